@@ -1,0 +1,23 @@
+#include "control/model/pictureinfo.h"
+
+namespace orvi {
+
+namespace {
+void defaultIfEmpty(QVariant& value, short fallback)
+{
+    const bool empty =
+        !value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
+    if (empty)
+        value = QVariant::fromValue<short>(fallback);
+}
+} // namespace
+
+void PictureInfo::applySpareDefaults()
+{
+    defaultIfEmpty(OpPicInfo0, 1);
+    defaultIfEmpty(OpPicInfo1, 1);
+    defaultIfEmpty(OpPicInfo2, 0);
+    defaultIfEmpty(OpPicInfo3, 0);
+}
+
+} // namespace orvi

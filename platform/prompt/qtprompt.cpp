@@ -1,0 +1,87 @@
+#include "platform/prompt/qtprompt.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <vector>
+
+namespace zv {
+
+namespace {
+
+struct ButtonSpec {
+    QMessageBox::StandardButton qt;
+    MsgResult result;
+};
+
+std::vector<ButtonSpec> buttonsOf(MsgButtons buttons)
+{
+    using B = QMessageBox;
+    switch (buttons) {
+    case MsgButtons::OK:
+        return {{B::Ok, MsgResult::OK}};
+    case MsgButtons::OKCancel:
+        return {{B::Ok, MsgResult::OK}, {B::Cancel, MsgResult::Cancel}};
+    case MsgButtons::AbortRetryIgnore:
+        return {{B::Abort, MsgResult::Abort}, {B::Retry, MsgResult::Retry}, {B::Ignore, MsgResult::Ignore}};
+    case MsgButtons::YesNoCancel:
+        return {{B::Yes, MsgResult::Yes}, {B::No, MsgResult::No}, {B::Cancel, MsgResult::Cancel}};
+    case MsgButtons::YesNo:
+        return {{B::Yes, MsgResult::Yes}, {B::No, MsgResult::No}};
+    case MsgButtons::RetryCancel:
+        return {{B::Retry, MsgResult::Retry}, {B::Cancel, MsgResult::Cancel}};
+    }
+    return {{B::Ok, MsgResult::OK}};
+}
+
+QMessageBox::Icon iconOf(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::Critical:
+        return QMessageBox::Critical;
+    case MsgIcon::Question:
+        return QMessageBox::Question;
+    case MsgIcon::Exclamation:
+        return QMessageBox::Warning;
+    case MsgIcon::Information:
+        return QMessageBox::Information;
+    case MsgIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+MsgResult QtPrompt::messageBox(const MessageBoxRequest& request)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(request.title.isEmpty() ? QApplication::applicationName() : request.title);
+    box.setText(QString(request.text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    box.setIcon(iconOf(request.icon));
+    const auto specs = buttonsOf(request.buttons);
+    for (const auto& s : specs)
+        box.addButton(s.qt);
+    const int def = std::clamp(request.defaultButton, 1, int(specs.size())) - 1;
+    box.setDefaultButton(specs[def].qt);
+    // Closing the box with the title bar answers like Cancel where there is one.
+    box.setEscapeButton(specs.back().qt);
+    box.exec();
+    for (const auto& s : specs)
+        if (box.clickedButton() == box.button(s.qt))
+            return s.result;
+    return specs.back().result;
+}
+
+QString QtPrompt::inputBox(const InputBoxRequest& request)
+{
+    bool ok = false;
+    QString text = QInputDialog::getText(QApplication::activeWindow(),
+                                         request.title.isEmpty() ? QApplication::applicationName() : request.title,
+                                         request.prompt, QLineEdit::Normal, request.defaultText, &ok);
+    return ok ? text : QString();
+}
+
+} // namespace zv

@@ -1,0 +1,36 @@
+#include "platform/prompt/scriptedprompt.h"
+
+namespace zv {
+
+MsgResult ScriptedPrompt::messageBox(const MessageBoxRequest& request)
+{
+    m_shown.append({false, request.title, request.text, request.buttons, request.defaultButton, request.icon, {}});
+    if (!m_answers.isEmpty())
+        return m_answers.takeFirst();
+    return defaultAnswer(request.buttons, request.defaultButton);
+}
+
+QString ScriptedPrompt::inputBox(const InputBoxRequest& request)
+{
+    m_shown.append({true, request.title, request.prompt, MsgButtons::OKCancel, 1, MsgIcon::None, request.defaultText});
+    if (!m_inputs.isEmpty())
+        return m_inputs.takeFirst();
+    return request.defaultText;
+}
+
+QStringList ScriptedPrompt::shownTexts() const
+{
+    QStringList texts;
+    for (const auto& s : m_shown)
+        texts.append(s.text);
+    return texts;
+}
+
+void ScriptedPrompt::clear()
+{
+    m_answers.clear();
+    m_inputs.clear();
+    m_shown.clear();
+}
+
+} // namespace zv

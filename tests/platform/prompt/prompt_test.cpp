@@ -1,0 +1,53 @@
+#include "platform/prompt/prompt.h"
+#include "tests/support/testenv.h"
+
+#include <gtest/gtest.h>
+
+using namespace zv;
+
+struct DefaultCase {
+    const char* what;
+    MsgButtons buttons;
+    int defaultButton;
+    MsgResult expected;
+};
+
+class DefaultAnswer : public ::testing::TestWithParam<DefaultCase>
+{
+};
+
+TEST_P(DefaultAnswer, IsTheFocusedButton)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ(defaultAnswer(c.buttons, c.defaultButton), c.expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, DefaultAnswer,
+                         ::testing::Values(DefaultCase{"ok", MsgButtons::OK, 1, MsgResult::OK},
+                                           DefaultCase{"ok, out of range", MsgButtons::OK, 3, MsgResult::OK},
+                                           DefaultCase{"yes/no second", MsgButtons::YesNo, 2, MsgResult::No},
+                                           DefaultCase{"yes/no/cancel third", MsgButtons::YesNoCancel, 3,
+                                                       MsgResult::Cancel},
+                                           DefaultCase{"ok/cancel first", MsgButtons::OKCancel, 1, MsgResult::OK},
+                                           DefaultCase{"retry/cancel second", MsgButtons::RetryCancel, 2,
+                                                       MsgResult::Cancel}));
+
+TEST(ScriptedPrompt, RecordsBoxesAndAnswersFromTheQueueThenTheDefault)
+{
+    auto& p = test::prompt();
+    p.queueAnswer(MsgResult::No);
+    p.queueInput(QStringLiteral("新しい名前"));
+
+    EXPECT_EQ(msgBox(QStringLiteral("上書きしますか？"), MsgButtons::YesNo, QStringLiteral("確認")), MsgResult::No);
+    EXPECT_EQ(inputBox(QStringLiteral("名前"), QStringLiteral("変更"), QStringLiteral("old")), QStringLiteral("新しい名前"));
+    // Queue empty: the default button answers, the input box gives its default text.
+    EXPECT_EQ(msgBox(QStringLiteral("x"), MsgButtons::YesNoCancel, {}, MsgIcon::Question, 2), MsgResult::No);
+    EXPECT_EQ(inputBox(QStringLiteral("p"), {}, QStringLiteral("d")), QStringLiteral("d"));
+
+    ASSERT_EQ(p.shown().size(), 4);
+    EXPECT_EQ(p.shown()[0].title, QStringLiteral("確認"));
+    EXPECT_EQ(p.shown()[0].buttons, MsgButtons::YesNo);
+    EXPECT_TRUE(p.shown()[1].isInput);
+    EXPECT_EQ(p.shown()[1].defaultText, QStringLiteral("old"));
+    EXPECT_EQ(p.shown()[2].icon, MsgIcon::Question);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The one headless fixture of every test binary: each test runs with its own HOME,
+// XDG_CONFIG_HOME, XDG_DATA_HOME and TMPDIR under a fresh temporary folder, Qt
+// offscreen at 96 DPI, and a fresh ScriptedPrompt installed as the prompt service.
+
+#include "platform/prompt/scriptedprompt.h"
+
+#include <QString>
+
+namespace zv::test {
+
+// The prompt service of the running test.
+ScriptedPrompt& prompt();
+// A fresh, empty folder that belongs to the running test (removed after it).
+QString tempDir();
+// Writes bytes to a file (creating folders), for fixtures.
+bool writeFile(const QString& path, const QByteArray& bytes);
+QByteArray readFile(const QString& path);
+// A small JPEG of the given size, made by Qt, for fixtures.
+QByteArray tinyJpeg(int width, int height, unsigned rgb = 0x3366cc);
+
+} // namespace zv::test

@@ -1,0 +1,117 @@
+#include "tests/support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace zv::test {
+
+namespace {
+
+struct PerTest {
+    std::unique_ptr<QTemporaryDir> root;
+    std::unique_ptr<ScriptedPrompt> prompt;
+    QString work;
+};
+PerTest g_current;
+
+class FreshEnvironment : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        g_current.root = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zvtest-XXXXXX"));
+        const QString base = g_current.root->path();
+        for (const char* sub : {"home", "config", "data", "tmp", "work"})
+            QDir(base).mkpath(QString::fromLatin1(sub));
+        qputenv("HOME", (base + QStringLiteral("/home")).toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (base + QStringLiteral("/config")).toLocal8Bit());
+        qputenv("XDG_DATA_HOME", (base + QStringLiteral("/data")).toLocal8Bit());
+        qputenv("TMPDIR", (base + QStringLiteral("/tmp")).toLocal8Bit());
+        g_current.work = base + QStringLiteral("/work");
+        g_current.prompt = std::make_unique<ScriptedPrompt>();
+        setPromptService(g_current.prompt.get());
+    }
+
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        setPromptService(nullptr);
+        g_current.prompt.reset();
+        // Tests may leave read-only files and folders behind; make the tree removable.
+        if (g_current.root) {
+            const auto all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+            QFile::setPermissions(g_current.root->path(), all);
+            QDirIterator it(g_current.root->path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QFileInfo fi(it.next());
+                if (!fi.isSymLink())
+                    QFile::setPermissions(fi.filePath(), fi.permissions() | all);
+            }
+        }
+        g_current.root.reset();
+    }
+};
+
+} // namespace
+
+ScriptedPrompt& prompt()
+{
+    return *g_current.prompt;
+}
+
+QString tempDir()
+{
+    return g_current.work;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+QByteArray tinyJpeg(int width, int height, unsigned rgb)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor::fromRgb(rgb));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
+    return bytes;
+}
+
+} // namespace zv::test
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_FONT_DPI", "96");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zendravolist"));
+    QApplication::setOrganizationName(QStringLiteral("VELMORAN"));
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new zv::test::FreshEnvironment);
+    return RUN_ALL_TESTS();
+}
