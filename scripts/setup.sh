@@ -8,7 +8,7 @@ PACKAGES=(
     qt6-base-dev qt6-image-formats-plugins libqt6svg6
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-noto-cjk
-    libjpeg62-turbo-dev libblkid-dev libwmf-dev
+    libjpeg62-turbo-dev libblkid-dev libwmf-dev fonts-urw-base35
     clang libclang-rt-14-dev
     xvfb xauth
 )

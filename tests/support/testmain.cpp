@@ -23,12 +23,15 @@ struct PerTest {
     QString work;
 };
 PerTest g_current;
+// The temporary folder the process started with: each test's own folders go below
+// it, never below the previous test's (already removed) TMPDIR.
+QString g_baseTemp;
 
 class FreshEnvironment : public ::testing::EmptyTestEventListener
 {
     void OnTestStart(const ::testing::TestInfo&) override
     {
-        g_current.root = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zvtest-XXXXXX"));
+        g_current.root = std::make_unique<QTemporaryDir>(g_baseTemp + QStringLiteral("/zvtest-XXXXXX"));
         const QString base = g_current.root->path();
         for (const char* sub : {"home", "config", "data", "tmp", "work"})
             QDir(base).mkpath(QString::fromLatin1(sub));
@@ -108,6 +111,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_FONT_DPI", "96");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    zv::test::g_baseTemp = QDir::tempPath();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zendravolist"));
     QApplication::setOrganizationName(QStringLiteral("VELMORAN"));

@@ -1,0 +1,144 @@
+// Time to open a new album of 300 12-megapixel JPEGs in the "Writable" mode: the
+// synchronisation that records every picture, makes its two thumbnails (on all cores, and
+// for comparison on one) and writes the information files, then the re-open of the same,
+// now unchanged album, which must read no picture.
+//
+// The pictures are generated once into ZV_BENCH_ALBUM (default: "zv-bench-album" in the
+// temporary folder) and kept, so that other tools can be timed on the same files, e.g.
+//   vipsthumbnail --size 160x120 -o /tmp/vt/%s.jpg ZV_BENCH_ALBUM/*.jpg
+// Usage: albumopen_bench [pictures (300)] [width (4000)] [height (3000)]
+
+#include "control/model/albumsync.h"
+#include "control/model/controlalbumservices.h"
+#include "control/model/paralleljobs.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QRandomGenerator>
+
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+QString albumFolder()
+{
+    const QByteArray env = qgetenv("ZV_BENCH_ALBUM");
+    return env.isEmpty() ? QDir::tempPath() + QStringLiteral("/zv-bench-album") : QString::fromLocal8Bit(env);
+}
+
+// A photograph-like picture: smooth shading with fine noise, so the JPEG has a camera's weight.
+QByteArray makePhoto(int width, int height, int seed)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(quint32(seed + 1));
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int n = int(random.bounded(24));
+            line[x] = qRgb((x * 255 / width + seed * 13 + n) & 255, (y * 255 / height + n) & 255,
+                           ((x + y) * 128 / (width + height) + seed * 7 + n) & 255);
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 92);
+    return bytes;
+}
+
+bool ensurePictures(const QString& folder, int count, int width, int height)
+{
+    QDir().mkpath(folder);
+    const QList<bool> made = orvi::ParallelJobs::run(count, [&](int i) {
+        const QString path = folder + QStringLiteral("/IMG_%1.jpg").arg(i + 1, 4, 10, QLatin1Char('0'));
+        if (QFile::exists(path))
+            return true;
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(makePhoto(width, height, i)) > 0;
+    });
+    return !made.contains(false);
+}
+
+void clearInformation(const QString& folder)
+{
+    QDir(folder + QStringLiteral("/sFolder")).removeRecursively();
+    QDir(folder + QStringLiteral("/rFolder")).removeRecursively();
+    QFile::remove(folder + QStringLiteral("/TextPicInfo3.txt"));
+    QDir().mkpath(folder + QStringLiteral("/sFolder"));
+    QDir().mkpath(folder + QStringLiteral("/rFolder"));
+}
+
+orvi::ControlState openState(const QString& folder)
+{
+    orvi::ControlState s;
+    s.OpenAlbFolder = folder;
+    s.AlbInfoFolder = folder;
+    s.InfoSFolder = folder + QStringLiteral("/sFolder");
+    s.InfoRFolder = folder + QStringLiteral("/rFolder");
+    s.AlbOpenMode = orvi::kModeWritable;
+    s.WritableDisk = true;
+    s.LeedSavePicType = 98;
+    s.DriveType = 2;
+    return s;
+}
+
+// Opens the album from empty information; answers the seconds taken, or -1 on failure.
+double timeOpen(const QString& folder, int threads, orvi::ControlState& state)
+{
+    clearInformation(folder);
+    state = openState(folder);
+    orvi::ControlAlbumServices services;
+    services.setThreadCount(threads);
+    QElapsedTimer timer;
+    timer.start();
+    if (!orvi::AlbumSync::SyncAlbumWithFolder(state, services, state.AlbOpenMode))
+        return -1;
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int count = args.size() > 1 ? args[1].toInt() : 300;
+    const int width = args.size() > 2 ? args[2].toInt() : 4000;
+    const int height = args.size() > 3 ? args[3].toInt() : 3000;
+    const QString folder = albumFolder();
+
+    std::printf("album %s: %d pictures of %d x %d\n", qPrintable(folder), count, width, height);
+    if (!ensurePictures(folder, count, width, height)) {
+        std::fprintf(stderr, "could not write the pictures\n");
+        return 1;
+    }
+
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    orvi::ControlState state;
+    const double parallel = timeOpen(folder, 0, state);
+    std::printf("first open, %d threads:  %.2f s (%d pictures)\n", cores, parallel, int(state.Album.PicN));
+
+    orvi::ControlState reopened = openState(folder);
+    reopened.Album = state.Album;
+    reopened.Pictures = state.Pictures;
+    orvi::ControlAlbumServices services;
+    QElapsedTimer timer;
+    timer.start();
+    const bool ok = orvi::AlbumSync::SyncAlbumWithFolder(reopened, services, reopened.AlbOpenMode);
+    std::printf("re-open, unchanged:      %.3f s (%s)\n", double(timer.nsecsElapsed()) / 1e9,
+                ok && !reopened.Edited ? "nothing written" : "FAILED");
+
+    if (!qEnvironmentVariableIsSet("ZV_BENCH_SKIP_SERIAL")) {
+        orvi::ControlState serialState;
+        const double serial = timeOpen(folder, 1, serialState);
+        std::printf("first open, 1 thread:    %.2f s\n", serial);
+    }
+    return parallel < 0 ? 1 : 0;
+}

@@ -1,0 +1,610 @@
+#include "control/model/albumopener.h"
+
+#include "control/model/controlsetup.h"
+#include "control/model/openmessages.h"
+#include "control/model/pathhelpers.h"
+#include "control/model/stockinfomover.h"
+#include "control/stock/shellops.h"
+#include "control/stock/stockidentity.h"
+#include "control/stock/stockrows.h"
+#include "platform/drives/driveservice.h"
+#include "platform/fs/attributes.h"
+#include "platform/fs/dirlookup.h"
+#include "platform/fs/fileops.h"
+#include "platform/prompt/prompt.h"
+
+#include <QStringList>
+
+namespace orvi {
+
+namespace {
+
+bool sameTextIgnoringCase(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+constexpr int kDirHidden = zv::Attr::Directory | zv::Attr::Hidden;
+
+// Room the information of an album needs: 20,000 bytes a picture and 100,000 besides;
+// above 9,100,000 free bytes nobody counts.
+constexpr qint64 kPlentyFree = 9100000;
+constexpr qint64 kBytesPerPicture = 20000;
+constexpr qint64 kBytesBesides = 100000;
+
+QString child(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+// Fixed names are matched ignoring case on disk: an album written elsewhere may hold
+// "SFOLDER". The path of the entry as it is spelled there, or with the fixed name.
+QString onDisk(const QString& folder, const QString& name, int mask)
+{
+    const QString spelled = SafeDir(child(folder, name), mask);
+    return child(folder, sameTextIgnoringCase(spelled, name) ? spelled : name);
+}
+
+bool found(const QString& path, int mask)
+{
+    return !SafeDir(path, mask).isEmpty();
+}
+
+// Plain files of a folder ("*.*", no hidden files, no folders); empty when unreadable.
+QList<zv::DirEntry> plainFiles(const QString& folder)
+{
+    QList<zv::DirEntry> entries;
+    if (!zv::dirList(child(folder, QStringLiteral("*.*")), zv::Attr::Normal, entries))
+        return {};
+    return entries;
+}
+
+} // namespace
+
+AlbumOpener::AlbumOpener(ControlState& state, OpenServices& services, ProgressReporter& progress)
+    : m_state(state), m_services(services), m_progress(progress)
+{
+}
+
+QString AlbumOpener::albumFolderOf(const QString& folderName)
+{
+    QString path = folderName;
+    const qsizetype nul = path.indexOf(QChar(u'\0'));
+    if (nul >= 0)
+        path.truncate(nul);
+    if (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    if (path.isEmpty())
+        return QString();
+    const int attributes = zv::fileAttributes(path);
+    if (attributes < 0)
+        return QString();
+    if (attributes & zv::Attr::Directory)
+        return path;
+    return NormalizeFolderPath(path);
+}
+
+bool AlbumOpener::insideDocuments(const QString& albumFolder, const QString& myDocumentFolder)
+{
+    const QString& d = myDocumentFolder;
+    if (albumFolder.size() > d.size())
+        return albumFolder.startsWith(d + QLatin1Char('/'));
+    return albumFolder == d;
+}
+
+AlbumOpener::Outcome AlbumOpener::open(const Request& request)
+{
+    ControlState& s = m_state;
+    if (request.FolderName.isEmpty())
+        return Outcome::Error;
+    if (s.AlbOpened) {
+        s.ErrMsg = OpenMessages::albumAlreadyOpen();
+        return Outcome::Error;
+    }
+
+    // A missing folder is reported, never replaced by its parent; a hidden one is not
+    // an album.
+    const QString folder = albumFolderOf(request.FolderName);
+    if (folder.isEmpty() || !found(folder, kMaskSystemFolders)) {
+        QString shown = request.FolderName;
+        const qsizetype nul = shown.indexOf(QChar(u'\0'));
+        if (nul >= 0)
+            shown.truncate(nul);
+        s.ErrMsg = OpenMessages::folderNotFound(folder.isEmpty() ? shown : folder);
+        return Outcome::Error;
+    }
+
+    s.OpenAlbFolder = folder;
+    s.RenameAbleFolder = request.RenameAbleFolder;
+    s.NonStockOpen = false;
+    s.MatchSpace = HasRoomForAlbumInfo(s, m_services, folder, s.WritableDisk);
+    s.PicInfoAfiBeeing = IsAlbumFolder(folder);
+    s.StockNo = m_services.findStockEntry(s, folder);
+    if (s.StockNo == -1)
+        s.StockNo = m_services.migrateOldStockEntry(s, folder);
+    const std::optional<int16_t> driveType = m_services.getFolderDriveInfo(s, folder);
+    if (!driveType) {
+        s.ErrMsg = QStringLiteral("ドライブを読み出せません。\r\n") + folder;
+        return Outcome::Error;
+    }
+    s.DriveType = *driveType;
+
+    bool rightsDenied = false;
+    if (s.LimitOfRightsUser && !insideDocuments(folder, s.MyDocumentFolder)) {
+        s.NonStockOpen = true;
+        s.MatchSpace = false;
+        s.WritableDisk = false;
+        rightsDenied = true;
+    }
+
+    Request req = request;
+    s.PicNoInFolder = ListPictureFiles(s, m_services, folder);
+    if (s.PicNoInFolder > kMaxPictures) {
+        req.NonStockOpenMode = true;
+        s.NonStockOpen = true;
+    }
+    s.InfoMismatchOpen = false;
+
+    bool bothSides = false;
+    Step step = Step::Go;
+    if (s.B_Mode == 0) {
+        step = decideModeA(req, bothSides);
+    } else if (s.B_Mode == 1) {
+        step = decideModeB(req, rightsDenied, bothSides);
+    } else {
+        if (!req.Silent)
+            zv::msgBox(OpenMessages::modeUndecided(), zv::MsgButtons::OK, OpenMessages::kTitleAlbumOpen);
+        return Outcome::Quiet;
+    }
+    if (step == Step::Go) {
+        s.TempReadOnly = false;
+        if (s.AlbOpenMode == kModeWritable)
+            step = readWritable(bothSides);
+        else if (s.AlbOpenMode == kModeTemporary)
+            step = readTemporary(req, bothSides);
+        else
+            step = readReadOnly(req);
+    }
+    if (step == Step::Go)
+        step = finish(req);
+
+    switch (step) {
+    case Step::Go:
+        return Outcome::Opened;
+    case Step::Error:
+        return Outcome::Error;
+    case Step::Quiet:
+        break;
+    }
+    return Outcome::Quiet;
+}
+
+AlbumOpener::Step AlbumOpener::decideModeA(const Request& request, bool& bothSides)
+{
+    ControlState& s = m_state;
+    const bool hasRow = s.StockNo != -1;
+    if (request.NonStockOpenMode) {
+        s.AlbOpenMode = kModeTemporary;
+        s.NonStockOpen = true;
+    } else if (request.TempMode) {
+        s.AlbOpenMode = kModeTemporary;
+    } else if (request.ReadOnlyMode) {
+        s.AlbOpenMode = kModeReadOnly;
+    } else if (!hasRow && s.MatchSpace) {
+        s.AlbOpenMode = kModeWritable;
+    } else if (!hasRow || !s.PicInfoAfiBeeing || !s.MatchSpace) {
+        s.AlbOpenMode = kModeTemporary;
+    } else if (!m_services.stockMatchesAlbum(s, s.OpenAlbFolder, s.StockNo) || request.Silent) {
+        s.AlbOpenMode = kModeTemporary;
+        bothSides = true;
+    } else if (StockInfoMover(s, m_services, m_progress).DeleteStockEntry(s.StockNo)) {
+        s.AlbOpenMode = kModeWritable;
+        s.StockNo = -1;
+    } else {
+        s.AlbOpenMode = kModeTemporary;
+        bothSides = true;
+    }
+    return Step::Go;
+}
+
+AlbumOpener::Step AlbumOpener::decideModeB(const Request& request, bool rightsDenied, bool& bothSides)
+{
+    ControlState& s = m_state;
+    const bool hasRow = s.StockNo != -1;
+    if (request.NonStockOpenMode) {
+        s.AlbOpenMode = kModeTemporary;
+        s.NonStockOpen = true;
+    } else if (request.ReadOnlyMode) {
+        s.AlbOpenMode = kModeReadOnly;
+    } else if (!hasRow && s.WritableDisk && s.PicInfoAfiBeeing) {
+        s.AlbOpenMode = kModeWritable;
+    } else if (!hasRow && s.DriveType != 2 && s.SerialNumber == 0 && s.VolumeName.isEmpty() &&
+               !StockIdentity::longEnoughPath(s.OpenAlbFolder, zv::drives().driveName(s.OpenAlbFolder))) {
+        if (!request.Silent && !rightsDenied) {
+            const zv::MsgResult answer = zv::msgBox(OpenMessages::newAlbumQuestion(), zv::MsgButtons::OKCancel,
+                                                    OpenMessages::kTitleNewAlbum, zv::MsgIcon::Information, 2);
+            if (answer == zv::MsgResult::Cancel)
+                return Step::Quiet;
+        }
+        s.AlbOpenMode = kModeTemporary;
+        s.NonStockOpen = true;
+    } else if (!hasRow || !s.PicInfoAfiBeeing || !s.WritableDisk) {
+        s.AlbOpenMode = kModeTemporary;
+    } else if (m_services.stockMatchesAlbum(s, s.OpenAlbFolder, s.StockNo)) {
+        StockInfoMover(s, m_services, m_progress).DeleteAlbumSideInfo(s.OpenAlbFolder);
+        s.AlbOpenMode = kModeTemporary;
+    } else {
+        s.AlbOpenMode = kModeWritable;
+        bothSides = true;
+    }
+    return Step::Go;
+}
+
+QString AlbumOpener::stockFolder(int16_t row) const
+{
+    return StockRows::stockFolderOfRow(m_state, row);
+}
+
+int16_t AlbumOpener::readInfo(const QString& folder)
+{
+    return m_services.openAlbumInfo(m_state, folder, m_state.Album, m_state.Pictures);
+}
+
+void AlbumOpener::stockModeFromRecord()
+{
+    if (m_state.Album.ReadOnlyAlb) {
+        m_state.AlbOpenMode = kModeReadOnly;
+        m_state.TempReadOnly = true;
+    } else {
+        m_state.AlbOpenMode = kModeTemporary;
+    }
+}
+
+AlbumOpener::Step AlbumOpener::fail(const QString& message)
+{
+    m_state.ErrMsg = message;
+    return Step::Error;
+}
+
+AlbumOpener::Step AlbumOpener::readWritable(bool bothSides)
+{
+    ControlState& s = m_state;
+    const int16_t n = readInfo(s.OpenAlbFolder);
+    if (n <= 0) {
+        s.AlbInfoFolder = s.OpenAlbFolder;
+        return Step::Go;
+    }
+    if (s.B_Mode == 1 &&
+        StockInfoMover(s, m_services, m_progress).ConvertAlbumToStock(s.OpenAlbFolder, s.StockNo, bothSides)) {
+        s.AlbInfoFolder = stockFolder(s.StockNo);
+        readInfo(s.AlbInfoFolder);
+        stockModeFromRecord();
+        return Step::Go;
+    }
+    s.AlbInfoFolder = s.OpenAlbFolder;
+    if (s.Album.ReadOnlyAlb)
+        s.AlbOpenMode = kModeReadOnly;
+    return Step::Go;
+}
+
+AlbumOpener::Step AlbumOpener::readTemporary(const Request& request, bool bothSides)
+{
+    ControlState& s = m_state;
+    if (request.Silent)
+        return Step::Quiet;
+
+    bool newRow = false;
+    if (s.StockNo != -1) {
+        s.AlbInfoFolder = stockFolder(s.StockNo);
+        const int16_t n = readInfo(s.AlbInfoFolder);
+        if (n > 0 && s.Album.ReadOnlyAlb) {
+            s.AlbOpenMode = kModeReadOnly;
+            s.TempReadOnly = true;
+        }
+        if (CheckAlbumInfoFileMatch(s, s.OpenAlbFolder, s.Album, s.Pictures)) {
+            const zv::MsgResult answer =
+                zv::msgBox(OpenMessages::mismatchQuestion(s.AlbOpenMode == kModeReadOnly), zv::MsgButtons::YesNoCancel,
+                           OpenMessages::kTitleMismatch, zv::MsgIcon::Information, 3);
+            if (answer == zv::MsgResult::Yes) {
+                // The read-only mark is lifted for this open only; the record keeps it.
+                if (s.AlbOpenMode == kModeReadOnly)
+                    s.AlbOpenMode = kModeTemporary;
+            } else if (answer == zv::MsgResult::No) {
+                s.InfoMismatchOpen = true;
+                s.NonStockOpen = true;
+            } else {
+                return Step::Quiet;
+            }
+        }
+    } else {
+        newRow = true;
+        const Step made = makeNewRow();
+        if (made != Step::Go)
+            return made;
+    }
+
+    if (s.B_Mode == 0 && !s.NonStockOpen && s.StockNo != -1) {
+        StockInfoMover mover(s, m_services, m_progress);
+        if (s.MatchSpace && mover.MoveStockInfoToAlbum(s.OpenAlbFolder, s.StockNo, bothSides)) {
+            s.AlbInfoFolder = s.OpenAlbFolder;
+            readInfo(s.AlbInfoFolder);
+            s.AlbOpenMode = s.Album.ReadOnlyAlb ? kModeReadOnly : kModeWritable;
+            s.TempReadOnly = false;
+        } else {
+            s.AlbInfoFolder = stockFolder(s.StockNo);
+            stockModeFromRecord();
+        }
+    }
+
+    if (s.NonStockOpen && !newRow)
+        return makeWorkingCopy();
+    return Step::Go;
+}
+
+AlbumOpener::Step AlbumOpener::makeNewRow()
+{
+    ControlState& s = m_state;
+    if (s.StockNMax <= 0)
+        return fail(QStringLiteral("ストックフォルダーの表が用意されていません。"));
+    StockRows::sizeTable(s);
+    if (s.StockN < s.StockNMax) {
+        s.StockNo = s.StockN;
+        ++s.StockN;
+    } else {
+        s.StockNo = int16_t(s.StockNMax - 1);
+    }
+    const int folderNo = m_services.freeStockFolderNo(s, s.StockNo);
+    if (folderNo < 0)
+        return fail(QStringLiteral("空いているストックフォルダー番号がありません。"));
+    StockEntry& row = s.StockTable[s.StockNo];
+    row.DateCreated = s.AlbFolderDate;
+    row.DriveType = s.DriveType;
+    row.FolderName = s.OpenAlbFolder;
+    row.FolderNo = int16_t(folderNo);
+    row.SerialNumber = s.SerialNumber;
+    row.VolumeName = s.VolumeName;
+
+    s.AlbInfoFolder = stockFolder(s.StockNo);
+    if (!ensureVisibleFolder(s.AlbInfoFolder))
+        return fail(QStringLiteral("フォルダーを作成できません。\r\n") + s.AlbInfoFolder);
+    m_services.saveStockInfo(s);
+    carryAlbumSideInfo(s.AlbInfoFolder);
+
+    const int16_t n = readInfo(s.AlbInfoFolder);
+    if (n > 0 && s.Album.ReadOnlyAlb) {
+        s.AlbOpenMode = kModeReadOnly;
+        s.TempReadOnly = true;
+    }
+    return Step::Go;
+}
+
+void AlbumOpener::carryAlbumSideInfo(const QString& target)
+{
+    ControlState& s = m_state;
+    const bool move = s.WritableDisk && s.RenameAbleFolder && !s.NonStockOpen;
+    auto carryFile = [&](const QString& name, int mask) {
+        const QString source = child(s.OpenAlbFolder, name);
+        const QString foundName = SafeDir(source, mask);
+        if (foundName.isEmpty())
+            return;
+        const QString from = child(s.OpenAlbFolder, foundName);
+        const QString to = child(target, foundName);
+        if (!move || !m_services.fileOperation(kModeMove, from, to))
+            m_services.fileOperation(kModeCopy, from, to);
+    };
+    auto carryFolder = [&](const QString& name) {
+        const QString foundName = SafeDir(child(s.OpenAlbFolder, name), kDirHidden);
+        if (!sameTextIgnoringCase(foundName, name))
+            return;
+        const QString from = child(s.OpenAlbFolder, foundName);
+        const QString to = child(target, name);
+        if (!move || !m_services.folderOperation(s, kModeMove, from, to))
+            m_services.folderOperation(s, kModeCopy, from, to);
+    };
+    carryFile(QStringLiteral("TextPicInfo3.txt"), kMaskHiddenFiles);
+    carryFile(QStringLiteral("TextPicInfo2.txt"), kMaskFiles);
+    carryFile(QStringLiteral("TextPicInfo.txt"), kMaskFiles);
+    carryFolder(QStringLiteral("sFolder"));
+    carryFolder(QStringLiteral("rFolder"));
+    carryFolder(QStringLiteral("pFolder"));
+}
+
+// An album open without saving works on a copy of its information in a row of its own,
+// so that its real stock folder is never touched. The row is removed by the close.
+AlbumOpener::Step AlbumOpener::makeWorkingCopy()
+{
+    ControlState& s = m_state;
+    s.MatchSpace = false;
+    s.WritableDisk = false;
+    if (s.StockNMax <= 0)
+        return fail(QStringLiteral("ストックフォルダーの表が用意されていません。"));
+    StockRows::sizeTable(s);
+    int16_t row;
+    if (s.StockN < s.StockNMax) {
+        row = s.StockN;
+        ++s.StockN;
+    } else {
+        row = int16_t(s.StockNMax - 1);
+    }
+    const int folderNo = m_services.freeStockFolderNo(s, row);
+    if (folderNo < 0)
+        return fail(QStringLiteral("空いているストックフォルダー番号がありません。"));
+    s.StockTable[row] = StockEntry{};
+    s.StockTable[row].FolderNo = int16_t(folderNo);
+    const QString working = stockFolder(row);
+    if (!m_services.folderOperation(s, kModeCopy, s.AlbInfoFolder, working))
+        return fail(QStringLiteral("作業用のストックフォルダーを作成できません。\r\n") + working);
+    s.StockNo = row;
+    s.AlbInfoFolder = working;
+    return Step::Go;
+}
+
+AlbumOpener::Step AlbumOpener::readReadOnly(const Request& request)
+{
+    ControlState& s = m_state;
+    if (request.Silent)
+        return Step::Quiet;
+    const int16_t n = readInfo(s.OpenAlbFolder);
+    if (n > 0) {
+        s.AlbInfoFolder = s.OpenAlbFolder;
+        return Step::Go;
+    }
+    zv::msgBox(OpenMessages::infoUnreadable(), zv::MsgButtons::OK, OpenMessages::kTitleAlbumOpen);
+    if (s.B_Mode == 0 && s.MatchSpace) {
+        s.AlbOpenMode = kModeWritable;
+        s.AlbInfoFolder = s.OpenAlbFolder;
+        return Step::Go;
+    }
+    if (s.StockNo == -1)
+        return fail(QStringLiteral("アルバム情報のストックフォルダーがありません。\r\n") + s.OpenAlbFolder);
+    // The records come from the stock copy: a "Temporary" album synchronised from empty
+    // records would save over its stock information.
+    s.AlbInfoFolder = stockFolder(s.StockNo);
+    s.AlbOpenMode = kModeTemporary;
+    if (readInfo(s.AlbInfoFolder) > 0)
+        stockModeFromRecord();
+    return Step::Go;
+}
+
+bool AlbumOpener::ensureVisibleFolder(const QString& folder)
+{
+    if (!found(folder, kDirHidden) && !zv::makeFolder(folder))
+        return false;
+    const int attributes = zv::fileAttributes(folder);
+    if (attributes >= 0 && (attributes & zv::Attr::Hidden))
+        zv::setFileAttributes(folder, zv::Attr::Normal);
+    return true;
+}
+
+bool AlbumOpener::ensureHiddenFolder(const QString& folder)
+{
+    if (!found(folder, kDirHidden) && !zv::makeFolder(folder))
+        return false;
+    const int attributes = zv::fileAttributes(folder);
+    if (attributes < 0)
+        return false;
+    if (!(attributes & zv::Attr::Hidden))
+        return bool(zv::setFileAttributes(folder, zv::Attr::Hidden));
+    return true;
+}
+
+AlbumOpener::Step AlbumOpener::finish(const Request& request)
+{
+    ControlState& s = m_state;
+    if (request.Silent && s.AlbOpenMode != kModeWritable)
+        return Step::Quiet;
+    if (s.AlbOpenMode == kModeTemporary && !ensureVisibleFolder(s.AlbInfoFolder))
+        return fail(QStringLiteral("フォルダーを作成できません。\r\n") + s.AlbInfoFolder);
+
+    s.InfoSFolder = onDisk(s.AlbInfoFolder, QStringLiteral("sFolder"), kDirHidden);
+    s.InfoRFolder = onDisk(s.AlbInfoFolder, QStringLiteral("rFolder"), kDirHidden);
+    s.PicInfoFile = onDisk(s.InfoSFolder, QStringLiteral("PicInfo3.afi"), kMaskHiddenFiles);
+    s.TextInfoFile = onDisk(s.AlbInfoFolder, QStringLiteral("TextPicInfo3.txt"), kMaskHiddenFiles);
+    if (s.AlbOpenMode == kModeReadOnly)
+        return Step::Go;
+
+    if (!ensureHiddenFolder(s.InfoSFolder))
+        return fail(QStringLiteral("フォルダーを作成できません。\r\n") + s.InfoSFolder);
+    if (!ensureHiddenFolder(s.InfoRFolder))
+        return fail(QStringLiteral("フォルダーを作成できません。\r\n") + s.InfoRFolder);
+    if (!m_services.syncAlbumWithFolder(s, s.AlbOpenMode))
+        return Step::Error;
+    return Step::Go;
+}
+
+bool AlbumOpener::HasRoomForAlbumInfo(ControlState& state, OpenServices& services, const QString& folder,
+                                      bool& writable)
+{
+    if (folder.isEmpty())
+        return false;
+    writable = IsFolderWritable(folder);
+    if (!writable)
+        return false;
+    const qint64 free = services.getDiskFreeBytes(folder);
+    if (free > kPlentyFree)
+        return true;
+
+    double size = 0;
+    for (const char* name : {"sFolder", "rFolder"}) {
+        const QString foundName = SafeDir(child(folder, QLatin1String(name)), kMaskHiddenFolders);
+        if (!foundName.isEmpty())
+            size += services.treeSize(child(folder, foundName));
+    }
+    const QString text = SafeDir(child(folder, QStringLiteral("TextPicInfo3.txt")), kMaskHiddenFiles);
+    if (!text.isEmpty())
+        size += std::max<qint64>(zv::fileLength(child(folder, text)), 0);
+
+    qint64 count = 0;
+    for (const zv::DirEntry& entry : plainFiles(folder)) {
+        if (isPicExtension(state, entry.name))
+            ++count;
+    }
+    return double(free) + size >= double(kBytesPerPicture * count + kBytesBesides);
+}
+
+bool AlbumOpener::IsAlbumFolder(const QString& folder)
+{
+    const QString sFolder = SafeDir(child(folder, QStringLiteral("sFolder")), kDirHidden);
+    if (!sFolder.isEmpty()) {
+        const QString inside = child(folder, sFolder);
+        for (const char* name : {"PicInfo3.afi", "PicInfo2.afi", "PicInfo.afi"}) {
+            if (found(child(inside, QLatin1String(name)), kMaskFiles))
+                return true;
+        }
+    }
+    for (const char* name : {"TextPicInfo3.txt", "TextPicInfo2.txt", "TextPicInfo.txt"}) {
+        if (found(child(folder, QLatin1String(name)), kMaskFiles))
+            return true;
+    }
+    return false;
+}
+
+int16_t AlbumOpener::ListPictureFiles(ControlState& state, OpenServices& services, const QString& folder)
+{
+    int count = 0;
+    for (const zv::DirEntry& entry : plainFiles(folder)) {
+        if (entry.size > 0 && isPicExtension(state, entry.name) &&
+            services.isRightPicFile(state, child(folder, entry.name)))
+            ++count;
+    }
+    return int16_t(std::min(count, 32767));
+}
+
+bool AlbumOpener::CheckAlbumInfoFileMatch(const ControlState& state, const QString& folder, const AlbumInfo& album,
+                                          const PictureTable& pictures)
+{
+    const zv::DriveResult drive = zv::drives().drive(folder);
+    if (!drive.ok() || drive.info.type == zv::DriveType::Fixed)
+        return false;
+
+    QStringList names;
+    for (const zv::DirEntry& entry : plainFiles(folder)) {
+        if (entry.size > 0 && isPicExtension(state, entry.name))
+            names.append(entry.name);
+    }
+
+    QString text;
+    if (names.size() != album.PicN) {
+        text = OpenMessages::countMismatch(album.PicN, int(names.size()));
+    } else {
+        QString lines;
+        int missing = 0;
+        for (int i = 0; i < album.PicN && i < kMaxPictures; ++i) {
+            if (names.contains(pictures[i].FileName, Qt::CaseInsensitive))
+                continue;
+            ++missing;
+            lines += OpenMessages::missingFileLine(missing, pictures[i].FileName);
+            if (missing == 8) {
+                lines += OpenMessages::missingFilesMore();
+                break;
+            }
+        }
+        if (missing == 0)
+            return false;
+        text = OpenMessages::missingFilesHead() + lines;
+    }
+    zv::msgBox(text, zv::MsgButtons::OK, OpenMessages::kTitleFileMatch);
+    return true;
+}
+
+} // namespace orvi

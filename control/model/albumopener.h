@@ -1,0 +1,85 @@
+#pragma once
+// AlbumOpener: the steps of opening an album folder in the control. It normalises and
+// checks the folder, identifies it and its drive, applies the rights of a limited user,
+// decides the open mode from B_Mode, moves information between album folder and stock
+// where needed, reads the newest information file, prepares the information folders and
+// runs the synchronisation. The caller (the control) finishes a completed open: timer,
+// WorkPicNo, ErrMsg, Edited, AlbOpened. Questions go through the prompt service.
+// UI thread only.
+
+#include "control/model/controlstate.h"
+#include "control/model/openservices.h"
+#include "control/model/progressreporter.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace orvi {
+
+class AlbumOpener
+{
+public:
+    struct Request
+    {
+        QString FolderName;
+        bool RenameAbleFolder = false;
+        bool Silent = false;
+        bool TempMode = false;
+        bool ReadOnlyMode = false;
+        bool NonStockOpenMode = false;
+    };
+    // Opened: ready for the control's last steps. Error: raise ErrOccur with ErrMsg unless
+    // Silent. Quiet: end without an event. The two early ends leave AlbOpened false.
+    enum class Outcome { Opened, Error, Quiet };
+
+    AlbumOpener(ControlState& state, OpenServices& services, ProgressReporter& progress);
+
+    Outcome open(const Request& request);
+
+    // The folder an album path stands for: the folder itself (one trailing "/" and any
+    // text from a NUL on dropped), or the folder of a named file; empty when neither exists.
+    static QString albumFolderOf(const QString& folderName);
+
+    // The rights test of a limited user: the folder is the documents folder or lies in it.
+    static bool insideDocuments(const QString& albumFolder, const QString& myDocumentFolder);
+
+    // The folder is writable (sets `writable`) and its drive has room for the information.
+    static bool HasRoomForAlbumInfo(ControlState& state, OpenServices& services, const QString& folder, bool& writable);
+    // The folder holds an information file (binary in sFolder, or a visible text file).
+    static bool IsAlbumFolder(const QString& folder);
+    // Loadable, non-empty picture files of the folder.
+    static int16_t ListPictureFiles(ControlState& state, OpenServices& services, const QString& folder);
+    // On a drive other than a fixed disk: true, after showing which, when the folder's
+    // picture files do not match the records.
+    static bool CheckAlbumInfoFileMatch(const ControlState& state, const QString& folder, const AlbumInfo& album,
+                                        const PictureTable& pictures);
+
+private:
+    enum class Step { Go, Error, Quiet };
+
+    Step decideModeA(const Request& request, bool& bothSides);
+    Step decideModeB(const Request& request, bool rightsDenied, bool& bothSides);
+    Step readWritable(bool bothSides);
+    Step readTemporary(const Request& request, bool bothSides);
+    Step readReadOnly(const Request& request);
+    Step makeNewRow();
+    Step makeWorkingCopy();
+    Step finish(const Request& request);
+
+    QString stockFolder(int16_t row) const;
+    bool ensureVisibleFolder(const QString& folder);
+    bool ensureHiddenFolder(const QString& folder);
+    void carryAlbumSideInfo(const QString& stockFolder);
+    int16_t readInfo(const QString& folder);
+    // The mode after reading information from a stock folder: "ReadOnly" with
+    // TempReadOnly for an album with the read-only mark, else "Temporary".
+    void stockModeFromRecord();
+    Step fail(const QString& message);
+
+    ControlState& m_state;
+    OpenServices& m_services;
+    ProgressReporter& m_progress;
+};
+
+} // namespace orvi

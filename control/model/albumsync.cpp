@@ -1,0 +1,368 @@
+#include "control/model/albumsync.h"
+
+#include "control/pictures/derivednames.h"
+#include "control/stock/stockrows.h"
+#include "platform/prompt/prompt.h"
+#include "platform/text/datevalue.h"
+#include "platform/text/rounding.h"
+#include "platform/text/textcompare.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace orvi {
+
+namespace {
+
+constexpr int kMaxStrayFiles = 1000;
+
+QString joinPath(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+bool hasExtension(const QString& name, const QString& ext)
+{
+    return name.size() > ext.size() && name.at(name.size() - ext.size() - 1) == QLatin1Char('.') &&
+           name.endsWith(ext, Qt::CaseInsensitive);
+}
+
+// One run of the synchronisation; the album folder is listed at most once.
+class SyncRun
+{
+public:
+    SyncRun(ControlState& state, AlbumServices& services) : s(state), svc(services) {}
+
+    bool run();
+
+private:
+    enum class Outcome { Found, NotFound, Failed };
+
+    const QList<FolderFile>* albumFiles();
+    bool checkRecords(bool& allFound, SlotMarks& found);
+    Outcome findRenamed(int slot, int picN);
+    bool appendNewPictures(SlotMarks& newMark);
+    bool makeDerivedFiles(const SlotMarks& newMark);
+    bool deleteStrays(const QString& folder, bool thumbnails);
+
+    ControlState& s;
+    AlbumServices& svc;
+    std::optional<QList<FolderFile>> m_albumFiles;
+    bool m_listed = false;
+};
+
+const QList<FolderFile>* SyncRun::albumFiles()
+{
+    if (!m_listed) {
+        m_albumFiles = svc.listFiles(s.OpenAlbFolder);
+        m_listed = true;
+    }
+    return m_albumFiles ? &*m_albumFiles : nullptr;
+}
+
+bool SyncRun::checkRecords(bool& allFound, SlotMarks& found)
+{
+    const int picN = s.Album.PicN;
+    for (int i = 0; i < picN; ++i) {
+        found[i] = false;
+        s.InvDispFile[i] = false;
+        PictureInfo& rec = s.Pictures[i];
+        if (rec.FileName.isEmpty())
+            continue;
+        // A name that is not one path element never names a file of the album folder.
+        std::optional<FolderFile> file;
+        if (IsPlainFileName(rec.FileName))
+            file = svc.findFile(s.OpenAlbFolder, rec.FileName);
+        if (file) {
+            const QString path = joinPath(s.OpenAlbFolder, file->name);
+            const RecordCheck check =
+                SyncRules::checkRecord(rec, file->size, file->modified, svc.isPicExtension(s, path), s.OldAlbum,
+                                       [&] { return svc.pixelSize(s, path); });
+            if (check != RecordCheck::Missing)
+                found[i] = true;
+            if (check == RecordCheck::Resaved || check == RecordCheck::Rotated) {
+                rec.ModifiedDate = file->modified;
+                rec.FileSize = int32_t(std::min<qint64>(file->size, std::numeric_limits<int32_t>::max()));
+                s.InvDispFile[i] = true;
+                if (check == RecordCheck::Rotated)
+                    std::swap(rec.PicWidth, rec.PicHeight);
+            }
+        } else {
+            const Outcome outcome = findRenamed(i, picN);
+            if (outcome == Outcome::Failed)
+                return false;
+            found[i] = outcome == Outcome::Found;
+        }
+        if (!found[i])
+            allFound = false;
+    }
+    return true;
+}
+
+SyncRun::Outcome SyncRun::findRenamed(int slot, int picN)
+{
+    const QList<FolderFile>* files = albumFiles();
+    if (!files)
+        return Outcome::Failed;
+    PictureInfo& rec = s.Pictures[slot];
+    QSet<QString> recordNames;
+    for (int r = 0; r < picN; ++r)
+        recordNames.insert(s.Pictures[r].FileName.toCaseFolded());
+
+    QStringList candidates;
+    for (const QString& ext : std::as_const(s.PicExt)) {
+        for (const FolderFile& f : *files) {
+            if (!hasExtension(f.name, ext) || recordNames.contains(f.name.toCaseFolded()))
+                continue;
+            const QString path = joinPath(s.OpenAlbFolder, f.name);
+            if (SyncRules::isRenameCandidate(rec, f, [&] { return svc.pixelSize(s, path); }))
+                candidates << f.name;
+        }
+    }
+    if (candidates.isEmpty())
+        return Outcome::NotFound;
+
+    const QString prompt = SyncRules::renamePrompt(rec, zv::dateValueText(rec.ModifiedDate), candidates);
+    for (;;) {
+        const QString answer = zv::inputBox(prompt, SyncRules::renameTitle(), QStringLiteral("1"));
+        const SyncRules::RenameAnswer parsed = SyncRules::parseRenameAnswer(answer, int(candidates.size()));
+        switch (parsed.kind) {
+        case SyncRules::AnswerKind::Cancelled:
+            return Outcome::NotFound;
+        case SyncRules::AnswerKind::NotNumber:
+            zv::msgBox(SyncRules::notNumberMessage(), zv::MsgButtons::OK, SyncRules::renameTitle());
+            break;
+        case SyncRules::AnswerKind::OutOfRange:
+            zv::msgBox(SyncRules::rangeMessage(int(candidates.size())), zv::MsgButtons::OK, SyncRules::renameTitle());
+            break;
+        case SyncRules::AnswerKind::Chosen:
+            // The new name at once, so the chosen file is no candidate for a later record.
+            rec.FileName = candidates[parsed.index];
+            s.InvDispFile[slot] = true;
+            return Outcome::Found;
+        }
+    }
+}
+
+bool SyncRun::appendNewPictures(SlotMarks& newMark)
+{
+    const QList<FolderFile>* files = albumFiles();
+    if (!files)
+        return false;
+    const int picN = s.Album.PicN;
+    QSet<QString> recordNames;
+    for (int r = 0; r < picN; ++r)
+        recordNames.insert(s.Pictures[r].FileName.toCaseFolded());
+
+    QList<NewPicture> entries;
+    for (const FolderFile& f : *files) {
+        if (recordNames.contains(f.name.toCaseFolded()))
+            continue;
+        const QString path = joinPath(s.OpenAlbFolder, f.name);
+        if (!svc.isPicExtension(s, f.name) || f.size < 1 || !svc.isRightPicFile(s, path))
+            continue;
+        if (entries.size() + picN >= kMaxPictures) {
+            zv::msgBox(SyncRules::limitMessage(s.WritableDisk, s.PicNoInFolder), zv::MsgButtons::OK,
+                       SyncRules::limitTitle());
+            break;
+        }
+        NewPicture entry;
+        entry.name = f.name;
+        entry.fileType = svc.fileType(s, path);
+        entry.modified = f.modified;
+        entry.size = f.size;
+        entries << entry;
+    }
+    for (NewPicture& entry : entries)
+        entry.takeDate = svc.readTakeDate(joinPath(s.OpenAlbFolder, entry.name)).value_or(entry.modified);
+    SyncRules::sortByTakeDate(entries, [&](double a, double b) { return svc.compareDates(a, b); });
+    if (picN + entries.size() > kMaxPictures)
+        entries.resize(kMaxPictures - picN);
+
+    for (qsizetype k = 0; k < entries.size(); ++k) {
+        const NewPicture& entry = entries[k];
+        QSize size(160, 120);
+        if (!zv::equalsIgnoreCase(entry.fileType, QStringLiteral("avi"))) {
+            const std::optional<QSize> info = svc.fileInfoSize(joinPath(s.OpenAlbFolder, entry.name));
+            if (!info)
+                return false;
+            size = *info;
+        }
+        const int slot = picN + int(k);
+        s.Pictures[slot] = SyncRules::newRecord(entry, size);
+        s.InvDispFile[slot] = false;
+        newMark[slot] = true;
+    }
+    if (!entries.isEmpty()) {
+        if (picN == 0) {
+            s.Album = AlbumInfo();
+            s.Album.IndexPicNo = 0;
+            s.Album.AlbDate = s.Pictures[0].TakeDate;
+        }
+        s.Album.PicN = int16_t(picN + entries.size());
+        s.Edited = true;
+    }
+    return true;
+}
+
+bool SyncRun::makeDerivedFiles(const SlotMarks& newMark)
+{
+    const int picN = s.Album.PicN;
+    // Corrected copies first: a picture's copy also makes its thumbnails, which the test below
+    // then finds present.
+    for (int i = 0; i < picN; ++i) {
+        const PictureInfo& rec = s.Pictures[i];
+        if (!rec.PicModified)
+            continue;
+        const QString rotated = svc.rotatedFilePath(s, s.AlbInfoFolder, rec);
+        if (newMark[i] || s.InvDispFile[i] || rotated.isEmpty() || !svc.fileExists(rotated)) {
+            svc.makeCorrectedCopy(s, i);
+            s.Edited = true;
+        }
+    }
+    QList<int> thumbnails;
+    for (int i = 0; i < picN; ++i) {
+        PictureInfo& rec = s.Pictures[i];
+        const QString base = svc.thumbnailBasePath(s, s.AlbInfoFolder, rec);
+        if (newMark[i] || s.InvDispFile[i] || base.isEmpty() || !svc.fileExists(base + QStringLiteral("j.jpg")) ||
+            !svc.fileExists(base + QStringLiteral(".jpg"))) {
+            thumbnails << i;
+            s.Edited = true;
+        }
+        if (SyncRules::isBlankOriginName(rec.OriginFileName)) {
+            rec.OriginFileName = rec.FileName;
+            s.Edited = true;
+        }
+    }
+
+    SlotMarks keep{};
+    std::fill(keep.begin(), keep.end(), true);
+    if (!thumbnails.isEmpty()) {
+        const int count = int(thumbnails.size());
+        const QList<bool> made = svc.makeThumbnails(
+            s, thumbnails, [&](int done) { svc.setProgress(int(zv::roundHalfEven(96.0 * done / count + 2))); });
+        for (int j = 0; j < count; ++j) {
+            if (!(j < made.size() && made[j]))
+                keep[thumbnails[j]] = false;
+        }
+    }
+    if (std::find(keep.begin(), keep.begin() + picN, false) != keep.begin() + picN)
+        s.Album.PicN = int16_t(SyncRules::compact(s.Pictures, s.InvDispFile, keep, picN));
+    return true;
+}
+
+bool SyncRun::deleteStrays(const QString& folder, bool thumbnails)
+{
+    QStringList names;
+    for (int i = 0; i < s.Album.PicN; ++i) {
+        const PictureInfo& rec = s.Pictures[i];
+        names << GetFileName(thumbnails ? svc.thumbnailBasePath(s, s.AlbInfoFolder, rec)
+                                        : svc.rotatedFilePath(s, s.AlbInfoFolder, rec));
+    }
+    const std::optional<QList<FolderFile>> files = svc.listFiles(folder);
+    if (!files)
+        return false;
+    QStringList strays;
+    for (const FolderFile& f : *files) {
+        const bool keep =
+            thumbnails ? SyncRules::keepInSFolder(f.name, names) : SyncRules::keepInRFolder(f.name, names);
+        if (!keep)
+            strays << f.name;
+    }
+    if (strays.size() > kMaxStrayFiles)
+        return false;
+    for (const QString& name : std::as_const(strays)) {
+        if (!svc.deleteFile(joinPath(folder, name)))
+            return false;
+    }
+    return true;
+}
+
+bool SyncRun::run()
+{
+    s.Edited = false;
+    svc.setProgress(0);
+    // The table has 300 slots whatever count a damaged information file gave.
+    s.Album.PicN = int16_t(std::clamp<int>(s.Album.PicN, 0, kMaxPictures));
+    const bool stockKept = zv::equalsIgnoreCase(s.AlbOpenMode, kModeTemporary) && !s.NonStockOpen;
+    qint64 sizeBefore = 0;
+    if (stockKept) {
+        const std::optional<qint64> size = svc.treeSize(s.AlbInfoFolder);
+        if (!size)
+            return false;
+        sizeBefore = *size;
+    }
+
+    bool allFound = true;
+    SlotMarks found{};
+    if (!checkRecords(allFound, found))
+        return false;
+
+    const int picN = s.Album.PicN;
+    for (int i = 0; i < picN; ++i) {
+        for (int j = i + 1; j < picN; ++j) {
+            if (zv::equalsIgnoreCase(s.Pictures[i].FileName, s.Pictures[j].FileName)) {
+                found[j] = false;
+                allFound = false;
+            }
+        }
+    }
+    if (!allFound) {
+        s.Album.PicN = int16_t(SyncRules::compact(s.Pictures, s.InvDispFile, found, picN));
+        s.Edited = true;
+    }
+    if (s.Album.PicN == 0) {
+        s.Album.IndexPicNo = -1;
+        s.WorkPicNo = -1;
+        s.Edited = true;
+    }
+
+    SlotMarks newMark{};
+    if (!appendNewPictures(newMark))
+        return false;
+    svc.setProgress(2);
+
+    if (!makeDerivedFiles(newMark))
+        return false;
+    if (!deleteStrays(s.InfoSFolder, true))
+        return false;
+    svc.setProgress(100);
+    if (!deleteStrays(s.InfoRFolder, false))
+        return false;
+
+    const int32_t total = SyncRules::totalSize(s.Pictures, s.Album.PicN);
+    if (total != s.Album.TotalSize) {
+        s.Album.TotalSize = total;
+        s.Edited = true;
+    }
+    if (s.Edited && !s.NonStockOpen) {
+        if (!svc.saveAlbumInfo(s, s.AlbInfoFolder))
+            return false;
+        s.Edited = false;
+    }
+    if (stockKept) {
+        const std::optional<qint64> sizeAfter = svc.treeSize(s.AlbInfoFolder);
+        if (!sizeAfter)
+            return false;
+        StockRows::addToTotal(s, double(*sizeAfter - sizeBefore));
+    }
+    svc.setProgress(0);
+    s.AlbOpened = true;
+    return true;
+}
+
+} // namespace
+
+bool AlbumSync::SyncAlbumWithFolder(ControlState& state, AlbumServices& services, const QString& mode)
+{
+    if (!zv::equalsIgnoreCase(mode, kModeWritable) && !zv::equalsIgnoreCase(mode, kModeTemporary))
+        return false;
+    SyncRun run(state, services);
+    if (run.run())
+        return true;
+    services.setProgress(0);
+    return false;
+}
+
+} // namespace orvi

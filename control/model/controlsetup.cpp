@@ -1,0 +1,73 @@
+#include "control/model/controlsetup.h"
+
+#include "control/model/pathhelpers.h"
+
+#include "platform/fs/attributes.h"
+#include "platform/fs/dirlookup.h"
+#include "platform/fs/fileops.h"
+
+namespace orvi {
+
+namespace {
+
+// Creates the stock root when a look-up (folders, hidden too) does not find it, and
+// clears a hidden mark so that the user can see where the information is kept.
+void prepareStockRoot(const QString& root)
+{
+    if (zv::dirFirst(root, zv::Attr::Directory | zv::Attr::Hidden).isEmpty())
+        zv::makeFolder(root);
+    const int attributes = zv::fileAttributes(root);
+    if (attributes >= 0 && (attributes & zv::Attr::Hidden))
+        zv::setFileAttributes(root, zv::Attr::Normal);
+}
+
+QString joinPath(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+} // namespace
+
+void setCurrentUserFolder(ControlState& state, const QString& folder)
+{
+    state.CurrentUserFolder = folder;
+    state.StockRootFolder = joinPath(folder, kStockRootName);
+    prepareStockRoot(state.StockRootFolder);
+    state.MoveWorkFolderPath = joinPath(folder, QStringLiteral("MoveWorkFolder"));
+    state.UseAllUsersFolder = false;
+}
+
+void setAllUsersFolder(ControlState& state, const QString& folder)
+{
+    state.AllUsersFolder = folder;
+    state.StockRootFolder = joinPath(folder, kStockRootName);
+    prepareStockRoot(state.StockRootFolder);
+    state.UseAllUsersFolder = true;
+}
+
+bool isPicExtension(const ControlState& state, const QString& fileName)
+{
+    const QString ext = GetExtension(fileName);
+    if (ext.isEmpty())
+        return false;
+    if (state.B_AviExcuteEnable == 1 && ext.compare(QLatin1String("avi"), Qt::CaseInsensitive) == 0)
+        return true;
+    return state.PicExt.contains(ext, Qt::CaseInsensitive);
+}
+
+bool isMovieName(const QString& fileName)
+{
+    return GetExtension(fileName).compare(QLatin1String("avi"), Qt::CaseInsensitive) == 0;
+}
+
+InfoFileOptions infoFileOptions(const ControlState& state)
+{
+    InfoFileOptions options;
+    options.nonStockOpen = state.NonStockOpen;
+    options.fileType = [&state](const QString& name) {
+        return GetFileType(name, state.PicExt, state.B_AviExcuteEnable);
+    };
+    return options;
+}
+
+} // namespace orvi

@@ -1,0 +1,39 @@
+#pragma once
+// The control's set-up steps and its picture-extension test, on ControlState:
+// the stock root given by the host (current-user or all-users folder) and the test
+// whether a name ends in a picture extension. UI thread only.
+
+#include "control/model/controlstate.h"
+#include "control/model/infofileoptions.h"
+
+#include <QString>
+
+namespace orvi {
+
+// The stock root's fixed folder name under the folder the host gives.
+inline const QString kStockRootName = QStringLiteral("TmpOpenStockFolder33");
+
+// CurrentUserFolder = folder; StockRootFolder = folder + "/TmpOpenStockFolder33", made
+// when missing (one level) and made visible when hidden; MoveWorkFolderPath = folder +
+// "/MoveWorkFolder"; UseAllUsersFolder = false. A root that cannot be made is left
+// missing: the first stock operation reports it.
+void setCurrentUserFolder(ControlState& state, const QString& folder);
+
+// AllUsersFolder = folder; the stock root under it as above; UseAllUsersFolder = true.
+// MoveWorkFolderPath is left as it was.
+void setAllUsersFolder(ControlState& state, const QString& folder);
+
+// The name (a folder part is allowed) ends in one of PicExt, or in "avi" while
+// B_AviExcuteEnable is exactly 1; letter case ignored. The extension is the text after
+// the last dot when that dot is one of the last five characters.
+bool isPicExtension(const ControlState& state, const QString& fileName);
+
+// The name's extension is "avi", letter case ignored (whether movies are enabled is the
+// caller's test).
+bool isMovieName(const QString& fileName);
+
+// What the information files' readers and writer take from the control: NonStockOpen and
+// the file type by PicExt and B_AviExcuteEnable. The options refer to `state`.
+InfoFileOptions infoFileOptions(const ControlState& state);
+
+} // namespace orvi

@@ -1,0 +1,83 @@
+#include "control/model/infofileaccess.h"
+
+#include "platform/fs/attributes.h"
+#include "platform/fs/dirlookup.h"
+#include "platform/fs/fileops.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace orvi::infofile {
+
+QString trimFolder(const QString& folder)
+{
+    QString f = folder;
+    while (f.size() > 1 && f.endsWith(QLatin1Char('/')))
+        f.chop(1);
+    return f;
+}
+
+QString lookUp(const QString& folder, const QString& name, int mask)
+{
+    if (folder.isEmpty() || name.isEmpty())
+        return {};
+    const QString f = trimFolder(folder);
+    return zv::dirFirst(f == QLatin1String("/") ? f + name : f + QLatin1Char('/') + name, mask);
+}
+
+bool folderFound(const QString& folder, int mask)
+{
+    return !folder.isEmpty() && !zv::dirFirst(trimFolder(folder), mask).isEmpty();
+}
+
+QString entryPath(const QString& folder, const QString& name, int mask)
+{
+    const QString found = lookUp(folder, name, mask);
+    const QString f = trimFolder(folder);
+    return (f == QLatin1String("/") ? f : f + QLatin1Char('/')) + (found.isEmpty() ? name : found);
+}
+
+std::optional<QByteArray> readFile(const QString& path, qint64 maxBytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.read(maxBytes);
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+bool replaceFile(const QString& path, const QByteArray& bytes, bool* created)
+{
+    QSaveFile file(path);
+    const bool opened = file.open(QIODevice::WriteOnly);
+    if (created)
+        *created = opened;
+    if (!opened)
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
+    return file.commit();
+}
+
+bool makePlain(const QString& path)
+{
+    return zv::setFileAttributes(path, zv::Attr::Normal).ok();
+}
+
+bool makeHiddenOnly(const QString& path)
+{
+    return zv::setFileAttributes(path, zv::Attr::Hidden).ok();
+}
+
+void deleteQuietly(const QString& path)
+{
+    makePlain(path);
+    zv::removeFile(path);
+}
+
+} // namespace orvi::infofile

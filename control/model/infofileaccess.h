@@ -1,0 +1,42 @@
+#pragma once
+// The file access of the album information files, in one place: look-ups with an
+// attribute mask, attributes, whole-file reads and replacing writes. Internal to the
+// information-file code of orvi_core.
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace orvi::infofile {
+
+// The name on disk of the entry of that name (case ignored) in the folder, when the
+// look-up with the mask finds it; empty otherwise.
+QString lookUp(const QString& folder, const QString& name, int mask);
+
+// True when the look-up of the folder's own path with the mask finds it.
+bool folderFound(const QString& folder, int mask);
+
+// The path of the entry: folder + "/" + the name found on disk, or the fixed name when
+// there is none yet.
+QString entryPath(const QString& folder, const QString& name, int mask);
+
+// The folder path without trailing "/" (the root stays "/").
+QString trimFolder(const QString& folder);
+
+// The bytes of a file (at most maxBytes); nothing when it cannot be read.
+std::optional<QByteArray> readFile(const QString& path, qint64 maxBytes);
+
+// Writes the bytes to a temporary file beside the target and renames it into place.
+// False (and the target untouched) when any step fails; created tells whether the
+// temporary file could be created at all.
+bool replaceFile(const QString& path, const QByteArray& bytes, bool* created = nullptr);
+
+// Clears read-only and hidden; sets hidden alone. False on failure.
+bool makePlain(const QString& path);
+bool makeHiddenOnly(const QString& path);
+
+// Clears the attributes and deletes the file; failures are ignored.
+void deleteQuietly(const QString& path);
+
+} // namespace orvi::infofile

@@ -1,0 +1,350 @@
+#include "control/model/oldinfofiles.h"
+
+#include "control/model/infofileaccess.h"
+#include "control/model/infotextvalues.h"
+#include "control/model/recordreader.h"
+#include "control/model/signature.h"
+#include "platform/text/rounding.h"
+
+#include <QList>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace orvi {
+
+namespace {
+
+constexpr qint64 kMaxOldFileBytes = 256LL * 1024 * 1024;
+
+// One record of the older files; the second version adds the five correction values.
+struct OldRecord
+{
+    QString FileName;
+    double ModifiedDate = 0;
+    double TakeDate = 0;
+    int16_t RotFlipCode = 0;
+    int16_t PicWidth = 0;
+    int16_t PicHeight = 0;
+    float FileSizeKB = 0;
+    QString Title;
+    QString Comment;
+    int16_t ThumbL = 0, ThumbT = 0, ThumbW = 0, ThumbH = 0;
+    int16_t V2Intensity = 0, V2Contrast = 0, V2Gamma = 0, V2Saturation = 0, V2Hue = 0;
+};
+
+void readOldRecord(RecordReader& in, int version, OldRecord& r)
+{
+    r.FileName = in.readText();
+    r.ModifiedDate = in.readDate();
+    r.TakeDate = in.readDate();
+    r.RotFlipCode = in.readInt16();
+    r.PicWidth = in.readInt16();
+    r.PicHeight = in.readInt16();
+    r.FileSizeKB = in.readSingle();
+    r.Title = in.readText();
+    r.Comment = in.readText();
+    r.ThumbL = in.readInt16();
+    r.ThumbT = in.readInt16();
+    r.ThumbW = in.readInt16();
+    r.ThumbH = in.readInt16();
+    if (version == 2) {
+        r.V2Intensity = in.readInt16();
+        r.V2Contrast = in.readInt16();
+        r.V2Gamma = in.readInt16();
+        r.V2Saturation = in.readInt16();
+        r.V2Hue = in.readInt16();
+    }
+}
+
+std::optional<int32_t> fileSizeOf(const OldRecord& r, double factor)
+{
+    return zv::roundToInt32(double(r.FileSizeKB) * factor);
+}
+
+// The current records from the old ones. textReader: the text readers limit Gamma.
+bool convert(const QList<OldRecord>& buffer, int count, int version, int16_t indexNo, bool textReader, AlbumInfo& album,
+             PictureTable& pictures, const InfoFileOptions& options)
+{
+    qint64 total = 0;
+    for (int i = 0; i < count; ++i) {
+        const auto size = fileSizeOf(buffer[i], options.sizeFactor);
+        if (!size)
+            return false;
+        total += *size;
+    }
+    if (total > std::numeric_limits<int32_t>::max() || total < std::numeric_limits<int32_t>::min())
+        return false;
+
+    album.AlbTitle.clear();
+    album.AlbComment.clear();
+    album.PicN = int16_t(count);
+    album.TotalSize = int32_t(total);
+    album.AlbDate = buffer[indexNo - 1].TakeDate;
+    album.IndexPicNo = int16_t(indexNo - 1);
+    album.ReadOnlyAlb = false;
+    album.ExAlbInfo0 = QString(QLatin1String(""));
+    album.ExAlbInfo1 = QString(QLatin1String(""));
+
+    for (int i = 0; i < count; ++i) {
+        const OldRecord& o = buffer[i];
+        PictureInfo& p = pictures[i];
+        const int code = o.RotFlipCode % 100; // keeps the sign, as the original's Mod
+        const int tens = code / 10;
+        const int units = code % 10;
+        if (tens < 0 || tens > 1 || units < 0 || units > 3)
+            return false;
+        p.FileName = o.FileName;
+        p.FileType = options.fileType ? options.fileType(o.FileName) : QString();
+        p.OriginFileName = o.FileName;
+        p.ModifiedDate = o.ModifiedDate;
+        p.TakeDate = o.TakeDate;
+        p.PicWidth = o.PicWidth;
+        p.PicHeight = o.PicHeight;
+        p.FileSize = *fileSizeOf(o, options.sizeFactor);
+        p.Title = o.Title;
+        p.Comment = o.Comment;
+        p.Selected = false;
+        p.ThumbL = o.ThumbL;
+        p.ThumbT = o.ThumbT;
+        p.ThumbW = o.ThumbW;
+        p.ThumbH = o.ThumbH;
+        p.Fliped = tens == 1;
+        static constexpr int32_t kRotation[] = {0, 9000, 18000, -9000};
+        p.RotAngle = kRotation[units];
+        p.Sharpen = 0;
+        if (version == 1) {
+            p.Intensity = p.Contrast = p.Gamma = p.Hue = p.Saturation = 0;
+            p.PicModified = o.RotFlipCode != 0;
+        } else {
+            const double a = o.V2Intensity, b = o.V2Contrast, c = o.V2Gamma;
+            const double contrastCurve = std::pow(b / 50 + 1, 2) - 1;
+            const auto intensity = zv::roundToInt32(std::clamp(a * 7.84 - contrastCurve * 500, -1000.0, 1000.0));
+            const auto contrast = zv::roundToInt32(std::min(contrastCurve * 1000, 1000.0));
+            double gamma = (std::pow(c / 100 + 1, 2) - 1) * 100;
+            if (textReader)
+                gamma = std::min(gamma, 100.0);
+            const auto gammaValue = zv::roundToInt32(gamma);
+            // Multiplied as 16-bit integers: a product beyond that range fails the reader.
+            const int hue = int(o.V2Hue) * 10;
+            const int saturation = int(o.V2Saturation) * 10;
+            if (!intensity || !contrast || !gammaValue || hue < std::numeric_limits<int16_t>::min() ||
+                hue > std::numeric_limits<int16_t>::max() || saturation < std::numeric_limits<int16_t>::min() ||
+                saturation > std::numeric_limits<int16_t>::max())
+                return false;
+            p.Intensity = *intensity;
+            p.Contrast = *contrast;
+            p.Gamma = *gammaValue;
+            p.Hue = hue;
+            p.Saturation = saturation;
+            p.PicModified = o.RotFlipCode != 0 || o.V2Intensity != 0 || o.V2Contrast != 0 || o.V2Gamma != 0 ||
+                            o.V2Saturation != 0 || o.V2Hue != 0;
+        }
+        p.Triming = false;
+        p.TrimBackColor = kButtonFaceColor;
+        p.ModFileSize = 0;
+        p.NonOverScan = false;
+        p.OpPicInfo0 = QVariant::fromValue<short>(1);
+        p.OpPicInfo1 = QVariant::fromValue<short>(1);
+        p.OpPicInfo2 = QVariant::fromValue<short>(0);
+        p.OpPicInfo3 = QVariant::fromValue<short>(0);
+    }
+    return true;
+}
+
+// Values at "=" markers ended by ","; the text after the last "=" is the last value.
+QStringList markedValues(const QString& line)
+{
+    const infotext::ListValues v = infotext::scanList(line, QLatin1Char('='));
+    QStringList all = v.atCommas;
+    all.append(v.last);
+    return all;
+}
+
+bool readTextGroup(const QStringList& lines, qsizetype first, int version, OldRecord& r)
+{
+    using namespace infotext;
+    const auto line = [&](int n) -> const QString& { return lines.at(first + n - 1); };
+    r.FileName = valueAfter(line(1), QLatin1Char(':'));
+
+    const QStringList dates = markedValues(line(2));
+    if (dates.size() < 2)
+        return false;
+    const auto modified = toDate(dates[0]);
+    const auto taken = toDate(dates.size() > 2 ? dates.last() : dates[1]);
+    if (!modified || !taken)
+        return false;
+    r.ModifiedDate = *modified;
+    r.TakeDate = *taken;
+
+    const QStringList sizes = markedValues(line(3));
+    if (sizes.size() < 4)
+        return false;
+    const auto code = toInt16(sizes[0]);
+    const auto width = toInt16(sizes[1]);
+    const auto height = toInt16(sizes[2]);
+    const auto kb = toSingle(sizes.last());
+    if (!code || !width || !height || !kb)
+        return false;
+    r.RotFlipCode = *code;
+    r.PicWidth = *width;
+    r.PicHeight = *height;
+    r.FileSizeKB = *kb;
+
+    const QChar fullWidthColon(u'：');
+    const auto afterFullColon = [&](const QString& l) {
+        const qsizetype at = l.indexOf(fullWidthColon);
+        return at < 0 ? QString() : l.mid(at + 1);
+    };
+    r.Title = afterFullColon(line(4));
+    r.Comment = afterFullColon(line(5));
+
+    const auto numbers = [](const QString& l, int n, QList<int16_t>& out) {
+        const QStringList parts = l.split(QLatin1Char(','));
+        if (parts.size() < n)
+            return false;
+        for (int i = 0; i < n; ++i) {
+            const auto v = toInt16(parts[i]);
+            if (!v)
+                return false;
+            out.append(*v);
+        }
+        return true;
+    };
+    QList<int16_t> thumb;
+    if (!numbers(line(6), 4, thumb))
+        return false;
+    r.ThumbL = thumb[0];
+    r.ThumbT = thumb[1];
+    r.ThumbW = thumb[2];
+    r.ThumbH = thumb[3];
+    if (version == 2) {
+        QList<int16_t> v2;
+        if (!numbers(line(7), 5, v2))
+            return false;
+        r.V2Intensity = v2[0];
+        r.V2Contrast = v2[1];
+        r.V2Gamma = v2[2];
+        r.V2Saturation = v2[3];
+        r.V2Hue = v2[4];
+    }
+    return true;
+}
+
+QString sFolderFile(const QString& infoFolder, const QString& name)
+{
+    const QString folder = infofile::trimFolder(infoFolder);
+    const QString sFolder = infofile::lookUp(folder, kSFolderName, 18);
+    if (sFolder.isEmpty())
+        return {};
+    const QString file = infofile::lookUp(folder + QLatin1Char('/') + sFolder, name, 0);
+    return file.isEmpty() ? QString() : folder + QLatin1Char('/') + sFolder + QLatin1Char('/') + file;
+}
+
+int16_t readBinary(const QString& infoFolder, const QString& name, int version, AlbumInfo& album,
+                   PictureTable& pictures, const InfoFileOptions& options, const QString& filePath)
+{
+    const QString path = filePath.isEmpty() ? sFolderFile(infoFolder, name) : filePath;
+    if (path.isEmpty())
+        return 0;
+    const auto bytes = infofile::readFile(path, kMaxOldFileBytes);
+    return bytes && decodeOldBinaryInfo(*bytes, version, album, pictures, options) ? -1 : 0;
+}
+
+int16_t readText(const QString& infoFolder, const QString& name, int version, AlbumInfo& album, PictureTable& pictures,
+                 const InfoFileOptions& options, const QString& filePath)
+{
+    QString path = filePath;
+    if (path.isEmpty()) {
+        const QString found = infofile::lookUp(infoFolder, name, 0);
+        if (found.isEmpty())
+            return 0;
+        path = infofile::trimFolder(infoFolder) + QLatin1Char('/') + found;
+    }
+    const auto bytes = infofile::readFile(path, kMaxOldFileBytes);
+    return bytes && decodeOldTextInfo(*bytes, version, album, pictures, options) ? -1 : 0;
+}
+
+} // namespace
+
+int16_t GetIndexNoFromSignature(const QString& signature, int count)
+{
+    const auto n = infotext::toInt16(signature.mid(32, 3));
+    if (!n || *n < 1 || *n > count)
+        return 1;
+    return *n;
+}
+
+bool decodeOldBinaryInfo(const QByteArray& bytes, int version, AlbumInfo& album, PictureTable& pictures,
+                         const InfoFileOptions& options)
+{
+    RecordReader in(bytes);
+    const QString signature = in.readFixedText(kSignatureLength);
+    if (!in.ok() || !signatureMatches(signature))
+        return false;
+    const int16_t count = in.readInt16();
+    QList<OldRecord> buffer(kMaxPictures);
+    for (OldRecord& r : buffer)
+        readOldRecord(in, version, r);
+    if (!in.ok() || count < 0 || count > kMaxPictures)
+        return false;
+    const int16_t indexNo = GetIndexNoFromSignature(signature, count);
+    return convert(buffer, count, version, indexNo, false, album, pictures, options);
+}
+
+bool decodeOldTextInfo(const QByteArray& bytes, int version, AlbumInfo& album, PictureTable& pictures,
+                       const InfoFileOptions& options)
+{
+    const QStringList lines = infotext::splitLines(bytes);
+    const QString signature = lines.value(0);
+    if (lines.isEmpty() || !signatureMatches(signature)) {
+        album.AlbTitle.clear();
+        album.AlbComment.clear();
+        album.PicN = 0;
+        album.TotalSize = 0;
+        return false;
+    }
+    if (lines.size() < 2)
+        return false;
+    const int groupLines = version == 2 ? 8 : 7;
+    QList<OldRecord> buffer(1);
+    int count = 0;
+    for (qsizetype first = 2; first < lines.size(); first += groupLines) {
+        if (count == kMaxPictures || first + groupLines > lines.size())
+            return false;
+        if (buffer.size() <= count)
+            buffer.append(OldRecord{});
+        if (!readTextGroup(lines, first, version, buffer[count]))
+            return false;
+        ++count;
+    }
+    const int16_t indexNo = GetIndexNoFromSignature(signature, count);
+    return convert(buffer, count, version, indexNo, true, album, pictures, options);
+}
+
+int16_t ReadPicInfo2(const QString& infoFolder, AlbumInfo& album, PictureTable& pictures,
+                     const InfoFileOptions& options, const QString& filePath)
+{
+    return readBinary(infoFolder, kPicInfo2Name, 2, album, pictures, options, filePath);
+}
+
+int16_t ReadPicInfo1(const QString& infoFolder, AlbumInfo& album, PictureTable& pictures,
+                     const InfoFileOptions& options, const QString& filePath)
+{
+    return readBinary(infoFolder, kPicInfo1Name, 1, album, pictures, options, filePath);
+}
+
+int16_t ReadTextPicInfo2(const QString& infoFolder, AlbumInfo& album, PictureTable& pictures,
+                         const InfoFileOptions& options, const QString& filePath)
+{
+    return readText(infoFolder, kTextPicInfo2Name, 2, album, pictures, options, filePath);
+}
+
+int16_t ReadTextPicInfo1(const QString& infoFolder, AlbumInfo& album, PictureTable& pictures,
+                         const InfoFileOptions& options, const QString& filePath)
+{
+    return readText(infoFolder, kTextPicInfo1Name, 1, album, pictures, options, filePath);
+}
+
+} // namespace orvi

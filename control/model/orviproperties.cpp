@@ -1,0 +1,433 @@
+// The album and picture properties of the control: direct reads and writes of the open
+// album's record and picture table under the shared rules (empty values while closed or
+// out of range; lets ignored while closed or "ReadOnly"; a taken let marks the album
+// edited, also when the value did not change).
+
+#include "control/model/ORVI.h"
+
+#include "control/model/controlsetup.h"
+
+namespace orvi {
+
+namespace {
+
+template <typename T> T fieldOf(const PictureInfo* picture, T PictureInfo::*field)
+{
+    return picture ? picture->*field : T{};
+}
+
+bool isReadOnlyMode(const ControlState& state)
+{
+    return state.AlbOpenMode.compare(kModeReadOnly, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+PictureInfo* ORVI::picture(int16_t PicNo)
+{
+    if (!m_state.AlbOpened || PicNo < 0 || PicNo >= m_state.Album.PicN || PicNo >= kMaxPictures)
+        return nullptr;
+    return &m_state.Pictures[PicNo];
+}
+
+bool ORVI::letAllowed() const
+{
+    return m_state.AlbOpened && !isReadOnlyMode(m_state);
+}
+
+PictureInfo* ORVI::pictureForLet(int16_t PicNo)
+{
+    return letAllowed() ? picture(PicNo) : nullptr;
+}
+
+// ---- Album properties ----
+
+QString ORVI::AlbTitle()
+{
+    return m_state.AlbOpened ? m_state.Album.AlbTitle : QString();
+}
+
+void ORVI::setAlbTitle(const QString& value)
+{
+    if (!letAllowed())
+        return;
+    m_state.Album.AlbTitle = value;
+    m_state.Edited = true;
+}
+
+QString ORVI::AlbComment()
+{
+    return m_state.AlbOpened ? m_state.Album.AlbComment : QString();
+}
+
+void ORVI::setAlbComment(const QString& value)
+{
+    if (!letAllowed())
+        return;
+    m_state.Album.AlbComment = value;
+    m_state.Edited = true;
+}
+
+double ORVI::AlbDate()
+{
+    return m_state.AlbOpened ? m_state.Album.AlbDate : 0.0;
+}
+
+void ORVI::setAlbDate(double value)
+{
+    if (!letAllowed())
+        return;
+    m_state.Album.AlbDate = value;
+    m_state.Edited = true;
+}
+
+int16_t ORVI::PicN()
+{
+    return m_state.AlbOpened ? m_state.Album.PicN : int16_t(0);
+}
+
+int32_t ORVI::TotalSize()
+{
+    return m_state.AlbOpened ? m_state.Album.TotalSize : 0;
+}
+
+int16_t ORVI::IndexPicNo()
+{
+    return m_state.AlbOpened ? m_state.Album.IndexPicNo : int16_t(0);
+}
+
+void ORVI::setIndexPicNo(int16_t value)
+{
+    if (!letAllowed())
+        return;
+    m_state.Album.IndexPicNo = value;
+    m_state.Edited = true;
+}
+
+bool ORVI::ReadOnlyAlb()
+{
+    return m_state.AlbOpened && m_state.Album.ReadOnlyAlb;
+}
+
+// Marks or unmarks the album and switches the mode with it; allowed in every mode so
+// that a "ReadOnly" album can be unlocked. The host closes the album right after, so
+// the mark is saved.
+void ORVI::setReadOnlyAlb(bool value)
+{
+    if (!m_state.AlbOpened)
+        return;
+    m_state.Album.ReadOnlyAlb = value;
+    if (value) {
+        if (m_state.AlbOpenMode.compare(kModeWritable, Qt::CaseInsensitive) == 0)
+            m_state.TempReadOnly = false;
+        else if (m_state.AlbOpenMode.compare(kModeTemporary, Qt::CaseInsensitive) == 0)
+            m_state.TempReadOnly = true;
+        m_state.AlbOpenMode = kModeReadOnly;
+    } else {
+        m_state.AlbOpenMode = m_state.TempReadOnly ? kModeTemporary : kModeWritable;
+    }
+    m_state.Edited = true;
+}
+
+QVariant ORVI::ExAlbInfo0()
+{
+    return m_state.AlbOpened ? m_state.Album.ExAlbInfo0 : QVariant();
+}
+
+void ORVI::setExAlbInfo0(const QVariant& value)
+{
+    if (!letAllowed())
+        return;
+    m_state.Album.ExAlbInfo0 = value;
+    m_state.Edited = true;
+}
+
+QVariant ORVI::ExAlbInfo1()
+{
+    return m_state.AlbOpened ? m_state.Album.ExAlbInfo1 : QVariant();
+}
+
+void ORVI::setExAlbInfo1(const QVariant& value)
+{
+    if (!letAllowed())
+        return;
+    m_state.Album.ExAlbInfo1 = value;
+    m_state.Edited = true;
+}
+
+bool ORVI::WritableDisk()
+{
+    return m_state.AlbOpened && m_state.WritableDisk;
+}
+
+bool ORVI::RenameAbleFolder()
+{
+    return m_state.AlbOpened && m_state.RenameAbleFolder;
+}
+
+bool ORVI::PicInfoAfiBeeing()
+{
+    return m_state.AlbOpened && m_state.PicInfoAfiBeeing;
+}
+
+bool ORVI::MatchSpace()
+{
+    return m_state.AlbOpened && m_state.MatchSpace;
+}
+
+// ---- Picture properties ----
+
+QString ORVI::OriginFileName(int16_t PicNo)
+{
+    return fieldOf(picture(PicNo), &PictureInfo::OriginFileName);
+}
+
+void ORVI::setOriginFileName(int16_t PicNo, const QString& value)
+{
+    if (PictureInfo* p = pictureForLet(PicNo)) {
+        p->OriginFileName = value;
+        m_state.Edited = true;
+    }
+}
+
+QString ORVI::FileName(int16_t PicNo)
+{
+    return fieldOf(picture(PicNo), &PictureInfo::FileName);
+}
+
+QString ORVI::FileType(int16_t PicNo)
+{
+    return fieldOf(picture(PicNo), &PictureInfo::FileType);
+}
+
+double ORVI::ModifiedDate(int16_t PicNo)
+{
+    return fieldOf(picture(PicNo), &PictureInfo::ModifiedDate);
+}
+
+double ORVI::TakeDate(int16_t PicNo)
+{
+    return fieldOf(picture(PicNo), &PictureInfo::TakeDate);
+}
+
+void ORVI::setTakeDate(int16_t PicNo, double value)
+{
+    if (PictureInfo* p = pictureForLet(PicNo)) {
+        p->TakeDate = value;
+        m_state.Edited = true;
+    }
+}
+
+int16_t ORVI::PicWidth(int16_t PicNo)
+{
+    return fieldOf(picture(PicNo), &PictureInfo::PicWidth);
+}
+
+int16_t ORVI::PicHeight(int16_t PicNo)
+{
+    return fieldOf(picture(PicNo), &PictureInfo::PicHeight);
+}
+
+int32_t ORVI::FileSize(int16_t PicNo)
+{
+    return fieldOf(picture(PicNo), &PictureInfo::FileSize);
+}
+
+int32_t ORVI::ModFileSize(int16_t PicNo)
+{
+    return fieldOf(picture(PicNo), &PictureInfo::ModFileSize);
+}
+
+QString ORVI::Title(int16_t PicNo)
+{
+    return fieldOf(picture(PicNo), &PictureInfo::Title);
+}
+
+// A movie's thumbnail shows its title, so a new title re-makes it.
+void ORVI::setTitle(int16_t PicNo, const QString& value)
+{
+    PictureInfo* p = pictureForLet(PicNo);
+    if (!p)
+        return;
+    p->Title = value;
+    if (m_state.B_AviExcuteEnable == 1 && isMovieName(p->FileName))
+        remakeMovieThumbnail(PicNo);
+    m_state.Edited = true;
+}
+
+QString ORVI::Comment(int16_t PicNo)
+{
+    return fieldOf(picture(PicNo), &PictureInfo::Comment);
+}
+
+void ORVI::setComment(int16_t PicNo, const QString& value)
+{
+    if (PictureInfo* p = pictureForLet(PicNo)) {
+        p->Comment = value;
+        m_state.Edited = true;
+    }
+}
+
+bool ORVI::Selected(int16_t PicNo)
+{
+    return fieldOf(picture(PicNo), &PictureInfo::Selected);
+}
+
+// The selection mark may change in every mode; only outside "ReadOnly" does it count
+// as an edit.
+void ORVI::setSelected(int16_t PicNo, bool value)
+{
+    PictureInfo* p = picture(PicNo);
+    if (!p)
+        return;
+    p->Selected = value;
+    if (!isReadOnlyMode(m_state))
+        m_state.Edited = true;
+}
+
+int16_t ORVI::ThumbL(int16_t PicNo)
+{
+    return fieldOf(picture(PicNo), &PictureInfo::ThumbL);
+}
+
+int16_t ORVI::ThumbT(int16_t PicNo)
+{
+    return fieldOf(picture(PicNo), &PictureInfo::ThumbT);
+}
+
+int16_t ORVI::ThumbW(int16_t PicNo)
+{
+    return fieldOf(picture(PicNo), &PictureInfo::ThumbW);
+}
+
+int16_t ORVI::ThumbH(int16_t PicNo)
+{
+    return fieldOf(picture(PicNo), &PictureInfo::ThumbH);
+}
+
+bool ORVI::Fliped(int16_t PicNo)
+{
+    return fieldOf(picture(PicNo), &PictureInfo::Fliped);
+}
+
+int32_t ORVI::RotAngle(int16_t PicNo)
+{
+    return fieldOf(picture(PicNo), &PictureInfo::RotAngle);
+}
+
+int32_t ORVI::Intensity(int16_t PicNo)
+{
+    return fieldOf(picture(PicNo), &PictureInfo::Intensity);
+}
+
+int32_t ORVI::Contrast(int16_t PicNo)
+{
+    return fieldOf(picture(PicNo), &PictureInfo::Contrast);
+}
+
+int32_t ORVI::Gamma(int16_t PicNo)
+{
+    return fieldOf(picture(PicNo), &PictureInfo::Gamma);
+}
+
+int32_t ORVI::Hue(int16_t PicNo)
+{
+    return fieldOf(picture(PicNo), &PictureInfo::Hue);
+}
+
+int32_t ORVI::Saturation(int16_t PicNo)
+{
+    return fieldOf(picture(PicNo), &PictureInfo::Saturation);
+}
+
+int32_t ORVI::Sharpen(int16_t PicNo)
+{
+    return fieldOf(picture(PicNo), &PictureInfo::Sharpen);
+}
+
+bool ORVI::Triming(int16_t PicNo)
+{
+    return fieldOf(picture(PicNo), &PictureInfo::Triming);
+}
+
+int32_t ORVI::TrimBackColor(int16_t PicNo)
+{
+    return fieldOf(picture(PicNo), &PictureInfo::TrimBackColor);
+}
+
+bool ORVI::PicModified(int16_t PicNo)
+{
+    return fieldOf(picture(PicNo), &PictureInfo::PicModified);
+}
+
+bool ORVI::NonOverScan(int16_t PicNo)
+{
+    return fieldOf(picture(PicNo), &PictureInfo::NonOverScan);
+}
+
+void ORVI::setNonOverScan(int16_t PicNo, const bool& value)
+{
+    if (PictureInfo* p = pictureForLet(PicNo)) {
+        p->NonOverScan = value;
+        m_state.Edited = true;
+    }
+}
+
+QVariant ORVI::OpPicInfo0(int16_t PicNo)
+{
+    return fieldOf(picture(PicNo), &PictureInfo::OpPicInfo0);
+}
+
+void ORVI::setOpPicInfo0(int16_t PicNo, const QVariant& value)
+{
+    if (PictureInfo* p = pictureForLet(PicNo)) {
+        p->OpPicInfo0 = value;
+        m_state.Edited = true;
+    }
+}
+
+QVariant ORVI::OpPicInfo1(int16_t PicNo)
+{
+    return fieldOf(picture(PicNo), &PictureInfo::OpPicInfo1);
+}
+
+void ORVI::setOpPicInfo1(int16_t PicNo, const QVariant& value)
+{
+    if (PictureInfo* p = pictureForLet(PicNo)) {
+        p->OpPicInfo1 = value;
+        m_state.Edited = true;
+    }
+}
+
+QVariant ORVI::OpPicInfo2(int16_t PicNo)
+{
+    return fieldOf(picture(PicNo), &PictureInfo::OpPicInfo2);
+}
+
+void ORVI::setOpPicInfo2(int16_t PicNo, const QVariant& value)
+{
+    if (PictureInfo* p = pictureForLet(PicNo)) {
+        p->OpPicInfo2 = value;
+        m_state.Edited = true;
+    }
+}
+
+QVariant ORVI::OpPicInfo3(int16_t PicNo)
+{
+    return fieldOf(picture(PicNo), &PictureInfo::OpPicInfo3);
+}
+
+void ORVI::setOpPicInfo3(int16_t PicNo, const QVariant& value)
+{
+    if (PictureInfo* p = pictureForLet(PicNo)) {
+        p->OpPicInfo3 = value;
+        m_state.Edited = true;
+    }
+}
+
+bool ORVI::InvDispFile(int16_t PicNo)
+{
+    return picture(PicNo) != nullptr && m_state.InvDispFile[PicNo];
+}
+
+} // namespace orvi

@@ -1,0 +1,24 @@
+#pragma once
+// ParallelJobs: runs independent jobs on all cores and returns only when every one is
+// done. Each job writes its own result slot, so the results come back in job order and
+// equal those of a run one by one. The calling thread waits and is told each completion
+// (for a progress bar); it lets no window events run meanwhile.
+
+#include <QList>
+
+#include <functional>
+
+namespace orvi {
+
+class ParallelJobs
+{
+public:
+    // Runs work(i) for i = 0..count-1 on up to `threads` worker threads (0: one per core)
+    // and answers their results in job order. A job that throws answers false.
+    // onDone(done), when given, is called on the calling thread after jobs finish, with
+    // the number finished so far, ending with count.
+    static QList<bool> run(int count, const std::function<bool(int)>& work, const std::function<void(int)>& onDone = {},
+                           int threads = 0);
+};
+
+} // namespace orvi

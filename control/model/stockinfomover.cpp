@@ -1,0 +1,295 @@
+#include "control/model/stockinfomover.h"
+
+#include "control/model/controlsetup.h"
+#include "control/model/openmessages.h"
+#include "control/model/pathhelpers.h"
+#include "control/stock/shellops.h"
+#include "control/stock/stockidentity.h"
+#include "control/stock/stockrows.h"
+#include "platform/drives/driveservice.h"
+#include "platform/fs/dirlookup.h"
+#include "platform/fs/fileops.h"
+#include "platform/prompt/prompt.h"
+#include "platform/text/datevalue.h"
+
+#include <memory>
+
+namespace orvi {
+
+namespace {
+
+constexpr int kDirHidden = zv::Attr::Directory | zv::Attr::Hidden;
+// Below this many free bytes a move back into the album folder checks its room first.
+constexpr qint64 kCheckRoomBelow = 1000000000;
+constexpr qint64 kRoomReserve = 100000;
+
+const QStringList kInfoFolders{QStringLiteral("sFolder"), QStringLiteral("rFolder"), QStringLiteral("pFolder")};
+
+QString child(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+// The sub-folder's own name when the folder holds it (hidden or not), else empty.
+QString infoFolder(const QString& folder, const QString& name)
+{
+    const QString found = SafeDir(child(folder, name), kDirHidden);
+    return found.compare(name, Qt::CaseInsensitive) == 0 ? found : QString();
+}
+
+} // namespace
+
+StockInfoMover::StockInfoMover(ControlState& state, OpenServices& services, ProgressReporter& progress)
+    : m_state(state), m_services(services), m_progress(progress)
+{
+}
+
+QString StockInfoMover::textInfoFileName(const QString& folder)
+{
+    QString name = SafeDir(child(folder, QStringLiteral("TextPicInfo3.txt")), kMaskHiddenFiles);
+    if (name.isEmpty())
+        name = SafeDir(child(folder, QStringLiteral("TextPicInfo2.txt")), kMaskFiles);
+    if (name.isEmpty())
+        name = SafeDir(child(folder, QStringLiteral("TextPicInfo.txt")), kMaskFiles);
+    return name;
+}
+
+bool StockInfoMover::MoveStockInfoToAlbum(const QString& albumFolder, int16_t& s, bool bothSides)
+{
+    if (bothSides && m_services.compareAlbumWithStock(m_state, albumFolder, s) == 0) {
+        DeleteStockEntry(s);
+        s = -1;
+        return true;
+    }
+    if (!StockRows::inUse(m_state, s))
+        return false;
+
+    QString source = StockRows::stockFolderOfRow(m_state, s);
+    if (infoFolder(source, QStringLiteral("sFolder")).isEmpty())
+        source = m_state.AlbInfoFolder;
+    const QString text = textInfoFileName(source);
+
+    const qint64 free = m_services.getDiskFreeBytes(albumFolder);
+    if (free < kCheckRoomBelow) {
+        double need = 0;
+        for (const QString& name : kInfoFolders) {
+            const QString found = infoFolder(source, name);
+            if (!found.isEmpty())
+                need += m_services.treeSize(child(source, found));
+        }
+        if (!text.isEmpty())
+            need += double(std::max<qint64>(zv::fileLength(child(source, text)), 0));
+        if (need + kRoomReserve > double(free))
+            return false;
+    }
+
+    const double sourceSize = m_services.treeSize(source);
+    // The stock folder goes only after everything in it has arrived, so that a failed
+    // move never costs the album its information.
+    for (const QString& name : kInfoFolders) {
+        const QString found = infoFolder(source, name);
+        if (!found.isEmpty() &&
+            !m_services.folderOperation(m_state, kModeMove, child(source, found), child(albumFolder, name)))
+            return false;
+    }
+    if (!text.isEmpty() && !m_services.fileOperation(kModeMove, child(source, text), child(albumFolder, text)))
+        return false;
+    StockRows::addToTotal(m_state, -sourceSize);
+    m_services.folderOperation(m_state, kModeDelete, source, QString());
+
+    StockRows::removeRow(m_state, s);
+    s = -1;
+    return true;
+}
+
+void StockInfoMover::refreshRow(int16_t row, const QString& albumFolder)
+{
+    StockEntry& entry = m_state.StockTable[row];
+    const StockIdentity::FolderIdentity id = StockIdentity::GetFolderDriveInfo(albumFolder, m_state.MyDocumentFolder);
+    entry.FolderName = albumFolder;
+    entry.DateCreated = id.dateCreated;
+    entry.SerialNumber = id.serialNumber;
+    entry.VolumeName = id.volumeName;
+    entry.DriveType = id.driveType;
+}
+
+bool StockInfoMover::failConvert()
+{
+    zv::msgBox(OpenMessages::kConvertError, zv::MsgButtons::OK, OpenMessages::kTitleConvert);
+    return false;
+}
+
+bool StockInfoMover::ConvertAlbumToStock(const QString& albumFolder, int16_t& s, bool bothSides)
+{
+    const int remembered = m_progress.progressValue();
+    m_progress.setProgressValue(5);
+    const StockIdentity::FolderIdentity id = StockIdentity::GetFolderDriveInfo(albumFolder, m_state.MyDocumentFolder);
+    if (!id.ok)
+        return failConvert();
+    m_progress.setProgressValue(10);
+
+    if (id.driveType != 2 && id.serialNumber == 0 && id.volumeName.isEmpty() &&
+        !StockIdentity::longEnoughPath(albumFolder, id.driveName)) {
+        zv::msgBox(OpenMessages::unidentifiableDiskText(), zv::MsgButtons::OK, OpenMessages::kTitleAtoB);
+        return false;
+    }
+
+    if (bothSides) {
+        const int16_t compared = m_services.compareAlbumWithStock(m_state, albumFolder, s);
+        if (compared == 1) {
+            DeleteAlbumSideInfo(albumFolder);
+            m_progress.setProgressValue(remembered);
+            return true;
+        }
+        if (!StockRows::inUse(m_state, s))
+            return failConvert();
+        if (compared == 0)
+            refreshRow(s, albumFolder);
+    } else {
+        if (m_state.StockNMax <= 0)
+            return failConvert();
+        StockRows::sizeTable(m_state);
+        if (m_state.StockN >= m_state.StockNMax) {
+            s = int16_t(m_state.StockN - 1);
+        } else {
+            s = m_state.StockN;
+            ++m_state.StockN;
+        }
+        refreshRow(s, albumFolder);
+        const int folderNo = m_services.freeStockFolderNo(m_state, s);
+        if (folderNo < 0)
+            return failConvert();
+        m_state.StockTable[s].FolderNo = int16_t(folderNo);
+    }
+
+    m_services.saveStockInfo(m_state);
+    const QString target = StockRows::stockFolderOfRow(m_state, s);
+    m_state.AlbInfoFolder = target;
+    if (SafeDir(target, kDirHidden).isEmpty() && !zv::makeFolder(target))
+        return failConvert();
+
+    const QString text = textInfoFileName(albumFolder);
+    const struct
+    {
+        QString name;
+        bool isFile;
+        int progress;
+    } items[] = {{QStringLiteral("sFolder"), false, 30},
+                 {QStringLiteral("rFolder"), false, 50},
+                 {text, true, 50},
+                 {QStringLiteral("pFolder"), false, 60}};
+    for (const auto& item : items) {
+        if (item.isFile) {
+            if (!item.name.isEmpty() &&
+                !m_services.fileOperation(kModeMove, child(albumFolder, item.name), child(target, item.name)))
+                return failConvert();
+        } else {
+            const QString found = infoFolder(albumFolder, item.name);
+            if (!found.isEmpty() &&
+                !m_services.folderOperation(m_state, kModeMove, child(albumFolder, found), child(target, item.name)))
+                return failConvert();
+        }
+        m_progress.setProgressValue(item.progress);
+    }
+
+    auto album = std::make_unique<AlbumInfo>();
+    auto pictures = std::make_unique<PictureTable>();
+    if (m_services.openAlbumInfo(m_state, target, *album, *pictures) < 1)
+        return failConvert();
+
+    // The moved records against the folder's picture files: records whose file is gone
+    // are dropped, new files appended; the synchronisation that follows does the rest.
+    QList<zv::DirEntry> files;
+    zv::dirList(child(albumFolder, QStringLiteral("*.*")), zv::Attr::Normal, files);
+    QList<zv::DirEntry> pictureFiles;
+    for (const zv::DirEntry& entry : files) {
+        if (isPicExtension(m_state, entry.name))
+            pictureFiles.append(entry);
+    }
+    int count = 0;
+    double appended = 0;
+    if (!pictureFiles.isEmpty()) {
+        QList<bool> marked(pictureFiles.size(), false);
+        const int oldCount = std::clamp<int>(album->PicN, 0, kMaxPictures);
+        for (int i = 0; i < oldCount; ++i) {
+            for (qsizetype f = 0; f < pictureFiles.size(); ++f) {
+                if ((*pictures)[i].FileName.compare(pictureFiles[f].name, Qt::CaseInsensitive) == 0) {
+                    marked[f] = true;
+                    if (count != i)
+                        (*pictures)[count] = (*pictures)[i];
+                    ++count;
+                    break;
+                }
+            }
+        }
+        for (int i = count; i < oldCount; ++i)
+            (*pictures)[i] = PictureInfo{};
+        for (qsizetype f = 0; f < pictureFiles.size(); ++f) {
+            if (marked[f])
+                continue;
+            if (count >= kMaxPictures)
+                return failConvert();
+            const QString path = child(albumFolder, pictureFiles[f].name);
+            PictureInfo& rec = (*pictures)[count];
+            rec.FileName = pictureFiles[f].name;
+            rec.FileSize = int32_t(std::min<qint64>(pictureFiles[f].size, INT32_MAX));
+            rec.FileType = GetExtension(pictureFiles[f].name);
+            rec.ModifiedDate = zv::dateValueFromDateTime(zv::modificationTime(path));
+            rec.TakeDate = rec.ModifiedDate;
+            rec.OpPicInfo0 = QVariant::fromValue<short>(1);
+            rec.OpPicInfo1 = QVariant::fromValue<short>(1);
+            if (const std::optional<QSize> size = m_services.pixelSize(m_state, path)) {
+                rec.PicWidth = int16_t(size->width());
+                rec.PicHeight = int16_t(size->height());
+            }
+            appended += double(pictureFiles[f].size);
+            ++count;
+        }
+    }
+    m_progress.setProgressValue(80);
+    album->PicN = int16_t(count);
+    album->TotalSize = int32_t(std::clamp<double>(double(album->TotalSize) + appended, INT32_MIN, INT32_MAX));
+
+    if (!m_services.saveAlbumInfo(m_state, target, *album, *pictures, false))
+        return failConvert();
+    StockRows::addToTotal(m_state, m_services.treeSize(target));
+    m_progress.setProgressValue(remembered);
+    return true;
+}
+
+void StockInfoMover::DeleteAlbumSideInfo(const QString& folder)
+{
+    if (m_state.AlbOpened && folder == m_state.OpenAlbFolder)
+        return;
+    for (const QString& name : kInfoFolders) {
+        const QString found = infoFolder(folder, name);
+        if (!found.isEmpty())
+            m_services.folderOperation(m_state, kModeDelete, child(folder, found), QString());
+    }
+    const QString text = textInfoFileName(folder);
+    if (!text.isEmpty())
+        m_services.fileOperation(kModeDelete, child(folder, text), QString());
+}
+
+bool StockInfoMover::DeleteStockEntry(int16_t s)
+{
+    if (!StockRows::inUse(m_state, s))
+        return false;
+    const QString folder = StockRows::stockFolderOfRow(m_state, s);
+    StockRows::addToTotal(m_state, -m_services.treeSize(folder));
+    for (const QString& name : kInfoFolders) {
+        const QString found = infoFolder(folder, name);
+        if (!found.isEmpty() && !m_services.folderOperation(m_state, kModeDelete, child(folder, found), QString()))
+            return false;
+    }
+    const QString text = SafeDir(child(folder, QStringLiteral("TextPicInfo3.txt")), kMaskHiddenFiles);
+    if (!text.isEmpty() && !m_services.fileOperation(kModeDelete, child(folder, text), QString()))
+        return false;
+    if (!SafeDir(folder, kDirHidden).isEmpty() && !m_services.folderOperation(m_state, kModeDelete, folder, QString()))
+        return false;
+    StockRows::removeRow(m_state, s);
+    m_services.saveStockInfo(m_state);
+    return true;
+}
+
+} // namespace orvi

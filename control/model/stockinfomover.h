@@ -1,0 +1,54 @@
+#pragma once
+// StockInfoMover: brings an album's information in line between its album folder and its
+// stock folder while the album opens. The information items of a folder are sFolder,
+// rFolder, pFolder and the first text information file present. Only AlbumOpener uses
+// it; it works on the control's state (stock table, StockNo, TotalStockSize,
+// AlbInfoFolder) and asks nothing but the notices of ConvertAlbumToStock. UI thread only.
+
+#include "control/model/controlstate.h"
+#include "control/model/openservices.h"
+#include "control/model/progressreporter.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace orvi {
+
+class StockInfoMover
+{
+public:
+    StockInfoMover(ControlState& state, OpenServices& services, ProgressReporter& progress);
+
+    // A mode: moves row s's stock information back into the album folder, removes the
+    // stock folder and the row (the table file is written by the next save) and sets s
+    // to -1. False when the album's drive lacks room or a move fails; what was moved
+    // stays moved and the stock folder is kept.
+    bool MoveStockInfoToAlbum(const QString& albumFolder, int16_t& s, bool bothSides);
+
+    // B mode: moves the album folder's information into row s's stock folder (a new row
+    // without bothSides), reconciles it with the folder's picture files and saves it
+    // there. True with AlbInfoFolder the stock folder; false with a notice otherwise.
+    bool ConvertAlbumToStock(const QString& albumFolder, int16_t& s, bool bothSides);
+
+    // Deletes the information items of a folder; nothing for the open album's folder.
+    void DeleteAlbumSideInfo(const QString& folder);
+
+    // Deletes row s's stock folder and the row, and writes the table. False for a row
+    // outside 0..StockN-1 or a failed deletion (deletions done stay done).
+    bool DeleteStockEntry(int16_t s);
+
+    // The first text information file of a folder: "TextPicInfo3.txt" (hidden too), then
+    // "TextPicInfo2.txt" and "TextPicInfo.txt" (not hidden); empty when none.
+    static QString textInfoFileName(const QString& folder);
+
+private:
+    bool failConvert();
+    void refreshRow(int16_t row, const QString& albumFolder);
+
+    ControlState& m_state;
+    OpenServices& m_services;
+    ProgressReporter& m_progress;
+};
+
+} // namespace orvi

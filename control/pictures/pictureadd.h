@@ -1,0 +1,34 @@
+#pragma once
+// Appending pictures to the open album: files the host has already put into the album
+// folder (AddNewPicFile), or pictures whose records the host already has (AddPicFileWithInfo).
+// Neither copies or moves a file; thumbnails and corrected copies are written at once, the
+// records stay in memory until the album is saved.
+
+#include "control/model/controlstate.h"
+#include "control/pictures/picopresult.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+
+namespace orvi {
+
+// Appends SelPicN pictures named by FileName (only the part after the last "/" counts; the
+// file is read from the album folder): dates (Exif shooting date, else the modification
+// time), pixel size, file size, thumbnails. Refused (nothing changes) for SelPicN 0, no album,
+// "ReadOnly", or more than 300 pictures in all. A name the information file cannot hold
+// (outside CP932) is left out with a notice. Any other failure leaves PicN, TotalSize,
+// AlbDate and Edited as they were: ErrMsg "AddNewPicFile Error".
+PicOpStatus AddNewPicFile(ControlState& state, int16_t SelPicN, const QStringList& FileName);
+
+// Appends the given records (OriginFileName and OpPicInfo0..3 are not taken: they keep what
+// the position held), making a missing thumbnail for an uncorrected picture and a missing
+// corrected copy for a corrected one. progress receives 0, then (i + 1) x 50 / SelPicN + 50.
+// A corrected copy that cannot be made fails with ErrMsg "AddPicFileWithInfo Error"
+// (PicN, TotalSize and Edited unchanged). Refused for no album, "ReadOnly" or more than 300.
+PicOpStatus AddPicFileWithInfo(ControlState& state, int16_t SelPicN, const QList<PictureInfo>& records,
+                               const std::function<void(int)>& progress = {});
+
+} // namespace orvi

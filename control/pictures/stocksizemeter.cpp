@@ -1,0 +1,38 @@
+#include "control/pictures/stocksizemeter.h"
+
+#include "control/stock/folderlists.h"
+#include "platform/text/textcompare.h"
+
+namespace orvi {
+
+namespace {
+
+double treeSize(const QString& folder)
+{
+    bool limitReached = false;
+    return GetFolderTreeSizeLimited(folder, 0, 0, limitReached);
+}
+
+} // namespace
+
+bool InfoInStock(const ControlState& state)
+{
+    return zv::equalsIgnoreCase(state.AlbOpenMode, kModeTemporary) && !state.NonStockOpen;
+}
+
+StockSizeMeter::StockSizeMeter(ControlState& state) : m_state(state), m_active(InfoInStock(state))
+{
+    if (m_active)
+        m_before = treeSize(m_state.AlbInfoFolder);
+}
+
+void StockSizeMeter::commit()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    const double after = treeSize(m_state.AlbInfoFolder);
+    m_state.TotalStockSize = m_state.TotalStockSize.toDouble() + (after - m_before);
+}
+
+} // namespace orvi

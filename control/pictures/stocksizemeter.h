@@ -1,0 +1,27 @@
+#pragma once
+// Keeps the control's TotalStockSize right around an operation that creates or deletes
+// derived files: when the open album's information lives in a stock folder ("Temporary"
+// and not opened without stock), the information folder's tree is measured when the meter
+// is made and again at commit(), and the difference is added.
+
+#include "control/model/controlstate.h"
+
+namespace orvi {
+
+class StockSizeMeter
+{
+public:
+    explicit StockSizeMeter(ControlState& state);
+    // Measures again and adds the difference; only the first call counts.
+    void commit();
+
+private:
+    ControlState& m_state;
+    bool m_active = false;
+    double m_before = 0;
+};
+
+// True when the open album keeps its information in a stock folder.
+bool InfoInStock(const ControlState& state);
+
+} // namespace orvi

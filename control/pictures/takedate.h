@@ -1,0 +1,14 @@
+#pragma once
+// The shooting date of a picture file: the Exif DateTimeOriginal of a JPEG whose first
+// segment is APP1 "Exif", or one APP0 directly followed by it.
+
+#include <QString>
+
+namespace orvi {
+
+// True with TakeDate set (a date value) when a shooting date was read; false, TakeDate
+// untouched, for a file that is missing, unreadable, not such a JPEG, or whose date text is
+// not a valid "YYYY:MM:DD HH:MM:SS".
+bool ReadTakeDate(const QString& FilePath, double& TakeDate);
+
+} // namespace orvi

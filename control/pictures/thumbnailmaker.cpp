@@ -1,0 +1,217 @@
+#include "control/pictures/thumbnailmaker.h"
+
+#include "control/model/pathhelpers.h"
+#include "control/pictures/aviheader.h"
+#include "control/pictures/derivednames.h"
+#include "control/pictures/moviecaption.h"
+#include "control/pictures/thumbnailfit.h"
+#include "control/pictures/wrappedtext.h"
+#include "platform/fs/attributes.h"
+#include "platform/fs/fileops.h"
+#include "platform/imaging/imagingcomponent.h"
+#include "platform/text/fontalias.h"
+#include "platform/text/olecolor.h"
+#include "platform/text/rounding.h"
+#include "platform/text/textcompare.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace orvi {
+
+namespace {
+
+constexpr int kThumbQualityFactor = 20;
+constexpr double kPreviewAspectTolerance = 0.2;
+
+zv::SaveFormat saveFormat(const ControlState& state)
+{
+    // The files are named ".jpg": a code that names no format we write still gives a JPEG.
+    return zv::ImagingComponent::saveFormatFromCode(state.LeedSavePicType).value_or(zv::SaveFormat::Jpeg);
+}
+
+// A failed save is tried once more after making the file writable and visible; the second
+// result is not looked at.
+void saveThumbnail(const ControlState& state, const zv::ImagingComponent& lead, const QString& path)
+{
+    if (lead.save(path, saveFormat(state), 24, kThumbQualityFactor).ok())
+        return;
+    zv::setFileAttributes(path, 0);
+    lead.save(path, saveFormat(state), 24, kThumbQualityFactor);
+}
+
+bool fitAndSave(ControlState& state, PictureInfo& rec, zv::ImagingComponent& lead, int width, int height,
+                const QString& base, bool resizeAlways)
+{
+    const ThumbBox box = FitThumbnail(width, height);
+    const int w = box.ThumbW;
+    const int h = box.ThumbH;
+    if (resizeAlways || lead.bitmapWidth() != 2 * w || lead.bitmapHeight() != 2 * h) {
+        if (!lead.resize(2 * w, 2 * h).ok())
+            return false;
+    }
+    saveThumbnail(state, lead, base + QStringLiteral(".jpg"));
+    if (!lead.resize(w, h).ok())
+        return false;
+    saveThumbnail(state, lead, base + QStringLiteral("j.jpg"));
+    rec.ThumbL = box.ThumbL;
+    rec.ThumbT = box.ThumbT;
+    rec.ThumbW = box.ThumbW;
+    rec.ThumbH = box.ThumbH;
+    return true;
+}
+
+bool noQualityCorrection(const PictureInfo& rec)
+{
+    return rec.RotAngle % 9000 == 0 && rec.Intensity == 0 && rec.Contrast == 0 && rec.Gamma == 0 && rec.Hue == 0 &&
+           rec.Saturation == 0 && rec.Sharpen == 0;
+}
+
+enum class Way { Done, Failed, FallBack };
+
+// The reduced picture that the file carries, when it has the picture's proportions.
+Way fromPreview(ControlState& state, PictureInfo& rec, const QString& path, const QString& base)
+{
+    zv::ImagingComponent lead;
+    if (!lead.loadPreview(path).ok() || !lead.fileInfo(path).ok())
+        return Way::FallBack;
+    const double infoWidth = lead.infoWidth();
+    const double infoHeight = lead.infoHeight();
+    if (infoWidth <= 0 || infoHeight <= 0 || lead.bitmapHeight() <= 0)
+        return Way::FallBack;
+    const double previewAspect = double(lead.bitmapWidth()) / lead.bitmapHeight();
+    if (std::fabs(previewAspect - infoWidth / infoHeight) > kPreviewAspectTolerance)
+        return Way::FallBack;
+    if (rec.RotAngle == 0) {
+        rec.PicWidth = zv::clampToInt16(infoWidth);
+        rec.PicHeight = zv::clampToInt16(infoHeight);
+    }
+    if (rec.Fliped && !lead.mirror().ok())
+        return Way::Failed;
+    if (rec.RotAngle != 0 && !lead.rotate(rec.RotAngle, zv::oleColorToQColor(kButtonFaceColor)).ok())
+        return Way::Failed;
+    const int width = lead.bitmapWidth();
+    const int height = lead.bitmapHeight();
+    return fitAndSave(state, rec, lead, width, height, base, false) ? Way::Done : Way::Failed;
+}
+
+// The whole picture, or its corrected copy; decoded no larger than the large thumbnail needs.
+bool fromFullPicture(ControlState& state, PictureInfo& rec, const QString& path, const QString& base)
+{
+    zv::ImagingComponent lead;
+    const QString source =
+        rec.PicModified ? GetRotatedFilePath(state.AlbInfoFolder, rec, state.B_AviExcuteEnable) : path;
+    if (!lead.loadForSize(source, QSize(2 * kThumbBoxWidth, 2 * kThumbBoxHeight)).ok())
+        return false;
+    const QSize full = lead.fullSize().isValid() ? lead.fullSize() : QSize(lead.bitmapWidth(), lead.bitmapHeight());
+    rec.PicWidth = zv::clampToInt16(full.width());
+    rec.PicHeight = zv::clampToInt16(full.height());
+    return fitAndSave(state, rec, lead, full.width(), full.height(), base, true);
+}
+
+bool drawMovieThumbnail(const ControlState& state, const QString& background, const QString& text, double widthLimit,
+                        double lineGap, double x, double y, int fontSize, const QString& path)
+{
+    DrawingSurface surface;
+    surface.image = QImage(ProgramDataFolder() + QLatin1Char('/') + background).convertToFormat(QImage::Format_RGB32);
+    if (surface.image.isNull())
+        return false;
+    surface.font.setFamily(zv::fontFamilyFor(QStringLiteral("ＭＳ Ｐゴシック")));
+    double height = 0;
+    PrintWrappedText(surface, text, widthLimit, lineGap, height, x, y, 8, fontSize, Qt::black, 0);
+    zv::ImagingComponent lead;
+    lead.setBitmap(surface.image);
+    return lead.save(path, saveFormat(state), 24, kThumbQualityFactor).ok();
+}
+
+} // namespace
+
+QString ProgramDataFolder()
+{
+    const QString installed = QCoreApplication::applicationDirPath() + QStringLiteral("/../share/zendravolist");
+    if (QFileInfo::exists(installed + QStringLiteral("/AviThumb.bmp")))
+        return QDir::cleanPath(installed);
+    return QStringLiteral(ZV_SOURCE_DATA_DIR);
+}
+
+bool IsMoviePicture(const ControlState& state, const PictureInfo& rec)
+{
+    return state.B_AviExcuteEnable == 1 && zv::equalsIgnoreCase(GetExtension(rec.FileName), u"avi");
+}
+
+bool MakeMovieThumbnail(ControlState& state, int PicNo)
+{
+    PictureInfo& rec = state.Pictures[size_t(PicNo)];
+    const auto fail = [&rec] {
+        rec.ThumbL = rec.ThumbT = rec.ThumbW = rec.ThumbH = 0;
+        return false;
+    };
+    if (!IsPlainFileName(rec.FileName))
+        return fail();
+    const QString path = state.OpenAlbFolder + QLatin1Char('/') + rec.FileName;
+    int16_t width = 0;
+    int16_t height = 0;
+    float seconds = 0;
+    if (!ReadAviHeader(path, width, height, seconds))
+        return fail();
+    const qint64 length = zv::fileLength(path);
+    if (length < 0 || length > INT32_MAX)
+        return fail();
+    rec.PicWidth = width;
+    rec.PicHeight = height;
+    rec.ThumbL = 0;
+    rec.ThumbT = 0;
+    rec.ThumbW = kThumbBoxWidth;
+    rec.ThumbH = kThumbBoxHeight;
+    rec.FileSize = int32_t(length);
+    const QString name = rec.Title.isEmpty() ? GetFileBaseName(rec) : rec.Title;
+    const QString text = MovieCaption(name, seconds, rec.FileSize);
+    const QString base = GetThumbnailBasePath(state.AlbInfoFolder, rec);
+    if (!drawMovieThumbnail(state, QStringLiteral("AviThumb.bmp"), text, 140, 2, 80, 60, 12, base + ".jpg") ||
+        !drawMovieThumbnail(state, QStringLiteral("AviThumbs.bmp"), text, 70, 1, 40, 30, 8, base + "j.jpg"))
+        return fail();
+    return true;
+}
+
+bool MakeThumbnail(ControlState& state, int PicNo, const QImage* corrected)
+{
+    if (PicNo < 0 || PicNo >= kMaxPictures)
+        return false;
+    PictureInfo& rec = state.Pictures[size_t(PicNo)];
+    if (IsMoviePicture(state, rec))
+        return MakeMovieThumbnail(state, PicNo);
+    const auto fail = [&rec] {
+        rec.ThumbL = rec.ThumbT = rec.ThumbW = rec.ThumbH = 0;
+        return false;
+    };
+    const QString base = GetThumbnailBasePath(state.AlbInfoFolder, rec);
+    if (base.isEmpty() || !IsPlainFileName(rec.FileName))
+        return fail();
+    const QString path = state.OpenAlbFolder + QLatin1Char('/') + rec.FileName;
+
+    if (corrected) {
+        zv::ImagingComponent lead;
+        lead.setBitmap(*corrected);
+        if (!lead.hasBitmap())
+            return fail();
+        rec.PicWidth = zv::clampToInt16(lead.bitmapWidth());
+        rec.PicHeight = zv::clampToInt16(lead.bitmapHeight());
+        return fitAndSave(state, rec, lead, lead.bitmapWidth(), lead.bitmapHeight(), base, true) || fail();
+    }
+    if (noQualityCorrection(rec)) {
+        switch (fromPreview(state, rec, path, base)) {
+        case Way::Done:
+            return true;
+        case Way::Failed:
+            return fail();
+        case Way::FallBack:
+            break;
+        }
+    }
+    return fromFullPicture(state, rec, path, base) || fail();
+}
+
+} // namespace orvi

@@ -1,0 +1,32 @@
+#pragma once
+// MakeThumbnail: the large (160 x 120 at most) and small (80 x 60 at most) thumbnail files of
+// one picture of the open album, and the record's thumbnail box and pixel size. Pictures take
+// the first way that applies: a corrected bitmap handed in; the reduced picture a JPEG file
+// carries (right angles and no quality correction only); the whole picture (its corrected
+// copy while PicModified). Movies get the background bitmaps with their caption.
+// The record's changes are in memory only. Touches no state but the record, so jobs for
+// different pictures may run on several threads.
+
+#include "control/model/controlstate.h"
+
+#include <QImage>
+#include <QString>
+
+namespace orvi {
+
+// Large and small thumbnail of picture PicNo (0..299). corrected, when given, is the finished
+// corrected bitmap. True when both files were written (or their writing tried twice); false
+// after a failure, with ThumbL, ThumbT, ThumbW, ThumbH all 0.
+bool MakeThumbnail(ControlState& state, int PicNo, const QImage* corrected = nullptr);
+
+// The movie branch: the background bitmaps with the movie's name, length and size.
+bool MakeMovieThumbnail(ControlState& state, int PicNo);
+
+// True when picture PicNo is an avi movie while movies are enabled.
+bool IsMoviePicture(const ControlState& state, const PictureInfo& rec);
+
+// The folder of the program's own files (the movie backgrounds): the installed
+// share/zendravolist beside the program, else the source tree's data folder.
+QString ProgramDataFolder();
+
+} // namespace orvi

@@ -1,0 +1,119 @@
+#include "control/stock/albuminfomerge.h"
+
+#include "control/model/pathhelpers.h"
+#include "control/stock/shellops.h"
+#include "control/stock/stockalbuminfo.h"
+#include "control/stock/stockidentity.h"
+#include "platform/fs/dirlookup.h"
+#include "platform/fs/fileops.h"
+#include "platform/prompt/prompt.h"
+
+#include <QList>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+namespace orvi {
+
+AlbumInfoMerge::Outcome AlbumInfoMerge::mergeRecords(AlbumInfo& dst, PictureTable& dstPictures, const AlbumInfo& saved,
+                                                     const PictureTable& savedPictures)
+{
+    const int dstCount = std::clamp<int>(dst.PicN, 0, kMaxPictures);
+    const int savedCount = std::clamp<int>(saved.PicN, 0, kMaxPictures);
+    QList<int> fresh;
+    for (int i = 0; i < savedCount; ++i) {
+        const QString& name = savedPictures[i].FileName;
+        bool known = false;
+        for (int j = 0; j < dstCount && !known; ++j)
+            known = dstPictures[j].FileName.compare(name, Qt::CaseInsensitive) == 0;
+        if (!known)
+            fresh.append(i);
+    }
+    const int n = int(fresh.size());
+    if (n == 0)
+        return Outcome::NothingNew;
+    if (dstCount + n > kMaxPictures)
+        return Outcome::TooManyPictures;
+
+    qint64 total = dst.TotalSize;
+    for (int i : fresh)
+        total += savedPictures[i].FileSize;
+    if (total > std::numeric_limits<int32_t>::max() || total < std::numeric_limits<int32_t>::min())
+        return Outcome::Failed;
+
+    for (int i = dstCount - 1; i >= 0; --i)
+        dstPictures[i + n] = dstPictures[i];
+    for (int k = 0; k < n; ++k)
+        dstPictures[k] = savedPictures[fresh[k]];
+    dst.TotalSize = int32_t(total);
+    dst.PicN = int16_t(dstCount + n);
+    // The index picture stays the same picture; "none" stays none.
+    if (dst.IndexPicNo >= 0)
+        dst.IndexPicNo = int16_t(dst.IndexPicNo + n);
+    return Outcome::Merged;
+}
+
+namespace {
+
+const QString kWorkFolderName = QStringLiteral("MoveWorkFolder");
+
+// Empties the merge work folder (made when missing). Only a folder of the work folder's
+// own name is ever emptied.
+bool freshWorkFolder(const QString& work)
+{
+    if (work.isEmpty() || OnlyFolderName2(StockIdentity::dropTrailingSlash(work)) != kWorkFolderName)
+        return false;
+    if (!SafeDir(work, kMaskHiddenFolders).isEmpty() && !zv::deleteTree(work).ok())
+        return false;
+    return zv::makeFolder(work).ok();
+}
+
+} // namespace
+
+void AlbumInfoMerge::CompenMoveAlbumInfo(ControlState& state, bool whereStock, const QString& dstAlbum,
+                                         const QString& savedFile)
+{
+    QString infoFolder = dstAlbum;
+    if (whereStock) {
+        int16_t row = -1;
+        infoFolder = StockIdentity::SearchStockFolder(state, dstAlbum, row);
+        if (infoFolder.isEmpty())
+            return;
+    }
+    AlbumInfo dst;
+    auto dstPictures = std::make_unique<PictureTable>();
+    StockAlbumInfo::open(state, infoFolder, dst, *dstPictures);
+
+    // The saved file's own name follows four characters of the caller's.
+    const QString work = state.MoveWorkFolderPath;
+    const QString infoName = OnlyFolderName2(savedFile).mid(4);
+    if (infoName.isEmpty() || !freshWorkFolder(work))
+        return;
+    if (infoName.endsWith(QStringLiteral("afi"), Qt::CaseInsensitive)) {
+        const QString sFolder = work + QStringLiteral("/sFolder");
+        if (!zv::makeFolder(sFolder).ok())
+            return;
+        FileOperation(kModeMove, savedFile, sFolder + QLatin1Char('/') + infoName);
+    } else if (infoName.endsWith(QStringLiteral("txt"), Qt::CaseInsensitive)) {
+        FileOperation(kModeMove, savedFile, work + QLatin1Char('/') + infoName);
+    }
+
+    AlbumInfo saved;
+    auto savedPictures = std::make_unique<PictureTable>();
+    if (StockAlbumInfo::open(state, work, saved, *savedPictures) <= 0)
+        return;
+    switch (mergeRecords(dst, *dstPictures, saved, *savedPictures)) {
+    case Outcome::TooManyPictures:
+        zv::msgBox(QStringLiteral("写真の最大枚数を超えました。"), zv::MsgButtons::OK,
+                   QStringLiteral("CompenMoveAlbumInfo"));
+        return;
+    case Outcome::Merged:
+        StockAlbumInfo::save(state, infoFolder, dst, *dstPictures, false);
+        return;
+    default:
+        return;
+    }
+}
+
+} // namespace orvi

@@ -1,0 +1,34 @@
+#pragma once
+// AlbumInfoMerge: merges the pictures of a saved information file into a destination
+// album's information after the main program merged two album folders
+// (CompenMoveAlbumInfo). Saved pictures whose file the destination does not list yet go
+// to the front, in the saved order; the index picture stays the same picture.
+// UI thread only; the 300-picture limit is reported in a message box of its own.
+
+#include "control/model/albuminfo.h"
+#include "control/model/controlstate.h"
+#include "control/model/pictureinfo.h"
+
+#include <QString>
+
+namespace orvi {
+
+class AlbumInfoMerge
+{
+public:
+    enum class Outcome { NothingNew, Merged, TooManyPictures, Failed };
+
+    // The merge on records: `dst` and `dstPictures` take the new pictures; unchanged
+    // unless the outcome is Merged.
+    static Outcome mergeRecords(AlbumInfo& dst, PictureTable& dstPictures, const AlbumInfo& saved,
+                                const PictureTable& savedPictures);
+
+    // CompenMoveAlbumInfo: `whereStock` false reads and writes the destination album folder,
+    // true its stock folder. The saved file (four characters and an information file name)
+    // is moved into MoveWorkFolderPath, which is emptied first so that no earlier merge's
+    // files are read. Failures end the merge silently.
+    static void CompenMoveAlbumInfo(ControlState& state, bool whereStock, const QString& dstAlbum,
+                                    const QString& savedFile);
+};
+
+} // namespace orvi

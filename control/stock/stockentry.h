@@ -1,0 +1,24 @@
+#pragma once
+// One row of the stock table: an album kept in a numbered stock folder, with the identity of
+// the drive it lies on so that it is found again under another mount point.
+// Value semantics; a default-constructed row is a blank row.
+
+#include <QString>
+
+#include <cstdint>
+
+namespace orvi {
+
+struct StockEntry
+{
+    QString FolderName;       // the album folder's path as the opening step received it
+    double DateCreated = 0;   // creation date of the album folder (date value), 0 when unreadable
+    int16_t DriveType = 0;    // drive type code (2 = fixed)
+    int32_t SerialNumber = 0; // volume serial number, 0 = none
+    QString VolumeName;       // volume label, empty = none
+    int16_t FolderNo = 0;     // number of the row's stock folder, 0..9999
+
+    bool operator==(const StockEntry&) const = default;
+};
+
+} // namespace orvi

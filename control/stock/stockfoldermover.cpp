@@ -1,0 +1,199 @@
+#include "control/stock/stockfoldermover.h"
+
+#include "control/model/pathhelpers.h"
+#include "control/stock/shellops.h"
+#include "control/stock/stockalbuminfo.h"
+#include "control/stock/stockinfofile.h"
+#include "control/stock/stockmovesteps.h"
+#include "control/stock/stockrows.h"
+
+namespace orvi {
+
+bool StockFolderMover::MoveStockFolder(int Mode, const QString& srcAlbum, const QString& dstAlbum, bool OverWrite,
+                                       double srcAlbumDate)
+{
+    m_changed = false;
+    if (srcAlbum.isEmpty()) {
+        StockMoveSteps::showError();
+        return false;
+    }
+    const bool guarded = (Mode == 1 && StockMoveSteps::isOpenAlbum(m_state, srcAlbum)) ||
+                         (Mode == 2 && (StockMoveSteps::isOpenAlbum(m_state, srcAlbum) ||
+                                        StockMoveSteps::isOpenAlbum(m_state, dstAlbum))) ||
+                         (Mode == 3 && StockMoveSteps::isOpenAlbum(m_state, dstAlbum));
+    if (guarded) {
+        StockMoveSteps::showError();
+        return false;
+    }
+    bool ok = true;
+    switch (Mode) {
+    case 1:
+        ok = beforeDelete(srcAlbum);
+        break;
+    case 2:
+    case 3:
+        m_dst = StockIdentity::GetFolderDriveInfo(dstAlbum);
+        ok = m_dst.ok &&
+             (Mode == 2 ? moved(srcAlbum, dstAlbum, OverWrite, srcAlbumDate) : copied(srcAlbum, dstAlbum, OverWrite));
+        break;
+    default:
+        break;
+    }
+    if (!ok) {
+        StockMoveSteps::showError();
+        return false;
+    }
+    if (m_changed)
+        StockInfoFile::SaveStockInfo(m_state, m_state.StockRootFolder);
+    return true;
+}
+
+bool StockFolderMover::beforeDelete(const QString& srcAlbum)
+{
+    const StockIdentity::FolderIdentity src = StockIdentity::GetFolderDriveInfo(srcAlbum);
+    if (!src.ok)
+        return false;
+    if (src.driveType != StockIdentity::kFixedDrive)
+        return true;
+    const int s = StockIdentity::FindStockEntry(m_state, srcAlbum, -1);
+    if (s < 0)
+        return true;
+    const QString stockFolder = StockRows::stockFolderOfRow(m_state, s);
+    const double size = StockMoveSteps::folderSize(m_state, s);
+    bool arrived = true;
+    const QString text = SafeDir(stockFolder + QStringLiteral("/TextPicInfo3.txt"), kMaskHiddenFiles);
+    if (!text.isEmpty())
+        arrived = FileOperation(kModeMove, stockFolder + QLatin1Char('/') + text,
+                                srcAlbum + QStringLiteral("/TextPicInfo3.txt")) &&
+                  arrived;
+    for (const QString& sub : {QStringLiteral("sFolder"), QStringLiteral("rFolder"), QStringLiteral("pFolder")}) {
+        const QString found = SafeDir(stockFolder + QLatin1Char('/') + sub, kMaskHiddenFolders);
+        if (!found.isEmpty())
+            arrived = FolderOperation(kModeMove, stockFolder + QLatin1Char('/') + found,
+                                      srcAlbum + QLatin1Char('/') + sub, m_state.StockRootFolder) &&
+                      arrived;
+    }
+    // The stock folder and its row go only once everything has arrived in the album folder.
+    if (!arrived)
+        return true;
+    FolderOperation(kModeDelete, stockFolder, QString(), m_state.StockRootFolder);
+    StockRows::addToTotal(m_state, -size);
+    StockRows::removeRow(m_state, s, false);
+    m_changed = true;
+    return true;
+}
+
+bool StockFolderMover::moved(const QString& srcAlbum, const QString& dstAlbum, bool overWrite, double srcAlbumDate)
+{
+    if (overWrite) {
+        const int s = StockIdentity::FindStockEntry(m_state, srcAlbum, srcAlbumDate);
+        const int d = StockIdentity::FindStockEntry(m_state, dstAlbum, -1);
+        if (s < 0 && d < 0)
+            return true;
+        if (d < 0) {
+            StockMoveSteps::giveDestination(m_state, s, dstAlbum, m_dst);
+        } else if (s < 0) {
+            StockMoveSteps::dropRowWithFolder(m_state, d);
+        } else {
+            StockRows::addToTotal(m_state, -StockMoveSteps::folderSize(m_state, d));
+            FolderOperation(kModeDelete, StockRows::stockFolderOfRow(m_state, d), QString(), m_state.StockRootFolder);
+            StockMoveSteps::giveDestination(m_state, s, m_state.StockTable[d].FolderName, m_dst);
+            StockRows::removeRow(m_state, d);
+        }
+        m_changed = true;
+        return true;
+    }
+    const int d = StockIdentity::FindStockEntry(m_state, dstAlbum, -1);
+    if (d >= 0) {
+        if (!StockMoveSteps::askDeleteExisting(QString::number(d) + QStringLiteral(":") + dstAlbum))
+            return false;
+        StockRows::removeRow(m_state, d);
+    }
+    const int s = StockIdentity::FindStockEntry(m_state, srcAlbum, srcAlbumDate);
+    if (s >= 0)
+        StockMoveSteps::giveDestination(m_state, s, dstAlbum, m_dst);
+    m_changed = true;
+    return true;
+}
+
+bool StockFolderMover::writeOpenAlbum(const QString& srcAlbum)
+{
+    if (!StockMoveSteps::isOpenAlbum(m_state, srcAlbum))
+        return true;
+    return StockAlbumInfo::save(m_state, m_state.AlbInfoFolder, m_state.Album, m_state.Pictures, true);
+}
+
+int StockFolderMover::freeNumberForFront(int protectedRow, int sourceRow)
+{
+    // A full table gives the number of the row that drops out; never the source's own,
+    // which is still to be copied.
+    const int no = StockRows::freeFolderNo(m_state, StockRows::droppedRowOnInsert(m_state, protectedRow));
+    if (no < 0 || (StockRows::inUse(m_state, sourceRow) && m_state.StockTable[sourceRow].FolderNo == no))
+        return -1;
+    StockRows::clearFolder(m_state, no);
+    return no;
+}
+
+bool StockFolderMover::copied(const QString& srcAlbum, const QString& dstAlbum, bool overWrite)
+{
+    if (!StockIdentity::identifiable(m_dst, dstAlbum))
+        return true;
+    int s = -1;
+    if (StockMoveSteps::isOpenAlbum(m_state, srcAlbum) && m_state.NonStockOpen)
+        s = StockRows::inUse(m_state, m_state.StockNo) ? m_state.StockNo : -1;
+    else
+        s = StockIdentity::FindStockEntry(m_state, srcAlbum, -1);
+    // The source's stock folder as it is before any row moves.
+    const QString srcFolder = StockRows::stockFolderOfRow(m_state, s);
+
+    if (overWrite) {
+        const int d = StockIdentity::FindStockEntry(m_state, dstAlbum, -1);
+        if (s < 0 && d < 0)
+            return true;
+        if (d < 0) {
+            const int no = freeNumberForFront(-1, s);
+            if (no < 0)
+                return false;
+            int follow = s;
+            StockRows::insertFront(m_state, StockMoveSteps::entryFor(dstAlbum, m_dst, no), -1, follow);
+            if (!writeOpenAlbum(srcAlbum))
+                return false;
+            StockRows::addToTotal(m_state, StockMoveSteps::folderSizeOf(srcFolder));
+            FolderOperation(kModeCopy, srcFolder, StockRows::stockFolderOfRow(m_state, 0), m_state.StockRootFolder);
+        } else if (s < 0) {
+            StockMoveSteps::dropRowWithFolder(m_state, d);
+        } else {
+            if (!writeOpenAlbum(srcAlbum))
+                return false;
+            const QString dFolder = StockRows::stockFolderOfRow(m_state, d);
+            StockRows::addToTotal(m_state,
+                                  StockMoveSteps::folderSizeOf(srcFolder) - StockMoveSteps::folderSizeOf(dFolder));
+            FolderOperation(kModeCopy, srcFolder, dFolder, m_state.StockRootFolder);
+            StockMoveSteps::giveDestination(m_state, d, dstAlbum, m_dst);
+        }
+        m_changed = true;
+        return true;
+    }
+
+    if (s < 0)
+        return true; // no stock folder to copy
+    const int d = StockIdentity::FindStockEntry(m_state, dstAlbum, -1);
+    if (d >= 0 && d != s) {
+        StockRows::removeRow(m_state, d);
+        if (d < s)
+            --s;
+    }
+    const int no = freeNumberForFront(s, s);
+    if (no < 0)
+        return false;
+    int follow = s;
+    StockRows::insertFront(m_state, StockMoveSteps::entryFor(dstAlbum, m_dst, no), s, follow);
+    if (!writeOpenAlbum(srcAlbum))
+        return false;
+    StockRows::addToTotal(m_state, StockMoveSteps::folderSizeOf(srcFolder));
+    FolderOperation(kModeCopy, srcFolder, StockRows::stockFolderOfRow(m_state, 0), m_state.StockRootFolder);
+    m_changed = true;
+    return true;
+}
+
+} // namespace orvi

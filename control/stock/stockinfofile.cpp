@@ -1,0 +1,257 @@
+#include "control/stock/stockinfofile.h"
+
+#include "control/model/infofileaccess.h"
+#include "control/model/pathhelpers.h"
+#include "control/model/recordreader.h"
+#include "control/model/recordwriter.h"
+#include "control/model/signature.h"
+#include "control/stock/stockrows.h"
+#include "platform/fs/attributes.h"
+#include "platform/fs/dirlookup.h"
+#include "platform/fs/fileops.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace orvi {
+
+namespace {
+
+// A stock table of 30,000 rows with long paths stays far below this.
+constexpr qint64 kMaxTableBytes = 64 * 1024 * 1024;
+
+QSet<QString>& trustedRoots()
+{
+    static QSet<QString> roots;
+    return roots;
+}
+
+// Roots whose existing table could not be read in this run: their later saves hold only
+// what was added since, so they do not make the root's folders trustworthy.
+QSet<QString>& damagedRoots()
+{
+    static QSet<QString> roots;
+    return roots;
+}
+
+void markRead(const QString& root, bool ok)
+{
+    if (ok) {
+        damagedRoots().remove(root);
+        trustedRoots().insert(root);
+    } else {
+        damagedRoots().insert(root);
+        trustedRoots().remove(root);
+    }
+}
+
+QString cleanFolder(const QString& folder)
+{
+    QString f = folder;
+    while (f.size() > 1 && f.endsWith(QLatin1Char('/')))
+        f.chop(1);
+    return f;
+}
+
+bool readHeader(RecordReader& in, int16_t& capacity, int16_t& count)
+{
+    const QString signature = in.readFixedText(kSignatureLength);
+    if (!in.ok() || !signatureMatches(signature))
+        return false;
+    capacity = in.readInt16();
+    count = in.readInt16();
+    return in.ok();
+}
+
+void writeHeader(RecordWriter& out, int16_t capacity, int16_t count)
+{
+    out.writeFixed(signatureBytes());
+    out.writeInt16(capacity);
+    out.writeInt16(count);
+}
+
+// The path of the table file in a folder, found whatever the letter case of its name;
+// empty when the folder or the file is missing.
+QString existingTablePath(const QString& folder)
+{
+    if (folder.isEmpty() || SafeDir(folder, kMaskHiddenFolders).isEmpty())
+        return QString();
+    const QString name = SafeDir(folder + QLatin1Char('/') + StockInfoFile::kFileName, kMaskFiles);
+    return name.isEmpty() ? QString() : folder + QLatin1Char('/') + name;
+}
+
+bool writeTableFile(const QString& folder, const QByteArray& bytes)
+{
+    if (SafeDir(folder, kMaskHiddenFolders).isEmpty()) {
+        if (!zv::makeFolder(folder).ok())
+            return false;
+    }
+    if (zv::fileAttributes(folder) & zv::Attr::Hidden)
+        zv::setFileAttributes(folder, zv::Attr::Normal);
+    // An existing file keeps its name's letter case.
+    const QString existing = SafeDir(folder + QLatin1Char('/') + StockInfoFile::kFileName, kMaskHiddenFiles);
+    const QString path = folder + QLatin1Char('/') + (existing.isEmpty() ? StockInfoFile::kFileName : existing);
+    if (!existing.isEmpty() && zv::fileAttributes(path) > 0)
+        infofile::makePlain(path);
+    return infofile::replaceFile(path, bytes);
+}
+
+} // namespace
+
+std::optional<QByteArray> StockInfoFile::encode(const Table& table)
+{
+    RecordWriter out;
+    writeHeader(out, table.capacity, table.count);
+    for (int i = 0; i < table.capacity; ++i) {
+        const StockEntry row = i < table.rows.size() ? table.rows[i] : StockEntry{};
+        out.writeText(row.FolderName);
+        out.writeDate(row.DateCreated);
+        out.writeInt16(row.DriveType);
+        out.writeInt32(row.SerialNumber);
+        out.writeText(row.VolumeName);
+        out.writeInt16(row.FolderNo);
+    }
+    out.writeVariant(table.total);
+    if (!out.ok())
+        return std::nullopt;
+    return out.data();
+}
+
+std::optional<StockInfoFile::Table> StockInfoFile::decode(const QByteArray& bytes, Table* partial)
+{
+    RecordReader in(bytes);
+    Table table;
+    if (!readHeader(in, table.capacity, table.count))
+        return std::nullopt;
+    const int capacity = std::max<int>(table.capacity, 0);
+    for (int i = 0; i < capacity; ++i) {
+        StockEntry row;
+        row.FolderName = in.readText();
+        row.DateCreated = in.readDate();
+        row.DriveType = in.readInt16();
+        row.SerialNumber = in.readInt32();
+        row.VolumeName = in.readText();
+        row.FolderNo = in.readInt16();
+        if (!in.ok())
+            break;
+        table.rows.append(row);
+    }
+    if (in.ok())
+        table.total = in.readVariant();
+    if (!in.ok()) {
+        if (partial)
+            *partial = table;
+        return std::nullopt;
+    }
+    return table;
+}
+
+std::optional<QByteArray> StockInfoFile::encodeOld(const OldTable& table)
+{
+    RecordWriter out;
+    writeHeader(out, table.capacity, table.count);
+    for (int i = 0; i < table.capacity; ++i) {
+        const OldEntry row = i < table.rows.size() ? table.rows[i] : OldEntry{};
+        out.writeText(row.VolumeName);
+        out.writeText(row.FolderName);
+        out.writeInt16(row.FolderNo);
+    }
+    out.writeVariant(table.total);
+    if (!out.ok())
+        return std::nullopt;
+    return out.data();
+}
+
+std::optional<StockInfoFile::OldTable> StockInfoFile::decodeOld(const QByteArray& bytes)
+{
+    RecordReader in(bytes);
+    OldTable table;
+    if (!readHeader(in, table.capacity, table.count))
+        return std::nullopt;
+    const int capacity = std::max<int>(table.capacity, 0);
+    for (int i = 0; i < capacity && in.ok(); ++i) {
+        OldEntry row;
+        row.VolumeName = in.readText();
+        row.FolderName = in.readText();
+        row.FolderNo = in.readInt16();
+        table.rows.append(row);
+    }
+    table.total = in.readVariant();
+    if (!in.ok())
+        return std::nullopt;
+    return table;
+}
+
+bool StockInfoFile::ReadStockInfo(ControlState& state, const QString& folder)
+{
+    const QString root = cleanFolder(folder);
+    const QString path = existingTablePath(root);
+    if (path.isEmpty())
+        return false;
+    const auto bytes = infofile::readFile(path, kMaxTableBytes);
+    if (!bytes) {
+        markRead(root, false);
+        return false;
+    }
+    Table partial;
+    const auto table = decode(*bytes, &partial);
+    markRead(root, table.has_value());
+    if (!table && partial.capacity == 0 && partial.rows.isEmpty())
+        return false; // a foreign file leaves the table unchanged
+    const Table& got = table ? *table : partial;
+
+    StockRows::sizeTable(state);
+    const int keep = std::min<int>(int(got.rows.size()), int(state.StockTable.size()));
+    for (int i = 0; i < keep; ++i)
+        state.StockTable[i] = got.rows[i];
+    // Rows in use never run past the rows actually read nor past the capacity.
+    state.StockN = int16_t(std::clamp<int>(got.count, 0, keep));
+    if (!table)
+        return false;
+    state.TotalStockSize = got.total;
+    return true;
+}
+
+bool StockInfoFile::SaveStockInfo(ControlState& state, const QString& folder)
+{
+    const QString root = cleanFolder(folder);
+    if (root.isEmpty())
+        return false;
+    StockRows::sizeTable(state);
+    Table table;
+    table.capacity = state.StockNMax;
+    table.count = state.StockN;
+    table.rows = state.StockTable;
+    table.total = state.TotalStockSize;
+    const auto bytes = encode(table);
+    if (!bytes || !writeTableFile(root, *bytes))
+        return false;
+    if (!damagedRoots().contains(root))
+        trustedRoots().insert(root);
+    return true;
+}
+
+std::optional<StockInfoFile::OldTable> StockInfoFile::readOld(const QString& folder)
+{
+    const QString path = existingTablePath(cleanFolder(folder));
+    if (path.isEmpty())
+        return std::nullopt;
+    const auto bytes = infofile::readFile(path, kMaxTableBytes);
+    if (!bytes)
+        return std::nullopt;
+    return decodeOld(*bytes);
+}
+
+bool StockInfoFile::saveOld(const OldTable& table, const QString& folder)
+{
+    const auto bytes = encodeOld(table);
+    return bytes && writeTableFile(cleanFolder(folder), *bytes);
+}
+
+bool StockInfoFile::trustedThisRun(const QString& folder)
+{
+    return trustedRoots().contains(cleanFolder(folder));
+}
+
+} // namespace orvi

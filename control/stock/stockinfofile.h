@@ -1,0 +1,81 @@
+#pragma once
+// StockInfoFile: the stock table's file "StockInfo.afi" in a stock root, and the older
+// table of the older root. Layout, little-endian, texts in CP932:
+//   35-byte signature, capacity (2), rows in use (2), `capacity` rows of FolderName
+//   (counted text), DateCreated (8), DriveType (2), SerialNumber (4), VolumeName
+//   (counted text), FolderNo (2) -- a blank row is 20 bytes -- then TotalStockSize as a
+//   variant. The older table's rows are VolumeName, FolderName, FolderNo.
+// Files are written through a temporary file renamed into place; readers never read past
+// the file's end. UI thread only.
+
+#include "control/model/controlstate.h"
+#include "control/stock/stockentry.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <optional>
+
+namespace orvi {
+
+class StockInfoFile
+{
+public:
+    static inline const QString kFileName = QStringLiteral("StockInfo.afi");
+
+    // What a stock table file holds.
+    struct Table
+    {
+        int16_t capacity = 0;
+        int16_t count = 0;
+        QList<StockEntry> rows; // `capacity` rows
+        QVariant total;
+    };
+    // A row of the older table.
+    struct OldEntry
+    {
+        QString VolumeName;
+        QString FolderName;
+        int16_t FolderNo = 0;
+    };
+    struct OldTable
+    {
+        int16_t capacity = 0;
+        int16_t count = 0;
+        QList<OldEntry> rows;
+        QVariant total;
+    };
+
+    // The bytes of a table, and a table from bytes (nothing for a foreign signature or a
+    // damaged file; `partial` then receives the complete rows read before the damage).
+    static std::optional<QByteArray> encode(const Table& table);
+    static std::optional<Table> decode(const QByteArray& bytes, Table* partial = nullptr);
+    static std::optional<QByteArray> encodeOld(const OldTable& table);
+    static std::optional<OldTable> decodeOld(const QByteArray& bytes);
+
+    // ReadStockInfo: reads folder/StockInfo.afi into the control's table. The table keeps
+    // its capacity StockNMax; rows beyond it are not taken, a stored count above it is cut
+    // to it. False for a missing folder or file, a foreign signature (table unchanged) or a
+    // damaged file (the complete rows read before the damage are kept).
+    static bool ReadStockInfo(ControlState& state, const QString& folder);
+
+    // SaveStockInfo: makes the folder (visible) when needed and writes the table; false on
+    // any failure (the callers do not report it).
+    static bool SaveStockInfo(ControlState& state, const QString& folder);
+
+    // The older table of a root; nothing when the root, the file or its signature is
+    // missing or the file is damaged.
+    static std::optional<OldTable> readOld(const QString& folder);
+    static bool saveOld(const OldTable& table, const QString& folder);
+
+    // True when the stock table of `folder` was read successfully in this run, or written
+    // successfully without an earlier failed read of an existing table. Stock clean-up
+    // deletes stray folders only then, so that a damaged table can never cost the
+    // stock-kept albums their information.
+    static bool trustedThisRun(const QString& folder);
+};
+
+} // namespace orvi

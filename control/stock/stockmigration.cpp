@@ -1,0 +1,86 @@
+#include "control/stock/stockmigration.h"
+
+#include "control/model/pathhelpers.h"
+#include "control/stock/shellops.h"
+#include "control/stock/stockidentity.h"
+#include "control/stock/stockinfofile.h"
+#include "control/stock/stockrows.h"
+#include "platform/fs/attributes.h"
+#include "platform/fs/dirlookup.h"
+
+#include <algorithm>
+
+namespace orvi {
+
+int StockMigration::MigrateOldStockEntry(ControlState& state, const QString& path)
+{
+    if (state.CurrentUserFolder.isEmpty() || path.isEmpty())
+        return -1;
+    const QString oldRoot = state.CurrentUserFolder + QLatin1Char('/') + kOldRootName;
+    auto old = StockInfoFile::readOld(oldRoot);
+    if (!old || old->count <= 0)
+        return -1;
+
+    const StockIdentity::FolderIdentity id = StockIdentity::GetFolderDriveInfo(path);
+    if (!id.ok)
+        return -1;
+    const bool fixed = id.driveType == StockIdentity::kFixedDrive;
+    const QString p = StockIdentity::dropTrailingSlash(path);
+    if (!fixed && id.volumeName.isEmpty() && !StockIdentity::longEnoughPath(p, id.driveName))
+        return -1;
+
+    const QString rel = StockIdentity::relativeToDrive(p, id.driveName);
+    const int oldCount = std::min<int>(old->count, old->rows.size());
+    int found = -1;
+    for (int i = 0; i < oldCount && found < 0; ++i) {
+        const StockInfoFile::OldEntry& row = old->rows[i];
+        if (row.VolumeName.compare(id.volumeName, Qt::CaseInsensitive) != 0)
+            continue;
+        const bool samePlace =
+            fixed ? StockIdentity::samePath(StockIdentity::dropTrailingSlash(row.FolderName), p, id.fileSystem)
+                  : !row.FolderName.isEmpty() &&
+                        StockIdentity::samePath(StockIdentity::storedRelativePath(row.FolderName), rel, id.fileSystem);
+        if (samePlace)
+            found = i;
+    }
+    if (found < 0 || state.StockN >= state.StockNMax)
+        return -1;
+    const int oldNo = old->rows[found].FolderNo;
+    if (oldNo < 0 || oldNo >= StockRows::kFolderNumbers)
+        return -1;
+
+    StockEntry entry;
+    entry.FolderName = path;
+    entry.DateCreated = id.dateCreated;
+    entry.SerialNumber = id.serialNumber;
+    entry.VolumeName = id.volumeName;
+    entry.DriveType = id.driveType;
+    const int no = StockRows::claimFreeFolderNo(state);
+    if (no < 0)
+        return -1;
+    entry.FolderNo = int16_t(no);
+    const int row = StockRows::appendRow(state, entry);
+    if (row < 0)
+        return -1;
+
+    FolderOperation(kModeMove, StockRows::stockFolderPath(oldRoot, oldNo), StockRows::stockFolderOfRow(state, row),
+                    state.StockRootFolder);
+
+    // The entry leaves the older table.
+    for (int i = found; i < oldCount - 1; ++i)
+        old->rows[i] = old->rows[i + 1];
+    if (oldCount - 1 < old->rows.size())
+        old->rows[oldCount - 1] = StockInfoFile::OldEntry{};
+    old->count = int16_t(oldCount - 1);
+    if (SafeDir(oldRoot, kMaskHiddenFolders).isEmpty())
+        return -1;
+    if (zv::fileAttributes(oldRoot) & zv::Attr::Hidden)
+        zv::setFileAttributes(oldRoot, zv::Attr::Normal);
+    if (old->count > 0)
+        StockInfoFile::saveOld(*old, oldRoot);
+    else
+        FolderOperation(kModeDelete, oldRoot, QString(), state.StockRootFolder);
+    return row;
+}
+
+} // namespace orvi

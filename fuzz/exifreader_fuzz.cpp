@@ -1,0 +1,40 @@
+// Feeds arbitrary bytes to the Exif reader through every public path: as a JPEG in both
+// segment layouts and as a bare TIFF structure, walking every directory and every value.
+#include "platform/exif/exifreader.h"
+#include "platform/exif/shootingdate.h"
+
+#include <cstddef>
+#include <cstdint>
+
+using namespace zv::exif;
+
+namespace {
+
+void walk(const ExifReader& reader)
+{
+    for (Ifd ifd : {Ifd::Ifd0, Ifd::Exif, Ifd::Gps, Ifd::Interop, Ifd::Ifd1}) {
+        for (const Entry& entry : reader.entries(ifd)) {
+            (void)reader.valueBytes(entry);
+            (void)reader.ascii(entry);
+            for (uint32_t i = 0; i < 4; ++i) {
+                (void)reader.integer(entry, i);
+                (void)reader.rational(entry, i);
+            }
+            (void)reader.integer(entry, entry.count - 1);
+            (void)reader.rational(entry, entry.count - 1);
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    walk(ExifReader::fromJpeg(bytes, JpegLayout::AnySegment));
+    walk(ExifReader::fromJpeg(bytes, JpegLayout::FirstOrAfterApp0));
+    walk(ExifReader::fromTiff(bytes));
+    (void)exifThumbnail(bytes);
+    (void)parseShootingDate(shootingDateText(bytes));
+    return 0;
+}

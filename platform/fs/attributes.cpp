@@ -1,0 +1,246 @@
+#include "platform/fs/attributes.h"
+
+#include "platform/fs/dirlookup.h"
+#include "platform/fs/fsinternal.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+#include <fcntl.h>
+#include <linux/msdos_fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+
+namespace zv {
+
+using namespace fsinternal;
+
+namespace fsinternal {
+
+namespace {
+constexpr long kMsdosMagic = 0x4d44;    // vfat
+constexpr long kNtfsMagic = 0x5346544e; // ntfs3 (kernel)
+constexpr long kFuseMagic = 0x65735546; // fuseblk: ntfs-3g among others
+constexpr uint32_t kFatHidden = 0x02;   // FAT directory-entry attribute bit
+constexpr uint32_t kNtfsHidden = 0x02;  // FILE_ATTRIBUTE_HIDDEN of NTFS
+constexpr const char* kNtfsAttrib = "system.ntfs_attrib";
+} // namespace
+
+NativeAttrs nativeAttrsOf(const QString& folder)
+{
+    struct statfs sfs = {};
+    if (::statfs(enc(folder).constData(), &sfs) != 0)
+        return NativeAttrs::None;
+    if (sfs.f_type == kMsdosMagic)
+        return NativeAttrs::Fat;
+    if (sfs.f_type == kNtfsMagic || sfs.f_type == kFuseMagic)
+        return NativeAttrs::Ntfs;
+    return NativeAttrs::None;
+}
+
+bool nativeHidden(NativeAttrs kind, const QString& path)
+{
+    if (kind == NativeAttrs::Fat) {
+        const int fd = ::open(enc(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        uint32_t attrs = 0;
+        const bool ok = ::ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &attrs) == 0;
+        ::close(fd);
+        return ok && (attrs & kFatHidden);
+    }
+    if (kind == NativeAttrs::Ntfs) {
+        uint32_t attrs = 0;
+        const ssize_t n = ::lgetxattr(enc(path).constData(), kNtfsAttrib, &attrs, sizeof attrs);
+        return n == sizeof attrs && (attrs & kNtfsHidden);
+    }
+    return false;
+}
+
+void setNativeHidden(NativeAttrs kind, const QString& path, bool hidden)
+{
+    if (kind == NativeAttrs::Fat) {
+        const int fd = ::open(enc(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        uint32_t attrs = 0;
+        if (::ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &attrs) == 0) {
+            const uint32_t wanted = hidden ? (attrs | kFatHidden) : (attrs & ~kFatHidden);
+            if (wanted != attrs)
+                ::ioctl(fd, FAT_IOCTL_SET_ATTRIBUTES, &wanted);
+        }
+        ::close(fd);
+    } else if (kind == NativeAttrs::Ntfs) {
+        uint32_t attrs = 0;
+        if (::lgetxattr(enc(path).constData(), kNtfsAttrib, &attrs, sizeof attrs) == sizeof attrs) {
+            const uint32_t wanted = hidden ? (attrs | kNtfsHidden) : (attrs & ~kNtfsHidden);
+            if (wanted != attrs)
+                ::lsetxattr(enc(path).constData(), kNtfsAttrib, &wanted, sizeof wanted, XATTR_REPLACE);
+        }
+    }
+}
+
+bool FolderHidden::isHidden(const QString& folder, const QString& name) const
+{
+    if (name.startsWith(QLatin1Char('.')) || listed.contains(name))
+        return true;
+    return native != NativeAttrs::None && nativeHidden(native, join(folder, name));
+}
+
+FolderHidden folderHidden(const QString& folder)
+{
+    FolderHidden h;
+    const QStringList names = hiddenList(folder);
+    h.listed = QSet<QString>(names.begin(), names.end());
+    h.native = nativeAttrsOf(folder);
+    return h;
+}
+
+bool listedHidden(const QString& path)
+{
+    QString folder, name;
+    splitLastPart(path, folder, name);
+    return !name.isEmpty() && hiddenList(folder).contains(name);
+}
+
+void carryHiddenMark(const QString& source, const QString& target, bool sourceGone)
+{
+    QString sFolder, sName, tFolder, tName;
+    splitLastPart(source, sFolder, sName);
+    splitLastPart(target, tFolder, tName);
+    if (sName.isEmpty() || tName.isEmpty() || !hiddenList(sFolder).contains(sName))
+        return;
+    if (!tName.startsWith(QLatin1Char('.')))
+        setHiddenListed(tFolder, tName, true);
+    if (sourceGone)
+        setHiddenListed(sFolder, sName, false);
+}
+
+void forgetHiddenMark(const QString& path)
+{
+    QString folder, name;
+    splitLastPart(path, folder, name);
+    if (!name.isEmpty() && hiddenList(folder).contains(name))
+        setHiddenListed(folder, name, false);
+}
+
+} // namespace fsinternal
+
+QStringList hiddenList(const QString& folder)
+{
+    QFile f(join(folder, QStringLiteral(".hidden")));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    // A .hidden file is a few names; a huge one is not ours to read whole.
+    const QByteArray bytes = f.read(1 << 20);
+    QStringList names;
+    for (const QByteArray& line : bytes.split('\n')) {
+        QByteArray l = line;
+        if (l.endsWith('\r'))
+            l.chop(1);
+        if (!l.isEmpty())
+            names.append(QFile::decodeName(l));
+    }
+    return names;
+}
+
+FsResult setHiddenListed(const QString& folder, const QString& name, bool hidden)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
+        return FsResult::failure(FsError::Invalid, name);
+    QStringList names = hiddenList(folder);
+    const bool listed = names.contains(name);
+    if (listed == hidden)
+        return FsResult::success();
+    if (hidden)
+        names.append(name);
+    else
+        names.removeAll(name);
+
+    const QString listPath = join(folder, QStringLiteral(".hidden"));
+    if (names.isEmpty()) {
+        if (::unlink(enc(listPath).constData()) != 0 && errno != ENOENT)
+            return FsResult::fromErrno(errno, listPath);
+        return FsResult::success();
+    }
+    QSaveFile f(listPath);
+    if (!f.open(QIODevice::WriteOnly))
+        return FsResult::failure(FsError::Permission, listPath + QStringLiteral(": ") + f.errorString());
+    QByteArray bytes;
+    for (const QString& n : std::as_const(names))
+        bytes += QFile::encodeName(n) + '\n';
+    if (f.write(bytes) != bytes.size() || !f.commit())
+        return FsResult::failure(FsError::NoSpace, listPath + QStringLiteral(": ") + f.errorString());
+    return FsResult::success();
+}
+
+int fileAttributes(const QString& path, FsResult* result)
+{
+    auto fail = [result](const FsResult& r) {
+        if (result)
+            *result = r;
+        return -1;
+    };
+    if (path.isEmpty() || path.contains(QChar(0)))
+        return fail(FsResult::failure(FsError::Invalid, path));
+    struct stat lst = {};
+    if (::lstat(enc(path).constData(), &lst) != 0)
+        return fail(FsResult::fromErrno(errno, path));
+    struct stat st = lst;
+    if (S_ISLNK(lst.st_mode) && ::stat(enc(path).constData(), &st) != 0)
+        st = lst; // a dangling link counts as a plain file
+
+    int attrs = 0;
+    if (S_ISDIR(st.st_mode))
+        attrs |= Attr::Directory;
+    if (!(st.st_mode & S_IWUSR))
+        attrs |= Attr::ReadOnly;
+    QString folder, name;
+    splitLastPart(QDir::cleanPath(path), folder, name);
+    if (!name.isEmpty() && name != QLatin1String("/")) {
+        const FolderHidden h = folderHidden(folder);
+        if (h.isHidden(folder, name))
+            attrs |= Attr::Hidden;
+    }
+    if (result)
+        *result = FsResult::success();
+    return attrs;
+}
+
+FsResult setFileAttributes(const QString& path, int attributes)
+{
+    FsResult r;
+    const int now = fileAttributes(path, &r);
+    if (now < 0)
+        return r;
+    const QString clean = QDir::cleanPath(path);
+    struct stat lst = {};
+    if (::lstat(enc(clean).constData(), &lst) != 0)
+        return FsResult::fromErrno(errno, path);
+
+    if (!S_ISLNK(lst.st_mode)) {
+        const bool wantReadOnly = attributes & Attr::ReadOnly;
+        mode_t mode = lst.st_mode & 07777;
+        const mode_t wanted = wantReadOnly ? (mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH)) : (mode | S_IWUSR);
+        if (wanted != mode && ::chmod(enc(clean).constData(), wanted) != 0)
+            return FsResult::fromErrno(errno, path);
+    }
+
+    QString folder, name;
+    splitLastPart(clean, folder, name);
+    if (name.isEmpty() || name == QLatin1String("/") || name.startsWith(QLatin1Char('.')))
+        return FsResult::success();
+    const bool wantHidden = attributes & Attr::Hidden;
+    const NativeAttrs native = nativeAttrsOf(folder);
+    if (native != NativeAttrs::None)
+        setNativeHidden(native, clean, wantHidden);
+    return setHiddenListed(folder, name, wantHidden);
+}
+
+} // namespace zv

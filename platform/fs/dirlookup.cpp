@@ -1,0 +1,198 @@
+#include "platform/fs/dirlookup.h"
+
+#include "platform/fs/fsinternal.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace zv {
+
+using namespace fsinternal;
+
+namespace {
+
+bool hasWildcards(const QString& s)
+{
+    return s.contains(QLatin1Char('*')) || s.contains(QLatin1Char('?'));
+}
+
+bool sameChar(QChar a, QChar b)
+{
+    return a == b || a.toCaseFolded() == b.toCaseFolded();
+}
+
+bool lessByName(const DirEntry& a, const DirEntry& b)
+{
+    const int c = QString::compare(a.name, b.name, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a.name < b.name;
+}
+
+bool maskAccepts(int mask, int attributes)
+{
+    if ((attributes & Attr::Hidden) && !(mask & Attr::Hidden))
+        return false;
+    if ((attributes & Attr::Directory) && !(mask & Attr::Directory))
+        return false;
+    return true;
+}
+
+// One entry of an open folder with its attributes; false when it does not exist.
+bool entryAt(int dfd, const QByteArray& raw, const QString& folder, const FolderHidden& hidden, DirEntry& e)
+{
+    struct stat st = {};
+    if (::fstatat(dfd, raw.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    e = DirEntry();
+    e.name = QFile::decodeName(raw);
+    e.isSymlink = S_ISLNK(st.st_mode);
+    if (e.isSymlink) {
+        struct stat target = {};
+        if (::fstatat(dfd, raw.constData(), &target, 0) == 0) {
+            if (S_ISDIR(target.st_mode))
+                e.attributes |= Attr::Directory;
+            if (!(target.st_mode & S_IWUSR))
+                e.attributes |= Attr::ReadOnly;
+        }
+    } else {
+        if (S_ISDIR(st.st_mode))
+            e.attributes |= Attr::Directory;
+        else
+            e.size = st.st_size;
+        if (!(st.st_mode & S_IWUSR))
+            e.attributes |= Attr::ReadOnly;
+    }
+    if (hidden.isHidden(folder, e.name))
+        e.attributes |= Attr::Hidden;
+    return true;
+}
+
+// Every entry of a folder with its attributes, unsorted. Entries that vanish while the
+// folder is read are left out.
+FsResult readFolder(const QString& folder, QList<DirEntry>& out)
+{
+    const QByteArray path = enc(folder);
+    DIR* dir = ::opendir(path.constData());
+    if (!dir)
+        return FsResult::fromErrno(errno, folder);
+    const int dfd = ::dirfd(dir);
+    const FolderHidden hidden = folderHidden(folder);
+    for (;;) {
+        errno = 0;
+        const dirent* d = ::readdir(dir);
+        if (!d)
+            break;
+        const char* raw = d->d_name;
+        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+            continue;
+        DirEntry e;
+        if (!entryAt(dfd, QByteArray(raw), folder, hidden, e))
+            continue;
+        out.append(e);
+    }
+    const int err = errno;
+    ::closedir(dir);
+    if (err != 0)
+        return FsResult::fromErrno(err, folder);
+    return FsResult::success();
+}
+
+} // namespace
+
+void splitLastPart(const QString& path, QString& folder, QString& last)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0) {
+        folder = QStringLiteral(".");
+        last = path;
+    } else if (slash == 0) {
+        folder = QStringLiteral("/");
+        last = path.mid(1);
+    } else {
+        folder = path.left(slash);
+        last = path.mid(slash + 1);
+    }
+}
+
+bool wildcardMatch(const QString& pattern, const QString& name)
+{
+    if (pattern == QLatin1String("*.*") || pattern == QLatin1String("*"))
+        return true;
+    // Greedy match with one backtrack point: enough for * and ?.
+    qsizetype p = 0, n = 0, starP = -1, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size() && (pattern[p] == QLatin1Char('?') || sameChar(pattern[p], name[n]))) {
+            ++p;
+            ++n;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == QLatin1Char('*'))
+        ++p;
+    return p == pattern.size();
+}
+
+FsResult dirList(const QString& pattern, int mask, QList<DirEntry>& out)
+{
+    if (pattern.isEmpty() || pattern.contains(QChar(0)))
+        return FsResult::failure(FsError::Invalid, pattern);
+    QString folder, last;
+    splitLastPart(pattern, folder, last);
+    if (last.isEmpty())
+        last = QStringLiteral("*");
+
+    QList<DirEntry> all;
+    const FsResult r = readFolder(folder, all);
+    if (!r)
+        return r;
+    QList<DirEntry> found;
+    for (const DirEntry& e : std::as_const(all)) {
+        if (maskAccepts(mask, e.attributes) && wildcardMatch(last, e.name))
+            found.append(e);
+    }
+    std::sort(found.begin(), found.end(), lessByName);
+    out.append(found);
+    return FsResult::success();
+}
+
+QString dirFirst(const QString& pattern, int mask)
+{
+    if (pattern.isEmpty() || pattern.contains(QChar(0)))
+        return {};
+    QString folder, last;
+    splitLastPart(pattern, folder, last);
+    if (last.isEmpty() && (mask & Attr::Directory)) {
+        struct stat st = {};
+        if (::stat(enc(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+            return QStringLiteral(".");
+        return {};
+    }
+    // A fixed name spelled as on disk needs no listing of the folder.
+    if (!hasWildcards(last) && last != QLatin1String(".") && last != QLatin1String("..")) {
+        const int dfd = ::open(enc(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd < 0)
+            return {};
+        DirEntry e;
+        const bool exact = entryAt(dfd, enc(last), folder, folderHidden(folder), e);
+        ::close(dfd);
+        if (exact)
+            return maskAccepts(mask, e.attributes) ? e.name : QString();
+    }
+    QList<DirEntry> found;
+    if (!dirList(pattern, mask, found) || found.isEmpty())
+        return {};
+    return found.first().name;
+}
+
+} // namespace zv

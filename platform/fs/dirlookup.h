@@ -1,0 +1,58 @@
+#pragma once
+// The one directory look-up with an attribute mask, as the Windows Dir function had it:
+// a pattern is a folder path plus a last part that may hold the wildcards * and ?
+// ([ and ] are ordinary characters). Names are matched ignoring letter case, so fixed
+// names such as "PicInfo3.afi" are found whatever their case on disk. Results come
+// sorted by name ignoring case, the same on every file system.
+//
+// Mask bits: 2 hidden entries too, 4 system (ignored: Linux has none), 16 folders too.
+// Entries that are neither hidden nor folders (read-only ones included) always match;
+// mask 0 gives plain files only. "." and ".." are never listed. Hidden follows
+// attributes.h. A symbolic link is listed as what it points to (a dangling one as a
+// plain file); walks (treewalk.h) never follow it.
+
+#include "platform/fs/fsresult.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace zv {
+
+// Attribute bits of the Windows file attributes, as the program's logic uses them.
+namespace Attr {
+constexpr int Normal = 0;
+constexpr int ReadOnly = 1;
+constexpr int Hidden = 2;
+constexpr int System = 4;
+constexpr int Volume = 8;
+constexpr int Directory = 16;
+} // namespace Attr
+
+struct DirEntry
+{
+    QString name;       // the name as it is on disk
+    int attributes = 0; // Attr bits: ReadOnly, Hidden, Directory
+    bool isSymlink = false;
+    qint64 size = 0; // bytes of a file (0 for folders and links)
+};
+
+// Every entry of the pattern's folder that matches the last part and the mask, sorted
+// by name ignoring case. A pattern whose last part is empty ("/a/b/") stands for "*".
+// Fails (NotFound, Permission, Invalid for NUL or an empty pattern...) as a result value.
+FsResult dirList(const QString& pattern, int mask, QList<DirEntry>& out);
+
+// The name of the first entry that dirList would give; empty when none matches or the
+// look-up fails. A last part without wildcards prefers the entry of exactly that name.
+// A pattern ending in "/" names the folder itself as "." when the mask holds 16.
+QString dirFirst(const QString& pattern, int mask);
+
+// Windows wildcard match of one name, ignoring case: * any run, ? one character.
+// "*.*" matches every name, also names without a dot, as on Windows.
+bool wildcardMatch(const QString& pattern, const QString& name);
+
+// The folder part and the last part of a pattern or path, split at the last "/".
+// "/a/b" gives "/a" and "b"; "/b" gives "/" and "b"; "b" gives "." and "b".
+void splitLastPart(const QString& path, QString& folder, QString& last);
+
+} // namespace zv

@@ -1,0 +1,339 @@
+#include "platform/fs/fileops.h"
+
+#include "platform/fs/dirlookup.h"
+#include "platform/fs/fsinternal.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+#include <QSet>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace zv {
+
+using namespace fsinternal;
+
+namespace {
+
+bool g_forceCrossDevice = false;
+
+// A fresh hidden name beside the target, for a file that is created exclusively.
+QString freshSibling(const QString& target)
+{
+    QString folder, last;
+    splitLastPart(target, folder, last);
+    const QString tag = QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffffULL, 16);
+    return join(folder, QStringLiteral(".zvtmp-") + tag);
+}
+
+// Copies the bytes of one open file into another.
+FsResult copyBytes(int in, int out, const QString& target)
+{
+    for (;;) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+        if (n == 0)
+            return FsResult::success();
+        if (n > 0)
+            continue;
+        if (errno == EINTR)
+            continue;
+        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)
+            break;
+        return FsResult::fromErrno(errno, target);
+    }
+    // Plain read/write where the kernel cannot copy between these files.
+    std::vector<char> buf(1 << 16);
+    for (;;) {
+        const ssize_t n = ::read(in, buf.data(), buf.size());
+        if (n == 0)
+            return FsResult::success();
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return FsResult::fromErrno(errno, target);
+        }
+        ssize_t done = 0;
+        while (done < n) {
+            const ssize_t w = ::write(out, buf.data() + done, size_t(n - done));
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                return FsResult::fromErrno(errno, target);
+            }
+            done += w;
+        }
+    }
+}
+FsResult copyFileImpl(const QString& source, const QString& target, bool replace, bool carryMark);
+
+} // namespace
+
+namespace fsinternal {
+
+bool lstatOf(const QString& path, struct stat& st)
+{
+    return ::lstat(enc(path).constData(), &st) == 0;
+}
+
+bool pathExists(const QString& path)
+{
+    struct stat st = {};
+    return lstatOf(path, st);
+}
+QString parentOf(const QString& path)
+{
+    QString folder, last;
+    splitLastPart(QDir::cleanPath(path), folder, last);
+    return folder;
+}
+
+QStringList entriesOf(const QString& folder, FsResult& result)
+{
+    QStringList names;
+    DIR* dir = ::opendir(enc(folder).constData());
+    if (!dir) {
+        result = FsResult::fromErrno(errno, folder);
+        return names;
+    }
+    for (;;) {
+        errno = 0;
+        const dirent* d = ::readdir(dir);
+        if (!d)
+            break;
+        const char* raw = d->d_name;
+        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+            continue;
+        names.append(QFile::decodeName(QByteArray(raw)));
+    }
+    const int err = errno;
+    ::closedir(dir);
+    result = err ? FsResult::fromErrno(err, folder) : FsResult::success();
+    return names;
+}
+
+FsResult copyFileNew(const QString& source, const QString& target, bool carryMark)
+{
+    return copyFileImpl(source, target, false, carryMark);
+}
+
+bool forceCrossDevice()
+{
+    return g_forceCrossDevice;
+}
+
+} // namespace fsinternal
+
+FsResult makeFolder(const QString& path)
+{
+    if (path.isEmpty() || path.contains(QChar(0)))
+        return FsResult::failure(FsError::Invalid, path);
+    if (::mkdir(enc(path).constData(), 0777) != 0)
+        return FsResult::fromErrno(errno, path);
+    return FsResult::success();
+}
+
+FsResult removeFolder(const QString& path)
+{
+    if (path.isEmpty() || path.contains(QChar(0)))
+        return FsResult::failure(FsError::Invalid, path);
+    if (::rmdir(enc(path).constData()) != 0)
+        return FsResult::fromErrno(errno, path);
+    forgetHiddenMark(path);
+    return FsResult::success();
+}
+
+FsResult removeFile(const QString& path)
+{
+    if (path.isEmpty() || path.contains(QChar(0)))
+        return FsResult::failure(FsError::Invalid, path);
+    struct stat st = {};
+    if (!lstatOf(path, st))
+        return FsResult::fromErrno(errno, path);
+    if (S_ISDIR(st.st_mode))
+        return FsResult::failure(FsError::Invalid, path + QStringLiteral(": is a folder"));
+    if (!S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR))
+        return FsResult::failure(FsError::Permission, path + QStringLiteral(": read-only"));
+    if (::unlink(enc(path).constData()) != 0)
+        return FsResult::fromErrno(errno, path);
+    forgetHiddenMark(path);
+    return FsResult::success();
+}
+
+FsResult copyFile(const QString& source, const QString& target, bool replace)
+{
+    return copyFileImpl(source, target, replace, true);
+}
+
+namespace {
+FsResult copyFileImpl(const QString& source, const QString& target, bool replace, bool carryMark)
+{
+    if (source.isEmpty() || target.isEmpty() || source.contains(QChar(0)) || target.contains(QChar(0)))
+        return FsResult::failure(FsError::Invalid, source + QStringLiteral(" -> ") + target);
+    const int in = ::open(enc(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return FsResult::fromErrno(errno, source);
+    struct stat st = {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        return FsResult::failure(FsError::Invalid, source + QStringLiteral(": not a file"));
+    }
+    struct stat tst = {};
+    if (lstatOf(target, tst)) {
+        if (!replace || S_ISDIR(tst.st_mode) || (st.st_ino == tst.st_ino && st.st_dev == tst.st_dev)) {
+            ::close(in);
+            return FsResult::failure(FsError::Exists, target);
+        }
+        if (!(tst.st_mode & S_IWUSR) && !S_ISLNK(tst.st_mode)) {
+            ::close(in);
+            return FsResult::failure(FsError::Permission, target + QStringLiteral(": read-only"));
+        }
+    }
+
+    QString temp;
+    int out = -1;
+    for (int attempt = 0; attempt < 16 && out < 0; ++attempt) {
+        temp = freshSibling(target);
+        out = ::open(enc(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (out < 0 && errno != EEXIST)
+            break;
+    }
+    if (out < 0) {
+        const FsResult r = FsResult::fromErrno(errno, target);
+        ::close(in);
+        return r;
+    }
+    FsResult r = copyBytes(in, out, target);
+    if (r) {
+        ::fchmod(out, st.st_mode & 07777);
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        ::futimens(out, times);
+    }
+    if (::close(out) != 0 && r)
+        r = FsResult::fromErrno(errno, target);
+    ::close(in);
+    if (r) {
+        if (replace) {
+            if (::rename(enc(temp).constData(), enc(target).constData()) != 0)
+                r = FsResult::fromErrno(errno, target);
+        } else {
+            r = renameNoReplace(temp, target);
+        }
+    }
+    if (!r) {
+        ::unlink(enc(temp).constData());
+        return r;
+    }
+    if (carryMark)
+        carryHiddenMark(source, target, false);
+    return FsResult::success();
+}
+} // namespace
+
+FsResult renameNoReplace(const QString& source, const QString& target)
+{
+    if (source.isEmpty() || target.isEmpty() || source.contains(QChar(0)) || target.contains(QChar(0)))
+        return FsResult::failure(FsError::Invalid, source + QStringLiteral(" -> ") + target);
+    const QByteArray s = enc(source), t = enc(target);
+    if (::renameat2(AT_FDCWD, s.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0) {
+        carryHiddenMark(source, target, true);
+        return FsResult::success();
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return FsResult::fromErrno(errno, errno == EEXIST ? target : source);
+
+    // The file system cannot refuse the replacement itself.
+    struct stat st = {};
+    if (!lstatOf(source, st))
+        return FsResult::fromErrno(errno, source);
+    if (!S_ISDIR(st.st_mode) && ::link(s.constData(), t.constData()) == 0) {
+        ::unlink(s.constData());
+        carryHiddenMark(source, target, true);
+        return FsResult::success();
+    }
+    if (!S_ISDIR(st.st_mode) && errno != EPERM && errno != EOPNOTSUPP)
+        return FsResult::fromErrno(errno, errno == EEXIST ? target : source);
+    // No hard links either (vfat, exfat): check, then rename.
+    if (pathExists(target))
+        return FsResult::failure(FsError::Exists, target);
+    if (::rename(s.constData(), t.constData()) != 0)
+        return FsResult::fromErrno(errno, source);
+    carryHiddenMark(source, target, true);
+    return FsResult::success();
+}
+FsResult moveToTrash(const QString& path)
+{
+    if (!pathExists(path))
+        return FsResult::failure(FsError::NotFound, path);
+    if (!QFile::moveToTrash(path))
+        return FsResult::failure(FsError::Io, path + QStringLiteral(": cannot be moved to the trash"));
+    forgetHiddenMark(path);
+    return FsResult::success();
+}
+
+qint64 freeSpace(const QString& path)
+{
+    struct statvfs sv = {};
+    if (path.isEmpty() || ::statvfs(enc(path).constData(), &sv) != 0)
+        return -1;
+    return qint64(sv.f_bavail) * qint64(sv.f_frsize);
+}
+
+qint64 fileLength(const QString& path)
+{
+    struct stat st = {};
+    if (path.isEmpty() || ::stat(enc(path).constData(), &st) != 0)
+        return -1;
+    return st.st_size;
+}
+
+QDateTime modificationTime(const QString& path)
+{
+    struct stat st = {};
+    if (path.isEmpty() || ::stat(enc(path).constData(), &st) != 0)
+        return {};
+    return QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+}
+
+QDateTime creationTime(const QString& path)
+{
+    struct statx sx = {};
+    if (path.isEmpty() || ::statx(AT_FDCWD, enc(path).constData(), 0, STATX_BTIME | STATX_CTIME, &sx) != 0)
+        return {};
+    const struct statx_timestamp& t = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime : sx.stx_ctime;
+    return QDateTime::fromMSecsSinceEpoch(qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000);
+}
+
+bool sameFileSystem(const QString& a, const QString& b)
+{
+    auto device = [](QString p, dev_t& dev) {
+        for (int i = 0; i < 64 && !p.isEmpty(); ++i) {
+            struct stat st = {};
+            if (::lstat(enc(p).constData(), &st) == 0) {
+                dev = st.st_dev;
+                return true;
+            }
+            const QString parent = parentOf(p);
+            if (parent == p)
+                break;
+            p = parent;
+        }
+        return false;
+    };
+    dev_t da = 0, db = 0;
+    return device(a, da) && device(b, db) && da == db;
+}
+
+void setForceCrossDeviceForTests(bool force)
+{
+    g_forceCrossDevice = force;
+}
+} // namespace zv

@@ -1,0 +1,74 @@
+#pragma once
+// File and folder operations of the program's platform layer. None of them replaces
+// an existing target unless it says so, none follows a symbolic link inside a tree,
+// and none touches a path it was not given (temporary files are created exclusively
+// under fresh names and removed only when this call created them). A hidden mark kept
+// in ".hidden" travels with a file or folder that is copied or moved.
+
+#include "platform/fs/fsresult.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+namespace zv {
+
+// Makes one folder level (MkDir); the parent must exist; an existing entry fails (Exists).
+FsResult makeFolder(const QString& path);
+// Removes one empty folder (RmDir).
+FsResult removeFolder(const QString& path);
+// Deletes one file (Kill). As on Windows, a read-only file is refused (Permission).
+FsResult removeFile(const QString& path);
+
+// Copies one file's bytes, permissions and modification time (FileCopy). The copy is
+// written to a fresh temporary name beside the target and renamed into place, so a full
+// disk leaves no partial target. An existing target is replaced only with replace set
+// and when it is not read-only.
+FsResult copyFile(const QString& source, const QString& target, bool replace = false);
+
+// Renames a file or folder; fails with Exists when the target exists
+// (renameat2 RENAME_NOREPLACE, link + unlink for files where that is not supported).
+FsResult renameNoReplace(const QString& source, const QString& target);
+
+// Moves a file or folder to a target that must not exist: a rename on one file system;
+// across file systems a copy of the tree, a check that every file arrived with its bytes,
+// then the removal of the source. When the source cannot be removed completely after a
+// verified copy the result is SourceLeft (the target is complete).
+FsResult moveEntry(const QString& source, const QString& target);
+
+// Copies a folder tree to a target that must not exist. Symbolic links are copied as
+// links. On failure what this call created is removed again.
+FsResult copyTree(const QString& source, const QString& target);
+
+// Deletes a file, a symbolic link or a whole folder tree for good, without following
+// links; read-only folders inside the tree are made writable so their entries can go.
+FsResult deleteTree(const QString& path);
+
+// The shell's file operation without any user interface: delete a file or folder tree
+// for good, move or copy one to a target path whose parent exists and which itself does
+// not exist (the operation never merges into an existing target). Codes as the shell's.
+enum class ShellOp { Move = 1, Copy = 2, Delete = 3 };
+FsResult shellOperation(ShellOp op, const QString& source, const QString& target = QString());
+
+// Moves a file or folder to the desktop's trash (the recycle bin).
+FsResult moveToTrash(const QString& path);
+
+// Free bytes for the user on the file system that holds the path; -1 on failure.
+qint64 freeSpace(const QString& path);
+// Length of a file (FileLen); -1 on failure.
+qint64 fileLength(const QString& path);
+// Modification time (FileDateTime); invalid on failure.
+QDateTime modificationTime(const QString& path);
+// Creation time: the birth time where the file system keeps one, else the change time;
+// invalid on failure. The one helper for folder creation dates.
+QDateTime creationTime(const QString& path);
+
+// True when both paths lie on the same file system (the parent is used for a path that
+// does not exist yet).
+bool sameFileSystem(const QString& a, const QString& b);
+
+// For tests: when set, moveEntry treats every move as one across file systems.
+void setForceCrossDeviceForTests(bool force);
+
+} // namespace zv

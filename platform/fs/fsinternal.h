@@ -1,0 +1,77 @@
+#pragma once
+// Pieces shared by the file-system modules of this folder; not for use elsewhere.
+
+#include "platform/fs/fsresult.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <sys/stat.h>
+
+namespace zv::fsinternal {
+
+inline QByteArray enc(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+inline QString join(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+// Which native attribute store a folder's file system offers.
+enum class NativeAttrs { None, Fat, Ntfs };
+NativeAttrs nativeAttrsOf(const QString& folder);
+// The native hidden attribute of an entry; false where it cannot be read.
+bool nativeHidden(NativeAttrs kind, const QString& path);
+// Sets or clears the native hidden attribute where the file system has one.
+void setNativeHidden(NativeAttrs kind, const QString& path, bool hidden);
+
+// What decides hiddenness inside one folder.
+struct FolderHidden
+{
+    QSet<QString> listed;
+    NativeAttrs native = NativeAttrs::None;
+    bool isHidden(const QString& folder, const QString& name) const;
+};
+FolderHidden folderHidden(const QString& folder);
+
+bool listedHidden(const QString& path);
+// Keeps a ".hidden" mark with an entry that moved or was copied: adds the target's name
+// to its folder's list when the source was listed (and, for a move, drops the source's).
+void carryHiddenMark(const QString& source, const QString& target, bool sourceGone);
+// Drops the mark of an entry that no longer exists (best effort).
+void forgetHiddenMark(const QString& path);
+
+// The identity of a folder, to remember which ones a walk has seen.
+struct FileId
+{
+    quint64 dev = 0;
+    quint64 ino = 0;
+    bool operator==(const FileId& o) const { return dev == o.dev && ino == o.ino; }
+};
+inline size_t qHash(const FileId& id, size_t seed = 0)
+{
+    return ::qHash(id.ino, seed) ^ ::qHash(id.dev, seed);
+}
+inline FileId fileIdOf(const struct stat& st)
+{
+    return {quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+bool lstatOf(const QString& path, struct stat& st);
+bool pathExists(const QString& path);
+// The folder part of a path ("/" for an entry of the root).
+QString parentOf(const QString& path);
+// The names in a folder, "." and ".." left out.
+QStringList entriesOf(const QString& folder, FsResult& result);
+// Copies a file to a target that does not exist; carryMark keeps a ".hidden" mark (not
+// wanted inside a tree, whose ".hidden" files come along).
+FsResult copyFileNew(const QString& source, const QString& target, bool carryMark);
+bool forceCrossDevice();
+
+} // namespace zv::fsinternal

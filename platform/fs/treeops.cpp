@@ -1,0 +1,260 @@
+#include "platform/fs/fileops.h"
+
+#include "platform/fs/dirlookup.h"
+#include "platform/fs/fsinternal.h"
+
+#include <QDir>
+#include <QSet>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <vector>
+
+namespace zv {
+
+using namespace fsinternal;
+
+namespace {
+
+bool sameBytes(const QString& a, const QString& b)
+{
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    while (!fa.atEnd()) {
+        const QByteArray x = fa.read(1 << 20);
+        const QByteArray y = fb.read(1 << 20);
+        if (x != y || x.isEmpty())
+            return false;
+    }
+    return fb.atEnd();
+}
+FsResult copyLink(const QString& source, const QString& target)
+{
+    char buf[PATH_MAX + 1];
+    const ssize_t n = ::readlink(enc(source).constData(), buf, PATH_MAX);
+    if (n < 0)
+        return FsResult::fromErrno(errno, source);
+    buf[n] = 0;
+    if (::symlink(buf, enc(target).constData()) != 0)
+        return FsResult::fromErrno(errno, target);
+    return FsResult::success();
+}
+bool treeArrived(const QString& source, const QString& target)
+{
+    std::vector<std::pair<QString, QString>> stack{{source, target}};
+    QSet<FileId> seen;
+    while (!stack.empty()) {
+        auto [src, dst] = stack.back();
+        stack.pop_back();
+        struct stat s = {}, d = {};
+        if (!lstatOf(src, s) || !lstatOf(dst, d))
+            return false;
+        if (S_ISLNK(s.st_mode)) {
+            if (!S_ISLNK(d.st_mode))
+                return false;
+            continue;
+        }
+        if (S_ISREG(s.st_mode)) {
+            if (!S_ISREG(d.st_mode) || s.st_size != d.st_size || !sameBytes(src, dst))
+                return false;
+            continue;
+        }
+        if (!S_ISDIR(s.st_mode))
+            continue; // devices, pipes and sockets are not copied
+        if (!S_ISDIR(d.st_mode))
+            return false;
+        const FileId id = fileIdOf(s);
+        if (seen.contains(id))
+            continue;
+        seen.insert(id);
+        FsResult r;
+        const QStringList names = entriesOf(src, r);
+        if (!r)
+            return false;
+        for (const QString& n : names)
+            stack.emplace_back(join(src, n), join(dst, n));
+    }
+    return true;
+}
+} // namespace
+
+FsResult moveEntry(const QString& source, const QString& target)
+{
+    struct stat st = {};
+    if (!lstatOf(source, st))
+        return FsResult::fromErrno(errno, source);
+    if (pathExists(target))
+        return FsResult::failure(FsError::Exists, target);
+    if (!forceCrossDevice()) {
+        const FsResult r = renameNoReplace(source, target);
+        if (r.error != FsError::CrossDevice)
+            return r;
+    }
+    // Across file systems: copy, check that everything arrived, only then delete.
+    FsResult r = copyTree(source, target);
+    if (!r)
+        return r;
+    if (!treeArrived(source, target)) {
+        deleteTree(target);
+        return FsResult::failure(FsError::Io, target + QStringLiteral(": the copy differs from the source"));
+    }
+    r = deleteTree(source);
+    if (!r)
+        return FsResult::failure(FsError::SourceLeft, r.text);
+    return FsResult::success();
+}
+
+FsResult copyTree(const QString& source, const QString& target)
+{
+    struct stat st = {};
+    if (!lstatOf(source, st))
+        return FsResult::fromErrno(errno, source);
+    if (pathExists(target))
+        return FsResult::failure(FsError::Exists, target);
+    if (!S_ISDIR(st.st_mode)) {
+        const FsResult r = S_ISLNK(st.st_mode) ? copyLink(source, target) : copyFileNew(source, target, false);
+        if (r)
+            carryHiddenMark(source, target, false);
+        return r;
+    }
+    const QString cleanSource = QDir::cleanPath(QDir(source).absolutePath());
+    const QString cleanTarget = QDir::cleanPath(QDir(target).absolutePath());
+    if (cleanTarget.startsWith(cleanSource + QLatin1Char('/')))
+        return FsResult::failure(FsError::Invalid, target + QStringLiteral(": lies inside the copied folder"));
+
+    if (::mkdir(enc(target).constData(), 0700) != 0)
+        return FsResult::fromErrno(errno, target);
+    struct Pending
+    {
+        QString dst;
+        mode_t mode;
+    };
+    std::vector<Pending> modes{{target, st.st_mode & 07777}};
+    std::vector<std::pair<QString, QString>> stack{{source, target}};
+    QSet<FileId> seen{fileIdOf(st)};
+    FsResult r;
+    while (r && !stack.empty()) {
+        auto [src, dst] = stack.back();
+        stack.pop_back();
+        const QStringList names = entriesOf(src, r);
+        for (const QString& n : names) {
+            if (!r)
+                break;
+            const QString s = join(src, n), d = join(dst, n);
+            struct stat est = {};
+            if (!lstatOf(s, est)) {
+                r = FsResult::fromErrno(errno, s);
+            } else if (S_ISLNK(est.st_mode)) {
+                r = copyLink(s, d);
+            } else if (S_ISREG(est.st_mode)) {
+                r = copyFileNew(s, d, false);
+            } else if (S_ISDIR(est.st_mode)) {
+                const FileId id = fileIdOf(est);
+                if (seen.contains(id))
+                    continue;
+                seen.insert(id);
+                if (::mkdir(enc(d).constData(), 0700) != 0) {
+                    r = FsResult::fromErrno(errno, d);
+                } else {
+                    modes.push_back({d, est.st_mode & 07777});
+                    stack.emplace_back(s, d);
+                }
+            }
+        }
+    }
+    if (!r) {
+        deleteTree(target);
+        return r;
+    }
+    // Folder permissions last, so that a read-only source folder could be filled.
+    for (auto it = modes.rbegin(); it != modes.rend(); ++it)
+        ::chmod(enc(it->dst).constData(), it->mode);
+    carryHiddenMark(source, target, false);
+    return FsResult::success();
+}
+
+FsResult deleteTree(const QString& path)
+{
+    if (path.isEmpty() || path.contains(QChar(0)))
+        return FsResult::failure(FsError::Invalid, path);
+    struct stat top = {};
+    if (!lstatOf(path, top))
+        return FsResult::fromErrno(errno, path);
+    if (!S_ISDIR(top.st_mode)) {
+        if (::unlink(enc(path).constData()) != 0)
+            return FsResult::fromErrno(errno, path);
+        forgetHiddenMark(path);
+        return FsResult::success();
+    }
+    // Post-order with an explicit stack: a folder is removed once its entries are gone.
+    // The walk stays on the tree's own file system.
+    struct Frame
+    {
+        QString path;
+        bool expanded;
+    };
+    std::vector<Frame> stack{{path, false}};
+    FsResult first;
+    QSet<FileId> seen;
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        if (f.expanded) {
+            if (::rmdir(enc(f.path).constData()) != 0 && first)
+                first = FsResult::fromErrno(errno, f.path);
+            stack.pop_back();
+            continue;
+        }
+        f.expanded = true;
+        const QString folder = f.path;
+        struct stat fst = {};
+        if (!lstatOf(folder, fst) || !S_ISDIR(fst.st_mode) || fst.st_dev != top.st_dev ||
+            seen.contains(fileIdOf(fst))) {
+            if (first)
+                first = FsResult::failure(FsError::Io, folder + QStringLiteral(": cannot be removed"));
+            stack.pop_back();
+            continue;
+        }
+        seen.insert(fileIdOf(fst));
+        if ((fst.st_mode & (S_IWUSR | S_IXUSR)) != (S_IWUSR | S_IXUSR))
+            ::chmod(enc(folder).constData(), (fst.st_mode & 07777) | S_IRWXU);
+        FsResult r;
+        const QStringList names = entriesOf(folder, r);
+        if (!r && first)
+            first = r;
+        for (const QString& n : names) {
+            const QString p = join(folder, n);
+            struct stat est = {};
+            if (!lstatOf(p, est))
+                continue;
+            if (S_ISDIR(est.st_mode)) {
+                stack.push_back({p, false});
+            } else if (::unlink(enc(p).constData()) != 0 && first) {
+                first = FsResult::fromErrno(errno, p);
+            }
+        }
+    }
+    if (first)
+        forgetHiddenMark(path);
+    return first;
+}
+
+FsResult shellOperation(ShellOp op, const QString& source, const QString& target)
+{
+    if (source.isEmpty() || source.contains(QChar(0)))
+        return FsResult::failure(FsError::Invalid, source);
+    if (!pathExists(source))
+        return FsResult::failure(FsError::NotFound, source);
+    if (op == ShellOp::Delete)
+        return deleteTree(source);
+    if (target.isEmpty() || target.contains(QChar(0)))
+        return FsResult::failure(FsError::Invalid, target);
+    struct stat pst = {};
+    if (::stat(enc(parentOf(target)).constData(), &pst) != 0 || !S_ISDIR(pst.st_mode))
+        return FsResult::failure(FsError::NotFound, parentOf(target));
+    return op == ShellOp::Move ? moveEntry(source, target) : copyTree(source, target);
+}
+} // namespace zv

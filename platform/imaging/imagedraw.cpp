@@ -1,0 +1,97 @@
+#include "platform/imaging/imagedraw.h"
+
+#include "platform/imaging/imagefile.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace zv {
+
+namespace {
+
+void makeRgb32(QImage& image)
+{
+    if (image.format() != QImage::Format_RGB32)
+        image = toRgb32(image);
+}
+
+int whole(double v)
+{
+    return int(std::clamp(std::nearbyint(v), -1e9, 1e9));
+}
+
+} // namespace
+
+void drawRectangleOutline(QImage& image, const QRectF& rect, QColor pen, int penWidth)
+{
+    makeRgb32(image);
+    if (image.isNull() || penWidth < 1)
+        return;
+    const int x0 = whole(rect.left());
+    const int y0 = whole(rect.top());
+    const int x1 = whole(rect.left() + rect.width());
+    const int y1 = whole(rect.top() + rect.height());
+    if (x1 <= x0 || y1 <= y0)
+        return;
+    QPainter painter(&image);
+    const int w = x1 - x0;
+    const int h = y1 - y0;
+    const int p = std::min({penWidth, w, h});
+    painter.fillRect(QRect(x0, y0, w, p), pen);
+    painter.fillRect(QRect(x0, y1 - p, w, p), pen);
+    painter.fillRect(QRect(x0, y0, p, h), pen);
+    painter.fillRect(QRect(x1 - p, y0, p, h), pen);
+}
+
+void drawLine(QImage& image, QPointF a, QPointF b, QColor colour, int penWidth)
+{
+    makeRgb32(image);
+    if (image.isNull())
+        return;
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen(colour, std::max(1, penWidth));
+    pen.setCapStyle(Qt::SquareCap);
+    painter.setPen(pen);
+    painter.drawLine(QPoint(whole(a.x()), whole(a.y())), QPoint(whole(b.x()), whole(b.y())));
+}
+
+QFont pictureFont(double points, bool bold, const QString& family)
+{
+    QFont font = family.isEmpty() ? QFont() : QFont(family);
+    font.setPixelSize(std::max(1, whole(points * 96.0 / 72.0)));
+    font.setBold(bold);
+    return font;
+}
+
+QSizeF measureText(const QFont& font, const QString& text)
+{
+    const QFontMetricsF metrics(font);
+    return {metrics.horizontalAdvance(text), metrics.height()};
+}
+
+void drawText(QImage& image, QPointF topLeft, const QString& text, const QFont& font, QColor colour,
+              std::optional<QColor> edge)
+{
+    makeRgb32(image);
+    if (image.isNull() || text.isEmpty())
+        return;
+    QPainter painter(&image);
+    painter.setFont(font);
+    const QPointF baseline = topLeft + QPointF(0, QFontMetricsF(font).ascent());
+    if (edge) {
+        painter.setPen(*edge);
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (dx || dy)
+                    painter.drawText(baseline + QPointF(dx, dy), text);
+            }
+        }
+    }
+    painter.setPen(colour);
+    painter.drawText(baseline, text);
+}
+
+} // namespace zv

@@ -1,0 +1,33 @@
+#pragma once
+// Drawing into a picture's own pixels: rectangle outlines, lines and texts with an edging.
+// The image must be Format_RGB32 (as the imaging layer gives); others are converted first.
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRectF>
+
+#include <optional>
+
+namespace zv {
+
+// The outline of the rectangle, penWidth pixels thick, lying inside it. Coordinates are
+// rounded to whole pixels (halves to even): the outline covers columns round(left) to
+// round(left + width) - 1 and rows round(top) to round(top + height) - 1.
+void drawRectangleOutline(QImage& image, const QRectF& rect, QColor pen, int penWidth = 1);
+
+// A line from a to b, both end points included, without smoothing.
+void drawLine(QImage& image, QPointF a, QPointF b, QColor pen, int penWidth = 1);
+
+// The font of the given size in points (at 96 dots per inch, so 12 points are 16 pixels).
+QFont pictureFont(double points, bool bold, const QString& family = {});
+
+// Width and height in pixels of the text drawn in that font (one line).
+QSizeF measureText(const QFont& font, const QString& text);
+
+// The text drawn with its top-left corner at topLeft; with an edge colour, every letter gets
+// a one-pixel edging in that colour around it first.
+void drawText(QImage& image, QPointF topLeft, const QString& text, const QFont& font, QColor colour,
+              std::optional<QColor> edge = {});
+
+} // namespace zv

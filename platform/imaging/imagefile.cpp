@@ -1,0 +1,236 @@
+#include "platform/imaging/imagefile.h"
+
+#include "platform/imaging/jpegcodec.h"
+#include "platform/imaging/wmfreader.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+
+#include <mutex>
+
+namespace zv {
+
+namespace {
+
+// Files larger than this are no pictures of ours (the pixel limit caps every real one far below).
+constexpr qint64 kMaxFileBytes = qint64(1) << 30;
+// Bytes read to tell a file's type.
+constexpr qint64 kSniffBytes = 64;
+
+const char* qtFormat(ImageType type)
+{
+    switch (type) {
+    case ImageType::Png:
+        return "png";
+    case ImageType::Gif:
+        return "gif";
+    case ImageType::Bmp:
+        return "bmp";
+    case ImageType::Ico:
+    case ImageType::Cur:
+        return "ico";
+    case ImageType::Tiff:
+        return "tiff";
+    default:
+        return nullptr;
+    }
+}
+
+void allowLargePictures()
+{
+    // Qt refuses images above 128 MiB by default; our own limit is checked before every read.
+    static std::once_flag once;
+    std::call_once(once, [] { QImageReader::setAllocationLimit(int((kMaxImagePixels * 4) / (1024 * 1024)) + 64); });
+}
+
+ImageResult notAPicture(const QString& why)
+{
+    return ImageResult::failure(ImageStatus::NotAPicture, why);
+}
+
+ImageResult tooLarge(QSize size)
+{
+    return ImageResult::failure(
+        ImageStatus::TooLarge,
+        QStringLiteral("picture of %1 x %2 pixels is too large").arg(size.width()).arg(size.height()));
+}
+
+// Decodes a Qt-read type from a device; the header's size is checked before the pixels are read.
+ImageLoad readWithQt(QIODevice* device, ImageType type)
+{
+    allowLargePictures();
+    ImageLoad load;
+    QImageReader reader(device, qtFormat(type));
+    reader.setAutoTransform(false);
+    if (!reader.canRead()) {
+        load.result = notAPicture(reader.errorString());
+        return load;
+    }
+    const QSize size = reader.size();
+    load.fullSize = size;
+    if (!size.isValid() || size.isEmpty()) {
+        load.result = notAPicture(QStringLiteral("picture header gives no size"));
+        return load;
+    }
+    if (!imageSizeAllowed(size.width(), size.height())) {
+        load.result = tooLarge(size);
+        return load;
+    }
+    QImage image;
+    if (!reader.read(&image) || image.isNull()) {
+        load.result = notAPicture(reader.errorString());
+        return load;
+    }
+    if (!imageSizeAllowed(image.width(), image.height())) {
+        load.result = tooLarge(image.size());
+        return load;
+    }
+    load.fullSize = image.size();
+    load.image = toRgb32(image);
+    if (load.image.isNull())
+        load.result = tooLarge(image.size());
+    return load;
+}
+
+struct OpenedFile
+{
+    QFile file;
+    ImageType type = ImageType::Unknown;
+    ImageResult result;
+};
+
+// Opens the file and tells its type from its first bytes.
+void openPicture(const QString& path, OpenedFile& opened)
+{
+    opened.file.setFileName(path);
+    if (!opened.file.open(QIODevice::ReadOnly)) {
+        opened.result = ImageResult::failure(ImageStatus::FileMissing, opened.file.errorString());
+        return;
+    }
+    if (opened.file.size() > kMaxFileBytes) {
+        opened.result = ImageResult::failure(ImageStatus::TooLarge, QStringLiteral("file is too large"));
+        return;
+    }
+    const QByteArray head = opened.file.peek(kSniffBytes);
+    opened.type = sniffImageType(head);
+    if (opened.type == ImageType::Unknown)
+        opened.result =
+            notAPicture(head.isEmpty() ? QStringLiteral("empty file") : QStringLiteral("unknown file type"));
+}
+
+} // namespace
+
+ImageType sniffImageType(QByteArrayView head)
+{
+    auto starts = [head](const char* magic, qsizetype n) {
+        return head.size() >= n && std::equal(magic, magic + n, head.data());
+    };
+    if (jpeg::looksLikeJpeg(head))
+        return ImageType::Jpeg;
+    if (starts("\x89PNG\r\n\x1a\n", 8))
+        return ImageType::Png;
+    if (starts("GIF87a", 6) || starts("GIF89a", 6))
+        return ImageType::Gif;
+    if (starts("BM", 2) && head.size() >= 18)
+        return ImageType::Bmp;
+    if (starts("II*\0", 4) || starts("MM\0*", 4))
+        return ImageType::Tiff;
+    if (starts("\0\0\1\0", 4) && head.size() >= 6 && (uchar(head[4]) | uchar(head[5])) != 0)
+        return ImageType::Ico;
+    if (starts("\0\0\2\0", 4) && head.size() >= 6 && (uchar(head[4]) | uchar(head[5])) != 0)
+        return ImageType::Cur;
+    if (wmf::looksLikeWmf(head))
+        return ImageType::Wmf;
+    return ImageType::Unknown;
+}
+
+QImage toRgb32(const QImage& image)
+{
+    if (image.isNull())
+        return {};
+    if (!image.hasAlphaChannel())
+        return image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+    QImage flat(image.size(), QImage::Format_RGB32);
+    if (flat.isNull())
+        return {};
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, image);
+    painter.end();
+    return flat;
+}
+
+ImageInfo readImageInfo(const QString& path)
+{
+    ImageInfo info;
+    OpenedFile opened;
+    openPicture(path, opened);
+    info.type = opened.type;
+    if (!opened.result.ok()) {
+        info.result = opened.result;
+        return info;
+    }
+    if (opened.type == ImageType::Wmf) {
+        const auto size = wmf::pixelSize(opened.file.readAll());
+        if (size)
+            info.size = *size;
+        else
+            info.result = notAPicture(QStringLiteral("damaged Windows metafile"));
+        return info;
+    }
+    allowLargePictures();
+    QImageReader reader(&opened.file, qtFormat(opened.type) ? qtFormat(opened.type) : "jpeg");
+    reader.setAutoTransform(false);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        info.result = notAPicture(reader.errorString());
+    else
+        info.size = size;
+    return info;
+}
+
+ImageLoad loadImage(const QString& path)
+{
+    return loadImageForSize(path, QSize());
+}
+
+ImageLoad loadImageForSize(const QString& path, QSize minimumSize)
+{
+    OpenedFile opened;
+    openPicture(path, opened);
+    if (!opened.result.ok()) {
+        ImageLoad load;
+        load.result = opened.result;
+        return load;
+    }
+    if (opened.type == ImageType::Jpeg || opened.type == ImageType::Wmf)
+        return loadImageData(opened.file.readAll(), minimumSize);
+    return readWithQt(&opened.file, opened.type);
+}
+
+ImageLoad loadImageData(QByteArrayView bytes, QSize minimumSize)
+{
+    allowLargePictures(); // also for the PNG that a metafile is drawn through
+    const ImageType type = sniffImageType(bytes.first(std::min<qsizetype>(bytes.size(), kSniffBytes)));
+    switch (type) {
+    case ImageType::Jpeg:
+        return jpeg::decode(bytes, minimumSize);
+    case ImageType::Wmf:
+        return wmf::render(bytes);
+    case ImageType::Unknown: {
+        ImageLoad load;
+        load.result = notAPicture(bytes.isEmpty() ? QStringLiteral("empty file") : QStringLiteral("unknown file type"));
+        return load;
+    }
+    default: {
+        QByteArray copy = bytes.toByteArray();
+        QBuffer buffer(&copy);
+        buffer.open(QIODevice::ReadOnly);
+        return readWithQt(&buffer, type);
+    }
+    }
+}
+
+} // namespace zv

@@ -1,0 +1,48 @@
+#pragma once
+// Reading picture files: the album's ten types (jpg, jpeg, gif, bmp, wmf, ico, cur, tif, tiff,
+// png). The type is told by the file's content, never by its extension, so a text file named
+// x.jpg is "not a picture" and a PNG named x.jpg still loads. Multi-picture files give their
+// first picture (page 0). Decoded pictures are QImage::Format_RGB32 (24-bit colour; the
+// alpha of transparent pictures is laid on white). Sizes beyond kMaxImageSide /
+// kMaxImagePixels are refused from the header, before pixel memory is allocated.
+// All functions are thread-safe: thumbnails may be made on several threads at once.
+
+#include "platform/imaging/imageresult.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+namespace zv {
+
+enum class ImageType { Unknown, Jpeg, Png, Gif, Bmp, Ico, Cur, Tiff, Wmf };
+
+// The type of a picture from the first bytes of its file (16 are enough; 40 for a metafile).
+ImageType sniffImageType(QByteArrayView head);
+
+struct ImageInfo
+{
+    QSize size; // pixel size of page 0
+    ImageType type = ImageType::Unknown;
+    ImageResult result;
+
+    bool ok() const { return result.ok(); }
+};
+
+// The pixel size of a picture file from its header, without decoding the pixels.
+ImageInfo readImageInfo(const QString& path);
+
+// The whole picture at full size.
+ImageLoad loadImage(const QString& path);
+
+// The picture for a copy of at least minimumSize (a thumbnail or a display copy): a JPEG
+// is reduced inside the decoder (by 1/2, 1/4 or 1/8) as far as it still covers minimumSize;
+// other types are decoded whole. fullSize tells the picture's own size.
+ImageLoad loadImageForSize(const QString& path, QSize minimumSize);
+
+// The same from bytes in memory (an embedded thumbnail, a picture handed over).
+ImageLoad loadImageData(QByteArrayView bytes, QSize minimumSize = {});
+
+// An image of any format as Format_RGB32, transparent parts laid on white.
+QImage toRgb32(const QImage& image);
+
+} // namespace zv

@@ -1,0 +1,118 @@
+#pragma once
+// ImagingComponent: the stand-in for one instance of the imaging control (the control and the
+// tools name them LEAD1, LEAD2). It holds one bitmap and the state that the callers' sequences
+// of calls rely on: the size found by the last file information, the tone table being filled,
+// the last histogram, the pen, the text settings and the transparent colour for saving.
+// Operations that can fail answer an ImageResult; after a failure the bitmap is unchanged.
+// Plain value object, no widget; one instance is used on one thread at a time.
+
+#include "platform/imaging/imagecolour.h"
+#include "platform/imaging/imagesave.h"
+#include "platform/imaging/stdpicture.h"
+
+#include <QColor>
+#include <QFont>
+#include <QRectF>
+
+#include <optional>
+
+namespace zv {
+
+class ImagingComponent
+{
+public:
+    // The save format code that the host passes for JPEG.
+    static constexpr int kSaveCodeJpeg = 98;
+    // The format of a save format code; nothing for a code that stands for no format we write.
+    static std::optional<SaveFormat> saveFormatFromCode(int code);
+
+    // File information: reads the picture's pixel size from the file's header without loading
+    // it; infoWidth()/infoHeight() then tell it. The bitmap is not touched.
+    ImageResult fileInfo(const QString& path);
+    int infoWidth() const { return m_info.width(); }
+    int infoHeight() const { return m_info.height(); }
+
+    // Preview load: the reduced picture (Exif thumbnail) stored in a JPEG file becomes the
+    // bitmap; a failure when the file carries none.
+    ImageResult loadPreview(const QString& path);
+    // Load: the picture's page 0 becomes the bitmap, at 24 or 32 bits per pixel (both held as
+    // opaque 32-bit pixels).
+    ImageResult load(const QString& path, int bitsPerPixel = 24);
+    // Load for a copy of at least minimumSize (thumbnails): a JPEG is decoded reduced.
+    // fullSize() tells the picture's own size afterwards.
+    ImageResult loadForSize(const QString& path, QSize minimumSize);
+    QSize fullSize() const { return m_fullSize; }
+
+    // Picture in and out.
+    void setBitmap(const QImage& image);
+    void setPicture(const StdPicture& picture) { setBitmap(picture.image()); }
+    const QImage& bitmap() const { return m_bitmap; }
+    StdPicture picture() const { return StdPicture(m_bitmap); }
+    bool hasBitmap() const { return !m_bitmap.isNull(); }
+    int bitmapWidth() const { return m_bitmap.width(); }
+    int bitmapHeight() const { return m_bitmap.height(); }
+
+    ImageResult mirror();
+    // Turns by hundredths of a degree, positive clockwise; the canvas grows to the bounding box
+    // and the uncovered corners take fill. Quarter turns are exact.
+    ImageResult rotate(int hundredthsOfDegree, QColor fill);
+    ImageResult resize(double width, double height);
+    ImageResult crop(double left, double top, double width, double height);
+
+    // The tone table: entries are set one by one, then applied to a channel (0 all, 1 red,
+    // 2 green, 3 blue). The table keeps its entries between applications.
+    void setToneEntry(int index, int value);
+    void setToneTable(const ToneTable& table) { m_tone = table; }
+    const ToneTable& toneTable() const { return m_tone; }
+    ImageResult applyTone(ToneChannel channel);
+
+    ImageResult changeHue(int degrees);
+    ImageResult changeSaturation(int amount);
+    ImageResult changeContrast(int amount);
+    ImageResult sharpen(int amount);
+
+    // Histogram of a channel of the bitmap; histogramCount(level) reads it afterwards.
+    ImageResult computeHistogram(ToneChannel channel);
+    int64_t histogramCount(int level) const;
+
+    // Drawing into the bitmap with the pen.
+    void setPenColour(QColor colour) { m_pen = colour; }
+    void setPenWidth(int width) { m_penWidth = std::max(1, width); }
+    ImageResult drawRectangle(double left, double top, double width, double height);
+    ImageResult drawLine(double x1, double y1, double x2, double y2);
+
+    // Texts drawn into the bitmap: font size in points (at 96 dots per inch), bold, colour and
+    // an optional edging colour around the letters; measure, place the text rectangle, draw.
+    void setFont(double points, bool bold);
+    void setFontFamily(const QString& family) { m_font.setFamily(family); }
+    void setTextColour(QColor colour) { m_textColour = colour; }
+    void setTextEdge(std::optional<QColor> colour) { m_textEdge = colour; }
+    double textWidth(const QString& text) const;
+    double textHeight(const QString& text) const;
+    void setTextRect(const QRectF& rect) { m_textRect = rect; }
+    ImageResult drawText(const QString& text);
+
+    // Saving: GIF and palette PNG save pixels of the transparent colour transparent while it is on.
+    void setTransparentColour(QColor colour) { m_transparentColour = colour; }
+    void setTransparent(bool on) { m_transparent = on; }
+    ImageResult save(const QString& path, SaveFormat format, int bitsPerPixel, int qualityFactor) const;
+
+private:
+    ImageResult replace(QImage image, const QString& what);
+
+    QImage m_bitmap;
+    QSize m_info;
+    QSize m_fullSize;
+    ToneTable m_tone{};
+    Histogram m_histogram{};
+    QColor m_pen = Qt::black;
+    int m_penWidth = 1;
+    QFont m_font;
+    QColor m_textColour = Qt::black;
+    std::optional<QColor> m_textEdge;
+    QRectF m_textRect;
+    QColor m_transparentColour = Qt::white;
+    bool m_transparent = false;
+};
+
+} // namespace zv

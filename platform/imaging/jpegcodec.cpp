@@ -1,0 +1,231 @@
+#include "platform/imaging/jpegcodec.h"
+
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace zv::jpeg {
+
+namespace {
+
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+constexpr J_COLOR_SPACE kRgb32Space = JCS_EXT_BGRX; // QImage::Format_RGB32 is 0xffRRGGBB in memory order B G R X
+#else
+constexpr J_COLOR_SPACE kRgb32Space = JCS_EXT_XRGB;
+#endif
+
+// libjpeg reports fatal errors through error_exit, which must not return: we jump back to
+// the setjmp of the routine that started the work. Everything that needs destruction lives
+// in the callers' frames, never between setjmp and the jump.
+struct ErrorManager
+{
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+    bool truncated = false;
+    char message[JMSG_LENGTH_MAX] = {};
+};
+
+void errorExit(j_common_ptr cinfo)
+{
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, err->message);
+    std::longjmp(err->jump, 1);
+}
+
+void emitMessage(j_common_ptr cinfo, int level)
+{
+    // A warning about data ending early means the picture is incomplete: refuse it. Other
+    // warnings (stray bytes between markers) are common in camera files and harmless.
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+        reinterpret_cast<ErrorManager*>(cinfo->err)->truncated = true;
+}
+
+void installErrors(jpeg_decompress_struct& cinfo, ErrorManager& err)
+{
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = errorExit;
+    err.pub.emit_message = emitMessage;
+    err.pub.output_message = [](j_common_ptr) {};
+}
+
+// The scale numerator over 8 for the decoder: the smallest of 1, 2, 4, 8 whose result still
+// covers the wanted size.
+unsigned scaleNumerator(unsigned width, unsigned height, QSize minimumSize)
+{
+    if (!minimumSize.isValid() || minimumSize.isEmpty())
+        return 8;
+    for (unsigned num : {1u, 2u, 4u}) {
+        const unsigned w = (width * num + 7) / 8;
+        const unsigned h = (height * num + 7) / 8;
+        if (int(w) >= minimumSize.width() && int(h) >= minimumSize.height())
+            return num;
+    }
+    return 8;
+}
+
+enum class Step { Done, Failed, TooLarge };
+
+// The libjpeg part of decode(), free of objects with destructors so that the error jump is safe.
+Step runDecode(jpeg_decompress_struct& cinfo, ErrorManager& err, QByteArrayView bytes, QSize minimumSize, QImage* out,
+               QSize* fullSize)
+{
+    if (setjmp(err.jump))
+        return Step::Failed;
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
+                 static_cast<unsigned long>(bytes.size()));
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK)
+        return Step::Failed;
+    *fullSize = QSize(int(std::min<JDIMENSION>(cinfo.image_width, INT32_MAX)),
+                      int(std::min<JDIMENSION>(cinfo.image_height, INT32_MAX)));
+    if (!imageSizeAllowed(cinfo.image_width, cinfo.image_height))
+        return Step::TooLarge;
+
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    cinfo.out_color_space = cmyk ? JCS_CMYK : kRgb32Space;
+    cinfo.scale_num = scaleNumerator(cinfo.image_width, cinfo.image_height, minimumSize);
+    cinfo.scale_denom = 8;
+    if (cinfo.scale_num < 8) {
+        // A reduced copy is resampled again afterwards: the fast settings cost nothing visible.
+        cinfo.dct_method = JDCT_IFAST;
+        cinfo.do_fancy_upsampling = FALSE;
+        cinfo.do_block_smoothing = FALSE;
+    }
+    jpeg_calc_output_dimensions(&cinfo);
+
+    *out = QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
+    if (out->isNull())
+        return Step::TooLarge;
+    jpeg_start_decompress(&cinfo);
+    const bool invertedCmyk = cmyk && cinfo.saw_Adobe_marker;
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = out->scanLine(int(cinfo.output_scanline));
+        if (jpeg_read_scanlines(&cinfo, &row, 1) != 1)
+            return Step::Failed;
+        if (err.truncated)
+            return Step::Failed;
+        if (cmyk) {
+            // CMYK samples were written 4 bytes per pixel in place; turn them into RGB.
+            auto* px = reinterpret_cast<QRgb*>(row);
+            for (JDIMENSION x = 0; x < cinfo.output_width; ++x) {
+                const uchar* p = reinterpret_cast<const uchar*>(px + x);
+                int c = p[0], m = p[1], y = p[2], k = p[3];
+                if (!invertedCmyk) {
+                    c = 255 - c;
+                    m = 255 - m;
+                    y = 255 - y;
+                    k = 255 - k;
+                }
+                px[x] = qRgb(c * k / 255, m * k / 255, y * k / 255);
+            }
+        }
+    }
+    return err.truncated ? Step::Failed : Step::Done;
+}
+
+} // namespace
+
+bool looksLikeJpeg(QByteArrayView bytes)
+{
+    return bytes.size() >= 3 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xD8 && uchar(bytes[2]) == 0xFF;
+}
+
+int qualityFromFactor(int factor)
+{
+    const double q = std::nearbyint(100.0 - (double(factor) - 2.0) / 2.53);
+    return int(std::clamp(q, 1.0, 100.0));
+}
+
+ImageLoad decode(QByteArrayView bytes, QSize minimumSize)
+{
+    ImageLoad load;
+    if (!looksLikeJpeg(bytes)) {
+        load.result = ImageResult::failure(ImageStatus::NotAPicture, QStringLiteral("not a JPEG file"));
+        return load;
+    }
+    jpeg_decompress_struct cinfo{};
+    ErrorManager err;
+    installErrors(cinfo, err);
+    QImage image;
+    QSize fullSize;
+    const Step step = runDecode(cinfo, err, bytes, minimumSize, &image, &fullSize);
+    jpeg_destroy_decompress(&cinfo);
+    load.fullSize = fullSize;
+    if (step == Step::Done) {
+        load.image = std::move(image);
+    } else if (step == Step::TooLarge) {
+        load.result = ImageResult::failure(
+            ImageStatus::TooLarge,
+            QStringLiteral("JPEG of %1 x %2 pixels is too large").arg(fullSize.width()).arg(fullSize.height()));
+    } else {
+        const QString why = err.truncated ? QStringLiteral("JPEG data ends early") : QString::fromLatin1(err.message);
+        load.result = ImageResult::failure(ImageStatus::NotAPicture, why);
+    }
+    return load;
+}
+
+namespace {
+
+struct CompressErrors
+{
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+void compressErrorExit(j_common_ptr cinfo)
+{
+    std::longjmp(reinterpret_cast<CompressErrors*>(cinfo->err)->jump, 1);
+}
+
+bool runEncode(jpeg_compress_struct& cinfo, CompressErrors& err, const QImage& image, int quality,
+               unsigned char** buffer, unsigned long* size)
+{
+    if (setjmp(err.jump))
+        return false;
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, buffer, size);
+    cinfo.image_width = JDIMENSION(image.width());
+    cinfo.image_height = JDIMENSION(image.height());
+    cinfo.input_components = 4;
+    cinfo.in_color_space = kRgb32Space;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    cinfo.density_unit = 1; // dots per inch, at the screen's 96
+    cinfo.X_density = 96;
+    cinfo.Y_density = 96;
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<uchar*>(image.constScanLine(int(cinfo.next_scanline)));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    return true;
+}
+
+} // namespace
+
+std::optional<QByteArray> encode(const QImage& image, int quality)
+{
+    if (image.isNull())
+        return std::nullopt;
+    const QImage rgb = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+    jpeg_compress_struct cinfo{};
+    CompressErrors err;
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = compressErrorExit;
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    const bool ok = runEncode(cinfo, err, rgb, std::clamp(quality, 1, 100), &buffer, &size);
+    jpeg_destroy_compress(&cinfo);
+    std::optional<QByteArray> bytes;
+    if (ok && buffer)
+        bytes = QByteArray(reinterpret_cast<const char*>(buffer), qsizetype(size));
+    std::free(buffer);
+    return bytes;
+}
+
+} // namespace zv::jpeg

@@ -1,0 +1,23 @@
+#pragma once
+// Colour values as the records and settings store them (&HBBGGRR: red in the low byte),
+// and the system colours (high bit set, the low byte a system colour index), which map
+// to the roles of a QPalette.
+
+#include <QColor>
+#include <QPalette>
+
+#include <cstdint>
+
+namespace zv {
+
+// The colour of a value; system colours are taken from the palette given (the
+// application's palette by default). An unknown system colour index gives black.
+QColor oleColorToQColor(int32_t value);
+QColor oleColorToQColor(int32_t value, const QPalette& palette);
+
+// The &HBBGGRR value of a colour (alpha dropped).
+int32_t qColorToOleColor(const QColor& color);
+
+bool isSystemColor(int32_t value);
+
+} // namespace zv

@@ -1,0 +1,317 @@
+#include "control/model/albuminfofiles.h"
+#include "control/model/binaryinfofile.h"
+#include "control/model/textinfofile.h"
+#include "platform/fs/attributes.h"
+#include "platform/fs/dirlookup.h"
+#include "platform/text/cp932.h"
+#include "tests/control/model/infofixtures.h"
+#include "tests/support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace orvi;
+using namespace orvi::test;
+
+namespace {
+
+struct Album
+{
+    QString folder;
+    QString afi() const { return folder + QStringLiteral("/sFolder/PicInfo3.afi"); }
+    QString txt() const { return folder + QStringLiteral("/TextPicInfo3.txt"); }
+    QString path(const char* name) const { return folder + QLatin1Char('/') + QString::fromLatin1(name); }
+};
+
+Album makeAlbum(const char* name = "Trip")
+{
+    Album a{zv::test::tempDir() + QLatin1Char('/') + QString::fromLatin1(name)};
+    QDir().mkpath(a.folder);
+    return a;
+}
+
+void writeOlderFiles(const Album& a)
+{
+    ASSERT_TRUE(zv::test::writeFile(a.path("sFolder/PicInfo2.afi"), oldBinaryFile(2, {OldPicture{}})));
+    ASSERT_TRUE(zv::test::writeFile(a.path("sFolder/PicInfo.afi"), oldBinaryFile(1, {OldPicture{}})));
+    ASSERT_TRUE(zv::test::writeFile(a.path("TextPicInfo2.txt"), QByteArray("x")));
+    ASSERT_TRUE(zv::test::writeFile(a.path("TextPicInfo.txt"), QByteArray("x")));
+}
+
+int16_t open(const Album& a, AlbumInfo& album, PictureTable& table, bool& old)
+{
+    return OpenAlbumInfo(a.folder, album, table, old);
+}
+
+} // namespace
+
+TEST(OpenAlbumInfo, PrefersTheBinaryFileThenTheTextFile)
+{
+    const Album a = makeAlbum();
+    AlbumInfo album = tripAlbum();
+    auto pictures = sampleTable(2);
+    ASSERT_TRUE(SaveAlbumInfo(a.folder, album, *pictures, false).ok());
+
+    AlbumInfo back;
+    auto table = std::make_unique<PictureTable>();
+    bool old = true;
+    EXPECT_EQ(open(a, back, *table, old), kInfoPicInfo3);
+    EXPECT_FALSE(old);
+    EXPECT_EQ((*table)[1].OpPicInfo3, QVariant(QStringLiteral("x"))); // written before the text file emptied it
+
+    QByteArray damaged = zv::test::readFile(a.afi());
+    damaged[5] = 'X';
+    ASSERT_TRUE(zv::test::writeFile(a.afi(), damaged));
+    old = true;
+    EXPECT_EQ(open(a, back, *table, old), kInfoTextPicInfo3);
+    EXPECT_FALSE(old);
+    EXPECT_EQ((*table)[1].OpPicInfo3, QVariant::fromValue<short>(0));   // written empty, read as the default
+    EXPECT_EQ((*table)[1].OpPicInfo2, QVariant(QStringLiteral("-25"))); // text reads keep texts
+
+    ASSERT_TRUE(QDir(a.folder + QStringLiteral("/sFolder")).removeRecursively());
+    EXPECT_EQ(open(a, back, *table, old), kInfoTextPicInfo3);
+}
+
+TEST(OpenAlbumInfo, FallsBackThroughTheOlderVersions)
+{
+    const Album a = makeAlbum();
+    writeOlderFiles(a);
+    ASSERT_TRUE(zv::test::writeFile(a.path("TextPicInfo2.txt"), QByteArray("not an information file")));
+    AlbumInfo back;
+    auto table = std::make_unique<PictureTable>();
+    bool old = false;
+    EXPECT_EQ(open(a, back, *table, old), kInfoPicInfo2);
+    EXPECT_TRUE(old);
+
+    QFile::remove(a.path("sFolder/PicInfo2.afi"));
+    EXPECT_EQ(open(a, back, *table, old), kInfoPicInfo1);
+    QFile::remove(a.path("sFolder/PicInfo.afi"));
+    EXPECT_EQ(open(a, back, *table, old), -1); // the remaining text files are damaged
+    EXPECT_TRUE(old);                          // kept from before
+    EXPECT_EQ(back.PicN, 0);
+    EXPECT_EQ(back.IndexPicNo, -1);
+}
+
+TEST(OpenAlbumInfo, OnlyTheFirstVersionTextFile)
+{
+    const Album a = makeAlbum();
+    const QString text =
+        QStringLiteral("Zendravolist 98 By Velmoran          1\r\nx\r\n"
+                       "1:A.JPG\r\n=2004/01/15,=2004/01/16\r\n=0,=10,=20,=3\r\nT：題\r\nC：\r\n0,0,80,60\r\n-\r\n");
+    ASSERT_TRUE(zv::test::writeFile(a.path("TextPicInfo.txt"), *zv::toCp932(text)));
+    AlbumInfo back;
+    auto table = std::make_unique<PictureTable>();
+    bool old = false;
+    EXPECT_EQ(open(a, back, *table, old), kInfoTextPicInfo1);
+    EXPECT_TRUE(old);
+    EXPECT_EQ(back.PicN, 1);
+    EXPECT_EQ(back.TotalSize, 3072);
+    EXPECT_EQ((*table)[0].Title, QStringLiteral("題"));
+}
+
+TEST(OpenAlbumInfo, NoFileGivesMinusOne)
+{
+    const Album a = makeAlbum();
+    AlbumInfo back = tripAlbum();
+    auto table = std::make_unique<PictureTable>();
+    bool old = false;
+    EXPECT_EQ(open(a, back, *table, old), kInfoNone);
+    EXPECT_EQ(back.PicN, 0);
+    EXPECT_EQ(back.IndexPicNo, -1);
+    EXPECT_FALSE(old);
+    EXPECT_EQ(OpenAlbumInfo(zv::test::tempDir() + QStringLiteral("/missing"), back, *table, old), kInfoNone);
+}
+
+TEST(SaveAlbumInfo, FirstSaveDeletesTheOlderFiles)
+{
+    const Album a = makeAlbum();
+    writeOlderFiles(a);
+    ASSERT_TRUE(zv::setFileAttributes(a.path("TextPicInfo.txt"), zv::Attr::Hidden | zv::Attr::ReadOnly).ok());
+    AlbumInfo album = tripAlbum();
+    auto pictures = sampleTable(2);
+    ASSERT_TRUE(SaveAlbumInfo(a.folder, album, *pictures, false).ok());
+    for (const char* name : {"sFolder/PicInfo2.afi", "sFolder/PicInfo.afi", "TextPicInfo2.txt", "TextPicInfo.txt"})
+        EXPECT_FALSE(QFileInfo::exists(a.path(name))) << name;
+    EXPECT_TRUE(QFileInfo::exists(a.afi()));
+}
+
+TEST(SaveAlbumInfo, AnEmptyAlbumWritesAllRecordsAndTheHeaderAlone)
+{
+    const Album a = makeAlbum();
+    AlbumInfo album;
+    auto pictures = std::make_unique<PictureTable>();
+    ASSERT_TRUE(SaveAlbumInfo(a.folder, album, *pictures, false).ok());
+    EXPECT_EQ(QFileInfo(a.afi()).size(), 35 + 26 + 300 * 96);
+    EXPECT_EQ(zv::test::readFile(a.txt()).count("\r\n"), 11);
+}
+
+TEST(SaveAlbumInfo, NonStockOpenRefusesUnforcedSaves)
+{
+    const Album a = makeAlbum();
+    AlbumInfo album = tripAlbum();
+    auto pictures = sampleTable(2);
+    InfoFileOptions options;
+    options.nonStockOpen = true;
+    const SaveResult refused = SaveAlbumInfo(a.folder, album, *pictures, false, options);
+    EXPECT_TRUE(refused.ok());
+    EXPECT_EQ(refused.status, SaveStatus::RefusedNonStockOpen);
+    ASSERT_EQ(zv::test::prompt().shown().size(), 1);
+    EXPECT_EQ(zv::test::prompt().shown()[0].title, QStringLiteral("SaveAlbumInfo"));
+    EXPECT_EQ(zv::test::prompt().shown()[0].text, QStringLiteral("NonStockOpenなのセーブしようとしました。"));
+    EXPECT_FALSE(QFileInfo::exists(a.folder + QStringLiteral("/sFolder")));
+
+    EXPECT_EQ(SaveAlbumInfo(a.folder, album, *pictures, true, options).status, SaveStatus::Saved);
+    EXPECT_TRUE(QFileInfo::exists(a.afi()));
+    EXPECT_EQ(zv::test::prompt().shown().size(), 1);
+}
+
+TEST(SaveAlbumInfo, TextsThatCannotBeStoredFailBeforeAnythingIsTouched)
+{
+    const Album a = makeAlbum();
+    AlbumInfo album = tripAlbum();
+    auto pictures = sampleTable(2);
+    ASSERT_TRUE(SaveAlbumInfo(a.folder, album, *pictures, false).ok());
+    writeOlderFiles(a);
+    const QByteArray afiBefore = zv::test::readFile(a.afi());
+    const QByteArray txtBefore = zv::test::readFile(a.txt());
+
+    const auto tryTitle = [&](const QString& title) {
+        AlbumInfo changed = tripAlbum();
+        changed.ExAlbInfo0 = QStringLiteral("spare");
+        auto table = sampleTable(2);
+        (*table)[1].Title = title;
+        const SaveResult r = SaveAlbumInfo(a.folder, changed, *table, false);
+        EXPECT_EQ(r.status, SaveStatus::AfiFailed);
+        EXPECT_EQ(r.errMsg, QStringLiteral("アルバム情報保存でエラーを起こしました(afi)"));
+        EXPECT_EQ(changed.ExAlbInfo0, QVariant(QStringLiteral("spare"))); // records untouched
+    };
+    tryTitle(QStringLiteral("Café"));
+    tryTitle(QString(40000, QChar(u'海'))); // 80,000 bytes: too long for its count
+
+    EXPECT_EQ(zv::test::readFile(a.afi()), afiBefore);
+    EXPECT_EQ(zv::test::readFile(a.txt()), txtBefore);
+    EXPECT_TRUE(QFileInfo::exists(a.path("sFolder/PicInfo2.afi")));
+    EXPECT_TRUE(QFileInfo::exists(a.path("TextPicInfo.txt")));
+}
+
+TEST(SaveAlbumInfo, AFolderThatCannotBeWrittenFailsAndKeepsTheOldFiles)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root";
+    const Album a = makeAlbum();
+    AlbumInfo album = tripAlbum();
+    auto pictures = sampleTable(2);
+    ASSERT_TRUE(SaveAlbumInfo(a.folder, album, *pictures, false).ok());
+    const QByteArray afiBefore = zv::test::readFile(a.afi());
+    QFile::setPermissions(a.folder + QStringLiteral("/sFolder"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+
+    album.AlbTitle = QStringLiteral("変更");
+    const SaveResult r = SaveAlbumInfo(a.folder, album, *pictures, false);
+    EXPECT_EQ(r.status, SaveStatus::AfiFailed);
+    EXPECT_EQ(r.errMsg, QStringLiteral("アルバム情報保存でエラーを起こしました(afi)"));
+    EXPECT_EQ(zv::test::readFile(a.afi()), afiBefore);
+
+    // An album folder without write permission, but a writable sFolder: the text file fails.
+    QFile::setPermissions(a.folder + QStringLiteral("/sFolder"), QFile::permissions(a.folder));
+    QFile::setPermissions(a.folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const SaveResult t = SaveAlbumInfo(a.folder, album, *pictures, false);
+    EXPECT_FALSE(t.ok());
+    EXPECT_EQ(t.errMsg,
+              QStringLiteral("アルバム情報保存でエラーを起こしました(afi)")); // the text file could not be created
+    AlbumInfo back;
+    auto table = std::make_unique<PictureTable>();
+    EXPECT_EQ(ReadPicInfo3(a.folder, back, *table), -1);
+    EXPECT_EQ(back.AlbTitle, QStringLiteral("変更")); // the binary file was written before
+}
+
+TEST(SaveAlbumInfo, FixedNamesAreFoundWhateverTheirCaseOnDisk)
+{
+    const Album a = makeAlbum();
+    AlbumInfo album = tripAlbum();
+    auto pictures = sampleTable(2);
+    QDir().mkpath(a.folder + QStringLiteral("/SFOLDER"));
+    ASSERT_TRUE(zv::test::writeFile(a.folder + QStringLiteral("/SFOLDER/picinfo3.AFI"), QByteArray("old")));
+    ASSERT_TRUE(SaveAlbumInfo(a.folder, album, *pictures, false).ok());
+    EXPECT_FALSE(QFileInfo::exists(a.folder + QStringLiteral("/sFolder")));
+    EXPECT_EQ(zv::test::readFile(a.folder + QStringLiteral("/SFOLDER/picinfo3.AFI")),
+              *encodePicInfo3(tripAlbum(), *sampleTable(2)));
+    AlbumInfo back;
+    auto table = std::make_unique<PictureTable>();
+    bool old = false;
+    EXPECT_EQ(OpenAlbumInfo(a.folder, back, *table, old), kInfoPicInfo3);
+}
+
+TEST(SaveAlbumInfo, FailuresReportWhichFileFailedAndKeepTheOlderFiles)
+{
+    // A plain file where sFolder should be: the binary file cannot be written.
+    const Album a = makeAlbum("Blocked");
+    writeOlderFiles(a);
+    const QString sFolder = a.folder + QStringLiteral("/sFolder");
+    ASSERT_TRUE(QDir(sFolder).removeRecursively());
+    ASSERT_TRUE(zv::test::writeFile(sFolder, QByteArray("a file")));
+    AlbumInfo album = tripAlbum();
+    album.ExAlbInfo0 = QStringLiteral("spare");
+    auto pictures = sampleTable(2);
+    const SaveResult afi = SaveAlbumInfo(a.folder, album, *pictures, false);
+    EXPECT_EQ(afi.status, SaveStatus::AfiFailed);
+    EXPECT_EQ(afi.errMsg, QStringLiteral("アルバム情報保存でエラーを起こしました(afi)"));
+    EXPECT_EQ(album.ExAlbInfo0, QVariant(QStringLiteral("spare")));
+    EXPECT_TRUE(QFileInfo::exists(a.path("TextPicInfo2.txt")));
+
+    // A folder where the text file should be: the text file cannot be created, which
+    // counts as a failure of the binary part, though PicInfo3.afi is already written.
+    const Album b = makeAlbum("TextBlocked");
+    writeOlderFiles(b);
+    ASSERT_TRUE(zv::test::writeFile(b.txt() + QStringLiteral("/inside"), QByteArray("x")));
+    const SaveResult created = SaveAlbumInfo(b.folder, album, *pictures, false);
+    EXPECT_EQ(created.status, SaveStatus::AfiFailed);
+    AlbumInfo back;
+    auto table = std::make_unique<PictureTable>();
+    ASSERT_EQ(ReadPicInfo3(b.folder, back, *table), -1);
+    EXPECT_EQ(back.ExAlbInfo0, QVariant(QStringLiteral("spare")));
+    EXPECT_TRUE(QFileInfo::exists(b.path("sFolder/PicInfo2.afi")));
+    EXPECT_TRUE(QFileInfo::exists(b.path("TextPicInfo.txt")));
+}
+
+TEST(SaveAlbumInfo, AFullDiskWhileWritingTheTextFileKeepsItsOldVersion)
+{
+    const Album a = makeAlbum();
+    AlbumInfo album = tripAlbum();
+    album.PicN = 300;
+    auto pictures = sampleTable(300);
+    ASSERT_TRUE(SaveAlbumInfo(a.folder, album, *pictures, false).ok());
+    const QByteArray txtBefore = zv::test::readFile(a.txt());
+    writeOlderFiles(a);
+    ASSERT_GT(txtBefore.size(), 2 * QFileInfo(a.afi()).size());
+
+    // A file-size limit between the two files' sizes stands for a disk that fills up
+    // after the binary file.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit limited = before;
+    limited.rlim_cur = rlim_t(QFileInfo(a.afi()).size() + 4096);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    album.AlbTitle = QStringLiteral("満杯");
+    const SaveResult r = SaveAlbumInfo(a.folder, album, *pictures, false);
+    setrlimit(RLIMIT_FSIZE, &before);
+
+    EXPECT_EQ(r.status, SaveStatus::TxtFailed);
+    EXPECT_EQ(r.errMsg, QStringLiteral("アルバム情報保存でエラーを起こしました(txt)"));
+    EXPECT_EQ(zv::test::readFile(a.txt()), txtBefore);
+    EXPECT_TRUE(QFileInfo::exists(a.path("sFolder/PicInfo2.afi")));
+    AlbumInfo back;
+    auto table = std::make_unique<PictureTable>();
+    ASSERT_EQ(ReadPicInfo3(a.folder, back, *table), -1);
+    EXPECT_EQ(back.AlbTitle, QStringLiteral("満杯"));
+    const QStringList left = QDir(a.folder).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(left.filter(QStringLiteral("TextPicInfo3")), QStringList{QStringLiteral("TextPicInfo3.txt")})
+        << left.join(QLatin1Char(' ')).toStdString(); // no temporary file left
+}

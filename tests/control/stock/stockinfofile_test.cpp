@@ -1,0 +1,163 @@
+#include "control/model/signature.h"
+#include "control/stock/stockinfofile.h"
+#include "tests/control/stock/stocktestkit.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+using namespace orvi;
+using namespace orvi::test;
+
+namespace {
+
+QString tablePath(const QString& root)
+{
+    return root + QStringLiteral("/StockInfo.afi");
+}
+
+} // namespace
+
+TEST(StockInfoFile, EmptyTableOf3000RowsIsHeaderBlankRowsAndTotal)
+{
+    StockKit kit;
+    ASSERT_TRUE(StockInfoFile::SaveStockInfo(kit.state, kit.root));
+    const QByteArray bytes = zv::test::readFile(tablePath(kit.root));
+
+    ASSERT_EQ(bytes.size(), 35 + 2 + 2 + 3000 * 20 + 6);
+    EXPECT_EQ(bytes.left(35), signatureBytes());
+    EXPECT_EQ(bytes.mid(35, 4), QByteArray::fromHex("b80b0000")); // capacity 3000, no rows in use
+    EXPECT_EQ(bytes.mid(39, 3000 * 20), QByteArray(3000 * 20, '\0'));
+    EXPECT_EQ(bytes.right(6), QByteArray::fromHex("030000000000")); // a 32-bit 0
+}
+
+TEST(StockInfoFile, RowsRoundTripWithTheirTypes)
+{
+    StockKit kit;
+    kit.addRow(QStringLiteral("/media/u/PHOTO/旅行"), 42, 1, int32_t(0x1234ABCD), QStringLiteral("PHOTO"), 38113.5);
+    kit.addRow(QStringLiteral("/home/u/Pictures"), 7);
+    kit.state.TotalStockSize = QVariant::fromValue<double>(3e9);
+    ASSERT_TRUE(StockInfoFile::SaveStockInfo(kit.state, kit.root));
+    EXPECT_EQ(zv::test::readFile(tablePath(kit.root)).size(),
+              39 + (2 + 19 + 8 + 2 + 4 + 2 + 5 + 2) + (2 + 16 + 8 + 2 + 4 + 2 + 2) + 2998 * 20 + 10);
+
+    ControlState fresh;
+    fresh.StockNMax = 3000;
+    ASSERT_TRUE(StockInfoFile::ReadStockInfo(fresh, kit.root));
+    EXPECT_EQ(fresh.StockN, 2);
+    EXPECT_EQ(fresh.StockTable[0], kit.state.StockTable[0]);
+    EXPECT_EQ(fresh.StockTable[1], kit.state.StockTable[1]);
+    EXPECT_EQ(fresh.TotalStockSize.typeId(), QMetaType::Double);
+    EXPECT_EQ(fresh.TotalStockSize.toDouble(), 3e9);
+    EXPECT_TRUE(StockInfoFile::trustedThisRun(kit.root));
+}
+
+TEST(StockInfoFile, ForeignSignatureLeavesTheTableUnchanged)
+{
+    StockKit kit;
+    kit.addRow(QStringLiteral("/a/b"), 3);
+    ASSERT_TRUE(StockInfoFile::SaveStockInfo(kit.state, kit.root));
+    QByteArray bytes = zv::test::readFile(tablePath(kit.root));
+    bytes[3] = 'X';
+    zv::test::writeFile(tablePath(kit.root), bytes);
+
+    ControlState other;
+    other.StockNMax = 3000;
+    StockRows::sizeTable(other);
+    other.StockTable[0].FolderName = QStringLiteral("/kept");
+    other.StockN = 1;
+    EXPECT_FALSE(StockInfoFile::ReadStockInfo(other, kit.root));
+    EXPECT_EQ(other.StockN, 1);
+    EXPECT_EQ(other.StockTable[0].FolderName, QStringLiteral("/kept"));
+}
+
+TEST(StockInfoFile, SignatureCaseDoesNotMatter)
+{
+    StockKit kit;
+    kit.addRow(QStringLiteral("/a/b"), 3);
+    ASSERT_TRUE(StockInfoFile::SaveStockInfo(kit.state, kit.root));
+    QByteArray bytes = zv::test::readFile(tablePath(kit.root));
+    for (int i = 0; i < 27; ++i)
+        bytes[i] = char(QChar::fromLatin1(bytes[i]).toUpper().toLatin1());
+    zv::test::writeFile(tablePath(kit.root), bytes);
+    ControlState other;
+    other.StockNMax = 3000;
+    EXPECT_TRUE(StockInfoFile::ReadStockInfo(other, kit.root));
+    EXPECT_EQ(other.StockN, 1);
+}
+
+TEST(StockInfoFile, TruncatedFileKeepsCompleteRowsAndIsNotTrusted)
+{
+    StockKit kit;
+    for (int i = 0; i < 5; ++i)
+        kit.addRow(QStringLiteral("/album/%1").arg(i), i);
+    ASSERT_TRUE(StockInfoFile::SaveStockInfo(kit.state, kit.root));
+    const QByteArray bytes = zv::test::readFile(tablePath(kit.root));
+    // Cut inside the fourth row: three complete rows of 2 + 8 bytes + 8 + 2 + 4 + 2 + 2 = 28 bytes.
+    const QString otherRoot = kit.base + QStringLiteral("/other/TmpOpenStockFolder33");
+    QDir().mkpath(otherRoot);
+    zv::test::writeFile(tablePath(otherRoot), bytes.left(39 + 3 * 28 + 5));
+
+    ControlState other;
+    other.StockNMax = 3000;
+    EXPECT_FALSE(StockInfoFile::ReadStockInfo(other, otherRoot));
+    EXPECT_EQ(other.StockN, 3);
+    EXPECT_EQ(other.StockTable[2].FolderName, QStringLiteral("/album/2"));
+    EXPECT_TRUE(other.StockTable[3].FolderName.isEmpty());
+    EXPECT_FALSE(StockInfoFile::trustedThisRun(otherRoot));
+}
+
+TEST(StockInfoFile, CountAboveCapacityIsCut)
+{
+    StockKit kit;
+    kit.addRow(QStringLiteral("/a"), 0);
+    ASSERT_TRUE(StockInfoFile::SaveStockInfo(kit.state, kit.root));
+    QByteArray bytes = zv::test::readFile(tablePath(kit.root));
+    bytes[37] = char(0xFF); // 32767 rows in use
+    bytes[38] = char(0x7F);
+    zv::test::writeFile(tablePath(kit.root), bytes);
+    ControlState other;
+    other.StockNMax = 3000;
+    EXPECT_TRUE(StockInfoFile::ReadStockInfo(other, kit.root));
+    EXPECT_EQ(other.StockN, 3000);
+}
+
+TEST(StockInfoFile, MissingFolderOrFileReadsNothing)
+{
+    ControlState state;
+    state.StockNMax = 3000;
+    EXPECT_FALSE(StockInfoFile::ReadStockInfo(state, zv::test::tempDir() + QStringLiteral("/none")));
+    EXPECT_FALSE(StockInfoFile::ReadStockInfo(state, zv::test::tempDir()));
+    EXPECT_EQ(state.StockN, 0);
+}
+
+TEST(StockInfoFile, SaveReplacesALongerFileWholeAndMakesAMissingRoot)
+{
+    StockKit kit;
+    const QString root = kit.base + QStringLiteral("/fresh/TmpOpenStockFolder33");
+    QDir().mkpath(kit.base + QStringLiteral("/fresh"));
+    zv::test::writeFile(kit.base + QStringLiteral("/fresh/x"), "x");
+    ASSERT_TRUE(StockInfoFile::SaveStockInfo(kit.state, root));
+    zv::test::writeFile(tablePath(root), QByteArray(200000, 'Z'));
+    ASSERT_TRUE(StockInfoFile::SaveStockInfo(kit.state, root));
+    EXPECT_EQ(QFileInfo(tablePath(root)).size(), 39 + 60000 + 6);
+    EXPECT_EQ(QDir(root).entryList(QDir::Files | QDir::Hidden).size(), 1); // no temporary file left
+}
+
+TEST(StockInfoFile, OlderTableRoundTrips)
+{
+    StockInfoFile::OldTable table;
+    table.capacity = 4;
+    table.count = 1;
+    table.rows = {{QStringLiteral("PHOTO"), QStringLiteral("/media/u/PHOTO/DCIM"), 12}};
+    table.total = QVariant::fromValue<int32_t>(5);
+    const QString folder = zv::test::tempDir();
+    ASSERT_TRUE(StockInfoFile::saveOld(table, folder));
+    const auto read = StockInfoFile::readOld(folder);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->capacity, 4);
+    EXPECT_EQ(read->count, 1);
+    ASSERT_EQ(read->rows.size(), 4);
+    EXPECT_EQ(read->rows[0].FolderName, QStringLiteral("/media/u/PHOTO/DCIM"));
+    EXPECT_EQ(read->rows[0].FolderNo, 12);
+}

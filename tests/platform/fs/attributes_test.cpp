@@ -1,0 +1,98 @@
+#include "platform/fs/attributes.h"
+#include "platform/fs/dirlookup.h"
+#include "tests/platform/fs/fstestutil.h"
+
+#include <gtest/gtest.h>
+
+namespace zv {
+namespace {
+
+using test::mkdirs;
+using test::tempDir;
+using test::writeFile;
+
+TEST(Attributes, HidingListsTheNameAndKeepsIt)
+{
+    const QString dir = mkdirs(tempDir() + QStringLiteral("/album"));
+    const QString file = dir + QStringLiteral("/TextPicInfo3.txt");
+    writeFile(file, "text");
+    EXPECT_EQ(fileAttributes(file), Attr::Normal);
+
+    ASSERT_TRUE(setFileAttributes(file, Attr::Hidden));
+    EXPECT_TRUE(QFileInfo::exists(file)); // same name
+    EXPECT_EQ(test::hiddenLines(dir), QStringList{QStringLiteral("TextPicInfo3.txt")});
+    EXPECT_EQ(fileAttributes(file), Attr::Hidden);
+
+    // Hiding twice lists it once; a second hidden name is added beside it.
+    ASSERT_TRUE(setFileAttributes(file, Attr::Hidden));
+    mkdirs(dir + QStringLiteral("/sFolder"));
+    ASSERT_TRUE(setFileAttributes(dir + QStringLiteral("/sFolder"), Attr::Hidden));
+    EXPECT_EQ(test::hiddenLines(dir), (QStringList{"TextPicInfo3.txt", "sFolder"}));
+    EXPECT_EQ(fileAttributes(dir + QStringLiteral("/sFolder")), Attr::Hidden | Attr::Directory);
+
+    // Making them normal takes them out; the emptied list goes.
+    ASSERT_TRUE(setFileAttributes(file, Attr::Normal));
+    ASSERT_TRUE(setFileAttributes(dir + QStringLiteral("/sFolder"), Attr::Normal));
+    EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/.hidden")));
+    EXPECT_EQ(fileAttributes(file), Attr::Normal);
+}
+
+TEST(Attributes, HiddenListKeepsForeignLines)
+{
+    const QString dir = mkdirs(tempDir() + QStringLiteral("/album"));
+    writeFile(dir + QStringLiteral("/.hidden"), "notes.txt\r\nother\n");
+    writeFile(dir + QStringLiteral("/a.jpg"), "x");
+    EXPECT_EQ(fileAttributes(dir + QStringLiteral("/notes.txt"), nullptr), -1);
+    ASSERT_TRUE(setHiddenListed(dir, QStringLiteral("a.jpg"), true));
+    EXPECT_EQ(hiddenList(dir), (QStringList{"notes.txt", "other", "a.jpg"}));
+    ASSERT_TRUE(setHiddenListed(dir, QStringLiteral("a.jpg"), false));
+    EXPECT_EQ(hiddenList(dir), (QStringList{"notes.txt", "other"}));
+    EXPECT_EQ(setHiddenListed(dir, QStringLiteral("a/b"), true).error, FsError::Invalid);
+}
+
+TEST(Attributes, DotNamesStayHidden)
+{
+    const QString file = tempDir() + QStringLiteral("/.secret");
+    writeFile(file, "x");
+    EXPECT_EQ(fileAttributes(file), Attr::Hidden);
+    EXPECT_TRUE(setFileAttributes(file, Attr::Normal));
+    EXPECT_EQ(fileAttributes(file), Attr::Hidden);
+    EXPECT_FALSE(QFileInfo::exists(tempDir() + QStringLiteral("/.hidden")));
+}
+
+TEST(Attributes, ReadOnlyIsTheOwnerWriteBit)
+{
+    const QString file = tempDir() + QStringLiteral("/a.jpg");
+    writeFile(file, "x");
+    ASSERT_TRUE(setFileAttributes(file, Attr::ReadOnly));
+    EXPECT_FALSE(test::ownerWritable(file));
+    EXPECT_EQ(fileAttributes(file), Attr::ReadOnly);
+    ASSERT_TRUE(setFileAttributes(file, Attr::ReadOnly | Attr::Hidden));
+    EXPECT_EQ(fileAttributes(file), Attr::ReadOnly | Attr::Hidden);
+    ASSERT_TRUE(setFileAttributes(file, Attr::Normal));
+    EXPECT_TRUE(test::ownerWritable(file));
+    EXPECT_EQ(fileAttributes(file), Attr::Normal);
+    // Bits that Linux does not keep are ignored.
+    ASSERT_TRUE(setFileAttributes(file, Attr::System | 32));
+    EXPECT_EQ(fileAttributes(file), Attr::Normal);
+}
+
+TEST(Attributes, MissingEntriesFail)
+{
+    FsResult r;
+    EXPECT_EQ(fileAttributes(tempDir() + QStringLiteral("/none"), &r), -1);
+    EXPECT_EQ(r.error, FsError::NotFound);
+    EXPECT_EQ(setFileAttributes(tempDir() + QStringLiteral("/none"), Attr::Hidden).error, FsError::NotFound);
+    EXPECT_FALSE(QFileInfo::exists(tempDir() + QStringLiteral("/.hidden")));
+    EXPECT_EQ(fileAttributes(QString(), &r), -1);
+    EXPECT_EQ(r.error, FsError::Invalid);
+}
+
+TEST(Attributes, RootIsAFolder)
+{
+    EXPECT_TRUE(fileAttributes(QStringLiteral("/")) & Attr::Directory);
+    EXPECT_FALSE(fileAttributes(QStringLiteral("/")) & Attr::Hidden);
+}
+
+} // namespace
+} // namespace zv

@@ -1,0 +1,191 @@
+#include "platform/fs/attributes.h"
+#include "platform/fs/dirlookup.h"
+#include "tests/platform/fs/fstestutil.h"
+
+#include <gtest/gtest.h>
+
+namespace zv {
+namespace {
+
+using test::mkdirs;
+using test::tempDir;
+using test::writeFile;
+
+struct WildcardCase
+{
+    const char* pattern;
+    const char* name;
+    bool matches;
+};
+
+class WildcardTest : public ::testing::TestWithParam<WildcardCase>
+{
+};
+
+TEST_P(WildcardTest, MatchesLikeWindows)
+{
+    const WildcardCase c = GetParam();
+    EXPECT_EQ(wildcardMatch(QString::fromUtf8(c.pattern), QString::fromUtf8(c.name)), c.matches)
+        << c.pattern << " vs " << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WildcardTest,
+                         ::testing::Values(WildcardCase{"*.jpg", "IMG_0001.JPG", true}, // case ignored
+                                           WildcardCase{"*.jpg", "a.jpeg", false}, WildcardCase{"a?c", "abc", true},
+                                           WildcardCase{"a?c", "ac", false},
+                                           WildcardCase{"*.*", "noext", true}, // Windows: every name
+                                           WildcardCase{"*", "", true}, WildcardCase{"a*b*c", "aXXbYYc", true},
+                                           WildcardCase{"a*c", "abcd", false},
+                                           WildcardCase{"[a].jpg", "[a].jpg", true}, // brackets are plain
+                                           WildcardCase{"[a].jpg", "a.jpg", false},
+                                           WildcardCase{"PicInfo3.afi", "picinfo3.AFI", true},
+                                           WildcardCase{"写真*.jpg", "写真01.jpg", true}));
+
+// A folder with one entry of every kind the masks tell apart.
+class MaskTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dir = mkdirs(tempDir() + QStringLiteral("/album"));
+        writeFile(dir + QStringLiteral("/plain.jpg"), "p");
+        writeFile(dir + QStringLiteral("/locked.jpg"), "r");
+        test::makeReadOnly(dir + QStringLiteral("/locked.jpg"));
+        writeFile(dir + QStringLiteral("/.dot.jpg"), "d");
+        writeFile(dir + QStringLiteral("/listed.jpg"), "l");
+        mkdirs(dir + QStringLiteral("/sub"));
+        mkdirs(dir + QStringLiteral("/sFolder"));
+        ASSERT_TRUE(setHiddenListed(dir, QStringLiteral("listed.jpg"), true));
+        ASSERT_TRUE(setHiddenListed(dir, QStringLiteral("sFolder"), true));
+    }
+
+    QStringList names(int mask) const
+    {
+        QList<DirEntry> entries;
+        EXPECT_TRUE(dirList(dir + QStringLiteral("/*"), mask, entries));
+        QStringList out;
+        for (const DirEntry& e : entries)
+            out.append(e.name);
+        return out;
+    }
+
+    QString dir;
+};
+
+TEST_F(MaskTest, EachMaskReturnsItsKindsOfEntries)
+{
+    const QStringList plain{QStringLiteral("locked.jpg"), QStringLiteral("plain.jpg")};
+    EXPECT_EQ(names(0), plain);
+    EXPECT_EQ(names(1), plain); // read-only adds nothing: read-only files are normal ones
+    EXPECT_EQ(names(2), (QStringList{".dot.jpg", ".hidden", "listed.jpg", "locked.jpg", "plain.jpg"}));
+    EXPECT_EQ(names(16), (QStringList{"locked.jpg", "plain.jpg", "sub"}));
+    EXPECT_EQ(names(18),
+              (QStringList{".dot.jpg", ".hidden", "listed.jpg", "locked.jpg", "plain.jpg", "sFolder", "sub"}));
+    EXPECT_EQ(names(21), names(16)); // the system bit finds nothing more on Linux
+    EXPECT_EQ(names(23), names(18));
+}
+
+TEST_F(MaskTest, HiddenFolderIsInvisibleToMask16AndVisibleTo18)
+{
+    EXPECT_EQ(dirFirst(dir + QStringLiteral("/sFolder"), 16), QString());
+    EXPECT_EQ(dirFirst(dir + QStringLiteral("/sFolder"), 18), QStringLiteral("sFolder"));
+    // A file manager hides it because it is listed.
+    EXPECT_TRUE(test::hiddenLines(dir).contains(QStringLiteral("sFolder")));
+}
+
+TEST_F(MaskTest, EntriesCarryTheirAttributes)
+{
+    QList<DirEntry> entries;
+    ASSERT_TRUE(dirList(dir + QStringLiteral("/*"), 18, entries));
+    QHash<QString, int> attrs;
+    for (const DirEntry& e : entries)
+        attrs.insert(e.name, e.attributes);
+    EXPECT_EQ(attrs.value(QStringLiteral("plain.jpg")), Attr::Normal);
+    EXPECT_EQ(attrs.value(QStringLiteral("locked.jpg")), Attr::ReadOnly);
+    EXPECT_EQ(attrs.value(QStringLiteral("listed.jpg")), Attr::Hidden);
+    EXPECT_EQ(attrs.value(QStringLiteral("sFolder")), Attr::Hidden | Attr::Directory);
+    EXPECT_EQ(attrs.value(QStringLiteral("sub")), Attr::Directory);
+}
+
+TEST(DirLookup, FixedNamesAreFoundWhateverTheirCase)
+{
+    const QString dir = mkdirs(tempDir() + QStringLiteral("/a"));
+    writeFile(dir + QStringLiteral("/PICINFO3.AFI"), "x");
+    EXPECT_EQ(dirFirst(dir + QStringLiteral("/PicInfo3.afi"), 0), QStringLiteral("PICINFO3.AFI"));
+    // Where both spellings exist, the exact one is the answer.
+    writeFile(dir + QStringLiteral("/PicInfo3.afi"), "y");
+    EXPECT_EQ(dirFirst(dir + QStringLiteral("/PicInfo3.afi"), 0), QStringLiteral("PicInfo3.afi"));
+    EXPECT_EQ(dirFirst(dir + QStringLiteral("/PICINFO3.AFI"), 0), QStringLiteral("PICINFO3.AFI"));
+}
+
+TEST(DirLookup, ListingsAreSortedByNameIgnoringCase)
+{
+    const QString dir = mkdirs(tempDir() + QStringLiteral("/a"));
+    for (const char* n : {"b.jpg", "C.jpg", "a.jpg", "B2.jpg", "_x.jpg"})
+        writeFile(dir + QLatin1Char('/') + QLatin1String(n), "x");
+    QList<DirEntry> entries;
+    ASSERT_TRUE(dirList(dir + QStringLiteral("/*.JPG"), 0, entries));
+    QStringList names;
+    for (const DirEntry& e : entries)
+        names.append(e.name);
+    EXPECT_EQ(names, (QStringList{"_x.jpg", "a.jpg", "b.jpg", "B2.jpg", "C.jpg"}));
+    EXPECT_EQ(dirFirst(dir + QStringLiteral("/*"), 0), QStringLiteral("_x.jpg"));
+}
+
+TEST(DirLookup, FailuresGiveEmptyAnswers)
+{
+    QList<DirEntry> entries;
+    const FsResult missing = dirList(tempDir() + QStringLiteral("/nothing/*"), 16, entries);
+    EXPECT_EQ(missing.error, FsError::NotFound);
+    EXPECT_EQ(dirFirst(tempDir() + QStringLiteral("/nothing/x"), 23), QString());
+    EXPECT_EQ(dirFirst(QString(), 23), QString());
+    EXPECT_EQ(dirFirst(tempDir() + QStringLiteral("/a") + QChar(0) + QStringLiteral("b"), 23), QString());
+    EXPECT_EQ(dirList(tempDir() + QStringLiteral("/x") + QChar(0), 0, entries).error, FsError::Invalid);
+    // A file in place of the folder part.
+    writeFile(tempDir() + QStringLiteral("/f"), "x");
+    EXPECT_EQ(dirFirst(tempDir() + QStringLiteral("/f/x"), 23), QString());
+}
+
+TEST(DirLookup, PatternEndingInSlashNamesTheFolderItself)
+{
+    const QString dir = mkdirs(tempDir() + QStringLiteral("/empty"));
+    EXPECT_EQ(dirFirst(dir + QLatin1Char('/'), 16), QStringLiteral("."));
+    EXPECT_EQ(dirFirst(dir + QLatin1Char('/'), 0), QString()); // no files in it
+    EXPECT_EQ(dirFirst(tempDir() + QStringLiteral("/missing/"), 16), QString());
+}
+
+TEST(DirLookup, SymbolicLinksAreListedAsWhatTheyPointTo)
+{
+    const QString dir = mkdirs(tempDir() + QStringLiteral("/a"));
+    mkdirs(tempDir() + QStringLiteral("/target"));
+    ASSERT_TRUE(QFile::link(tempDir() + QStringLiteral("/target"), dir + QStringLiteral("/linkdir")));
+    ASSERT_TRUE(QFile::link(tempDir() + QStringLiteral("/gone"), dir + QStringLiteral("/dangling")));
+    QList<DirEntry> entries;
+    ASSERT_TRUE(dirList(dir + QStringLiteral("/*"), 16, entries));
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0].name, QStringLiteral("dangling"));
+    EXPECT_EQ(entries[0].attributes, Attr::Normal);
+    EXPECT_EQ(entries[1].name, QStringLiteral("linkdir"));
+    EXPECT_EQ(entries[1].attributes, Attr::Directory);
+    EXPECT_TRUE(entries[1].isSymlink);
+}
+
+TEST(DirLookup, SplitLastPart)
+{
+    QString folder, last;
+    splitLastPart(QStringLiteral("/a/b"), folder, last);
+    EXPECT_EQ(folder, QStringLiteral("/a"));
+    EXPECT_EQ(last, QStringLiteral("b"));
+    splitLastPart(QStringLiteral("/b"), folder, last);
+    EXPECT_EQ(folder, QStringLiteral("/"));
+    EXPECT_EQ(last, QStringLiteral("b"));
+    splitLastPart(QStringLiteral("b"), folder, last);
+    EXPECT_EQ(folder, QStringLiteral("."));
+    EXPECT_EQ(last, QStringLiteral("b"));
+    splitLastPart(QStringLiteral("/a/"), folder, last);
+    EXPECT_EQ(folder, QStringLiteral("/a"));
+    EXPECT_EQ(last, QString());
+}
+
+} // namespace
+} // namespace zv

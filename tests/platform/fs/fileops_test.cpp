@@ -1,0 +1,358 @@
+#include "platform/fs/attributes.h"
+#include "platform/fs/fileops.h"
+#include "tests/platform/fs/fstestutil.h"
+
+#include <gtest/gtest.h>
+
+#include <QStandardPaths>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zv {
+namespace {
+
+using test::mkdirs;
+using test::readFile;
+using test::tempDir;
+using test::treeOf;
+using test::writeFile;
+
+// Limits the size of files this process may write, so a copy meets a "full disk".
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit l = m_saved;
+        l.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &l);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+};
+
+// An album-like tree with hidden folders, a hidden list, a read-only file and a link.
+QString makeAlbum(const QString& root)
+{
+    mkdirs(root + QStringLiteral("/sFolder/deep"));
+    writeFile(root + QStringLiteral("/a.jpg"), QByteArray(5000, 'a'));
+    writeFile(root + QStringLiteral("/sFolder/PicInfo3.afi"), "info");
+    writeFile(root + QStringLiteral("/sFolder/deep/x.jpg"), "deep");
+    writeFile(root + QStringLiteral("/locked.jpg"), "ro");
+    test::makeReadOnly(root + QStringLiteral("/locked.jpg"));
+    setHiddenListed(root, QStringLiteral("sFolder"), true);
+    QFile::link(QStringLiteral("a.jpg"), root + QStringLiteral("/link.jpg"));
+    return root;
+}
+
+QString shmFolder()
+{
+    struct stat shm = {}, tmp = {};
+    if (::stat("/dev/shm", &shm) != 0 || ::access("/dev/shm", W_OK) != 0)
+        return {};
+    if (::stat(QFile::encodeName(tempDir()).constData(), &tmp) != 0 || tmp.st_dev == shm.st_dev)
+        return {};
+    char name[] = "/dev/shm/zvfs-XXXXXX";
+    if (!::mkdtemp(name))
+        return {};
+    return QString::fromLatin1(name);
+}
+
+TEST(RenameNoReplace, RefusesAnExistingTargetAndKeepsBothFiles)
+{
+    const QString a = tempDir() + QStringLiteral("/a.jpg"), b = tempDir() + QStringLiteral("/b.jpg");
+    writeFile(a, "AAA");
+    writeFile(b, "BBB");
+    EXPECT_EQ(renameNoReplace(a, b).error, FsError::Exists);
+    EXPECT_EQ(readFile(a), "AAA");
+    EXPECT_EQ(readFile(b), "BBB");
+
+    const QString d1 = mkdirs(tempDir() + QStringLiteral("/d1")), d2 = mkdirs(tempDir() + QStringLiteral("/d2"));
+    writeFile(d2 + QStringLiteral("/keep"), "k");
+    EXPECT_EQ(renameNoReplace(d1, d2).error, FsError::Exists);
+    EXPECT_EQ(moveEntry(a, b).error, FsError::Exists);
+    EXPECT_EQ(readFile(d2 + QStringLiteral("/keep")), "k");
+    EXPECT_EQ(readFile(a), "AAA");
+}
+
+TEST(RenameNoReplace, RenamesAndCarriesTheHiddenMark)
+{
+    const QString a = tempDir() + QStringLiteral("/TextPicInfo3.txt");
+    writeFile(a, "t");
+    setHiddenListed(tempDir(), QStringLiteral("TextPicInfo3.txt"), true);
+    const QString other = mkdirs(tempDir() + QStringLiteral("/other"));
+    ASSERT_TRUE(renameNoReplace(a, other + QStringLiteral("/TextPicInfo3.txt")));
+    EXPECT_FALSE(QFileInfo::exists(a));
+    EXPECT_EQ(test::hiddenLines(other), QStringList{QStringLiteral("TextPicInfo3.txt")});
+    EXPECT_FALSE(QFileInfo::exists(tempDir() + QStringLiteral("/.hidden")));
+    EXPECT_EQ(renameNoReplace(tempDir() + QStringLiteral("/missing"), tempDir() + QStringLiteral("/x")).error,
+              FsError::NotFound);
+}
+
+TEST(CopyFile, CopiesBytesModeAndTimeWithoutReplacing)
+{
+    const QString a = tempDir() + QStringLiteral("/a.jpg"), b = tempDir() + QStringLiteral("/b.jpg");
+    writeFile(a, "picture");
+    const QDateTime old = QDateTime::currentDateTime().addDays(-30);
+    QFile fa(a);
+    fa.open(QIODevice::ReadWrite);
+    fa.setFileTime(old, QFileDevice::FileModificationTime);
+    fa.close();
+    test::makeReadOnly(a);
+
+    ASSERT_TRUE(copyFile(a, b));
+    EXPECT_EQ(readFile(b), "picture");
+    EXPECT_FALSE(test::ownerWritable(b));
+    EXPECT_EQ(modificationTime(b).toSecsSinceEpoch(), old.toSecsSinceEpoch());
+
+    writeFile(tempDir() + QStringLiteral("/c.jpg"), "other");
+    EXPECT_EQ(copyFile(tempDir() + QStringLiteral("/c.jpg"), b).error, FsError::Exists);
+    // Replacing is asked for, but the target is read-only.
+    EXPECT_EQ(copyFile(tempDir() + QStringLiteral("/c.jpg"), b, true).error, FsError::Permission);
+    EXPECT_EQ(readFile(b), "picture");
+    setFileAttributes(b, Attr::Normal);
+    ASSERT_TRUE(copyFile(tempDir() + QStringLiteral("/c.jpg"), b, true));
+    EXPECT_EQ(readFile(b), "other");
+    EXPECT_EQ(treeOf(tempDir()), (QStringList{"a.jpg", "b.jpg", "c.jpg"})); // no temporary left
+}
+
+TEST(CopyFile, FullDiskLeavesNoTargetAndNoTemporary)
+{
+    const QString a = tempDir() + QStringLiteral("/big.jpg"), b = tempDir() + QStringLiteral("/copy.jpg");
+    writeFile(a, QByteArray(100000, 'x'));
+    FsResult r;
+    {
+        FileSizeLimit limit(4096);
+        r = copyFile(a, b);
+    }
+    EXPECT_EQ(r.error, FsError::NoSpace);
+    EXPECT_EQ(treeOf(tempDir()), QStringList{QStringLiteral("big.jpg")});
+    EXPECT_EQ(readFile(a).size(), 100000);
+}
+
+TEST(CopyTree, CopiesEverythingAndLinksAsLinks)
+{
+    const QString src = makeAlbum(tempDir() + QStringLiteral("/src"));
+    const QString dst = tempDir() + QStringLiteral("/dst");
+    ASSERT_TRUE(copyTree(src, dst));
+    EXPECT_EQ(treeOf(dst), treeOf(src));
+    EXPECT_EQ(readFile(dst + QStringLiteral("/sFolder/deep/x.jpg")), "deep");
+    EXPECT_TRUE(QFileInfo(dst + QStringLiteral("/link.jpg")).isSymLink());
+    EXPECT_EQ(QFileInfo(dst + QStringLiteral("/link.jpg")).symLinkTarget(), dst + QStringLiteral("/a.jpg"));
+    EXPECT_EQ(fileAttributes(dst + QStringLiteral("/sFolder")), Attr::Hidden | Attr::Directory);
+    EXPECT_EQ(copyTree(src, dst).error, FsError::Exists);
+    EXPECT_EQ(copyTree(src, src + QStringLiteral("/sFolder/inside")).error, FsError::Invalid);
+}
+
+TEST(CopyTree, FailureRemovesWhatItCreatedOnly)
+{
+    const QString src = makeAlbum(tempDir() + QStringLiteral("/src"));
+    const QStringList before = treeOf(src);
+    FsResult r;
+    {
+        FileSizeLimit limit(1000);
+        r = copyTree(src, tempDir() + QStringLiteral("/dst"));
+    }
+    EXPECT_EQ(r.error, FsError::NoSpace);
+    EXPECT_FALSE(QFileInfo::exists(tempDir() + QStringLiteral("/dst")));
+    EXPECT_EQ(treeOf(src), before);
+}
+
+TEST(DeleteTree, NeverFollowsLinks)
+{
+    const QString outside = mkdirs(tempDir() + QStringLiteral("/outside"));
+    writeFile(outside + QStringLiteral("/precious.jpg"), "keep");
+    const QString tree = makeAlbum(tempDir() + QStringLiteral("/tree"));
+    ASSERT_TRUE(QFile::link(outside, tree + QStringLiteral("/sFolder/out")));
+    const QString ro = mkdirs(tree + QStringLiteral("/ro"));
+    writeFile(ro + QStringLiteral("/f"), "f");
+    test::makeReadOnly(ro);
+
+    ASSERT_TRUE(deleteTree(tree));
+    EXPECT_FALSE(QFileInfo::exists(tree));
+    EXPECT_EQ(readFile(outside + QStringLiteral("/precious.jpg")), "keep");
+    EXPECT_EQ(deleteTree(tree).error, FsError::NotFound);
+}
+
+TEST(MoveEntry, RenamesOnOneFileSystem)
+{
+    const QString src = makeAlbum(tempDir() + QStringLiteral("/src"));
+    const QStringList before = treeOf(src);
+    setHiddenListed(tempDir(), QStringLiteral("src"), true);
+    ASSERT_TRUE(moveEntry(src, tempDir() + QStringLiteral("/moved")));
+    EXPECT_EQ(treeOf(tempDir() + QStringLiteral("/moved")), before);
+    EXPECT_EQ(test::hiddenLines(tempDir()), QStringList{QStringLiteral("moved")});
+}
+
+// The same checks for a real second file system (/dev/shm) and for the forced path.
+class CrossDeviceMove : public ::testing::TestWithParam<bool>
+{
+protected:
+    void TearDown() override
+    {
+        setForceCrossDeviceForTests(false);
+        if (!shm.isEmpty())
+            deleteTree(shm);
+    }
+    QString targetFolder()
+    {
+        if (GetParam()) {
+            shm = shmFolder();
+            return shm;
+        }
+        setForceCrossDeviceForTests(true);
+        return mkdirs(tempDir() + QStringLiteral("/other"));
+    }
+    QString shm;
+};
+
+TEST_P(CrossDeviceMove, TreeArrivesCompleteBeforeTheSourceGoes)
+{
+    const QString to = targetFolder();
+    if (to.isEmpty())
+        GTEST_SKIP() << "no second writable file system";
+    const QString src = makeAlbum(tempDir() + QStringLiteral("/src"));
+    const QStringList before = treeOf(src);
+    ASSERT_TRUE(moveEntry(src, to + QStringLiteral("/album")));
+    EXPECT_FALSE(QFileInfo::exists(src));
+    EXPECT_EQ(treeOf(to + QStringLiteral("/album")), before);
+    EXPECT_EQ(readFile(to + QStringLiteral("/album/a.jpg")), QByteArray(5000, 'a'));
+}
+
+TEST_P(CrossDeviceMove, FailedCopyLeavesTheSourceWhole)
+{
+    const QString to = targetFolder();
+    if (to.isEmpty())
+        GTEST_SKIP() << "no second writable file system";
+    const QString src = makeAlbum(tempDir() + QStringLiteral("/src"));
+    const QStringList before = treeOf(src);
+    FsResult r;
+    {
+        FileSizeLimit limit(1000);
+        r = moveEntry(src, to + QStringLiteral("/album"));
+    }
+    EXPECT_EQ(r.error, FsError::NoSpace);
+    EXPECT_EQ(treeOf(src), before);
+    EXPECT_FALSE(QFileInfo::exists(to + QStringLiteral("/album")));
+}
+
+TEST_P(CrossDeviceMove, SingleFileKeepsItsHiddenMark)
+{
+    const QString to = targetFolder();
+    if (to.isEmpty())
+        GTEST_SKIP() << "no second writable file system";
+    const QString file = tempDir() + QStringLiteral("/TextPicInfo3.txt");
+    writeFile(file, "text");
+    setHiddenListed(tempDir(), QStringLiteral("TextPicInfo3.txt"), true);
+    ASSERT_TRUE(moveEntry(file, to + QStringLiteral("/TextPicInfo3.txt")));
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(readFile(to + QStringLiteral("/TextPicInfo3.txt")), "text");
+    EXPECT_EQ(fileAttributes(to + QStringLiteral("/TextPicInfo3.txt")), Attr::Hidden);
+    EXPECT_FALSE(QFileInfo::exists(tempDir() + QStringLiteral("/.hidden")));
+}
+
+TEST_P(CrossDeviceMove, SourceThatCannotGoIsLeftAfterACompleteCopy)
+{
+    const QString to = targetFolder();
+    if (to.isEmpty())
+        GTEST_SKIP() << "no second writable file system";
+    const QString src = makeAlbum(tempDir() + QStringLiteral("/src"));
+    const QStringList before = treeOf(src);
+    const QString stuck = src + QStringLiteral("/sFolder/PicInfo3.afi");
+    if (!test::setImmutable(stuck, true))
+        GTEST_SKIP() << "cannot make a file undeletable here";
+    const FsResult r = moveEntry(src, to + QStringLiteral("/album"));
+    test::setImmutable(stuck, false);
+    EXPECT_EQ(r.error, FsError::SourceLeft);
+    EXPECT_EQ(treeOf(to + QStringLiteral("/album")), before);
+    // Everything else of the source went; the file that could not go is still there.
+    EXPECT_EQ(treeOf(src), (QStringList{"sFolder/", "sFolder/PicInfo3.afi"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, CrossDeviceMove, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "DevShm" : "ForcedHook"; });
+
+TEST(ShellOperation, NeverMergesIntoAnExistingTarget)
+{
+    const QString a = makeAlbum(tempDir() + QStringLiteral("/a"));
+    const QString b = mkdirs(tempDir() + QStringLiteral("/b"));
+    writeFile(b + QStringLiteral("/own.jpg"), "own");
+    EXPECT_EQ(shellOperation(ShellOp::Move, a, b).error, FsError::Exists);
+    EXPECT_EQ(shellOperation(ShellOp::Copy, a, b).error, FsError::Exists);
+    EXPECT_EQ(treeOf(b), QStringList{QStringLiteral("own.jpg")});
+    EXPECT_EQ(shellOperation(ShellOp::Copy, a, tempDir() + QStringLiteral("/none/c")).error, FsError::NotFound);
+    EXPECT_EQ(
+        shellOperation(ShellOp::Move, tempDir() + QStringLiteral("/none"), tempDir() + QStringLiteral("/c")).error,
+        FsError::NotFound);
+    ASSERT_TRUE(shellOperation(ShellOp::Copy, a, tempDir() + QStringLiteral("/c")));
+    ASSERT_TRUE(shellOperation(ShellOp::Delete, a));
+    EXPECT_FALSE(QFileInfo::exists(a));
+    EXPECT_TRUE(QFileInfo::exists(tempDir() + QStringLiteral("/c/sFolder/deep/x.jpg")));
+}
+
+TEST(FileOps, FolderAndFileBasics)
+{
+    const QString d = tempDir() + QStringLiteral("/new");
+    ASSERT_TRUE(makeFolder(d));
+    EXPECT_EQ(makeFolder(d).error, FsError::Exists);
+    EXPECT_EQ(makeFolder(tempDir() + QStringLiteral("/x/y")).error, FsError::NotFound); // one level only
+    writeFile(d + QStringLiteral("/f"), "f");
+    EXPECT_EQ(removeFolder(d).error, FsError::NotEmpty);
+    test::makeReadOnly(d + QStringLiteral("/f"));
+    EXPECT_EQ(removeFile(d + QStringLiteral("/f")).error, FsError::Permission); // as Kill refused it
+    setFileAttributes(d + QStringLiteral("/f"), Attr::Normal);
+    ASSERT_TRUE(removeFile(d + QStringLiteral("/f")));
+    ASSERT_TRUE(removeFolder(d));
+    EXPECT_EQ(removeFile(d).error, FsError::NotFound);
+}
+
+TEST(FileOps, DeletingAHiddenFileForgetsItsMark)
+{
+    const QString f = tempDir() + QStringLiteral("/a.jpg");
+    writeFile(f, "x");
+    setHiddenListed(tempDir(), QStringLiteral("a.jpg"), true);
+    ASSERT_TRUE(removeFile(f));
+    writeFile(f, "new");
+    EXPECT_EQ(fileAttributes(f), Attr::Normal); // a new file of that name is not hidden
+}
+
+TEST(FileOps, TimesSizesAndSpace)
+{
+    const QString f = tempDir() + QStringLiteral("/a.jpg");
+    writeFile(f, "12345");
+    EXPECT_EQ(fileLength(f), 5);
+    EXPECT_EQ(fileLength(tempDir() + QStringLiteral("/none")), -1);
+    const QDateTime now = QDateTime::currentDateTime();
+    EXPECT_LE(qAbs(modificationTime(f).secsTo(now)), 60);
+    EXPECT_LE(qAbs(creationTime(tempDir()).secsTo(now)), 3600);
+    EXPECT_FALSE(creationTime(tempDir() + QStringLiteral("/none")).isValid());
+    EXPECT_GT(freeSpace(tempDir()), 0);
+    EXPECT_EQ(freeSpace(tempDir() + QStringLiteral("/none")), -1);
+    EXPECT_TRUE(sameFileSystem(f, tempDir() + QStringLiteral("/not/yet")));
+}
+
+TEST(FileOps, MoveToTrash)
+{
+    const QString f = tempDir() + QStringLiteral("/a.jpg");
+    writeFile(f, "x");
+    const FsResult r = moveToTrash(f);
+    if (!r)
+        GTEST_SKIP() << "no trash here: " << r.text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(f));
+    EXPECT_EQ(moveToTrash(f).error, FsError::NotFound);
+}
+
+} // namespace
+} // namespace zv

@@ -1,0 +1,297 @@
+#include "platform/imaging/imagefile.h"
+
+#include "platform/imaging/gifwriter.h"
+#include "platform/imaging/palette.h"
+#include "tests/platform/imaging/imagefixtures.h"
+#include "tests/support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace zv {
+namespace {
+
+// A 12 x 8 picture: left half red, right half blue.
+QImage twoHalves()
+{
+    QImage image(12, 8, QImage::Format_RGB32);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 12; ++x)
+            image.setPixel(x, y, x < 6 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
+    return image;
+}
+
+QByteArray fileOfType(const QString& extension)
+{
+    const QImage image = twoHalves();
+    if (extension == "jpg" || extension == "jpeg")
+        return test::encodedByQt(image, "jpeg", 95);
+    if (extension == "png")
+        return test::encodedByQt(image, "png");
+    if (extension == "bmp")
+        return test::encodedByQt(image, "bmp");
+    if (extension == "tif" || extension == "tiff")
+        return test::encodedByQt(image, "tiff");
+    if (extension == "ico")
+        return test::encodedByQt(image, "ico");
+    if (extension == "cur")
+        return test::cursorFromIcon(test::encodedByQt(image, "ico"));
+    if (extension == "gif")
+        return *gif::encode(toPalette(image, 256));
+    if (extension == "wmf")
+        return test::tinyWmf(12, 8, 0x000000FF);
+    return {};
+}
+
+class TenTypes : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(TenTypes, LoadsAtTwentyFourBitsWithItsSize)
+{
+    const QString ext = QString::fromLatin1(GetParam());
+    const QString path = test::tempDir() + "/picture." + ext;
+    ASSERT_TRUE(test::writeFile(path, fileOfType(ext)));
+
+    const ImageInfo info = readImageInfo(path);
+    ASSERT_TRUE(info.ok()) << info.result.message.toStdString();
+    EXPECT_EQ(info.size, QSize(12, 8));
+
+    const ImageLoad load = loadImage(path);
+    ASSERT_TRUE(load.ok()) << load.result.message.toStdString();
+    EXPECT_EQ(load.image.size(), QSize(12, 8));
+    EXPECT_EQ(load.fullSize, QSize(12, 8));
+    EXPECT_EQ(load.image.format(), QImage::Format_RGB32);
+    // Away from the edges the red half is red (JPEG allows a little drift).
+    const QRgb c = load.image.pixel(2, 4);
+    EXPECT_GT(qRed(c), 200);
+    EXPECT_LT(qBlue(c), 60);
+    if (ext != "wmf") {
+        const QRgb right = load.image.pixel(9, 4);
+        EXPECT_GT(qBlue(right), 200);
+        EXPECT_LT(qRed(right), 60);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AlbumTypes, TenTypes,
+                         ::testing::Values("jpg", "jpeg", "gif", "bmp", "wmf", "ico", "cur", "tif", "tiff", "png"));
+
+TEST(ImageFile, TypeComesFromContentNotExtension)
+{
+    const QString png = test::tempDir() + "/really_png.jpg";
+    ASSERT_TRUE(test::writeFile(png, fileOfType("png")));
+    EXPECT_EQ(readImageInfo(png).type, ImageType::Png);
+    EXPECT_TRUE(loadImage(png).ok());
+
+    const QString text = test::tempDir() + "/x.jpg";
+    ASSERT_TRUE(test::writeFile(text, "This is a text file, not a picture.\r\n"));
+    EXPECT_EQ(readImageInfo(text).result.status, ImageStatus::NotAPicture);
+    EXPECT_EQ(loadImage(text).result.status, ImageStatus::NotAPicture);
+}
+
+TEST(ImageFile, EmptyAndMissingFiles)
+{
+    const QString empty = test::tempDir() + "/empty.jpg";
+    ASSERT_TRUE(test::writeFile(empty, QByteArray()));
+    EXPECT_EQ(readImageInfo(empty).result.status, ImageStatus::NotAPicture);
+    EXPECT_EQ(loadImage(empty).result.status, ImageStatus::NotAPicture);
+    const QString missing = test::tempDir() + "/missing.jpg";
+    EXPECT_EQ(readImageInfo(missing).result.status, ImageStatus::FileMissing);
+    EXPECT_EQ(loadImage(missing).result.status, ImageStatus::FileMissing);
+    EXPECT_FALSE(loadImage(test::tempDir()).ok()); // a folder is no picture either
+}
+
+TEST(ImageFile, HugeHeaderSizesAreRefusedBeforeDecoding)
+{
+    const QString jpeg = test::tempDir() + "/huge.jpg";
+    ASSERT_TRUE(test::writeFile(jpeg, test::jpegClaimingSize(test::tinyJpeg(16, 16), 60000, 60000)));
+    const ImageLoad j = loadImage(jpeg);
+    EXPECT_EQ(j.result.status, ImageStatus::TooLarge);
+    EXPECT_EQ(j.fullSize, QSize(60000, 60000));
+    EXPECT_TRUE(j.image.isNull());
+
+    const QString png = test::tempDir() + "/huge.png";
+    ASSERT_TRUE(test::writeFile(png, test::pngHeaderClaiming(100000, 100000)));
+    EXPECT_EQ(loadImage(png).result.status, ImageStatus::TooLarge);
+    // Within the side limit but beyond the pixel limit.
+    ASSERT_TRUE(test::writeFile(png, test::pngHeaderClaiming(60000, 20000)));
+    EXPECT_EQ(loadImage(png).result.status, ImageStatus::TooLarge);
+    EXPECT_EQ(readImageInfo(png).size, QSize(60000, 20000)); // the header itself is readable
+
+    // Qt's BMP reader already refuses such a header; either way nothing is decoded.
+    const QString bmp = test::tempDir() + "/huge.bmp";
+    ASSERT_TRUE(test::writeFile(bmp, test::bmpHeaderClaiming(100000, 100000)));
+    const ImageLoad b = loadImage(bmp);
+    EXPECT_FALSE(b.ok());
+    EXPECT_TRUE(b.image.isNull());
+}
+
+// Every prefix of a small file either loads or is refused; nothing crashes, and a JPEG cut
+// anywhere before its end is never taken for a picture.
+class Prefixes : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(Prefixes, EveryPrefixLoadsOrFailsCleanly)
+{
+    const QString ext = QString::fromLatin1(GetParam());
+    const QByteArray whole = fileOfType(ext);
+    ASSERT_FALSE(whole.isEmpty());
+    const QString path = test::tempDir() + "/cut." + ext;
+    for (qsizetype n = 0; n < whole.size(); ++n) {
+        ASSERT_TRUE(test::writeFile(path, whole.left(n)));
+        const ImageInfo info = readImageInfo(path);
+        const ImageLoad load = loadImage(path);
+        if (load.ok()) {
+            EXPECT_EQ(load.image.size(), QSize(12, 8)) << "prefix " << n;
+        } else {
+            EXPECT_TRUE(load.image.isNull());
+        }
+        if (ext == "jpg" && n < whole.size() - 2) {
+            EXPECT_FALSE(load.ok()) << "prefix " << n;
+        }
+        (void)info;
+        // The same bytes from memory.
+        const ImageLoad fromMemory = loadImageData(whole.left(n));
+        EXPECT_EQ(fromMemory.ok(), load.ok()) << "prefix " << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, Prefixes, ::testing::Values("jpg", "png", "tif", "gif", "bmp", "wmf"));
+
+TEST(ImageFile, JpegDecodedReducedForThumbnails)
+{
+    const QString path = test::tempDir() + "/large.jpg";
+    ASSERT_TRUE(test::writeFile(path, test::tinyJpeg(1600, 1200)));
+    const ImageLoad eighth = loadImageForSize(path, QSize(160, 120));
+    ASSERT_TRUE(eighth.ok());
+    EXPECT_EQ(eighth.image.size(), QSize(200, 150));
+    EXPECT_EQ(eighth.fullSize, QSize(1600, 1200));
+    const QRgb c = eighth.image.pixel(100, 75);
+    EXPECT_NEAR(qRed(c), 0x33, 3);
+    EXPECT_NEAR(qGreen(c), 0x66, 3);
+    EXPECT_NEAR(qBlue(c), 0xcc, 3);
+
+    EXPECT_EQ(loadImageForSize(path, QSize(300, 200)).image.size(), QSize(400, 300));
+    EXPECT_EQ(loadImageForSize(path, QSize(1000, 100)).image.size(), QSize(1600, 1200));
+    EXPECT_EQ(loadImageForSize(path, QSize()).image.size(), QSize(1600, 1200));
+}
+
+TEST(ImageFile, RealSampleFilesLoad)
+{
+    const QString root = qEnvironmentVariable("ZV_TESTDATA");
+    ASSERT_FALSE(root.isEmpty());
+    int count = 0;
+    for (const QString sub : {"exif", "formats"}) {
+        const QDir dir(root + "/" + sub);
+        for (const QString& name : dir.entryList(QDir::Files)) {
+            if (name.endsWith(".md") || name.endsWith(".avi"))
+                continue;
+            const ImageLoad load = loadImage(dir.filePath(name));
+            EXPECT_TRUE(load.ok()) << name.toStdString() << ": " << load.result.message.toStdString();
+            EXPECT_FALSE(load.image.isNull()) << name.toStdString();
+            const ImageInfo info = readImageInfo(dir.filePath(name));
+            EXPECT_TRUE(info.ok()) << name.toStdString();
+            EXPECT_EQ(info.size, load.image.size()) << name.toStdString();
+            ++count;
+        }
+    }
+    EXPECT_EQ(count, 15);
+    const QString avi = root + "/formats/Pentax.avi";
+    EXPECT_EQ(loadImage(avi).result.status, ImageStatus::NotAPicture);
+}
+
+TEST(ImageFile, LoadsOnManyThreadsAtOnce)
+{
+    // Thumbnails are made on all cores: every type must load from several threads together.
+    QStringList paths;
+    for (const char* ext : {"jpg", "png", "tif", "gif", "wmf", "ico"})
+        paths << test::tempDir() + "/mt." + ext;
+    for (const QString& path : paths)
+        ASSERT_TRUE(test::writeFile(path, fileOfType(QFileInfo(path).suffix())));
+    std::atomic<int> good{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&] {
+            for (int round = 0; round < 10; ++round) {
+                for (const QString& path : paths) {
+                    const ImageLoad load = loadImageForSize(path, QSize(4, 4));
+                    if (load.ok() && load.fullSize == QSize(12, 8))
+                        ++good;
+                }
+            }
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(good, 8 * 10 * int(paths.size()));
+}
+
+// An 8 x 8 JPEG in CMYK with an Adobe marker (inverted ink values, as Photoshop writes them).
+QByteArray cmykJpeg(const uchar ink[4])
+{
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr err{};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = 8;
+    cinfo.image_height = 8;
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_colorspace(&cinfo, JCS_YCCK);
+    jpeg_set_quality(&cinfo, 100, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    uchar row[8 * 4];
+    for (int x = 0; x < 8; ++x)
+        std::copy(ink, ink + 4, row + x * 4);
+    while (cinfo.next_scanline < 8) {
+        JSAMPROW r = row;
+        jpeg_write_scanlines(&cinfo, &r, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    QByteArray bytes(reinterpret_cast<const char*>(buffer), qsizetype(size));
+    std::free(buffer);
+    return bytes;
+}
+
+TEST(ImageFile, CmykJpegBecomesRgb)
+{
+    const uchar red[4] = {255, 0, 0, 255}; // inverted: no cyan, full magenta and yellow, no black
+    const ImageLoad load = loadImageData(cmykJpeg(red));
+    ASSERT_TRUE(load.ok()) << load.result.message.toStdString();
+    const QRgb c = load.image.pixel(4, 4);
+    EXPECT_GT(qRed(c), 245);
+    EXPECT_LT(qGreen(c), 10);
+    EXPECT_LT(qBlue(c), 10);
+}
+
+TEST(ImageFile, TransparentPartsLieOnWhite)
+{
+    QImage clear(4, 4, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    clear.setPixel(0, 0, qRgba(255, 0, 0, 255));
+    const QString path = test::tempDir() + "/clear.png";
+    ASSERT_TRUE(test::writeFile(path, test::encodedByQt(clear, "png")));
+    const ImageLoad load = loadImage(path);
+    ASSERT_TRUE(load.ok());
+    EXPECT_EQ(load.image.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(load.image.pixel(3, 3), qRgb(255, 255, 255));
+}
+
+} // namespace
+} // namespace zv
