@@ -1,5 +1,6 @@
 #include "control/model/albumopener.h"
 
+#include "control/model/albumfolderprobe.h"
 #include "control/model/controlsetup.h"
 #include "control/model/openmessages.h"
 #include "control/model/pathhelpers.h"
@@ -26,12 +27,6 @@ bool sameTextIgnoringCase(const QString& a, const QString& b)
 
 constexpr int kDirHidden = zv::Attr::Directory | zv::Attr::Hidden;
 
-// Room the information of an album needs: 20,000 bytes a picture and 100,000 besides;
-// above 9,100,000 free bytes nobody counts.
-constexpr qint64 kPlentyFree = 9100000;
-constexpr qint64 kBytesPerPicture = 20000;
-constexpr qint64 kBytesBesides = 100000;
-
 QString child(const QString& folder, const QString& name)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
@@ -48,15 +43,6 @@ QString onDisk(const QString& folder, const QString& name, int mask)
 bool found(const QString& path, int mask)
 {
     return !SafeDir(path, mask).isEmpty();
-}
-
-// Plain files of a folder ("*.*", no hidden files, no folders); empty when unreadable.
-QList<zv::DirEntry> plainFiles(const QString& folder)
-{
-    QList<zv::DirEntry> entries;
-    if (!zv::dirList(child(folder, QStringLiteral("*.*")), zv::Attr::Normal, entries))
-        return {};
-    return entries;
 }
 
 } // namespace
@@ -117,8 +103,8 @@ AlbumOpener::Outcome AlbumOpener::open(const Request& request)
     s.OpenAlbFolder = folder;
     s.RenameAbleFolder = request.RenameAbleFolder;
     s.NonStockOpen = false;
-    s.MatchSpace = HasRoomForAlbumInfo(s, m_services, folder, s.WritableDisk);
-    s.PicInfoAfiBeeing = IsAlbumFolder(folder);
+    s.MatchSpace = AlbumFolderProbe::HasRoomForAlbumInfo(s, m_services, folder, s.WritableDisk);
+    s.PicInfoAfiBeeing = AlbumFolderProbe::IsAlbumFolder(folder);
     s.StockNo = m_services.findStockEntry(s, folder);
     if (s.StockNo == -1)
         s.StockNo = m_services.migrateOldStockEntry(s, folder);
@@ -138,7 +124,7 @@ AlbumOpener::Outcome AlbumOpener::open(const Request& request)
     }
 
     Request req = request;
-    s.PicNoInFolder = ListPictureFiles(s, m_services, folder);
+    s.PicNoInFolder = AlbumFolderProbe::ListPictureFiles(s, m_services, folder);
     if (s.PicNoInFolder > kMaxPictures) {
         req.NonStockOpenMode = true;
         s.NonStockOpen = true;
@@ -301,7 +287,7 @@ AlbumOpener::Step AlbumOpener::readTemporary(const Request& request, bool bothSi
             s.AlbOpenMode = kModeReadOnly;
             s.TempReadOnly = true;
         }
-        if (CheckAlbumInfoFileMatch(s, s.OpenAlbFolder, s.Album, s.Pictures)) {
+        if (AlbumFolderProbe::CheckAlbumInfoFileMatch(s, s.OpenAlbFolder, s.Album, s.Pictures)) {
             const zv::MsgResult answer =
                 zv::msgBox(OpenMessages::mismatchQuestion(s.AlbOpenMode == kModeReadOnly), zv::MsgButtons::YesNoCancel,
                            OpenMessages::kTitleMismatch, zv::MsgIcon::Information, 3);
@@ -510,101 +496,6 @@ AlbumOpener::Step AlbumOpener::finish(const Request& request)
     if (!m_services.syncAlbumWithFolder(s, s.AlbOpenMode))
         return Step::Error;
     return Step::Go;
-}
-
-bool AlbumOpener::HasRoomForAlbumInfo(ControlState& state, OpenServices& services, const QString& folder,
-                                      bool& writable)
-{
-    if (folder.isEmpty())
-        return false;
-    writable = IsFolderWritable(folder);
-    if (!writable)
-        return false;
-    const qint64 free = services.getDiskFreeBytes(folder);
-    if (free > kPlentyFree)
-        return true;
-
-    double size = 0;
-    for (const char* name : {"sFolder", "rFolder"}) {
-        const QString foundName = SafeDir(child(folder, QLatin1String(name)), kMaskHiddenFolders);
-        if (!foundName.isEmpty())
-            size += services.treeSize(child(folder, foundName));
-    }
-    const QString text = SafeDir(child(folder, QStringLiteral("TextPicInfo3.txt")), kMaskHiddenFiles);
-    if (!text.isEmpty())
-        size += std::max<qint64>(zv::fileLength(child(folder, text)), 0);
-
-    qint64 count = 0;
-    for (const zv::DirEntry& entry : plainFiles(folder)) {
-        if (isPicExtension(state, entry.name))
-            ++count;
-    }
-    return double(free) + size >= double(kBytesPerPicture * count + kBytesBesides);
-}
-
-bool AlbumOpener::IsAlbumFolder(const QString& folder)
-{
-    const QString sFolder = SafeDir(child(folder, QStringLiteral("sFolder")), kDirHidden);
-    if (!sFolder.isEmpty()) {
-        const QString inside = child(folder, sFolder);
-        for (const char* name : {"PicInfo3.afi", "PicInfo2.afi", "PicInfo.afi"}) {
-            if (found(child(inside, QLatin1String(name)), kMaskFiles))
-                return true;
-        }
-    }
-    for (const char* name : {"TextPicInfo3.txt", "TextPicInfo2.txt", "TextPicInfo.txt"}) {
-        if (found(child(folder, QLatin1String(name)), kMaskFiles))
-            return true;
-    }
-    return false;
-}
-
-int16_t AlbumOpener::ListPictureFiles(ControlState& state, OpenServices& services, const QString& folder)
-{
-    int count = 0;
-    for (const zv::DirEntry& entry : plainFiles(folder)) {
-        if (entry.size > 0 && isPicExtension(state, entry.name) &&
-            services.isRightPicFile(state, child(folder, entry.name)))
-            ++count;
-    }
-    return int16_t(std::min(count, 32767));
-}
-
-bool AlbumOpener::CheckAlbumInfoFileMatch(const ControlState& state, const QString& folder, const AlbumInfo& album,
-                                          const PictureTable& pictures)
-{
-    const zv::DriveResult drive = zv::drives().drive(folder);
-    if (!drive.ok() || drive.info.type == zv::DriveType::Fixed)
-        return false;
-
-    QStringList names;
-    for (const zv::DirEntry& entry : plainFiles(folder)) {
-        if (entry.size > 0 && isPicExtension(state, entry.name))
-            names.append(entry.name);
-    }
-
-    QString text;
-    if (names.size() != album.PicN) {
-        text = OpenMessages::countMismatch(album.PicN, int(names.size()));
-    } else {
-        QString lines;
-        int missing = 0;
-        for (int i = 0; i < album.PicN && i < kMaxPictures; ++i) {
-            if (names.contains(pictures[i].FileName, Qt::CaseInsensitive))
-                continue;
-            ++missing;
-            lines += OpenMessages::missingFileLine(missing, pictures[i].FileName);
-            if (missing == 8) {
-                lines += OpenMessages::missingFilesMore();
-                break;
-            }
-        }
-        if (missing == 0)
-            return false;
-        text = OpenMessages::missingFilesHead() + lines;
-    }
-    zv::msgBox(text, zv::MsgButtons::OK, OpenMessages::kTitleFileMatch);
-    return true;
 }
 
 } // namespace orvi

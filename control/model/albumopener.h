@@ -3,10 +3,11 @@
 // checks the folder, identifies it and its drive, applies the rights of a limited user,
 // decides the open mode from B_Mode, moves information between album folder and stock
 // where needed, reads the newest information file, prepares the information folders and
-// runs the synchronisation. The caller (the control) finishes a completed open: timer,
+// runs the synchronisation (what it learns of the folder itself: AlbumFolderProbe). The caller (the control) finishes a completed open: timer,
 // WorkPicNo, ErrMsg, Edited, AlbOpened. Questions go through the prompt service.
 // UI thread only.
 
+#include "control/model/albumfolderprobe.h"
 #include "control/model/controlstate.h"
 #include "control/model/openservices.h"
 #include "control/model/progressreporter.h"
@@ -44,16 +45,12 @@ public:
     // The rights test of a limited user: the folder is the documents folder or lies in it.
     static bool insideDocuments(const QString& albumFolder, const QString& myDocumentFolder);
 
-    // The folder is writable (sets `writable`) and its drive has room for the information.
-    static bool HasRoomForAlbumInfo(ControlState& state, OpenServices& services, const QString& folder, bool& writable);
-    // The folder holds an information file (binary in sFolder, or a visible text file).
-    static bool IsAlbumFolder(const QString& folder);
-    // Loadable, non-empty picture files of the folder.
-    static int16_t ListPictureFiles(ControlState& state, OpenServices& services, const QString& folder);
-    // On a drive other than a fixed disk: true, after showing which, when the folder's
-    // picture files do not match the records.
+    // The file check of removable disks, for the stock code that checks an album the same way.
     static bool CheckAlbumInfoFileMatch(const ControlState& state, const QString& folder, const AlbumInfo& album,
-                                        const PictureTable& pictures);
+                                        const PictureTable& pictures)
+    {
+        return AlbumFolderProbe::CheckAlbumInfoFileMatch(state, folder, album, pictures);
+    }
 
 private:
     enum class Step { Go, Error, Quiet };

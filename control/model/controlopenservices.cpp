@@ -3,6 +3,7 @@
 #include "control/model/albuminfofiles.h"
 #include "control/model/albumsync.h"
 #include "control/model/controlsetup.h"
+#include "control/model/pathhelpers.h"
 #include "control/pictures/picturecheck.h"
 #include "control/stock/folderlists.h"
 #include "control/stock/shellops.h"
@@ -36,6 +37,11 @@ std::optional<int16_t> ControlOpenServices::getFolderDriveInfo(ControlState& sta
     state.VolumeName = id.volumeName;
     state.DrvDirect = id.drvDirect;
     return id.driveType;
+}
+
+bool ControlOpenServices::isFolderWritable(const QString& folder)
+{
+    return IsFolderWritable(folder);
 }
 
 qint64 ControlOpenServices::getDiskFreeBytes(const QString& folder)

@@ -19,6 +19,7 @@ public:
     int16_t findStockEntry(ControlState& state, const QString& folder) override;
     int16_t migrateOldStockEntry(ControlState& state, const QString& folder) override;
     std::optional<int16_t> getFolderDriveInfo(ControlState& state, const QString& folder) override;
+    bool isFolderWritable(const QString& folder) override;
     qint64 getDiskFreeBytes(const QString& folder) override;
     void saveStockInfo(ControlState& state) override;
     int freeStockFolderNo(ControlState& state, int ignoreRow) override;

@@ -30,6 +30,8 @@ public:
     // The drive type of the folder's drive; fills AlbFolderDate, SerialNumber, VolumeName
     // and DrvDirect. Nothing when the drive cannot be read.
     virtual std::optional<int16_t> getFolderDriveInfo(ControlState& state, const QString& folder) = 0;
+    // A test file can be written into the folder.
+    virtual bool isFolderWritable(const QString& folder) = 0;
     // Free bytes of the folder's drive, -1 for no answer, 2147483647 at most.
     virtual qint64 getDiskFreeBytes(const QString& folder) = 0;
     virtual void saveStockInfo(ControlState& state) = 0;

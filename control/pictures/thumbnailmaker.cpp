@@ -9,14 +9,11 @@
 #include "platform/fs/attributes.h"
 #include "platform/fs/fileops.h"
 #include "platform/imaging/imagingcomponent.h"
+#include "platform/programfolder/programfolder.h"
 #include "platform/text/fontalias.h"
 #include "platform/text/olecolor.h"
 #include "platform/text/rounding.h"
 #include "platform/text/textcompare.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 
 #include <cmath>
 
@@ -116,7 +113,7 @@ bool drawMovieThumbnail(const ControlState& state, const QString& background, co
                         double lineGap, double x, double y, int fontSize, const QString& path)
 {
     DrawingSurface surface;
-    surface.image = QImage(ProgramDataFolder() + QLatin1Char('/') + background).convertToFormat(QImage::Format_RGB32);
+    surface.image = QImage(zv::programFolder() + QLatin1Char('/') + background).convertToFormat(QImage::Format_RGB32);
     if (surface.image.isNull())
         return false;
     surface.font.setFamily(zv::fontFamilyFor(QStringLiteral("ＭＳ Ｐゴシック")));
@@ -128,14 +125,6 @@ bool drawMovieThumbnail(const ControlState& state, const QString& background, co
 }
 
 } // namespace
-
-QString ProgramDataFolder()
-{
-    const QString installed = QCoreApplication::applicationDirPath() + QStringLiteral("/../share/zendravolist");
-    if (QFileInfo::exists(installed + QStringLiteral("/AviThumb.bmp")))
-        return QDir::cleanPath(installed);
-    return QStringLiteral(ZV_SOURCE_DATA_DIR);
-}
 
 bool IsMoviePicture(const ControlState& state, const PictureInfo& rec)
 {

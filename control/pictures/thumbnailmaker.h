@@ -25,8 +25,4 @@ bool MakeMovieThumbnail(ControlState& state, int PicNo);
 // True when picture PicNo is an avi movie while movies are enabled.
 bool IsMoviePicture(const ControlState& state, const PictureInfo& rec);
 
-// The folder of the program's own files (the movie backgrounds): the installed
-// share/zendravolist beside the program, else the source tree's data folder.
-QString ProgramDataFolder();
-
 } // namespace orvi

@@ -97,6 +97,16 @@ bool writeTableFile(const QString& folder, const QByteArray& bytes)
     return infofile::replaceFile(path, bytes);
 }
 
+void writeRow(RecordWriter& out, const StockEntry& row)
+{
+    out.writeText(row.FolderName);
+    out.writeDate(row.DateCreated);
+    out.writeInt16(row.DriveType);
+    out.writeInt32(row.SerialNumber);
+    out.writeText(row.VolumeName);
+    out.writeInt16(row.FolderNo);
+}
+
 } // namespace
 
 std::optional<QByteArray> StockInfoFile::encode(const Table& table)
@@ -105,12 +115,15 @@ std::optional<QByteArray> StockInfoFile::encode(const Table& table)
     writeHeader(out, table.capacity, table.count);
     for (int i = 0; i < table.capacity; ++i) {
         const StockEntry row = i < table.rows.size() ? table.rows[i] : StockEntry{};
-        out.writeText(row.FolderName);
-        out.writeDate(row.DateCreated);
-        out.writeInt16(row.DriveType);
-        out.writeInt32(row.SerialNumber);
-        out.writeText(row.VolumeName);
-        out.writeInt16(row.FolderNo);
+        RecordWriter one;
+        writeRow(one, row);
+        // A row whose path or label CP932 cannot hold is stored blank rather than altered,
+        // so that it never keeps the rest of the table from being saved.
+        if (!one.ok()) {
+            one = RecordWriter();
+            writeRow(one, StockEntry{});
+        }
+        out.writeFixed(one.data());
     }
     out.writeVariant(table.total);
     if (!out.ok())

@@ -6,7 +6,8 @@
 //   (counted text), FolderNo (2) -- a blank row is 20 bytes -- then TotalStockSize as a
 //   variant. The older table's rows are VolumeName, FolderName, FolderNo.
 // Files are written through a temporary file renamed into place; readers never read past
-// the file's end. UI thread only.
+// the file's end. A row whose texts CP932 cannot hold is written as a blank row.
+// UI thread only.
 
 #include "control/model/controlstate.h"
 #include "control/stock/stockentry.h"

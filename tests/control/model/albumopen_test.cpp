@@ -5,6 +5,7 @@
 // tests cover it.
 
 #include "control/model/ORVI.h"
+#include "control/model/albumfolderprobe.h"
 #include "control/model/albuminfofiles.h"
 #include "control/model/albumopener.h"
 #include "control/model/controlopenservices.h"
@@ -657,7 +658,7 @@ TEST_F(AlbumOpenTest, FileCheckIsSilentOnAFixedDisk)
     AlbumInfo album;
     album.PicN = 5;
     auto table = std::make_unique<PictureTable>();
-    EXPECT_FALSE(AlbumOpener::CheckAlbumInfoFileMatch(control.state(), a, album, *table));
+    EXPECT_FALSE(AlbumFolderProbe::CheckAlbumInfoFileMatch(control.state(), a, album, *table));
     EXPECT_TRUE(zv::test::prompt().shown().isEmpty());
 }
 
@@ -672,7 +673,7 @@ TEST_F(AlbumOpenTest, FileCheckListsAtMostEightMissingFiles)
     for (int i = 0; i < 9; ++i)
         (*table)[i].FileName = QStringLiteral("gone%1.jpg").arg(i);
 
-    EXPECT_TRUE(AlbumOpener::CheckAlbumInfoFileMatch(control.state(), a, album, *table));
+    EXPECT_TRUE(AlbumFolderProbe::CheckAlbumInfoFileMatch(control.state(), a, album, *table));
     ASSERT_EQ(zv::test::prompt().shown().size(), 1);
     QString expected = QStringLiteral("以下のファイルがありません。\r\n\r\n番号 : 存在しないファイル\r\n"
                                       "   --------------------------------\r\n");
@@ -686,10 +687,10 @@ TEST_F(AlbumOpenTest, FileCheckListsAtMostEightMissingFiles)
     album.PicN = 9;
     for (int i = 0; i < 9; ++i)
         (*table)[i].FileName = QStringLiteral("img_%1.JPG").arg(i, 4, 10, QLatin1Char('0'));
-    EXPECT_FALSE(AlbumOpener::CheckAlbumInfoFileMatch(control.state(), a, album, *table));
+    EXPECT_FALSE(AlbumFolderProbe::CheckAlbumInfoFileMatch(control.state(), a, album, *table));
 
     album.PicN = 4;
-    EXPECT_TRUE(AlbumOpener::CheckAlbumInfoFileMatch(control.state(), a, album, *table));
+    EXPECT_TRUE(AlbumFolderProbe::CheckAlbumInfoFileMatch(control.state(), a, album, *table));
     EXPECT_EQ(zv::test::prompt().shown().last().text,
               QStringLiteral("写真枚数が一致していません。\r\n\r\nアルバム情報の写真枚数 : 4\r\n"
                              "フォルダ内写真ファイル数  : 9"));

@@ -291,3 +291,51 @@ TEST_F(RealSyncTest, SavesFollowTheDriveOfTheAlbum)
     EXPECT_TRUE(s.AlbOpened);
     EXPECT_EQ(svc.errors, QStringList{AlbumClose::unreadableDriveMessage(album)});
 }
+
+TEST_F(RealSyncTest, CameraPicturesAreOrderedByTheirShootingDates)
+{
+    const QString data = qEnvironmentVariable("ZV_TESTDATA");
+    if (data.isEmpty())
+        GTEST_SKIP() << "ZV_TESTDATA is not set";
+    const QString album = zv::test::tempDir() + QStringLiteral("/cameras");
+    // Shooting dates: Casio 2000-03-31, Nikon 2001-05-19, Canon 2003-12-04 (Exif). The PNG has
+    // none and takes its file time, 2002-01-01, between them.
+    const QDateTime late(QDate(2024, 1, 1), QTime(12, 0));
+    for (const char* name : {"Canon.jpg", "Casio.jpg", "Nikon.jpg"})
+        write(album + QLatin1Char('/') + QString::fromLatin1(name),
+              zv::test::readFile(data + QStringLiteral("/exif/") + QString::fromLatin1(name)), late);
+    write(album + QStringLiteral("/Sample.png"), zv::test::readFile(data + QStringLiteral("/formats/PNG.png")),
+          QDateTime(QDate(2002, 1, 1), QTime(0, 0)));
+    ControlState s = openState(album);
+    CountingServices svc;
+    ASSERT_TRUE(AlbumSync::SyncAlbumWithFolder(s, svc, s.AlbOpenMode));
+    QStringList names;
+    for (int i = 0; i < s.Album.PicN; ++i)
+        names << s.Pictures[i].FileName;
+    EXPECT_EQ(names, (QStringList{"Casio.jpg", "Nikon.jpg", "Sample.png", "Canon.jpg"}));
+    EXPECT_EQ(s.Album.AlbDate, s.Pictures[0].TakeDate);
+    EXPECT_EQ(s.Pictures[2].FileType, QStringLiteral("png"));
+    EXPECT_EQ(s.Pictures[0].ModifiedDate, ControlAlbumServices::fileTimeValue(album + QStringLiteral("/Casio.jpg")));
+}
+
+TEST_F(RealSyncTest, MoviesGetTheirCaptionThumbnailsBesidePictures)
+{
+    const QString data = qEnvironmentVariable("ZV_TESTDATA");
+    if (data.isEmpty())
+        GTEST_SKIP() << "ZV_TESTDATA is not set";
+    const QString album = zv::test::tempDir() + QStringLiteral("/movies");
+    write(album + QStringLiteral("/clip.AVI"), zv::test::readFile(data + QStringLiteral("/formats/Pentax.avi")));
+    for (int i = 0; i < 3; ++i)
+        write(album + QStringLiteral("/p%1.jpg").arg(i), photo(200, 150, i), kBase.addSecs(i + 1));
+    ControlState s = openState(album);
+    s.B_AviExcuteEnable = 1;
+    CountingServices svc;
+    ASSERT_TRUE(AlbumSync::SyncAlbumWithFolder(s, svc, s.AlbOpenMode));
+    ASSERT_EQ(s.Album.PicN, 4);
+    EXPECT_EQ(s.Pictures[0].FileName, QStringLiteral("clip.AVI"));
+    EXPECT_EQ(s.Pictures[0].FileType, QStringLiteral("avi"));
+    EXPECT_EQ((QList<int>{s.Pictures[0].ThumbW, s.Pictures[0].ThumbH}), (QList<int>{80, 60}));
+    EXPECT_TRUE(QFile::exists(album + QStringLiteral("/sFolder/clipAVIsj.jpg")));
+    for (int i = 1; i < 4; ++i)
+        EXPECT_TRUE(QFile::exists(album + QStringLiteral("/sFolder/p%1jpgsj.jpg").arg(i - 1))) << i;
+}

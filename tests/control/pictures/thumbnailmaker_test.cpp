@@ -1,6 +1,7 @@
 #include "control/pictures/derivednames.h"
 #include "control/pictures/thumbnailmaker.h"
 #include "platform/fs/attributes.h"
+#include "platform/programfolder/programfolder.h"
 #include "tests/control/pictures/albumfixture.h"
 #include "tests/platform/exif/exiffixture.h"
 
@@ -152,7 +153,7 @@ TEST_F(MakeThumbnailTest, MovieGetsTheCaptionOnTheBackgrounds)
     EXPECT_EQ(rec.ThumbW, 80);
     EXPECT_EQ(rec.ThumbH, 60);
     EXPECT_TRUE(QFile::exists(state.AlbInfoFolder + "/sFolder/MOV01AVIs.jpg"));
-    const QImage bare(ProgramDataFolder() + "/AviThumb.bmp");
+    const QImage bare(zv::programFolder() + "/AviThumb.bmp");
     const QImage drawn = large(state);
     ASSERT_EQ(drawn.size(), QSize(160, 120));
     EXPECT_EQ(small(state).size(), QSize(80, 60));

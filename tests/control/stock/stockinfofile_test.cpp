@@ -161,3 +161,17 @@ TEST(StockInfoFile, OlderTableRoundTrips)
     EXPECT_EQ(read->rows[0].FolderName, QStringLiteral("/media/u/PHOTO/DCIM"));
     EXPECT_EQ(read->rows[0].FolderNo, 12);
 }
+
+TEST(StockInfoFile, RowThatCannotBeStoredIsWrittenBlankAndTheRestKept)
+{
+    StockKit kit;
+    kit.addRow(QStringLiteral("/a/Café"), 1);
+    kit.addRow(QStringLiteral("/a/b"), 2);
+    ASSERT_TRUE(StockInfoFile::SaveStockInfo(kit.state, kit.root));
+    ControlState reread;
+    reread.StockNMax = 3000;
+    ASSERT_TRUE(StockInfoFile::ReadStockInfo(reread, kit.root));
+    EXPECT_EQ(reread.StockN, 2);
+    EXPECT_EQ(reread.StockTable[0], StockEntry{});
+    EXPECT_EQ(reread.StockTable[1].FolderName, QStringLiteral("/a/b"));
+}

@@ -1,0 +1,144 @@
+#include "control/model/albumfolderprobe.h"
+
+#include "control/model/controlsetup.h"
+#include "control/model/openmessages.h"
+#include "control/model/pathhelpers.h"
+#include "platform/drives/driveservice.h"
+#include "platform/fs/attributes.h"
+#include "platform/fs/dirlookup.h"
+#include "platform/fs/fileops.h"
+#include "platform/prompt/prompt.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace orvi {
+
+namespace {
+
+constexpr int kDirHidden = zv::Attr::Directory | zv::Attr::Hidden;
+
+// Room the information of an album needs: 20,000 bytes a picture and 100,000 besides;
+// above 9,100,000 free bytes nobody counts.
+constexpr qint64 kPlentyFree = 9100000;
+constexpr qint64 kBytesPerPicture = 20000;
+constexpr qint64 kBytesBesides = 100000;
+
+QString child(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+bool found(const QString& path, int mask)
+{
+    return !SafeDir(path, mask).isEmpty();
+}
+
+// Plain files of a folder ("*.*", no hidden files, no folders); empty when unreadable.
+QList<zv::DirEntry> plainFiles(const QString& folder)
+{
+    QList<zv::DirEntry> entries;
+    if (!zv::dirList(child(folder, QStringLiteral("*.*")), zv::Attr::Normal, entries))
+        return {};
+    return entries;
+}
+
+} // namespace
+
+bool AlbumFolderProbe::HasRoomForAlbumInfo(ControlState& state, OpenServices& services, const QString& folder,
+                                      bool& writable)
+{
+    if (folder.isEmpty())
+        return false;
+    writable = services.isFolderWritable(folder);
+    if (!writable)
+        return false;
+    const qint64 free = services.getDiskFreeBytes(folder);
+    if (free > kPlentyFree)
+        return true;
+
+    double size = 0;
+    for (const char* name : {"sFolder", "rFolder"}) {
+        const QString foundName = SafeDir(child(folder, QLatin1String(name)), kMaskHiddenFolders);
+        if (!foundName.isEmpty())
+            size += services.treeSize(child(folder, foundName));
+    }
+    const QString text = SafeDir(child(folder, QStringLiteral("TextPicInfo3.txt")), kMaskHiddenFiles);
+    if (!text.isEmpty())
+        size += std::max<qint64>(zv::fileLength(child(folder, text)), 0);
+
+    qint64 count = 0;
+    for (const zv::DirEntry& entry : plainFiles(folder)) {
+        if (isPicExtension(state, entry.name))
+            ++count;
+    }
+    return double(free) + size >= double(kBytesPerPicture * count + kBytesBesides);
+}
+
+bool AlbumFolderProbe::IsAlbumFolder(const QString& folder)
+{
+    const QString sFolder = SafeDir(child(folder, QStringLiteral("sFolder")), kDirHidden);
+    if (!sFolder.isEmpty()) {
+        const QString inside = child(folder, sFolder);
+        for (const char* name : {"PicInfo3.afi", "PicInfo2.afi", "PicInfo.afi"}) {
+            if (found(child(inside, QLatin1String(name)), kMaskFiles))
+                return true;
+        }
+    }
+    for (const char* name : {"TextPicInfo3.txt", "TextPicInfo2.txt", "TextPicInfo.txt"}) {
+        if (found(child(folder, QLatin1String(name)), kMaskFiles))
+            return true;
+    }
+    return false;
+}
+
+int16_t AlbumFolderProbe::ListPictureFiles(ControlState& state, OpenServices& services, const QString& folder)
+{
+    int count = 0;
+    for (const zv::DirEntry& entry : plainFiles(folder)) {
+        if (entry.size > 0 && isPicExtension(state, entry.name) &&
+            services.isRightPicFile(state, child(folder, entry.name)))
+            ++count;
+    }
+    return int16_t(std::min(count, 32767));
+}
+
+bool AlbumFolderProbe::CheckAlbumInfoFileMatch(const ControlState& state, const QString& folder, const AlbumInfo& album,
+                                          const PictureTable& pictures)
+{
+    const zv::DriveResult drive = zv::drives().drive(folder);
+    if (!drive.ok() || drive.info.type == zv::DriveType::Fixed)
+        return false;
+
+    QStringList names;
+    for (const zv::DirEntry& entry : plainFiles(folder)) {
+        if (entry.size > 0 && isPicExtension(state, entry.name))
+            names.append(entry.name);
+    }
+
+    QString text;
+    if (names.size() != album.PicN) {
+        text = OpenMessages::countMismatch(album.PicN, int(names.size()));
+    } else {
+        QString lines;
+        int missing = 0;
+        for (int i = 0; i < album.PicN && i < kMaxPictures; ++i) {
+            if (names.contains(pictures[i].FileName, Qt::CaseInsensitive))
+                continue;
+            ++missing;
+            lines += OpenMessages::missingFileLine(missing, pictures[i].FileName);
+            if (missing == 8) {
+                lines += OpenMessages::missingFilesMore();
+                break;
+            }
+        }
+        if (missing == 0)
+            return false;
+        text = OpenMessages::missingFilesHead() + lines;
+    }
+    zv::msgBox(text, zv::MsgButtons::OK, OpenMessages::kTitleFileMatch);
+    return true;
+}
+
+} // namespace orvi
