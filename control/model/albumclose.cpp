@@ -18,24 +18,27 @@ enum class DiskCheck {
     Same,       // the disk of the open is in the drive (or needs no check)
     SkipSaving, // "No": close without saving
     Cancelled,  // "Cancel": the album stays open
-    Unreadable, // the drive's identity cannot be read
+    Unreadable, // the drive's identity cannot be read and nothing waits to be saved
+    Gone,       // the drive cannot be read, edits wait, and the user chose to close without them
 };
 
 // The close test: only for an edited album on a drive that is not a fixed disk.
-DiskCheck closeTest(const ControlState& s, AlbumServices& svc)
+DiskCheck closeTest(const ControlState& s, AlbumServices& svc, bool editsWait)
 {
     if (s.DriveType == 2 || !s.Edited)
         return DiskCheck::Same;
     for (;;) {
         const std::optional<DriveIdentity> now = svc.driveIdentity(s.OpenAlbFolder);
-        if (!now)
+        if (!now && !editsWait)
             return DiskCheck::Unreadable;
-        if (now->serialNumber == s.SerialNumber && zv::equalsIgnoreCase(now->volumeName, s.VolumeName))
+        if (now && now->serialNumber == s.SerialNumber && zv::equalsIgnoreCase(now->volumeName, s.VolumeName))
             return DiskCheck::Same;
+        // A disk taken out is asked about like an exchanged one: the user can put it back
+        // (Yes), give up the edits (No) or keep the album open (Cancel).
         const zv::MsgResult answer = zv::msgBox(AlbumClose::diskQuestionText(), zv::MsgButtons::YesNoCancel,
                                                 AlbumClose::diskQuestionTitle(), zv::MsgIcon::Critical);
         if (answer == zv::MsgResult::No)
-            return DiskCheck::SkipSaving;
+            return now ? DiskCheck::SkipSaving : DiskCheck::Gone;
         if (answer != zv::MsgResult::Yes)
             return DiskCheck::Cancelled;
     }
@@ -72,9 +75,10 @@ public:
     std::optional<bool> closeMode();
 
 private:
+    // A failed save is reported also in a silent close: the edits are lost with the close.
     void save(const QString& folder)
     {
-        if (!svc.saveAlbumInfo(s, folder) && !m_silent)
+        if (!svc.saveAlbumInfo(s, folder))
             svc.raiseErrOccur(s.ErrMsg);
     }
     bool askNonSaving()
@@ -168,19 +172,17 @@ std::optional<bool> CloseRun::closeMode()
     if (!isWritable && !isTemporary && !isMarkedReadOnly)
         return std::nullopt;
 
-    switch (closeTest(s, svc)) {
+    switch (closeTest(s, svc, editsWaiting(s))) {
     case DiskCheck::Cancelled:
         return false;
     case DiskCheck::SkipSaving:
-        return std::nullopt;
     case DiskCheck::Unreadable:
-        // Closing would drop edits that exist only in memory: keep the album open and say so.
-        if (editsWaiting(s)) {
-            s.ErrMsg = AlbumClose::unreadableDriveMessage(s.OpenAlbFolder);
-            if (!m_silent)
-                svc.raiseErrOccur(s.ErrMsg);
-            return false;
-        }
+        return std::nullopt;
+    case DiskCheck::Gone:
+        // The edits existed only in memory: the close goes on, but never as if nothing were lost.
+        s.ErrMsg = AlbumClose::unreadableDriveMessage(s.OpenAlbFolder);
+        if (!m_silent)
+            svc.raiseErrOccur(s.ErrMsg);
         return std::nullopt;
     case DiskCheck::Same:
         break;

@@ -68,6 +68,13 @@ protected:
         s.Pictures[1].FileName = QStringLiteral("b.jpg");
     }
     void removableDisk() { s.DriveType = 1; }
+    // A closed control made to hold an open album again, for a second close in one test.
+    void reopen()
+    {
+        s.AlbOpened = true;
+        s.SerialNumber = 0x1234;
+        s.VolumeName = QStringLiteral("DISK");
+    }
 
     bool close(const QString& msg = QString(), const QString& title = QString(), bool silent = false)
     {
@@ -136,14 +143,19 @@ TEST_F(AlbumCloseTest, WritableAlbumSavesItsEdits)
 
 TEST_F(AlbumCloseTest, FailedSaveIsReportedAndTheAlbumStillCloses)
 {
-    openWritable();
-    withPictures();
-    s.Edited = true;
-    svc.failSave = true;
-    EXPECT_TRUE(close());
-    expectClosed();
-    EXPECT_EQ(svc.errors, QStringList{QStringLiteral("アルバム情報保存でエラーを起こしました(afi)")});
-    EXPECT_TRUE(s.ErrMsg.isEmpty());
+    for (const bool silent : {false, true}) {
+        openWritable();
+        withPictures();
+        s.AlbOpened = true;
+        s.Edited = true;
+        svc.failSave = true;
+        svc.errors.clear();
+        EXPECT_TRUE(close(QString(), QString(), silent));
+        expectClosed();
+        EXPECT_EQ(svc.errors, QStringList{QStringLiteral("アルバム情報保存でエラーを起こしました(afi)")})
+            << "silent " << silent;
+        EXPECT_TRUE(s.ErrMsg.isEmpty());
+    }
 }
 
 TEST_F(AlbumCloseTest, EmptyTemporaryAlbumDropsItsStockFolderAndRow)
@@ -251,28 +263,62 @@ TEST_F(AlbumCloseTest, ExchangedDiskAnsweredNoClosesWithoutSaving)
     expectClosed();
 }
 
-TEST_F(AlbumCloseTest, UnreadableDriveWithEditsKeepsTheAlbumOpenAndSaysSo)
+TEST_F(AlbumCloseTest, UnreadableDriveWithEditsAsksForTheDiskAndNeverDropsEditsSilently)
 {
     removableDisk();
     openWritable();
     withPictures();
     s.Edited = true;
     svc.drive = std::nullopt;
+
+    // Cancel: the album stays open with its edits; nothing is reported yet.
+    zv::test::prompt().queueAnswer(zv::MsgResult::Cancel);
     EXPECT_FALSE(close());
     EXPECT_TRUE(s.AlbOpened);
     EXPECT_TRUE(s.Edited);
-    ASSERT_EQ(svc.errors.size(), 1);
-    EXPECT_EQ(svc.errors[0], AlbumClose::unreadableDriveMessage(album));
-    EXPECT_EQ(s.ErrMsg, svc.errors[0]);
+    EXPECT_TRUE(svc.errors.isEmpty());
+    ASSERT_EQ(zv::test::prompt().shown().size(), 1);
+    EXPECT_EQ(zv::test::prompt().shown()[0].title, AlbumClose::diskQuestionTitle());
 
-    EXPECT_FALSE(close(QString(), QString(), true));
-    EXPECT_EQ(svc.errors.size(), 1) << "silent: the answer alone tells";
+    // Yes with the disk back in: the edits are saved as usual.
+    zv::test::prompt().queueAnswer(zv::MsgResult::Yes);
+    svc.driveSequence = {std::nullopt, DriveIdentity{1, s.SerialNumber, s.VolumeName}};
+    EXPECT_TRUE(close());
+    EXPECT_EQ(svc.saves, 1);
+    expectClosed();
+}
 
-    // A non-saving album has nothing to lose: it closes.
+TEST_F(AlbumCloseTest, UnreadableDriveGivenUpClosesAndReportsTheLostEdits)
+{
+    for (const bool silent : {false, true}) {
+        SCOPED_TRACE(silent ? "silent" : "not silent");
+        svc.errors.clear();
+        reopen();
+        removableDisk();
+        openWritable();
+        withPictures();
+        s.Edited = true;
+        svc.drive = std::nullopt;
+        zv::test::prompt().queueAnswer(zv::MsgResult::No);
+        EXPECT_TRUE(close(QString(), QString(), silent));
+        expectClosed();
+        EXPECT_EQ(svc.saves, 0);
+        EXPECT_EQ(s.ErrMsg, AlbumClose::unreadableDriveMessage(album));
+        EXPECT_EQ(svc.errors, silent ? QStringList{} : QStringList{AlbumClose::unreadableDriveMessage(album)});
+    }
+
+    // A non-saving album has nothing to lose: it closes without a question.
+    zv::test::prompt().clear();
+    reopen();
+    removableDisk();
     openTemporary(0);
+    withPictures();
+    s.Edited = true;
     s.NonStockOpen = true;
+    svc.drive = std::nullopt;
     EXPECT_TRUE(close(QString(), QString(), true));
     expectClosed();
+    EXPECT_TRUE(zv::test::prompt().shown().isEmpty());
 }
 
 TEST_F(AlbumCloseTest, ReadOnlyAlbums)

@@ -2,8 +2,10 @@
 #include "control/model/albumsync.h"
 #include "control/model/autosave.h"
 #include "control/model/controlalbumservices.h"
+#include "control/pictures/derivednames.h"
 #include "platform/drives/fakedriveservice.h"
 #include "platform/fs/attributes.h"
+#include "tests/control/model/fakealbumservices.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -86,17 +88,9 @@ class RealSyncTest : public ::testing::Test
 protected:
     ControlState openState(const QString& folder)
     {
-        ControlState s;
-        s.OpenAlbFolder = folder;
-        s.AlbInfoFolder = folder;
-        s.InfoSFolder = folder + QStringLiteral("/sFolder");
-        s.InfoRFolder = folder + QStringLiteral("/rFolder");
-        s.AlbOpenMode = kModeWritable;
-        s.WritableDisk = true;
+        ControlState s = orvi::test::writableAlbumState(folder);
         s.LeedSavePicType = 98;
         s.DriveType = 2;
-        QDir().mkpath(s.InfoSFolder);
-        QDir().mkpath(s.InfoRFolder);
         return s;
     }
     void write(const QString& path, const QByteArray& bytes, const QDateTime& time = kBase)
@@ -284,11 +278,17 @@ TEST_F(RealSyncTest, SavesFollowTheDriveOfTheAlbum)
     EXPECT_NE(zv::test::readFile(info), saved);
     EXPECT_FALSE(s.Edited);
 
-    // The disk is taken out while edits wait: the close keeps the album open and says so.
+    // The disk is taken out while edits wait: the close asks for it; Cancel keeps the album open.
     s.Edited = true;
     drives.fake.setReady(root, false);
+    zv::test::prompt().queueAnswer(zv::MsgResult::Cancel);
     EXPECT_FALSE(AlbumClose::run(s, svc, QString(), QString(), false));
     EXPECT_TRUE(s.AlbOpened);
+    EXPECT_TRUE(svc.errors.isEmpty());
+    // Given up: the close goes on and says what was lost.
+    zv::test::prompt().queueAnswer(zv::MsgResult::No);
+    EXPECT_TRUE(AlbumClose::run(s, svc, QString(), QString(), false));
+    EXPECT_FALSE(s.AlbOpened);
     EXPECT_EQ(svc.errors, QStringList{AlbumClose::unreadableDriveMessage(album)});
 }
 
@@ -338,4 +338,87 @@ TEST_F(RealSyncTest, MoviesGetTheirCaptionThumbnailsBesidePictures)
     EXPECT_TRUE(QFile::exists(album + QStringLiteral("/sFolder/clipAVIsj.jpg")));
     for (int i = 1; i < 4; ++i)
         EXPECT_TRUE(QFile::exists(album + QStringLiteral("/sFolder/p%1jpgsj.jpg").arg(i - 1))) << i;
+}
+
+TEST_F(RealSyncTest, RecordsTakeTheLetterCaseOfTheFilesOnDisk)
+{
+    const QString album = zv::test::tempDir() + QStringLiteral("/case");
+    for (int i = 1; i <= 2; ++i)
+        write(album + QStringLiteral("/IMG_%1.JPG").arg(i), photo(320, 240, i));
+    ControlState s = openState(album);
+    CountingServices first;
+    ASSERT_TRUE(AlbumSync::SyncAlbumWithFolder(s, first, s.AlbOpenMode));
+    ASSERT_EQ(s.Album.PicN, 2);
+    s.Pictures[0].Title = QStringLiteral("一");
+    s.Pictures[1].Title = QStringLiteral("二");
+
+    // Both files are renamed in letter case only; the second is re-saved as well, so its
+    // thumbnails must be made again from the file under its new name.
+    ASSERT_TRUE(QFile::rename(album + QStringLiteral("/IMG_1.JPG"), album + QStringLiteral("/img_1.jpg")));
+    QByteArray resaved = zv::test::readFile(album + QStringLiteral("/IMG_2.JPG"));
+    resaved.append(QByteArray(resaved.size() / 20, '\0'));
+    ASSERT_TRUE(QFile::remove(album + QStringLiteral("/IMG_2.JPG")));
+    write(album + QStringLiteral("/img_2.jpg"), resaved, kBase.addSecs(2));
+
+    s.AlbOpened = false;
+    CountingServices again;
+    ASSERT_TRUE(AlbumSync::SyncAlbumWithFolder(s, again, s.AlbOpenMode));
+    ASSERT_EQ(s.Album.PicN, 2) << "no picture is dropped";
+    EXPECT_EQ(s.Pictures[0].FileName, QStringLiteral("img_1.jpg"));
+    EXPECT_EQ(s.Pictures[1].FileName, QStringLiteral("img_2.jpg"));
+    EXPECT_EQ(s.Pictures[0].Title, QStringLiteral("一"));
+    EXPECT_EQ(s.Pictures[1].Title, QStringLiteral("二"));
+    EXPECT_FALSE(s.InvDispFile[0]);
+    EXPECT_TRUE(s.InvDispFile[1]);
+    EXPECT_EQ(again.derivedJobs, 1) << "the unchanged picture's thumbnails were renamed, not made";
+    for (const char* name : {"img_1jpgs.jpg", "img_1jpgsj.jpg", "img_2jpgs.jpg", "img_2jpgsj.jpg"})
+        EXPECT_FALSE(QImage(album + QStringLiteral("/sFolder/") + QString::fromLatin1(name)).isNull()) << name;
+    EXPECT_FALSE(QFileInfo::exists(album + QStringLiteral("/sFolder/IMG_1JPGsj.jpg")));
+    EXPECT_FALSE(s.Edited) << "the new names were saved";
+}
+
+TEST_F(RealSyncTest, EveryPictureTypeOfTheFolderIsRecorded)
+{
+    const QString data = qEnvironmentVariable("ZV_TESTDATA");
+    if (data.isEmpty())
+        GTEST_SKIP() << "ZV_TESTDATA is not set";
+    const QString album = zv::test::tempDir() + QStringLiteral("/types");
+    QStringList expected;
+    for (const char* name : {"BMP.bmp", "ExifTool.tif", "GIF.gif", "ICO.ico", "PNG.png"}) {
+        write(album + QLatin1Char('/') + QString::fromLatin1(name),
+              zv::test::readFile(data + QStringLiteral("/formats/") + QString::fromLatin1(name)));
+        expected << QString::fromLatin1(name);
+    }
+    write(album + QStringLiteral("/JPEG.jpeg"), zv::test::tinyJpeg(64, 48));
+    expected << QStringLiteral("JPEG.jpeg");
+    ControlState s = openState(album);
+    CountingServices svc;
+    ASSERT_TRUE(AlbumSync::SyncAlbumWithFolder(s, svc, s.AlbOpenMode));
+    QStringList names;
+    for (int i = 0; i < s.Album.PicN; ++i) {
+        names << s.Pictures[i].FileName;
+        EXPECT_GT(s.Pictures[i].PicWidth, 0) << s.Pictures[i].FileName.toStdString();
+        const QString base = GetThumbnailBasePath(album, s.Pictures[i]);
+        EXPECT_FALSE(QImage(base + QStringLiteral("j.jpg")).isNull()) << s.Pictures[i].FileName.toStdString();
+    }
+    names.sort(Qt::CaseInsensitive);
+    expected.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(names, expected);
+}
+
+TEST_F(RealSyncTest, ThumbnailInAnotherLetterCaseIsMadeAgain)
+{
+    const QString album = zv::test::tempDir() + QStringLiteral("/thumbcase");
+    write(album + QStringLiteral("/a.jpg"), photo(320, 240, 1));
+    ControlState s = openState(album);
+    CountingServices first;
+    ASSERT_TRUE(AlbumSync::SyncAlbumWithFolder(s, first, s.AlbOpenMode));
+    const QString small = album + QStringLiteral("/sFolder/ajpgsj.jpg");
+    ASSERT_TRUE(QFile::rename(small, album + QStringLiteral("/sFolder/AJPGSJ.JPG")));
+
+    s.AlbOpened = false;
+    CountingServices again;
+    ASSERT_TRUE(AlbumSync::SyncAlbumWithFolder(s, again, s.AlbOpenMode));
+    EXPECT_EQ(again.derivedJobs, 1) << "the thumbnail does not open at its own path";
+    EXPECT_FALSE(QImage(small).isNull());
 }
