@@ -4,13 +4,16 @@
 // now unchanged album, which must read no picture.
 //
 // The pictures are generated once into ZV_BENCH_ALBUM (default: "zv-bench-album" in the
-// temporary folder) and kept, so that other tools can be timed on the same files, e.g.
-//   vipsthumbnail --size 160x120 -o /tmp/vt/%s.jpg ZV_BENCH_ALBUM/*.jpg
-// Usage: albumopen_bench [pictures (300)] [width (4000)] [height (3000)]
+// temporary folder) and kept. When vipsthumbnail is installed, it is timed right after our
+// open on the same files, in one process per core, so that both figures come from the same
+// load of the machine:
+//   vipsthumbnail --size 160x120 -o OUT/%s.jpg <a share of the pictures>
+// Usage: albumopen_bench [pictures (300)] [width (4000)] [height (3000)] [threads (one per core)]
 
 #include "control/model/albumsync.h"
 #include "control/model/controlalbumservices.h"
 #include "control/model/paralleljobs.h"
+#include "control/model/progressreporter.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -18,10 +21,14 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 
 #include <cstdio>
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -87,18 +94,81 @@ orvi::ControlState openState(const QString& folder)
     return s;
 }
 
+// Notes when the synchronisation reaches its phases: the progress bar shows 2 once the new
+// pictures are recorded, and 98 once the last thumbnail is made.
+class PhaseClock : public orvi::ProgressReporter
+{
+public:
+    explicit PhaseClock(const QElapsedTimer& timer) : m_timer(timer) {}
+    int progressValue() const override { return m_value; }
+    void setProgressValue(int value) override
+    {
+        m_value = value;
+        if (value == 2 && m_recorded < 0)
+            m_recorded = m_timer.nsecsElapsed();
+        if (value == 98)
+            m_thumbnails = m_timer.nsecsElapsed();
+    }
+    double recordedSeconds() const { return double(m_recorded) / 1e9; }
+    double thumbnailSeconds() const { return double(m_thumbnails - m_recorded) / 1e9; }
+
+private:
+    const QElapsedTimer& m_timer;
+    int m_value = 0;
+    qint64 m_recorded = -1;
+    qint64 m_thumbnails = -1;
+};
+
 // Opens the album from empty information; answers the seconds taken, or -1 on failure.
 double timeOpen(const QString& folder, int threads, orvi::ControlState& state)
 {
     clearInformation(folder);
     state = openState(folder);
-    orvi::ControlAlbumServices services;
-    services.setThreadCount(threads);
     QElapsedTimer timer;
+    PhaseClock clock(timer);
+    orvi::ControlAlbumServices services(orvi::ControlAlbumServices::Hooks{{}, {}, &clock});
+    services.setThreadCount(threads);
     timer.start();
     if (!orvi::AlbumSync::SyncAlbumWithFolder(state, services, state.AlbOpenMode))
         return -1;
-    return double(timer.nsecsElapsed()) / 1e9;
+    const double total = double(timer.nsecsElapsed()) / 1e9;
+    std::printf("  records of the new pictures %.2f s, thumbnails %.2f s, the rest %.2f s\n", clock.recordedSeconds(),
+                clock.thumbnailSeconds(), total - clock.recordedSeconds() - clock.thumbnailSeconds());
+    return total;
+}
+
+// Seconds that vipsthumbnail takes for the album's pictures in `processes` processes;
+// -1 when it is not installed or fails.
+double timeVipsThumbnail(const QString& folder, int count, int processes)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("vipsthumbnail"));
+    if (program.isEmpty())
+        return -1;
+    const QString out = folder + QStringLiteral("-vips");
+    QDir(out).removeRecursively();
+    QDir().mkpath(out);
+    QList<QStringList> shares(processes);
+    for (int i = 0; i < count; ++i) {
+        shares[i % processes] << folder + QStringLiteral("/IMG_%1.jpg").arg(i + 1, 4, 10, QLatin1Char('0'));
+    }
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<std::unique_ptr<QProcess>> running;
+    for (const QStringList& share : std::as_const(shares)) {
+        if (share.isEmpty())
+            continue;
+        auto process = std::make_unique<QProcess>();
+        process->start(program, QStringList{QStringLiteral("--size"), QStringLiteral("160x120"), QStringLiteral("-o"),
+                                            out + QStringLiteral("/%s.jpg")} +
+                                    share);
+        running.push_back(std::move(process));
+    }
+    bool ok = true;
+    for (const auto& process : running)
+        ok = process->waitForFinished(-1) && process->exitCode() == 0 && ok;
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    QDir(out).removeRecursively();
+    return ok ? seconds : -1;
 }
 
 } // namespace
@@ -121,9 +191,14 @@ int main(int argc, char** argv)
     }
 
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int threads = args.size() > 4 ? std::max(1, args[4].toInt()) : cores;
     orvi::ControlState state;
-    const double parallel = timeOpen(folder, 0, state);
-    std::printf("first open, %d threads:  %.2f s (%d pictures)\n", cores, parallel, int(state.Album.PicN));
+    const double parallel = timeOpen(folder, threads, state);
+    std::printf("first open, %d threads:  %.2f s (%d pictures)\n", threads, parallel, int(state.Album.PicN));
+
+    const double vips = timeVipsThumbnail(folder, count, cores);
+    if (vips >= 0)
+        std::printf("vipsthumbnail, %d processes: %.2f s\n", cores, vips);
 
     orvi::ControlState reopened = openState(folder);
     reopened.Album = state.Album;

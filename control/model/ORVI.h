@@ -222,9 +222,12 @@ private:
     // Picture-property access under the shared rules: nullptr when no album is open
     // or PicNo lies outside 0..PicN-1.
     PictureInfo* picture(int16_t PicNo);
-    // Whether a let under the common rule is taken (open, not "ReadOnly").
-    bool letAllowed() const;
+    // The picture while a let under the common rule is taken (open, not "ReadOnly").
     PictureInfo* pictureForLet(int16_t PicNo);
+    // A let under the common rule: stored as given and the album marked edited, also when
+    // the value did not change; ignored while closed or "ReadOnly".
+    template <typename T> void letAlbumField(T AlbumInfo::*field, const T& value);
+    template <typename T> void letPictureField(int16_t PicNo, T PictureInfo::*field, const T& value);
     // A movie's thumbnail carries its title: made again after a Title let.
     void remakeMovieThumbnail(int16_t PicNo);
     // A failed picture operation raises ErrOccur with the ErrMsg it left.

@@ -25,11 +25,6 @@ constexpr qint64 kPlentyFree = 9100000;
 constexpr qint64 kBytesPerPicture = 20000;
 constexpr qint64 kBytesBesides = 100000;
 
-QString child(const QString& folder, const QString& name)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
-
 bool found(const QString& path, int mask)
 {
     return !SafeDir(path, mask).isEmpty();
@@ -39,7 +34,7 @@ bool found(const QString& path, int mask)
 QList<zv::DirEntry> plainFiles(const QString& folder)
 {
     QList<zv::DirEntry> entries;
-    if (!zv::dirList(child(folder, QStringLiteral("*.*")), zv::Attr::Normal, entries))
+    if (!zv::dirList(childPath(folder, QStringLiteral("*.*")), zv::Attr::Normal, entries))
         return {};
     return entries;
 }
@@ -47,7 +42,7 @@ QList<zv::DirEntry> plainFiles(const QString& folder)
 } // namespace
 
 bool AlbumFolderProbe::HasRoomForAlbumInfo(ControlState& state, OpenServices& services, const QString& folder,
-                                      bool& writable)
+                                           bool& writable)
 {
     if (folder.isEmpty())
         return false;
@@ -60,13 +55,13 @@ bool AlbumFolderProbe::HasRoomForAlbumInfo(ControlState& state, OpenServices& se
 
     double size = 0;
     for (const char* name : {"sFolder", "rFolder"}) {
-        const QString foundName = SafeDir(child(folder, QLatin1String(name)), kMaskHiddenFolders);
+        const QString foundName = SafeDir(childPath(folder, QLatin1String(name)), kMaskHiddenFolders);
         if (!foundName.isEmpty())
-            size += services.treeSize(child(folder, foundName));
+            size += services.treeSize(childPath(folder, foundName));
     }
-    const QString text = SafeDir(child(folder, QStringLiteral("TextPicInfo3.txt")), kMaskHiddenFiles);
+    const QString text = SafeDir(childPath(folder, QStringLiteral("TextPicInfo3.txt")), kMaskHiddenFiles);
     if (!text.isEmpty())
-        size += std::max<qint64>(zv::fileLength(child(folder, text)), 0);
+        size += std::max<qint64>(zv::fileLength(childPath(folder, text)), 0);
 
     qint64 count = 0;
     for (const zv::DirEntry& entry : plainFiles(folder)) {
@@ -78,16 +73,16 @@ bool AlbumFolderProbe::HasRoomForAlbumInfo(ControlState& state, OpenServices& se
 
 bool AlbumFolderProbe::IsAlbumFolder(const QString& folder)
 {
-    const QString sFolder = SafeDir(child(folder, QStringLiteral("sFolder")), kDirHidden);
+    const QString sFolder = SafeDir(childPath(folder, QStringLiteral("sFolder")), kDirHidden);
     if (!sFolder.isEmpty()) {
-        const QString inside = child(folder, sFolder);
+        const QString inside = childPath(folder, sFolder);
         for (const char* name : {"PicInfo3.afi", "PicInfo2.afi", "PicInfo.afi"}) {
-            if (found(child(inside, QLatin1String(name)), kMaskFiles))
+            if (found(childPath(inside, QLatin1String(name)), kMaskFiles))
                 return true;
         }
     }
     for (const char* name : {"TextPicInfo3.txt", "TextPicInfo2.txt", "TextPicInfo.txt"}) {
-        if (found(child(folder, QLatin1String(name)), kMaskFiles))
+        if (found(childPath(folder, QLatin1String(name)), kMaskFiles))
             return true;
     }
     return false;
@@ -98,14 +93,14 @@ int16_t AlbumFolderProbe::ListPictureFiles(ControlState& state, OpenServices& se
     int count = 0;
     for (const zv::DirEntry& entry : plainFiles(folder)) {
         if (entry.size > 0 && isPicExtension(state, entry.name) &&
-            services.isRightPicFile(state, child(folder, entry.name)))
+            services.isRightPicFile(state, childPath(folder, entry.name)))
             ++count;
     }
     return int16_t(std::min(count, 32767));
 }
 
 bool AlbumFolderProbe::CheckAlbumInfoFileMatch(const ControlState& state, const QString& folder, const AlbumInfo& album,
-                                          const PictureTable& pictures)
+                                               const PictureTable& pictures)
 {
     const zv::DriveResult drive = zv::drives().drive(folder);
     if (!drive.ok() || drive.info.type == zv::DriveType::Fixed)

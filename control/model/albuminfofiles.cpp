@@ -20,10 +20,9 @@ SaveResult failed(SaveStatus status)
 // Clears the attributes of an existing entry that has any (mask 2: hidden ones found too).
 bool makePlainIfFound(const QString& folder, const QString& name)
 {
-    const QString found = infofile::lookUp(folder, name, 2);
-    if (found.isEmpty())
+    const QString path = infofile::foundPath(folder, name, 2);
+    if (path.isEmpty())
         return true;
-    const QString path = folder + QLatin1Char('/') + found;
     return zv::fileAttributes(path) == 0 || infofile::makePlain(path);
 }
 
@@ -44,13 +43,12 @@ SaveResult SaveAlbumInfo(const QString& infoFolder, AlbumInfo& album, PictureTab
         return failed(SaveStatus::AfiFailed);
 
     const QString folder = infofile::trimFolder(infoFolder);
-    QString sFolderName = infofile::lookUp(folder, kSFolderName, 18);
-    if (sFolderName.isEmpty()) {
-        if (!zv::makeFolder(folder + QLatin1Char('/') + kSFolderName).ok())
+    QString sFolder = infofile::foundPath(folder, kSFolderName, 18);
+    if (sFolder.isEmpty()) {
+        sFolder = infofile::entryPath(folder, kSFolderName, 18);
+        if (!zv::makeFolder(sFolder).ok())
             return failed(SaveStatus::AfiFailed);
-        sFolderName = kSFolderName;
     }
-    const QString sFolder = folder + QLatin1Char('/') + sFolderName;
     if (!makePlainIfFound(sFolder, kPicInfo3Name))
         return failed(SaveStatus::AfiFailed);
     if (!infofile::replaceFile(infofile::entryPath(sFolder, kPicInfo3Name, 2), *afiBytes))
@@ -66,13 +64,11 @@ SaveResult SaveAlbumInfo(const QString& infoFolder, AlbumInfo& album, PictureTab
     if (!infofile::makeHiddenOnly(txtPath))
         return failed(SaveStatus::TxtFailed);
 
-    for (const QString& name : {kPicInfo2Name, kPicInfo1Name}) {
-        if (const QString found = infofile::lookUp(sFolder, name, 2); !found.isEmpty())
-            infofile::deleteQuietly(sFolder + QLatin1Char('/') + found);
-    }
-    for (const QString& name : {kTextPicInfo2Name, kTextPicInfo1Name}) {
-        if (const QString found = infofile::lookUp(folder, name, 2); !found.isEmpty())
-            infofile::deleteQuietly(folder + QLatin1Char('/') + found);
+    const std::pair<QString, QString> older[] = {
+        {sFolder, kPicInfo2Name}, {sFolder, kPicInfo1Name}, {folder, kTextPicInfo2Name}, {folder, kTextPicInfo1Name}};
+    for (const auto& [in, name] : older) {
+        if (const QString path = infofile::foundPath(in, name, 2); !path.isEmpty())
+            infofile::deleteQuietly(path);
     }
     return {};
 }

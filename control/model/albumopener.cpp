@@ -27,17 +27,12 @@ bool sameTextIgnoringCase(const QString& a, const QString& b)
 
 constexpr int kDirHidden = zv::Attr::Directory | zv::Attr::Hidden;
 
-QString child(const QString& folder, const QString& name)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
-
 // Fixed names are matched ignoring case on disk: an album written elsewhere may hold
 // "SFOLDER". The path of the entry as it is spelled there, or with the fixed name.
 QString onDisk(const QString& folder, const QString& name, int mask)
 {
-    const QString spelled = SafeDir(child(folder, name), mask);
-    return child(folder, sameTextIgnoringCase(spelled, name) ? spelled : name);
+    const QString spelled = SafeDir(childPath(folder, name), mask);
+    return childPath(folder, sameTextIgnoringCase(spelled, name) ? spelled : name);
 }
 
 bool found(const QString& path, int mask)
@@ -311,7 +306,8 @@ AlbumOpener::Step AlbumOpener::readTemporary(const Request& request, bool bothSi
 
     if (s.B_Mode == 0 && !s.NonStockOpen && s.StockNo != -1) {
         StockInfoMover mover(s, m_services, m_progress);
-        if (s.MatchSpace && mover.MoveStockInfoToAlbum(s.OpenAlbFolder, s.StockNo, bothSides)) {
+        if (s.MatchSpace && mover.MoveStockInfoToAlbum(s.OpenAlbFolder, s.StockNo, bothSides,
+                                                       StockInfoMover::Caller::AlbumOpen)) {
             s.AlbInfoFolder = s.OpenAlbFolder;
             readInfo(s.AlbInfoFolder);
             s.AlbOpenMode = s.Album.ReadOnlyAlb ? kModeReadOnly : kModeWritable;
@@ -327,21 +323,27 @@ AlbumOpener::Step AlbumOpener::readTemporary(const Request& request, bool bothSi
     return Step::Go;
 }
 
+// The next row of the stock table (the last one overwritten when the table is full, never
+// the open album's own row) and the lowest free stock folder number for it.
+AlbumOpener::Step AlbumOpener::takeRow(int16_t& row, int& folderNo)
+{
+    ControlState& s = m_state;
+    row = StockInfoMover::takeNextRow(s, s.StockNo);
+    if (row < 0)
+        return fail(QStringLiteral("ストックフォルダーの表が用意されていません。"));
+    folderNo = m_services.freeStockFolderNo(s, row);
+    if (folderNo < 0)
+        return fail(QStringLiteral("空いているストックフォルダー番号がありません。"));
+    return Step::Go;
+}
+
 AlbumOpener::Step AlbumOpener::makeNewRow()
 {
     ControlState& s = m_state;
-    if (s.StockNMax <= 0)
-        return fail(QStringLiteral("ストックフォルダーの表が用意されていません。"));
-    StockRows::sizeTable(s);
-    if (s.StockN < s.StockNMax) {
-        s.StockNo = s.StockN;
-        ++s.StockN;
-    } else {
-        s.StockNo = int16_t(s.StockNMax - 1);
-    }
-    const int folderNo = m_services.freeStockFolderNo(s, s.StockNo);
-    if (folderNo < 0)
-        return fail(QStringLiteral("空いているストックフォルダー番号がありません。"));
+    int folderNo = -1;
+    const Step taken = takeRow(s.StockNo, folderNo);
+    if (taken != Step::Go)
+        return taken;
     StockEntry& row = s.StockTable[s.StockNo];
     row.DateCreated = s.AlbFolderDate;
     row.DriveType = s.DriveType;
@@ -369,21 +371,21 @@ void AlbumOpener::carryAlbumSideInfo(const QString& target)
     ControlState& s = m_state;
     const bool move = s.WritableDisk && s.RenameAbleFolder && !s.NonStockOpen;
     auto carryFile = [&](const QString& name, int mask) {
-        const QString source = child(s.OpenAlbFolder, name);
+        const QString source = childPath(s.OpenAlbFolder, name);
         const QString foundName = SafeDir(source, mask);
         if (foundName.isEmpty())
             return;
-        const QString from = child(s.OpenAlbFolder, foundName);
-        const QString to = child(target, foundName);
+        const QString from = childPath(s.OpenAlbFolder, foundName);
+        const QString to = childPath(target, foundName);
         if (!move || !m_services.fileOperation(kModeMove, from, to))
             m_services.fileOperation(kModeCopy, from, to);
     };
     auto carryFolder = [&](const QString& name) {
-        const QString foundName = SafeDir(child(s.OpenAlbFolder, name), kDirHidden);
+        const QString foundName = SafeDir(childPath(s.OpenAlbFolder, name), kDirHidden);
         if (!sameTextIgnoringCase(foundName, name))
             return;
-        const QString from = child(s.OpenAlbFolder, foundName);
-        const QString to = child(target, name);
+        const QString from = childPath(s.OpenAlbFolder, foundName);
+        const QString to = childPath(target, name);
         if (!move || !m_services.folderOperation(s, kModeMove, from, to))
             m_services.folderOperation(s, kModeCopy, from, to);
     };
@@ -402,19 +404,11 @@ AlbumOpener::Step AlbumOpener::makeWorkingCopy()
     ControlState& s = m_state;
     s.MatchSpace = false;
     s.WritableDisk = false;
-    if (s.StockNMax <= 0)
-        return fail(QStringLiteral("ストックフォルダーの表が用意されていません。"));
-    StockRows::sizeTable(s);
-    int16_t row;
-    if (s.StockN < s.StockNMax) {
-        row = s.StockN;
-        ++s.StockN;
-    } else {
-        row = int16_t(s.StockNMax - 1);
-    }
-    const int folderNo = m_services.freeStockFolderNo(s, row);
-    if (folderNo < 0)
-        return fail(QStringLiteral("空いているストックフォルダー番号がありません。"));
+    int16_t row = -1;
+    int folderNo = -1;
+    const Step taken = takeRow(row, folderNo);
+    if (taken != Step::Go)
+        return taken;
     s.StockTable[row] = StockEntry{};
     s.StockTable[row].FolderNo = int16_t(folderNo);
     const QString working = stockFolder(row);

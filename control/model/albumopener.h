@@ -3,11 +3,10 @@
 // checks the folder, identifies it and its drive, applies the rights of a limited user,
 // decides the open mode from B_Mode, moves information between album folder and stock
 // where needed, reads the newest information file, prepares the information folders and
-// runs the synchronisation (what it learns of the folder itself: AlbumFolderProbe). The caller (the control) finishes a completed open: timer,
-// WorkPicNo, ErrMsg, Edited, AlbOpened. Questions go through the prompt service.
-// UI thread only.
+// runs the synchronisation; what it learns of the folder itself comes from AlbumFolderProbe.
+// The caller (the control) finishes a completed open: timer, WorkPicNo, ErrMsg, Edited,
+// AlbOpened. Questions go through the prompt service. UI thread only.
 
-#include "control/model/albumfolderprobe.h"
 #include "control/model/controlstate.h"
 #include "control/model/openservices.h"
 #include "control/model/progressreporter.h"
@@ -45,13 +44,6 @@ public:
     // The rights test of a limited user: the folder is the documents folder or lies in it.
     static bool insideDocuments(const QString& albumFolder, const QString& myDocumentFolder);
 
-    // The file check of removable disks, for the stock code that checks an album the same way.
-    static bool CheckAlbumInfoFileMatch(const ControlState& state, const QString& folder, const AlbumInfo& album,
-                                        const PictureTable& pictures)
-    {
-        return AlbumFolderProbe::CheckAlbumInfoFileMatch(state, folder, album, pictures);
-    }
-
 private:
     enum class Step { Go, Error, Quiet };
 
@@ -60,6 +52,7 @@ private:
     Step readWritable(bool bothSides);
     Step readTemporary(const Request& request, bool bothSides);
     Step readReadOnly(const Request& request);
+    Step takeRow(int16_t& row, int& folderNo);
     Step makeNewRow();
     Step makeWorkingCopy();
     Step finish(const Request& request);

@@ -40,11 +40,14 @@ public:
     // Plain files (neither hidden nor folders) of a folder, sorted by name ignoring case;
     // nothing when the folder cannot be listed.
     virtual std::optional<QList<FolderFile>> listFiles(const QString& folder) = 0;
-    // The plain file of that name (case ignored) in a folder; nothing when there is none or
-    // the look-up fails.
+    // The plain file of that name (case ignored, the exact spelling preferred) in a folder, with
+    // its name as it is on disk; nothing when there is none or the look-up fails.
     virtual std::optional<FolderFile> findFile(const QString& folder, const QString& name) = 0;
-    // A plain file at that path exists.
+    // A plain file opens at exactly that path (on a file system that tells letter case apart,
+    // a file whose name differs in case does not count).
     virtual bool fileExists(const QString& path) = 0;
+    // Renames a file; never replaces an existing one. False on failure.
+    virtual bool renameFile(const QString& from, const QString& to) = 0;
     // Clears the read-only mark and deletes the file.
     virtual bool deleteFile(const QString& path) = 0;
     // Bytes of a folder tree without limits; nothing on failure.

@@ -43,6 +43,7 @@ private:
     bool checkRecords(bool& allFound, SlotMarks& found);
     Outcome findRenamed(int slot, int picN);
     bool appendNewPictures(SlotMarks& newMark);
+    bool followSpelling(int slot);
     bool makeDerivedFiles(const SlotMarks& newMark);
     bool deleteStrays(const QString& folder, bool thumbnails);
 
@@ -50,6 +51,8 @@ private:
     AlbumServices& svc;
     std::optional<QList<FolderFile>> m_albumFiles;
     bool m_listed = false;
+    // Per slot: the record's name before it took the spelling of the file on disk.
+    std::array<QString, kMaxPictures> m_respelledFrom;
 };
 
 const QList<FolderFile>* SyncRun::albumFiles()
@@ -79,8 +82,15 @@ bool SyncRun::checkRecords(bool& allFound, SlotMarks& found)
             const RecordCheck check =
                 SyncRules::checkRecord(rec, file->size, file->modified, svc.isPicExtension(s, path), s.OldAlbum,
                                        [&] { return svc.pixelSize(s, path); });
-            if (check != RecordCheck::Missing)
+            if (check != RecordCheck::Missing) {
                 found[i] = true;
+                // Later steps open the exact path: the record takes the name as it is on disk.
+                if (file->name != rec.FileName) {
+                    m_respelledFrom[i] = rec.FileName;
+                    rec.FileName = file->name;
+                    s.Edited = true;
+                }
+            }
             if (check == RecordCheck::Resaved || check == RecordCheck::Rotated) {
                 rec.ModifiedDate = file->modified;
                 rec.FileSize = int32_t(std::min<qint64>(file->size, std::numeric_limits<int32_t>::max()));
@@ -206,9 +216,37 @@ bool SyncRun::appendNewPictures(SlotMarks& newMark)
     return true;
 }
 
+// Renames the derived files of a record whose name changed its letter case to the new
+// spelling. False when one of them could not follow; it is then made again.
+bool SyncRun::followSpelling(int slot)
+{
+    const PictureInfo& rec = s.Pictures[slot];
+    PictureInfo before = rec;
+    before.FileName = m_respelledFrom[slot];
+    const QString oldBase = svc.thumbnailBasePath(s, s.AlbInfoFolder, before);
+    const QString newBase = svc.thumbnailBasePath(s, s.AlbInfoFolder, rec);
+    const QList<std::pair<QString, QString>> moves{
+        {oldBase + QStringLiteral("j.jpg"), newBase + QStringLiteral("j.jpg")},
+        {oldBase + QStringLiteral(".jpg"), newBase + QStringLiteral(".jpg")},
+        {svc.rotatedFilePath(s, s.AlbInfoFolder, before), svc.rotatedFilePath(s, s.AlbInfoFolder, rec)}};
+    bool followed = true;
+    for (const auto& [from, to] : moves) {
+        if (from.isEmpty() || to.isEmpty() || from == to || !svc.fileExists(from))
+            continue;
+        if (!svc.renameFile(from, to))
+            followed = false;
+    }
+    return followed;
+}
+
 bool SyncRun::makeDerivedFiles(const SlotMarks& newMark)
 {
     const int picN = s.Album.PicN;
+    SlotMarks remake = newMark;
+    for (int i = 0; i < picN; ++i) {
+        if (!m_respelledFrom[i].isEmpty() && !followSpelling(i))
+            remake[i] = true;
+    }
     // Corrected copies first: a picture's copy also makes its thumbnails, which the test below
     // then finds present.
     for (int i = 0; i < picN; ++i) {
@@ -216,7 +254,7 @@ bool SyncRun::makeDerivedFiles(const SlotMarks& newMark)
         if (!rec.PicModified)
             continue;
         const QString rotated = svc.rotatedFilePath(s, s.AlbInfoFolder, rec);
-        if (newMark[i] || s.InvDispFile[i] || rotated.isEmpty() || !svc.fileExists(rotated)) {
+        if (remake[i] || s.InvDispFile[i] || rotated.isEmpty() || !svc.fileExists(rotated)) {
             svc.makeCorrectedCopy(s, i);
             s.Edited = true;
         }
@@ -225,7 +263,7 @@ bool SyncRun::makeDerivedFiles(const SlotMarks& newMark)
     for (int i = 0; i < picN; ++i) {
         PictureInfo& rec = s.Pictures[i];
         const QString base = svc.thumbnailBasePath(s, s.AlbInfoFolder, rec);
-        if (newMark[i] || s.InvDispFile[i] || base.isEmpty() || !svc.fileExists(base + QStringLiteral("j.jpg")) ||
+        if (remake[i] || s.InvDispFile[i] || base.isEmpty() || !svc.fileExists(base + QStringLiteral("j.jpg")) ||
             !svc.fileExists(base + QStringLiteral(".jpg"))) {
             thumbnails << i;
             s.Edited = true;
@@ -309,6 +347,7 @@ bool SyncRun::run()
         }
     }
     if (!allFound) {
+        SyncRules::compactSlots(m_respelledFrom, found, picN);
         s.Album.PicN = int16_t(SyncRules::compact(s.Pictures, s.InvDispFile, found, picN));
         s.Edited = true;
     }

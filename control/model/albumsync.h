@@ -1,7 +1,8 @@
 #pragma once
 // AlbumSync: the step of an open that brings the album's records into line with the picture
-// files of its folder: records of unchanged, re-saved, rotated and renamed files are kept,
-// gone ones and duplicates dropped, new picture files appended in shooting-date order (at
+// files of its folder: records of unchanged, re-saved, rotated and renamed files are kept (a
+// record whose file differs only in letter case takes the name on disk, its derived files
+// follow), gone ones and duplicates dropped, new picture files appended in shooting-date order (at
 // most 300 pictures), missing or stale thumbnails and corrected copies made (in parallel),
 // stray derived files deleted, the total size recomputed and the information saved when
 // anything changed. Works on the control's state; the rest of the control and the platform

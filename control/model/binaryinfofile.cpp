@@ -9,11 +9,6 @@
 
 namespace orvi {
 
-namespace {
-// No valid file is larger: 300 records of five 65,535-byte texts and four variants.
-constexpr qint64 kMaxAfiBytes = 256LL * 1024 * 1024;
-} // namespace
-
 std::optional<QByteArray> encodePicInfo3(const AlbumInfo& album, const PictureTable& pictures,
                                          RecordWriter::Error* error)
 {
@@ -56,21 +51,11 @@ int16_t ReadPicInfo3(const QString& infoFolder, AlbumInfo& album, PictureTable& 
 {
     QString path = filePath;
     if (path.isEmpty()) {
-        const QString folder = infofile::trimFolder(infoFolder);
-        if (!infofile::folderFound(folder, options.albumFolderMask))
+        if (!infofile::folderFound(infoFolder, options.albumFolderMask))
             return 0;
-        const QString sFolder = infofile::lookUp(folder, kSFolderName, 18);
-        if (sFolder.isEmpty())
-            return 0;
-        const QString file = infofile::lookUp(folder + QLatin1Char('/') + sFolder, kPicInfo3Name, 0);
-        if (file.isEmpty())
-            return 0;
-        path = folder + QLatin1Char('/') + sFolder + QLatin1Char('/') + file;
+        path = infofile::sFolderFilePath(infoFolder, kPicInfo3Name);
     }
-    const auto bytes = infofile::readFile(path, kMaxAfiBytes);
-    if (!bytes)
-        return 0;
-    return decodePicInfo3(*bytes, album, pictures) ? -1 : 0;
+    return infofile::readWith(path, [&](const QByteArray& bytes) { return decodePicInfo3(bytes, album, pictures); });
 }
 
 } // namespace orvi

@@ -23,6 +23,8 @@
 #include "platform/imaging/imagingcomponent.h"
 #include "platform/text/datevalue.h"
 
+#include <QFileInfo>
+
 namespace orvi {
 
 namespace {
@@ -93,7 +95,13 @@ std::optional<FolderFile> ControlAlbumServices::findFile(const QString& folder, 
 
 bool ControlAlbumServices::fileExists(const QString& path)
 {
-    return !FindExisting(path, kMaskFiles).isEmpty();
+    // The look-up ignores case and hidden files; the later steps open the exact path.
+    return !FindExisting(path, kMaskFiles).isEmpty() && QFileInfo(path).isFile();
+}
+
+bool ControlAlbumServices::renameFile(const QString& from, const QString& to)
+{
+    return zv::renameNoReplace(from, to).ok();
 }
 
 bool ControlAlbumServices::deleteFile(const QString& path)

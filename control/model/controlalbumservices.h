@@ -33,6 +33,7 @@ public:
     std::optional<QList<FolderFile>> listFiles(const QString& folder) override;
     std::optional<FolderFile> findFile(const QString& folder, const QString& name) override;
     bool fileExists(const QString& path) override;
+    bool renameFile(const QString& from, const QString& to) override;
     bool deleteFile(const QString& path) override;
     std::optional<qint64> treeSize(const QString& folder) override;
     bool deleteFolder(const QString& folder) override;

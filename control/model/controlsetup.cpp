@@ -21,26 +21,21 @@ void prepareStockRoot(const QString& root)
         zv::setFileAttributes(root, zv::Attr::Normal);
 }
 
-QString joinPath(const QString& folder, const QString& name)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
-
 } // namespace
 
 void setCurrentUserFolder(ControlState& state, const QString& folder)
 {
     state.CurrentUserFolder = folder;
-    state.StockRootFolder = joinPath(folder, kStockRootName);
+    state.StockRootFolder = childPath(folder, kStockRootName);
     prepareStockRoot(state.StockRootFolder);
-    state.MoveWorkFolderPath = joinPath(folder, QStringLiteral("MoveWorkFolder"));
+    state.MoveWorkFolderPath = childPath(folder, QStringLiteral("MoveWorkFolder"));
     state.UseAllUsersFolder = false;
 }
 
 void setAllUsersFolder(ControlState& state, const QString& folder)
 {
     state.AllUsersFolder = folder;
-    state.StockRootFolder = joinPath(folder, kStockRootName);
+    state.StockRootFolder = childPath(folder, kStockRootName);
     prepareStockRoot(state.StockRootFolder);
     state.UseAllUsersFolder = true;
 }
@@ -55,9 +50,9 @@ bool isPicExtension(const ControlState& state, const QString& fileName)
     return state.PicExt.contains(ext, Qt::CaseInsensitive);
 }
 
-bool isMovieName(const QString& fileName)
+QString childPath(const QString& folder, const QString& name)
 {
-    return GetExtension(fileName).compare(QLatin1String("avi"), Qt::CaseInsensitive) == 0;
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
 InfoFileOptions infoFileOptions(const ControlState& state)

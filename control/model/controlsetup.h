@@ -1,7 +1,8 @@
 #pragma once
 // The control's set-up steps and its picture-extension test, on ControlState:
-// the stock root given by the host (current-user or all-users folder) and the test
-// whether a name ends in a picture extension. UI thread only.
+// the stock root given by the host (current-user or all-users folder), the test
+// whether a name ends in a picture extension, and the joining of a folder and a name.
+// UI thread only.
 
 #include "control/model/controlstate.h"
 #include "control/model/infofileoptions.h"
@@ -28,9 +29,8 @@ void setAllUsersFolder(ControlState& state, const QString& folder);
 // the last dot when that dot is one of the last five characters.
 bool isPicExtension(const ControlState& state, const QString& fileName);
 
-// The name's extension is "avi", letter case ignored (whether movies are enabled is the
-// caller's test).
-bool isMovieName(const QString& fileName);
+// folder + "/" + name; one "/" between them also when the folder ends in one.
+QString childPath(const QString& folder, const QString& name);
 
 // What the information files' readers and writer take from the control: NonStockOpen and
 // the file type by PicExt and B_AviExcuteEnable. The options refer to `state`.

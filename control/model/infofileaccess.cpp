@@ -1,5 +1,6 @@
 #include "control/model/infofileaccess.h"
 
+#include "control/model/infofileoptions.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
@@ -17,12 +18,19 @@ QString trimFolder(const QString& folder)
     return f;
 }
 
+namespace {
+QString joined(const QString& folder, const QString& name)
+{
+    const QString f = trimFolder(folder);
+    return (f == QLatin1String("/") ? f : f + QLatin1Char('/')) + name;
+}
+} // namespace
+
 QString lookUp(const QString& folder, const QString& name, int mask)
 {
     if (folder.isEmpty() || name.isEmpty())
         return {};
-    const QString f = trimFolder(folder);
-    return zv::dirFirst(f == QLatin1String("/") ? f + name : f + QLatin1Char('/') + name, mask);
+    return zv::dirFirst(joined(folder, name), mask);
 }
 
 bool folderFound(const QString& folder, int mask)
@@ -33,8 +41,19 @@ bool folderFound(const QString& folder, int mask)
 QString entryPath(const QString& folder, const QString& name, int mask)
 {
     const QString found = lookUp(folder, name, mask);
-    const QString f = trimFolder(folder);
-    return (f == QLatin1String("/") ? f : f + QLatin1Char('/')) + (found.isEmpty() ? name : found);
+    return joined(folder, found.isEmpty() ? name : found);
+}
+
+QString foundPath(const QString& folder, const QString& name, int mask)
+{
+    const QString found = lookUp(folder, name, mask);
+    return found.isEmpty() ? QString() : joined(folder, found);
+}
+
+QString sFolderFilePath(const QString& folder, const QString& name)
+{
+    const QString sFolder = foundPath(folder, kSFolderName, 18);
+    return sFolder.isEmpty() ? QString() : foundPath(sFolder, name, 0);
 }
 
 std::optional<QByteArray> readFile(const QString& path, qint64 maxBytes)
@@ -46,6 +65,14 @@ std::optional<QByteArray> readFile(const QString& path, qint64 maxBytes)
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
     return bytes;
+}
+
+int16_t readWith(const QString& path, const std::function<bool(const QByteArray&)>& decode)
+{
+    if (path.isEmpty())
+        return 0;
+    const auto bytes = readFile(path, kMaxInfoFileBytes);
+    return bytes && decode(*bytes) ? -1 : 0;
 }
 
 bool replaceFile(const QString& path, const QByteArray& bytes, bool* created)

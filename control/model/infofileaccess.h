@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace orvi::infofile {
@@ -21,11 +23,26 @@ bool folderFound(const QString& folder, int mask);
 // there is none yet.
 QString entryPath(const QString& folder, const QString& name, int mask);
 
+// The path of the entry found by the look-up with the mask; empty when it is not found.
+QString foundPath(const QString& folder, const QString& name, int mask);
+
+// The path of the plain file (mask 0) of that name in the folder's sFolder (mask 18);
+// empty when either is not found.
+QString sFolderFilePath(const QString& folder, const QString& name);
+
 // The folder path without trailing "/" (the root stays "/").
 QString trimFolder(const QString& folder);
 
 // The bytes of a file (at most maxBytes); nothing when it cannot be read.
 std::optional<QByteArray> readFile(const QString& path, qint64 maxBytes);
+
+// No album information file is larger (300 records of five 65,535-byte texts); the
+// readers read at most this much of a file.
+constexpr qint64 kMaxInfoFileBytes = 256LL * 1024 * 1024;
+
+// A reader's answer: -1 when the path is not empty, the file can be read and decode
+// takes its bytes; 0 otherwise.
+int16_t readWith(const QString& path, const std::function<bool(const QByteArray&)>& decode);
 
 // Writes the bytes to a temporary file beside the target and renames it into place.
 // False (and the target untouched) when any step fails; created tells whether the

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -107,6 +108,63 @@ std::optional<double> toDate(const QString& text)
 QString boolText(bool value)
 {
     return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+namespace {
+template <typename T, typename Convert> Take storeInto(T& field, Convert convert)
+{
+    return [&field, convert](const QString& text) {
+        const auto v = convert(text);
+        if (!v)
+            return false;
+        field = *v;
+        return true;
+    };
+}
+} // namespace
+
+Take into(QString& field)
+{
+    return [&field](const QString& text) {
+        field = text;
+        return true;
+    };
+}
+
+Take into(int16_t& field)
+{
+    return storeInto(field, toInt16);
+}
+
+Take into(int32_t& field)
+{
+    return storeInto(field, toInt32);
+}
+
+Take into(float& field)
+{
+    return storeInto(field, toSingle);
+}
+
+Take into(bool& field)
+{
+    return storeInto(field, toBool);
+}
+
+Take intoDate(double& field)
+{
+    return storeInto(field, toDate);
+}
+
+bool takeList(const ListValues& values, const QList<Take>& atCommas, ExtraCommas extra, const Take& last)
+{
+    for (qsizetype i = 0; i < values.atCommas.size(); ++i) {
+        if (i >= atCommas.size() && (extra == ExtraCommas::Ignored || atCommas.isEmpty()))
+            break;
+        if (!atCommas.at(std::min(i, atCommas.size() - 1))(values.atCommas.at(i)))
+            return false;
+    }
+    return last(values.last);
 }
 
 } // namespace orvi::infotext

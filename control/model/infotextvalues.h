@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace orvi::infotext {
@@ -39,5 +40,27 @@ std::optional<bool> toBool(const QString& text);
 std::optional<double> toDate(const QString& text);
 
 QString boolText(bool value);
+
+// Stores a value text, converted, into one field; false when it does not convert. The
+// overloads convert by the field's type; dates have their own name. A Take refers to its
+// field and is used while the field lives.
+using Take = std::function<bool(const QString& text)>;
+Take into(QString& field);
+Take into(int16_t& field);
+Take into(int32_t& field);
+Take into(float& field);
+Take into(bool& field);
+Take intoDate(double& field);
+
+// What the commas of a list line beyond the fields named for them take.
+enum class ExtraCommas {
+    RepeatLast, // each overwrites the last field named for commas
+    Ignored,
+};
+
+// Stores a scanned list line: the value of the n-th comma into atCommas[n], later commas
+// as extra says, and the line's last value into last. Values are converted when reached;
+// false at the first that does not convert (the fields stored before keep their values).
+bool takeList(const ListValues& values, const QList<Take>& atCommas, ExtraCommas extra, const Take& last);
 
 } // namespace orvi::infotext

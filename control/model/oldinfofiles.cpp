@@ -16,8 +16,6 @@ namespace orvi {
 
 namespace {
 
-constexpr qint64 kMaxOldFileBytes = 256LL * 1024 * 1024;
-
 // One record of the older files; the second version adds the five correction values.
 struct OldRecord
 {
@@ -153,117 +151,58 @@ bool convert(const QList<OldRecord>& buffer, int count, int version, int16_t ind
     return true;
 }
 
-// Values at "=" markers ended by ","; the text after the last "=" is the last value.
-QStringList markedValues(const QString& line)
+// Bare numbers separated by ",", one into each field; false when there are fewer.
+bool takeBareNumbers(const QString& line, const QList<infotext::Take>& fields)
 {
-    const infotext::ListValues v = infotext::scanList(line, QLatin1Char('='));
-    QStringList all = v.atCommas;
-    all.append(v.last);
-    return all;
+    const QStringList parts = line.split(QLatin1Char(','));
+    if (parts.size() < fields.size())
+        return false;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (!fields.at(i)(parts.at(i)))
+            return false;
+    }
+    return true;
+}
+
+// The text after the line's first full-width colon; empty when it has none.
+QString afterFullWidthColon(const QString& line)
+{
+    const qsizetype at = line.indexOf(QChar(u'\uFF1A'));
+    return at < 0 ? QString() : line.mid(at + 1);
 }
 
 bool readTextGroup(const QStringList& lines, qsizetype first, int version, OldRecord& r)
 {
     using namespace infotext;
     const auto line = [&](int n) -> const QString& { return lines.at(first + n - 1); };
+    const auto marked = [&](int n, const QList<Take>& atCommas, const Take& last) {
+        return takeList(scanList(line(n), QLatin1Char('=')), atCommas, ExtraCommas::Ignored, last);
+    };
     r.FileName = valueAfter(line(1), QLatin1Char(':'));
-
-    const QStringList dates = markedValues(line(2));
-    if (dates.size() < 2)
-        return false;
-    const auto modified = toDate(dates[0]);
-    const auto taken = toDate(dates.size() > 2 ? dates.last() : dates[1]);
-    if (!modified || !taken)
-        return false;
-    r.ModifiedDate = *modified;
-    r.TakeDate = *taken;
-
-    const QStringList sizes = markedValues(line(3));
-    if (sizes.size() < 4)
-        return false;
-    const auto code = toInt16(sizes[0]);
-    const auto width = toInt16(sizes[1]);
-    const auto height = toInt16(sizes[2]);
-    const auto kb = toSingle(sizes.last());
-    if (!code || !width || !height || !kb)
-        return false;
-    r.RotFlipCode = *code;
-    r.PicWidth = *width;
-    r.PicHeight = *height;
-    r.FileSizeKB = *kb;
-
-    const QChar fullWidthColon(u'：');
-    const auto afterFullColon = [&](const QString& l) {
-        const qsizetype at = l.indexOf(fullWidthColon);
-        return at < 0 ? QString() : l.mid(at + 1);
-    };
-    r.Title = afterFullColon(line(4));
-    r.Comment = afterFullColon(line(5));
-
-    const auto numbers = [](const QString& l, int n, QList<int16_t>& out) {
-        const QStringList parts = l.split(QLatin1Char(','));
-        if (parts.size() < n)
-            return false;
-        for (int i = 0; i < n; ++i) {
-            const auto v = toInt16(parts[i]);
-            if (!v)
-                return false;
-            out.append(*v);
-        }
-        return true;
-    };
-    QList<int16_t> thumb;
-    if (!numbers(line(6), 4, thumb))
-        return false;
-    r.ThumbL = thumb[0];
-    r.ThumbT = thumb[1];
-    r.ThumbW = thumb[2];
-    r.ThumbH = thumb[3];
-    if (version == 2) {
-        QList<int16_t> v2;
-        if (!numbers(line(7), 5, v2))
-            return false;
-        r.V2Intensity = v2[0];
-        r.V2Contrast = v2[1];
-        r.V2Gamma = v2[2];
-        r.V2Saturation = v2[3];
-        r.V2Hue = v2[4];
-    }
-    return true;
-}
-
-QString sFolderFile(const QString& infoFolder, const QString& name)
-{
-    const QString folder = infofile::trimFolder(infoFolder);
-    const QString sFolder = infofile::lookUp(folder, kSFolderName, 18);
-    if (sFolder.isEmpty())
-        return {};
-    const QString file = infofile::lookUp(folder + QLatin1Char('/') + sFolder, name, 0);
-    return file.isEmpty() ? QString() : folder + QLatin1Char('/') + sFolder + QLatin1Char('/') + file;
+    r.Title = afterFullWidthColon(line(4));
+    r.Comment = afterFullWidthColon(line(5));
+    return marked(2, {intoDate(r.ModifiedDate), intoDate(r.TakeDate)}, intoDate(r.TakeDate)) &&
+           marked(3, {into(r.RotFlipCode), into(r.PicWidth), into(r.PicHeight), into(r.FileSizeKB)},
+                  into(r.FileSizeKB)) &&
+           takeBareNumbers(line(6), {into(r.ThumbL), into(r.ThumbT), into(r.ThumbW), into(r.ThumbH)}) &&
+           (version != 2 || takeBareNumbers(line(7), {into(r.V2Intensity), into(r.V2Contrast), into(r.V2Gamma),
+                                                      into(r.V2Saturation), into(r.V2Hue)}));
 }
 
 int16_t readBinary(const QString& infoFolder, const QString& name, int version, AlbumInfo& album,
                    PictureTable& pictures, const InfoFileOptions& options, const QString& filePath)
 {
-    const QString path = filePath.isEmpty() ? sFolderFile(infoFolder, name) : filePath;
-    if (path.isEmpty())
-        return 0;
-    const auto bytes = infofile::readFile(path, kMaxOldFileBytes);
-    return bytes && decodeOldBinaryInfo(*bytes, version, album, pictures, options) ? -1 : 0;
+    const QString path = filePath.isEmpty() ? infofile::sFolderFilePath(infoFolder, name) : filePath;
+    return infofile::readWith(
+        path, [&](const QByteArray& bytes) { return decodeOldBinaryInfo(bytes, version, album, pictures, options); });
 }
 
 int16_t readText(const QString& infoFolder, const QString& name, int version, AlbumInfo& album, PictureTable& pictures,
                  const InfoFileOptions& options, const QString& filePath)
 {
-    QString path = filePath;
-    if (path.isEmpty()) {
-        const QString found = infofile::lookUp(infoFolder, name, 0);
-        if (found.isEmpty())
-            return 0;
-        path = infofile::trimFolder(infoFolder) + QLatin1Char('/') + found;
-    }
-    const auto bytes = infofile::readFile(path, kMaxOldFileBytes);
-    return bytes && decodeOldTextInfo(*bytes, version, album, pictures, options) ? -1 : 0;
+    const QString path = filePath.isEmpty() ? infofile::foundPath(infoFolder, name, 0) : filePath;
+    return infofile::readWith(
+        path, [&](const QByteArray& bytes) { return decodeOldTextInfo(bytes, version, album, pictures, options); });
 }
 
 } // namespace

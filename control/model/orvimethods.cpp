@@ -222,7 +222,7 @@ void ORVI::ConvertAlbInfoBtoA(const QString& RootPath)
 {
     StockInfoMover mover(m_state, openServices(), *this);
     StockMaintenance(m_state, *this).ConvertAlbInfoBtoA(RootPath, [&mover](const QString& albumFolder, int16_t& row) {
-        return mover.MoveStockInfoToAlbum(albumFolder, row, true);
+        return mover.MoveStockInfoToAlbum(albumFolder, row, true, StockInfoMover::Caller::StockMaintenance);
     });
 }
 

@@ -6,6 +6,8 @@
 #include "control/model/ORVI.h"
 
 #include "control/model/controlsetup.h"
+#include "control/pictures/albumguards.h"
+#include "control/pictures/thumbnailmaker.h"
 
 namespace orvi {
 
@@ -16,28 +18,34 @@ template <typename T> T fieldOf(const PictureInfo* picture, T PictureInfo::*fiel
     return picture ? picture->*field : T{};
 }
 
-bool isReadOnlyMode(const ControlState& state)
-{
-    return state.AlbOpenMode.compare(kModeReadOnly, Qt::CaseInsensitive) == 0;
-}
-
 } // namespace
 
 PictureInfo* ORVI::picture(int16_t PicNo)
 {
-    if (!m_state.AlbOpened || PicNo < 0 || PicNo >= m_state.Album.PicN || PicNo >= kMaxPictures)
+    if (!m_state.AlbOpened || !IsPictureNumber(m_state, PicNo))
         return nullptr;
     return &m_state.Pictures[PicNo];
 }
 
-bool ORVI::letAllowed() const
-{
-    return m_state.AlbOpened && !isReadOnlyMode(m_state);
-}
-
 PictureInfo* ORVI::pictureForLet(int16_t PicNo)
 {
-    return letAllowed() ? picture(PicNo) : nullptr;
+    return AlbumChangeable(m_state) ? picture(PicNo) : nullptr;
+}
+
+template <typename T> void ORVI::letAlbumField(T AlbumInfo::*field, const T& value)
+{
+    if (!AlbumChangeable(m_state))
+        return;
+    m_state.Album.*field = value;
+    m_state.Edited = true;
+}
+
+template <typename T> void ORVI::letPictureField(int16_t PicNo, T PictureInfo::*field, const T& value)
+{
+    if (PictureInfo* p = pictureForLet(PicNo)) {
+        p->*field = value;
+        m_state.Edited = true;
+    }
 }
 
 // ---- Album properties ----
@@ -49,10 +57,7 @@ QString ORVI::AlbTitle()
 
 void ORVI::setAlbTitle(const QString& value)
 {
-    if (!letAllowed())
-        return;
-    m_state.Album.AlbTitle = value;
-    m_state.Edited = true;
+    letAlbumField(&AlbumInfo::AlbTitle, value);
 }
 
 QString ORVI::AlbComment()
@@ -62,10 +67,7 @@ QString ORVI::AlbComment()
 
 void ORVI::setAlbComment(const QString& value)
 {
-    if (!letAllowed())
-        return;
-    m_state.Album.AlbComment = value;
-    m_state.Edited = true;
+    letAlbumField(&AlbumInfo::AlbComment, value);
 }
 
 double ORVI::AlbDate()
@@ -75,10 +77,7 @@ double ORVI::AlbDate()
 
 void ORVI::setAlbDate(double value)
 {
-    if (!letAllowed())
-        return;
-    m_state.Album.AlbDate = value;
-    m_state.Edited = true;
+    letAlbumField(&AlbumInfo::AlbDate, value);
 }
 
 int16_t ORVI::PicN()
@@ -98,10 +97,7 @@ int16_t ORVI::IndexPicNo()
 
 void ORVI::setIndexPicNo(int16_t value)
 {
-    if (!letAllowed())
-        return;
-    m_state.Album.IndexPicNo = value;
-    m_state.Edited = true;
+    letAlbumField(&AlbumInfo::IndexPicNo, value);
 }
 
 bool ORVI::ReadOnlyAlb()
@@ -136,10 +132,7 @@ QVariant ORVI::ExAlbInfo0()
 
 void ORVI::setExAlbInfo0(const QVariant& value)
 {
-    if (!letAllowed())
-        return;
-    m_state.Album.ExAlbInfo0 = value;
-    m_state.Edited = true;
+    letAlbumField(&AlbumInfo::ExAlbInfo0, value);
 }
 
 QVariant ORVI::ExAlbInfo1()
@@ -149,10 +142,7 @@ QVariant ORVI::ExAlbInfo1()
 
 void ORVI::setExAlbInfo1(const QVariant& value)
 {
-    if (!letAllowed())
-        return;
-    m_state.Album.ExAlbInfo1 = value;
-    m_state.Edited = true;
+    letAlbumField(&AlbumInfo::ExAlbInfo1, value);
 }
 
 bool ORVI::WritableDisk()
@@ -184,10 +174,7 @@ QString ORVI::OriginFileName(int16_t PicNo)
 
 void ORVI::setOriginFileName(int16_t PicNo, const QString& value)
 {
-    if (PictureInfo* p = pictureForLet(PicNo)) {
-        p->OriginFileName = value;
-        m_state.Edited = true;
-    }
+    letPictureField(PicNo, &PictureInfo::OriginFileName, value);
 }
 
 QString ORVI::FileName(int16_t PicNo)
@@ -212,10 +199,7 @@ double ORVI::TakeDate(int16_t PicNo)
 
 void ORVI::setTakeDate(int16_t PicNo, double value)
 {
-    if (PictureInfo* p = pictureForLet(PicNo)) {
-        p->TakeDate = value;
-        m_state.Edited = true;
-    }
+    letPictureField(PicNo, &PictureInfo::TakeDate, value);
 }
 
 int16_t ORVI::PicWidth(int16_t PicNo)
@@ -250,7 +234,7 @@ void ORVI::setTitle(int16_t PicNo, const QString& value)
     if (!p)
         return;
     p->Title = value;
-    if (m_state.B_AviExcuteEnable == 1 && isMovieName(p->FileName))
+    if (IsMoviePicture(m_state, *p))
         remakeMovieThumbnail(PicNo);
     m_state.Edited = true;
 }
@@ -262,10 +246,7 @@ QString ORVI::Comment(int16_t PicNo)
 
 void ORVI::setComment(int16_t PicNo, const QString& value)
 {
-    if (PictureInfo* p = pictureForLet(PicNo)) {
-        p->Comment = value;
-        m_state.Edited = true;
-    }
+    letPictureField(PicNo, &PictureInfo::Comment, value);
 }
 
 bool ORVI::Selected(int16_t PicNo)
@@ -281,7 +262,7 @@ void ORVI::setSelected(int16_t PicNo, bool value)
     if (!p)
         return;
     p->Selected = value;
-    if (!isReadOnlyMode(m_state))
+    if (!IsReadOnlyMode(m_state))
         m_state.Edited = true;
 }
 
@@ -367,10 +348,7 @@ bool ORVI::NonOverScan(int16_t PicNo)
 
 void ORVI::setNonOverScan(int16_t PicNo, const bool& value)
 {
-    if (PictureInfo* p = pictureForLet(PicNo)) {
-        p->NonOverScan = value;
-        m_state.Edited = true;
-    }
+    letPictureField(PicNo, &PictureInfo::NonOverScan, value);
 }
 
 QVariant ORVI::OpPicInfo0(int16_t PicNo)
@@ -380,10 +358,7 @@ QVariant ORVI::OpPicInfo0(int16_t PicNo)
 
 void ORVI::setOpPicInfo0(int16_t PicNo, const QVariant& value)
 {
-    if (PictureInfo* p = pictureForLet(PicNo)) {
-        p->OpPicInfo0 = value;
-        m_state.Edited = true;
-    }
+    letPictureField(PicNo, &PictureInfo::OpPicInfo0, value);
 }
 
 QVariant ORVI::OpPicInfo1(int16_t PicNo)
@@ -393,10 +368,7 @@ QVariant ORVI::OpPicInfo1(int16_t PicNo)
 
 void ORVI::setOpPicInfo1(int16_t PicNo, const QVariant& value)
 {
-    if (PictureInfo* p = pictureForLet(PicNo)) {
-        p->OpPicInfo1 = value;
-        m_state.Edited = true;
-    }
+    letPictureField(PicNo, &PictureInfo::OpPicInfo1, value);
 }
 
 QVariant ORVI::OpPicInfo2(int16_t PicNo)
@@ -406,10 +378,7 @@ QVariant ORVI::OpPicInfo2(int16_t PicNo)
 
 void ORVI::setOpPicInfo2(int16_t PicNo, const QVariant& value)
 {
-    if (PictureInfo* p = pictureForLet(PicNo)) {
-        p->OpPicInfo2 = value;
-        m_state.Edited = true;
-    }
+    letPictureField(PicNo, &PictureInfo::OpPicInfo2, value);
 }
 
 QVariant ORVI::OpPicInfo3(int16_t PicNo)
@@ -419,10 +388,7 @@ QVariant ORVI::OpPicInfo3(int16_t PicNo)
 
 void ORVI::setOpPicInfo3(int16_t PicNo, const QVariant& value)
 {
-    if (PictureInfo* p = pictureForLet(PicNo)) {
-        p->OpPicInfo3 = value;
-        m_state.Edited = true;
-    }
+    letPictureField(PicNo, &PictureInfo::OpPicInfo3, value);
 }
 
 bool ORVI::InvDispFile(int16_t PicNo)

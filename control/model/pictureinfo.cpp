@@ -1,13 +1,13 @@
 #include "control/model/pictureinfo.h"
 
+#include "control/model/olevariant.h"
+
 namespace orvi {
 
 namespace {
 void defaultIfEmpty(QVariant& value, short fallback)
 {
-    const bool empty =
-        !value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
-    if (empty)
+    if (isEmptyVariant(value))
         value = QVariant::fromValue<short>(fallback);
 }
 } // namespace

@@ -25,16 +25,21 @@ constexpr qint64 kRoomReserve = 100000;
 
 const QStringList kInfoFolders{QStringLiteral("sFolder"), QStringLiteral("rFolder"), QStringLiteral("pFolder")};
 
-QString child(const QString& folder, const QString& name)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
-
 // The sub-folder's own name when the folder holds it (hidden or not), else empty.
 QString infoFolder(const QString& folder, const QString& name)
 {
-    const QString found = SafeDir(child(folder, name), kDirHidden);
+    const QString found = SafeDir(childPath(folder, name), kDirHidden);
     return found.compare(name, Qt::CaseInsensitive) == 0 ? found : QString();
+}
+
+// Any of the information items is in the folder.
+bool holdsInformation(const QString& folder)
+{
+    for (const QString& name : kInfoFolders) {
+        if (!infoFolder(folder, name).isEmpty())
+            return true;
+    }
+    return !StockInfoMover::textInfoFileName(folder).isEmpty();
 }
 
 } // namespace
@@ -46,15 +51,28 @@ StockInfoMover::StockInfoMover(ControlState& state, OpenServices& services, Prog
 
 QString StockInfoMover::textInfoFileName(const QString& folder)
 {
-    QString name = SafeDir(child(folder, QStringLiteral("TextPicInfo3.txt")), kMaskHiddenFiles);
+    QString name = SafeDir(childPath(folder, QStringLiteral("TextPicInfo3.txt")), kMaskHiddenFiles);
     if (name.isEmpty())
-        name = SafeDir(child(folder, QStringLiteral("TextPicInfo2.txt")), kMaskFiles);
+        name = SafeDir(childPath(folder, QStringLiteral("TextPicInfo2.txt")), kMaskFiles);
     if (name.isEmpty())
-        name = SafeDir(child(folder, QStringLiteral("TextPicInfo.txt")), kMaskFiles);
+        name = SafeDir(childPath(folder, QStringLiteral("TextPicInfo.txt")), kMaskFiles);
     return name;
 }
 
-bool StockInfoMover::MoveStockInfoToAlbum(const QString& albumFolder, int16_t& s, bool bothSides)
+int16_t StockInfoMover::takeNextRow(ControlState& state, int keptRow)
+{
+    if (state.StockNMax <= 0)
+        return -1;
+    StockRows::sizeTable(state);
+    if (state.StockN < state.StockNMax)
+        return state.StockN++;
+    const int last = state.StockNMax - 1;
+    if (last != keptRow)
+        return int16_t(last);
+    return last > 0 ? int16_t(last - 1) : int16_t(-1);
+}
+
+bool StockInfoMover::MoveStockInfoToAlbum(const QString& albumFolder, int16_t& s, bool bothSides, Caller caller)
 {
     if (bothSides && m_services.compareAlbumWithStock(m_state, albumFolder, s) == 0) {
         DeleteStockEntry(s);
@@ -64,8 +82,11 @@ bool StockInfoMover::MoveStockInfoToAlbum(const QString& albumFolder, int16_t& s
     if (!StockRows::inUse(m_state, s))
         return false;
 
-    QString source = StockRows::stockFolderOfRow(m_state, s);
-    if (infoFolder(source, QStringLiteral("sFolder")).isEmpty())
+    const QString stock = StockRows::stockFolderOfRow(m_state, s);
+    QString source = stock;
+    // Without an album opening, AlbInfoFolder is what the album closed last left behind
+    // and holds nothing of this album: a trimmed stock folder is then moved as it is.
+    if (caller == Caller::AlbumOpen && infoFolder(source, QStringLiteral("sFolder")).isEmpty())
         source = m_state.AlbInfoFolder;
     const QString text = textInfoFileName(source);
 
@@ -75,24 +96,36 @@ bool StockInfoMover::MoveStockInfoToAlbum(const QString& albumFolder, int16_t& s
         for (const QString& name : kInfoFolders) {
             const QString found = infoFolder(source, name);
             if (!found.isEmpty())
-                need += m_services.treeSize(child(source, found));
+                need += m_services.treeSize(childPath(source, found));
         }
         if (!text.isEmpty())
-            need += double(std::max<qint64>(zv::fileLength(child(source, text)), 0));
+            need += double(std::max<qint64>(zv::fileLength(childPath(source, text)), 0));
         if (need + kRoomReserve > double(free))
             return false;
     }
 
     const double sourceSize = m_services.treeSize(source);
-    // The stock folder goes only after everything in it has arrived, so that a failed
-    // move never costs the album its information.
+    // The stock folder and its row go only after everything has arrived and nothing of
+    // the information is left in the stock folder, so that a move that did less than it
+    // reported never costs the album its information.
+    QStringList moved;
     for (const QString& name : kInfoFolders) {
         const QString found = infoFolder(source, name);
-        if (!found.isEmpty() &&
-            !m_services.folderOperation(m_state, kModeMove, child(source, found), child(albumFolder, name)))
+        if (found.isEmpty())
+            continue;
+        if (!m_services.folderOperation(m_state, kModeMove, childPath(source, found), childPath(albumFolder, name)))
+            return false;
+        moved.append(name);
+    }
+    if (!text.isEmpty() && !m_services.fileOperation(kModeMove, childPath(source, text), childPath(albumFolder, text)))
+        return false;
+    for (const QString& name : moved) {
+        if (infoFolder(albumFolder, name).isEmpty())
             return false;
     }
-    if (!text.isEmpty() && !m_services.fileOperation(kModeMove, child(source, text), child(albumFolder, text)))
+    if (!text.isEmpty() && SafeDir(childPath(albumFolder, text), kMaskHiddenFiles).isEmpty())
+        return false;
+    if (holdsInformation(stock))
         return false;
     StockRows::addToTotal(m_state, -sourceSize);
     m_services.folderOperation(m_state, kModeDelete, source, QString());
@@ -146,15 +179,9 @@ bool StockInfoMover::ConvertAlbumToStock(const QString& albumFolder, int16_t& s,
         if (compared == 0)
             refreshRow(s, albumFolder);
     } else {
-        if (m_state.StockNMax <= 0)
+        s = takeNextRow(m_state);
+        if (s < 0)
             return failConvert();
-        StockRows::sizeTable(m_state);
-        if (m_state.StockN >= m_state.StockNMax) {
-            s = int16_t(m_state.StockN - 1);
-        } else {
-            s = m_state.StockN;
-            ++m_state.StockN;
-        }
         refreshRow(s, albumFolder);
         const int folderNo = m_services.freeStockFolderNo(m_state, s);
         if (folderNo < 0)
@@ -181,12 +208,12 @@ bool StockInfoMover::ConvertAlbumToStock(const QString& albumFolder, int16_t& s,
     for (const auto& item : items) {
         if (item.isFile) {
             if (!item.name.isEmpty() &&
-                !m_services.fileOperation(kModeMove, child(albumFolder, item.name), child(target, item.name)))
+                !m_services.fileOperation(kModeMove, childPath(albumFolder, item.name), childPath(target, item.name)))
                 return failConvert();
         } else {
             const QString found = infoFolder(albumFolder, item.name);
-            if (!found.isEmpty() &&
-                !m_services.folderOperation(m_state, kModeMove, child(albumFolder, found), child(target, item.name)))
+            if (!found.isEmpty() && !m_services.folderOperation(m_state, kModeMove, childPath(albumFolder, found),
+                                                                childPath(target, item.name)))
                 return failConvert();
         }
         m_progress.setProgressValue(item.progress);
@@ -200,7 +227,7 @@ bool StockInfoMover::ConvertAlbumToStock(const QString& albumFolder, int16_t& s,
     // The moved records against the folder's picture files: records whose file is gone
     // are dropped, new files appended; the synchronisation that follows does the rest.
     QList<zv::DirEntry> files;
-    zv::dirList(child(albumFolder, QStringLiteral("*.*")), zv::Attr::Normal, files);
+    zv::dirList(childPath(albumFolder, QStringLiteral("*.*")), zv::Attr::Normal, files);
     QList<zv::DirEntry> pictureFiles;
     for (const zv::DirEntry& entry : files) {
         if (isPicExtension(m_state, entry.name))
@@ -229,7 +256,7 @@ bool StockInfoMover::ConvertAlbumToStock(const QString& albumFolder, int16_t& s,
                 continue;
             if (count >= kMaxPictures)
                 return failConvert();
-            const QString path = child(albumFolder, pictureFiles[f].name);
+            const QString path = childPath(albumFolder, pictureFiles[f].name);
             PictureInfo& rec = (*pictures)[count];
             rec.FileName = pictureFiles[f].name;
             rec.FileSize = int32_t(std::min<qint64>(pictureFiles[f].size, INT32_MAX));
@@ -264,11 +291,11 @@ void StockInfoMover::DeleteAlbumSideInfo(const QString& folder)
     for (const QString& name : kInfoFolders) {
         const QString found = infoFolder(folder, name);
         if (!found.isEmpty())
-            m_services.folderOperation(m_state, kModeDelete, child(folder, found), QString());
+            m_services.folderOperation(m_state, kModeDelete, childPath(folder, found), QString());
     }
     const QString text = textInfoFileName(folder);
     if (!text.isEmpty())
-        m_services.fileOperation(kModeDelete, child(folder, text), QString());
+        m_services.fileOperation(kModeDelete, childPath(folder, text), QString());
 }
 
 bool StockInfoMover::DeleteStockEntry(int16_t s)
@@ -279,11 +306,11 @@ bool StockInfoMover::DeleteStockEntry(int16_t s)
     StockRows::addToTotal(m_state, -m_services.treeSize(folder));
     for (const QString& name : kInfoFolders) {
         const QString found = infoFolder(folder, name);
-        if (!found.isEmpty() && !m_services.folderOperation(m_state, kModeDelete, child(folder, found), QString()))
+        if (!found.isEmpty() && !m_services.folderOperation(m_state, kModeDelete, childPath(folder, found), QString()))
             return false;
     }
-    const QString text = SafeDir(child(folder, QStringLiteral("TextPicInfo3.txt")), kMaskHiddenFiles);
-    if (!text.isEmpty() && !m_services.fileOperation(kModeDelete, child(folder, text), QString()))
+    const QString text = SafeDir(childPath(folder, QStringLiteral("TextPicInfo3.txt")), kMaskHiddenFiles);
+    if (!text.isEmpty() && !m_services.fileOperation(kModeDelete, childPath(folder, text), QString()))
         return false;
     if (!SafeDir(folder, kDirHidden).isEmpty() && !m_services.folderOperation(m_state, kModeDelete, folder, QString()))
         return false;

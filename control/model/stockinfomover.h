@@ -20,11 +20,16 @@ class StockInfoMover
 public:
     StockInfoMover(ControlState& state, OpenServices& services, ProgressReporter& progress);
 
+    // Who moves information back: the open of the album, or the stock maintenance while
+    // no album is open.
+    enum class Caller { AlbumOpen, StockMaintenance };
+
     // A mode: moves row s's stock information back into the album folder, removes the
     // stock folder and the row (the table file is written by the next save) and sets s
-    // to -1. False when the album's drive lacks room or a move fails; what was moved
-    // stays moved and the stock folder is kept.
-    bool MoveStockInfoToAlbum(const QString& albumFolder, int16_t& s, bool bothSides);
+    // to -1. A stock folder without sFolder is read through AlbInfoFolder only by the
+    // open. False when the album's drive lacks room, a move fails, or the information
+    // did not all arrive; what was moved stays moved and the stock folder and row are kept.
+    bool MoveStockInfoToAlbum(const QString& albumFolder, int16_t& s, bool bothSides, Caller caller);
 
     // B mode: moves the album folder's information into row s's stock folder (a new row
     // without bothSides), reconciles it with the folder's picture files and saves it
@@ -41,6 +46,11 @@ public:
     // The first text information file of a folder: "TextPicInfo3.txt" (hidden too), then
     // "TextPicInfo2.txt" and "TextPicInfo.txt" (not hidden); empty when none.
     static QString textInfoFileName(const QString& folder);
+
+    // The row a new stock entry of the open goes into: slot StockN (StockN grows by one),
+    // or the last slot, overwritten, when the table is full; the slot before it when the
+    // last one is keptRow (the open album's own row). -1 without a table.
+    static int16_t takeNextRow(ControlState& state, int keptRow = -1);
 
 private:
     bool failConvert();

@@ -212,21 +212,8 @@ PictureInfo SyncRules::newRecord(const NewPicture& entry, QSize pixelSize)
 
 int SyncRules::compact(PictureTable& pictures, InvDispFlags& invDisp, const SlotMarks& keep, int count)
 {
-    int w = 0;
-    for (int i = 0; i < count && i < kMaxPictures; ++i) {
-        if (!keep[i])
-            continue;
-        if (w != i) {
-            pictures[w] = std::move(pictures[i]);
-            invDisp[w] = invDisp[i];
-        }
-        ++w;
-    }
-    for (int i = w; i < kMaxPictures; ++i) {
-        pictures[i] = PictureInfo();
-        invDisp[i] = false;
-    }
-    return w;
+    compactSlots(invDisp, keep, count);
+    return compactSlots(pictures, keep, count);
 }
 
 bool SyncRules::isBlankOriginName(const QString& name)

@@ -96,6 +96,21 @@ public:
     // Moves the kept records of slots 0..count-1 to the front in their order, each InvDispFile
     // flag with its record, and blanks every slot after them. Answers the number kept.
     static int compact(PictureTable& pictures, InvDispFlags& invDisp, const SlotMarks& keep, int count);
+    // The same for any other table kept beside the records.
+    template <typename T> static int compactSlots(std::array<T, kMaxPictures>& table, const SlotMarks& keep, int count)
+    {
+        int w = 0;
+        for (int i = 0; i < count && i < kMaxPictures; ++i) {
+            if (!keep[i])
+                continue;
+            if (w != i)
+                table[w] = std::move(table[i]);
+            ++w;
+        }
+        for (int i = w; i < kMaxPictures; ++i)
+            table[i] = T();
+        return w;
+    }
 
     // An OriginFileName that carries nothing: empty, one blank or one full-width blank.
     static bool isBlankOriginName(const QString& name);

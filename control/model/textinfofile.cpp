@@ -11,9 +11,6 @@ namespace orvi {
 
 namespace {
 
-// A text file longer than this is no information file (300 blocks of long texts fit easily).
-constexpr qint64 kMaxTextBytes = 256LL * 1024 * 1024;
-
 const QString kCrLf = QStringLiteral("\r\n");
 
 QString num(qint64 v)
@@ -59,6 +56,20 @@ QString blockText(int number, PictureInfo& p, bool keepSpareValues)
     return t;
 }
 
+// Line 1 of a block: the number, ":", FileName, ",FileType:", FileType. The name is the
+// text from the first ":" to the last ",", which is what the separators alone give for every
+// name a Windows system can hold, and keeps a name with a colon (possible here) whole.
+void readNameLine(const QString& line, PictureInfo& p)
+{
+    const infotext::ListValues v = infotext::scanList(line, QLatin1Char(':'));
+    p.FileType = v.last;
+    if (v.atCommas.isEmpty())
+        return;
+    const qsizetype end = line.lastIndexOf(QLatin1Char(','));
+    const qsizetype start = line.left(end).indexOf(QLatin1Char(':')) + 1;
+    p.FileName = line.mid(start, end - start);
+}
+
 // Reads one picture block's 17 lines into the record; false when a value does not
 // convert or the 17th line is not empty.
 bool readBlock(const QStringList& lines, qsizetype first, PictureInfo& p)
@@ -66,125 +77,27 @@ bool readBlock(const QStringList& lines, qsizetype first, PictureInfo& p)
     using namespace infotext;
     const auto line = [&](int n) -> const QString& { return lines.at(first + n - 1); };
     const QChar colon(u':');
+    const auto single = [&](int n, const Take& take) { return take(valueAfter(line(n), colon)); };
+    const auto list = [&](int n, QChar marker, const QList<Take>& atCommas, ExtraCommas extra, const Take& last) {
+        return takeList(scanList(line(n), marker), atCommas, extra, last);
+    };
+    constexpr auto repeat = ExtraCommas::RepeatLast;
+    constexpr auto ignored = ExtraCommas::Ignored;
 
-    ListValues v = scanList(line(1), colon);
-    for (const QString& s : std::as_const(v.atCommas))
-        p.FileName = s;
-    p.FileType = v.last;
-    p.OriginFileName = valueAfter(line(2), colon);
-
-    v = scanList(line(3), QLatin1Char('='));
-    for (const QString& s : std::as_const(v.atCommas)) {
-        const auto d = toDate(s);
-        if (!d)
-            return false;
-        p.ModifiedDate = *d;
-    }
-    const auto take = toDate(v.last);
-    if (!take)
+    readNameLine(line(1), p);
+    const bool read =
+        single(2, into(p.OriginFileName)) &&
+        list(3, QLatin1Char('='), {intoDate(p.ModifiedDate)}, repeat, intoDate(p.TakeDate)) &&
+        list(4, colon, {into(p.PicWidth), into(p.PicHeight), into(p.FileSize)}, ignored, into(p.ModFileSize)) &&
+        single(5, into(p.Title)) && single(6, into(p.Comment)) &&
+        list(7, colon, {into(p.Selected), into(p.ThumbL), into(p.ThumbT), into(p.ThumbW)}, repeat, into(p.ThumbH)) &&
+        list(8, colon, {into(p.Fliped)}, repeat, into(p.RotAngle)) &&
+        list(9, colon, {into(p.Intensity), into(p.Contrast)}, ignored, into(p.Gamma)) &&
+        list(10, colon, {into(p.Hue)}, repeat, into(p.Saturation)) &&
+        list(11, colon, {into(p.Sharpen), into(p.Triming), into(p.TrimBackColor)}, ignored, into(p.PicModified)) &&
+        single(12, into(p.NonOverScan));
+    if (!read)
         return false;
-    p.TakeDate = *take;
-
-    v = scanList(line(4), colon);
-    for (qsizetype i = 0; i < v.atCommas.size() && i < 3; ++i) {
-        if (i < 2) {
-            const auto n = toInt16(v.atCommas[i]);
-            if (!n)
-                return false;
-            (i == 0 ? p.PicWidth : p.PicHeight) = *n;
-        } else {
-            const auto n = toInt32(v.atCommas[i]);
-            if (!n)
-                return false;
-            p.FileSize = *n;
-        }
-    }
-    const auto modSize = toInt32(v.last);
-    if (!modSize)
-        return false;
-    p.ModFileSize = *modSize;
-
-    p.Title = valueAfter(line(5), colon);
-    p.Comment = valueAfter(line(6), colon);
-
-    v = scanList(line(7), colon);
-    for (qsizetype i = 0; i < v.atCommas.size(); ++i) {
-        if (i == 0) {
-            const auto b = toBool(v.atCommas[i]);
-            if (!b)
-                return false;
-            p.Selected = *b;
-            continue;
-        }
-        const auto n = toInt16(v.atCommas[i]);
-        if (!n)
-            return false;
-        (i == 1 ? p.ThumbL : i == 2 ? p.ThumbT : p.ThumbW) = *n;
-    }
-    const auto thumbH = toInt16(v.last);
-    if (!thumbH)
-        return false;
-    p.ThumbH = *thumbH;
-
-    v = scanList(line(8), colon);
-    for (const QString& s : std::as_const(v.atCommas)) {
-        const auto b = toBool(s);
-        if (!b)
-            return false;
-        p.Fliped = *b;
-    }
-    const auto rot = toInt32(v.last);
-    if (!rot)
-        return false;
-    p.RotAngle = *rot;
-
-    v = scanList(line(9), colon);
-    for (qsizetype i = 0; i < v.atCommas.size() && i < 2; ++i) {
-        const auto n = toInt32(v.atCommas[i]);
-        if (!n)
-            return false;
-        (i == 0 ? p.Intensity : p.Contrast) = *n;
-    }
-    const auto gamma = toInt32(v.last);
-    if (!gamma)
-        return false;
-    p.Gamma = *gamma;
-
-    v = scanList(line(10), colon);
-    for (const QString& s : std::as_const(v.atCommas)) {
-        const auto n = toInt32(s);
-        if (!n)
-            return false;
-        p.Hue = *n;
-    }
-    const auto sat = toInt32(v.last);
-    if (!sat)
-        return false;
-    p.Saturation = *sat;
-
-    v = scanList(line(11), colon);
-    for (qsizetype i = 0; i < v.atCommas.size() && i < 3; ++i) {
-        if (i == 1) {
-            const auto b = toBool(v.atCommas[i]);
-            if (!b)
-                return false;
-            p.Triming = *b;
-            continue;
-        }
-        const auto n = toInt32(v.atCommas[i]);
-        if (!n)
-            return false;
-        (i == 0 ? p.Sharpen : p.TrimBackColor) = *n;
-    }
-    const auto modified = toBool(v.last);
-    if (!modified)
-        return false;
-    p.PicModified = *modified;
-
-    const auto overScan = toBool(valueAfter(line(12), colon));
-    if (!overScan)
-        return false;
-    p.NonOverScan = *overScan;
     p.OpPicInfo0 = valueAfter(line(13), colon);
     p.OpPicInfo1 = valueAfter(line(14), colon);
     p.OpPicInfo2 = valueAfter(line(15), colon);
@@ -225,32 +138,13 @@ bool decodeTextPicInfo3(const QByteArray& bytes, AlbumInfo& a, PictureTable& pic
         return false;
     if (lines.size() < 11)
         return false;
-    const QChar colon(u':');
-    const auto value = [&](int n) { return valueAfter(lines.at(n - 1), colon); };
-    a.AlbTitle = value(2);
-    a.AlbComment = value(3);
-    const auto albDate = toDate(value(4));
-    if (!albDate)
+    const auto single = [&](int n, const Take& take) { return take(valueAfter(lines.at(n - 1), QLatin1Char(':'))); };
+    if (!(single(2, into(a.AlbTitle)) && single(3, into(a.AlbComment)) && single(4, intoDate(a.AlbDate)) &&
+          single(5, into(a.PicN)) && single(6, into(a.TotalSize)) && single(7, into(a.IndexPicNo)) &&
+          single(8, into(a.ReadOnlyAlb))))
         return false;
-    a.AlbDate = *albDate;
-    const auto picN = toInt16(value(5));
-    if (!picN)
-        return false;
-    a.PicN = *picN;
-    const auto total = toInt32(value(6));
-    if (!total)
-        return false;
-    a.TotalSize = *total;
-    const auto index = toInt16(value(7));
-    if (!index)
-        return false;
-    a.IndexPicNo = *index;
-    const auto readOnly = toBool(value(8));
-    if (!readOnly)
-        return false;
-    a.ReadOnlyAlb = *readOnly;
-    a.ExAlbInfo0 = value(9);
-    a.ExAlbInfo1 = value(10);
+    a.ExAlbInfo0 = valueAfter(lines.at(8), QLatin1Char(':'));
+    a.ExAlbInfo1 = valueAfter(lines.at(9), QLatin1Char(':'));
     if (a.PicN == 0)
         return true;
     if (a.PicN < 0)
@@ -269,17 +163,9 @@ bool decodeTextPicInfo3(const QByteArray& bytes, AlbumInfo& a, PictureTable& pic
 
 int16_t ReadTextPicInfo3(const QString& infoFolder, AlbumInfo& album, PictureTable& pictures, const QString& filePath)
 {
-    QString path = filePath;
-    if (path.isEmpty()) {
-        const QString name = infofile::lookUp(infoFolder, kTextPicInfo3Name, 2);
-        if (name.isEmpty())
-            return 0;
-        path = infofile::trimFolder(infoFolder) + QLatin1Char('/') + name;
-    }
-    const auto bytes = infofile::readFile(path, kMaxTextBytes);
-    if (!bytes)
-        return 0;
-    return decodeTextPicInfo3(*bytes, album, pictures) ? -1 : 0;
+    const QString path = filePath.isEmpty() ? infofile::foundPath(infoFolder, kTextPicInfo3Name, 2) : filePath;
+    return infofile::readWith(path,
+                              [&](const QByteArray& bytes) { return decodeTextPicInfo3(bytes, album, pictures); });
 }
 
 } // namespace orvi

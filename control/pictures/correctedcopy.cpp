@@ -141,9 +141,7 @@ bool MakeCorrectedCopy(ControlState& state, int PicNo)
     rec.PicModified = changed;
     if (!ensureRFolder(copyPath))
         return false;
-    const zv::SaveFormat format =
-        zv::ImagingComponent::saveFormatFromCode(state.LeedSavePicType).value_or(zv::SaveFormat::Jpeg);
-    if (!lead.save(copyPath, format, 24, kCopyQualityFactor).ok())
+    if (!lead.save(copyPath, DerivedSaveFormat(state), 24, kCopyQualityFactor).ok())
         return false;
     const qint64 size = zv::fileLength(copyPath);
     if (size < 0)

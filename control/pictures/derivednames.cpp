@@ -1,6 +1,7 @@
 #include "control/pictures/derivednames.h"
 
 #include "control/model/pathhelpers.h"
+#include "platform/text/cp932.h"
 #include "platform/text/textcompare.h"
 
 namespace orvi {
@@ -116,7 +117,15 @@ bool IsPlainFileName(const QString& name)
 
 bool IsTypedFileName(const QString& name)
 {
-    return IsPlainFileName(name) && !name.contains(QLatin1Char('\\'));
+    // Albums travel on FAT and NTFS media, and their information files hold names in CP932.
+    static const QString kForbidden = QStringLiteral("\\:*?\"<>|");
+    if (!IsPlainFileName(name) || !zv::isCp932Encodable(name))
+        return false;
+    for (const QChar c : name) {
+        if (kForbidden.contains(c) || c.unicode() < 0x20)
+            return false;
+    }
+    return true;
 }
 
 } // namespace orvi

@@ -42,7 +42,9 @@ QString GetOldRotatedFilePath(const QString& folder, const QString& fileName);
 // True for a name that can stand for one entry of a folder: not empty, not "." or "..", and
 // without "/" or NUL. Names read from records touch the disk only then.
 bool IsPlainFileName(const QString& name);
-// A name typed or handed in for a new file: a plain name without "\" either.
+// A name typed or handed in for a new file: a plain name that FAT and NTFS media can hold
+// (none of \ : * ? " < > | or control characters) and that CP932 can write into the
+// information files.
 bool IsTypedFileName(const QString& name);
 
 } // namespace orvi

@@ -24,20 +24,14 @@ namespace {
 constexpr int kThumbQualityFactor = 20;
 constexpr double kPreviewAspectTolerance = 0.2;
 
-zv::SaveFormat saveFormat(const ControlState& state)
-{
-    // The files are named ".jpg": a code that names no format we write still gives a JPEG.
-    return zv::ImagingComponent::saveFormatFromCode(state.LeedSavePicType).value_or(zv::SaveFormat::Jpeg);
-}
-
 // A failed save is tried once more after making the file writable and visible; the second
 // result is not looked at.
 void saveThumbnail(const ControlState& state, const zv::ImagingComponent& lead, const QString& path)
 {
-    if (lead.save(path, saveFormat(state), 24, kThumbQualityFactor).ok())
+    if (lead.save(path, DerivedSaveFormat(state), 24, kThumbQualityFactor).ok())
         return;
     zv::setFileAttributes(path, 0);
-    lead.save(path, saveFormat(state), 24, kThumbQualityFactor);
+    lead.save(path, DerivedSaveFormat(state), 24, kThumbQualityFactor);
 }
 
 bool fitAndSave(ControlState& state, PictureInfo& rec, zv::ImagingComponent& lead, int width, int height,
@@ -121,10 +115,16 @@ bool drawMovieThumbnail(const ControlState& state, const QString& background, co
     PrintWrappedText(surface, text, widthLimit, lineGap, height, x, y, 8, fontSize, Qt::black, 0);
     zv::ImagingComponent lead;
     lead.setBitmap(surface.image);
-    return lead.save(path, saveFormat(state), 24, kThumbQualityFactor).ok();
+    return lead.save(path, DerivedSaveFormat(state), 24, kThumbQualityFactor).ok();
 }
 
 } // namespace
+
+zv::SaveFormat DerivedSaveFormat(const ControlState& state)
+{
+    // The files are named ".jpg": a code that names no format we write still gives a JPEG.
+    return zv::ImagingComponent::saveFormatFromCode(state.LeedSavePicType).value_or(zv::SaveFormat::Jpeg);
+}
 
 bool IsMoviePicture(const ControlState& state, const PictureInfo& rec)
 {

@@ -8,6 +8,7 @@
 // different pictures may run on several threads.
 
 #include "control/model/controlstate.h"
+#include "platform/imaging/imagingcomponent.h"
 
 #include <QImage>
 #include <QString>
@@ -21,6 +22,10 @@ bool MakeThumbnail(ControlState& state, int PicNo, const QImage* corrected = nul
 
 // The movie branch: the background bitmaps with the movie's name, length and size.
 bool MakeMovieThumbnail(ControlState& state, int PicNo);
+
+// The format thumbnails and corrected copies are saved in: the host's SetLeedSavePicType
+// code, or JPEG when it names no format we write.
+zv::SaveFormat DerivedSaveFormat(const ControlState& state);
 
 // True when picture PicNo is an avi movie while movies are enabled.
 bool IsMoviePicture(const ControlState& state, const PictureInfo& rec);

@@ -1,5 +1,6 @@
 #include "control/stock/albuminfomerge.h"
 
+#include "control/model/infofileaccess.h"
 #include "control/model/pathhelpers.h"
 #include "control/stock/shellops.h"
 #include "control/stock/stockalbuminfo.h"
@@ -69,6 +70,25 @@ bool freshWorkFolder(const QString& work)
     return zv::makeFolder(work).ok();
 }
 
+// True when the folder holds an information file of any version, readable or not.
+bool holdsInformationFile(const QString& folder)
+{
+    const QString sFolder = infofile::lookUp(folder, QStringLiteral("sFolder"), kMaskHiddenFolders);
+    if (!sFolder.isEmpty()) {
+        for (const QString& name :
+             {QStringLiteral("PicInfo3.afi"), QStringLiteral("PicInfo2.afi"), QStringLiteral("PicInfo.afi")}) {
+            if (!infofile::lookUp(folder + QLatin1Char('/') + sFolder, name, kMaskHiddenFiles).isEmpty())
+                return true;
+        }
+    }
+    for (const QString& name :
+         {QStringLiteral("TextPicInfo3.txt"), QStringLiteral("TextPicInfo2.txt"), QStringLiteral("TextPicInfo.txt")}) {
+        if (!infofile::lookUp(folder, name, kMaskHiddenFiles).isEmpty())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void AlbumInfoMerge::CompenMoveAlbumInfo(ControlState& state, bool whereStock, const QString& dstAlbum,
@@ -83,7 +103,9 @@ void AlbumInfoMerge::CompenMoveAlbumInfo(ControlState& state, bool whereStock, c
     }
     AlbumInfo dst;
     auto dstPictures = std::make_unique<PictureTable>();
-    StockAlbumInfo::open(state, infoFolder, dst, *dstPictures);
+    // Information that is there but cannot be read is never replaced by the merge.
+    if (StockAlbumInfo::open(state, infoFolder, dst, *dstPictures) <= 0 && holdsInformationFile(infoFolder))
+        return;
 
     // The saved file's own name follows four characters of the caller's.
     const QString work = state.MoveWorkFolderPath;

@@ -19,65 +19,16 @@ bool AlbumInfoMover::MoveAlbInfo(int Mode, const QString& srcAlbum, const QStrin
                                  double srcAlbumDate, const QString& dstCSAlbInfoFile)
 {
     m_changed = false;
-    if (srcAlbum.isEmpty()) {
-        StockMoveSteps::showError();
-        return false;
-    }
-    const bool guarded = (Mode == 1 && StockMoveSteps::isOpenAlbum(m_state, srcAlbum)) ||
-                         (Mode == 2 && (StockMoveSteps::isOpenAlbum(m_state, srcAlbum) ||
-                                        StockMoveSteps::isOpenAlbum(m_state, dstAlbum))) ||
-                         (Mode == 3 && StockMoveSteps::isOpenAlbum(m_state, dstAlbum));
-    if (guarded) {
-        StockMoveSteps::showError();
-        return false;
-    }
-    bool ok = true;
-    switch (Mode) {
-    case 1:
-        ok = deleted(srcAlbum);
-        break;
-    case 2:
-    case 3:
-        m_dst = StockIdentity::GetFolderDriveInfo(dstAlbum);
-        if (!m_dst.ok) {
-            ok = false;
-            break;
-        }
-        ok = Mode == 2 ? moved(srcAlbum, dstAlbum, OverWrite, srcAlbumDate, dstCSAlbInfoFile)
-                       : copied(srcAlbum, dstAlbum, OverWrite, srcAlbumDate, dstCSAlbInfoFile);
-        break;
-    default:
-        break;
-    }
-    if (!ok) {
-        StockMoveSteps::showError();
-        return false;
-    }
-    if (m_changed)
-        StockInfoFile::SaveStockInfo(m_state, m_state.StockRootFolder);
-    return true;
-}
-
-bool AlbumInfoMover::deleted(const QString& srcAlbum)
-{
-    const StockIdentity::FolderIdentity src = StockIdentity::GetFolderDriveInfo(srcAlbum);
-    if (!src.ok)
-        return false;
-    if (src.driveType != StockIdentity::kFixedDrive)
-        return true;
-    const int s = StockIdentity::FindStockEntry(m_state, srcAlbum, -1);
-    if (s < 0)
-        return true;
-    const QString stockFolder = StockRows::stockFolderOfRow(m_state, s);
-    const double size = StockMoveSteps::folderSize(m_state, s);
-    // The stock folder goes only once its information has arrived in the album folder.
-    if (!MoveAlbumInfoFolders(kModeMove, stockFolder, srcAlbum))
-        return true;
-    FolderOperation(kModeDelete, stockFolder, QString(), m_state.StockRootFolder);
-    StockRows::addToTotal(m_state, -size);
-    StockRows::removeRow(m_state, s);
-    m_changed = true;
-    return true;
+    StockMoveSteps::ModeSteps steps;
+    steps.beforeDelete = [&] {
+        return StockMoveSteps::bringHomeBeforeDelete(
+            m_state, srcAlbum,
+            [&](const QString& stockFolder) { return MoveAlbumInfoFolders(kModeMove, stockFolder, srcAlbum); }, true,
+            m_changed);
+    };
+    steps.moved = [&] { return moved(srcAlbum, dstAlbum, OverWrite, srcAlbumDate, dstCSAlbInfoFile); };
+    steps.copied = [&] { return copied(srcAlbum, dstAlbum, OverWrite, srcAlbumDate, dstCSAlbInfoFile); };
+    return StockMoveSteps::runMove(m_state, Mode, srcAlbum, dstAlbum, m_dst, m_changed, steps);
 }
 
 bool AlbumInfoMover::moved(const QString& srcAlbum, const QString& dstAlbum, bool overWrite, double srcAlbumDate,
@@ -89,9 +40,17 @@ bool AlbumInfoMover::moved(const QString& srcAlbum, const QString& dstAlbum, boo
         if (s < 0 && d < 0) {
             AlbumInfoMerge::CompenMoveAlbumInfo(m_state, false, dstAlbum, savedFile);
         } else if (d < 0) {
-            StockRows::addToTotal(m_state, -StockMoveSteps::folderSize(m_state, s));
-            MoveAlbumInfoFolders(kModeMove, StockRows::stockFolderOfRow(m_state, s), dstAlbum);
-            StockRows::removeRow(m_state, s);
+            const QString sFolder = StockRows::stockFolderOfRow(m_state, s);
+            const double before = StockMoveSteps::folderSizeOf(sFolder);
+            if (MoveAlbumInfoFolders(kModeMove, sFolder, dstAlbum)) {
+                StockRows::addToTotal(m_state, -before);
+                StockRows::removeRow(m_state, s);
+            } else {
+                // What did not arrive stays in a stock folder that the album's row still names,
+                // so that no clean-up deletes it as a stray.
+                StockRows::addToTotal(m_state, StockMoveSteps::folderSizeOf(sFolder) - before);
+                StockMoveSteps::giveDestination(m_state, s, dstAlbum, m_dst);
+            }
             m_changed = true;
             AlbumInfoMerge::CompenMoveAlbumInfo(m_state, false, dstAlbum, savedFile);
         } else if (s < 0) {
@@ -105,10 +64,14 @@ bool AlbumInfoMover::moved(const QString& srcAlbum, const QString& dstAlbum, boo
             const QString dFolder = StockRows::stockFolderOfRow(m_state, d);
             StockRows::addToTotal(m_state,
                                   -(StockMoveSteps::folderSizeOf(sFolder) + StockMoveSteps::folderSizeOf(dFolder)));
-            if (MoveAlbumInfoFolders(kModeMove, sFolder, dFolder))
+            // The source's stock folder and row go only once its information has arrived.
+            if (MoveAlbumInfoFolders(kModeMove, sFolder, dFolder)) {
                 FolderOperation(kModeDelete, sFolder, QString(), m_state.StockRootFolder);
+                StockRows::removeRow(m_state, s);
+            } else {
+                StockRows::addToTotal(m_state, StockMoveSteps::folderSizeOf(sFolder));
+            }
             StockRows::addToTotal(m_state, StockMoveSteps::folderSizeOf(dFolder));
-            StockRows::removeRow(m_state, s);
             m_changed = true;
             AlbumInfoMerge::CompenMoveAlbumInfo(m_state, true, dstAlbum, savedFile);
         }
@@ -167,17 +130,7 @@ bool AlbumInfoMover::copied(const QString& srcAlbum, const QString& dstAlbum, bo
 
     if (overWrite) {
         const int s = sourceRowOfCopy(srcAlbum, srcAlbumDate);
-        if (s < 0)
-            return true;
-        const QString sFolder = StockRows::stockFolderOfRow(m_state, s);
-        const int row = addDestinationRow(dstAlbum);
-        if (row < 0)
-            return false;
-        const QString newFolder = StockRows::stockFolderOfRow(m_state, row);
-        MoveAlbumInfoFolders(kModeCopy, sFolder, newFolder);
-        StockRows::addToTotal(m_state, StockMoveSteps::folderSizeOf(newFolder));
-        m_changed = true;
-        return true;
+        return s < 0 || copyToNewRow(s, dstAlbum);
     }
 
     const int d = StockIdentity::FindStockEntry(m_state, dstAlbum, -1);
@@ -192,15 +145,7 @@ bool AlbumInfoMover::copied(const QString& srcAlbum, const QString& dstAlbum, bo
     const int s = sourceRowOfCopy(srcAlbum, srcAlbumDate);
     if (s < 0 || !StockIdentity::identifiable(m_dst, dstAlbum))
         return true;
-    const QString sFolder = StockRows::stockFolderOfRow(m_state, s);
-    const int row = addDestinationRow(dstAlbum);
-    if (row < 0)
-        return false;
-    const QString newFolder = StockRows::stockFolderOfRow(m_state, row);
-    MoveAlbumInfoFolders(kModeCopy, sFolder, newFolder);
-    StockRows::addToTotal(m_state, StockMoveSteps::folderSizeOf(newFolder));
-    m_changed = true;
-    return true;
+    return copyToNewRow(s, dstAlbum);
 }
 
 int AlbumInfoMover::sourceRowOfCopy(const QString& srcAlbum, double srcAlbumDate)
@@ -214,14 +159,26 @@ int AlbumInfoMover::sourceRowOfCopy(const QString& srcAlbum, double srcAlbumDate
     return StockIdentity::FindStockEntry(m_state, srcAlbum, srcAlbumDate);
 }
 
-int AlbumInfoMover::addDestinationRow(const QString& dstAlbum)
+bool AlbumInfoMover::copyToNewRow(int s, const QString& dstAlbum)
 {
+    // A copy whose path the table cannot hold keeps no stock information, like one that
+    // cannot be identified.
+    if (!StockMoveSteps::storable(dstAlbum, m_dst))
+        return true;
     if (m_state.StockN >= m_state.StockNMax)
-        return -1;
+        return false;
+    const QString sFolder = StockRows::stockFolderOfRow(m_state, s);
     const int no = StockRows::claimFreeFolderNo(m_state);
     if (no < 0)
-        return -1;
-    return StockRows::appendRow(m_state, StockMoveSteps::entryFor(dstAlbum, m_dst, no));
+        return false;
+    const int row = StockRows::appendRow(m_state, StockIdentity::rowFor(dstAlbum, m_dst, no));
+    if (row < 0)
+        return false;
+    const QString newFolder = StockRows::stockFolderOfRow(m_state, row);
+    MoveAlbumInfoFolders(kModeCopy, sFolder, newFolder);
+    StockRows::addToTotal(m_state, StockMoveSteps::folderSizeOf(newFolder));
+    m_changed = true;
+    return true;
 }
 
 void AlbumInfoMover::ChangeStockFolderName(const QString& oldFolder, const QString& NewFolder)
@@ -229,7 +186,12 @@ void AlbumInfoMover::ChangeStockFolderName(const QString& oldFolder, const QStri
     const int row = StockIdentity::FindStockEntry(m_state, oldFolder, -1);
     if (row < 0)
         return;
-    m_state.StockTable[row].FolderName = NewFolder;
+    StockEntry renamed = m_state.StockTable[row];
+    renamed.FolderName = NewFolder;
+    // A name the table cannot hold would cost the row, and so the album its information.
+    if (!StockInfoFile::rowStorable(renamed))
+        return;
+    m_state.StockTable[row] = renamed;
     StockInfoFile::SaveStockInfo(m_state, m_state.StockRootFolder);
 }
 

@@ -23,10 +23,10 @@ public:
                      double srcAlbumDate = -1, const QString& dstCSAlbInfoFile = QString());
 
     // The row of oldFolder (if any) names NewFolder from now on; the table is saved then.
+    // A name the table file cannot hold leaves the row as it was.
     void ChangeStockFolderName(const QString& oldFolder, const QString& NewFolder);
 
 private:
-    bool deleted(const QString& srcAlbum);
     bool moved(const QString& srcAlbum, const QString& dstAlbum, bool overWrite, double srcAlbumDate,
                const QString& savedFile);
     bool copied(const QString& srcAlbum, const QString& dstAlbum, bool overWrite, double srcAlbumDate,
@@ -34,8 +34,10 @@ private:
     // The source row of a copy: the open non-saving album's working row (its records
     // written there first), else the folder's row.
     int sourceRowOfCopy(const QString& srcAlbum, double srcAlbumDate);
-    // A new row for the destination at slot StockN; -1 when the table is full.
-    int addDestinationRow(const QString& dstAlbum);
+    // Copies the information of row s's stock folder into the stock folder of a new row for
+    // the destination at slot StockN; false when the table is full. Nothing for a
+    // destination the table file cannot hold.
+    bool copyToNewRow(int s, const QString& dstAlbum);
 
     ControlState& m_state;
     StockIdentity::FolderIdentity m_dst;

@@ -83,9 +83,13 @@ bool clearAttributes(const QString& path)
 
 // Clears the attributes of every file of a tree before it is deleted. Only the listing
 // must succeed: a file whose mark cannot be cleared (its folder is read-only, so its
-// ".hidden" cannot be written) is deleted all the same.
+// ".hidden" cannot be written) is deleted all the same. A symbolic link named as the
+// folder is deleted as a link, so the files it points to are not touched.
 bool clearTreeAttributes(const QString& folder)
 {
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISLNK(st.st_mode))
+        return true;
     QStringList files;
     if (!ListFilesInTree(folder, files))
         return false;

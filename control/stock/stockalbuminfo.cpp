@@ -1,30 +1,16 @@
 #include "control/stock/stockalbuminfo.h"
 
 #include "control/model/albuminfofiles.h"
-#include "control/model/pathhelpers.h"
+#include "control/model/controlsetup.h"
 
 namespace orvi {
-
-namespace {
-
-InfoFileOptions optionsOf(const ControlState& state)
-{
-    InfoFileOptions options;
-    options.nonStockOpen = state.NonStockOpen;
-    const QStringList picExt = state.PicExt;
-    const int avi = state.B_AviExcuteEnable;
-    options.fileType = [picExt, avi](const QString& name) { return GetFileType(name, picExt, avi); };
-    return options;
-}
-
-} // namespace
 
 int16_t StockAlbumInfo::open(ControlState& state, const QString& infoFolder, AlbumInfo& album, PictureTable& pictures)
 {
     if (infoFolder.isEmpty())
         return kInfoNone;
     bool oldAlbum = state.OldAlbum;
-    const int16_t version = OpenAlbumInfo(infoFolder, album, pictures, oldAlbum, optionsOf(state));
+    const int16_t version = OpenAlbumInfo(infoFolder, album, pictures, oldAlbum, infoFileOptions(state));
     state.OldAlbum = oldAlbum;
     return version;
 }
@@ -34,7 +20,7 @@ bool StockAlbumInfo::save(ControlState& state, const QString& infoFolder, AlbumI
 {
     if (infoFolder.isEmpty())
         return false;
-    const SaveResult result = SaveAlbumInfo(infoFolder, album, pictures, force, optionsOf(state));
+    const SaveResult result = SaveAlbumInfo(infoFolder, album, pictures, force, infoFileOptions(state));
     if (!result.ok())
         state.ErrMsg = result.errMsg;
     return result.ok();

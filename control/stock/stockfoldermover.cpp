@@ -3,7 +3,6 @@
 #include "control/model/pathhelpers.h"
 #include "control/stock/shellops.h"
 #include "control/stock/stockalbuminfo.h"
-#include "control/stock/stockinfofile.h"
 #include "control/stock/stockmovesteps.h"
 #include "control/stock/stockrows.h"
 
@@ -13,59 +12,24 @@ bool StockFolderMover::MoveStockFolder(int Mode, const QString& srcAlbum, const 
                                        double srcAlbumDate)
 {
     m_changed = false;
-    if (srcAlbum.isEmpty()) {
-        StockMoveSteps::showError();
-        return false;
-    }
-    const bool guarded = (Mode == 1 && StockMoveSteps::isOpenAlbum(m_state, srcAlbum)) ||
-                         (Mode == 2 && (StockMoveSteps::isOpenAlbum(m_state, srcAlbum) ||
-                                        StockMoveSteps::isOpenAlbum(m_state, dstAlbum))) ||
-                         (Mode == 3 && StockMoveSteps::isOpenAlbum(m_state, dstAlbum));
-    if (guarded) {
-        StockMoveSteps::showError();
-        return false;
-    }
-    bool ok = true;
-    switch (Mode) {
-    case 1:
-        ok = beforeDelete(srcAlbum);
-        break;
-    case 2:
-    case 3:
-        m_dst = StockIdentity::GetFolderDriveInfo(dstAlbum);
-        ok = m_dst.ok &&
-             (Mode == 2 ? moved(srcAlbum, dstAlbum, OverWrite, srcAlbumDate) : copied(srcAlbum, dstAlbum, OverWrite));
-        break;
-    default:
-        break;
-    }
-    if (!ok) {
-        StockMoveSteps::showError();
-        return false;
-    }
-    if (m_changed)
-        StockInfoFile::SaveStockInfo(m_state, m_state.StockRootFolder);
-    return true;
+    StockMoveSteps::ModeSteps steps;
+    steps.beforeDelete = [&] {
+        return StockMoveSteps::bringHomeBeforeDelete(
+            m_state, srcAlbum, [&](const QString& stockFolder) { return bringHome(stockFolder, srcAlbum); }, false,
+            m_changed);
+    };
+    steps.moved = [&] { return moved(srcAlbum, dstAlbum, OverWrite, srcAlbumDate); };
+    steps.copied = [&] { return copied(srcAlbum, dstAlbum, OverWrite); };
+    return StockMoveSteps::runMove(m_state, Mode, srcAlbum, dstAlbum, m_dst, m_changed, steps);
 }
 
-bool StockFolderMover::beforeDelete(const QString& srcAlbum)
+bool StockFolderMover::bringHome(const QString& stockFolder, const QString& srcAlbum)
 {
-    const StockIdentity::FolderIdentity src = StockIdentity::GetFolderDriveInfo(srcAlbum);
-    if (!src.ok)
-        return false;
-    if (src.driveType != StockIdentity::kFixedDrive)
-        return true;
-    const int s = StockIdentity::FindStockEntry(m_state, srcAlbum, -1);
-    if (s < 0)
-        return true;
-    const QString stockFolder = StockRows::stockFolderOfRow(m_state, s);
-    const double size = StockMoveSteps::folderSize(m_state, s);
     bool arrived = true;
     const QString text = SafeDir(stockFolder + QStringLiteral("/TextPicInfo3.txt"), kMaskHiddenFiles);
     if (!text.isEmpty())
         arrived = FileOperation(kModeMove, stockFolder + QLatin1Char('/') + text,
-                                srcAlbum + QStringLiteral("/TextPicInfo3.txt")) &&
-                  arrived;
+                                srcAlbum + QStringLiteral("/TextPicInfo3.txt"));
     for (const QString& sub : {QStringLiteral("sFolder"), QStringLiteral("rFolder"), QStringLiteral("pFolder")}) {
         const QString found = SafeDir(stockFolder + QLatin1Char('/') + sub, kMaskHiddenFolders);
         if (!found.isEmpty())
@@ -73,14 +37,7 @@ bool StockFolderMover::beforeDelete(const QString& srcAlbum)
                                       srcAlbum + QLatin1Char('/') + sub, m_state.StockRootFolder) &&
                       arrived;
     }
-    // The stock folder and its row go only once everything has arrived in the album folder.
-    if (!arrived)
-        return true;
-    FolderOperation(kModeDelete, stockFolder, QString(), m_state.StockRootFolder);
-    StockRows::addToTotal(m_state, -size);
-    StockRows::removeRow(m_state, s, false);
-    m_changed = true;
-    return true;
+    return arrived;
 }
 
 bool StockFolderMover::moved(const QString& srcAlbum, const QString& dstAlbum, bool overWrite, double srcAlbumDate)
@@ -136,7 +93,9 @@ int StockFolderMover::freeNumberForFront(int protectedRow, int sourceRow)
 
 bool StockFolderMover::copied(const QString& srcAlbum, const QString& dstAlbum, bool overWrite)
 {
-    if (!StockIdentity::identifiable(m_dst, dstAlbum))
+    // A destination that cannot be found again, or whose path the table cannot hold, keeps
+    // no stock information.
+    if (!StockIdentity::identifiable(m_dst, dstAlbum) || !StockMoveSteps::storable(dstAlbum, m_dst))
         return true;
     int s = -1;
     if (StockMoveSteps::isOpenAlbum(m_state, srcAlbum) && m_state.NonStockOpen)
@@ -155,7 +114,7 @@ bool StockFolderMover::copied(const QString& srcAlbum, const QString& dstAlbum, 
             if (no < 0)
                 return false;
             int follow = s;
-            StockRows::insertFront(m_state, StockMoveSteps::entryFor(dstAlbum, m_dst, no), -1, follow);
+            StockRows::insertFront(m_state, StockIdentity::rowFor(dstAlbum, m_dst, no), -1, follow);
             if (!writeOpenAlbum(srcAlbum))
                 return false;
             StockRows::addToTotal(m_state, StockMoveSteps::folderSizeOf(srcFolder));
@@ -187,7 +146,7 @@ bool StockFolderMover::copied(const QString& srcAlbum, const QString& dstAlbum, 
     if (no < 0)
         return false;
     int follow = s;
-    StockRows::insertFront(m_state, StockMoveSteps::entryFor(dstAlbum, m_dst, no), s, follow);
+    StockRows::insertFront(m_state, StockIdentity::rowFor(dstAlbum, m_dst, no), s, follow);
     if (!writeOpenAlbum(srcAlbum))
         return false;
     StockRows::addToTotal(m_state, StockMoveSteps::folderSizeOf(srcFolder));

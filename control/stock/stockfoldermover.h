@@ -23,7 +23,9 @@ public:
                          double srcAlbumDate = -1);
 
 private:
-    bool beforeDelete(const QString& srcAlbum);
+    // Mode 1: moves the text information file and the information sub-folders of the stock
+    // folder into the album folder; true when all of them arrived.
+    bool bringHome(const QString& stockFolder, const QString& srcAlbum);
     bool moved(const QString& srcAlbum, const QString& dstAlbum, bool overWrite, double srcAlbumDate);
     bool copied(const QString& srcAlbum, const QString& dstAlbum, bool overWrite);
     bool writeOpenAlbum(const QString& srcAlbum);

@@ -110,6 +110,18 @@ bool StockIdentity::samePath(const QString& a, const QString& b, const QString& 
     return a.compare(b, ignoresCase(fileSystem) ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
 }
 
+StockEntry StockIdentity::rowFor(const QString& folder, const FolderIdentity& id, int folderNo)
+{
+    StockEntry e;
+    e.FolderName = folder;
+    e.DateCreated = id.dateCreated;
+    e.DriveType = id.driveType;
+    e.SerialNumber = id.serialNumber;
+    e.VolumeName = id.volumeName;
+    e.FolderNo = int16_t(folderNo);
+    return e;
+}
+
 StockIdentity::FolderIdentity StockIdentity::GetFolderDriveInfo(const QString& path, const QString& myDocumentFolder)
 {
     FolderIdentity id;

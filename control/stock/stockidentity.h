@@ -9,6 +9,7 @@
 // that ignore letter case themselves (FAT, exFAT, NTFS). UI thread only.
 
 #include "control/model/controlstate.h"
+#include "control/stock/stockentry.h"
 
 #include <QString>
 
@@ -33,6 +34,9 @@ public:
         double dateCreated = 0; // the folder's creation date value, 0 when unreadable
         bool drvDirect = false; // the folder is its drive's root or the documents folder
     };
+
+    // A stock row for the folder with `id`'s identity and the given stock folder number.
+    static StockEntry rowFor(const QString& folder, const FolderIdentity& id, int folderNo);
 
     // GetFolderDriveInfo: the drive's type, serial number and label and the folder's
     // creation date; drvDirect compares with `myDocumentFolder`.

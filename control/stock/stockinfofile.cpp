@@ -200,8 +200,15 @@ bool StockInfoFile::ReadStockInfo(ControlState& state, const QString& folder)
 {
     const QString root = cleanFolder(folder);
     const QString path = existingTablePath(root);
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        // Stock folders without their table: the table was lost, this is no first run.
+        QList<zv::DirEntry> stockFolders;
+        if (!root.isEmpty() &&
+            zv::dirList(root + QStringLiteral("/StocFolder*"), kMaskHiddenFolders, stockFolders).ok() &&
+            !stockFolders.isEmpty())
+            markRead(root, false);
         return false;
+    }
     const auto bytes = infofile::readFile(path, kMaxTableBytes);
     if (!bytes) {
         markRead(root, false);
@@ -260,6 +267,13 @@ bool StockInfoFile::saveOld(const OldTable& table, const QString& folder)
 {
     const auto bytes = encodeOld(table);
     return bytes && writeTableFile(cleanFolder(folder), *bytes);
+}
+
+bool StockInfoFile::rowStorable(const StockEntry& row)
+{
+    RecordWriter out;
+    writeRow(out, row);
+    return out.ok();
 }
 
 bool StockInfoFile::trustedThisRun(const QString& folder)

@@ -72,8 +72,14 @@ public:
     static std::optional<OldTable> readOld(const QString& folder);
     static bool saveOld(const OldTable& table, const QString& folder);
 
+    // True when the file can hold the row's texts unaltered (CP932, within their counts).
+    // A row that it cannot hold is written blank, so no path or label that would lose its
+    // row that way is ever given to one.
+    static bool rowStorable(const StockEntry& row);
+
     // True when the stock table of `folder` was read successfully in this run, or written
-    // successfully without an earlier failed read of an existing table. Stock clean-up
+    // successfully without an earlier failed read (a damaged table, or a missing one beside
+    // stock folders). Stock clean-up
     // deletes stray folders only then, so that a damaged table can never cost the
     // stock-kept albums their information.
     static bool trustedThisRun(const QString& folder);

@@ -49,22 +49,24 @@ int StockMigration::MigrateOldStockEntry(ControlState& state, const QString& pat
     if (oldNo < 0 || oldNo >= StockRows::kFolderNumbers)
         return -1;
 
-    StockEntry entry;
-    entry.FolderName = path;
-    entry.DateCreated = id.dateCreated;
-    entry.SerialNumber = id.serialNumber;
-    entry.VolumeName = id.volumeName;
-    entry.DriveType = id.driveType;
+    // A path or label the table cannot hold gets no row; the older information stays.
+    if (!StockInfoFile::rowStorable(StockIdentity::rowFor(path, id, 0)))
+        return -1;
     const int no = StockRows::claimFreeFolderNo(state);
     if (no < 0)
         return -1;
-    entry.FolderNo = int16_t(no);
-    const int row = StockRows::appendRow(state, entry);
+    const int row = StockRows::appendRow(state, StockIdentity::rowFor(path, id, no));
     if (row < 0)
         return -1;
 
-    FolderOperation(kModeMove, StockRows::stockFolderPath(oldRoot, oldNo), StockRows::stockFolderOfRow(state, row),
-                    state.StockRootFolder);
+    // The older entry and folder go only once the information has arrived: a failed move
+    // takes the new row back, so that the next open tries again.
+    const QString oldFolder = StockRows::stockFolderPath(oldRoot, oldNo);
+    if (!SafeDir(oldFolder, kMaskHiddenFolders).isEmpty() &&
+        !FolderOperation(kModeMove, oldFolder, StockRows::stockFolderOfRow(state, row), state.StockRootFolder)) {
+        StockRows::removeRow(state, row);
+        return -1;
+    }
 
     // The entry leaves the older table.
     for (int i = found; i < oldCount - 1; ++i)

@@ -3,10 +3,67 @@
 #include "control/model/pathhelpers.h"
 #include "control/stock/folderlists.h"
 #include "control/stock/shellops.h"
+#include "control/stock/stockinfofile.h"
 #include "control/stock/stockrows.h"
 #include "platform/prompt/prompt.h"
 
 namespace orvi {
+
+bool StockMoveSteps::runMove(ControlState& state, int mode, const QString& srcAlbum, const QString& dstAlbum,
+                             StockIdentity::FolderIdentity& dst, const bool& changed, const ModeSteps& steps)
+{
+    const bool guarded = srcAlbum.isEmpty() || (mode == 1 && isOpenAlbum(state, srcAlbum)) ||
+                         (mode == 2 && (isOpenAlbum(state, srcAlbum) || isOpenAlbum(state, dstAlbum))) ||
+                         (mode == 3 && isOpenAlbum(state, dstAlbum));
+    if (guarded) {
+        showError();
+        return false;
+    }
+    bool ok = true;
+    switch (mode) {
+    case 1:
+        ok = steps.beforeDelete();
+        break;
+    case 2:
+    case 3:
+        dst = StockIdentity::GetFolderDriveInfo(dstAlbum);
+        ok = dst.ok && (mode == 2 ? steps.moved() : steps.copied());
+        break;
+    default:
+        break;
+    }
+    if (!ok) {
+        showError();
+        return false;
+    }
+    if (changed)
+        StockInfoFile::SaveStockInfo(state, state.StockRootFolder);
+    return true;
+}
+
+bool StockMoveSteps::bringHomeBeforeDelete(ControlState& state, const QString& srcAlbum,
+                                           const std::function<bool(const QString& stockFolder)>& bringHome,
+                                           bool blankFreedSlot, bool& changed)
+{
+    const StockIdentity::FolderIdentity src = StockIdentity::GetFolderDriveInfo(srcAlbum);
+    if (!src.ok)
+        return false;
+    if (src.driveType != StockIdentity::kFixedDrive)
+        return true;
+    const int s = StockIdentity::FindStockEntry(state, srcAlbum, -1);
+    if (s < 0)
+        return true;
+    const QString stockFolder = StockRows::stockFolderOfRow(state, s);
+    const double size = folderSize(state, s);
+    // The stock folder and its row go only once everything has arrived in the album folder.
+    if (!bringHome(stockFolder))
+        return true;
+    FolderOperation(kModeDelete, stockFolder, QString(), state.StockRootFolder);
+    StockRows::addToTotal(state, -size);
+    StockRows::removeRow(state, s, blankFreedSlot);
+    changed = true;
+    return true;
+}
 
 double StockMoveSteps::folderSizeOf(const QString& folder)
 {
@@ -27,23 +84,14 @@ void StockMoveSteps::giveDestination(ControlState& state, int row, const QString
     if (row < 0 || row >= state.StockTable.size())
         return;
     StockEntry& e = state.StockTable[row];
-    e.FolderName = folder;
-    e.DateCreated = id.dateCreated;
-    e.DriveType = id.driveType;
-    e.SerialNumber = id.serialNumber;
-    e.VolumeName = id.volumeName;
+    const StockEntry given = StockIdentity::rowFor(folder, id, e.FolderNo);
+    if (StockInfoFile::rowStorable(given))
+        e = given;
 }
 
-StockEntry StockMoveSteps::entryFor(const QString& folder, const StockIdentity::FolderIdentity& id, int folderNo)
+bool StockMoveSteps::storable(const QString& folder, const StockIdentity::FolderIdentity& id)
 {
-    StockEntry e;
-    e.FolderName = folder;
-    e.DateCreated = id.dateCreated;
-    e.DriveType = id.driveType;
-    e.SerialNumber = id.serialNumber;
-    e.VolumeName = id.volumeName;
-    e.FolderNo = int16_t(folderNo);
-    return e;
+    return StockInfoFile::rowStorable(StockIdentity::rowFor(folder, id, 0));
 }
 
 bool StockMoveSteps::isOpenAlbum(const ControlState& state, const QString& path)

@@ -63,8 +63,10 @@ int StockRows::droppedRowOnInsert(const ControlState& state, int protectedRow)
 {
     if (state.StockN < state.StockNMax || state.StockNMax <= 0)
         return -1;
+    // The open album's row never drops: its stock folder is its information folder, and a
+    // new row must not be handed that folder's number while the album is open.
     int gap = state.StockNMax - 1;
-    if (gap == protectedRow && gap > 0)
+    while (gap > 0 && (gap == protectedRow || (state.StockNo >= 0 && gap == state.StockNo)))
         --gap;
     return gap;
 }

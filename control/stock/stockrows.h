@@ -41,8 +41,9 @@ public:
     static int appendRow(ControlState& state, const StockEntry& entry);
 
     // Inserts a row at slot 0, the rows before it moving up. A full table drops the row in
-    // its last slot, or, when that is `protectedRow`, the slot before it. StockNo and
-    // `followRow` (when not -1) are moved along with their rows; a dropped row gives -1.
+    // its last slot, or, when that is `protectedRow` or the open album's row StockNo, the
+    // nearest slot before it that is neither. StockNo and `followRow` (when not -1) are
+    // moved along with their rows; a dropped row gives -1.
     static void insertFront(ControlState& state, const StockEntry& entry, int protectedRow, int& followRow);
 
     // The row that insertFront drops (a full table), or -1 when nothing drops.

@@ -1,6 +1,6 @@
 #include "control/stock/volumerelabel.h"
 
-#include "control/model/albumopener.h"
+#include "control/model/albumfolderprobe.h"
 #include "control/model/pathhelpers.h"
 #include "control/stock/fsobject.h"
 #include "control/stock/stockalbuminfo.h"
@@ -99,7 +99,7 @@ bool VolumeRelabel::ChangeVolumeName(const QString& PathName, const QString& New
         auto pictures = std::make_unique<PictureTable>();
         if (StockAlbumInfo::open(m_state, StockRows::stockFolderOfRow(m_state, i), album, *pictures) <= 0)
             continue;
-        if (AlbumOpener::CheckAlbumInfoFileMatch(m_state, folder, album, *pictures))
+        if (AlbumFolderProbe::CheckAlbumInfoFileMatch(m_state, folder, album, *pictures))
             refused.append({row.FolderName, false});
         else
             change.append(i);

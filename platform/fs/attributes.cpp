@@ -152,7 +152,9 @@ QStringList hiddenList(const QString& folder)
 
 FsResult setHiddenListed(const QString& folder, const QString& name, bool hidden)
 {
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
+    // ".hidden" holds one name a line: a name with a line break would hide other entries.
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QChar(0)) ||
+        name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r')))
         return FsResult::failure(FsError::Invalid, name);
     QStringList names = hiddenList(folder);
     const bool listed = names.contains(name);

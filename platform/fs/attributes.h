@@ -26,7 +26,8 @@ int fileAttributes(const QString& path, FsResult* result = nullptr);
 FsResult setFileAttributes(const QString& path, int attributes);
 
 // Adds or removes a name in the ".hidden" list of a folder (written through a temporary
-// file renamed into place); a name already listed (or not listed) is left alone.
+// file renamed into place); a name already listed (or not listed) is left alone. A name
+// with a line break cannot be listed (Invalid): it would hide other entries.
 FsResult setHiddenListed(const QString& folder, const QString& name, bool hidden);
 
 // The names listed in a folder's ".hidden" file (empty when there is none).

@@ -2,7 +2,6 @@
 
 #include "platform/fs/fsinternal.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,30 +74,12 @@ bool entryAt(int dfd, const QByteArray& raw, const QString& folder, const Folder
 // folder is read are left out.
 FsResult readFolder(const QString& folder, QList<DirEntry>& out)
 {
-    const QByteArray path = enc(folder);
-    DIR* dir = ::opendir(path.constData());
-    if (!dir)
-        return FsResult::fromErrno(errno, folder);
-    const int dfd = ::dirfd(dir);
     const FolderHidden hidden = folderHidden(folder);
-    for (;;) {
-        errno = 0;
-        const dirent* d = ::readdir(dir);
-        if (!d)
-            break;
-        const char* raw = d->d_name;
-        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
-            continue;
+    return readNames(folder, [&](int dfd, const char* name) {
         DirEntry e;
-        if (!entryAt(dfd, QByteArray(raw), folder, hidden, e))
-            continue;
-        out.append(e);
-    }
-    const int err = errno;
-    ::closedir(dir);
-    if (err != 0)
-        return FsResult::fromErrno(err, folder);
-    return FsResult::success();
+        if (entryAt(dfd, QByteArray(name), folder, hidden, e))
+            out.append(e);
+    });
 }
 
 } // namespace

@@ -96,14 +96,12 @@ QString parentOf(const QString& path)
     return folder;
 }
 
-QStringList entriesOf(const QString& folder, FsResult& result)
+FsResult readNames(const QString& folder, const std::function<void(int dirFd, const char* name)>& visit)
 {
-    QStringList names;
     DIR* dir = ::opendir(enc(folder).constData());
-    if (!dir) {
-        result = FsResult::fromErrno(errno, folder);
-        return names;
-    }
+    if (!dir)
+        return FsResult::fromErrno(errno, folder);
+    const int dfd = ::dirfd(dir);
     for (;;) {
         errno = 0;
         const dirent* d = ::readdir(dir);
@@ -112,11 +110,17 @@ QStringList entriesOf(const QString& folder, FsResult& result)
         const char* raw = d->d_name;
         if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
             continue;
-        names.append(QFile::decodeName(QByteArray(raw)));
+        visit(dfd, raw);
     }
     const int err = errno;
     ::closedir(dir);
-    result = err ? FsResult::fromErrno(err, folder) : FsResult::success();
+    return err ? FsResult::fromErrno(err, folder) : FsResult::success();
+}
+
+QStringList entriesOf(const QString& folder, FsResult& result)
+{
+    QStringList names;
+    result = readNames(folder, [&names](int, const char* name) { names.append(QFile::decodeName(name)); });
     return names;
 }
 

@@ -11,6 +11,8 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+
 namespace zv::fsinternal {
 
 inline QByteArray enc(const QString& path)
@@ -67,6 +69,9 @@ bool lstatOf(const QString& path, struct stat& st);
 bool pathExists(const QString& path);
 // The folder part of a path ("/" for an entry of the root).
 QString parentOf(const QString& path);
+// Calls visit with the folder's open descriptor for every name in it, "." and ".." left out,
+// in the order the system gives them.
+FsResult readNames(const QString& folder, const std::function<void(int dirFd, const char* name)>& visit);
 // The names in a folder, "." and ".." left out.
 QStringList entriesOf(const QString& folder, FsResult& result);
 // Copies a file to a target that does not exist; carryMark keeps a ".hidden" mark (not

@@ -110,7 +110,6 @@ TreeSizeResult treeSize(const QString& folder, double timeLimitSeconds, double s
     // Each folder's step times itself with its sub-folders and adds that to the elapsed
     // time when it ends, as the recursive walk did.
     std::vector<QElapsedTimer> timers;
-    QSet<FolderId> seen;
     WalkCallbacks cb;
     cb.visit = [&](const WalkFolder& wf) {
         if (passed(false))

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
+#include <QtEndian>
 
 #include <mutex>
 
@@ -57,11 +58,79 @@ ImageResult tooLarge(QSize size)
         QStringLiteral("picture of %1 x %2 pixels is too large").arg(size.width()).arg(size.height()));
 }
 
+// Qt's BMP and GIF readers fill what is missing at the end of a cut file and report success;
+// a cut picture is no picture to us, as with every other type.
+
+// An uncompressed BMP holds every row its header promises.
+bool bmpComplete(QIODevice* device)
+{
+    const QByteArray h = device->peek(32);
+    if (h.size() < 26)
+        return false;
+    const auto* p = reinterpret_cast<const uchar*>(h.constData());
+    const quint32 offset = qFromLittleEndian<quint32>(p + 10);
+    const quint32 headerSize = qFromLittleEndian<quint32>(p + 14);
+    qint64 width = 0, height = 0, bits = 0;
+    if (headerSize == 12) { // OS/2 core header, never compressed
+        width = qFromLittleEndian<quint16>(p + 18);
+        height = qFromLittleEndian<quint16>(p + 20);
+        bits = qFromLittleEndian<quint16>(p + 24);
+    } else {
+        if (h.size() < 32)
+            return false;
+        const quint32 compression = qFromLittleEndian<quint32>(p + 30);
+        if (compression != 0 && compression != 3 && compression != 6)
+            return true; // run-length and embedded data: the decoder checks those itself
+        width = qFromLittleEndian<qint32>(p + 18);
+        height = qAbs(qint64(qFromLittleEndian<qint32>(p + 22)));
+        bits = qFromLittleEndian<quint16>(p + 28);
+    }
+    if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide)
+        return true; // the size checks that follow refuse it
+    const qint64 stride = ((width * bits + 31) / 32) * 4;
+    return device->size() >= qint64(offset) + stride * height;
+}
+
+// A GIF holds its first picture up to the end of its pixel data.
+bool gifComplete(QIODevice* device)
+{
+    const QByteArray all = device->peek(device->size());
+    const auto* p = reinterpret_cast<const uchar*>(all.constData());
+    const qint64 n = all.size();
+    auto tableSize = [](uchar packed) { return (packed & 0x80) ? 3 * (qint64(2) << (packed & 7)) : 0; };
+    auto skipSubBlocks = [&](qint64 at) -> qint64 {
+        while (at < n && p[at] != 0)
+            at += 1 + p[at];
+        return at < n ? at + 1 : -1;
+    };
+    if (n < 13)
+        return false;
+    qint64 at = 13 + tableSize(p[10]);
+    while (at >= 0 && at < n) {
+        if (p[at] == 0x21) { // extension: label, then sub-blocks
+            at = at + 2 <= n ? skipSubBlocks(at + 2) : -1;
+        } else if (p[at] == 0x2c) { // image: descriptor, colour table, code size, sub-blocks
+            if (at + 10 > n)
+                return false;
+            at += 10 + tableSize(p[at + 9]) + 1;
+            return at <= n && skipSubBlocks(at) > 0;
+        } else {
+            return false;
+        }
+    }
+    return false;
+}
+
 // Decodes a Qt-read type from a device; the header's size is checked before the pixels are read.
 ImageLoad readWithQt(QIODevice* device, ImageType type)
 {
     allowLargePictures();
     ImageLoad load;
+    // Checked while the device still stands at the file's start.
+    if ((type == ImageType::Bmp && !bmpComplete(device)) || (type == ImageType::Gif && !gifComplete(device))) {
+        load.result = notAPicture(QStringLiteral("picture data ends early"));
+        return load;
+    }
     QImageReader reader(device, qtFormat(type));
     reader.setAutoTransform(false);
     if (!reader.canRead()) {

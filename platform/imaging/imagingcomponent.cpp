@@ -26,6 +26,8 @@ std::optional<SaveFormat> ImagingComponent::saveFormatFromCode(int code)
 {
     if (code == kSaveCodeJpeg)
         return SaveFormat::Jpeg;
+    if (code == kSaveCodeBmp)
+        return SaveFormat::Bmp;
     return std::nullopt;
 }
 

@@ -21,8 +21,9 @@ namespace zv {
 class ImagingComponent
 {
 public:
-    // The save format code that the host passes for JPEG.
+    // The save format codes that the hosts pass for JPEG and for BMP.
     static constexpr int kSaveCodeJpeg = 98;
+    static constexpr int kSaveCodeBmp = 6;
     // The format of a save format code; nothing for a code that stands for no format we write.
     static std::optional<SaveFormat> saveFormatFromCode(int code);
 

@@ -79,6 +79,83 @@ TEST(OpenAlbumInfo, PrefersTheBinaryFileThenTheTextFile)
     EXPECT_EQ(open(a, back, *table, old), kInfoTextPicInfo3);
 }
 
+// Information files present in a folder, each holding a first picture of its own name.
+enum PresentFile { kA3 = 1, kT3 = 2, kA2 = 4, kT2 = 8, kA1 = 16, kT1 = 32 };
+
+struct ChoiceCase
+{
+    const char* why;
+    int present;
+    int16_t code;
+    const char* firstName;
+};
+
+class FileChoice : public ::testing::TestWithParam<ChoiceCase>
+{
+};
+
+TEST_P(FileChoice, ReadsTheNewestReadableFile)
+{
+    const ChoiceCase& c = GetParam();
+    const Album a = makeAlbum();
+    QDir().mkpath(a.path("sFolder"));
+    const auto current = [&](const char* name) {
+        AlbumInfo album = tripAlbum();
+        auto pictures = sampleTable(2);
+        (*pictures)[0].FileName = QString::fromLatin1(name);
+        return std::make_pair(album, std::move(pictures));
+    };
+    if (c.present & kA3) {
+        auto [album, pictures] = current("a3.jpg");
+        ASSERT_TRUE(zv::test::writeFile(a.afi(), *encodePicInfo3(album, *pictures)));
+    }
+    if (c.present & kT3) {
+        auto [album, pictures] = current("t3.jpg");
+        ASSERT_TRUE(zv::test::writeFile(a.txt(), *encodeTextPicInfo3(album, *pictures, false)));
+    }
+    const auto old = [](const char* name) {
+        OldPicture p;
+        p.name = QString::fromLatin1(name);
+        return QList<OldPicture>{p};
+    };
+    const std::tuple<int, const char*, QByteArray> older[] = {
+        {kA2, "sFolder/PicInfo2.afi", oldBinaryFile(2, old("A2.JPG"))},
+        {kT2, "TextPicInfo2.txt", oldTextFile(2, old("T2.JPG"))},
+        {kA1, "sFolder/PicInfo.afi", oldBinaryFile(1, old("A1.JPG"))},
+        {kT1, "TextPicInfo.txt", oldTextFile(1, old("T1.JPG"))},
+    };
+    for (const auto& [flag, name, bytes] : older) {
+        if (c.present & flag) {
+            ASSERT_TRUE(zv::test::writeFile(a.path(name), bytes));
+        }
+    }
+
+    AlbumInfo back;
+    auto table = std::make_unique<PictureTable>();
+    const bool oldBefore = c.code <= kInfoTextPicInfo3; // the opposite of what a read sets
+    bool oldAlbum = oldBefore;
+    EXPECT_EQ(open(a, back, *table, oldAlbum), c.code);
+    if (c.code == kInfoNone) {
+        EXPECT_EQ(oldAlbum, oldBefore);
+        EXPECT_EQ(back.PicN, 0);
+        EXPECT_EQ(back.IndexPicNo, -1);
+        return;
+    }
+    EXPECT_EQ(oldAlbum, c.code > kInfoTextPicInfo3);
+    EXPECT_EQ((*table)[0].FileName, QString::fromLatin1(c.firstName));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FileChoice,
+                         ::testing::Values(ChoiceCase{"all_six", 63, kInfoPicInfo3, "a3.jpg"},
+                                           ChoiceCase{"current_text", 62, kInfoTextPicInfo3, "t3.jpg"},
+                                           ChoiceCase{"second_binary", 60, kInfoPicInfo2, "A2.JPG"},
+                                           ChoiceCase{"second_text", 56, kInfoTextPicInfo2, "T2.JPG"},
+                                           ChoiceCase{"first_binary", 48, kInfoPicInfo1, "A1.JPG"},
+                                           ChoiceCase{"first_text", 32, kInfoTextPicInfo1, "T1.JPG"},
+                                           ChoiceCase{"current_binary_alone", kA3, kInfoPicInfo3, "a3.jpg"},
+                                           ChoiceCase{"none", 0, kInfoNone, nullptr}),
+                         [](const auto& info) { return std::string(info.param.why); });
+
 TEST(OpenAlbumInfo, FallsBackThroughTheOlderVersions)
 {
     const Album a = makeAlbum();

@@ -1,11 +1,10 @@
 // Opening an album: the folder checks, the rights test, the A-mode and B-mode decisions
-// with drives of every kind (fake drive service), the questions (scripted prompts), the
-// moves of information between album folder and stock, and the file check of removable
-// disks. The synchronisation that ends an open is replaced by a recorder here; its own
+// with drives of every kind (fake drive service), the questions (scripted prompts) and the
+// moves of information between album folder and stock (what the open learns of the folder
+// itself: albumfolderprobe_test). The synchronisation that ends an open is replaced by a recorder here; its own
 // tests cover it.
 
 #include "control/model/ORVI.h"
-#include "control/model/albumfolderprobe.h"
 #include "control/model/albuminfofiles.h"
 #include "control/model/albumopener.h"
 #include "control/model/controlopenservices.h"
@@ -16,15 +15,18 @@
 #include "platform/drives/fakedriveservice.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"
+#include "tests/control/model/albumopenfixture.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QTimer>
 
 #include <algorithm>
+#include <tuple>
 
 using namespace orvi;
 using zv::DriveType;
@@ -32,104 +34,7 @@ using zv::MsgResult;
 
 namespace {
 
-// The real services, with the synchronisation recorded instead of run.
-class RecordingServices : public ControlOpenServices
-{
-public:
-    bool syncAlbumWithFolder(ControlState& state, const QString& mode) override
-    {
-        syncedModes.append(mode);
-        syncedFolders.append(state.AlbInfoFolder);
-        return syncResult;
-    }
-    double treeSize(const QString& folder) override
-    {
-        return fixedTreeSize >= 0 ? fixedTreeSize : ControlOpenServices::treeSize(folder);
-    }
-    QStringList syncedModes;
-    QStringList syncedFolders;
-    bool syncResult = true;
-    double fixedTreeSize = -1; // every folder tree measures this much when set
-};
-
-class AlbumOpenTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        base = zv::test::tempDir();
-        QDir().mkpath(base + QStringLiteral("/data"));
-        control.setOpenServices(&services);
-        control.SetCurrentUserFolder(base + QStringLiteral("/data"));
-        control.setStockNMax(3000);
-        control.ReOpenStockInfo();
-        QObject::connect(&control, &ORVI::ErrOccur, [this](const QString& msg) { events.append(msg); });
-    }
-
-    // A folder with pictures (tiny JPEGs) and, when wanted, album information of its own.
-    QString makeAlbum(const QString& path, int pictures, const QString& title = QString(), bool readOnly = false)
-    {
-        QDir().mkpath(path);
-        for (int i = 0; i < pictures; ++i)
-            zv::test::writeFile(path + QStringLiteral("/IMG_%1.jpg").arg(i, 4, 10, QLatin1Char('0')),
-                                zv::test::tinyJpeg(8, 6));
-        if (!title.isNull())
-            writeInfo(path, title, readOnly, pictures);
-        return path;
-    }
-
-    void writeInfo(const QString& infoFolder, const QString& title, bool readOnly, int pictures)
-    {
-        AlbumInfo album;
-        album.AlbTitle = title;
-        album.ReadOnlyAlb = readOnly;
-        album.IndexPicNo = -1;
-        album.PicN = int16_t(pictures);
-        auto table = std::make_unique<PictureTable>();
-        for (int i = 0; i < pictures; ++i) {
-            (*table)[i].FileName = QStringLiteral("IMG_%1.jpg").arg(i, 4, 10, QLatin1Char('0'));
-            (*table)[i].FileType = QStringLiteral("jpg");
-        }
-        ASSERT_TRUE(SaveAlbumInfo(infoFolder, album, *table, true).ok());
-    }
-
-    // A stock row for the album whose stock folder holds information of its own.
-    int addStockRow(const QString& albumFolder, const QString& title, int pictures, DriveType type, int32_t serial,
-                    const QString& label)
-    {
-        ControlState& s = control.state();
-        StockEntry row;
-        row.FolderName = albumFolder;
-        row.DriveType = int16_t(type);
-        row.SerialNumber = serial;
-        row.VolumeName = label;
-        row.DateCreated = -1;
-        row.FolderNo = int16_t(StockRows::freeFolderNo(s));
-        const int index = StockRows::appendRow(s, row);
-        const QString stock = StockRows::stockFolderOfRow(s, index);
-        QDir().mkpath(stock);
-        writeInfo(stock, title, false, pictures);
-        return index;
-    }
-
-    void open(const QString& folder, bool silent = false, bool temp = false, bool readOnly = false,
-              bool nonStock = false)
-    {
-        control.AlbumOpen(folder, true, false, silent, temp, readOnly, nonStock);
-    }
-
-    bool hidden(const QString& path) const
-    {
-        const int a = zv::fileAttributes(path);
-        return a >= 0 && (a & zv::Attr::Hidden);
-    }
-
-    zv::ScopedFakeDrives drives;
-    RecordingServices services;
-    ORVI control;
-    QString base;
-    QStringList events;
-};
+using namespace orvi::opentest;
 
 // ---- Folder checks ----
 
@@ -650,51 +555,176 @@ TEST_F(AlbumOpenTest, StockEntryAndSideInfoDeletionGuards)
     EXPECT_TRUE(QFileInfo::exists(other + QStringLiteral("/IMG_0000.jpg")));
 }
 
-// ---- The file check of removable disks ----
+// ---- The texts of the boxes, as the user reads them ----
 
-TEST_F(AlbumOpenTest, FileCheckIsSilentOnAFixedDisk)
+TEST(OpenMessageTexts, QuestionsAndNoticesReadAsWritten)
 {
-    const QString a = makeAlbum(base + QStringLiteral("/fixed"), 1);
-    AlbumInfo album;
-    album.PicN = 5;
-    auto table = std::make_unique<PictureTable>();
-    EXPECT_FALSE(AlbumFolderProbe::CheckAlbumInfoFileMatch(control.state(), a, album, *table));
-    EXPECT_TRUE(zv::test::prompt().shown().isEmpty());
+    EXPECT_EQ(OpenMessages::newAlbumQuestion(),
+              QStringLiteral("このディスクにはシリアル番号が無く、ボリウムラベルもありません。\r\n"
+                             "更にフルパス名が６文字以内なので、アルバム情報を特定することが\r\n"
+                             "困難なので通常のモードでは開くことができません。\r\n\r\n"
+                             "ディスクを特定するために他のディスクと重ならないようなユニークな\r\n"
+                             "ボリウムラベルを付けるか、フォルダ名を長くすることをお勧めします。\r\n"
+                             "(ボリウムラベルは、フォルダツリーでディスクを右クリックし、プロパティ\r\n"
+                             "を表示させると変更できます)\r\n\r\n"
+                             "それともかまわずアルバム情報を保存しないモードで開きますか？"));
+    EXPECT_EQ(OpenMessages::unidentifiableDiskText(),
+              QStringLiteral("このディスクは、ボリウムラベルもシリアル番号も無く、\r\n"
+                             "フォルダのパス名が６文字以下ですので、アルバム情報の\r\n"
+                             "特定にエラーが起こりやすいので、変換できません。\r\n\r\n"
+                             "Aモードのまま開かれます。\r\n\r\n"
+                             "ディスクに他のディスクと重ならないようなユニークなボ\r\n"
+                             "リウムラベルを付けるか、ルートのフォルダに入れるか、\r\n"
+                             "フォルダ名を長くするか、いずれかの方法で、修正してくだ\r\n"
+                             "さい。"));
+    const QString mismatch = OpenMessages::mismatchQuestion(false);
+    EXPECT_TRUE(
+        mismatch.startsWith(QStringLiteral("このドライブはリムーバブルディスク又はリムーバブルドライブであり、\r\n"
+                                           "このアルバムの画像ファイルはアルバム情報と一致していません。\r\n\r\n")));
+    EXPECT_EQ(mismatch.split(QStringLiteral("\r\n")).size(), 17);
+    EXPECT_TRUE(mismatch.contains(QStringLiteral("\r\n    ----    ----    ----    ----    ----    ----\r\n")));
+    EXPECT_TRUE(mismatch.endsWith(QStringLiteral("写真のアルバム情報は失われます。")));
+    EXPECT_EQ(OpenMessages::mismatchQuestion(true),
+              mismatch +
+                  QStringLiteral("\r\n\r\n(*** このアルバムは編集不可に設定されていますが、Yで解除されます ***)"));
 }
 
-TEST_F(AlbumOpenTest, FileCheckListsAtMostEightMissingFiles)
+// ---- The decision tables, row by row ----
+
+// The disk an album lies on: a fixed disk, a card with serial number and label, a stick
+// with neither, a CD-ROM with both, a network share with neither.
+enum class Disk { Fixed, Card, BareStick, CdRom, BareShare };
+// What the stock holds for the album: nothing, the same information as the album folder,
+// or other information.
+enum class Stock { None, Same, Other };
+
+struct ModeCase
 {
-    const QString media = base + QStringLiteral("/usb");
-    drives.fake.addDrive(media, DriveType::Removable, 7, QStringLiteral("U"));
-    const QString a = makeAlbum(media + QStringLiteral("/album"), 9);
-    AlbumInfo album;
-    album.PicN = 9;
-    auto table = std::make_unique<PictureTable>();
-    for (int i = 0; i < 9; ++i)
-        (*table)[i].FileName = QStringLiteral("gone%1.jpg").arg(i);
+    const char* what;
+    int16_t bMode;
+    Disk disk;
+    const char* name; // the album folder's name directly under the disk's root
+    bool ownInfo;     // the album folder holds information titled "own"
+    Stock stock;      // a stock row for the album (title "own" when Same, "stock" when Other)
+    bool writable;    // a test file can be written into the album folder
+    bool room;        // the disk has room for the information
+    bool temp, readOnly, nonStock, silent;
+    // Expected:
+    bool opened;
+    const char* mode;
+    bool nonStockOpen;
+    bool infoInStock; // AlbInfoFolder is the stock folder of StockNo, else the album folder
+    const char* title;
+    const char* box; // title of the first box shown, or ""
+};
 
-    EXPECT_TRUE(AlbumFolderProbe::CheckAlbumInfoFileMatch(control.state(), a, album, *table));
-    ASSERT_EQ(zv::test::prompt().shown().size(), 1);
-    QString expected = QStringLiteral("以下のファイルがありません。\r\n\r\n番号 : 存在しないファイル\r\n"
-                                      "   --------------------------------\r\n");
-    for (int i = 0; i < 8; ++i)
-        expected += QStringLiteral("%1 : gone%2.jpg\r\n").arg(i + 1).arg(i);
-    expected += QStringLiteral("    ･･･\r\n");
-    EXPECT_EQ(zv::test::prompt().shown()[0].text, expected);
-    EXPECT_EQ(zv::test::prompt().shown()[0].title, QStringLiteral("アルバム情報とファイル名の一致確認"));
+class ModeTable : public AlbumOpenTest, public ::testing::WithParamInterface<ModeCase>
+{
+};
 
-    // A record whose name differs only in case still has its file.
-    album.PicN = 9;
-    for (int i = 0; i < 9; ++i)
-        (*table)[i].FileName = QStringLiteral("img_%1.JPG").arg(i, 4, 10, QLatin1Char('0'));
-    EXPECT_FALSE(AlbumFolderProbe::CheckAlbumInfoFileMatch(control.state(), a, album, *table));
+TEST_P(ModeTable, OpensAsTheRowSays)
+{
+    const ModeCase& c = GetParam();
+    const QString root = base + QStringLiteral("/disk");
+    QDir().mkpath(root);
+    switch (c.disk) {
+    case Disk::Fixed:
+        break;
+    case Disk::Card:
+        drives.fake.addDrive(root, DriveType::Removable, int32_t(0x1234ABCD), QStringLiteral("PHOTO"));
+        break;
+    case Disk::BareStick:
+        drives.fake.addDrive(root, DriveType::Removable, 0, QString());
+        break;
+    case Disk::CdRom:
+        drives.fake.addDrive(root, DriveType::CdRom, int32_t(0x0BADCAFE), QStringLiteral("CD"));
+        break;
+    case Disk::BareShare:
+        drives.fake.addDrive(root, DriveType::Network, 0, QString());
+        break;
+    }
+    const QString a =
+        makeAlbum(root + QLatin1Char('/') + QLatin1String(c.name), 2, c.ownInfo ? QStringLiteral("own") : QString());
+    int row = -1;
+    if (c.stock != Stock::None) {
+        const StockIdentity::FolderIdentity id = StockIdentity::GetFolderDriveInfo(a);
+        row = addStockRow(a, c.stock == Stock::Same ? QStringLiteral("own") : QStringLiteral("stock"), 2,
+                          DriveType(id.driveType), id.serialNumber, id.volumeName);
+        control.state().StockTable[row].DateCreated = id.dateCreated;
+    }
+    if (!c.writable)
+        services.unwritable.append(a);
+    if (!c.room)
+        drives.fake.setFreeSpace(1000);
+    control.setB_Mode(c.bMode);
+    zv::test::prompt().queueAnswer(MsgResult::OK);
 
-    album.PicN = 4;
-    EXPECT_TRUE(AlbumFolderProbe::CheckAlbumInfoFileMatch(control.state(), a, album, *table));
-    EXPECT_EQ(zv::test::prompt().shown().last().text,
-              QStringLiteral("写真枚数が一致していません。\r\n\r\nアルバム情報の写真枚数 : 4\r\n"
-                             "フォルダ内写真ファイル数  : 9"));
+    open(a, c.silent, c.temp, c.readOnly, c.nonStock);
+
+    ASSERT_EQ(control.AlbOpened(), c.opened) << c.what << ": " << control.ErrMsg().toStdString();
+    EXPECT_TRUE(events.isEmpty()) << c.what;
+    const auto& shown = zv::test::prompt().shown();
+    EXPECT_EQ(shown.isEmpty() ? QString() : shown[0].title, QString::fromUtf8(c.box)) << c.what;
+    if (!c.opened)
+        return;
+    EXPECT_EQ(control.AlbOpenMode(), QString::fromUtf8(c.mode)) << c.what;
+    EXPECT_EQ(control.NonStockOpen(), c.nonStockOpen) << c.what;
+    EXPECT_EQ(control.AlbTitle(), QString::fromUtf8(c.title)) << c.what;
+    if (c.infoInStock) {
+        ASSERT_NE(control.StockNo(), -1) << c.what;
+        EXPECT_EQ(control.AlbInfoFolder(), StockRows::stockFolderOfRow(control.state(), control.StockNo())) << c.what;
+    } else {
+        EXPECT_EQ(control.AlbInfoFolder(), a) << c.what;
+        if (QString::fromUtf8(c.mode) == QStringLiteral("Writable")) {
+            EXPECT_EQ(control.StockNo(), -1) << c.what;
+        }
+    }
+    const bool synced = QString::fromUtf8(c.mode) != QStringLiteral("ReadOnly");
+    EXPECT_EQ(services.syncedModes, synced ? QStringList{QString::fromUtf8(c.mode)} : QStringList()) << c.what;
+    EXPECT_EQ(control.timer1()->isActive(), synced) << c.what;
+    if (c.stock == Stock::None && c.infoInStock && !c.nonStockOpen) {
+        // A new stock row: the album's own information was moved there where it could be.
+        EXPECT_EQ(QFileInfo::exists(a + QStringLiteral("/sFolder")), c.ownInfo && !c.writable) << c.what;
+    }
+    if (c.bMode == 1 && c.stock == Stock::Same) {
+        // Equal copies in B mode: the album folder's own is dropped.
+        EXPECT_FALSE(QFileInfo::exists(a + QStringLiteral("/sFolder"))) << c.what;
+    }
 }
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Rows, ModeTable, ::testing::Values(
+    //        what                                  B  disk              name      own    stock         wr     room   temp   ro     nonSt  silent  opened mode         nonSt  stock  title    box
+    ModeCase{"A1 non-saving request",               0, Disk::Fixed,     "photos", true,  Stock::None,  true,  true,  false, false, true,  false,  true,  "Temporary", true,  true,  "own",   ""},
+    ModeCase{"A2 temporary request, silent",        0, Disk::Fixed,     "photos", true,  Stock::None,  true,  true,  true,  false, false, true,   false, "",          false, false, "",      ""},
+    ModeCase{"A3 read-only request",                0, Disk::Card,      "photos", true,  Stock::None,  true,  true,  false, true,  false, false,  true,  "ReadOnly",  false, false, "own",   ""},
+    ModeCase{"A4 no row, room",                     0, Disk::Fixed,     "photos", false, Stock::None,  true,  true,  false, false, false, false,  true,  "Writable",  false, false, "",      ""},
+    ModeCase{"A5 no row, no room",                  0, Disk::Fixed,     "photos", true,  Stock::None,  true,  false, false, false, false, false,  true,  "Temporary", false, true,  "own",   ""},
+    ModeCase{"A5 no row, CD-ROM",                   0, Disk::CdRom,     "photos", true,  Stock::None,  false, true,  false, false, false, false,  true,  "Temporary", false, true,  "own",   ""},
+    ModeCase{"A6 row, no information in folder",    0, Disk::Fixed,     "photos", false, Stock::Other, true,  true,  false, false, false, false,  true,  "Writable",  false, false, "stock", ""},
+    ModeCase{"A7 row, no room",                     0, Disk::Fixed,     "photos", true,  Stock::Other, true,  false, false, false, false, false,  true,  "Temporary", false, true,  "stock", ""},
+    ModeCase{"A8 row differs, silent",              0, Disk::Fixed,     "photos", true,  Stock::Other, true,  true,  false, false, false, true,   false, "",          false, false, "",      ""},
+    ModeCase{"A9 row equals the folder",            0, Disk::Fixed,     "photos", true,  Stock::Same,  true,  true,  false, false, false, false,  true,  "Writable",  false, false, "own",   ""},
+    ModeCase{"A short path on a bare stick",        0, Disk::BareStick, "a",      false, Stock::None,  true,  true,  false, false, false, false,  true,  "Writable",  false, false, "",      ""},
+    ModeCase{"B1 non-saving request",               1, Disk::Card,      "photos", true,  Stock::None,  true,  true,  false, false, true,  false,  true,  "Temporary", true,  true,  "own",   ""},
+    ModeCase{"B2 read-only request",                1, Disk::Card,      "photos", true,  Stock::None,  true,  true,  false, true,  false, false,  true,  "ReadOnly",  false, false, "own",   ""},
+    ModeCase{"B2 read-only request, silent",        1, Disk::Card,      "photos", true,  Stock::None,  true,  true,  false, true,  false, true,   false, "",          false, false, "",      ""},
+    ModeCase{"B3 no row, own information",          1, Disk::Card,      "photos", true,  Stock::None,  true,  true,  false, false, false, false,  true,  "Temporary", false, true,  "own",   ""},
+    ModeCase{"B3 temporary request ignored",        1, Disk::Card,      "photos", true,  Stock::None,  true,  true,  true,  false, false, false,  true,  "Temporary", false, true,  "own",   ""},
+    ModeCase{"B3 bare stick, 6-character path",    1, Disk::BareStick, "abc",    true,  Stock::None,  true,  true,  false, false, false, false,  true,  "Writable",  false, false, "own",   "A→B変換"},
+    ModeCase{"B3 bare stick, 7-character path",    1, Disk::BareStick, "abcd",   true,  Stock::None,  true,  true,  false, false, false, false,  true,  "Temporary", false, true,  "own",   ""},
+    ModeCase{"B4 bare stick, short path",           1, Disk::BareStick, "a",      false, Stock::None,  true,  true,  false, false, false, false,  true,  "Temporary", true,  true,  "",      "新規アルバムオープン"},
+    ModeCase{"B4 bare stick, short path, silent",   1, Disk::BareStick, "a",      false, Stock::None,  true,  true,  false, false, false, true,   false, "",          false, false, "",      ""},
+    ModeCase{"B5 bare share, long path",            1, Disk::BareShare, "photos", false, Stock::None,  true,  true,  false, false, false, false,  true,  "Temporary", false, true,  "",      ""},
+    ModeCase{"B5 fixed disk, short path",           1, Disk::Fixed,     "a",      false, Stock::None,  true,  true,  false, false, false, false,  true,  "Temporary", false, true,  "",      ""},
+    ModeCase{"B5 CD-ROM with own information",      1, Disk::CdRom,     "photos", true,  Stock::None,  false, true,  false, false, false, false,  true,  "Temporary", false, true,  "own",   ""},
+    ModeCase{"B6 row, no information in folder",    1, Disk::Card,      "photos", false, Stock::Other, true,  true,  false, false, false, false,  true,  "Temporary", false, true,  "stock", ""},
+    ModeCase{"B7 row, CD-ROM",                      1, Disk::CdRom,     "photos", true,  Stock::Other, false, true,  false, false, false, false,  true,  "Temporary", false, true,  "stock", ""},
+    ModeCase{"B8 row equals the folder",            1, Disk::Card,      "photos", true,  Stock::Same,  true,  true,  false, false, false, false,  true,  "Temporary", false, true,  "own",   ""},
+    ModeCase{"A8 row differs, folder as complete",  0, Disk::Fixed,     "photos", true,  Stock::Other, true,  true,  false, false, false, false,  true,  "Writable",  false, false, "own",   ""},
+    ModeCase{"B9 row differs",                      1, Disk::Card,      "photos", true,  Stock::Other, true,  true,  false, false, false, false,  true,  "Temporary", false, true,  "own",   ""},
+    ModeCase{"B8 row equals, silent",               1, Disk::Card,      "photos", true,  Stock::Same,  true,  true,  false, false, false, true,   false, "",          false, false, "",      ""}));
+// clang-format on
 
 struct MismatchCase
 {
@@ -748,6 +778,43 @@ INSTANTIATE_TEST_SUITE_P(Answers, MismatchTest,
                                            MismatchCase{MsgResult::No, true, true},
                                            MismatchCase{MsgResult::Cancel, false, false}));
 
+// A non-saving open works on a copy in a row of its own. With a full table whose last row
+// is the album's own, that row and its stock folder stay: the copy takes the row before.
+TEST_F(AlbumOpenTest, WorkingCopyInAFullTableNeverTakesTheAlbumsOwnRow)
+{
+    const QString media = base + QStringLiteral("/card");
+    drives.fake.addDrive(media, DriveType::Removable, int32_t(0x1234ABCD), QStringLiteral("PHOTO"));
+    const QString a = makeAlbum(media + QStringLiteral("/DCIM"), 3);
+    ControlState& s = control.state();
+    for (int i = 0; i < 2999; ++i) {
+        StockEntry row;
+        row.FolderName = QStringLiteral("/elsewhere/%1").arg(i);
+        row.DriveType = 2;
+        row.FolderNo = int16_t(i + 1);
+        ASSERT_EQ(StockRows::appendRow(s, row), i);
+    }
+    // The album's own row is the last one and has the lowest stock folder number.
+    const int own =
+        addStockRow(a, QStringLiteral("stock"), 2, DriveType::Removable, int32_t(0x1234ABCD), QStringLiteral("PHOTO"));
+    ASSERT_EQ(own, 2999);
+    ASSERT_EQ(s.StockTable[own].FolderNo, 0);
+    s.StockTable[own].DateCreated = StockIdentity::GetFolderDriveInfo(a).dateCreated;
+    const QString ownFolder = StockRows::stockFolderOfRow(s, own);
+    control.setB_Mode(1);
+
+    zv::test::prompt().queueAnswer(MsgResult::OK); // the detail box
+    zv::test::prompt().queueAnswer(MsgResult::No); // open without saving
+    open(a);
+    ASSERT_TRUE(control.AlbOpened()) << control.ErrMsg().toStdString();
+    EXPECT_TRUE(control.NonStockOpen());
+    EXPECT_EQ(control.StockNo(), 2998);
+    EXPECT_EQ(control.STFolderName(int16_t(own)), a);
+    EXPECT_EQ(control.STFolderNo(int16_t(own)), 0);
+    EXPECT_TRUE(QFileInfo::exists(ownFolder + QStringLiteral("/sFolder/PicInfo3.afi")));
+    EXPECT_NE(control.AlbInfoFolder(), ownFolder);
+    EXPECT_EQ(control.AlbTitle(), QStringLiteral("stock"));
+}
+
 TEST_F(AlbumOpenTest, NewMakeChangesNothing)
 {
     const QString a = makeAlbum(base + QStringLiteral("/nm"), 1);
@@ -791,15 +858,42 @@ TEST(AlbumOpenWhole, FreshFolderOfTwoPicturesIsSavedInPlace)
     const int rAttr = zv::fileAttributes(a + QStringLiteral("/rFolder"));
     EXPECT_TRUE(sAttr >= 0 && (sAttr & zv::Attr::Hidden));
     EXPECT_TRUE(rAttr >= 0 && (rAttr & zv::Attr::Hidden));
-    // Two records with five-character names, their thumbnail boxes and pixel sizes.
+    // Two records with five-character names, their thumbnail boxes and pixel sizes, in
+    // listing order.
     EXPECT_EQ(QFileInfo(a + QStringLiteral("/sFolder/PicInfo3.afi")).size(), 28895);
-    QList<int> widths{control.PicWidth(0), control.PicWidth(1)};
-    std::sort(widths.begin(), widths.end());
-    EXPECT_EQ(widths, QList<int>({640, 3000}));
-    EXPECT_GT(control.ThumbW(0), 0);
-    EXPECT_GT(control.ThumbW(1), 0);
-    EXPECT_EQ(control.TotalSize(),
-              int32_t(QFileInfo(a + QStringLiteral("/a.jpg")).size() + QFileInfo(a + QStringLiteral("/b.jpg")).size()));
+    const int textAttr = zv::fileAttributes(a + QStringLiteral("/TextPicInfo3.txt"));
+    EXPECT_TRUE(textAttr >= 0 && (textAttr & zv::Attr::Hidden));
+    struct Expected
+    {
+        const char* name;
+        int width, height, l, t, w, h;
+    };
+    const Expected expected[] = {{"a.jpg", 640, 480, 0, 0, 80, 60}, {"b.jpg", 3000, 2000, 0, 4, 80, 53}};
+    AlbumInfo saved;
+    auto table = std::make_unique<PictureTable>();
+    bool oldAlbum = true;
+    ASSERT_EQ(OpenAlbumInfo(a, saved, *table, oldAlbum), 1);
+    EXPECT_FALSE(oldAlbum);
+    ASSERT_EQ(saved.PicN, 2);
+    for (int i = 0; i < 2; ++i) {
+        const Expected& e = expected[i];
+        const PictureInfo& rec = (*table)[i];
+        EXPECT_EQ(rec.FileName, QLatin1String(e.name));
+        EXPECT_EQ(rec.FileType, QStringLiteral("jpg"));
+        EXPECT_EQ(rec.FileSize, int32_t(QFileInfo(a + QLatin1Char('/') + QLatin1String(e.name)).size()));
+        EXPECT_EQ(rec.TakeDate, rec.ModifiedDate) << e.name; // no Exif shooting date
+        EXPECT_EQ(std::tuple(rec.PicWidth, rec.PicHeight), std::tuple(int16_t(e.width), int16_t(e.height))) << e.name;
+        EXPECT_EQ(std::tuple(rec.ThumbL, rec.ThumbT, rec.ThumbW, rec.ThumbH),
+                  std::tuple(int16_t(e.l), int16_t(e.t), int16_t(e.w), int16_t(e.h)))
+            << e.name;
+        EXPECT_EQ(control.PicWidth(int16_t(i)), e.width);
+        EXPECT_EQ(control.ThumbH(int16_t(i)), e.h);
+        const QString thumb = a + QStringLiteral("/sFolder/") + QString::fromLatin1(e.name).remove(QLatin1Char('.'));
+        EXPECT_EQ(QImage(thumb + QStringLiteral("s.jpg")).size(), QSize(2 * e.w, 2 * e.h)) << e.name;
+        EXPECT_EQ(QImage(thumb + QStringLiteral("sj.jpg")).size(), QSize(e.w, e.h)) << e.name;
+    }
+    EXPECT_EQ(saved.TotalSize, (*table)[0].FileSize + (*table)[1].FileSize);
+    EXPECT_EQ(control.TotalSize(), saved.TotalSize);
 
     EXPECT_TRUE(control.AlbumClose());
     EXPECT_FALSE(control.AlbOpened());

@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <cmath>
+#include <functional>
+
 using namespace orvi;
 using orvi::test::FakeAlbumServices;
 
@@ -21,14 +24,7 @@ protected:
     void SetUp() override
     {
         album = zv::test::tempDir() + QStringLiteral("/album");
-        QDir().mkpath(album + QStringLiteral("/sFolder"));
-        QDir().mkpath(album + QStringLiteral("/rFolder"));
-        s.OpenAlbFolder = album;
-        s.AlbInfoFolder = album;
-        s.InfoSFolder = album + QStringLiteral("/sFolder");
-        s.InfoRFolder = album + QStringLiteral("/rFolder");
-        s.AlbOpenMode = kModeWritable;
-        s.WritableDisk = true;
+        s = orvi::test::writableAlbumState(album);
     }
 
     QString path(const QString& name) const { return album + QLatin1Char('/') + name; }
@@ -102,7 +98,7 @@ TEST_F(AlbumSyncTest, UnchangedAlbumDecodesNothingAndWritesNothing)
     EXPECT_EQ(s.Album.PicN, 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(s.InvDispFile[i]);
-    EXPECT_EQ(svc.progressValues.last(), 0);
+    EXPECT_EQ(svc.progressValues, (QList<int>{0, 2, 100, 0}));
 }
 
 TEST_F(AlbumSyncTest, SummerTimeShiftKeepsTheStoredTime)
@@ -147,21 +143,47 @@ TEST_F(AlbumSyncTest, ResavedAndRotatedFilesAreUpdatedAndRemade)
     EXPECT_EQ(s.Album.TotalSize, a.FileSize + b.FileSize);
 }
 
-TEST_F(AlbumSyncTest, ChangedTooMuchComesBackAsANewPicture)
+struct ChangeCase
 {
+    const char* what;
+    QSize pixels; // of the file as it is now
+    int secondsLater;
+    double growth; // length now / stored length
+};
+
+class ChangedTooMuchTest : public AlbumSyncTest, public ::testing::WithParamInterface<ChangeCase>
+{
+};
+
+TEST_P(ChangedTooMuchTest, ComesBackAsANewPicture)
+{
+    const ChangeCase& c = GetParam();
     writePicture(QStringLiteral("a.jpg"), QSize(64, 48));
     writePicture(QStringLiteral("b.jpg"), QSize(64, 48));
     addRecord(QStringLiteral("a.jpg"), QSize(64, 48), QStringLiteral("old title"));
     addRecord(QStringLiteral("b.jpg"), QSize(64, 48));
     const qint64 length = QFileInfo(path(QStringLiteral("a.jpg"))).size();
-    writePicture(QStringLiteral("a.jpg"), QSize(64, 48), kBase.addSecs(2), int(length / 4));
+    QByteArray bytes = zv::test::tinyJpeg(c.pixels.width(), c.pixels.height());
+    const qint64 padding = qint64(std::ceil(double(length) * c.growth)) - bytes.size();
+    ASSERT_GE(padding, 0) << c.what;
+    bytes.append(QByteArray(int(padding), '\0'));
+    ASSERT_TRUE(zv::test::writeFile(path(QStringLiteral("a.jpg")), bytes));
+    setTime(QStringLiteral("a.jpg"), kBase.addSecs(c.secondsLater));
 
     ASSERT_TRUE(sync());
-    EXPECT_EQ(names(), (QStringList{"b.jpg", "a.jpg"}));
-    EXPECT_TRUE(s.Pictures[1].Title.isEmpty());
+    EXPECT_EQ(names(), (QStringList{"b.jpg", "a.jpg"})) << c.what;
+    EXPECT_TRUE(s.Pictures[1].Title.isEmpty()) << c.what;
+    EXPECT_EQ(s.Pictures[1].PicWidth, c.pixels.width()) << c.what;
+    EXPECT_EQ(s.Pictures[1].FileSize, bytes.size()) << c.what;
     EXPECT_FALSE(s.InvDispFile[1]);
+    EXPECT_EQ(svc.thumbnailSlots, QList<int>{1}) << c.what;
     EXPECT_EQ(svc.saves, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(AlbumSync, ChangedTooMuchTest,
+                         ::testing::Values(ChangeCase{"20 % larger", QSize(64, 48), 2, 1.2},
+                                           ChangeCase{"10 s newer", QSize(64, 48), 10, 1.05},
+                                           ChangeCase{"another pixel size", QSize(56, 48), 2, 1.05}));
 
 TEST_F(AlbumSyncTest, OlderAlbumKeepsEveryPresentPicture)
 {
@@ -232,6 +254,28 @@ INSTANTIATE_TEST_SUITE_P(
         RenameScript{"not a number, then cancel", {"a", ""}, {QStringLiteral("数値を半角で入力して下さい。")}, false},
         RenameScript{"cancel", {""}, {}, false}));
 
+TEST_F(AlbumSyncTest, AChosenFileIsNoCandidateForALaterRecord)
+{
+    for (const char* name : {"old1.jpg", "old2.jpg"}) {
+        writePicture(QString::fromLatin1(name), QSize(64, 48));
+        addRecord(QString::fromLatin1(name), QSize(64, 48), QString::fromLatin1(name));
+    }
+    ASSERT_TRUE(QFile::rename(path(QStringLiteral("old1.jpg")), path(QStringLiteral("new1.jpg"))));
+    ASSERT_TRUE(QFile::rename(path(QStringLiteral("old2.jpg")), path(QStringLiteral("new2.jpg"))));
+    zv::test::prompt().queueInput(QStringLiteral("2"));
+    zv::test::prompt().queueInput(QStringLiteral("1"));
+
+    ASSERT_TRUE(sync());
+    const auto& shown = zv::test::prompt().shown();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("ファイル名       : old1.jpg\r\n")));
+    EXPECT_TRUE(shown[0].text.contains(QStringLiteral("\r\n\r\n1 : new1.jpg\r\n2 : new2.jpg\r\n\r\n")));
+    EXPECT_TRUE(shown[1].text.contains(QStringLiteral("\r\n\r\n1 : new1.jpg\r\n\r\n"))) << "new2.jpg was taken";
+    EXPECT_EQ(names(), (QStringList{"new2.jpg", "new1.jpg"}));
+    EXPECT_EQ(s.Pictures[0].Title, QStringLiteral("old1.jpg"));
+    EXPECT_EQ(s.Pictures[1].Title, QStringLiteral("old2.jpg"));
+}
+
 TEST_F(AlbumSyncTest, RenamedFileIsNoCandidateWhenItsLengthOrPixelsDiffer)
 {
     writePicture(QStringLiteral("old.jpg"), QSize(64, 48));
@@ -241,6 +285,65 @@ TEST_F(AlbumSyncTest, RenamedFileIsNoCandidateWhenItsLengthOrPixelsDiffer)
     ASSERT_TRUE(sync());
     EXPECT_TRUE(zv::test::prompt().shown().isEmpty());
     EXPECT_EQ(names(), QStringList{"other.jpg"});
+}
+
+struct SpellingCase
+{
+    const char* what;
+    bool resaved;       // the file was also re-saved
+    bool renameRefused; // the derived files cannot be renamed
+    bool remade;        // thumbnails and corrected copy are made again
+};
+
+class SpellingTest : public AlbumSyncTest, public ::testing::WithParamInterface<SpellingCase>
+{
+};
+
+// A record matched to a file whose name differs only in letter case takes the name on disk,
+// and its derived files follow it, so that the exact paths open on a case-sensitive disk.
+TEST_P(SpellingTest, RecordTakesTheNameOnDisk)
+{
+    const SpellingCase& c = GetParam();
+    writePicture(QStringLiteral("IMG_1.JPG"), QSize(64, 48));
+    addRecord(QStringLiteral("IMG_1.JPG"), QSize(64, 48), QStringLiteral("海")).PicModified = true;
+    FakeAlbumServices::touch(s.InfoRFolder + QStringLiteral("/IMG_1JPGr.jpg"));
+    const qint64 length = QFileInfo(path(QStringLiteral("IMG_1.JPG"))).size();
+    ASSERT_TRUE(QFile::rename(path(QStringLiteral("IMG_1.JPG")), path(QStringLiteral("img_1.jpg"))));
+    if (c.resaved)
+        writePicture(QStringLiteral("img_1.jpg"), QSize(64, 48), kBase.addSecs(2), int(length / 20));
+    svc.failRenames = c.renameRefused;
+
+    ASSERT_TRUE(sync()) << c.what;
+    ASSERT_EQ(s.Album.PicN, 1) << c.what;
+    EXPECT_EQ(s.Pictures[0].FileName, QStringLiteral("img_1.jpg"));
+    EXPECT_EQ(s.Pictures[0].Title, QStringLiteral("海"));
+    EXPECT_EQ(s.InvDispFile[0], c.resaved);
+    for (const char* derived : {"/sFolder/img_1jpgs.jpg", "/sFolder/img_1jpgsj.jpg", "/rFolder/img_1jpgr.jpg"})
+        EXPECT_TRUE(QFileInfo(album + QString::fromLatin1(derived)).isFile()) << c.what << derived;
+    EXPECT_EQ(svc.thumbnailSlots.isEmpty(), !c.remade) << c.what;
+    EXPECT_EQ(svc.correctedSlots.isEmpty(), !c.remade) << c.what;
+    if (!c.renameRefused) {
+        EXPECT_FALSE(QFileInfo::exists(s.InfoSFolder + QStringLiteral("/IMG_1JPGsj.jpg"))) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(s.InfoRFolder + QStringLiteral("/IMG_1JPGr.jpg"))) << c.what;
+    }
+    ASSERT_EQ(svc.saves, 1) << "the new name is saved";
+    EXPECT_EQ(svc.savedTables.last()[0].FileName, QStringLiteral("img_1.jpg"));
+}
+
+INSTANTIATE_TEST_SUITE_P(AlbumSync, SpellingTest,
+                         ::testing::Values(SpellingCase{"unchanged", false, false, false},
+                                           SpellingCase{"renames refused", false, true, true},
+                                           SpellingCase{"re-saved too", true, false, true}));
+
+TEST_F(AlbumSyncTest, ExactSpellingIsPreferredOverAnotherCase)
+{
+    writePicture(QStringLiteral("a.jpg"), QSize(64, 48));
+    writePicture(QStringLiteral("A.JPG"), QSize(64, 48));
+    addRecord(QStringLiteral("A.JPG"), QSize(64, 48), QStringLiteral("upper"));
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(names(), QStringList{"A.JPG"});
+    EXPECT_TRUE(svc.renamedTo.isEmpty());
+    EXPECT_EQ(svc.saves, 0);
 }
 
 TEST_F(AlbumSyncTest, SecondRecordOfTheSameFileIsDropped)
@@ -297,6 +400,7 @@ TEST_F(AlbumSyncTest, NewPicturesAreOrderedByShootingDateOrFileTime)
     EXPECT_EQ(s.Pictures[2].TakeDate, zv::dateValueFromDateTime(kBase.addDays(2)));
     EXPECT_EQ(svc.thumbnailSlots.size(), 3);
     EXPECT_EQ(svc.saves, 1);
+    EXPECT_EQ(svc.progressValues, (QList<int>{0, 2, 34, 66, 98, 100, 0}));
 }
 
 TEST_F(AlbumSyncTest, AllRecordsGoneLeavesAnEmptySavedAlbum)
@@ -384,15 +488,42 @@ TEST_F(AlbumSyncTest, PictureWithoutThumbnailIsDropped)
     EXPECT_EQ(svc.savedTables.last()[1].FileName, QStringLiteral("c.jpg"));
 }
 
-TEST_F(AlbumSyncTest, BlankOriginalNameIsFilledIn)
+struct MendCase
 {
+    const char* what;
+    std::function<void(ControlState&)> spoil;
+    bool thumbnailMade;
+};
+
+class MendTest : public AlbumSyncTest, public ::testing::WithParamInterface<MendCase>
+{
+};
+
+// One stale item of an otherwise unchanged album is mended and the album saved.
+TEST_P(MendTest, MendsAndSaves)
+{
+    const MendCase& c = GetParam();
     writePicture(QStringLiteral("a.jpg"), QSize(64, 48));
-    addRecord(QStringLiteral("a.jpg"), QSize(64, 48)).OriginFileName = QStringLiteral("　");
+    addRecord(QStringLiteral("a.jpg"), QSize(64, 48));
+    c.spoil(s);
     ASSERT_TRUE(sync());
-    EXPECT_EQ(s.Pictures[0].OriginFileName, QStringLiteral("a.jpg"));
-    EXPECT_EQ(svc.saves, 1);
-    EXPECT_TRUE(svc.thumbnailSlots.isEmpty());
+    EXPECT_EQ(s.Pictures[0].OriginFileName, QStringLiteral("a.jpg")) << c.what;
+    EXPECT_EQ(s.Album.TotalSize, s.Pictures[0].FileSize) << c.what;
+    EXPECT_TRUE(QFile::exists(s.InfoSFolder + QStringLiteral("/ajpgsj.jpg"))) << c.what;
+    EXPECT_EQ(svc.thumbnailSlots.isEmpty(), !c.thumbnailMade) << c.what;
+    EXPECT_FALSE(s.InvDispFile[0]);
+    EXPECT_EQ(svc.saves, 1) << c.what;
+    EXPECT_FALSE(s.Edited);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    AlbumSync, MendTest,
+    ::testing::Values(MendCase{"blank original name",
+                               [](ControlState& s) { s.Pictures[0].OriginFileName = QStringLiteral("　"); }, false},
+                      MendCase{"wrong total size", [](ControlState& s) { s.Album.TotalSize += 7; }, false},
+                      MendCase{"small thumbnail missing",
+                               [](ControlState& s) { QFile::remove(s.InfoSFolder + QStringLiteral("/ajpgsj.jpg")); },
+                               true}));
 
 TEST_F(AlbumSyncTest, StockKeptAlbumAddsItsGrowthToTheStockTotal)
 {

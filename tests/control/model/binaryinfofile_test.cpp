@@ -2,6 +2,7 @@
 #include "control/model/binaryinfofile.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"
+#include "platform/text/cp932.h"
 #include "tests/control/model/infofixtures.h"
 #include "tests/support/testenv.h"
 
@@ -37,17 +38,7 @@ TEST(PicInfo3, WorkedExampleIsByteExactOnDisk)
     ASSERT_TRUE(SaveAlbumInfo(folder, album, *pictures, false).ok());
 
     const QByteArray bytes = zv::test::readFile(afiPath(folder));
-    QByteArray expected = QByteArray("Zendravolist 98 By Velmoran") + QByteArray(8, ' ');
-    expected += QByteArray::fromHex("0400"
-                                    "97b78d73"
-                                    "0000"
-                                    "00000000209ce240"
-                                    "0200"
-                                    "87d61200"
-                                    "0000"
-                                    "0000"
-                                    "08000000"
-                                    "08000000");
+    const QByteArray expected = workedExampleBytes();
     EXPECT_EQ(bytes.left(69).toHex(' '), expected.toHex(' '));
     // Then picture 0's FileName: "a,b.jpg", 7 bytes.
     EXPECT_EQ(bytes.mid(69, 9), QByteArray::fromHex("0700") + QByteArray("a,b.jpg"));
@@ -71,6 +62,8 @@ TEST(PicInfo3, SavedAlbumReadsBackFieldForField)
     const auto savedPictures = std::make_unique<PictureTable>(*pictures);
 
     const QByteArray bytes = *encodePicInfo3(album, *pictures);
+    EXPECT_TRUE(bytes.contains(*zv::toCp932(samplePicture(9).Title)));
+    EXPECT_EQ(bytes.size(), encodePicInfo3(album, *savedPictures)->size());
     AlbumInfo back;
     auto table = std::make_unique<PictureTable>();
     (*table)[2].Title = QStringLiteral("keep");
@@ -88,10 +81,14 @@ TEST(PicInfo3, SaveEmptiesTheSpareValuesTheTextFileLeavesOut)
     const QString folder = albumFolder();
     AlbumInfo album = tripAlbum();
     album.ExAlbInfo0 = QVariant::fromValue<short>(7);
-    auto pictures = sampleTable(2);
+    album.ExAlbInfo1 = QVariant::fromValue<int>(8);
+    auto pictures = sampleTable(3); // picture 2 is beyond PicN
     ASSERT_TRUE(SaveAlbumInfo(folder, album, *pictures, false).ok());
     EXPECT_EQ(album.ExAlbInfo0, QVariant(QString(QLatin1String(""))));
+    EXPECT_EQ(album.ExAlbInfo1, QVariant(QString(QLatin1String(""))));
+    EXPECT_EQ((*pictures)[0].OpPicInfo3, QVariant(QString(QLatin1String(""))));
     EXPECT_EQ((*pictures)[1].OpPicInfo3, QVariant(QString(QLatin1String(""))));
+    EXPECT_EQ((*pictures)[2].OpPicInfo3, QVariant(QStringLiteral("x"))); // not in use: left alone
     EXPECT_EQ((*pictures)[1].OpPicInfo2.toInt(), -25);
 
     // The binary file written before still holds the values as they were.
@@ -155,7 +152,11 @@ TEST(PicInfo3, SignatureComparesOnlyItsFirst27CharactersIgnoringCase)
     EXPECT_TRUE(decodePicInfo3(upper, back, *table));
     QByteArray tail = good;
     tail.replace(27, 8, "WORD 123");
-    EXPECT_TRUE(decodePicInfo3(tail, back, *table));
+    AlbumInfo tailBack;
+    auto tailTable = std::make_unique<PictureTable>();
+    EXPECT_TRUE(decodePicInfo3(tail, tailBack, *tailTable));
+    EXPECT_EQ(tailBack, back);
+    EXPECT_EQ((*tailTable)[1], (*table)[1]);
     QByteArray other = good;
     other[26] = 'x';
     EXPECT_FALSE(decodePicInfo3(other, back, *table));

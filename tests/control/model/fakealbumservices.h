@@ -19,6 +19,22 @@
 
 namespace orvi::test {
 
+// The state of an album being opened "Writable" from a folder that holds its own information;
+// the information sub-folders are made.
+inline ControlState writableAlbumState(const QString& folder)
+{
+    ControlState s;
+    s.OpenAlbFolder = folder;
+    s.AlbInfoFolder = folder;
+    s.InfoSFolder = folder + QStringLiteral("/sFolder");
+    s.InfoRFolder = folder + QStringLiteral("/rFolder");
+    s.AlbOpenMode = kModeWritable;
+    s.WritableDisk = true;
+    QDir().mkpath(s.InfoSFolder);
+    QDir().mkpath(s.InfoRFolder);
+    return s;
+}
+
 class FakeAlbumServices : public AlbumServices
 {
 public:
@@ -47,7 +63,11 @@ public:
     }
     std::optional<FolderFile> findFile(const QString& folder, const QString& name) override
     {
-        const QFileInfoList infos = QDir(folder).entryInfoList(QDir::Files);
+        const QFileInfoList infos = QDir(folder).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+        for (const QFileInfo& fi : infos) {
+            if (fi.fileName() == name)
+                return facts(fi);
+        }
         for (const QFileInfo& fi : infos) {
             if (fi.fileName().compare(name, Qt::CaseInsensitive) == 0)
                 return facts(fi);
@@ -58,6 +78,13 @@ public:
     {
         const QFileInfo fi(path);
         return fi.isFile() && !fi.fileName().startsWith(QLatin1Char('.'));
+    }
+    QStringList renamedTo; // file names
+    bool failRenames = false;
+    bool renameFile(const QString& from, const QString& to) override
+    {
+        renamedTo << QFileInfo(to).fileName();
+        return !failRenames && QFile::rename(from, to);
     }
     QStringList deletedFiles;
     bool deleteFile(const QString& path) override

@@ -46,13 +46,16 @@ QByteArray validOld1()
     return oldBinaryFile(1, {OldPicture{}});
 }
 
-QByteArray validOldText()
+QByteArray validOldText2()
 {
-    QByteArray t = signatureBytes() + "\r\nx\r\n";
-    for (int i = 0; i < 2; ++i)
-        t += "1:A.JPG\r\n=2004/01/15,=2004/01/"
-             "16\r\n=13,=10,=20,=3\r\nT\x81\x46t\r\nC\x81\x46\r\n0,0,80,60\r\n1,2,3,4,5\r\n-\r\n";
-    return t;
+    OldPicture p;
+    p.rotFlip = 13;
+    return oldTextFile(2, {p, OldPicture{}});
+}
+
+QByteArray validOldText1()
+{
+    return oldTextFile(1, {OldPicture{}, OldPicture{}});
 }
 
 const ReaderCase kReaders[] = {
@@ -62,8 +65,10 @@ const ReaderCase kReaders[] = {
      [](const QByteArray& b, AlbumInfo& a, PictureTable& t) { return decodeOldBinaryInfo(b, 2, a, t, {}); }},
     {"PicInfo1", validOld1,
      [](const QByteArray& b, AlbumInfo& a, PictureTable& t) { return decodeOldBinaryInfo(b, 1, a, t, {}); }},
-    {"TextPicInfo2", validOldText,
+    {"TextPicInfo2", validOldText2,
      [](const QByteArray& b, AlbumInfo& a, PictureTable& t) { return decodeOldTextInfo(b, 2, a, t, {}); }},
+    {"TextPicInfo1", validOldText1,
+     [](const QByteArray& b, AlbumInfo& a, PictureTable& t) { return decodeOldTextInfo(b, 1, a, t, {}); }},
 };
 
 class ReaderFuzz : public ::testing::TestWithParam<ReaderCase>

@@ -5,9 +5,12 @@
 #include "control/model/pictureinfo.h"
 #include "control/model/recordwriter.h"
 #include "control/model/signature.h"
+#include "platform/text/cp932.h"
+#include "platform/text/datevalue.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -26,6 +29,22 @@ inline AlbumInfo tripAlbum()
     a.ExAlbInfo0 = QString(QLatin1String(""));
     a.ExAlbInfo1 = QString(QLatin1String(""));
     return a;
+}
+
+// The first 69 bytes of its PicInfo3.afi: the signature and the album record.
+inline QByteArray workedExampleBytes()
+{
+    return QByteArray("Zendravolist 98 By Velmoran") + QByteArray(8, ' ') +
+           QByteArray::fromHex("0400"             // byte count of AlbTitle
+                               "97b78d73"         // 旅行
+                               "0000"             // empty AlbComment
+                               "00000000209ce240" // AlbDate 38113.0
+                               "0200"             // PicN
+                               "87d61200"         // TotalSize 1,234,567
+                               "0000"             // IndexPicNo
+                               "0000"             // ReadOnlyAlb false
+                               "08000000"         // ExAlbInfo0: an empty text
+                               "08000000");       // ExAlbInfo1 likewise
 }
 
 inline PictureInfo samplePicture(int n)
@@ -125,6 +144,30 @@ inline QByteArray oldBinaryFile(int version, const QList<OldPicture>& pictures, 
         }
     }
     return w.data();
+}
+
+// An older text file: signature, a line not examined, then per picture 8 (second
+// version) or 7 lines, each value behind the separators the readers look for.
+inline QByteArray oldTextFile(int version, const QList<OldPicture>& pictures, const char* index = "  1")
+{
+    QStringList lines{QString::fromLatin1(oldSignature(index)), QStringLiteral("写真枚数 これは読まない")};
+    for (const OldPicture& p : pictures) {
+        lines << QStringLiteral("ファイル名:") + p.name;
+        lines
+            << QStringLiteral("変更日時=%1,撮影日時=%2").arg(zv::dateValueText(p.modified), zv::dateValueText(p.taken));
+        lines << QStringLiteral("回転=%1,幅=%2,高さ=%3,容量(KB)=%4")
+                     .arg(p.rotFlip)
+                     .arg(p.width)
+                     .arg(p.height)
+                     .arg(double(p.kb));
+        lines << QStringLiteral("タイトル：") + p.title;
+        lines << QStringLiteral("コメント：") + p.comment;
+        lines << QStringLiteral("%1,%2,%3,%4").arg(p.thumb[0]).arg(p.thumb[1]).arg(p.thumb[2]).arg(p.thumb[3]);
+        if (version == 2)
+            lines << QStringLiteral("%1,%2,%3,%4,%5").arg(p.v2[0]).arg(p.v2[1]).arg(p.v2[2]).arg(p.v2[3]).arg(p.v2[4]);
+        lines << QStringLiteral("----");
+    }
+    return *zv::toCp932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
 } // namespace orvi::test

@@ -24,29 +24,6 @@ InfoFileOptions controlOptions()
     return o;
 }
 
-// The lines of an older text file: signature, a line not examined, then per picture
-// 8 (second version) or 7 lines.
-QByteArray oldTextFile(int version, const QList<OldPicture>& pictures, const char* index = "  1")
-{
-    QStringList lines{QString::fromLatin1(oldSignature(index)), QStringLiteral("写真枚数 これは読まない")};
-    for (const OldPicture& p : pictures) {
-        lines << QStringLiteral("ファイル名:") + p.name;
-        lines << QStringLiteral("変更日時=2004/01/15 12:00:00,撮影日時=2004/01/16 6:00:00");
-        lines << QStringLiteral("回転=%1,幅=%2,高さ=%3,容量(KB)=%4")
-                     .arg(p.rotFlip)
-                     .arg(p.width)
-                     .arg(p.height)
-                     .arg(double(p.kb));
-        lines << QStringLiteral("タイトル：") + p.title;
-        lines << QStringLiteral("コメント：") + p.comment;
-        lines << QStringLiteral("%1,%2,%3,%4").arg(p.thumb[0]).arg(p.thumb[1]).arg(p.thumb[2]).arg(p.thumb[3]);
-        if (version == 2)
-            lines << QStringLiteral("%1,%2,%3,%4,%5").arg(p.v2[0]).arg(p.v2[1]).arg(p.v2[2]).arg(p.v2[3]).arg(p.v2[4]);
-        lines << QStringLiteral("----");
-    }
-    return *zv::toCp932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-}
-
 bool decodeEither(bool text, const QByteArray& bytes, int version, AlbumInfo& album, PictureTable& table,
                   const InfoFileOptions& options = controlOptions())
 {
@@ -140,12 +117,9 @@ TEST_P(OldVersions, ConvertRecordsWithTheirArithmetic)
     EXPECT_EQ(r.TrimBackColor, kButtonFaceColor);
     EXPECT_EQ(r.OpPicInfo0, QVariant::fromValue<short>(1));
     EXPECT_EQ(r.OpPicInfo3, QVariant::fromValue<short>(0));
-    if (text) {
-        EXPECT_EQ(r.TakeDate, 38002.25); // 2004/01/16 6:00:00
-    } else {
-        EXPECT_EQ(r.TakeDate, 38001.25);
-        EXPECT_EQ(album.AlbDate, 38001.25);
-    }
+    EXPECT_EQ(r.ModifiedDate, 38000.5);
+    EXPECT_EQ(r.TakeDate, 38001.25);
+    EXPECT_EQ(album.AlbDate, 38001.25);
 
     // The main program's factor is 1000.
     ASSERT_TRUE(decodeEither(text, fileOf(text, 1, {p}), 1, album, *table, InfoFileOptions::mainProgram({})));
@@ -183,9 +157,7 @@ TEST_P(OldVersions, IndexPictureComesFromTheSignature)
     EXPECT_EQ(album.IndexPicNo, 0); // 5 is above the count of 4
     ASSERT_TRUE(decodeEither(text, fileOf(text, 1, pictures, "  5"), 1, album, *table));
     EXPECT_EQ(album.IndexPicNo, 4);
-    if (!text) {
-        EXPECT_EQ(album.AlbDate, 38004.0);
-    }
+    EXPECT_EQ(album.AlbDate, 38004.0); // the fifth picture's TakeDate
 }
 
 INSTANTIATE_TEST_SUITE_P(BinaryAndText, OldVersions, ::testing::Bool());
@@ -230,20 +202,85 @@ TEST(OldTextFiles, BadSignatureEmptiesTheAlbumRecord)
     EXPECT_FALSE(decodeOldTextInfo(cut, 2, album, *table, {}));
 }
 
-TEST(OldFiles, HiddenOlderFilesAreNotFound)
+TEST(OldTextFiles, ReadAtMost300Groups)
 {
-    const QString folder = zv::test::tempDir() + QStringLiteral("/Old");
-    ASSERT_TRUE(
-        zv::test::writeFile(folder + QStringLiteral("/sFolder/PicInfo2.afi"), oldBinaryFile(2, {OldPicture{}})));
-    ASSERT_TRUE(zv::test::writeFile(folder + QStringLiteral("/TextPicInfo.txt"), oldTextFile(1, {OldPicture{}})));
+    QList<OldPicture> pictures(300);
+    pictures[299].name = QStringLiteral("LAST.JPG");
     AlbumInfo album;
     auto table = std::make_unique<PictureTable>();
-    EXPECT_EQ(ReadPicInfo2(folder, album, *table), -1);
-    EXPECT_EQ(ReadTextPicInfo1(folder, album, *table), -1);
-    ASSERT_TRUE(zv::setFileAttributes(folder + QStringLiteral("/sFolder/PicInfo2.afi"), zv::Attr::Hidden).ok());
-    ASSERT_TRUE(zv::setFileAttributes(folder + QStringLiteral("/TextPicInfo.txt"), zv::Attr::Hidden).ok());
-    EXPECT_EQ(ReadPicInfo2(folder, album, *table), 0);
-    EXPECT_EQ(ReadTextPicInfo1(folder, album, *table), 0);
-    // The main program's variant reads the file it names, hidden or not.
-    EXPECT_EQ(ReadTextPicInfo1(QString(), album, *table, {}, folder + QStringLiteral("/TextPicInfo.txt")), -1);
+    ASSERT_TRUE(decodeOldTextInfo(oldTextFile(1, pictures), 1, album, *table, {}));
+    EXPECT_EQ(album.PicN, 300);
+    EXPECT_EQ((*table)[299].FileName, QStringLiteral("LAST.JPG"));
+    pictures.append(OldPicture{});
+    EXPECT_FALSE(decodeOldTextInfo(oldTextFile(1, pictures), 1, album, *table, {}));
 }
+
+TEST(OldTextFiles, ValuesAreFoundBySeparatorsAlone)
+{
+    const QString text = QStringLiteral("Zendravolist 98 By Velmoran\r\nx\r\n"
+                                        "名前:B:C.JPG\r\n"             // the text after the first colon
+                                        "撮影=2004/01/16 6:00:00\r\n"  // no comma: TakeDate alone
+                                        "a=13,b=10,c=20,d=2,e=1.5\r\n" // a fifth value is the last one
+                                        "題なし\r\n"                   // no full-width colon: empty
+                                        "説明：a：b\r\n"               // after the first one
+                                        "1,2,3,4,5\r\n"                // a fifth number is not read
+                                        "\r\n");
+    AlbumInfo album;
+    auto table = std::make_unique<PictureTable>();
+    ASSERT_TRUE(decodeOldTextInfo(*zv::toCp932(text), 1, album, *table, {}));
+    const PictureInfo& p = (*table)[0];
+    EXPECT_EQ(p.FileName, QStringLiteral("B:C.JPG"));
+    EXPECT_EQ(p.ModifiedDate, 0.0);
+    EXPECT_EQ(p.TakeDate, 38002.25);
+    EXPECT_TRUE(p.Fliped);
+    EXPECT_EQ(p.RotAngle, -9000);
+    EXPECT_EQ(p.PicWidth, 10);
+    EXPECT_EQ(p.PicHeight, 20);
+    EXPECT_EQ(p.FileSize, 1536);
+    EXPECT_TRUE(p.Title.isEmpty());
+    EXPECT_EQ(p.Comment, QStringLiteral("a：b"));
+    EXPECT_EQ(p.ThumbH, 4);
+}
+
+using OldReader = int16_t (*)(const QString&, AlbumInfo&, PictureTable&, const InfoFileOptions&, const QString&);
+
+struct OlderFileCase
+{
+    const char* name; // in the album folder
+    int version;
+    bool text;
+    OldReader read;
+};
+
+class OlderFile : public ::testing::TestWithParam<OlderFileCase>
+{
+};
+
+TEST_P(OlderFile, HiddenIsNotFoundButANamedFileIsRead)
+{
+    const OlderFileCase& c = GetParam();
+    const QString folder = zv::test::tempDir() + QStringLiteral("/Old");
+    const QString path = folder + QLatin1Char('/') + QString::fromLatin1(c.name);
+    ASSERT_TRUE(zv::test::writeFile(path, fileOf(c.text, c.version, {OldPicture{}})));
+    AlbumInfo album;
+    auto table = std::make_unique<PictureTable>();
+    EXPECT_EQ(c.read(folder, album, *table, {}, {}), -1);
+    EXPECT_EQ(album.PicN, 1);
+    ASSERT_TRUE(zv::setFileAttributes(path, zv::Attr::Hidden).ok());
+    EXPECT_EQ(c.read(folder, album, *table, {}, {}), 0);
+    // The main program's variant reads the file it names, hidden or not, wherever it is.
+    EXPECT_EQ(c.read(QString(), album, *table, {}, path), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OlderFile,
+                         ::testing::Values(OlderFileCase{"sFolder/PicInfo2.afi", 2, false, ReadPicInfo2},
+                                           OlderFileCase{"sFolder/PicInfo.afi", 1, false, ReadPicInfo1},
+                                           OlderFileCase{"TextPicInfo2.txt", 2, true, ReadTextPicInfo2},
+                                           OlderFileCase{"TextPicInfo.txt", 1, true, ReadTextPicInfo1}),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });

@@ -14,6 +14,8 @@
 #include <QProgressBar>
 #include <QTimer>
 
+#include <functional>
+
 using namespace orvi;
 
 namespace {
@@ -465,5 +467,149 @@ TEST(OrviControl, InterfaceSlotsReachTheControl)
     i.setTotalStockSize(QVariant::fromValue<double>(5e9));
     EXPECT_EQ(i.TotalStockSize(), QVariant::fromValue<double>(5e9));
 }
+
+} // namespace
+
+namespace {
+
+struct ErrCase
+{
+    const char* what;
+    std::function<void(IORVI&)> call;
+    const char* text;
+};
+
+class ErrOccurText : public ::testing::TestWithParam<ErrCase>
+{
+};
+
+// Through the interface, each failing picture method raises ErrOccur with its own text
+// and leaves the same text in ErrMsg. The album's picture files are missing here.
+TEST_P(ErrOccurText, FailingMethodRaisesItsText)
+{
+    ORVI c;
+    fakeOpen(c, kModeWritable);
+    const QString folder = zv::test::tempDir();
+    QDir(folder).mkpath(QStringLiteral("sFolder"));
+    ControlState& s = c.state();
+    s.OpenAlbFolder = s.AlbInfoFolder = folder;
+    s.InfoSFolder = folder + QStringLiteral("/sFolder");
+    s.InfoRFolder = folder + QStringLiteral("/rFolder");
+    QStringList events;
+    QObject::connect(&c, &ORVI::ErrOccur, [&events](const QString& msg) { events.append(msg); });
+
+    GetParam().call(c);
+    EXPECT_EQ(events, QStringList{QString::fromUtf8(GetParam().text)}) << GetParam().what;
+    EXPECT_EQ(c.ErrMsg(), QString::fromUtf8(GetParam().text)) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Methods, ErrOccurText,
+    ::testing::Values(
+        ErrCase{"rename to another extension", [](IORVI& i) { i.PicFileRename(0, QStringLiteral("x.png")); },
+                "拡張子は変更できません。"},
+        ErrCase{"rename of a missing file", [](IORVI& i) { i.PicFileRename(1, QStringLiteral("y")); },
+                "2番のファイルのリネームでエラーを起こしました"},
+        ErrCase{"move of a run past the end", [](IORVI& i) { i.MoveOrder(2, 0, 5); }, "順番変更でエラーを起こしました"},
+        ErrCase{"dates of missing files", [](IORVI& i) { i.ChangeTakeDate(QStringLiteral("modifieddate")); },
+                "modifieddateの撮影日時一斉変更でエラーを起こしました"},
+        ErrCase{"correction of a missing file",
+                [](IORVI& i) { i.CompenSation(0, true, 0, 0, 0, 0, 0, 0, 0, 0, false, int32_t(0x8000000F)); },
+                "画像回転/画質補正でエラーを起こしました。"},
+        ErrCase{"adding a missing file", [](IORVI& i) { i.AddNewPicFile(1, {QStringLiteral("nothere.jpg")}); },
+                "AddNewPicFile Error"},
+        ErrCase{"adding a corrected picture without its file",
+                [](IORVI& i) {
+                    i.AddPicFileWithInfo(1, {QStringLiteral("nothere.jpg")}, {QStringLiteral("jpg")}, {0.0}, {0.0},
+                                         {int16_t(8)}, {int16_t(8)}, {1}, {0}, {QString()}, {QString()}, {false},
+                                         {int16_t(0)}, {int16_t(0)}, {int16_t(0)}, {int16_t(0)}, {false}, {0}, {0}, {0},
+                                         {0}, {0}, {0}, {20}, {false}, {int32_t(0x8000000F)}, {false}, {false});
+                },
+                "AddPicFileWithInfo Error"}));
+
+} // namespace
+
+namespace {
+
+// Every let of the album and picture properties, in every state of the album: taken while
+// open and not "ReadOnly"; the selection mark whenever open; nothing while closed.
+struct LetModeCase
+{
+    const char* mode; // "" while no album is open
+    bool letsTaken;
+    bool selectionTaken;
+};
+
+class EveryLetInEveryMode : public ::testing::TestWithParam<LetModeCase>
+{
+};
+
+TEST_P(EveryLetInEveryMode, IsTakenAsTheModeAllows)
+{
+    const LetModeCase& k = GetParam();
+    ORVI c;
+    fakeOpen(c, QString::fromLatin1(k.mode));
+    c.state().AlbOpened = *k.mode != '\0';
+    const ControlState before = c.state();
+
+    c.setAlbTitle(QStringLiteral("T"));
+    c.setAlbComment(QStringLiteral("C"));
+    c.setAlbDate(40000.0);
+    c.setIndexPicNo(2);
+    c.setExAlbInfo0(QVariant::fromValue<int>(1));
+    c.setExAlbInfo1(QVariant::fromValue<int>(2));
+    c.setOriginFileName(0, QStringLiteral("o.jpg"));
+    c.setTakeDate(0, 41000.0);
+    c.setTitle(0, QStringLiteral("t"));
+    c.setComment(0, QStringLiteral("c"));
+    c.setNonOverScan(0, true);
+    c.setOpPicInfo0(0, QVariant::fromValue<int>(3));
+    c.setOpPicInfo1(0, QVariant::fromValue<int>(4));
+    c.setOpPicInfo2(0, QVariant::fromValue<int>(6));
+    c.setOpPicInfo3(0, QVariant::fromValue<int>(7));
+    const bool edited = c.state().Edited;
+    c.state().Edited = false;
+    c.setSelected(0, true);
+    const bool editedBySelection = c.state().Edited;
+
+    const ControlState& s = c.state();
+    const PictureInfo& p = s.Pictures[0];
+    const PictureInfo& old = before.Pictures[0];
+    if (k.letsTaken) {
+        EXPECT_EQ(s.Album.AlbTitle, QStringLiteral("T"));
+        EXPECT_EQ(s.Album.AlbComment, QStringLiteral("C"));
+        EXPECT_EQ(s.Album.AlbDate, 40000.0);
+        EXPECT_EQ(s.Album.IndexPicNo, 2);
+        EXPECT_EQ(s.Album.ExAlbInfo0, QVariant::fromValue<int>(1));
+        EXPECT_EQ(s.Album.ExAlbInfo1, QVariant::fromValue<int>(2));
+        EXPECT_EQ(p.OriginFileName, QStringLiteral("o.jpg"));
+        EXPECT_EQ(p.TakeDate, 41000.0);
+        EXPECT_EQ(p.Title, QStringLiteral("t"));
+        EXPECT_EQ(p.Comment, QStringLiteral("c"));
+        EXPECT_TRUE(p.NonOverScan);
+        EXPECT_EQ(p.OpPicInfo0, QVariant::fromValue<int>(3));
+        EXPECT_EQ(p.OpPicInfo1, QVariant::fromValue<int>(4));
+        EXPECT_EQ(p.OpPicInfo2, QVariant::fromValue<int>(6));
+        EXPECT_EQ(p.OpPicInfo3, QVariant::fromValue<int>(7));
+    } else {
+        EXPECT_EQ(s.Album, before.Album);
+        EXPECT_EQ(p.OriginFileName, old.OriginFileName);
+        EXPECT_EQ(p.TakeDate, old.TakeDate);
+        EXPECT_EQ(p.Title, old.Title);
+        EXPECT_EQ(p.Comment, old.Comment);
+        EXPECT_EQ(p.NonOverScan, old.NonOverScan);
+        EXPECT_EQ(p.OpPicInfo0, old.OpPicInfo0);
+        EXPECT_EQ(p.OpPicInfo2, old.OpPicInfo2);
+        EXPECT_EQ(p.OpPicInfo3, old.OpPicInfo3);
+    }
+    EXPECT_EQ(edited, k.letsTaken);
+    EXPECT_EQ(p.Selected, k.selectionTaken);
+    EXPECT_EQ(editedBySelection, k.letsTaken);
+    EXPECT_EQ(s.AlbOpenMode, before.AlbOpenMode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, EveryLetInEveryMode,
+                         ::testing::Values(LetModeCase{"", false, false}, LetModeCase{"Writable", true, true},
+                                           LetModeCase{"Temporary", true, true}, LetModeCase{"ReadOnly", false, true}));
 
 } // namespace

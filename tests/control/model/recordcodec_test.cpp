@@ -1,26 +1,14 @@
 #include "control/model/olevariant.h"
 #include "control/model/recordcodec.h"
 #include "control/model/signature.h"
+#include "tests/control/model/infofixtures.h"
 
 #include <gtest/gtest.h>
 
 using namespace orvi;
+using namespace orvi::test;
 
 namespace {
-
-// The album of the worked example: 旅行, day 38113, 2 pictures, 1,234,567 bytes.
-AlbumInfo tripAlbum()
-{
-    AlbumInfo a;
-    a.AlbTitle = QStringLiteral("旅行");
-    a.AlbDate = 38113.0;
-    a.PicN = 2;
-    a.TotalSize = 1234567;
-    a.IndexPicNo = 0;
-    a.ExAlbInfo0 = QString(QLatin1String(""));
-    a.ExAlbInfo1 = QString(QLatin1String(""));
-    return a;
-}
 
 PictureInfo fullPicture()
 {
@@ -73,17 +61,7 @@ QByteArray encode(const AlbumInfo& a)
 
 TEST(RecordCodec, WorkedExampleIsByteExact)
 {
-    QByteArray expected = QByteArray("Zendravolist 98 By Velmoran") + QByteArray(8, ' ');
-    expected += QByteArray::fromHex("0400"
-                                    "97b78d73"
-                                    "0000"
-                                    "00000000209ce240"
-                                    "0200"
-                                    "87d61200"
-                                    "0000"
-                                    "0000"
-                                    "08000000"
-                                    "08000000");
+    const QByteArray expected = workedExampleBytes();
     const QByteArray bytes = encode(tripAlbum());
     EXPECT_EQ(bytes.toHex(' '), expected.toHex(' '));
     EXPECT_EQ(bytes.size(), 69);

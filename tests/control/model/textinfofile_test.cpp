@@ -133,6 +133,21 @@ TEST(TextPicInfo3, TitleWithALineBreakIsRefusedByTheTextReaderOnly)
     EXPECT_FALSE(old);
 }
 
+TEST(TextPicInfo3, ALineFeedAloneStaysInsideItsLine)
+{
+    // Only CR ends a line, as the line reader of the original did; a comment typed here
+    // with bare line feeds therefore reads back whole, one with CR LF shifts the block.
+    AlbumInfo album = tripAlbum();
+    auto pictures = sampleTable(2);
+    (*pictures)[0].Comment = QStringLiteral("一行目\n二行目");
+    AlbumInfo back;
+    auto table = std::make_unique<PictureTable>();
+    ASSERT_TRUE(decodeTextPicInfo3(*encodeTextPicInfo3(album, *pictures, false), back, *table));
+    EXPECT_EQ((*table)[0].Comment, QStringLiteral("一行目\n二行目"));
+    (*pictures)[0].Comment = QStringLiteral("一行目\r二行目");
+    EXPECT_FALSE(decodeTextPicInfo3(*encodeTextPicInfo3(album, *pictures, false), back, *table));
+}
+
 struct HeaderCase
 {
     const char* why;
@@ -234,3 +249,105 @@ TEST(TextPicInfo3, SavedFileIsHiddenAndStillFound)
     ASSERT_TRUE(zv::test::writeFile(copy, bytes));
     EXPECT_EQ(ReadTextPicInfo3(QString(), back, *table, copy), -1);
 }
+
+TEST(TextPicInfo3, IsCp932WithCrLfLineEnds)
+{
+    AlbumInfo album = tripAlbum();
+    auto pictures = sampleTable(2);
+    const QByteArray bytes = *encodeTextPicInfo3(album, *pictures, false);
+    const qsizetype line2 = bytes.indexOf("\r\n") + 2;
+    // アルバムタイトル:旅行 CR LF
+    EXPECT_EQ(bytes.mid(line2, 23).toHex(), QByteArray("8341838b836f8380835e83438367838b3a97b78d730d0a"));
+    EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
+    EXPECT_EQ(bytes.count('\r'), bytes.count("\r\n"));
+    EXPECT_EQ(bytes.count("\r\n"), 11 + 2 * 17);
+}
+
+TEST(TextPicInfo3, FileNamesWithCommasAndColonsReadBackWhole)
+{
+    AlbumInfo album = tripAlbum();
+    album.PicN = 3;
+    auto pictures = sampleTable(3);
+    (*pictures)[0].FileName = QStringLiteral("a,b.jpg");
+    // A name Windows cannot hold but this system can: the separators alone would give "30.jpg".
+    (*pictures)[1].FileName = QStringLiteral("12:30, 旅.jpg");
+    (*pictures)[2].FileName = QStringLiteral(",:.jpg");
+    const QByteArray bytes = *encodeTextPicInfo3(album, *pictures, false);
+    EXPECT_EQ(linesOf(bytes).at(11 + 17), QStringLiteral("2:12:30, 旅.jpg,FileType:jpg"));
+    AlbumInfo back;
+    auto table = std::make_unique<PictureTable>();
+    ASSERT_TRUE(decodeTextPicInfo3(bytes, back, *table));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ((*table)[i].FileName, (*pictures)[i].FileName) << i;
+        EXPECT_EQ((*table)[i].FileType, QStringLiteral("jpg")) << i;
+    }
+}
+
+// One line of a picture block replaced: the reader finds values by separators only.
+struct BlockLineCase
+{
+    const char* why;
+    int line; // 1 to 17
+    const char* text;
+    bool read;
+    bool (*check)(const PictureInfo&);
+};
+
+class BlockLine : public ::testing::TestWithParam<BlockLineCase>
+{
+};
+
+TEST_P(BlockLine, IsReadBySeparators)
+{
+    const BlockLineCase& c = GetParam();
+    AlbumInfo album = tripAlbum();
+    album.PicN = 1;
+    auto pictures = sampleTable(1);
+    QStringList lines = linesOf(*encodeTextPicInfo3(album, *pictures, false));
+    lines[11 + c.line - 1] = QString::fromUtf8(c.text);
+    AlbumInfo back;
+    auto table = std::make_unique<PictureTable>();
+    ASSERT_EQ(decodeTextPicInfo3(fileBytes(lines), back, *table), c.read);
+    if (c.check) {
+        EXPECT_TRUE(c.check((*table)[0])) << c.text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BlockLine,
+    ::testing::Values(
+        BlockLineCase{"keys_are_not_examined", 7, "a:False,b:1,c:2,d:3,e:4", true,
+                      [](const PictureInfo& p) {
+                          return !p.Selected && p.ThumbL == 1 && p.ThumbT == 2 && p.ThumbW == 3 && p.ThumbH == 4;
+                      }},
+        BlockLineCase{"later_commas_overwrite_ThumbW", 7, "選択:True,L:1,T:2,W:3,X:9,Height:4", true,
+                      [](const PictureInfo& p) { return p.ThumbW == 9 && p.ThumbH == 4; }},
+        BlockLineCase{"later_commas_after_FileSize_are_ignored", 4, "幅:1,高さ:2,容量:3,余分:abc,加工後容量:4", true,
+                      [](const PictureInfo& p) {
+                          return p.PicWidth == 1 && p.PicHeight == 2 && p.FileSize == 3 && p.ModFileSize == 4;
+                      }},
+        BlockLineCase{"every_comma_sets_Fliped", 8, "左右反転:False,x:True,回転角度:9000", true,
+                      [](const PictureInfo& p) { return p.Fliped && p.RotAngle == 9000; }},
+        BlockLineCase{"every_comma_sets_Hue", 10, "色あい:1,x:2,色飽和度:3", true,
+                      [](const PictureInfo& p) { return p.Hue == 2 && p.Saturation == 3; }},
+        BlockLineCase{"later_commas_after_Contrast_are_ignored", 9, "輝度:1,コントラスト:2,x:zz,ガンマ:3", true,
+                      [](const PictureInfo& p) { return p.Intensity == 1 && p.Contrast == 2 && p.Gamma == 3; }},
+        BlockLineCase{"booleans_in_any_case_and_as_numbers", 11, "シャープネス:5,トリミング:TRUE,色:255,補正あり:0",
+                      true,
+                      [](const PictureInfo& p) {
+                          return p.Sharpen == 5 && p.Triming && p.TrimBackColor == 255 && !p.PicModified;
+                      }},
+        BlockLineCase{
+            "colons_in_times_are_no_markers", 3, "変更日時=2004/05/06 1:02:03,撮影日時=0:00:00", true,
+            [](const PictureInfo& p) { return p.ModifiedDate == 38113.0 + 3723 / 86400.0 && p.TakeDate == 0.0; }},
+        BlockLineCase{"a_single_value_line_without_colon_is_the_value", 5, "題だけ", true,
+                      [](const PictureInfo& p) { return p.Title == QStringLiteral("題だけ"); }},
+        BlockLineCase{"a_value_after_the_first_colon_keeps_later_ones", 6, "コメント:a:b", true,
+                      [](const PictureInfo& p) { return p.Comment == QStringLiteral("a:b"); }},
+        BlockLineCase{"a_fraction_rounds_half_to_even", 8, "左右反転:0,回転角度:2.5", true,
+                      [](const PictureInfo& p) { return p.RotAngle == 2; }},
+        BlockLineCase{"a_number_beyond_16_bits_fails", 4, "幅:32768,高さ:2,容量:3,加工後容量:4", false, nullptr},
+        BlockLineCase{"a_boolean_that_is_none_fails", 12, "オーバースキャンしない:maybe", false, nullptr},
+        BlockLineCase{"a_date_that_is_none_fails", 3, "変更日時=昨日,撮影日時=2004/05/06", false, nullptr},
+        BlockLineCase{"a_17th_line_that_is_not_empty_fails", 17, "x", false, nullptr}),
+    [](const auto& info) { return std::string(info.param.why); });

@@ -7,6 +7,7 @@
 #include "tests/support/testenv.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 
 namespace zv::test {
@@ -36,6 +37,26 @@ inline orvi::ControlState openAlbum(const QStringList& names, bool createFiles =
             writeFile(folder + QLatin1Char('/') + names[i], tinyJpeg(8, 6));
     }
     return state;
+}
+
+// A movie file whose main header gives the frame time, the number of frames and the frame
+// size, padded to `length` bytes.
+inline void writeMovie(const QString& path, quint32 microsecondsPerFrame, quint32 frames, quint32 width, quint32 height,
+                       qint64 length)
+{
+    QByteArray header(121, '\0');
+    const auto put32 = [&header](int offset, quint32 value) {
+        for (int i = 0; i < 4; ++i)
+            header[offset + i] = char((value >> (8 * i)) & 0xFF);
+    };
+    header.replace(0, 4, "RIFF");
+    header.replace(8, 4, "AVI ");
+    put32(32, microsecondsPerFrame);
+    put32(48, frames);
+    put32(64, width);
+    put32(68, height);
+    writeFile(path, header);
+    QFile(path).resize(length);
 }
 
 // The FileName of the first PicN pictures, joined by blanks.

@@ -107,9 +107,16 @@ TEST(DerivedNames, PlainAndTypedFileNames)
     // A backslash is an ordinary character of a file name here, but never typed as one.
     EXPECT_TRUE(IsPlainFileName(QStringLiteral("a\\b.jpg")));
     EXPECT_FALSE(IsTypedFileName(QStringLiteral("a\\b.jpg")));
-    for (const char* good : {"a.jpg", ".hidden.jpg", "...", "写真 1.JPG", "a?.jpg"}) {
+    for (const char* good : {"a.jpg", ".hidden.jpg", "...", "写真 1.JPG"}) {
         EXPECT_TRUE(IsPlainFileName(QString::fromUtf8(good))) << good;
         EXPECT_TRUE(IsTypedFileName(QString::fromUtf8(good))) << good;
+    }
+    // Plain names of files that exist, but no name to give a picture: FAT and NTFS cannot
+    // hold them, or the information files cannot (CP932).
+    for (const char* foreign :
+         {"a?.jpg", "a:b.jpg", "a*.jpg", "a\"b.jpg", "a<b>.jpg", "a|b.jpg", "a\tb.jpg", "Café.jpg"}) {
+        EXPECT_TRUE(IsPlainFileName(QString::fromUtf8(foreign))) << foreign;
+        EXPECT_FALSE(IsTypedFileName(QString::fromUtf8(foreign))) << foreign;
     }
 }
 

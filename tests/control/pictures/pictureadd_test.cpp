@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+#include <tuple>
+
 using namespace orvi;
 using zv::test::openAlbum;
 using zv::test::writeFile;
@@ -101,6 +103,29 @@ TEST(AddNewPicFile, ExifShootingDateAndReadOnlyAlbum)
     writeFile(readOnly.OpenAlbFolder + "/a.jpg", zv::test::tinyJpeg(8, 8));
     EXPECT_EQ(AddNewPicFile(readOnly, 1, {"a.jpg"}), PicOpStatus::Refused);
     EXPECT_EQ(readOnly.Album.PicN, 0);
+}
+
+TEST(AddNewPicFile, MovieTakesItsFrameSizeFromTheThumbnailMaker)
+{
+    ControlState state = emptyAlbum();
+    state.B_AviExcuteEnable = 1;
+    state.Album.AlbDate = 1234.0;
+    zv::test::writeMovie(state.OpenAlbFolder + "/clip.AVI", 40000, 250, 320, 240, 5000);
+    ASSERT_EQ(AddNewPicFile(state, 1, {"clip.AVI"}), PicOpStatus::Done);
+    const PictureInfo& rec = state.Pictures[0];
+    EXPECT_EQ(rec.FileType, "avi");
+    EXPECT_EQ(rec.PicWidth, 320);
+    EXPECT_EQ(rec.PicHeight, 240);
+    EXPECT_EQ(rec.FileSize, 5000);
+    EXPECT_EQ(std::tuple(rec.ThumbL, rec.ThumbT, rec.ThumbW, rec.ThumbH), std::tuple(0, 0, 80, 60));
+    EXPECT_EQ(state.Album.AlbDate, 1234.0); // an empty album keeps a date it has
+
+    // Without the movie switch the name has no listed extension and cannot be read.
+    ControlState off = emptyAlbum();
+    zv::test::writeMovie(off.OpenAlbFolder + "/clip.AVI", 40000, 250, 320, 240, 5000);
+    EXPECT_EQ(AddNewPicFile(off, 1, {"clip.AVI"}), PicOpStatus::Failed);
+    EXPECT_EQ(off.ErrMsg, "AddNewPicFile Error");
+    EXPECT_EQ(off.Album.PicN, 0);
 }
 
 TEST(AddPicFileWithInfo, MakesWhatIsMissingAndMarksCorrectedPictures)

@@ -1,11 +1,9 @@
 #include "control/pictures/picturecheck.h"
 
+#include "tests/platform/imaging/imagefixtures.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
-
-#include <QBuffer>
-#include <QImageWriter>
 
 namespace orvi {
 namespace {
@@ -14,11 +12,7 @@ QByteArray encoded(int w, int h, const char* format)
 {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(qRgb(20, 120, 220));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, format).write(image);
-    return bytes;
+    return zv::test::fileOfType(QString::fromLatin1(format), image);
 }
 
 QString write(const QString& name, const QByteArray& bytes)
@@ -28,23 +22,39 @@ QString write(const QString& name, const QByteArray& bytes)
     return path;
 }
 
-class PixelSizeOfPictures : public ::testing::TestWithParam<const char*>
+struct TypeCase
+{
+    const char* ext;
+    QSize size;
+    bool pictureLoaderReads; // the platform picture loader takes it too (PicXCheck)
+};
+
+class PictureTypes : public ::testing::TestWithParam<TypeCase>
 {
 };
 
-TEST_P(PixelSizeOfPictures, SixFortyByFourEighty)
+// Every type of the album is a picture with its size from the header; the picture loader is
+// not needed for that.
+TEST_P(PictureTypes, AreRightPicturesWithTheirPixelSize)
 {
-    const QString path = write(QStringLiteral("p.") + GetParam(), encoded(640, 480, GetParam()));
+    const TypeCase c = GetParam();
+    const QString path = write(QStringLiteral("p.") + c.ext, encoded(c.size.width(), c.size.height(), c.ext));
     EXPECT_TRUE(IsRightPicFile(path, false, 0));
+    EXPECT_EQ(IsRightPicFile(path, true, 0), c.pictureLoaderReads);
     int16_t w = 0, h = 0;
     QImage work;
     EXPECT_TRUE(GetPicturePixelSize(path, w, h, work));
-    EXPECT_EQ(w, 640);
-    EXPECT_EQ(h, 480);
+    EXPECT_EQ(QSize(w, h), c.size);
     EXPECT_TRUE(work.isNull()); // the component told the size; the loader was not needed
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, PixelSizeOfPictures, ::testing::Values("jpg", "bmp", "png"));
+INSTANTIATE_TEST_SUITE_P(Types, PictureTypes,
+                         ::testing::Values(TypeCase{"jpg", {640, 480}, true}, TypeCase{"jpeg", {640, 480}, true},
+                                           TypeCase{"bmp", {640, 480}, true}, TypeCase{"gif", {640, 480}, true},
+                                           TypeCase{"wmf", {640, 480}, true}, TypeCase{"png", {640, 480}, false},
+                                           TypeCase{"tif", {640, 480}, false}, TypeCase{"tiff", {640, 480}, false},
+                                           TypeCase{"ico", {48, 32}, true}, TypeCase{"cur", {48, 32}, true}),
+                         [](const auto& info) { return std::string(info.param.ext); });
 
 TEST(PictureCheck, TextAndEmptyFilesAreNoPictures)
 {
@@ -84,19 +94,36 @@ TEST(PictureCheck, LoaderCheckRefusesTypesThePictureLoaderDoesNotRead)
     EXPECT_TRUE(IsRightPicFile(bmp, true, 0));
 }
 
-TEST(PictureCheck, SizesBeyondSixteenBitsFailAndKeepTheOutputs)
+// A width beyond 16 bits from the header sends GetPicturePixelSize to the picture loader, whose
+// HIMETRIC size (pixels x 2540 / 96, rounded) is divided by 26.470589.
+struct WideCase
 {
-    // 33000 pixels do not fit the record's 16-bit width, neither from the header nor through
-    // the picture loader's HIMETRIC size (33000 x 2540 / 96 / 26.470589 = 32985).
-    const QString wide = write("wide.jpg", zv::test::tinyJpeg(33000, 8));
+    int width;
+    bool found;
+    int16_t expectedWidth; // when found; otherwise the caller's value stays
+};
+
+class WidePictures : public ::testing::TestWithParam<WideCase>
+{
+};
+
+TEST_P(WidePictures, SizeComesFromTheLoadersHimetricSize)
+{
+    const WideCase c = GetParam();
+    const QString wide = write("wide.jpg", zv::test::tinyJpeg(c.width, 8));
     EXPECT_TRUE(IsRightPicFile(wide, false, 0));
     int16_t w = 11, h = 12;
     QImage work;
-    EXPECT_FALSE(GetPicturePixelSize(wide, w, h, work));
-    EXPECT_EQ(w, 11);
-    EXPECT_EQ(h, 12);
-    EXPECT_EQ(work.size(), QSize(33000, 8)); // the loader had loaded it into the working picture
+    EXPECT_EQ(GetPicturePixelSize(wide, w, h, work), c.found);
+    EXPECT_EQ(w, c.found ? c.expectedWidth : 11);
+    EXPECT_EQ(h, c.found ? 8 : 12);
+    EXPECT_EQ(work.size(), QSize(c.width, 8)); // the loaded picture stays in the working picture
 }
+
+// 32780 pixels are 867303 HIMETRIC, / 26.470589 = 32764.9; 33000 pixels give 32985, beyond 16 bits.
+INSTANTIATE_TEST_SUITE_P(Widths, WidePictures,
+                         ::testing::Values(WideCase{32780, true, 32765}, WideCase{33000, false, 0}),
+                         [](const auto& info) { return std::to_string(info.param.width); });
 
 TEST(PictureCheck, StateFormUsesTheWorkingPicture)
 {

@@ -82,6 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RenameCase{"separator", "sub/holiday.jpg", PicOpStatus::Failed, kRenameError},
                       RenameCase{"backslash", "..\\holiday.jpg", PicOpStatus::Failed, kRenameError},
                       RenameCase{"parent", "..", PicOpStatus::Failed, kRenameError},
+                      RenameCase{"current", ".", PicOpStatus::Failed, kRenameError},
+                      RenameCase{"not held by CP932", "Café", PicOpStatus::Failed, kRenameError},
+                      RenameCase{"not held by FAT", "what?", PicOpStatus::Failed, kRenameError},
                       RenameCase{"empty", "", PicOpStatus::Failed, kRenameError}));
 
 TEST_F(PicFileRenameTest, AStrayDerivedFileOfTheNewNameRefusesTheWholeRename)

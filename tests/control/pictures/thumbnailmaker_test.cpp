@@ -1,7 +1,9 @@
 #include "control/pictures/derivednames.h"
 #include "control/pictures/thumbnailmaker.h"
+#include "control/pictures/wrappedtext.h"
 #include "platform/fs/attributes.h"
 #include "platform/programfolder/programfolder.h"
+#include "platform/text/fontalias.h"
 #include "tests/control/pictures/albumfixture.h"
 #include "tests/platform/exif/exiffixture.h"
 
@@ -172,6 +174,54 @@ TEST_F(MakeThumbnailTest, MovieGetsTheCaptionOnTheBackgrounds)
     for (int x = 20; x < 140; ++x)
         differing += std::abs(qGray(plain.pixel(x, 60)) - qGray(bare.pixel(x, 60))) > 40;
     EXPECT_EQ(differing, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The large thumbnail as the caption should look: the background with the text drawn the
+// way the movie branch draws it.
+QImage expectedLarge(const QString& text)
+{
+    DrawingSurface surface;
+    surface.image = QImage(zv::programFolder() + "/AviThumb.bmp").convertToFormat(QImage::Format_RGB32);
+    surface.font.setFamily(zv::fontFamilyFor(QStringLiteral("ＭＳ Ｐゴシック")));
+    double height = 0;
+    PrintWrappedText(surface, text, 140, 2, height, 80, 60, 8, 12, Qt::black, 0);
+    return surface.image;
+}
+
+double meanDifference(const QImage& a, const QImage& b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+    return sum / (a.width() * a.height());
+}
+
+TEST_F(MakeThumbnailTest, MovieCaptionShowsTitleLengthAndSize)
+{
+    ControlState state = openAlbum({"trip.avi"});
+    state.B_AviExcuteEnable = 1;
+    state.LeedSavePicType = 98;
+    state.Pictures[0].Title = QStringLiteral("Trip");
+    zv::test::writeMovie(state.OpenAlbFolder + "/trip.avi", 100000, 954, 320, 240, 12345678); // 95.4 s
+    ASSERT_TRUE(MakeThumbnail(state, 0));
+    EXPECT_EQ(state.Pictures[0].FileSize, 12345678);
+    EXPECT_EQ(state.Pictures[0].PicWidth, 320);
+    EXPECT_EQ(state.Pictures[0].PicHeight, 240);
+
+    const QImage drawn = large(state);
+    ASSERT_EQ(drawn.size(), QSize(160, 120));
+    const double right = meanDifference(drawn, expectedLarge(QStringLiteral("Trip\r\n(1分35秒 12MB)")));
+    const double wrongLength = meanDifference(drawn, expectedLarge(QStringLiteral("Trip\r\n(95秒 12MB)")));
+    const double wrongSize = meanDifference(drawn, expectedLarge(QStringLiteral("Trip\r\n(1分35秒 13MB)")));
+    const double untitled = meanDifference(drawn, expectedLarge(QStringLiteral("trip\r\n(1分35秒 12MB)")));
+    EXPECT_LT(right, wrongLength);
+    EXPECT_LT(right, wrongSize);
+    EXPECT_LT(right, untitled);
 }
 
 } // namespace

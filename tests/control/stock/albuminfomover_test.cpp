@@ -1,6 +1,5 @@
 #include "control/stock/albuminfomover.h"
 #include "control/stock/stockinfofile.h"
-#include "platform/drives/fakedriveservice.h"
 #include "tests/control/stock/stocktestkit.h"
 
 #include <gtest/gtest.h>
@@ -10,20 +9,7 @@ using namespace orvi::test;
 
 namespace {
 
-struct MoveAlbInfoTest : ::testing::Test
-{
-    zv::ScopedFakeDrives drives;
-    StockKit kit;
-    AlbumInfoMover mover{kit.state};
-
-    int stockAlbum(const QString& rel, int folderNo, const QString& title)
-    {
-        const int row = kit.addRow(kit.folder(rel), folderNo);
-        EXPECT_TRUE(saveAlbum(kit.stockFolder(folderNo), title, {QStringLiteral("a.jpg")}));
-        return row;
-    }
-    bool tableSaved() const { return exists(kit.root + QStringLiteral("/StockInfo.afi")); }
-};
+using MoveAlbInfoTest = MoverTest<AlbumInfoMover>;
 
 } // namespace
 
@@ -34,13 +20,13 @@ TEST_F(MoveAlbInfoTest, DeletingAnAlbumOnARemovableDiskDoesNothing)
     kit.addRow(album, 0, 1, 7, QStringLiteral("C"), 0);
     EXPECT_TRUE(mover.MoveAlbInfo(1, album));
     EXPECT_EQ(kit.state.StockN, 1);
-    EXPECT_FALSE(tableSaved());
+    EXPECT_FALSE(kit.tableSaved());
 }
 
 TEST_F(MoveAlbInfoTest, DeletingAStockKeptAlbumOnAFixedDiskBringsItsInformationHome)
 {
-    stockAlbum(QStringLiteral("keep"), 0, QStringLiteral("K"));
-    stockAlbum(QStringLiteral("album"), 1, QStringLiteral("Trip"));
+    kit.stockAlbum(QStringLiteral("keep"), 0, QStringLiteral("K"));
+    kit.stockAlbum(QStringLiteral("album"), 1, QStringLiteral("Trip"));
     zv::test::writeFile(kit.stockFolder(1) + QStringLiteral("/rFolder/ar.jpg"), "r");
     zv::test::writeFile(kit.stockFolder(1) + QStringLiteral("/pFolder/p.dat"), "p");
     EXPECT_TRUE(mover.MoveAlbInfo(1, kit.base + QStringLiteral("/album")));
@@ -49,50 +35,34 @@ TEST_F(MoveAlbInfoTest, DeletingAStockKeptAlbumOnAFixedDiskBringsItsInformationH
     EXPECT_TRUE(exists(kit.base + QStringLiteral("/album/pFolder/p.dat")));
     EXPECT_FALSE(exists(kit.stockFolder(1)));
     EXPECT_EQ(kit.state.StockN, 1);
-    EXPECT_TRUE(tableSaved());
+    EXPECT_TRUE(kit.tableSaved());
 }
 
 TEST_F(MoveAlbInfoTest, MovingToAnUnidentifiablePlaceDropsOnlyTheSourcesStock)
 {
-    stockAlbum(QStringLiteral("other"), 1, QStringLiteral("O"));
-    stockAlbum(QStringLiteral("src"), 0, QStringLiteral("S"));
+    kit.stockAlbum(QStringLiteral("other"), 1, QStringLiteral("O"));
+    kit.stockAlbum(QStringLiteral("src"), 0, QStringLiteral("S"));
     drives.fake.addDrive(kit.folder(QStringLiteral("card")), zv::DriveType::Removable, 0, QString());
     const QString dst = kit.folder(QStringLiteral("card/abc"));
     EXPECT_TRUE(mover.MoveAlbInfo(2, kit.base + QStringLiteral("/src"), dst));
     EXPECT_EQ(kit.state.StockN, 1);
     EXPECT_FALSE(exists(kit.stockFolder(0)));
     EXPECT_TRUE(exists(kit.stockFolder(1) + QStringLiteral("/sFolder/PicInfo3.afi")));
-    EXPECT_TRUE(tableSaved());
+    EXPECT_TRUE(kit.tableSaved());
 }
 
 TEST_F(MoveAlbInfoTest, MovingKeepsTheStockFolderUnderTheNewPath)
 {
-    stockAlbum(QStringLiteral("src"), 3, QStringLiteral("S"));
+    kit.stockAlbum(QStringLiteral("src"), 3, QStringLiteral("S"));
     const QString dst = kit.folder(QStringLiteral("moved"));
     EXPECT_TRUE(mover.MoveAlbInfo(2, kit.base + QStringLiteral("/src"), dst));
     EXPECT_EQ(kit.state.StockTable[0].FolderName, dst);
     EXPECT_EQ(kit.state.StockTable[0].FolderNo, 3);
 }
 
-TEST_F(MoveAlbInfoTest, ExistingDestinationRowIsNamedAndCancelKeepsBoth)
-{
-    stockAlbum(QStringLiteral("src"), 0, QStringLiteral("S"));
-    const QString dst = kit.folder(QStringLiteral("dst"));
-    stockAlbum(QStringLiteral("dst"), 1, QStringLiteral("D"));
-    zv::test::prompt().queueAnswer(zv::MsgResult::Cancel);
-    EXPECT_TRUE(mover.MoveAlbInfo(2, kit.base + QStringLiteral("/src"), dst));
-    ASSERT_EQ(zv::test::prompt().shown().size(), 1);
-    EXPECT_EQ(zv::test::prompt().shown()[0].title, QStringLiteral("Stock移動"));
-    EXPECT_EQ(zv::test::prompt().shown()[0].text,
-              QStringLiteral("1:") + dst +
-                  QStringLiteral("\r\nのBアルバム情報が存在しました。\r\n削除してよろしいですか？"));
-    EXPECT_EQ(kit.state.StockN, 2);
-    EXPECT_TRUE(exists(kit.stockFolder(1)));
-}
-
 TEST_F(MoveAlbInfoTest, TheOpenAlbumIsNeverTheDestination)
 {
-    stockAlbum(QStringLiteral("src"), 0, QStringLiteral("S"));
+    kit.stockAlbum(QStringLiteral("src"), 0, QStringLiteral("S"));
     const QString open = kit.folder(QStringLiteral("open"));
     kit.state.AlbOpened = true;
     kit.state.OpenAlbFolder = open;
@@ -108,12 +78,12 @@ TEST_F(MoveAlbInfoTest, TheOpenAlbumIsNeverTheDestination)
         EXPECT_EQ(box.buttons, zv::MsgButtons::OK);
     }
     EXPECT_EQ(kit.state.StockTable, before);
-    EXPECT_FALSE(tableSaved());
+    EXPECT_FALSE(kit.tableSaved());
 }
 
 TEST_F(MoveAlbInfoTest, CopyGetsANewRowWithItsOwnStockFolder)
 {
-    stockAlbum(QStringLiteral("src"), 0, QStringLiteral("S"));
+    kit.stockAlbum(QStringLiteral("src"), 0, QStringLiteral("S"));
     // Files an earlier album left under the number the new row gets.
     zv::test::writeFile(kit.stockFolder(1) + QStringLiteral("/rFolder/oldJPGr.jpg"), QByteArray(50, 'o'));
     zv::test::writeFile(kit.stockFolder(1) + QStringLiteral("/TextPicInfo2.txt"), "earlier album");
@@ -135,15 +105,15 @@ TEST_F(MoveAlbInfoTest, CopyIntoAFullTableIsAnError)
     for (int i = 0; i < 3000; ++i)
         kit.addRow(QStringLiteral("/x/%1").arg(i), i);
     StockRows::removeRow(kit.state, 0);
-    stockAlbum(QStringLiteral("src"), 0, QStringLiteral("S"));
+    kit.stockAlbum(QStringLiteral("src"), 0, QStringLiteral("S"));
     EXPECT_FALSE(mover.MoveAlbInfo(3, kit.base + QStringLiteral("/src"), kit.folder(QStringLiteral("copy"))));
     EXPECT_EQ(zv::test::prompt().shownTexts(), QStringList{QStringLiteral("Error")});
 }
 
 TEST_F(MoveAlbInfoTest, RemovingARowBelowTheOpenAlbumsRowKeepsStockNo)
 {
-    stockAlbum(QStringLiteral("src"), 0, QStringLiteral("S"));
-    stockAlbum(QStringLiteral("open"), 1, QStringLiteral("O"));
+    kit.stockAlbum(QStringLiteral("src"), 0, QStringLiteral("S"));
+    kit.stockAlbum(QStringLiteral("open"), 1, QStringLiteral("O"));
     kit.state.AlbOpened = true;
     kit.state.OpenAlbFolder = kit.base + QStringLiteral("/open");
     kit.state.StockNo = 1;
@@ -155,12 +125,12 @@ TEST_F(MoveAlbInfoTest, RemovingARowBelowTheOpenAlbumsRowKeepsStockNo)
 TEST_F(MoveAlbInfoTest, RenamingWithoutARowSavesNothing)
 {
     mover.ChangeStockFolderName(kit.folder(QStringLiteral("a")), kit.base + QStringLiteral("/b"));
-    EXPECT_FALSE(tableSaved());
-    stockAlbum(QStringLiteral("c"), 4, QStringLiteral("C"));
+    EXPECT_FALSE(kit.tableSaved());
+    kit.stockAlbum(QStringLiteral("c"), 4, QStringLiteral("C"));
     mover.ChangeStockFolderName(kit.base + QStringLiteral("/c"), kit.base + QStringLiteral("/d"));
     EXPECT_EQ(kit.state.StockTable[0].FolderName, kit.base + QStringLiteral("/d"));
     EXPECT_EQ(kit.state.StockTable[0].FolderNo, 4);
-    EXPECT_TRUE(tableSaved());
+    EXPECT_TRUE(kit.tableSaved());
 }
 
 namespace {
@@ -232,7 +202,7 @@ TEST_F(MoveAlbInfoTest, MergePastThreeHundredPicturesChangesNothing)
 TEST_F(MoveAlbInfoTest, MergeIntoTheDestinationsStockFolder)
 {
     const QString dst = kit.folder(QStringLiteral("dst"));
-    stockAlbum(QStringLiteral("dst"), 5, QStringLiteral("D"));
+    kit.stockAlbum(QStringLiteral("dst"), 5, QStringLiteral("D"));
     ASSERT_TRUE(saveAlbum(dst, QStringLiteral("arrived"), {QStringLiteral("a.jpg")}));
     const QString file = savedFile(kit.base, QStringLiteral("PicInfo3.afi"), {QStringLiteral("b.jpg")});
     EXPECT_TRUE(mover.MoveAlbInfo(2, kit.folder(QStringLiteral("src")), dst, true, -1, file));
@@ -245,7 +215,7 @@ TEST_F(MoveAlbInfoTest, MergeIntoTheDestinationsStockFolder)
 
 TEST_F(MoveAlbInfoTest, StockFolderStaysWhenItsInformationCouldNotArrive)
 {
-    stockAlbum(QStringLiteral("album"), 1, QStringLiteral("Trip"));
+    kit.stockAlbum(QStringLiteral("album"), 1, QStringLiteral("Trip"));
     // A read-only file of the same name in the album's sFolder stops the move.
     const QString blocker = kit.base + QStringLiteral("/album/sFolder/PicInfo3.afi");
     zv::test::writeFile(blocker, "old");
@@ -254,4 +224,241 @@ TEST_F(MoveAlbInfoTest, StockFolderStaysWhenItsInformationCouldNotArrive)
     EXPECT_FALSE(zv::test::prompt().shown().isEmpty()); // the move's own error notice
     EXPECT_TRUE(exists(kit.stockFolder(1) + QStringLiteral("/TextPicInfo3.txt")));
     EXPECT_EQ(kit.state.StockN, 1);
+}
+
+namespace {
+
+// After the main program merged the source album folder into an existing destination, the
+// stock rows of the two decide where the information ends up and where the saved file's
+// pictures are merged. Without a source row, the destination folder holds the
+// information that arrived with the source's files ("A").
+struct MergeCase
+{
+    const char* what;
+    int mode;
+    bool srcRow;          // the source's information "S" lies in stock folder 0
+    bool dstRow;          // the destination's information "D" lies in stock folder 1
+    bool mergedInStock;   // the merge lands in stock folder 1, else in the album folder
+    const char* title;    // the merged information's title
+    QStringList rows;     // the rows afterwards, by folder name
+    bool sourceStockKept; // stock folder 0 still holds the source's information
+};
+
+struct MoveAlbInfoMerge : MoverTest<AlbumInfoMover>, ::testing::WithParamInterface<MergeCase>
+{
+};
+
+} // namespace
+
+TEST_P(MoveAlbInfoMerge, Table)
+{
+    const MergeCase& c = GetParam();
+    const QString src = kit.folder(QStringLiteral("src"));
+    const QString dst = kit.folder(QStringLiteral("dst"));
+    if (c.srcRow)
+        kit.stockAlbum(QStringLiteral("src"), 0, QStringLiteral("S"), {QStringLiteral("s.jpg")});
+    else
+        ASSERT_TRUE(saveAlbum(dst, QStringLiteral("A"), {QStringLiteral("a.jpg")}));
+    if (c.dstRow)
+        kit.stockAlbum(QStringLiteral("dst"), 1, QStringLiteral("D"), {QStringLiteral("d.jpg")});
+    const QString file = savedFile(kit.base, QStringLiteral("PicInfo3.afi"), {QStringLiteral("n.jpg")});
+
+    EXPECT_TRUE(mover.MoveAlbInfo(c.mode, src, dst, true, -1, file)) << c.what;
+    auto pictures = std::make_unique<PictureTable>();
+    const AlbumInfo merged = readAlbum(c.mergedInStock ? kit.stockFolder(1) : dst, pictures.get());
+    EXPECT_EQ(merged.AlbTitle, QLatin1String(c.title)) << c.what;
+    EXPECT_EQ(merged.PicN, 2) << c.what;
+    EXPECT_EQ((*pictures)[0].FileName, QStringLiteral("n.jpg")) << c.what;
+    if (c.mergedInStock) {
+        EXPECT_FALSE(exists(dst + QStringLiteral("/sFolder/PicInfo3.afi"))) << c.what;
+    }
+    EXPECT_EQ(kit.rowNames(), c.rows) << c.what;
+    EXPECT_EQ(exists(kit.stockFolder(0) + QStringLiteral("/sFolder/PicInfo3.afi")), c.sourceStockKept) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MoveAlbInfoMerge,
+    ::testing::Values(
+        MergeCase{"moved, no rows", 2, false, false, false, "A", {}, false},
+        MergeCase{"moved, source row", 2, true, false, false, "S", {}, false},
+        MergeCase{"moved, destination row", 2, false, true, true, "A", {QStringLiteral("dst")}, false},
+        MergeCase{"moved, both rows", 2, true, true, true, "S", {QStringLiteral("dst")}, false},
+        MergeCase{"copied, no rows", 3, false, false, false, "A", {}, false},
+        MergeCase{"copied, source row", 3, true, false, false, "S", {QStringLiteral("src")}, true},
+        MergeCase{"copied, destination row", 3, false, true, true, "A", {QStringLiteral("dst")}, false},
+        MergeCase{
+            "copied, both rows", 3, true, true, true, "S", {QStringLiteral("src"), QStringLiteral("dst")}, true}));
+
+namespace {
+
+// An overwriting move or copy without a saved file: the source's stock row goes along.
+struct OverwriteCase
+{
+    const char* what;
+    int mode;
+    bool identifiable; // the destination lies on the fixed disk, else on a card without label or serial
+    QStringList rows;  // the rows afterwards, by folder name
+    bool sourceStockKept;
+};
+
+struct MoveAlbInfoOverwrite : MoverTest<AlbumInfoMover>, ::testing::WithParamInterface<OverwriteCase>
+{
+};
+
+} // namespace
+
+TEST_P(MoveAlbInfoOverwrite, Table)
+{
+    const OverwriteCase& c = GetParam();
+    kit.stockAlbum(QStringLiteral("src"), 0, QStringLiteral("S"));
+    if (!c.identifiable)
+        drives.fake.addDrive(kit.folder(QStringLiteral("card")), zv::DriveType::Removable, 0, QString());
+    const QString dst = kit.folder(c.identifiable ? QStringLiteral("dst") : QStringLiteral("card/abc"));
+    EXPECT_TRUE(mover.MoveAlbInfo(c.mode, kit.base + QStringLiteral("/src"), dst, true)) << c.what;
+    EXPECT_EQ(kit.rowNames(), c.rows) << c.what;
+    EXPECT_EQ(exists(kit.stockFolder(0) + QStringLiteral("/sFolder/PicInfo3.afi")), c.sourceStockKept) << c.what;
+    const int dstRow = int(c.rows.indexOf(OnlyFolderName2(dst)));
+    if (dstRow >= 0) {
+        EXPECT_EQ(kit.state.StockTable[dstRow].FolderName, dst) << c.what;
+        EXPECT_EQ(readAlbum(kit.stockFolder(kit.state.StockTable[dstRow].FolderNo)).AlbTitle, QStringLiteral("S"))
+            << c.what;
+    }
+    EXPECT_TRUE(kit.tableSaved()) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MoveAlbInfoOverwrite,
+    ::testing::Values(
+        OverwriteCase{"moved", 2, true, {QStringLiteral("dst")}, true},
+        OverwriteCase{"moved where it cannot be found again", 2, false, {}, false},
+        OverwriteCase{"copied", 3, true, {QStringLiteral("src"), QStringLiteral("dst")}, true},
+        OverwriteCase{
+            "copied, identifiability not tested", 3, false, {QStringLiteral("src"), QStringLiteral("abc")}, true}));
+
+namespace {
+
+// A move or copy without overwriting onto a folder that has a stock row of its own (stock
+// folder 7): the question names the row, OK deletes its stock information.
+struct QuestionCase
+{
+    const char* what;
+    int mode;
+    zv::MsgResult answer;
+    const char* firstLine; // before the destination's path
+    QStringList rows;      // the rows afterwards: folder name ":" stock folder number
+};
+
+struct MoveAlbInfoQuestion : MoverTest<AlbumInfoMover>, ::testing::WithParamInterface<QuestionCase>
+{
+};
+
+} // namespace
+
+TEST_P(MoveAlbInfoQuestion, Table)
+{
+    const QuestionCase& c = GetParam();
+    kit.stockAlbum(QStringLiteral("src"), 0, QStringLiteral("S"));
+    const QString dst = kit.folder(QStringLiteral("dst"));
+    kit.stockAlbum(QStringLiteral("dst"), 7, QStringLiteral("D"));
+    zv::test::prompt().queueAnswer(c.answer);
+    EXPECT_TRUE(mover.MoveAlbInfo(c.mode, kit.base + QStringLiteral("/src"), dst)) << c.what;
+    ASSERT_EQ(zv::test::prompt().shown().size(), 1) << c.what;
+    EXPECT_EQ(zv::test::prompt().shown()[0].title, QStringLiteral("Stock移動"));
+    EXPECT_EQ(zv::test::prompt().shown()[0].buttons, zv::MsgButtons::OKCancel);
+    EXPECT_EQ(zv::test::prompt().shown()[0].text,
+              QLatin1String(c.firstLine) + dst +
+                  QStringLiteral("\r\nのBアルバム情報が存在しました。\r\n削除してよろしいですか？"))
+        << c.what;
+    EXPECT_EQ(kit.rowNames(true), c.rows) << c.what;
+    EXPECT_EQ(exists(kit.stockFolder(7)), c.answer == zv::MsgResult::Cancel) << c.what;
+    for (int i = 0; i < kit.state.StockN; ++i) {
+        const int no = kit.state.StockTable[i].FolderNo;
+        EXPECT_EQ(readAlbum(kit.stockFolder(no)).AlbTitle, no == 7 ? QStringLiteral("D") : QStringLiteral("S"))
+            << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MoveAlbInfoQuestion,
+    ::testing::Values(
+        QuestionCase{"moved, OK", 2, zv::MsgResult::OK, "1:", {QStringLiteral("dst:0")}},
+        QuestionCase{"moved, Cancel keeps both",
+                     2,
+                     zv::MsgResult::Cancel,
+                     "1:",
+                     {QStringLiteral("dst:0"), QStringLiteral("dst:7")}},
+        QuestionCase{"copied, OK", 3, zv::MsgResult::OK, "1/7 : ", {QStringLiteral("src:0"), QStringLiteral("dst:1")}},
+        QuestionCase{"copied, Cancel keeps both",
+                     3,
+                     zv::MsgResult::Cancel,
+                     "1/7 : ",
+                     {QStringLiteral("src:0"), QStringLiteral("dst:7"), QStringLiteral("dst:1")}}));
+
+namespace {
+
+// Makes the move of information into `infoFolder` fail: a read-only file stands where its
+// PicInfo3.afi has to go.
+void blockArrival(const QString& infoFolder)
+{
+    const QString blocker = infoFolder + QStringLiteral("/sFolder/PicInfo3.afi");
+    if (!exists(blocker))
+        zv::test::writeFile(blocker, "old");
+    QFile::setPermissions(blocker, QFile::ReadOwner);
+}
+
+} // namespace
+
+TEST_F(MoveAlbInfoTest, MergedMoveKeepsTheSourcesRowWhenItsInformationCouldNotArrive)
+{
+    kit.stockAlbum(QStringLiteral("src"), 0, QStringLiteral("S"));
+    const QString dst = kit.folder(QStringLiteral("dst"));
+    blockArrival(dst);
+    const QString file = savedFile(kit.base, QStringLiteral("PicInfo3.afi"), {QStringLiteral("n.jpg")});
+    EXPECT_TRUE(mover.MoveAlbInfo(2, kit.base + QStringLiteral("/src"), dst, true, -1, file));
+    // The information left in the stock folder is still the album's, under its new path.
+    ASSERT_EQ(kit.state.StockN, 1);
+    EXPECT_EQ(kit.state.StockTable[0].FolderName, dst);
+    EXPECT_EQ(kit.state.StockTable[0].FolderNo, 0);
+    EXPECT_EQ(readAlbum(kit.stockFolder(0)).AlbTitle, QStringLiteral("S"));
+}
+
+TEST_F(MoveAlbInfoTest, MergedMoveBetweenTwoStockFoldersKeepsTheSourceUntilItsInformationArrived)
+{
+    kit.stockAlbum(QStringLiteral("src"), 0, QStringLiteral("S"));
+    const QString dst = kit.folder(QStringLiteral("dst"));
+    kit.stockAlbum(QStringLiteral("dst"), 1, QStringLiteral("D"));
+    blockArrival(kit.stockFolder(1));
+    const QString file = savedFile(kit.base, QStringLiteral("PicInfo3.afi"), {QStringLiteral("n.jpg")});
+    EXPECT_TRUE(mover.MoveAlbInfo(2, kit.base + QStringLiteral("/src"), dst, true, -1, file));
+    ASSERT_EQ(kit.state.StockN, 2);
+    EXPECT_EQ(kit.state.StockTable[0].FolderNo, 0);
+    EXPECT_EQ(readAlbum(kit.stockFolder(0)).AlbTitle, QStringLiteral("S"));
+}
+
+TEST_F(MoveAlbInfoTest, MergeLeavesDestinationInformationThatCannotBeRead)
+{
+    const QString dst = kit.folder(QStringLiteral("dst"));
+    const QString damaged = dst + QStringLiteral("/sFolder/PicInfo3.afi");
+    zv::test::writeFile(damaged, "not an information file");
+    const QString file = savedFile(kit.base, QStringLiteral("PicInfo3.afi"), {QStringLiteral("n.jpg")});
+    EXPECT_TRUE(mover.MoveAlbInfo(2, kit.folder(QStringLiteral("src")), dst, true, -1, file));
+    EXPECT_EQ(zv::test::readFile(damaged), QByteArray("not an information file"));
+}
+
+TEST_F(MoveAlbInfoTest, PathsTheTableCannotHoldNeverCostARow)
+{
+    kit.stockAlbum(QStringLiteral("src"), 3, QStringLiteral("S"));
+    const QString src = kit.base + QStringLiteral("/src");
+    const QString cafe = kit.folder(QStringLiteral("Café"));
+
+    mover.ChangeStockFolderName(src, cafe);
+    EXPECT_EQ(kit.rowNames(true), QStringList{QStringLiteral("src:3")});
+    EXPECT_FALSE(kit.tableSaved());
+
+    EXPECT_TRUE(mover.MoveAlbInfo(3, src, cafe, true));
+    EXPECT_EQ(kit.rowNames(true), QStringList{QStringLiteral("src:3")});
+
+    EXPECT_TRUE(mover.MoveAlbInfo(2, src, cafe, true));
+    EXPECT_EQ(kit.rowNames(true), QStringList{QStringLiteral("src:3")});
+    EXPECT_EQ(readAlbum(kit.stockFolder(3)).AlbTitle, QStringLiteral("S"));
 }

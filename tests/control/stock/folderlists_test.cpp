@@ -87,6 +87,22 @@ TEST_F(AlbumTree, SizeCountsEveryFileAndATrailingSlashChangesNothing)
     EXPECT_EQ(GetFolderTreeSizeLimited(root + QStringLiteral("/"), 0, 0, reached), full);
 }
 
+TEST(FolderLists, AFolderWithoutSubFoldersListsJustItself)
+{
+    const QString dir = tempDir() + QStringLiteral("/flat");
+    writeFile(dir + QStringLiteral("/a.jpg"), QByteArray(600, 'a'));
+    writeFile(dir + QStringLiteral("/b.jpg"), QByteArray(700, 'b'));
+    QStringList all, sub, files;
+    ListAllFolders(dir, all);
+    ASSERT_TRUE(ListSubFolders(dir, sub));
+    ASSERT_TRUE(ListFilesInTree(dir, files));
+    EXPECT_EQ(all, QStringList{dir});
+    EXPECT_EQ(sub, QStringList{dir});
+    EXPECT_EQ(files, (QStringList{dir + QStringLiteral("/a.jpg"), dir + QStringLiteral("/b.jpg")}));
+    bool reached = false;
+    EXPECT_EQ(GetFolderTreeSizeLimited(dir, 0, 0, reached), 1300.0);
+}
+
 TEST(FolderTreeSize, SizeLimitIsPassedInsideTheFolder)
 {
     const QString dir = tempDir() + QStringLiteral("/d");

@@ -148,6 +148,30 @@ TEST_F(ShellOps, CopyIntoASiblingPassesThroughAWorkFolderUnderTheStockRoot)
     EXPECT_EQ(treeOf(tempDir() + QStringLiteral("/Y/A")), before);
 }
 
+TEST_F(ShellOps, ALinkNamedAsTheFolderGoesAsALinkAndWhatItPointsToIsUntouched)
+{
+    const QString outside = tempDir() + QStringLiteral("/Outside");
+    QDir().mkpath(outside);
+    const QString precious = outside + QStringLiteral("/precious.jpg");
+    writeFile(precious, "keep");
+    zv::setFileAttributes(precious, zv::Attr::ReadOnly | zv::Attr::Hidden);
+    const QString link = x + QStringLiteral("/Link");
+    ASSERT_TRUE(QFile::link(outside, link));
+    ASSERT_TRUE(QFile::link(precious, a + QStringLiteral("/Sub/ln.jpg"))); // and a link inside a tree
+
+    EXPECT_TRUE(FolderOperation(kModeDelete, link, QString(), stockRoot));
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    ASSERT_TRUE(QFile::link(outside, link));
+    EXPECT_TRUE(FolderOperation(kModeMove, a, link, stockRoot)); // the link is the replaced target
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readFile(link + QStringLiteral("/a.jpg")), "A-picture");
+    EXPECT_TRUE(FolderOperation(kModeDelete, link, QString(), stockRoot));
+    EXPECT_FALSE(QFileInfo::exists(link));
+
+    EXPECT_EQ(readFile(precious), "keep");
+    EXPECT_EQ(attrs(precious), zv::Attr::ReadOnly | zv::Attr::Hidden);
+}
+
 TEST_F(ShellOps, UnknownModeChangesNothing)
 {
     const QStringList before = treeOf(x);

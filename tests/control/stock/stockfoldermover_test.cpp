@@ -1,5 +1,4 @@
 #include "control/stock/stockfoldermover.h"
-#include "platform/drives/fakedriveservice.h"
 #include "tests/control/stock/stocktestkit.h"
 
 #include <gtest/gtest.h>
@@ -9,18 +8,8 @@ using namespace orvi::test;
 
 namespace {
 
-struct MoveStockFolderTest : ::testing::Test
+struct MoveStockFolderTest : MoverTest<StockFolderMover>
 {
-    zv::ScopedFakeDrives drives;
-    StockKit kit;
-    StockFolderMover mover{kit.state};
-
-    int stockAlbum(const QString& rel, int folderNo, const QString& title)
-    {
-        const int row = kit.addRow(kit.folder(rel), folderNo);
-        EXPECT_TRUE(saveAlbum(kit.stockFolder(folderNo), title, {QStringLiteral("a.jpg")}));
-        return row;
-    }
     // Rows /x/<i> with stock folder numbers 100 + i up to `rows` rows in use.
     void fillTo(int rows)
     {
@@ -33,9 +22,9 @@ struct MoveStockFolderTest : ::testing::Test
 
 TEST_F(MoveStockFolderTest, CancelOfTheQuestionIsAnErrorAndChangesNothing)
 {
-    stockAlbum(QStringLiteral("src"), 0, QStringLiteral("S"));
+    kit.stockAlbum(QStringLiteral("src"), 0, QStringLiteral("S"));
     const QString dst = kit.folder(QStringLiteral("dst"));
-    stockAlbum(QStringLiteral("dst"), 1, QStringLiteral("D"));
+    kit.stockAlbum(QStringLiteral("dst"), 1, QStringLiteral("D"));
     const QList<StockEntry> before = kit.state.StockTable;
     zv::test::prompt().queueAnswer(zv::MsgResult::Cancel);
     EXPECT_FALSE(mover.MoveStockFolder(2, kit.base + QStringLiteral("/src"), dst));
@@ -49,7 +38,7 @@ TEST_F(MoveStockFolderTest, CancelOfTheQuestionIsAnErrorAndChangesNothing)
 
 TEST_F(MoveStockFolderTest, MoveOverwritingKeepsTheSourcesFolderUnderTheDestination)
 {
-    stockAlbum(QStringLiteral("src"), 7, QStringLiteral("S"));
+    kit.stockAlbum(QStringLiteral("src"), 7, QStringLiteral("S"));
     drives.fake.addDrive(kit.folder(QStringLiteral("card")), zv::DriveType::Removable, 99, QStringLiteral("PHOTO"));
     const QString dst = kit.folder(QStringLiteral("card/album"));
     EXPECT_TRUE(mover.MoveStockFolder(2, kit.base + QStringLiteral("/src"), dst, true));
@@ -64,7 +53,7 @@ TEST_F(MoveStockFolderTest, MoveOverwritingKeepsTheSourcesFolderUnderTheDestinat
 
 TEST_F(MoveStockFolderTest, CopyToAnUnidentifiableMediumDoesNothing)
 {
-    stockAlbum(QStringLiteral("src"), 0, QStringLiteral("S"));
+    kit.stockAlbum(QStringLiteral("src"), 0, QStringLiteral("S"));
     drives.fake.addDrive(kit.folder(QStringLiteral("card")), zv::DriveType::Removable, 0, QString());
     EXPECT_TRUE(mover.MoveStockFolder(3, kit.base + QStringLiteral("/src"), kit.folder(QStringLiteral("card/abc"))));
     EXPECT_EQ(kit.state.StockN, 1);
@@ -74,7 +63,7 @@ TEST_F(MoveStockFolderTest, CopyToAnUnidentifiableMediumDoesNothing)
 TEST_F(MoveStockFolderTest, CopyIntoAFullTableKeepsTheSourceInTheLastSlot)
 {
     fillTo(2999);
-    stockAlbum(QStringLiteral("src"), 0, QStringLiteral("S")); // slot 2999
+    kit.stockAlbum(QStringLiteral("src"), 0, QStringLiteral("S")); // slot 2999
     const QString dst = kit.folder(QStringLiteral("copy"));
     EXPECT_TRUE(mover.MoveStockFolder(3, kit.base + QStringLiteral("/src"), dst));
     EXPECT_EQ(kit.state.StockN, 3000);
@@ -90,7 +79,7 @@ TEST_F(MoveStockFolderTest, CopyIntoAFullTableKeepsTheSourceInTheLastSlot)
 TEST_F(MoveStockFolderTest, CopyOverwritingPutsTheNewRowFirst)
 {
     fillTo(5);
-    stockAlbum(QStringLiteral("src"), 0, QStringLiteral("S")); // slot 5
+    kit.stockAlbum(QStringLiteral("src"), 0, QStringLiteral("S")); // slot 5
     const QString dst = kit.folder(QStringLiteral("copy"));
     EXPECT_TRUE(mover.MoveStockFolder(3, kit.base + QStringLiteral("/src"), dst, true));
     EXPECT_EQ(kit.state.StockN, 7);
@@ -101,7 +90,7 @@ TEST_F(MoveStockFolderTest, CopyOverwritingPutsTheNewRowFirst)
 
 TEST_F(MoveStockFolderTest, CopyWhileAnotherAlbumWithoutARowIsOpenLeavesStockNo)
 {
-    stockAlbum(QStringLiteral("src"), 0, QStringLiteral("S"));
+    kit.stockAlbum(QStringLiteral("src"), 0, QStringLiteral("S"));
     kit.state.AlbOpened = true;
     kit.state.OpenAlbFolder = kit.folder(QStringLiteral("open"));
     kit.state.StockNo = -1;
@@ -131,7 +120,7 @@ TEST_F(MoveStockFolderTest, CopyOfTheOpenNonSavingAlbumWritesItsCurrentInformati
 
 TEST_F(MoveStockFolderTest, BeforeADeleteTheInformationGoesBackIntoTheAlbum)
 {
-    stockAlbum(QStringLiteral("album"), 2, QStringLiteral("Trip"));
+    kit.stockAlbum(QStringLiteral("album"), 2, QStringLiteral("Trip"));
     zv::test::writeFile(kit.stockFolder(2) + QStringLiteral("/rFolder/ar.jpg"), "r");
     EXPECT_TRUE(mover.MoveStockFolder(1, kit.base + QStringLiteral("/album")));
     EXPECT_EQ(readAlbum(kit.base + QStringLiteral("/album")).AlbTitle, QStringLiteral("Trip"));
@@ -143,11 +132,115 @@ TEST_F(MoveStockFolderTest, BeforeADeleteTheInformationGoesBackIntoTheAlbum)
 
 TEST_F(MoveStockFolderTest, MoveOverwritingAnAlbumWithItsOwnStockDropsTheDestinationsFolder)
 {
-    stockAlbum(QStringLiteral("src"), 0, QStringLiteral("S"));
-    stockAlbum(QStringLiteral("dst"), 1, QStringLiteral("D"));
+    kit.stockAlbum(QStringLiteral("src"), 0, QStringLiteral("S"));
+    kit.stockAlbum(QStringLiteral("dst"), 1, QStringLiteral("D"));
     EXPECT_TRUE(mover.MoveStockFolder(2, kit.base + QStringLiteral("/src"), kit.base + QStringLiteral("/dst"), true));
     EXPECT_EQ(kit.state.StockN, 1);
     EXPECT_EQ(kit.state.StockTable[0].FolderName, kit.base + QStringLiteral("/dst"));
     EXPECT_EQ(kit.state.StockTable[0].FolderNo, 0);
     EXPECT_FALSE(exists(kit.stockFolder(1)));
+}
+
+namespace {
+
+// Overwriting moves and copies: which of source and destination has a stock row decides.
+struct OverwriteCase
+{
+    const char* what;
+    int mode;
+    bool srcRow;       // the source's information "S" lies in stock folder 0
+    bool dstRow;       // the destination's information "D" lies in stock folder 1
+    QStringList rows;  // the rows afterwards: folder name ":" stock folder number
+    const char* title; // the title in stock folder 1 afterwards, "" for none
+};
+
+struct MoveStockFolderOverwrite : MoverTest<StockFolderMover>, ::testing::WithParamInterface<OverwriteCase>
+{
+};
+
+} // namespace
+
+TEST_P(MoveStockFolderOverwrite, Table)
+{
+    const OverwriteCase& c = GetParam();
+    const QString src = kit.folder(QStringLiteral("src"));
+    const QString dst = kit.folder(QStringLiteral("dst"));
+    if (c.srcRow)
+        kit.stockAlbum(QStringLiteral("src"), 0, QStringLiteral("S"));
+    if (c.dstRow)
+        kit.stockAlbum(QStringLiteral("dst"), 1, QStringLiteral("D"));
+    EXPECT_TRUE(mover.MoveStockFolder(c.mode, src, dst, true)) << c.what;
+    EXPECT_EQ(kit.rowNames(true), c.rows) << c.what;
+    const AlbumInfo inFolder1 = readAlbum(kit.stockFolder(1));
+    EXPECT_EQ(inFolder1.PicN < 0 ? QString() : inFolder1.AlbTitle, QLatin1String(c.title)) << c.what;
+    if (c.srcRow) {
+        EXPECT_EQ(readAlbum(kit.stockFolder(0)).AlbTitle, QStringLiteral("S")) << c.what;
+    }
+    EXPECT_EQ(kit.tableSaved(), c.srcRow || c.dstRow) << c.what; // nothing to change saves nothing
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MoveStockFolderOverwrite,
+    ::testing::Values(
+        OverwriteCase{"moved, no rows", 2, false, false, {}, ""},
+        OverwriteCase{"moved, source row", 2, true, false, {QStringLiteral("dst:0")}, ""},
+        OverwriteCase{"moved, destination row", 2, false, true, {}, ""},
+        OverwriteCase{"moved, both rows", 2, true, true, {QStringLiteral("dst:0")}, ""},
+        OverwriteCase{"copied, no rows", 3, false, false, {}, ""},
+        OverwriteCase{"copied, source row", 3, true, false, {QStringLiteral("dst:1"), QStringLiteral("src:0")}, "S"},
+        OverwriteCase{"copied, destination row", 3, false, true, {}, ""},
+        OverwriteCase{"copied, both rows", 3, true, true, {QStringLiteral("src:0"), QStringLiteral("dst:1")}, "S"}));
+
+TEST_F(MoveStockFolderTest, MoveWithoutOverwritingDropsTheDestinationsRowButNotItsFolder)
+{
+    kit.stockAlbum(QStringLiteral("src"), 0, QStringLiteral("S"));
+    const QString dst = kit.folder(QStringLiteral("dst"));
+    kit.stockAlbum(QStringLiteral("dst"), 1, QStringLiteral("D"));
+    kit.state.TotalStockSize = QVariant::fromValue<int32_t>(1234);
+    zv::test::prompt().queueAnswer(zv::MsgResult::OK);
+    EXPECT_TRUE(mover.MoveStockFolder(2, kit.base + QStringLiteral("/src"), dst));
+    ASSERT_EQ(kit.state.StockN, 1);
+    EXPECT_EQ(kit.state.StockTable[0].FolderName, dst);
+    EXPECT_EQ(kit.state.StockTable[0].FolderNo, 0);
+    EXPECT_TRUE(exists(kit.stockFolder(1)));
+    EXPECT_EQ(kit.state.TotalStockSize.toInt(), 1234);
+}
+
+TEST_F(MoveStockFolderTest, InformationThatCannotArriveKeepsTheStockFolderAndRow)
+{
+    kit.stockAlbum(QStringLiteral("album"), 2, QStringLiteral("Trip"));
+    // Something in the way that a folder move does not replace: a file named sFolder.
+    const QString album = kit.base + QStringLiteral("/album");
+    zv::test::writeFile(album + QStringLiteral("/sFolder"), "in the way");
+    EXPECT_TRUE(mover.MoveStockFolder(1, album));
+    EXPECT_EQ(kit.state.StockN, 1);
+    EXPECT_EQ(readAlbum(kit.stockFolder(2)).AlbTitle, QStringLiteral("Trip"));
+}
+
+TEST_F(MoveStockFolderTest, CopyToAPathTheTableCannotHoldAddsNoRow)
+{
+    kit.stockAlbum(QStringLiteral("src"), 0, QStringLiteral("S"));
+    EXPECT_TRUE(mover.MoveStockFolder(3, kit.base + QStringLiteral("/src"), kit.folder(QStringLiteral("Café"))));
+    EXPECT_EQ(kit.rowNames(true), QStringList{QStringLiteral("src:0")});
+}
+
+TEST_F(MoveStockFolderTest, CopyIntoAFullTableNeverTakesTheOpenAlbumsStockFolder)
+{
+    fillTo(2998);
+    kit.stockAlbum(QStringLiteral("src"), 50, QStringLiteral("S")); // slot 2998
+    // The open album was closed longest ago (slot 2999); its number 0 is the lowest one.
+    const int openRow = kit.stockAlbum(QStringLiteral("open"), 0, QStringLiteral("Open"));
+    kit.state.AlbOpened = true;
+    kit.state.OpenAlbFolder = kit.base + QStringLiteral("/open");
+    kit.state.StockNo = int16_t(openRow);
+    kit.state.AlbInfoFolder = kit.stockFolder(0);
+    const QString dst = kit.folder(QStringLiteral("copy"));
+    EXPECT_TRUE(mover.MoveStockFolder(3, kit.base + QStringLiteral("/src"), dst));
+    EXPECT_EQ(kit.state.StockN, 3000);
+    EXPECT_EQ(kit.state.StockNo, 2999);
+    EXPECT_EQ(kit.state.StockTable[2999].FolderName, kit.state.OpenAlbFolder);
+    EXPECT_EQ(readAlbum(kit.stockFolder(0)).AlbTitle, QStringLiteral("Open"));
+    EXPECT_EQ(kit.state.StockTable[0].FolderName, dst);
+    EXPECT_NE(kit.state.StockTable[0].FolderNo, 0);
+    EXPECT_EQ(readAlbum(kit.stockFolder(kit.state.StockTable[0].FolderNo)).AlbTitle, QStringLiteral("S"));
 }

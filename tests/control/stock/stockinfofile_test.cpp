@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+#include <functional>
+
 using namespace orvi;
 using namespace orvi::test;
 
@@ -14,6 +16,24 @@ namespace {
 QString tablePath(const QString& root)
 {
     return root + QStringLiteral("/StockInfo.afi");
+}
+
+// Saves the kit's table, then lets `patch` change the bytes of its file.
+void saveAndPatch(StockKit& kit, const std::function<void(QByteArray&)>& patch)
+{
+    ASSERT_TRUE(StockInfoFile::SaveStockInfo(kit.state, kit.root));
+    QByteArray bytes = zv::test::readFile(tablePath(kit.root));
+    patch(bytes);
+    zv::test::writeFile(tablePath(kit.root), bytes);
+}
+
+// The control's table before a read: capacity 3000, nothing in use.
+ControlState emptyTable()
+{
+    ControlState state;
+    state.StockNMax = 3000;
+    StockRows::sizeTable(state);
+    return state;
 }
 
 } // namespace
@@ -56,14 +76,9 @@ TEST(StockInfoFile, ForeignSignatureLeavesTheTableUnchanged)
 {
     StockKit kit;
     kit.addRow(QStringLiteral("/a/b"), 3);
-    ASSERT_TRUE(StockInfoFile::SaveStockInfo(kit.state, kit.root));
-    QByteArray bytes = zv::test::readFile(tablePath(kit.root));
-    bytes[3] = 'X';
-    zv::test::writeFile(tablePath(kit.root), bytes);
+    saveAndPatch(kit, [](QByteArray& bytes) { bytes[3] = 'X'; });
 
-    ControlState other;
-    other.StockNMax = 3000;
-    StockRows::sizeTable(other);
+    ControlState other = emptyTable();
     other.StockTable[0].FolderName = QStringLiteral("/kept");
     other.StockN = 1;
     EXPECT_FALSE(StockInfoFile::ReadStockInfo(other, kit.root));
@@ -75,13 +90,11 @@ TEST(StockInfoFile, SignatureCaseDoesNotMatter)
 {
     StockKit kit;
     kit.addRow(QStringLiteral("/a/b"), 3);
-    ASSERT_TRUE(StockInfoFile::SaveStockInfo(kit.state, kit.root));
-    QByteArray bytes = zv::test::readFile(tablePath(kit.root));
-    for (int i = 0; i < 27; ++i)
-        bytes[i] = char(QChar::fromLatin1(bytes[i]).toUpper().toLatin1());
-    zv::test::writeFile(tablePath(kit.root), bytes);
-    ControlState other;
-    other.StockNMax = 3000;
+    saveAndPatch(kit, [](QByteArray& bytes) {
+        for (int i = 0; i < 27; ++i)
+            bytes[i] = char(QChar::fromLatin1(bytes[i]).toUpper().toLatin1());
+    });
+    ControlState other = emptyTable();
     EXPECT_TRUE(StockInfoFile::ReadStockInfo(other, kit.root));
     EXPECT_EQ(other.StockN, 1);
 }
@@ -111,13 +124,11 @@ TEST(StockInfoFile, CountAboveCapacityIsCut)
 {
     StockKit kit;
     kit.addRow(QStringLiteral("/a"), 0);
-    ASSERT_TRUE(StockInfoFile::SaveStockInfo(kit.state, kit.root));
-    QByteArray bytes = zv::test::readFile(tablePath(kit.root));
-    bytes[37] = char(0xFF); // 32767 rows in use
-    bytes[38] = char(0x7F);
-    zv::test::writeFile(tablePath(kit.root), bytes);
-    ControlState other;
-    other.StockNMax = 3000;
+    saveAndPatch(kit, [](QByteArray& bytes) {
+        bytes[37] = char(0xFF); // 32767 rows in use
+        bytes[38] = char(0x7F);
+    });
+    ControlState other = emptyTable();
     EXPECT_TRUE(StockInfoFile::ReadStockInfo(other, kit.root));
     EXPECT_EQ(other.StockN, 3000);
 }

@@ -27,8 +27,7 @@ struct MaintenanceTest : ::testing::Test
     // A stock-kept album: a row, and its stock folder with information and `bytes` of thumbnails.
     int stockAlbum(const QString& rel, int folderNo, int bytes = 0)
     {
-        const int row = kit.addRow(kit.folder(rel), folderNo);
-        EXPECT_TRUE(saveAlbum(kit.stockFolder(folderNo), rel));
+        const int row = kit.stockAlbum(rel, folderNo, rel, {});
         if (bytes > 0)
             zv::test::writeFile(kit.stockFolder(folderNo) + QStringLiteral("/sFolder/aJPGs.jpg"),
                                 QByteArray(bytes, 'j'));
@@ -62,12 +61,21 @@ TEST_F(MaintenanceTest, OverDeleteRemovesStrayFoldersAndFilesAndKeepsNamedOnes)
     EXPECT_EQ(reread.TotalStockSize, kit.state.TotalStockSize);
 }
 
-TEST_F(MaintenanceTest, OverDeleteDeletesNothingStrayWithoutATableReadThisRun)
+namespace {
+
+struct UntrustedTable : MaintenanceTest, ::testing::WithParamInterface<const char*>
 {
-    // The table could not be read (damaged): no row names any folder, yet none may go.
+};
+
+} // namespace
+
+// The table could not be read: no row names any folder, yet none may go.
+TEST_P(UntrustedTable, OverDeleteDeletesNothingStray)
+{
     stockAlbum(QStringLiteral("a"), 42);
-    zv::test::writeFile(kit.root + QStringLiteral("/StockInfo.afi"), "damaged");
     kit.state.StockN = 0;
+    if (GetParam())
+        zv::test::writeFile(kit.root + QStringLiteral("/StockInfo.afi"), GetParam());
     EXPECT_FALSE(StockInfoFile::ReadStockInfo(kit.state, kit.root));
     // Saves of what was added since do not make the old folders strays either.
     EXPECT_TRUE(StockInfoFile::SaveStockInfo(kit.state, kit.root));
@@ -76,6 +84,9 @@ TEST_F(MaintenanceTest, OverDeleteDeletesNothingStrayWithoutATableReadThisRun)
     EXPECT_TRUE(maintenance.StockOverDelete(QVariant::fromValue<double>(1e12)));
     EXPECT_TRUE(exists(kit.stockFolder(42) + QStringLiteral("/sFolder/PicInfo3.afi")));
 }
+
+// A damaged table, and a missing one beside stock folders.
+INSTANTIATE_TEST_SUITE_P(Cases, UntrustedTable, ::testing::Values("damaged", nullptr));
 
 TEST_F(MaintenanceTest, OverDeleteRefusesAFolderThatIsNoStockRoot)
 {
@@ -206,7 +217,7 @@ TEST_F(MaintenanceTest, ConvertBtoAMovesTheInformationBackIntoTheAlbumFolders)
     ControlOpenServices services;
     StockInfoMover mover(kit.state, services, progress);
     maintenance.ConvertAlbInfoBtoA(kit.base + QStringLiteral("/root"), [&](const QString& folder, int16_t& row) {
-        return mover.MoveStockInfoToAlbum(folder, row, true);
+        return mover.MoveStockInfoToAlbum(folder, row, true, StockInfoMover::Caller::StockMaintenance);
     });
     EXPECT_EQ(kit.state.StockN, 1);
     EXPECT_EQ(kit.state.StockTable[0].FolderName, kit.base + QStringLiteral("/elsewhere"));
@@ -217,4 +228,19 @@ TEST_F(MaintenanceTest, ConvertBtoAMovesTheInformationBackIntoTheAlbumFolders)
     EXPECT_FALSE(exists(kit.stockFolder(0)));
     EXPECT_FALSE(exists(kit.stockFolder(1)));
     EXPECT_TRUE(exists(kit.stockFolder(2)));
+}
+
+TEST_F(MaintenanceTest, ConvertBtoAKeepsTheStockFolderWhenItsInformationCannotArrive)
+{
+    stockAlbum(QStringLiteral("root/a"), 0, 500);
+    // A file named sFolder in the album folder stops the move back.
+    zv::test::writeFile(kit.base + QStringLiteral("/root/a/sFolder"), "in the way");
+    drives.fake.setFreeSpace(1'000'000'000LL);
+    ControlOpenServices services;
+    StockInfoMover mover(kit.state, services, progress);
+    maintenance.ConvertAlbInfoBtoA(kit.base + QStringLiteral("/root"), [&](const QString& folder, int16_t& row) {
+        return mover.MoveStockInfoToAlbum(folder, row, true, StockInfoMover::Caller::StockMaintenance);
+    });
+    EXPECT_EQ(readAlbum(kit.stockFolder(0)).AlbTitle, QStringLiteral("root/a"));
+    EXPECT_EQ(kit.state.StockN, 1);
 }

@@ -74,3 +74,22 @@ TEST_F(MigrationTest, NothingToCarryOver)
     EXPECT_EQ(kit.state.StockN, 0);
     EXPECT_TRUE(exists(StockRows::stockFolderPath(oldRoot, 1)));
 }
+
+TEST_F(MigrationTest, OlderInformationStaysWhenItCannotBeMoved)
+{
+    const QString album = kit.folder(QStringLiteral("pics/a"));
+    oldTable({{QString(), album, 2}});
+    // The current stock root cannot be reached, so the older stock folder cannot move into it.
+    kit.state.StockRootFolder = kit.base + QStringLiteral("/missing/TmpOpenStockFolder33");
+    EXPECT_EQ(StockMigration::MigrateOldStockEntry(kit.state, album), -1);
+    EXPECT_EQ(kit.state.StockN, 0);
+    EXPECT_EQ(readAlbum(StockRows::stockFolderPath(oldRoot, 2)).AlbTitle, album);
+    const auto old = StockInfoFile::readOld(oldRoot);
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->count, 1);
+
+    // Once the stock root is back, the next open carries it over.
+    kit.state.StockRootFolder = kit.root;
+    EXPECT_EQ(StockMigration::MigrateOldStockEntry(kit.state, album), 0);
+    EXPECT_EQ(readAlbum(kit.stockFolder(kit.state.StockTable[0].FolderNo)).AlbTitle, album);
+}

@@ -94,21 +94,52 @@ TEST(StockRows, RemovingARowBelowTheOpenAlbumsRowKeepsStockNoOnIt)
     EXPECT_TRUE(kit.state.StockTable[3].FolderName.isEmpty());
 }
 
-TEST(StockRows, InsertAtTheFrontOfAFullTableProtectsTheSource)
+namespace {
+
+// Inserting at the front of a full table of rows /a/0../a/2999: which row drops out.
+struct DropCase
 {
+    const char* what;
+    int source;  // the protected source row, -1 for none
+    int stockNo; // the open album's row, -1 for none
+    int dropped; // the row that leaves the table
+};
+
+class FullTableInsert : public ::testing::TestWithParam<DropCase>
+{
+};
+
+} // namespace
+
+TEST_P(FullTableInsert, DropsOneRowButNeverTheSourceOrTheOpenAlbums)
+{
+    const DropCase& c = GetParam();
     StockKit kit;
     for (int i = 0; i < 3000; ++i)
         kit.addRow(QStringLiteral("/a/%1").arg(i), i);
-    int source = 2999;
+    kit.state.StockNo = int16_t(c.stockNo);
+    int source = c.source;
     StockEntry fresh;
     fresh.FolderName = QStringLiteral("/new");
-    StockRows::insertFront(kit.state, fresh, source, source);
-    EXPECT_EQ(kit.state.StockN, 3000);
-    EXPECT_EQ(kit.state.StockTable[0].FolderName, QStringLiteral("/new"));
-    EXPECT_EQ(source, 2999);
-    EXPECT_EQ(kit.state.StockTable[2999].FolderName, QStringLiteral("/a/2999"));
-    EXPECT_EQ(kit.state.StockTable[2998].FolderName, QStringLiteral("/a/2997")); // row 2998 dropped out
+    StockRows::insertFront(kit.state, fresh, c.source, source);
+    EXPECT_EQ(kit.state.StockN, 3000) << c.what;
+    EXPECT_EQ(kit.state.StockTable[0].FolderName, QStringLiteral("/new")) << c.what;
+    EXPECT_EQ(source, c.source) << c.what;
+    EXPECT_EQ(kit.state.StockNo, c.stockNo) << c.what;
+    QStringList names;
+    for (const StockEntry& row : kit.state.StockTable)
+        names << row.FolderName;
+    EXPECT_FALSE(names.contains(QStringLiteral("/a/%1").arg(c.dropped))) << c.what;
+    for (int i = 1; i <= c.dropped; ++i)
+        ASSERT_EQ(names[i], QStringLiteral("/a/%1").arg(i - 1)) << c.what;
+    for (int i = c.dropped + 1; i < 3000; ++i)
+        ASSERT_EQ(names[i], QStringLiteral("/a/%1").arg(i)) << c.what;
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, FullTableInsert,
+                         ::testing::Values(DropCase{"nothing protected", -1, -1, 2999},
+                                           DropCase{"the source in the last slot", 2999, -1, 2998},
+                                           DropCase{"the open album last, the source before it", 2998, 2999, 2997}));
 
 TEST(StockRows, InsertAtTheFrontMovesStockNoAlong)
 {

@@ -5,8 +5,12 @@
 #include "control/model/albuminfofiles.h"
 #include "control/model/controlsetup.h"
 #include "control/model/controlstate.h"
+#include "control/model/pathhelpers.h"
 #include "control/stock/stockrows.h"
+#include "platform/drives/fakedriveservice.h"
 #include "tests/support/testenv.h"
+
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +19,23 @@
 #include <memory>
 
 namespace orvi::test {
+
+// Saves an album record with the given title and pictures into an information folder.
+inline bool saveAlbum(const QString& infoFolder, const QString& title, const QStringList& pictures = {},
+                      const QString& comment = QString())
+{
+    QDir().mkpath(infoFolder);
+    AlbumInfo album;
+    album.AlbTitle = title;
+    album.AlbComment = comment;
+    auto table = std::make_unique<PictureTable>();
+    for (int i = 0; i < pictures.size(); ++i) {
+        (*table)[i].FileName = pictures[i];
+        (*table)[i].FileSize = 100 + i;
+    }
+    album.PicN = int16_t(pictures.size());
+    return SaveAlbumInfo(infoFolder, album, *table, true).ok();
+}
 
 struct StockKit
 {
@@ -56,24 +77,40 @@ struct StockKit
     }
 
     QString stockFolder(int folderNo) const { return StockRows::stockFolderPath(root, folderNo); }
+
+    // A stock-kept album on the fixed disk: a row for the folder base/rel and its stock
+    // folder holding information titled `title` that lists `pictures`.
+    int stockAlbum(const QString& rel, int folderNo, const QString& title,
+                   const QStringList& pictures = {QStringLiteral("a.jpg")})
+    {
+        const int row = addRow(folder(rel), folderNo);
+        EXPECT_TRUE(saveAlbum(stockFolder(folderNo), title, pictures));
+        return row;
+    }
+
+    // The rows in use by their folders' last names, with ":" and the stock folder number
+    // when `withFolderNo`.
+    QStringList rowNames(bool withFolderNo = false) const
+    {
+        QStringList names;
+        for (int i = 0; i < state.StockN; ++i) {
+            const StockEntry& e = state.StockTable[i];
+            names << OnlyFolderName2(e.FolderName) +
+                         (withFolderNo ? QLatin1Char(':') + QString::number(e.FolderNo) : QString());
+        }
+        return names;
+    }
+
+    bool tableSaved() const { return QFileInfo::exists(root + QStringLiteral("/StockInfo.afi")); }
 };
 
-// Saves an album record with the given title and pictures into an information folder.
-inline bool saveAlbum(const QString& infoFolder, const QString& title, const QStringList& pictures = {},
-                      const QString& comment = QString())
+// The fixture of the mover tests: fake drives, a kit and the mover under test on its state.
+template <class Mover> struct MoverTest : ::testing::Test
 {
-    QDir().mkpath(infoFolder);
-    AlbumInfo album;
-    album.AlbTitle = title;
-    album.AlbComment = comment;
-    auto table = std::make_unique<PictureTable>();
-    for (int i = 0; i < pictures.size(); ++i) {
-        (*table)[i].FileName = pictures[i];
-        (*table)[i].FileSize = 100 + i;
-    }
-    album.PicN = int16_t(pictures.size());
-    return SaveAlbumInfo(infoFolder, album, *table, true).ok();
-}
+    zv::ScopedFakeDrives drives;
+    StockKit kit;
+    Mover mover{kit.state};
+};
 
 // Reads an information folder's album record; PicN -1 when nothing could be read.
 inline AlbumInfo readAlbum(const QString& infoFolder, PictureTable* pictures = nullptr)

@@ -50,6 +50,19 @@ TEST(Attributes, HiddenListKeepsForeignLines)
     EXPECT_EQ(setHiddenListed(dir, QStringLiteral("a/b"), true).error, FsError::Invalid);
 }
 
+TEST(Attributes, ANameWithALineBreakCannotHideItsNeighbours)
+{
+    const QString dir = mkdirs(tempDir() + QStringLiteral("/album"));
+    writeFile(dir + QStringLiteral("/plain.jpg"), "p");
+    const QString odd = dir + QStringLiteral("/x\nplain.jpg");
+    ASSERT_TRUE(writeFile(odd, "o"));
+    EXPECT_EQ(setFileAttributes(odd, Attr::Hidden).error, FsError::Invalid);
+    EXPECT_EQ(setHiddenListed(dir, QStringLiteral("a\rb"), true).error, FsError::Invalid);
+    EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/.hidden")));
+    EXPECT_EQ(fileAttributes(dir + QStringLiteral("/plain.jpg")), Attr::Normal);
+    EXPECT_EQ(dirFirst(dir + QStringLiteral("/plain.jpg"), Attr::Normal), QStringLiteral("plain.jpg"));
+}
+
 TEST(Attributes, DotNamesStayHidden)
 {
     const QString file = tempDir() + QStringLiteral("/.secret");

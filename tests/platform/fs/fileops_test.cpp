@@ -196,35 +196,37 @@ TEST(MoveEntry, RenamesOnOneFileSystem)
     EXPECT_EQ(test::hiddenLines(tempDir()), QStringList{QStringLiteral("moved")});
 }
 
-// The same checks for a real second file system (/dev/shm) and for the forced path.
+// The same checks for a real second file system (/dev/shm) and for the forced path, each with
+// an album tree "src" to move.
 class CrossDeviceMove : public ::testing::TestWithParam<bool>
 {
 protected:
+    void SetUp() override
+    {
+        if (GetParam()) {
+            shm = shmFolder();
+            to = shm;
+        } else {
+            setForceCrossDeviceForTests(true);
+            to = mkdirs(tempDir() + QStringLiteral("/other"));
+        }
+        if (to.isEmpty())
+            GTEST_SKIP() << "no second writable file system";
+        src = makeAlbum(tempDir() + QStringLiteral("/src"));
+        before = treeOf(src);
+    }
     void TearDown() override
     {
         setForceCrossDeviceForTests(false);
         if (!shm.isEmpty())
             deleteTree(shm);
     }
-    QString targetFolder()
-    {
-        if (GetParam()) {
-            shm = shmFolder();
-            return shm;
-        }
-        setForceCrossDeviceForTests(true);
-        return mkdirs(tempDir() + QStringLiteral("/other"));
-    }
-    QString shm;
+    QString shm, to, src;
+    QStringList before;
 };
 
 TEST_P(CrossDeviceMove, TreeArrivesCompleteBeforeTheSourceGoes)
 {
-    const QString to = targetFolder();
-    if (to.isEmpty())
-        GTEST_SKIP() << "no second writable file system";
-    const QString src = makeAlbum(tempDir() + QStringLiteral("/src"));
-    const QStringList before = treeOf(src);
     ASSERT_TRUE(moveEntry(src, to + QStringLiteral("/album")));
     EXPECT_FALSE(QFileInfo::exists(src));
     EXPECT_EQ(treeOf(to + QStringLiteral("/album")), before);
@@ -233,11 +235,6 @@ TEST_P(CrossDeviceMove, TreeArrivesCompleteBeforeTheSourceGoes)
 
 TEST_P(CrossDeviceMove, FailedCopyLeavesTheSourceWhole)
 {
-    const QString to = targetFolder();
-    if (to.isEmpty())
-        GTEST_SKIP() << "no second writable file system";
-    const QString src = makeAlbum(tempDir() + QStringLiteral("/src"));
-    const QStringList before = treeOf(src);
     FsResult r;
     {
         FileSizeLimit limit(1000);
@@ -250,9 +247,6 @@ TEST_P(CrossDeviceMove, FailedCopyLeavesTheSourceWhole)
 
 TEST_P(CrossDeviceMove, SingleFileKeepsItsHiddenMark)
 {
-    const QString to = targetFolder();
-    if (to.isEmpty())
-        GTEST_SKIP() << "no second writable file system";
     const QString file = tempDir() + QStringLiteral("/TextPicInfo3.txt");
     writeFile(file, "text");
     setHiddenListed(tempDir(), QStringLiteral("TextPicInfo3.txt"), true);
@@ -265,11 +259,6 @@ TEST_P(CrossDeviceMove, SingleFileKeepsItsHiddenMark)
 
 TEST_P(CrossDeviceMove, SourceThatCannotGoIsLeftAfterACompleteCopy)
 {
-    const QString to = targetFolder();
-    if (to.isEmpty())
-        GTEST_SKIP() << "no second writable file system";
-    const QString src = makeAlbum(tempDir() + QStringLiteral("/src"));
-    const QStringList before = treeOf(src);
     const QString stuck = src + QStringLiteral("/sFolder/PicInfo3.afi");
     if (!test::setImmutable(stuck, true))
         GTEST_SKIP() << "cannot make a file undeletable here";

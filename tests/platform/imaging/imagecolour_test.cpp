@@ -65,22 +65,24 @@ TEST(ToneMapped, AppliesToTheChosenChannelOnly)
 
 TEST(Histogram, TwoColourPicture)
 {
-    // Three pixels of pure red, five of a grey 100.
-    const QRgb red = qRgb(255, 0, 0), grey = qRgb(100, 100, 100);
-    const QImage image = pixels({{red, grey, grey, grey}, {red, red, grey, grey}});
+    // Three pixels of an orange whose channels all differ, five of a grey 100.
+    const QRgb orange = qRgb(200, 40, 10), grey = qRgb(100, 100, 100);
+    const QImage image = pixels({{orange, grey, grey, grey}, {orange, orange, grey, grey}});
     const Histogram all = histogram(image, ToneChannel::All);
-    EXPECT_EQ(all[76], 3); // luminance of red: 0.299 x 255 = 76.2
+    EXPECT_EQ(all[84], 3); // luminance: 0.299 x 200 + 0.587 x 40 + 0.114 x 10 = 84.4
     EXPECT_EQ(all[100], 5);
     EXPECT_EQ(std::accumulate(all.begin(), all.end(), int64_t(0)), 8);
     const Histogram r = histogram(image, ToneChannel::Red);
-    EXPECT_EQ(r[255], 3);
+    EXPECT_EQ(r[200], 3);
     EXPECT_EQ(r[100], 5);
     const Histogram g = histogram(image, ToneChannel::Green);
-    EXPECT_EQ(g[0], 3);
+    EXPECT_EQ(g[40], 3);
     EXPECT_EQ(g[100], 5);
     const Histogram b = histogram(image, ToneChannel::Blue);
-    EXPECT_EQ(b[0], 3);
+    EXPECT_EQ(b[10], 3);
     EXPECT_EQ(b[100], 5);
+    for (const Histogram* h : {&all, &r, &g, &b})
+        EXPECT_EQ(std::accumulate(h->begin(), h->end(), int64_t(0)), 8);
 }
 
 TEST(Hue, TurnsColoursAndKeepsGreys)

@@ -1,7 +1,5 @@
 #include "platform/imaging/imagefile.h"
 
-#include "platform/imaging/gifwriter.h"
-#include "platform/imaging/palette.h"
 #include "tests/platform/imaging/imagefixtures.h"
 #include "tests/support/testenv.h"
 
@@ -33,24 +31,7 @@ QImage twoHalves()
 
 QByteArray fileOfType(const QString& extension)
 {
-    const QImage image = twoHalves();
-    if (extension == "jpg" || extension == "jpeg")
-        return test::encodedByQt(image, "jpeg", 95);
-    if (extension == "png")
-        return test::encodedByQt(image, "png");
-    if (extension == "bmp")
-        return test::encodedByQt(image, "bmp");
-    if (extension == "tif" || extension == "tiff")
-        return test::encodedByQt(image, "tiff");
-    if (extension == "ico")
-        return test::encodedByQt(image, "ico");
-    if (extension == "cur")
-        return test::cursorFromIcon(test::encodedByQt(image, "ico"));
-    if (extension == "gif")
-        return *gif::encode(toPalette(image, 256));
-    if (extension == "wmf")
-        return test::tinyWmf(12, 8, 0x000000FF);
-    return {};
+    return test::fileOfType(extension, twoHalves());
 }
 
 class TenTypes : public ::testing::TestWithParam<const char*>
@@ -111,63 +92,100 @@ TEST(ImageFile, EmptyAndMissingFiles)
     EXPECT_FALSE(loadImage(test::tempDir()).ok()); // a folder is no picture either
 }
 
-TEST(ImageFile, HugeHeaderSizesAreRefusedBeforeDecoding)
+// A header that claims a huge picture is refused from the header: the answer is TooLarge
+// (or, where Qt's own reader already refuses the header, NotAPicture), never a decoded picture,
+// and fast, because no pixel memory of that size is ever asked for.
+struct HugeCase
 {
-    const QString jpeg = test::tempDir() + "/huge.jpg";
-    ASSERT_TRUE(test::writeFile(jpeg, test::jpegClaimingSize(test::tinyJpeg(16, 16), 60000, 60000)));
-    const ImageLoad j = loadImage(jpeg);
-    EXPECT_EQ(j.result.status, ImageStatus::TooLarge);
-    EXPECT_EQ(j.fullSize, QSize(60000, 60000));
-    EXPECT_TRUE(j.image.isNull());
+    const char* name;
+    QByteArray (*bytes)();
+    QSize claimed;      // what the header says (empty: the reader does not tell it)
+    bool ownLimitFirst; // our limit answers before any decoder runs
+};
 
-    const QString png = test::tempDir() + "/huge.png";
-    ASSERT_TRUE(test::writeFile(png, test::pngHeaderClaiming(100000, 100000)));
-    EXPECT_EQ(loadImage(png).result.status, ImageStatus::TooLarge);
-    // Within the side limit but beyond the pixel limit.
-    ASSERT_TRUE(test::writeFile(png, test::pngHeaderClaiming(60000, 20000)));
-    EXPECT_EQ(loadImage(png).result.status, ImageStatus::TooLarge);
-    EXPECT_EQ(readImageInfo(png).size, QSize(60000, 20000)); // the header itself is readable
-
-    // Qt's BMP reader already refuses such a header; either way nothing is decoded.
-    const QString bmp = test::tempDir() + "/huge.bmp";
-    ASSERT_TRUE(test::writeFile(bmp, test::bmpHeaderClaiming(100000, 100000)));
-    const ImageLoad b = loadImage(bmp);
-    EXPECT_FALSE(b.ok());
-    EXPECT_TRUE(b.image.isNull());
-}
-
-// Every prefix of a small file either loads or is refused; nothing crashes, and a JPEG cut
-// anywhere before its end is never taken for a picture.
-class Prefixes : public ::testing::TestWithParam<const char*>
+class HugeHeader : public ::testing::TestWithParam<HugeCase>
 {
 };
 
-TEST_P(Prefixes, EveryPrefixLoadsOrFailsCleanly)
+TEST_P(HugeHeader, IsRefusedBeforeDecoding)
 {
-    const QString ext = QString::fromLatin1(GetParam());
+    const HugeCase c = GetParam();
+    const QString path = test::tempDir() + "/huge." + c.name;
+    ASSERT_TRUE(test::writeFile(path, c.bytes()));
+    const ImageLoad load = loadImage(path);
+    EXPECT_FALSE(load.ok());
+    EXPECT_TRUE(load.image.isNull());
+    if (c.ownLimitFirst)
+        EXPECT_EQ(load.result.status, ImageStatus::TooLarge) << load.result.message.toStdString();
+    else
+        EXPECT_TRUE(load.result.status == ImageStatus::TooLarge || load.result.status == ImageStatus::NotAPicture);
+    if (!c.claimed.isEmpty()) {
+        EXPECT_EQ(load.fullSize, c.claimed);
+        EXPECT_EQ(readImageInfo(path).size, c.claimed); // the header itself is readable
+    }
+    const ImageLoad reduced = loadImageForSize(path, QSize(160, 120));
+    EXPECT_FALSE(reduced.ok());
+    EXPECT_TRUE(reduced.image.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, HugeHeader,
+    ::testing::Values(
+        HugeCase{"jpg", [] { return test::jpegClaimingSize(test::tinyJpeg(16, 16), 60000, 60000); },
+                 QSize(60000, 60000), true},
+        HugeCase{"png", [] { return test::pngHeaderClaiming(100000, 100000); }, QSize(100000, 100000), true},
+        // Within the side limit but beyond the pixel limit.
+        HugeCase{"png", [] { return test::pngHeaderClaiming(60000, 20000); }, QSize(60000, 20000), true},
+        HugeCase{"gif", [] { return test::gifHeaderClaiming(65535, 65535); }, QSize(65535, 65535), true},
+        HugeCase{"tif", [] { return test::tiffHeaderClaiming(100000, 100000); }, QSize(100000, 100000), true},
+        // One unit per inch: 30000 units are 2.88 million pixels at 96 dots per inch.
+        HugeCase{"wmf", [] { return test::tinyWmf(30000, 30000, 0xff, 1); }, QSize(2880000, 2880000), true},
+        // Qt's BMP reader already refuses such a header.
+        HugeCase{"bmp", [] { return test::bmpHeaderClaiming(100000, 100000); }, QSize(), false},
+        // The icon's entry says 256 x 256; its PNG claims more, which Qt's allocation limit refuses.
+        HugeCase{"ico", [] { return test::icoWithPngClaiming(100000, 100000); }, QSize(), false}),
+    [](const auto& info) { return std::string(info.param.name) + std::to_string(info.index); });
+
+// Every prefix of a small file is refused as "not a picture" without a crash, except those that
+// lack only the last bytes after the picture data (the CRC of a PNG's end chunk, a GIF's trailer).
+struct PrefixCase
+{
+    const char* ext;
+    int trailer; // bytes at the end whose loss still leaves a complete picture
+};
+
+class Prefixes : public ::testing::TestWithParam<PrefixCase>
+{
+};
+
+TEST_P(Prefixes, EveryCutFileIsRefusedCleanly)
+{
+    const QString ext = QString::fromLatin1(GetParam().ext);
     const QByteArray whole = fileOfType(ext);
     ASSERT_FALSE(whole.isEmpty());
     const QString path = test::tempDir() + "/cut." + ext;
     for (qsizetype n = 0; n < whole.size(); ++n) {
         ASSERT_TRUE(test::writeFile(path, whole.left(n)));
-        const ImageInfo info = readImageInfo(path);
+        readImageInfo(path);
         const ImageLoad load = loadImage(path);
-        if (load.ok()) {
-            EXPECT_EQ(load.image.size(), QSize(12, 8)) << "prefix " << n;
+        if (n < whole.size() - GetParam().trailer) {
+            EXPECT_EQ(load.result.status, ImageStatus::NotAPicture) << "prefix " << n;
+            EXPECT_TRUE(load.image.isNull()) << "prefix " << n;
         } else {
-            EXPECT_TRUE(load.image.isNull());
+            ASSERT_TRUE(load.ok()) << "prefix " << n;
+            EXPECT_EQ(load.image.size(), QSize(12, 8)) << "prefix " << n;
         }
-        if (ext == "jpg" && n < whole.size() - 2) {
-            EXPECT_FALSE(load.ok()) << "prefix " << n;
-        }
-        (void)info;
         // The same bytes from memory.
         const ImageLoad fromMemory = loadImageData(whole.left(n));
         EXPECT_EQ(fromMemory.ok(), load.ok()) << "prefix " << n;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, Prefixes, ::testing::Values("jpg", "png", "tif", "gif", "bmp", "wmf"));
+INSTANTIATE_TEST_SUITE_P(Types, Prefixes,
+                         ::testing::Values(PrefixCase{"jpg", 0}, PrefixCase{"png", 4}, PrefixCase{"tif", 0},
+                                           PrefixCase{"gif", 1}, PrefixCase{"bmp", 0}, PrefixCase{"wmf", 0},
+                                           PrefixCase{"ico", 0}, PrefixCase{"cur", 0}),
+                         [](const auto& info) { return std::string(info.param.ext); });
 
 TEST(ImageFile, JpegDecodedReducedForThumbnails)
 {

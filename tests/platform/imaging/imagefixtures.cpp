@@ -1,5 +1,9 @@
 #include "tests/platform/imaging/imagefixtures.h"
 
+#include "platform/imaging/bmpwriter.h"
+#include "platform/imaging/gifwriter.h"
+#include "platform/imaging/palette.h"
+
 #include <QBuffer>
 #include <QImageWriter>
 #include <QtEndian>
@@ -57,7 +61,27 @@ QByteArray encodedByQt(const QImage& image, const char* format, int quality)
     return bytes;
 }
 
-QByteArray tinyWmf(int width, int height, quint32 colorref)
+QByteArray fileOfType(const QString& extension, const QImage& image)
+{
+    const QString ext = extension.toLower();
+    if (ext == "jpg" || ext == "jpeg")
+        return encodedByQt(image, "jpeg", 95);
+    if (ext == "png" || ext == "bmp" || ext == "ico")
+        return encodedByQt(image, ext.toLatin1().constData());
+    if (ext == "tif" || ext == "tiff")
+        return encodedByQt(image, "tiff");
+    if (ext == "cur")
+        return cursorFromIcon(encodedByQt(image, "ico"));
+    if (ext == "gif")
+        return *gif::encode(toPalette(image, 256));
+    if (ext == "wmf") {
+        const QRgb c = image.pixel(0, 0);
+        return tinyWmf(image.width(), image.height(), quint32(qRed(c) | qGreen(c) << 8 | qBlue(c) << 16));
+    }
+    return {};
+}
+
+QByteArray tinyWmf(int width, int height, quint32 colorref, int unitsPerInch)
 {
     QByteArray records;
     auto record = [&records](quint16 function, const QList<quint16>& params) {
@@ -80,8 +104,8 @@ QByteArray tinyWmf(int width, int height, quint32 colorref)
     put16(out, 0);
     put16(out, quint16(width));
     put16(out, quint16(height));
-    put16(out, 96); // units per inch
-    put32(out, 0);  // reserved
+    put16(out, quint16(unitsPerInch));
+    put32(out, 0); // reserved
     quint16 checksum = 0;
     for (int i = 0; i < 20; i += 2)
         checksum ^= qFromLittleEndian<quint16>(out.constData() + i);
@@ -183,17 +207,76 @@ QByteArray pngHeaderClaiming(quint32 width, quint32 height)
 
 QByteArray bmpHeaderClaiming(qint32 width, qint32 height)
 {
-    QByteArray out("BM", 2);
-    put32(out, 54);
-    put32(out, 0);
-    put32(out, 54);
-    put32(out, 40);
-    put32(out, quint32(width));
-    put32(out, quint32(height));
-    put16(out, 1);
-    put16(out, 24);
-    for (int i = 0; i < 6; ++i)
-        put32(out, 0);
+    QImage one(1, 1, QImage::Format_RGB32);
+    one.fill(Qt::white);
+    QByteArray out = *bmp::encode(one, 24);
+    qToLittleEndian(width, out.data() + 18); // BITMAPINFOHEADER width and height
+    qToLittleEndian(height, out.data() + 22);
+    return out;
+}
+
+QByteArray gifHeaderClaiming(quint16 width, quint16 height)
+{
+    QByteArray out("GIF89a", 6);
+    put16(out, width);
+    put16(out, height);
+    out.append("\x80\x00\x00", 3);             // a global table of 2 colours
+    out.append("\x00\x00\x00\xff\xff\xff", 6); // black, white
+    out.append('\x2c');                        // image descriptor
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, width);
+    put16(out, height);
+    out.append('\x00');
+    out.append("\x02\x02\x44\x01\x00\x3b", 6); // LZW size 2, one block, end, trailer
+    return out;
+}
+
+QByteArray tiffHeaderClaiming(quint32 width, quint32 height)
+{
+    struct Entry
+    {
+        quint16 tag, type;
+        quint32 count, value;
+    };
+    const QList<Entry> entries{{256, 4, 1, width}, {257, 4, 1, height}, {258, 3, 1, 8}, {259, 3, 1, 1},
+                               {262, 3, 1, 2},     {273, 4, 1, 0},      {277, 3, 1, 3}, {278, 4, 1, height},
+                               {279, 4, 1, 3},     {284, 3, 1, 1}};
+    const quint32 ifdSize = 2 + quint32(entries.size()) * 12 + 4;
+    const quint32 stripOffset = 8 + ifdSize;
+    QByteArray out("II*\0", 4);
+    put32(out, 8);
+    put16(out, quint16(entries.size()));
+    for (const Entry& e : entries) {
+        put16(out, e.tag);
+        put16(out, e.type);
+        put32(out, e.count);
+        const quint32 value = e.tag == 273 ? stripOffset : e.value;
+        if (e.type == 3) {
+            put16(out, quint16(value));
+            put16(out, 0);
+        } else {
+            put32(out, value);
+        }
+    }
+    put32(out, 0); // no next IFD
+    out.append("\x10\x20\x30", 3);
+    return out;
+}
+
+QByteArray icoWithPngClaiming(quint32 width, quint32 height)
+{
+    const QByteArray png = pngHeaderClaiming(width, height);
+    QByteArray out;
+    put16(out, 0);                     // reserved
+    put16(out, 1);                     // icon
+    put16(out, 1);                     // one entry
+    out.append("\x00\x00\x00\x00", 4); // 256 x 256, no palette, reserved
+    put16(out, 1);                     // planes
+    put16(out, 32);                    // bits per pixel
+    put32(out, quint32(png.size()));
+    put32(out, 22);
+    out.append(png);
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QList>
 #include <QRgb>
+#include <QString>
 
 namespace zv::test {
 
@@ -15,9 +16,15 @@ QList<QList<QRgb>> rowsOf(const QImage& image);
 // The bytes of the picture written by Qt in a format it writes ("png", "bmp", "tiff", "ico", "jpeg").
 QByteArray encodedByQt(const QImage& image, const char* format, int quality = -1);
 
-// A Windows metafile with a placeable header: a width x height rectangle at 96 units per inch,
-// filled with the colour (COLORREF form 0x00BBGGRR) and outlined by the default black pen.
-QByteArray tinyWmf(int width, int height, quint32 colorref);
+// The picture as a file of one of the album's ten types, told by its extension (jpg, jpeg, gif,
+// bmp, wmf, ico, cur, tif, tiff, png); a metafile is a rectangle of the picture's size filled
+// with the colour of its top-left pixel. Empty for another extension.
+QByteArray fileOfType(const QString& extension, const QImage& image);
+
+// A Windows metafile with a placeable header: a width x height rectangle at unitsPerInch units
+// per inch (96: one unit a pixel), filled with the colour (COLORREF form 0x00BBGGRR) and
+// outlined by the default black pen.
+QByteArray tinyWmf(int width, int height, quint32 colorref, int unitsPerInch = 96);
 
 // The ICO file of the picture turned into a cursor file (type 2, hot spot 0,0).
 QByteArray cursorFromIcon(const QByteArray& ico);
@@ -31,7 +38,16 @@ QByteArray jpegClaimingSize(const QByteArray& jpeg, int width, int height);
 // A PNG signature and IHDR chunk (with its CRC) claiming width x height, nothing after.
 QByteArray pngHeaderClaiming(quint32 width, quint32 height);
 
-// A BMP header (no pixels) claiming width x height at 24 bits.
+// A 24-bit BMP of one pixel whose header claims width x height.
 QByteArray bmpHeaderClaiming(qint32 width, qint32 height);
+
+// A GIF whose screen and first image claim width x height (one data block, nothing after).
+QByteArray gifHeaderClaiming(quint16 width, quint16 height);
+
+// A little-endian TIFF (8-bit RGB, one strip of three bytes) whose IFD claims width x height.
+QByteArray tiffHeaderClaiming(quint32 width, quint32 height);
+
+// An icon file whose one entry is a PNG claiming width x height.
+QByteArray icoWithPngClaiming(quint32 width, quint32 height);
 
 } // namespace zv::test

@@ -12,6 +12,8 @@
 #include <QRandomGenerator>
 #include <QtEndian>
 
+#include <cmath>
+
 namespace zv {
 namespace {
 
@@ -34,6 +36,21 @@ TEST(JpegQuality, FactorMapsOntoLibjpegQuality)
     EXPECT_EQ(jpeg::qualityFromFactor(255), 1);  // 0 is raised to 1
     EXPECT_EQ(jpeg::qualityFromFactor(129), 50); // 100 - 127 / 2.53 = 49.8
     EXPECT_EQ(jpeg::qualityFromFactor(0), 100);
+}
+
+TEST(JpegQuality, UndoesTheFactorTheShrinkToolComputes)
+{
+    // The shrink tool turns a typed quality q (0..100) into factor round((100 - q) x 2.53 + 2),
+    // halves to even; saving at that factor must write at quality q again (0 becomes 1).
+    for (int q = 0; q <= 100; ++q) {
+        const int factor = int(std::nearbyint((100 - q) * 2.53 + 2));
+        EXPECT_EQ(jpeg::qualityFromFactor(factor), std::max(q, 1)) << "quality " << q << ", factor " << factor;
+    }
+    // And the save itself writes at that quality: factor 53 is quality 80.
+    const QString path = test::tempDir() + "/q80.jpg";
+    ASSERT_TRUE(saveImage(blocks(), path, SaveFormat::Jpeg, {24, 53, {}}).ok());
+    EXPECT_EQ(test::readFile(path), jpeg::encode(blocks(), 80).value());
+    EXPECT_NE(test::readFile(path), jpeg::encode(blocks(), 79).value());
 }
 
 TEST(SaveJpeg, WritesAFileThatReadsBackAndShrinksWithTheFactor)

@@ -97,6 +97,7 @@ TEST(ImagingComponent, LoadTransformSaveSequence)
 
     const auto format = ImagingComponent::saveFormatFromCode(ImagingComponent::kSaveCodeJpeg);
     ASSERT_EQ(format, SaveFormat::Jpeg);
+    EXPECT_EQ(ImagingComponent::saveFormatFromCode(ImagingComponent::kSaveCodeBmp), SaveFormat::Bmp);
     EXPECT_FALSE(ImagingComponent::saveFormatFromCode(5).has_value());
     const QString out = test::tempDir() + "/out.jpg";
     ASSERT_TRUE(lead.save(out, *format, 24, 20).ok());

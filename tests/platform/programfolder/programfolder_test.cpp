@@ -13,7 +13,8 @@ TEST(ProgramFolder, InstalledShareFolderBesideTheProgramWins)
 {
     const QString prefix = zv::test::tempDir();
     ASSERT_TRUE(QDir().mkpath(prefix + QStringLiteral("/bin")));
-    EXPECT_EQ(zv::programFolderFor(prefix + QStringLiteral("/bin")), QDir::cleanPath(QStringLiteral(ZV_SOURCE_DATA_DIR)));
+    EXPECT_EQ(zv::programFolderFor(prefix + QStringLiteral("/bin")),
+              QDir::cleanPath(QStringLiteral(ZV_SOURCE_DATA_DIR)));
 
     ASSERT_TRUE(QDir().mkpath(prefix + QStringLiteral("/share/zendravolist")));
     EXPECT_EQ(zv::programFolderFor(prefix + QStringLiteral("/bin")), prefix + QStringLiteral("/share/zendravolist"));
