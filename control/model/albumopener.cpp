@@ -7,6 +7,7 @@
 #include "control/model/stockinfomover.h"
 #include "control/stock/shellops.h"
 #include "control/stock/stockidentity.h"
+#include "control/stock/stockinfofile.h"
 #include "control/stock/stockrows.h"
 #include "platform/drives/driveservice.h"
 #include "platform/fs/attributes.h"
@@ -126,6 +127,15 @@ AlbumOpener::Outcome AlbumOpener::open(const Request& request)
     }
     s.InfoMismatchOpen = false;
 
+    if ((s.B_Mode == 0 || s.B_Mode == 1) && !s.NonStockOpen && !req.NonStockOpenMode && !stockCanHoldAlbum() &&
+        keepsInformationInStock(req)) {
+        if (!req.Silent)
+            zv::msgBox(OpenMessages::unstorableFolderText(folder), zv::MsgButtons::OK, OpenMessages::kTitleAlbumOpen,
+                       zv::MsgIcon::Information);
+        req.NonStockOpenMode = true;
+        s.NonStockOpen = true;
+    }
+
     bool bothSides = false;
     Step step = Step::Go;
     if (s.B_Mode == 0) {
@@ -158,6 +168,26 @@ AlbumOpener::Outcome AlbumOpener::open(const Request& request)
         break;
     }
     return Outcome::Quiet;
+}
+
+// The stock table holds paths and labels in CP932 only; a row it cannot hold would be
+// written blank and the information kept under it lost after a restart.
+bool AlbumOpener::stockCanHoldAlbum() const
+{
+    StockEntry row;
+    row.FolderName = m_state.OpenAlbFolder;
+    row.VolumeName = m_state.VolumeName;
+    return StockInfoFile::rowStorable(row);
+}
+
+// Every open but one in place (A mode, writable with room, no stock row) or read-only
+// may keep the album's information in a stock folder.
+bool AlbumOpener::keepsInformationInStock(const Request& request) const
+{
+    const ControlState& s = m_state;
+    if (request.ReadOnlyMode)
+        return false;
+    return !(s.B_Mode == 0 && !request.TempMode && s.StockNo == -1 && s.MatchSpace);
 }
 
 AlbumOpener::Step AlbumOpener::decideModeA(const Request& request, bool& bothSides)
@@ -306,8 +336,8 @@ AlbumOpener::Step AlbumOpener::readTemporary(const Request& request, bool bothSi
 
     if (s.B_Mode == 0 && !s.NonStockOpen && s.StockNo != -1) {
         StockInfoMover mover(s, m_services, m_progress);
-        if (s.MatchSpace && mover.MoveStockInfoToAlbum(s.OpenAlbFolder, s.StockNo, bothSides,
-                                                       StockInfoMover::Caller::AlbumOpen)) {
+        if (s.MatchSpace &&
+            mover.MoveStockInfoToAlbum(s.OpenAlbFolder, s.StockNo, bothSides, StockInfoMover::Caller::AlbumOpen)) {
             s.AlbInfoFolder = s.OpenAlbFolder;
             readInfo(s.AlbInfoFolder);
             s.AlbOpenMode = s.Album.ReadOnlyAlb ? kModeReadOnly : kModeWritable;
@@ -351,6 +381,12 @@ AlbumOpener::Step AlbumOpener::makeNewRow()
     row.FolderNo = int16_t(folderNo);
     row.SerialNumber = s.SerialNumber;
     row.VolumeName = s.VolumeName;
+    // A folder the table cannot name opens without saving; its row, like a working copy's,
+    // names nothing and is removed by the close.
+    if (!StockInfoFile::rowStorable(row)) {
+        row.FolderName.clear();
+        row.VolumeName.clear();
+    }
 
     s.AlbInfoFolder = stockFolder(s.StockNo);
     if (!ensureVisibleFolder(s.AlbInfoFolder))

@@ -4,6 +4,8 @@
 // decides the open mode from B_Mode, moves information between album folder and stock
 // where needed, reads the newest information file, prepares the information folders and
 // runs the synchronisation; what it learns of the folder itself comes from AlbumFolderProbe.
+// A folder whose path or drive label the stock table cannot hold (CP932) keeps nothing in
+// the stock: unless it opens in place or read-only, it opens without saving, after a notice.
 // The caller (the control) finishes a completed open: timer, WorkPicNo, ErrMsg, Edited,
 // AlbOpened. Questions go through the prompt service. UI thread only.
 
@@ -47,6 +49,8 @@ public:
 private:
     enum class Step { Go, Error, Quiet };
 
+    bool stockCanHoldAlbum() const;
+    bool keepsInformationInStock(const Request& request) const;
     Step decideModeA(const Request& request, bool& bothSides);
     Step decideModeB(const Request& request, bool rightsDenied, bool& bothSides);
     Step readWritable(bool bothSides);

@@ -1,8 +1,10 @@
 #include "control/model/albumsync.h"
 
 #include "control/pictures/derivednames.h"
+#include "control/pictures/pictureadd.h"
 #include "control/stock/stockrows.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/cp932.h"
 #include "platform/text/datevalue.h"
 #include "platform/text/rounding.h"
 #include "platform/text/textcompare.h"
@@ -166,11 +168,19 @@ bool SyncRun::appendNewPictures(SlotMarks& newMark)
         recordNames.insert(s.Pictures[r].FileName.toCaseFolded());
 
     QList<NewPicture> entries;
+    QStringList unstorable;
     for (const FolderFile& f : *files) {
         if (recordNames.contains(f.name.toCaseFolded()))
             continue;
         const QString path = joinPath(s.OpenAlbFolder, f.name);
-        if (!svc.isPicExtension(s, f.name) || f.size < 1 || !svc.isRightPicFile(s, path))
+        if (!svc.isPicExtension(s, f.name) || f.size < 1)
+            continue;
+        // One name the information file cannot hold must not keep the whole album from saving.
+        if (!zv::isCp932Encodable(f.name)) {
+            unstorable << f.name;
+            continue;
+        }
+        if (!svc.isRightPicFile(s, path))
             continue;
         if (entries.size() + picN >= kMaxPictures) {
             zv::msgBox(SyncRules::limitMessage(s.WritableDisk, s.PicNoInFolder), zv::MsgButtons::OK,
@@ -184,6 +194,7 @@ bool SyncRun::appendNewPictures(SlotMarks& newMark)
         entry.size = f.size;
         entries << entry;
     }
+    NoticeUnstorableNames(unstorable);
     for (NewPicture& entry : entries)
         entry.takeDate = svc.readTakeDate(joinPath(s.OpenAlbFolder, entry.name)).value_or(entry.modified);
     SyncRules::sortByTakeDate(entries, [&](double a, double b) { return svc.compareDates(a, b); });

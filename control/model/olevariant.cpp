@@ -1,9 +1,12 @@
 #include "control/model/olevariant.h"
 
+#include "control/model/recordwriter.h"
+#include "platform/text/cp932.h"
 #include "platform/text/datevalue.h"
 
 #include <QString>
 
+#include <cstdint>
 #include <cstdlib>
 
 namespace orvi {
@@ -34,6 +37,47 @@ std::optional<uint16_t> variantTag(const QVariant& value)
     if (id == QMetaType::UChar)
         return kVtUI1;
     return std::nullopt;
+}
+
+std::optional<QVariant> storableVariant(const QVariant& value)
+{
+    QVariant stored = value;
+    if (!variantTag(value)) {
+        switch (value.typeId()) {
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::LongLong: {
+            const qlonglong v = value.toLongLong();
+            stored = v >= INT32_MIN && v <= INT32_MAX ? QVariant::fromValue<int>(int(v)) : QVariant(double(v));
+            break;
+        }
+        case QMetaType::UInt:
+        case QMetaType::ULong:
+        case QMetaType::ULongLong: {
+            const qulonglong v = value.toULongLong();
+            stored = v <= qulonglong(INT32_MAX) ? QVariant::fromValue<int>(int(v)) : QVariant(double(v));
+            break;
+        }
+        default: {
+            QString text;
+            if (!QMetaType::convert(value.metaType(), value.constData(), QMetaType::fromType<QString>(), &text))
+                return std::nullopt;
+            stored = text;
+            break;
+        }
+        }
+    }
+    if (stored.typeId() == QMetaType::QString && !isStorableText(stored.toString()))
+        return std::nullopt;
+    return stored;
+}
+
+bool isStorableText(const QString& text)
+{
+    const std::optional<QByteArray> bytes = zv::toCp932(text);
+    return bytes && bytes->size() <= RecordWriter::kMaxTextBytes;
 }
 
 bool isEmptyVariant(const QVariant& value)

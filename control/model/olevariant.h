@@ -49,6 +49,16 @@ enum VariantTag : uint16_t {
 // The tag of a value, or nothing when the value has no stored form.
 std::optional<uint16_t> variantTag(const QVariant& value);
 
+// The value in a form the record layout stores: a value with a tag as it is; other
+// integers as int32 when they fit, else as double; other values that convert to text as
+// text. Nothing when there is no such form, or when the text is longer than its 2-byte
+// count allows or holds characters CP932 cannot hold.
+std::optional<QVariant> storableVariant(const QVariant& value);
+
+// True when a text fits a counted text of the record layout: CP932 holds every character
+// and its bytes fit the 2-byte count.
+bool isStorableText(const QString& text);
+
 // True for the values the readers count as empty: an empty variant or an empty text.
 bool isEmptyVariant(const QVariant& value);
 

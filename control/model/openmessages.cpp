@@ -78,6 +78,14 @@ QString OpenMessages::infoUnreadable()
     return u"アルバム情報が読み出しできませんでした。"_s;
 }
 
+QString OpenMessages::unstorableFolderText(const QString& path)
+{
+    return u"このフォルダのパス名かディスクのボリウムラベルに、アルバム情報に記録できない文字が"_s
+           u"含まれています。\r\n"_s
+           u"アルバム情報を保存しないモードで開きます。閉じた時にアルバム情報は保存されません。\r\n\r\n"_s +
+           path;
+}
+
 QString OpenMessages::newAlbumQuestion()
 {
     return kNewAlbumLines.join(kCrLf);

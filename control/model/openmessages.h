@@ -34,6 +34,9 @@ public:
     static QString missingFilesMore();
     // The "A→B変換" notice.
     static QString unidentifiableDiskText();
+    // The stock table cannot hold the folder's path or its drive's label: the album opens
+    // without saving. The path follows on a line of its own.
+    static QString unstorableFolderText(const QString& path);
 };
 
 } // namespace orvi

@@ -1,11 +1,13 @@
 // The album and picture properties of the control: direct reads and writes of the open
 // album's record and picture table under the shared rules (empty values while closed or
 // out of range; lets ignored while closed or "ReadOnly"; a taken let marks the album
-// edited, also when the value did not change).
+// edited, also when the value did not change). The spare variant values take only what
+// the information files can store, so that one let never makes every later save fail.
 
 #include "control/model/ORVI.h"
 
 #include "control/model/controlsetup.h"
+#include "control/model/olevariant.h"
 #include "control/pictures/albumguards.h"
 #include "control/pictures/thumbnailmaker.h"
 
@@ -48,6 +50,40 @@ template <typename T> void ORVI::letPictureField(int16_t PicNo, T PictureInfo::*
     }
 }
 
+std::optional<QVariant> ORVI::storableLet(const QVariant& value)
+{
+    std::optional<QVariant> stored = storableVariant(value);
+    if (!stored)
+        m_state.ErrMsg = QStringLiteral("アルバム情報に保存できない値です。(") + QString::fromLatin1(value.typeName()) +
+                         QLatin1Char(')');
+    return stored;
+}
+
+bool ORVI::storableTextLet(const QString& value)
+{
+    if (isStorableText(value))
+        return true;
+    m_state.ErrMsg = QStringLiteral("アルバム情報に保存できない文字が含まれています。") + QStringLiteral("\r\n") + value;
+    emit ErrOccur(m_state.ErrMsg);
+    return false;
+}
+
+void ORVI::letAlbumVariant(QVariant AlbumInfo::*field, const QVariant& value)
+{
+    if (!AlbumChangeable(m_state))
+        return;
+    if (const std::optional<QVariant> stored = storableLet(value))
+        letAlbumField(field, *stored);
+}
+
+void ORVI::letPictureVariant(int16_t PicNo, QVariant PictureInfo::*field, const QVariant& value)
+{
+    if (!pictureForLet(PicNo))
+        return;
+    if (const std::optional<QVariant> stored = storableLet(value))
+        letPictureField(PicNo, field, *stored);
+}
+
 // ---- Album properties ----
 
 QString ORVI::AlbTitle()
@@ -57,7 +93,8 @@ QString ORVI::AlbTitle()
 
 void ORVI::setAlbTitle(const QString& value)
 {
-    letAlbumField(&AlbumInfo::AlbTitle, value);
+    if (AlbumChangeable(m_state) && storableTextLet(value))
+        letAlbumField(&AlbumInfo::AlbTitle, value);
 }
 
 QString ORVI::AlbComment()
@@ -67,7 +104,8 @@ QString ORVI::AlbComment()
 
 void ORVI::setAlbComment(const QString& value)
 {
-    letAlbumField(&AlbumInfo::AlbComment, value);
+    if (AlbumChangeable(m_state) && storableTextLet(value))
+        letAlbumField(&AlbumInfo::AlbComment, value);
 }
 
 double ORVI::AlbDate()
@@ -132,7 +170,7 @@ QVariant ORVI::ExAlbInfo0()
 
 void ORVI::setExAlbInfo0(const QVariant& value)
 {
-    letAlbumField(&AlbumInfo::ExAlbInfo0, value);
+    letAlbumVariant(&AlbumInfo::ExAlbInfo0, value);
 }
 
 QVariant ORVI::ExAlbInfo1()
@@ -142,7 +180,7 @@ QVariant ORVI::ExAlbInfo1()
 
 void ORVI::setExAlbInfo1(const QVariant& value)
 {
-    letAlbumField(&AlbumInfo::ExAlbInfo1, value);
+    letAlbumVariant(&AlbumInfo::ExAlbInfo1, value);
 }
 
 bool ORVI::WritableDisk()
@@ -174,7 +212,8 @@ QString ORVI::OriginFileName(int16_t PicNo)
 
 void ORVI::setOriginFileName(int16_t PicNo, const QString& value)
 {
-    letPictureField(PicNo, &PictureInfo::OriginFileName, value);
+    if (pictureForLet(PicNo) && storableTextLet(value))
+        letPictureField(PicNo, &PictureInfo::OriginFileName, value);
 }
 
 QString ORVI::FileName(int16_t PicNo)
@@ -231,7 +270,7 @@ QString ORVI::Title(int16_t PicNo)
 void ORVI::setTitle(int16_t PicNo, const QString& value)
 {
     PictureInfo* p = pictureForLet(PicNo);
-    if (!p)
+    if (!p || !storableTextLet(value))
         return;
     p->Title = value;
     if (IsMoviePicture(m_state, *p))
@@ -246,7 +285,8 @@ QString ORVI::Comment(int16_t PicNo)
 
 void ORVI::setComment(int16_t PicNo, const QString& value)
 {
-    letPictureField(PicNo, &PictureInfo::Comment, value);
+    if (pictureForLet(PicNo) && storableTextLet(value))
+        letPictureField(PicNo, &PictureInfo::Comment, value);
 }
 
 bool ORVI::Selected(int16_t PicNo)
@@ -358,7 +398,7 @@ QVariant ORVI::OpPicInfo0(int16_t PicNo)
 
 void ORVI::setOpPicInfo0(int16_t PicNo, const QVariant& value)
 {
-    letPictureField(PicNo, &PictureInfo::OpPicInfo0, value);
+    letPictureVariant(PicNo, &PictureInfo::OpPicInfo0, value);
 }
 
 QVariant ORVI::OpPicInfo1(int16_t PicNo)
@@ -368,7 +408,7 @@ QVariant ORVI::OpPicInfo1(int16_t PicNo)
 
 void ORVI::setOpPicInfo1(int16_t PicNo, const QVariant& value)
 {
-    letPictureField(PicNo, &PictureInfo::OpPicInfo1, value);
+    letPictureVariant(PicNo, &PictureInfo::OpPicInfo1, value);
 }
 
 QVariant ORVI::OpPicInfo2(int16_t PicNo)
@@ -378,7 +418,7 @@ QVariant ORVI::OpPicInfo2(int16_t PicNo)
 
 void ORVI::setOpPicInfo2(int16_t PicNo, const QVariant& value)
 {
-    letPictureField(PicNo, &PictureInfo::OpPicInfo2, value);
+    letPictureVariant(PicNo, &PictureInfo::OpPicInfo2, value);
 }
 
 QVariant ORVI::OpPicInfo3(int16_t PicNo)
@@ -388,7 +428,7 @@ QVariant ORVI::OpPicInfo3(int16_t PicNo)
 
 void ORVI::setOpPicInfo3(int16_t PicNo, const QVariant& value)
 {
-    letPictureField(PicNo, &PictureInfo::OpPicInfo3, value);
+    letPictureVariant(PicNo, &PictureInfo::OpPicInfo3, value);
 }
 
 bool ORVI::InvDispFile(int16_t PicNo)

@@ -5,6 +5,7 @@
 #include "control/model/pathhelpers.h"
 #include "control/stock/shellops.h"
 #include "control/stock/stockidentity.h"
+#include "control/stock/stockmovesteps.h"
 #include "control/stock/stockrows.h"
 #include "platform/drives/driveservice.h"
 #include "platform/fs/dirlookup.h"
@@ -30,16 +31,6 @@ QString infoFolder(const QString& folder, const QString& name)
 {
     const QString found = SafeDir(childPath(folder, name), kDirHidden);
     return found.compare(name, Qt::CaseInsensitive) == 0 ? found : QString();
-}
-
-// Any of the information items is in the folder.
-bool holdsInformation(const QString& folder)
-{
-    for (const QString& name : kInfoFolders) {
-        if (!infoFolder(folder, name).isEmpty())
-            return true;
-    }
-    return !StockInfoMover::textInfoFileName(folder).isEmpty();
 }
 
 } // namespace
@@ -89,6 +80,7 @@ bool StockInfoMover::MoveStockInfoToAlbum(const QString& albumFolder, int16_t& s
     if (caller == Caller::AlbumOpen && infoFolder(source, QStringLiteral("sFolder")).isEmpty())
         source = m_state.AlbInfoFolder;
     const QString text = textInfoFileName(source);
+    const QString stockText = textInfoFileName(stock);
 
     const qint64 free = m_services.getDiskFreeBytes(albumFolder);
     if (free < kCheckRoomBelow) {
@@ -125,7 +117,11 @@ bool StockInfoMover::MoveStockInfoToAlbum(const QString& albumFolder, int16_t& s
     }
     if (!text.isEmpty() && SafeDir(childPath(albumFolder, text), kMaskHiddenFiles).isEmpty())
         return false;
-    if (holdsInformation(stock))
+    for (const QString& name : kInfoFolders) {
+        if (!infoFolder(stock, name).isEmpty())
+            return false;
+    }
+    if (!stockText.isEmpty() && !SafeDir(childPath(stock, stockText), kMaskHiddenFiles).isEmpty())
         return false;
     StockRows::addToTotal(m_state, -sourceSize);
     m_services.folderOperation(m_state, kModeDelete, source, QString());
@@ -160,6 +156,10 @@ bool StockInfoMover::ConvertAlbumToStock(const QString& albumFolder, int16_t& s,
     if (!id.ok)
         return failConvert();
     m_progress.setProgressValue(10);
+    // The open keeps such an album out of the stock; a row the table cannot hold would
+    // lose the moved information after a restart.
+    if (!StockMoveSteps::storable(albumFolder, id))
+        return false;
 
     if (id.driveType != 2 && id.serialNumber == 0 && id.volumeName.isEmpty() &&
         !StockIdentity::longEnoughPath(albumFolder, id.driveName)) {

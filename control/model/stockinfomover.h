@@ -33,7 +33,9 @@ public:
 
     // B mode: moves the album folder's information into row s's stock folder (a new row
     // without bothSides), reconciles it with the folder's picture files and saves it
-    // there. True with AlbInfoFolder the stock folder; false with a notice otherwise.
+    // there. True with AlbInfoFolder the stock folder; false with a notice otherwise, or
+    // without one and with nothing done when the stock table cannot hold the folder's
+    // path or its drive's label.
     bool ConvertAlbumToStock(const QString& albumFolder, int16_t& s, bool bothSides);
 
     // Deletes the information items of a folder; nothing for the open album's folder.

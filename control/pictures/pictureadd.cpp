@@ -104,12 +104,17 @@ PicOpStatus AddNewPicFile(ControlState& state, int16_t SelPicN, const QStringLis
     state.Album.TotalSize = zv::clampToInt32(double(state.Album.TotalSize) + double(sum));
     state.Edited = true;
     meter.commit();
-    if (!leftOut.isEmpty()) {
-        zv::msgBox(QStringLiteral("次のファイルは名前に使えない文字を含むため、アルバムに加えませんでした。") +
-                       QStringLiteral("\r\n") + leftOut.join(QStringLiteral("\r\n")),
-                   zv::MsgButtons::OK, QStringLiteral("写真の追加"), zv::MsgIcon::Exclamation);
-    }
+    NoticeUnstorableNames(leftOut);
     return PicOpStatus::Done;
+}
+
+void NoticeUnstorableNames(const QStringList& names)
+{
+    if (names.isEmpty())
+        return;
+    zv::msgBox(QStringLiteral("次のファイルは名前に使えない文字を含むため、アルバムに加えませんでした。") +
+                   QStringLiteral("\r\n") + names.join(QStringLiteral("\r\n")),
+               zv::MsgButtons::OK, QStringLiteral("写真の追加"), zv::MsgIcon::Exclamation);
 }
 
 PicOpStatus AddPicFileWithInfo(ControlState& state, int16_t SelPicN, const QList<PictureInfo>& records,

@@ -23,6 +23,10 @@ namespace orvi {
 // AlbDate and Edited as they were: ErrMsg "AddNewPicFile Error".
 PicOpStatus AddNewPicFile(ControlState& state, int16_t SelPicN, const QStringList& FileName);
 
+// Tells the user which pictures were left out of the album because the information file
+// cannot hold their names (outside CP932); nothing is shown for an empty list.
+void NoticeUnstorableNames(const QStringList& names);
+
 // Appends the given records (OriginFileName and OpPicInfo0..3 are not taken: they keep what
 // the position held), making a missing thumbnail for an uncorrected picture and a missing
 // corrected copy for a corrected one. progress receives 0, then (i + 1) x 50 / SelPicN + 50.

@@ -7,6 +7,8 @@ MsgResult ScriptedPrompt::messageBox(const MessageBoxRequest& request)
     m_shown.append({false, request.title, request.text, request.buttons, request.defaultButton, request.icon, {}});
     if (!m_answers.isEmpty())
         return m_answers.takeFirst();
+    if (++m_unanswered > kUnansweredLimit)
+        return defaultAnswer(request.buttons, 3);
     return defaultAnswer(request.buttons, request.defaultButton);
 }
 
@@ -31,6 +33,7 @@ void ScriptedPrompt::clear()
     m_answers.clear();
     m_inputs.clear();
     m_shown.clear();
+    m_unanswered = 0;
 }
 
 } // namespace zv

@@ -2,6 +2,8 @@
 // A prompt service for tests: records every box and answers from a queue.
 // When the queue is empty a box gets its default button's answer (input boxes
 // their default text), and the box is still recorded, so a test can assert on it.
+// A question asked again and again without answers (a retry loop the test did not
+// script) gets the set's last button after kUnansweredLimit boxes, so it ends.
 
 #include "platform/prompt/prompt.h"
 
@@ -23,6 +25,8 @@ public:
         QString defaultText;
     };
 
+    static constexpr int kUnansweredLimit = 200;
+
     void queueAnswer(MsgResult answer) { m_answers.append(answer); }
     void queueInput(const QString& text) { m_inputs.append(text); }
 
@@ -38,6 +42,7 @@ private:
     QList<MsgResult> m_answers;
     QStringList m_inputs;
     QList<Shown> m_shown;
+    int m_unanswered = 0;
 };
 
 } // namespace zv

@@ -11,6 +11,7 @@
 #include "control/model/openmessages.h"
 #include "control/model/stockinfomover.h"
 #include "control/stock/stockidentity.h"
+#include "control/stock/stockinfofile.h"
 #include "control/stock/stockrows.h"
 #include "platform/drives/fakedriveservice.h"
 #include "platform/fs/attributes.h"
@@ -198,6 +199,48 @@ TEST_F(AlbumOpenTest, StockKeptAlbumStaysWhenTheDriveIsShortOfRoom)
     EXPECT_EQ(control.AlbTitle(), QStringLiteral("kept"));
     EXPECT_TRUE(hidden(stock + QStringLiteral("/sFolder")));
     EXPECT_FALSE(hidden(stock));
+}
+
+TEST_F(AlbumOpenTest, StockKeptAlbumKeepsItsRowWhenItsInformationDoesNotArrive)
+{
+    const QString a = makeAlbum(base + QStringLiteral("/lost"), 2);
+    const int row = addStockRow(a, QStringLiteral("kept"), 2, DriveType::Fixed, 0, QString());
+    const QString stock = StockRows::stockFolderOfRow(control.state(), row);
+    services.movesReportOnly = true;
+
+    open(a);
+    ASSERT_TRUE(control.AlbOpened());
+    EXPECT_EQ(control.AlbOpenMode(), QStringLiteral("Temporary"));
+    EXPECT_EQ(control.AlbInfoFolder(), stock);
+    EXPECT_EQ(control.StockNo(), row);
+    EXPECT_EQ(control.StockN(), 1);
+    EXPECT_EQ(control.AlbTitle(), QStringLiteral("kept"));
+    EXPECT_TRUE(QFileInfo::exists(stock + QStringLiteral("/sFolder/PicInfo3.afi")));
+}
+
+// The stock maintenance moves a trimmed stock folder (its text information file alone)
+// back as it is: the information folder the album closed last left has nothing of it.
+TEST_F(AlbumOpenTest, ConvertBtoABringsBackATrimmedStockFolder)
+{
+    const QString closed = makeAlbum(base + QStringLiteral("/closed"), 1);
+    open(closed);
+    ASSERT_TRUE(control.AlbOpened());
+    ASSERT_TRUE(control.AlbumClose());
+    const QString a = makeAlbum(base + QStringLiteral("/root/a"), 2);
+    const int row = addStockRow(a, QStringLiteral("trimmed"), 2, DriveType::Fixed, 0, QString());
+    const QString stock = StockRows::stockFolderOfRow(control.state(), row);
+    ASSERT_TRUE(control.StockOverDelete(QVariant::fromValue<double>(0)));
+    ASSERT_FALSE(QFileInfo::exists(stock + QStringLiteral("/sFolder")));
+    ASSERT_TRUE(QFileInfo::exists(stock + QStringLiteral("/TextPicInfo3.txt")));
+
+    control.ConvertAlbInfoBtoA(base + QStringLiteral("/root"));
+    EXPECT_EQ(control.StockN(), 0);
+    EXPECT_FALSE(QFileInfo::exists(stock));
+    AlbumInfo album;
+    auto table = std::make_unique<PictureTable>();
+    bool old = false;
+    EXPECT_GT(OpenAlbumInfo(a, album, *table, old), 0);
+    EXPECT_EQ(album.AlbTitle, QStringLiteral("trimmed"));
 }
 
 TEST_F(AlbumOpenTest, EqualCopiesInFolderAndStockDropTheStockRow)
@@ -506,6 +549,70 @@ TEST_F(AlbumOpenTest, BModeConversionReusesTheLastRowOfAFullTable)
     EXPECT_EQ(control.STFolderName(2999), a);
     EXPECT_EQ(control.AlbTitle(), QStringLiteral("own"));
 }
+
+// A folder whose path or drive label the stock table (CP932) cannot hold. Kept in the
+// stock, its row would be written blank and the information lost after a restart: it
+// opens without saving, after a notice, unless it opens in place.
+struct UnstorableCase
+{
+    const char* what;
+    int16_t bMode;
+    const char* folderName;
+    const char* label;
+    bool roomy;     // the drive has room for the information in the album folder
+    bool nonSaving; // the album opens without saving
+};
+
+void PrintTo(const UnstorableCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class UnstorableTest : public AlbumOpenTest, public ::testing::WithParamInterface<UnstorableCase>
+{
+};
+
+TEST_P(UnstorableTest, OpensWithoutSavingWhereItWouldBeKeptInTheStock)
+{
+    const UnstorableCase& c = GetParam();
+    const QString media = base + QStringLiteral("/card");
+    drives.fake.addDrive(media, DriveType::Removable, 42, QString::fromUtf8(c.label));
+    const QString a = makeAlbum(media + QLatin1Char('/') + QString::fromUtf8(c.folderName), 2, QStringLiteral("own"));
+    if (!c.roomy)
+        drives.fake.setFreeSpace(1000);
+    control.setB_Mode(c.bMode);
+    open(a);
+    ASSERT_TRUE(control.AlbOpened()) << control.ErrMsg().toStdString();
+    EXPECT_EQ(control.AlbTitle(), QStringLiteral("own"));
+    EXPECT_TRUE(events.isEmpty());
+    // The album's own information stays where it is, and no row is stored blank.
+    EXPECT_TRUE(QFileInfo::exists(a + QStringLiteral("/sFolder/PicInfo3.afi")));
+    for (int i = 0; i < control.StockN(); ++i)
+        EXPECT_TRUE(StockInfoFile::rowStorable(control.state().StockTable[i])) << i;
+
+    if (!c.nonSaving) {
+        EXPECT_EQ(control.AlbOpenMode(), QStringLiteral("Writable"));
+        EXPECT_EQ(control.AlbInfoFolder(), a);
+        EXPECT_TRUE(zv::test::prompt().shown().isEmpty());
+        return;
+    }
+    EXPECT_EQ(control.AlbOpenMode(), QStringLiteral("Temporary"));
+    EXPECT_TRUE(control.NonStockOpen());
+    EXPECT_NE(control.AlbInfoFolder(), a);
+    ASSERT_EQ(zv::test::prompt().shown().size(), 1);
+    EXPECT_EQ(zv::test::prompt().shown()[0].title, QStringLiteral("AlbumOpen"));
+    EXPECT_EQ(zv::test::prompt().shown()[0].text, OpenMessages::unstorableFolderText(a));
+    EXPECT_EQ(zv::test::prompt().shown()[0].buttons, zv::MsgButtons::OK);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnstorableTest,
+                         ::testing::Values(UnstorableCase{"BModeFolderName", 1, "Café", "CARD", true, true},
+                                           UnstorableCase{"BModeVolumeLabel", 1, "DCIM", "한국", true, true},
+                                           UnstorableCase{"AModeWithoutRoom", 0, "Café", "CARD", false, true},
+                                           UnstorableCase{"AModeInPlace", 0, "Café", "CARD", true, false}),
+                         [](const ::testing::TestParamInfo<UnstorableCase>& info) {
+                             return std::string(info.param.what);
+                         });
 
 TEST_F(AlbumOpenTest, ReadOnlyRequestWithoutInformationInTheFolder)
 {

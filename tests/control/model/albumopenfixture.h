@@ -6,6 +6,7 @@
 #include "control/model/ORVI.h"
 #include "control/model/albuminfofiles.h"
 #include "control/model/controlopenservices.h"
+#include "control/stock/shellops.h"
 #include "control/stock/stockrows.h"
 #include "platform/drives/fakedriveservice.h"
 #include "platform/fs/attributes.h"
@@ -41,11 +42,22 @@ public:
     {
         return !unwritable.contains(folder) && ControlOpenServices::isFolderWritable(folder);
     }
+    // A move that reports success without moving anything (a full or failing medium).
+    bool folderOperation(ControlState& state, int mode, const QString& folder, const QString& target) override
+    {
+        return (movesReportOnly && mode == kModeMove) ||
+               ControlOpenServices::folderOperation(state, mode, folder, target);
+    }
+    bool fileOperation(int mode, const QString& source, const QString& target) override
+    {
+        return (movesReportOnly && mode == kModeMove) || ControlOpenServices::fileOperation(mode, source, target);
+    }
     QStringList unwritable;
     QStringList syncedModes;
     QStringList syncedFolders;
     bool syncResult = true;
     double fixedTreeSize = -1; // every folder tree measures this much when set
+    bool movesReportOnly = false;
 };
 
 class AlbumOpenTest : public ::testing::Test

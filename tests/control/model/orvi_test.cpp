@@ -2,6 +2,8 @@
 // progress bar, and the album and picture properties under their shared rules.
 
 #include "control/model/ORVI.h"
+#include "control/model/olevariant.h"
+#include "control/model/recordwriter.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"
 #include "tests/support/testenv.h"
@@ -331,6 +333,146 @@ TEST(OrviProperties, ReadOnlyModeRefusesLetsButNotTheSelectionMark)
     c.setAlbTitle(QStringLiteral("new"));
     EXPECT_EQ(c.AlbTitle(), QStringLiteral("旅行"));
 }
+
+// A spare value given to a let, and what is stored: the value with its type, or nothing
+// (refused) when the information files cannot hold it.
+struct SpareCase
+{
+    const char* what;
+    QVariant given;
+    QVariant stored; // invalid with refused
+    bool refused = false;
+};
+
+void PrintTo(const SpareCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class SpareValueLet : public ::testing::TestWithParam<SpareCase>
+{
+};
+
+TEST_P(SpareValueLet, StoresOnlyWhatTheInformationFilesHold)
+{
+    const SpareCase& c = GetParam();
+    ORVI control;
+    fakeOpen(control, kModeWritable);
+    QStringList events;
+    QObject::connect(&control, &ORVI::ErrOccur, [&events](const QString& msg) { events.append(msg); });
+    control.setExAlbInfo0(c.given);
+    control.setExAlbInfo1(c.given);
+    control.setOpPicInfo0(1, c.given);
+    control.setOpPicInfo1(1, c.given);
+    control.setOpPicInfo2(1, c.given);
+    control.setOpPicInfo3(1, c.given);
+
+    const QVariant values[] = {control.ExAlbInfo0(),  control.ExAlbInfo1(),  control.OpPicInfo0(1),
+                               control.OpPicInfo1(1), control.OpPicInfo2(1), control.OpPicInfo3(1)};
+    EXPECT_TRUE(events.isEmpty());
+    if (c.refused) {
+        EXPECT_FALSE(control.Edited());
+        EXPECT_TRUE(control.ErrMsg().startsWith(QStringLiteral("アルバム情報に保存できない値です。")))
+            << control.ErrMsg().toStdString();
+        EXPECT_EQ(values[0], QVariant::fromValue<short>(7));
+        EXPECT_FALSE(values[1].isValid());
+        EXPECT_EQ(values[4], QVariant::fromValue<int>(5));
+        return;
+    }
+    EXPECT_TRUE(control.Edited());
+    EXPECT_TRUE(control.ErrMsg().isEmpty());
+    for (const QVariant& v : values) {
+        EXPECT_EQ(v.typeId(), c.stored.typeId()) << v.typeName();
+        EXPECT_EQ(v, c.stored);
+        RecordWriter writer;
+        writer.writeVariant(v);
+        EXPECT_TRUE(writer.ok());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SpareValueLet,
+    ::testing::Values(
+        SpareCase{"Short", QVariant::fromValue<short>(-2), QVariant::fromValue<short>(-2)},
+        SpareCase{"Int", QVariant::fromValue<int>(-12), QVariant::fromValue<int>(-12)},
+        SpareCase{"Byte", QVariant::fromValue<uchar>(200), QVariant::fromValue<uchar>(200)},
+        SpareCase{"Single", QVariant::fromValue<float>(1.5f), QVariant::fromValue<float>(1.5f)},
+        SpareCase{"Boolean", QVariant(true), QVariant(true)},
+        SpareCase{"Currency", QVariant::fromValue(OleCurrency{12345}), QVariant::fromValue(OleCurrency{12345})},
+        SpareCase{"Date", QVariant::fromValue(OleDate{38000.5}), QVariant::fromValue(OleDate{38000.5})},
+        SpareCase{"Null", QVariant::fromValue(nullptr), QVariant::fromValue(nullptr)},
+        SpareCase{"Empty", QVariant(), QVariant()},
+        SpareCase{"Text", QVariant(QStringLiteral("旅行")), QVariant(QStringLiteral("旅行"))},
+        SpareCase{"LongLongSmall", QVariant::fromValue<qlonglong>(5), QVariant::fromValue<int>(5)},
+        SpareCase{"LongLongLowest32", QVariant::fromValue<qlonglong>(INT32_MIN), QVariant::fromValue<int>(INT32_MIN)},
+        SpareCase{"LongLongLarge", QVariant::fromValue<qlonglong>(1LL << 40), QVariant(double(1LL << 40))},
+        SpareCase{"UIntLarge", QVariant::fromValue<uint>(3000000000u), QVariant(3000000000.0)},
+        SpareCase{"ULongLongSmall", QVariant::fromValue<qulonglong>(7), QVariant::fromValue<int>(7)},
+        SpareCase{"UShort", QVariant::fromValue<ushort>(65535), QVariant::fromValue<int>(65535)},
+        SpareCase{"SignedChar", QVariant::fromValue<signed char>(-3), QVariant::fromValue<int>(-3)},
+        SpareCase{"DateAsText", QVariant(QDate(2020, 1, 2)), QVariant(QStringLiteral("2020-01-02"))},
+        SpareCase{"BytesAsText", QVariant(QByteArray("xy")), QVariant(QStringLiteral("xy"))},
+        SpareCase{"List", QVariant(QVariantList{1, 2}), QVariant(), true},
+        SpareCase{"Size", QVariant(QSize(1, 2)), QVariant(), true},
+        SpareCase{"TextOutsideCp932", QVariant(QStringLiteral("한국")), QVariant(), true},
+        SpareCase{"TextTooLong", QVariant(QString(70000, QLatin1Char('a'))), QVariant(), true}),
+    [](const ::testing::TestParamInfo<SpareCase>& info) { return std::string(info.param.what); });
+
+// A typed text the information files cannot hold: the let refuses it, says why through
+// ErrOccur, and leaves the record and the edited flag as they were.
+struct TextLetCase
+{
+    const char* what;
+    std::function<void(ORVI&, const QString&)> let;
+    std::function<QString(ORVI&)> get;
+};
+
+void PrintTo(const TextLetCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class TextLet : public ::testing::TestWithParam<TextLetCase>
+{
+};
+
+TEST_P(TextLet, RefusesWhatTheInformationFilesCannotHold)
+{
+    const TextLetCase& c = GetParam();
+    for (const QString& bad : {QStringLiteral("誕生日🎂"), QStringLiteral("Café"), QString(40000, QChar(0x3042))}) {
+        ORVI control;
+        fakeOpen(control, kModeWritable);
+        QStringList events;
+        QObject::connect(&control, &ORVI::ErrOccur, [&events](const QString& msg) { events.append(msg); });
+        const QString before = c.get(control);
+        c.let(control, bad);
+        EXPECT_EQ(c.get(control), before);
+        EXPECT_FALSE(control.Edited());
+        ASSERT_EQ(events.size(), 1);
+        EXPECT_TRUE(events[0].startsWith(QStringLiteral("アルバム情報に保存できない文字が含まれています。")));
+        EXPECT_EQ(control.ErrMsg(), events[0]);
+    }
+    // A text CP932 holds, up to the count's limit, is taken.
+    ORVI control;
+    fakeOpen(control, kModeWritable);
+    const QString good = QStringLiteral("東寺の五重塔 ①") + QString(32000, QChar(0x3042));
+    c.let(control, good);
+    EXPECT_EQ(c.get(control), good);
+    EXPECT_TRUE(control.Edited());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lets, TextLet,
+    ::testing::Values(
+        TextLetCase{"AlbTitle", [](ORVI& c, const QString& v) { c.setAlbTitle(v); }, [](ORVI& c) { return c.AlbTitle(); }},
+        TextLetCase{"AlbComment", [](ORVI& c, const QString& v) { c.setAlbComment(v); },
+                    [](ORVI& c) { return c.AlbComment(); }},
+        TextLetCase{"Title", [](ORVI& c, const QString& v) { c.setTitle(1, v); }, [](ORVI& c) { return c.Title(1); }},
+        TextLetCase{"Comment", [](ORVI& c, const QString& v) { c.setComment(1, v); },
+                    [](ORVI& c) { return c.Comment(1); }},
+        TextLetCase{"OriginFileName", [](ORVI& c, const QString& v) { c.setOriginFileName(1, v); },
+                    [](ORVI& c) { return c.OriginFileName(1); }}),
+    [](const ::testing::TestParamInfo<TextLetCase>& info) { return std::string(info.param.what); });
 
 TEST(OrviProperties, SelectionMarkOutsideReadOnlyIsAnEdit)
 {

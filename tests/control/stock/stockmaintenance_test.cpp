@@ -230,6 +230,33 @@ TEST_F(MaintenanceTest, ConvertBtoAMovesTheInformationBackIntoTheAlbumFolders)
     EXPECT_TRUE(exists(kit.stockFolder(2)));
 }
 
+// A trimmed stock folder holds only its text information file; the album closed last
+// left its own information folder in AlbInfoFolder, which has nothing of this album.
+TEST_F(MaintenanceTest, ConvertBtoAMovesATrimmedAlbumBackFromItsTextFile)
+{
+    stockAlbum(QStringLiteral("root/a"), 0, 5000);
+    ASSERT_TRUE(StockInfoFile::SaveStockInfo(kit.state, kit.root));
+    ASSERT_TRUE(maintenance.StockOverDelete(QVariant::fromValue<double>(0)));
+    ASSERT_FALSE(exists(kit.stockFolder(0) + QStringLiteral("/sFolder")));
+    ASSERT_TRUE(exists(kit.stockFolder(0) + QStringLiteral("/TextPicInfo3.txt")));
+    kit.state.AlbInfoFolder = kit.folder(QStringLiteral("closed"));
+
+    drives.fake.setFreeSpace(1'000'000'000LL);
+    ControlOpenServices services;
+    StockInfoMover mover(kit.state, services, progress);
+    const QString album = kit.base + QStringLiteral("/root/a");
+    maintenance.ConvertAlbInfoBtoA(kit.base + QStringLiteral("/root"), [&](const QString& folder, int16_t& row) {
+        return mover.MoveStockInfoToAlbum(folder, row, true, StockInfoMover::Caller::StockMaintenance);
+    });
+    EXPECT_EQ(kit.state.StockN, 0);
+    EXPECT_FALSE(exists(kit.stockFolder(0)));
+    EXPECT_EQ(readAlbum(album).AlbTitle, QStringLiteral("root/a"));
+
+    // The next trimming finds nothing of the album in the stock to delete.
+    EXPECT_TRUE(maintenance.StockOverDelete(QVariant::fromValue<double>(0)));
+    EXPECT_EQ(readAlbum(album).AlbTitle, QStringLiteral("root/a"));
+}
+
 TEST_F(MaintenanceTest, ConvertBtoAKeepsTheStockFolderWhenItsInformationCannotArrive)
 {
     stockAlbum(QStringLiteral("root/a"), 0, 500);

@@ -51,3 +51,13 @@ TEST(ScriptedPrompt, RecordsBoxesAndAnswersFromTheQueueThenTheDefault)
     EXPECT_EQ(p.shown()[1].defaultText, QStringLiteral("old"));
     EXPECT_EQ(p.shown()[2].icon, MsgIcon::Question);
 }
+
+TEST(ScriptedPrompt, AnUnscriptedRetryLoopEndsWithTheLastButton)
+{
+    auto& p = test::prompt();
+    int asked = 0;
+    while (msgBox(QStringLiteral("もう一度？"), MsgButtons::YesNoCancel) == MsgResult::Yes && asked < 10000)
+        ++asked;
+    EXPECT_EQ(asked, ScriptedPrompt::kUnansweredLimit);
+    EXPECT_EQ(p.shown().size(), ScriptedPrompt::kUnansweredLimit + 1);
+}
