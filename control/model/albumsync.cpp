@@ -1,5 +1,6 @@
 #include "control/model/albumsync.h"
 
+#include "control/model/pathhelpers.h"
 #include "control/pictures/derivednames.h"
 #include "control/pictures/pictureadd.h"
 #include "control/stock/stockrows.h"
@@ -18,11 +19,6 @@ namespace orvi {
 namespace {
 
 constexpr int kMaxStrayFiles = 1000;
-
-QString joinPath(const QString& folder, const QString& name)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
 
 bool hasExtension(const QString& name, const QString& ext)
 {
@@ -80,7 +76,7 @@ bool SyncRun::checkRecords(bool& allFound, SlotMarks& found)
         if (IsPlainFileName(rec.FileName))
             file = svc.findFile(s.OpenAlbFolder, rec.FileName);
         if (file) {
-            const QString path = joinPath(s.OpenAlbFolder, file->name);
+            const QString path = childPath(s.OpenAlbFolder, file->name);
             const RecordCheck check =
                 SyncRules::checkRecord(rec, file->size, file->modified, svc.isPicExtension(s, path), s.OldAlbum,
                                        [&] { return svc.pixelSize(s, path); });
@@ -127,7 +123,7 @@ SyncRun::Outcome SyncRun::findRenamed(int slot, int picN)
         for (const FolderFile& f : *files) {
             if (!hasExtension(f.name, ext) || recordNames.contains(f.name.toCaseFolded()))
                 continue;
-            const QString path = joinPath(s.OpenAlbFolder, f.name);
+            const QString path = childPath(s.OpenAlbFolder, f.name);
             if (SyncRules::isRenameCandidate(rec, f, [&] { return svc.pixelSize(s, path); }))
                 candidates << f.name;
         }
@@ -172,7 +168,7 @@ bool SyncRun::appendNewPictures(SlotMarks& newMark)
     for (const FolderFile& f : *files) {
         if (recordNames.contains(f.name.toCaseFolded()))
             continue;
-        const QString path = joinPath(s.OpenAlbFolder, f.name);
+        const QString path = childPath(s.OpenAlbFolder, f.name);
         if (!svc.isPicExtension(s, f.name) || f.size < 1)
             continue;
         // One name the information file cannot hold must not keep the whole album from saving.
@@ -196,7 +192,7 @@ bool SyncRun::appendNewPictures(SlotMarks& newMark)
     }
     NoticeUnstorableNames(unstorable);
     for (NewPicture& entry : entries)
-        entry.takeDate = svc.readTakeDate(joinPath(s.OpenAlbFolder, entry.name)).value_or(entry.modified);
+        entry.takeDate = svc.readTakeDate(childPath(s.OpenAlbFolder, entry.name)).value_or(entry.modified);
     SyncRules::sortByTakeDate(entries, [&](double a, double b) { return svc.compareDates(a, b); });
     if (picN + entries.size() > kMaxPictures)
         entries.resize(kMaxPictures - picN);
@@ -205,7 +201,7 @@ bool SyncRun::appendNewPictures(SlotMarks& newMark)
         const NewPicture& entry = entries[k];
         QSize size(160, 120);
         if (!zv::equalsIgnoreCase(entry.fileType, QStringLiteral("avi"))) {
-            const std::optional<QSize> info = svc.fileInfoSize(joinPath(s.OpenAlbFolder, entry.name));
+            const std::optional<QSize> info = svc.fileInfoSize(childPath(s.OpenAlbFolder, entry.name));
             if (!info)
                 return false;
             size = *info;
@@ -322,7 +318,7 @@ bool SyncRun::deleteStrays(const QString& folder, bool thumbnails)
     if (strays.size() > kMaxStrayFiles)
         return false;
     for (const QString& name : std::as_const(strays)) {
-        if (!svc.deleteFile(joinPath(folder, name)))
+        if (!svc.deleteFile(childPath(folder, name)))
             return false;
     }
     return true;

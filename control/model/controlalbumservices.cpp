@@ -27,15 +27,6 @@
 
 namespace orvi {
 
-namespace {
-
-QString child(const QString& folder, const QString& name)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
-
-} // namespace
-
 ControlAlbumServices::ControlAlbumServices() = default;
 
 ControlAlbumServices::ControlAlbumServices(Hooks hooks) : m_hooks(std::move(hooks)) {}
@@ -70,21 +61,21 @@ double ControlAlbumServices::fileTimeValue(const QString& path)
 std::optional<QList<FolderFile>> ControlAlbumServices::listFiles(const QString& folder)
 {
     QList<zv::DirEntry> entries;
-    if (!zv::dirList(child(folder, QStringLiteral("*")), zv::Attr::Normal, entries).ok())
+    if (!zv::dirList(childPath(folder, QStringLiteral("*")), zv::Attr::Normal, entries).ok())
         return std::nullopt;
     QList<FolderFile> out;
     out.reserve(entries.size());
     for (const zv::DirEntry& e : std::as_const(entries)) {
         if (e.attributes & (zv::Attr::Hidden | zv::Attr::Directory))
             continue;
-        out << FolderFile{e.name, e.size, fileTimeValue(child(folder, e.name))};
+        out << FolderFile{e.name, e.size, fileTimeValue(childPath(folder, e.name))};
     }
     return out;
 }
 
 std::optional<FolderFile> ControlAlbumServices::findFile(const QString& folder, const QString& name)
 {
-    const QString found = FindExisting(child(folder, name), kMaskFiles);
+    const QString found = FindExisting(childPath(folder, name), kMaskFiles);
     if (found.isEmpty())
         return std::nullopt;
     const qint64 length = zv::fileLength(found);
@@ -137,7 +128,7 @@ bool ControlAlbumServices::deleteInfoFile(const QString& path)
 QString ControlAlbumServices::findTextInfoFile(const QString& folder)
 {
     const QString name = StockInfoMover::textInfoFileName(folder);
-    return name.isEmpty() ? QString() : child(folder, name);
+    return name.isEmpty() ? QString() : childPath(folder, name);
 }
 
 std::optional<DriveIdentity> ControlAlbumServices::driveIdentity(const QString& path)
@@ -161,11 +152,7 @@ QString ControlAlbumServices::fileType(const ControlState& state, const QString&
 
 std::optional<QSize> ControlAlbumServices::pixelSize(ControlState& state, const QString& path)
 {
-    int16_t width = 0;
-    int16_t height = 0;
-    if (!GetPicturePixelSize(state, path, width, height))
-        return std::nullopt;
-    return QSize(width, height);
+    return GetPicturePixelSize(state, path);
 }
 
 bool ControlAlbumServices::isRightPicFile(ControlState& state, const QString& path)

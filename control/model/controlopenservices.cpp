@@ -91,11 +91,7 @@ bool ControlOpenServices::isRightPicFile(ControlState& state, const QString& pat
 
 std::optional<QSize> ControlOpenServices::pixelSize(ControlState& state, const QString& path)
 {
-    int16_t width = 0;
-    int16_t height = 0;
-    if (!GetPicturePixelSize(state, path, width, height))
-        return std::nullopt;
-    return QSize(width, height);
+    return GetPicturePixelSize(state, path);
 }
 
 double ControlOpenServices::treeSize(const QString& folder)

@@ -50,11 +50,6 @@ bool isPicExtension(const ControlState& state, const QString& fileName)
     return state.PicExt.contains(ext, Qt::CaseInsensitive);
 }
 
-QString childPath(const QString& folder, const QString& name)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
-
 InfoFileOptions infoFileOptions(const ControlState& state)
 {
     InfoFileOptions options;

@@ -29,9 +29,6 @@ void setAllUsersFolder(ControlState& state, const QString& folder);
 // the last dot when that dot is one of the last five characters.
 bool isPicExtension(const ControlState& state, const QString& fileName);
 
-// folder + "/" + name; one "/" between them also when the folder ends in one.
-QString childPath(const QString& folder, const QString& name);
-
 // What the information files' readers and writer take from the control: NonStockOpen and
 // the file type by PicExt and B_AviExcuteEnable. The options refer to `state`.
 InfoFileOptions infoFileOptions(const ControlState& state);

@@ -1,6 +1,7 @@
 #include "control/model/infofileaccess.h"
 
 #include "control/model/infofileoptions.h"
+#include "control/model/pathhelpers.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
@@ -21,8 +22,7 @@ QString trimFolder(const QString& folder)
 namespace {
 QString joined(const QString& folder, const QString& name)
 {
-    const QString f = trimFolder(folder);
-    return (f == QLatin1String("/") ? f : f + QLatin1Char('/')) + name;
+    return childPath(trimFolder(folder), name);
 }
 } // namespace
 

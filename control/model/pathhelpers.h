@@ -3,6 +3,8 @@
 // split at "/" only. SafeDir is the control's existence test: the guarded directory
 // look-up with an attribute mask (platform/fs/dirlookup.h), empty on any failure.
 
+#include "platform/fs/pathjoin.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +22,9 @@ constexpr int kMaskAll = 23;           // everything
 // in its last part, letter case ignored) and the mask; empty when none matches or the
 // look-up fails.
 QString SafeDir(const QString& pattern, int mask);
+
+// folder + "/" + name; one "/" between them also when the folder ends in one.
+using zv::childPath;
 
 // An existing folder's path unchanged; otherwise the path without its last part and the
 // "/" before it (or the text up to a NUL after that "/"); empty for a name without "/".

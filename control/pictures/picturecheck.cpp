@@ -72,4 +72,13 @@ bool GetPicturePixelSize(ControlState& state, const QString& path, int16_t& widt
     return GetPicturePixelSize(path, width, height, state.WorkPicture);
 }
 
+std::optional<QSize> GetPicturePixelSize(ControlState& state, const QString& path)
+{
+    int16_t width = 0;
+    int16_t height = 0;
+    if (!GetPicturePixelSize(state, path, width, height))
+        return std::nullopt;
+    return QSize(width, height);
+}
+
 } // namespace orvi

@@ -8,9 +8,11 @@
 #include "control/model/controlstate.h"
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace orvi {
 
@@ -24,5 +26,7 @@ bool IsRightPicFile(const ControlState& state, const QString& picPath, bool picX
 // size / 26.470589. After a failure the outputs keep what had been stored in them before.
 bool GetPicturePixelSize(const QString& path, int16_t& width, int16_t& height, QImage& workPicture);
 bool GetPicturePixelSize(ControlState& state, const QString& path, int16_t& width, int16_t& height);
+// The same size as a value; nothing when it is not found.
+std::optional<QSize> GetPicturePixelSize(ControlState& state, const QString& path);
 
 } // namespace orvi

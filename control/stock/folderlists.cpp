@@ -1,5 +1,6 @@
 #include "control/stock/folderlists.h"
 
+#include "control/model/pathhelpers.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/treewalk.h"
 #include "platform/prompt/prompt.h"
@@ -66,15 +67,14 @@ zv::FsResult ListFilesInTree(const QString& folder, QStringList& list)
     if (!r)
         return r;
     for (const QString& f : std::as_const(folders)) {
-        const QString prefix = f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/');
         QList<zv::DirEntry> entries;
-        r = zv::dirList(prefix + QStringLiteral("*.*"), zv::Attr::ReadOnly | zv::Attr::Hidden | zv::Attr::System,
+        r = zv::dirList(childPath(f, QStringLiteral("*.*")), zv::Attr::ReadOnly | zv::Attr::Hidden | zv::Attr::System,
                         entries);
         if (!r)
             return r;
         for (const zv::DirEntry& e : std::as_const(entries)) {
             if (!(e.attributes & zv::Attr::Directory) && !e.isSymlink)
-                list.append(prefix + e.name);
+                list.append(childPath(f, e.name));
         }
     }
     return zv::FsResult::success();

@@ -43,11 +43,6 @@ QString parentPart(const QString& path)
     return sep == 0 ? QStringLiteral("/") : path.left(sep);
 }
 
-QString childPath(const QString& folder, const QString& name)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
-
 // The same file or folder (device and inode), whatever the spelling of the paths.
 bool sameEntry(const QString& a, const QString& b)
 {

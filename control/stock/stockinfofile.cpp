@@ -46,14 +46,6 @@ void markRead(const QString& root, bool ok)
     }
 }
 
-QString cleanFolder(const QString& folder)
-{
-    QString f = folder;
-    while (f.size() > 1 && f.endsWith(QLatin1Char('/')))
-        f.chop(1);
-    return f;
-}
-
 bool readHeader(RecordReader& in, int16_t& capacity, int16_t& count)
 {
     const QString signature = in.readFixedText(kSignatureLength);
@@ -198,7 +190,7 @@ std::optional<StockInfoFile::OldTable> StockInfoFile::decodeOld(const QByteArray
 
 bool StockInfoFile::ReadStockInfo(ControlState& state, const QString& folder)
 {
-    const QString root = cleanFolder(folder);
+    const QString root = infofile::trimFolder(folder);
     const QString path = existingTablePath(root);
     if (path.isEmpty()) {
         // Stock folders without their table: the table was lost, this is no first run.
@@ -235,7 +227,7 @@ bool StockInfoFile::ReadStockInfo(ControlState& state, const QString& folder)
 
 bool StockInfoFile::SaveStockInfo(ControlState& state, const QString& folder)
 {
-    const QString root = cleanFolder(folder);
+    const QString root = infofile::trimFolder(folder);
     if (root.isEmpty())
         return false;
     StockRows::sizeTable(state);
@@ -254,7 +246,7 @@ bool StockInfoFile::SaveStockInfo(ControlState& state, const QString& folder)
 
 std::optional<StockInfoFile::OldTable> StockInfoFile::readOld(const QString& folder)
 {
-    const QString path = existingTablePath(cleanFolder(folder));
+    const QString path = existingTablePath(infofile::trimFolder(folder));
     if (path.isEmpty())
         return std::nullopt;
     const auto bytes = infofile::readFile(path, kMaxTableBytes);
@@ -266,7 +258,7 @@ std::optional<StockInfoFile::OldTable> StockInfoFile::readOld(const QString& fol
 bool StockInfoFile::saveOld(const OldTable& table, const QString& folder)
 {
     const auto bytes = encodeOld(table);
-    return bytes && writeTableFile(cleanFolder(folder), *bytes);
+    return bytes && writeTableFile(infofile::trimFolder(folder), *bytes);
 }
 
 bool StockInfoFile::rowStorable(const StockEntry& row)
@@ -278,7 +270,7 @@ bool StockInfoFile::rowStorable(const StockEntry& row)
 
 bool StockInfoFile::trustedThisRun(const QString& folder)
 {
-    return trustedRoots().contains(cleanFolder(folder));
+    return trustedRoots().contains(infofile::trimFolder(folder));
 }
 
 } // namespace orvi

@@ -90,7 +90,7 @@ bool FolderHidden::isHidden(const QString& folder, const QString& name) const
 {
     if (name.startsWith(QLatin1Char('.')) || listed.contains(name))
         return true;
-    return native != NativeAttrs::None && nativeHidden(native, join(folder, name));
+    return native != NativeAttrs::None && nativeHidden(native, childPath(folder, name));
 }
 
 FolderHidden folderHidden(const QString& folder)
@@ -134,7 +134,7 @@ void forgetHiddenMark(const QString& path)
 
 QStringList hiddenList(const QString& folder)
 {
-    QFile f(join(folder, QStringLiteral(".hidden")));
+    QFile f(childPath(folder, QStringLiteral(".hidden")));
     if (!f.open(QIODevice::ReadOnly))
         return {};
     // A .hidden file is a few names; a huge one is not ours to read whole.
@@ -165,7 +165,7 @@ FsResult setHiddenListed(const QString& folder, const QString& name, bool hidden
     else
         names.removeAll(name);
 
-    const QString listPath = join(folder, QStringLiteral(".hidden"));
+    const QString listPath = childPath(folder, QStringLiteral(".hidden"));
     if (names.isEmpty()) {
         if (::unlink(enc(listPath).constData()) != 0 && errno != ENOENT)
             return FsResult::fromErrno(errno, listPath);

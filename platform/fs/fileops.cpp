@@ -32,7 +32,7 @@ QString freshSibling(const QString& target)
     QString folder, last;
     splitLastPart(target, folder, last);
     const QString tag = QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffffULL, 16);
-    return join(folder, QStringLiteral(".zvtmp-") + tag);
+    return childPath(folder, QStringLiteral(".zvtmp-") + tag);
 }
 
 // Copies the bytes of one open file into another.

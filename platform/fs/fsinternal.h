@@ -2,6 +2,7 @@
 // Pieces shared by the file-system modules of this folder; not for use elsewhere.
 
 #include "platform/fs/fsresult.h"
+#include "platform/fs/pathjoin.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -18,11 +19,6 @@ namespace zv::fsinternal {
 inline QByteArray enc(const QString& path)
 {
     return QFile::encodeName(path);
-}
-
-inline QString join(const QString& folder, const QString& name)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
 // Which native attribute store a folder's file system offers.

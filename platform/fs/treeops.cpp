@@ -76,7 +76,7 @@ bool treeArrived(const QString& source, const QString& target)
         if (!r)
             return false;
         for (const QString& n : names)
-            stack.emplace_back(join(src, n), join(dst, n));
+            stack.emplace_back(childPath(src, n), childPath(dst, n));
     }
     return true;
 }
@@ -144,7 +144,7 @@ FsResult copyTree(const QString& source, const QString& target)
         for (const QString& n : names) {
             if (!r)
                 break;
-            const QString s = join(src, n), d = join(dst, n);
+            const QString s = childPath(src, n), d = childPath(dst, n);
             struct stat est = {};
             if (!lstatOf(s, est)) {
                 r = FsResult::fromErrno(errno, s);
@@ -226,7 +226,7 @@ FsResult deleteTree(const QString& path)
         if (!r && first)
             first = r;
         for (const QString& n : names) {
-            const QString p = join(folder, n);
+            const QString p = childPath(folder, n);
             struct stat est = {};
             if (!lstatOf(p, est))
                 continue;

@@ -56,7 +56,7 @@ FsResult walkTree(const QString& folder, int mask, const WalkCallbacks& cb)
         if (depth > kMaxWalkDepth)
             r = FsResult::failure(FsError::Invalid, path + QStringLiteral(": folders nested too deep"));
         else
-            r = dirList(join(path, QStringLiteral("*")), mask, wf.entries);
+            r = dirList(childPath(path, QStringLiteral("*")), mask, wf.entries);
         if (!r) {
             if (cb.onError && cb.onError(path, r))
                 return true;
@@ -70,7 +70,7 @@ FsResult walkTree(const QString& folder, int mask, const WalkCallbacks& cb)
         if (step == WalkStep::Continue) {
             for (const DirEntry& e : std::as_const(wf.entries)) {
                 if ((e.attributes & Attr::Directory) && !e.isSymlink && (!cb.descend || cb.descend(wf, e)))
-                    f.children.append(join(path, e.name));
+                    f.children.append(childPath(path, e.name));
             }
         }
         stack.push_back(std::move(f));

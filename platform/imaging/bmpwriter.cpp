@@ -1,6 +1,7 @@
 #include "platform/imaging/bmpwriter.h"
 
 #include "platform/imaging/imagefile.h"
+#include "platform/imaging/littleendian.h"
 #include "platform/imaging/palette.h"
 
 #include <QtEndian>
@@ -14,19 +15,8 @@ constexpr int kFileHeaderSize = 14;
 constexpr int kInfoHeaderSize = 40;
 constexpr quint32 kPixelsPerMetre96Dpi = 3780;
 
-void put16(QByteArray& out, quint16 v)
-{
-    char b[2];
-    qToLittleEndian(v, b);
-    out.append(b, 2);
-}
-
-void put32(QByteArray& out, quint32 v)
-{
-    char b[4];
-    qToLittleEndian(v, b);
-    out.append(b, 4);
-}
+using le::put16;
+using le::put32;
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "platform/imaging/gifwriter.h"
 
+#include "platform/imaging/littleendian.h"
+
 #include <QHash>
 
 #include <vector>
@@ -16,11 +18,7 @@ constexpr uchar kGraphicControlLabel = 0xF9;
 constexpr uchar kImageSeparator = 0x2C;
 constexpr uchar kTrailer = 0x3B;
 
-void put16(QByteArray& out, int v)
-{
-    out.append(char(v & 0xff));
-    out.append(char((v >> 8) & 0xff));
-}
+using le::put16;
 
 // Packs variable-width codes least significant bit first into 255-byte sub-blocks.
 class CodeWriter

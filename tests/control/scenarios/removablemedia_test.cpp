@@ -125,6 +125,26 @@ protected:
         ASSERT_TRUE(orvi().AlbumClose());
     }
 
+    // The album opened from the card, its stock folder kept in `stock`.
+    void openFromCard()
+    {
+        open(album, 0, false);
+        ASSERT_TRUE(orvi().AlbOpened()) << orvi().ErrMsg().toStdString();
+        stock = orvi().AlbInfoFolder();
+    }
+
+    // The album information file in the stock folder, as it lies there now.
+    QByteArray stockInfo() const { return zv::test::readFile(stock + QStringLiteral("/sFolder/PicInfo3.afi")); }
+
+    // The album opened and titled, then another card put in in its place.
+    void openTitledThenExchangeCard()
+    {
+        open(album, 0, false);
+        ASSERT_TRUE(orvi().AlbOpened()) << orvi().ErrMsg().toStdString();
+        orvi().setAlbTitle(QStringLiteral("入れ替え"));
+        insertCard(0x0BADCAFE, QStringLiteral("OTHER"));
+    }
+
     QString reopenTitle()
     {
         open(album, 0, false);
@@ -150,10 +170,7 @@ TEST_F(ProtectedCard, ExchangedCardAtCloseIsAskedForAndNoSavesNothing)
 {
     if (!protection->ok())
         GTEST_SKIP() << "this system cannot make a folder unwritable for the test";
-    open(album, 0, false);
-    ASSERT_TRUE(orvi().AlbOpened()) << orvi().ErrMsg().toStdString();
-    orvi().setAlbTitle(QStringLiteral("入れ替え"));
-    insertCard(0x0BADCAFE, QStringLiteral("OTHER"));
+    ASSERT_NO_FATAL_FAILURE(openTitledThenExchangeCard());
     zv::test::prompt().queueAnswer(zv::MsgResult::Yes); // still the other card: asked again
     zv::test::prompt().queueAnswer(zv::MsgResult::No);
 
@@ -174,10 +191,7 @@ TEST_F(ProtectedCard, CancelAtTheExchangedCardQuestionKeepsTheAlbumOpenUntilTheC
 {
     if (!protection->ok())
         GTEST_SKIP() << "this system cannot make a folder unwritable for the test";
-    open(album, 0, false);
-    ASSERT_TRUE(orvi().AlbOpened()) << orvi().ErrMsg().toStdString();
-    orvi().setAlbTitle(QStringLiteral("入れ替え"));
-    insertCard(0x0BADCAFE, QStringLiteral("OTHER"));
+    ASSERT_NO_FATAL_FAILURE(openTitledThenExchangeCard());
     zv::test::prompt().queueAnswer(zv::MsgResult::Cancel);
     EXPECT_FALSE(orvi().AlbumClose());
     EXPECT_TRUE(orvi().AlbOpened());
@@ -195,23 +209,21 @@ TEST_F(ProtectedCard, AutosaveWaitsForTheRightCard)
 {
     if (!protection->ok())
         GTEST_SKIP() << "this system cannot make a folder unwritable for the test";
-    open(album, 0, false);
-    ASSERT_TRUE(orvi().AlbOpened()) << orvi().ErrMsg().toStdString();
-    stock = orvi().AlbInfoFolder();
-    const QByteArray before = zv::test::readFile(stock + QStringLiteral("/sFolder/PicInfo3.afi"));
+    ASSERT_NO_FATAL_FAILURE(openFromCard());
+    const QByteArray before = stockInfo();
     ASSERT_FALSE(before.isEmpty());
     orvi().setAlbTitle(QStringLiteral("自動保存"));
     insertCard(kCardSerial, QStringLiteral("RELABELED"));
     tick(9);
     EXPECT_TRUE(orvi().Edited());
-    EXPECT_EQ(zv::test::readFile(stock + QStringLiteral("/sFolder/PicInfo3.afi")), before);
+    EXPECT_EQ(stockInfo(), before);
 
     insertCard();
     tick(9);
     EXPECT_TRUE(orvi().Edited());
     tick(1);
     EXPECT_FALSE(orvi().Edited());
-    EXPECT_NE(zv::test::readFile(stock + QStringLiteral("/sFolder/PicInfo3.afi")), before);
+    EXPECT_NE(stockInfo(), before);
     // Forget the edit in memory: what the next open reads is what the autosave wrote.
     zv::test::prompt().queueAnswer(zv::MsgResult::No);
     insertCard(0x0BADCAFE, QStringLiteral("OTHER"));
@@ -230,15 +242,13 @@ TEST_F(ProtectedCard, CardTakenOutWhileOpenIsAskedBackBeforeSaving)
 {
     if (!protection->ok())
         GTEST_SKIP() << "this system cannot make a folder unwritable for the test";
-    open(album, 0, false);
-    ASSERT_TRUE(orvi().AlbOpened()) << orvi().ErrMsg().toStdString();
-    stock = orvi().AlbInfoFolder();
-    const QByteArray before = zv::test::readFile(stock + QStringLiteral("/sFolder/PicInfo3.afi"));
+    ASSERT_NO_FATAL_FAILURE(openFromCard());
+    const QByteArray before = stockInfo();
     orvi().setAlbTitle(QStringLiteral("取り出し"));
     drives.fake.setReady(cardRoot, false);
     tick(9);
     EXPECT_TRUE(orvi().Edited());
-    EXPECT_EQ(zv::test::readFile(stock + QStringLiteral("/sFolder/PicInfo3.afi")), before);
+    EXPECT_EQ(stockInfo(), before);
 
     zv::test::prompt().queueAnswer(zv::MsgResult::Yes); // not back yet: asked again
     zv::test::prompt().queueAnswer(zv::MsgResult::Cancel);
@@ -265,7 +275,7 @@ TEST_P(ChangedCard, MismatchIsShownAndTheAnswerDecidesWhetherTheStockIsChanged)
         GTEST_SKIP() << "this system cannot make a folder unwritable for the test";
     keepTitledAlbum();
     ASSERT_FALSE(stock.isEmpty());
-    const QByteArray kept = zv::test::readFile(stock + QStringLiteral("/sFolder/PicInfo3.afi"));
+    const QByteArray kept = stockInfo();
     protection.reset();
     ASSERT_TRUE(QFile::remove(album + QStringLiteral("/IMG_0002.jpg")));
     protection.emplace(album);
@@ -309,7 +319,7 @@ TEST_P(ChangedCard, MismatchIsShownAndTheAnswerDecidesWhetherTheStockIsChanged)
         EXPECT_TRUE(zv::test::prompt().shown()[2].text.contains(
             QStringLiteral("フォルダ内のファイルとアルバム情報が一致しないために、")));
         EXPECT_EQ(orvi().StockN(), 1);
-        EXPECT_EQ(zv::test::readFile(stock + QStringLiteral("/sFolder/PicInfo3.afi")), kept);
+        EXPECT_EQ(stockInfo(), kept);
     }
     EXPECT_TRUE(events.isEmpty()) << events.join(QLatin1Char('|')).toStdString();
 }

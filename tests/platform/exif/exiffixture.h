@@ -1,9 +1,14 @@
 #pragma once
 // Builds small Exif JPEGs byte by byte for the reader's tests: a TIFF structure with IFD0,
 // an Exif directory holding DateTimeOriginal and optionally IFD1 with a thumbnail, wrapped in
-// an APP1 segment that may follow an APP0 segment of any length.
+// an APP1 segment that may follow an APP0 segment of any length. Also reads the camera
+// samples under ZV_TESTDATA.
+
+#include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QFile>
+#include <QString>
 #include <QtEndian>
 
 #include <cstdint>
@@ -85,6 +90,14 @@ inline QByteArray exifApp1(const QByteArray& tiff)
 inline QByteArray jpegOf(const QByteArray& segments)
 {
     return QByteArray("\xFF\xD8", 2) + segments + QByteArray("\xFF\xD9", 2);
+}
+
+// The bytes of a sample file, named relative to ZV_TESTDATA; a failed read fails the test.
+inline QByteArray sample(const QString& relative)
+{
+    QFile file(qEnvironmentVariable("ZV_TESTDATA") + QLatin1Char('/') + relative);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << relative.toStdString();
+    return file.readAll();
 }
 
 } // namespace zv::test

@@ -4,22 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-
 using namespace zv::exif;
 using zv::test::exifApp1;
 using zv::test::jpegOf;
+using zv::test::sample;
 using zv::test::segment;
 using zv::test::TiffBuilder;
 
 namespace {
-
-QByteArray sample(const char* name)
-{
-    QFile file(qEnvironmentVariable("ZV_TESTDATA") + QStringLiteral("/exif/") + QLatin1String(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll();
-}
 
 struct CameraCase
 {
@@ -36,7 +28,7 @@ class CameraFiles : public ::testing::TestWithParam<CameraCase>
 TEST_P(CameraFiles, ReadsOrderDateAndThumbnail)
 {
     const CameraCase& c = GetParam();
-    const QByteArray bytes = sample(c.file);
+    const QByteArray bytes = sample(QStringLiteral("exif/") + QLatin1String(c.file));
     const ExifReader reader = ExifReader::fromJpeg(bytes);
     ASSERT_TRUE(reader.isValid());
     EXPECT_EQ(reader.bigEndian(), c.bigEndian);

@@ -3,24 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-
 using namespace zv::exif;
 using zv::test::exifApp1;
 using zv::test::jpegOf;
+using zv::test::sample;
 using zv::test::segment;
 using zv::test::TiffBuilder;
 
 namespace {
 
 const QByteArray kDate("2003:01:05 12:34:56");
-
-QByteArray sample(const QString& relative)
-{
-    QFile file(qEnvironmentVariable("ZV_TESTDATA") + QLatin1Char('/') + relative);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << relative.toStdString();
-    return file.readAll();
-}
 
 struct Layout
 {

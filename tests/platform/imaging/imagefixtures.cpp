@@ -2,6 +2,7 @@
 
 #include "platform/imaging/bmpwriter.h"
 #include "platform/imaging/gifwriter.h"
+#include "platform/imaging/littleendian.h"
 #include "platform/imaging/palette.h"
 
 #include <QBuffer>
@@ -12,19 +13,8 @@ namespace zv::test {
 
 namespace {
 
-void put16(QByteArray& out, quint16 v)
-{
-    char b[2];
-    qToLittleEndian(v, b);
-    out.append(b, 2);
-}
-
-void put32(QByteArray& out, quint32 v)
-{
-    char b[4];
-    qToLittleEndian(v, b);
-    out.append(b, 4);
-}
+using zv::le::put16;
+using zv::le::put32;
 
 } // namespace
 
