@@ -5,12 +5,12 @@ set -euo pipefail
 
 PACKAGES=(
     build-essential cmake ninja-build ccache pkg-config
-    qt6-base-dev qt6-image-formats-plugins libqt6svg6
+    qt6-base-dev qt6-image-formats-plugins libqt6svg6 qt6-webengine-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-noto-cjk
     libjpeg62-turbo-dev libblkid-dev libwmf-dev fonts-urw-base35
     clang libclang-rt-14-dev
-    xvfb xauth
+    xvfb xauth poppler-utils
 )
 
 missing=()
