@@ -12,6 +12,9 @@ constexpr qint64 kMsPerDay = 86'400'000;
 const QDate kBaseDay(1899, 12, 30);
 constexpr double kFirstValue = -657434.0; // 100-01-01
 constexpr double kEndValue = 2958466.0;   // 10000-01-01
+// The longest real date text ("平成16年12月31日 午後 11時59分59秒") is 26 characters; a longer
+// field is no date, and the limit keeps every parse short whatever a file holds.
+constexpr qsizetype kMaxDateTextLength = 64;
 
 struct Era
 {
@@ -33,7 +36,7 @@ int fullYear(const QString& digits)
     return y < 30 ? 2000 + y : 1900 + y;
 }
 
-std::optional<QDate> parseDatePart(const QString& text)
+std::optional<QDate> parseDatePart(QStringView text)
 {
     static const QRegularExpression numeric(QStringLiteral(R"(^(\d{1,4})([/\-.])(\d{1,2})\2(\d{1,2})$)"));
     static const QRegularExpression kanji(QStringLiteral(R"(^(\d{1,4})年(\d{1,2})月(\d{1,2})日$)"));
@@ -72,7 +75,7 @@ std::optional<QDate> parseDatePart(const QString& text)
     return date;
 }
 
-std::optional<int> parseTimePart(const QString& text)
+std::optional<int> parseTimePart(QStringView text)
 {
     static const QRegularExpression clock(
         QStringLiteral(
@@ -164,26 +167,26 @@ QString dateValueText(double value)
 
 std::optional<double> parseDateValueText(const QString& text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
+    const QStringView t = QStringView(text).trimmed();
+    if (t.isEmpty() || t.size() > kMaxDateTextLength)
         return std::nullopt;
     if (auto time = parseTimePart(t))
         return joinDateValue(kBaseDay, *time);
     if (auto date = parseDatePart(t))
         return joinDateValue(*date, 0);
-    // A date, blanks, then a time: try each blank as the split point.
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        if (!t.at(i).isSpace())
+    // A date, blanks, then a time: try the start of each run of blanks as the split point.
+    for (qsizetype i = 1; i < t.size(); ++i) {
+        if (!t.at(i).isSpace() || t.at(i - 1).isSpace())
             continue;
-        auto date = parseDatePart(t.left(i).trimmed());
-        auto time = date ? parseTimePart(t.mid(i).trimmed()) : std::nullopt;
+        auto date = parseDatePart(t.first(i));
+        auto time = date ? parseTimePart(t.sliced(i).trimmed()) : std::nullopt;
         if (date && time)
             return joinDateValue(*date, *time);
     }
     // Japanese forms may join date and time without a blank ("2004年5月6日12時34分").
     if (const qsizetype k = t.indexOf(u'日'); k > 0) {
-        auto date = parseDatePart(t.left(k + 1));
-        auto time = date ? parseTimePart(t.mid(k + 1).trimmed()) : std::nullopt;
+        auto date = parseDatePart(t.first(k + 1));
+        auto time = date ? parseTimePart(t.sliced(k + 1).trimmed()) : std::nullopt;
         if (date && time)
             return joinDateValue(*date, *time);
     }

@@ -80,6 +80,21 @@ TEST(DateParse, RefusesTextsThatAreNoDate)
         EXPECT_FALSE(parseDateValueText(QString::fromUtf8(bad)).has_value()) << bad;
 }
 
+TEST(DateParse, ALongFieldIsNoDateAndReturnsAtOnce)
+{
+    // A damaged information file can hold a date field of any length: blanks between a date
+    // and a time were once tried one by one, copying the text each time.
+    const QString blanks(160 * 1024, u' ');
+    for (const QString& text : {QStringLiteral("2004/05/06") + blanks + QStringLiteral("12:34:56"),
+                                QString(160 * 1024, u'1'), QStringLiteral("2004/05/06 ").repeated(15000)})
+        EXPECT_FALSE(parseDateValueText(text).has_value());
+    // Leading and trailing blanks do not count against the length of the date itself.
+    EXPECT_EQ(parseDateValueText(blanks + QStringLiteral("2004/05/06") + blanks), 38113.0);
+    // A few blanks between the date and the time, as hand-edited files have them, still parse.
+    EXPECT_NEAR(*parseDateValueText(QStringLiteral("2004/05/06") + QString(20, u' ') + QStringLiteral("12:34")),
+                kNoon34, 1e-9);
+}
+
 TEST(DateValue, ConvertsToAndFromLocalDateTime)
 {
     const QDateTime dt(QDate(2004, 5, 6), QTime(12, 34, 56), Qt::LocalTime);
