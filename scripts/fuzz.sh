@@ -17,3 +17,10 @@ corpus="$(mktemp -d)"
 trap 'rm -rf "$corpus"' EXIT
 "$build/fuzz/fuzz_exifreader" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix="$build/" "$corpus" "$seeds"
+
+# The shooting-date writer, from the same seeds.
+cmake --build "$build" --target fuzz_exifdatewriter
+writercorpus="$(mktemp -d)"
+trap 'rm -rf "$corpus" "$writercorpus"' EXIT
+"$build/fuzz/fuzz_exifdatewriter" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$build/" "$writercorpus" "$seeds"
