@@ -1,0 +1,151 @@
+#include "app/foundation/settingsstore.h"
+
+#include "control/model/olevariant.h"
+#include "platform/fs/attributes.h"
+#include "tests/support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+using zv::SettingsStore;
+
+namespace {
+
+QByteArray le16(int v)
+{
+    QByteArray bytes(2, '\0');
+    bytes[0] = char(v & 0xff);
+    bytes[1] = char((v >> 8) & 0xff);
+    return bytes;
+}
+
+QByteArray signature()
+{
+    return QByteArray("Zendravolist 98 By Velmoran        ");
+}
+
+QString storePath()
+{
+    return zv::test::tempDir() + QStringLiteral("/SettingInfo.afi");
+}
+
+} // namespace
+
+TEST(SettingsStore, KeysIgnoreLetterCaseAndKeepFirstSpelling)
+{
+    SettingsStore store;
+    store.SetSettingValue(QStringLiteral("Wspace"), 3);
+    store.SetSettingValue(QStringLiteral("WSpace"), 7);
+    EXPECT_EQ(store.SettingN(), 1);
+    EXPECT_EQ(store.entries()[0].Key, QStringLiteral("Wspace"));
+    EXPECT_EQ(store.GetSettingValue(QStringLiteral("WSPACE"), 0).toInt(), 7);
+    EXPECT_EQ(store.GetSettingValue(QStringLiteral("Missing"), 42).toInt(), 42);
+    EXPECT_EQ(store.SettingN(), 1);
+}
+
+TEST(SettingsStore, ThreeTypedKeysSaveToExactBytesAndLoadBackWithTheirTypes)
+{
+    SettingsStore store(storePath());
+    store.LoadSettingInfo(); // no file yet: empty, and saving is allowed
+    EXPECT_TRUE(store.loadSucceeded());
+    store.SetSettingValue(QStringLiteral("A"), QVariant::fromValue<short>(5));
+    store.SetSettingValue(QStringLiteral("B"), QStringLiteral("x"));
+    const double date = 37726.5; // 2003-04-15 12:00
+    store.SetSettingValue(QStringLiteral("C"), QVariant::fromValue(orvi::OleDate{date}));
+    ASSERT_TRUE(store.SaveSettingInfo());
+
+    QByteArray dateBytes(8, 0);
+    memcpy(dateBytes.data(), &date, 8);
+    const QByteArray expected = signature() + le16(3) + le16(0) + le16(0) // entry 0
+                                + le16(1) + "A" + le16(2) + le16(5)       // Integer
+                                + le16(1) + "B" + le16(8) + le16(1) + "x" // text
+                                + le16(1) + "C" + le16(7) + dateBytes;    // date
+    EXPECT_EQ(zv::test::readFile(storePath()), expected);
+
+    SettingsStore again(storePath());
+    again.LoadSettingInfo();
+    ASSERT_EQ(again.SettingN(), 3);
+    EXPECT_EQ(again.GetSettingValue(QStringLiteral("a")).metaType(), QMetaType::fromType<short>());
+    EXPECT_EQ(again.GetSettingValue(QStringLiteral("a")).toInt(), 5);
+    EXPECT_EQ(again.GetSettingValue(QStringLiteral("b")), QVariant(QStringLiteral("x")));
+    EXPECT_EQ(again.GetSettingValue(QStringLiteral("c")).value<orvi::OleDate>().value, date);
+}
+
+TEST(SettingsStore, SavingFewerEntriesOverALongerFileLoadsExactlyThem)
+{
+    SettingsStore store(storePath());
+    for (int i = 0; i < 10; ++i)
+        store.SetSettingValue(QStringLiteral("Key%1").arg(i), i);
+    ASSERT_TRUE(store.SaveSettingInfo());
+    SettingsStore small(storePath());
+    for (int i = 0; i < 3; ++i)
+        small.SetSettingValue(QStringLiteral("K%1").arg(i), QStringLiteral("v%1").arg(i));
+    ASSERT_TRUE(small.SaveSettingInfo());
+    SettingsStore loaded(storePath());
+    loaded.LoadSettingInfo();
+    ASSERT_EQ(loaded.SettingN(), 3);
+    EXPECT_EQ(loaded.entries()[2].Key, QStringLiteral("K2"));
+}
+
+TEST(SettingsStore, SignatureInOtherLetterCaseLoads)
+{
+    const QByteArray bytes = QByteArray("ZENDRAVOLIST 98 BY VELMORAN        ") + le16(1) + le16(0) + le16(0) + le16(1) +
+                             "K" + le16(3) + QByteArray("\x09\0\0\0", 4);
+    zv::test::writeFile(storePath(), bytes);
+    SettingsStore store(storePath());
+    store.LoadSettingInfo();
+    EXPECT_TRUE(store.loadSucceeded());
+    EXPECT_EQ(store.GetSettingValue(QStringLiteral("k")).toInt(), 9);
+}
+
+// Files that exist but cannot be read load as the empty store, and the next save must
+// not destroy them.
+TEST(SettingsStore, UnreadableFilesLoadEmptyAndAreNeverOverwritten)
+{
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        bool hidden;
+    } cases[] = {
+        {"foreign signature", QByteArray("Some other program's file 1.0      ") + le16(0) + le16(0) + le16(0), false},
+        {"negative count", signature() + le16(-1), false},
+        {"truncated entry", signature() + le16(2) + le16(0) + le16(0) + le16(1) + "A", false},
+        {"unknown variant tag", signature() + le16(1) + le16(0) + le16(0) + le16(1) + "A" + le16(99), false},
+        {"too short", QByteArray("Zendravolist"), false},
+        {"hidden", signature() + le16(0) + le16(0) + le16(0), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = storePath();
+        ASSERT_TRUE(zv::test::writeFile(path, c.bytes));
+        if (c.hidden)
+            ASSERT_TRUE(zv::setFileAttributes(path, zv::Attr::Hidden).ok());
+        SettingsStore store(path);
+        store.LoadSettingInfo();
+        EXPECT_EQ(store.SettingN(), 0);
+        EXPECT_FALSE(store.loadSucceeded());
+        store.SetSettingValue(QStringLiteral("New"), 1);
+        EXPECT_FALSE(store.SaveSettingInfo());
+        EXPECT_EQ(zv::test::readFile(path), c.bytes);
+        // A reset of all settings is the user's choice to start again.
+        store.clearAll();
+        EXPECT_TRUE(store.SaveSettingInfo());
+        QFile::remove(path);
+    }
+}
+
+TEST(SettingsStore, ValuesCp932CannotHoldAreLeftOutNotAltered)
+{
+    SettingsStore store(storePath());
+    store.SetSettingValue(QStringLiteral("Path"), QStringLiteral("/home/u/Café"));
+    store.SetSettingValue(QStringLiteral("Ok"), QStringLiteral("写真"));
+    ASSERT_TRUE(store.SaveSettingInfo());
+    SettingsStore loaded(storePath());
+    loaded.LoadSettingInfo();
+    EXPECT_EQ(loaded.SettingN(), 1);
+    EXPECT_EQ(loaded.GetSettingValue(QStringLiteral("Path"), QStringLiteral("default")).toString(),
+              QStringLiteral("default"));
+    EXPECT_EQ(loaded.GetSettingValue(QStringLiteral("Ok")).toString(), QStringLiteral("写真"));
+}
