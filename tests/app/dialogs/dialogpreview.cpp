@@ -1,0 +1,37 @@
+// Shows one of the common dialogs with sample values, for looking at it on a screen:
+//   dialogpreview <frmName>
+// Not a test; built beside the tests so that the screenshot tool can run it.
+
+#include "app/dialogs/frmExpMsgBox.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QMessageBox>
+
+#include <cstdio>
+
+using namespace zv;
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK JP"), 9));
+    const QString which = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+
+    if (which == QLatin1String("frmExpMsgBox")) {
+        frmExpMsgBox box;
+        box.setExpMsg(QStringLiteral("このフォルダにはアルバム情報がありません。\r\n\r\n"
+                                     "開くと、このフォルダにアルバム情報を作成して新しいアルバムにします。\r\n"
+                                     "よろしいですか？"));
+        box.setCheckBox(true);
+        box.setCancelButtonVisible(true);
+        box.setCancelFocus(true);
+        box.setClipboardEneabled(true);
+        box.setWindowTitle(QStringLiteral("新しいアルバムの作成"));
+        box.placeAtExplanationPoint();
+        box.exec();
+        return 0;
+    }
+    std::fprintf(stderr, "usage: dialogpreview frmExpMsgBox\n");
+    return 2;
+}

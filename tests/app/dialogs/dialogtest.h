@@ -1,0 +1,27 @@
+#pragma once
+// Helpers for driving modal dialogs offscreen: run an action once the dialog's own
+// event loop runs, find controls by their names.
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+namespace zv::test {
+
+// Runs action as soon as the modal loop of exec() is running, then returns what
+// exec() returned. The action must close the dialog (a click on a button, close()).
+inline int execWith(QDialog& dialog, std::function<void()> action)
+{
+    QTimer::singleShot(0, &dialog, [action] { action(); });
+    return dialog.exec();
+}
+
+template <typename T> T* child(QWidget& parent, const char* name)
+{
+    return parent.findChild<T*>(QString::fromLatin1(name));
+}
+
+} // namespace zv::test
