@@ -1,0 +1,133 @@
+#include "app/foundation/startupvalues.h"
+
+#include "app/foundation/versionnumbers.h"
+#include "control/model/infofileaccess.h"
+#include "control/model/pathhelpers.h"
+#include "control/model/signature.h"
+#include "platform/text/datevalue.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QtEndian>
+
+#include <limits>
+
+namespace zv {
+
+namespace {
+
+const QString kSection = QStringLiteral("Settings");
+
+double readDate(QSettings& registry, const QString& name)
+{
+    const QVariant v = registry.value(kSection + QLatin1Char('/') + name);
+    if (!v.isValid())
+        return StartupValues::absentDate();
+    // An unreadable date counts as absent.
+    return parseDateValueText(v.toString()).value_or(StartupValues::absentDate());
+}
+
+void writeValue(QSettings& registry, const QString& name, const QString& text)
+{
+    registry.setValue(kSection + QLatin1Char('/') + name, text);
+}
+
+QString dateText(double value)
+{
+    return dateValueText(value);
+}
+
+} // namespace
+
+double StartupValues::absentDate()
+{
+    return joinDateValue(QDate(2000, 5, 11), 0);
+}
+
+void StartupValues::readAtStart(QSettings& registry)
+{
+    FirstDate = readDate(registry, QStringLiteral("FirstDate"));
+    NetVerifiedDate = readDate(registry, QStringLiteral("NetVerifiedDate"));
+    NewVersionAnnounceDate = readDate(registry, QStringLiteral("NewVersionAnnounceDate"));
+    if (FirstDate == absentDate()) {
+        FirstDate = dateValueFromDateTime(QDateTime::currentDateTime());
+        writeValue(registry, QStringLiteral("FirstDate"), dateText(FirstDate));
+        registry.sync();
+    }
+    NowVersion = registry.value(kSection + QStringLiteral("/NowVersion"), QString()).toString();
+    BeforRunVersion = registry.value(kSection + QStringLiteral("/BeforRunVersion"), QStringLiteral("1.0.0")).toString();
+}
+
+void StartupValues::writeAtExit(QSettings& registry) const
+{
+    writeValue(registry, QStringLiteral("NetVerifiedDate"), dateText(NetVerifiedDate));
+    writeValue(registry, QStringLiteral("NewVersionAnnounceDate"), dateText(NewVersionAnnounceDate));
+    writeValue(registry, QStringLiteral("NowVersion"), NowVersion);
+    writeValue(registry, QStringLiteral("BeforRunVersion"), QString::fromLatin1(kRunningVersion));
+    registry.sync();
+}
+
+std::unique_ptr<QSettings> openRegistry()
+{
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("VELMORAN"),
+                                       QStringLiteral("Zendravolist"));
+}
+
+void deleteRegistrySection(QSettings& registry)
+{
+    registry.remove(kSection);
+    registry.sync();
+}
+
+int32_t startupCountOf(const QByteArray& bytes)
+{
+    if (bytes.size() < orvi::kSignatureLength + 4)
+        return 0;
+    if (!orvi::signatureMatches(QString::fromLatin1(bytes.left(orvi::kSignatureLength))))
+        return 0;
+    return qFromLittleEndian<int32_t>(bytes.constData() + orvi::kSignatureLength);
+}
+
+bool CountStartup(const QString& dataFolder, const StartupValues& values, QSettings& registry)
+{
+    const QString path = orvi::childPath(dataFolder, QStringLiteral("StartupNo.afi"));
+    int32_t count = 0;
+    if (!orvi::SafeDir(path, orvi::kMaskHiddenFiles).isEmpty()) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            count = startupCountOf(file.read(orvi::kSignatureLength + 4));
+    }
+    if (count == 0) {
+        deleteRegistrySection(registry);
+        writeValue(registry, QStringLiteral("FirstDate"), dateText(values.FirstDate));
+        writeValue(registry, QStringLiteral("NetVerifiedDate"), dateText(values.NetVerifiedDate));
+        writeValue(registry, QStringLiteral("NewVersionAnnounceDate"), dateText(values.NewVersionAnnounceDate));
+        writeValue(registry, QStringLiteral("NowVersion"), values.NowVersion);
+        writeValue(registry, QStringLiteral("BeforRunVersion"), QString::fromLatin1(kRunningVersion));
+        registry.sync();
+    }
+    // The count only tells a first start from the others; it never wraps back to 0.
+    if (count < std::numeric_limits<int32_t>::max())
+        ++count;
+    QByteArray bytes = orvi::signatureBytes();
+    bytes.resize(orvi::kSignatureLength + 4);
+    qToLittleEndian<int32_t>(count, bytes.data() + orvi::kSignatureLength);
+    if (!orvi::infofile::replaceFile(path, bytes))
+        return false;
+    return orvi::infofile::makeHiddenOnly(path);
+}
+
+SingleInstanceLock::SingleInstanceLock(const QString& dataFolder) : m_dataFolder(dataFolder) {}
+
+bool SingleInstanceLock::acquire()
+{
+    if (!QDir().mkpath(m_dataFolder))
+        return false;
+    m_lock = std::make_unique<QLockFile>(orvi::childPath(m_dataFolder, QStringLiteral(".zendravolist.lock")));
+    m_lock->setStaleLockTime(0); // a lock whose process is gone is taken over
+    return m_lock->tryLock(0);
+}
+
+} // namespace zv
