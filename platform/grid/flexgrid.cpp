@@ -1,0 +1,418 @@
+#include "platform/grid/flexgrid.h"
+
+#include "platform/picturebox/picturebox.h"
+#include "platform/picturebox/screentwips.h"
+#include "platform/text/fontalias.h"
+#include "platform/text/olecolor.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace zv {
+
+namespace {
+
+Qt::Alignment qtAlignment(GridAlign align)
+{
+    switch (align) {
+    case GridAlign::LeftTop:
+        return Qt::AlignLeft | Qt::AlignTop;
+    case GridAlign::LeftCenter:
+    case GridAlign::General:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    case GridAlign::LeftBottom:
+        return Qt::AlignLeft | Qt::AlignBottom;
+    case GridAlign::CenterTop:
+        return Qt::AlignHCenter | Qt::AlignTop;
+    case GridAlign::CenterCenter:
+        return Qt::AlignCenter;
+    case GridAlign::CenterBottom:
+        return Qt::AlignHCenter | Qt::AlignBottom;
+    case GridAlign::RightTop:
+        return Qt::AlignRight | Qt::AlignTop;
+    case GridAlign::RightCenter:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case GridAlign::RightBottom:
+        return Qt::AlignRight | Qt::AlignBottom;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+QPoint alignedOrigin(const QRect& area, QSize size, GridAlign align)
+{
+    const Qt::Alignment a = qtAlignment(align);
+    int x = area.left();
+    int y = area.top();
+    if (a & Qt::AlignHCenter)
+        x = area.left() + (area.width() - size.width()) / 2;
+    else if (a & Qt::AlignRight)
+        x = area.right() + 1 - size.width();
+    if (a & Qt::AlignVCenter)
+        y = area.top() + (area.height() - size.height()) / 2;
+    else if (a & Qt::AlignBottom)
+        y = area.bottom() + 1 - size.height();
+    return {x, y};
+}
+
+// Text padding inside a cell, pixels.
+constexpr int kPadX = 2;
+constexpr int kPadY = 1;
+
+} // namespace
+
+FlexGrid::FlexGrid(QWidget* parent) : QAbstractScrollArea(parent), m_twipsPerPixel(screenTwipsPerPixel())
+{
+    QFont f(fontFamilyFor(QStringLiteral("ＭＳ Ｐゴシック")));
+    f.setPixelSize(12); // 9 points at 96 DPI
+    setFont(f);
+    m_model.setDefaultRowHeight((QFontMetrics(f).height() + 2 * kPadY + 2) * m_twipsPerPixel);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    setMouseTracking(true);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+        if (!m_syncingBars)
+            setTopRow(v);
+    });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+        if (!m_syncingBars)
+            setLeftCol(v);
+    });
+    updateScrollBars();
+}
+
+int32_t FlexGrid::cellBackColor() const
+{
+    const auto& c = m_model.currentCell().backColor;
+    return c ? *c : (row() < fixedRows() || col() < fixedCols() ? m_backColorFixed : m_backColor);
+}
+
+int32_t FlexGrid::cellForeColor() const
+{
+    const auto& c = m_model.currentCell().foreColor;
+    return c ? *c : (row() < fixedRows() || col() < fixedCols() ? m_foreColorFixed : m_foreColor);
+}
+
+void FlexGrid::changed()
+{
+    updateScrollBars();
+    viewport()->update();
+}
+
+void FlexGrid::setRedraw(bool on)
+{
+    viewport()->setUpdatesEnabled(on);
+    if (on)
+        changed();
+}
+
+void FlexGrid::setToolTipText(const QString& text)
+{
+    m_toolTip = text;
+    setToolTip(text);
+    viewport()->setToolTip(text);
+}
+
+double FlexGrid::originX() const
+{
+    return viewport()->geometry().left() * m_twipsPerPixel;
+}
+
+double FlexGrid::originY() const
+{
+    return viewport()->geometry().top() * m_twipsPerPixel;
+}
+
+int FlexGrid::px(double twips) const
+{
+    return int(std::nearbyint(twips / m_twipsPerPixel));
+}
+
+void FlexGrid::setTopRow(int row)
+{
+    if (m_model.setTopRow(std::min(row, m_model.maxTopRow(viewport()->height() * m_twipsPerPixel)))) {
+        updateScrollBars();
+        viewport()->update();
+        emit scroll();
+    }
+}
+
+void FlexGrid::setLeftCol(int col)
+{
+    if (m_model.setLeftCol(std::min(col, m_model.maxLeftCol(viewport()->width() * m_twipsPerPixel)))) {
+        updateScrollBars();
+        viewport()->update();
+        emit scroll();
+    }
+}
+
+void FlexGrid::updateScrollBars()
+{
+    m_syncingBars = true;
+    const int maxTop = m_model.maxTopRow(viewport()->height() * m_twipsPerPixel);
+    const int maxLeft = m_model.maxLeftCol(viewport()->width() * m_twipsPerPixel);
+    if (m_model.topRow() > maxTop && m_model.setTopRow(maxTop))
+        emit scroll();
+    if (m_model.leftCol() > maxLeft && m_model.setLeftCol(maxLeft))
+        emit scroll();
+    verticalScrollBar()->setRange(fixedRows(), std::max(fixedRows(), maxTop));
+    verticalScrollBar()->setPageStep(std::max(1, maxTop > fixedRows() ? 5 : 1));
+    verticalScrollBar()->setValue(m_model.topRow());
+    horizontalScrollBar()->setRange(fixedCols(), std::max(fixedCols(), maxLeft));
+    horizontalScrollBar()->setValue(m_model.leftCol());
+    m_syncingBars = false;
+}
+
+void FlexGrid::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void FlexGrid::scrollContentsBy(int, int)
+{
+    // The scroll bars' own signals move TopRow and LeftCol.
+}
+
+QRect FlexGrid::cellRect(int row, int col) const
+{
+    const double x = m_model.colPos(col);
+    const double y = m_model.rowPos(row);
+    const int left = px(x);
+    const int top = px(y);
+    return QRect(left, top, px(x + m_model.colWidth(col)) - left, px(y + m_model.rowHeight(row)) - top);
+}
+
+void FlexGrid::paintCell(QPainter& painter, int row, int col, const QRect& rect) const
+{
+    const GridCell& cell = m_model.cell(row, col);
+    const bool fixed = row < fixedRows() || col < fixedCols();
+    const bool single = m_model.row() == m_model.rowSel() && m_model.col() == m_model.colSel();
+    const bool current = row == m_model.row() && col == m_model.col();
+    const bool highlighted = !fixed && !single && !current && m_model.isSelected(row, col);
+
+    int32_t back = fixed ? m_backColorFixed : m_backColor;
+    if (cell.backColor)
+        back = *cell.backColor;
+    else if (highlighted)
+        back = m_backColorSel;
+    painter.fillRect(rect, oleColorToQColor(back));
+
+    if (!cell.picture.isNull()) {
+        painter.save();
+        painter.setClipRect(rect);
+        painter.drawImage(alignedOrigin(rect, cell.picture.size(), cell.pictureAlignment), cell.picture);
+        painter.restore();
+    }
+    if (!cell.text.isEmpty()) {
+        int32_t fore = fixed ? m_foreColorFixed : m_foreColor;
+        if (cell.foreColor)
+            fore = *cell.foreColor;
+        else if (highlighted)
+            fore = m_foreColorSel;
+        QFont f = font();
+        f.setBold(cell.bold);
+        painter.setFont(f);
+        painter.setPen(oleColorToQColor(fore));
+        const QRect inner = rect.adjusted(kPadX, kPadY, -kPadX - 1, -kPadY - 1);
+        int flags = int(qtAlignment(m_model.cellAlignmentAt(row, col)));
+        if (m_model.wordWrap())
+            flags |= Qt::TextWordWrap;
+        QString shown = cell.text;
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        painter.save();
+        painter.setClipRect(rect);
+        painter.drawText(inner, flags, shown);
+        painter.restore();
+    }
+    painter.setPen(oleColorToQColor(fixed ? m_gridColorFixed : m_gridColor));
+    painter.drawLine(rect.topRight(), rect.bottomRight());
+    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+    if (current && hasFocus()) {
+        QPen pen(oleColorToQColor(m_foreColor), 1, Qt::DotLine);
+        painter.setPen(pen);
+        painter.drawRect(rect.adjusted(1, 1, -2, -2));
+    }
+}
+
+void FlexGrid::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), oleColorToQColor(m_backColorBkg));
+    const QRect view = viewport()->rect();
+    auto visibleRows = [&] {
+        std::vector<int> list;
+        for (int r = 0; r < fixedRows(); ++r)
+            list.push_back(r);
+        for (int r = m_model.topRow(); r < rows() && px(m_model.rowPos(r)) < view.height(); ++r)
+            list.push_back(r);
+        return list;
+    }();
+    std::vector<int> visibleCols;
+    for (int c = 0; c < fixedCols(); ++c)
+        visibleCols.push_back(c);
+    for (int c = m_model.leftCol(); c < cols() && px(m_model.colPos(c)) < view.width(); ++c)
+        visibleCols.push_back(c);
+    // Scrolled cells first, fixed ones over them.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int r : visibleRows) {
+            for (int c : visibleCols) {
+                const bool fixed = r < fixedRows() || c < fixedCols();
+                if (fixed == (pass == 1))
+                    paintCell(painter, r, c, cellRect(r, c));
+            }
+        }
+    }
+}
+
+GridHit FlexGrid::hitAtControl(double x, double y) const
+{
+    return m_model.hitTest(x - originX(), y - originY());
+}
+
+void FlexGrid::noteSelection(int oldRow, int oldCol, int oldRowSel, int oldColSel)
+{
+    const bool cellMoved = oldRow != row() || oldCol != col();
+    const bool selMoved = cellMoved || oldRowSel != rowSel() || oldColSel != colSel();
+    viewport()->update();
+    if (cellMoved)
+        emit rowColChange();
+    if (selMoved)
+        emit selChange();
+}
+
+void FlexGrid::pressAt(double x, double y, int button, int shift)
+{
+    m_mouse = hitAtControl(x, y);
+    const int r0 = row(), c0 = col(), rs0 = rowSel(), cs0 = colSel();
+    if (m_mouse.row >= 0 && m_mouse.col >= 0)
+        m_model.pressCell(m_mouse.row, m_mouse.col, (shift & 1) != 0);
+    m_pressed = true;
+    noteSelection(r0, c0, rs0, cs0);
+    emit mouseDown(button, shift, x, y);
+}
+
+void FlexGrid::dragTo(double x, double y, int button, int shift)
+{
+    m_mouse = hitAtControl(x, y);
+    if (m_pressed && (button & 1) && m_mouse.row >= 0 && m_mouse.col >= 0) {
+        const int r0 = row(), c0 = col(), rs0 = rowSel(), cs0 = colSel();
+        m_model.pressCell(m_mouse.row, m_mouse.col, true);
+        noteSelection(r0, c0, rs0, cs0);
+    }
+    emit mouseMove(button, shift, x, y);
+}
+
+void FlexGrid::releaseAt(double x, double y, int button, int shift)
+{
+    m_mouse = hitAtControl(x, y);
+    const bool wasPressed = m_pressed;
+    m_pressed = false;
+    emit mouseUp(button, shift, x, y);
+    if (wasPressed)
+        emit click();
+}
+
+void FlexGrid::mousePressEvent(QMouseEvent* event)
+{
+    setFocus(Qt::MouseFocusReason);
+    const QPointF p = viewport()->mapTo(this, event->position().toPoint());
+    pressAt(p.x() * m_twipsPerPixel, p.y() * m_twipsPerPixel, PictureBox::windowsButton(event->button()),
+            PictureBox::windowsShift(event->modifiers()));
+}
+
+void FlexGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPointF p = viewport()->mapTo(this, event->position().toPoint());
+    int buttons = 0;
+    for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        if (event->buttons() & b)
+            buttons |= PictureBox::windowsButton(b);
+    }
+    dragTo(p.x() * m_twipsPerPixel, p.y() * m_twipsPerPixel, buttons, PictureBox::windowsShift(event->modifiers()));
+}
+
+void FlexGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPointF p = viewport()->mapTo(this, event->position().toPoint());
+    releaseAt(p.x() * m_twipsPerPixel, p.y() * m_twipsPerPixel, PictureBox::windowsButton(event->button()),
+              PictureBox::windowsShift(event->modifiers()));
+}
+
+void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    emit dblClick();
+    mousePressEvent(event);
+}
+
+void FlexGrid::ensureVisible(int row, int col)
+{
+    const double viewH = viewport()->height() * m_twipsPerPixel;
+    const double viewW = viewport()->width() * m_twipsPerPixel;
+    bool moved = false;
+    if (row >= fixedRows()) {
+        if (row < m_model.topRow())
+            moved |= m_model.setTopRow(row);
+        while (m_model.topRow() < row && m_model.rowPos(row) + m_model.rowHeight(row) > viewH)
+            moved |= m_model.setTopRow(m_model.topRow() + 1);
+    }
+    if (col >= fixedCols()) {
+        if (col < m_model.leftCol())
+            moved |= m_model.setLeftCol(col);
+        while (m_model.leftCol() < col && m_model.colPos(col) + m_model.colWidth(col) > viewW)
+            moved |= m_model.setLeftCol(m_model.leftCol() + 1);
+    }
+    if (moved) {
+        updateScrollBars();
+        emit scroll();
+    }
+}
+
+void FlexGrid::keyPressEvent(QKeyEvent* event)
+{
+    int r = row();
+    int c = col();
+    switch (event->key()) {
+    case Qt::Key_Up:
+        --r;
+        break;
+    case Qt::Key_Down:
+        ++r;
+        break;
+    case Qt::Key_Left:
+        --c;
+        break;
+    case Qt::Key_Right:
+        ++c;
+        break;
+    case Qt::Key_PageUp:
+        r -= std::max(1, int(viewport()->height() * m_twipsPerPixel / std::max(1.0, rowHeight(r))));
+        break;
+    case Qt::Key_PageDown:
+        r += std::max(1, int(viewport()->height() * m_twipsPerPixel / std::max(1.0, rowHeight(r))));
+        break;
+    case Qt::Key_Home:
+        c = fixedCols();
+        break;
+    case Qt::Key_End:
+        c = cols() - 1;
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    if (rows() <= fixedRows() || cols() <= fixedCols())
+        return;
+    r = std::clamp(r, fixedRows(), rows() - 1);
+    c = std::clamp(c, fixedCols(), cols() - 1);
+    const int r0 = row(), c0 = col(), rs0 = rowSel(), cs0 = colSel();
+    m_model.setRow(r);
+    m_model.setCol(c);
+    ensureVisible(r, c);
+    noteSelection(r0, c0, rs0, cs0);
+}
+
+} // namespace zv

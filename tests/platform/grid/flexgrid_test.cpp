@@ -1,0 +1,117 @@
+#include "platform/grid/flexgrid.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+namespace zv {
+namespace {
+
+class FlexGridTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        grid.setObjectName("MSFlexGrid1");
+        grid.resize(600, 300); // pixels: 9000 x 4500 twips
+        grid.setCols(4);
+        grid.setRowHeightMin(510);
+        for (int c = 0; c < 4; ++c)
+            grid.setColWidth(c, c == 0 ? 360 : 1500);
+        grid.setRows(21);
+        for (int r = 1; r <= 20; ++r) {
+            grid.setRowHeight(r, 900);
+            grid.setTextMatrix(r, 0, QString::number(r));
+            grid.setTextMatrix(r, 2, QStringLiteral("ファイル%1").arg(r));
+        }
+        grid.show();
+        QApplication::processEvents();
+        frameTwips = grid.frameWidth() * 15.0;
+    }
+
+    FlexGrid grid;
+    double frameTwips = 0;
+};
+
+TEST_F(FlexGridTest, PressSelectsBeforeMouseDownAndClickFollowsRelease)
+{
+    QStringList events;
+    QObject::connect(&grid, &FlexGrid::mouseDown, [&](int, int, double, double) {
+        events << QStringLiteral("down %1,%2,%3").arg(grid.row()).arg(grid.col()).arg(grid.colSel());
+    });
+    QObject::connect(&grid, &FlexGrid::mouseUp, [&](int, int, double, double) { events << "up"; });
+    QObject::connect(&grid, &FlexGrid::click, [&] { events << "click"; });
+
+    // The number cell of row 3 (a fixed column) selects row 3 across.
+    const double y = frameTwips + 510 + 2 * 900 + 100;
+    grid.pressAt(frameTwips + 100, y);
+    grid.releaseAt(frameTwips + 100, y);
+    EXPECT_EQ(events, (QStringList{"down 3,1,3", "up", "click"}));
+    EXPECT_EQ(grid.mouseRow(), 3);
+    EXPECT_EQ(grid.mouseCol(), 0);
+}
+
+TEST_F(FlexGridTest, CellGeometryPlacesAnEditorOverTheCell)
+{
+    grid.pressAt(frameTwips + 360 + 1500 + 20, frameTwips + 510 + 900 + 20);
+    EXPECT_EQ(grid.row(), 2);
+    EXPECT_EQ(grid.col(), 2);
+    EXPECT_DOUBLE_EQ(grid.cellLeft(), frameTwips + 1860);
+    EXPECT_DOUBLE_EQ(grid.cellTop(), frameTwips + 1410);
+    EXPECT_DOUBLE_EQ(grid.cellWidth(), 1500);
+    EXPECT_DOUBLE_EQ(grid.cellHeight(), 900);
+    EXPECT_DOUBLE_EQ(grid.colPos(3), frameTwips + 3360);
+}
+
+TEST_F(FlexGridTest, ScrollingMovesRowsUnderTheFixedRowAndIsReported)
+{
+    int scrolls = 0;
+    QObject::connect(&grid, &FlexGrid::scroll, [&] { ++scrolls; });
+    grid.setRow(5);
+    grid.setCol(1);
+    const double before = grid.cellTop();
+    grid.setTopRow(3);
+    EXPECT_EQ(scrolls, 1);
+    EXPECT_EQ(grid.topRow(), 3);
+    EXPECT_DOUBLE_EQ(grid.cellTop(), before - 2 * 900);
+    EXPECT_DOUBLE_EQ(grid.rowPos(0), frameTwips) << "the heading row stays";
+    grid.setTopRow(1000);
+    EXPECT_LE(grid.topRow(), 20);
+    EXPECT_GE(grid.rowPos(20) + 900, frameTwips + 3000) << "the last row is at the bottom, not alone at the top";
+}
+
+TEST_F(FlexGridTest, DrawsCellColoursAndCentredPictures)
+{
+    QImage thumb(20, 10, QImage::Format_RGB32);
+    thumb.fill(Qt::green);
+    grid.setRow(1);
+    grid.setCol(1);
+    grid.setCellPicture(thumb);
+    grid.setCellPictureAlignment(GridAlign::CenterCenter);
+    grid.setRow(2);
+    grid.setCol(3);
+    grid.setCellBackColor(0xFF0000); // blue
+    grid.setRow(5);
+    grid.setCol(2);
+    QApplication::processEvents();
+    const QImage shot = grid.grab().toImage();
+    const int f = grid.frameWidth();
+    // Column 1 spans pixels 24..124, row 1 spans 34..94: the picture centred at (74, 64).
+    EXPECT_EQ(QColor(shot.pixel(f + 74, f + 64)), QColor(Qt::green));
+    EXPECT_NE(QColor(shot.pixel(f + 30, f + 40)), QColor(Qt::green));
+    EXPECT_EQ(QColor(shot.pixel(f + 224 + 50, f + 94 + 30)), QColor(Qt::blue));
+}
+
+TEST_F(FlexGridTest, ToolTipAndHiddenFilling)
+{
+    grid.setToolTipText(QStringLiteral("クリックすると編集できます"));
+    EXPECT_EQ(grid.toolTip(), QStringLiteral("クリックすると編集できます"));
+    grid.setVisible(false);
+    for (int r = 1; r <= 20; ++r)
+        grid.setTextMatrix(r, 3, QString::number(r * 2));
+    grid.setVisible(true);
+    EXPECT_EQ(grid.textMatrix(20, 3), "40");
+}
+
+} // namespace
+} // namespace zv
