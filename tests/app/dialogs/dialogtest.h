@@ -25,3 +25,13 @@ template <typename T> T* child(QWidget& parent, const char* name)
 }
 
 } // namespace zv::test
+
+namespace zv::test {
+
+// A control of a control array, named as "Command1(0)".
+template <typename T> T* child(QWidget& parent, const char* name, int index)
+{
+    return parent.findChild<T*>(QStringLiteral("%1(%2)").arg(QString::fromLatin1(name)).arg(index));
+}
+
+} // namespace zv::test

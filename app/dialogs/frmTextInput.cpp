@@ -1,0 +1,91 @@
+#include "app/dialogs/frmTextInput.h"
+
+#include "app/dialogs/textinputlayout.h"
+#include "app/dialogs/twips.h"
+
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTextOption>
+
+namespace zv {
+
+frmTextInput::frmTextInput(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmTextInput"));
+    setWindowTitle(QStringLiteral("テキスト入力"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+
+    Command1 = new QPushButton(QStringLiteral("OK"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(twipsToPixels(120), twipsToPixels(120), twipsToPixels(1095), twipsToPixels(375));
+    Command2 = new QPushButton(QStringLiteral("キャンセル"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setGeometry(twipsToPixels(1320), twipsToPixels(120), twipsToPixels(1095), twipsToPixels(375));
+    for (QPushButton* b : {Command1, Command2}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    Text1 = new QTextEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setAcceptRichText(false);
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->setGeometry(twipsToPixels(TextInputLayout::kBoxLeft), twipsToPixels(TextInputLayout::kBoxTop),
+                       twipsToPixels(4455), twipsToPixels(2415));
+    setMinimumSize(1, 1);
+    resize(twipsToPixels(7515), twipsToPixels(4770));
+
+    connect(Command1, &QPushButton::clicked, this, [this] {
+        m_text = Text1->toPlainText();
+        accept();
+    });
+    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void frmTextInput::setVisible(bool visible)
+{
+    if (visible && !m_loaded) {
+        m_loaded = true;
+        setWindowTitle(m_title);
+        QString text = m_text;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        Text1->setPlainText(text);
+        applyAlignment();
+    }
+    QDialog::setVisible(visible);
+}
+
+void frmTextInput::applyAlignment()
+{
+    Qt::Alignment align = Qt::AlignLeft;
+    if (m_alignment == 1)
+        align = Qt::AlignRight;
+    else if (m_alignment == 2)
+        align = Qt::AlignHCenter;
+    QTextOption option = Text1->document()->defaultTextOption();
+    option.setAlignment(align);
+    Text1->document()->setDefaultTextOption(option);
+}
+
+void frmTextInput::layOutBox()
+{
+    const TextInputLayout l = TextInputLayout::compute(pixelsToTwips(width()), pixelsToTwips(height()));
+    Text1->resize(twipsToPixels(l.boxWidth), twipsToPixels(l.boxHeight));
+    Text1->setFont(font());
+    applyAlignment();
+}
+
+void frmTextInput::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    layOutBox();
+}
+
+void frmTextInput::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    layOutBox();
+}
+
+} // namespace zv

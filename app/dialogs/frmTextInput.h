@@ -1,0 +1,49 @@
+#pragma once
+// frmTextInput: edits one multi-line text (a picture's comment) in a resizable window.
+// The caller sets DialogTitle, InOutText and Alignment (0 left, 1 right, 2 centre),
+// optionally the window's font, place and size, calls exec() and reads InOutText: the
+// edited text after OK, the text handed in after Cancel or the close box. Enter in
+// the box starts a new line; no button is the window's default.
+
+#include <QDialog>
+
+class QPushButton;
+class QTextEdit;
+
+namespace zv {
+
+class frmTextInput : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmTextInput(QWidget* parent = nullptr);
+
+    QString DialogTitle() const { return m_title; }
+    void setDialogTitle(const QString& title) { m_title = title; }
+    // Line breaks are "\n" in memory; a text handed in with CR LF comes back with "\n".
+    QString InOutText() const { return m_text; }
+    void setInOutText(const QString& text) { m_text = text; }
+    int Alignment() const { return m_alignment; }
+    void setAlignment(int alignment) { m_alignment = alignment; }
+
+    void setVisible(bool visible) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void layOutBox();
+    void applyAlignment();
+
+    QString m_title;
+    QString m_text;
+    int m_alignment = 0;
+    bool m_loaded = false;
+
+    QPushButton* Command1;
+    QPushButton* Command2;
+    QTextEdit* Text1;
+};
+
+} // namespace zv

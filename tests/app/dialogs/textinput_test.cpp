@@ -1,0 +1,98 @@
+#include "app/dialogs/frmTextInput.h"
+#include "app/dialogs/textinputlayout.h"
+#include "app/dialogs/twips.h"
+#include "tests/app/dialogs/dialogtest.h"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+
+using namespace zv;
+using zv::test::child;
+using zv::test::execWith;
+
+TEST(TextInputLayout, BoxFillsTheWindowButNeverBelowItsMinimum)
+{
+    struct Row
+    {
+        double w, h;
+        int boxW, boxH;
+    } rows[] = {
+        {7515, 4770, 7275, 4050}, // the design size
+        {300, 4770, 240, 4050},   // narrowed: the box keeps 240 twips
+        {7515, 500, 7275, 240},   // lower than the box's top: a small box, never negative
+    };
+    for (const Row& r : rows) {
+        const auto l = TextInputLayout::compute(r.w, r.h);
+        EXPECT_EQ(l.boxWidth, r.boxW) << r.w;
+        EXPECT_EQ(l.boxHeight, r.boxH) << r.h;
+    }
+}
+
+TEST(frmTextInput, OkReturnsTheEditedTextWithItsLineBreaks)
+{
+    frmTextInput dlg;
+    dlg.setDialogTitle(QStringLiteral("3 番のコメント入力"));
+    dlg.setInOutText(QStringLiteral("一行目\r\n二行目"));
+    execWith(dlg, [&] {
+        auto* text = child<QTextEdit>(dlg, "Text1");
+        text->moveCursor(QTextCursor::End);
+        QTest::keyClick(text, Qt::Key_Return);
+        QTest::keyClicks(text, QStringLiteral("abc"));
+        child<QPushButton>(dlg, "Command1")->click();
+    });
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("3 番のコメント入力"));
+    EXPECT_EQ(dlg.InOutText(), QStringLiteral("一行目\n二行目\nabc"));
+}
+
+TEST(frmTextInput, CancelAndCloseBoxReturnTheTextHandedIn)
+{
+    for (bool closeBox : {false, true}) {
+        frmTextInput dlg;
+        dlg.setInOutText(QStringLiteral("元のコメント"));
+        execWith(dlg, [&] {
+            child<QTextEdit>(dlg, "Text1")->setPlainText(QStringLiteral("変更"));
+            if (closeBox)
+                dlg.close();
+            else
+                child<QPushButton>(dlg, "Command2")->click();
+        });
+        EXPECT_EQ(dlg.InOutText(), QStringLiteral("元のコメント"));
+    }
+}
+
+TEST(frmTextInput, CentredAlignmentAppliesToEveryLineAndBoxFollowsTheWindow)
+{
+    frmTextInput dlg;
+    dlg.setInOutText(QStringLiteral("a\nb\nc"));
+    dlg.setAlignment(2);
+    execWith(dlg, [&] {
+        dlg.resize(twipsToPixels(9000), twipsToPixels(6000));
+        dlg.resize(20, 30);
+        child<QPushButton>(dlg, "Command1")->click();
+    });
+    auto* text = child<QTextEdit>(dlg, "Text1");
+    EXPECT_EQ(text->width(), twipsToPixels(240));
+    for (QTextBlock b = text->document()->begin(); b.isValid(); b = b.next())
+        EXPECT_TRUE(text->document()->defaultTextOption().alignment() & Qt::AlignHCenter);
+    EXPECT_EQ(text->document()->blockCount(), 3);
+}
+
+TEST(frmTextInput, EnterStartsANewLineInsteadOfClosing)
+{
+    frmTextInput dlg;
+    dlg.setInOutText(QStringLiteral("x"));
+    bool open = false;
+    execWith(dlg, [&] {
+        auto* text = child<QTextEdit>(dlg, "Text1");
+        text->setFocus();
+        QTest::keyClick(text, Qt::Key_Return);
+        open = dlg.isVisible();
+        child<QPushButton>(dlg, "Command1")->click();
+    });
+    EXPECT_TRUE(open);
+    EXPECT_EQ(dlg.InOutText().count(QLatin1Char('\n')), 1);
+}
