@@ -36,9 +36,9 @@ public:
     virtual double textWidth(const QString& text) const = 0;
     virtual double textHeight(const QString& text) const = 0;
     // Draws the text with its top-left corner at the current position in the current font
-    // and colour. Every line after a line break starts at the left edge (0). Afterwards the
-    // current position is the start of the next line (x 0, y below the text), or, with
-    // keepLine, the end of the last line.
+    // and colour. Every line after a line break starts at the left edge (0; the left margin
+    // on paper). Afterwards the current position is the start of the next line (the left
+    // edge, below the text), or, with keepLine, the end of the last line.
     virtual void printText(const QString& text, bool keepLine = false) = 0;
 
     // Scale units of one device pixel (15 for twips at 96 DPI, 1 for pixels).

@@ -1,0 +1,129 @@
+#include "platform/printing/pagerenderer.h"
+
+#include "platform/fs/fileops.h"
+#include "platform/text/olecolor.h"
+
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryFile>
+
+#include <cmath>
+
+namespace zv {
+
+namespace {
+
+QPen penFor(int32_t colour, double width)
+{
+    QPen pen(oleColorToQColor(colour), width);
+    if (width <= 0)
+        pen.setCosmetic(true);
+    return pen;
+}
+
+struct Painter
+{
+    QPainter& p;
+
+    void operator()(const PrintLine& l) const
+    {
+        p.setPen(penFor(l.colour, l.width));
+        p.drawLine(l.from, l.to);
+    }
+    void operator()(const PrintBox& b) const
+    {
+        if (b.fill)
+            p.fillRect(b.rect, oleColorToQColor(*b.fill));
+        if (b.pen) {
+            p.setPen(penFor(*b.pen, b.width));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(b.rect);
+        }
+    }
+    void operator()(const PrintPicture& pic) const
+    {
+        if (pic.image.isNull())
+            return;
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        p.drawImage(pic.target, pic.image);
+    }
+    void operator()(const PrintText& t) const
+    {
+        const QFont font = t.font.qFont();
+        p.setFont(font);
+        p.setPen(oleColorToQColor(t.colour));
+        p.drawText(t.topLeft + QPointF(0, QFontMetricsF(font).ascent()), t.text);
+    }
+};
+
+} // namespace
+
+void paintPrintPage(QPainter& painter, const PrintPage& page)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    for (const PrintOp& op : page.ops)
+        std::visit(Painter{painter}, op);
+    painter.restore();
+}
+
+QImage renderPrintPage(const PrintPage& page, double dotsPerInch)
+{
+    const double scale = dotsPerInch / 1440.0;
+    const QSize size(std::max(1, int(std::lround(page.paper.width() * scale))),
+                     std::max(1, int(std::lround(page.paper.height() * scale))));
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    paintPrintPage(painter, page);
+    return image;
+}
+
+FsResult writePrintPdf(const std::vector<PrintPage>& pages, const QString& path, const QString& title)
+{
+    if (pages.empty())
+        return FsResult::failure(FsError::Invalid, QStringLiteral("印刷するページがありません: ") + path);
+    if (QFileInfo::exists(path))
+        return FsResult::failure(FsError::Exists, path);
+    const QFileInfo target(path);
+    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral("-XXXXXX"));
+    if (!temp.open())
+        return FsResult::failure(FsError::Io, temp.errorString() + QStringLiteral(": ") + path);
+    {
+        QPdfWriter writer(&temp);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Zendravolist"));
+        writer.setResolution(1440);
+        auto pageSizeOf = [](const PrintPage& page) {
+            return QPageSize(QSizeF(page.paper.width() / 20.0, page.paper.height() / 20.0), QPageSize::Point, QString(),
+                             QPageSize::ExactMatch);
+        };
+        writer.setPageSize(pageSizeOf(pages.front()));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return FsResult::failure(FsError::Io, QStringLiteral("PDFを作れません: ") + path);
+        for (size_t i = 0; i < pages.size(); ++i) {
+            if (i > 0) {
+                writer.setPageSize(pageSizeOf(pages[i]));
+                writer.newPage();
+            }
+            paintPrintPage(painter, pages[i]);
+        }
+        painter.end();
+    }
+    if (!temp.flush() || temp.error() != QFileDevice::NoError)
+        return FsResult::failure(FsError::Io, temp.errorString() + QStringLiteral(": ") + path);
+    temp.close();
+    const FsResult moved = renameNoReplace(temp.fileName(), path);
+    if (moved)
+        temp.setAutoRemove(false);
+    return moved;
+}
+
+} // namespace zv

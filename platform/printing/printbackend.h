@@ -1,0 +1,58 @@
+#pragma once
+// Where printed documents go: the printers of the system, the printer dialog, and the
+// output of a finished document. One backend is installed for the process (the system's
+// printers by default); tests install a RecordingPrintBackend so nothing reaches paper.
+// UI thread.
+
+#include "platform/printing/printpage.h"
+
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class QWidget;
+
+namespace zv {
+
+// The printer, paper and orientation a document is printed with. Papers carry the Windows
+// paper numbers (9 A4, 8 A3, 11 A5, 13 B5, 12 B4, 1 Letter ...); orientation 0 upright,
+// 1 on its side.
+struct PrintSetup
+{
+    QString deviceName;
+    int paperCode = 9;
+    int orientation = 0;
+    bool operator==(const PrintSetup&) const = default;
+};
+
+// The paper's size in twips as oriented; an unknown number gives A4.
+QSizeF paperSizeTwips(int paperCode, int orientation);
+
+struct PrintOutcome
+{
+    bool ok = false;
+    QString text;       // the reason of a failure
+    QString outputFile; // the PDF written when the document went to a file
+};
+
+class PrintBackend
+{
+public:
+    virtual ~PrintBackend() = default;
+    virtual QStringList printerNames() = 0;
+    virtual QString defaultPrinter() = 0;
+    virtual int defaultPaper(const QString& printer) = 0;
+    // The printer dialog, opened on the setup; true when confirmed, the setup then holding
+    // the user's printer, paper and orientation.
+    virtual bool printerDialog(PrintSetup& setup, QWidget* parent) = 0;
+    // Prints the pages as one document.
+    virtual PrintOutcome print(const PrintSetup& setup, const std::vector<PrintPage>& pages, const QString& title) = 0;
+};
+
+PrintBackend& printBackend();
+// Installs a backend (not owned); nullptr returns to the system's printers.
+void setPrintBackend(PrintBackend* backend);
+
+} // namespace zv

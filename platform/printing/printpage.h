@@ -1,0 +1,84 @@
+#pragma once
+// The drawing model of printed documents: a page is a list of drawing operations in
+// twips from the paper's top-left corner (1440 to the inch). One model serves every
+// output: the printer, PDF files, preview images and the recording test double, so what
+// the preview shows is what prints. Texts are single lines, already placed; measuring
+// and drawing use the same font metrics (PrintFont). Value types.
+
+#include <QImage>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <variant>
+#include <vector>
+
+class QFont;
+
+namespace zv {
+
+struct PrintFont
+{
+    QString name = QStringLiteral("ＭＳ Ｐゴシック");
+    double size = 9.0; // points
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+
+    // The font in twips units (its pixel size is the height in twips), for measuring and for
+    // a painter whose units are twips. Japanese faces go through the platform's alias table.
+    QFont qFont() const;
+    double textWidth(const QString& line) const;
+    double lineHeight() const;
+    bool operator==(const PrintFont&) const = default;
+};
+
+struct PrintLine
+{
+    QPointF from;
+    QPointF to;
+    int32_t colour = 0;
+    double width = 0; // twips; 0 is the thinnest line the device draws
+};
+
+struct PrintBox
+{
+    QRectF rect;
+    std::optional<int32_t> pen; // outline colour, none for no outline
+    std::optional<int32_t> fill;
+    double width = 0;
+};
+
+struct PrintPicture
+{
+    QImage image;
+    QRectF target; // the picture is stretched into it
+};
+
+struct PrintText
+{
+    QPointF topLeft;
+    QString text; // one line
+    PrintFont font;
+    int32_t colour = 0;
+};
+
+using PrintOp = std::variant<PrintLine, PrintBox, PrintPicture, PrintText>;
+
+struct PrintPage
+{
+    QSizeF paper; // twips, as oriented
+    std::vector<PrintOp> ops;
+};
+
+// One line per operation, in twips, for logs and tests: "line 566.67 566.67 1133.33 566.67",
+// "box 0 0 100 100 pen 0 fill none", "picture 10 10 200 150 (64x48)",
+// "text 1133.33 1133.33 9pt bold colour 0 "No"".
+QString describe(const PrintOp& op);
+QStringList describe(const PrintPage& page);
+
+} // namespace zv

@@ -1,0 +1,123 @@
+#include "platform/printing/systemprintbackend.h"
+
+#include "platform/printing/pagerenderer.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+
+namespace zv {
+
+namespace {
+
+void applySetup(QPrinter& printer, const PrintSetup& setup)
+{
+    if (!setup.deviceName.isEmpty())
+        printer.setPrinterName(setup.deviceName);
+    QPageSize::PageSizeId id = QPageSize::id(setup.paperCode);
+    if (id == QPageSize::Custom)
+        id = QPageSize::A4;
+    printer.setPageSize(QPageSize(id));
+    printer.setPageOrientation(setup.orientation == 0 ? QPageLayout::Portrait : QPageLayout::Landscape);
+}
+
+} // namespace
+
+QStringList SystemPrintBackend::printerNames()
+{
+    return QPrinterInfo::availablePrinterNames();
+}
+
+QString SystemPrintBackend::defaultPrinter()
+{
+    return QPrinterInfo::defaultPrinterName();
+}
+
+int SystemPrintBackend::defaultPaper(const QString& printer)
+{
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
+    const int code = info.isNull() ? 0 : info.defaultPageSize().windowsId();
+    return code > 0 ? code : 9;
+}
+
+bool SystemPrintBackend::printerDialog(PrintSetup& setup, QWidget* parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    applySetup(printer, setup);
+    QPrintDialog dialog(&printer, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    setup.deviceName = printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName() : QString();
+    const int code = printer.pageLayout().pageSize().windowsId();
+    if (code > 0)
+        setup.paperCode = code;
+    setup.orientation = printer.pageLayout().orientation() == QPageLayout::Portrait ? 0 : 1;
+    return true;
+}
+
+QString SystemPrintBackend::pdfFileFor(const QString& folder)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString path = folder + QStringLiteral("/印刷-") + stamp + QStringLiteral(".pdf");
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = folder + QStringLiteral("/印刷-") + stamp + QStringLiteral("-%1.pdf").arg(n);
+    return path;
+}
+
+PrintOutcome SystemPrintBackend::print(const PrintSetup& setup, const std::vector<PrintPage>& pages,
+                                       const QString& title)
+{
+    PrintOutcome outcome;
+    if (pages.empty()) {
+        outcome.text = QStringLiteral("印刷するページがありません。");
+        return outcome;
+    }
+    const QStringList known = printerNames();
+    const QString device = setup.deviceName.isEmpty() ? defaultPrinter() : setup.deviceName;
+    if (device.isEmpty() || !known.contains(device)) {
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QDir().mkpath(folder);
+        const QString path = pdfFileFor(folder);
+        const FsResult written = writePrintPdf(pages, path, title);
+        outcome.ok = written.ok();
+        outcome.text = written.text;
+        if (written)
+            outcome.outputFile = path;
+        return outcome;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    PrintSetup used = setup;
+    used.deviceName = device;
+    applySetup(printer, used);
+    printer.setFullPage(true);
+    printer.setDocName(title);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        outcome.text = QStringLiteral("プリンター「%1」に印刷できません。").arg(device);
+        return outcome;
+    }
+    const double scale = printer.resolution() / 1440.0;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0 && !printer.newPage()) {
+            outcome.text = QStringLiteral("プリンター「%1」に印刷できません。").arg(device);
+            painter.end();
+            return outcome;
+        }
+        painter.save();
+        painter.scale(scale, scale);
+        paintPrintPage(painter, pages[i]);
+        painter.restore();
+    }
+    outcome.ok = painter.end();
+    if (!outcome.ok)
+        outcome.text = QStringLiteral("プリンター「%1」に印刷できません。").arg(device);
+    return outcome;
+}
+
+} // namespace zv

@@ -1,0 +1,23 @@
+#pragma once
+// The system's printers (CUPS through Qt's print support). A document for a printer the
+// system does not know, or when no printer is installed, is written as a PDF file into
+// the documents folder under a new name ("印刷-yyyyMMdd-HHmmss.pdf"), so nothing is lost.
+
+#include "platform/printing/printbackend.h"
+
+namespace zv {
+
+class SystemPrintBackend : public PrintBackend
+{
+public:
+    QStringList printerNames() override;
+    QString defaultPrinter() override;
+    int defaultPaper(const QString& printer) override;
+    bool printerDialog(PrintSetup& setup, QWidget* parent) override;
+    PrintOutcome print(const PrintSetup& setup, const std::vector<PrintPage>& pages, const QString& title) override;
+
+    // The file a document goes to when it is not printed: the first free name in the folder.
+    static QString pdfFileFor(const QString& folder);
+};
+
+} // namespace zv

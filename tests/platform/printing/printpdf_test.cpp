@@ -1,0 +1,123 @@
+#include "platform/printing/pagerenderer.h"
+#include "platform/printing/printcontrol.h"
+#include "platform/printing/recordingprintbackend.h"
+#include "platform/printing/systemprintbackend.h"
+#include "tests/support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace zv {
+namespace {
+
+constexpr double kMm = 1440.0 / 25.4;
+
+// Renders one page of a PDF with pdftoppm at the given resolution.
+QImage renderPdfPage(const QString& pdf, int page, int dpi)
+{
+    const QString prefix = test::tempDir() + QStringLiteral("/render");
+    QProcess run;
+    run.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+                                           QString::number(page), QStringLiteral("-l"), QString::number(page),
+                                           QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, prefix});
+    if (!run.waitForFinished(60000) || run.exitCode() != 0)
+        return {};
+    return QImage(prefix + QStringLiteral(".png"));
+}
+
+QRect darkBounds(const QImage& image)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+TEST(PrintPdf, SquareLandsWhereItWasPlacedOnA4)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    RecordingPrintBackend backend;
+    PrintControl printer;
+    printer.setBackend(&backend);
+    printer.setPaperSize(9);
+    printer.setOrientation(0);
+    printer.setMargins(0, 0, 0, 0);
+    printer.setPreview(false);
+    printer.startDoc();
+    printer.setBrushColor(0);
+    printer.drawRectangle(10 * kMm, 10 * kMm, 20 * kMm, 20 * kMm);
+    ASSERT_TRUE(printer.endDoc());
+
+    const QString pdf = test::tempDir() + QStringLiteral("/square.pdf");
+    ASSERT_TRUE(writePrintPdf(backend.documents().at(0).pages, pdf, "square").ok());
+    const int dpi = 300;
+    const QImage page = renderPdfPage(pdf, 1, dpi);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_NEAR(page.width(), 210 / 25.4 * dpi, 2);
+    EXPECT_NEAR(page.height(), 297 / 25.4 * dpi, 2);
+    const QRect square = darkBounds(page);
+    const double mmPerPixel = 25.4 / dpi;
+    EXPECT_NEAR(square.left() * mmPerPixel, 10, 0.3);
+    EXPECT_NEAR(square.top() * mmPerPixel, 10, 0.3);
+    EXPECT_NEAR((square.right() + 1) * mmPerPixel, 20, 0.3);
+    EXPECT_NEAR((square.bottom() + 1) * mmPerPixel, 20, 0.3);
+}
+
+TEST(PrintPdf, EveryPageOfALandscapeDocumentAndNoReplacing)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    RecordingPrintBackend backend;
+    PrintControl printer;
+    printer.setBackend(&backend);
+    printer.setOrientation(1);
+    printer.setMargins(0, 0, 0, 0);
+    printer.startDoc();
+    printer.setFontSize(36);
+    printer.printText("1");
+    printer.newPage();
+    printer.setBrushColor(0);
+    printer.drawRectangle(0, 0, 20 * kMm, 5 * kMm);
+    printer.endDoc();
+
+    const QString pdf = test::tempDir() + QStringLiteral("/two.pdf");
+    ASSERT_TRUE(writePrintPdf(printer.pages(), pdf).ok());
+    const QImage second = renderPdfPage(pdf, 2, 100);
+    ASSERT_FALSE(second.isNull());
+    EXPECT_GT(second.width(), second.height()) << "on its side";
+    const QRect bar = darkBounds(second);
+    EXPECT_NEAR(bar.width() * 25.4 / 100, 20, 0.6);
+    EXPECT_FALSE(darkBounds(renderPdfPage(pdf, 1, 100)).isEmpty()) << "the text of page 1";
+
+    const QByteArray before = test::readFile(pdf);
+    const FsResult again = writePrintPdf(printer.pages(), pdf);
+    EXPECT_EQ(again.error, FsError::Exists);
+    EXPECT_EQ(test::readFile(pdf), before);
+    EXPECT_EQ(QDir(test::tempDir()).entryList(QDir::Files | QDir::Hidden).filter(".two.pdf").size(), 0)
+        << "no temporary file left behind";
+}
+
+TEST(PrintPdf, UnprintedDocumentsGetAFreshFileName)
+{
+    const QString folder = test::tempDir();
+    const QString first = SystemPrintBackend::pdfFileFor(folder);
+    EXPECT_TRUE(first.startsWith(folder + QStringLiteral("/印刷-")));
+    EXPECT_TRUE(first.endsWith(".pdf"));
+    ASSERT_TRUE(test::writeFile(first, "taken"));
+    const QString second = SystemPrintBackend::pdfFileFor(folder);
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(QFile::exists(second));
+}
+
+} // namespace
+} // namespace zv
