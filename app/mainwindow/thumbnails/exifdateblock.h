@@ -1,0 +1,16 @@
+#pragma once
+// A JPEG written by our encoder carries no Exif block, so the shooting-date writer (which
+// only rewrites an existing DateTimeOriginal) has nothing to write into. This gives such a
+// JPEG a minimal Exif block holding DateTimeOriginal, placed where the date reader and
+// writer look for it (first segment, or right after a leading APP0). Pure; any thread.
+
+#include <QByteArray>
+#include <QDateTime>
+
+namespace zv {
+
+// The JPEG bytes with the Exif block inserted; the bytes unchanged when they are no JPEG
+// or already start with an Exif block.
+QByteArray withExifDateBlock(const QByteArray& jpeg, const QDateTime& date);
+
+} // namespace zv

@@ -1,0 +1,322 @@
+#include "app/mainwindow/thumbnails/thumbcanvas.h"
+
+#include "control/IORVI.h"
+#include "control/pictures/derivednames.h"
+#include "platform/imaging/imagedraw.h"
+#include "platform/imaging/imagefile.h"
+#include "platform/programfolder/programfolder.h"
+#include "platform/text/fontalias.h"
+#include "platform/text/olecolor.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace zv {
+
+namespace {
+
+const QColor kBlue(0, 0, 255);
+const QColor kRed(255, 0, 0);
+const QColor kMagenta(255, 0, 255);
+const QColor kWhite(255, 255, 255);
+const QColor kBlack(0, 0, 0);
+
+QFont canvasFont(double points, bool bold)
+{
+    return pictureFont(points, bold, fontFamilyFor(QStringLiteral("MS UI Gothic")));
+}
+
+// Text centred both ways on a point.
+void printCentred(QImage& image, QPointF centre, const QString& text, double points, bool bold, QColor colour)
+{
+    QPainter p(&image);
+    p.setFont(canvasFont(points, bold));
+    p.setPen(colour);
+    p.drawText(QRectF(centre.x() - 1000, centre.y() - 100, 2000, 200), Qt::AlignCenter | Qt::TextSingleLine, text);
+}
+
+// The longest start of the text that fits the width, drawn centred on the point; returns the
+// number of characters left off its end.
+int printFitted(QImage& image, QPointF centre, const QString& text, int width)
+{
+    const QFont font = canvasFont(9, false);
+    const QFontMetricsF metrics(font);
+    qsizetype n = text.size();
+    while (n > 0 && metrics.horizontalAdvance(text.left(n)) > width)
+        --n;
+    // A surrogate pair is never split.
+    if (n > 0 && n < text.size() && text.at(n - 1).isHighSurrogate())
+        --n;
+    printCentred(image, centre, text.left(n), 9, false, kBlack);
+    return int(text.size() - n);
+}
+
+void outline(QImage& image, QPoint origin, const QRect& rel, QColor colour)
+{
+    const QRect r = rel.translated(origin);
+    drawRectangleOutline(image, QRectF(r.left(), r.top(), r.width(), r.height()), colour);
+}
+
+void fill(QImage& image, QPoint origin, const QRect& rel, QColor colour)
+{
+    QPainter p(&image);
+    p.fillRect(rel.translated(origin), colour);
+}
+
+bool isNonZero(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return false;
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const double d = v.toString().trimmed().toDouble(&ok);
+        return ok && d != 0;
+    }
+    return v.toDouble() != 0;
+}
+
+} // namespace
+
+ThumbCanvas::ThumbCanvas(orvi::IORVI& orvi, ThumbViewState& state, ThumbnailStore& store)
+    : m_orvi(orvi), m_state(state), m_store(store)
+{
+}
+
+QColor ThumbCanvas::buttonFace()
+{
+    return oleColorToQColor(int32_t(0x8000000F));
+}
+
+std::optional<ThumbGeometry> ThumbCanvas::geometry() const
+{
+    return ThumbGeometry::of(m_state.m_ThumbSizeInUse, m_state.m_ThumbFileNameDisp);
+}
+
+bool ThumbCanvas::resize(int width, int height, bool keep)
+{
+    if (width <= 0 || height <= 0) {
+        m_image = QImage();
+        return false;
+    }
+    const QImage old = keep ? m_image : QImage();
+    if (m_image.width() != width || m_image.height() != height)
+        m_image = QImage(width, height, QImage::Format_RGB32);
+    if (m_image.isNull())
+        return false;
+    clear();
+    if (!old.isNull()) {
+        QPainter p(&m_image);
+        p.drawImage(0, 0, old);
+    }
+    return true;
+}
+
+void ThumbCanvas::clear()
+{
+    if (!m_image.isNull())
+        m_image.fill(buttonFace());
+}
+
+QStringList ThumbCanvas::candidates(int picNo, int sizeInUse) const
+{
+    const QString name = m_orvi.FileName(int16_t(picNo));
+    const QString base = orvi::GetThumbnailBasePath(m_infoFolder, name);
+    if (base.isEmpty() || !orvi::IsPlainFileName(name))
+        return {};
+    const QString old = orvi::GetOldThumbnailBasePath(m_infoFolder, name);
+    QStringList list;
+    if (sizeInUse == 2)
+        list << base + QStringLiteral(".jpg");
+    list << base + QStringLiteral("j.jpg") << base + QStringLiteral(".bmp");
+    if (!old.isEmpty())
+        list << old + QStringLiteral(".bmp");
+    return list;
+}
+
+void ThumbCanvas::drawNumberStrip(const ThumbGeometry& g, QPoint origin, int n, bool indexMagenta)
+{
+    const bool selected = m_orvi.Selected(int16_t(n));
+    const bool index = n == m_orvi.IndexPicNo();
+    fill(m_image, origin, g.numberStrip(), selected ? kBlue : buttonFace());
+    const QColor colour = index ? (indexMagenta ? kMagenta : kRed) : (selected ? kWhite : kBlack);
+    printCentred(m_image, origin + g.numberCentre(), QString::number(n + 1), 9, index, colour);
+}
+
+void ThumbCanvas::drawCaption(const ThumbGeometry& g, QPoint origin, int n)
+{
+    fill(m_image, origin, g.captionBox(), buttonFace());
+    const QString name = m_orvi.FileName(int16_t(n));
+    const int k = printFitted(m_image, origin + g.captionCentre(0), name, g.captionWidth(0));
+    if (k > 0)
+        printFitted(m_image, origin + g.captionCentre(1), name.right(k), g.captionWidth(1));
+}
+
+void ThumbCanvas::requestImage(int n, bool marks, QList<ThumbnailStore::Request>& pending)
+{
+    if (n >= m_marksWanted.size())
+        m_marksWanted.resize(n + 1);
+    m_marksWanted[n] = marks;
+    ThumbnailStore::Request req{n, candidates(n, m_state.m_ThumbSizeInUse)};
+    const auto g = geometry();
+    ThumbnailStore::Result known;
+    if (g && m_store.cached(req, known))
+        paintImage(*g, n, known, marks);
+    pending.append(req);
+}
+
+void ThumbCanvas::paintImage(const ThumbGeometry& g, int n, const ThumbnailStore::Result& result, bool marks)
+{
+    if (n < 0 || n >= m_orvi.PicN() || m_state.m_ThumbHN <= 0)
+        return;
+    const QPoint origin = g.cellOrigin(n, m_state.m_ThumbHN);
+    fill(m_image, origin, g.imageBox(), buttonFace());
+    const QPoint at = origin + g.imageOrigin(m_orvi.ThumbL(int16_t(n)), m_orvi.ThumbT(int16_t(n)));
+    if (result.state == ThumbnailStore::State::Missing) {
+        printCentred(m_image, at + QPoint(g.boxW / 2, g.boxH / 2), QStringLiteral("サムネールなし"), 9, false,
+                     kMagenta);
+    } else if (result.state == ThumbnailStore::State::Shown) {
+        QPainter p(&m_image);
+        p.drawImage(at, result.image);
+    }
+    if (!marks || result.state == ThumbnailStore::State::Broken || !m_orvi.PicModified(int16_t(n)))
+        return;
+    const int16_t i = int16_t(n);
+    if (m_rotMark.isNull())
+        m_rotMark = loadImage(programFolder() + QStringLiteral("/RotThumb.bmp")).image;
+    if (m_colorMark.isNull())
+        m_colorMark = loadImage(programFolder() + QStringLiteral("/ColorThumb.bmp")).image;
+    QPainter p(&m_image);
+    if ((m_orvi.Fliped(i) || m_orvi.RotAngle(i) != 0) && !m_rotMark.isNull())
+        p.drawImage(origin + g.rotationMark(), m_rotMark);
+    const bool corrected = isNonZero(m_orvi.OpPicInfo2(i)) || m_orvi.Sharpen(i) != 0 || m_orvi.Saturation(i) != 0 ||
+                           m_orvi.Hue(i) != 0 || m_orvi.Gamma(i) != 0 || m_orvi.Contrast(i) != 0 ||
+                           m_orvi.Intensity(i) != 0;
+    if (corrected && !m_colorMark.isNull())
+        p.drawImage(origin + g.correctionMark(), m_colorMark);
+}
+
+void ThumbCanvas::drawThumbnails()
+{
+    clear();
+    if (m_image.isNull())
+        return;
+    m_marksWanted.clear();
+    if (m_orvi.PicN() == 0) {
+        QPainter p(&m_image);
+        p.setFont(canvasFont(16, true));
+        p.setPen(kBlack);
+        p.drawText(QRectF(30, 30, 4000, 200), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                   QStringLiteral("写真なし(空のアルバムフォルダ)"));
+        m_store.request({});
+        return;
+    }
+    const auto g = geometry();
+    if (!g || m_state.m_ThumbHN <= 0)
+        return;
+    QList<ThumbnailStore::Request> pending;
+    for (int r = 0; r < m_state.m_ThumbVN; ++r) {
+        for (int c = 0; c < m_state.m_ThumbHN; ++c) {
+            const int n = r * m_state.m_ThumbHN + c;
+            if (n >= m_orvi.PicN()) {
+                r = m_state.m_ThumbVN;
+                break;
+            }
+            const QPoint origin = g->cellOrigin(n, m_state.m_ThumbHN);
+            const QColor frame = n == m_state.FocusPicNo ? kBlue : kWhite;
+            outline(m_image, origin, g->outerFrame(), frame);
+            outline(m_image, origin, g->innerFrame(), frame);
+            drawLine(m_image, origin + QPoint(2, 16), origin + QPoint(g->boxW + 2, 16), kWhite);
+            drawNumberStrip(*g, origin, n, false);
+            if (g->fileNames) {
+                drawLine(m_image, origin + QPoint(2, g->lowerSeparatorY()),
+                         origin + QPoint(g->boxW + 2, g->lowerSeparatorY()), kWhite);
+                const QString name = m_orvi.FileName(int16_t(n));
+                const int k = printFitted(m_image, origin + g->captionCentre(0), name, g->captionWidth(0));
+                if (k > 0)
+                    printFitted(m_image, origin + g->captionCentre(1), name.right(k), g->captionWidth(1));
+            }
+            requestImage(n, true, pending);
+        }
+    }
+    m_store.request(pending);
+}
+
+void ThumbCanvas::drawThumbnailCells(int fromPicNo, int toPicNo)
+{
+    const int picN = m_orvi.PicN();
+    const auto g = geometry();
+    if (picN == 0 || !g || m_image.isNull() || m_state.m_ThumbHN <= 0)
+        return;
+    int from = std::min(fromPicNo, toPicNo);
+    int to = std::max(fromPicNo, toPicNo);
+    if (fromPicNo == 0 && toPicNo == 0) {
+        from = 0;
+        to = picN - 1;
+    }
+    QList<ThumbnailStore::Request> pending;
+    for (int n = std::max(from, 0); n <= to && n < m_orvi.PicN() && n < m_state.m_ThumbVN * m_state.m_ThumbHN; ++n) {
+        const QPoint origin = g->cellOrigin(n, m_state.m_ThumbHN);
+        drawNumberStrip(*g, origin, n, false);
+        if (g->fileNames) {
+            drawLine(m_image, origin + QPoint(2, g->lowerSeparatorY()),
+                     origin + QPoint(g->boxW + 1, g->lowerSeparatorY()), kWhite);
+            drawCaption(*g, origin, n);
+        }
+        fill(m_image, origin, g->imageBox(), buttonFace());
+        requestImage(n, false, pending);
+    }
+    m_store.request(pending);
+}
+
+void ThumbCanvas::redrawNumberBars()
+{
+    const auto g = geometry();
+    if (!g || m_image.isNull() || m_state.m_ThumbHN <= 0)
+        return;
+    for (int n = 0; n < m_orvi.PicN() && n < m_state.m_ThumbVN * m_state.m_ThumbHN; ++n) {
+        const QPoint origin = g->cellOrigin(n, m_state.m_ThumbHN);
+        drawLine(m_image, origin + QPoint(2, 16), origin + QPoint(g->boxW + 1, 16), kWhite);
+        drawNumberStrip(*g, origin, n, false);
+        if (g->fileNames)
+            drawLine(m_image, origin + QPoint(2, g->lowerSeparatorY()),
+                     origin + QPoint(g->boxW + 1, g->lowerSeparatorY()), kWhite);
+    }
+}
+
+void ThumbCanvas::redrawThumbnailHeader(int picNo)
+{
+    const auto g = geometry();
+    if (!g || m_image.isNull() || m_state.m_ThumbHN <= 0 || picNo < 0 || picNo >= m_orvi.PicN())
+        return;
+    const QPoint origin = g->cellOrigin(picNo, m_state.m_ThumbHN);
+    drawNumberStrip(*g, origin, picNo, true);
+    if (g->fileNames)
+        drawCaption(*g, origin, picNo);
+}
+
+void ThumbCanvas::drawFocusFrame(int picNo, QColor colour)
+{
+    const auto g = geometry();
+    if (!g || m_image.isNull() || m_state.m_ThumbHN <= 0 || picNo < 0 || picNo >= m_orvi.PicN())
+        return;
+    const QPoint origin = g->cellOrigin(picNo, m_state.m_ThumbHN);
+    outline(m_image, origin, g->outerFrame(), colour);
+    outline(m_image, origin, g->innerFrame(), colour);
+}
+
+bool ThumbCanvas::paintArrived(const QList<ThumbnailStore::Result>& results)
+{
+    const auto g = geometry();
+    if (!g || m_image.isNull())
+        return false;
+    bool any = false;
+    for (const auto& r : results) {
+        if (r.picNo < 0 || r.picNo >= m_marksWanted.size())
+            continue;
+        paintImage(*g, r.picNo, r, m_marksWanted[r.picNo]);
+        any = true;
+    }
+    return any;
+}
+
+} // namespace zv

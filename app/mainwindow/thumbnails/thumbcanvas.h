@@ -1,0 +1,74 @@
+#pragma once
+// ThumbCanvas: the hidden thumbnail canvas picThumb of the main window, an image as high as
+// the whole grid, and every drawing into it: the full drawing of the grid, the redraw of a
+// range of cells, of all number strips or of one header strip, and the focus frames. Values
+// are read from the control through IORVI while a cell is drawn; the thumbnail images come
+// from the ThumbnailStore (painted at once when known, else when they arrive). UI thread.
+
+#include "app/mainwindow/thumbnails/thumbgeometry.h"
+#include "app/mainwindow/thumbnails/thumbnailstore.h"
+#include "app/mainwindow/thumbnails/thumbviewstate.h"
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+namespace orvi {
+class IORVI;
+}
+
+namespace zv {
+
+class ThumbCanvas
+{
+public:
+    ThumbCanvas(orvi::IORVI& orvi, ThumbViewState& state, ThumbnailStore& store);
+
+    // picThumb's picture.
+    const QImage& image() const { return m_image; }
+    // Sizes the canvas, cleared or keeping what it holds at the top left; false when the
+    // image cannot be made.
+    bool resize(int width, int height, bool keep = false);
+    void clear();
+    // The album's information folder, where the thumbnail files lie.
+    void setInfoFolder(const QString& folder) { m_infoFolder = folder; }
+
+    // DrawThumbnails: clears the canvas and draws every cell (or the empty-album text).
+    void drawThumbnails();
+    // DrawThumbnailCells: the cells of the pictures between the two numbers (either order;
+    // 0, 0 all), strip, caption and image box only.
+    void drawThumbnailCells(int fromPicNo, int toPicNo);
+    // RedrawNumberBars: the strips, numbers and separator lines of every cell.
+    void redrawNumberBars();
+    // RedrawThumbnailHeader: one cell's strip and caption after its selection changed.
+    void redrawThumbnailHeader(int picNo);
+    // Both outlines of picture n's cell frame in the colour (nothing outside 0..PicN-1).
+    void drawFocusFrame(int picNo, QColor colour);
+
+    // Paints thumbnails that arrived from the store; returns true when any was painted.
+    bool paintArrived(const QList<ThumbnailStore::Result>& results);
+
+    // The thumbnail candidates of a picture for the cell size, in the order they are tried.
+    QStringList candidates(int picNo, int sizeInUse) const;
+
+    static QColor buttonFace();
+
+private:
+    void drawNumberStrip(const ThumbGeometry& g, QPoint origin, int n, bool indexMagenta);
+    void drawCaption(const ThumbGeometry& g, QPoint origin, int n);
+    void paintImage(const ThumbGeometry& g, int n, const ThumbnailStore::Result& result, bool marks);
+    void requestImage(int n, bool marks, QList<ThumbnailStore::Request>& pending);
+    std::optional<ThumbGeometry> geometry() const;
+
+    orvi::IORVI& m_orvi;
+    ThumbViewState& m_state;
+    ThumbnailStore& m_store;
+    QImage m_image;
+    QString m_infoFolder;
+    QList<bool> m_marksWanted; // per picture: its image arrives into a full drawing
+    QImage m_rotMark;
+    QImage m_colorMark;
+};
+
+} // namespace zv

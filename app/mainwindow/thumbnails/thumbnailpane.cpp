@@ -1,0 +1,756 @@
+#include "app/mainwindow/thumbnails/thumbnailpane.h"
+
+#include "app/mainwindow/thumbnails/addedpicturecheck.h"
+#include "app/mainwindow/thumbnails/dragcopymaker.h"
+#include "app/mainwindow/thumbnails/dragcopymimedata.h"
+#include "app/mainwindow/thumbnails/thumbgesture.h"
+#include "app/mainwindow/thumbnails/thumbnailview.h"
+#include "app/mainwindow/thumbnails/thumbscroll.h"
+#include "control/IORVI.h"
+#include "platform/fs/fileops.h"
+#include "platform/imaging/jpegcodec.h"
+#include "platform/prompt/prompt.h"
+#include "platform/text/rounding.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDrag>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+
+namespace zv {
+
+namespace {
+const QColor kBlue(0, 0, 255);
+const QColor kWhite(255, 255, 255);
+// The view's border: the canvas's margin keeps the cells clear of it.
+constexpr int kBorderInset = 2;
+// A picture pasted from the clipboard is written here first, at the imaging component's
+// finest quality.
+constexpr int kPasteQuality = 2;
+
+bool sameText(const QString& a, const char* b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+ThumbnailPane::ThumbnailPane(orvi::IORVI& orvi, ThumbViewState& state, QWidget* parentWidget, ThumbnailPaneHost* host)
+    : QObject(parentWidget), m_orvi(orvi), m_state(state), m_host(host ? host : &m_defaultHost),
+      m_canvas(orvi, state, m_store)
+{
+    setObjectName(QStringLiteral("ThumbnailPane"));
+    m_view = new ThumbnailView(*this, parentWidget);
+    m_bar = new QScrollBar(Qt::Vertical, parentWidget);
+    m_bar->setObjectName(QStringLiteral("vsbDisplay"));
+    m_bar->setRange(0, ThumbScroll::kBarMax);
+    m_bar->hide();
+    connect(m_bar, &QScrollBar::valueChanged, this, &ThumbnailPane::onScroll);
+    m_timer7 = new QTimer(this);
+    m_timer7->setObjectName(QStringLiteral("Timer7"));
+    m_timer7->setInterval(200);
+    connect(m_timer7, &QTimer::timeout, this, &ThumbnailPane::onAutoScroll);
+    m_selectedPicMove = new QTimer(this);
+    m_selectedPicMove->setObjectName(QStringLiteral("tmrSelectedPicMove"));
+    m_selectedPicMove->setInterval(10);
+    m_selectedPicMove->setSingleShot(true);
+    connect(m_selectedPicMove, &QTimer::timeout, this, &ThumbnailPane::scrollToFirstSelected);
+    connect(&m_store, &ThumbnailStore::ready, this, &ThumbnailPane::thumbnailsArrived);
+}
+
+ThumbnailPane::~ThumbnailPane() = default;
+
+void ThumbnailPane::setAlbumFolders(const QString& albumFolder, const QString& infoFolder, const QString& dataFolder)
+{
+    if (infoFolder != m_infoFolder)
+        m_store.clear();
+    m_albumFolder = albumFolder;
+    m_infoFolder = infoFolder;
+    m_dataFolder = dataFolder;
+    m_canvas.setInfoFolder(infoFolder);
+}
+
+ThumbGridPlan ThumbnailPane::planForView() const
+{
+    ThumbGridInput in;
+    // The view stands 20 pixels right of the window's edge and leaves 17 for its bar.
+    in.formWidth = m_view->width() + 37;
+    in.formHeight = m_view->height();
+    in.pictureCount = m_orvi.PicN();
+    in.thumbSize = m_state.m_ThumbSize;
+    in.largeThumbMax = m_state.LargeThumbMax;
+    in.fileNames = m_state.m_ThumbFileNameDisp;
+    in.sideBySide = false;
+    in.outerWidthTwips = (m_view->width() + 37) * 15.0;
+    return ThumbGridPlan::compute(in);
+}
+
+bool ThumbnailPane::arrangeGrid(bool redraw)
+{
+    return arrangeGrid(planForView(), redraw);
+}
+
+bool ThumbnailPane::arrangeGrid(const ThumbGridPlan& plan, bool redraw)
+{
+    m_state.m_LayoutReady = false;
+    const ThumbGeometry& g = plan.geometry;
+    const int picN = m_orvi.PicN();
+    const int viewH = std::max(1, m_view->height());
+    m_state.m_DispAreaH = viewH;
+    m_state.m_ThumbSizeInUse = g.sizeInUse;
+    redraw = redraw || plan.forceRedraw;
+    const int columns = std::max(1, plan.columns);
+    const ThumbCanvasPlan canvas = ThumbCanvasPlan::compute(picN, columns, g.rowPitch, viewH, viewH);
+    m_bar->setPageStep(canvas.largeChange);
+    m_bar->setSingleStep(canvas.smallChange);
+    m_state.WheelThumbStep = canvas.wheelStep;
+    m_state.m_ThumbVN = canvas.rows;
+    m_state.m_ThumbCanvasH = canvas.canvasHeight;
+    const int canvasW = std::max(m_view->width(), plan.forceRedraw ? int(plan.minWidth) - 37 : 0);
+
+    const bool resized = picThumb().width() != canvasW || picThumb().height() != canvas.canvasHeight;
+    const bool drawing = columns != m_state.m_ThumbHN || redraw;
+    if (resized) {
+        if (!m_canvas.resize(canvasW, canvas.canvasHeight, !drawing)) {
+            m_state.m_LayoutReady = true;
+            if (g.sizeInUse == 2) {
+                m_state.LargeThumbMax = loweredLargeThumbMax(picN, columns);
+                msgBox(QStringLiteral("ディスプレーメモリーが不足のため、\r\n大きなサムネールが表示できません。\r\n\r\n"
+                                      "小さいサムネールに切り替えます。"),
+                       MsgButtons::OK, QStringLiteral("サムネールの表示"));
+                return false;
+            }
+            return true; // even small cells cannot be held: the view stays empty
+        }
+    }
+
+    if (canvas.rows == 0) {
+        m_bar->hide();
+        m_state.m_ThumbScrollY = 0;
+        m_scrolling = true;
+        m_bar->setValue(0);
+        m_scrolling = false;
+        m_canvas.clear();
+        if (!m_orvi.AlbOpened()) {
+            m_state.m_ThumbHN = 0;
+            m_state.m_LayoutReady = true;
+            PaintThumbnailView();
+            return true;
+        }
+    }
+
+    if (drawing) {
+        m_state.m_ThumbHN = columns;
+        m_canvas.drawThumbnails();
+        if (m_state.m_ThumbCanvasH > m_state.m_DispAreaH) {
+            m_state.m_ThumbScrollY = std::min(m_state.m_ThumbScrollY, m_state.m_ThumbCanvasH - m_state.m_DispAreaH);
+            m_bar->show();
+        } else {
+            m_state.m_ThumbScrollY = 0;
+            m_scrolling = true;
+            m_bar->setValue(0);
+            m_scrolling = false;
+            m_bar->hide();
+        }
+    }
+    if (m_orvi.AlbOpened())
+        m_host->setPictureCounter(counterText(m_state.FocusPicNo));
+    m_state.m_LayoutReady = true;
+    PaintThumbnailView();
+    return true;
+}
+
+QString ThumbnailPane::counterText(int picNo) const
+{
+    return QStringLiteral("%1/%2").arg(picNo + 1).arg(m_orvi.PicN());
+}
+
+void ThumbnailPane::PaintThumbnailView()
+{
+    m_view->update();
+}
+
+void ThumbnailPane::paintView(QPainter& p, QSize size)
+{
+    p.fillRect(QRect(QPoint(0, 0), size), ThumbCanvas::buttonFace());
+    if (!picThumb().isNull())
+        p.drawImage(0, -m_state.m_ThumbScrollY, picThumb());
+    if (m_state.m_PicMoving && m_moveFrame.isValid()) {
+        p.setPen(kBlue);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(m_moveFrame);
+    }
+    const QRect border(QPoint(kBorderInset, kBorderInset),
+                       QPoint(size.width() - kBorderInset, size.height() - kBorderInset));
+    if (m_state.m_ThumbViewFocused)
+        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    else
+        p.setPen(QPen(ThumbCanvas::buttonFace(), 1, Qt::SolidLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(border.adjusted(0, 0, -1, -1));
+}
+
+void ThumbnailPane::MoveFocusFrame(int oldPicNo, int newPicNo)
+{
+    if (oldPicNo == newPicNo)
+        return;
+    m_canvas.drawFocusFrame(oldPicNo, kWhite);
+    m_canvas.drawFocusFrame(newPicNo, kBlue);
+    m_host->setPictureCounter(counterText(newPicNo));
+}
+
+void ThumbnailPane::SetFocusFrame(int newPicNo)
+{
+    if (newPicNo == m_state.FocusPicNo)
+        return;
+    m_canvas.drawFocusFrame(m_state.FocusPicNo, kWhite);
+    m_canvas.drawFocusFrame(newPicNo, kBlue);
+    m_state.FocusPicNo = newPicNo;
+    m_host->setPictureCounter(counterText(newPicNo));
+}
+
+ThumbHit ThumbnailPane::ThumbnailHitTest(double x, double y) const
+{
+    return thumbnailHitTest(m_state.m_ThumbSizeInUse, m_state.m_ThumbFileNameDisp, m_state.m_ThumbHN, m_state.m_ThumbVN,
+                            m_orvi.PicN(), m_state.m_ThumbScrollY, x, y);
+}
+
+void ThumbnailPane::DrawThumbnailCells(int fromPicNo, int toPicNo)
+{
+    m_canvas.drawThumbnailCells(fromPicNo, toPicNo);
+    PaintThumbnailView();
+}
+
+void ThumbnailPane::RedrawNumberBars()
+{
+    m_canvas.redrawNumberBars();
+    PaintThumbnailView();
+}
+
+void ThumbnailPane::RedrawThumbnailHeader(int picNo)
+{
+    m_canvas.redrawThumbnailHeader(picNo);
+}
+
+void ThumbnailPane::waitForThumbnails()
+{
+    m_store.waitForDone();
+}
+
+void ThumbnailPane::thumbnailsArrived(const QList<ThumbnailStore::Result>& results)
+{
+    if (m_canvas.paintArrived(results)) {
+        PaintThumbnailView();
+        emit thumbnailsPainted();
+    }
+}
+
+void ThumbnailPane::onScroll(int value)
+{
+    if (m_scrolling || m_state.BatchRunning || !m_state.m_LayoutReady)
+        return;
+    m_host->wheelTargetThumbnails();
+    if (m_state.m_ThumbCanvasH > m_state.m_DispAreaH) {
+        m_state.m_ThumbScrollY = ThumbScroll::scrollOffset(value, m_state.m_ThumbCanvasH, m_state.m_DispAreaH);
+        m_state.WheelThumbPos = value;
+    } else {
+        m_scrolling = true;
+        m_bar->setValue(0);
+        m_scrolling = false;
+        m_state.WheelThumbPos = 0;
+        m_state.m_ThumbScrollY = 0;
+    }
+    PaintThumbnailView();
+}
+
+void ThumbnailPane::wheel(int angleDelta)
+{
+    if (!m_state.m_LayoutReady || angleDelta == 0)
+        return;
+    const int notches = angleDelta / 120 != 0 ? angleDelta / 120 : (angleDelta > 0 ? 1 : -1);
+    m_state.WheelThumbPos =
+        std::clamp(m_state.WheelThumbPos - notches * m_state.WheelThumbStep, 0, int(ThumbScroll::kBarMax));
+    if (m_bar->value() != m_state.WheelThumbPos)
+        m_bar->setValue(m_state.WheelThumbPos);
+}
+
+void ThumbnailPane::onAutoScroll()
+{
+    if (!m_state.m_PicMoving)
+        return;
+    int v = m_state.m_AutoScrollUp ? m_bar->value() - m_state.WheelThumbStep : m_bar->value() + m_state.WheelThumbStep;
+    m_bar->setValue(std::clamp(v, 0, int(ThumbScroll::kBarMax)));
+}
+
+void ThumbnailPane::startSelectedPicMove()
+{
+    m_selectedPicMove->start();
+}
+
+void ThumbnailPane::scrollToFirstSelected()
+{
+    m_selectedPicMove->stop();
+    if (m_bar->isHidden())
+        return;
+    QList<bool> selected;
+    for (int i = 0; i < m_orvi.PicN(); ++i)
+        selected.append(m_orvi.Selected(int16_t(i)));
+    const auto g = ThumbGeometry::of(m_state.m_ThumbSizeInUse, m_state.m_ThumbFileNameDisp);
+    if (!g)
+        return;
+    const int value = ThumbScroll::firstSelectedValue(selected, m_state.m_ThumbHN, m_view->height(), g->rowPitch);
+    if (value >= 0)
+        m_bar->setValue(value);
+}
+
+void ThumbnailPane::focusChanged(bool focused)
+{
+    m_state.m_ThumbViewFocused = focused;
+    m_view->update();
+}
+
+void ThumbnailPane::viewResized()
+{
+    // frmMain lays the window out on its own resize; the view alone only repaints.
+    PaintThumbnailView();
+}
+
+bool ThumbnailPane::readOnly() const
+{
+    return sameText(m_orvi.AlbOpenMode(), "ReadOnly");
+}
+
+void ThumbnailPane::keyDown(int qtKey)
+{
+    if (m_state.BatchRunning || m_state.m_ThumbHN == 0)
+        return;
+    int code = 0;
+    switch (qtKey) {
+    case Qt::Key_Left:
+        code = 37;
+        break;
+    case Qt::Key_Up:
+        code = 38;
+        break;
+    case Qt::Key_Right:
+        code = 39;
+        break;
+    case Qt::Key_Down:
+        code = 40;
+        break;
+    case Qt::Key_Space:
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_host->showFocusPicture();
+        QApplication::restoreOverrideCursor();
+        return;
+    default:
+        return;
+    }
+    const auto g = ThumbGeometry::of(m_state.m_ThumbSizeInUse, m_state.m_ThumbFileNameDisp);
+    const int pitch = g ? g->rowPitch : 0;
+    const auto move =
+        ThumbScroll::arrowKey(code, m_state.FocusPicNo, m_orvi.PicN(), m_state.m_ThumbHN, pitch, m_state.m_ThumbScrollY,
+                              m_view->height(), m_bar->value(), m_bar->pageStep());
+    if (!move.taken)
+        return;
+    MoveFocusFrame(m_state.FocusPicNo, move.newFocus);
+    m_state.FocusPicNo = move.newFocus;
+    if (move.scroll)
+        m_bar->setValue(move.target);
+    else
+        PaintThumbnailView();
+}
+
+int ThumbnailPane::buttonOf(const QMouseEvent& event) const
+{
+    const Qt::MouseButtons b = event.type() == QEvent::MouseMove ? event.buttons() : event.button();
+    if (b & Qt::LeftButton)
+        return 1;
+    if (b & Qt::RightButton)
+        return 2;
+    if (b & Qt::MiddleButton)
+        return 4;
+    return 0;
+}
+
+int ThumbnailPane::shiftOf(const QMouseEvent& event) const
+{
+    const Qt::KeyboardModifiers m = event.modifiers();
+    return ((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0) | ((m & Qt::AltModifier) ? 4 : 0);
+}
+
+void ThumbnailPane::mouseDown(const QMouseEvent& event)
+{
+    const QPointF pos = event.position();
+    const int button = buttonOf(event);
+    m_pressButton = button;
+    m_state.m_ThumbPressPending = true;
+    m_state.m_ThumbPressX = int(roundHalfEven(pos.x()));
+    m_state.m_ThumbPressY = int(roundHalfEven(pos.y()));
+    if (button == 1 && m_state.BatchRunning) {
+        m_state.BatchQuit = true;
+        return;
+    }
+    if (!m_orvi.AlbOpened() || m_state.BatchRunning)
+        return;
+    const ThumbHit hit = ThumbnailHitTest(pos.x(), pos.y());
+    SetFocusFrame(hit.picNo);
+    PaintThumbnailView();
+    if (hit.picNo >= 0)
+        return;
+    if (readOnly() || m_orvi.NonStockOpen() || button != 2 || shiftOf(event) != 0)
+        return;
+    const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
+    if (!clip || !clip->hasImage() || clip->hasUrls())
+        return;
+    pasteFromClipboard(event.globalPosition().toPoint());
+}
+
+void ThumbnailPane::pasteFromClipboard(QPoint globalPos)
+{
+    const QImage image = qvariant_cast<QImage>(QGuiApplication::clipboard()->mimeData()->imageData());
+    if (image.isNull() || m_dataFolder.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString temp = m_dataFolder + QStringLiteral("/TmpPicFile.jpg");
+    const auto bytes =
+        jpeg::encode(image.convertToFormat(QImage::Format_RGB32), jpeg::qualityFromFactor(kPasteQuality));
+    bool written = false;
+    if (bytes) {
+        QSaveFile out(temp);
+        written = out.open(QIODevice::WriteOnly) && out.write(*bytes) == bytes->size() && out.commit();
+    }
+    QApplication::restoreOverrideCursor();
+    if (!written)
+        return;
+    const QString name = m_host->askPasteName(temp, QStringLiteral("AddPicFile.jpg"), globalPos);
+    if (!name.isEmpty()) {
+        // The adding copies a file under its own name, so the picture gets the chosen name
+        // in a folder of its own first.
+        QTemporaryDir work(m_dataFolder + QStringLiteral("/PasteWork-XXXXXX"));
+        const QString named = work.path() + QLatin1Char('/') + name;
+        if (work.isValid() && !name.contains(QLatin1Char('/')) && copyFile(temp, named).ok())
+            m_host->addDroppedFiles({named});
+    }
+    removeFile(temp);
+}
+
+void ThumbnailPane::selectionChanged(const QList<int>& changed)
+{
+    for (int n : changed)
+        RedrawThumbnailHeader(n);
+    if (!readOnly())
+        m_host->albumEdited();
+    PaintThumbnailView();
+}
+
+void ThumbnailPane::mouseMove(const QMouseEvent& event)
+{
+    if (m_state.BatchRunning)
+        return;
+    m_host->wheelTargetThumbnails();
+    const QPointF pos = event.position();
+    const auto g = ThumbGeometry::of(m_state.m_ThumbSizeInUse, m_state.m_ThumbFileNameDisp);
+    if (m_state.m_PicMoving && g) {
+        const int band = ThumbScroll::autoScrollBand(pos.y(), m_view->height(), g->rowPitch);
+        if (band != 0) {
+            m_state.m_AutoScrollUp = band < 0;
+            m_timer7->start();
+        } else {
+            m_timer7->stop();
+        }
+        const int left = int(roundHalfEven(pos.x() - g->boxW / 2.0));
+        const int top = int(roundHalfEven(pos.y() - g->boxH / 2.0));
+        m_moveFrame = QRect(left, top, g->boxW, g->boxH);
+        m_view->update();
+        return;
+    }
+    if (!m_state.m_ThumbPressPending ||
+        !ThumbGesture::farEnough(pos.x(), pos.y(), m_state.m_ThumbPressX, m_state.m_ThumbPressY))
+        return;
+    m_state.m_ThumbPressPending = false;
+    if (m_state.m_PicDragging)
+        return;
+    const ThumbHit hit = ThumbnailHitTest(pos.x(), pos.y());
+    m_state.m_PicMoving = false;
+    m_state.m_PicDragging = false;
+    const ThumbGesture gesture =
+        ThumbGesture::forMove(m_pressButton, shiftOf(event), hit, m_state.ExpertMode != 0, readOnly());
+    const int f = m_state.FocusPicNo;
+    QList<bool> selected;
+    switch (gesture.kind) {
+    case ThumbGesture::Kind::PictureMove:
+        m_state.m_MovingPicNo = f;
+        RedrawThumbnailHeader(f);
+        m_state.m_PicMoving = true;
+        m_view->setCursor(Qt::DragMoveCursor);
+        if (g)
+            m_state.WheelThumbStep = ThumbScroll::moveWheelStep(m_state.m_ThumbVN, m_view->height(), g->rowPitch);
+        PaintThumbnailView();
+        break;
+    case ThumbGesture::Kind::DragOut:
+        m_state.m_PicDragging = true;
+        m_state.m_DragCopyKind = gesture.copyKind;
+        startDragOut();
+        break;
+    case ThumbGesture::Kind::ExpertDrag:
+        m_state.m_TreeButton = gesture.treeButton;
+        m_state.DragSource = 12;
+        startExpertDrag();
+        break;
+    case ThumbGesture::Kind::Toggle:
+        if (f >= 0 && f < m_orvi.PicN()) {
+            m_orvi.setSelected(int16_t(f), !m_orvi.Selected(int16_t(f)));
+            selectionChanged({f});
+        }
+        break;
+    case ThumbGesture::Kind::RangeSelect: {
+        for (int i = 0; i < m_orvi.PicN(); ++i)
+            selected.append(m_orvi.Selected(int16_t(i)));
+        const QList<int> changed = ThumbSelection::range(selected, f);
+        for (int n : changed)
+            m_orvi.setSelected(int16_t(n), selected[n]);
+        selectionChanged(changed);
+        break;
+    }
+    case ThumbGesture::Kind::AlbumMenu:
+        m_host->popupMenu(ThumbnailPaneHost::Menu::Album, event.globalPosition().toPoint());
+        break;
+    default:
+        break;
+    }
+}
+
+void ThumbnailPane::mouseUp(const QMouseEvent& event)
+{
+    const QPointF pos = event.position();
+    const ThumbHit hit = ThumbnailHitTest(pos.x(), pos.y());
+    if (m_state.m_PicMoving) {
+        m_state.m_PicMoving = false;
+        m_moveFrame = QRect();
+        m_timer7->stop();
+        m_view->unsetCursor();
+        m_view->update();
+        m_host->movePicturesInAlbum(m_state.m_MovingPicNo, hit.picNo);
+    }
+    if (!m_state.m_ThumbPressPending)
+        return;
+    m_state.m_ThumbPressPending = false;
+    const ThumbGesture click = ThumbGesture::forRelease(buttonOf(event), shiftOf(event), hit);
+    const int f = m_state.FocusPicNo;
+    const QPoint global = event.globalPosition().toPoint();
+    QList<bool> selected;
+    for (int i = 0; i < m_orvi.PicN() && click.kind != ThumbGesture::Kind::None; ++i)
+        selected.append(m_orvi.Selected(int16_t(i)));
+    switch (click.kind) {
+    case ThumbGesture::Kind::ShowPicture:
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_host->showFocusPicture();
+        QApplication::restoreOverrideCursor();
+        break;
+    case ThumbGesture::Kind::EditMenu:
+        m_host->popupMenu(ThumbnailPaneHost::Menu::Edit, global);
+        break;
+    case ThumbGesture::Kind::Toggle:
+        if (f >= 0 && f < m_orvi.PicN()) {
+            m_orvi.setSelected(int16_t(f), !selected[f]);
+            selectionChanged({f});
+        }
+        break;
+    case ThumbGesture::Kind::RangeSelect: {
+        const QList<int> changed = ThumbSelection::range(selected, f);
+        for (int n : changed)
+            m_orvi.setSelected(int16_t(n), selected[n]);
+        selectionChanged(changed);
+        break;
+    }
+    case ThumbGesture::Kind::AllOrNone: {
+        const QList<int> changed = ThumbSelection::allOrNone(selected, f);
+        for (int n : changed)
+            m_orvi.setSelected(int16_t(n), selected[n]);
+        m_canvas.redrawNumberBars();
+        if (!readOnly())
+            m_host->albumEdited();
+        PaintThumbnailView();
+        break;
+    }
+    case ThumbGesture::Kind::AlbumMenu:
+        m_host->popupMenu(ThumbnailPaneHost::Menu::Album, global);
+        break;
+    case ThumbGesture::Kind::Property:
+        m_host->showPictureProperty();
+        break;
+    case ThumbGesture::Kind::CameraInfo: {
+        double date = 0;
+        const bool dated = m_orvi.AlbOpened() && m_orvi.PicN() > 0 && f >= 0 && f < m_orvi.PicN() &&
+                           m_orvi.ReadTakeDate(m_albumFolder + QLatin1Char('/') + m_orvi.FileName(int16_t(f)), date);
+        if (dated)
+            m_host->showCameraInfo(f);
+        else
+            m_host->showPictureProperty();
+        break;
+    }
+    case ThumbGesture::Kind::FileNameMenu:
+        if (sameText(m_orvi.AlbOpenMode(), "Writable") ||
+            (sameText(m_orvi.AlbOpenMode(), "Temporary") && m_orvi.WritableDisk()))
+            m_host->popupMenu(ThumbnailPaneHost::Menu::FileName, global);
+        break;
+    default:
+        break;
+    }
+}
+
+void ThumbnailPane::startDragOut()
+{
+    DragCopyMaker::Folders folders{m_dataFolder + QStringLiteral("/CopyTempFolder"), m_albumFolder, m_infoFolder};
+    DragCopySettings settings{m_state.MailPicWidth, m_state.MailPicHeight, m_state.CellularWidth,
+                              m_state.CellularHeight, m_state.CellularRotation};
+    const int kind = m_state.m_DragCopyKind;
+    const QList<int> list = DragCopyMaker::dragList(m_orvi, m_state.FocusPicNo);
+    auto* data = new DragCopyMimeData([this, folders, settings, kind, list] {
+        DragCopyMaker maker(m_orvi, folders, settings, m_state.TakeDateCopyEnable == 1, m_state.AviExcuteEnable);
+        m_host->progressDisp(QStringLiteral("ｺﾋﾟｰ中:"), 1, int(list.size()), 1);
+        return maker.makeCopies(list, kind,
+                                [this](int i, int n) { m_host->progressDisp(QStringLiteral("写真ｺﾋﾟｰ中:"), i, n, 2); });
+    });
+    auto* drag = new QDrag(m_view);
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction);
+    m_state.DragSource = 0;
+    m_state.m_PicDragging = false;
+    m_host->dragCompleted();
+}
+
+void ThumbnailPane::startExpertDrag()
+{
+    auto* data = new QMimeData;
+    QByteArray numbers;
+    for (int n : DragCopyMaker::dragList(m_orvi, m_state.FocusPicNo))
+        numbers += QByteArray::number(n) + ' ';
+    data->setData(QStringLiteral("application/x-zendravolist-pictures"), numbers.trimmed());
+    auto* drag = new QDrag(m_view);
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction | Qt::MoveAction);
+    m_state.DragSource = 0;
+    m_state.m_PicDragging = false;
+    m_host->dragCompleted();
+}
+
+void ThumbnailPane::dragOver(QDragMoveEvent& event)
+{
+    if (m_state.m_PicDragging || !event.mimeData()->hasUrls()) {
+        event.ignore();
+        return;
+    }
+    const Qt::DropAction action = m_state.DragSource == 12 ? Qt::MoveAction : Qt::CopyAction;
+    if (!(event.possibleActions() & action)) {
+        event.ignore();
+        return;
+    }
+    event.setDropAction(action);
+    event.accept();
+}
+
+void ThumbnailPane::dragDrop(QDropEvent& event)
+{
+    m_state.DragSource = 0;
+    m_host->dropStarted();
+    if (m_state.m_PicDragging)
+        return;
+    if (!(event.possibleActions() & Qt::CopyAction))
+        return;
+    if (m_host->otherWindowOpen())
+        return;
+    const QMimeData* data = event.mimeData();
+    if (!data || !data->hasUrls())
+        return;
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+    QStringList folders;
+    QStringList pictures;
+    for (const QUrl& url : data->urls()) {
+        const QString path = url.toLocalFile();
+        if (path.isEmpty())
+            continue;
+        const QFileInfo info(path);
+        if (info.isDir())
+            folders.append(path);
+        else if (m_orvi.IsPicExtension(path) && CheckAddedPictureFiles(path, 0, m_state.AviExcuteEnable))
+            pictures.append(path);
+    }
+    QString request;
+    if (m_orvi.AlbOpened()) {
+        if (folders.size() == 1 && pictures.isEmpty()) {
+            const QString text =
+                QStringLiteral("アルバムフォルダ : \r\n\r\n  ") + folders.first() +
+                QStringLiteral("\r\n\r\nがドラッグ－ドロップされました。\r\n現在開いているアルバムを閉じ、\r\n"
+                               "ドロップされたアルバムを開きます。\r\n\r\nよろしいですか？");
+            if (msgBox(text, MsgButtons::OKCancel, QStringLiteral("ドラッグドロップによるアルバムオープン"),
+                       MsgIcon::None, 2) != MsgResult::OK)
+                return;
+            request = folders.first();
+        } else {
+            if (readOnly() || m_orvi.NonStockOpen() || pictures.isEmpty())
+                return;
+            if (m_state.DropFileAddDescription == 1) {
+                QString text = QStringLiteral("以下のファイルが ドラッグ－ドロップ されました。\r\n\r\n");
+                for (const QString& p : pictures)
+                    text += QStringLiteral("  ") + QFileInfo(p).fileName() + QStringLiteral("\r\n");
+                text += QStringLiteral(
+                    "\r\nこれらのファイルをオープン中のアルバムに追加(コピー)します。\r\n\r\nよろしいですか？");
+                bool dontShow = false;
+                if (!m_host->explainDrop(text, dontShow))
+                    return;
+                if (dontShow)
+                    m_state.DropFileAddDescription = 0;
+            }
+            m_host->addDroppedFiles(pictures);
+            return;
+        }
+    } else if (folders.size() == 1 && pictures.isEmpty()) {
+        request = folders.first();
+    } else if (folders.isEmpty() && !pictures.isEmpty()) {
+        request = QFileInfo(pictures.first()).absolutePath();
+    } else {
+        return;
+    }
+    openDropped(request);
+}
+
+void ThumbnailPane::openDropped(const QString& folder)
+{
+    const QString previous = m_host->openAlbumFolder();
+    if (m_orvi.AlbOpened()) {
+        if (sameText(m_orvi.AlbOpenMode(), "Temporary") && m_host->albumEditedFlag() && m_orvi.NonStockOpen()) {
+            const QString text =
+                QStringLiteral("現在このアルバムは\"アルバム情報を保存しないモード\"で開かれています。\r\n"
+                               "アルバムを閉じると編集された情報は失われます。よろしいですか？\r\n\r\n"
+                               "編集情報などを保存したい場合には、\r\n"
+                               "メニュー「ファイル」-「アルバムコピー」を使用して、\r\n"
+                               " My Documents などにアルバム全体をコピーしてください。");
+            if (msgBox(text, MsgButtons::OKCancel, QStringLiteral("アルバムを閉じる"), MsgIcon::None, 2) !=
+                MsgResult::OK)
+                return;
+        }
+        m_host->updateAlbumRecords();
+        if (!m_orvi.AlbumClose())
+            return; // the user kept the album open
+    }
+    if (m_host->openAlbum(folder) == 0) {
+        if (QWidget* window = m_view->window())
+            window->setFocus();
+    } else if (!previous.isEmpty()) {
+        m_orvi.AlbumOpen(previous, m_host->canChangeFolderAttributes(previous));
+    }
+}
+
+} // namespace zv

@@ -1,0 +1,123 @@
+#pragma once
+// ThumbnailPane: the thumbnail view of the main window. It owns the visible view picDisplay,
+// its scroll bar vsbDisplay and the hidden canvas picThumb, lays the grid out, draws it,
+// scrolls it, moves the focus frame, and answers keys, mouse gestures, drops, drags out and
+// pastes. The album is read and changed only through IORVI; what lies outside the view
+// (status bar, picture display, picture commands, dialogs) goes through ThumbnailPaneHost.
+// frmMain owns the ThumbViewState and places picDisplay and vsbDisplay. UI thread.
+
+#include "app/mainwindow/thumbnails/thumbcanvas.h"
+#include "app/mainwindow/thumbnails/thumbgridplan.h"
+#include "app/mainwindow/thumbnails/thumbnailpanehost.h"
+#include "app/mainwindow/thumbnails/thumbnailstore.h"
+#include "app/mainwindow/thumbnails/thumbviewstate.h"
+
+#include <QObject>
+#include <QRect>
+
+class QDragMoveEvent;
+class QDropEvent;
+class QMouseEvent;
+class QPainter;
+class QScrollBar;
+class QTimer;
+
+namespace orvi {
+class IORVI;
+}
+
+namespace zv {
+
+class ThumbnailView;
+
+class ThumbnailPane : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The view and the scroll bar become children of parentWidget; host may be null.
+    ThumbnailPane(orvi::IORVI& orvi, ThumbViewState& state, QWidget* parentWidget, ThumbnailPaneHost* host = nullptr);
+    ~ThumbnailPane() override;
+
+    ThumbnailView* picDisplay() const { return m_view; }
+    QScrollBar* vsbDisplay() const { return m_bar; }
+    const QImage& picThumb() const { return m_canvas.image(); }
+
+    // The open album's folders (OpenAlbFolder, AlbumInfoFolder, data folder); a different
+    // album forgets the thumbnails kept for the one before.
+    void setAlbumFolders(const QString& albumFolder, const QString& infoFolder, const QString& dataFolder);
+
+    // The grid part of ArrangeWindowLayout: canvas, scroll steps, redraw, counter and copy.
+    // false when the canvas could not be made and LargeThumbMax was lowered: the caller lays
+    // the window out again.
+    bool arrangeGrid(const ThumbGridPlan& plan, bool redraw);
+    // The same with the plan worked out for the view's own width (no side-by-side pane).
+    bool arrangeGrid(bool redraw);
+    // The plan of the view's own width.
+    ThumbGridPlan planForView() const;
+
+    void PaintThumbnailView();
+    void MoveFocusFrame(int oldPicNo, int newPicNo);
+    void SetFocusFrame(int newPicNo);
+    ThumbHit ThumbnailHitTest(double x, double y) const;
+    void DrawThumbnailCells(int fromPicNo, int toPicNo);
+    void RedrawNumberBars();
+    void RedrawThumbnailHeader(int picNo);
+    // tmrSelectedPicMove: scrolls once, 10 ms after an album opened, to the first selected
+    // picture; scrollToFirstSelected does it at once.
+    void startSelectedPicMove();
+    void scrollToFirstSelected();
+
+    // Waits until every thumbnail asked for has been painted into the canvas.
+    void waitForThumbnails();
+    bool thumbnailsPending() const { return m_store.busy(); }
+
+    // Entry points of picDisplay's events.
+    void paintView(QPainter& painter, QSize size);
+    void keyDown(int qtKey);
+    void mouseDown(const QMouseEvent& event);
+    void mouseMove(const QMouseEvent& event);
+    void mouseUp(const QMouseEvent& event);
+    void wheel(int angleDelta);
+    void focusChanged(bool focused);
+    void viewResized();
+    void dragOver(QDragMoveEvent& event);
+    void dragDrop(QDropEvent& event);
+
+signals:
+    // Thumbnails arrived and were painted into the canvas (and the view repainted).
+    void thumbnailsPainted();
+
+private:
+    void onScroll(int value);
+    void onAutoScroll();
+    void thumbnailsArrived(const QList<ThumbnailStore::Result>& results);
+    QString counterText(int picNo) const;
+    bool readOnly() const;
+    void selectionChanged(const QList<int>& changed);
+    void startDragOut();
+    void startExpertDrag();
+    void pasteFromClipboard(QPoint globalPos);
+    void openDropped(const QString& folder);
+    int buttonOf(const QMouseEvent& event) const;
+    int shiftOf(const QMouseEvent& event) const;
+
+    orvi::IORVI& m_orvi;
+    ThumbViewState& m_state;
+    ThumbnailPaneHost m_defaultHost;
+    ThumbnailPaneHost* m_host;
+    ThumbnailStore m_store;
+    ThumbCanvas m_canvas;
+    ThumbnailView* m_view = nullptr;
+    QScrollBar* m_bar = nullptr;
+    QTimer* m_timer7 = nullptr;
+    QTimer* m_selectedPicMove = nullptr;
+    QString m_albumFolder;
+    QString m_infoFolder;
+    QString m_dataFolder;
+    QRect m_moveFrame; // the frame that follows the pointer during a picture move
+    int m_pressButton = 0;
+    bool m_scrolling = false;
+};
+
+} // namespace zv

@@ -1,0 +1,90 @@
+#pragma once
+// ThumbnailPaneHost: what the thumbnail view asks of the rest of the main window: the
+// status bar's picture counter, showing a picture, the picture commands and menus, the
+// album opening and the dialogs. frmMain overrides what it has; the defaults do nothing
+// (or answer as a user who cancels would), so the view works on its own in tests. UI thread.
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+namespace zv {
+
+class ThumbnailPaneHost
+{
+public:
+    enum class Menu { Album, Edit, FileName };
+
+    virtual ~ThumbnailPaneHost() = default;
+
+    // Status-bar panel 1 ("3/25").
+    virtual void setPictureCounter(const QString& text) { (void)text; }
+    // ShowFocusPicture, after the slide state was stopped.
+    virtual void showFocusPicture() {}
+    // AddDroppedFiles: copies the files into the album under their own names with its checks.
+    virtual void addDroppedFiles(const QStringList& files) { (void)files; }
+    // OpenAlbum(folder, 0, 0, 0): 0 opened, 1 nothing open afterwards, 2 the old album stays.
+    virtual int openAlbum(const QString& folder)
+    {
+        (void)folder;
+        return 2;
+    }
+    // UpdateAlbumRecords before an album is closed for a dropped folder.
+    virtual void updateAlbumRecords() {}
+    // The open album's folder (OpenAlbFolder), "" when none, and the data folder.
+    virtual QString openAlbumFolder() const { return {}; }
+    virtual QString dataFolder() const { return {}; }
+    // AlbEdited = -1 (a selection changed in an album that saves).
+    virtual void albumEdited() {}
+    // True while the open album's information was changed (AlbEdited).
+    virtual bool albumEditedFlag() const { return false; }
+    // MovePicturesInAlbum(from, to).
+    virtual void movePicturesInAlbum(int from, int to)
+    {
+        (void)from;
+        (void)to;
+    }
+    // mnuEditPropaty, and the camera information window of a picture.
+    virtual void showPictureProperty() {}
+    virtual void showCameraInfo(int picNo) { (void)picNo; }
+    // The album, edit and file-name menus at a screen point, for the focus picture.
+    virtual void popupMenu(Menu menu, QPoint globalPos)
+    {
+        (void)menu;
+        (void)globalPos;
+    }
+    // frmAddPicNaming for a pasted picture held in tempPath, proposing proposedName; the
+    // accepted name (ending in ".jpg") or "" when cancelled.
+    virtual QString askPasteName(const QString& tempPath, const QString& proposedName, QPoint globalPos)
+    {
+        (void)tempPath;
+        (void)proposedName;
+        (void)globalPos;
+        return {};
+    }
+    // The explanation box before dropped pictures are added; false when cancelled.
+    // dontShowAgain is set when its check box was ticked.
+    virtual bool explainDrop(const QString& text, bool& dontShowAgain);
+    // True while a dialog or tool window other than the main window is open.
+    virtual bool otherWindowOpen() const { return false; }
+    // SwitchWheelTarget(1): the wheel moves the thumbnails.
+    virtual void wheelTargetThumbnails() {}
+    // The drop started: the pending move or copy set-up is released (mnuEditReleseSet,
+    // m_TreeDragReady).
+    virtual void dropStarted() {}
+    // A drag started in the view ended (dropped or cancelled): PasteOperation, MoveSetMode,
+    // the marked tree nodes and the progress display are cleared.
+    virtual void dragCompleted() {}
+    // ProgressDisp of the copies a drag makes.
+    virtual void progressDisp(const QString& caption, int value, int maximum, int mode)
+    {
+        (void)caption;
+        (void)value;
+        (void)maximum;
+        (void)mode;
+    }
+    // CanChangeFolderAttributes, for reopening the previous album after a failed open.
+    virtual bool canChangeFolderAttributes(const QString& folder) const;
+};
+
+} // namespace zv

@@ -1,0 +1,221 @@
+#include "app/mainwindow/thumbnails/thumbnailpane.h"
+
+#include "app/mainwindow/thumbnails/thumbnailview.h"
+#include "control/pictures/derivednames.h"
+#include "tests/app/mainwindow/thumbnails/thumbfixture.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QUrl>
+
+namespace zv {
+namespace {
+
+class RecordingHost : public ThumbnailPaneHost
+{
+public:
+    void setPictureCounter(const QString& text) override { counter = text; }
+    void addDroppedFiles(const QStringList& files) override { added = files; }
+    bool explainDrop(const QString& text, bool& dontShowAgain) override
+    {
+        explained = text;
+        dontShowAgain = tick;
+        return !cancel;
+    }
+    void albumEdited() override { ++edits; }
+    QString counter;
+    QStringList added;
+    QString explained;
+    bool tick = false;
+    bool cancel = false;
+    int edits = 0;
+};
+
+class ThumbnailPaneTest : public test::ThumbAlbum
+{
+protected:
+    void makePane(int width = 400, int height = 300)
+    {
+        window = std::make_unique<QWidget>();
+        pane = std::make_unique<ThumbnailPane>(orvi(), state, window.get(), &host);
+        pane->setAlbumFolders(album, orvi().AlbInfoFolder(), dataFolder);
+        pane->picDisplay()->resize(width, height);
+        ASSERT_TRUE(pane->arrangeGrid(true));
+        pane->waitForThumbnails();
+    }
+    QPoint origin(int n) const
+    {
+        return ThumbGeometry::of(state.m_ThumbSizeInUse, state.m_ThumbFileNameDisp)->cellOrigin(n, state.m_ThumbHN);
+    }
+    QColor at(QPoint p) const { return pane->picThumb().pixelColor(p); }
+    // True when some pixel of the rectangle has the colour.
+    bool anyPixel(const QRect& r, QColor c) const
+    {
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (pane->picThumb().pixelColor(x, y) == c)
+                    return true;
+        return false;
+    }
+    void click(int button, Qt::KeyboardModifiers mods, QPointF p)
+    {
+        const Qt::MouseButton b = button == 1 ? Qt::LeftButton : Qt::RightButton;
+        QMouseEvent press(QEvent::MouseButtonPress, p, p, b, b, mods);
+        pane->mouseDown(press);
+        QMouseEvent release(QEvent::MouseButtonRelease, p, p, b, Qt::NoButton, mods);
+        pane->mouseUp(release);
+    }
+
+    ThumbViewState state;
+    RecordingHost host;
+    std::unique_ptr<QWidget> window;
+    std::unique_ptr<ThumbnailPane> pane;
+    const QColor blue{0, 0, 255};
+    const QColor white{255, 255, 255};
+    const QColor red{255, 0, 0};
+    const QColor magenta{255, 0, 255};
+};
+
+TEST_F(ThumbnailPaneTest, RendersTheGridWithFramesStripsNumbersAndThumbnails)
+{
+    openAlbum(7);
+    orvi().setSelected(2, true);
+    orvi().setIndexPicNo(3);
+    // Picture 4 has lost its thumbnails.
+    const QString base = orvi::GetThumbnailBasePath(orvi().AlbInfoFolder(), orvi().FileName(4));
+    QFile::remove(base + QStringLiteral(".jpg"));
+    QFile::remove(base + QStringLiteral("j.jpg"));
+    state.m_ThumbSize = 1;
+    state.m_ThumbFileNameDisp = false;
+    makePane();
+    ASSERT_EQ(state.m_ThumbHN, 4); // Int((400 + 37 - 42) / 88)
+    EXPECT_EQ(origin(0), QPoint(8, 8));
+    EXPECT_EQ(origin(1), QPoint(96, 8));
+    EXPECT_EQ(at({8, 8}), blue);   // focus frame, outer
+    EXPECT_EQ(at({9, 9}), blue);   // and inner
+    EXPECT_EQ(at({96, 8}), white); // other frames white
+    EXPECT_EQ(at({8 + 83, 8 + 78}), blue);
+    EXPECT_EQ(at(origin(2) + QPoint(5, 4)), blue);                                   // selected: blue strip
+    EXPECT_NE(at(origin(1) + QPoint(5, 4)), blue);                                   // not selected
+    EXPECT_TRUE(anyPixel(QRect(origin(3) + QPoint(30, 3), QSize(24, 12)), red));     // index number
+    EXPECT_TRUE(anyPixel(QRect(origin(4) + QPoint(2, 17), QSize(80, 60)), magenta)); // "サムネールなし"
+    EXPECT_FALSE(anyPixel(QRect(origin(0) + QPoint(2, 17), QSize(80, 60)), magenta));
+    // A thumbnail is painted into the image box of picture 0.
+    EXPECT_NE(at(origin(0) + QPoint(40, 45)), ThumbCanvas::buttonFace());
+    EXPECT_EQ(host.counter, QStringLiteral("1/7"));
+}
+
+TEST_F(ThumbnailPaneTest, EmptyAlbumShowsItsText)
+{
+    openAlbum(0);
+    makePane();
+    EXPECT_EQ(state.m_ThumbVN, 0);
+    EXPECT_TRUE(pane->vsbDisplay()->isHidden());
+    EXPECT_TRUE(anyPixel(QRect(30, 30, 200, 22), QColor(0, 0, 0)));
+    EXPECT_EQ(host.counter, QStringLiteral("1/0"));
+}
+
+TEST_F(ThumbnailPaneTest, ArrowKeysMoveTheFocusFrame)
+{
+    openAlbum(7);
+    state.m_ThumbSize = 1;
+    state.m_ThumbFileNameDisp = false;
+    makePane();
+    pane->keyDown(Qt::Key_Right);
+    pane->keyDown(Qt::Key_Right);
+    EXPECT_EQ(state.FocusPicNo, 2);
+    EXPECT_EQ(at(origin(2)), blue);
+    EXPECT_EQ(at(origin(0)), white);
+    EXPECT_EQ(host.counter, QStringLiteral("3/7"));
+    pane->keyDown(Qt::Key_Down);
+    EXPECT_EQ(state.FocusPicNo, 6);
+    pane->keyDown(Qt::Key_Down); // last picture: nothing
+    EXPECT_EQ(state.FocusPicNo, 6);
+    pane->keyDown(Qt::Key_Up);
+    EXPECT_EQ(state.FocusPicNo, 2);
+}
+
+TEST_F(ThumbnailPaneTest, ClicksSetTheFocusAndShiftClickSelectsARange)
+{
+    openAlbum(7);
+    state.m_ThumbSize = 1;
+    state.m_ThumbFileNameDisp = false;
+    makePane();
+    click(1, Qt::NoModifier, origin(0) + QPointF(20, 8)); // strip of picture 0: toggle
+    EXPECT_TRUE(orvi().Selected(0));
+    click(1, Qt::ShiftModifier, origin(3) + QPointF(20, 8));
+    EXPECT_EQ(state.FocusPicNo, 3);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(orvi().Selected(int16_t(i)), i <= 3) << i;
+    EXPECT_EQ(at(origin(2) + QPoint(5, 4)), blue);
+    EXPECT_EQ(host.edits, 2);
+    click(1, Qt::NoModifier, QPointF(5, 290)); // an empty spot clears the focus
+    EXPECT_EQ(state.FocusPicNo, -1);
+    EXPECT_EQ(host.counter, QStringLiteral("0/7"));
+    EXPECT_EQ(at(origin(3)), white);
+}
+
+TEST_F(ThumbnailPaneTest, ScrollBarMovesTheCanvasWindow)
+{
+    openAlbum(40);
+    state.m_ThumbSize = 1;
+    state.m_ThumbFileNameDisp = true;
+    makePane(400, 300);
+    ASSERT_FALSE(pane->vsbDisplay()->isHidden());
+    pane->vsbDisplay()->setValue(32767);
+    EXPECT_EQ(state.m_ThumbScrollY, state.m_ThumbCanvasH - 300);
+    const QPoint last = origin(39);
+    const ThumbHit hit = pane->ThumbnailHitTest(last.x() + 20, last.y() + 30 - state.m_ThumbScrollY);
+    EXPECT_EQ(hit.picNo, 39);
+    EXPECT_TRUE(hit.image);
+}
+
+TEST_F(ThumbnailPaneTest, DroppedPicturesAreCheckedExplainedAndAdded)
+{
+    openAlbum(2);
+    makePane();
+    const QString picture = base + QStringLiteral("/drop/IMG_0001.JPG");
+    const QString text = base + QStringLiteral("/drop/note.jpg");
+    const QString second = base + QStringLiteral("/drop/b.jpg");
+    ASSERT_TRUE(test::writeFile(picture, test::tinyJpeg(16, 12)));
+    ASSERT_TRUE(test::writeFile(text, "not a picture"));
+    ASSERT_TRUE(test::writeFile(second, test::tinyJpeg(16, 12)));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(picture), QUrl::fromLocalFile(text), QUrl::fromLocalFile(second)});
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    host.tick = true;
+    pane->dragDrop(drop);
+    EXPECT_EQ(host.added, (QStringList{picture, second}));
+    EXPECT_TRUE(host.explained.contains(QStringLiteral("  IMG_0001.JPG\r\n  b.jpg\r\n")));
+    EXPECT_EQ(state.DropFileAddDescription, 0);
+
+    host.added.clear();
+    QDropEvent again(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    host.explained.clear();
+    pane->dragDrop(again);
+    EXPECT_TRUE(host.explained.isEmpty()); // no explanation once ticked
+    EXPECT_EQ(host.added.size(), 2);
+}
+
+TEST_F(ThumbnailPaneTest, DropsAreRefusedWhileTheViewDragsOutOrTheAlbumIsReadOnly)
+{
+    openAlbum(2);
+    makePane();
+    const QString picture = base + QStringLiteral("/drop/a.jpg");
+    ASSERT_TRUE(test::writeFile(picture, test::tinyJpeg(16, 12)));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(picture)});
+    state.m_PicDragging = true;
+    QDropEvent own(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    pane->dragDrop(own);
+    EXPECT_TRUE(host.added.isEmpty());
+    state.m_PicDragging = false;
+    QDropEvent moveOnly(QPointF(10, 10), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    pane->dragDrop(moveOnly);
+    EXPECT_TRUE(host.added.isEmpty());
+}
+
+} // namespace
+} // namespace zv
