@@ -1,5 +1,7 @@
 #include "platform/imaging/imagefile.h"
 
+#include "platform/imaging/bmpheader.h"
+#include "platform/imaging/gifheader.h"
 #include "platform/imaging/jpegcodec.h"
 #include "platform/imaging/wmfreader.h"
 
@@ -7,7 +9,6 @@
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
-#include <QtEndian>
 
 #include <mutex>
 
@@ -58,67 +59,35 @@ ImageResult tooLarge(QSize size)
         QStringLiteral("picture of %1 x %2 pixels is too large").arg(size.width()).arg(size.height()));
 }
 
-// Qt's BMP and GIF readers fill what is missing at the end of a cut file and report success;
-// a cut picture is no picture to us, as with every other type.
-
-// An uncompressed BMP holds every row its header promises.
-bool bmpComplete(QIODevice* device)
+// The size of a BMP or GIF from our own reading of its header (Qt's BMP reader reports a
+// top-down picture's height as negative); nothing for other types or a header too short.
+std::optional<QSize> ownHeaderSize(QIODevice* device, ImageType type)
 {
-    const QByteArray h = device->peek(32);
-    if (h.size() < 26)
-        return false;
-    const auto* p = reinterpret_cast<const uchar*>(h.constData());
-    const quint32 offset = qFromLittleEndian<quint32>(p + 10);
-    const quint32 headerSize = qFromLittleEndian<quint32>(p + 14);
-    qint64 width = 0, height = 0, bits = 0;
-    if (headerSize == 12) { // OS/2 core header, never compressed
-        width = qFromLittleEndian<quint16>(p + 18);
-        height = qFromLittleEndian<quint16>(p + 20);
-        bits = qFromLittleEndian<quint16>(p + 24);
-    } else {
-        if (h.size() < 32)
-            return false;
-        const quint32 compression = qFromLittleEndian<quint32>(p + 30);
-        if (compression != 0 && compression != 3 && compression != 6)
-            return true; // run-length and embedded data: the decoder checks those itself
-        width = qFromLittleEndian<qint32>(p + 18);
-        height = qAbs(qint64(qFromLittleEndian<qint32>(p + 22)));
-        bits = qFromLittleEndian<quint16>(p + 28);
+    if (type == ImageType::Bmp) {
+        const auto header = bmp::readHeader(device->peek(bmp::kHeaderBytes));
+        return header ? std::optional(header->size()) : std::optional(QSize());
     }
-    if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide)
-        return true; // the size checks that follow refuse it
-    const qint64 stride = ((width * bits + 31) / 32) * 4;
-    return device->size() >= qint64(offset) + stride * height;
+    if (type == ImageType::Gif)
+        return gif::screenSize(device->peek(10)).value_or(QSize());
+    return std::nullopt;
 }
 
-// A GIF holds its first picture up to the end of its pixel data.
-bool gifComplete(QIODevice* device)
+// Qt's BMP and GIF readers fill what is missing at the end of a cut file and report success,
+// and allocate the whole picture first: a file whose data cannot cover its header is refused
+// before. A cut picture is no picture to us, as with every other type.
+bool dataCoversHeader(QIODevice* device, ImageType type)
 {
-    const QByteArray all = device->peek(device->size());
-    const auto* p = reinterpret_cast<const uchar*>(all.constData());
-    const qint64 n = all.size();
-    auto tableSize = [](uchar packed) { return (packed & 0x80) ? 3 * (qint64(2) << (packed & 7)) : 0; };
-    auto skipSubBlocks = [&](qint64 at) -> qint64 {
-        while (at < n && p[at] != 0)
-            at += 1 + p[at];
-        return at < n ? at + 1 : -1;
-    };
-    if (n < 13)
-        return false;
-    qint64 at = 13 + tableSize(p[10]);
-    while (at >= 0 && at < n) {
-        if (p[at] == 0x21) { // extension: label, then sub-blocks
-            at = at + 2 <= n ? skipSubBlocks(at + 2) : -1;
-        } else if (p[at] == 0x2c) { // image: descriptor, colour table, code size, sub-blocks
-            if (at + 10 > n)
-                return false;
-            at += 10 + tableSize(p[at + 9]) + 1;
-            return at <= n && skipSubBlocks(at) > 0;
-        } else {
+    if (type == ImageType::Bmp) {
+        const auto header = bmp::readHeader(device->peek(bmp::kHeaderBytes));
+        if (!header)
             return false;
-        }
+        if (const auto bytes = bmp::uncompressedBytes(*header))
+            return *bytes > 0 && device->size() - qint64(header->dataOffset) >= *bytes;
+        return bmp::dataCoversHeader(device->peek(device->size()), *header);
     }
-    return false;
+    if (type == ImageType::Gif)
+        return gif::firstImageComplete(device->peek(device->size()));
+    return true;
 }
 
 // Decodes a Qt-read type from a device; the header's size is checked before the pixels are read.
@@ -126,10 +95,22 @@ ImageLoad readWithQt(QIODevice* device, ImageType type)
 {
     allowLargePictures();
     ImageLoad load;
-    // Checked while the device still stands at the file's start.
-    if ((type == ImageType::Bmp && !bmpComplete(device)) || (type == ImageType::Gif && !gifComplete(device))) {
-        load.result = notAPicture(QStringLiteral("picture data ends early"));
-        return load;
+    // Read while the device still stands at the file's start.
+    const std::optional<QSize> ownSize = ownHeaderSize(device, type);
+    if (ownSize) {
+        load.fullSize = *ownSize;
+        if (ownSize->isEmpty()) {
+            load.result = notAPicture(QStringLiteral("picture header gives no size"));
+            return load;
+        }
+        if (!imageSizeAllowed(ownSize->width(), ownSize->height())) {
+            load.result = tooLarge(*ownSize);
+            return load;
+        }
+        if (!dataCoversHeader(device, type)) {
+            load.result = notAPicture(QStringLiteral("picture data ends early"));
+            return load;
+        }
     }
     QImageReader reader(device, qtFormat(type));
     reader.setAutoTransform(false);
@@ -137,15 +118,17 @@ ImageLoad readWithQt(QIODevice* device, ImageType type)
         load.result = notAPicture(reader.errorString());
         return load;
     }
-    const QSize size = reader.size();
-    load.fullSize = size;
-    if (!size.isValid() || size.isEmpty()) {
-        load.result = notAPicture(QStringLiteral("picture header gives no size"));
-        return load;
-    }
-    if (!imageSizeAllowed(size.width(), size.height())) {
-        load.result = tooLarge(size);
-        return load;
+    if (!ownSize) {
+        const QSize size = reader.size();
+        load.fullSize = size;
+        if (!size.isValid() || size.isEmpty()) {
+            load.result = notAPicture(QStringLiteral("picture header gives no size"));
+            return load;
+        }
+        if (!imageSizeAllowed(size.width(), size.height())) {
+            load.result = tooLarge(size);
+            return load;
+        }
     }
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
@@ -154,6 +137,10 @@ ImageLoad readWithQt(QIODevice* device, ImageType type)
     }
     if (!imageSizeAllowed(image.width(), image.height())) {
         load.result = tooLarge(image.size());
+        return load;
+    }
+    if (ownSize && image.size() != *ownSize) {
+        load.result = notAPicture(QStringLiteral("picture differs from its header"));
         return load;
     }
     load.fullSize = image.size();
@@ -249,6 +236,13 @@ ImageInfo readImageInfo(const QString& path)
             info.result = notAPicture(QStringLiteral("damaged Windows metafile"));
         return info;
     }
+    if (const auto own = ownHeaderSize(&opened.file, opened.type)) {
+        if (own->isEmpty())
+            info.result = notAPicture(QStringLiteral("picture header gives no size"));
+        else
+            info.size = *own;
+        return info;
+    }
     allowLargePictures();
     QImageReader reader(&opened.file, qtFormat(opened.type) ? qtFormat(opened.type) : "jpeg");
     reader.setAutoTransform(false);
@@ -287,7 +281,7 @@ ImageLoad loadImageData(QByteArrayView bytes, QSize minimumSize)
     case ImageType::Jpeg:
         return jpeg::decode(bytes, minimumSize);
     case ImageType::Wmf:
-        return wmf::render(bytes);
+        return wmf::render(bytes, minimumSize);
     case ImageType::Unknown: {
         ImageLoad load;
         load.result = notAPicture(bytes.isEmpty() ? QStringLiteral("empty file") : QStringLiteral("unknown file type"));

@@ -1,162 +1,185 @@
 #include "platform/imaging/wmfreader.h"
 
+#include "platform/imaging/helperprocess.h"
 #include "platform/imaging/imagefile.h"
+#include "platform/imaging/wmfhelper/wmfprotocol.h"
 
-#include <QByteArray>
-#include <QtEndian>
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
 
-#include <climits>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <mutex>
-
-extern "C" {
-#include <libwmf/api.h>
-#include <libwmf/gd.h>
-}
 
 namespace zv::wmf {
 
 namespace {
 
-// Header facts of the Windows metafile format.
-constexpr quint32 kPlaceableKey = 0x9AC6CDD7; // placeable header, little-endian at offset 0
-constexpr int kPlaceableHeaderSize = 22;
-constexpr quint16 kMetaHeaderWords = 9; // METAHEADER size in 16-bit words
+std::mutex g_limitsMutex; // guards only the copy of the limits, never a helper's run
+HelperLimits g_limits;
 
-std::mutex g_libwmf;
-
-bool plainHeaderAt(QByteArrayView b, qsizetype at)
+// The first line of the helper's answer: the picture's size and the bitmap's.
+struct SizeLine
 {
-    if (b.size() < at + 18)
-        return false;
-    const auto* p = reinterpret_cast<const uchar*>(b.data()) + at;
-    const quint16 type = qFromLittleEndian<quint16>(p);
-    const quint16 words = qFromLittleEndian<quint16>(p + 2);
-    const quint16 version = qFromLittleEndian<quint16>(p + 4);
-    return (type == 1 || type == 2) && words == kMetaHeaderWords && (version == 0x0100 || version == 0x0300);
+    QSize picture;
+    QSize bitmap;
+    qsizetype length = 0; // bytes up to and with the line's end
+};
+
+std::optional<SizeLine> sizeLine(QByteArrayView output)
+{
+    const qsizetype end = output.indexOf('\n');
+    if (end < 0 || end > protocol::kMaxSizeLine)
+        return std::nullopt;
+    const QList<QByteArray> words = output.first(end).toByteArray().split(' ');
+    if (words.size() != 5 || words[0] != protocol::kSizeLineTag)
+        return std::nullopt;
+    int n[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        n[i] = words[i + 1].toInt(&ok);
+        if (!ok || n[i] < 0)
+            return std::nullopt;
+    }
+    return SizeLine{QSize(n[0], n[1]), QSize(n[2], n[3]), end + 1};
 }
 
-// One libwmf session on a copy of the bytes; closes everything on destruction.
-class Session
+ImageResult notAPicture(const QString& why)
 {
-public:
-    explicit Session(QByteArrayView bytes) : m_bytes(bytes.toByteArray())
-    {
-        wmfAPI_Options options{};
-        options.function = wmf_gd_function;
-        const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
-        if (wmf_api_create(&m_api, flags, &options) != wmf_E_None) {
-            if (m_api)
-                wmf_api_destroy(m_api);
-            m_api = nullptr;
-            return;
-        }
-        if (wmf_mem_open(m_api, reinterpret_cast<unsigned char*>(m_bytes.data()), long(m_bytes.size())) != wmf_E_None)
-            return;
-        m_open = true;
-        if (wmf_scan(m_api, 0, &m_bbox) != wmf_E_None)
-            return;
-        unsigned int width = 0;
-        unsigned int height = 0;
-        if (wmf_display_size(m_api, &width, &height, 96.0, 96.0) != wmf_E_None)
-            return;
-        m_size = QSize(int(std::min(width, 0x7fffffffu)), int(std::min(height, 0x7fffffffu)));
-        m_scanned = true;
-    }
-    ~Session()
-    {
-        if (m_api) {
-            if (m_open)
-                wmf_mem_close(m_api);
-            wmf_api_destroy(m_api);
-        }
-    }
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
+    return ImageResult::failure(ImageStatus::NotAPicture, why);
+}
 
-    bool scanned() const { return m_scanned; }
-    QSize size() const { return m_size; }
-
-    QImage play()
-    {
-        // libwmf's own gd image cannot be freed through its interface, so it writes a PNG
-        // into memory and frees its image itself; we read that PNG back.
-        char* buffer = nullptr;
-        size_t length = 0;
-        FILE* sink = open_memstream(&buffer, &length);
-        if (!sink)
-            return {};
-        wmf_gd_t* ddata = WMF_GD_GetData(m_api);
-        ddata->type = wmf_gd_png;
-        ddata->flags |= WMF_GD_OUTPUT_FILE;
-        ddata->file = sink;
-        ddata->bbox = m_bbox;
-        ddata->width = unsigned(m_size.width());
-        ddata->height = unsigned(m_size.height());
-        const bool played = wmf_play(m_api, 0, &m_bbox) == wmf_E_None;
-        std::fclose(sink);
-        QImage image;
-        if (played && buffer && length > 0)
-            image.loadFromData(reinterpret_cast<const uchar*>(buffer), int(std::min<size_t>(length, INT_MAX)), "png");
-        std::free(buffer);
-        if (image.size() != m_size)
-            return {};
-        return toRgb32(image);
+QString endText(const HelperRun& run)
+{
+    switch (run.end) {
+    case HelperRun::End::TimedOut:
+        return QStringLiteral("metafile takes too long to draw");
+    case HelperRun::End::TooMuch:
+        return QStringLiteral("metafile drawing is larger than asked");
+    case HelperRun::End::Crashed:
+        return QStringLiteral("metafile could not be drawn within the limits");
+    case HelperRun::End::NotStarted:
+        return QStringLiteral("metafile helper %1 could not be started").arg(helperPath());
+    default:
+        return run.exitedWith(protocol::Refused) || run.exitedWith(protocol::Unreadable)
+                   ? QStringLiteral("damaged Windows metafile")
+                   : QStringLiteral("metafile could not be drawn");
     }
+}
 
-private:
-    QByteArray m_bytes;
-    wmfAPI* m_api = nullptr;
-    wmfD_Rect m_bbox{};
-    QSize m_size;
-    bool m_open = false;
-    bool m_scanned = false;
-};
+// What every call checks before a helper starts.
+std::optional<ImageResult> refusedBeforeStart(QByteArrayView bytes)
+{
+    if (bytes.size() > protocol::kMaxInputBytes)
+        return ImageResult::failure(ImageStatus::TooLarge, QStringLiteral("metafile is too large"));
+    const QString why = checkInput(bytes);
+    if (!why.isEmpty())
+        return notAPicture(why);
+    return std::nullopt;
+}
+
+QStringList limitArguments(const HelperLimits& limits)
+{
+    return {QString::number(limits.memoryMiB), QString::number(limits.cpuSeconds)};
+}
 
 } // namespace
 
-bool looksLikeWmf(QByteArrayView bytes)
+HelperLimits helperLimits()
 {
-    if (bytes.size() >= kPlaceableHeaderSize &&
-        qFromLittleEndian<quint32>(reinterpret_cast<const uchar*>(bytes.data())) == kPlaceableKey)
-        return plainHeaderAt(bytes, kPlaceableHeaderSize);
-    return plainHeaderAt(bytes, 0);
+    std::lock_guard lock(g_limitsMutex);
+    return g_limits;
+}
+
+void setHelperLimits(const HelperLimits& limits)
+{
+    std::lock_guard lock(g_limitsMutex);
+    g_limits = limits;
+}
+
+QString helperPath()
+{
+    const QString fromEnvironment = qEnvironmentVariable("ZV_WMF_HELPER");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    const QString name = QString::fromLatin1(protocol::kProgramName);
+    const QString programFolder = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    QStringList candidates;
+    if (!programFolder.isEmpty()) {
+        const QDir dir = QFileInfo(programFolder).dir();
+        candidates << dir.filePath(name) << dir.filePath(QStringLiteral("../libexec/zendravolist/") + name);
+    }
+    candidates << QStringLiteral(ZV_WMF_HELPER_INSTALLED) << QStringLiteral(ZV_WMF_HELPER_BUILT);
+    for (const QString& path : candidates) {
+        const QFileInfo info(path);
+        if (info.isFile() && info.isExecutable())
+            return info.absoluteFilePath();
+    }
+    return QStringLiteral(ZV_WMF_HELPER_BUILT);
 }
 
 std::optional<QSize> pixelSize(QByteArrayView bytes)
 {
-    if (!looksLikeWmf(bytes))
+    if (refusedBeforeStart(bytes))
         return std::nullopt;
-    std::lock_guard lock(g_libwmf);
-    Session session(bytes);
-    if (!session.scanned() || session.size().isEmpty())
+    const HelperLimits limits = helperLimits();
+    const HelperProcess helper(helperPath(), QStringList{QStringLiteral("size")} + limitArguments(limits));
+    const HelperRun run = helper.run(bytes, limits.wallTime, protocol::kMaxSizeLine + 1);
+    const auto line = sizeLine(run.output);
+    if (!run.exitedWith(protocol::Done) || !line || line->picture.isEmpty())
         return std::nullopt;
-    return session.size();
+    return line->picture;
 }
 
-ImageLoad render(QByteArrayView bytes)
+ImageLoad render(QByteArrayView bytes, QSize minimumSize)
 {
     ImageLoad load;
-    if (!looksLikeWmf(bytes)) {
-        load.result = ImageResult::failure(ImageStatus::NotAPicture, QStringLiteral("not a Windows metafile"));
+    if (auto refused = refusedBeforeStart(bytes)) {
+        load.result = *refused;
         return load;
     }
-    std::lock_guard lock(g_libwmf);
-    Session session(bytes);
-    if (!session.scanned() || session.size().isEmpty()) {
-        load.result = ImageResult::failure(ImageStatus::NotAPicture, QStringLiteral("damaged Windows metafile"));
-        return load;
-    }
-    load.fullSize = session.size();
-    if (!imageSizeAllowed(session.size().width(), session.size().height())) {
+    const HelperLimits limits = helperLimits();
+    const QSize least = minimumSize.isValid() ? minimumSize.expandedTo(QSize(0, 0)) : QSize(0, 0);
+    const HelperProcess helper(helperPath(),
+                               QStringList{QStringLiteral("render")} + limitArguments(limits) +
+                                   QStringList{QString::number(least.width()), QString::number(least.height())});
+    // The PNG of a bitmap is never much larger than its pixels; more output than that is a fault.
+    auto outputLimit = [](QSize bitmap) {
+        return protocol::kMaxSizeLine + 4 * qint64(bitmap.width()) * bitmap.height() + bitmap.height() + (1 << 20);
+    };
+    bool tooLarge = false;
+    const HelperRun run = helper.run(
+        bytes, limits.wallTime, outputLimit(QSize(kMaxRenderSide, kMaxRenderSide)), [&](QByteArrayView output) {
+            const auto line = sizeLine(output);
+            if (!line)
+                return output.size() <= protocol::kMaxSizeLine;
+            if (!imageSizeAllowed(line->picture.width(), line->picture.height())) {
+                tooLarge = true;
+                return false;
+            }
+            return line->bitmap == renderSize(line->picture, least) && output.size() <= outputLimit(line->bitmap);
+        });
+    const auto line = sizeLine(run.output);
+    if (line)
+        load.fullSize = line->picture;
+    if (tooLarge) {
         load.result = ImageResult::failure(ImageStatus::TooLarge, QStringLiteral("metafile picture is too large"));
         return load;
     }
-    load.image = session.play();
-    if (load.image.isNull())
-        load.result = ImageResult::failure(ImageStatus::NotAPicture, QStringLiteral("metafile could not be drawn"));
+    if (!run.exitedWith(protocol::Done) || !line) {
+        load.result = notAPicture(endText(run));
+        return load;
+    }
+    QByteArray png = run.output.sliced(line->length);
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    QImage image;
+    if (reader.size() != line->bitmap || !reader.read(&image) || image.size() != line->bitmap) {
+        load.result = notAPicture(QStringLiteral("metafile could not be drawn"));
+        return load;
+    }
+    load.image = toRgb32(image);
     return load;
 }
 
