@@ -2,7 +2,11 @@
 //   dialogpreview <frmName>
 // Not a test; built beside the tests so that the screenshot tool can run it.
 
+#include "app/dialogs/frmAbout.h"
+#include "app/dialogs/frmAddPicNaming.h"
 #include "app/dialogs/frmExpMsgBox.h"
+#include "app/dialogs/frmSplash.h"
+#include "app/dialogs/frmTextInput.h"
 
 #include <QApplication>
 #include <QFont>
@@ -32,6 +36,30 @@ int main(int argc, char** argv)
         box.exec();
         return 0;
     }
-    std::fprintf(stderr, "usage: dialogpreview frmExpMsgBox\n");
+    if (which == QLatin1String("frmSplash")) {
+        frmSplash splash;
+        splash.show();
+        return app.exec();
+    }
+    if (which == QLatin1String("frmAbout")) {
+        frmAbout box(nullptr, QStringLiteral("5.3.0"));
+        box.exec();
+        return 0;
+    }
+    if (which == QLatin1String("frmTextInput")) {
+        frmTextInput dlg;
+        dlg.setDialogTitle(QStringLiteral("12 番のコメント入力"));
+        dlg.setInOutText(QStringLiteral("湖のほとりで撮影。\n朝の霧がきれいでした。"));
+        dlg.exec();
+        return 0;
+    }
+    if (which == QLatin1String("frmAddPicNaming") && argc > 2) {
+        frmAddPicNaming dlg;
+        dlg.setPicFilePath(QString::fromLocal8Bit(argv[2]));
+        dlg.setpicFileName(QStringLiteral("AddPicFile.jpg"));
+        dlg.exec();
+        return 0;
+    }
+    std::fprintf(stderr, "usage: dialogpreview frmName [picture]\n");
     return 2;
 }
