@@ -21,9 +21,16 @@ const QColor kMagenta(255, 0, 255);
 const QColor kWhite(255, 255, 255);
 const QColor kBlack(0, 0, 0);
 
-QFont canvasFont(double points, bool bold)
+// The canvas draws in three fonts only; made once, they keep the drawing of 300 cells fast.
+const QFont& canvasFont(double points, bool bold)
 {
-    return pictureFont(points, bold, fontFamilyFor(QStringLiteral("MS UI Gothic")));
+    static const QString family = fontFamilyFor(QStringLiteral("MS UI Gothic"));
+    static const QFont normal9 = pictureFont(9, false, family);
+    static const QFont bold9 = pictureFont(9, true, family);
+    static const QFont bold16 = pictureFont(16, true, family);
+    if (points > 9)
+        return bold16;
+    return bold ? bold9 : normal9;
 }
 
 // Text centred both ways on a point.
@@ -39,8 +46,7 @@ void printCentred(QImage& image, QPointF centre, const QString& text, double poi
 // number of characters left off its end.
 int printFitted(QImage& image, QPointF centre, const QString& text, int width)
 {
-    const QFont font = canvasFont(9, false);
-    const QFontMetricsF metrics(font);
+    static const QFontMetricsF metrics(canvasFont(9, false));
     qsizetype n = text.size();
     while (n > 0 && metrics.horizontalAdvance(text.left(n)) > width)
         --n;
@@ -225,11 +231,12 @@ void ThumbCanvas::drawThumbnails()
             const QColor frame = n == m_state.FocusPicNo ? kBlue : kWhite;
             outline(m_image, origin, g->outerFrame(), frame);
             outline(m_image, origin, g->innerFrame(), frame);
-            drawLine(m_image, origin + QPoint(2, 16), origin + QPoint(g->boxW + 2, 16), kWhite);
+            // The line's end point is not drawn: it stops short of the inner frame.
+            drawLine(m_image, origin + QPoint(2, 16), origin + QPoint(g->boxW + 1, 16), kWhite);
             drawNumberStrip(*g, origin, n, false);
             if (g->fileNames) {
                 drawLine(m_image, origin + QPoint(2, g->lowerSeparatorY()),
-                         origin + QPoint(g->boxW + 2, g->lowerSeparatorY()), kWhite);
+                         origin + QPoint(g->boxW + 1, g->lowerSeparatorY()), kWhite);
                 const QString name = m_orvi.FileName(int16_t(n));
                 const int k = printFitted(m_image, origin + g->captionCentre(0), name, g->captionWidth(0));
                 if (k > 0)
