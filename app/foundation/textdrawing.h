@@ -1,0 +1,66 @@
+#pragma once
+// Measuring and drawing the program's own texts on a drawing surface (a picture box's
+// canvas, the printed page, an image): anchored and cut-to-width texts, texts with a black
+// outline, blocks of outlined lines in a box, and breaking a text into lines for a width.
+//
+// Anchor codes: the given point is the text's left edge for 1-3, its right edge for 4-6 and
+// its horizontal centre for 7-9; within each group its top, middle and bottom. Any other
+// code draws the text from (0, 0). Bold flag: 0 regular, 1 bold, anything else keeps the
+// surface's setting. Colours are &HBBGGRR values; the outlined procedures take 24-bit
+// colours only. After a procedure that changes the font (all but DrawOutlinedLine and
+// WrapTextToWidth) the surface has font size 9 and the window-text colour;
+// PrintOutlinedLines also sets bold off. UI thread.
+
+#include "platform/picturebox/drawingsurface.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace zv {
+
+// The window-text system colour the procedures leave on the surface.
+constexpr int32_t kWindowTextColor = int32_t(0x80000008);
+
+// Width and height of the text in the font size and bold, in the surface's units.
+void MeasureText(DrawingSurface& surface, const QString& text, double fontSize, int bold, double& width,
+                 double& height);
+
+// Prints the text with its anchor point at (x, y) in the colour.
+void PrintAlignedText(DrawingSurface& surface, const QString& text, int32_t x, int32_t y, int anchor, double fontSize,
+                      int32_t color, int bold);
+
+// Prints the text cut at its end to the maximum width (no mark for the cut part) with its
+// anchor point at (x, y). Returns the number of characters cut, or -1 (nothing printed)
+// for a negative maximum width.
+int PrintFittedText(DrawingSurface& surface, const QString& text, double maxWidth, double x, double y, int anchor,
+                    double fontSize, int32_t color, int bold);
+
+// Draws the text with its anchor point at (x, y): a black outline h/12 pixels wide (at
+// least 1, h the text's height), the colour inside.
+void PrintOutlinedText(DrawingSurface& surface, const QString& text, int32_t x, int32_t y, int anchor, double fontSize,
+                       int32_t color, int bold);
+
+// Breaks the text into lines that fit the box width (at CR LF, and before the character
+// that would make a line too wide) and draws them outlined in the box. vAlign 0 top,
+// 1 middle, 2 bottom; hAlign 0 left, 1 centre, 2 right. Draws nothing for a box narrower
+// than one full-width character, for 100 lines or more, or a line taller than the box;
+// only whole lines are drawn.
+void PrintOutlinedLines(DrawingSurface& surface, const QString& text, double left, double top, double boxWidth,
+                        double boxHeight, int vAlign, int hAlign, double fontSize, int32_t color, int bold);
+
+// One outlined line with its top-left corner at (x, y) in the surface's current font;
+// the outline's width comes from lineHeight. Changes no font setting.
+void DrawOutlinedLine(DrawingSurface& surface, const QString& text, int32_t color, double lineHeight, double x,
+                      double y);
+
+// The outline pen's width in pixels for a text height in pixels: h/12 rounded half to
+// even, at least 1.
+int OutlinePenWidth(double heightPixels);
+
+// The text with CR LF inserted so that each line fits the width less 120 units where that
+// is possible; every line holds at least one character. Empty for an empty text, or when
+// the surface measures a full-width character as 0.
+QString WrapTextToWidth(DrawingSurface& surface, const QString& text, int16_t width);
+
+} // namespace zv
