@@ -67,7 +67,22 @@ unsigned scaleNumerator(unsigned width, unsigned height, QSize minimumSize)
     return 8;
 }
 
-enum class Step { Done, Failed, TooLarge };
+enum class Step { Done, Failed, TooLarge, TooShort };
+
+// Whether the file is long enough for its size. With Huffman coding every 8 x 8 block of every
+// component costs at least one bit in the first scan that carries it, so a file shorter than
+// that is cut; a progressive decoder would otherwise allocate the coefficients of the whole
+// picture (gigabytes for a header claiming 65000 x 3076) before it found the data missing.
+// Arithmetic coding can code a block in less than a bit and is not checked here.
+bool dataCanCoverBlocks(const jpeg_decompress_struct& cinfo, qsizetype fileBytes)
+{
+    if (cinfo.arith_code)
+        return true;
+    qint64 blocks = 0;
+    for (int c = 0; c < cinfo.num_components; ++c)
+        blocks += qint64(cinfo.comp_info[c].width_in_blocks) * cinfo.comp_info[c].height_in_blocks;
+    return blocks / 8 <= fileBytes;
+}
 
 // The libjpeg part of decode(), free of objects with destructors so that the error jump is safe.
 Step runDecode(jpeg_decompress_struct& cinfo, ErrorManager& err, QByteArrayView bytes, QSize minimumSize, QImage* out,
@@ -84,6 +99,8 @@ Step runDecode(jpeg_decompress_struct& cinfo, ErrorManager& err, QByteArrayView 
                       int(std::min<JDIMENSION>(cinfo.image_height, INT32_MAX)));
     if (!imageSizeAllowed(cinfo.image_width, cinfo.image_height))
         return Step::TooLarge;
+    if (!dataCanCoverBlocks(cinfo, bytes.size()))
+        return Step::TooShort;
 
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : kRgb32Space;
@@ -161,6 +178,9 @@ ImageLoad decode(QByteArrayView bytes, QSize minimumSize)
         load.result = ImageResult::failure(
             ImageStatus::TooLarge,
             QStringLiteral("JPEG of %1 x %2 pixels is too large").arg(fullSize.width()).arg(fullSize.height()));
+    } else if (step == Step::TooShort) {
+        load.result =
+            ImageResult::failure(ImageStatus::NotAPicture, QStringLiteral("JPEG data is too short for its size"));
     } else {
         const QString why = err.truncated ? QStringLiteral("JPEG data ends early") : QString::fromLatin1(err.message);
         load.result = ImageResult::failure(ImageStatus::NotAPicture, why);
