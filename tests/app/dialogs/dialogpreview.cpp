@@ -4,10 +4,12 @@
 
 #include "app/dialogs/frmAbout.h"
 #include "app/dialogs/frmAddPicNaming.h"
+#include "app/dialogs/frmBrowser.h"
 #include "app/dialogs/frmExpMsgBox.h"
 #include "app/dialogs/frmSplash.h"
 #include "app/dialogs/frmTextInput.h"
 
+#include "platform/programfolder/programfolder.h"
 #include <QApplication>
 #include <QFont>
 #include <QMessageBox>
@@ -18,6 +20,7 @@ using namespace zv;
 
 int main(int argc, char** argv)
 {
+    frmBrowser::prepareApplication();
     QApplication app(argc, argv);
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK JP"), 9));
     const QString which = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
@@ -59,6 +62,14 @@ int main(int argc, char** argv)
         dlg.setpicFileName(QStringLiteral("AddPicFile.jpg"));
         dlg.exec();
         return 0;
+    }
+    if (which == QLatin1String("frmBrowser")) {
+        BrowserRequest r;
+        r.BrowserURL = programFolder() + QStringLiteral("/ZendravHelp-gaiyo.htm");
+        r.BrowserToolsShown = true;
+        frmBrowser w(r);
+        w.show();
+        return app.exec();
     }
     std::fprintf(stderr, "usage: dialogpreview frmName [picture]\n");
     return 2;

@@ -1,0 +1,228 @@
+#include "app/dialogs/frmBrowser.h"
+
+#include "app/dialogs/twips.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QWebEngineView>
+
+namespace zv {
+
+namespace {
+
+QUrl urlOf(const QString& address)
+{
+    // A page file is given by its path; everything else is an address as typed.
+    if (QFileInfo(address).isAbsolute() && QFileInfo::exists(address))
+        return QUrl::fromLocalFile(address);
+    return QUrl::fromUserInput(address);
+}
+
+} // namespace
+
+void frmBrowser::prepareApplication()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+frmBrowser* frmBrowser::showPage(QPointer<frmBrowser>& slot, const BrowserRequest& request, QWidget* parent)
+{
+    if (!slot) {
+        slot = new frmBrowser(request, parent);
+        slot->setAttribute(Qt::WA_DeleteOnClose);
+        slot->show();
+    }
+    slot->raise();
+    slot->activateWindow();
+    return slot;
+}
+
+frmBrowser::frmBrowser(const BrowserRequest& request, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmBrowser"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
+    setSizeGripEnabled(true);
+
+    tbToolBar = new QToolBar(this);
+    tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
+    tbToolBar->setIconSize(QSize(24, 24));
+    struct Button
+    {
+        const char* key;
+        const char* tip;
+        QStyle::StandardPixmap icon;
+    };
+    const Button buttons[] = {{"Back", "戻る", QStyle::SP_ArrowBack},
+                              {"Forward", "進む", QStyle::SP_ArrowForward},
+                              {"Stop", "中止", QStyle::SP_BrowserStop},
+                              {"Refresh", "再表示", QStyle::SP_BrowserReload}};
+    for (const Button& b : buttons) {
+        QAction* action = tbToolBar->addAction(style()->standardIcon(b.icon), QString::fromUtf8(b.tip));
+        action->setObjectName(QString::fromLatin1(b.key));
+        action->setToolTip(QString::fromUtf8(b.tip));
+    }
+
+    picAddress = new QWidget(this);
+    picAddress->setObjectName(QStringLiteral("picAddress"));
+    lblAddress = new QLabel(QStringLiteral("ｱﾄﾞﾚｽ(&A):"), picAddress);
+    lblAddress->setObjectName(QStringLiteral("lblAddress"));
+    lblAddress->adjustSize();
+    lblAddress->move(twipsToPixels(45), twipsToPixels(60));
+    cboAddress = new QComboBox(picAddress);
+    cboAddress->setObjectName(QStringLiteral("cboAddress"));
+    cboAddress->setEditable(true);
+    cboAddress->setInsertPolicy(QComboBox::NoInsert);
+    lblAddress->setBuddy(cboAddress);
+
+    brwWebBrowser = new QWebEngineView(this);
+    brwWebBrowser->setObjectName(QStringLiteral("brwWebBrowser"));
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+
+    timTimer = new QTimer(this);
+    timTimer->setObjectName(QStringLiteral("timTimer"));
+    timTimer->setInterval(5);
+
+    connect(brwWebBrowser, &QWebEngineView::loadStarted, this, [this] { m_busy = true; });
+    connect(brwWebBrowser, &QWebEngineView::loadFinished, this, [this] {
+        m_busy = false;
+        navigationCompleted();
+    });
+    connect(brwWebBrowser, &QWebEngineView::titleChanged, this, [this] {
+        if (!m_busy)
+            showLocationName();
+    });
+    connect(timTimer, &QTimer::timeout, this, [this] {
+        if (m_busy) {
+            setWindowTitle(QStringLiteral("作業中..."));
+            StatusBar1->showMessage(QStringLiteral("作業中..."));
+        } else {
+            timTimer->stop();
+            showLocationName();
+        }
+    });
+    connect(tbToolBar, &QToolBar::actionTriggered, this, [this](QAction* action) {
+        timTimer->start();
+        const QString key = action->objectName();
+        if (key == QLatin1String("Back"))
+            brwWebBrowser->back();
+        else if (key == QLatin1String("Forward"))
+            brwWebBrowser->forward();
+        else if (key == QLatin1String("Refresh"))
+            brwWebBrowser->reload();
+        else if (key == QLatin1String("Stop")) {
+            timTimer->stop();
+            brwWebBrowser->stop();
+            m_busy = false;
+            showLocationName();
+        }
+    });
+    connect(cboAddress, &QComboBox::activated, this, [this] { addressChosen(); });
+    connect(cboAddress->lineEdit(), &QLineEdit::returnPressed, this, [this] { addressChosen(); });
+
+    // Load: placement, tools, the first page.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize screenSize = screen ? screen->geometry().size() : QSize(1280, 1024);
+    const QRect place =
+        BrowserRules::placement(request, pixelsToTwips(screenSize.width()), pixelsToTwips(screenSize.height()));
+    setGeometry(twipsToPixels(place.x()), twipsToPixels(place.y()), twipsToPixels(place.width()),
+                twipsToPixels(place.height()));
+    m_toolsShown = request.BrowserToolsShown;
+    tbToolBar->setVisible(m_toolsShown);
+    picAddress->setVisible(m_toolsShown);
+    cboAddress->move(twipsToPixels(50), lblAddress->y() + lblAddress->height() + twipsToPixels(15));
+    if (!request.BrowserURL.isEmpty()) {
+        m_suppress = true;
+        cboAddress->addItem(request.BrowserURL);
+        cboAddress->setEditText(request.BrowserURL);
+        m_suppress = false;
+        timTimer->start();
+        brwWebBrowser->load(urlOf(request.BrowserURL));
+    }
+    m_loading = false;
+    layOut();
+}
+
+QString frmBrowser::locationUrl() const
+{
+    const QUrl url = brwWebBrowser->url();
+    return url.isLocalFile() ? url.toLocalFile() : url.toString();
+}
+
+QString frmBrowser::locationName() const
+{
+    return brwWebBrowser->title();
+}
+
+void frmBrowser::navigate(const QString& address)
+{
+    timTimer->start();
+    brwWebBrowser->load(urlOf(address));
+}
+
+void frmBrowser::addressChosen()
+{
+    if (m_suppress)
+        return;
+    navigate(cboAddress->currentText());
+}
+
+void frmBrowser::showLocationName()
+{
+    setWindowTitle(locationName());
+    StatusBar1->showMessage(locationName());
+}
+
+void frmBrowser::navigationCompleted()
+{
+    showLocationName();
+    const QString address = locationUrl();
+    if (address.isEmpty())
+        return;
+    QStringList history;
+    for (int i = 0; i < cboAddress->count(); ++i)
+        history << cboAddress->itemText(i);
+    m_suppress = true;
+    cboAddress->clear();
+    cboAddress->addItems(BrowserRules::visited(history, address));
+    cboAddress->setCurrentIndex(0);
+    m_suppress = false;
+}
+
+void frmBrowser::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    layOut();
+}
+
+void frmBrowser::layOut()
+{
+    if (m_loading)
+        return;
+    const int w = width();
+    const int toolbarHeight = twipsToPixels(540);
+    const int addressHeight = twipsToPixels(675);
+    tbToolBar->setGeometry(0, 0, w, toolbarHeight);
+    const int addressTop = tbToolBar->isVisibleTo(this) ? toolbarHeight : 0;
+    picAddress->setGeometry(0, addressTop, w, addressHeight);
+    const int inner = w - twipsToPixels(100);
+    cboAddress->resize(inner, cboAddress->sizeHint().height());
+    const int top = BrowserRules::pageTop(tbToolBar->isVisibleTo(this), 0, toolbarHeight, picAddress->isVisibleTo(this),
+                                          addressTop, addressHeight);
+    const int statusHeight = StatusBar1->sizeHint().height();
+    StatusBar1->setGeometry(0, height() - statusHeight, w, statusHeight);
+    brwWebBrowser->setGeometry(twipsToPixels(50), top, inner, std::max(0, height() - top - statusHeight));
+}
+
+} // namespace zv

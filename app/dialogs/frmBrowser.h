@@ -1,0 +1,69 @@
+#pragma once
+// frmBrowser: the program's own web-browser window for its help pages, the pages it
+// makes and any address the user types. A toolbar (back, forward, stop, reload), an
+// address box with the visited addresses, the page, and a status bar with the page
+// title or the busy text.
+//
+// Callers describe the page in a BrowserRequest and call showPage(): one window per
+// slot; while it is open a further request only brings it to the front. A caller that
+// is a modal window itself may instead construct one and exec() it.
+//
+// Qt WebEngine wants prepareApplication() called before the QApplication is created.
+
+#include "app/dialogs/browserrules.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+class QWebEngineView;
+
+namespace zv {
+
+class frmBrowser : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmBrowser(const BrowserRequest& request, QWidget* parent = nullptr);
+
+    static void prepareApplication();
+    // Shows the window of the slot for the request, or brings the open one to the front.
+    static frmBrowser* showPage(QPointer<frmBrowser>& slot, const BrowserRequest& request, QWidget* parent = nullptr);
+
+    // The page's address as the browser holds it, as text; the page's title.
+    QString locationUrl() const;
+    QString locationName() const;
+    bool busy() const { return m_busy; }
+
+    // Goes to the address typed into or picked from the address box.
+    void navigate(const QString& address);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void layOut();
+    void showLocationName();
+    void navigationCompleted();
+    void addressChosen();
+
+    bool m_loading = true;
+    bool m_suppress = false;
+    bool m_busy = false;
+    bool m_toolsShown = false;
+
+    QToolBar* tbToolBar;
+    QWidget* picAddress;
+    QLabel* lblAddress;
+    QComboBox* cboAddress;
+    QWebEngineView* brwWebBrowser;
+    QStatusBar* StatusBar1;
+    QTimer* timTimer;
+};
+
+} // namespace zv

@@ -1,0 +1,108 @@
+#include "app/dialogs/browserrules.h"
+#include "app/dialogs/frmBrowser.h"
+#include "app/dialogs/twips.h"
+#include "platform/programfolder/programfolder.h"
+#include "tests/app/dialogs/dialogtest.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QWebEngineView>
+
+using namespace zv;
+using zv::test::child;
+
+TEST(BrowserRules, DefaultPlacementWhenTheWidthIsATenthOrLess)
+{
+    BrowserRequest r;
+    const QRect d = BrowserRules::placement(r, 19200, 15360);
+    EXPECT_EQ(d, QRect(qRound((19200 - 16320) * 0.9), qRound((15360 - 13056) * 0.66), 16320, 13056));
+    r.BrowserWidth = 1920; // exactly a tenth: still the default
+    EXPECT_EQ(BrowserRules::placement(r, 19200, 15360), d);
+    r = {QString(), false, 9600, 12288, 9408, 2304};
+    EXPECT_EQ(BrowserRules::placement(r, 19200, 15360), QRect(9408, 2304, 9600, 12288));
+}
+
+TEST(BrowserRules, PageStartsUnderWhatIsShown)
+{
+    EXPECT_EQ(BrowserRules::pageTop(false, 0, 540, false, 540, 675), 0);
+    EXPECT_EQ(BrowserRules::pageTop(true, 0, 540, false, 540, 675), 540);
+    EXPECT_EQ(BrowserRules::pageTop(false, 0, 540, true, 540, 675), 675);
+    EXPECT_EQ(BrowserRules::pageTop(true, 0, 540, true, 540, 675), 1215);
+}
+
+TEST(BrowserRules, RevisitedAddressMovesToTheTopOnce)
+{
+    QStringList h;
+    h = BrowserRules::visited(h, QStringLiteral("A"));
+    h = BrowserRules::visited(h, QStringLiteral("B"));
+    h = BrowserRules::visited(h, QStringLiteral("A"));
+    EXPECT_EQ(h, (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    // Exact comparison: another letter case is another address.
+    EXPECT_EQ(BrowserRules::visited(h, QStringLiteral("a")).size(), 3);
+}
+
+namespace {
+
+bool waitForLoad(frmBrowser& w)
+{
+    QSignalSpy spy(child<QWebEngineView>(w, "brwWebBrowser"), &QWebEngineView::loadFinished);
+    return spy.wait(30000);
+}
+
+} // namespace
+
+TEST(frmBrowser, OpensALocalHelpPageAndKeepsTheVisitedAddresses)
+{
+    const QString a = programFolder() + QStringLiteral("/ZendravHelp-gaiyo.htm");
+    const QString b = programFolder() + QStringLiteral("/ZendravFrame.htm");
+    BrowserRequest r;
+    r.BrowserURL = a;
+    r.BrowserToolsShown = true;
+    frmBrowser w(r);
+    w.show();
+    ASSERT_TRUE(waitForLoad(w));
+    QTest::qWait(50);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("ゼンドラボリスト 使い方概要"));
+    EXPECT_EQ(child<QStatusBar>(w, "StatusBar1")->currentMessage(), w.windowTitle());
+    EXPECT_EQ(w.locationUrl(), a);
+
+    w.navigate(b);
+    ASSERT_TRUE(waitForLoad(w));
+    w.navigate(a);
+    ASSERT_TRUE(waitForLoad(w));
+    auto* box = child<QComboBox>(w, "cboAddress");
+    ASSERT_EQ(box->count(), 2);
+    EXPECT_EQ(box->itemText(0), a);
+    EXPECT_EQ(box->itemText(1), b);
+    EXPECT_EQ(box->currentIndex(), 0);
+    // The page lies under the toolbar and the address bar.
+    EXPECT_EQ(child<QWebEngineView>(w, "brwWebBrowser")->y(), twipsToPixels(540) + twipsToPixels(675));
+}
+
+TEST(frmBrowser, WithoutToolsThePageStartsAtTheTopAndAnEmptyAddressLoadsNothing)
+{
+    frmBrowser w(BrowserRequest{});
+    w.show();
+    QTest::qWait(50);
+    EXPECT_FALSE(child<QToolBar>(w, "tbToolBar")->isVisible());
+    EXPECT_EQ(child<QWebEngineView>(w, "brwWebBrowser")->y(), 0);
+    EXPECT_EQ(child<QComboBox>(w, "cboAddress")->count(), 0);
+    EXPECT_FALSE(w.busy());
+}
+
+TEST(frmBrowser, ASecondRequestBringsTheOpenWindowToTheFront)
+{
+    QPointer<frmBrowser> slot;
+    frmBrowser* first = frmBrowser::showPage(slot, BrowserRequest{});
+    frmBrowser* second = frmBrowser::showPage(slot, BrowserRequest{QStringLiteral("about:blank"), true});
+    EXPECT_EQ(first, second);
+    first->close();
+    QTest::qWait(10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(slot.isNull());
+}
