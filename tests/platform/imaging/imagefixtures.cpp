@@ -71,22 +71,18 @@ QByteArray fileOfType(const QString& extension, const QImage& image)
     return {};
 }
 
-QByteArray tinyWmf(int width, int height, quint32 colorref, int unitsPerInch)
+QByteArray wmfRecord(quint16 function, const QList<quint16>& params)
 {
-    QByteArray records;
-    auto record = [&records](quint16 function, const QList<quint16>& params) {
-        put32(records, quint32(3 + params.size()));
-        put16(records, function);
-        for (quint16 p : params)
-            put16(records, p);
-    };
-    record(0x020B, {0, 0});                                                      // META_SETWINDOWORG y, x
-    record(0x020C, {quint16(height), quint16(width)});                           // META_SETWINDOWEXT h, w
-    record(0x02FC, {0, quint16(colorref & 0xffff), quint16(colorref >> 16), 0}); // META_CREATEBRUSHINDIRECT
-    record(0x012D, {0});                                                         // META_SELECTOBJECT 0
-    record(0x041B, {quint16(height), quint16(width), 0, 0});                     // META_RECTANGLE b, r, t, l
-    record(0x0000, {});                                                          // META_EOF
+    QByteArray out;
+    put32(out, quint32(3 + params.size()));
+    put16(out, function);
+    for (quint16 p : params)
+        put16(out, p);
+    return out;
+}
 
+QByteArray placeableWmf(int width, int height, int unitsPerInch, const QList<QByteArray>& records)
+{
     QByteArray out;
     put32(out, 0x9AC6CDD7); // placeable key
     put16(out, 0);          // handle
@@ -101,15 +97,34 @@ QByteArray tinyWmf(int width, int height, quint32 colorref, int unitsPerInch)
         checksum ^= qFromLittleEndian<quint16>(out.constData() + i);
     put16(out, checksum);
 
+    const QList<QByteArray> all = records + QList<QByteArray>{wmfRecord(0x0000, {})}; // META_EOF
+    qsizetype words = 9;
+    qsizetype largest = 0;
+    for (const QByteArray& r : all) {
+        words += r.size() / 2;
+        largest = std::max(largest, r.size() / 2);
+    }
     put16(out, 1);      // in memory
     put16(out, 9);      // header words
     put16(out, 0x0300); // version
-    put32(out, quint32(9 + records.size() / 2));
+    put32(out, quint32(words));
     put16(out, 1); // objects
-    put32(out, 7); // largest record in words
+    put32(out, quint32(largest));
     put16(out, 0);
-    out.append(records);
+    for (const QByteArray& r : all)
+        out.append(r);
     return out;
+}
+
+QByteArray tinyWmf(int width, int height, quint32 colorref, int unitsPerInch)
+{
+    return placeableWmf(
+        width, height, unitsPerInch,
+        {wmfRecord(0x020B, {0, 0}),                                                      // META_SETWINDOWORG y, x
+         wmfRecord(0x020C, {quint16(height), quint16(width)}),                           // META_SETWINDOWEXT h, w
+         wmfRecord(0x02FC, {0, quint16(colorref & 0xffff), quint16(colorref >> 16), 0}), // META_CREATEBRUSHINDIRECT
+         wmfRecord(0x012D, {0}),                                                         // META_SELECTOBJECT 0
+         wmfRecord(0x041B, {quint16(height), quint16(width), 0, 0})});                   // META_RECTANGLE b, r, t, l
 }
 
 QByteArray cursorFromIcon(const QByteArray& ico)

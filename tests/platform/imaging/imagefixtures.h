@@ -21,6 +21,12 @@ QByteArray encodedByQt(const QImage& image, const char* format, int quality = -1
 // with the colour of its top-left pixel. Empty for another extension.
 QByteArray fileOfType(const QString& extension, const QImage& image);
 
+// One metafile record: its size, function and 16-bit parameters.
+QByteArray wmfRecord(quint16 function, const QList<quint16>& params);
+// A metafile with a placeable header of width x height units at unitsPerInch, holding the
+// records and an end-of-file record, its header's sizes all true.
+QByteArray placeableWmf(int width, int height, int unitsPerInch, const QList<QByteArray>& records);
+
 // A Windows metafile with a placeable header: a width x height rectangle at unitsPerInch units
 // per inch (96: one unit a pixel), filled with the colour (COLORREF form 0x00BBGGRR) and
 // outlined by the default black pen.
