@@ -1,0 +1,65 @@
+#pragma once
+// The five bookshelf objects (BookShelfObj 0..4) as album navigation uses them: the
+// records of the open album are carried into every opened shelf whose root holds it.
+// The bookshelf subsystem implements this over its clsBookShelf objects; until it
+// exists, NoBookShelves stands in: no slot has a shelf file, so every slot stays
+// closed and receives nothing, which is what a program without shelves does.
+
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+
+namespace zv {
+
+// One album as NewBookAdd takes it.
+struct ShelfBook
+{
+    QString VolumeName;
+    QString AlbFolder;
+    QString ThumbnailBase;
+    int ThumbL = 0, ThumbT = 0, ThumbW = 0, ThumbH = 0;
+    QString Title;
+    QString Comment;
+    double Date = 0;
+    int PicN = 0;
+    int32_t TotalSize = 0;
+    int IndexPicNo = 0;
+    bool ReadOnly = false;
+    QVariant ExAlbInfo0;
+    QVariant ExAlbInfo1;
+};
+
+class AlbumShelves
+{
+public:
+    static constexpr int kSlots = 5;
+    virtual ~AlbumShelves() = default;
+
+    virtual bool BookShelfOpened(int slot) = 0;
+    virtual void BookShelfOpen(int slot, const QString& name, const QString& rootFolder, const QString& bookOrder,
+                               bool folderCheck, int bookShelfTitleDisp) = 0;
+    virtual int BookN(int slot) = 0;
+    virtual QString AlbFolder(int slot, int bookNo) = 0;
+    virtual void NewBookAdd(int slot, const ShelfBook& book, bool thumbChange, const QString& openMode) = 0;
+    virtual void BookDelete(int slot, int bookNo) = 0;
+    virtual void BookInfoDelete(int slot, int bookNo) = 0;
+    virtual void UpdateSaveBookShelfInfo(int slot, bool intense) = 0;
+    virtual double PercentDone(int slot) = 0;
+};
+
+class NoBookShelves : public AlbumShelves
+{
+public:
+    bool BookShelfOpened(int) override { return false; }
+    void BookShelfOpen(int, const QString&, const QString&, const QString&, bool, int) override {}
+    int BookN(int) override { return 0; }
+    QString AlbFolder(int, int) override { return QString(); }
+    void NewBookAdd(int, const ShelfBook&, bool, const QString&) override {}
+    void BookDelete(int, int) override {}
+    void BookInfoDelete(int, int) override {}
+    void UpdateSaveBookShelfInfo(int, bool) override {}
+    double PercentDone(int) override { return 0; }
+};
+
+} // namespace zv
