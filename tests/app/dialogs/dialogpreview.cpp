@@ -3,11 +3,14 @@
 // Not a test; built beside the tests so that the screenshot tool can run it.
 
 #include "app/dialogs/frmAbout.h"
+#include "app/dialogs/frmActualSize.h"
 #include "app/dialogs/frmAddPicNaming.h"
 #include "app/dialogs/frmBrowser.h"
 #include "app/dialogs/frmExpMsgBox.h"
 #include "app/dialogs/frmSplash.h"
+#include "app/dialogs/frmTakeDateInput.h"
 #include "app/dialogs/frmTextInput.h"
+#include "platform/text/datevalue.h"
 
 #include "platform/programfolder/programfolder.h"
 #include <QApplication>
@@ -70,6 +73,21 @@ int main(int argc, char** argv)
         frmBrowser w(r);
         w.show();
         return app.exec();
+    }
+    if (which == QLatin1String("frmTakeDateInput")) {
+        const double d = joinDateValue(QDate(2003, 4, 15), QTime(10, 12, 15).msecsSinceStartOfDay());
+        frmTakeDateInput::InputTakeDate(d, d + 1.5, d - 0.25, 11);
+        return 0;
+    }
+    if (which == QLatin1String("frmActualSize") && argc > 2) {
+        const QImage picture(QString::fromLocal8Bit(argv[2]));
+        frmActualSize w;
+        w.setCurPicture(picture, QSizeF(picture.width() * 2540.0 / 96, picture.height() * 2540.0 / 96));
+        w.setActualSizeLeft(1500);
+        w.setActualSizeTop(1500);
+        w.setActualSizeCaption(QStringLiteral("実寸表示"));
+        w.exec();
+        return 0;
     }
     std::fprintf(stderr, "usage: dialogpreview frmName [picture]\n");
     return 2;
