@@ -49,13 +49,16 @@ SaveResult SaveAlbumInfo(const QString& infoFolder, AlbumInfo& album, PictureTab
         if (!zv::makeFolder(sFolder).ok())
             return failed(SaveStatus::AfiFailed);
     }
-    if (!makePlainIfFound(sFolder, kPicInfo3Name))
+    if (!infofile::makeFolderWritable(sFolder) || !makePlainIfFound(sFolder, kPicInfo3Name))
         return failed(SaveStatus::AfiFailed);
     if (!infofile::replaceFile(infofile::entryPath(sFolder, kPicInfo3Name, 2), *afiBytes))
         return failed(SaveStatus::AfiFailed);
 
     const auto txtBytes = encodeTextPicInfo3(album, pictures, options.keepSpareValues);
-    if (!makePlainIfFound(folder, kTextPicInfo3Name))
+    // The text file keeps its hidden mark throughout: a save cut short must not leave it
+    // visible. Only its read-only mark is cleared.
+    const QString txtFound = infofile::foundPath(folder, kTextPicInfo3Name, 2);
+    if (!infofile::makeFolderWritable(folder) || (!txtFound.isEmpty() && !infofile::clearReadOnly(txtFound)))
         return failed(SaveStatus::AfiFailed);
     const QString txtPath = infofile::entryPath(folder, kTextPicInfo3Name, 2);
     bool created = false;

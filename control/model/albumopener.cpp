@@ -2,6 +2,7 @@
 
 #include "control/model/albumfolderprobe.h"
 #include "control/model/controlsetup.h"
+#include "control/model/infofileaccess.h"
 #include "control/model/openmessages.h"
 #include "control/model/pathhelpers.h"
 #include "control/model/stockinfomover.h"
@@ -523,6 +524,17 @@ AlbumOpener::Step AlbumOpener::finish(const Request& request)
         return fail(QStringLiteral("フォルダーを作成できません。\r\n") + s.InfoSFolder);
     if (!ensureHiddenFolder(s.InfoRFolder))
         return fail(QStringLiteral("フォルダーを作成できません。\r\n") + s.InfoRFolder);
+    // Thumbnails, corrected copies and the information file are written into these folders
+    // during the open and after it, whatever their read-only marks.
+    const QString pFolder = SafeDir(childPath(s.AlbInfoFolder, QStringLiteral("pFolder")), kDirHidden);
+    for (const QString& folder :
+         {s.InfoSFolder, s.InfoRFolder, pFolder.isEmpty() ? QString() : childPath(s.AlbInfoFolder, pFolder)}) {
+        if (folder.isEmpty())
+            continue;
+        infofile::makeFolderWritable(folder);
+        infofile::removeStrayTemporaries(folder);
+    }
+    infofile::removeStrayTemporaries(s.AlbInfoFolder);
     if (!m_services.syncAlbumWithFolder(s, s.AlbOpenMode))
         return Step::Error;
     return Step::Go;

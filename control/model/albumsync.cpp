@@ -287,8 +287,11 @@ bool SyncRun::makeDerivedFiles(const SlotMarks& newMark)
         const int count = int(thumbnails.size());
         const QList<bool> made = svc.makeThumbnails(
             s, thumbnails, [&](int done) { svc.setProgress(int(zv::roundHalfEven(96.0 * done / count + 2))); });
+        // A picture that had a record keeps it, with its title and comment, when its thumbnail
+        // cannot be made: the view shows it without one. Only a new picture is left out; it is
+        // tried again at the next open.
         for (int j = 0; j < count; ++j) {
-            if (!(j < made.size() && made[j]))
+            if (!(j < made.size() && made[j]) && newMark[thumbnails[j]])
                 keep[thumbnails[j]] = false;
         }
     }

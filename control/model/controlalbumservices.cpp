@@ -3,6 +3,7 @@
 #include "control/model/albuminfofiles.h"
 #include "control/model/controlopenservices.h"
 #include "control/model/controlsetup.h"
+#include "control/model/filetime.h"
 #include "control/model/paralleljobs.h"
 #include "control/model/pathhelpers.h"
 #include "control/model/stockinfomover.h"
@@ -51,11 +52,7 @@ void ControlAlbumServices::setProgress(int value)
 
 double ControlAlbumServices::fileTimeValue(const QString& path)
 {
-    // The file times the records hold are whole seconds.
-    const QDateTime t = zv::modificationTime(path);
-    if (!t.isValid())
-        return 0;
-    return zv::dateValueFromDateTime(t.addMSecs(-t.time().msec()));
+    return FileTime::modifiedDate(path).value_or(0);
 }
 
 std::optional<QList<FolderFile>> ControlAlbumServices::listFiles(const QString& folder)

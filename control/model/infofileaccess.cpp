@@ -6,8 +6,13 @@
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvi::infofile {
 
@@ -89,6 +94,48 @@ bool replaceFile(const QString& path, const QByteArray& bytes, bool* created)
         return false;
     }
     return file.commit();
+}
+
+bool makeFolderWritable(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    struct stat st = {};
+    if (::stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    if (st.st_mode & S_IWUSR)
+        return true;
+    // Only the user's own folder is changed; whether another's can be written (its group
+    // permissions, or root) is for the write itself to find out.
+    if (st.st_uid != ::geteuid())
+        return true;
+    return ::chmod(path.constData(), (st.st_mode & 07777) | S_IWUSR) == 0;
+}
+
+bool clearReadOnly(const QString& path)
+{
+    const int attributes = zv::fileAttributes(path);
+    if (attributes < 0)
+        return false;
+    if (!(attributes & zv::Attr::ReadOnly))
+        return true;
+    return zv::setFileAttributes(path, attributes & zv::Attr::Hidden).ok();
+}
+
+void removeStrayTemporaries(const QString& folder)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(PicInfo3\\.afi|TextPicInfo3\\.txt|\\.hidden)\\.[A-Za-z0-9]{6}$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QDir dir(folder);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString& name : names) {
+        if (!pattern.match(name).hasMatch())
+            continue;
+        const QByteArray path = QFile::encodeName(childPath(folder, name));
+        struct stat st = {};
+        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(path.constData());
+    }
 }
 
 bool makePlain(const QString& path)

@@ -49,6 +49,20 @@ int16_t readWith(const QString& path, const std::function<bool(const QByteArray&
 // temporary file could be created at all.
 bool replaceFile(const QString& path, const QByteArray& bytes, bool* created = nullptr);
 
+// Gives a folder that the user owns but may not write into (an album copied from a
+// read-only medium with its modes kept) owner write permission: a folder's read-only mark
+// never kept the information from being written into it. Another user's folder is left as
+// it is. False when the folder is missing or the permission cannot be given.
+bool makeFolderWritable(const QString& folder);
+
+// Clears the read-only mark of an existing file and leaves its hidden mark as it is.
+bool clearReadOnly(const QString& path);
+
+// Removes the temporary files that a save killed half-way left in a folder: only regular
+// files named exactly like the temporaries of the information writers ("PicInfo3.afi",
+// "TextPicInfo3.txt" or ".hidden", a dot and six letters or digits).
+void removeStrayTemporaries(const QString& folder);
+
 // Clears read-only and hidden; sets hidden alone. False on failure.
 bool makePlain(const QString& path);
 bool makeHiddenOnly(const QString& path);

@@ -1,6 +1,7 @@
 #include "control/model/stockinfomover.h"
 
 #include "control/model/controlsetup.h"
+#include "control/model/filetime.h"
 #include "control/model/openmessages.h"
 #include "control/model/pathhelpers.h"
 #include "control/stock/shellops.h"
@@ -261,7 +262,7 @@ bool StockInfoMover::ConvertAlbumToStock(const QString& albumFolder, int16_t& s,
             rec.FileName = pictureFiles[f].name;
             rec.FileSize = int32_t(std::min<qint64>(pictureFiles[f].size, INT32_MAX));
             rec.FileType = GetExtension(pictureFiles[f].name);
-            rec.ModifiedDate = zv::dateValueFromDateTime(zv::modificationTime(path));
+            rec.ModifiedDate = FileTime::modifiedDate(path).value_or(0);
             rec.TakeDate = rec.ModifiedDate;
             rec.OpPicInfo0 = QVariant::fromValue<short>(1);
             rec.OpPicInfo1 = QVariant::fromValue<short>(1);

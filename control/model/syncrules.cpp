@@ -1,5 +1,6 @@
 #include "control/model/syncrules.h"
 
+#include "control/model/filetime.h"
 #include "control/model/pathhelpers.h"
 
 #include <QLocale>
@@ -30,11 +31,7 @@ bool sameName(const QString& a, const QString& b)
 
 int64_t SyncRules::wholeSeconds(double date)
 {
-    // A date value's whole part counts days, its fraction is the time of day also for days
-    // before the base day (-1.25 is 1899-12-29 06:00).
-    const double day = std::trunc(date);
-    const double fraction = std::fabs(date - day);
-    return int64_t(day) * 86400 + int64_t(std::llround(fraction * 86400.0));
+    return FileTime::wholeSeconds(date);
 }
 
 int64_t SyncRules::hourDistance(double a, double b)
@@ -60,7 +57,7 @@ RecordCheck SyncRules::checkRecord(const PictureInfo& rec, qint64 length, double
         return RecordCheck::Missing;
     if (!picExtension)
         return RecordCheck::Missing;
-    if (modified == rec.ModifiedDate && length == rec.FileSize)
+    if (FileTime::sameSecond(modified, rec.ModifiedDate) && length == rec.FileSize)
         return RecordCheck::Unchanged;
     if (oldAlbum)
         return RecordCheck::Unchanged;

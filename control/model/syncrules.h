@@ -53,7 +53,8 @@ using PixelSizeReader = std::function<std::optional<QSize>()>;
 class SyncRules
 {
 public:
-    // Whole seconds of a date value (the time of day of a negative date value counts forward).
+    // Whole seconds of a date value, the fraction of a second cut off like a file time's
+    // (the time of day of a negative date value counts forward).
     static int64_t wholeSeconds(double date);
     // Number of hour boundaries between two times, without sign.
     static int64_t hourDistance(double a, double b);

@@ -1,5 +1,6 @@
 #include "control/pictures/takedatechange.h"
 
+#include "control/model/filetime.h"
 #include "control/pictures/albumguards.h"
 #include "control/pictures/derivednames.h"
 #include "control/pictures/takedate.h"
@@ -12,10 +13,7 @@ namespace orvi {
 
 std::optional<double> FileModifiedDate(const QString& path)
 {
-    const QDateTime time = zv::modificationTime(path);
-    if (!time.isValid())
-        return std::nullopt;
-    return zv::dateValueFromDateTime(time);
+    return FileTime::modifiedDate(path);
 }
 
 PicOpStatus ChangeTakeDate(ControlState& state, const QString& Request, double ShiftDate)

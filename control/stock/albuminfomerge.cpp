@@ -2,14 +2,16 @@
 
 #include "control/model/infofileaccess.h"
 #include "control/model/pathhelpers.h"
-#include "control/stock/shellops.h"
 #include "control/stock/stockalbuminfo.h"
 #include "control/stock/stockidentity.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
 #include "platform/prompt/prompt.h"
 
+#include <QFile>
 #include <QList>
+
+#include <stdlib.h>
 
 #include <algorithm>
 #include <limits>
@@ -57,17 +59,17 @@ AlbumInfoMerge::Outcome AlbumInfoMerge::mergeRecords(AlbumInfo& dst, PictureTabl
 
 namespace {
 
-const QString kWorkFolderName = QStringLiteral("MoveWorkFolder");
-
-// Empties the merge work folder (made when missing). Only a folder of the work folder's
-// own name is ever emptied.
-bool freshWorkFolder(const QString& work)
+// A fresh folder of this merge's own inside the work folder (made when missing). The host
+// keeps its backups of other albums' information in the work folder, so nothing else there
+// is read, moved or deleted.
+QString privateWorkFolder(const QString& work)
 {
-    if (work.isEmpty() || OnlyFolderName2(StockIdentity::dropTrailingSlash(work)) != kWorkFolderName)
-        return false;
-    if (!SafeDir(work, kMaskHiddenFolders).isEmpty() && !zv::deleteTree(work).ok())
-        return false;
-    return zv::makeFolder(work).ok();
+    if (work.isEmpty() || (SafeDir(work, kMaskHiddenFolders).isEmpty() && !zv::makeFolder(work).ok()))
+        return {};
+    QByteArray pattern = QFile::encodeName(work + QStringLiteral("/merge-XXXXXX"));
+    if (!::mkdtemp(pattern.data()))
+        return {};
+    return QFile::decodeName(pattern);
 }
 
 // True when the folder holds an information file of any version, readable or not.
@@ -108,22 +110,23 @@ void AlbumInfoMerge::CompenMoveAlbumInfo(ControlState& state, bool whereStock, c
         return;
 
     // The saved file's own name follows four characters of the caller's.
-    const QString work = state.MoveWorkFolderPath;
     const QString infoName = OnlyFolderName2(savedFile).mid(4);
-    if (infoName.isEmpty() || !freshWorkFolder(work))
+    const bool binary = infoName.endsWith(QStringLiteral("afi"), Qt::CaseInsensitive);
+    if (infoName.isEmpty() || (!binary && !infoName.endsWith(QStringLiteral("txt"), Qt::CaseInsensitive)))
         return;
-    if (infoName.endsWith(QStringLiteral("afi"), Qt::CaseInsensitive)) {
-        const QString sFolder = work + QStringLiteral("/sFolder");
-        if (!zv::makeFolder(sFolder).ok())
-            return;
-        FileOperation(kModeMove, savedFile, sFolder + QLatin1Char('/') + infoName);
-    } else if (infoName.endsWith(QStringLiteral("txt"), Qt::CaseInsensitive)) {
-        FileOperation(kModeMove, savedFile, work + QLatin1Char('/') + infoName);
-    }
-
+    const QString work = privateWorkFolder(state.MoveWorkFolderPath);
+    if (work.isEmpty())
+        return;
+    // The saved file is copied, not moved: it stays where the host put it until the merge
+    // has been written.
+    const QString into = binary ? work + QStringLiteral("/sFolder") : work;
     AlbumInfo saved;
     auto savedPictures = std::make_unique<PictureTable>();
-    if (StockAlbumInfo::open(state, work, saved, *savedPictures) <= 0)
+    const bool read = (!binary || zv::makeFolder(into).ok()) &&
+                      zv::copyFile(savedFile, into + QLatin1Char('/') + infoName).ok() &&
+                      StockAlbumInfo::open(state, work, saved, *savedPictures) > 0;
+    zv::deleteTree(work);
+    if (!read)
         return;
     switch (mergeRecords(dst, *dstPictures, saved, *savedPictures)) {
     case Outcome::TooManyPictures:

@@ -25,9 +25,10 @@ public:
 
     // CompenMoveAlbumInfo: `whereStock` false reads and writes the destination album folder,
     // true its stock folder. The saved file (four characters and an information file name)
-    // is moved into MoveWorkFolderPath, which is emptied first so that no earlier merge's
-    // files are read. Destination information that is present but cannot be read is left
-    // as it is. Failures end the merge silently.
+    // is read through a fresh private sub-folder of MoveWorkFolderPath, removed afterwards;
+    // the saved file and everything else in the work folder stay as they are. Destination
+    // information that is present but cannot be read is left as it is. Failures end the
+    // merge silently.
     static void CompenMoveAlbumInfo(ControlState& state, bool whereStock, const QString& dstAlbum,
                                     const QString& savedFile);
 };

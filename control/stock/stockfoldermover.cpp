@@ -25,19 +25,29 @@ bool StockFolderMover::MoveStockFolder(int Mode, const QString& srcAlbum, const 
 
 bool StockFolderMover::bringHome(const QString& stockFolder, const QString& srcAlbum)
 {
-    bool arrived = true;
+    // The file operations answer success for a source or a target folder that is missing;
+    // an item counts as arrived only when it is seen at its destination and has left the
+    // stock folder.
+    const auto arrived = [](const QString& from, const QString& to, int mask) {
+        return !SafeDir(to, mask).isEmpty() && SafeDir(from, mask).isEmpty();
+    };
+    bool all = true;
     const QString text = SafeDir(stockFolder + QStringLiteral("/TextPicInfo3.txt"), kMaskHiddenFiles);
-    if (!text.isEmpty())
-        arrived = FileOperation(kModeMove, stockFolder + QLatin1Char('/') + text,
-                                srcAlbum + QStringLiteral("/TextPicInfo3.txt"));
+    if (!text.isEmpty()) {
+        const QString from = stockFolder + QLatin1Char('/') + text;
+        const QString to = srcAlbum + QStringLiteral("/TextPicInfo3.txt");
+        all = FileOperation(kModeMove, from, to) && arrived(from, to, kMaskHiddenFiles);
+    }
     for (const QString& sub : {QStringLiteral("sFolder"), QStringLiteral("rFolder"), QStringLiteral("pFolder")}) {
         const QString found = SafeDir(stockFolder + QLatin1Char('/') + sub, kMaskHiddenFolders);
-        if (!found.isEmpty())
-            arrived = FolderOperation(kModeMove, stockFolder + QLatin1Char('/') + found,
-                                      srcAlbum + QLatin1Char('/') + sub, m_state.StockRootFolder) &&
-                      arrived;
+        if (found.isEmpty())
+            continue;
+        const QString from = stockFolder + QLatin1Char('/') + found;
+        const QString to = srcAlbum + QLatin1Char('/') + sub;
+        const bool moved = FolderOperation(kModeMove, from, to, m_state.StockRootFolder);
+        all = moved && arrived(from, to, kMaskHiddenFolders) && all;
     }
-    return arrived;
+    return all;
 }
 
 bool StockFolderMover::moved(const QString& srcAlbum, const QString& dstAlbum, bool overWrite, double srcAlbumDate)

@@ -5,6 +5,7 @@
 #include "control/stock/shellops.h"
 #include "control/stock/stockinfofile.h"
 #include "control/stock/stockrows.h"
+#include "platform/fs/dirlookup.h"
 #include "platform/prompt/prompt.h"
 
 namespace orvi {
@@ -41,6 +42,25 @@ bool StockMoveSteps::runMove(ControlState& state, int mode, const QString& srcAl
     return true;
 }
 
+bool StockMoveSteps::holdsInformationFiles(const QString& folder)
+{
+    for (const char* name : {"TextPicInfo3.txt", "TextPicInfo2.txt", "TextPicInfo.txt"}) {
+        if (!SafeDir(childPath(folder, QLatin1String(name)), kMaskHiddenFiles).isEmpty())
+            return true;
+    }
+    for (const char* name : {"sFolder", "rFolder", "pFolder"}) {
+        const QString found = SafeDir(childPath(folder, QLatin1String(name)), kMaskHiddenFolders);
+        if (found.isEmpty())
+            continue;
+        QList<zv::DirEntry> files;
+        // A folder that cannot be listed may hold anything.
+        if (!zv::dirList(childPath(childPath(folder, found), QStringLiteral("*")), kMaskFiles, files).ok() ||
+            !files.isEmpty())
+            return true;
+    }
+    return false;
+}
+
 bool StockMoveSteps::bringHomeBeforeDelete(ControlState& state, const QString& srcAlbum,
                                            const std::function<bool(const QString& stockFolder)>& bringHome,
                                            bool blankFreedSlot, bool& changed)
@@ -55,8 +75,9 @@ bool StockMoveSteps::bringHomeBeforeDelete(ControlState& state, const QString& s
         return true;
     const QString stockFolder = StockRows::stockFolderOfRow(state, s);
     const double size = folderSize(state, s);
-    // The stock folder and its row go only once everything has arrived in the album folder.
-    if (!bringHome(stockFolder))
+    // The stock folder and its row go only once everything has arrived in the album folder:
+    // the moves reported success and the stock folder holds no information file any more.
+    if (!bringHome(stockFolder) || holdsInformationFiles(stockFolder))
         return true;
     FolderOperation(kModeDelete, stockFolder, QString(), state.StockRootFolder);
     StockRows::addToTotal(state, -size);

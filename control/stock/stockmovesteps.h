@@ -33,6 +33,10 @@ public:
     static bool runMove(ControlState& state, int mode, const QString& srcAlbum, const QString& dstAlbum,
                         StockIdentity::FolderIdentity& dst, const bool& changed, const ModeSteps& steps);
 
+    // True when a stock folder still holds a text information file or a plain file in its
+    // sFolder, rFolder or pFolder (or one of them cannot be listed).
+    static bool holdsInformationFiles(const QString& folder);
+
     // Mode 1 of both movers, before the album folder is deleted: on a fixed drive the
     // information of the folder's stock row is brought back by `bringHome` (stock folder
     // -> true when all of it arrived). Only then are the stock folder deleted,

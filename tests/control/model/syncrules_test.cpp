@@ -44,6 +44,20 @@ TEST(SyncTimes, QuarterHourRemainderIsTakenIntoZeroTo899)
     EXPECT_EQ(SyncRules::wholeSeconds(-1.25), -86400 + 6 * 3600);
 }
 
+// Records written by earlier versions hold file times with milliseconds; the file's time is
+// read in whole seconds. The fraction is cut off, never rounded up into the next second.
+TEST(SyncTimes, RecordWithAFractionOfASecondIsTheSameFile)
+{
+    for (const int ms : {0, 1, 499, 500, 700, 999}) {
+        PictureInfo rec = record();
+        rec.ModifiedDate = kStored + ms / 1000.0 * kSecond;
+        const RecordCheck got =
+            SyncRules::checkRecord(rec, rec.FileSize, kStored, true, false, [] { return std::optional<QSize>(); });
+        EXPECT_EQ(got, RecordCheck::Unchanged) << ms;
+        EXPECT_EQ(SyncRules::quarterHourRemainder(kStored + 3 * kSecond, rec.ModifiedDate), 3) << ms;
+    }
+}
+
 struct CheckCase
 {
     const char* what;

@@ -184,8 +184,12 @@ TEST_F(MoveAlbInfoTest, MergeWithDuplicateNamesPutsTheNewPicturesFirst)
     EXPECT_EQ((*pictures)[2].FileName, QStringLiteral("n2.jpg"));
     EXPECT_EQ((*pictures)[3].FileName, QStringLiteral("d0.jpg"));
     EXPECT_EQ(merged.IndexPicNo, 7);
-    EXPECT_FALSE(exists(file));
-    EXPECT_FALSE(exists(kit.state.MoveWorkFolderPath + QStringLiteral("/TextPicInfo3.txt")));
+    // The saved file and everything else in the work folder stay as they were; the merge's
+    // own folder is gone.
+    EXPECT_TRUE(exists(file));
+    EXPECT_EQ(zv::test::readFile(kit.state.MoveWorkFolderPath + QStringLiteral("/TextPicInfo3.txt")), "stale");
+    EXPECT_EQ(QDir(kit.state.MoveWorkFolderPath).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("TextPicInfo3.txt")});
 }
 
 TEST_F(MoveAlbInfoTest, MergePastThreeHundredPicturesChangesNothing)

@@ -1,0 +1,96 @@
+#pragma once
+// Running a part of a test as a user without privileges. Root writes into folders whatever
+// their permissions, so faults that only a user meets (a read-only folder of his own) pass
+// unseen when the suite runs as root. When it does, the part runs in a forked child that
+// first gives the test's folders to a spare user id (one that no account uses) and then
+// becomes that user; otherwise it runs in a child as the user the suite runs as. The
+// child's failed expectations are printed by GoogleTest in the child and reported here.
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QString>
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+
+namespace orvi::scenario {
+
+// A user id that no account uses.
+inline uid_t spareUserId()
+{
+    for (uid_t id = 61000; id < 62000; ++id) {
+        if (!::getpwuid(id) && !::getgrgid(gid_t(id)))
+            return id;
+    }
+    return 65534;
+}
+
+// Gives the tree to the user (symbolic links themselves, never what they point to).
+inline bool giveTree(const QString& root, uid_t id)
+{
+    bool ok = ::lchown(QFile::encodeName(root).constData(), id, gid_t(id)) == 0;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        ok = ::lchown(QFile::encodeName(it.next()).constData(), id, gid_t(id)) == 0 && ok;
+    return ok;
+}
+
+// Whether every folder above the path lets others through (the spare user must reach it).
+inline bool reachableByOthers(const QString& path)
+{
+    QString p = path;
+    while (p.size() > 1) {
+        p = p.left(p.lastIndexOf(QLatin1Char('/')));
+        if (p.isEmpty())
+            p = QStringLiteral("/");
+        struct stat st = {};
+        if (::stat(QFile::encodeName(p).constData(), &st) != 0 || !(st.st_mode & S_IXOTH))
+            return false;
+    }
+    return true;
+}
+
+// Runs `part` as a user without privileges, its folders under `tree` (the test's own
+// folder). False when it could not be run that way (the caller skips the test).
+inline bool runUnprivileged(const QString& tree, const std::function<void()>& part, bool& passed)
+{
+    passed = false;
+    const bool root = ::geteuid() == 0;
+    if (root && !reachableByOthers(tree))
+        return false;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        if (root) {
+            const uid_t id = spareUserId();
+            if (!giveTree(tree, id) || ::setgroups(0, nullptr) != 0 || ::setgid(gid_t(id)) != 0 || ::setuid(id) != 0 ||
+                ::geteuid() == 0)
+                ::_exit(3);
+        }
+        part();
+        std::fflush(stdout);
+        std::fflush(stderr);
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child)
+        return false;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3)
+        return false;
+    passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return true;
+}
+
+} // namespace orvi::scenario
