@@ -1,0 +1,275 @@
+#include "app/mainwindow/navigation/frmMainNavigation.h"
+
+#include "app/dialogs/frmExpMsgBox.h"
+#include "app/foundation/starttables.h"
+#include "app/mainwindow/navigation/clsListView.h"
+#include "app/mainwindow/navigation/openalbumstate.h"
+#include "app/mainwindow/shell/frmMain.h"
+#include "app/mainwindow/shell/mainmenus.h"
+#include "control/IORVI.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+namespace zv {
+
+namespace {
+
+QString userTrashFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+}
+
+} // namespace
+
+frmMainNavigation::frmMainNavigation(frmMain& window, const QString& commandLine)
+    : QObject(&window), m_window(window),
+      m_commandLine(commandLine), m_types{window.startTables().PicExt, window.settings().AviExcuteEnable},
+      m_protected(userTrashFolder()), m_facts(window.ORVI1(), m_types),
+      m_records(window.ORVI1(), window.openAlbum(), *window.ListObj(), m_shelves, *this),
+      m_opening(window.ORVI1(), window.openAlbum(), window.settings(), m_types, window.folders().DataFolder,
+                *window.ListObj(), m_records, m_protected, *this),
+      m_commands(window.ORVI1(), window.openAlbum(), window.settings(), m_types, *window.ListObj(), m_opening, *this),
+      m_startup(window.openAlbum(), window.settings(), m_types, *window.ListObj(), m_facts, m_opening, *this)
+{
+    connectCommands();
+}
+
+frmMainNavigation::~frmMainNavigation()
+{
+    setBusy(false);
+}
+
+void frmMainNavigation::connectCommands()
+{
+    const MainMenus& menus = m_window.menus();
+    auto on = [&](const char* name, auto handler) {
+        if (QAction* a = menus.item(QString::fromLatin1(name)))
+            connect(a, &QAction::triggered, this, [this, handler] {
+                syncPictureTypes();
+                handler();
+            });
+    };
+    on("mnuFileNew", [this] { m_commands.mnuFileNew_Click(); });
+    on("mnuFileOpen", [this] { m_commands.mnuFileOpen_Click(); });
+    on("mnuFileClose", [this] { m_commands.mnuFileClose_Click(); });
+    on("mnuFileReOpen", [this] { m_commands.mnuFileReOpen_Click(); });
+    on("mnuFileBookShelf", [this] { m_commands.mnuFileBookShelf_Click(); });
+    on("mnuFileListClear", [this] { m_commands.mnuFileListClear_Click(); });
+    on("mnuFileListTitleDisp", [this] { m_commands.mnuFileListTitleDisp_Click(); });
+    on("mnuEditFavorits", [this] { m_commands.mnuEditFavorits_Click(); });
+    for (int i = 1; i <= 5; ++i)
+        if (QAction* a = menus.mru(i))
+            connect(a, &QAction::triggered, this, [this, a] {
+                syncPictureTypes();
+                m_commands.mnuFileMRU_Click(a->text());
+            });
+
+    // The tool-bar buttons of the same commands.
+    if (QToolBar* bar = m_window.tbToolBar()) {
+        auto button = [&](const QString& key, auto handler) {
+            if (auto* a = bar->findChild<QAction*>(key))
+                connect(a, &QAction::triggered, this, handler);
+        };
+        button(QStringLiteral("新規アルバム作成"), [this] { m_commands.mnuFileNew_Click(); });
+        button(QStringLiteral("アルバムを開く"), [this] { m_commands.mnuFileOpen_Click(); });
+        button(QStringLiteral("本棚を開く"), [this] { m_commands.mnuFileBookShelf_Click(); });
+    }
+
+    if (QTimer* t4 = m_window.timer(QStringLiteral("Timer4")))
+        connect(t4, &QTimer::timeout, this, [this, t4] {
+            t4->stop();
+            syncPictureTypes();
+            m_startup.Timer4_Timer(m_commandLine);
+        });
+    if (QTimer* t10 = m_window.timer(QStringLiteral("Timer10"))) {
+        connect(t10, &QTimer::timeout, this, [this] { m_records.Timer10_Timer(); });
+        t10->setInterval(65535);
+        t10->start();
+    }
+    if (QTimer* t11 = m_window.timer(QStringLiteral("Timer11")))
+        connect(t11, &QTimer::timeout, this, [this] {
+            const MainSettings& s = m_window.settings();
+            const int position = s.BookShelfNo;
+            m_records.Timer11_Timer(position >= 0 && position < 5 ? s.ShelfInstanceNos[size_t(position)] : -1);
+        });
+    if (QTimer* t = m_window.timer(QStringLiteral("tmrSelectedPicMove")))
+        t->setSingleShot(true);
+}
+
+void frmMainNavigation::syncPictureTypes()
+{
+    // The system settings dialog may switch movies on or off between two commands.
+    m_types.AviExcuteEnable = m_window.settings().AviExcuteEnable;
+}
+
+void frmMainNavigation::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+bool frmMainNavigation::statusBarVisible() const
+{
+    return m_window.sbStatusBar() && !m_window.sbStatusBar()->isHidden();
+}
+
+int frmMainNavigation::statusPanelCount() const
+{
+    return m_window.panelCount();
+}
+
+void frmMainNavigation::setStatusPanelText(int panel, const QString& text)
+{
+    if (panel <= m_window.panelCount())
+        m_window.setPanelText(panel, text);
+}
+
+void frmMainNavigation::showControlProgress(bool shown)
+{
+    auto* control = m_window.findChild<QWidget*>(QStringLiteral("ORVI1"));
+    if (!control)
+        return;
+    if (!shown) {
+        control->hide();
+        return;
+    }
+    // Over status panel 2, two pixels in from its edges (30 and 45 twips in the original
+    // placement), 13 pixels high.
+    if (auto* panel = m_window.findChild<QLabel*>(QStringLiteral("sbStatusBarPanel2"))) {
+        const QPoint topLeft = panel->mapTo(&m_window, QPoint(0, 0));
+        control->setGeometry(topLeft.x() + 2, topLeft.y() + 3, qMax(panel->width() - 4, 10), 13);
+    }
+    control->raise();
+    control->show();
+    m_window.repaint();
+}
+
+QString frmMainNavigation::captionBase() const
+{
+    return m_window.shellState().m_CaptionBase;
+}
+
+void frmMainNavigation::setCaption(const QString& caption)
+{
+    m_window.setWindowTitle(caption);
+}
+
+QString frmMainNavigation::mainCaption()
+{
+    orvi::IORVI& control = m_window.ORVI1();
+    const OpenAlbumState& album = m_window.openAlbum();
+    if (album.OpenAlbFolder.isEmpty() || !control.AlbOpened())
+        return captionBase();
+    QString caption = AlbumCommands::albumCaption(captionBase(), album.OpenAlbFolder, control.PicN(),
+                                                  control.AlbTitle(), QStringLiteral("Writable"));
+    const QString mode = control.AlbOpenMode();
+    if (mode != QLatin1String("Writable"))
+        caption += QStringLiteral("(OpenMode:") + mode +
+                   (control.TempReadOnly() ? QStringLiteral("/T)") : QStringLiteral(")"));
+    if (control.NonStockOpen())
+        caption += QStringLiteral("[NonStockOpen]");
+    return caption;
+}
+
+void frmMainNavigation::resetViewsBeforeOpen()
+{
+    m_window.shellState().m_ThumbSize = m_window.settings().mnuBigThumbChecked ? 2 : 1;
+    emit viewsResetBeforeOpen();
+}
+
+void frmMainNavigation::resetEditAfterOpen()
+{
+    m_window.shellState().m_CutPicNo = -1;
+    if (QAction* paste = m_window.menus().item(QStringLiteral("mnuEditPaste")))
+        paste->setEnabled(false);
+    if (QComboBox* mag = m_window.cmbRealSizeMag())
+        mag->setCurrentText(QStringLiteral("100%"));
+}
+
+void frmMainNavigation::useSmallThumbnails()
+{
+    m_window.shellState().m_ThumbSize = 1;
+}
+
+void frmMainNavigation::clearPendingOperations()
+{
+    if (QAction* release = m_window.menus().item(QStringLiteral("mnuEditReleseSet")))
+        release->setEnabled(false);
+    emit pendingOperationsCleared();
+}
+
+void frmMainNavigation::scrollToSelection()
+{
+    if (QTimer* t = m_window.timer(QStringLiteral("tmrSelectedPicMove")))
+        t->start();
+}
+
+void frmMainNavigation::stopSlideShow()
+{
+    m_window.shellState().SlideState = 0;
+    emit slideShowStopRequested();
+}
+
+void frmMainNavigation::ArrangeWindowLayout(bool redraw)
+{
+    setCaption(mainCaption());
+    emit layoutRequested(redraw);
+}
+
+void frmMainNavigation::setRecentAlbums(const QStringList& folders)
+{
+    const MainMenus& menus = m_window.menus();
+    if (QAction* bar = menus.item(QStringLiteral("mnuFileBar8")))
+        bar->setVisible(!folders.isEmpty());
+    for (int i = 0; i < 5; ++i)
+        if (QAction* item = menus.mru(i + 1)) {
+            item->setText(folders.value(i));
+            item->setVisible(i < folders.size());
+        }
+}
+
+void frmMainNavigation::setListTitleDisplay(bool checked)
+{
+    if (QAction* item = m_window.menus().item(QStringLiteral("mnuFileListTitleDisp")))
+        item->setChecked(checked);
+}
+
+bool frmMainNavigation::explain(const QString& caption, const QString& text, int& flag)
+{
+    return frmExpMsgBox::explain(&m_window, caption, text, true, flag);
+}
+
+QString frmMainNavigation::chooseFolder(const QString& initDir, bool makeFolder, const QString& caption)
+{
+    // Stands in for the program's folder dialog until it exists.
+    QFileDialog::Options options = QFileDialog::ShowDirsOnly;
+    if (!makeFolder)
+        options |= QFileDialog::ReadOnly;
+    return QFileDialog::getExistingDirectory(&m_window, caption, initDir, options);
+}
+
+void frmMainNavigation::markListStale(int list)
+{
+    if (list >= 0 && list < 3)
+        m_window.shellState().m_ListDrawn[size_t(list)] = 0;
+}
+
+void frmMainNavigation::ProgressDisp(const QString& msg, int value, int max, int startStop)
+{
+    m_window.ProgressDisp(msg, value, max, startStop);
+}
+
+} // namespace zv

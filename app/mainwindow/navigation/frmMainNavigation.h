@@ -1,0 +1,101 @@
+#pragma once
+// The main window's album navigation: owns the opening, the album commands, the album
+// records and the start-up open, answers their NavigationHost questions with frmMain's
+// widgets, and connects the File and Album menu items, the recent-album items, the
+// tool-bar buttons and the timers Timer4, Timer10 and Timer11 to them. frmMain creates
+// it at the end of its load, before Timer4 starts. UI thread only.
+//
+// The views of other parts (thumbnail grid, full-frame pane, slide show, folder tree)
+// are reached through the signals below, so that those parts connect to them as they
+// arrive.
+
+#include "app/foundation/pathhelpers.h"
+#include "app/mainwindow/navigation/AlbumCommands.h"
+#include "app/mainwindow/navigation/AlbumOpening.h"
+#include "app/mainwindow/navigation/AlbumRecords.h"
+#include "app/mainwindow/navigation/AlbumShelves.h"
+#include "app/mainwindow/navigation/FolderFacts.h"
+#include "app/mainwindow/navigation/NavigationHost.h"
+#include "app/mainwindow/navigation/ProtectedFolders.h"
+#include "app/mainwindow/navigation/StartupOpen.h"
+
+#include <QObject>
+
+namespace zv {
+
+class frmMain;
+
+class frmMainNavigation : public QObject, public NavigationHost
+{
+    Q_OBJECT
+
+public:
+    // commandLine: the program's arguments joined by single blanks.
+    frmMainNavigation(frmMain& window, const QString& commandLine);
+    ~frmMainNavigation() override;
+
+    AlbumOpening& opening() { return m_opening; }
+    AlbumCommands& commands() { return m_commands; }
+    AlbumRecords& records() { return m_records; }
+    StartupOpen& startup() { return m_startup; }
+
+    // The caption of the window for the open album (the base alone without one).
+    QString mainCaption();
+
+    // NavigationHost
+    void setBusy(bool busy) override;
+    bool statusBarVisible() const override;
+    int statusPanelCount() const override;
+    void setStatusPanelText(int panel, const QString& text) override;
+    void showControlProgress(bool shown) override;
+    QString captionBase() const override;
+    void setCaption(const QString& caption) override;
+    void resetViewsBeforeOpen() override;
+    void resetEditAfterOpen() override;
+    void useSmallThumbnails() override;
+    void clearPendingOperations() override;
+    void clearThumbCanvas() override { emit thumbCanvasCleared(); }
+    void resetThumbScroll() override { emit thumbScrollReset(); }
+    void showThumbnailView() override { emit thumbnailViewShown(); }
+    void centreFullFrameScroll() override {}
+    void scrollToSelection() override;
+    void stopSlideShow() override;
+    void ArrangeWindowLayout(bool redraw) override;
+    void RefreshViews(bool covered) override { emit viewsRefreshed(covered); }
+    bool leaveFullFrameView() override { return false; }
+    void setRecentAlbums(const QStringList& folders) override;
+    void setListTitleDisplay(bool checked) override;
+    bool explain(const QString& caption, const QString& text, int& flag) override;
+    QString chooseFolder(const QString& initDir, bool makeFolder, const QString& caption) override;
+    void markListStale(int list) override;
+    void ProgressDisp(const QString& msg, int value, int max, int startStop) override;
+
+signals:
+    // ArrangeWindowLayout: the thumbnail view lays itself out (redraw: the cells too).
+    void layoutRequested(bool redraw);
+    void viewsResetBeforeOpen();
+    void pendingOperationsCleared();
+    void thumbCanvasCleared();
+    void thumbScrollReset();
+    void thumbnailViewShown();
+    void slideShowStopRequested();
+    void viewsRefreshed(bool covered);
+
+private:
+    void connectCommands();
+    void syncPictureTypes();
+
+    frmMain& m_window;
+    QString m_commandLine;
+    PictureTypes m_types;
+    NoBookShelves m_shelves;
+    ProtectedFolders m_protected;
+    FolderFacts m_facts;
+    AlbumRecords m_records;
+    AlbumOpening m_opening;
+    AlbumCommands m_commands;
+    StartupOpen m_startup;
+    bool m_busy = false;
+};
+
+} // namespace zv
