@@ -1,8 +1,15 @@
-// The program's start. Until the main window exists, an empty window with the
-// program's caption stands in for it.
+// The program's start (Main): refuses a second instance, reads the registry values,
+// builds the start tables, shows the splash window while the main window loads, and
+// shows the main window.
+
+#include "app/dialogs/frmSplash.h"
+#include "app/foundation/starttables.h"
+#include "app/foundation/startupvalues.h"
+#include "app/mainwindow/shell/appfolders.h"
+#include "app/mainwindow/shell/frmMain.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QSettings>
 
 int main(int argc, char* argv[])
 {
@@ -10,10 +17,27 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Zendravolist"));
     QApplication::setOrganizationName(QStringLiteral("VELMORAN"));
 
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("frmMain"));
-    window.setWindowTitle(QStringLiteral("Zendravolist "));
-    window.resize(960, 640);
+    // A second instance ends at once, touching no file and no registry value.
+    zv::SingleInstanceLock instance(zv::AppFolders::standardDataFolder());
+    if (!instance.acquire())
+        return 0;
+
+    zv::StartupValues startup;
+    startup.MainLoadCount = 0;
+    const auto registry = zv::openRegistry();
+    startup.readAtStart(*registry);
+
+    zv::StartTables tables;
+    tables.InitTables();
+
+    auto* splash = new zv::frmSplash();
+    splash->show();
+    QCoreApplication::processEvents();
+
+    zv::frmMain window(startup, tables, *registry);
+    window.Form_Load();
+    splash->close();
+    delete splash;
     window.show();
     return app.exec();
 }

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QtEndian>
 
 #include <limits>
@@ -71,8 +72,8 @@ void StartupValues::writeAtExit(QSettings& registry) const
 
 std::unique_ptr<QSettings> openRegistry()
 {
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("VELMORAN"),
-                                       QStringLiteral("Zendravolist"));
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return std::make_unique<QSettings>(config + QStringLiteral("/VELMORAN/Zendravolist.conf"), QSettings::IniFormat);
 }
 
 void deleteRegistrySection(QSettings& registry)

@@ -1,0 +1,147 @@
+#pragma once
+// frmMain: the main window. It owns the program's named state (folders, settings, start
+// values, the open album, the tool records), the album information control ORVI1 used
+// through orvi::IORVI&, the menus, the tool bar and the status bar; its load carries out
+// the start-up in 21 steps and its unload the shutdown. The parts beside it (album
+// navigation, thumbnail view, viewing, commands) get references to the state they need
+// and attach their widgets to listPane() and displayArea(). UI thread only.
+
+#include "app/foundation/bookshelfaccess.h"
+#include "app/foundation/settingsstore.h"
+#include "app/mainwindow/navigation/openalbumstate.h"
+#include "app/mainwindow/shell/appfolders.h"
+#include "app/mainwindow/shell/mainsettings.h"
+#include "app/mainwindow/shell/shellstate.h"
+#include "app/mainwindow/shell/toolrecords.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QSettings;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+
+namespace orvi {
+class IORVI;
+class ORVI;
+} // namespace orvi
+
+namespace zv {
+
+class clsListView;
+class MainMenus;
+struct StartTables;
+struct StartupValues;
+
+class frmMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // startup and tables come from the start procedure, which read the registry values
+    // and built the start tables before creating the window. shelves makes the five
+    // bookshelf objects (none: shelves never open).
+    frmMain(StartupValues& startup, StartTables& tables, QSettings& registry, BookShelfFactory shelves = {},
+            QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // The load event: steps 1 to 21 of the start-up. False when it stopped at a step
+    // (the window then runs without settings, shelves or lists).
+    bool Form_Load();
+    // The unload event (shutdown steps 1 to 13); false when the close was refused.
+    bool Form_Unload();
+
+    // ProgressDisp: StartStop 1 start, 2 update, 0 end; other values only repaint.
+    void ProgressDisp(const QString& Msg, int Valuei, int Maxi, int StartStop);
+
+    // The state the parts share.
+    orvi::IORVI& ORVI1();
+    AppFolders& folders() { return m_folders; }
+    MainSettings& settings() { return m_settings; }
+    SettingsStore& settingStore() { return m_store; }
+    ShellState& shellState() { return m_shell; }
+    StartupValues& startupValues() { return m_startup; }
+    StartTables& startTables() { return m_tables; }
+    OpenAlbumState& openAlbum() { return m_openAlbum; }
+    ToolRecords& toolRecords() { return m_toolRecords; }
+    clsListView* ListObj() { return m_listObj.get(); }
+    BookShelfAccess* BookShelfObj(int slot) { return slot >= 0 && slot < 5 ? m_shelves[size_t(slot)].get() : nullptr; }
+    const MainMenus& menus() const { return *m_menus; }
+
+    // Where the album lists and the folder tree go, and where the thumbnail view and the
+    // full-frame pane go.
+    QWidget* listPane() const { return m_listPane; }
+    QWidget* displayArea() const { return m_displayArea; }
+    QToolBar* tbToolBar() const { return m_toolBar; }
+    QStatusBar* sbStatusBar() const;
+    QProgressBar* prgProgress() const { return m_progress; }
+    QComboBox* cmbRealSizeMag() const { return m_realSizeMag; }
+    // Status bar panels 1 to 5.
+    QString panelText(int panel) const;
+    void setPanelText(int panel, const QString& text);
+    int panelCount() const;
+    // Timer1 ... Timer11, tmrOpenNodeReset, tmrListOn, tmrListOff, tmrPicDel, tmrSelectedPicMove.
+    QTimer* timer(const QString& name) const;
+
+    // The tooltip and caption of the display-type button for a display type.
+    void SetDisplayModeButton(int mode);
+
+signals:
+    // Step 18 lays the album-list pane out; step 9 of the shutdown saves the tree state
+    // after "ReproduceTreeView". Navigation connects to these.
+    void applyListPaneLayout();
+    void saveTreeExpandState();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildWindow();
+    void buildToolBar();
+    void buildStatusBar();
+    bool loadFoldersAndControl();             // steps 2 to 9
+    void placeWindow();                       // step 10
+    void applyViewSettings(bool keepShelves); // steps 11 to 13
+    void openShelvesAndLists();               // steps 14 and 15
+    void applyDisplayAndPrintSettings();      // steps 16 and 17
+    void finishLoad();                        // steps 18 to 21
+    void SearchNewAlbums();
+    void showStockCleanupNotice(bool shown);
+
+    StartupValues& m_startup;
+    StartTables& m_tables;
+    QSettings& m_registry;
+    BookShelfFactory m_shelfFactory;
+
+    AppFolders m_folders;
+    MainSettings m_settings;
+    SettingsStore m_store;
+    ShellState m_shell;
+    OpenAlbumState m_openAlbum;
+    ToolRecords m_toolRecords;
+
+    orvi::ORVI* m_orvi = nullptr;
+    std::unique_ptr<MainMenus> m_menus;
+    std::array<std::unique_ptr<BookShelfAccess>, 5> m_shelves;
+    std::unique_ptr<clsListView> m_listObj;
+
+    QWidget* m_listPane = nullptr;
+    QWidget* m_displayArea = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QComboBox* m_realSizeMag = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QList<QLabel*> m_panels;
+    QList<QLabel*> m_cleanupNotice;
+    QList<QTimer*> m_timers;
+    QString m_keptPanel1, m_keptPanel2;
+    QString m_DispModeCaption;
+    bool m_closed = false;
+};
+
+} // namespace zv
