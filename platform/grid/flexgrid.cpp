@@ -2,6 +2,7 @@
 
 #include "platform/picturebox/picturebox.h"
 #include "platform/picturebox/screentwips.h"
+#include "platform/picturebox/textlines.h"
 #include "platform/text/fontalias.h"
 #include "platform/text/olecolor.h"
 
@@ -69,7 +70,8 @@ FlexGrid::FlexGrid(QWidget* parent) : QAbstractScrollArea(parent), m_twipsPerPix
     QFont f(fontFamilyFor(QStringLiteral("ＭＳ Ｐゴシック")));
     f.setPixelSize(12); // 9 points at 96 DPI
     setFont(f);
-    m_model.setDefaultRowHeight((QFontMetrics(f).height() + 2 * kPadY + 2) * m_twipsPerPixel);
+    // A line and a little room, as the Windows grid's 240 twips at 9 points.
+    m_model.setDefaultRowHeight((textLineHeight(f) + 2 * kPadY + 2) * m_twipsPerPixel);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     setMouseTracking(true);

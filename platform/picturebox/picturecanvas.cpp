@@ -228,8 +228,7 @@ double PictureCanvas::textWidth(const QString& text) const
 
 double PictureCanvas::textHeight(const QString& text) const
 {
-    const QFontMetricsF metrics(currentFont());
-    return splitTextLines(text).size() * metrics.height() * unitsPerPixel();
+    return splitTextLines(text).size() * textLineHeight(currentFont()) * unitsPerPixel();
 }
 
 void PictureCanvas::printText(const QString& text, bool keepLine)
@@ -238,6 +237,9 @@ void PictureCanvas::printText(const QString& text, bool keepLine)
     const QFont font = currentFont();
     const QFontMetricsF metrics(font);
     const double u = unitsPerPixel();
+    const double lineHeight = textLineHeight(font) * u;
+    // drawText puts the font's own ascent below the point; lift it to the em-box baseline.
+    const double lift = metrics.ascent() - textBaseline(font);
     const QColor colour = colourOf(m_foreColor);
     const QStringList lines = splitTextLines(text);
     double x = m_currentX;
@@ -245,9 +247,9 @@ void PictureCanvas::printText(const QString& text, bool keepLine)
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0) {
             x = 0;
-            y += metrics.height() * u;
+            y += lineHeight;
         }
-        drawText(target, QPointF(x / u, y / u), lines.at(i), font, colour);
+        drawText(target, QPointF(x / u, y / u - lift), lines.at(i), font, colour);
         if (i + 1 == lines.size() && keepLine)
             x += metrics.horizontalAdvance(lines.at(i)) * u;
     }
@@ -256,7 +258,7 @@ void PictureCanvas::printText(const QString& text, bool keepLine)
         m_currentY = y;
     } else {
         m_currentX = 0;
-        m_currentY = y + metrics.height() * u;
+        m_currentY = y + lineHeight;
     }
 }
 

@@ -21,4 +21,14 @@ QStringList splitTextLines(const QString& text)
     return lines;
 }
 
+double textLineHeight(const QFont& font)
+{
+    return font.pixelSize() > 0 ? double(font.pixelSize()) : font.pointSizeF() * 96.0 / 72.0;
+}
+
+double textBaseline(const QFont& font)
+{
+    return textLineHeight(font) * 0.88;
+}
+
 } // namespace zv

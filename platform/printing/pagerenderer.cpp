@@ -4,7 +4,6 @@
 #include "platform/text/olecolor.h"
 
 #include <QFileInfo>
-#include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -55,7 +54,7 @@ struct Painter
         const QFont font = t.font.qFont();
         p.setFont(font);
         p.setPen(oleColorToQColor(t.colour));
-        p.drawText(t.topLeft + QPointF(0, QFontMetricsF(font).ascent()), t.text);
+        p.drawText(t.topLeft + QPointF(0, t.font.baseline()), t.text);
     }
 };
 

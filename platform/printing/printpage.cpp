@@ -1,5 +1,6 @@
 #include "platform/printing/printpage.h"
 
+#include "platform/picturebox/textlines.h"
 #include "platform/text/fontalias.h"
 
 #include <QFont>
@@ -44,7 +45,12 @@ double PrintFont::textWidth(const QString& line) const
 
 double PrintFont::lineHeight() const
 {
-    return QFontMetricsF(qFont()).height();
+    return textLineHeight(qFont());
+}
+
+double PrintFont::baseline() const
+{
+    return textBaseline(qFont());
 }
 
 QString describe(const PrintOp& op)

@@ -33,7 +33,9 @@ struct PrintFont
     // a painter whose units are twips. Japanese faces go through the platform's alias table.
     QFont qFont() const;
     double textWidth(const QString& line) const;
+    // One em, and the baseline 0.88 em below a line's top (see textlines.h).
     double lineHeight() const;
+    double baseline() const;
     bool operator==(const PrintFont&) const = default;
 };
 

@@ -107,6 +107,19 @@ TEST(PrintPdf, EveryPageOfALandscapeDocumentAndNoReplacing)
         << "no temporary file left behind";
 }
 
+TEST(PrintPdf, DocumentForAnUnknownPrinterGoesToAFileInTheDocumentsFolder)
+{
+    PrintControl printer; // the system's backend
+    printer.setDeviceName(QStringLiteral("ZV no such printer"));
+    printer.setPreview(false);
+    printer.startDoc();
+    printer.drawLine(0, 0, 1440, 1440);
+    ASSERT_TRUE(printer.endDoc()) << printer.lastError().toStdString();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_TRUE(printer.lastOutputFile().startsWith(documents + QStringLiteral("/印刷-")));
+    EXPECT_TRUE(test::readFile(printer.lastOutputFile()).startsWith("%PDF"));
+}
+
 TEST(PrintPdf, UnprintedDocumentsGetAFreshFileName)
 {
     const QString folder = test::tempDir();
