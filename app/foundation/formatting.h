@@ -3,6 +3,7 @@
 // HTML colours and font sizes, the test of a typed file name, and the shooting-date
 // captions in western or Japanese era style. Stateless; failures give empty texts.
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
