@@ -300,7 +300,22 @@ void FlexGrid::pressAt(double x, double y, int button, int shift)
 void FlexGrid::dragTo(double x, double y, int button, int shift)
 {
     m_mouse = hitAtControl(x, y);
-    if (m_pressed && (button & 1) && m_mouse.row >= 0 && m_mouse.col >= 0) {
+    const bool selecting = m_pressed && (button & 1);
+    // A drag below the view or up over the fixed rows scrolls the rows one at a time.
+    if (selecting) {
+        const double local = y - originY();
+        const double bottom = viewport()->height() * m_twipsPerPixel;
+        double fixedHeight = 0;
+        for (int r = 0; r < fixedRows(); ++r)
+            fixedHeight += rowHeight(r);
+        if (local >= bottom)
+            setTopRow(topRow() + 1);
+        else if (local < fixedHeight && topRow() > fixedRows())
+            setTopRow(topRow() - 1);
+        if (local >= bottom || local < fixedHeight)
+            m_mouse = hitAtControl(x, originY() + std::clamp(local, fixedHeight, bottom - 1));
+    }
+    if (selecting && m_mouse.row >= 0 && m_mouse.col >= 0) {
         const int r0 = row(), c0 = col(), rs0 = rowSel(), cs0 = colSel();
         m_model.pressCell(m_mouse.row, m_mouse.col, true);
         noteSelection(r0, c0, rs0, cs0);

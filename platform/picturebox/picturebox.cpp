@@ -20,6 +20,12 @@ void PictureBox::cls()
     update();
 }
 
+void PictureBox::refresh()
+{
+    m_canvas.refresh();
+    update();
+}
+
 void PictureBox::line(double x1, double y1, double x2, double y2, int32_t colour)
 {
     m_canvas.line(x1, y1, x2, y2, colour);

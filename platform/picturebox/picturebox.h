@@ -22,6 +22,8 @@ public:
 
     // Drawing shorthands that repaint the widget afterwards.
     void cls();
+    // Drops temporary drawing and repaints (the Windows box's Refresh).
+    void refresh();
     void line(double x1, double y1, double x2, double y2, int32_t colour = -1);
     void box(double x1, double y1, double x2, double y2, int32_t colour = -1, bool filled = false);
     void printText(const QString& text, bool keepLine = false);

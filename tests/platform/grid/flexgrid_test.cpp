@@ -102,6 +102,28 @@ TEST_F(FlexGridTest, DrawsCellColoursAndCentredPictures)
     EXPECT_EQ(QColor(shot.pixel(f + 224 + 50, f + 94 + 30)), QColor(Qt::blue));
 }
 
+TEST_F(FlexGridTest, DragOverTheNumberColumnSelectsRowsAndScrollsPastTheBottom)
+{
+    const double x = frameTwips + 100;
+    grid.pressAt(x, frameTwips + 510 + 100);          // row 1's number
+    grid.dragTo(x, frameTwips + 510 + 2 * 900 + 100); // row 3's number
+    EXPECT_EQ(grid.row(), 1);
+    EXPECT_EQ(grid.rowSel(), 3);
+    EXPECT_EQ(grid.col(), 1);
+    EXPECT_EQ(grid.colSel(), 3);
+
+    const double below = frameTwips + grid.viewport()->height() * 15.0 + 200;
+    grid.dragTo(x, below);
+    grid.dragTo(x, below);
+    EXPECT_EQ(grid.topRow(), 3) << "two moves below the view scroll two rows";
+    EXPECT_GT(grid.rowSel(), 3);
+    const int lastSel = grid.rowSel();
+    grid.releaseAt(x, below);
+    grid.dragTo(x, below); // no button held: nothing moves
+    EXPECT_EQ(grid.topRow(), 3);
+    EXPECT_EQ(grid.rowSel(), lastSel);
+}
+
 TEST_F(FlexGridTest, ToolTipAndHiddenFilling)
 {
     grid.setToolTipText(QStringLiteral("クリックすると編集できます"));
