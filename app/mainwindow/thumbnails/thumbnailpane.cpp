@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSaveFile>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -37,6 +38,8 @@ constexpr int kBorderInset = 2;
 // A picture pasted from the clipboard is written here first, at the imaging component's
 // finest quality.
 constexpr int kPasteQuality = 2;
+// Screen twips per pixel at the 96 DPI the program lays its dialogs out for.
+constexpr int kTwipsPerPixel = 15;
 
 bool sameText(const QString& a, const char* b)
 {
@@ -412,10 +415,14 @@ void ThumbnailPane::mouseDown(const QMouseEvent& event)
     const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
     if (!clip || !clip->hasImage() || clip->hasUrls())
         return;
-    pasteFromClipboard(event.globalPosition().toPoint());
+    const QScreen* screen = m_view->screen();
+    const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QPoint press = event.globalPosition().toPoint() * kTwipsPerPixel;
+    pasteFromClipboard(
+        ThumbMenuRules::pasteDialogPlace(press, QRect(work.topLeft() * kTwipsPerPixel, work.size() * kTwipsPerPixel)));
 }
 
-void ThumbnailPane::pasteFromClipboard(QPoint globalPos)
+void ThumbnailPane::pasteFromClipboard(QPoint placeTwips)
 {
     const QImage image = qvariant_cast<QImage>(QGuiApplication::clipboard()->mimeData()->imageData());
     if (image.isNull() || m_dataFolder.isEmpty())
@@ -432,7 +439,7 @@ void ThumbnailPane::pasteFromClipboard(QPoint globalPos)
     QApplication::restoreOverrideCursor();
     if (!written)
         return;
-    const QString name = m_host->askPasteName(temp, QStringLiteral("AddPicFile.jpg"), globalPos);
+    const QString name = m_host->askPasteName(temp, QStringLiteral("AddPicFile.jpg"), placeTwips);
     if (!name.isEmpty()) {
         // The adding copies a file under its own name, so the picture gets the chosen name
         // in a folder of its own first.
@@ -457,8 +464,9 @@ void ThumbnailPane::mouseMove(const QMouseEvent& event)
 {
     if (m_state.BatchRunning)
         return;
-    m_host->wheelTargetThumbnails();
     const QPointF pos = event.position();
+    if (!m_host->overlaidPaneMouseMove(pos.x(), pos.y()))
+        m_host->wheelTargetThumbnails();
     const auto g = ThumbGeometry::of(m_state.m_ThumbSizeInUse, m_state.m_ThumbFileNameDisp);
     if (m_state.m_PicMoving && g) {
         const int band = ThumbScroll::autoScrollBand(pos.y(), m_view->height(), g->rowPitch);
@@ -523,7 +531,7 @@ void ThumbnailPane::mouseMove(const QMouseEvent& event)
         break;
     }
     case ThumbGesture::Kind::AlbumMenu:
-        m_host->popupMenu(ThumbnailPaneHost::Menu::Album, event.globalPosition().toPoint());
+        m_host->popupMenu(ThumbnailPaneHost::Menu::Album, event.globalPosition().toPoint(), EditMenuFlags{});
         break;
     default:
         break;
@@ -558,7 +566,7 @@ void ThumbnailPane::mouseUp(const QMouseEvent& event)
         QApplication::restoreOverrideCursor();
         break;
     case ThumbGesture::Kind::EditMenu:
-        m_host->popupMenu(ThumbnailPaneHost::Menu::Edit, global);
+        m_host->popupMenu(ThumbnailPaneHost::Menu::Edit, global, editMenuFlags());
         break;
     case ThumbGesture::Kind::Toggle:
         if (f >= 0 && f < m_orvi.PicN()) {
@@ -584,7 +592,7 @@ void ThumbnailPane::mouseUp(const QMouseEvent& event)
         break;
     }
     case ThumbGesture::Kind::AlbumMenu:
-        m_host->popupMenu(ThumbnailPaneHost::Menu::Album, global);
+        m_host->popupMenu(ThumbnailPaneHost::Menu::Album, global, EditMenuFlags{});
         break;
     case ThumbGesture::Kind::Property:
         m_host->showPictureProperty();
@@ -602,11 +610,26 @@ void ThumbnailPane::mouseUp(const QMouseEvent& event)
     case ThumbGesture::Kind::FileNameMenu:
         if (sameText(m_orvi.AlbOpenMode(), "Writable") ||
             (sameText(m_orvi.AlbOpenMode(), "Temporary") && m_orvi.WritableDisk()))
-            m_host->popupMenu(ThumbnailPaneHost::Menu::FileName, global);
+            m_host->popupMenu(ThumbnailPaneHost::Menu::FileName, global, editMenuFlags());
         break;
     default:
         break;
     }
+}
+
+EditMenuFlags ThumbnailPane::editMenuFlags() const
+{
+    const int f = m_state.FocusPicNo;
+    if (f < 0 || f >= m_orvi.PicN())
+        return EditMenuFlags{};
+    bool other = false;
+    for (int i = 0; i < m_orvi.PicN() && !other; ++i)
+        other = i != f && m_orvi.Selected(int16_t(i));
+    const int16_t p = int16_t(f);
+    const bool exhibition = QFileInfo::exists(m_infoFolder + QStringLiteral("/sFolder/pdsinfo.afi"));
+    const bool renamed = m_orvi.OriginFileName(p).compare(m_orvi.FileName(p), Qt::CaseInsensitive) != 0;
+    return ThumbMenuRules::editMenu(other, m_orvi.NonOverScan(p), m_orvi.OpPicInfo0(p).toInt() == 1,
+                                    m_orvi.OpPicInfo1(p).toInt() == 1, renamed, exhibition);
 }
 
 void ThumbnailPane::startDragOut()

@@ -97,7 +97,8 @@ private:
     void selectionChanged(const QList<int>& changed);
     void startDragOut();
     void startExpertDrag();
-    void pasteFromClipboard(QPoint globalPos);
+    void pasteFromClipboard(QPoint placeTwips);
+    EditMenuFlags editMenuFlags() const;
     void openDropped(const QString& folder);
     int buttonOf(const QMouseEvent& event) const;
     int shiftOf(const QMouseEvent& event) const;

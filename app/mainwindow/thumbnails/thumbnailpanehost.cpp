@@ -1,5 +1,6 @@
 #include "app/mainwindow/thumbnails/thumbnailpanehost.h"
 
+#include "app/dialogs/frmAddPicNaming.h"
 #include "app/dialogs/frmExpMsgBox.h"
 
 #include <QApplication>
@@ -22,6 +23,16 @@ bool ThumbnailPaneHost::explainDrop(const QString& text, bool& dontShowAgain)
         return false;
     dontShowAgain = box.CheckValue() == 1;
     return true;
+}
+
+QString ThumbnailPaneHost::askPasteName(const QString& tempPath, const QString& proposedName, QPoint placeTwips)
+{
+    frmAddPicNaming dialog(QApplication::activeWindow());
+    dialog.setPicFilePath(tempPath);
+    dialog.setpicFileName(proposedName);
+    dialog.move(placeTwips / 15);
+    dialog.exec();
+    return dialog.picFileName();
 }
 
 bool ThumbnailPaneHost::canChangeFolderAttributes(const QString& folder) const

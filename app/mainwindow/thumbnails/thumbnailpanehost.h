@@ -1,8 +1,10 @@
 #pragma once
 // ThumbnailPaneHost: what the thumbnail view asks of the rest of the main window: the
 // status bar's picture counter, showing a picture, the picture commands and menus, the
-// album opening and the dialogs. frmMain overrides what it has; the defaults do nothing
-// (or answer as a user who cancels would), so the view works on its own in tests. UI thread.
+// album opening and the dialogs. frmMain overrides what it has; the defaults show the
+// common dialogs where the view asks the user, and otherwise do nothing. UI thread.
+
+#include "app/mainwindow/thumbnails/thumbmenurules.h"
 
 #include <QPoint>
 #include <QString>
@@ -47,21 +49,18 @@ public:
     // mnuEditPropaty, and the camera information window of a picture.
     virtual void showPictureProperty() {}
     virtual void showCameraInfo(int picNo) { (void)picNo; }
-    // The album, edit and file-name menus at a screen point, for the focus picture.
-    virtual void popupMenu(Menu menu, QPoint globalPos)
+    // The album, edit and file-name menus at a screen point, for the focus picture; the edit
+    // menu's items enabled as flags says (the six on/off items are enabled again after it).
+    virtual void popupMenu(Menu menu, QPoint globalPos, const EditMenuFlags& flags)
     {
         (void)menu;
         (void)globalPos;
+        (void)flags;
     }
-    // frmAddPicNaming for a pasted picture held in tempPath, proposing proposedName; the
-    // accepted name (ending in ".jpg") or "" when cancelled.
-    virtual QString askPasteName(const QString& tempPath, const QString& proposedName, QPoint globalPos)
-    {
-        (void)tempPath;
-        (void)proposedName;
-        (void)globalPos;
-        return {};
-    }
+    // frmAddPicNaming for a pasted picture held in tempPath, proposing proposedName, with its
+    // top-left corner at placeTwips (screen twips); the accepted name (ending in ".jpg") or ""
+    // when cancelled.
+    virtual QString askPasteName(const QString& tempPath, const QString& proposedName, QPoint placeTwips);
     // The explanation box before dropped pictures are added; false when cancelled.
     // dontShowAgain is set when its check box was ticked.
     virtual bool explainDrop(const QString& text, bool& dontShowAgain);
@@ -69,6 +68,15 @@ public:
     virtual bool otherWindowOpen() const { return false; }
     // SwitchWheelTarget(1): the wheel moves the thumbnails.
     virtual void wheelTargetThumbnails() {}
+    // The pointer moved over the view at (x, y): while the album-list pane is overlaid, the
+    // host hides or reveals it (ThumbMenuRules::revealsListPane) and answers true; false
+    // when the pane is not overlaid, and the wheel then moves the thumbnails.
+    virtual bool overlaidPaneMouseMove(double x, double y)
+    {
+        (void)x;
+        (void)y;
+        return false;
+    }
     // The drop started: the pending move or copy set-up is released (mnuEditReleseSet,
     // m_TreeDragReady).
     virtual void dropStarted() {}

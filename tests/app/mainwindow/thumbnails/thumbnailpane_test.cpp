@@ -4,7 +4,11 @@
 #include "control/pictures/derivednames.h"
 #include "tests/app/mainwindow/thumbnails/thumbfixture.h"
 
+#include <QClipboard>
+#include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -25,7 +29,25 @@ public:
         return !cancel;
     }
     void albumEdited() override { ++edits; }
+    QString askPasteName(const QString& tempPath, const QString& proposed, QPoint) override
+    {
+        pasteProposal = proposed;
+        pastedBytes = test::readFile(tempPath);
+        return pasteAnswer;
+    }
+    int openAlbum(const QString& folder) override
+    {
+        opened.append(folder);
+        return openResult;
+    }
+    QString openAlbumFolder() const override { return previous; }
     QString counter;
+    QString pasteProposal;
+    QByteArray pastedBytes;
+    QString pasteAnswer;
+    QStringList opened;
+    int openResult = 0;
+    QString previous;
     QStringList added;
     QString explained;
     bool tick = false;
@@ -215,6 +237,125 @@ TEST_F(ThumbnailPaneTest, DropsAreRefusedWhileTheViewDragsOutOrTheAlbumIsReadOnl
     QDropEvent moveOnly(QPointF(10, 10), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
     pane->dragDrop(moveOnly);
     EXPECT_TRUE(host.added.isEmpty());
+}
+
+TEST_F(ThumbnailPaneTest, FocusFrameOperations)
+{
+    openAlbum(5);
+    state.m_ThumbSize = 1;
+    state.m_ThumbFileNameDisp = false;
+    makePane();
+    host.counter.clear();
+    pane->SetFocusFrame(0); // the focus already: nothing, not even the counter
+    EXPECT_TRUE(host.counter.isEmpty());
+    pane->SetFocusFrame(-1);
+    EXPECT_EQ(at(origin(0)), white);
+    EXPECT_EQ(host.counter, QStringLiteral("0/5"));
+    pane->SetFocusFrame(9); // stale number: no frame, the counter still shows it
+    EXPECT_EQ(host.counter, QStringLiteral("10/5"));
+    pane->MoveFocusFrame(9, 1);
+    EXPECT_EQ(at(origin(1)), blue);
+    EXPECT_EQ(state.FocusPicNo, 9); // MoveFocusFrame leaves FocusPicNo to its caller
+}
+
+TEST_F(ThumbnailPaneTest, HeaderRedrawShowsTheIndexNumberInMagenta)
+{
+    openAlbum(3);
+    orvi().setIndexPicNo(1);
+    state.m_ThumbSize = 1;
+    state.m_ThumbFileNameDisp = true;
+    makePane();
+    const QRect strip(origin(1) + QPoint(2, 2), QSize(80, 14));
+    EXPECT_TRUE(anyPixel(strip, red));
+    orvi().setSelected(1, true);
+    pane->RedrawThumbnailHeader(1);
+    EXPECT_TRUE(anyPixel(strip, magenta));
+    EXPECT_FALSE(anyPixel(strip, red));
+    EXPECT_EQ(at(origin(1) + QPoint(4, 4)), blue);
+    pane->RedrawNumberBars(); // the full strips bring the red back
+    EXPECT_TRUE(anyPixel(strip, red));
+}
+
+TEST_F(ThumbnailPaneTest, CellRangeRedrawInEitherOrder)
+{
+    openAlbum(9);
+    state.m_ThumbSize = 1;
+    state.m_ThumbFileNameDisp = false;
+    makePane();
+    for (int i = 0; i < 9; ++i)
+        orvi().setSelected(int16_t(i), true);
+    pane->DrawThumbnailCells(7, 3);
+    pane->waitForThumbnails();
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(at(origin(i) + QPoint(4, 4)) == blue, i >= 3 && i <= 7) << i;
+    EXPECT_NE(at(origin(5) + QPoint(40, 45)), ThumbCanvas::buttonFace()); // image painted again
+    pane->DrawThumbnailCells(0, 0);
+    EXPECT_EQ(at(origin(0) + QPoint(4, 4)), blue);
+}
+
+TEST_F(ThumbnailPaneTest, RightPressOnAnEmptySpotPastesTheClipboardPicture)
+{
+    openAlbum(2);
+    makePane();
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    QGuiApplication::clipboard()->setImage(picture);
+    host.pasteAnswer = QStringLiteral("Pasted.jpg");
+    click(2, Qt::NoModifier, QPointF(380, 290));
+    EXPECT_EQ(host.pasteProposal, QStringLiteral("AddPicFile.jpg"));
+    EXPECT_TRUE(host.pastedBytes.startsWith("\xFF\xD8"));
+    ASSERT_EQ(host.added.size(), 1);
+    EXPECT_TRUE(host.added.first().endsWith(QStringLiteral("/Pasted.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(dataFolder + QStringLiteral("/TmpPicFile.jpg")));
+
+    host.added.clear();
+    host.pasteProposal.clear();
+    click(2, Qt::ControlModifier, QPointF(380, 290)); // with a key held: no paste
+    click(1, Qt::NoModifier, QPointF(380, 290));      // left button: no paste
+    EXPECT_TRUE(host.pasteProposal.isEmpty());
+    host.pasteAnswer.clear(); // cancelled: nothing added
+    click(2, Qt::NoModifier, QPointF(380, 290));
+    EXPECT_EQ(host.pasteProposal, QStringLiteral("AddPicFile.jpg"));
+    EXPECT_TRUE(host.added.isEmpty());
+}
+
+TEST_F(ThumbnailPaneTest, OneDroppedFolderOpensAfterTheQuestion)
+{
+    openAlbum(2);
+    makePane();
+    const QString other = base + QStringLiteral("/other");
+    QDir().mkpath(other);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(other)});
+    test::prompt().queueAnswer(MsgResult::Cancel);
+    QDropEvent cancelled(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    pane->dragDrop(cancelled);
+    EXPECT_TRUE(host.opened.isEmpty());
+    EXPECT_TRUE(orvi().AlbOpened());
+
+    test::prompt().queueAnswer(MsgResult::OK);
+    QDropEvent accepted(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    pane->dragDrop(accepted);
+    EXPECT_EQ(host.opened, QStringList{other});
+    EXPECT_FALSE(orvi().AlbOpened()); // closed before the new one opens
+}
+
+TEST_F(ThumbnailPaneTest, FailedOpenOfADroppedFolderReopensThePreviousAlbum)
+{
+    openAlbum(2);
+    makePane();
+    host.previous = album;
+    host.openResult = 1;
+    const QString other = base + QStringLiteral("/other");
+    QDir().mkpath(other);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(other)});
+    test::prompt().queueAnswer(MsgResult::OK);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    pane->dragDrop(drop);
+    EXPECT_EQ(host.opened, QStringList{other});
+    EXPECT_TRUE(orvi().AlbOpened());
+    EXPECT_EQ(orvi().PicN(), 2);
 }
 
 } // namespace
