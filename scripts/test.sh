@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test headless: a short bounded
-# fuzzing run of the Exif reader, then the GoogleTest suites under ctest.
+# fuzzing run of every fuzz target (fuzz/), then the GoogleTest suites under ctest.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/setup.sh" "$here/build"
 export QT_QPA_PLATFORM=offscreen
 
 fuzzlog="$(mktemp)"
-if ! "$here/scripts/fuzz.sh" 20 >"$fuzzlog" 2>&1; then
+# About two and a half minutes of fuzzing in all, shared by the targets.
+if ! "$here/scripts/fuzz.sh" --total 150 >"$fuzzlog" 2>&1; then
     tail -n 60 "$fuzzlog"
-    echo "fuzzing the Exif reader failed"
+    echo "fuzzing failed"
     exit 1
 fi
-grep -E '^Done [0-9]+ runs' "$fuzzlog" || true
+grep -E '^== fuzz_|^Done [0-9]+ runs' "$fuzzlog" || true
 rm -f "$fuzzlog"
 
 cd "$here/build"

@@ -1,0 +1,73 @@
+// Feeds arbitrary bytes to the picture readers: our own BMP and GIF header and data checks,
+// then, for pictures small enough to decode quickly, the whole load from memory (libjpeg with
+// and without reduction, Qt's readers behind our checks). Metafiles stop at their input check:
+// drawing them is the helper's business.
+#include "platform/imaging/bmpheader.h"
+#include "platform/imaging/gifheader.h"
+#include "platform/imaging/imagefile.h"
+#include "platform/imaging/wmfheader.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+#include <cstddef>
+#include <cstdint>
+
+using namespace zv;
+
+namespace {
+
+// Larger pictures are legal but slow to decode; the fuzzer looks for faults, not for them.
+constexpr qint64 kMaxFuzzPixels = 4'000'000;
+
+bool smallEnough(QSize size)
+{
+    return size.isValid() && qint64(size.width()) * size.height() <= kMaxFuzzPixels;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const ImageType type = sniffImageType(bytes.first(std::min<qsizetype>(bytes.size(), 64)));
+    std::optional<QSize> claimed;
+    switch (type) {
+    case ImageType::Wmf:
+        (void)wmf::checkInput(bytes);
+        return 0;
+    case ImageType::Unknown:
+        (void)loadImageData(bytes);
+        return 0;
+    case ImageType::Bmp:
+        if (const auto header = bmp::readHeader(bytes.first(std::min<qsizetype>(bytes.size(), bmp::kHeaderBytes)))) {
+            (void)bmp::uncompressedBytes(*header);
+            (void)bmp::dataCoversHeader(bytes, *header);
+            claimed = header->size();
+        }
+        break;
+    case ImageType::Gif:
+        (void)gif::firstImageComplete(bytes);
+        claimed = gif::screenSize(bytes);
+        break;
+    case ImageType::Jpeg:
+        // The decoder refuses a header that its data cannot cover, before allocating.
+        claimed = QSize(1, 1);
+        break;
+    default: {
+        QByteArray copy = bytes.toByteArray();
+        QBuffer buffer(&copy);
+        buffer.open(QIODevice::ReadOnly);
+        claimed = QImageReader(&buffer).size();
+        break;
+    }
+    }
+    if (!claimed || !smallEnough(*claimed))
+        return 0;
+    for (const QSize wanted : {QSize(), QSize(160, 120)}) {
+        const ImageLoad load = loadImageData(bytes, wanted);
+        if (load.ok() && (load.image.isNull() || load.image.format() != QImage::Format_RGB32))
+            __builtin_trap(); // a success always carries a picture in the one format
+    }
+    return 0;
+}
