@@ -11,7 +11,6 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLocale>
 
 #include <limits>
 
@@ -166,8 +165,12 @@ qint64 GetFolderFilesSize(const QString& folder)
 
 QString FormatByteSize(double bytes)
 {
-    const QLocale c = QLocale::c();
-    auto grouped = [&](double v) { return c.toString(qlonglong(roundHalfEven(v))); };
+    auto grouped = [](double v) {
+        QString digits = QString::number(qlonglong(roundHalfEven(v)));
+        for (qsizetype i = digits.size() - 3; i > 0 && digits.at(i - 1).isDigit(); i -= 3)
+            digits.insert(i, QLatin1Char(','));
+        return digits;
+    };
     if (bytes > 10000000000.0)
         return grouped(bytes / 1000000000.0) + QStringLiteral(" G バイト");
     if (bytes > 10000000.0)
