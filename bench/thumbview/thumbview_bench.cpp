@@ -98,6 +98,20 @@ void PaneFullyPainted(benchmark::State& st)
 }
 BENCHMARK(PaneFullyPainted)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void LayoutOnly(benchmark::State& st)
+{
+    for (auto _ : st) {
+        st.PauseTiming();
+        View view;
+        st.ResumeTiming();
+        view.pane->arrangeGrid(true);
+        st.PauseTiming();
+        view.pane->waitForThumbnails();
+        st.ResumeTiming();
+    }
+}
+BENCHMARK(LayoutOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void RelayoutFromMemory(benchmark::State& st)
 {
     View view;

@@ -34,9 +34,8 @@ const QFont& canvasFont(double points, bool bold)
 }
 
 // Text centred both ways on a point.
-void printCentred(QImage& image, QPointF centre, const QString& text, double points, bool bold, QColor colour)
+void printCentred(QPainter& p, QPointF centre, const QString& text, double points, bool bold, QColor colour)
 {
-    QPainter p(&image);
     p.setFont(canvasFont(points, bold));
     p.setPen(colour);
     p.drawText(QRectF(centre.x() - 1000, centre.y() - 100, 2000, 200), Qt::AlignCenter | Qt::TextSingleLine, text);
@@ -44,7 +43,7 @@ void printCentred(QImage& image, QPointF centre, const QString& text, double poi
 
 // The longest start of the text that fits the width, drawn centred on the point; returns the
 // number of characters left off its end.
-int printFitted(QImage& image, QPointF centre, const QString& text, int width)
+int printFitted(QPainter& p, QPointF centre, const QString& text, int width)
 {
     static const QFontMetricsF metrics(canvasFont(9, false));
     qsizetype n = text.size();
@@ -53,20 +52,29 @@ int printFitted(QImage& image, QPointF centre, const QString& text, int width)
     // A surrogate pair is never split.
     if (n > 0 && n < text.size() && text.at(n - 1).isHighSurrogate())
         --n;
-    printCentred(image, centre, text.left(n), 9, false, kBlack);
+    printCentred(p, centre, text.left(n), 9, false, kBlack);
     return int(text.size() - n);
 }
 
-void outline(QImage& image, QPoint origin, const QRect& rel, QColor colour)
+// A one-pixel outline through the rectangle's corner pixels (inclusive).
+void outline(QPainter& p, QPoint origin, const QRect& rel, QColor colour)
 {
     const QRect r = rel.translated(origin);
-    drawRectangleOutline(image, QRectF(r.left(), r.top(), r.width(), r.height()), colour);
+    p.setPen(colour);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRect(r.left(), r.top(), r.width() - 1, r.height() - 1));
 }
 
-void fill(QImage& image, QPoint origin, const QRect& rel, QColor colour)
+void fill(QPainter& p, QPoint origin, const QRect& rel, QColor colour)
 {
-    QPainter p(&image);
     p.fillRect(rel.translated(origin), colour);
+}
+
+// A line with both end points.
+void line(QPainter& p, QPoint a, QPoint b, QColor colour)
+{
+    p.setPen(colour);
+    p.drawLine(a, b);
 }
 
 bool isNonZero(const QVariant& v)
@@ -109,10 +117,13 @@ bool ThumbCanvas::resize(int width, int height, bool keep)
         m_image = QImage(width, height, QImage::Format_RGB32);
     if (m_image.isNull())
         return false;
-    clear();
-    if (!old.isNull()) {
-        QPainter p(&m_image);
-        p.drawImage(0, 0, old);
+    // Without keep a full drawing follows, which clears the canvas itself.
+    if (keep) {
+        clear();
+        if (!old.isNull()) {
+            QPainter p(&m_image);
+            p.drawImage(0, 0, old);
+        }
     }
     return true;
 }
@@ -139,25 +150,25 @@ QStringList ThumbCanvas::candidates(int picNo, int sizeInUse) const
     return list;
 }
 
-void ThumbCanvas::drawNumberStrip(const ThumbGeometry& g, QPoint origin, int n, bool indexMagenta)
+void ThumbCanvas::drawNumberStrip(QPainter& p, const ThumbGeometry& g, QPoint origin, int n, bool indexMagenta)
 {
     const bool selected = m_orvi.Selected(int16_t(n));
     const bool index = n == m_orvi.IndexPicNo();
-    fill(m_image, origin, g.numberStrip(), selected ? kBlue : buttonFace());
+    fill(p, origin, g.numberStrip(), selected ? kBlue : buttonFace());
     const QColor colour = index ? (indexMagenta ? kMagenta : kRed) : (selected ? kWhite : kBlack);
-    printCentred(m_image, origin + g.numberCentre(), QString::number(n + 1), 9, index, colour);
+    printCentred(p, origin + g.numberCentre(), QString::number(n + 1), 9, index, colour);
 }
 
-void ThumbCanvas::drawCaption(const ThumbGeometry& g, QPoint origin, int n)
+void ThumbCanvas::drawCaption(QPainter& p, const ThumbGeometry& g, QPoint origin, int n)
 {
-    fill(m_image, origin, g.captionBox(), buttonFace());
+    fill(p, origin, g.captionBox(), buttonFace());
     const QString name = m_orvi.FileName(int16_t(n));
-    const int k = printFitted(m_image, origin + g.captionCentre(0), name, g.captionWidth(0));
+    const int k = printFitted(p, origin + g.captionCentre(0), name, g.captionWidth(0));
     if (k > 0)
-        printFitted(m_image, origin + g.captionCentre(1), name.right(k), g.captionWidth(1));
+        printFitted(p, origin + g.captionCentre(1), name.right(k), g.captionWidth(1));
 }
 
-void ThumbCanvas::requestImage(int n, bool marks, QList<ThumbnailStore::Request>& pending)
+void ThumbCanvas::requestImage(QPainter& p, int n, bool marks, QList<ThumbnailStore::Request>& pending)
 {
     if (n >= m_marksWanted.size())
         m_marksWanted.resize(n + 1);
@@ -166,22 +177,21 @@ void ThumbCanvas::requestImage(int n, bool marks, QList<ThumbnailStore::Request>
     const auto g = geometry();
     ThumbnailStore::Result known;
     if (g && m_store.cached(req, known))
-        paintImage(*g, n, known, marks);
+        paintImage(p, *g, n, known, marks);
     pending.append(req);
 }
 
-void ThumbCanvas::paintImage(const ThumbGeometry& g, int n, const ThumbnailStore::Result& result, bool marks)
+void ThumbCanvas::paintImage(QPainter& p, const ThumbGeometry& g, int n, const ThumbnailStore::Result& result,
+                             bool marks)
 {
     if (n < 0 || n >= m_orvi.PicN() || m_state.m_ThumbHN <= 0)
         return;
     const QPoint origin = g.cellOrigin(n, m_state.m_ThumbHN);
-    fill(m_image, origin, g.imageBox(), buttonFace());
+    fill(p, origin, g.imageBox(), buttonFace());
     const QPoint at = origin + g.imageOrigin(m_orvi.ThumbL(int16_t(n)), m_orvi.ThumbT(int16_t(n)));
     if (result.state == ThumbnailStore::State::Missing) {
-        printCentred(m_image, at + QPoint(g.boxW / 2, g.boxH / 2), QStringLiteral("サムネールなし"), 9, false,
-                     kMagenta);
+        printCentred(p, at + QPoint(g.boxW / 2, g.boxH / 2), QStringLiteral("サムネールなし"), 9, false, kMagenta);
     } else if (result.state == ThumbnailStore::State::Shown) {
-        QPainter p(&m_image);
         p.drawImage(at, result.image);
     }
     if (!marks || result.state == ThumbnailStore::State::Broken || !m_orvi.PicModified(int16_t(n)))
@@ -191,7 +201,6 @@ void ThumbCanvas::paintImage(const ThumbGeometry& g, int n, const ThumbnailStore
         m_rotMark = loadImage(programFolder() + QStringLiteral("/RotThumb.bmp")).image;
     if (m_colorMark.isNull())
         m_colorMark = loadImage(programFolder() + QStringLiteral("/ColorThumb.bmp")).image;
-    QPainter p(&m_image);
     if ((m_orvi.Fliped(i) || m_orvi.RotAngle(i) != 0) && !m_rotMark.isNull())
         p.drawImage(origin + g.rotationMark(), m_rotMark);
     const bool corrected = isNonZero(m_orvi.OpPicInfo2(i)) || m_orvi.Sharpen(i) != 0 || m_orvi.Saturation(i) != 0 ||
@@ -207,8 +216,8 @@ void ThumbCanvas::drawThumbnails()
     if (m_image.isNull())
         return;
     m_marksWanted.clear();
+    QPainter p(&m_image);
     if (m_orvi.PicN() == 0) {
-        QPainter p(&m_image);
         p.setFont(canvasFont(16, true));
         p.setPen(kBlack);
         p.drawText(QRectF(30, 30, 4000, 200), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
@@ -229,20 +238,20 @@ void ThumbCanvas::drawThumbnails()
             }
             const QPoint origin = g->cellOrigin(n, m_state.m_ThumbHN);
             const QColor frame = n == m_state.FocusPicNo ? kBlue : kWhite;
-            outline(m_image, origin, g->outerFrame(), frame);
-            outline(m_image, origin, g->innerFrame(), frame);
+            outline(p, origin, g->outerFrame(), frame);
+            outline(p, origin, g->innerFrame(), frame);
             // The line's end point is not drawn: it stops short of the inner frame.
-            drawLine(m_image, origin + QPoint(2, 16), origin + QPoint(g->boxW + 1, 16), kWhite);
-            drawNumberStrip(*g, origin, n, false);
+            line(p, origin + QPoint(2, 16), origin + QPoint(g->boxW + 1, 16), kWhite);
+            drawNumberStrip(p, *g, origin, n, false);
             if (g->fileNames) {
-                drawLine(m_image, origin + QPoint(2, g->lowerSeparatorY()),
-                         origin + QPoint(g->boxW + 1, g->lowerSeparatorY()), kWhite);
+                line(p, origin + QPoint(2, g->lowerSeparatorY()), origin + QPoint(g->boxW + 1, g->lowerSeparatorY()),
+                     kWhite);
                 const QString name = m_orvi.FileName(int16_t(n));
-                const int k = printFitted(m_image, origin + g->captionCentre(0), name, g->captionWidth(0));
+                const int k = printFitted(p, origin + g->captionCentre(0), name, g->captionWidth(0));
                 if (k > 0)
-                    printFitted(m_image, origin + g->captionCentre(1), name.right(k), g->captionWidth(1));
+                    printFitted(p, origin + g->captionCentre(1), name.right(k), g->captionWidth(1));
             }
-            requestImage(n, true, pending);
+            requestImage(p, n, true, pending);
         }
     }
     m_store.request(pending);
@@ -261,16 +270,17 @@ void ThumbCanvas::drawThumbnailCells(int fromPicNo, int toPicNo)
         to = picN - 1;
     }
     QList<ThumbnailStore::Request> pending;
+    QPainter p(&m_image);
     for (int n = std::max(from, 0); n <= to && n < m_orvi.PicN() && n < m_state.m_ThumbVN * m_state.m_ThumbHN; ++n) {
         const QPoint origin = g->cellOrigin(n, m_state.m_ThumbHN);
-        drawNumberStrip(*g, origin, n, false);
+        drawNumberStrip(p, *g, origin, n, false);
         if (g->fileNames) {
-            drawLine(m_image, origin + QPoint(2, g->lowerSeparatorY()),
-                     origin + QPoint(g->boxW + 1, g->lowerSeparatorY()), kWhite);
-            drawCaption(*g, origin, n);
+            line(p, origin + QPoint(2, g->lowerSeparatorY()), origin + QPoint(g->boxW + 1, g->lowerSeparatorY()),
+                 kWhite);
+            drawCaption(p, *g, origin, n);
         }
-        fill(m_image, origin, g->imageBox(), buttonFace());
-        requestImage(n, false, pending);
+        fill(p, origin, g->imageBox(), buttonFace());
+        requestImage(p, n, false, pending);
     }
     m_store.request(pending);
 }
@@ -280,13 +290,14 @@ void ThumbCanvas::redrawNumberBars()
     const auto g = geometry();
     if (!g || m_image.isNull() || m_state.m_ThumbHN <= 0)
         return;
+    QPainter p(&m_image);
     for (int n = 0; n < m_orvi.PicN() && n < m_state.m_ThumbVN * m_state.m_ThumbHN; ++n) {
         const QPoint origin = g->cellOrigin(n, m_state.m_ThumbHN);
-        drawLine(m_image, origin + QPoint(2, 16), origin + QPoint(g->boxW + 1, 16), kWhite);
-        drawNumberStrip(*g, origin, n, false);
+        line(p, origin + QPoint(2, 16), origin + QPoint(g->boxW + 1, 16), kWhite);
+        drawNumberStrip(p, *g, origin, n, false);
         if (g->fileNames)
-            drawLine(m_image, origin + QPoint(2, g->lowerSeparatorY()),
-                     origin + QPoint(g->boxW + 1, g->lowerSeparatorY()), kWhite);
+            line(p, origin + QPoint(2, g->lowerSeparatorY()), origin + QPoint(g->boxW + 1, g->lowerSeparatorY()),
+                 kWhite);
     }
 }
 
@@ -296,9 +307,10 @@ void ThumbCanvas::redrawThumbnailHeader(int picNo)
     if (!g || m_image.isNull() || m_state.m_ThumbHN <= 0 || picNo < 0 || picNo >= m_orvi.PicN())
         return;
     const QPoint origin = g->cellOrigin(picNo, m_state.m_ThumbHN);
-    drawNumberStrip(*g, origin, picNo, true);
+    QPainter p(&m_image);
+    drawNumberStrip(p, *g, origin, picNo, true);
     if (g->fileNames)
-        drawCaption(*g, origin, picNo);
+        drawCaption(p, *g, origin, picNo);
 }
 
 void ThumbCanvas::drawFocusFrame(int picNo, QColor colour)
@@ -307,8 +319,9 @@ void ThumbCanvas::drawFocusFrame(int picNo, QColor colour)
     if (!g || m_image.isNull() || m_state.m_ThumbHN <= 0 || picNo < 0 || picNo >= m_orvi.PicN())
         return;
     const QPoint origin = g->cellOrigin(picNo, m_state.m_ThumbHN);
-    outline(m_image, origin, g->outerFrame(), colour);
-    outline(m_image, origin, g->innerFrame(), colour);
+    QPainter p(&m_image);
+    outline(p, origin, g->outerFrame(), colour);
+    outline(p, origin, g->innerFrame(), colour);
 }
 
 bool ThumbCanvas::paintArrived(const QList<ThumbnailStore::Result>& results)
@@ -317,10 +330,11 @@ bool ThumbCanvas::paintArrived(const QList<ThumbnailStore::Result>& results)
     if (!g || m_image.isNull())
         return false;
     bool any = false;
+    QPainter p(&m_image);
     for (const auto& r : results) {
         if (r.picNo < 0 || r.picNo >= m_marksWanted.size())
             continue;
-        paintImage(*g, r.picNo, r, m_marksWanted[r.picNo]);
+        paintImage(p, *g, r.picNo, r, m_marksWanted[r.picNo]);
         any = true;
     }
     return any;

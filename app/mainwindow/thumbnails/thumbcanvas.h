@@ -14,6 +14,8 @@
 #include <QList>
 #include <QString>
 
+class QPainter;
+
 namespace orvi {
 class IORVI;
 }
@@ -27,8 +29,8 @@ public:
 
     // picThumb's picture.
     const QImage& image() const { return m_image; }
-    // Sizes the canvas, cleared or keeping what it holds at the top left; false when the
-    // image cannot be made.
+    // Sizes the canvas, keeping what it holds at the top left, or for a full drawing that
+    // follows (the pixels are left undefined); false when the image cannot be made.
     bool resize(int width, int height, bool keep = false);
     void clear();
     // The album's information folder, where the thumbnail files lie.
@@ -55,10 +57,10 @@ public:
     static QColor buttonFace();
 
 private:
-    void drawNumberStrip(const ThumbGeometry& g, QPoint origin, int n, bool indexMagenta);
-    void drawCaption(const ThumbGeometry& g, QPoint origin, int n);
-    void paintImage(const ThumbGeometry& g, int n, const ThumbnailStore::Result& result, bool marks);
-    void requestImage(int n, bool marks, QList<ThumbnailStore::Request>& pending);
+    void drawNumberStrip(QPainter& p, const ThumbGeometry& g, QPoint origin, int n, bool indexMagenta);
+    void drawCaption(QPainter& p, const ThumbGeometry& g, QPoint origin, int n);
+    void paintImage(QPainter& p, const ThumbGeometry& g, int n, const ThumbnailStore::Result& result, bool marks);
+    void requestImage(QPainter& p, int n, bool marks, QList<ThumbnailStore::Request>& pending);
     std::optional<ThumbGeometry> geometry() const;
 
     orvi::IORVI& m_orvi;
