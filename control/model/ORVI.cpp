@@ -134,12 +134,14 @@ void ORVI::raiseError(const QString& msg)
 
 void ORVI::SetCurrentUserFolder(const QString& value)
 {
-    setCurrentUserFolder(m_state, value);
+    if (!setCurrentUserFolder(m_state, value))
+        raiseError(stockRootFailure(m_state.StockRootFolder));
 }
 
 void ORVI::SetAllUsersFolder(const QString& value)
 {
-    setAllUsersFolder(m_state, value);
+    if (!setAllUsersFolder(m_state, value))
+        raiseError(stockRootFailure(m_state.StockRootFolder));
 }
 
 void ORVI::setMyDocumentFolder(const QString& value)
@@ -251,7 +253,7 @@ void ORVI::setStockNMax(int16_t value)
 
 int16_t ORVI::StockNo()
 {
-    return m_state.StockNo;
+    return m_state.AlbOpened ? m_state.StockNo : int16_t(-1);
 }
 
 bool ORVI::NonStockOpen()

@@ -230,7 +230,8 @@ private:
     template <typename T> void letAlbumField(T AlbumInfo::*field, const T& value);
     template <typename T> void letPictureField(int16_t PicNo, T PictureInfo::*field, const T& value);
     // The lets of the spare values store only what the information files can hold (see
-    // storableVariant); another value is refused with ErrMsg set, and nothing changes.
+    // storableVariant); another value is refused with ErrMsg set and ErrOccur raised, and
+    // nothing changes.
     void letAlbumVariant(QVariant AlbumInfo::*field, const QVariant& value);
     void letPictureVariant(int16_t PicNo, QVariant PictureInfo::*field, const QVariant& value);
     std::optional<QVariant> storableLet(const QVariant& value);
@@ -238,6 +239,9 @@ private:
     // CP932, or too long), so that one typed character never makes every later save fail:
     // nothing changes, ErrMsg is set and ErrOccur raised.
     bool storableTextLet(const QString& value);
+    // A typed free text (title, comment) as it is stored: the JIS look-alikes that Linux
+    // input methods type become the Windows ones first; nothing when it is refused as above.
+    std::optional<QString> storableFreeText(const QString& value);
     // A movie's thumbnail carries its title: made again after a Title let.
     void remakeMovieThumbnail(int16_t PicNo);
     // A failed picture operation raises ErrOccur with the ErrMsg it left.

@@ -11,33 +11,44 @@ namespace orvi {
 namespace {
 
 // Creates the stock root when a look-up (folders, hidden too) does not find it, and
-// clears a hidden mark so that the user can see where the information is kept.
-void prepareStockRoot(const QString& root)
+// clears a hidden mark so that the user can see where the information is kept. False
+// when the folder cannot be made.
+bool prepareStockRoot(const QString& root)
 {
-    if (zv::dirFirst(root, zv::Attr::Directory | zv::Attr::Hidden).isEmpty())
-        zv::makeFolder(root);
+    if (zv::dirFirst(root, zv::Attr::Directory | zv::Attr::Hidden).isEmpty() && !zv::makeFolder(root).ok())
+        return false;
     const int attributes = zv::fileAttributes(root);
     if (attributes >= 0 && (attributes & zv::Attr::Hidden))
         zv::setFileAttributes(root, zv::Attr::Normal);
+    return true;
 }
 
 } // namespace
 
-void setCurrentUserFolder(ControlState& state, const QString& folder)
+bool setCurrentUserFolder(ControlState& state, const QString& folder)
 {
     state.CurrentUserFolder = folder;
     state.StockRootFolder = childPath(folder, kStockRootName);
-    prepareStockRoot(state.StockRootFolder);
+    if (!prepareStockRoot(state.StockRootFolder))
+        return false;
     state.MoveWorkFolderPath = childPath(folder, QStringLiteral("MoveWorkFolder"));
     state.UseAllUsersFolder = false;
+    return true;
 }
 
-void setAllUsersFolder(ControlState& state, const QString& folder)
+bool setAllUsersFolder(ControlState& state, const QString& folder)
 {
     state.AllUsersFolder = folder;
     state.StockRootFolder = childPath(folder, kStockRootName);
-    prepareStockRoot(state.StockRootFolder);
+    if (!prepareStockRoot(state.StockRootFolder))
+        return false;
     state.UseAllUsersFolder = true;
+    return true;
+}
+
+QString stockRootFailure(const QString& root)
+{
+    return QStringLiteral("フォルダーを作成できません。\r\n") + root;
 }
 
 bool isPicExtension(const ControlState& state, const QString& fileName)

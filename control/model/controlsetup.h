@@ -16,13 +16,16 @@ inline const QString kStockRootName = QStringLiteral("TmpOpenStockFolder33");
 
 // CurrentUserFolder = folder; StockRootFolder = folder + "/TmpOpenStockFolder33", made
 // when missing (one level) and made visible when hidden; MoveWorkFolderPath = folder +
-// "/MoveWorkFolder"; UseAllUsersFolder = false. A root that cannot be made is left
-// missing: the first stock operation reports it.
-void setCurrentUserFolder(ControlState& state, const QString& folder);
+// "/MoveWorkFolder"; UseAllUsersFolder = false. False when the root cannot be made: the
+// steps after it are then not taken, and the caller reports the failure.
+bool setCurrentUserFolder(ControlState& state, const QString& folder);
 
 // AllUsersFolder = folder; the stock root under it as above; UseAllUsersFolder = true.
-// MoveWorkFolderPath is left as it was.
-void setAllUsersFolder(ControlState& state, const QString& folder);
+// MoveWorkFolderPath is left as it was. False as above.
+bool setAllUsersFolder(ControlState& state, const QString& folder);
+
+// The failure text of the two folder properties for a stock root that cannot be made.
+QString stockRootFailure(const QString& root);
 
 // The name (a folder part is allowed) ends in one of PicExt, or in "avi" while
 // B_AviExcuteEnable is exactly 1; letter case ignored. The extension is the text after

@@ -2,7 +2,8 @@
 // album's record and picture table under the shared rules (empty values while closed or
 // out of range; lets ignored while closed or "ReadOnly"; a taken let marks the album
 // edited, also when the value did not change). The spare variant values take only what
-// the information files can store, so that one let never makes every later save fail.
+// the information files can store, so that one let never makes every later save fail;
+// typed titles and comments store the Windows forms of the JIS look-alikes.
 
 #include "control/model/ORVI.h"
 
@@ -10,6 +11,7 @@
 #include "control/model/olevariant.h"
 #include "control/pictures/albumguards.h"
 #include "control/pictures/thumbnailmaker.h"
+#include "platform/text/jislookalike.h"
 
 namespace orvi {
 
@@ -53,9 +55,11 @@ template <typename T> void ORVI::letPictureField(int16_t PicNo, T PictureInfo::*
 std::optional<QVariant> ORVI::storableLet(const QVariant& value)
 {
     std::optional<QVariant> stored = storableVariant(value);
-    if (!stored)
+    if (!stored) {
         m_state.ErrMsg = QStringLiteral("アルバム情報に保存できない値です。(") + QString::fromLatin1(value.typeName()) +
                          QLatin1Char(')');
+        emit ErrOccur(m_state.ErrMsg);
+    }
     return stored;
 }
 
@@ -63,9 +67,18 @@ bool ORVI::storableTextLet(const QString& value)
 {
     if (isStorableText(value))
         return true;
-    m_state.ErrMsg = QStringLiteral("アルバム情報に保存できない文字が含まれています。") + QStringLiteral("\r\n") + value;
+    m_state.ErrMsg =
+        QStringLiteral("アルバム情報に保存できない文字が含まれています。") + QStringLiteral("\r\n") + value;
     emit ErrOccur(m_state.ErrMsg);
     return false;
+}
+
+std::optional<QString> ORVI::storableFreeText(const QString& value)
+{
+    const QString stored = zv::toWindowsLookAlikes(value);
+    if (!storableTextLet(stored))
+        return std::nullopt;
+    return stored;
 }
 
 void ORVI::letAlbumVariant(QVariant AlbumInfo::*field, const QVariant& value)
@@ -93,8 +106,10 @@ QString ORVI::AlbTitle()
 
 void ORVI::setAlbTitle(const QString& value)
 {
-    if (AlbumChangeable(m_state) && storableTextLet(value))
-        letAlbumField(&AlbumInfo::AlbTitle, value);
+    if (!AlbumChangeable(m_state))
+        return;
+    if (const std::optional<QString> stored = storableFreeText(value))
+        letAlbumField(&AlbumInfo::AlbTitle, *stored);
 }
 
 QString ORVI::AlbComment()
@@ -104,8 +119,10 @@ QString ORVI::AlbComment()
 
 void ORVI::setAlbComment(const QString& value)
 {
-    if (AlbumChangeable(m_state) && storableTextLet(value))
-        letAlbumField(&AlbumInfo::AlbComment, value);
+    if (!AlbumChangeable(m_state))
+        return;
+    if (const std::optional<QString> stored = storableFreeText(value))
+        letAlbumField(&AlbumInfo::AlbComment, *stored);
 }
 
 double ORVI::AlbDate()
@@ -270,9 +287,12 @@ QString ORVI::Title(int16_t PicNo)
 void ORVI::setTitle(int16_t PicNo, const QString& value)
 {
     PictureInfo* p = pictureForLet(PicNo);
-    if (!p || !storableTextLet(value))
+    if (!p)
         return;
-    p->Title = value;
+    const std::optional<QString> stored = storableFreeText(value);
+    if (!stored)
+        return;
+    p->Title = *stored;
     if (IsMoviePicture(m_state, *p))
         remakeMovieThumbnail(PicNo);
     m_state.Edited = true;
@@ -285,8 +305,10 @@ QString ORVI::Comment(int16_t PicNo)
 
 void ORVI::setComment(int16_t PicNo, const QString& value)
 {
-    if (pictureForLet(PicNo) && storableTextLet(value))
-        letPictureField(PicNo, &PictureInfo::Comment, value);
+    if (!pictureForLet(PicNo))
+        return;
+    if (const std::optional<QString> stored = storableFreeText(value))
+        letPictureField(PicNo, &PictureInfo::Comment, *stored);
 }
 
 bool ORVI::Selected(int16_t PicNo)

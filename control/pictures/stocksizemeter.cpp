@@ -1,6 +1,7 @@
 #include "control/pictures/stocksizemeter.h"
 
 #include "control/stock/folderlists.h"
+#include "control/stock/stockrows.h"
 #include "platform/text/textcompare.h"
 
 namespace orvi {
@@ -32,7 +33,7 @@ void StockSizeMeter::commit()
         return;
     m_active = false;
     const double after = treeSize(m_state.AlbInfoFolder);
-    m_state.TotalStockSize = m_state.TotalStockSize.toDouble() + (after - m_before);
+    StockRows::addToTotal(m_state, after - m_before);
 }
 
 } // namespace orvi

@@ -67,14 +67,22 @@ QString StockIdentity::relativeToDrive(const QString& path, const QString& drive
     return p;
 }
 
-QString StockIdentity::storedRelativePath(const QString& folderName)
+QString StockIdentity::storedRelativePath(const QString& folderName, const zv::DriveInfo& medium)
 {
     const QString path = dropTrailingSlash(folderName);
     if (!path.startsWith(QLatin1Char('/')))
         return path;
+    // The mount that holds the stored path now counts only when it is the medium the path
+    // was written under; otherwise it is a file system around the usual mount places (the
+    // root, or "/run" of its own on systemd desktops).
+    // A mount whose identity cannot be read now is taken as it is.
     const QString mount = zv::drives().driveName(path);
-    if (!mount.isEmpty() && mount != QStringLiteral("/"))
-        return relativeToDrive(path, mount);
+    if (!mount.isEmpty() && mount != QStringLiteral("/")) {
+        const zv::DriveResult now = zv::drives().drive(mount);
+        if (!now.ok() || (now.info.type == medium.type && now.info.serialNumber == medium.serialNumber &&
+                          now.info.volumeName.compare(medium.volumeName, Qt::CaseInsensitive) == 0))
+            return relativeToDrive(path, mount);
+    }
     // The medium is not mounted now: strip the place removable media are usually mounted.
     if (path.startsWith(QStringLiteral("/run/media/"))) {
         const QString rest = afterElements(path, 4);
@@ -184,7 +192,7 @@ int StockIdentity::FindStockEntry(const ControlState& state, const QString& path
             continue;
         if (compareDate != -1 && compareDate != row.DateCreated)
             continue;
-        const QString rowRel = storedRelativePath(row.FolderName);
+        const QString rowRel = storedRelativePath(row.FolderName, drive.info);
         if (isRoot ? !rowRel.isEmpty() : !samePath(rowRel, rel, fs))
             continue;
         return i;

@@ -10,6 +10,7 @@
 
 #include "control/model/controlstate.h"
 #include "control/stock/stockentry.h"
+#include "platform/drives/driveservice.h"
 
 #include <QString>
 
@@ -61,11 +62,12 @@ public:
     // The drive-independent part of a path on the drive mounted at `driveName`: empty for
     // the root itself, else beginning with "/".
     static QString relativeToDrive(const QString& path, const QString& driveName);
-    // The drive-independent part of a stored FolderName whose medium may now be mounted
-    // elsewhere or not at all: relative to the mount point that holds it now, else to the
-    // usual mount places of removable media (/media/<user>/<name>, /run/media/<user>/<name>,
+    // The drive-independent part of a stored FolderName written under `medium`, which may now
+    // be mounted elsewhere or not at all: relative to the mount point that holds the path now
+    // when that is the same medium (type, serial number and label), else to the usual mount
+    // places of removable media (/media/<user>/<name>, /run/media/<user>/<name>,
     // /mnt/<name>), else to "/".
-    static QString storedRelativePath(const QString& folderName);
+    static QString storedRelativePath(const QString& folderName, const zv::DriveInfo& medium);
     // A medium without label and serial number identifies an album only by its path; a
     // drive-independent part shorter than "/abcd" (the Windows rule "at least 7
     // characters" for E:\abcd) cannot tell albums apart.

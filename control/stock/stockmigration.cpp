@@ -30,6 +30,11 @@ int StockMigration::MigrateOldStockEntry(ControlState& state, const QString& pat
         return -1;
 
     const QString rel = StockIdentity::relativeToDrive(p, id.driveName);
+    // The older rows keep only a label: their paths were written under this medium.
+    zv::DriveInfo medium;
+    medium.type = zv::DriveType(id.driveType);
+    medium.serialNumber = id.serialNumber;
+    medium.volumeName = id.volumeName;
     const int oldCount = std::min<int>(old->count, old->rows.size());
     int found = -1;
     for (int i = 0; i < oldCount && found < 0; ++i) {
@@ -39,7 +44,8 @@ int StockMigration::MigrateOldStockEntry(ControlState& state, const QString& pat
         const bool samePlace =
             fixed ? StockIdentity::samePath(StockIdentity::dropTrailingSlash(row.FolderName), p, id.fileSystem)
                   : !row.FolderName.isEmpty() &&
-                        StockIdentity::samePath(StockIdentity::storedRelativePath(row.FolderName), rel, id.fileSystem);
+                        StockIdentity::samePath(StockIdentity::storedRelativePath(row.FolderName, medium), rel,
+                                                id.fileSystem);
         if (samePlace)
             found = i;
     }

@@ -83,7 +83,7 @@ bool VolumeRelabel::ChangeVolumeName(const QString& PathName, const QString& New
         if (row.DriveType != type || row.SerialNumber != serial ||
             row.VolumeName.compare(label, Qt::CaseInsensitive) != 0)
             continue;
-        const QString rel = StockIdentity::storedRelativePath(row.FolderName);
+        const QString rel = StockIdentity::storedRelativePath(row.FolderName, drive.info);
         const QString folder = driveName == QStringLiteral("/") ? rel : driveName + rel;
         if (folder.isEmpty() || SafeDir(folder, kMaskHiddenFolders).isEmpty())
             continue;

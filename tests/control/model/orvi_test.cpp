@@ -84,6 +84,7 @@ TEST(OrviControl, GettersWhileNoAlbumIsOpen)
     s.TempReadOnly = s.DrvDirect = s.OldAlbum = s.Edited = true;
     s.ErrMsg = QStringLiteral("last failure");
     s.UseAllUsersFolder = true;
+    s.StockNo = 4;
 
     EXPECT_TRUE(c.AlbOpenMode().isEmpty());
     EXPECT_EQ(c.DriveType(), 0);
@@ -95,6 +96,7 @@ TEST(OrviControl, GettersWhileNoAlbumIsOpen)
     EXPECT_FALSE(c.Edited());
     EXPECT_EQ(c.ErrMsg(), QStringLiteral("last failure"));
     EXPECT_TRUE(c.UseAllUsersFolder());
+    EXPECT_EQ(c.StockNo(), -1);
     c.setTemporaryOpenMsgDisp(int16_t(3));
     EXPECT_EQ(c.TemporaryOpenMsgDisp(), 3);
 }
@@ -180,9 +182,19 @@ TEST(OrviControl, HiddenStockRootBecomesVisibleAndMissingParentIsNotCreated)
     c.SetCurrentUserFolder(base);
     EXPECT_FALSE(zv::fileAttributes(root) & zv::Attr::Hidden);
 
-    // Only one folder level is made: a missing parent stays missing.
+    // Only one folder level is made: a missing parent stays missing, and the call fails for
+    // the caller.
+    QStringList events;
+    QObject::connect(&c, &ORVI::ErrOccur, [&events](const QString& msg) { events.append(msg); });
     c.SetCurrentUserFolder(base + QStringLiteral("/missing"));
     EXPECT_FALSE(QFileInfo::exists(base + QStringLiteral("/missing")));
+    c.SetAllUsersFolder(base + QStringLiteral("/missing"));
+    ASSERT_EQ(events.size(), 2);
+    EXPECT_EQ(events[1], c.ErrMsg());
+    EXPECT_TRUE(c.ErrMsg().contains(base + QStringLiteral("/missing/TmpOpenStockFolder33")));
+    EXPECT_FALSE(c.UseAllUsersFolder());
+    // The work folder stays where the last successful call put it.
+    EXPECT_EQ(c.state().MoveWorkFolderPath, base + QStringLiteral("/MoveWorkFolder"));
 }
 
 TEST(OrviControl, ProgressBarGeometryInTwips)
@@ -369,8 +381,11 @@ TEST_P(SpareValueLet, StoresOnlyWhatTheInformationFilesHold)
 
     const QVariant values[] = {control.ExAlbInfo0(),  control.ExAlbInfo1(),  control.OpPicInfo0(1),
                                control.OpPicInfo1(1), control.OpPicInfo2(1), control.OpPicInfo3(1)};
-    EXPECT_TRUE(events.isEmpty());
     if (c.refused) {
+        // Each refused let says why, as the text lets do.
+        EXPECT_EQ(events.size(), 6);
+        for (const QString& e : std::as_const(events))
+            EXPECT_EQ(e, control.ErrMsg());
         EXPECT_FALSE(control.Edited());
         EXPECT_TRUE(control.ErrMsg().startsWith(QStringLiteral("アルバム情報に保存できない値です。")))
             << control.ErrMsg().toStdString();
@@ -379,6 +394,7 @@ TEST_P(SpareValueLet, StoresOnlyWhatTheInformationFilesHold)
         EXPECT_EQ(values[4], QVariant::fromValue<int>(5));
         return;
     }
+    EXPECT_TRUE(events.isEmpty());
     EXPECT_TRUE(control.Edited());
     EXPECT_TRUE(control.ErrMsg().isEmpty());
     for (const QVariant& v : values) {
@@ -425,6 +441,7 @@ struct TextLetCase
     const char* what;
     std::function<void(ORVI&, const QString&)> let;
     std::function<QString(ORVI&)> get;
+    bool freeText = true;
 };
 
 void PrintTo(const TextLetCase& c, std::ostream* os)
@@ -459,19 +476,36 @@ TEST_P(TextLet, RefusesWhatTheInformationFilesCannotHold)
     c.let(control, good);
     EXPECT_EQ(c.get(control), good);
     EXPECT_TRUE(control.Edited());
+
+    // The wave dash and the other JIS look-alikes that Linux input methods type: a typed
+    // free text stores the Windows forms; a name is never altered, so it is refused.
+    ORVI typed;
+    fakeOpen(typed, kModeWritable);
+    QStringList events;
+    QObject::connect(&typed, &ORVI::ErrOccur, [&events](const QString& msg) { events.append(msg); });
+    const QString before = c.get(typed);
+    c.let(typed, QStringLiteral("10時\u301C12時 \u22125\u00A3"));
+    if (c.freeText) {
+        EXPECT_EQ(c.get(typed), QStringLiteral("10時\uFF5E12時 \uFF0D5\uFFE1"));
+        EXPECT_TRUE(events.isEmpty());
+    } else {
+        EXPECT_EQ(c.get(typed), before);
+        EXPECT_EQ(events.size(), 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lets, TextLet,
-    ::testing::Values(
-        TextLetCase{"AlbTitle", [](ORVI& c, const QString& v) { c.setAlbTitle(v); }, [](ORVI& c) { return c.AlbTitle(); }},
-        TextLetCase{"AlbComment", [](ORVI& c, const QString& v) { c.setAlbComment(v); },
-                    [](ORVI& c) { return c.AlbComment(); }},
-        TextLetCase{"Title", [](ORVI& c, const QString& v) { c.setTitle(1, v); }, [](ORVI& c) { return c.Title(1); }},
-        TextLetCase{"Comment", [](ORVI& c, const QString& v) { c.setComment(1, v); },
-                    [](ORVI& c) { return c.Comment(1); }},
-        TextLetCase{"OriginFileName", [](ORVI& c, const QString& v) { c.setOriginFileName(1, v); },
-                    [](ORVI& c) { return c.OriginFileName(1); }}),
+    ::testing::Values(TextLetCase{"AlbTitle", [](ORVI& c, const QString& v) { c.setAlbTitle(v); },
+                                  [](ORVI& c) { return c.AlbTitle(); }},
+                      TextLetCase{"AlbComment", [](ORVI& c, const QString& v) { c.setAlbComment(v); },
+                                  [](ORVI& c) { return c.AlbComment(); }},
+                      TextLetCase{"Title", [](ORVI& c, const QString& v) { c.setTitle(1, v); },
+                                  [](ORVI& c) { return c.Title(1); }},
+                      TextLetCase{"Comment", [](ORVI& c, const QString& v) { c.setComment(1, v); },
+                                  [](ORVI& c) { return c.Comment(1); }},
+                      TextLetCase{"OriginFileName", [](ORVI& c, const QString& v) { c.setOriginFileName(1, v); },
+                                  [](ORVI& c) { return c.OriginFileName(1); }, false}),
     [](const ::testing::TestParamInfo<TextLetCase>& info) { return std::string(info.param.what); });
 
 TEST(OrviProperties, SelectionMarkOutsideReadOnlyIsAnEdit)
@@ -586,6 +620,7 @@ TEST(OrviControl, SearchStockFolderWithoutRowLeavesTheOpenAlbumsRow)
     ORVI c;
     c.SetCurrentUserFolder(zv::test::tempDir());
     c.setStockNMax(3000);
+    c.state().AlbOpened = true;
     c.state().StockNo = 5;
     int16_t row = 7;
     EXPECT_TRUE(c.SearchStockFolder(zv::test::tempDir() + QStringLiteral("/nowhere"), row).isEmpty());

@@ -143,12 +143,14 @@ TEST(CompenSation, MovieIsCopiedWhole)
 TEST(CompenSation, StockFolderSizeIsCounted)
 {
     ControlState state = albumWith640x480(kModeTemporary);
-    state.TotalStockSize = 1000.0;
+    // A 32-bit count stays one while the sum fits.
+    state.TotalStockSize = QVariant::fromValue<int32_t>(1000);
     ASSERT_EQ(compensate(state, 9000), PicOpStatus::Done);
     const qint64 made = QFileInfo(state.AlbInfoFolder + "/rFolder/IMG_0001JPGr.jpg").size() +
                         QFileInfo(state.AlbInfoFolder + "/sFolder/IMG_0001JPGs.jpg").size() +
                         QFileInfo(state.AlbInfoFolder + "/sFolder/IMG_0001JPGsj.jpg").size() +
                         QFileInfo(state.AlbInfoFolder + "/.hidden").size(); // the hidden mark of rFolder
+    EXPECT_EQ(state.TotalStockSize.typeId(), QMetaType::Int);
     EXPECT_EQ(state.TotalStockSize.toDouble(), 1000.0 + double(made));
 }
 

@@ -130,10 +130,51 @@ TEST_F(IdentityTest, FreeBytesAreCountedIn32Bits)
 TEST(StockIdentityPaths, StoredPathsOfMediaNoLongerMounted)
 {
     zv::ScopedFakeDrives drives;
-    EXPECT_EQ(StockIdentity::storedRelativePath(QStringLiteral("/media/user/PHOTO/DCIM/100")),
+    zv::DriveInfo card;
+    card.type = zv::DriveType::Removable;
+    card.serialNumber = kSerial;
+    card.volumeName = QStringLiteral("PHOTO");
+    EXPECT_EQ(StockIdentity::storedRelativePath(QStringLiteral("/media/user/PHOTO/DCIM/100"), card),
               QStringLiteral("/DCIM/100"));
-    EXPECT_EQ(StockIdentity::storedRelativePath(QStringLiteral("/run/media/user/PHOTO/DCIM")), QStringLiteral("/DCIM"));
-    EXPECT_EQ(StockIdentity::storedRelativePath(QStringLiteral("/mnt/card/x")), QStringLiteral("/x"));
-    EXPECT_EQ(StockIdentity::storedRelativePath(QStringLiteral("/media/user/PHOTO")), QStringLiteral(""));
-    EXPECT_EQ(StockIdentity::storedRelativePath(QStringLiteral("/home/u/a")), QStringLiteral("/home/u/a"));
+    EXPECT_EQ(StockIdentity::storedRelativePath(QStringLiteral("/run/media/user/PHOTO/DCIM"), card),
+              QStringLiteral("/DCIM"));
+    EXPECT_EQ(StockIdentity::storedRelativePath(QStringLiteral("/mnt/card/x"), card), QStringLiteral("/x"));
+    EXPECT_EQ(StockIdentity::storedRelativePath(QStringLiteral("/media/user/PHOTO"), card), QStringLiteral(""));
+    EXPECT_EQ(StockIdentity::storedRelativePath(QStringLiteral("/home/u/a"), card), QStringLiteral("/home/u/a"));
+
+    // Systemd desktops mount /run (and sometimes /media) as a file system of its own: the
+    // mount that holds a stored path now is another medium than the one it was written under.
+    drives.fake.addDrive(QStringLiteral("/run"), zv::DriveType::RamDisk, 0, QString());
+    drives.fake.addDrive(QStringLiteral("/media"), zv::DriveType::RamDisk, 0, QString());
+    EXPECT_EQ(StockIdentity::storedRelativePath(QStringLiteral("/run/media/user/PHOTO/DCIM"), card),
+              QStringLiteral("/DCIM"));
+    EXPECT_EQ(StockIdentity::storedRelativePath(QStringLiteral("/media/user/PHOTO/DCIM/100"), card),
+              QStringLiteral("/DCIM/100"));
+    // The medium itself mounted where the path was written: relative to its mount.
+    drives.fake.addDrive(QStringLiteral("/run/media/user/PHOTO"), zv::DriveType::Removable, kSerial,
+                         QStringLiteral("photo"));
+    EXPECT_EQ(StockIdentity::storedRelativePath(QStringLiteral("/run/media/user/PHOTO/DCIM"), card),
+              QStringLiteral("/DCIM"));
+    drives.fake.addDrive(QStringLiteral("/mnt/usb"), zv::DriveType::Removable, kSerial, QStringLiteral("PHOTO"));
+    EXPECT_EQ(StockIdentity::storedRelativePath(QStringLiteral("/mnt/usb/a/b"), card), QStringLiteral("/a/b"));
+}
+
+// A card whose album was first opened under /run/media (with /run a tmpfs of its own) is found
+// again when the desktop mounts it under /media.
+TEST_F(IdentityTest, CardWrittenUnderRunMediaIsFoundUnderMedia)
+{
+    drives.fake.addDrive(QStringLiteral("/run"), zv::DriveType::RamDisk, 0, QString());
+    StockEntry row;
+    row.FolderName = QStringLiteral("/run/media/user/PHOTO/DCIM/100");
+    row.DriveType = 1;
+    row.SerialNumber = kSerial;
+    row.VolumeName = QStringLiteral("PHOTO");
+    row.DateCreated = zv::dateValueFromDateTime(kMade);
+    ASSERT_EQ(StockRows::appendRow(kit.state, row), 0);
+
+    const QString mount = kit.folder(QStringLiteral("media/user/PHOTO"));
+    drives.fake.addDrive(mount, zv::DriveType::Removable, kSerial, QStringLiteral("PHOTO"));
+    const QString album = kit.folder(QStringLiteral("media/user/PHOTO/DCIM/100"));
+    drives.fake.setFolderCreated(album, kMade);
+    EXPECT_EQ(StockIdentity::FindStockEntry(kit.state, album), 0);
 }
