@@ -11,6 +11,7 @@
 #include "app/mainwindow/shell/newalbumsearch.h"
 #include "app/mainwindow/shell/shellrules.h"
 #include "app/mainwindow/shell/startupfolders.h"
+#include "app/mainwindow/thumbnails/frmMainThumbnails.h"
 #include "control/model/ORVI.h"
 #include "control/model/olevariant.h"
 #include "control/stock/stockinfofile.h"
@@ -312,8 +313,11 @@ void frmMain::finishLoad()
     // Step 21.
     SearchNewAlbums();
     // Album navigation: the File menu's album commands, the records and the start-up open.
+    frmMainNavigation* navigation = nullptr;
     if (m_listObj)
-        new frmMainNavigation(*this, QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')));
+        navigation = new frmMainNavigation(*this, QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')));
+    // The thumbnail view follows navigation's layout requests.
+    new frmMainThumbnails(*this, navigation);
     QTimer* t4 = timer(QStringLiteral("Timer4"));
     t4->setInterval(10);
     t4->start();

@@ -219,6 +219,7 @@ void ThumbnailPane::SetFocusFrame(int newPicNo)
     m_canvas.drawFocusFrame(newPicNo, kBlue);
     m_state.FocusPicNo = newPicNo;
     m_host->setPictureCounter(counterText(newPicNo));
+    m_host->focusPictureChanged(newPicNo);
 }
 
 ThumbHit ThumbnailPane::ThumbnailHitTest(double x, double y) const
@@ -367,6 +368,7 @@ void ThumbnailPane::keyDown(int qtKey)
         return;
     MoveFocusFrame(m_state.FocusPicNo, move.newFocus);
     m_state.FocusPicNo = move.newFocus;
+    m_host->focusPictureChanged(move.newFocus);
     if (move.scroll)
         m_bar->setValue(move.target);
     else

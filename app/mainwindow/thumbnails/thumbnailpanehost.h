@@ -66,6 +66,8 @@ public:
     virtual bool explainDrop(const QString& text, bool& dontShowAgain);
     // True while a dialog or tool window other than the main window is open.
     virtual bool otherWindowOpen() const { return false; }
+    // FocusPicNo changed in the view (a key, a press); the new number, -1 for none.
+    virtual void focusPictureChanged(int picNo) { (void)picNo; }
     // SwitchWheelTarget(1): the wheel moves the thumbnails.
     virtual void wheelTargetThumbnails() {}
     // The pointer moved over the view at (x, y): while the album-list pane is overlaid, the

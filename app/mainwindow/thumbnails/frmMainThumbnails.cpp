@@ -1,0 +1,117 @@
+#include "app/mainwindow/thumbnails/frmMainThumbnails.h"
+
+#include "app/mainwindow/navigation/frmMainNavigation.h"
+#include "app/mainwindow/shell/frmMain.h"
+#include "app/mainwindow/thumbnails/thumbnailpane.h"
+#include "app/mainwindow/thumbnails/thumbnailview.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace zv {
+
+frmMainThumbnails::frmMainThumbnails(frmMain& window, frmMainNavigation* navigation)
+    : QObject(&window), m_window(window)
+{
+    setObjectName(QStringLiteral("frmMainThumbnails"));
+    QWidget* area = window.displayArea();
+    m_pane = std::make_unique<ThumbnailPane>(window.ORVI1(), m_state, area, this);
+    auto* layout = new QHBoxLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_pane->picDisplay(), 1);
+    layout->addWidget(m_pane->vsbDisplay());
+    m_pane->picDisplay()->hide();
+    area->installEventFilter(this);
+    if (QTimer* t = window.timer(QStringLiteral("tmrSelectedPicMove")))
+        connect(t, &QTimer::timeout, m_pane.get(), &ThumbnailPane::scrollToFirstSelected);
+    if (navigation) {
+        connect(navigation, &frmMainNavigation::layoutRequested, this, &frmMainThumbnails::arrange);
+        connect(navigation, &frmMainNavigation::viewsResetBeforeOpen, this, [this] { m_pane->picDisplay()->hide(); });
+        connect(navigation, &frmMainNavigation::thumbnailViewShown, this, [this] {
+            m_pane->picDisplay()->show();
+            m_pane->picDisplay()->setFocus();
+        });
+        connect(navigation, &frmMainNavigation::thumbScrollReset, this, [this] {
+            m_state.m_ThumbScrollY = 0;
+            m_pane->vsbDisplay()->setValue(0);
+        });
+    }
+}
+
+frmMainThumbnails::~frmMainThumbnails() = default;
+
+void frmMainThumbnails::arrange(bool redraw)
+{
+    const ShellState& shell = m_window.shellState();
+    const MainSettings& settings = m_window.settings();
+    const OpenAlbumState& album = m_window.openAlbum();
+    m_state.m_ThumbSize = shell.m_ThumbSize;
+    m_state.m_ThumbFileNameDisp = shell.m_ThumbFileNameDisp;
+    m_state.LargeThumbMax = settings.LargeThumbMax;
+    m_state.ExpertMode = settings.ExpertMode;
+    m_state.TakeDateCopyEnable = settings.TakeDateCopyEnable;
+    m_state.DropFileAddDescription = settings.DropFileAddDescription;
+    m_state.AviExcuteEnable = settings.AviExcuteEnable;
+    m_state.MailPicWidth = settings.MailPicWidth;
+    m_state.MailPicHeight = settings.MailPicHeight;
+    m_state.CellularWidth = settings.CellularWidth;
+    m_state.CellularHeight = settings.CellularHeight;
+    m_state.CellularRotation = settings.CellularRotation;
+    m_state.FocusPicNo = album.FocusPicNo;
+    m_pane->setAlbumFolders(album.OpenAlbFolder, album.AlbumInfoFolder, m_window.folders().DataFolder);
+    if (album.isOpen())
+        m_pane->picDisplay()->show();
+    if (!m_pane->arrangeGrid(redraw))
+        m_pane->arrangeGrid(true); // a big canvas could not be made: small thumbnails now
+}
+
+bool frmMainThumbnails::eventFilter(QObject* watched, QEvent* event)
+{
+    // A window resize lays the grid out again; only a change of columns redraws it.
+    if (watched == m_window.displayArea() && event->type() == QEvent::Resize && m_window.openAlbum().isOpen())
+        QTimer::singleShot(0, this, [this] { arrange(false); });
+    return QObject::eventFilter(watched, event);
+}
+
+void frmMainThumbnails::setPictureCounter(const QString& text)
+{
+    m_window.setPanelText(1, text);
+}
+
+void frmMainThumbnails::focusPictureChanged(int picNo)
+{
+    m_window.openAlbum().FocusPicNo = picNo;
+}
+
+QString frmMainThumbnails::openAlbumFolder() const
+{
+    return m_window.openAlbum().OpenAlbFolder;
+}
+
+QString frmMainThumbnails::dataFolder() const
+{
+    return m_window.folders().DataFolder;
+}
+
+void frmMainThumbnails::albumEdited()
+{
+    m_window.openAlbum().AlbEdited = true;
+}
+
+bool frmMainThumbnails::albumEditedFlag() const
+{
+    return m_window.openAlbum().AlbEdited;
+}
+
+bool frmMainThumbnails::explainDrop(const QString& text, bool& dontShowAgain)
+{
+    const bool goOn = ThumbnailPaneHost::explainDrop(text, dontShowAgain);
+    if (goOn && dontShowAgain)
+        m_window.settings().DropFileAddDescription = 0;
+    return goOn;
+}
+
+} // namespace zv
