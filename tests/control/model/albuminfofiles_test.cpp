@@ -1,10 +1,12 @@
 #include "control/model/albuminfofiles.h"
 #include "control/model/binaryinfofile.h"
+#include "control/model/infofileaccess.h"
 #include "control/model/textinfofile.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/text/cp932.h"
 #include "tests/control/model/infofixtures.h"
+#include "tests/control/spareuser.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -278,34 +280,109 @@ TEST(SaveAlbumInfo, TextsThatCannotBeStoredFailBeforeAnythingIsTouched)
     EXPECT_TRUE(QFileInfo::exists(a.path("TextPicInfo.txt")));
 }
 
+// The test's whole folder, to be given to a user without privileges.
+QString testRoot()
+{
+    return QFileInfo(zv::test::tempDir()).absolutePath();
+}
+
+constexpr auto kReadOnlyFolder = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                 QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+
+// A folder's read-only mark never stopped the information from being written into it: the
+// user's own folders without write permission get it back, and the save goes through.
+TEST(SaveAlbumInfo, ReadOnlyFoldersOfTheUsersOwnAreWrittenInto)
+{
+    const Album a = makeAlbum();
+    bool passed = false;
+    const bool ran = runUnprivileged(
+        testRoot(),
+        [&] {
+            AlbumInfo album = tripAlbum();
+            auto pictures = sampleTable(2);
+            ASSERT_TRUE(SaveAlbumInfo(a.folder, album, *pictures, false).ok());
+            ASSERT_TRUE(QFile::setPermissions(a.folder + QStringLiteral("/sFolder"), kReadOnlyFolder));
+            ASSERT_TRUE(QFile::setPermissions(a.afi(), QFileDevice::ReadOwner));
+            ASSERT_TRUE(QFile::setPermissions(a.folder, kReadOnlyFolder));
+
+            album.AlbTitle = QStringLiteral("変更");
+            EXPECT_TRUE(SaveAlbumInfo(a.folder, album, *pictures, false).ok());
+            AlbumInfo back;
+            auto table = std::make_unique<PictureTable>();
+            EXPECT_EQ(ReadPicInfo3(a.folder, back, *table), -1);
+            EXPECT_EQ(back.AlbTitle, QStringLiteral("変更"));
+            EXPECT_TRUE(ReadTextPicInfo3(a.folder, back, *table));
+            EXPECT_EQ(back.AlbTitle, QStringLiteral("変更"));
+            EXPECT_TRUE(QFileInfo(a.folder + QStringLiteral("/sFolder")).permissions() & QFileDevice::WriteOwner);
+        },
+        passed);
+    if (!ran)
+        GTEST_SKIP() << "the test's folders cannot be given to a user without privileges";
+    EXPECT_TRUE(passed);
+}
+
+// Another user's folder that the user may not write into: the save fails, says which file,
+// and keeps the old files.
 TEST(SaveAlbumInfo, AFolderThatCannotBeWrittenFailsAndKeepsTheOldFiles)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind root";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a folder to another user for the test";
     const Album a = makeAlbum();
     AlbumInfo album = tripAlbum();
     auto pictures = sampleTable(2);
     ASSERT_TRUE(SaveAlbumInfo(a.folder, album, *pictures, false).ok());
     const QByteArray afiBefore = zv::test::readFile(a.afi());
-    QFile::setPermissions(a.folder + QStringLiteral("/sFolder"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QString sFolder = a.folder + QStringLiteral("/sFolder");
+    ASSERT_TRUE(QFile::setPermissions(sFolder, kReadOnlyFolder));
+    bool passed = false;
+    const bool ran =
+        runUnprivileged(testRoot(),
+                        [&] {
+                            album.AlbTitle = QStringLiteral("変更");
+                            const SaveResult r = SaveAlbumInfo(a.folder, album, *pictures, false);
+                            EXPECT_EQ(r.status, SaveStatus::AfiFailed);
+                            EXPECT_EQ(r.errMsg, QStringLiteral("アルバム情報保存でエラーを起こしました(afi)"));
+                            EXPECT_EQ(zv::test::readFile(a.afi()), afiBefore);
+                            EXPECT_FALSE(QFileInfo(sFolder).permissions() & QFileDevice::WriteOwner);
+                        },
+                        passed, {sFolder});
+    if (!ran)
+        GTEST_SKIP() << "the test's folders cannot be given to a user without privileges";
+    EXPECT_TRUE(passed);
+}
 
-    album.AlbTitle = QStringLiteral("変更");
-    const SaveResult r = SaveAlbumInfo(a.folder, album, *pictures, false);
-    EXPECT_EQ(r.status, SaveStatus::AfiFailed);
-    EXPECT_EQ(r.errMsg, QStringLiteral("アルバム情報保存でエラーを起こしました(afi)"));
-    EXPECT_EQ(zv::test::readFile(a.afi()), afiBefore);
+// A save killed half-way leaves temporaries; the text file never leaves its hidden mark.
+TEST(SaveAlbumInfo, TheTextFileStaysHiddenAndStrayTemporariesAreRemovedOnRequest)
+{
+    const Album a = makeAlbum();
+    AlbumInfo album = tripAlbum();
+    auto pictures = sampleTable(2);
+    ASSERT_TRUE(SaveAlbumInfo(a.folder, album, *pictures, false).ok());
+    ASSERT_TRUE(zv::fileAttributes(a.txt()) & zv::Attr::Hidden);
+    const QByteArray hiddenList = zv::test::readFile(a.path(".hidden"));
+    // A read-only text file is replaced without its hidden mark being taken away first.
+    ASSERT_TRUE(zv::setFileAttributes(a.txt(), zv::Attr::Hidden | zv::Attr::ReadOnly));
+    album.AlbTitle = QStringLiteral("二度目");
+    ASSERT_TRUE(SaveAlbumInfo(a.folder, album, *pictures, false).ok());
+    EXPECT_EQ(zv::fileAttributes(a.txt()), zv::Attr::Hidden);
+    EXPECT_EQ(zv::test::readFile(a.path(".hidden")), hiddenList);
 
-    // An album folder without write permission, but a writable sFolder: the text file fails.
-    QFile::setPermissions(a.folder + QStringLiteral("/sFolder"), QFile::permissions(a.folder));
-    QFile::setPermissions(a.folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const SaveResult t = SaveAlbumInfo(a.folder, album, *pictures, false);
-    EXPECT_FALSE(t.ok());
-    EXPECT_EQ(t.errMsg,
-              QStringLiteral("アルバム情報保存でエラーを起こしました(afi)")); // the text file could not be created
-    AlbumInfo back;
-    auto table = std::make_unique<PictureTable>();
-    EXPECT_EQ(ReadPicInfo3(a.folder, back, *table), -1);
-    EXPECT_EQ(back.AlbTitle, QStringLiteral("変更")); // the binary file was written before
+    const QStringList strays{QStringLiteral("TextPicInfo3.txt.aBcDeF"), QStringLiteral(".hidden.Qx7Zz0")};
+    const QStringList kept{QStringLiteral("TextPicInfo3.txt.abc"), QStringLiteral("TextPicInfo3.txt.aBcDeFg"),
+                           QStringLiteral("my.hidden.abcdef"), QStringLiteral("IMG_0001.jpg.aBcDeF")};
+    for (const QString& name : strays + kept)
+        ASSERT_TRUE(zv::test::writeFile(a.folder + QLatin1Char('/') + name, "x"));
+    ASSERT_TRUE(zv::test::writeFile(a.path("sFolder/PicInfo3.afi.AAAAAA"), "x"));
+    QDir().mkpath(a.path("TextPicInfo3.txt.FOLDER"));
+    infofile::removeStrayTemporaries(a.folder);
+    infofile::removeStrayTemporaries(a.path("sFolder"));
+    for (const QString& name : strays)
+        EXPECT_FALSE(QFileInfo::exists(a.folder + QLatin1Char('/') + name)) << name.toStdString();
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFileInfo::exists(a.folder + QLatin1Char('/') + name)) << name.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(a.path("sFolder/PicInfo3.afi.AAAAAA")));
+    EXPECT_TRUE(QFileInfo(a.path("TextPicInfo3.txt.FOLDER")).isDir());
+    EXPECT_TRUE(QFileInfo::exists(a.txt()));
 }
 
 TEST(SaveAlbumInfo, FixedNamesAreFoundWhateverTheirCaseOnDisk)

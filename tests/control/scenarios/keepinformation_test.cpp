@@ -4,7 +4,7 @@
 
 #include "platform/fs/attributes.h"
 #include "tests/control/scenarios/hostfixture.h"
-#include "tests/control/scenarios/spareuser.h"
+#include "tests/control/spareuser.h"
 
 #include <QDirIterator>
 
@@ -12,6 +12,7 @@ namespace {
 
 using namespace orvi;
 using namespace orvi::scenario;
+using orvi::test::runUnprivileged;
 using zv::DriveType;
 
 class KeepInformation : public HostScenario

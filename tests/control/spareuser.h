@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <grp.h>
 #include <pwd.h>
@@ -21,7 +22,7 @@
 #include <cstdio>
 #include <functional>
 
-namespace orvi::scenario {
+namespace orvi::test {
 
 // A user id that no account uses.
 inline uid_t spareUserId()
@@ -60,8 +61,10 @@ inline bool reachableByOthers(const QString& path)
 }
 
 // Runs `part` as a user without privileges, its folders under `tree` (the test's own
-// folder). False when it could not be run that way (the caller skips the test).
-inline bool runUnprivileged(const QString& tree, const std::function<void()>& part, bool& passed)
+// folder); the paths in `others` (inside the tree) stay another user's (root's) when the
+// suite runs as root. False when it could not be run that way (the caller skips the test).
+inline bool runUnprivileged(const QString& tree, const std::function<void()>& part, bool& passed,
+                            const QStringList& others = {})
 {
     passed = false;
     const bool root = ::geteuid() == 0;
@@ -75,7 +78,10 @@ inline bool runUnprivileged(const QString& tree, const std::function<void()>& pa
     if (child == 0) {
         if (root) {
             const uid_t id = spareUserId();
-            if (!giveTree(tree, id) || ::setgroups(0, nullptr) != 0 || ::setgid(gid_t(id)) != 0 || ::setuid(id) != 0 ||
+            bool given = giveTree(tree, id);
+            for (const QString& other : others)
+                given = ::lchown(QFile::encodeName(other).constData(), 0, 0) == 0 && given;
+            if (!given || ::setgroups(0, nullptr) != 0 || ::setgid(gid_t(id)) != 0 || ::setuid(id) != 0 ||
                 ::geteuid() == 0)
                 ::_exit(3);
         }
@@ -93,4 +99,4 @@ inline bool runUnprivileged(const QString& tree, const std::function<void()>& pa
     return true;
 }
 
-} // namespace orvi::scenario
+} // namespace orvi::test
