@@ -48,7 +48,7 @@ bool sameText(const QString& a, const char* b)
 } // namespace
 
 ThumbnailPane::ThumbnailPane(orvi::IORVI& orvi, ThumbViewState& state, QWidget* parentWidget, ThumbnailPaneHost* host)
-    : QObject(parentWidget), m_orvi(orvi), m_state(state), m_host(host ? host : &m_defaultHost),
+    : QObject(nullptr), m_orvi(orvi), m_state(state), m_host(host ? host : &m_defaultHost),
       m_canvas(orvi, state, m_store)
 {
     setObjectName(QStringLiteral("ThumbnailPane"));
@@ -70,7 +70,11 @@ ThumbnailPane::ThumbnailPane(orvi::IORVI& orvi, ThumbViewState& state, QWidget* 
     connect(&m_store, &ThumbnailStore::ready, this, &ThumbnailPane::thumbnailsArrived);
 }
 
-ThumbnailPane::~ThumbnailPane() = default;
+ThumbnailPane::~ThumbnailPane()
+{
+    delete m_view.data();
+    delete m_bar.data();
+}
 
 void ThumbnailPane::setAlbumFolders(const QString& albumFolder, const QString& infoFolder, const QString& dataFolder)
 {
@@ -179,7 +183,8 @@ QString ThumbnailPane::counterText(int picNo) const
 
 void ThumbnailPane::PaintThumbnailView()
 {
-    m_view->update();
+    if (m_view)
+        m_view->update();
 }
 
 void ThumbnailPane::paintView(QPainter& p, QSize size)

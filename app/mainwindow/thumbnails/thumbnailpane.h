@@ -10,16 +10,18 @@
 #include "app/mainwindow/thumbnails/thumbgridplan.h"
 #include "app/mainwindow/thumbnails/thumbnailpanehost.h"
 #include "app/mainwindow/thumbnails/thumbnailstore.h"
+#include "app/mainwindow/thumbnails/thumbnailview.h"
 #include "app/mainwindow/thumbnails/thumbviewstate.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QRect>
+#include <QScrollBar>
 
 class QDragMoveEvent;
 class QDropEvent;
 class QMouseEvent;
 class QPainter;
-class QScrollBar;
 class QTimer;
 
 namespace orvi {
@@ -28,19 +30,18 @@ class IORVI;
 
 namespace zv {
 
-class ThumbnailView;
-
 class ThumbnailPane : public QObject
 {
     Q_OBJECT
 
 public:
-    // The view and the scroll bar become children of parentWidget; host may be null.
+    // The view and the scroll bar become children of parentWidget (the pane itself is owned
+    // by its creator and deletes them when it goes first); host may be null.
     ThumbnailPane(orvi::IORVI& orvi, ThumbViewState& state, QWidget* parentWidget, ThumbnailPaneHost* host = nullptr);
     ~ThumbnailPane() override;
 
-    ThumbnailView* picDisplay() const { return m_view; }
-    QScrollBar* vsbDisplay() const { return m_bar; }
+    ThumbnailView* picDisplay() const { return m_view.data(); }
+    QScrollBar* vsbDisplay() const { return m_bar.data(); }
     const QImage& picThumb() const { return m_canvas.image(); }
 
     // The open album's folders (OpenAlbFolder, AlbumInfoFolder, data folder); a different
@@ -109,8 +110,8 @@ private:
     ThumbnailPaneHost* m_host;
     ThumbnailStore m_store;
     ThumbCanvas m_canvas;
-    ThumbnailView* m_view = nullptr;
-    QScrollBar* m_bar = nullptr;
+    QPointer<ThumbnailView> m_view;
+    QPointer<QScrollBar> m_bar;
     QTimer* m_timer7 = nullptr;
     QTimer* m_selectedPicMove = nullptr;
     QString m_albumFolder;
