@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QProgressBar>
 #include <QSettings>
 #include <QStatusBar>
@@ -43,7 +44,17 @@ frmMain::frmMain(StartupValues& startup, StartTables& tables, QSettings& registr
     buildWindow();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    // The parts beside the window (navigation, thumbnail view ...) hold pointers to its
+    // widgets: they go first, while the widgets still exist.
+    const QObjectList children = this->children();
+    for (QObject* child : children) {
+        if (!child->isWidgetType() && !qobject_cast<QTimer*>(child) && !qobject_cast<QLayout*>(child) &&
+            !qobject_cast<QAction*>(child))
+            delete child;
+    }
+}
 
 orvi::IORVI& frmMain::ORVI1()
 {

@@ -40,7 +40,7 @@ bool emptyWorkFolder(const QString& workFolder, const QString& dataFolder)
     QList<DirEntry> entries;
     dirList(workFolder + QStringLiteral("/*"), Attr::Hidden, entries);
     for (const DirEntry& e : entries) {
-        if (!(e.attributes & Attr::Directory) || e.isSymlink)
+        if (!(e.attributes & Attr::Directory))
             removeFile(workFolder + QLatin1Char('/') + e.name);
     }
     return true;

@@ -1,0 +1,303 @@
+#include "app/mainwindow/shell/frmMain.h"
+
+#include "app/foundation/settingsstore.h"
+#include "app/foundation/starttables.h"
+#include "app/foundation/startupvalues.h"
+#include "app/mainwindow/shell/mainmenus.h"
+#include "control/IORVI.h"
+#include "control/model/ORVI.h"
+#include "platform/drives/fakedriveservice.h"
+#include "platform/fs/attributes.h"
+#include "tests/support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QProgressBar>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+using namespace zv;
+
+namespace {
+
+QString dataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/VELMORAN/Zendravolist");
+}
+
+// The program's start as Main does it, up to a loaded main window.
+struct Program
+{
+    std::unique_ptr<QSettings> registry = openRegistry();
+    StartupValues startup;
+    StartTables tables;
+    std::unique_ptr<frmMain> window;
+
+    explicit Program(BookShelfFactory shelves = {})
+    {
+        startup.readAtStart(*registry);
+        tables.InitTables();
+        window = std::make_unique<frmMain>(startup, tables, *registry, std::move(shelves));
+    }
+    bool load() { return window->Form_Load(); }
+};
+
+QString makeAlbum(int pictures)
+{
+    const QString folder = test::tempDir() + QStringLiteral("/album");
+    for (int i = 1; i <= pictures; ++i)
+        test::writeFile(folder + QStringLiteral("/IMG_%1.jpg").arg(i), test::tinyJpeg(8, 6, 0x102030u * unsigned(i)));
+    return folder;
+}
+
+} // namespace
+
+TEST(frmMain, AFreshStartMakesTheDataTreeAndACloseWritesSettingsAndRegistry)
+{
+    {
+        Program p;
+        ASSERT_TRUE(p.load());
+        const QString data = dataFolder();
+        for (const char* sub :
+             {"WorkFolder", "MoveWorkFolder", "TmpOpenStockFolder33", "BookShelf3/BookShelf-0",
+              "BookShelf3/BookShelf-4", "ListFolder3/ListThumbFolder-0", "ListFolder3/ListThumbFolder-2"}) {
+            EXPECT_TRUE(QFileInfo(data + QLatin1Char('/') + QLatin1String(sub)).isDir()) << sub;
+        }
+        EXPECT_EQ(test::readFile(data + QStringLiteral("/StartupNo.afi")).size(), 39);
+        EXPECT_EQ(p.window->windowTitle(), QStringLiteral("Zendravolist "));
+        EXPECT_EQ(p.window->folders().TrashInfoFile, data + QStringLiteral("/TrashPicFolder3/sFolder/TrashInfo.afi"));
+        EXPECT_TRUE(p.window->timer(QStringLiteral("Timer4"))->isActive());
+        EXPECT_TRUE(p.window->timer(QStringLiteral("Timer9"))->isActive()); // never checked before
+        EXPECT_EQ(p.window->timer(QStringLiteral("Timer1"))->interval(), 3000);
+        EXPECT_EQ(p.window->cmbRealSizeMag()->count(), 11);
+        EXPECT_EQ(p.window->cmbRealSizeMag()->currentText(), QStringLiteral("100%"));
+        EXPECT_FALSE(p.window->menus().item(QStringLiteral("mnuEditPaste"))->isEnabled());
+        EXPECT_FALSE(p.window->menus().item(QStringLiteral("mnuFileBar8"))->isVisible());
+        EXPECT_FALSE(p.window->menus().item(QStringLiteral("mnuEditMoveSetMove"))->isVisible());
+        EXPECT_TRUE(p.window->menus().item(QStringLiteral("mnuEditMoveMove"))->isVisible());
+        EXPECT_TRUE(p.window->close());
+    }
+    SettingsStore store(dataFolder() + QStringLiteral("/SettingInfo.afi"));
+    store.LoadSettingInfo();
+    ASSERT_TRUE(store.loadSucceeded());
+    EXPECT_EQ(store.SettingN(), 118);
+    EXPECT_EQ(store.entries().first().Key, QStringLiteral("LastOpenAlbum"));
+    EXPECT_EQ(store.entries().last().Key, QStringLiteral("A4H"));
+    EXPECT_EQ(store.GetSettingValue(QStringLiteral("LastOpenAlbum")), QVariant(QString()));
+    EXPECT_TRUE(store.GetSettingValue(QStringLiteral("MainWidth")).toFloat() > 0);
+    const auto registry = openRegistry();
+    EXPECT_EQ(registry->value(QStringLiteral("Settings/BeforRunVersion")).toString(), QStringLiteral("5.2.9"));
+    EXPECT_TRUE(registry->contains(QStringLiteral("Settings/NetVerifiedDate")));
+}
+
+TEST(frmMain, ASecondStartKeepsShelvesAndReadsTheStoredSettings)
+{
+    {
+        Program first;
+        ASSERT_TRUE(first.load());
+        first.window->settings().ExpertMode = 1;
+        first.window->settings().StockNoDisp = 1;
+        first.window->close();
+    }
+    test::writeFile(dataFolder() + QStringLiteral("/WorkFolder/left.jpg"), "x");
+    Program second;
+    EXPECT_EQ(second.startup.BeforRunVersion, QStringLiteral("5.2.9"));
+    ASSERT_TRUE(second.load());
+    EXPECT_EQ(second.window->windowTitle(), QStringLiteral("Zendravolist[ExpertMode] "));
+    EXPECT_TRUE(second.window->menus().item(QStringLiteral("mnuEditMoveSetMove"))->isVisible());
+    EXPECT_EQ(second.window->panelCount(), 5);
+    EXPECT_FALSE(QFileInfo::exists(dataFolder() + QStringLiteral("/WorkFolder/left.jpg")));
+    second.window->close();
+}
+
+TEST(frmMain, APreSeededStoreIsClampedAtLoad)
+{
+    QDir().mkpath(dataFolder());
+    SettingsStore seed(dataFolder() + QStringLiteral("/SettingInfo.afi"));
+    seed.SetSettingValue(QStringLiteral("MultiTakeTimeDisplay"), QVariant::fromValue<short>(5));
+    seed.SetSettingValue(QStringLiteral("MultiTitleDisplay"), QVariant::fromValue<short>(2));
+    seed.SetSettingValue(QStringLiteral("StockSize"), 100000000.0);
+    seed.SetSettingValue(QStringLiteral("MainTop"), -90000.0f);
+    seed.SetSettingValue(QStringLiteral("MeWindowState"), QVariant::fromValue<short>(1));
+    seed.SetSettingValue(QStringLiteral("SlideDurationTime"), 2.5f);
+    seed.SetSettingValue(QStringLiteral("ExpertMode"), QStringLiteral("yes"));
+    ASSERT_TRUE(seed.SaveSettingInfo());
+    Program p;
+    ASSERT_TRUE(p.load());
+    const MainSettings& s = p.window->settings();
+    EXPECT_EQ(s.MultiTakeTimeDisplay, 0);
+    EXPECT_EQ(s.MultiTitleDisplay, 1);
+    EXPECT_EQ(s.StockSize, 300000000.0);
+    EXPECT_GE(s.MainTop, 0);
+    EXPECT_EQ(s.ExpertMode, 0);
+    EXPECT_FALSE(p.window->windowState() & Qt::WindowMinimized);
+    EXPECT_EQ(p.window->timer(QStringLiteral("Timer1"))->interval(), 2500);
+    EXPECT_EQ(p.window->timer(QStringLiteral("Timer2"))->interval(), 250);
+    p.window->close();
+}
+
+TEST(frmMain, AnUnreadableSettingsFileIsNeverOverwritten)
+{
+    QDir().mkpath(dataFolder());
+    const QByteArray damaged("Zendravolist 98 By Velmoran        \x05\x00\x00", 38);
+    test::writeFile(dataFolder() + QStringLiteral("/SettingInfo.afi"), damaged);
+    {
+        Program p;
+        ASSERT_TRUE(p.load());
+        EXPECT_EQ(p.window->settings().LargeThumbMax, 300);
+        p.window->close();
+    }
+    EXPECT_EQ(test::readFile(dataFolder() + QStringLiteral("/SettingInfo.afi")), damaged);
+}
+
+TEST(frmMain, ASecondMainWindowObjectDoesNoStartUpWork)
+{
+    Program p;
+    ASSERT_TRUE(p.load());
+    frmMain hidden(p.startup, p.tables, *p.registry);
+    EXPECT_FALSE(hidden.Form_Load());
+    EXPECT_EQ(p.startup.MainLoadCount, 2);
+    EXPECT_TRUE(hidden.folders().DataFolder.isEmpty());
+    p.window->close();
+}
+
+TEST(frmMain, ClosingWithAnEditedAlbumSavesItThroughTheControl)
+{
+    const QString album = makeAlbum(2);
+    {
+        Program p;
+        ASSERT_TRUE(p.load());
+        orvi::IORVI& control = p.window->ORVI1();
+        control.AlbumOpen(album, true);
+        ASSERT_TRUE(control.AlbOpened());
+        p.window->openAlbum().OpenAlbFolder = album;
+        control.setTitle(1, QStringLiteral("金閣寺"));
+        EXPECT_TRUE(p.window->close());
+        EXPECT_FALSE(control.AlbOpened());
+    }
+    SettingsStore store(dataFolder() + QStringLiteral("/SettingInfo.afi"));
+    store.LoadSettingInfo();
+    EXPECT_EQ(store.GetSettingValue(QStringLiteral("LastOpenAlbum")).toString(), album);
+    Program again;
+    ASSERT_TRUE(again.load());
+    orvi::IORVI& control = again.window->ORVI1();
+    control.AlbumOpen(album, true);
+    ASSERT_TRUE(control.AlbOpened());
+    EXPECT_EQ(control.Title(1), QStringLiteral("金閣寺"));
+    control.AlbumClose(QString(), QString(), true);
+    again.window->close();
+}
+
+TEST(frmMain, ACancelledCloseKeepsTheProgramRunningAndWritesNothing)
+{
+    // An edited album on a card that was exchanged: the control asks, the user cancels.
+    const QString album = makeAlbum(1);
+    ScopedFakeDrives drives;
+    drives.fake.addDrive(album, DriveType::Removable, 0x1111, QStringLiteral("CARD"));
+    Program p;
+    ASSERT_TRUE(p.load());
+    orvi::IORVI& control = p.window->ORVI1();
+    control.AlbumOpen(album, true);
+    ASSERT_TRUE(control.AlbOpened()) << test::prompt().shownTexts().join(QLatin1Char('|')).toStdString();
+    control.setTitle(0, QStringLiteral("edited"));
+    drives.fake.addDrive(album, DriveType::Removable, 0x2222, QStringLiteral("OTHER"));
+    const int shownBefore = int(test::prompt().shown().size());
+    test::prompt().queueAnswer(MsgResult::Cancel);
+    EXPECT_FALSE(p.window->close());
+    EXPECT_GT(int(test::prompt().shown().size()), shownBefore);
+    EXPECT_TRUE(control.AlbOpened());
+    EXPECT_FALSE(p.window->shellState().m_Unloading);
+    EXPECT_FALSE(QFileInfo::exists(dataFolder() + QStringLiteral("/SettingInfo.afi")));
+    EXPECT_TRUE(p.window->timer(QStringLiteral("Timer4"))->isActive());
+    // The card is back: the next close saves and ends.
+    drives.fake.addDrive(album, DriveType::Removable, 0x1111, QStringLiteral("CARD"));
+    EXPECT_TRUE(p.window->close());
+    EXPECT_TRUE(QFileInfo::exists(dataFolder() + QStringLiteral("/SettingInfo.afi")));
+}
+
+TEST(frmMain, ACloseDuringTheVersionDownloadIsRefusedWithItsMessage)
+{
+    Program p;
+    ASSERT_TRUE(p.load());
+    p.window->shellState().m_Downloading = true;
+    EXPECT_FALSE(p.window->close());
+    EXPECT_TRUE(p.window->panelText(2).startsWith(QStringLiteral("インターネットにアクセス中です。")));
+    p.window->shellState().m_Downloading = false;
+    EXPECT_TRUE(p.window->close());
+}
+
+TEST(frmMain, AResetRequestEmptiesStoreAndRegistry)
+{
+    Program p;
+    ASSERT_TRUE(p.load());
+    p.window->shellState().ResetSettingsAtExit = true;
+    EXPECT_TRUE(p.window->close());
+    SettingsStore store(dataFolder() + QStringLiteral("/SettingInfo.afi"));
+    store.LoadSettingInfo();
+    EXPECT_TRUE(store.loadSucceeded());
+    EXPECT_EQ(store.SettingN(), 0);
+    EXPECT_FALSE(openRegistry()->contains(QStringLiteral("Settings/BeforRunVersion")));
+}
+
+TEST(frmMain, StockCleanUpRunsAfterThirtyDaysAndRecordsItsDate)
+{
+    {
+        Program first;
+        ASSERT_TRUE(first.load());
+        first.window->settings().StockCheckDate -= 30.01;
+        first.window->close();
+    }
+    SettingsStore store(dataFolder() + QStringLiteral("/SettingInfo.afi"));
+    store.LoadSettingInfo();
+    EXPECT_EQ(store.SettingN(), 119);
+    EXPECT_EQ(store.entries().last().Key, QStringLiteral("StockCheckDate"));
+}
+
+TEST(frmMain, ProgressDisplayShowsTheCounterAndPutsThePanelsBack)
+{
+    Program p;
+    ASSERT_TRUE(p.load());
+    p.window->show();
+    p.window->setPanelText(1, QStringLiteral("3/25"));
+    p.window->setPanelText(2, QStringLiteral("before"));
+    p.window->ProgressDisp(QStringLiteral("移動中:"), 3, 10, 1);
+    EXPECT_EQ(p.window->panelText(1), QStringLiteral("移動中:3/10"));
+    QProgressBar* bar = p.window->prgProgress();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->value(), bar->minimum() + (bar->maximum() - bar->minimum()) * 3 / 10);
+    p.window->ProgressDisp(QStringLiteral("移動中:"), 12, 10, 2);
+    EXPECT_EQ(p.window->panelText(1), QStringLiteral("移動中:10/10"));
+    EXPECT_EQ(bar->value(), bar->maximum());
+    p.window->setPanelText(2, QStringLiteral("written meanwhile"));
+    p.window->ProgressDisp(QString(), 0, 0, 0);
+    EXPECT_EQ(p.window->panelText(1), QStringLiteral("3/25"));
+    EXPECT_EQ(p.window->panelText(2), QStringLiteral("before"));
+    EXPECT_FALSE(bar->isVisible());
+    p.window->close();
+}
+
+TEST(frmMain, WindowShowsItsMenusToolBarAndStatusBar)
+{
+    Program p;
+    ASSERT_TRUE(p.load());
+    p.window->show();
+    for (const char* name : {"mnuFile", "mnuAlbum", "mnuEdit", "mnuView", "mnuToolS", "mnuFileExit", "mnuBigThumb",
+                             "mnuViewToolbar", "mnuViewStatusBar", "mnuFileMRU5"})
+        EXPECT_NE(p.window->findChild<QAction*>(QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_TRUE(p.window->menus().item(QStringLiteral("mnuViewToolbar"))->isChecked());
+    EXPECT_TRUE(p.window->findChild<QToolBar*>(QStringLiteral("tbToolBar"))->isVisible());
+    EXPECT_TRUE(p.window->findChild<QStatusBar*>(QStringLiteral("sbStatusBar"))->isVisible());
+    EXPECT_NE(p.window->findChild<orvi::ORVI*>(QStringLiteral("ORVI1")), nullptr);
+    EXPECT_EQ(p.window->tbToolBar()->actions().size(), 14 + 6 + 1); // buttons, separators, magnification box
+    const QImage shot = p.window->grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    p.window->close();
+}

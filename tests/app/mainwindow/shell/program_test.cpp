@@ -1,0 +1,67 @@
+// The real program on a virtual screen: a second start ends at once and changes no file.
+
+#include "tests/support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace {
+
+QString dataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/VELMORAN/Zendravolist");
+}
+
+// Every file below the data and configuration folders with its size and modification time.
+QStringList snapshot()
+{
+    QStringList out;
+    for (const QString& root : {QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                                QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)}) {
+        QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo fi(it.next());
+            out << fi.filePath() + QLatin1Char(' ') + QString::number(fi.size()) + QLatin1Char(' ') +
+                       QString::number(fi.lastModified().toMSecsSinceEpoch());
+        }
+    }
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+TEST(Program, ASecondStartExitsAtOnceAndChangesNoFile)
+{
+    QProcess first;
+    first.start(QStringLiteral(ZV_PROGRAM), {});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    // The first instance is up once its start counter is written.
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(dataFolder() + QStringLiteral("/StartupNo.afi")) && clock.elapsed() < 30000)
+        QThread::msleep(50);
+    ASSERT_TRUE(QFileInfo::exists(dataFolder() + QStringLiteral("/StartupNo.afi")));
+    QThread::msleep(500);
+    const QStringList before = snapshot();
+
+    QProcess second;
+    second.start(QStringLiteral(ZV_PROGRAM), {});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    first.terminate();
+    if (!first.waitForFinished(10000))
+        first.kill();
+}
