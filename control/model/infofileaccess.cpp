@@ -66,7 +66,12 @@ std::optional<QByteArray> readFile(const QString& path, qint64 maxBytes)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QByteArray bytes = file.read(maxBytes);
+    // Only the file's own size is allocated: a read of the limit would claim all of it for
+    // every small file.
+    const qint64 size = file.size();
+    if (size < 0 || size > maxBytes)
+        return std::nullopt;
+    QByteArray bytes = file.read(size);
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
     return bytes;

@@ -33,11 +33,11 @@ QString sFolderFilePath(const QString& folder, const QString& name);
 // The folder path without trailing "/" (the root stays "/").
 QString trimFolder(const QString& folder);
 
-// The bytes of a file (at most maxBytes); nothing when it cannot be read.
+// The bytes of a file; nothing when it cannot be read or is larger than maxBytes.
 std::optional<QByteArray> readFile(const QString& path, qint64 maxBytes);
 
 // No album information file is larger (300 records of five 65,535-byte texts); the
-// readers read at most this much of a file.
+// readers refuse a larger file.
 constexpr qint64 kMaxInfoFileBytes = 256LL * 1024 * 1024;
 
 // A reader's answer: -1 when the path is not empty, the file can be read and decode

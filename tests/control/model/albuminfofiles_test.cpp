@@ -5,6 +5,7 @@
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/text/cp932.h"
+#include "tests/control/memorylimit.h"
 #include "tests/control/model/infofixtures.h"
 #include "tests/control/spareuser.h"
 #include "tests/support/testenv.h"
@@ -383,6 +384,31 @@ TEST(SaveAlbumInfo, TheTextFileStaysHiddenAndStrayTemporariesAreRemovedOnRequest
     EXPECT_FALSE(QFileInfo::exists(a.path("sFolder/PicInfo3.afi.AAAAAA")));
     EXPECT_TRUE(QFileInfo(a.path("TextPicInfo3.txt.FOLDER")).isDir());
     EXPECT_TRUE(QFileInfo::exists(a.txt()));
+}
+
+// A reader takes as much memory as the file it reads, not the largest size an information
+// file may have; a file larger than that is not an information file.
+TEST(OpenAlbumInfo, ReadsTheFilesOwnSizeAndRefusesLargerFiles)
+{
+    const Album a = makeAlbum();
+    AlbumInfo album = tripAlbum();
+    auto pictures = sampleTable(2);
+    ASSERT_TRUE(SaveAlbumInfo(a.folder, album, *pictures, false).ok());
+    EXPECT_TRUE(runWithHeadroom(96LL * 1024 * 1024, [&] {
+        AlbumInfo back;
+        auto table = std::make_unique<PictureTable>();
+        bool old = false;
+        EXPECT_EQ(OpenAlbumInfo(a.folder, back, *table, old), kInfoPicInfo3);
+        EXPECT_EQ(back.AlbTitle, album.AlbTitle);
+    }));
+
+    // The binary file grown past the limit: the text file is read instead.
+    ASSERT_TRUE(QFile::resize(a.afi(), infofile::kMaxInfoFileBytes + 1));
+    AlbumInfo back;
+    auto table = std::make_unique<PictureTable>();
+    EXPECT_EQ(ReadPicInfo3(a.folder, back, *table), 0);
+    bool old = false;
+    EXPECT_EQ(OpenAlbumInfo(a.folder, back, *table, old), kInfoTextPicInfo3);
 }
 
 TEST(SaveAlbumInfo, FixedNamesAreFoundWhateverTheirCaseOnDisk)

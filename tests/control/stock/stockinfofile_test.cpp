@@ -1,5 +1,6 @@
 #include "control/model/signature.h"
 #include "control/stock/stockinfofile.h"
+#include "tests/control/memorylimit.h"
 #include "tests/control/stock/stocktestkit.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,26 @@ TEST(StockInfoFile, CountAboveCapacityIsCut)
     ControlState other = emptyTable();
     EXPECT_TRUE(StockInfoFile::ReadStockInfo(other, kit.root));
     EXPECT_EQ(other.StockN, 3000);
+}
+
+// The table is read with as much memory as the file takes; a file far larger than any
+// table is not one.
+TEST(StockInfoFile, ReadsTheFilesOwnSizeAndRefusesAHugeFile)
+{
+    StockKit kit;
+    kit.addRow(QStringLiteral("/home/u/Pictures"), 7);
+    ASSERT_TRUE(StockInfoFile::SaveStockInfo(kit.state, kit.root));
+    EXPECT_TRUE(runWithHeadroom(48LL * 1024 * 1024, [&] {
+        ControlState fresh;
+        fresh.StockNMax = 3000;
+        EXPECT_TRUE(StockInfoFile::ReadStockInfo(fresh, kit.root));
+        EXPECT_EQ(fresh.StockN, 1);
+    }));
+    ASSERT_TRUE(QFile::resize(tablePath(kit.root), 65LL * 1024 * 1024));
+    ControlState other;
+    other.StockNMax = 3000;
+    EXPECT_FALSE(StockInfoFile::ReadStockInfo(other, kit.root));
+    EXPECT_EQ(other.StockN, 0);
 }
 
 TEST(StockInfoFile, MissingFolderOrFileReadsNothing)
