@@ -2,9 +2,12 @@
 
 #include "app/mainwindow/navigation/frmMainNavigation.h"
 #include "app/mainwindow/shell/frmMain.h"
+#include "app/mainwindow/shell/mainmenus.h"
 #include "app/mainwindow/thumbnails/thumbnailpane.h"
 #include "app/mainwindow/thumbnails/thumbnailview.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollBar>
@@ -27,6 +30,24 @@ frmMainThumbnails::frmMainThumbnails(frmMain& window, frmMainNavigation* navigat
     area->installEventFilter(this);
     if (QTimer* t = window.timer(QStringLiteral("tmrSelectedPicMove")))
         connect(t, &QTimer::timeout, m_pane.get(), &ThumbnailPane::scrollToFirstSelected);
+    // The View menu's two switches change the grid and lay it out again.
+    const MainMenus& menus = window.menus();
+    if (QAction* big = menus.item(QStringLiteral("mnuBigThumb")))
+        connect(big, &QAction::triggered, this, [this](bool checked) {
+            m_window.shellState().m_ThumbSize = checked ? 2 : 1;
+            m_window.settings().mnuBigThumbChecked = checked;
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            arrange(true);
+            QApplication::restoreOverrideCursor();
+        });
+    if (QAction* names = menus.item(QStringLiteral("mnuViewFileName")))
+        connect(names, &QAction::triggered, this, [this](bool checked) {
+            m_window.shellState().m_ThumbFileNameDisp = checked;
+            m_window.settings().mnuViewFileNameChecked = checked;
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            arrange(true);
+            QApplication::restoreOverrideCursor();
+        });
     if (navigation) {
         connect(navigation, &frmMainNavigation::layoutRequested, this, &frmMainThumbnails::arrange);
         connect(navigation, &frmMainNavigation::viewsResetBeforeOpen, this, [this] { m_pane->picDisplay()->hide(); });

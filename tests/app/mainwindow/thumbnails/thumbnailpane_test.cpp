@@ -41,6 +41,10 @@ public:
         return openResult;
     }
     QString openAlbumFolder() const override { return previous; }
+    void showFocusPicture() override { ++shown; }
+    void movePicturesInAlbum(int from, int to) override { moves.append({from, to}); }
+    int shown = 0;
+    QList<QPair<int, int>> moves;
     QString counter;
     QString pasteProposal;
     QByteArray pastedBytes;
@@ -356,6 +360,65 @@ TEST_F(ThumbnailPaneTest, FailedOpenOfADroppedFolderReopensThePreviousAlbum)
     EXPECT_EQ(host.opened, QStringList{other});
     EXPECT_TRUE(orvi().AlbOpened());
     EXPECT_EQ(orvi().PicN(), 2);
+}
+
+TEST_F(ThumbnailPaneTest, SpaceShowsThePictureAndAClickOnAnImageToo)
+{
+    openAlbum(3);
+    makePane();
+    pane->keyDown(Qt::Key_Space);
+    EXPECT_EQ(host.shown, 1);
+    click(1, Qt::NoModifier, origin(1) + QPointF(40, 50));
+    EXPECT_EQ(state.FocusPicNo, 1);
+    EXPECT_EQ(host.shown, 2);
+    click(1, Qt::ControlModifier, origin(2) + QPointF(40, 50)); // with Ctrl: only the focus
+    EXPECT_EQ(state.FocusPicNo, 2);
+    EXPECT_EQ(host.shown, 2);
+}
+
+TEST_F(ThumbnailPaneTest, ShiftDragMovesOnePictureToTheReleasePoint)
+{
+    openAlbum(6);
+    state.m_ThumbSize = 1;
+    state.m_ThumbFileNameDisp = false;
+    makePane();
+    const QPointF from = origin(0) + QPointF(40, 40);
+    const QPointF to = origin(3) + QPointF(40, 40);
+    QMouseEvent press(QEvent::MouseButtonPress, from, from, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+    pane->mouseDown(press);
+    const QPointF near = from + QPointF(15, 0);
+    QMouseEvent small(QEvent::MouseMove, near, near, Qt::NoButton, Qt::LeftButton, Qt::ShiftModifier);
+    pane->mouseMove(small);
+    EXPECT_FALSE(state.m_PicMoving); // 15 pixels start nothing
+    QMouseEvent move(QEvent::MouseMove, to, to, Qt::NoButton, Qt::LeftButton, Qt::ShiftModifier);
+    pane->mouseMove(move);
+    EXPECT_TRUE(state.m_PicMoving);
+    EXPECT_EQ(state.m_MovingPicNo, 0);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, to, Qt::LeftButton, Qt::NoButton, Qt::ShiftModifier);
+    pane->mouseUp(release);
+    EXPECT_FALSE(state.m_PicMoving);
+    EXPECT_EQ(host.moves, (QList<QPair<int, int>>{{0, 3}}));
+    EXPECT_EQ(host.shown, 0); // the press was a gesture, not a click
+}
+
+TEST_F(ThumbnailPaneTest, TheViewBorderShowsTheKeyboardFocus)
+{
+    openAlbum(2);
+    makePane(300, 200);
+    pane->focusChanged(true);
+    // A dotted line along the top, 2 pixels in: some pixels black, some not.
+    auto blackOnTopLine = [this] {
+        const QImage view = pane->picDisplay()->grab().toImage();
+        int black = 0;
+        for (int x = 2; x < 40; ++x)
+            black += view.pixelColor(x, 2) == QColor(0, 0, 0) ? 1 : 0;
+        return black;
+    };
+    const int dotted = blackOnTopLine();
+    EXPECT_GT(dotted, 5);
+    EXPECT_LT(dotted, 35);
+    pane->focusChanged(false);
+    EXPECT_EQ(blackOnTopLine(), 0);
 }
 
 } // namespace
