@@ -391,7 +391,8 @@ bool frmMain::Form_Unload()
     // start-up keys.
     const bool normal = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
     if (normal) {
-        const QRect g = geometry();
+        // The frame's position, as move() placed it at start, and the inner size, as resize() set it.
+        const QRect g(pos(), size());
         m_settings.MainLeft = float(g.left() * m_shell.TwipsPerPixelX);
         m_settings.MainTop = float(g.top() * m_shell.TwipsPerPixelY);
         m_settings.MainWidth = float(g.width() * m_shell.TwipsPerPixelX);

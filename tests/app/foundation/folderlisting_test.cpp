@@ -161,6 +161,13 @@ TEST(FolderListing, DriveFactsComeFromTheDriveService)
     EXPECT_TRUE(cd.ready);
     EXPECT_EQ(GetDriveInfo(root + QStringLiteral("/hd")).typeText, QStringLiteral("ハード ディスク"));
 
+    EXPECT_TRUE(IsFixedDrive(root + QStringLiteral("/hd/x")));
+    EXPECT_FALSE(IsFixedDrive(root + QStringLiteral("/cd")));
+    drives.fake.setReady(root + QStringLiteral("/cd"), false);
+    EXPECT_FALSE(IsDriveReady(root + QStringLiteral("/cd/album")));
+    EXPECT_FALSE(GetDriveInfo(root + QStringLiteral("/cd")).ready);
+    drives.fake.setReady(root + QStringLiteral("/cd"), true);
+
     bool noIdentity = true;
     EXPECT_EQ(GetRemovableVolumeName(root + QStringLiteral("/hd"), noIdentity), QString());
     EXPECT_FALSE(noIdentity);

@@ -118,6 +118,23 @@ TEST(frmMain, ASecondStartKeepsShelvesAndReadsTheStoredSettings)
     second.window->close();
 }
 
+TEST(frmMain, TheWindowComesBackWhereItWasClosed)
+{
+    {
+        Program first;
+        ASSERT_TRUE(first.load());
+        first.window->move(210, 140);
+        first.window->resize(900, 600);
+        first.window->close();
+    }
+    Program second;
+    ASSERT_TRUE(second.load());
+    EXPECT_EQ(second.window->pos(), QPoint(210, 140));
+    EXPECT_EQ(second.window->size(), QSize(900, 600));
+    EXPECT_EQ(second.window->settings().MainLeft, 210 * 15.0f);
+    second.window->close();
+}
+
 TEST(frmMain, APreSeededStoreIsClampedAtLoad)
 {
     QDir().mkpath(dataFolder());
