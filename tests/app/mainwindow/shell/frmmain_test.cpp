@@ -1,5 +1,7 @@
 #include "app/mainwindow/shell/frmMain.h"
 
+#include "app/mainwindow/navigation/clsListView.h"
+
 #include "app/foundation/settingsstore.h"
 #include "app/foundation/starttables.h"
 #include "app/foundation/startupvalues.h"
@@ -316,5 +318,124 @@ TEST(frmMain, WindowShowsItsMenusToolBarAndStatusBar)
     EXPECT_EQ(p.window->tbToolBar()->actions().size(), 14 + 6 + 1); // buttons, separators, magnification box
     const QImage shot = p.window->grab().toImage();
     EXPECT_FALSE(shot.isNull());
+    p.window->close();
+}
+
+namespace {
+
+// A bookshelf stand-in that opens when its slot is in `opens`, recording what it was asked.
+struct RecordedShelves
+{
+    QList<int> opens;
+    QList<int> asked;
+    QList<int> closed;
+};
+
+struct FakeShelf : BookShelfAccess
+{
+    FakeShelf(RecordedShelves& r, int slot) : rec(r), m_slot(slot) {}
+    void BookShelfOpen(int slot, const QString&, const QString&, const QString&, bool, int) override
+    {
+        rec.asked.append(slot);
+        opened = rec.opens.contains(slot);
+    }
+    bool BookShelfOpened() const override { return opened; }
+    void BookShelfClose() override
+    {
+        rec.closed.append(m_slot);
+        opened = false;
+    }
+    QString BookShelfRootFolder() const override { return {}; }
+    QString BookOrder() const override { return {}; }
+    QString AlbFolder(int) const override { return {}; }
+    bool NewPicFolderAdd(const QString&) override { return false; }
+    void BookReOrder(const QString&) override {}
+
+    RecordedShelves& rec;
+    int m_slot;
+    bool opened = false;
+};
+
+void seedStore(const QList<QPair<QString, QVariant>>& values)
+{
+    QDir().mkpath(dataFolder());
+    SettingsStore seed(dataFolder() + QStringLiteral("/SettingInfo.afi"));
+    for (const auto& v : values)
+        seed.SetSettingValue(v.first, v.second);
+    ASSERT_TRUE(seed.SaveSettingInfo());
+}
+
+void seedRegistryVersion(const QString& version)
+{
+    openRegistry()->setValue(QStringLiteral("Settings/BeforRunVersion"), version);
+}
+
+} // namespace
+
+TEST(frmMain, ShelvesOpenByTheirSlotsAndOnlyOpenedOnesCount)
+{
+    seedRegistryVersion(QStringLiteral("5.2.1"));
+    seedStore({{QStringLiteral("BookShelfRootFolder0"), QStringLiteral("/photos/a")},
+               {QStringLiteral("BookShelfInstanceNo0"), QVariant::fromValue<short>(3)},
+               {QStringLiteral("BookShelfRootFolder1"), QStringLiteral("/photos/b")},
+               {QStringLiteral("BookShelfInstanceNo1"), QVariant::fromValue<short>(-1)},
+               {QStringLiteral("BookShelfRootFolder2"), QString()},
+               {QStringLiteral("BookShelfInstanceNo2"), QVariant::fromValue<short>(2)},
+               {QStringLiteral("BookShelfRootFolder3"), QStringLiteral("/photos/d")},
+               {QStringLiteral("BookShelfInstanceNo3"), QVariant::fromValue<short>(1)}});
+    RecordedShelves rec;
+    rec.opens = {3};
+    Program p([&](int slot) { return std::make_unique<FakeShelf>(rec, slot); });
+    ASSERT_TRUE(p.load());
+    EXPECT_EQ(rec.asked, (QList<int>{3, 1}));
+    const MainSettings& s = p.window->settings();
+    EXPECT_EQ(s.BookShelfN, 1);
+    EXPECT_EQ(s.ShelfRootFolders[0], QStringLiteral("/photos/a"));
+    EXPECT_EQ(s.ShelfRootFolders[1], QStringLiteral("/photos/b")); // skipped, kept
+    EXPECT_EQ(s.ShelfRootFolders[3], QString());                   // did not open
+    p.window->close();
+    EXPECT_EQ(rec.closed, QList<int>{3});
+}
+
+TEST(frmMain, AnotherPreviousVersionStartsShelvesAndListsAfresh)
+{
+    seedRegistryVersion(QStringLiteral("5.1.9"));
+    seedStore({{QStringLiteral("BookShelfRootFolder0"), QStringLiteral("/photos/a")},
+               {QStringLiteral("BookShelfInstanceNo0"), QVariant::fromValue<short>(0)},
+               {QStringLiteral("ListViewHN"), QVariant::fromValue<short>(5)}});
+    test::writeFile(dataFolder() + QStringLiteral("/BookShelf3/BookShelfInfo-0.afi"), "old shelf");
+    test::writeFile(dataFolder() + QStringLiteral("/ListFolder3/ListInfo.afi"), "old list");
+    RecordedShelves rec;
+    rec.opens = {0};
+    Program p([&](int slot) { return std::make_unique<FakeShelf>(rec, slot); });
+    ASSERT_TRUE(p.load());
+    EXPECT_TRUE(rec.asked.isEmpty());
+    EXPECT_EQ(p.window->settings().m_ListViewHN, 3);
+    EXPECT_FALSE(QFileInfo::exists(dataFolder() + QStringLiteral("/BookShelf3/BookShelfInfo-0.afi")));
+    EXPECT_FALSE(QFileInfo::exists(dataFolder() + QStringLiteral("/ListFolder3/ListInfo.afi")));
+    EXPECT_TRUE(QFileInfo(dataFolder() + QStringLiteral("/BookShelf3/BookShelf-0")).isDir());
+    p.window->close();
+}
+
+TEST(frmMain, TheRecentAlbumsFillTheFileMenu)
+{
+    seedRegistryVersion(QStringLiteral("5.2.9"));
+    QDir().mkpath(dataFolder() + QStringLiteral("/ListFolder3"));
+    {
+        clsListView lists(dataFolder());
+        lists.ListOpen();
+        for (int i = 0; i < 8; ++i)
+            lists.AddList(1, test::tempDir() + QStringLiteral("/album%1").arg(i), QStringLiteral("t"), 40000 + i, 1,
+                          QString(), 0, 0, 0, 0);
+        lists.ListClose();
+    }
+    Program p;
+    ASSERT_TRUE(p.load());
+    ASSERT_EQ(p.window->ListObj()->ListN(1), 8);
+    EXPECT_TRUE(p.window->menus().item(QStringLiteral("mnuFileBar8"))->isVisible());
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_TRUE(p.window->menus().mru(i)->isVisible()) << i;
+        EXPECT_EQ(p.window->menus().mru(i)->text(), p.window->ListObj()->AlbFolder(1, i - 1)) << i;
+    }
     p.window->close();
 }
