@@ -25,15 +25,14 @@ protected:
     void SetUp() override
     {
         m_root = zv::test::tempDir();
-        m_cardA = m_root + QStringLiteral("/media/card");
+        // Where the card was mounted when the rows were written; it is not mounted now.
+        m_cardA = QStringLiteral("/media/user/CARD");
         m_cardB = m_root + QStringLiteral("/run/media/other");
         m_fixed = m_root + QStringLiteral("/home");
-        for (const QString& f :
-             {m_cardA + QStringLiteral("/Photos/2004"), m_cardB + QStringLiteral("/Photos/2004"),
-              m_fixed + QStringLiteral("/Trip"), m_cardB + QStringLiteral("/abc"), m_cardB + QStringLiteral("/abcd")})
+        for (const QString& f : {m_cardB + QStringLiteral("/Photos/2004"), m_fixed + QStringLiteral("/Trip"),
+                                 m_cardB + QStringLiteral("/abc"), m_cardB + QStringLiteral("/abcd")})
             QDir().mkpath(f);
         m_drives.fake.addDrive(m_fixed, DriveType::Fixed, 0x11, QStringLiteral("HOME"));
-        m_drives.fake.addDrive(m_cardA, DriveType::Removable, 0x1234ABCD, QStringLiteral("PHOTO"));
         m_drives.fake.setFolderCreated(m_cardB + QStringLiteral("/Photos/2004"), dateTimeFromValue(kCreated));
     }
 
@@ -50,10 +49,9 @@ protected:
         return e;
     }
 
-    // The card is taken out of /media/card and comes back at /run/media/other.
+    // The card, once mounted at /media/user/CARD, comes back at <temp>/run/media/other.
     void remountCard(int32_t serial = 0x1234ABCD, const QString& label = QStringLiteral("PHOTO"))
     {
-        m_drives.fake.addDrive(m_cardA, DriveType::Fixed, 0x99, QStringLiteral("GONE"));
         m_drives.fake.addDrive(m_cardB, DriveType::Removable, serial, label);
     }
 
