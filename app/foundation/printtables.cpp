@@ -1,5 +1,7 @@
 #include "app/foundation/printtables.h"
 
+#include "app/foundation/textdrawing.h"
+
 namespace zv {
 
 void PrintTables::InitPrintSizeTable()
@@ -90,19 +92,10 @@ QPointF alignedTextOrigin(double x, double y, int anchor, double width, double h
     return {double(float(x - dx)), double(float(y - dy))};
 }
 
-void PrintAlignedTextOnPrinter(AlignedTextPrinter& printer, const QString& text, int32_t x, int32_t y, int anchor,
+void PrintAlignedTextOnPrinter(DrawingSurface& printer, const QString& text, int32_t x, int32_t y, int anchor,
                                int points, int32_t color, int bold)
 {
-    printer.setFontSize(float(points));
-    if (bold == 0 || bold == 1)
-        printer.setFontBold(bold == 1);
-    printer.setTextColor(color);
-    const double w = printer.textWidth(text);
-    const double h = printer.textHeight(text);
-    const QPointF at = alignedTextOrigin(x, y, anchor, w, h);
-    printer.printTextAt(at.x(), at.y(), text);
-    printer.setFontSize(9);
-    printer.setTextColor(int32_t(0x80000008)); // the system window-text colour
+    PrintAlignedText(printer, text, x, y, anchor, float(points), color, bold);
 }
 
 } // namespace zv

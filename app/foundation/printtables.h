@@ -3,6 +3,8 @@
 // sizes, paper sizes and page layouts (row order is part of the stored state: callers
 // keep row numbers), and the placing of a text at an anchored point of a printed page.
 
+#include "platform/picturebox/drawingsurface.h"
+
 #include <QPointF>
 #include <QString>
 
@@ -52,22 +54,11 @@ struct PrintTables
 // middle, bottom. Any other anchor gives (0, 0).
 QPointF alignedTextOrigin(double x, double y, int anchor, double width, double height);
 
-// What PrintAlignedTextOnPrinter needs of a printing control.
-class AlignedTextPrinter
-{
-public:
-    virtual ~AlignedTextPrinter() = default;
-    virtual void setFontSize(float points) = 0;
-    virtual void setFontBold(bool bold) = 0;
-    virtual void setTextColor(int32_t color) = 0; // &HBBGGRR or a system colour
-    virtual double textWidth(const QString& text) = 0;
-    virtual double textHeight(const QString& text) = 0;
-    virtual void printTextAt(double x, double y, const QString& text) = 0;
-};
-
-// Prints the text with its anchor point at (x, y) twips; bold 0 or 1 switches bold,
-// other values keep it. Afterwards the font size is 9 and the colour the window text.
-void PrintAlignedTextOnPrinter(AlignedTextPrinter& printer, const QString& text, int32_t x, int32_t y, int anchor,
+// Prints the text with its anchor point at (x, y) twips on the printing control (any
+// drawing surface); bold 0 or 1 switches bold, other values keep it. Afterwards the font
+// size is 9 and the colour the window text. The same procedure as the anchored text of
+// the picture boxes.
+void PrintAlignedTextOnPrinter(DrawingSurface& printer, const QString& text, int32_t x, int32_t y, int anchor,
                                int points, int32_t color, int bold);
 
 } // namespace zv

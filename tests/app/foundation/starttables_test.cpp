@@ -1,5 +1,6 @@
 #include "app/foundation/printtables.h"
 #include "app/foundation/starttables.h"
+#include "platform/printing/printcontrol.h"
 
 #include <gtest/gtest.h>
 
@@ -72,36 +73,28 @@ TEST(PrintTables, AnchorsPlaceTheTextBox)
     EXPECT_EQ(alignedTextOrigin(0, 0, 8, 3, 5), QPointF(-1.5, -2.5));
 }
 
-namespace {
-struct RecordingPrinter : AlignedTextPrinter
+TEST(PrintTables, PrintAlignedTextOnThePrintingControl)
 {
-    float size = 0;
-    int boldSets = 0;
-    bool bold = false;
-    int32_t color = 0;
-    QPointF at;
-    void setFontSize(float points) override { size = points; }
-    void setFontBold(bool b) override
-    {
-        bold = b;
-        ++boldSets;
-    }
-    void setTextColor(int32_t c) override { color = c; }
-    double textWidth(const QString&) override { return size * 10; }
-    double textHeight(const QString&) override { return size * 2; }
-    void printTextAt(double x, double y, const QString&) override { at = {x, y}; }
-};
-} // namespace
-
-TEST(PrintTables, PrintAlignedTextMeasuresInItsSizeAndResetsAfter)
-{
-    RecordingPrinter printer;
-    PrintAlignedTextOnPrinter(printer, QStringLiteral("題"), 1000, 1000, 9, 12, 0xFF, 1);
-    EXPECT_EQ(printer.at, QPointF(1000 - 60, 1000 - 24)); // measured at 12 points
-    EXPECT_TRUE(printer.bold);
-    EXPECT_EQ(printer.size, 9.0f);
-    EXPECT_EQ(printer.color, int32_t(0x80000008));
-    PrintAlignedTextOnPrinter(printer, QStringLiteral("x"), 0, 0, 1, 10, 0, 2);
-    EXPECT_EQ(printer.boldSets, 1); // 2 keeps the bold setting
-    EXPECT_TRUE(printer.bold);
+    PrintControl printer;
+    printer.startDoc();
+    printer.setFontBold(false);
+    // Anchor 9 at the top of an area: the text stands wholly above it, centred on x.
+    PrintAlignedTextOnPrinter(printer, QStringLiteral("題名"), 3000, 3000, 9, 12, 0xFF, 1);
+    // Bold 2 keeps the bold setting of the text before.
+    PrintAlignedTextOnPrinter(printer, QStringLiteral("x"), 500, 600, 1, 10, 0, 2);
+    EXPECT_EQ(printer.fontSize(), 9);
+    EXPECT_EQ(printer.textColor(), int32_t(0x80000008));
+    ASSERT_EQ(printer.pageCount(), 1);
+    const auto& ops = printer.pages()[0].ops;
+    ASSERT_EQ(ops.size(), 2u);
+    const PrintText& title = std::get<PrintText>(ops[0]);
+    PrintFont font = title.font;
+    EXPECT_EQ(font.size, 12);
+    EXPECT_TRUE(font.bold);
+    EXPECT_EQ(title.colour, 0xFF);
+    EXPECT_NEAR(title.topLeft.x(), 3000 - font.textWidth(title.text) / 2, 0.5);
+    EXPECT_NEAR(title.topLeft.y(), 3000 - font.lineHeight(), 0.5);
+    const PrintText& second = std::get<PrintText>(ops[1]);
+    EXPECT_TRUE(second.font.bold);
+    EXPECT_EQ(second.topLeft, QPointF(500, 600));
 }
