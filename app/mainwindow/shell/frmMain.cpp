@@ -6,6 +6,7 @@
 #include "app/mainwindow/shell/mainmenus.h"
 #include "app/mainwindow/shell/shellrules.h"
 #include "control/model/ORVI.h"
+#include "platform/printing/printcontrol.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/datevalue.h"
 
@@ -89,6 +90,10 @@ void frmMain::buildWindow()
     connect(m_orvi, &orvi::ORVI::ErrOccur, this, [](const QString& Msg) {
         msgBox(QStringLiteral("ORVI1 Error Message : ") + Msg, MsgButtons::OK, QStringLiteral("Zendravolist"));
     });
+
+    m_printer = new PrintControl(this);
+    m_printer->setObjectName(QStringLiteral("VSPrinter1"));
+    m_printer->hide();
 
     for (const char* name : kTimerNames) {
         auto* t = new QTimer(this);

@@ -36,6 +36,7 @@ namespace zv {
 
 class clsListView;
 class MainMenus;
+class PrintControl;
 struct StartTables;
 struct StartupValues;
 
@@ -82,6 +83,8 @@ public:
     QStatusBar* sbStatusBar() const;
     QProgressBar* prgProgress() const { return m_progress; }
     QComboBox* cmbRealSizeMag() const { return m_realSizeMag; }
+    // The main window's printing control (never shown), for the print settings and the makers.
+    PrintControl& VSPrinter1() const { return *m_printer; }
     // Status bar panels 1 to 5.
     QString panelText(int panel) const;
     void setPanelText(int panel, const QString& text);
@@ -127,6 +130,7 @@ private:
     ToolRecords m_toolRecords;
 
     orvi::ORVI* m_orvi = nullptr;
+    PrintControl* m_printer = nullptr;
     std::unique_ptr<MainMenus> m_menus;
     std::array<std::unique_ptr<BookShelfAccess>, 5> m_shelves;
     std::unique_ptr<clsListView> m_listObj;

@@ -18,6 +18,7 @@
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
 #include "platform/picturebox/screentwips.h"
+#include "platform/printing/printcontrol.h"
 #include "platform/text/datevalue.h"
 
 #include <QAction>
@@ -27,8 +28,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPageSize>
-#include <QPrinterInfo>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
@@ -46,9 +45,10 @@ QRectF workAreaTwips(const QScreen* screen, double tppX, double tppY)
     return QRectF(r.left() * tppX, r.top() * tppY, r.width() * tppX, r.height() * tppY);
 }
 
-int mmOf(double points)
+// Whole millimetres of a length in twips, as the printer set-up rounds them.
+int twipsToMm(double twips)
 {
-    return int(std::lround(points * 25.4 / 72.0));
+    return int(std::lround(twips / 56.666668));
 }
 
 } // namespace
@@ -116,12 +116,9 @@ bool frmMain::loadFoldersAndControl()
     defaults.MainHeight = float(place.height);
     m_shell.StockSizeDefault = stockSizeDefault(QueryDiskTotalSize(m_folders.StockRootFolder));
     defaults.StockSizeDefault = m_shell.StockSizeDefault;
-    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
-    defaults.PrinterDevice = printer.printerName();
-    const QSizeF page = printer.isNull() ? QPageSize(QPageSize::A4).size(QPageSize::Millimeter)
-                                         : printer.defaultPageSize().size(QPageSize::Millimeter);
-    defaults.PaperSizecx = int(std::lround(page.width()));
-    defaults.PaperSizecy = int(std::lround(page.height()));
+    defaults.PrinterDevice = m_printer->deviceName();
+    defaults.PaperSizecx = twipsToMm(m_printer->paperWidth());
+    defaults.PaperSizecy = twipsToMm(m_printer->paperHeight());
     defaults.Now = dateValueFromDateTime(QDateTime::currentDateTime());
     const bool keepShelves =
         GetMajorMinorVersion(m_startup.BeforRunVersion)
@@ -271,25 +268,22 @@ void frmMain::applyDisplayAndPrintSettings()
     // Step 17: print settings and the printer's paper.
     m_shell.NonEdgePrint = 0;
     m_tables.print.InitPrintSizeTable();
-    QPrinterInfo printer = QPrinterInfo::defaultPrinter();
     if (!m_settings.PrinterDevice.isEmpty()) {
-        for (const QPrinterInfo& p : QPrinterInfo::availablePrinters()) {
-            if (p.printerName().compare(m_settings.PrinterDevice, Qt::CaseInsensitive) == 0)
-                printer = p;
+        for (const QString& name : m_printer->printerNames()) {
+            if (name.compare(m_settings.PrinterDevice, Qt::CaseInsensitive) == 0)
+                m_printer->setDeviceName(name);
         }
     }
-    m_settings.PrinterDevice = printer.printerName();
-    m_settings.PaperOrientation = 0;
-    if (!printer.isNull()) {
-        const QSizeF paper = printer.defaultPageSize().size(QPageSize::Millimeter);
-        const int w = int(std::lround(paper.width())), h = int(std::lround(paper.height()));
-        m_shell.PaperIndex = matchPaper(m_tables.print, w, h);
-        if (m_shell.PaperIndex >= 0) {
-            m_shell.PaperName = m_tables.print.PaperSizes[size_t(m_shell.PaperIndex)].Name;
-            m_settings.PaperSizecx = w;
-            m_settings.PaperSizecy = h;
-        }
+    m_settings.PrinterDevice = m_printer->deviceName();
+    m_settings.PaperOrientation = m_printer->orientation() == 0 ? 0 : 1;
+    const int w = twipsToMm(m_printer->paperWidth()), h = twipsToMm(m_printer->paperHeight());
+    m_shell.PaperIndex = matchPaper(m_tables.print, w, h);
+    if (m_shell.PaperIndex >= 0) {
+        m_shell.PaperName = m_tables.print.PaperSizes[size_t(m_shell.PaperIndex)].Name;
+        m_settings.PaperSizecx = w;
+        m_settings.PaperSizecy = h;
     }
+    m_printer->setMargins(0, 0, 0, 0);
     if (m_shell.PaperIndex < 0)
         m_shell.PaperName = QStringLiteral("---");
 }

@@ -10,6 +10,8 @@
 #include "control/model/ORVI.h"
 #include "platform/drives/fakedriveservice.h"
 #include "platform/fs/attributes.h"
+#include "platform/printing/printcontrol.h"
+#include "platform/printing/recordingprintbackend.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -438,4 +440,37 @@ TEST(frmMain, TheRecentAlbumsFillTheFileMenu)
         EXPECT_EQ(p.window->menus().mru(i)->text(), p.window->ListObj()->AlbFolder(1, i - 1)) << i;
     }
     p.window->close();
+}
+
+TEST(frmMain, ThePrinterOfTheSettingsAndItsPaperAreTaken)
+{
+    RecordingPrintBackend backend;
+    backend.printers = {QStringLiteral("Office"), QStringLiteral("Photo")};
+    backend.defaultName = QStringLiteral("Office");
+    backend.defaultPaperCode = 9; // A4
+    setPrintBackend(&backend);
+    seedStore({{QStringLiteral("PrinterDevice"), QStringLiteral("PHOTO")},
+               {QStringLiteral("PaperSizecx"), 100},
+               {QStringLiteral("PaperSizecy"), 150}});
+    {
+        Program p;
+        ASSERT_TRUE(p.load());
+        EXPECT_EQ(p.window->VSPrinter1().deviceName(), QStringLiteral("Photo"));
+        EXPECT_EQ(p.window->settings().PrinterDevice, QStringLiteral("Photo"));
+        EXPECT_EQ(p.window->shellState().PaperIndex, 4);
+        EXPECT_EQ(p.window->shellState().PaperName, QStringLiteral("A4"));
+        EXPECT_EQ(p.window->settings().PaperSizecx, 210);
+        EXPECT_EQ(p.window->settings().PaperSizecy, 297);
+        EXPECT_EQ(p.window->VSPrinter1().marginLeft(), 0);
+        p.window->close();
+    }
+    // A printer that is not installed leaves the current one.
+    seedStore({{QStringLiteral("PrinterDevice"), QStringLiteral("Gone")}});
+    {
+        Program p;
+        ASSERT_TRUE(p.load());
+        EXPECT_EQ(p.window->settings().PrinterDevice, QStringLiteral("Office"));
+        p.window->close();
+    }
+    setPrintBackend(nullptr);
 }
