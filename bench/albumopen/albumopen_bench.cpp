@@ -8,6 +8,7 @@
 // open on the same files, in one process per core, so that both figures come from the same
 // load of the machine:
 //   vipsthumbnail --size 160x120 -o OUT/%s.jpg <a share of the pictures>
+// Each open also tells how many syncs it asked of the kernel.
 // Usage: albumopen_bench [pictures (300)] [width (4000)] [height (3000)] [threads (one per core)]
 
 #include "control/model/albumsync.h"
@@ -25,12 +26,63 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <thread>
 #include <vector>
 
+// The syncs the open asks of the kernel, counted by standing in for the C library's calls
+// (the program's own definitions take the place of the library's for Qt too) and passing
+// each one on.
 namespace {
+std::atomic<int> g_fsync{0};
+std::atomic<int> g_fdatasync{0};
+std::atomic<int> g_syncfs{0};
+
+template <typename F> F nextDefinition(const char* name)
+{
+    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
+}
+} // namespace
+
+extern "C" int fsync(int fd)
+{
+    static const auto real = nextDefinition<int (*)(int)>("fsync");
+    ++g_fsync;
+    return real(fd);
+}
+
+extern "C" int fdatasync(int fd)
+{
+    static const auto real = nextDefinition<int (*)(int)>("fdatasync");
+    ++g_fdatasync;
+    return real(fd);
+}
+
+extern "C" int syncfs(int fd)
+{
+    static const auto real = nextDefinition<int (*)(int)>("syncfs");
+    ++g_syncfs;
+    return real(fd);
+}
+
+namespace {
+
+void resetSyncCounts()
+{
+    g_fsync = 0;
+    g_fdatasync = 0;
+    g_syncfs = 0;
+}
+
+void printSyncCounts()
+{
+    std::printf("  syncs: %d fdatasync, %d fsync, %d syncfs\n", g_fdatasync.load(), g_fsync.load(), g_syncfs.load());
+}
 
 QString albumFolder()
 {
@@ -128,10 +180,12 @@ double timeOpen(const QString& folder, int threads, orvi::ControlState& state)
     PhaseClock clock(timer);
     orvi::ControlAlbumServices services(orvi::ControlAlbumServices::Hooks{{}, {}, &clock});
     services.setThreadCount(threads);
+    resetSyncCounts();
     timer.start();
     if (!orvi::AlbumSync::SyncAlbumWithFolder(state, services, state.AlbOpenMode))
         return -1;
     const double total = double(timer.nsecsElapsed()) / 1e9;
+    printSyncCounts();
     std::printf("  records of the new pictures %.2f s, thumbnails %.2f s, the rest %.2f s\n", clock.recordedSeconds(),
                 clock.thumbnailSeconds(), total - clock.recordedSeconds() - clock.thumbnailSeconds());
     return total;
@@ -205,10 +259,12 @@ int main(int argc, char** argv)
     reopened.Pictures = state.Pictures;
     orvi::ControlAlbumServices services;
     QElapsedTimer timer;
+    resetSyncCounts();
     timer.start();
     const bool ok = orvi::AlbumSync::SyncAlbumWithFolder(reopened, services, reopened.AlbOpenMode);
     std::printf("re-open, unchanged:      %.3f s (%s)\n", double(timer.nsecsElapsed()) / 1e9,
                 ok && !reopened.Edited ? "nothing written" : "FAILED");
+    printSyncCounts();
 
     if (!qEnvironmentVariableIsSet("ZV_BENCH_SKIP_SERIAL")) {
         orvi::ControlState serialState;

@@ -4,6 +4,7 @@
 #include "control/model/infofileaccess.h"
 #include "control/model/oldinfofiles.h"
 #include "control/model/textinfofile.h"
+#include "control/pictures/derivedfiles.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/fileops.h"
 #include "platform/prompt/prompt.h"
@@ -42,6 +43,8 @@ SaveResult SaveAlbumInfo(const QString& infoFolder, AlbumInfo& album, PictureTab
     if (!afiBytes)
         return failed(SaveStatus::AfiFailed);
 
+    // The thumbnails and corrected copies this file names reach the disk before it does.
+    DerivedFiles::syncWritten();
     const QString folder = infofile::trimFolder(infoFolder);
     QString sFolder = infofile::foundPath(folder, kSFolderName, 18);
     if (sFolder.isEmpty()) {

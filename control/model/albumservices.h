@@ -12,6 +12,7 @@
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -25,6 +26,14 @@ struct DriveIdentity
     int16_t type = 0; // drive type code, 2 = fixed disk
     int32_t serialNumber = 0;
     QString volumeName;
+};
+
+// What the synchronisation needs to know of a picture file that no record names.
+struct NewFileProbe
+{
+    bool rightPicture = false;         // IsRightPicFile (PicXCheck off) accepts it
+    std::optional<double> takeDate;    // the Exif shooting date, when it has one
+    std::optional<QSize> fileInfoSize; // the imaging component's file information
 };
 
 class AlbumServices
@@ -70,6 +79,23 @@ public:
     virtual std::optional<double> readTakeDate(const QString& path) = 0;
     // The imaging component's file information (width and height); nothing on failure.
     virtual std::optional<QSize> fileInfoSize(const QString& path) = 0;
+    // The three questions above for each of the files, answered in the files' order; the
+    // shooting date and the file information only of files that are pictures. The files
+    // may be looked at on worker threads; the call returns when all are done.
+    virtual QList<NewFileProbe> probeNewFiles(ControlState& state, const QStringList& paths)
+    {
+        QList<NewFileProbe> probes;
+        for (const QString& path : paths) {
+            NewFileProbe probe;
+            probe.rightPicture = isRightPicFile(state, path);
+            if (probe.rightPicture) {
+                probe.takeDate = readTakeDate(path);
+                probe.fileInfoSize = fileInfoSize(path);
+            }
+            probes << probe;
+        }
+        return probes;
+    }
     // 1 when a is later than b (to the second), 0 when equal, -1 when earlier.
     virtual int compareDates(double a, double b) = 0;
     virtual QString thumbnailBasePath(const ControlState& state, const QString& folder, const PictureInfo& rec) = 0;

@@ -10,6 +10,7 @@
 #include "platform/text/rounding.h"
 #include "platform/text/textcompare.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -163,12 +164,14 @@ bool SyncRun::appendNewPictures(SlotMarks& newMark)
     for (int r = 0; r < picN; ++r)
         recordNames.insert(s.Pictures[r].FileName.toCaseFolded());
 
-    QList<NewPicture> entries;
+    // The candidates in listing order; whether each is a picture, its shooting date and its
+    // size are asked for in batches no larger than the room left, so that a folder of
+    // thousands of pictures is not read whole for the 300 it can hold.
+    QStringList candidates;
     QStringList unstorable;
     for (const FolderFile& f : *files) {
         if (recordNames.contains(f.name.toCaseFolded()))
             continue;
-        const QString path = childPath(s.OpenAlbFolder, f.name);
         if (!svc.isPicExtension(s, f.name) || f.size < 1)
             continue;
         // One name the information file cannot hold must not keep the whole album from saving.
@@ -176,23 +179,48 @@ bool SyncRun::appendNewPictures(SlotMarks& newMark)
             unstorable << f.name;
             continue;
         }
-        if (!svc.isRightPicFile(s, path))
-            continue;
-        if (entries.size() + picN >= kMaxPictures) {
-            zv::msgBox(SyncRules::limitMessage(s.WritableDisk, s.PicNoInFolder), zv::MsgButtons::OK,
-                       SyncRules::limitTitle());
-            break;
+        candidates << f.name;
+    }
+    QHash<QString, FolderFile> byName;
+    for (const FolderFile& f : *files)
+        byName.insert(f.name, f);
+
+    QList<NewPicture> entries;
+    QList<QSize> sizes;
+    bool full = false;
+    for (qsizetype next = 0; next < candidates.size() && !full;) {
+        const qsizetype batch = std::max<qsizetype>(1, kMaxPictures - picN - entries.size() + 1);
+        QStringList paths;
+        for (qsizetype j = next; j < candidates.size() && j < next + batch; ++j)
+            paths << childPath(s.OpenAlbFolder, candidates[j]);
+        const QList<NewFileProbe> probes = svc.probeNewFiles(s, paths);
+        for (qsizetype j = 0; j < probes.size() && !full; ++j) {
+            const NewFileProbe& probe = probes[j];
+            if (!probe.rightPicture)
+                continue;
+            if (entries.size() + picN >= kMaxPictures) {
+                zv::msgBox(SyncRules::limitMessage(s.WritableDisk, s.PicNoInFolder), zv::MsgButtons::OK,
+                           SyncRules::limitTitle());
+                full = true;
+                break;
+            }
+            const FolderFile& f = byName[candidates[next + j]];
+            NewPicture entry;
+            entry.name = f.name;
+            entry.fileType = svc.fileType(s, paths[j]);
+            entry.modified = f.modified;
+            entry.size = f.size;
+            entry.takeDate = probe.takeDate.value_or(f.modified);
+            entries << entry;
+            sizes << probe.fileInfoSize.value_or(QSize());
         }
-        NewPicture entry;
-        entry.name = f.name;
-        entry.fileType = svc.fileType(s, path);
-        entry.modified = f.modified;
-        entry.size = f.size;
-        entries << entry;
+        next += probes.size();
     }
     NoticeUnstorableNames(unstorable);
-    for (NewPicture& entry : entries)
-        entry.takeDate = svc.readTakeDate(childPath(s.OpenAlbFolder, entry.name)).value_or(entry.modified);
+    // The pixel sizes travel with their entries through the sort.
+    QHash<QString, QSize> sizeOf;
+    for (qsizetype k = 0; k < entries.size(); ++k)
+        sizeOf.insert(entries[k].name, sizes[k]);
     SyncRules::sortByTakeDate(entries, [&](double a, double b) { return svc.compareDates(a, b); });
     if (picN + entries.size() > kMaxPictures)
         entries.resize(kMaxPictures - picN);
@@ -201,10 +229,9 @@ bool SyncRun::appendNewPictures(SlotMarks& newMark)
         const NewPicture& entry = entries[k];
         QSize size(160, 120);
         if (!zv::equalsIgnoreCase(entry.fileType, QStringLiteral("avi"))) {
-            const std::optional<QSize> info = svc.fileInfoSize(childPath(s.OpenAlbFolder, entry.name));
-            if (!info)
+            size = sizeOf.value(entry.name);
+            if (!size.isValid())
                 return false;
-            size = *info;
         }
         const int slot = picN + int(k);
         s.Pictures[slot] = SyncRules::newRecord(entry, size);

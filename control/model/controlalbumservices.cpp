@@ -173,6 +173,27 @@ std::optional<QSize> ControlAlbumServices::fileInfoSize(const QString& path)
     return QSize(lead.infoWidth(), lead.infoHeight());
 }
 
+QList<NewFileProbe> ControlAlbumServices::probeNewFiles(ControlState& state, const QStringList& paths)
+{
+    // Each file is looked at on a worker: on a slow medium the reads of the headers, not the
+    // parsing, take the time. The checks touch nothing of the state but the movie switch.
+    QList<NewFileProbe> probes(paths.size());
+    const int16_t movies = state.B_AviExcuteEnable;
+    ParallelJobs::run(
+        int(paths.size()),
+        [&](int i) {
+            NewFileProbe& probe = probes[i];
+            probe.rightPicture = IsRightPicFile(paths[i], false, movies);
+            if (probe.rightPicture) {
+                probe.takeDate = readTakeDate(paths[i]);
+                probe.fileInfoSize = fileInfoSize(paths[i]);
+            }
+            return true;
+        },
+        {}, m_threads);
+    return probes;
+}
+
 int ControlAlbumServices::compareDates(double a, double b)
 {
     return CompareDates(a, b);

@@ -47,6 +47,7 @@ public:
     bool isRightPicFile(ControlState& state, const QString& path) override;
     std::optional<double> readTakeDate(const QString& path) override;
     std::optional<QSize> fileInfoSize(const QString& path) override;
+    QList<NewFileProbe> probeNewFiles(ControlState& state, const QStringList& paths) override;
     int compareDates(double a, double b) override;
     QString thumbnailBasePath(const ControlState& state, const QString& folder, const PictureInfo& rec) override;
     QString rotatedFilePath(const ControlState& state, const QString& folder, const PictureInfo& rec) override;
@@ -58,7 +59,7 @@ public:
     void saveStockInfo(ControlState& state) override;
     bool deleteStockEntry(ControlState& state, int16_t row) override;
 
-    // Worker threads for thumbnails; 0 (the default) uses every core.
+    // Worker threads for thumbnails and new files; 0 (the default) uses every core.
     void setThreadCount(int threads) { m_threads = threads; }
 
     // The date value of a file's modification time, to the whole second.

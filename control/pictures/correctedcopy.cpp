@@ -2,6 +2,7 @@
 
 #include "control/model/pathhelpers.h"
 #include "control/pictures/albumguards.h"
+#include "control/pictures/derivedfiles.h"
 #include "control/pictures/derivednames.h"
 #include "control/pictures/fileprobe.h"
 #include "control/pictures/stocksizemeter.h"
@@ -141,7 +142,7 @@ bool MakeCorrectedCopy(ControlState& state, int PicNo)
     rec.PicModified = changed;
     if (!ensureRFolder(copyPath))
         return false;
-    if (!lead.save(copyPath, DerivedSaveFormat(state), 24, kCopyQualityFactor).ok())
+    if (!DerivedFiles::save(lead.bitmap(), copyPath, DerivedSaveFormat(state), 24, kCopyQualityFactor).ok())
         return false;
     const qint64 size = zv::fileLength(copyPath);
     if (size < 0)

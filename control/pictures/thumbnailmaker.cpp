@@ -2,6 +2,7 @@
 
 #include "control/model/pathhelpers.h"
 #include "control/pictures/aviheader.h"
+#include "control/pictures/derivedfiles.h"
 #include "control/pictures/derivednames.h"
 #include "control/pictures/moviecaption.h"
 #include "control/pictures/thumbnailfit.h"
@@ -28,10 +29,10 @@ constexpr double kPreviewAspectTolerance = 0.2;
 // result is not looked at.
 void saveThumbnail(const ControlState& state, const zv::ImagingComponent& lead, const QString& path)
 {
-    if (lead.save(path, DerivedSaveFormat(state), 24, kThumbQualityFactor).ok())
+    if (DerivedFiles::save(lead.bitmap(), path, DerivedSaveFormat(state), 24, kThumbQualityFactor).ok())
         return;
     zv::setFileAttributes(path, 0);
-    lead.save(path, DerivedSaveFormat(state), 24, kThumbQualityFactor);
+    DerivedFiles::save(lead.bitmap(), path, DerivedSaveFormat(state), 24, kThumbQualityFactor);
 }
 
 bool fitAndSave(ControlState& state, PictureInfo& rec, zv::ImagingComponent& lead, int width, int height,
@@ -113,9 +114,7 @@ bool drawMovieThumbnail(const ControlState& state, const QString& background, co
     surface.font.setFamily(zv::fontFamilyFor(QStringLiteral("ＭＳ Ｐゴシック")));
     double height = 0;
     PrintWrappedText(surface, text, widthLimit, lineGap, height, x, y, 8, fontSize, Qt::black, 0);
-    zv::ImagingComponent lead;
-    lead.setBitmap(surface.image);
-    return lead.save(path, DerivedSaveFormat(state), 24, kThumbQualityFactor).ok();
+    return DerivedFiles::save(surface.image, path, DerivedSaveFormat(state), 24, kThumbQualityFactor).ok();
 }
 
 } // namespace
