@@ -242,4 +242,25 @@ TEST_F(KeepInformation, StockFolderStaysWhenItsAlbumFolderIsGone)
     EXPECT_TRUE(exists(stock + QStringLiteral("/TextPicInfo3.txt")));
 }
 
+// A save killed half-way leaves its temporary files in the album; the next open removes them,
+// and only them.
+TEST_F(KeepInformation, OpenRemovesTheTemporariesOfASaveCutShort)
+{
+    const QString album = makeAlbum(base + QStringLiteral("/Pictures/中断"), 2);
+    entitle(album, QStringLiteral("中断"), {QStringLiteral("一")});
+    const QStringList strays{QStringLiteral("/TextPicInfo3.txt.AbCdEf"), QStringLiteral("/.hidden.XyZabc"),
+                             QStringLiteral("/sFolder/.hidden.QwErTy")};
+    const QString mine = QStringLiteral("/TextPicInfo3.txt.mine");
+    for (const QString& name : strays + QStringList{mine})
+        ASSERT_TRUE(zv::test::writeFile(album + name, "x"));
+
+    open(album);
+    ASSERT_TRUE(orvi().AlbOpened()) << orvi().ErrMsg().toStdString();
+    for (const QString& name : strays)
+        EXPECT_FALSE(exists(album + name)) << name.toStdString();
+    EXPECT_TRUE(exists(album + mine));
+    EXPECT_EQ(orvi().Title(0), QStringLiteral("一"));
+    ASSERT_TRUE(orvi().AlbumClose());
+}
+
 } // namespace
