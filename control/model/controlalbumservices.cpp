@@ -183,10 +183,16 @@ QList<NewFileProbe> ControlAlbumServices::probeNewFiles(ControlState& state, con
         int(paths.size()),
         [&](int i) {
             NewFileProbe& probe = probes[i];
-            probe.rightPicture = IsRightPicFile(paths[i], false, movies);
+            // One reading of the header answers both the picture check and the file
+            // information; only a file it leaves in doubt is checked the long way.
+            zv::ImagingComponent lead;
+            const bool info = lead.fileInfo(paths[i]).ok();
+            probe.rightPicture =
+                (info && lead.infoWidth() != 0 && lead.infoHeight() != 0) || IsRightPicFile(paths[i], false, movies);
             if (probe.rightPicture) {
                 probe.takeDate = readTakeDate(paths[i]);
-                probe.fileInfoSize = fileInfoSize(paths[i]);
+                if (info)
+                    probe.fileInfoSize = QSize(lead.infoWidth(), lead.infoHeight());
             }
             return true;
         },
