@@ -134,6 +134,41 @@ TEST_F(PrintControlTest, PreviewKeepsThePagesAndPrintsNothing)
     EXPECT_EQ(QColor(shown.pixel(2, 2)), QColor(128, 128, 128));
 }
 
+TEST_F(PrintControlTest, PreviewImagesShowPicturesAndTextsWhereTheyWerePlaced)
+{
+    printer.setMargins(0, 0, 0, 0);
+    printer.startDoc();
+    QImage green(4, 3, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    printer.drawPicture(green, 1440, 1440, 1440, 720); // 1 inch square-ish at (1 in, 1 in)
+    printer.setFontSize(24);
+    printer.setTextColor(0x0000FF);
+    printer.setCurrentX(1440);
+    printer.setCurrentY(4320);
+    printer.printText(QStringLiteral("写"));
+    printer.endDoc();
+    const QImage page = printer.pageImage(1, 96);
+    EXPECT_EQ(QColor(page.pixel(96 + 2, 96 + 2)), QColor(Qt::green));
+    EXPECT_EQ(QColor(page.pixel(96 + 93, 96 + 45)), QColor(Qt::green));
+    EXPECT_EQ(QColor(page.pixel(96 + 98, 96 + 2)), QColor(Qt::white));
+    EXPECT_EQ(QColor(page.pixel(96 + 2, 96 + 50)), QColor(Qt::white));
+    // The red character lies inside its measured box below (1 in, 3 in).
+    int red = 0;
+    for (int y = 280; y < 300 + 40; ++y) {
+        for (int x = 90; x < 150; ++x) {
+            const QColor c(page.pixel(x, y));
+            if (c.red() > 150 && c.green() < 100) {
+                ++red;
+                EXPECT_GE(x, 96 - 1);
+                EXPECT_LE(x, 96 + printer.textWidth(QStringLiteral("写")) / 15 + 1);
+                EXPECT_GE(y, 288 - 1);
+                EXPECT_LE(y, 288 + printer.textHeight(QStringLiteral("写")) / 15 + 1);
+            }
+        }
+    }
+    EXPECT_GT(red, 20);
+}
+
 TEST_F(PrintControlTest, FailedPrintIsReportedAndANewDocumentStartsClean)
 {
     printer.setPreview(false);
