@@ -254,3 +254,33 @@ TEST_F(AlbumOpeningTest, NotFoundTextsFollowTheDriveType)
     EXPECT_EQ(stock.at(2), QStringLiteral("アルバム情報とサムネール画像が、システムのフォルダに"));
     EXPECT_EQ(stock.at(4), QStringLiteral("ます。"));
 }
+
+namespace {
+
+// A control that opens albums but cannot tell where their information lies.
+class NoInfoFolderControl : public orvi::ORVI
+{
+public:
+    QString AlbInfoFolder() override { return QString(); }
+};
+
+} // namespace
+
+TEST_F(AlbumOpeningTest, AnAlbumTheWindowCannotShowIsClosedAgain)
+{
+    NoInfoFolderControl other;
+    orvi::IORVI& c = other;
+    c.SetCurrentUserFolder(dataFolder);
+    c.setStockNMax(3000);
+    c.ReOpenStockInfo();
+    settings.NewAlbumMakeDescription = 0;
+    AlbumRecords otherRecords(other, album, lists, shelves, host);
+    AlbumOpening otherOpening(other, album, settings, types, dataFolder, lists, otherRecords, protectedFolders, host);
+
+    EXPECT_EQ(otherOpening.OpenAlbum(makePictures(QStringLiteral("Trip"), 1), false, false, false),
+              AlbumOpening::kControlRefused);
+    EXPECT_FALSE(c.AlbOpened());
+    EXPECT_TRUE(album.OpenAlbFolder.isEmpty());
+    EXPECT_EQ(lists.ListN(1), 0);
+    EXPECT_EQ(host.caption, QStringLiteral("Zendravolist "));
+}

@@ -1,0 +1,122 @@
+// The folder tree's node model: which sub-folders a node shows and in what order, the
+// image keys by kind, the drives of the computer node, and the key chains.
+
+#include "app/mainwindow/navigation/foldertreenodes.h"
+#include "platform/drives/fakedriveservice.h"
+#include "platform/fs/attributes.h"
+#include "tests/support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+using namespace zv;
+
+namespace {
+
+void mk(const QString& path)
+{
+    ASSERT_TRUE(QDir().mkpath(path)) << path.toStdString();
+}
+
+QStringList names(const QList<TreeFolderEntry>& list)
+{
+    QStringList out;
+    for (const TreeFolderEntry& e : list)
+        out.append(e.name);
+    return out;
+}
+
+} // namespace
+
+TEST(FolderTreeNodes, ChildrenSortedWithoutInformationHiddenAndLinkedFolders)
+{
+    const QString root = test::tempDir() + QStringLiteral("/tree");
+    for (const char* n : {"Zoo", "Photos", "album", "sFolder", "RFOLDER", "pFolder", ".hidden-dir", "Listed",
+                          "System Volume Information", "recycler"})
+        mk(root + QLatin1Char('/') + QLatin1String(n));
+    ASSERT_TRUE(setHiddenListed(root, QStringLiteral("Listed"), true).ok());
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/Zoo"), root + QStringLiteral("/Link")));
+    test::writeFile(root + QStringLiteral("/file.jpg"), "x");
+    mk(root + QStringLiteral("/Photos/2004"));
+    mk(root + QStringLiteral("/album/sFolder"));
+
+    const QList<TreeFolderEntry> kids =
+        ListTreeChildren(root, [](const QString& p) { return p.endsWith(QLatin1String("album")) ? 1 : 0; });
+    EXPECT_EQ(names(kids), (QStringList{QStringLiteral("album"), QStringLiteral("Photos"), QStringLiteral("Zoo")}));
+    // Keys are whole paths; only folders with a shown sub-folder get the placeholder.
+    EXPECT_EQ(kids[1].path, root + QStringLiteral("/Photos"));
+    EXPECT_TRUE(kids[1].hasSubFolders);
+    EXPECT_FALSE(kids[0].hasSubFolders) << "an album with only sFolder shows no sub-folders";
+    EXPECT_EQ(kids[0].kind, 1);
+    EXPECT_TRUE(ListTreeChildren(root + QStringLiteral("/missing"), {}).isEmpty());
+    EXPECT_TRUE(ListTreeChildren(QStringLiteral("MyComputer"), {}).isEmpty());
+}
+
+TEST(FolderTreeNodes, ImageKeysByKind)
+{
+    struct Case
+    {
+        int kind;
+        const char* open;
+        const char* closed;
+    };
+    for (const Case& c : {Case{1, "OpenFolder_Alb", "CloseFolder_Alb"}, Case{2, "OpenFolder_Pic", "CloseFolder_Pic"},
+                          Case{0, "OpenFolder", "CloseFolder"}, Case{7, "OpenFolder", "CloseFolder"}}) {
+        QString open, closed;
+        FolderImageKeys(c.kind, open, closed);
+        EXPECT_EQ(open, QLatin1String(c.open)) << c.kind;
+        EXPECT_EQ(closed, QLatin1String(c.closed)) << c.kind;
+    }
+    EXPECT_EQ(KindImageKey(QStringLiteral("Drive1_Alb"), 2), QStringLiteral("Drive1_Pic"));
+    EXPECT_EQ(KindImageKey(QStringLiteral("MyDocument_Pic"), 0), QStringLiteral("MyDocument"));
+}
+
+TEST(FolderTreeNodes, DrivesOfTheComputerNode)
+{
+    ScopedFakeDrives drives;
+    const QString media = test::tempDir();
+    drives.fake.addDrive(QStringLiteral("/"), DriveType::Fixed, 0, QString());
+    drives.fake.addDrive(media, DriveType::Removable, 0x1234, QStringLiteral("CAMERA"));
+    const QByteArray info = "21 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                            "22 21 0:5 / /proc rw - proc proc rw\n"
+                            "23 21 8:17 / /media/usb rw - vfat /dev/sdb1 rw\n"
+                            "24 21 8:18 / /home rw - ext4 /dev/sda2 rw\n";
+    const QList<TreeDrive> list = TreeDrivesFromMountInfo(info, QStringLiteral("/home/user"));
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_EQ(list[0].root, QStringLiteral("/"));
+    EXPECT_EQ(list[0].text, QStringLiteral("ローカルディスク (/)"));
+    EXPECT_EQ(list[1].root, QStringLiteral("/home"));
+    EXPECT_EQ(list[2].root, QStringLiteral("/media/usb"));
+    EXPECT_EQ(DriveNodeText(QStringLiteral("CAMERA"), 1, QStringLiteral("/media/usb")), QStringLiteral("CAMERA (/media/usb)"));
+    EXPECT_EQ(DriveNodeText(QString(), 1, QStringLiteral("/media/e")), QStringLiteral("リムーバブルディスク (/media/e)"));
+    const QStringList typeNames{QStringLiteral("タイプ不明"), QStringLiteral("リムーバブルディスク"),
+                                QStringLiteral("ローカルディスク"), QStringLiteral("ネットワーク ドライブ"),
+                                QStringLiteral("CDディスク"), QStringLiteral("RAMディスク"), QStringLiteral("その他")};
+    for (int t = 0; t < typeNames.size(); ++t)
+        EXPECT_EQ(DriveTypeName(t), typeNames[t]);
+}
+
+TEST(FolderTreeNodes, KeyChainsAndRenamedKeys)
+{
+    const QStringList roots{QStringLiteral("/"), QStringLiteral("/media/usb")};
+    const QString docs = QStringLiteral("/home/u/Documents");
+    EXPECT_EQ(RevealKeyChain(QStringLiteral("/home/u/Documents/Trip/Day1"), docs, roots),
+              (QStringList{docs, docs + QStringLiteral("/Trip"), docs + QStringLiteral("/Trip/Day1")}));
+    EXPECT_EQ(RevealKeyChain(QStringLiteral("/media/usb/A"), docs, roots),
+              (QStringList{QStringLiteral("/media/usb"), QStringLiteral("/media/usb/A")}));
+    EXPECT_EQ(RevealKeyChain(QStringLiteral("/srv/x"), docs, roots),
+              (QStringList{QStringLiteral("/"), QStringLiteral("/srv"), QStringLiteral("/srv/x")}));
+    // A name that only begins like the documents folder is not inside it.
+    EXPECT_EQ(RevealKeyChain(QStringLiteral("/home/u/Documents2"), docs, roots).first(), QStringLiteral("/"));
+    EXPECT_TRUE(RevealKeyChain(QString(), docs, roots).isEmpty());
+
+    EXPECT_EQ(RenamedDescendantKey(QStringLiteral("/a/A/X/Y"), QStringLiteral("/a/A"), QStringLiteral("/a/B")),
+              QStringLiteral("/a/B/X/Y"));
+    EXPECT_EQ(RenamedDescendantKey(QStringLiteral("/a/AB"), QStringLiteral("/a/A"), QStringLiteral("/a/B")),
+              QStringLiteral("/a/AB"));
+    EXPECT_EQ(RenamedDescendantKey(QStringLiteral("/a/a/X"), QStringLiteral("/a/A"), QStringLiteral("/a/B")),
+              QStringLiteral("/a/a/X"))
+        << "keys are compared exactly";
+}
