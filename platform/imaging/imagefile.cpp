@@ -165,12 +165,12 @@ void openPicture(const QString& path, OpenedFile& opened)
         opened.result = ImageResult::failure(ImageStatus::FileMissing, opened.file.errorString());
         return;
     }
-    if (opened.file.size() > kMaxFileBytes) {
+    const QByteArray head = opened.file.peek(kSniffBytes);
+    opened.type = sniffImageType(head);
+    if (opened.file.size() > (opened.type == ImageType::Wmf ? wmf::kMaxFileBytes : kMaxFileBytes)) {
         opened.result = ImageResult::failure(ImageStatus::TooLarge, QStringLiteral("file is too large"));
         return;
     }
-    const QByteArray head = opened.file.peek(kSniffBytes);
-    opened.type = sniffImageType(head);
     if (opened.type == ImageType::Unknown)
         opened.result =
             notAPicture(head.isEmpty() ? QStringLiteral("empty file") : QStringLiteral("unknown file type"));

@@ -18,6 +18,9 @@ bool looksLikeWmf(QByteArrayView bytes);
 // 24-byte file could otherwise ask for gigabytes.
 QString checkInput(QByteArrayView bytes);
 
+// No real metafile comes near this size; a larger file is refused before anything reads it.
+constexpr qint64 kMaxFileBytes = qint64(64) << 20;
+
 // The side no drawn bitmap exceeds: a larger metafile is drawn reduced.
 constexpr int kMaxRenderSide = 4096;
 

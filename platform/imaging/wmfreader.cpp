@@ -70,7 +70,7 @@ QString endText(const HelperRun& run)
 // What every call checks before a helper starts.
 std::optional<ImageResult> refusedBeforeStart(QByteArrayView bytes)
 {
-    if (bytes.size() > protocol::kMaxInputBytes)
+    if (bytes.size() > kMaxFileBytes)
         return ImageResult::failure(ImageStatus::TooLarge, QStringLiteral("metafile is too large"));
     const QString why = checkInput(bytes);
     if (!why.isEmpty())

@@ -43,7 +43,7 @@ bool readInput(QByteArray& bytes)
             return true;
         if (n < 0)
             return false;
-        if (bytes.size() + n > protocol::kMaxInputBytes)
+        if (bytes.size() + n > kMaxFileBytes)
             return false;
         bytes.append(chunk, qsizetype(n));
     }

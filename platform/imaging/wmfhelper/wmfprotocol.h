@@ -18,8 +18,6 @@ namespace zv::wmf::protocol {
 constexpr char kProgramName[] = "zv-wmf-render";
 constexpr char kSizeLineTag[] = "ZVWMF";
 constexpr qsizetype kMaxSizeLine = 64;
-// No real metafile comes near this; a larger one is refused before anything reads it.
-constexpr qint64 kMaxInputBytes = qint64(64) << 20;
 
 enum ExitCode { Done = 0, Usage = 1, Refused = 2, Unreadable = 3, DrawFailed = 4 };
 
