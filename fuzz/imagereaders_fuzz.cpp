@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     case ImageType::Gif:
         (void)gif::firstImageComplete(bytes);
-        claimed = gif::screenSize(bytes);
+        claimed = gif::pictureSize(bytes);
         break;
     case ImageType::Jpeg:
         // The decoder refuses a header that its data cannot cover, before allocating.

@@ -67,8 +67,12 @@ std::optional<QSize> ownHeaderSize(QIODevice* device, ImageType type)
         const auto header = bmp::readHeader(device->peek(bmp::kHeaderBytes));
         return header ? std::optional(header->size()) : std::optional(QSize());
     }
-    if (type == ImageType::Gif)
-        return gif::screenSize(device->peek(10)).value_or(QSize());
+    if (type == ImageType::Gif) {
+        const auto screen = gif::screenSize(device->peek(10));
+        if (screen && screen->isEmpty()) // a side taken from the first image
+            return gif::pictureSize(device->peek(device->size())).value_or(QSize());
+        return screen.value_or(QSize());
+    }
     return std::nullopt;
 }
 

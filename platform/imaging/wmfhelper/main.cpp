@@ -20,9 +20,16 @@ using namespace zv::wmf;
 
 namespace {
 
+// Lowers a limit to the value (never raises one that the program was started with).
 bool limit(int resource, rlim_t value)
 {
-    const rlimit r{value, value};
+    rlimit r{};
+    if (getrlimit(resource, &r) != 0)
+        return false;
+    if (r.rlim_max != RLIM_INFINITY && r.rlim_max < value)
+        value = r.rlim_max;
+    r.rlim_cur = value;
+    r.rlim_max = value;
     return setrlimit(resource, &r) == 0;
 }
 

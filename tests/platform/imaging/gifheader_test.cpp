@@ -71,6 +71,20 @@ TEST(GifFile, DataShorterThanThePictureIsRefusedBeforeAllocating)
     EXPECT_LT(peakKilobytes() - before, 100 * 1024); // 14142 x 14142 alone is 800 MB
 }
 
+TEST(GifFile, ScreenSideOfZeroTakesTheFirstImagesEdge)
+{
+    QImage image = indexed(8, 6, 2, true);
+    QByteArray bytes = *gif::encode(image);
+    bytes[6] = bytes[7] = 0; // screen width 0
+    EXPECT_EQ(gif::pictureSize(bytes), QSize(8, 6));
+    const QString path = test::tempDir() + "/noscreen.gif";
+    ASSERT_TRUE(test::writeFile(path, bytes));
+    EXPECT_EQ(readImageInfo(path).size, QSize(8, 6));
+    const ImageLoad load = loadImage(path);
+    ASSERT_TRUE(load.ok()) << load.result.message.toStdString();
+    EXPECT_EQ(load.image.size(), QSize(8, 6));
+}
+
 TEST(GifFile, ScreenSizeNeedsTheWholeHeader)
 {
     const QByteArray bytes = test::gifHeaderClaiming(300, 200);
