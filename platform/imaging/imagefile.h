@@ -4,7 +4,8 @@
 // x.jpg is "not a picture" and a PNG named x.jpg still loads. Multi-picture files give their
 // first picture (page 0). Decoded pictures are QImage::Format_RGB32 (24-bit colour; the
 // alpha of transparent pictures is laid on white). Sizes beyond kMaxImageSide /
-// kMaxImagePixels are refused from the header, before pixel memory is allocated.
+// kMaxImagePixels are refused from the header, before pixel memory is allocated, and so is a
+// file whose data cannot cover the size its header claims.
 // All functions are thread-safe: thumbnails may be made on several threads at once.
 
 #include "platform/imaging/imageresult.h"
@@ -36,7 +37,9 @@ ImageLoad loadImage(const QString& path);
 
 // The picture for a copy of at least minimumSize (a thumbnail or a display copy): a JPEG
 // is reduced inside the decoder (by 1/2, 1/4 or 1/8) as far as it still covers minimumSize;
-// other types are decoded whole. fullSize tells the picture's own size.
+// a metafile is drawn just large enough; other types are decoded whole. fullSize tells the
+// picture's own size. A metafile is never drawn larger than wmf::kMaxRenderSide a side, so
+// its image may be smaller than fullSize in loadImage() too.
 ImageLoad loadImageForSize(const QString& path, QSize minimumSize);
 
 // The same from bytes in memory (an embedded thumbnail, a picture handed over).
