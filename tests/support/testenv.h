@@ -1,8 +1,12 @@
 #pragma once
 // The one headless fixture of every test binary: each test runs with its own HOME,
 // XDG_CONFIG_HOME, XDG_DATA_HOME and TMPDIR under a fresh temporary folder, Qt
-// offscreen at 96 DPI, and a fresh ScriptedPrompt installed as the prompt service.
+// offscreen at 96 DPI, a fresh ScriptedPrompt installed as the prompt service, a fresh
+// RecordingPrintBackend as the printer and a fresh ScriptedChoices for colour and font
+// dialogs (a test may install its own instead).
 
+#include "platform/controls/scriptedchoices.h"
+#include "platform/printing/recordingprintbackend.h"
 #include "platform/prompt/scriptedprompt.h"
 
 #include <QString>
@@ -11,6 +15,9 @@ namespace zv::test {
 
 // The prompt service of the running test.
 ScriptedPrompt& prompt();
+// The print backend and the colour/font choices of the running test.
+RecordingPrintBackend& printer();
+ScriptedChoices& choices();
 // A fresh, empty folder that belongs to the running test (removed after it).
 QString tempDir();
 // Writes bytes to a file (creating folders), for fixtures.

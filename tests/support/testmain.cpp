@@ -1,5 +1,8 @@
 #include "tests/support/testenv.h"
 
+#include "platform/controls/choiceservice.h"
+#include "platform/printing/printbackend.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,9 +20,12 @@ namespace zv::test {
 
 namespace {
 
-struct PerTest {
+struct PerTest
+{
     std::unique_ptr<QTemporaryDir> root;
     std::unique_ptr<ScriptedPrompt> prompt;
+    std::unique_ptr<RecordingPrintBackend> printer;
+    std::unique_ptr<ScriptedChoices> choices;
     QString work;
 };
 PerTest g_current;
@@ -42,17 +48,27 @@ class FreshEnvironment : public ::testing::EmptyTestEventListener
         g_current.work = base + QStringLiteral("/work");
         g_current.prompt = std::make_unique<ScriptedPrompt>();
         setPromptService(g_current.prompt.get());
+        // Nothing a test prints reaches paper, and no real colour or font dialog opens.
+        g_current.printer = std::make_unique<RecordingPrintBackend>();
+        setPrintBackend(g_current.printer.get());
+        g_current.choices = std::make_unique<ScriptedChoices>();
+        setChoiceService(g_current.choices.get());
     }
 
     void OnTestEnd(const ::testing::TestInfo&) override
     {
         setPromptService(nullptr);
         g_current.prompt.reset();
+        setPrintBackend(nullptr);
+        g_current.printer.reset();
+        setChoiceService(nullptr);
+        g_current.choices.reset();
         // Tests may leave read-only files and folders behind; make the tree removable.
         if (g_current.root) {
             const auto all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
             QFile::setPermissions(g_current.root->path(), all);
-            QDirIterator it(g_current.root->path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+            QDirIterator it(g_current.root->path(),
+                            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                             QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 const QFileInfo fi(it.next());
@@ -69,6 +85,16 @@ class FreshEnvironment : public ::testing::EmptyTestEventListener
 ScriptedPrompt& prompt()
 {
     return *g_current.prompt;
+}
+
+RecordingPrintBackend& printer()
+{
+    return *g_current.printer;
+}
+
+ScriptedChoices& choices()
+{
+    return *g_current.choices;
 }
 
 QString tempDir()

@@ -109,7 +109,9 @@ TEST(PrintPdf, EveryPageOfALandscapeDocumentAndNoReplacing)
 
 TEST(PrintPdf, DocumentForAnUnknownPrinterGoesToAFileInTheDocumentsFolder)
 {
-    PrintControl printer; // the system's backend
+    SystemPrintBackend system;
+    PrintControl printer;
+    printer.setBackend(&system);
     printer.setDeviceName(QStringLiteral("ZV no such printer"));
     printer.setPreview(false);
     printer.startDoc();
