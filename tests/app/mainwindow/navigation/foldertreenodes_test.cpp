@@ -89,11 +89,17 @@ TEST(FolderTreeNodes, DrivesOfTheComputerNode)
     EXPECT_EQ(list[0].text, QStringLiteral("ローカルディスク (/)"));
     EXPECT_EQ(list[1].root, QStringLiteral("/home"));
     EXPECT_EQ(list[2].root, QStringLiteral("/media/usb"));
-    EXPECT_EQ(DriveNodeText(QStringLiteral("CAMERA"), 1, QStringLiteral("/media/usb")), QStringLiteral("CAMERA (/media/usb)"));
-    EXPECT_EQ(DriveNodeText(QString(), 1, QStringLiteral("/media/e")), QStringLiteral("リムーバブルディスク (/media/e)"));
-    const QStringList typeNames{QStringLiteral("タイプ不明"), QStringLiteral("リムーバブルディスク"),
-                                QStringLiteral("ローカルディスク"), QStringLiteral("ネットワーク ドライブ"),
-                                QStringLiteral("CDディスク"), QStringLiteral("RAMディスク"), QStringLiteral("その他")};
+    EXPECT_EQ(DriveNodeText(QStringLiteral("CAMERA"), 1, QStringLiteral("/media/usb")),
+              QStringLiteral("CAMERA (/media/usb)"));
+    EXPECT_EQ(DriveNodeText(QString(), 1, QStringLiteral("/media/e")),
+              QStringLiteral("リムーバブルディスク (/media/e)"));
+    const QStringList typeNames{QStringLiteral("タイプ不明"),
+                                QStringLiteral("リムーバブルディスク"),
+                                QStringLiteral("ローカルディスク"),
+                                QStringLiteral("ネットワーク ドライブ"),
+                                QStringLiteral("CDディスク"),
+                                QStringLiteral("RAMディスク"),
+                                QStringLiteral("その他")};
     for (int t = 0; t < typeNames.size(); ++t)
         EXPECT_EQ(DriveTypeName(t), typeNames[t]);
 }

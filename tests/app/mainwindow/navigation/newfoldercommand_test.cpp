@@ -46,7 +46,8 @@ TEST(NewFolderCommand, RefusedNamesAskAgainWithTheirMessages)
     EXPECT_FALSE(QFileInfo::exists(parent + QStringLiteral("/Plain/sFolder")));
     EXPECT_FALSE(QFileInfo::exists(parent + QStringLiteral("/a")));
     const QStringList texts = p.shownTexts();
-    const QString reserved = QStringLiteral("このフォルダ名 : SFOLDER は\r\nゼンドラボリストでは使用できません。\r\n\r\n名前を変えてください。");
+    const QString reserved = QStringLiteral(
+        "このフォルダ名 : SFOLDER は\r\nゼンドラボリストでは使用できません。\r\n\r\n名前を変えてください。");
     ASSERT_GE(texts.size(), 7);
     EXPECT_EQ(texts[1], reserved);
     EXPECT_EQ(texts[2], reserved) << "the message becomes the prompt";
@@ -55,13 +56,17 @@ TEST(NewFolderCommand, RefusedNamesAskAgainWithTheirMessages)
     EXPECT_TRUE(texts[5].startsWith(QStringLiteral("フォルダ名として不適当です。\r\n名前を変更してください。(")));
 }
 
-TEST(NewFolderCommand, CancelAndUnwritableParentCreateNothing)
+TEST(NewFolderCommand, CancelCreatesNothing)
 {
     const QString parent = test::tempDir();
     test::prompt().queueInput(QString());
     EXPECT_TRUE(MakeTreeFolder(parent, true).isEmpty());
     EXPECT_TRUE(QDir(parent).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
 
+TEST(NewFolderCommand, UnwritableParentCreatesNothing)
+{
+    const QString parent = test::tempDir();
     const QString ro = parent + QStringLiteral("/ro");
     QDir().mkpath(ro);
     QFile::setPermissions(ro, QFileDevice::ReadOwner | QFileDevice::ExeOwner);

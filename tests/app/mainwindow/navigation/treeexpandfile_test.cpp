@@ -23,7 +23,8 @@ TEST(TreeExpandFile, WritesSignatureCountAndKeysAndReadsThemBack)
     EXPECT_EQ(bytes.mid(48, 2), QByteArray("\x0c\x00", 2));
     EXPECT_EQ(bytes.size(), 48 + 2 + 12);
     EXPECT_EQ(ReadTreeExpandFile(path), keys);
-    EXPECT_TRUE(QDir(test::tempDir()).entryList(QDir::Files | QDir::Hidden).contains(QStringLiteral("TreeViewExpand.afi")));
+    EXPECT_TRUE(
+        QDir(test::tempDir()).entryList(QDir::Files | QDir::Hidden).contains(QStringLiteral("TreeViewExpand.afi")));
     EXPECT_EQ(QDir(test::tempDir()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary left";
 
     // No expanded node: signature and a count of 0, which restores nothing.
@@ -44,9 +45,12 @@ TEST(TreeExpandFile, ReaderIsBoundsCheckedAndIgnoresTrailingBytes)
         QStringList expected;
     };
     const QList<Case> cases{
-        {"other case signature, old bytes after the keys", sig + QByteArray("\x01\x00", 2) + key("/a") + "/old/bytes",
+        {"other case signature, old bytes after the keys",
+         sig + QByteArray("\x01\x00", 2) + key("/a") + "/old/bytes",
          {QStringLiteral("/a")}},
-        {"wrong signature", QByteArray("Zendravolist 99 By Velmoran        ") + QByteArray("\x01\x00", 2) + key("/a"), {}},
+        {"wrong signature",
+         QByteArray("Zendravolist 99 By Velmoran        ") + QByteArray("\x01\x00", 2) + key("/a"),
+         {}},
         {"negative count", sig + QByteArray("\xff\xff", 2) + key("/a"), {}},
         {"count beyond the keys", sig + QByteArray("\x02\x00", 2) + key("/a"), {}},
         {"length beyond the file", sig + QByteArray("\x01\x00", 2) + QByteArray("\x50\x00/a", 4), {}},

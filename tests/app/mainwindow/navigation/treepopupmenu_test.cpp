@@ -97,8 +97,7 @@ TEST(TreePopupMenu, PasteFollowsThePendingOperation)
     EXPECT_EQ(TreePopupVisibility(in).pasteCaption, QStringLiteral("フォルダ「Trip」をここに貼り付け(コピー)"));
     in.MoveSetMode = 13;
     in.selectedNumbers = QStringLiteral("1, 3-5");
-    EXPECT_EQ(TreePopupVisibility(in).pasteCaption,
-              QStringLiteral("選択写真「1, 3-5」を「Target」に貼り付け(コピー)"));
+    EXPECT_EQ(TreePopupVisibility(in).pasteCaption, QStringLiteral("選択写真「1, 3-5」を「Target」に貼り付け(コピー)"));
     // A folder mode with no marked folder leaves the paste item as it was.
     in.MoveSetMode = 2;
     in.hasMarkedNode = false;
