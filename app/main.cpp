@@ -39,5 +39,7 @@ int main(int argc, char* argv[])
     splash->close();
     delete splash;
     window.show();
+    window.raise();
+    window.activateWindow();
     return app.exec();
 }
