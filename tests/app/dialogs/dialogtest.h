@@ -2,6 +2,8 @@
 // Helpers for driving modal dialogs offscreen: run an action once the dialog's own
 // event loop runs, find controls by their names.
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
@@ -15,7 +17,14 @@ namespace zv::test {
 // exec() returned. The action must close the dialog (a click on a button, close()).
 inline int execWith(QDialog& dialog, std::function<void()> action)
 {
-    QTimer::singleShot(0, &dialog, [action] { action(); });
+    QTimer::singleShot(0, &dialog, [&dialog, action] {
+        action();
+        // A dialog the action left open would block the test for ever.
+        if (dialog.isVisible()) {
+            ADD_FAILURE() << "the dialog is still open after the action";
+            dialog.done(QDialog::Rejected);
+        }
+    });
     return dialog.exec();
 }
 
