@@ -2,6 +2,7 @@
 
 #include "app/dialogs/textinputlayout.h"
 #include "app/dialogs/twips.h"
+#include "platform/text/jislookalike.h"
 
 #include <QPushButton>
 #include <QTextEdit>
@@ -37,7 +38,9 @@ frmTextInput::frmTextInput(QWidget* parent) : QDialog(parent)
     resize(twipsToPixels(7515), twipsToPixels(4770));
 
     connect(Command1, &QPushButton::clicked, this, [this] {
-        m_text = Text1->toPlainText();
+        // The comment is stored in the Windows code page: JIS look-alikes typed here
+        // become the characters that page holds.
+        m_text = toWindowsLookAlikes(Text1->toPlainText());
         accept();
     });
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);

@@ -96,3 +96,13 @@ TEST(frmTextInput, EnterStartsANewLineInsteadOfClosing)
     EXPECT_TRUE(open);
     EXPECT_EQ(dlg.InOutText().count(QLatin1Char('\n')), 1);
 }
+
+TEST(frmTextInput, TypedJisLookAlikesComeBackInTheWindowsForm)
+{
+    frmTextInput dlg;
+    execWith(dlg, [&] {
+        child<QTextEdit>(dlg, "Text1")->setPlainText(QStringLiteral("10\u301C20\u2212"));
+        child<QPushButton>(dlg, "Command1")->click();
+    });
+    EXPECT_EQ(dlg.InOutText(), QStringLiteral("10\uFF5E20\uFF0D"));
+}
