@@ -112,13 +112,12 @@ bool CanWriteTextFileName(const QString& dataFolder, const QString& fileName)
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     if (dot < 0 || dataFolder.isEmpty())
         return false;
-    const QString name = fileName.left(dot + 1) + QStringLiteral("txt");
-    // A folder part is kept as the Windows test had it, but each part must be a valid name.
-    const QStringList parts = name.split(QLatin1Char('/'));
-    for (const QString& part : parts) {
-        if (!isPortableFileName(part))
-            return false;
-    }
+    // The test is whether the name itself can be a file: a folder part in front of it
+    // plays no part, and the probe always lies directly in the data folder.
+    const QString renamed = fileName.left(dot + 1) + QStringLiteral("txt");
+    const QString name = renamed.mid(renamed.lastIndexOf(QLatin1Char('/')) + 1);
+    if (!isPortableFileName(name))
+        return false;
     const QByteArray path = QFile::encodeName(childPath(dataFolder, name));
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)

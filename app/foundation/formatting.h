@@ -20,9 +20,9 @@ QString FormatNumberRangesSpaced(const QList<int16_t>& flags, int maxLength);
 QString ColorToHtml(int32_t color);
 // HTML font size 1..7 of a point size (smaller sizes give 0 or less).
 int PointToHtmlFontSize(int points);
-// True when a file of that name, with its extension replaced by "txt", can be created
-// and deleted in the data folder. The probe is created exclusively: an existing file
-// of that name is never touched (the answer is then false).
+// True when a file of that name (its last component), with its extension replaced by
+// "txt", can be created and deleted in the data folder. The probe is created
+// exclusively: an existing file of that name is never touched (the answer is then false).
 bool CanWriteTextFileName(const QString& dataFolder, const QString& fileName);
 
 // The Japanese era of a date: its name and the year within it; nothing before 1868.

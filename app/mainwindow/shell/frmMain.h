@@ -94,6 +94,8 @@ public:
 
     // The tooltip and caption of the display-type button for a display type.
     void SetDisplayModeButton(int mode);
+    // ShowFocusPicture: shows FocusPicNo in the current display type (picture viewing).
+    void ShowFocusPicture();
 
 signals:
     // Step 18 lays the album-list pane out; step 9 of the shutdown saves the tree state
@@ -146,6 +148,7 @@ private:
     QString m_keptPanel1, m_keptPanel2;
     QString m_DispModeCaption;
     bool m_closed = false;
+    bool m_keepShelves = false;
 };
 
 } // namespace zv

@@ -12,6 +12,7 @@
 #include "app/mainwindow/shell/shellrules.h"
 #include "app/mainwindow/shell/startupfolders.h"
 #include "app/mainwindow/thumbnails/frmMainThumbnails.h"
+#include "app/mainwindow/viewing/frmMainViewing.h"
 #include "control/model/ORVI.h"
 #include "control/model/olevariant.h"
 #include "control/stock/stockinfofile.h"
@@ -61,9 +62,7 @@ bool frmMain::Form_Load()
     if (!loadFoldersAndControl())
         return false;
     placeWindow();
-    applyViewSettings(GetMajorMinorVersion(m_startup.BeforRunVersion)
-                          .compare(GetMajorMinorVersion(QString::fromLatin1(kRunningVersion)), Qt::CaseInsensitive) ==
-                      0);
+    applyViewSettings(m_keepShelves);
     openShelvesAndLists();
     applyDisplayAndPrintSettings();
     finishLoad();
@@ -120,10 +119,10 @@ bool frmMain::loadFoldersAndControl()
     defaults.PaperSizecx = twipsToMm(m_printer->paperWidth());
     defaults.PaperSizecy = twipsToMm(m_printer->paperHeight());
     defaults.Now = dateValueFromDateTime(QDateTime::currentDateTime());
-    const bool keepShelves =
-        GetMajorMinorVersion(m_startup.BeforRunVersion)
-            .compare(GetMajorMinorVersion(QString::fromLatin1(kRunningVersion)), Qt::CaseInsensitive) == 0;
-    MainSettingsIo::load(m_settings, m_store, defaults, keepShelves);
+    // The bookshelves and lists of the previous run are kept only after a run of this version.
+    m_keepShelves = GetMajorMinorVersion(m_startup.BeforRunVersion)
+                        .compare(GetMajorMinorVersion(QString::fromLatin1(kRunningVersion)), Qt::CaseInsensitive) == 0;
+    MainSettingsIo::load(m_settings, m_store, defaults, m_keepShelves);
 
     control.setStockNMax(int16_t(std::clamp(m_settings.StockNMax, -32768, 32767)));
     // A stock table that is there but cannot be read is never written over at exit.
@@ -312,6 +311,8 @@ void frmMain::finishLoad()
         navigation = new frmMainNavigation(*this, QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')));
     // The thumbnail view follows navigation's layout requests.
     new frmMainThumbnails(*this, navigation);
+    // The picture pane, the full-screen window and the slide show.
+    new frmMainViewing(*this);
     QTimer* t4 = timer(QStringLiteral("Timer4"));
     t4->setInterval(10);
     t4->start();

@@ -75,7 +75,8 @@ TEST(Formatting, TextFileNameTestLeavesNothingAndKeepsExistingFiles)
     EXPECT_TRUE(CanWriteTextFileName(data, QStringLiteral("photo.jpg")));
     EXPECT_FALSE(CanWriteTextFileName(data, QStringLiteral("ph?to.jpg")));
     EXPECT_FALSE(CanWriteTextFileName(data, QStringLiteral("ph*to.jpg")));
-    EXPECT_FALSE(CanWriteTextFileName(data, QStringLiteral("missing/photo.jpg")));
+    EXPECT_TRUE(CanWriteTextFileName(data, QStringLiteral("/elsewhere/photo.jpg")));
+    EXPECT_FALSE(CanWriteTextFileName(data, QStringLiteral("/elsewhere/a:b.jpg")));
     test::writeFile(data + QStringLiteral("/mine.txt"), "keep");
     EXPECT_FALSE(CanWriteTextFileName(data, QStringLiteral("mine.jpg")));
     EXPECT_EQ(test::readFile(data + QStringLiteral("/mine.txt")), QByteArray("keep"));
