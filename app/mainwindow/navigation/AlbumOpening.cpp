@@ -18,6 +18,7 @@
 #include "platform/prompt/prompt.h"
 
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringList>
 
 namespace zv {
@@ -88,8 +89,13 @@ QString AlbumOpening::explanationText(int bMode)
 
 QString AlbumOpening::closeMessage()
 {
+    // The user's documents folder is named as the desktop names it.
+    QString documents = QFileInfo(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).fileName();
+    if (documents.isEmpty())
+        documents = QStringLiteral("Documents");
     return QStringList{QStringLiteral("アルバムを閉じると編集された情報は失われます。"), QString(),
-                       QStringLiteral("編集情報を保存したい場合には、閉じる前に My Documents などに"),
+                       QStringLiteral("編集情報を保存したい場合には、閉じる前に ") + documents +
+                           QStringLiteral(" などに"),
                        QStringLiteral("アルバムをコピーしてください。")}
         .join(kCrLf);
 }

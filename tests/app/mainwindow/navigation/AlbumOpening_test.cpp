@@ -253,6 +253,10 @@ TEST_F(AlbumOpeningTest, NotFoundTextsFollowTheDriveType)
     ASSERT_EQ(stock.size(), 11);
     EXPECT_EQ(stock.at(2), QStringLiteral("アルバム情報とサムネール画像が、システムのフォルダに"));
     EXPECT_EQ(stock.at(4), QStringLiteral("ます。"));
+    // The close warning names the documents folder as this desktop names it.
+    const QStringList close = lines(AlbumOpening::closeMessage());
+    ASSERT_EQ(close.size(), 4);
+    EXPECT_EQ(close.at(2), QStringLiteral("編集情報を保存したい場合には、閉じる前に Documents などに"));
 }
 
 namespace {

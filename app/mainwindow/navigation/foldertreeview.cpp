@@ -1,0 +1,324 @@
+#include "app/mainwindow/navigation/foldertreeview.h"
+
+#include "app/mainwindow/navigation/treeimages.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QIcon>
+#include <QPixmap>
+
+namespace zv {
+
+namespace {
+
+constexpr int kKeyRole = Qt::UserRole;
+constexpr int kNormalRole = Qt::UserRole + 1;
+constexpr int kSelectedRole = Qt::UserRole + 2;
+
+struct BusyCursor
+{
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+FolderTreeView::FolderTreeView(const QString& myDocumentsPath, const QString& desktopPath, FolderKindFn kindOf,
+                               QWidget* parent)
+    : QTreeWidget(parent), m_myDocumentsPath(myDocumentsPath), m_desktopPath(desktopPath), m_kindOf(std::move(kindOf))
+{
+    setObjectName(QStringLiteral("TreeView1"));
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setIconSize(QSize(16, 16));
+    setIndentation(16);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        if (!m_filling)
+            ExpandHandler(item);
+    });
+    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* now, QTreeWidgetItem* before) {
+        if (before)
+            showIcon(before);
+        if (now)
+            showIcon(now);
+    });
+}
+
+QString FolderTreeView::keyOf(const QTreeWidgetItem* node)
+{
+    return node ? node->data(0, kKeyRole).toString() : QString();
+}
+
+QTreeWidgetItem* FolderTreeView::addNode(QTreeWidgetItem* parent, const QString& key, const QString& text,
+                                         const QString& normalKey, const QString& selectedKey)
+{
+    if (key.isEmpty() || m_nodes.contains(key))
+        return nullptr;
+    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
+    item->setText(0, text);
+    item->setData(0, kKeyRole, key);
+    m_nodes.insert(key, item);
+    setImages(item, normalKey, selectedKey);
+    return item;
+}
+
+void FolderTreeView::setImages(QTreeWidgetItem* node, const QString& normalKey, const QString& selectedKey)
+{
+    node->setData(0, kNormalRole, normalKey);
+    node->setData(0, kSelectedRole, selectedKey);
+    showIcon(node);
+}
+
+QString FolderTreeView::imageKeyOf(const QTreeWidgetItem* node, bool selected) const
+{
+    const QString normal = node->data(0, kNormalRole).toString();
+    const QString sel = node->data(0, kSelectedRole).toString();
+    return selected && !sel.isEmpty() ? sel : normal;
+}
+
+void FolderTreeView::showIcon(QTreeWidgetItem* node)
+{
+    const QImage img = m_images.value(imageKeyOf(node, node == currentItem()));
+    node->setIcon(0, img.isNull() ? QIcon() : QIcon(QPixmap::fromImage(img)));
+}
+
+void FolderTreeView::AddDummyChild(QTreeWidgetItem* node)
+{
+    if (node && node->childCount() == 0)
+        new QTreeWidgetItem(node, QStringList{kTreePlaceholder});
+}
+
+void FolderTreeView::forget(QTreeWidgetItem* node)
+{
+    for (int i = 0; i < node->childCount(); ++i)
+        forget(node->child(i));
+    const QString key = keyOf(node);
+    if (!key.isEmpty() && m_nodes.value(key) == node)
+        m_nodes.remove(key);
+}
+
+void FolderTreeView::RemoveNodeChildren(QTreeWidgetItem* node, bool keep)
+{
+    if (!node)
+        return;
+    const QList<QTreeWidgetItem*> children = node->takeChildren();
+    for (QTreeWidgetItem* c : children) {
+        forget(c);
+        delete c;
+    }
+    if (!keep) {
+        forget(node);
+        delete node;
+    }
+}
+
+void FolderTreeView::BuildTreeRoot()
+{
+    m_filling = true;
+    clear();
+    m_nodes.clear();
+    m_drives = ListTreeDrives();
+    m_images = BuildTreeImageList(m_desktopPath, m_myDocumentsPath, m_drives);
+    QTreeWidgetItem* desk = addNode(nullptr, TreeKey::DeskTop, QStringLiteral("デスクトップ"), QStringLiteral("DeskTop"), {});
+    const QString docKey = KindImageKey(QStringLiteral("MyDocument"), m_kindOf ? m_kindOf(m_myDocumentsPath) : 0);
+    const QString docText = QFileInfo(m_myDocumentsPath).fileName();
+    if (QTreeWidgetItem* docs = addNode(desk, m_myDocumentsPath, docText, docKey, {}))
+        AddDummyChild(docs);
+    QTreeWidgetItem* computer =
+        addNode(desk, TreeKey::MyComputer, QStringLiteral("マイコンピュータ"), QStringLiteral("MyComputer"), {});
+    for (const TreeDrive& d : m_drives) {
+        const int kind = m_kindOf ? m_kindOf(d.root) : 0;
+        if (QTreeWidgetItem* item = addNode(computer, d.root, d.text, KindImageKey(d.imageKey, kind), {}))
+            AddDummyChild(item);
+    }
+    addNode(desk, TreeKey::TrashBox, QStringLiteral("ゴミ箱"), QStringLiteral("TrashBox"), {});
+    addNode(desk, TreeKey::AlbTrashBox, QStringLiteral("ｾﾞﾝﾄﾞﾗﾎﾞﾘｽﾄ内のゴミ箱"), QStringLiteral("AlbTrashBox"), {});
+    if (desk)
+        desk->setExpanded(true);
+    m_filling = false;
+}
+
+void FolderTreeView::FillNodeChildren(QTreeWidgetItem* node)
+{
+    const QString key = keyOf(node);
+    if (!node || isFixedTreeKey(key))
+        return;
+    const QList<TreeFolderEntry> kids = ListTreeChildren(key, m_kindOf);
+    for (const TreeFolderEntry& e : kids) {
+        QString open, closed;
+        FolderImageKeys(e.kind, open, closed);
+        QTreeWidgetItem* item = addNode(node, e.path, e.name, closed, open);
+        if (item && e.hasSubFolders)
+            AddDummyChild(item);
+    }
+}
+
+bool FolderTreeView::drivesChanged() const
+{
+    const QList<TreeDrive> now = ListTreeDrives();
+    if (now.size() != m_drives.size())
+        return true;
+    for (int i = 0; i < now.size(); ++i) {
+        if (now[i].root != m_drives[i].root)
+            return true;
+    }
+    return false;
+}
+
+void FolderTreeView::ExpandHandler(QTreeWidgetItem* node)
+{
+    if (!node)
+        return;
+    if (keyOf(node) == TreeKey::MyComputer) {
+        BusyCursor busy;
+        if (drivesChanged()) {
+            // A drive came or went: the tree is built anew, the computer node closed.
+            BuildTreeRoot();
+            return;
+        }
+    }
+    if (node->childCount() == 1 && keyOf(node->child(0)).isEmpty() && node->child(0)->text(0) == kTreePlaceholder) {
+        BusyCursor busy;
+        m_filling = true;
+        delete node->takeChild(0);
+        FillNodeChildren(node);
+        m_filling = false;
+    }
+}
+
+QStringList FolderTreeView::expandedKeys() const
+{
+    QStringList keys;
+    QTreeWidgetItemIterator it(const_cast<FolderTreeView*>(this));
+    for (; *it; ++it) {
+        if ((*it)->isExpanded() && !keyOf(*it).isEmpty())
+            keys.append(keyOf(*it));
+    }
+    return keys;
+}
+
+void FolderTreeView::expandKeys(const QStringList& keys)
+{
+    for (const QString& key : keys) {
+        QTreeWidgetItem* item = node(key);
+        if (!item)
+            continue;
+        if (!item->isExpanded()) {
+            ExpandHandler(item);
+            if (QTreeWidgetItem* again = node(key)) {
+                m_filling = true;
+                again->setExpanded(true);
+                m_filling = false;
+            }
+        }
+    }
+}
+
+void FolderTreeView::RefreshFolderTree(const QString& selectKey)
+{
+    BusyCursor busy;
+    setUpdatesEnabled(false);
+    const QStringList keys = expandedKeys();
+    BuildTreeRoot();
+    expandKeys(keys);
+    if (!selectKey.isEmpty())
+        SelectNodeByKey(selectKey);
+    setUpdatesEnabled(true);
+}
+
+bool FolderTreeView::RevealFolderInTree(const QString& folder)
+{
+    if (folder.isEmpty())
+        return false;
+    if (QTreeWidgetItem* item = node(folder)) {
+        setCurrentItem(item);
+        return true;
+    }
+    QStringList roots;
+    for (const TreeDrive& d : m_drives)
+        roots.append(d.root);
+    const QStringList chain = RevealKeyChain(folder, m_myDocumentsPath, roots);
+    QTreeWidgetItem* last = nullptr;
+    for (const QString& key : chain) {
+        last = node(key);
+        if (!last)
+            return false;
+        if (key != folder && !last->isExpanded())
+            ExpandHandler(last);
+    }
+    if (!last)
+        return false;
+    setCurrentItem(last);
+    scrollToItem(last);
+    return true;
+}
+
+void FolderTreeView::UpdateFolderNodeImage(const QString& path, int select, int kind)
+{
+    QTreeWidgetItem* item = node(path);
+    if (!item)
+        return;
+    if (kind == -1)
+        kind = m_kindOf ? m_kindOf(path) : 0;
+    const QString normal = KindImageKey(item->data(0, kNormalRole).toString(), kind);
+    const QString sel = item->data(0, kSelectedRole).toString();
+    const bool folderNode = path != m_myDocumentsPath && item->parent() && keyOf(item->parent()) != TreeKey::MyComputer;
+    setImages(item, normal, folderNode && !sel.isEmpty() ? KindImageKey(sel, kind) : sel);
+    if (select)
+        setCurrentItem(item);
+    else
+        item->setSelected(false);
+}
+
+void FolderTreeView::SelectNodeByKey(const QString& key)
+{
+    if (QTreeWidgetItem* item = node(key))
+        setCurrentItem(item);
+}
+
+void FolderTreeView::RenameNodeKeys(QTreeWidgetItem* item, const QString& newKey)
+{
+    if (!item)
+        return;
+    const QString oldKey = keyOf(item);
+    QList<QTreeWidgetItem*> stack{item};
+    while (!stack.isEmpty()) {
+        QTreeWidgetItem* n = stack.takeLast();
+        const QString key = keyOf(n);
+        if (key.isEmpty())
+            continue;
+        const QString renamed = RenamedDescendantKey(key, oldKey, newKey);
+        m_nodes.remove(key);
+        n->setData(0, kKeyRole, renamed);
+        n->setText(0, QFileInfo(renamed).fileName());
+        m_nodes.insert(renamed, n);
+        for (int i = 0; i < n->childCount(); ++i)
+            stack.append(n->child(i));
+    }
+}
+
+TreeNodeKind FolderTreeView::nodeKind(const QTreeWidgetItem* item) const
+{
+    const QString key = keyOf(item);
+    if (key == TreeKey::DeskTop)
+        return TreeNodeKind::DeskTop;
+    if (key == TreeKey::MyComputer)
+        return TreeNodeKind::MyComputer;
+    if (key == TreeKey::TrashBox)
+        return TreeNodeKind::TrashBox;
+    if (key == TreeKey::AlbTrashBox)
+        return TreeNodeKind::AlbTrashBox;
+    if (item && item->parent() && keyOf(item->parent()) == TreeKey::MyComputer)
+        return TreeNodeKind::Drive;
+    if (key == m_myDocumentsPath)
+        return TreeNodeKind::MyDocuments;
+    const QString sel = item ? item->data(0, kSelectedRole).toString() : QString();
+    if (sel == QLatin1String("OpenFolder_Alb") || sel == QLatin1String("OpenFolder_Pic"))
+        return TreeNodeKind::AlbumFolder;
+    return TreeNodeKind::PlainFolder;
+}
+
+} // namespace zv

@@ -1,0 +1,76 @@
+#pragma once
+// TreeView1: the folder tree of the left pane. The desktop root with the documents
+// folder, "マイコンピュータ" with the drives, the desktop trash and the program's own trash;
+// folder nodes are filled when first expanded. Node keys are whole paths (a drive's key
+// is its mount point) or the fixed keys; the placeholder child "***" marks a node not
+// filled yet. Mouse presses and releases are reported as signals; the left pane decides
+// what they do. UI thread only.
+
+#include "app/mainwindow/navigation/foldertreenodes.h"
+#include "app/mainwindow/navigation/treepopupmenu.h"
+
+#include <QHash>
+#include <QImage>
+#include <QTreeWidget>
+
+namespace zv {
+
+class FolderTreeView : public QTreeWidget
+{
+    Q_OBJECT
+
+public:
+    // kindOf classifies folders (1 album, 2 picture folder, 0 plain).
+    FolderTreeView(const QString& myDocumentsPath, const QString& desktopPath, FolderKindFn kindOf,
+                   QWidget* parent = nullptr);
+
+    // Empties the tree and adds the fixed nodes and the drives.
+    void BuildTreeRoot();
+    // Adds the node's shown sub-folders (the caller removed the placeholder first).
+    void FillNodeChildren(QTreeWidgetItem* node);
+    // The expand handling: checks the computer node's drives, then replaces the
+    // placeholder with the sub-folders.
+    void ExpandHandler(QTreeWidgetItem* node);
+    // Rebuilds the tree, expands again what was expanded and selects selectKey's node.
+    void RefreshFolderTree(const QString& selectKey);
+    // Fills the tree along the folder's path and selects its node; false when a node on
+    // the way is missing.
+    bool RevealFolderInTree(const QString& folder);
+    // The node's pictures for the folder kind (-1: classify now); select sets or clears
+    // its selection.
+    void UpdateFolderNodeImage(const QString& path, int select, int kind);
+    void SelectNodeByKey(const QString& key);
+    // The node and its filled descendants take keys below newKey.
+    void RenameNodeKeys(QTreeWidgetItem* node, const QString& newKey);
+    // Removes the node's children; keep false removes the node itself too.
+    void RemoveNodeChildren(QTreeWidgetItem* node, bool keep);
+    void AddDummyChild(QTreeWidgetItem* node);
+
+    QTreeWidgetItem* node(const QString& key) const { return m_nodes.value(key); }
+    static QString keyOf(const QTreeWidgetItem* node);
+    TreeNodeKind nodeKind(const QTreeWidgetItem* node) const;
+    // Keys of all expanded nodes, parents before their descendants.
+    QStringList expandedKeys() const;
+    // Expands the nodes of the keys in order (keys without a node are skipped).
+    void expandKeys(const QStringList& keys);
+    const QHash<QString, QImage>& images() const { return m_images; }
+    QString imageKeyOf(const QTreeWidgetItem* node, bool selected) const;
+
+private:
+    QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& key, const QString& text,
+                             const QString& normalKey, const QString& selectedKey);
+    void setImages(QTreeWidgetItem* node, const QString& normalKey, const QString& selectedKey);
+    void showIcon(QTreeWidgetItem* node);
+    void forget(QTreeWidgetItem* node);
+    bool drivesChanged() const;
+
+    QString m_myDocumentsPath;
+    QString m_desktopPath;
+    FolderKindFn m_kindOf;
+    QHash<QString, QTreeWidgetItem*> m_nodes;
+    QHash<QString, QImage> m_images;
+    QList<TreeDrive> m_drives;
+    bool m_filling = false;
+};
+
+} // namespace zv

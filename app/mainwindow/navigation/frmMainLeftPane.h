@@ -1,0 +1,84 @@
+#pragma once
+// The main window's left pane: the four tab buttons (folder tree and the three album
+// lists), the header label, the folder tree TreeView1 with its popup menu, the card pane
+// picListView with its scroll bar, the View menu's pane switches, the tree expansion kept
+// in TreeViewExpand.afi, and the menu state that follows the open album after every
+// layout. frmMain creates it after the navigation at the end of its load. UI thread only.
+
+#include "app/mainwindow/navigation/albummenustate.h"
+#include "app/mainwindow/navigation/treepopupmenu.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QLabel;
+class QMenu;
+class QPushButton;
+class QScrollBar;
+class QStackedWidget;
+class QTreeWidgetItem;
+
+namespace zv {
+
+class AlbumListView;
+class FolderTreeView;
+class frmMain;
+class frmMainNavigation;
+
+class frmMainLeftPane : public QObject
+{
+    Q_OBJECT
+
+public:
+    frmMainLeftPane(frmMain& window, frmMainNavigation* navigation);
+    ~frmMainLeftPane() override;
+
+    FolderTreeView* tree() const { return m_tree; }
+    AlbumListView* listView() const { return m_listView; }
+
+    // The tab press: 0 folder tree, 1 to 3 the album lists.
+    void cmdListItem_MouseDown(int index, Qt::MouseButton button);
+    void ApplyListPaneLayout();
+    void SaveTreeExpandState();
+    void RestoreTreeExpandState();
+    // The menus after the open album's state (frmMain's items and the two tool-bar buttons).
+    void UpdateAlbumMenuState();
+    AlbumMenuInput menuInput() const;
+    // The popup items as they would be shown on the node.
+    TreePopupItems popupItemsFor(QTreeWidgetItem* node) const;
+
+    // Tree mouse handling (also called by tests).
+    void treePressed(QTreeWidgetItem* node, Qt::MouseButton button);
+    void treeReleased(QTreeWidgetItem* node, Qt::MouseButton button, QPoint globalPos);
+
+private:
+    void buildWidgets();
+    void buildPopupMenus();
+    void connectMenus();
+    int openAlbum(const QString& folder, bool newMake);
+    void openNode(QTreeWidgetItem* node);
+    void openDesktopTrash();
+    void makeFolder(bool album);
+    void SelectOpenAlbumNode();
+    void refreshTree();
+    void afterLayout();
+    QAction* popupItem(const char* name) const;
+
+    frmMain& m_window;
+    QPointer<frmMainNavigation> m_navigation;
+    QWidget* m_itemStrip = nullptr;
+    QList<QPushButton*> m_tabs;
+    QLabel* m_header = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    FolderTreeView* m_tree = nullptr;
+    AlbumListView* m_listView = nullptr;
+    QScrollBar* m_scroll = nullptr;
+    QMenu* m_treePopup = nullptr;
+    QMenu* m_listPopup = nullptr;
+    QTreeWidgetItem* m_HitNode = nullptr;
+    QTreeWidgetItem* m_PressedNode = nullptr;
+    Qt::MouseButton m_TreeButton = Qt::NoButton;
+    bool m_RecycleBinOpened = false;
+};
+
+} // namespace zv
