@@ -74,7 +74,8 @@ std::optional<Header> readHeader(QByteArrayView head)
     h.topDown = height < 0;
     h.height = height < 0 ? -height : height;
     h.bitsPerPixel = qFromLittleEndian<quint16>(p + 28);
-    h.compression = qFromLittleEndian<quint32>(p + 30);
+    // The shortest OS/2 2.x header ends before the compression word: never compressed.
+    h.compression = infoSize >= 20 ? qFromLittleEndian<quint32>(p + 30) : 0;
     return h;
 }
 
