@@ -69,6 +69,22 @@ public:
     QString chooseFolder(const QString& initDir, bool makeFolder, const QString& caption) override;
     void markListStale(int list) override;
     void ProgressDisp(const QString& msg, int value, int max, int startStop) override;
+    // The folder tree, the album-list pane and the bookshelf window: passed on as signals.
+    void showBookShelf() override { emit bookShelfRequested(); }
+    void RevealFolderInTree(const QString& folder) override { emit treeRevealRequested(folder); }
+    void RefreshTreeAtPath(const QString& folder) override { emit treeRefreshRequested(folder); }
+    void UpdateFolderNodeImage(const QString& folder, int select, int kind) override
+    {
+        emit folderNodeImageRequested(folder, select, kind);
+    }
+    void refreshTreeParentOf(const QString& folder) override { emit treeParentRefreshRequested(folder); }
+    void buildFolderTree(bool restoreExpansion) override { emit folderTreeBuildRequested(restoreExpansion); }
+    void hideListPaneFrame() override { emit listPaneFrameShown(false); }
+    void showListPaneFrame(bool shown) override { emit listPaneFrameShown(shown); }
+    void SwitchWheelTarget(int target) override { emit wheelTargetRequested(target); }
+    void redrawAllListCards() override { emit listCardsRedrawRequested(); }
+    void showSearchingText(bool shown) override { emit searchingTextShown(shown); }
+    void UpdateAlbumMenuState() override { emit albumMenuStateRequested(); }
 
 signals:
     // ArrangeWindowLayout: the thumbnail view lays itself out (redraw: the cells too).
@@ -80,6 +96,19 @@ signals:
     void thumbnailViewShown();
     void slideShowStopRequested();
     void viewsRefreshed(bool covered);
+    // The bookshelf window is to be shown modally; it fills OpenAlbumState's hand-over.
+    void bookShelfRequested();
+    void treeRevealRequested(const QString& folder);
+    void treeRefreshRequested(const QString& folder);
+    // kind -1: the folder's present kind; select -1 selects the node, 0 deselects it.
+    void folderNodeImageRequested(const QString& folder, int select, int kind);
+    void treeParentRefreshRequested(const QString& folder);
+    void folderTreeBuildRequested(bool restoreExpansion);
+    void listPaneFrameShown(bool shown);
+    void wheelTargetRequested(int target);
+    void listCardsRedrawRequested();
+    void searchingTextShown(bool shown);
+    void albumMenuStateRequested();
 
 private:
     void connectCommands();
