@@ -12,7 +12,6 @@
 #include "app/mainwindow/shell/shellrules.h"
 #include "app/mainwindow/shell/startupfolders.h"
 #include "app/mainwindow/thumbnails/frmMainThumbnails.h"
-#include "app/mainwindow/viewing/frmMainViewing.h"
 #include "control/model/ORVI.h"
 #include "control/model/olevariant.h"
 #include "control/stock/stockinfofile.h"
@@ -311,8 +310,6 @@ void frmMain::finishLoad()
         navigation = new frmMainNavigation(*this, QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')));
     // The thumbnail view follows navigation's layout requests.
     new frmMainThumbnails(*this, navigation);
-    // The picture pane, the full-screen window and the slide show.
-    new frmMainViewing(*this);
     QTimer* t4 = timer(QStringLiteral("Timer4"));
     t4->setInterval(10);
     t4->start();
