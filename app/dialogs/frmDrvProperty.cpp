@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QStorageInfo>
 
+#include <algorithm>
+
 namespace zv {
 
 namespace {
@@ -76,7 +78,10 @@ frmDrvProperty::frmDrvProperty(QWidget* parent) : QDialog(parent)
     Label1 = label(this, QStringLiteral("Label1"), QStringLiteral("ボリウムラベル　(半角１１文字以内)"), 840, 240);
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(twipsToPixels(3600), twipsToPixels(240), twipsToPixels(2175), twipsToPixels(270) + 4);
+    // The caption is wider in this platform's font than the design allowed; the box
+    // starts after it and keeps its right edge.
+    const int textLeft = std::max(twipsToPixels(3600), Label1->geometry().right() + 6);
+    Text1->setGeometry(textLeft, twipsToPixels(240), twipsToPixels(3600 + 2175) - textLeft, twipsToPixels(270) + 4);
     Label9 =
         label(this, QStringLiteral("Label9"), QStringLiteral("シリアル番号"), 2520, 600, 1020, 255, Qt::AlignRight);
     Label8 = label(this, QStringLiteral("Label8"), QString(), 3600, 600, 2175, 255, Qt::AlignHCenter);

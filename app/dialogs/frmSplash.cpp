@@ -2,6 +2,7 @@
 
 #include "app/dialogs/splashabouttexts.h"
 #include "app/dialogs/twips.h"
+#include "app/foundation/textdrawing.h"
 #include "platform/picturebox/picturebox.h"
 #include "platform/programfolder/programfolder.h"
 #include "platform/text/fontalias.h"
@@ -88,13 +89,7 @@ frmSplash::frmSplash(QWidget* parent, const QString& programFolderPath, const QD
         }
     }
     // The product name in yellow, centred on x 2400 with its top at y 1200.
-    canvas.setFontSize(26);
-    canvas.setFontBold(true);
-    canvas.setForeColor(0x00FFFF);
-    const QString name = QString::fromLatin1(SplashAboutTexts::kProductName);
-    canvas.setCurrentX(2400 - canvas.textWidth(name) / 2);
-    canvas.setCurrentY(1200);
-    canvas.printText(name);
+    PrintAlignedText(canvas, QString::fromLatin1(SplashAboutTexts::kProductName), 2400, 1200, 7, 26, 0x00FFFF, 1);
     picLogo->update();
 }
 

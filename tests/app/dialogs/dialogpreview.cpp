@@ -6,11 +6,17 @@
 #include "app/dialogs/frmActualSize.h"
 #include "app/dialogs/frmAddPicNaming.h"
 #include "app/dialogs/frmBrowser.h"
+#include "app/dialogs/frmDirSelectBox.h"
+#include "app/dialogs/frmDrvProperty.h"
 #include "app/dialogs/frmExpMsgBox.h"
+#include "app/dialogs/frmFileSelectBox.h"
 #include "app/dialogs/frmSplash.h"
 #include "app/dialogs/frmTakeDateInput.h"
 #include "app/dialogs/frmTextInput.h"
+#include "app/foundation/pathhelpers.h"
+#include "app/foundation/settingsstore.h"
 #include "platform/text/datevalue.h"
+#include <QDir>
 
 #include "platform/programfolder/programfolder.h"
 #include <QApplication>
@@ -87,6 +93,34 @@ int main(int argc, char** argv)
         w.setActualSizeTop(1500);
         w.setActualSizeCaption(QStringLiteral("実寸表示"));
         w.exec();
+        return 0;
+    }
+    if (which == QLatin1String("frmDirSelectBox")) {
+        SettingsStore store;
+        PictureTypes types;
+        types.PicExt = {QStringLiteral("jpg"), QStringLiteral("bmp"), QStringLiteral("png")};
+        frmDirSelectBox dlg(store, types);
+        dlg.setInitDir(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::homePath());
+        dlg.setMakeFolder(true);
+        dlg.setWindowTitle(QStringLiteral("アルバム全体をコピーするフォルダを選択してください"));
+        dlg.exec();
+        return 0;
+    }
+    if (which == QLatin1String("frmFileSelectBox")) {
+        SettingsStore store;
+        frmFileSelectBox dlg(store, QStringLiteral("*.jpg;*.bmp;*.png;*.gif"));
+        dlg.setInitDir(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::homePath());
+        dlg.setMultiSelect(true);
+        dlg.setMakeFolder(true);
+        dlg.setWindowTitle(QStringLiteral("追加する画像ファイルを選択してください"));
+        dlg.exec();
+        return 0;
+    }
+    if (which == QLatin1String("frmDrvProperty")) {
+        frmDrvProperty dlg;
+        dlg.setPathName(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::homePath());
+        dlg.setAllowChangeVolumeLabel(true);
+        dlg.exec();
         return 0;
     }
     std::fprintf(stderr, "usage: dialogpreview frmName [picture]\n");
