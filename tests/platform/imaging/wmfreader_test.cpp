@@ -17,8 +17,6 @@
 #include <atomic>
 #include <thread>
 
-#include <sys/resource.h>
-
 namespace zv {
 namespace {
 
@@ -70,13 +68,6 @@ QString written(const QString& name, const QByteArray& bytes)
     return path;
 }
 
-long childrenPeakKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return usage.ru_maxrss;
-}
-
 class WmfHelper : public ::testing::Test
 {
 protected:
@@ -99,11 +90,13 @@ TEST_F(WmfHelper, RecordSizeBombIsRefusedWithoutAllocating)
     EXPECT_EQ(readImageInfo(path).result.status, ImageStatus::NotAPicture);
     EXPECT_EQ(loadImage(path).result.status, ImageStatus::NotAPicture);
     EXPECT_FALSE(wmf::pixelSize(recordSizeBomb()).has_value());
-    // The helper refuses it as well when handed it directly, well under 100 MB.
-    const HelperProcess helper(wmf::helperPath(), {"render", "512", "10", "0", "0"});
-    const HelperRun run = helper.run(recordSizeBomb(), 10s, 1 << 20);
-    EXPECT_TRUE(run.exitedWith(wmf::protocol::Refused)) << int(run.end) << " " << run.exitCode;
-    EXPECT_LT(childrenPeakKilobytes(), 100 * 1024);
+    // The helper refuses it as well when handed it directly, with its address space limited
+    // to 100 MiB (a limit that does bite: a 4096 x 4096 drawing needs more).
+    const HelperProcess bounded(wmf::helperPath(), {"render", "100", "10", "0", "0"});
+    const HelperRun refused = bounded.run(recordSizeBomb(), 10s, 1 << 20);
+    EXPECT_TRUE(refused.exitedWith(wmf::protocol::Refused)) << int(refused.end) << " " << refused.exitCode;
+    EXPECT_TRUE(bounded.run(test::tinyWmf(12, 8, 0xff), 10s, 1 << 20).exitedWith(wmf::protocol::Done));
+    EXPECT_FALSE(bounded.run(hugeWmf(), 10s, 128 << 20).exitedWith(wmf::protocol::Done));
 }
 
 TEST_F(WmfHelper, HugePictureIsDrawnNoLargerThanAsked)
