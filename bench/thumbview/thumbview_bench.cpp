@@ -12,6 +12,7 @@
 #include "control/IORVI.h"
 #include "control/model/ORVI.h"
 #include "platform/imaging/imagingcomponent.h"
+#include "platform/prompt/prompt.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +27,17 @@
 namespace {
 
 constexpr int kPictures = 300;
+
+// Boxes (a screen too narrow for the grid) answer at once, as their default button would.
+class QuietPrompts : public zv::PromptService
+{
+public:
+    zv::MsgResult messageBox(const zv::MessageBoxRequest& r) override
+    {
+        return zv::defaultAnswer(r.buttons, r.defaultButton);
+    }
+    QString inputBox(const zv::InputBoxRequest& r) override { return r.defaultText; }
+};
 
 struct Album
 {
@@ -147,6 +159,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QuietPrompts prompts;
+    zv::setPromptService(&prompts);
     album();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -133,6 +134,51 @@ bool frmMainThumbnails::explainDrop(const QString& text, bool& dontShowAgain)
     if (goOn && dontShowAgain)
         m_window.settings().DropFileAddDescription = 0;
     return goOn;
+}
+
+void frmMainThumbnails::popupMenu(Menu menu, QPoint globalPos, const EditMenuFlags& flags)
+{
+    const MainMenus& menus = m_window.menus();
+    const char* name = menu == Menu::Album ? "mnuAlbum" : menu == Menu::Edit ? "mnuEdit" : "mnuEditFileName";
+    QMenu* popup = menus.menu(QString::fromLatin1(name));
+    if (!popup)
+        return;
+    auto enable = [&menus](const char* item, bool on) {
+        if (QAction* action = menus.item(QString::fromLatin1(item)))
+            action->setEnabled(on);
+    };
+    const std::pair<const char*, bool> pairs[] = {
+        {"mnuNonOverScan", flags.mnuNonOverScan},   {"mnuDoOverScan", flags.mnuDoOverScan},
+        {"mnuDispFileName", flags.mnuDispFileName}, {"mnuNoDispFileName", flags.mnuNoDispFileName},
+        {"mnuDispDate", flags.mnuDispDate},         {"mnuNoDispDate", flags.mnuNoDispDate},
+    };
+    if (menu == Menu::Edit)
+        for (const auto& [item, on] : pairs)
+            enable(item, on);
+    if (menu != Menu::Album)
+        enable("mnuBackFileName", flags.mnuBackFileName);
+    popup->exec(globalPos);
+    if (menu == Menu::Edit)
+        for (const auto& [item, on] : pairs)
+            enable(item, true);
+}
+
+void frmMainThumbnails::progressDisp(const QString& caption, int value, int maximum, int mode)
+{
+    m_window.ProgressDisp(caption, value, maximum, mode);
+}
+
+void frmMainThumbnails::dragCompleted()
+{
+    if (QAction* release = m_window.menus().item(QStringLiteral("mnuEditReleseSet")))
+        release->setEnabled(false);
+    m_window.ProgressDisp(QStringLiteral("写真ｺﾋﾟｰ中:"), 0, 0, 0);
+}
+
+void frmMainThumbnails::dropStarted()
+{
+    if (QAction* release = m_window.menus().item(QStringLiteral("mnuEditReleseSet")))
+        release->setEnabled(false);
 }
 
 } // namespace zv

@@ -42,6 +42,10 @@ public:
     void albumEdited() override;
     bool albumEditedFlag() const override;
     bool explainDrop(const QString& text, bool& dontShowAgain) override;
+    void popupMenu(Menu menu, QPoint globalPos, const EditMenuFlags& flags) override;
+    void progressDisp(const QString& caption, int value, int maximum, int mode) override;
+    void dragCompleted() override;
+    void dropStarted() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

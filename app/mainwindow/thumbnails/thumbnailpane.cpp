@@ -98,6 +98,8 @@ ThumbGridPlan ThumbnailPane::planForView() const
     in.fileNames = m_state.m_ThumbFileNameDisp;
     in.sideBySide = false;
     in.outerWidthTwips = (m_view->width() + 37) * 15.0;
+    if (const QScreen* screen = m_view->screen())
+        in.screenWidth = screen->geometry().width();
     return ThumbGridPlan::compute(in);
 }
 
@@ -109,6 +111,11 @@ bool ThumbnailPane::arrangeGrid(bool redraw)
 bool ThumbnailPane::arrangeGrid(const ThumbGridPlan& plan, bool redraw)
 {
     m_state.m_LayoutReady = false;
+    if (plan.screenTooNarrow)
+        msgBox(QStringLiteral("画面の大きさが不足しますので、並べて全体を表示できません。\r\n"
+                              "どうしても並べて表示させたい場合には、\r\n"
+                              "小さい方のサムネールを使用してください。"),
+               MsgButtons::OK, QStringLiteral("画面レイアウトの設定"));
     const ThumbGeometry& g = plan.geometry;
     const int picN = m_orvi.PicN();
     const int viewH = std::max(1, m_view->height());
