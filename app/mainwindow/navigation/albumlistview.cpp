@@ -10,9 +10,9 @@
 namespace zv {
 
 AlbumListView::AlbumListView(Context context, QWidget* parent)
-    : QWidget(parent), m_ctx(std::move(context)),
-      m_buffers{PictureCanvas({}, PictureCanvas::ScaleMode::Pixels), PictureCanvas({}, PictureCanvas::ScaleMode::Pixels),
-                PictureCanvas({}, PictureCanvas::ScaleMode::Pixels)}
+    : QWidget(parent), m_ctx(std::move(context)), m_buffers{PictureCanvas({}, PictureCanvas::ScaleMode::Pixels),
+                                                            PictureCanvas({}, PictureCanvas::ScaleMode::Pixels),
+                                                            PictureCanvas({}, PictureCanvas::ScaleMode::Pixels)}
 {
     setObjectName(QStringLiteral("picListView"));
     setFocusPolicy(Qt::StrongFocus);

@@ -24,11 +24,11 @@ public:
     struct Context
     {
         clsListView* lists = nullptr;
-        std::array<int, 3>* drawn = nullptr;   // m_ListDrawn: 0 stale
-        std::array<int, 3>* focus = nullptr;   // m_ListFocusNo
-        const int* hn = nullptr;               // m_ListViewHN
-        const bool* titleDisp = nullptr;       // mnuFileListTitleDisp checked
-        std::function<QString()> openFolder;   // OpenAlbFolder
+        std::array<int, 3>* drawn = nullptr; // m_ListDrawn: 0 stale
+        std::array<int, 3>* focus = nullptr; // m_ListFocusNo
+        const int* hn = nullptr;             // m_ListViewHN
+        const bool* titleDisp = nullptr;     // mnuFileListTitleDisp checked
+        std::function<QString()> openFolder; // OpenAlbFolder
         QString myDocumentsPath;
         std::function<int(const QString&)> openAlbum; // OpenAlbum(folder, True, False, False)
         std::function<bool()> busy;                   // BatchRunning

@@ -122,7 +122,8 @@ void FolderTreeView::BuildTreeRoot()
     m_nodes.clear();
     m_drives = ListTreeDrives();
     m_images = BuildTreeImageList(m_desktopPath, m_myDocumentsPath, m_drives);
-    QTreeWidgetItem* desk = addNode(nullptr, TreeKey::DeskTop, QStringLiteral("デスクトップ"), QStringLiteral("DeskTop"), {});
+    QTreeWidgetItem* desk =
+        addNode(nullptr, TreeKey::DeskTop, QStringLiteral("デスクトップ"), QStringLiteral("DeskTop"), {});
     const QString docKey = KindImageKey(QStringLiteral("MyDocument"), m_kindOf ? m_kindOf(m_myDocumentsPath) : 0);
     const QString docText = QFileInfo(m_myDocumentsPath).fileName();
     if (QTreeWidgetItem* docs = addNode(desk, m_myDocumentsPath, docText, docKey, {}))

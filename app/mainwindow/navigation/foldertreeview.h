@@ -57,8 +57,8 @@ public:
     QString imageKeyOf(const QTreeWidgetItem* node, bool selected) const;
 
 private:
-    QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& key, const QString& text,
-                             const QString& normalKey, const QString& selectedKey);
+    QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& key, const QString& text, const QString& normalKey,
+                             const QString& selectedKey);
     void setImages(QTreeWidgetItem* node, const QString& normalKey, const QString& selectedKey);
     void showIcon(QTreeWidgetItem* node);
     void forget(QTreeWidgetItem* node);

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 
+class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -75,8 +76,8 @@ private:
     QScrollBar* m_scroll = nullptr;
     QMenu* m_treePopup = nullptr;
     QMenu* m_listPopup = nullptr;
-    QTreeWidgetItem* m_HitNode = nullptr;
-    QTreeWidgetItem* m_PressedNode = nullptr;
+    // The node under the last press, by key (nodes go when the tree is rebuilt).
+    QString m_HitNode;
     Qt::MouseButton m_TreeButton = Qt::NoButton;
     bool m_RecycleBinOpened = false;
 };

@@ -5,6 +5,7 @@
 #include "app/foundation/versionnumbers.h"
 #include "app/mainwindow/navigation/FolderFacts.h"
 #include "app/mainwindow/navigation/clsListView.h"
+#include "app/mainwindow/navigation/frmMainLeftPane.h"
 #include "app/mainwindow/navigation/frmMainNavigation.h"
 #include "app/mainwindow/shell/frmMain.h"
 #include "app/mainwindow/shell/mainmenus.h"
@@ -12,6 +13,7 @@
 #include "app/mainwindow/shell/shellrules.h"
 #include "app/mainwindow/shell/startupfolders.h"
 #include "app/mainwindow/thumbnails/frmMainThumbnails.h"
+#include "app/mainwindow/viewing/frmMainViewing.h"
 #include "control/model/ORVI.h"
 #include "control/model/olevariant.h"
 #include "control/stock/stockinfofile.h"
@@ -310,6 +312,10 @@ void frmMain::finishLoad()
         navigation = new frmMainNavigation(*this, QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')));
     // The thumbnail view follows navigation's layout requests.
     new frmMainThumbnails(*this, navigation);
+    // The left pane: folder tree, album-list cards, pane switches and the menu state.
+    new frmMainLeftPane(*this, navigation);
+    // The picture pane, the full-screen window and the slide show.
+    new frmMainViewing(*this);
     QTimer* t4 = timer(QStringLiteral("Timer4"));
     t4->setInterval(10);
     t4->start();

@@ -1,0 +1,542 @@
+#include "app/mainwindow/navigation/frmMainLeftPane.h"
+
+#include "app/foundation/pathhelpers.h"
+#include "app/foundation/starttables.h"
+#include "app/mainwindow/navigation/AlbumOpening.h"
+#include "app/mainwindow/navigation/FolderFacts.h"
+#include "app/mainwindow/navigation/albumlistview.h"
+#include "app/mainwindow/navigation/clsListView.h"
+#include "app/mainwindow/navigation/foldertreeview.h"
+#include "app/mainwindow/navigation/frmMainNavigation.h"
+#include "app/mainwindow/navigation/newfoldercommand.h"
+#include "app/mainwindow/navigation/treeexpandfile.h"
+#include "app/mainwindow/shell/frmMain.h"
+#include "app/mainwindow/shell/mainmenus.h"
+#include "control/IORVI.h"
+#include "platform/fs/dirlookup.h"
+#include "platform/prompt/prompt.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+
+namespace zv {
+
+namespace {
+
+const char* const kTabCaptions[] = {"フォルダツリー", "お気に入り", "最近開いたアルバム", "最新アルバム"};
+
+// Reports presses and releases on the tree's items to the pane.
+class TreeMouseFilter : public QObject
+{
+public:
+    TreeMouseFilter(FolderTreeView* tree, frmMainLeftPane* pane) : QObject(tree), m_tree(tree), m_pane(pane) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonRelease)
+            return false;
+        auto* me = static_cast<QMouseEvent*>(e);
+        QTreeWidgetItem* item = m_tree->itemAt(me->position().toPoint());
+        if (e->type() == QEvent::MouseButtonPress)
+            m_pane->treePressed(item, me->button());
+        else
+            QTimer::singleShot(0, m_pane, [p = m_pane, b = me->button(), g = me->globalPosition().toPoint()] {
+                p->treeReleased(p->tree()->currentItem(), b, g);
+            });
+        return false;
+    }
+
+private:
+    FolderTreeView* m_tree;
+    frmMainLeftPane* m_pane;
+};
+
+} // namespace
+
+frmMainLeftPane::frmMainLeftPane(frmMain& window, frmMainNavigation* navigation)
+    : QObject(&window), m_window(window), m_navigation(navigation)
+{
+    setObjectName(QStringLiteral("frmMainLeftPane"));
+    buildWidgets();
+    buildPopupMenus();
+    connectMenus();
+    ApplyListPaneLayout();
+    // The tree is built at start with the fixed nodes; the last run's expansion comes
+    // back when the tree tab is shown and the setting asks for it.
+    m_tree->BuildTreeRoot();
+    const MainSettings& s = window.settings();
+    if (s.m_ListDisplay && s.m_ListIndexNo == 0 && s.ReproduceTreeView == 1)
+        RestoreTreeExpandState();
+}
+
+frmMainLeftPane::~frmMainLeftPane() = default;
+
+void frmMainLeftPane::buildWidgets()
+{
+    QWidget* pane = m_window.listPane();
+    auto* row = new QHBoxLayout(pane);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    m_itemStrip = new QWidget(pane);
+    m_itemStrip->setObjectName(QStringLiteral("fraListItem"));
+    auto* strip = new QVBoxLayout(m_itemStrip);
+    strip->setContentsMargins(0, 0, 0, 0);
+    strip->setSpacing(1);
+    for (int i = 0; i < 4; ++i) {
+        // Captions read downwards, one character a line, as on a vertical tab.
+        QString vertical;
+        for (QChar c : QString::fromUtf8(kTabCaptions[i]))
+            vertical += QString(c) + QLatin1Char('\n');
+        vertical.chop(1);
+        auto* b = new QPushButton(vertical, m_itemStrip);
+        b->setObjectName(QStringLiteral("cmdListItem%1").arg(i));
+        b->setProperty("index", i);
+        b->setFixedWidth(22);
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        b->setAutoFillBackground(true);
+        connect(b, &QPushButton::clicked, this, [this, i] { cmdListItem_MouseDown(i, Qt::LeftButton); });
+        b->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(b, &QPushButton::customContextMenuRequested, this,
+                [this, i] { cmdListItem_MouseDown(i, Qt::RightButton); });
+        strip->addWidget(b, 1);
+        m_tabs.append(b);
+    }
+    row->addWidget(m_itemStrip);
+
+    auto* right = new QWidget(pane);
+    auto* col = new QVBoxLayout(right);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    m_header = new QLabel(right);
+    m_header->setObjectName(QStringLiteral("lblListView"));
+    m_header->setAlignment(Qt::AlignCenter);
+    m_header->setFrameShape(QFrame::Panel);
+    m_header->setFrameShadow(QFrame::Raised);
+    m_header->setMinimumHeight(20);
+    m_header->installEventFilter(this);
+    col->addWidget(m_header);
+
+    m_stack = new QStackedWidget(right);
+    const AppFolders& f = m_window.folders();
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    const PictureTypes types{m_window.startTables().PicExt, m_window.settings().AviExcuteEnable};
+    m_tree = new FolderTreeView(
+        f.MyDocumentsPath, desktop,
+        [this, types](const QString& folder) {
+            const FolderFacts facts(m_window.ORVI1(), types);
+            return facts.ClassifyFolder(folder);
+        },
+        m_stack);
+    new TreeMouseFilter(m_tree, this);
+    m_tree->viewport()->installEventFilter(m_tree->findChild<TreeMouseFilter*>());
+    m_stack->addWidget(m_tree);
+
+    auto* cards = new QWidget(m_stack);
+    auto* cardRow = new QHBoxLayout(cards);
+    cardRow->setContentsMargins(0, 0, 0, 0);
+    cardRow->setSpacing(0);
+    AlbumListView::Context ctx;
+    ctx.lists = m_window.ListObj();
+    ctx.drawn = &m_window.shellState().m_ListDrawn;
+    ctx.focus = &m_window.openAlbum().m_ListFocusNo;
+    ctx.hn = &m_window.settings().m_ListViewHN;
+    ctx.titleDisp = &m_window.settings().mnuFileListTitleDispChecked;
+    ctx.openFolder = [this] { return m_window.openAlbum().OpenAlbFolder; };
+    ctx.myDocumentsPath = f.MyDocumentsPath;
+    ctx.openAlbum = [this](const QString& folder) { return openAlbum(folder, true); };
+    m_listView = new AlbumListView(ctx, cards);
+    m_scroll = new QScrollBar(Qt::Vertical, cards);
+    m_scroll->setObjectName(QStringLiteral("vsbListView"));
+    m_scroll->setRange(0, 32767);
+    m_scroll->setSingleStep(163);
+    m_scroll->setPageStep(1638);
+    connect(m_scroll, &QScrollBar::valueChanged, m_listView, &AlbumListView::setScrollFromBar);
+    cardRow->addWidget(m_listView, 1);
+    cardRow->addWidget(m_scroll);
+    m_stack->addWidget(cards);
+    col->addWidget(m_stack, 1);
+    row->addWidget(right, 1);
+    m_window.listPane()->setMinimumWidth(22 + 3 * 109 + 20 + m_scroll->sizeHint().width());
+}
+
+QAction* frmMainLeftPane::popupItem(const char* name) const
+{
+    return m_treePopup->findChild<QAction*>(QString::fromLatin1(name));
+}
+
+void frmMainLeftPane::buildPopupMenus()
+{
+    m_treePopup = new QMenu(m_tree);
+    m_treePopup->setObjectName(QStringLiteral("mnuFolderTreePopUp"));
+    struct Item
+    {
+        const char* name;
+        const char* caption;
+    };
+    static const Item items[] = {
+        {"mnuFTEOpen", "開く(&O)"},
+        {"mnuFTESep1", nullptr},
+        {"mnuSetMoveFolder", "切り取り(&T)"},
+        {"mnuSetCopyFolder", "コピー(&C)"},
+        {"mnuDoFolderMove", "貼り付け(&P)"},
+        {"mnuFTESep2", nullptr},
+        {"mnuMakeFolder", "新規フォルダ作成(&W)"},
+        {"mnuMakeAlbFolder", "新規アルバムフォルダ作成(&A)"},
+        {"mnuFTEditName", "名前変更(&M)"},
+        {"mnuFTESep3", nullptr},
+        {"mnuRemoveFolder", "削除(&D)"},
+        {"mnuFTESep4", nullptr},
+        {"mnuFTEPropaty", "プロパティ(&R)"},
+    };
+    for (const Item& it : items) {
+        QAction* a = it.caption ? m_treePopup->addAction(QString::fromUtf8(it.caption)) : m_treePopup->addSeparator();
+        a->setObjectName(QString::fromLatin1(it.name));
+        a->setParent(m_treePopup);
+    }
+    connect(popupItem("mnuFTEOpen"), &QAction::triggered, this, [this] {
+        if (QTreeWidgetItem* n = m_tree->node(m_HitNode))
+            openNode(n);
+        m_HitNode.clear();
+    });
+    connect(popupItem("mnuMakeFolder"), &QAction::triggered, this, [this] { makeFolder(false); });
+    connect(popupItem("mnuMakeAlbFolder"), &QAction::triggered, this, [this] { makeFolder(true); });
+}
+
+void frmMainLeftPane::connectMenus()
+{
+    const MainMenus& menus = m_window.menus();
+    if (QAction* a = menus.item(QStringLiteral("mnuViewListDisplay"))) {
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this] {
+            m_window.settings().m_ListDisplay = !m_window.settings().m_ListDisplay;
+            ApplyListPaneLayout();
+        });
+    }
+    if (QMenu* view = menus.menu(QStringLiteral("mnuView"))) {
+        QAction* refresh = view->addAction(QStringLiteral("ツリービューを最新情報に更新する"));
+        refresh->setObjectName(QStringLiteral("mnuTreeRedfresh"));
+        connect(refresh, &QAction::triggered, this, [this] {
+            if (m_window.settings().m_ListIndexNo == 0)
+                refreshTree();
+        });
+    }
+    if (QToolBar* bar = m_window.tbToolBar()) {
+        if (auto* a = bar->findChild<QAction*>(QStringLiteral("アルバムリスト")))
+            connect(a, &QAction::triggered, this, [this] {
+                if (QAction* m = m_window.menus().item(QStringLiteral("mnuViewListDisplay")))
+                    m->trigger();
+            });
+    }
+    connect(&m_window, &frmMain::applyListPaneLayout, this, &frmMainLeftPane::ApplyListPaneLayout);
+    connect(&m_window, &frmMain::saveTreeExpandState, this, &frmMainLeftPane::SaveTreeExpandState);
+    if (m_navigation)
+        connect(m_navigation, &frmMainNavigation::layoutRequested, this, &frmMainLeftPane::afterLayout);
+    if (QTimer* t = m_window.timer(QStringLiteral("tmrOpenNodeReset"))) {
+        t->setInterval(30);
+        t->setSingleShot(true);
+        connect(t, &QTimer::timeout, this, &frmMainLeftPane::SelectOpenAlbumNode);
+    }
+}
+
+int frmMainLeftPane::openAlbum(const QString& folder, bool newMake)
+{
+    if (!m_navigation || folder.isEmpty())
+        return AlbumOpening::kNothingOpened;
+    return m_navigation->opening().OpenAlbum(folder, newMake, false, false);
+}
+
+void frmMainLeftPane::cmdListItem_MouseDown(int index, Qt::MouseButton button)
+{
+    if (index < 0 || index > 3)
+        return;
+    MainSettings& s = m_window.settings();
+    s.m_ListIndexNo = index;
+    for (int i = 0; i < 4; ++i) {
+        QPalette p = m_tabs[i]->palette();
+        p.setColor(QPalette::Button,
+                   i == index ? QColor(0xC0, 0xC0, 0xFF) : QApplication::palette().color(QPalette::Button));
+        m_tabs[i]->setPalette(p);
+    }
+    m_header->setText(QString::fromUtf8(kTabCaptions[index]));
+    static const char* const tips[] = {"ｸﾘｯｸすると更新できます。", "ｸﾘｯｸすると順番変更ができます",
+                                       "ｸﾘｯｸするとｸﾘｱｰできます", "ｸﾘｯｸするとｸﾘｱｰできます"};
+    m_header->setToolTip(QString::fromUtf8(tips[index]));
+    if (index == 0) {
+        m_stack->setCurrentIndex(0);
+        if (m_window.ORVI1().AlbOpened())
+            m_tree->RevealFolderInTree(m_window.openAlbum().OpenAlbFolder);
+        return;
+    }
+    m_stack->setCurrentIndex(1);
+    if (!m_window.listPane()->isVisible() && !s.m_ListDisplay)
+        return;
+    if (button == Qt::RightButton && index == 1 && m_window.ListObj()) {
+        const QString prompt = QStringList{QStringLiteral("お気に入りアルバムの順序を変更できます。"),
+                                           QString(),
+                                           QStringLiteral("1 : 日付の新しい順"),
+                                           QStringLiteral("2 : 日付の古い順"),
+                                           QStringLiteral("3 : アルバム名の正順"),
+                                           QStringLiteral("4 : アルバム名の逆順"),
+                                           QString(),
+                                           QStringLiteral("番号を入力して下さい。")}
+                                   .join(QStringLiteral("\r\n"));
+        for (;;) {
+            const QString answer = inputBox(prompt, QStringLiteral("順序変更"), QStringLiteral("1"));
+            if (answer.isEmpty())
+                return;
+            bool ok = false;
+            const int n = answer.trimmed().toInt(&ok);
+            if (!ok || n < 1 || n > 4)
+                continue;
+            m_window.ListObj()->ReOrder(0, n <= 2 ? QStringLiteral("AlbDate") : QStringLiteral("AlbFolder"),
+                                        n == 2 || n == 4);
+            m_window.shellState().m_ListDrawn[0] = 0;
+            break;
+        }
+    }
+    m_listView->setTab(index);
+    m_listView->setFocus();
+}
+
+void frmMainLeftPane::ApplyListPaneLayout()
+{
+    MainSettings& s = m_window.settings();
+    if (QAction* a = m_window.menus().item(QStringLiteral("mnuViewListDisplay")))
+        a->setChecked(s.m_ListDisplay);
+    m_window.listPane()->setVisible(s.m_ListDisplay);
+    m_window.shellState().m_ListDrawn.fill(0);
+    cmdListItem_MouseDown(s.m_ListIndexNo, Qt::LeftButton);
+}
+
+void frmMainLeftPane::SaveTreeExpandState()
+{
+    WriteTreeExpandFile(TreeExpandFilePath(m_window.folders().DataFolder), m_tree->expandedKeys());
+}
+
+void frmMainLeftPane::RestoreTreeExpandState()
+{
+    const QStringList keys = ReadTreeExpandFile(TreeExpandFilePath(m_window.folders().DataFolder));
+    if (keys.isEmpty())
+        return;
+    m_tree->BuildTreeRoot();
+    QStringList wanted;
+    for (const QString& key : keys) {
+        if (m_window.settings().ReproduceOnlyHDD == 1 && FolderFacts::GetFolderDriveInfo(key) != 2)
+            continue;
+        wanted.append(key);
+    }
+    m_tree->expandKeys(wanted);
+}
+
+void frmMainLeftPane::refreshTree()
+{
+    m_tree->RefreshFolderTree(m_window.ORVI1().AlbOpened() ? m_window.openAlbum().OpenAlbFolder : QString());
+    if (m_RecycleBinOpened) {
+        // Files put back from the desktop trash may belong to the open album.
+        if (m_window.ORVI1().AlbOpened()) {
+            const QString kept = m_window.openAlbum().OpenAlbFolder;
+            m_window.openAlbum().OpenAlbFolder.clear();
+            openAlbum(kept, false);
+        }
+        m_RecycleBinOpened = false;
+    }
+}
+
+void frmMainLeftPane::treePressed(QTreeWidgetItem* node, Qt::MouseButton button)
+{
+    m_HitNode.clear();
+    const TreeNodeKind kind = m_tree->nodeKind(node);
+    if (!node || kind == TreeNodeKind::DeskTop || kind == TreeNodeKind::MyComputer)
+        return;
+    m_HitNode = FolderTreeView::keyOf(node);
+    m_TreeButton = button;
+}
+
+void frmMainLeftPane::treeReleased(QTreeWidgetItem*, Qt::MouseButton button, QPoint globalPos)
+{
+    QTreeWidgetItem* node = m_tree->node(m_HitNode);
+    if (!node)
+        return;
+    if (button == Qt::LeftButton) {
+        const TreeNodeKind kind = m_tree->nodeKind(node);
+        if (kind == TreeNodeKind::TrashBox && m_window.settings().ExpertMode != 1)
+            return;
+        openNode(node);
+        if (kind != TreeNodeKind::TrashBox && kind != TreeNodeKind::AlbTrashBox && !m_window.ORVI1().AlbOpened())
+            return;
+    } else if (button == Qt::RightButton) {
+        const TreePopupItems items = popupItemsFor(node);
+        if (!items.popup)
+            return;
+        auto show = [this](const char* name, bool on) {
+            if (QAction* a = popupItem(name))
+                a->setVisible(on);
+        };
+        show("mnuFTEOpen", items.open);
+        show("mnuFTESep1", items.open);
+        show("mnuSetMoveFolder", items.cut);
+        show("mnuSetCopyFolder", items.copy);
+        show("mnuFTESep2", items.copy);
+        show("mnuMakeFolder", items.makeFolders);
+        show("mnuMakeAlbFolder", items.makeFolders);
+        show("mnuFTESep3", items.makeFolders);
+        show("mnuFTEditName", items.rename);
+        show("mnuRemoveFolder", items.remove);
+        show("mnuFTESep4", items.remove);
+        show("mnuFTEPropaty", items.properties);
+        if (items.pasteDecided)
+            show("mnuDoFolderMove", items.paste);
+        if (!items.pasteCaption.isEmpty())
+            popupItem("mnuDoFolderMove")->setText(items.pasteCaption);
+        m_treePopup->exec(globalPos);
+    } else {
+        return;
+    }
+    if (QTimer* t = m_window.timer(QStringLiteral("tmrOpenNodeReset")))
+        t->start();
+}
+
+TreePopupItems frmMainLeftPane::popupItemsFor(QTreeWidgetItem* node) const
+{
+    TreePopupInput in;
+    in.kind = m_tree->nodeKind(node);
+    in.key = FolderTreeView::keyOf(node);
+    in.expertMode = m_window.settings().ExpertMode != 0;
+    orvi::IORVI& c = m_window.ORVI1();
+    in.isOpenAlbum = c.AlbOpened() && in.key == m_window.openAlbum().OpenAlbFolder;
+    in.isOpenAlbumWithoutStock = in.isOpenAlbum && c.NonStockOpen();
+    return TreePopupVisibility(in);
+}
+
+void frmMainLeftPane::openNode(QTreeWidgetItem* node)
+{
+    const QString key = FolderTreeView::keyOf(node);
+    if (key == TreeKey::AlbTrashBox) {
+        if (QAction* a = m_window.menus().item(QStringLiteral("mnuFileTrashBox")))
+            a->trigger();
+        return;
+    }
+    if (key == TreeKey::TrashBox) {
+        if (m_window.settings().ExpertMode == 1)
+            openDesktopTrash();
+        return;
+    }
+    const FolderFacts facts(m_window.ORVI1(),
+                            PictureTypes{m_window.startTables().PicExt, m_window.settings().AviExcuteEnable});
+    if (facts.ClassifyFolder(key) != 0 || m_tree->nodeKind(node) == TreeNodeKind::Drive ||
+        m_tree->nodeKind(node) == TreeNodeKind::MyDocuments) {
+        openAlbum(key, false);
+    } else if (QAction* close = m_window.menus().item(QStringLiteral("mnuFileClose"))) {
+        // A plain folder is never opened: the open album is closed.
+        close->trigger();
+    }
+}
+
+void frmMainLeftPane::openDesktopTrash()
+{
+    int& flag = m_window.settings().TrashBoxDescription;
+    if (flag == 1 && m_navigation) {
+        const QString text = QStringList{QStringLiteral("ゴミ箱を使用してフォルダやファイルを元に"),
+                                         QStringLiteral("戻した場合には、ゴミ箱を閉じた後でツリービュー上部を"),
+                                         QStringLiteral("クリックして更新してください。"),
+                                         QString(),
+                                         QStringLiteral("開いているアルバムにファイルを戻した場合には、一度閉"),
+                                         QStringLiteral("じて開きなおしてください。"),
+                                         QString(),
+                                         QStringLiteral("そうすれば元に戻されたフォルダやファイルが表示されます。")}
+                                 .join(QStringLiteral("\r\n"));
+        m_navigation->explain(QStringLiteral("ゴミ箱"), text, flag);
+    }
+    // The desktop's own trash view; no command string is built.
+    QDesktopServices::openUrl(QUrl(QStringLiteral("trash:///")));
+    m_RecycleBinOpened = true;
+}
+
+void frmMainLeftPane::makeFolder(bool album)
+{
+    QTreeWidgetItem* node = m_tree->node(m_HitNode);
+    if (node && !isFixedTreeKey(m_HitNode)) {
+        const QString made = MakeTreeFolder(m_HitNode, album);
+        if (!made.isEmpty()) {
+            m_tree->RemoveNodeChildren(node, true);
+            m_tree->AddDummyChild(node);
+            m_tree->ExpandHandler(node);
+            node->setExpanded(true);
+            m_tree->SelectNodeByKey(made);
+        }
+    }
+    m_HitNode.clear();
+    if (QAction* a = m_window.menus().item(QStringLiteral("mnuEditReleseSet")))
+        a->setEnabled(false);
+}
+
+void frmMainLeftPane::SelectOpenAlbumNode()
+{
+    if (!m_window.ORVI1().AlbOpened() || !m_tree->isVisible())
+        return;
+    m_tree->SelectNodeByKey(m_window.openAlbum().OpenAlbFolder);
+}
+
+void frmMainLeftPane::afterLayout()
+{
+    if (!m_window.openAlbum().isOpen())
+        return;
+    m_tree->UpdateFolderNodeImage(m_window.openAlbum().OpenAlbFolder, -1, -1);
+    if (m_window.settings().m_ListIndexNo > 0)
+        m_listView->ReloadAlbumLists();
+    UpdateAlbumMenuState();
+}
+
+AlbumMenuInput frmMainLeftPane::menuInput() const
+{
+    orvi::IORVI& c = m_window.ORVI1();
+    AlbumMenuInput in;
+    in.AlbOpened = c.AlbOpened();
+    in.AlbOpenMode = c.AlbOpenMode();
+    in.WritableDisk = c.WritableDisk();
+    in.RenameAbleFolder = c.RenameAbleFolder();
+    in.ReadOnlyAlb = c.ReadOnlyAlb();
+    in.NonStockOpen = c.NonStockOpen();
+    if (in.AlbOpened) {
+        QList<QPair<QString, QString>> names;
+        for (int16_t i = 0; i < c.PicN(); ++i)
+            names.append({c.FileName(i), c.OriginFileName(i)});
+        in.renamedPicture = AnyPictureRenamed(names);
+        const QString sFolder = m_window.openAlbum().AlbSFolder;
+        in.exhibitionSite =
+            !sFolder.isEmpty() && !dirFirst(sFolder + QStringLiteral("/pdsinfo.afi"), Attr::Normal).isEmpty();
+    }
+    return in;
+}
+
+void frmMainLeftPane::UpdateAlbumMenuState()
+{
+    const MenuEnableList list = zv::UpdateAlbumMenuState(menuInput());
+    const MainMenus& menus = m_window.menus();
+    for (const auto& [name, on] : list) {
+        if (QAction* a = menus.item(name)) {
+            a->setEnabled(on);
+        } else if (QMenu* m = menus.menu(name)) {
+            m->menuAction()->setEnabled(on);
+        } else if (QToolBar* bar = m_window.tbToolBar()) {
+            if (auto* b = bar->findChild<QAction*>(name))
+                b->setEnabled(on);
+        }
+    }
+}
+
+} // namespace zv
