@@ -1,5 +1,6 @@
 #include "app/mainwindow/navigation/frmMainNavigation.h"
 
+#include "app/dialogs/frmDirSelectBox.h"
 #include "app/dialogs/frmExpMsgBox.h"
 #include "app/foundation/starttables.h"
 #include "app/mainwindow/navigation/clsListView.h"
@@ -11,8 +12,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QLabel>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
@@ -254,11 +255,17 @@ bool frmMainNavigation::explain(const QString& caption, const QString& text, int
 
 QString frmMainNavigation::chooseFolder(const QString& initDir, bool makeFolder, const QString& caption)
 {
-    // Stands in for the program's folder dialog until it exists.
-    QFileDialog::Options options = QFileDialog::ShowDirsOnly;
-    if (!makeFolder)
-        options |= QFileDialog::ReadOnly;
-    return QFileDialog::getExistingDirectory(&m_window, caption, initDir, options);
+    frmDirSelectBox box(m_window.settingStore(), m_types, &m_window);
+    box.setInitDir(initDir);
+    box.setMakeFolder(makeFolder);
+    box.setWindowTitle(caption);
+    // Centred on the screen once it has laid itself out.
+    QTimer::singleShot(0, &box, [&box] {
+        if (const QScreen* screen = box.screen())
+            box.move(screen->geometry().center() - QPoint(box.width() / 2, box.height() / 2));
+    });
+    box.exec();
+    return box.Folder();
 }
 
 void frmMainNavigation::markListStale(int list)

@@ -1,6 +1,7 @@
 // The album navigation inside the real main window: the start-up open of a command-line
 // folder, what the window then shows, and the album lists written at exit.
 
+#include "app/dialogs/frmDirSelectBox.h"
 #include "app/foundation/starttables.h"
 #include "app/foundation/startupvalues.h"
 #include "app/mainwindow/navigation/frmMainNavigation.h"
@@ -13,9 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTimer>
 
 using namespace zv;
 
@@ -54,6 +57,21 @@ TEST(frmMainNavigation, CommandLineAlbumIsOpenedShownListedAndSavedAtExit)
     EXPECT_FALSE(window.ORVI1().AlbOpened());
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Zendravolist "));
     mru1->trigger();
+    EXPECT_EQ(window.openAlbum().OpenAlbFolder, trip);
+
+    // File > Open shows the folder dialog in the latest album; cancelled, nothing changes.
+    QString dialogCaption;
+    QString dialogStart;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<frmDirSelectBox*>(QApplication::activeModalWidget())) {
+            dialogCaption = box->windowTitle();
+            dialogStart = box->InitDir();
+            box->reject();
+        }
+    });
+    window.menus().item(QStringLiteral("mnuFileOpen"))->trigger();
+    EXPECT_EQ(dialogCaption, QStringLiteral("アルバムを開く"));
+    EXPECT_EQ(dialogStart, trip);
     EXPECT_EQ(window.openAlbum().OpenAlbFolder, trip);
 
     const QString lists = window.folders().DataFolder + QStringLiteral("/ListFolder3");
