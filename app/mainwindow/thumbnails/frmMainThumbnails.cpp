@@ -8,7 +8,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QScrollBar>
@@ -28,7 +27,11 @@ frmMainThumbnails::frmMainThumbnails(frmMain& window, frmMainNavigation* navigat
     layout->addWidget(m_pane->picDisplay(), 1);
     layout->addWidget(m_pane->vsbDisplay());
     m_pane->picDisplay()->hide();
-    area->installEventFilter(this);
+    // A new size of the view lays the grid out again; only a change of columns redraws it.
+    connect(m_pane.get(), &ThumbnailPane::viewSizeChanged, this, [this] {
+        if (m_window.openAlbum().isOpen())
+            QTimer::singleShot(0, this, [this] { arrange(false); });
+    });
     if (QTimer* t = window.timer(QStringLiteral("tmrSelectedPicMove")))
         connect(t, &QTimer::timeout, m_pane.get(), &ThumbnailPane::scrollToFirstSelected);
     // The View menu's two switches change the grid and lay it out again.
@@ -88,14 +91,6 @@ void frmMainThumbnails::arrange(bool redraw)
         m_pane->picDisplay()->show();
     if (!m_pane->arrangeGrid(redraw))
         m_pane->arrangeGrid(true); // a big canvas could not be made: small thumbnails now
-}
-
-bool frmMainThumbnails::eventFilter(QObject* watched, QEvent* event)
-{
-    // A window resize lays the grid out again; only a change of columns redraws it.
-    if (watched == m_window.displayArea() && event->type() == QEvent::Resize && m_window.openAlbum().isOpen())
-        QTimer::singleShot(0, this, [this] { arrange(false); });
-    return QObject::eventFilter(watched, event);
 }
 
 void frmMainThumbnails::setPictureCounter(const QString& text)

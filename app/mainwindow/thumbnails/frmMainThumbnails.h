@@ -47,9 +47,6 @@ public:
     void dragCompleted() override;
     void dropStarted() override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     frmMain& m_window;
     ThumbViewState m_state;

@@ -336,8 +336,8 @@ void ThumbnailPane::focusChanged(bool focused)
 
 void ThumbnailPane::viewResized()
 {
-    // frmMain lays the window out on its own resize; the view alone only repaints.
     PaintThumbnailView();
+    emit viewSizeChanged();
 }
 
 bool ThumbnailPane::readOnly() const

@@ -88,6 +88,8 @@ public:
 signals:
     // Thumbnails arrived and were painted into the canvas (and the view repainted).
     void thumbnailsPainted();
+    // picDisplay changed its size: the window lays the grid out again.
+    void viewSizeChanged();
 
 private:
     void onScroll(int value);
