@@ -5,6 +5,7 @@
 #include "app/mainwindow/navigation/clsListView.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "app/mainwindow/shell/shellrules.h"
+#include "app/mainwindow/viewing/frmMainViewing.h"
 #include "control/model/ORVI.h"
 #include "platform/printing/printcontrol.h"
 #include "platform/prompt/prompt.h"
@@ -226,6 +227,12 @@ void frmMain::SetDisplayModeButton(int mode)
     }
     if (m_settings.ToolCaption == 1)
         m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+}
+
+void frmMain::ShowFocusPicture()
+{
+    if (auto* viewing = findChild<frmMainViewing*>())
+        viewing->ShowFocusPicture();
 }
 
 void frmMain::ProgressDisp(const QString& Msg, int Valuei, int Maxi, int StartStop)

@@ -13,6 +13,7 @@
 #include "app/mainwindow/shell/shellrules.h"
 #include "app/mainwindow/shell/startupfolders.h"
 #include "app/mainwindow/thumbnails/frmMainThumbnails.h"
+#include "app/mainwindow/viewing/frmMainViewing.h"
 #include "control/model/ORVI.h"
 #include "control/model/olevariant.h"
 #include "control/stock/stockinfofile.h"
@@ -313,6 +314,8 @@ void frmMain::finishLoad()
     new frmMainThumbnails(*this, navigation);
     // The left pane: folder tree, album-list cards, pane switches and the menu state.
     new frmMainLeftPane(*this, navigation);
+    // The picture pane, the full-screen window and the slide show.
+    new frmMainViewing(*this);
     QTimer* t4 = timer(QStringLiteral("Timer4"));
     t4->setInterval(10);
     t4->start();

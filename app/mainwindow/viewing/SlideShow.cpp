@@ -1,0 +1,412 @@
+#include "app/mainwindow/viewing/SlideShow.h"
+
+#include "app/mainwindow/navigation/openalbumstate.h"
+#include "app/mainwindow/shell/mainsettings.h"
+#include "app/mainwindow/shell/shellstate.h"
+#include "app/mainwindow/viewing/PicturePane.h"
+#include "app/mainwindow/viewing/viewinghost.h"
+#include "control/IORVI.h"
+
+#include <QApplication>
+#include <QProgressBar>
+#include <QTimer>
+
+namespace zv {
+
+namespace {
+
+struct BusyPointer
+{
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+QSize displayGrid(int displayType, int freeDispXN, int freeDispYN)
+{
+    switch (displayType) {
+    case 2:
+        return {2, 1};
+    case 3:
+        return {2, 2};
+    case 4:
+        return {std::max(1, freeDispXN), std::max(1, freeDispYN)};
+    default:
+        return {1, 1};
+    }
+}
+
+SlideShow::SlideShow(ViewingContext& context, QTimer& timer1, QTimer& timer2, QObject* parent)
+    : QObject(parent), m_ctx(context), m_timer1(timer1), m_timer2(timer2)
+{
+    setObjectName(QStringLiteral("SlideShow"));
+    m_timer1.stop();
+    m_timer2.stop();
+    applyIntervals();
+    connect(&m_timer1, &QTimer::timeout, this, &SlideShow::Timer1_Timer);
+    connect(&m_timer2, &QTimer::timeout, this, &SlideShow::Timer2_Timer);
+}
+
+SlideShow::~SlideShow()
+{
+    m_timer1.stop();
+    m_timer2.stop();
+}
+
+void SlideShow::applyIntervals()
+{
+    const int step = slideStepInterval(m_ctx.settings.SlideDurationTime);
+    m_timer1.setInterval(step);
+    m_timer2.setInterval(countdownInterval(step));
+}
+
+int SlideShow::slideState() const
+{
+    return m_ctx.shell.SlideState;
+}
+
+void SlideShow::setSlideState(int state)
+{
+    m_ctx.shell.SlideState = state;
+}
+
+int SlideShow::dispPicN() const
+{
+    const QSize g = displayGrid(m_ctx.settings.DisplayType, m_ctx.settings.FreeDispXN, m_ctx.settings.FreeDispYN);
+    return g.width() * g.height();
+}
+
+SlideRules SlideShow::rules() const
+{
+    SlideRules r;
+    r.slideState = slideState();
+    r.dispPicN = dispPicN();
+    r.slideRoopShow = m_ctx.settings.SlideRoopShow;
+    const int n = m_ctx.orvi.AlbOpened() ? m_ctx.orvi.PicN() : 0;
+    r.pictures.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const QString type = m_ctx.orvi.FileType(int16_t(i));
+        SlidePicture p;
+        p.movie = type.compare(QLatin1String("avi"), Qt::CaseInsensitive) == 0 ||
+                  type.compare(QLatin1String("avi2"), Qt::CaseInsensitive) == 0;
+        p.selected = m_ctx.orvi.Selected(int16_t(i));
+        r.pictures.append(p);
+    }
+    return r;
+}
+
+int SlideShow::NextSlideIndex(int startNo, int direction) const
+{
+    return rules().nextIndex(startNo, direction);
+}
+
+bool SlideShow::HasNextSlide(int picNo) const
+{
+    return rules().hasNextSlide(picNo);
+}
+
+bool SlideShow::albumReady() const
+{
+    return m_ctx.orvi.AlbOpened() && m_ctx.orvi.PicN() != 0;
+}
+
+void SlideShow::showFocus()
+{
+    if (m_pane)
+        m_pane->ShowFocusPicture();
+}
+
+void SlideShow::start()
+{
+    m_timer1.start();
+    m_timer2.start();
+    m_ctx.slide.m_SlideProgress = 0;
+    if (m_pane && m_pane->ProgressBar1()) {
+        m_pane->ProgressBar1()->setValue(0);
+        m_pane->ProgressBar1()->show();
+        m_pane->ProgressBar1()->raise();
+    }
+    UpdateSlideShowControls(slideState());
+}
+
+void SlideShow::stop(int state)
+{
+    m_timer1.stop();
+    m_timer2.stop();
+    if (m_pane && m_pane->ProgressBar1())
+        m_pane->ProgressBar1()->hide();
+    setSlideState(state);
+}
+
+void SlideShow::SlideShowCommand(int command)
+{
+    int& focus = m_ctx.album.FocusPicNo;
+    const int type = m_ctx.settings.DisplayType;
+    const int state = slideState();
+    if (type >= 0 && type <= 4) {
+        if (command >= 1 && command <= 3) {
+            if (state != 0)
+                return;
+            if (command == 1) {
+                setSlideState(SlideAll);
+                m_ctx.host.SetFocusFrame(0);
+                focus = 0;
+            } else if (command == 2) {
+                setSlideState(SlideAll);
+            } else {
+                const int first = rules().firstSelected();
+                if (first < 0)
+                    return;
+                setSlideState(SlideSelected);
+                m_ctx.host.SetFocusFrame(first);
+                focus = first;
+            }
+            showFocus();
+            return;
+        }
+        stop(SlideStopped);
+        return;
+    }
+    switch (command) {
+    case 1:
+        if (state == SlideStopped) {
+            setSlideState(SlideAll);
+            m_ctx.host.SetFocusFrame(0);
+            focus = 0;
+            showFocus();
+            start();
+        } else if (state == SlideAllPaused) {
+            if (!HasNextSlide(focus))
+                return;
+            setSlideState(SlideAll);
+            start();
+        } else {
+            UpdateSlideShowControls(state);
+        }
+        break;
+    case 2:
+        if (state == SlideStopped || state == SlideAllPaused) {
+            if (!HasNextSlide(focus))
+                return;
+            setSlideState(SlideAll);
+            if (state == SlideStopped)
+                showFocus();
+            start();
+        } else {
+            UpdateSlideShowControls(state);
+        }
+        break;
+    case 3:
+        if (state == SlideStopped) {
+            const int first = rules().firstSelected();
+            if (first < 0)
+                return;
+            m_ctx.host.SetFocusFrame(first);
+            focus = first;
+            setSlideState(SlideSelected);
+            showFocus();
+            if (HasNextSlide(focus))
+                start();
+        } else if (state == SlideSelectedPaused) {
+            if (!HasNextSlide(focus))
+                return;
+            setSlideState(SlideSelected);
+            start();
+        } else {
+            UpdateSlideShowControls(state);
+        }
+        break;
+    case 4:
+        if (state == SlideAll)
+            stop(SlideAllPaused);
+        else if (state == SlideSelected)
+            stop(SlideSelectedPaused);
+        UpdateSlideShowControls(slideState());
+        break;
+    case 5:
+        stop(SlideStopped);
+        UpdateSlideShowControls(slideState());
+        break;
+    default:
+        UpdateSlideShowControls(state);
+        break;
+    }
+}
+
+void SlideShow::UpdateSlideShowControls(int state)
+{
+    const SlideControlFlags f = slideControlFlags(state);
+    if (!f.valid)
+        return;
+    ViewingHost& h = m_ctx.host;
+    h.setToolButtonEnabled(QStringLiteral("前スライド"), f.backNextButtons);
+    h.setToolButtonEnabled(QStringLiteral("次スライド"), f.backNextButtons);
+    h.setToolButtonEnabled(QStringLiteral("現スライドから"), f.currentButton);
+    h.setToolButtonEnabled(QStringLiteral("選択スライドのみ"), f.selectedButton);
+    h.setToolButtonEnabled(QStringLiteral("一時停止"), f.pauseStopButtons);
+    h.setToolButtonEnabled(QStringLiteral("停止"), f.pauseStopButtons);
+    h.setMenuEnabled(QStringLiteral("mnuViewBack"), f.mnuViewBackNext);
+    h.setMenuEnabled(QStringLiteral("mnuViewNext"), f.mnuViewBackNext);
+    h.setMenuEnabled(QStringLiteral("mnuViewStart"), f.mnuViewStart);
+    h.setMenuEnabled(QStringLiteral("mnuViewCurrent"), f.mnuViewCurrent);
+    h.setMenuEnabled(QStringLiteral("mnuViewSelected"), f.mnuViewSelected);
+    h.setMenuEnabled(QStringLiteral("mnuViewPause"), f.mnuViewPause);
+    h.setMenuEnabled(QStringLiteral("mnuViewQuit"), f.mnuViewQuit);
+}
+
+void SlideShow::mnuViewNext_Click()
+{
+    if (!m_pane || !m_pane->frameVisible())
+        return;
+    const int r = NextSlideIndex(m_ctx.album.FocusPicNo, 1);
+    if (r > m_ctx.orvi.PicN() - 1)
+        return;
+    BusyPointer busy;
+    m_ctx.host.SetFocusFrame(r);
+    m_ctx.album.FocusPicNo = r;
+    showFocus();
+    UpdateSlideShowControls(slideState());
+}
+
+void SlideShow::mnuViewBack_Click()
+{
+    if (!m_pane || !m_pane->frameVisible())
+        return;
+    const int r = NextSlideIndex(m_ctx.album.FocusPicNo, -1);
+    if (r < 0)
+        return;
+    BusyPointer busy;
+    m_ctx.host.SetFocusFrame(r);
+    m_ctx.album.FocusPicNo = r;
+    showFocus();
+    UpdateSlideShowControls(slideState());
+}
+
+void SlideShow::mnuViewStart_Click()
+{
+    if (!albumReady())
+        return;
+    BusyPointer busy;
+    SlideShowCommand(1);
+    UpdateSlideShowControls(slideState());
+}
+
+void SlideShow::mnuViewCurrent_Click()
+{
+    if (!albumReady())
+        return;
+    BusyPointer busy;
+    SlideShowCommand(2);
+    UpdateSlideShowControls(slideState());
+}
+
+void SlideShow::mnuViewSelected_Click()
+{
+    if (!albumReady())
+        return;
+    BusyPointer busy;
+    SlideShowCommand(3);
+    UpdateSlideShowControls(slideState());
+}
+
+void SlideShow::mnuViewPause_Click()
+{
+    if (!albumReady())
+        return;
+    SlideShowCommand(4);
+    UpdateSlideShowControls(slideState());
+}
+
+void SlideShow::mnuViewQuit_Click()
+{
+    if (!albumReady())
+        return;
+    SlideShowCommand(5);
+    UpdateSlideShowControls(slideState());
+}
+
+void SlideShow::Timer1_Timer()
+{
+    const int focus = m_ctx.album.FocusPicNo;
+    const int picN = m_ctx.orvi.PicN();
+    switch (slideState()) {
+    case SlideAll:
+        if ((focus < picN - 1 || m_ctx.settings.SlideRoopShow == 1) && picN > 1) {
+            m_ctx.slide.m_SlideProgress = 0;
+            mnuViewNext_Click();
+            if (!HasNextSlide(m_ctx.album.FocusPicNo))
+                mnuViewPause_Click();
+        } else {
+            mnuViewPause_Click();
+        }
+        break;
+    case SlideSelected: {
+        const int r = NextSlideIndex(focus, 1);
+        if (r == focus) {
+            mnuViewPause_Click();
+        } else {
+            m_ctx.slide.m_SlideProgress = 0;
+            mnuViewNext_Click();
+            if (!HasNextSlide(m_ctx.album.FocusPicNo))
+                mnuViewPause_Click();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void SlideShow::Timer2_Timer()
+{
+    m_ctx.slide.m_SlideProgress = std::min(10.0, m_ctx.slide.m_SlideProgress + 1);
+    if (m_pane && m_pane->ProgressBar1())
+        m_pane->ProgressBar1()->setValue(int(m_ctx.slide.m_SlideProgress * 10));
+}
+
+void SlideShow::FullFrameKeyDispatch(int keyCode, int shift)
+{
+    int state = slideState();
+    if (keyCode == 38 && (state == SlideStopped || state == SlideAllPaused || state == SlideSelectedPaused)) {
+        if (shift & 1) {
+            if (!rules().anySelected())
+                return;
+            setSlideState(SlideSelectedPaused);
+        } else if (shift & 2) {
+            setSlideState(SlideAllPaused);
+        }
+    }
+    state = slideState();
+    const bool running = state == SlideAll || state == SlideSelected;
+    switch (keyCode) {
+    case 37:
+        if (!running)
+            mnuViewBack_Click();
+        break;
+    case 39:
+        if (!running)
+            mnuViewNext_Click();
+        break;
+    case 38:
+        if (state == SlideStopped || state == SlideAllPaused)
+            mnuViewCurrent_Click();
+        else if (state == SlideSelectedPaused)
+            mnuViewSelected_Click();
+        break;
+    case 40:
+    case 19:
+        if (running)
+            mnuViewPause_Click();
+        break;
+    case 32:
+    case 27:
+        if (m_pane)
+            m_pane->picFullFrame_MouseDown(1, 0, 10, 10);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace zv

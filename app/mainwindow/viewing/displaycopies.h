@@ -1,0 +1,57 @@
+#pragma once
+// Display copies: screen-size JPEG copies of pictures of more than 1.67 times the screen's
+// pixels, kept in the album's hidden pFolder and shared by the fitted view and the
+// full-screen window. planDisplayCopy decides whether a copy is wanted and at what size;
+// loadForView gives the picture to draw, making the copy on first use (decoded at the
+// DCT scale that just covers the copy) and reusing it only while it is not older than its
+// source (the picture, or its corrected copy). A read-only album never gets copies.
+// loadForView touches no shared state and may run on a worker thread.
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace zv {
+
+// What the plan needs to know of the screen, the settings and the open album.
+struct DisplayCopyContext
+{
+    QString albumOpenMode; // "ReadOnly" never gets copies
+    int heightGradeDispPicture = 0;
+    double copyThreshold = 0; // screen pixels x 1.67: larger pictures get a copy
+    int fullScreenWidth = 0, fullScreenHeight = 0;
+    float overScan = 1.2f;
+    QString pFolder; // <information folder>/pFolder
+};
+
+struct DisplayCopyPlan
+{
+    bool wanted = false;
+    int width = 0, height = 0;
+    QString path;   // empty when no copy is wanted
+    QString prefix; // the picture's name without its dot: the start of all its copies' names
+};
+
+DisplayCopyPlan planDisplayCopy(const DisplayCopyContext& context, int picWidth, int picHeight, bool nonOverScan,
+                                const QString& fileName);
+
+// The file a picture is shown from: its corrected copy (the current name, else the older
+// one) when it is marked corrected, else the picture in the album folder. Empty when a
+// corrected picture has neither copy.
+QString viewSourcePath(const QString& albumFolder, const QString& infoFolder, const QString& fileName, bool picModified,
+                       int aviExcuteEnable);
+
+struct ViewPicture
+{
+    QImage image;    // what to draw (possibly reduced by the decoder)
+    QSize pixelSize; // the size the layout works with: the copy's, else the picture's own
+    bool ok() const { return !image.isNull() && !pixelSize.isEmpty(); }
+};
+
+// Loads the picture for a screen of coverSize pixels through the plan: the copy when it is
+// there and not older than the source, else the source (making the copy when the plan
+// wants one). Without a plan the source is decoded at the smallest DCT scale that still
+// covers coverSize (an empty coverSize decodes at full size).
+ViewPicture loadForView(const DisplayCopyPlan& plan, const QString& sourcePath, QSize coverSize);
+
+} // namespace zv

@@ -1,0 +1,25 @@
+#pragma once
+// The captions of one shown picture, shared by the fitted view and the full-screen single
+// picture: the title at the top, the shooting date and time at the bottom right, the
+// comment (optionally with the file name) at the bottom, all as outlined text within the
+// text frame. Returns the boxes the mouse handling reads. UI thread.
+
+#include "app/mainwindow/viewing/viewlayout.h"
+#include "control/model/pictureinfo.h"
+
+namespace zv {
+
+class DrawingSurface;
+struct MainSettings;
+
+// True when a per-picture switch (OpPicInfo0, OpPicInfo1) is on: anything but 0 or empty.
+bool pictureSwitchOn(const QVariant& value);
+
+// The date and time lines shown for the picture ("" when none) and the widest line's width.
+QString captionDateText(DrawingSurface& surface, const orvi::PictureInfo& rec, const MainSettings& settings,
+                        int& width);
+
+CaptionBoxes drawSingleCaptions(DrawingSurface& surface, const orvi::PictureInfo& rec, const MainSettings& settings,
+                                int frameLeft, int frameTop, int frameWidth, int frameHeight, int margin);
+
+} // namespace zv
