@@ -1,6 +1,5 @@
 #include "app/mainwindow/thumbnails/thumbnailpane.h"
 
-#include "app/mainwindow/thumbnails/addedpicturecheck.h"
 #include "app/mainwindow/thumbnails/dragcopymaker.h"
 #include "app/mainwindow/thumbnails/dragcopymimedata.h"
 #include "app/mainwindow/thumbnails/thumbgesture.h"
@@ -26,7 +25,6 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QUrl>
 
 namespace zv {
 
@@ -49,7 +47,7 @@ bool sameText(const QString& a, const char* b)
 
 ThumbnailPane::ThumbnailPane(orvi::IORVI& orvi, ThumbViewState& state, QWidget* parentWidget, ThumbnailPaneHost* host)
     : QObject(nullptr), m_orvi(orvi), m_state(state), m_host(host ? host : &m_defaultHost),
-      m_canvas(orvi, state, m_store)
+      m_canvas(orvi, state, m_store), m_drops(orvi, state, m_host)
 {
     setObjectName(QStringLiteral("ThumbnailPane"));
     m_view = new ThumbnailView(*this, parentWidget);
@@ -684,110 +682,12 @@ void ThumbnailPane::startExpertDrag()
 
 void ThumbnailPane::dragOver(QDragMoveEvent& event)
 {
-    if (m_state.m_PicDragging || !event.mimeData()->hasUrls()) {
-        event.ignore();
-        return;
-    }
-    const Qt::DropAction action = m_state.DragSource == 12 ? Qt::MoveAction : Qt::CopyAction;
-    if (!(event.possibleActions() & action)) {
-        event.ignore();
-        return;
-    }
-    event.setDropAction(action);
-    event.accept();
+    m_drops.dragOver(event);
 }
 
 void ThumbnailPane::dragDrop(QDropEvent& event)
 {
-    m_state.DragSource = 0;
-    m_host->dropStarted();
-    if (m_state.m_PicDragging)
-        return;
-    if (!(event.possibleActions() & Qt::CopyAction))
-        return;
-    if (m_host->otherWindowOpen())
-        return;
-    const QMimeData* data = event.mimeData();
-    if (!data || !data->hasUrls())
-        return;
-    event.setDropAction(Qt::CopyAction);
-    event.accept();
-    QStringList folders;
-    QStringList pictures;
-    for (const QUrl& url : data->urls()) {
-        const QString path = url.toLocalFile();
-        if (path.isEmpty())
-            continue;
-        const QFileInfo info(path);
-        if (info.isDir())
-            folders.append(path);
-        else if (m_orvi.IsPicExtension(path) && CheckAddedPictureFiles(path, 0, m_state.AviExcuteEnable))
-            pictures.append(path);
-    }
-    QString request;
-    if (m_orvi.AlbOpened()) {
-        if (folders.size() == 1 && pictures.isEmpty()) {
-            const QString text =
-                QStringLiteral("アルバムフォルダ : \r\n\r\n  ") + folders.first() +
-                QStringLiteral("\r\n\r\nがドラッグ－ドロップされました。\r\n現在開いているアルバムを閉じ、\r\n"
-                               "ドロップされたアルバムを開きます。\r\n\r\nよろしいですか？");
-            if (msgBox(text, MsgButtons::OKCancel, QStringLiteral("ドラッグドロップによるアルバムオープン"),
-                       MsgIcon::None, 2) != MsgResult::OK)
-                return;
-            request = folders.first();
-        } else {
-            if (readOnly() || m_orvi.NonStockOpen() || pictures.isEmpty())
-                return;
-            if (m_state.DropFileAddDescription == 1) {
-                QString text = QStringLiteral("以下のファイルが ドラッグ－ドロップ されました。\r\n\r\n");
-                for (const QString& p : pictures)
-                    text += QStringLiteral("  ") + QFileInfo(p).fileName() + QStringLiteral("\r\n");
-                text += QStringLiteral(
-                    "\r\nこれらのファイルをオープン中のアルバムに追加(コピー)します。\r\n\r\nよろしいですか？");
-                bool dontShow = false;
-                if (!m_host->explainDrop(text, dontShow))
-                    return;
-                if (dontShow)
-                    m_state.DropFileAddDescription = 0;
-            }
-            m_host->addDroppedFiles(pictures);
-            return;
-        }
-    } else if (folders.size() == 1 && pictures.isEmpty()) {
-        request = folders.first();
-    } else if (folders.isEmpty() && !pictures.isEmpty()) {
-        request = QFileInfo(pictures.first()).absolutePath();
-    } else {
-        return;
-    }
-    openDropped(request);
-}
-
-void ThumbnailPane::openDropped(const QString& folder)
-{
-    const QString previous = m_host->openAlbumFolder();
-    if (m_orvi.AlbOpened()) {
-        if (sameText(m_orvi.AlbOpenMode(), "Temporary") && m_host->albumEditedFlag() && m_orvi.NonStockOpen()) {
-            const QString text =
-                QStringLiteral("現在このアルバムは\"アルバム情報を保存しないモード\"で開かれています。\r\n"
-                               "アルバムを閉じると編集された情報は失われます。よろしいですか？\r\n\r\n"
-                               "編集情報などを保存したい場合には、\r\n"
-                               "メニュー「ファイル」-「アルバムコピー」を使用して、\r\n"
-                               " My Documents などにアルバム全体をコピーしてください。");
-            if (msgBox(text, MsgButtons::OKCancel, QStringLiteral("アルバムを閉じる"), MsgIcon::None, 2) !=
-                MsgResult::OK)
-                return;
-        }
-        m_host->updateAlbumRecords();
-        if (!m_orvi.AlbumClose())
-            return; // the user kept the album open
-    }
-    if (m_host->openAlbum(folder) == 0) {
-        if (QWidget* window = m_view->window())
-            window->setFocus();
-    } else if (!previous.isEmpty()) {
-        m_orvi.AlbumOpen(previous, m_host->canChangeFolderAttributes(previous));
-    }
+    m_drops.drop(event, m_view ? m_view->window() : nullptr);
 }
 
 } // namespace zv

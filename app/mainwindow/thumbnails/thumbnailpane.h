@@ -7,6 +7,7 @@
 // frmMain owns the ThumbViewState and places picDisplay and vsbDisplay. UI thread.
 
 #include "app/mainwindow/thumbnails/thumbcanvas.h"
+#include "app/mainwindow/thumbnails/thumbdroptarget.h"
 #include "app/mainwindow/thumbnails/thumbgridplan.h"
 #include "app/mainwindow/thumbnails/thumbnailpanehost.h"
 #include "app/mainwindow/thumbnails/thumbnailstore.h"
@@ -102,7 +103,6 @@ private:
     void startExpertDrag();
     void pasteFromClipboard(QPoint placeTwips);
     EditMenuFlags editMenuFlags() const;
-    void openDropped(const QString& folder);
     int buttonOf(const QMouseEvent& event) const;
     int shiftOf(const QMouseEvent& event) const;
 
@@ -112,6 +112,7 @@ private:
     ThumbnailPaneHost* m_host;
     ThumbnailStore m_store;
     ThumbCanvas m_canvas;
+    ThumbDropTarget m_drops;
     QPointer<ThumbnailView> m_view;
     QPointer<QScrollBar> m_bar;
     QTimer* m_timer7 = nullptr;

@@ -1,0 +1,43 @@
+#pragma once
+// ThumbDropTarget: files and folders dropped on the thumbnail view (text/uri-list). Dropped
+// pictures that pass the picture check are added to the open album through the host, after
+// the explanation box; one dropped folder, or the folder of dropped pictures while no album
+// is open, is opened as the album, the previous album reopened when that fails. Refuses
+// drops while the view's own drag out runs. Owned by ThumbnailPane; UI thread.
+
+class QDragMoveEvent;
+class QDropEvent;
+class QString;
+class QWidget;
+
+namespace orvi {
+class IORVI;
+}
+
+namespace zv {
+
+class ThumbnailPaneHost;
+struct ThumbViewState;
+
+class ThumbDropTarget
+{
+public:
+    ThumbDropTarget(orvi::IORVI& orvi, ThumbViewState& state, ThumbnailPaneHost*& host)
+        : m_orvi(orvi), m_state(state), m_host(host)
+    {
+    }
+
+    // What the pointer shows while something is dragged over the view.
+    void dragOver(QDragMoveEvent& event);
+    // The drop; window takes the keyboard focus after a dropped folder opened.
+    void drop(QDropEvent& event, QWidget* window);
+
+private:
+    void openDropped(const QString& folder, QWidget* window);
+
+    orvi::IORVI& m_orvi;
+    ThumbViewState& m_state;
+    ThumbnailPaneHost*& m_host;
+};
+
+} // namespace zv
