@@ -90,13 +90,12 @@ bool AlbumFolderProbe::IsAlbumFolder(const QString& folder)
 
 int16_t AlbumFolderProbe::ListPictureFiles(ControlState& state, OpenServices& services, const QString& folder)
 {
-    int count = 0;
+    QStringList paths;
     for (const zv::DirEntry& entry : plainFiles(folder)) {
-        if (entry.size > 0 && isPicExtension(state, entry.name) &&
-            services.isRightPicFile(state, childPath(folder, entry.name)))
-            ++count;
+        if (entry.size > 0 && isPicExtension(state, entry.name))
+            paths << childPath(folder, entry.name);
     }
-    return int16_t(std::min(count, 32767));
+    return int16_t(std::min(services.countRightPicFiles(state, paths), 32767));
 }
 
 bool AlbumFolderProbe::CheckAlbumInfoFileMatch(const ControlState& state, const QString& folder, const AlbumInfo& album,

@@ -3,6 +3,7 @@
 #include "control/model/albuminfofiles.h"
 #include "control/model/albumsync.h"
 #include "control/model/controlsetup.h"
+#include "control/model/paralleljobs.h"
 #include "control/model/pathhelpers.h"
 #include "control/pictures/picturecheck.h"
 #include "control/stock/folderlists.h"
@@ -87,6 +88,16 @@ int16_t ControlOpenServices::compareAlbumWithStock(ControlState& state, const QS
 bool ControlOpenServices::isRightPicFile(ControlState& state, const QString& path)
 {
     return IsRightPicFile(state, path, false);
+}
+
+int ControlOpenServices::countRightPicFiles(ControlState& state, const QStringList& paths)
+{
+    // Every open reads each picture's header; on a slow medium the reads take the time, so
+    // they are made on worker threads. Only the movie switch of the state is read.
+    const int16_t movies = state.B_AviExcuteEnable;
+    const QList<bool> right =
+        ParallelJobs::run(int(paths.size()), [&](int i) { return IsRightPicFile(paths[i], false, movies); });
+    return int(right.count(true));
 }
 
 std::optional<QSize> ControlOpenServices::pixelSize(ControlState& state, const QString& path)

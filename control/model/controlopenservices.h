@@ -30,6 +30,7 @@ public:
     bool stockMatchesAlbum(ControlState& state, const QString& albumFolder, int16_t row) override;
     int16_t compareAlbumWithStock(ControlState& state, const QString& albumFolder, int16_t row) override;
     bool isRightPicFile(ControlState& state, const QString& path) override;
+    int countRightPicFiles(ControlState& state, const QStringList& paths) override;
     std::optional<QSize> pixelSize(ControlState& state, const QString& path) override;
     double treeSize(const QString& folder) override;
     bool folderOperation(ControlState& state, int mode, const QString& folder, const QString& target) override;

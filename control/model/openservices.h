@@ -12,6 +12,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -53,6 +54,14 @@ public:
 
     // The file is a picture the control can load (its header is checked, not its pixels).
     virtual bool isRightPicFile(ControlState& state, const QString& path) = 0;
+    // How many of the files isRightPicFile accepts (they may be looked at on worker threads).
+    virtual int countRightPicFiles(ControlState& state, const QStringList& paths)
+    {
+        int count = 0;
+        for (const QString& path : paths)
+            count += isRightPicFile(state, path) ? 1 : 0;
+        return count;
+    }
     virtual std::optional<QSize> pixelSize(ControlState& state, const QString& path) = 0;
 
     // Bytes of a folder tree (hidden files too); 0 when it cannot be read.
