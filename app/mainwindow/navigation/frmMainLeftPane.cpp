@@ -342,6 +342,79 @@ void frmMainLeftPane::RestoreTreeExpandState()
     m_tree->expandKeys(wanted);
 }
 
+bool frmMainLeftPane::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_header && event->type() == QEvent::MouseButtonPress)
+        lblListView_MouseDown(static_cast<QMouseEvent*>(event)->button());
+    return QObject::eventFilter(watched, event);
+}
+
+void frmMainLeftPane::lblListView_MouseDown(Qt::MouseButton button)
+{
+    const int tab = m_window.settings().m_ListIndexNo;
+    auto clearList = [this] {
+        if (QAction* a = m_window.menus().item(QStringLiteral("mnuFileListClear")))
+            a->trigger();
+    };
+    if (button == Qt::RightButton) {
+        if (tab == 0 && msgBox(QStringLiteral("最新の情報に更新しますか？"), MsgButtons::OKCancel,
+                               QStringLiteral("フォルダツリー"), MsgIcon::None, 2) == MsgResult::OK)
+            refreshTree();
+        return;
+    }
+    if (button != Qt::LeftButton)
+        return;
+    if (tab == 0) {
+        refreshTree();
+    } else if (tab == 2 || tab == 3) {
+        clearList();
+    } else if (tab == 1 && m_window.ListObj()) {
+        const QString title = QStringLiteral("お気に入りリストの順番変更/クリアー");
+        const QString prompt = QStringList{QStringLiteral("順番を変更しますか？"),
+                                           QString(),
+                                           QStringLiteral("以下のカテゴリーから選んで、その番号を入力してください。"),
+                                           QString(),
+                                           QStringLiteral("1:日付順(遅い順)"),
+                                           QStringLiteral("2:日付順(早い順)"),
+                                           QStringLiteral("3:フォルダ名順(正順)"),
+                                           QStringLiteral("4:フォルダ名順(逆順)"),
+                                           QStringLiteral("5:アルバムタイトル順(正順)"),
+                                           QStringLiteral("6:アルバムタイトル順(逆順)"),
+                                           QString(),
+                                           QStringLiteral("7:リストクリアー"),
+                                           QString(),
+                                           QString()}
+                                   .join(QStringLiteral("\r\n"));
+        QString last = QStringLiteral("0");
+        for (;;) {
+            const QString answer = inputBox(prompt, title, last);
+            if (answer.isEmpty())
+                return;
+            last = answer;
+            bool ok = false;
+            const int n = answer.trimmed().toInt(&ok);
+            if (!ok) {
+                msgBox(QStringLiteral("数値を入力してください。"), MsgButtons::OK, title);
+                continue;
+            }
+            if (n < 1 || n > 7) {
+                msgBox(QStringLiteral("指定の範囲の数値を入力してください。"), MsgButtons::OK, title);
+                continue;
+            }
+            if (n == 7) {
+                clearList();
+                return;
+            }
+            static const char* const categories[] = {"AlbDate",   "AlbDate",  "AlbFolder",
+                                                     "AlbFolder", "AlbTitle", "AlbTitle"};
+            m_window.ListObj()->ReOrder(0, QString::fromLatin1(categories[n - 1]), n % 2 == 0);
+            m_window.shellState().m_ListDrawn[0] = 0;
+            m_listView->setTab(1);
+            return;
+        }
+    }
+}
+
 void frmMainLeftPane::refreshTree()
 {
     m_tree->RefreshFolderTree(m_window.ORVI1().AlbOpened() ? m_window.openAlbum().OpenAlbFolder : QString());

@@ -52,7 +52,11 @@ public:
     void treePressed(QTreeWidgetItem* node, Qt::MouseButton button);
     void treeReleased(QTreeWidgetItem* node, Qt::MouseButton button, QPoint globalPos);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void lblListView_MouseDown(Qt::MouseButton button);
     void buildWidgets();
     void buildPopupMenus();
     void connectMenus();

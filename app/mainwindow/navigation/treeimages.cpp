@@ -92,7 +92,10 @@ QHash<QString, QImage> BuildTreeImageList(const QString& desktopPath, const QStr
         images.insert(key + QStringLiteral("_Pic"), pic);
         images.insert(key + QStringLiteral("_Alb"), alb);
     };
-    images.insert(QStringLiteral("DeskTop"), iconImage(provider.icon(QFileInfo(desktopPath))));
+    // A desktop folder that does not exist has no icon of its own: the theme's desktop icon stands in.
+    const QIcon desk = QFileInfo::exists(desktopPath) ? provider.icon(QFileInfo(desktopPath)) : QIcon();
+    images.insert(QStringLiteral("DeskTop"),
+                  iconImage(desk.isNull() ? provider.icon(QFileIconProvider::Desktop) : desk));
     addMarked(QStringLiteral("MyDocument"), iconImage(provider.icon(QFileInfo(myDocumentsPath))));
     images.insert(QStringLiteral("MyComputer"), iconImage(provider.icon(QFileIconProvider::Computer)));
     images.insert(QStringLiteral("TrashBox"), iconImage(provider.icon(QFileIconProvider::Trashcan)));

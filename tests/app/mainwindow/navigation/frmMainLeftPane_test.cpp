@@ -108,7 +108,8 @@ TEST(frmMainLeftPane, TreeShowsFixedNodesDrivesAndOpensAnAlbumOnClick)
     QTreeWidgetItem* docNode = tree->node(docs());
     ASSERT_NE(docNode, nullptr);
     docNode->setExpanded(true);
-    EXPECT_EQ(childTexts(docNode), (QStringList{QStringLiteral("album"), QStringLiteral("Photos"), QStringLiteral("Zoo")}));
+    EXPECT_EQ(childTexts(docNode),
+              (QStringList{QStringLiteral("album"), QStringLiteral("Photos"), QStringLiteral("Zoo")}));
     QTreeWidgetItem* album = tree->node(docs() + QStringLiteral("/album"));
     ASSERT_NE(album, nullptr);
     EXPECT_EQ(tree->imageKeyOf(album, false), QStringLiteral("CloseFolder_Pic"));
