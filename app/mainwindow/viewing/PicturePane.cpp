@@ -237,6 +237,8 @@ void PicturePane::DrawFittedPicture(int picNo)
     const QSize a = dispArea();
     const int pw = m_cur.pixelSize.width(), ph = m_cur.pixelSize.height();
     PictureCanvas& canvas = m_box->canvas();
+    if (canvas.pixelSize() != a)
+        canvas.resize(a);
     canvas.setBackColor(m_ctx.settings.DispBackColor);
     canvas.cls();
     if (m_cur.ok()) {

@@ -1,0 +1,270 @@
+#include "app/mainwindow/navigation/openalbumstate.h"
+#include "app/mainwindow/shell/mainsettings.h"
+#include "app/mainwindow/shell/shellstate.h"
+#include "app/mainwindow/shell/toolrecords.h"
+#include "app/mainwindow/viewing/PicturePane.h"
+#include "app/mainwindow/viewing/SlideShow.h"
+#include "app/mainwindow/viewing/frmFullscreen.h"
+#include "app/mainwindow/viewing/viewinghost.h"
+#include "app/mainwindow/viewing/viewpreparer.h"
+#include "platform/picturebox/picturebox.h"
+#include "tests/app/mainwindow/thumbnails/thumbfixture.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+namespace zv {
+namespace {
+
+class RecordingHost : public ViewingHost
+{
+public:
+    void setPanelText(int panel, const QString& text) override { panels[panel] = text; }
+    QString panelText(int panel) const override { return panels.value(panel); }
+    void setMenuEnabled(const QString& name, bool enabled) override { enabledItems[name] = enabled; }
+    void setToolButtonEnabled(const QString& key, bool enabled) override { enabledItems[key] = enabled; }
+    void setToolButtonTip(const QString& key, const QString& tip) override { tips[key] = tip; }
+    void MoveFocusFrame(int oldPicNo, int newPicNo) override { moves.append({oldPicNo, newPicNo}); }
+    void SetFocusFrame(int picNo) override { focusFrames.append(picNo); }
+    void redrawThumbnails() override { ++redraws; }
+    void showListItemFrame(bool shown) override { listItemShown = shown; }
+    bool runCommand(const QString& name) override
+    {
+        commands.append(name);
+        return true;
+    }
+    void updateAlbumRecords() override {}
+
+    QMap<int, QString> panels;
+    QMap<QString, bool> enabledItems;
+    QMap<QString, QString> tips;
+    QList<QPair<int, int>> moves;
+    QList<int> focusFrames;
+    QStringList commands;
+    int redraws = 0;
+    bool listItemShown = true;
+};
+
+class ViewingTest : public test::ThumbAlbum
+{
+protected:
+    void SetUp() override
+    {
+        ThumbAlbum::SetUp();
+        area.resize(960, 720);
+        ctx.reset(
+            new ViewingContext{orvi(), settings, shell, albumState, records, view, slide, host, preparer, dataFolder});
+        pane = std::make_unique<PicturePane>(*ctx, &area, nullptr);
+        slides = std::make_unique<SlideShow>(*ctx, timer1, timer2);
+        pane->setSlideShow(slides.get());
+        slides->setPane(pane.get());
+    }
+    void TearDown() override
+    {
+        slides.reset();
+        pane.reset();
+        preparer.clear();
+        ThumbAlbum::TearDown();
+    }
+    void open(int pictures)
+    {
+        openAlbum(pictures);
+        albumState.OpenAlbFolder = album;
+        albumState.AlbumOpenMode = QStringLiteral("Writable");
+        albumState.AlbumInfoFolder = album;
+        albumState.AlbPFolder = album + QStringLiteral("/pFolder");
+        albumState.FocusPicNo = 0;
+    }
+
+    QWidget area;
+    MainSettings settings;
+    ShellState shell;
+    OpenAlbumState albumState;
+    ToolRecords records;
+    PictureViewState view;
+    SlideState slide;
+    RecordingHost host;
+    ViewPreparer preparer;
+    QTimer timer1, timer2;
+    std::unique_ptr<ViewingContext> ctx;
+    std::unique_ptr<PicturePane> pane;
+    std::unique_ptr<SlideShow> slides;
+};
+
+TEST_F(ViewingTest, FittedViewShowsTheEnlargementAndClosesByClick)
+{
+    open(5);
+    settings.DisplayType = 5;
+    shell.m_CutPicNo = 3;
+    pane->ShowFocusPicture();
+    EXPECT_TRUE(view.FullFrameShown);
+    EXPECT_TRUE(pane->frameVisible());
+    EXPECT_EQ(view.m_FrameMagnification, 3); // 64 x 48 in a 960 x 720 pane
+    EXPECT_EQ(host.panels[1], QStringLiteral("1/5(×3)"));
+    EXPECT_EQ(host.panels[2], QStringLiteral("FileName : IMG_0001.jpg"));
+    EXPECT_EQ(shell.m_CutPicNo, -1);
+    EXPECT_FALSE(host.enabledItems.value(QStringLiteral("mnuAlbum"), true));
+    EXPECT_EQ(host.tips[QStringLiteral("次スライド")], QStringLiteral("次スライド"));
+    // The picture is drawn centred at three times its size.
+    const QImage shown = pane->picFullFrame()->canvas().image();
+    EXPECT_NE(shown.pixel(480, 360), shown.pixel(10, 10));
+    EXPECT_EQ(shown.pixel(480 - 96 - 2, 360), shown.pixel(10, 10));
+
+    // A right click in the central band offers the wallpaper; on the title band it edits it.
+    const CaptionBoxes& b = view.m_Frame;
+    pane->picFullFrame_MouseDown(2, 0, (b.wallLeft + b.wallRight) / 2.0, (b.wallTop + b.wallBottom) / 2.0);
+    pane->picFullFrame_MouseDown(2, 0, (b.titleLeft + b.titleRight) / 2.0, b.titleTop + 1.0);
+    EXPECT_EQ(host.commands, (QStringList{QStringLiteral("mnuEditWall"), QStringLiteral("mnuEditTitle")}));
+
+    pane->picFullFrame_MouseDown(1, 0, 10, 10);
+    EXPECT_FALSE(view.FullFrameShown);
+    EXPECT_FALSE(pane->frameVisible());
+    EXPECT_EQ(host.panels[1], QStringLiteral("1/5"));
+    EXPECT_TRUE(host.enabledItems.value(QStringLiteral("mnuAlbum")));
+}
+
+TEST_F(ViewingTest, MissingPictureOrMovieIsNotShown)
+{
+    open(2);
+    settings.DisplayType = 5;
+    shell.m_CutPicNo = 1;
+    QFile::remove(album + QStringLiteral("/IMG_0001.jpg"));
+    pane->ShowFocusPicture();
+    EXPECT_FALSE(view.FullFrameShown);
+    EXPECT_EQ(shell.m_CutPicNo, 1);
+    view.FullScreenShown = true; // a call while the full-screen window is open does nothing
+    albumState.FocusPicNo = 1;
+    pane->ShowFocusPicture();
+    EXPECT_FALSE(view.FullFrameShown);
+}
+
+TEST_F(ViewingTest, SlideShowStepsAndPausesAtTheEnd)
+{
+    open(5);
+    settings.DisplayType = 5;
+    slides->mnuViewStart_Click();
+    EXPECT_EQ(shell.SlideState, 1);
+    EXPECT_EQ(albumState.FocusPicNo, 0);
+    EXPECT_TRUE(timer1.isActive() && timer2.isActive());
+    EXPECT_EQ(timer1.interval(), 3000);
+    EXPECT_EQ(timer2.interval(), 300);
+    EXPECT_FALSE(pane->ProgressBar1()->isHidden());
+    EXPECT_TRUE(host.enabledItems.value(QStringLiteral("mnuViewPause")));
+    EXPECT_FALSE(host.enabledItems.value(QStringLiteral("mnuViewStart"), true));
+
+    for (int i = 0; i < 4; ++i)
+        slides->Timer2_Timer();
+    EXPECT_EQ(pane->ProgressBar1()->value(), 40);
+    for (int expected = 1; expected <= 3; ++expected) {
+        slides->Timer1_Timer();
+        EXPECT_EQ(albumState.FocusPicNo, expected);
+        EXPECT_EQ(shell.SlideState, 1);
+    }
+    EXPECT_EQ(host.panels[1], QStringLiteral("4/5(×3)"));
+    slides->Timer1_Timer(); // the last picture: the show pauses on it
+    EXPECT_EQ(albumState.FocusPicNo, 4);
+    EXPECT_EQ(shell.SlideState, 11);
+    EXPECT_FALSE(timer1.isActive() || timer2.isActive());
+    EXPECT_TRUE(pane->ProgressBar1()->isHidden());
+    slides->SlideShowCommand(1); // no further slide: nothing
+    EXPECT_EQ(shell.SlideState, 11);
+
+    // Left while paused goes back; leaving the pane ends the show.
+    slides->FullFrameKeyDispatch(37, 0);
+    EXPECT_EQ(albumState.FocusPicNo, 3);
+    slides->FullFrameKeyDispatch(38, 0); // Up resumes
+    EXPECT_EQ(shell.SlideState, 1);
+    EXPECT_TRUE(timer1.isActive());
+    slides->FullFrameKeyDispatch(40, 0); // Down pauses
+    EXPECT_EQ(shell.SlideState, 11);
+    slides->FullFrameKeyDispatch(38, 1); // Shift+Up without a selected picture: nothing
+    EXPECT_EQ(shell.SlideState, 11);
+    slides->FullFrameKeyDispatch(38, 0);
+    EXPECT_EQ(shell.SlideState, 1);
+    slides->FullFrameKeyDispatch(27, 0);
+    EXPECT_FALSE(pane->frameVisible());
+    EXPECT_EQ(shell.SlideState, 0);
+    EXPECT_FALSE(timer1.isActive() || timer2.isActive());
+}
+
+TEST_F(ViewingTest, SelectedShowWithOnePictureShowsItWithoutTimers)
+{
+    open(5);
+    settings.DisplayType = 6;
+    orvi().setSelected(2, true);
+    slides->mnuViewSelected_Click();
+    EXPECT_EQ(albumState.FocusPicNo, 2);
+    EXPECT_EQ(shell.SlideState, 2);
+    EXPECT_FALSE(timer1.isActive());
+    EXPECT_TRUE(pane->frameVisible());
+    EXPECT_EQ(view.WheelTarget, 3);
+    slides->mnuViewQuit_Click();
+    EXPECT_EQ(shell.SlideState, 0);
+    // Next and previous do nothing while the thumbnails are shown.
+    pane->CloseFullFrame();
+    slides->mnuViewNext_Click();
+    EXPECT_EQ(albumState.FocusPicNo, 2);
+}
+
+TEST_F(ViewingTest, TitleEditedInFullScreenIsInTheAlbumAfterEsc)
+{
+    open(3);
+    settings.DisplayType = 0;
+    settings.FullScreenTaskBar = true;
+    albumState.FocusPicNo = 1;
+    bool sawWindow = false;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<frmFullscreen*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        sawWindow = true;
+        const CaptionBoxes& b = window->boxes();
+        window->Picture1_MouseDown(2, 0, (b.titleLeft + b.titleRight) / 2.0, (b.titleTop + b.titleHitBottom) / 2.0);
+        QPlainTextEdit* edit = window->Text1();
+        ASSERT_FALSE(edit->isHidden());
+        edit->setPlainText(QStringLiteral("Sunset"));
+        edit->moveCursor(QTextCursor::End);
+        for (int i = 0; i < 2; ++i) {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(edit, &enter);
+        }
+        EXPECT_TRUE(edit->isHidden());
+        window->Picture1_KeyDown(27, 0);
+    });
+    pane->ShowFocusPicture();
+    EXPECT_TRUE(sawWindow);
+    EXPECT_FALSE(view.FullScreenShown);
+    EXPECT_EQ(orvi().Title(1), QStringLiteral("Sunset"));
+    EXPECT_TRUE(albumState.AlbEdited);
+    EXPECT_EQ(shell.SlideState, 0);
+    ASSERT_EQ(host.moves.size(), 1);
+    EXPECT_EQ(host.moves[0], qMakePair(1, 1));
+    EXPECT_EQ(host.redraws, 1);
+}
+
+TEST_F(ViewingTest, FullScreenSlideShowPagesAndCloses)
+{
+    open(5);
+    settings.DisplayType = 3;
+    shell.SlideState = 1;
+    records.SelPicN = orvi().PicN();
+    ToolRecordProcedures(orvi()).GetAllPictureRecords(records.SelPics);
+    frmFullscreen window(*ctx, nullptr, QRect(0, 0, 1280, 1024));
+    EXPECT_EQ(window.timer(3)->isActive(), true); // the page follows 10 ms later
+    window.Timer3_Timer();
+    EXPECT_TRUE(window.timer(1)->isActive());
+    EXPECT_EQ(window.Command1(1)->text(), QStringLiteral("1-4"));
+    window.Timer1_Timer(); // to the page of picture 5: the end, so the show pauses
+    EXPECT_EQ(albumState.FocusPicNo, 4);
+    EXPECT_EQ(shell.SlideState, 11);
+    EXPECT_FALSE(window.timer(1)->isActive());
+    window.HandleViewerKey(37, 0);
+    EXPECT_EQ(albumState.FocusPicNo, 0);
+}
+
+} // namespace
+} // namespace zv
