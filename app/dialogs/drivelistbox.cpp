@@ -4,6 +4,7 @@
 #include "platform/drives/driveservice.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStorageInfo>
 
 namespace zv {
@@ -35,7 +36,8 @@ void DriveListBox::refresh()
         // Only file systems that hold files: no pseudo or system mounts.
         const QString root = volume.rootPath();
         const QByteArray type = volume.fileSystemType();
-        if (!volume.isValid() || type == "squashfs" || type == "overlay" || root.startsWith(QLatin1String("/proc")) ||
+        if (!volume.isValid() || !QFileInfo(root).isDir() || root.startsWith(QLatin1String("/etc")) ||
+            type == "squashfs" || type == "overlay" || root.startsWith(QLatin1String("/proc")) ||
             root.startsWith(QLatin1String("/sys")) || root.startsWith(QLatin1String("/dev")) ||
             (root.startsWith(QLatin1String("/run")) && !root.startsWith(QLatin1String("/run/media"))) ||
             root.startsWith(QLatin1String("/boot")) || root.startsWith(QLatin1String("/snap")))
