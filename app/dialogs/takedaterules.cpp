@@ -1,5 +1,6 @@
 #include "app/dialogs/takedaterules.h"
 
+#include "app/foundation/formatting.h"
 #include "platform/text/datevalue.h"
 
 #include <QDate>
@@ -9,21 +10,6 @@
 namespace zv {
 
 namespace {
-
-struct Era
-{
-    const char16_t* name;
-    QDate first;
-};
-
-// The Japanese eras from their first day, newest first.
-const Era kEras[] = {{u"令和", QDate(2019, 5, 1)},
-                     {u"平成", QDate(1989, 1, 8)},
-                     {u"昭和", QDate(1926, 12, 25)},
-                     {u"大正", QDate(1912, 7, 30)},
-                     {u"明治", QDate(1868, 1, 25)}};
-
-const char16_t* const kWeekdays[] = {u"月", u"火", u"水", u"木", u"金", u"土", u"日"};
 
 qint64 wholeSeconds(double value)
 {
@@ -69,29 +55,7 @@ QString TakeDateRules::helpText(double fileDate, double exifDate)
 
 QString TakeDateRules::eraText(double value)
 {
-    const auto parts = splitDateValue(value);
-    if (!parts)
-        return {};
-    const QDate d = parts->date;
-    QString era;
-    int year = d.year();
-    for (const Era& e : kEras) {
-        if (d >= e.first) {
-            era = QString::fromUtf16(e.name);
-            year = d.year() - e.first.year() + 1;
-            break;
-        }
-    }
-    const int secs = parts->msecsOfDay / 1000;
-    return QStringLiteral("%1%2年%3月%4日(%5) %6時%7分%8秒")
-        .arg(era)
-        .arg(year)
-        .arg(d.month())
-        .arg(d.day())
-        .arg(QString::fromUtf16(kWeekdays[d.dayOfWeek() - 1]))
-        .arg(secs / 3600, 2, 10, QLatin1Char('0'))
-        .arg(secs / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(secs % 60, 2, 10, QLatin1Char('0'));
+    return FormatPictureDate(value, 1, 1, 1, 1);
 }
 
 std::optional<double> TakeDateRules::pickDay(double working, double calendarDay)

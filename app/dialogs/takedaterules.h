@@ -24,7 +24,7 @@ struct TakeDateRules
     static QString helpText(double fileDate, double exifDate);
     static bool cameraDiffers(double fileDate, double exifDate) { return fileDate != exifDate; }
 
-    // "平成15年4月15日(火) 10時12分15秒": the working date in the era form.
+    // "平成15年4月15日(火) 10時12分15秒": the working date in the era form with its weekday.
     static QString eraText(double value);
 
     // The working date moved to the calendar's day, keeping its time of day.
