@@ -108,6 +108,9 @@ void frmExpMsgBox::setVisible(bool visible)
     if (visible && !m_laidOut)
         layOut();
     QDialog::setVisible(visible);
+    // Take the keyboard even where no window manager hands it over.
+    if (visible)
+        activateWindow();
 }
 
 void frmExpMsgBox::layOut()
@@ -152,6 +155,14 @@ void frmExpMsgBox::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Escape) {
         event->accept();
         return;
+    }
+    // Neither button is the default, so Enter presses whichever button has the focus.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto* focused = qobject_cast<QPushButton*>(focusWidget()); focused && focused->isVisible()) {
+            event->accept();
+            focused->click();
+            return;
+        }
     }
     QDialog::keyPressEvent(event);
 }

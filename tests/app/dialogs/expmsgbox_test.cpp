@@ -181,6 +181,21 @@ TEST(frmExpMsgBox, CancelFocusMovesTheFocusOnlyWhenCancelIsShown)
     }
 }
 
+TEST(frmExpMsgBox, EnterPressesTheFocusedButton)
+{
+    // A confirmation puts the focus on Cancel, so Enter refuses; a plain explanation keeps it on OK.
+    for (bool cancelFocus : {true, false}) {
+        frmExpMsgBox box;
+        fill(box, QStringLiteral("説明"), true, true, cancelFocus);
+        execWith(box, [&] {
+            box.activateWindow();
+            QTest::qWait(120);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        EXPECT_EQ(box.CancelPressed(), cancelFocus);
+    }
+}
+
 TEST(frmExpMsgBox, EscapeDoesNothing)
 {
     frmExpMsgBox box;
