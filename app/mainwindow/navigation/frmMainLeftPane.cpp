@@ -27,8 +27,10 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 
 namespace zv {
@@ -96,6 +98,16 @@ void frmMainLeftPane::buildWidgets()
     auto* strip = new QVBoxLayout(m_itemStrip);
     strip->setContentsMargins(0, 0, 0, 0);
     strip->setSpacing(1);
+    m_listVisible = new QToolButton(m_itemStrip);
+    m_listVisible->setObjectName(QStringLiteral("cmdListVisible"));
+    m_listVisible->setFixedSize(22, 22);
+    m_listVisible->setAutoRaise(true);
+    connect(m_listVisible, &QToolButton::clicked, this, [this] {
+        if (QAction* a =
+                m_window.menus().menu(QStringLiteral("mnuView"))->findChild<QAction*>(QStringLiteral("mnuViewOveray")))
+            a->trigger();
+    });
+    strip->addWidget(m_listVisible);
     for (int i = 0; i < 4; ++i) {
         // Captions read downwards, one character a line, as on a vertical tab.
         QString vertical;
@@ -108,6 +120,7 @@ void frmMainLeftPane::buildWidgets()
         b->setFixedWidth(22);
         b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
         b->setAutoFillBackground(true);
+        b->installEventFilter(this);
         connect(b, &QPushButton::clicked, this, [this, i] { cmdListItem_MouseDown(i, Qt::LeftButton); });
         b->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(b, &QPushButton::customContextMenuRequested, this,
@@ -118,6 +131,9 @@ void frmMainLeftPane::buildWidgets()
     row->addWidget(m_itemStrip);
 
     auto* right = new QWidget(pane);
+    m_body = right;
+    m_body->setObjectName(QStringLiteral("fraListBody"));
+    m_window.listPane()->installEventFilter(this);
     auto* col = new QVBoxLayout(right);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
@@ -227,6 +243,16 @@ void frmMainLeftPane::connectMenus()
         });
     }
     if (QMenu* view = menus.menu(QStringLiteral("mnuView"))) {
+        QAction* overlay = new QAction(QStringLiteral("ｱﾙﾊﾞﾑﾘｽﾄを重ねて表示(&O)"), view);
+        overlay->setObjectName(QStringLiteral("mnuViewOveray"));
+        overlay->setCheckable(true);
+        const QList<QAction*> actions = view->actions();
+        const int at = actions.indexOf(menus.item(QStringLiteral("mnuViewListDisplay")));
+        view->insertAction(at >= 0 && at + 1 < actions.size() ? actions[at + 1] : nullptr, overlay);
+        connect(overlay, &QAction::triggered, this, [this] {
+            m_window.settings().m_ListOverlay = !m_window.settings().m_ListOverlay;
+            ApplyListPaneLayout();
+        });
         QAction* refresh = view->addAction(QStringLiteral("ツリービューを最新情報に更新する"));
         refresh->setObjectName(QStringLiteral("mnuTreeRedfresh"));
         connect(refresh, &QAction::triggered, this, [this] {
@@ -245,6 +271,21 @@ void frmMainLeftPane::connectMenus()
     connect(&m_window, &frmMain::saveTreeExpandState, this, &frmMainLeftPane::SaveTreeExpandState);
     if (m_navigation)
         connect(m_navigation, &frmMainNavigation::layoutRequested, this, &frmMainLeftPane::afterLayout);
+    for (const char* name : {"tmrListOn", "tmrListOff"}) {
+        if (QTimer* t = m_window.timer(QString::fromLatin1(name))) {
+            t->setInterval(300);
+            t->setSingleShot(true);
+            if (qstrcmp(name, "tmrListOn") == 0)
+                connect(t, &QTimer::timeout, this, &frmMainLeftPane::tmrListOn_Timer);
+            else
+                connect(t, &QTimer::timeout, this, &frmMainLeftPane::tmrListOff_Timer);
+        }
+    }
+    connect(m_listView, &AlbumListView::albumOpened, this, [this] {
+        const MainSettings& s = m_window.settings();
+        if (s.m_ListDisplay && s.m_ListOverlay)
+            m_body->hide();
+    });
     if (QTimer* t = m_window.timer(QStringLiteral("tmrOpenNodeReset"))) {
         t->setInterval(30);
         t->setSingleShot(true);
@@ -317,7 +358,27 @@ void frmMainLeftPane::ApplyListPaneLayout()
     MainSettings& s = m_window.settings();
     if (QAction* a = m_window.menus().item(QStringLiteral("mnuViewListDisplay")))
         a->setChecked(s.m_ListDisplay);
+    QAction* overlay =
+        m_window.menus().menu(QStringLiteral("mnuView"))->findChild<QAction*>(QStringLiteral("mnuViewOveray"));
+    if (overlay) {
+        overlay->setChecked(s.m_ListOverlay);
+        overlay->setEnabled(s.m_ListDisplay);
+    }
     m_window.listPane()->setVisible(s.m_ListDisplay);
+    m_body->setVisible(s.m_ListDisplay);
+    if (s.m_ListDisplay) {
+        // The button tells the placement; the header's colours follow it.
+        m_listVisible->setToolTip(s.m_ListOverlay ? QStringLiteral("ｵｰﾊﾞｰﾚｲ/並べて表示")
+                                                  : QStringLiteral("並べて表示/ｵｰﾊﾞｰﾚｲ"));
+        m_listVisible->setIcon(m_window.style()->standardIcon(s.m_ListOverlay ? QStyle::SP_TitleBarNormalButton
+                                                                              : QStyle::SP_TitleBarShadeButton));
+        QPalette p = m_header->palette();
+        p.setColor(QPalette::WindowText, s.m_ListOverlay ? Qt::black : Qt::white);
+        p.setColor(QPalette::Window, s.m_ListOverlay ? QApplication::palette().color(QPalette::Button)
+                                                     : QApplication::palette().color(QPalette::Highlight));
+        m_header->setAutoFillBackground(true);
+        m_header->setPalette(p);
+    }
     m_window.shellState().m_ListDrawn.fill(0);
     cmdListItem_MouseDown(s.m_ListIndexNo, Qt::LeftButton);
 }
@@ -342,8 +403,48 @@ void frmMainLeftPane::RestoreTreeExpandState()
     m_tree->expandKeys(wanted);
 }
 
+bool frmMainLeftPane::bodyVisible() const
+{
+    return m_body->isVisibleTo(m_window.listPane());
+}
+
+void frmMainLeftPane::tmrListOn_Timer()
+{
+    const MainSettings& s = m_window.settings();
+    if (!s.m_ListDisplay || !s.m_ListOverlay || bodyVisible())
+        return;
+    m_body->show();
+    if (s.m_ListIndexNo == 0 && m_window.ORVI1().AlbOpened())
+        m_tree->RevealFolderInTree(m_window.openAlbum().OpenAlbFolder);
+}
+
+void frmMainLeftPane::tmrListOff_Timer()
+{
+    const MainSettings& s = m_window.settings();
+    if (s.m_ListDisplay && s.m_ListOverlay && bodyVisible())
+        m_body->hide();
+}
+
 bool frmMainLeftPane::eventFilter(QObject* watched, QEvent* event)
 {
+    const MainSettings& s = m_window.settings();
+    if (watched == m_window.listPane() && s.m_ListDisplay && s.m_ListOverlay) {
+        // Overlaid, the pane hides a moment after the pointer left it, unless it comes back.
+        if (QTimer* off = m_window.timer(QStringLiteral("tmrListOff"))) {
+            if (event->type() == QEvent::Leave && bodyVisible())
+                off->start();
+            else if (event->type() == QEvent::Enter)
+                off->stop();
+        }
+    }
+    if (m_tabs.contains(static_cast<QPushButton*>(watched)) && s.m_ListDisplay && s.m_ListOverlay) {
+        if (QTimer* on = m_window.timer(QStringLiteral("tmrListOn"))) {
+            if (event->type() == QEvent::Enter && !bodyVisible())
+                on->start();
+            else if (event->type() == QEvent::Leave)
+                on->stop();
+        }
+    }
     if (watched == m_header && event->type() == QEvent::MouseButtonPress)
         lblListView_MouseDown(static_cast<QMouseEvent*>(event)->button());
     return QObject::eventFilter(watched, event);

@@ -17,6 +17,7 @@ class QMenu;
 class QPushButton;
 class QScrollBar;
 class QStackedWidget;
+class QToolButton;
 class QTreeWidgetItem;
 
 namespace zv {
@@ -40,6 +41,10 @@ public:
     // The tab press: 0 folder tree, 1 to 3 the album lists.
     void cmdListItem_MouseDown(int index, Qt::MouseButton button);
     void ApplyListPaneLayout();
+    // The pane body is shown (slide-in) or hidden (auto-hide) while overlaid.
+    void tmrListOn_Timer();
+    void tmrListOff_Timer();
+    bool bodyVisible() const;
     void SaveTreeExpandState();
     void RestoreTreeExpandState();
     // The menus after the open album's state (frmMain's items and the two tool-bar buttons).
@@ -72,6 +77,8 @@ private:
     frmMain& m_window;
     QPointer<frmMainNavigation> m_navigation;
     QWidget* m_itemStrip = nullptr;
+    QWidget* m_body = nullptr; // header and tree or cards: what slides away when overlaid
+    QToolButton* m_listVisible = nullptr;
     QList<QPushButton*> m_tabs;
     QLabel* m_header = nullptr;
     QStackedWidget* m_stack = nullptr;

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QSettings>
 #include <QStackedWidget>
@@ -195,6 +196,8 @@ TEST(frmMainLeftPane, CardsAreRenderedTabsSwitchCardsOpenAndFavouritesReorder)
     makeAlbumFolder(b, 3);
     Window w;
     ASSERT_TRUE(w.load());
+    w.window->settings().m_ListOverlay = false;
+    w.pane->ApplyListPaneLayout();
     w.window->resize(1000, 700);
     w.window->show();
     ASSERT_EQ(w.nav->opening().OpenAlbum(a, false, false, false), 0);
@@ -259,5 +262,56 @@ TEST(frmMainLeftPane, MenusFollowTheOpenAlbum)
     auto* add = w.window->tbToolBar()->findChild<QAction*>(QStringLiteral("アルバムに写真を追加"));
     ASSERT_NE(add, nullptr);
     EXPECT_FALSE(add->isEnabled());
+    w.window->Form_Unload();
+}
+
+TEST(frmMainLeftPane, PanePlacementSwitchesAndAutoHide)
+{
+    const QString a = docs() + QStringLiteral("/Alpha"), b = docs() + QStringLiteral("/Beta");
+    makeAlbumFolder(a, 1);
+    makeAlbumFolder(b, 1);
+    Window w;
+    ASSERT_TRUE(w.load());
+    w.window->show();
+    ASSERT_EQ(w.nav->opening().OpenAlbum(a, false, false, false), 0);
+    ASSERT_EQ(w.nav->opening().OpenAlbum(b, false, false, false), 0);
+    QMenu* view = w.window->menus().menu(QStringLiteral("mnuView"));
+    auto* overlay = view->findChild<QAction*>(QStringLiteral("mnuViewOveray"));
+    QAction* display = w.window->menus().item(QStringLiteral("mnuViewListDisplay"));
+    ASSERT_NE(overlay, nullptr);
+    auto* body = w.window->listPane()->findChild<QWidget*>(QStringLiteral("fraListBody"));
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(display->isChecked());
+    EXPECT_TRUE(overlay->isChecked());
+    EXPECT_TRUE(overlay->isEnabled());
+
+    // Hidden: no pane, no tab strip, the overlay switch disabled.
+    display->trigger();
+    EXPECT_FALSE(w.window->listPane()->isVisible());
+    EXPECT_FALSE(overlay->isEnabled());
+    display->trigger();
+    EXPECT_TRUE(w.window->listPane()->isVisible());
+
+    // Overlaid: a card that opens its album hides the body; the slide-in shows it again.
+    w.pane->cmdListItem_MouseDown(2, Qt::LeftButton);
+    AlbumListView* cards = w.pane->listView();
+    mouse(cards, QEvent::MouseButtonPress, QPoint(170, 40), Qt::LeftButton);
+    mouse(cards, QEvent::MouseButtonRelease, QPoint(170, 40), Qt::LeftButton);
+    EXPECT_EQ(w.window->openAlbum().OpenAlbFolder, a);
+    EXPECT_FALSE(body->isVisible());
+    w.pane->tmrListOn_Timer();
+    EXPECT_TRUE(body->isVisible());
+    w.pane->tmrListOff_Timer();
+    EXPECT_FALSE(body->isVisible());
+
+    // Side by side the body stays.
+    overlay->trigger();
+    EXPECT_FALSE(w.window->settings().m_ListOverlay);
+    EXPECT_TRUE(body->isVisible());
+    w.pane->tmrListOff_Timer();
+    EXPECT_TRUE(body->isVisible());
+    auto* button = w.window->listPane()->findChild<QWidget*>(QStringLiteral("cmdListVisible"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolTip(), QStringLiteral("並べて表示/ｵｰﾊﾞｰﾚｲ"));
     w.window->Form_Unload();
 }
