@@ -124,6 +124,8 @@ void AlbumListView::mousePressEvent(QMouseEvent* e)
     const int n = hitTest(e->position(), onCard, onTitle);
     if (e->button() == Qt::LeftButton && n != -1 && onCard)
         m_pressed = true;
+    else if (e->button() == Qt::RightButton && n != -1 && onCard)
+        emit cardMenuRequested(n, e->globalPosition().toPoint());
 }
 
 void AlbumListView::mouseMoveEvent(QMouseEvent* e)

@@ -53,6 +53,8 @@ signals:
     // A card was released on after a press on its frame; the pane hides when overlaid.
     void albumOpened();
     void wheelTargetWanted();
+    // A right press on card n's frame: its popup menu.
+    void cardMenuRequested(int n, QPoint globalPos);
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -223,6 +223,23 @@ void frmMainLeftPane::buildPopupMenus()
         a->setObjectName(QString::fromLatin1(it.name));
         a->setParent(m_treePopup);
     }
+    // The card menu: only the list removal while no picture move is pending here.
+    m_listPopup = new QMenu(m_listView);
+    m_listPopup->setObjectName(QStringLiteral("mnuFolderTreeEdit"));
+    QAction* del = m_listPopup->addAction(QStringLiteral("このリストを削除(&D)"));
+    del->setObjectName(QStringLiteral("mnuDelList"));
+    connect(m_listView, &AlbumListView::cardMenuRequested, this, [this, del](int n, QPoint at) {
+        const int list = m_window.settings().m_ListIndexNo - 1;
+        if (list < 0 || !m_window.ListObj())
+            return;
+        m_ListPopupNo = n;
+        del->setText(QStringLiteral("リスト削除 : ") + m_window.ListObj()->AlbFolder(list, n));
+        m_listPopup->popup(at);
+    });
+    connect(del, &QAction::triggered, this, [this] {
+        if (m_navigation)
+            m_navigation->commands().mnuDelList_Click(m_ListPopupNo);
+    });
     connect(popupItem("mnuFTEOpen"), &QAction::triggered, this, [this] {
         if (QTreeWidgetItem* n = m_tree->node(m_HitNode))
             openNode(n);
@@ -667,11 +684,11 @@ void frmMainLeftPane::SelectOpenAlbumNode()
 
 void frmMainLeftPane::afterLayout()
 {
+    if (m_window.settings().m_ListIndexNo > 0)
+        m_listView->ReloadAlbumLists();
     if (!m_window.openAlbum().isOpen())
         return;
     m_tree->UpdateFolderNodeImage(m_window.openAlbum().OpenAlbFolder, -1, -1);
-    if (m_window.settings().m_ListIndexNo > 0)
-        m_listView->ReloadAlbumLists();
     UpdateAlbumMenuState();
 }
 

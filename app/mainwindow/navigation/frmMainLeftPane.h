@@ -91,6 +91,7 @@ private:
     QString m_HitNode;
     Qt::MouseButton m_TreeButton = Qt::NoButton;
     bool m_RecycleBinOpened = false;
+    int m_ListPopupNo = -1;
 };
 
 } // namespace zv

@@ -315,3 +315,29 @@ TEST(frmMainLeftPane, PanePlacementSwitchesAndAutoHide)
     EXPECT_EQ(button->toolTip(), QStringLiteral("並べて表示/ｵｰﾊﾞｰﾚｲ"));
     w.window->Form_Unload();
 }
+
+TEST(frmMainLeftPane, CardMenuRemovesTheEntryFromTheList)
+{
+    const QString a = docs() + QStringLiteral("/Alpha"), b = docs() + QStringLiteral("/Beta");
+    makeAlbumFolder(a, 1);
+    makeAlbumFolder(b, 1);
+    Window w;
+    ASSERT_TRUE(w.load());
+    w.window->show();
+    ASSERT_EQ(w.nav->opening().OpenAlbum(a, false, false, false), 0);
+    ASSERT_EQ(w.nav->opening().OpenAlbum(b, false, false, false), 0);
+    w.pane->cmdListItem_MouseDown(2, Qt::LeftButton);
+    AlbumListView* cards = w.pane->listView();
+    mouse(cards, QEvent::MouseButtonPress, QPoint(170, 40), Qt::RightButton);
+    auto* menu = w.window->findChild<QMenu*>(QStringLiteral("mnuFolderTreeEdit"));
+    ASSERT_NE(menu, nullptr);
+    auto* del = menu->findChild<QAction*>(QStringLiteral("mnuDelList"));
+    ASSERT_NE(del, nullptr);
+    EXPECT_EQ(del->text(), QStringLiteral("リスト削除 : ") + a);
+    menu->hide();
+    del->trigger();
+    EXPECT_EQ(w.window->ListObj()->ListN(1), 1);
+    EXPECT_EQ(w.window->ListObj()->AlbFolder(1, 0), b);
+    EXPECT_EQ(w.window->shellState().m_ListDrawn[1], -1) << "the list was drawn again";
+    w.window->Form_Unload();
+}
