@@ -2,6 +2,7 @@
 // builds the start tables, shows the splash window while the main window loads, and
 // shows the main window.
 
+#include "app/dialogs/frmBrowser.h"
 #include "app/dialogs/frmSplash.h"
 #include "app/foundation/starttables.h"
 #include "app/foundation/startupvalues.h"
@@ -9,13 +10,20 @@
 #include "app/mainwindow/shell/frmMain.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QSettings>
+#include <QTranslator>
 
 int main(int argc, char* argv[])
 {
+    zv::frmBrowser::prepareApplication();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zendravolist"));
     QApplication::setOrganizationName(QStringLiteral("VELMORAN"));
+    // Qt's own dialogs (colour, font, printer) speak the program's language.
+    QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
 
     // A second instance ends at once, touching no file and no registry value.
     zv::SingleInstanceLock instance(zv::AppFolders::standardDataFolder());
