@@ -94,6 +94,8 @@ public:
 
     // The tooltip and caption of the display-type button for a display type.
     void SetDisplayModeButton(int mode);
+    // Adds the fifth status-bar panel (the stock number) once, or removes it.
+    void showStockNoPanel(bool shown);
     // ShowFocusPicture: shows FocusPicNo in the current display type (picture viewing).
     void ShowFocusPicture();
 

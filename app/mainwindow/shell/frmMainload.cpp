@@ -8,6 +8,7 @@
 #include "app/mainwindow/navigation/frmMainLeftPane.h"
 #include "app/mainwindow/navigation/frmMainNavigation.h"
 #include "app/mainwindow/shell/frmMain.h"
+#include "app/mainwindow/shell/frmMainShellCommands.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "app/mainwindow/shell/newalbumsearch.h"
 #include "app/mainwindow/shell/shellrules.h"
@@ -189,7 +190,13 @@ void frmMain::applyViewSettings(bool keepShelves)
 
     // Step 13: the control's temporary-open notice and the stock-number panel.
     ORVI1().setTemporaryOpenMsgDisp(int16_t(m_settings.TemporaryOpenMsgDispDescription));
-    if (m_settings.StockNoDisp == 1 && m_panels.size() < 5) {
+    if (m_settings.StockNoDisp == 1)
+        showStockNoPanel(true);
+}
+
+void frmMain::showStockNoPanel(bool shown)
+{
+    if (shown && m_panels.size() < 5) {
         auto* label = new QLabel(statusBar());
         label->setObjectName(QStringLiteral("sbStatusBarPanel5"));
         label->setFrameShape(QFrame::StyledPanel);
@@ -197,7 +204,10 @@ void frmMain::applyViewSettings(bool keepShelves)
         label->setAlignment(Qt::AlignCenter);
         label->setFixedWidth(int(960 / m_shell.TwipsPerPixelX));
         statusBar()->addWidget(label);
+        label->show();
         m_panels.append(label);
+    } else if (!shown && m_panels.size() == 5) {
+        delete m_panels.takeLast();
     }
 }
 
@@ -316,6 +326,8 @@ void frmMain::finishLoad()
     new frmMainLeftPane(*this, navigation);
     // The picture pane, the full-screen window and the slide show.
     new frmMainViewing(*this);
+    // Help, view switches, settings dialogs, printer margins, tool launchers, version check.
+    new frmMainShellCommands(*this);
     QTimer* t4 = timer(QStringLiteral("Timer4"));
     t4->setInterval(10);
     t4->start();

@@ -35,6 +35,8 @@ const Row kMenuTable[] = {
     {'-', "", ""},
     {'i', "mnuFilePrintMaker", "プリントメーカー(&P)..."},
     {'i', "mnuFilePagemaker", "ページメーカー(&A)..."},
+    {'i', "mnuFileTestPrint", "テスト印刷..."},
+    {'i', "mnuFilePrintArea", "印刷余白設定..."},
     {'-', "", ""},
     {'i', "mnuFileTrashBox", "ゴミ箱を開く(&W)..."},
     {'i', "mnuFileSystem", "システム設定(&F)..."},

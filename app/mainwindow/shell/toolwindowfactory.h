@@ -1,0 +1,49 @@
+#pragma once
+// The one way the main window reaches the tool windows (print maker, page maker, HTML
+// page maker, exhibition site maker, disk backup maker, picture tools): each kind of
+// window registers an opener here, and the launchers ask for it by kind. A kind with no
+// opener is not part of this build; the launcher then tells the user so. UI thread.
+
+#include "app/mainwindow/shell/toolrecords.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class QWidget;
+
+namespace zv {
+
+enum class ToolWindow { PrintMaker, PageMaker, HtmlPageMaker, VIZarado, DiskBackupMaker, PictureTools };
+inline constexpr int kToolWindowKinds = 6;
+
+// The values the tool windows and their launchers share beside the records.
+struct ToolShared
+{
+    bool HtmlPageNew = false;    // the HTML page maker starts a new page at its next load
+    bool PdsAlbumEdited = false; // the exhibition maker changed titles or comments
+    int PdsLogoN = 0;            // logo pictures made while the exhibition maker is open
+    bool LogoSaved = false;      // the exhibition maker saved a logo picture into the album
+};
+
+class ToolWindowFactory
+{
+public:
+    // Shows the window modally; it reads the records and writes its results back into them
+    // and into the shared values.
+    using Opener = std::function<void(ToolRecords& records, ToolShared& shared, QWidget* parent)>;
+
+    void registerWindow(ToolWindow kind, Opener opener) { m_openers[size_t(kind)] = std::move(opener); }
+    bool has(ToolWindow kind) const { return bool(m_openers[size_t(kind)]); }
+    // False when no window of that kind is registered.
+    bool open(ToolWindow kind, ToolRecords& records, ToolShared& shared, QWidget* parent) const;
+
+    // The window's name as the user knows it.
+    static QString displayName(ToolWindow kind);
+
+private:
+    std::array<Opener, kToolWindowKinds> m_openers;
+};
+
+} // namespace zv
