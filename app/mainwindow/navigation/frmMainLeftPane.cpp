@@ -1,5 +1,7 @@
 #include "app/mainwindow/navigation/frmMainLeftPane.h"
 
+#include "app/dialogs/frmDrvProperty.h"
+#include "app/foundation/internaltrash.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/foundation/starttables.h"
 #include "app/mainwindow/navigation/AlbumOpening.h"
@@ -10,15 +12,20 @@
 #include "app/mainwindow/navigation/frmMainNavigation.h"
 #include "app/mainwindow/navigation/newfoldercommand.h"
 #include "app/mainwindow/navigation/treeexpandfile.h"
+#include "app/mainwindow/navigation/treeproperties.h"
 #include "app/mainwindow/shell/frmMain.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "control/IORVI.h"
+#include "control/model/pathhelpers.h"
+#include "platform/drives/driveservice.h"
 #include "platform/fs/dirlookup.h"
+#include "platform/fs/treewalk.h"
 #include "platform/prompt/prompt.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -245,6 +252,7 @@ void frmMainLeftPane::buildPopupMenus()
             openNode(n);
         m_HitNode.clear();
     });
+    connect(popupItem("mnuFTEPropaty"), &QAction::triggered, this, &frmMainLeftPane::mnuFTEPropaty_Click);
     connect(popupItem("mnuMakeFolder"), &QAction::triggered, this, [this] { makeFolder(false); });
     connect(popupItem("mnuMakeAlbFolder"), &QAction::triggered, this, [this] { makeFolder(true); });
 }
@@ -673,6 +681,44 @@ void frmMainLeftPane::makeFolder(bool album)
     m_HitNode.clear();
     if (QAction* a = m_window.menus().item(QStringLiteral("mnuEditReleseSet")))
         a->setEnabled(false);
+}
+
+void frmMainLeftPane::mnuFTEPropaty_Click()
+{
+    QTreeWidgetItem* node = m_tree->node(m_HitNode);
+    const QString key = m_HitNode;
+    if (!node || key == TreeKey::TrashBox)
+        return;
+    m_HitNode.clear();
+    const PictureTypes types{m_window.startTables().PicExt, m_window.settings().AviExcuteEnable};
+    if (key == TreeKey::AlbTrashBox) {
+        auto numbers = m_window.startTables().TrashNos;
+        const TrashFolders folders = TrashFolders::inDataFolder(m_window.folders().DataFolder);
+        InternalTrash trash(folders, numbers, types);
+        trash.LoadTrashInfo();
+        bool limit = false;
+        const TreeSizeResult size = treeSize(folders.TrashFolder, 0, 0, limit);
+        msgBox(TrashPropertiesText(trash.TrashN(), size.result.ok() ? size.size : -1), MsgButtons::OK,
+               QStringLiteral("内部ゴミ箱のプロパティ"));
+        return;
+    }
+    if (m_tree->nodeKind(node) == TreeNodeKind::Drive) {
+        const DriveResult drive = drives().drive(key);
+        if (!drive.ok()) {
+            msgBox(QStringLiteral("ドライブが準備されていません。"), MsgButtons::OK, QString());
+            return;
+        }
+        frmDrvProperty dialog(&m_window);
+        dialog.setAllowChangeVolumeLabel(drive.info.type != DriveType::Fixed && orvi::IsFolderWritable(key));
+        dialog.setPathName(key);
+        dialog.exec();
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const FolderPropertyFacts facts =
+        GatherFolderProperties(key, QFileInfo(m_window.folders().MyDocumentsPath).fileName(), m_window.ORVI1(), types);
+    QApplication::restoreOverrideCursor();
+    msgBox(FolderPropertiesText(facts), MsgButtons::OK, FolderPropertiesTitle(key));
 }
 
 void frmMainLeftPane::SelectOpenAlbumNode()

@@ -69,6 +69,7 @@ private:
     void openNode(QTreeWidgetItem* node);
     void openDesktopTrash();
     void makeFolder(bool album);
+    void mnuFTEPropaty_Click();
     void SelectOpenAlbumNode();
     void refreshTree();
     void afterLayout();
