@@ -1,12 +1,15 @@
 #include "app/mainwindow/navigation/foldertreeview.h"
 
 #include "app/mainwindow/navigation/treeimages.h"
+#include "platform/drives/driveservice.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QIcon>
 #include <QPixmap>
+
+#include <algorithm>
 
 namespace zv {
 
@@ -15,6 +18,7 @@ namespace {
 constexpr int kKeyRole = Qt::UserRole;
 constexpr int kNormalRole = Qt::UserRole + 1;
 constexpr int kSelectedRole = Qt::UserRole + 2;
+constexpr int kDriveTypeRole = Qt::UserRole + 3;
 
 struct BusyCursor
 {
@@ -132,8 +136,10 @@ void FolderTreeView::BuildTreeRoot()
         addNode(desk, TreeKey::MyComputer, QStringLiteral("マイコンピュータ"), QStringLiteral("MyComputer"), {});
     for (const TreeDrive& d : m_drives) {
         const int kind = m_kindOf ? m_kindOf(d.root) : 0;
-        if (QTreeWidgetItem* item = addNode(computer, d.root, d.text, KindImageKey(d.imageKey, kind), {}))
+        if (QTreeWidgetItem* item = addNode(computer, d.root, d.text, KindImageKey(d.imageKey, kind), {})) {
+            item->setData(0, kDriveTypeRole, d.driveType);
             AddDummyChild(item);
+        }
     }
     addNode(desk, TreeKey::TrashBox, QStringLiteral("ゴミ箱"), QStringLiteral("TrashBox"), {});
     addNode(desk, TreeKey::AlbTrashBox, QStringLiteral("ｾﾞﾝﾄﾞﾗﾎﾞﾘｽﾄ内のゴミ箱"), QStringLiteral("AlbTrashBox"), {});
@@ -181,6 +187,8 @@ void FolderTreeView::ExpandHandler(QTreeWidgetItem* node)
             return;
         }
     }
+    if (node->parent() && keyOf(node->parent()) == TreeKey::MyComputer)
+        refreshDriveNode(node);
     if (node->childCount() == 1 && keyOf(node->child(0)).isEmpty() && node->child(0)->text(0) == kTreePlaceholder) {
         BusyCursor busy;
         m_filling = true;
@@ -188,6 +196,36 @@ void FolderTreeView::ExpandHandler(QTreeWidgetItem* node)
         FillNodeChildren(node);
         m_filling = false;
     }
+}
+
+void FolderTreeView::refreshDriveNode(QTreeWidgetItem* node)
+{
+    // Fixed drives are never examined again; a removable medium may have been swapped.
+    const QString root = keyOf(node);
+    const DriveResult drive = drives().drive(root);
+    // A drive without its medium keeps the type it was listed with.
+    const int type = drive.ok() ? int(drive.info.type) : node->data(0, kDriveTypeRole).toInt();
+    if (type == int(DriveType::Fixed))
+        return;
+    const QString text = DriveNodeText(drive.ok() ? drive.info.volumeName : QString(), type, root);
+    bool refresh = !drive.ok() || node->text(0) != text || node->childCount() == 0;
+    if (node->childCount() > 0 && keyOf(node->child(0)).isEmpty())
+        refresh = false; // never filled
+    if (!refresh) {
+        const QList<TreeFolderEntry> now = ListTreeChildren(root, {});
+        for (int i = 0; i < node->childCount() && !refresh; ++i) {
+            const QString key = keyOf(node->child(i));
+            refresh = std::none_of(now.begin(), now.end(), [&](const TreeFolderEntry& e) { return e.path == key; });
+        }
+    }
+    if (!refresh)
+        return;
+    node->setText(0, text);
+    const int kind = drive.ok() && m_kindOf ? m_kindOf(root) : 0;
+    setImages(node, KindImageKey(node->data(0, kNormalRole).toString(), kind == 2 ? 2 : 0), {});
+    RemoveNodeChildren(node, true);
+    if (drive.ok() && HasTreeSubFolder(root))
+        AddDummyChild(node);
 }
 
 QStringList FolderTreeView::expandedKeys() const

@@ -63,6 +63,8 @@ private:
     void showIcon(QTreeWidgetItem* node);
     void forget(QTreeWidgetItem* node);
     bool drivesChanged() const;
+    // A drive that is not fixed: new text, picture and children when its medium changed.
+    void refreshDriveNode(QTreeWidgetItem* node);
 
     QString m_myDocumentsPath;
     QString m_desktopPath;

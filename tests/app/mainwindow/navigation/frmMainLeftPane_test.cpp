@@ -14,6 +14,7 @@
 #include "app/mainwindow/shell/frmMain.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "control/IORVI.h"
+#include "platform/drives/fakedriveservice.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -340,4 +341,28 @@ TEST(frmMainLeftPane, CardMenuRemovesTheEntryFromTheList)
     EXPECT_EQ(w.window->ListObj()->AlbFolder(1, 0), b);
     EXPECT_EQ(w.window->shellState().m_ListDrawn[1], -1) << "the list was drawn again";
     w.window->Form_Unload();
+}
+
+TEST(FolderTreeViewDrives, RemovableDriveNodeFollowsItsMedium)
+{
+    ScopedFakeDrives drives;
+    drives.fake.addDrive(QStringLiteral("/"), DriveType::Removable, 0x1234, QStringLiteral("CAM"));
+    FolderTreeView tree(docs(), QString(), [](const QString&) { return 0; });
+    tree.BuildTreeRoot();
+    QTreeWidgetItem* root = tree.node(QStringLiteral("/"));
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->text(0), QStringLiteral("CAM (/)"));
+    tree.ExpandHandler(root);
+    ASSERT_GT(root->childCount(), 0);
+    EXPECT_FALSE(FolderTreeView::keyOf(root->child(0)).isEmpty()) << "filled";
+
+    // The medium is swapped for one with another label: the node is renewed.
+    drives.fake.addDrive(QStringLiteral("/"), DriveType::Removable, 0x5678, QStringLiteral("OTHER"));
+    tree.ExpandHandler(root);
+    EXPECT_EQ(root->text(0), QStringLiteral("OTHER (/)"));
+    // Without a medium it shows its type name and nothing below it.
+    drives.fake.setReady(QStringLiteral("/"), false);
+    tree.ExpandHandler(root);
+    EXPECT_EQ(root->text(0), QStringLiteral("リムーバブルディスク (/)"));
+    EXPECT_EQ(root->childCount(), 0);
 }
