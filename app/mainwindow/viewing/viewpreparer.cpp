@@ -44,6 +44,11 @@ ViewPicture ViewPreparer::load(const DisplayCopyPlan& plan, const QString& sourc
     return loadForView(plan, sourcePath, coverSize);
 }
 
+bool ViewPreparer::ready() const
+{
+    return !m_work.valid() || m_work.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 void ViewPreparer::clear()
 {
     if (m_work.valid())

@@ -29,6 +29,8 @@ public:
     ViewPicture load(const DisplayCopyPlan& plan, const QString& sourcePath, QSize coverSize);
     // True when the key is being prepared or ready.
     bool holds(const DisplayCopyPlan& plan, const QString& sourcePath, QSize coverSize) const;
+    // True when the prepared picture is finished (or nothing is being prepared).
+    bool ready() const;
     void clear();
 
 private:
