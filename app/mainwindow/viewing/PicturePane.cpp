@@ -409,7 +409,6 @@ void PicturePane::showFullScreen()
 
 void PicturePane::CloseFullFrame()
 {
-    QGuiApplication::restoreOverrideCursor();
     m_box->unsetCursor();
     m_ctx.host.setToolButtonTip(QStringLiteral("次スライド"), QStringLiteral("スライドショースタート"));
     m_frame->hide();
