@@ -1,4 +1,6 @@
 #include "control/model/albumclose.h"
+#include "control/model/pathhelpers.h"
+#include "control/model/infofileoptions.h"
 
 #include "control/stock/stockrows.h"
 #include "platform/prompt/prompt.h"
@@ -25,7 +27,7 @@ enum class DiskCheck {
 // The close test: only for an edited album on a drive that is not a fixed disk.
 DiskCheck closeTest(const ControlState& s, AlbumServices& svc, bool editsWait)
 {
-    if (s.DriveType == 2 || !s.Edited)
+    if (s.DriveType == kFixedDrive || !s.Edited)
         return DiskCheck::Same;
     for (;;) {
         const std::optional<DriveIdentity> now = svc.driveIdentity(s.OpenAlbFolder);
@@ -112,7 +114,7 @@ std::optional<bool> CloseRun::writable()
         return std::nullopt;
     }
     // An album without any information leaves nothing behind; a failed delete ends the close.
-    const QStringList folders{s.InfoSFolder, s.InfoRFolder, s.OpenAlbFolder + QStringLiteral("/pFolder")};
+    const QStringList folders{s.InfoSFolder, s.InfoRFolder, childPath(s.OpenAlbFolder, kPFolderName)};
     for (const QString& folder : folders) {
         if (!svc.deleteFolder(folder))
             return std::nullopt;

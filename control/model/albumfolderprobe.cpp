@@ -1,4 +1,5 @@
 #include "control/model/albumfolderprobe.h"
+#include "control/model/infofileoptions.h"
 
 #include "control/model/controlsetup.h"
 #include "control/model/openmessages.h"
@@ -54,12 +55,12 @@ bool AlbumFolderProbe::HasRoomForAlbumInfo(ControlState& state, OpenServices& se
         return true;
 
     double size = 0;
-    for (const char* name : {"sFolder", "rFolder"}) {
-        const QString foundName = SafeDir(childPath(folder, QLatin1String(name)), kMaskHiddenFolders);
+    for (const QString& name : {kSFolderName, kRFolderName}) {
+        const QString foundName = SafeDir(childPath(folder, name), kMaskHiddenFolders);
         if (!foundName.isEmpty())
             size += services.treeSize(childPath(folder, foundName));
     }
-    const QString text = SafeDir(childPath(folder, QStringLiteral("TextPicInfo3.txt")), kMaskHiddenFiles);
+    const QString text = SafeDir(childPath(folder, kTextPicInfo3Name), kMaskHiddenFiles);
     if (!text.isEmpty())
         size += std::max<qint64>(zv::fileLength(childPath(folder, text)), 0);
 
@@ -73,7 +74,7 @@ bool AlbumFolderProbe::HasRoomForAlbumInfo(ControlState& state, OpenServices& se
 
 bool AlbumFolderProbe::IsAlbumFolder(const QString& folder)
 {
-    const QString sFolder = SafeDir(childPath(folder, QStringLiteral("sFolder")), kDirHidden);
+    const QString sFolder = SafeDir(childPath(folder, kSFolderName), kDirHidden);
     if (!sFolder.isEmpty()) {
         const QString inside = childPath(folder, sFolder);
         for (const char* name : {"PicInfo3.afi", "PicInfo2.afi", "PicInfo.afi"}) {
@@ -81,8 +82,8 @@ bool AlbumFolderProbe::IsAlbumFolder(const QString& folder)
                 return true;
         }
     }
-    for (const char* name : {"TextPicInfo3.txt", "TextPicInfo2.txt", "TextPicInfo.txt"}) {
-        if (found(childPath(folder, QLatin1String(name)), kMaskFiles))
+    for (const QString& name : kTextInfoNames) {
+        if (found(childPath(folder, name), kMaskFiles))
             return true;
     }
     return false;

@@ -1,4 +1,5 @@
 #include "control/model/albumopener.h"
+#include "control/model/infofileoptions.h"
 
 #include "control/model/albumfolderprobe.h"
 #include "control/model/controlsetup.h"
@@ -75,88 +76,53 @@ bool AlbumOpener::insideDocuments(const QString& albumFolder, const QString& myD
     return albumFolder == d;
 }
 
+AlbumOpener::ModeDecision AlbumOpener::decideOpenMode(const ModeFacts& f)
+{
+    if (f.bMode == kBModeAlbumFolder) {
+        if (f.nonStockOpenMode)
+            return ModeDecision::TemporaryNonStock;
+        if (f.tempMode)
+            return ModeDecision::Temporary;
+        if (f.readOnlyMode)
+            return ModeDecision::ReadOnly;
+        if (!f.hasRow && f.matchSpace)
+            return ModeDecision::Writable;
+        if (!f.hasRow || !f.picInfoAfiBeeing || !f.matchSpace)
+            return ModeDecision::Temporary;
+        return ModeDecision::CompareWithStock;
+    }
+    if (f.bMode == kBModeStock) {
+        if (f.nonStockOpenMode)
+            return ModeDecision::TemporaryNonStock;
+        if (f.readOnlyMode)
+            return ModeDecision::ReadOnly;
+        if (!f.hasRow && f.writableDisk && f.picInfoAfiBeeing)
+            return ModeDecision::Writable;
+        if (!f.hasRow && f.unidentifiableDisk)
+            return f.silent || f.rightsDenied ? ModeDecision::TemporaryNonStock : ModeDecision::AskNewAlbum;
+        if (!f.hasRow || !f.picInfoAfiBeeing || !f.writableDisk)
+            return ModeDecision::Temporary;
+        return ModeDecision::CompareWithStock;
+    }
+    return ModeDecision::Undecided;
+}
+
 AlbumOpener::Outcome AlbumOpener::open(const Request& request)
 {
-    ControlState& s = m_state;
-    if (request.FolderName.isEmpty())
+    QString folder;
+    Step step = checkFolder(request, folder);
+    if (step == Step::Go)
+        step = identifyFolder(request, folder);
+    if (step != Step::Go)
         return Outcome::Error;
-    if (s.AlbOpened) {
-        s.ErrMsg = OpenMessages::albumAlreadyOpen();
-        return Outcome::Error;
-    }
-
-    // A missing folder is reported, never replaced by its parent; a hidden one is not
-    // an album.
-    const QString folder = albumFolderOf(request.FolderName);
-    if (folder.isEmpty() || !found(folder, kMaskSystemFolders)) {
-        QString shown = request.FolderName;
-        const qsizetype nul = shown.indexOf(QChar(u'\0'));
-        if (nul >= 0)
-            shown.truncate(nul);
-        s.ErrMsg = OpenMessages::folderNotFound(folder.isEmpty() ? shown : folder);
-        return Outcome::Error;
-    }
-
-    s.OpenAlbFolder = folder;
-    s.RenameAbleFolder = request.RenameAbleFolder;
-    s.NonStockOpen = false;
-    s.MatchSpace = AlbumFolderProbe::HasRoomForAlbumInfo(s, m_services, folder, s.WritableDisk);
-    s.PicInfoAfiBeeing = AlbumFolderProbe::IsAlbumFolder(folder);
-    s.StockNo = m_services.findStockEntry(s, folder);
-    if (s.StockNo == -1)
-        s.StockNo = m_services.migrateOldStockEntry(s, folder);
-    const std::optional<int16_t> driveType = m_services.getFolderDriveInfo(s, folder);
-    if (!driveType) {
-        s.ErrMsg = QStringLiteral("ドライブを読み出せません。\r\n") + folder;
-        return Outcome::Error;
-    }
-    s.DriveType = *driveType;
-
-    bool rightsDenied = false;
-    if (s.LimitOfRightsUser && !insideDocuments(folder, s.MyDocumentFolder)) {
-        s.NonStockOpen = true;
-        s.MatchSpace = false;
-        s.WritableDisk = false;
-        rightsDenied = true;
-    }
+    const bool rightsDenied = applyRights(folder);
 
     Request req = request;
-    s.PicNoInFolder = AlbumFolderProbe::ListPictureFiles(s, m_services, folder);
-    if (s.PicNoInFolder > kMaxPictures) {
-        req.NonStockOpenMode = true;
-        s.NonStockOpen = true;
-    }
-    s.InfoMismatchOpen = false;
-
-    if ((s.B_Mode == 0 || s.B_Mode == 1) && !s.NonStockOpen && !req.NonStockOpenMode && !stockCanHoldAlbum() &&
-        keepsInformationInStock(req)) {
-        if (!req.Silent)
-            zv::msgBox(OpenMessages::unstorableFolderText(folder), zv::MsgButtons::OK, OpenMessages::kTitleAlbumOpen,
-                       zv::MsgIcon::Information);
-        req.NonStockOpenMode = true;
-        s.NonStockOpen = true;
-    }
-
+    keepOutOfStockWhereNeeded(req, folder);
     bool bothSides = false;
-    Step step = Step::Go;
-    if (s.B_Mode == 0) {
-        step = decideModeA(req, bothSides);
-    } else if (s.B_Mode == 1) {
-        step = decideModeB(req, rightsDenied, bothSides);
-    } else {
-        if (!req.Silent)
-            zv::msgBox(OpenMessages::modeUndecided(), zv::MsgButtons::OK, OpenMessages::kTitleAlbumOpen);
-        return Outcome::Quiet;
-    }
-    if (step == Step::Go) {
-        s.TempReadOnly = false;
-        if (s.AlbOpenMode == kModeWritable)
-            step = readWritable(bothSides);
-        else if (s.AlbOpenMode == kModeTemporary)
-            step = readTemporary(req, bothSides);
-        else
-            step = readReadOnly(req);
-    }
+    step = chooseMode(req, rightsDenied, bothSides);
+    if (step == Step::Go)
+        step = readInformation(req, bothSides);
     if (step == Step::Go)
         step = finish(req);
 
@@ -169,6 +135,86 @@ AlbumOpener::Outcome AlbumOpener::open(const Request& request)
         break;
     }
     return Outcome::Quiet;
+}
+
+AlbumOpener::Step AlbumOpener::checkFolder(const Request& request, QString& folder)
+{
+    ControlState& s = m_state;
+    if (request.FolderName.isEmpty())
+        return Step::Error;
+    if (s.AlbOpened)
+        return fail(OpenMessages::albumAlreadyOpen());
+
+    // A missing folder is reported, never replaced by its parent; a hidden one is not
+    // an album.
+    folder = albumFolderOf(request.FolderName);
+    if (folder.isEmpty() || !found(folder, kMaskSystemFolders)) {
+        QString shown = request.FolderName;
+        const qsizetype nul = shown.indexOf(QChar(u'\0'));
+        if (nul >= 0)
+            shown.truncate(nul);
+        return fail(OpenMessages::folderNotFound(folder.isEmpty() ? shown : folder));
+    }
+    return Step::Go;
+}
+
+AlbumOpener::Step AlbumOpener::identifyFolder(const Request& request, const QString& folder)
+{
+    ControlState& s = m_state;
+    s.OpenAlbFolder = folder;
+    s.RenameAbleFolder = request.RenameAbleFolder;
+    s.NonStockOpen = false;
+    s.MatchSpace = AlbumFolderProbe::HasRoomForAlbumInfo(s, m_services, folder, s.WritableDisk);
+    s.PicInfoAfiBeeing = AlbumFolderProbe::IsAlbumFolder(folder);
+    s.StockNo = m_services.findStockEntry(s, folder);
+    if (s.StockNo == -1)
+        s.StockNo = m_services.migrateOldStockEntry(s, folder);
+    const std::optional<int16_t> driveType = m_services.getFolderDriveInfo(s, folder);
+    if (!driveType)
+        return fail(QStringLiteral("ドライブを読み出せません。\r\n") + folder);
+    s.DriveType = *driveType;
+    return Step::Go;
+}
+
+bool AlbumOpener::applyRights(const QString& folder)
+{
+    ControlState& s = m_state;
+    if (!s.LimitOfRightsUser || insideDocuments(folder, s.MyDocumentFolder))
+        return false;
+    s.NonStockOpen = true;
+    s.MatchSpace = false;
+    s.WritableDisk = false;
+    return true;
+}
+
+void AlbumOpener::keepOutOfStockWhereNeeded(Request& req, const QString& folder)
+{
+    ControlState& s = m_state;
+    s.PicNoInFolder = AlbumFolderProbe::ListPictureFiles(s, m_services, folder);
+    if (s.PicNoInFolder > kMaxPictures) {
+        req.NonStockOpenMode = true;
+        s.NonStockOpen = true;
+    }
+    s.InfoMismatchOpen = false;
+
+    if ((s.B_Mode == kBModeAlbumFolder || s.B_Mode == kBModeStock) && !s.NonStockOpen && !req.NonStockOpenMode &&
+        !stockCanHoldAlbum() && keepsInformationInStock(req)) {
+        if (!req.Silent)
+            zv::msgBox(OpenMessages::unstorableFolderText(folder), zv::MsgButtons::OK, OpenMessages::kTitleAlbumOpen,
+                       zv::MsgIcon::Information);
+        req.NonStockOpenMode = true;
+        s.NonStockOpen = true;
+    }
+}
+
+AlbumOpener::Step AlbumOpener::readInformation(const Request& req, bool bothSides)
+{
+    m_state.TempReadOnly = false;
+    if (m_state.AlbOpenMode == kModeWritable)
+        return readWritable(bothSides);
+    if (m_state.AlbOpenMode == kModeTemporary)
+        return readTemporary(req, bothSides);
+    return readReadOnly(req);
 }
 
 // The stock table holds paths and labels in CP932 only; a row it cannot hold would be
@@ -188,68 +234,79 @@ bool AlbumOpener::keepsInformationInStock(const Request& request) const
     const ControlState& s = m_state;
     if (request.ReadOnlyMode)
         return false;
-    return !(s.B_Mode == 0 && !request.TempMode && s.StockNo == -1 && s.MatchSpace);
+    return !(s.B_Mode == kBModeAlbumFolder && !request.TempMode && s.StockNo == -1 && s.MatchSpace);
 }
 
-AlbumOpener::Step AlbumOpener::decideModeA(const Request& request, bool& bothSides)
+AlbumOpener::Step AlbumOpener::chooseMode(const Request& request, bool rightsDenied, bool& bothSides)
 {
     ControlState& s = m_state;
-    const bool hasRow = s.StockNo != -1;
-    if (request.NonStockOpenMode) {
+    ModeFacts facts;
+    facts.bMode = s.B_Mode;
+    facts.nonStockOpenMode = request.NonStockOpenMode;
+    facts.tempMode = request.TempMode;
+    facts.readOnlyMode = request.ReadOnlyMode;
+    facts.silent = request.Silent;
+    facts.rightsDenied = rightsDenied;
+    facts.hasRow = s.StockNo != -1;
+    facts.matchSpace = s.MatchSpace;
+    facts.writableDisk = s.WritableDisk;
+    facts.picInfoAfiBeeing = s.PicInfoAfiBeeing;
+    facts.unidentifiableDisk =
+        s.B_Mode == kBModeStock && !facts.hasRow && s.DriveType != kFixedDrive && s.SerialNumber == 0 &&
+        s.VolumeName.isEmpty() &&
+        !StockIdentity::longEnoughPath(s.OpenAlbFolder, zv::drives().driveName(s.OpenAlbFolder));
+
+    switch (decideOpenMode(facts)) {
+    case ModeDecision::Undecided:
+        if (!request.Silent)
+            zv::msgBox(OpenMessages::modeUndecided(), zv::MsgButtons::OK, OpenMessages::kTitleAlbumOpen);
+        return Step::Quiet;
+    case ModeDecision::Writable:
+        s.AlbOpenMode = kModeWritable;
+        break;
+    case ModeDecision::ReadOnly:
+        s.AlbOpenMode = kModeReadOnly;
+        break;
+    case ModeDecision::Temporary:
+        s.AlbOpenMode = kModeTemporary;
+        break;
+    case ModeDecision::AskNewAlbum:
+        if (zv::msgBox(OpenMessages::newAlbumQuestion(), zv::MsgButtons::OKCancel, OpenMessages::kTitleNewAlbum,
+                       zv::MsgIcon::Information, 2) == zv::MsgResult::Cancel)
+            return Step::Quiet;
+        [[fallthrough]];
+    case ModeDecision::TemporaryNonStock:
         s.AlbOpenMode = kModeTemporary;
         s.NonStockOpen = true;
-    } else if (request.TempMode) {
-        s.AlbOpenMode = kModeTemporary;
-    } else if (request.ReadOnlyMode) {
-        s.AlbOpenMode = kModeReadOnly;
-    } else if (!hasRow && s.MatchSpace) {
-        s.AlbOpenMode = kModeWritable;
-    } else if (!hasRow || !s.PicInfoAfiBeeing || !s.MatchSpace) {
-        s.AlbOpenMode = kModeTemporary;
-    } else if (!m_services.stockMatchesAlbum(s, s.OpenAlbFolder, s.StockNo) || request.Silent) {
-        s.AlbOpenMode = kModeTemporary;
-        bothSides = true;
-    } else if (StockInfoMover(s, m_services, m_progress).DeleteStockEntry(s.StockNo)) {
-        s.AlbOpenMode = kModeWritable;
-        s.StockNo = -1;
-    } else {
-        s.AlbOpenMode = kModeTemporary;
-        bothSides = true;
+        break;
+    case ModeDecision::CompareWithStock:
+        settleWithStock(request, bothSides);
+        break;
     }
     return Step::Go;
 }
 
-AlbumOpener::Step AlbumOpener::decideModeB(const Request& request, bool rightsDenied, bool& bothSides)
+void AlbumOpener::settleWithStock(const Request& request, bool& bothSides)
 {
     ControlState& s = m_state;
-    const bool hasRow = s.StockNo != -1;
-    if (request.NonStockOpenMode) {
-        s.AlbOpenMode = kModeTemporary;
-        s.NonStockOpen = true;
-    } else if (request.ReadOnlyMode) {
-        s.AlbOpenMode = kModeReadOnly;
-    } else if (!hasRow && s.WritableDisk && s.PicInfoAfiBeeing) {
-        s.AlbOpenMode = kModeWritable;
-    } else if (!hasRow && s.DriveType != 2 && s.SerialNumber == 0 && s.VolumeName.isEmpty() &&
-               !StockIdentity::longEnoughPath(s.OpenAlbFolder, zv::drives().driveName(s.OpenAlbFolder))) {
-        if (!request.Silent && !rightsDenied) {
-            const zv::MsgResult answer = zv::msgBox(OpenMessages::newAlbumQuestion(), zv::MsgButtons::OKCancel,
-                                                    OpenMessages::kTitleNewAlbum, zv::MsgIcon::Information, 2);
-            if (answer == zv::MsgResult::Cancel)
-                return Step::Quiet;
+    const bool matches = m_services.stockMatchesAlbum(s, s.OpenAlbFolder, s.StockNo);
+    if (s.B_Mode == kBModeAlbumFolder) {
+        // The album folder's own information is current when the stock row holds the same:
+        // the row goes and the album opens in place.
+        if (matches && !request.Silent && StockInfoMover(s, m_services, m_progress).DeleteStockEntry(s.StockNo)) {
+            s.AlbOpenMode = kModeWritable;
+            s.StockNo = -1;
+        } else {
+            s.AlbOpenMode = kModeTemporary;
+            bothSides = true;
         }
-        s.AlbOpenMode = kModeTemporary;
-        s.NonStockOpen = true;
-    } else if (!hasRow || !s.PicInfoAfiBeeing || !s.WritableDisk) {
-        s.AlbOpenMode = kModeTemporary;
-    } else if (m_services.stockMatchesAlbum(s, s.OpenAlbFolder, s.StockNo)) {
+    } else if (matches) {
         StockInfoMover(s, m_services, m_progress).DeleteAlbumSideInfo(s.OpenAlbFolder);
         s.AlbOpenMode = kModeTemporary;
     } else {
         s.AlbOpenMode = kModeWritable;
         bothSides = true;
     }
-    return Step::Go;
 }
 
 QString AlbumOpener::stockFolder(int16_t row) const
@@ -286,7 +343,7 @@ AlbumOpener::Step AlbumOpener::readWritable(bool bothSides)
         s.AlbInfoFolder = s.OpenAlbFolder;
         return Step::Go;
     }
-    if (s.B_Mode == 1 &&
+    if (s.B_Mode == kBModeStock &&
         StockInfoMover(s, m_services, m_progress).ConvertAlbumToStock(s.OpenAlbFolder, s.StockNo, bothSides)) {
         s.AlbInfoFolder = stockFolder(s.StockNo);
         readInfo(s.AlbInfoFolder);
@@ -335,7 +392,7 @@ AlbumOpener::Step AlbumOpener::readTemporary(const Request& request, bool bothSi
             return made;
     }
 
-    if (s.B_Mode == 0 && !s.NonStockOpen && s.StockNo != -1) {
+    if (s.B_Mode == kBModeAlbumFolder && !s.NonStockOpen && s.StockNo != -1) {
         StockInfoMover mover(s, m_services, m_progress);
         if (s.MatchSpace &&
             mover.MoveStockInfoToAlbum(s.OpenAlbFolder, s.StockNo, bothSides, StockInfoMover::Caller::AlbumOpen)) {
@@ -426,12 +483,12 @@ void AlbumOpener::carryAlbumSideInfo(const QString& target)
         if (!move || !m_services.folderOperation(s, kModeMove, from, to))
             m_services.folderOperation(s, kModeCopy, from, to);
     };
-    carryFile(QStringLiteral("TextPicInfo3.txt"), kMaskHiddenFiles);
+    carryFile(kTextPicInfo3Name, kMaskHiddenFiles);
     carryFile(QStringLiteral("TextPicInfo2.txt"), kMaskFiles);
     carryFile(QStringLiteral("TextPicInfo.txt"), kMaskFiles);
-    carryFolder(QStringLiteral("sFolder"));
-    carryFolder(QStringLiteral("rFolder"));
-    carryFolder(QStringLiteral("pFolder"));
+    carryFolder(kSFolderName);
+    carryFolder(kRFolderName);
+    carryFolder(kPFolderName);
 }
 
 // An album open without saving works on a copy of its information in a row of its own,
@@ -467,7 +524,7 @@ AlbumOpener::Step AlbumOpener::readReadOnly(const Request& request)
         return Step::Go;
     }
     zv::msgBox(OpenMessages::infoUnreadable(), zv::MsgButtons::OK, OpenMessages::kTitleAlbumOpen);
-    if (s.B_Mode == 0 && s.MatchSpace) {
+    if (s.B_Mode == kBModeAlbumFolder && s.MatchSpace) {
         s.AlbOpenMode = kModeWritable;
         s.AlbInfoFolder = s.OpenAlbFolder;
         return Step::Go;
@@ -513,10 +570,10 @@ AlbumOpener::Step AlbumOpener::finish(const Request& request)
     if (s.AlbOpenMode == kModeTemporary && !ensureVisibleFolder(s.AlbInfoFolder))
         return fail(QStringLiteral("フォルダーを作成できません。\r\n") + s.AlbInfoFolder);
 
-    s.InfoSFolder = onDisk(s.AlbInfoFolder, QStringLiteral("sFolder"), kDirHidden);
-    s.InfoRFolder = onDisk(s.AlbInfoFolder, QStringLiteral("rFolder"), kDirHidden);
+    s.InfoSFolder = onDisk(s.AlbInfoFolder, kSFolderName, kDirHidden);
+    s.InfoRFolder = onDisk(s.AlbInfoFolder, kRFolderName, kDirHidden);
     s.PicInfoFile = onDisk(s.InfoSFolder, QStringLiteral("PicInfo3.afi"), kMaskHiddenFiles);
-    s.TextInfoFile = onDisk(s.AlbInfoFolder, QStringLiteral("TextPicInfo3.txt"), kMaskHiddenFiles);
+    s.TextInfoFile = onDisk(s.AlbInfoFolder, kTextPicInfo3Name, kMaskHiddenFiles);
     if (s.AlbOpenMode == kModeReadOnly)
         return Step::Go;
 
@@ -526,7 +583,7 @@ AlbumOpener::Step AlbumOpener::finish(const Request& request)
         return fail(QStringLiteral("フォルダーを作成できません。\r\n") + s.InfoRFolder);
     // Thumbnails, corrected copies and the information file are written into these folders
     // during the open and after it, whatever their read-only marks.
-    const QString pFolder = SafeDir(childPath(s.AlbInfoFolder, QStringLiteral("pFolder")), kDirHidden);
+    const QString pFolder = SafeDir(childPath(s.AlbInfoFolder, kPFolderName), kDirHidden);
     for (const QString& folder :
          {s.InfoSFolder, s.InfoRFolder, pFolder.isEmpty() ? QString() : childPath(s.AlbInfoFolder, pFolder)}) {
         if (folder.isEmpty())

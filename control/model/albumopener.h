@@ -46,13 +46,49 @@ public:
     // The rights test of a limited user: the folder is the documents folder or lies in it.
     static bool insideDocuments(const QString& albumFolder, const QString& myDocumentFolder);
 
+    // What the open mode depends on, read from the request and the folder's probe.
+    struct ModeFacts
+    {
+        int16_t bMode = kBModeAlbumFolder;
+        bool nonStockOpenMode = false;
+        bool tempMode = false;
+        bool readOnlyMode = false;
+        bool silent = false;
+        bool rightsDenied = false; // a limited user outside the documents folder
+        bool hasRow = false;       // the folder has a stock row
+        bool matchSpace = false;
+        bool writableDisk = false;
+        bool picInfoAfiBeeing = false;
+        // B mode without a row: a disk other than a fixed one without serial number or
+        // label, and a path too short to find the album again.
+        bool unidentifiableDisk = false;
+    };
+    enum class ModeDecision {
+        Writable,
+        ReadOnly,
+        Temporary,
+        TemporaryNonStock, // temporary, and nothing is saved
+        AskNewAlbum,       // ask whether to open the unidentifiable album; then TemporaryNonStock
+        CompareWithStock,  // the mode follows from comparing the stock row with the folder
+        Undecided,         // B_Mode is neither mode: a notice, and the open ends quietly
+    };
+    // The open-mode decision: no prompts, no files.
+    static ModeDecision decideOpenMode(const ModeFacts& facts);
+
 private:
     enum class Step { Go, Error, Quiet };
 
     bool stockCanHoldAlbum() const;
     bool keepsInformationInStock(const Request& request) const;
-    Step decideModeA(const Request& request, bool& bothSides);
-    Step decideModeB(const Request& request, bool rightsDenied, bool& bothSides);
+    Step checkFolder(const Request& request, QString& folder);
+    Step identifyFolder(const Request& request, const QString& folder);
+    // A limited user outside the documents folder opens without saving: true then.
+    bool applyRights(const QString& folder);
+    // Too many pictures, or a path the stock table cannot hold, keep the open out of the stock.
+    void keepOutOfStockWhereNeeded(Request& req, const QString& folder);
+    Step chooseMode(const Request& request, bool rightsDenied, bool& bothSides);
+    void settleWithStock(const Request& request, bool& bothSides);
+    Step readInformation(const Request& req, bool bothSides);
     Step readWritable(bool bothSides);
     Step readTemporary(const Request& request, bool bothSides);
     Step readReadOnly(const Request& request);

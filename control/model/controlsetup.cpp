@@ -53,12 +53,7 @@ QString stockRootFailure(const QString& root)
 
 bool isPicExtension(const ControlState& state, const QString& fileName)
 {
-    const QString ext = GetExtension(fileName);
-    if (ext.isEmpty())
-        return false;
-    if (state.B_AviExcuteEnable == 1 && ext.compare(QLatin1String("avi"), Qt::CaseInsensitive) == 0)
-        return true;
-    return state.PicExt.contains(ext, Qt::CaseInsensitive);
+    return !GetFileType(fileName, state.PicExt, state.B_AviExcuteEnable).isEmpty();
 }
 
 InfoFileOptions infoFileOptions(const ControlState& state)

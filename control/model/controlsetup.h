@@ -27,9 +27,8 @@ bool setAllUsersFolder(ControlState& state, const QString& folder);
 // The failure text of the two folder properties for a stock root that cannot be made.
 QString stockRootFailure(const QString& root);
 
-// The name (a folder part is allowed) ends in one of PicExt, or in "avi" while
-// B_AviExcuteEnable is exactly 1; letter case ignored. The extension is the text after
-// the last dot when that dot is one of the last five characters.
+// The name (a folder part is allowed) has a file type: GetFileType by PicExt and
+// B_AviExcuteEnable finds one.
 bool isPicExtension(const ControlState& state, const QString& fileName);
 
 // What the information files' readers and writer take from the control: NonStockOpen and

@@ -25,6 +25,10 @@ inline const QString kModeWritable = QStringLiteral("Writable");
 inline const QString kModeReadOnly = QStringLiteral("ReadOnly");
 inline const QString kModeTemporary = QStringLiteral("Temporary");
 
+// The values of B_Mode: where the album's information is kept.
+constexpr int16_t kBModeAlbumFolder = 0; // in the album folder itself
+constexpr int16_t kBModeStock = 1;       // in a stock folder
+
 struct ControlState
 {
     int16_t PicExtN = 10;
@@ -43,7 +47,7 @@ struct ControlState
     int16_t AutoSaveTick = 0;  // 0..9
     int16_t PicNoInFolder = 0; // loadable picture files counted at open
     int32_t LeedSavePicType = 0;
-    int16_t B_Mode = 0;            // 0: information in the album folder, 1: in a stock folder
+    int16_t B_Mode = kBModeAlbumFolder; // kBModeAlbumFolder or kBModeStock
     int16_t B_AviExcuteEnable = 0; // exactly 1 enables movies
     bool LimitOfRightsUser = false;
     AlbumInfo Album;                              // the open album's record

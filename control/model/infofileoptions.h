@@ -4,6 +4,7 @@
 // program its variants (folder mask 16, size factor 1000, spare values kept).
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -11,12 +12,18 @@ namespace orvi {
 
 // Fixed names of an information folder (matched ignoring case on disk).
 inline const QString kSFolderName = QStringLiteral("sFolder");
+inline const QString kRFolderName = QStringLiteral("rFolder");
+inline const QString kPFolderName = QStringLiteral("pFolder");
+// The information sub-folders an album's information consists of, besides its text file.
+inline const QStringList kInfoSubFolderNames{kSFolderName, kRFolderName, kPFolderName};
 inline const QString kPicInfo3Name = QStringLiteral("PicInfo3.afi");
 inline const QString kPicInfo2Name = QStringLiteral("PicInfo2.afi");
 inline const QString kPicInfo1Name = QStringLiteral("PicInfo.afi");
 inline const QString kTextPicInfo3Name = QStringLiteral("TextPicInfo3.txt");
 inline const QString kTextPicInfo2Name = QStringLiteral("TextPicInfo2.txt");
 inline const QString kTextPicInfo1Name = QStringLiteral("TextPicInfo.txt");
+// The text information files of all versions, newest first.
+inline const QStringList kTextInfoNames{kTextPicInfo3Name, kTextPicInfo2Name, kTextPicInfo1Name};
 
 // The save failures' messages (ErrMsg).
 inline const QString kSaveFailedAfi = QStringLiteral("アルバム情報保存でエラーを起こしました(afi)");

@@ -61,13 +61,95 @@ std::optional<int32_t> fileSizeOf(const OldRecord& r, double factor)
     return zv::roundToInt32(double(r.FileSizeKB) * factor);
 }
 
-// The current records from the old ones. textReader: the text readers limit Gamma.
-bool convert(const QList<OldRecord>& buffer, int count, int version, int16_t indexNo, bool textReader, AlbumInfo& album,
-             PictureTable& pictures, const InfoFileOptions& options)
+// What an older file held, read and ready for conversion.
+enum class OldFileKind { Binary, Text }; // the text readers limit Gamma
+struct OldAlbum
+{
+    QList<OldRecord> records; // at least indexNo of them; the first count are in use
+    int count = 0;
+    int version = 1;     // 2 adds the five correction values
+    int16_t indexNo = 1; // the index picture, counted from 1
+    OldFileKind kind = OldFileKind::Binary;
+};
+
+// The second version's correction values on the current scales; false when one is out of range.
+bool convertCorrections(const OldRecord& o, OldFileKind kind, PictureInfo& p)
+{
+    const double a = o.V2Intensity, b = o.V2Contrast, c = o.V2Gamma;
+    const double contrastCurve = std::pow(b / 50 + 1, 2) - 1;
+    const auto intensity = zv::roundToInt32(std::clamp(a * 7.84 - contrastCurve * 500, -1000.0, 1000.0));
+    const auto contrast = zv::roundToInt32(std::min(contrastCurve * 1000, 1000.0));
+    double gamma = (std::pow(c / 100 + 1, 2) - 1) * 100;
+    if (kind == OldFileKind::Text)
+        gamma = std::min(gamma, 100.0);
+    const auto gammaValue = zv::roundToInt32(gamma);
+    // Multiplied as 16-bit integers: a product beyond that range fails the reader.
+    const int hue = int(o.V2Hue) * 10;
+    const int saturation = int(o.V2Saturation) * 10;
+    if (!intensity || !contrast || !gammaValue || hue < std::numeric_limits<int16_t>::min() ||
+        hue > std::numeric_limits<int16_t>::max() || saturation < std::numeric_limits<int16_t>::min() ||
+        saturation > std::numeric_limits<int16_t>::max())
+        return false;
+    p.Intensity = *intensity;
+    p.Contrast = *contrast;
+    p.Gamma = *gammaValue;
+    p.Hue = hue;
+    p.Saturation = saturation;
+    p.PicModified = o.RotFlipCode != 0 || o.V2Intensity != 0 || o.V2Contrast != 0 || o.V2Gamma != 0 ||
+                    o.V2Saturation != 0 || o.V2Hue != 0;
+    return true;
+}
+
+// One current record from an old one; false for a rotation code or correction out of range.
+bool convertRecord(const OldRecord& o, const OldAlbum& old, const InfoFileOptions& options, PictureInfo& p)
+{
+    const int code = o.RotFlipCode % 100; // keeps the sign, as the original's Mod
+    const int tens = code / 10;
+    const int units = code % 10;
+    if (tens < 0 || tens > 1 || units < 0 || units > 3)
+        return false;
+    p.FileName = o.FileName;
+    p.FileType = options.fileType ? options.fileType(o.FileName) : QString();
+    p.OriginFileName = o.FileName;
+    p.ModifiedDate = o.ModifiedDate;
+    p.TakeDate = o.TakeDate;
+    p.PicWidth = o.PicWidth;
+    p.PicHeight = o.PicHeight;
+    p.FileSize = *fileSizeOf(o, options.sizeFactor);
+    p.Title = o.Title;
+    p.Comment = o.Comment;
+    p.Selected = false;
+    p.ThumbL = o.ThumbL;
+    p.ThumbT = o.ThumbT;
+    p.ThumbW = o.ThumbW;
+    p.ThumbH = o.ThumbH;
+    p.Fliped = tens == 1;
+    static constexpr int32_t kRotation[] = {0, 9000, 18000, -9000};
+    p.RotAngle = kRotation[units];
+    p.Sharpen = 0;
+    if (old.version == 1) {
+        p.Intensity = p.Contrast = p.Gamma = p.Hue = p.Saturation = 0;
+        p.PicModified = o.RotFlipCode != 0;
+    } else if (!convertCorrections(o, old.kind, p)) {
+        return false;
+    }
+    p.Triming = false;
+    p.TrimBackColor = kButtonFaceColor;
+    p.ModFileSize = 0;
+    p.NonOverScan = false;
+    p.OpPicInfo0 = QVariant::fromValue<short>(1);
+    p.OpPicInfo1 = QVariant::fromValue<short>(1);
+    p.OpPicInfo2 = QVariant::fromValue<short>(0);
+    p.OpPicInfo3 = QVariant::fromValue<short>(0);
+    return true;
+}
+
+// The current records from the old ones.
+bool convert(const OldAlbum& old, AlbumInfo& album, PictureTable& pictures, const InfoFileOptions& options)
 {
     qint64 total = 0;
-    for (int i = 0; i < count; ++i) {
-        const auto size = fileSizeOf(buffer[i], options.sizeFactor);
+    for (int i = 0; i < old.count; ++i) {
+        const auto size = fileSizeOf(old.records[i], options.sizeFactor);
         if (!size)
             return false;
         total += *size;
@@ -77,76 +159,17 @@ bool convert(const QList<OldRecord>& buffer, int count, int version, int16_t ind
 
     album.AlbTitle.clear();
     album.AlbComment.clear();
-    album.PicN = int16_t(count);
+    album.PicN = int16_t(old.count);
     album.TotalSize = int32_t(total);
-    album.AlbDate = buffer[indexNo - 1].TakeDate;
-    album.IndexPicNo = int16_t(indexNo - 1);
+    album.AlbDate = old.records[old.indexNo - 1].TakeDate;
+    album.IndexPicNo = int16_t(old.indexNo - 1);
     album.ReadOnlyAlb = false;
     album.ExAlbInfo0 = QString(QLatin1String(""));
     album.ExAlbInfo1 = QString(QLatin1String(""));
 
-    for (int i = 0; i < count; ++i) {
-        const OldRecord& o = buffer[i];
-        PictureInfo& p = pictures[i];
-        const int code = o.RotFlipCode % 100; // keeps the sign, as the original's Mod
-        const int tens = code / 10;
-        const int units = code % 10;
-        if (tens < 0 || tens > 1 || units < 0 || units > 3)
+    for (int i = 0; i < old.count; ++i) {
+        if (!convertRecord(old.records[i], old, options, pictures[i]))
             return false;
-        p.FileName = o.FileName;
-        p.FileType = options.fileType ? options.fileType(o.FileName) : QString();
-        p.OriginFileName = o.FileName;
-        p.ModifiedDate = o.ModifiedDate;
-        p.TakeDate = o.TakeDate;
-        p.PicWidth = o.PicWidth;
-        p.PicHeight = o.PicHeight;
-        p.FileSize = *fileSizeOf(o, options.sizeFactor);
-        p.Title = o.Title;
-        p.Comment = o.Comment;
-        p.Selected = false;
-        p.ThumbL = o.ThumbL;
-        p.ThumbT = o.ThumbT;
-        p.ThumbW = o.ThumbW;
-        p.ThumbH = o.ThumbH;
-        p.Fliped = tens == 1;
-        static constexpr int32_t kRotation[] = {0, 9000, 18000, -9000};
-        p.RotAngle = kRotation[units];
-        p.Sharpen = 0;
-        if (version == 1) {
-            p.Intensity = p.Contrast = p.Gamma = p.Hue = p.Saturation = 0;
-            p.PicModified = o.RotFlipCode != 0;
-        } else {
-            const double a = o.V2Intensity, b = o.V2Contrast, c = o.V2Gamma;
-            const double contrastCurve = std::pow(b / 50 + 1, 2) - 1;
-            const auto intensity = zv::roundToInt32(std::clamp(a * 7.84 - contrastCurve * 500, -1000.0, 1000.0));
-            const auto contrast = zv::roundToInt32(std::min(contrastCurve * 1000, 1000.0));
-            double gamma = (std::pow(c / 100 + 1, 2) - 1) * 100;
-            if (textReader)
-                gamma = std::min(gamma, 100.0);
-            const auto gammaValue = zv::roundToInt32(gamma);
-            // Multiplied as 16-bit integers: a product beyond that range fails the reader.
-            const int hue = int(o.V2Hue) * 10;
-            const int saturation = int(o.V2Saturation) * 10;
-            if (!intensity || !contrast || !gammaValue || hue < std::numeric_limits<int16_t>::min() ||
-                hue > std::numeric_limits<int16_t>::max() || saturation < std::numeric_limits<int16_t>::min() ||
-                saturation > std::numeric_limits<int16_t>::max())
-                return false;
-            p.Intensity = *intensity;
-            p.Contrast = *contrast;
-            p.Gamma = *gammaValue;
-            p.Hue = hue;
-            p.Saturation = saturation;
-            p.PicModified = o.RotFlipCode != 0 || o.V2Intensity != 0 || o.V2Contrast != 0 || o.V2Gamma != 0 ||
-                            o.V2Saturation != 0 || o.V2Hue != 0;
-        }
-        p.Triming = false;
-        p.TrimBackColor = kButtonFaceColor;
-        p.ModFileSize = 0;
-        p.NonOverScan = false;
-        p.OpPicInfo0 = QVariant::fromValue<short>(1);
-        p.OpPicInfo1 = QVariant::fromValue<short>(1);
-        p.OpPicInfo2 = QVariant::fromValue<short>(0);
-        p.OpPicInfo3 = QVariant::fromValue<short>(0);
     }
     return true;
 }
@@ -222,14 +245,16 @@ bool decodeOldBinaryInfo(const QByteArray& bytes, int version, AlbumInfo& album,
     const QString signature = in.readFixedText(kSignatureLength);
     if (!in.ok() || !signatureMatches(signature))
         return false;
-    const int16_t count = in.readInt16();
-    QList<OldRecord> buffer(kMaxPictures);
-    for (OldRecord& r : buffer)
+    OldAlbum old;
+    old.version = version;
+    old.count = in.readInt16();
+    old.records.resize(kMaxPictures);
+    for (OldRecord& r : old.records)
         readOldRecord(in, version, r);
-    if (!in.ok() || count < 0 || count > kMaxPictures)
+    if (!in.ok() || old.count < 0 || old.count > kMaxPictures)
         return false;
-    const int16_t indexNo = GetIndexNoFromSignature(signature, count);
-    return convert(buffer, count, version, indexNo, false, album, pictures, options);
+    old.indexNo = GetIndexNoFromSignature(signature, old.count);
+    return convert(old, album, pictures, options);
 }
 
 bool decodeOldTextInfo(const QByteArray& bytes, int version, AlbumInfo& album, PictureTable& pictures,
@@ -247,19 +272,21 @@ bool decodeOldTextInfo(const QByteArray& bytes, int version, AlbumInfo& album, P
     if (lines.size() < 2)
         return false;
     const int groupLines = version == 2 ? 8 : 7;
-    QList<OldRecord> buffer(1);
-    int count = 0;
+    OldAlbum old;
+    old.version = version;
+    old.kind = OldFileKind::Text;
+    old.records.resize(1);
     for (qsizetype first = 2; first < lines.size(); first += groupLines) {
-        if (count == kMaxPictures || first + groupLines > lines.size())
+        if (old.count == kMaxPictures || first + groupLines > lines.size())
             return false;
-        if (buffer.size() <= count)
-            buffer.append(OldRecord{});
-        if (!readTextGroup(lines, first, version, buffer[count]))
+        if (old.records.size() <= old.count)
+            old.records.append(OldRecord{});
+        if (!readTextGroup(lines, first, version, old.records[old.count]))
             return false;
-        ++count;
+        ++old.count;
     }
-    const int16_t indexNo = GetIndexNoFromSignature(signature, count);
-    return convert(buffer, count, version, indexNo, true, album, pictures, options);
+    old.indexNo = GetIndexNoFromSignature(signature, old.count);
+    return convert(old, album, pictures, options);
 }
 
 int16_t ReadPicInfo2(const QString& infoFolder, AlbumInfo& album, PictureTable& pictures,

@@ -9,6 +9,20 @@
 
 namespace orvi {
 
+namespace {
+
+// A job that throws counts as failed; nothing crosses into the worker thread's end.
+bool runGuarded(const std::function<bool(int)>& work, int i)
+{
+    try {
+        return work(i);
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
 QList<bool> ParallelJobs::run(int count, const std::function<bool(int)>& work, const std::function<void(int)>& onDone,
                               int threads)
 {
@@ -29,13 +43,7 @@ QList<bool> ParallelJobs::run(int count, const std::function<bool(int)>& work, c
             const int i = next.fetch_add(1);
             if (i >= count)
                 return;
-            bool ok = false;
-            try {
-                ok = work(i);
-            } catch (...) {
-                ok = false;
-            }
-            results[size_t(i)] = ok ? 1 : 0;
+            results[size_t(i)] = runGuarded(work, i) ? 1 : 0;
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 ++done;

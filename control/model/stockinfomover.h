@@ -8,8 +8,10 @@
 #include "control/model/controlstate.h"
 #include "control/model/openservices.h"
 #include "control/model/progressreporter.h"
+#include "platform/fs/dirlookup.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -55,6 +57,25 @@ public:
     static int16_t takeNextRow(ControlState& state, int keptRow = -1);
 
 private:
+    // Room on the album's drive for the information of source (checked only when the
+    // drive is short of room).
+    bool roomForInfo(const QString& source, const QString& text, const QString& albumFolder);
+    // Everything moved is in the album folder and nothing of the information is left in
+    // the stock folder.
+    bool allArrived(const QStringList& moved, const QString& text, const QString& albumFolder, const QString& stock,
+                    const QString& stockText);
+    // The stock row of a conversion: taken and filled (a new row), refreshed (both sides
+    // equal), or none needed because the stock side is the newer one and the album side
+    // was deleted.
+    enum class RowStep { Ready, StockIsCurrent, Failed };
+    RowStep prepareRow(const QString& albumFolder, int16_t& s, bool bothSides);
+    // Moves sFolder, rFolder, the text information file and pFolder into the stock folder.
+    bool moveInfoItems(const QString& albumFolder, const QString& target);
+    // Drops the records whose file is gone and appends the new picture files; false when
+    // the table cannot hold them all.
+    bool reconcileWithFiles(const QString& albumFolder, AlbumInfo& album, PictureTable& pictures);
+    // Sets the file's values in the record (the rest of the record stays as it is).
+    void fillNewRecord(PictureInfo& rec, const QString& albumFolder, const zv::DirEntry& file);
     bool failConvert();
     void refreshRow(int16_t row, const QString& albumFolder);
 

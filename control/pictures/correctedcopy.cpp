@@ -112,7 +112,7 @@ bool MakeCorrectedCopy(ControlState& state, int PicNo)
     PictureInfo& rec = state.Pictures[size_t(PicNo)];
     if (!IsPlainFileName(rec.FileName))
         return false;
-    const QString source = state.OpenAlbFolder + QLatin1Char('/') + rec.FileName;
+    const QString source = childPath(state.OpenAlbFolder, rec.FileName);
     const QString copyPath = GetRotatedFilePath(state.AlbInfoFolder, rec, state.B_AviExcuteEnable);
     if (copyPath.isEmpty())
         return false;
@@ -172,7 +172,7 @@ PicOpStatus CompenSation(ControlState& state, int16_t PicNo, bool Fliped, int32_
     rec.Triming = Triming;
     rec.TrimBackColor = TrimBackColor;
     const QString copyPath = GetRotatedFilePath(state.AlbInfoFolder, rec, state.B_AviExcuteEnable);
-    const QString picturePath = state.OpenAlbFolder + QLatin1Char('/') + rec.FileName;
+    const QString picturePath = childPath(state.OpenAlbFolder, rec.FileName);
 
     bool ok = true;
     if (anyCorrection(Fliped, RotAngle, Intensity, Contrast, Gamma, Hue, ToneBalance, Satulation, Sharpen, Triming)) {

@@ -1,5 +1,6 @@
 #include "control/pictures/derivednames.h"
 
+#include "control/model/infofileoptions.h"
 #include "control/model/pathhelpers.h"
 #include "platform/text/cp932.h"
 #include "platform/text/textcompare.h"
@@ -8,8 +9,8 @@ namespace orvi {
 
 namespace {
 
-const QString kSFolder = QStringLiteral("/sFolder/");
-const QString kRFolder = QStringLiteral("/rFolder/");
+const QString kSFolder = QLatin1Char('/') + kSFolderName + QLatin1Char('/');
+const QString kRFolder = QLatin1Char('/') + kRFolderName + QLatin1Char('/');
 
 // The text between the last dot and the "/" before it; null when the text has no dot.
 QString olderNamePart(const QString& fileName)
@@ -89,8 +90,7 @@ QString GetRotatedFilePathOfName(const QString& infoRFolder, const QString& file
     const QString older = olderNamePart(filePath);
     if (older.isNull())
         return QString();
-    return infoRFolder + QLatin1Char('/') + older + GetFileType(filePath, picExt, aviExcuteEnable) +
-           QStringLiteral("r.jpg");
+    return childPath(infoRFolder, older + GetFileType(filePath, picExt, aviExcuteEnable) + QStringLiteral("r.jpg"));
 }
 
 QString GetOldThumbnailBasePath(const QString& folder, const QString& fileName)

@@ -28,7 +28,7 @@ QString FindExisting(const QString& path, int mask)
     const QString found = SafeDir(path, mask);
     if (found.isEmpty())
         return QString();
-    return folder + QLatin1Char('/') + found;
+    return childPath(folder, found);
 }
 
 bool DeleteIfExists(const QString& path, int mask, QString* why)

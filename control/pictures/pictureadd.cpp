@@ -27,7 +27,7 @@ bool fillNewRecord(ControlState& state, int n, const QString& name)
     rec.FileName = name;
     rec.OriginFileName = name;
     rec.FileType = GetFileType(name, state.PicExt, state.B_AviExcuteEnable);
-    const QString path = state.OpenAlbFolder + QLatin1Char('/') + name;
+    const QString path = childPath(state.OpenAlbFolder, name);
     const auto modified = FileModifiedDate(path);
     if (!modified)
         return false;

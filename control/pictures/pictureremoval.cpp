@@ -32,7 +32,7 @@ bool deleteFiles(const ControlState& state, const PictureInfo& rec, Removal mode
     if (!IsPlainFileName(rec.FileName))
         return true; // such a name cannot stand for a file of the album: only the entry goes
     if (mode == Removal::Files) {
-        const QString found = FindExisting(state.OpenAlbFolder + QLatin1Char('/') + rec.FileName, kMaskFiles);
+        const QString found = FindExisting(childPath(state.OpenAlbFolder, rec.FileName), kMaskFiles);
         if (found.isEmpty())
             return true;
         const zv::FsResult removed = zv::removeFile(found);

@@ -54,8 +54,8 @@ PicOpStatus PicFileRename(ControlState& state, int16_t PicNo, const QString& sNe
         return PicOpStatus::Done;
 
     const QString folder = state.OpenAlbFolder;
-    const QString source = FindExisting(folder + QLatin1Char('/') + rec.FileName, kMaskHiddenFiles);
-    const QString target = folder + QLatin1Char('/') + newName;
+    const QString source = FindExisting(childPath(folder, rec.FileName), kMaskHiddenFiles);
+    const QString target = childPath(folder, newName);
     if (source.isEmpty() || !FindExisting(target, kMaskAll).isEmpty())
         return PicOpStatus::Failed;
     QList<Move> moves{{source, target}};

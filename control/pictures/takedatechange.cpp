@@ -1,4 +1,5 @@
 #include "control/pictures/takedatechange.h"
+#include "control/model/pathhelpers.h"
 
 #include "control/model/filetime.h"
 #include "control/pictures/albumguards.h"
@@ -37,7 +38,7 @@ PicOpStatus ChangeTakeDate(ControlState& state, const QString& Request, double S
             if (zv::splitDateValue(shifted))
                 date = shifted;
         } else if (IsPlainFileName(rec.FileName)) {
-            const QString path = state.OpenAlbFolder + QLatin1Char('/') + rec.FileName;
+            const QString path = childPath(state.OpenAlbFolder, rec.FileName);
             double exifDate = 0;
             if (kind == Kind::Exif && ReadTakeDate(path, exifDate))
                 date = exifDate;

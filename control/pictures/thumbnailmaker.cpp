@@ -108,7 +108,7 @@ bool drawMovieThumbnail(const ControlState& state, const QString& background, co
                         double lineGap, double x, double y, int fontSize, const QString& path)
 {
     DrawingSurface surface;
-    surface.image = QImage(zv::programFolder() + QLatin1Char('/') + background).convertToFormat(QImage::Format_RGB32);
+    surface.image = QImage(childPath(zv::programFolder(), background)).convertToFormat(QImage::Format_RGB32);
     if (surface.image.isNull())
         return false;
     surface.font.setFamily(zv::fontFamilyFor(QStringLiteral("ＭＳ Ｐゴシック")));
@@ -139,7 +139,7 @@ bool MakeMovieThumbnail(ControlState& state, int PicNo)
     };
     if (!IsPlainFileName(rec.FileName))
         return fail();
-    const QString path = state.OpenAlbFolder + QLatin1Char('/') + rec.FileName;
+    const QString path = childPath(state.OpenAlbFolder, rec.FileName);
     int16_t width = 0;
     int16_t height = 0;
     float seconds = 0;
@@ -178,7 +178,7 @@ bool MakeThumbnail(ControlState& state, int PicNo, const QImage* corrected)
     const QString base = GetThumbnailBasePath(state.AlbInfoFolder, rec);
     if (base.isEmpty() || !IsPlainFileName(rec.FileName))
         return fail();
-    const QString path = state.OpenAlbFolder + QLatin1Char('/') + rec.FileName;
+    const QString path = childPath(state.OpenAlbFolder, rec.FileName);
 
     if (corrected) {
         zv::ImagingComponent lead;

@@ -1,4 +1,5 @@
 #include "control/stock/albuminfomerge.h"
+#include "control/model/infofileoptions.h"
 
 #include "control/model/infofileaccess.h"
 #include "control/model/pathhelpers.h"
@@ -66,7 +67,7 @@ QString privateWorkFolder(const QString& work)
 {
     if (work.isEmpty() || (SafeDir(work, kMaskHiddenFolders).isEmpty() && !zv::makeFolder(work).ok()))
         return {};
-    QByteArray pattern = QFile::encodeName(work + QStringLiteral("/merge-XXXXXX"));
+    QByteArray pattern = QFile::encodeName(childPath(work, QStringLiteral("merge-XXXXXX")));
     if (!::mkdtemp(pattern.data()))
         return {};
     return QFile::decodeName(pattern);
@@ -75,16 +76,14 @@ QString privateWorkFolder(const QString& work)
 // True when the folder holds an information file of any version, readable or not.
 bool holdsInformationFile(const QString& folder)
 {
-    const QString sFolder = infofile::lookUp(folder, QStringLiteral("sFolder"), kMaskHiddenFolders);
+    const QString sFolder = infofile::lookUp(folder, kSFolderName, kMaskHiddenFolders);
     if (!sFolder.isEmpty()) {
-        for (const QString& name :
-             {QStringLiteral("PicInfo3.afi"), QStringLiteral("PicInfo2.afi"), QStringLiteral("PicInfo.afi")}) {
-            if (!infofile::lookUp(folder + QLatin1Char('/') + sFolder, name, kMaskHiddenFiles).isEmpty())
+        for (const QString& name : {kPicInfo3Name, kPicInfo2Name, kPicInfo1Name}) {
+            if (!infofile::lookUp(childPath(folder, sFolder), name, kMaskHiddenFiles).isEmpty())
                 return true;
         }
     }
-    for (const QString& name :
-         {QStringLiteral("TextPicInfo3.txt"), QStringLiteral("TextPicInfo2.txt"), QStringLiteral("TextPicInfo.txt")}) {
+    for (const QString& name : kTextInfoNames) {
         if (!infofile::lookUp(folder, name, kMaskHiddenFiles).isEmpty())
             return true;
     }
@@ -119,11 +118,11 @@ void AlbumInfoMerge::CompenMoveAlbumInfo(ControlState& state, bool whereStock, c
         return;
     // The saved file is copied, not moved: it stays where the host put it until the merge
     // has been written.
-    const QString into = binary ? work + QStringLiteral("/sFolder") : work;
+    const QString into = binary ? childPath(work, kSFolderName) : work;
     AlbumInfo saved;
     auto savedPictures = std::make_unique<PictureTable>();
     const bool read = (!binary || zv::makeFolder(into).ok()) &&
-                      zv::copyFile(savedFile, into + QLatin1Char('/') + infoName).ok() &&
+                      zv::copyFile(savedFile, childPath(into, infoName)).ok() &&
                       StockAlbumInfo::open(state, work, saved, *savedPictures) > 0;
     zv::deleteTree(work);
     if (!read)

@@ -1,4 +1,6 @@
 #include "control/stock/albuminfomover.h"
+#include "control/model/pathhelpers.h"
+#include "control/model/infofileoptions.h"
 
 #include "control/stock/albuminfomerge.h"
 #include "control/stock/shellops.h"
@@ -11,7 +13,6 @@ namespace orvi {
 
 namespace {
 
-const QString kInfoSubFolders[] = {QStringLiteral("sFolder"), QStringLiteral("rFolder"), QStringLiteral("pFolder")};
 
 } // namespace
 
@@ -112,8 +113,8 @@ bool AlbumInfoMover::copied(const QString& srcAlbum, const QString& dstAlbum, bo
             StockRows::addToTotal(m_state, -StockMoveSteps::folderSizeOf(dFolder));
             // The album folder's copies go only once they have arrived in the stock folder.
             if (MoveAlbumInfoFolders(kModeMove, dstAlbum, dFolder)) {
-                for (const QString& sub : kInfoSubFolders)
-                    FolderOperation(kModeDelete, dstAlbum + QLatin1Char('/') + sub, QString(), m_state.StockRootFolder);
+                for (const QString& sub : kInfoSubFolderNames)
+                    FolderOperation(kModeDelete, childPath(dstAlbum, sub), QString(), m_state.StockRootFolder);
             }
             StockRows::addToTotal(m_state, StockMoveSteps::folderSizeOf(dFolder));
             AlbumInfoMerge::CompenMoveAlbumInfo(m_state, true, dstAlbum, savedFile);

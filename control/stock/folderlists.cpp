@@ -1,4 +1,5 @@
 #include "control/stock/folderlists.h"
+#include "control/model/infofileoptions.h"
 
 #include "control/model/pathhelpers.h"
 #include "platform/fs/dirlookup.h"
@@ -11,8 +12,8 @@ namespace {
 
 bool isInfoFolderName(const QString& name)
 {
-    for (const char* info : {"sFolder", "rFolder", "pFolder"}) {
-        if (QString::compare(name, QLatin1String(info), Qt::CaseInsensitive) == 0)
+    for (const QString& info : kInfoSubFolderNames) {
+        if (QString::compare(name, info, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;

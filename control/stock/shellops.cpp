@@ -1,4 +1,5 @@
 #include "control/stock/shellops.h"
+#include "control/model/infofileoptions.h"
 
 #include "control/model/pathhelpers.h"
 #include "control/stock/folderlists.h"
@@ -267,23 +268,21 @@ bool MoveFolderFiles(int mode, const QString& FromFolder, const QString& ToFolde
 bool MoveAlbumInfoFolders(int mode, const QString& FromFolder, const QString& ToFolder)
 {
     bool ok = existsAsFolder(ToFolder) || zv::makeFolder(ToFolder).ok();
-    for (const char* sub : {"sFolder", "rFolder", "pFolder"}) {
+    for (const QString& name : kInfoSubFolderNames) {
         if (!ok)
             break;
-        const QString name = QLatin1String(sub);
         ok = MoveFolderFiles(mode, childPath(FromFolder, name), childPath(ToFolder, name));
     }
     if (ok) {
         // Only the first text information file present is carried.
         struct Candidate
         {
-            const char* name;
+            const QString& name;
             int mask;
         };
-        for (const Candidate c :
-             {Candidate{"TextPicInfo3.txt", kMaskHiddenFiles}, Candidate{"TextPicInfo2.txt", kMaskFiles},
-              Candidate{"TextPicInfo.txt", kMaskFiles}}) {
-            const QString found = SafeDir(childPath(FromFolder, QLatin1String(c.name)), c.mask);
+        for (const Candidate c : {Candidate{kTextPicInfo3Name, kMaskHiddenFiles},
+                                  Candidate{kTextPicInfo2Name, kMaskFiles}, Candidate{kTextPicInfo1Name, kMaskFiles}}) {
+            const QString found = SafeDir(childPath(FromFolder, c.name), c.mask);
             if (found.isEmpty())
                 continue;
             const QString from = childPath(FromFolder, found);

@@ -196,7 +196,7 @@ int16_t StockCompare::CompareAlbumWithStock(ControlState& state, const QString& 
         return -1;
 
     QList<zv::DirEntry> entries;
-    if (!zv::dirList(albumFolder + QStringLiteral("/*.*"), kMaskFiles, entries).ok())
+    if (!zv::dirList(childPath(albumFolder, QStringLiteral("*.*")), kMaskFiles, entries).ok())
         return -1;
     QStringList names;
     Side albumSide{&album, albumPictures.get(), {}};
@@ -205,7 +205,7 @@ int16_t StockCompare::CompareAlbumWithStock(ControlState& state, const QString& 
     for (const zv::DirEntry& e : entries) {
         if (!isPicExtension(state, e.name))
             continue;
-        const QString path = albumFolder + QLatin1Char('/') + e.name;
+        const QString path = childPath(albumFolder, e.name);
         names.append(e.name);
         albumSide.corrected.append(
             exists(GetCurrentRotatedFilePath(albumFolder, path, state.PicExt, state.B_AviExcuteEnable)));

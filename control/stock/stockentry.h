@@ -9,11 +9,15 @@
 
 namespace orvi {
 
+// The drive type code of a fixed disk (zv::DriveType::Fixed), the one drive whose identity
+// never needs checking.
+constexpr int16_t kFixedDrive = 2;
+
 struct StockEntry
 {
     QString FolderName;       // the album folder's path as the opening step received it
     double DateCreated = 0;   // creation date of the album folder (date value), 0 when unreadable
-    int16_t DriveType = 0;    // drive type code (2 = fixed)
+    int16_t DriveType = 0;    // drive type code (kFixedDrive = fixed)
     int32_t SerialNumber = 0; // volume serial number, 0 = none
     QString VolumeName;       // volume label, empty = none
     int16_t FolderNo = 0;     // number of the row's stock folder, 0..9999

@@ -1,4 +1,5 @@
 #include "control/stock/stockfoldermover.h"
+#include "control/model/infofileoptions.h"
 
 #include "control/model/pathhelpers.h"
 #include "control/stock/shellops.h"
@@ -32,18 +33,18 @@ bool StockFolderMover::bringHome(const QString& stockFolder, const QString& srcA
         return !SafeDir(to, mask).isEmpty() && SafeDir(from, mask).isEmpty();
     };
     bool all = true;
-    const QString text = SafeDir(stockFolder + QStringLiteral("/TextPicInfo3.txt"), kMaskHiddenFiles);
+    const QString text = SafeDir(childPath(stockFolder, kTextPicInfo3Name), kMaskHiddenFiles);
     if (!text.isEmpty()) {
-        const QString from = stockFolder + QLatin1Char('/') + text;
-        const QString to = srcAlbum + QStringLiteral("/TextPicInfo3.txt");
+        const QString from = childPath(stockFolder, text);
+        const QString to = childPath(srcAlbum, kTextPicInfo3Name);
         all = FileOperation(kModeMove, from, to) && arrived(from, to, kMaskHiddenFiles);
     }
-    for (const QString& sub : {QStringLiteral("sFolder"), QStringLiteral("rFolder"), QStringLiteral("pFolder")}) {
-        const QString found = SafeDir(stockFolder + QLatin1Char('/') + sub, kMaskHiddenFolders);
+    for (const QString& sub : {kSFolderName, kRFolderName, kPFolderName}) {
+        const QString found = SafeDir(childPath(stockFolder, sub), kMaskHiddenFolders);
         if (found.isEmpty())
             continue;
-        const QString from = stockFolder + QLatin1Char('/') + found;
-        const QString to = srcAlbum + QLatin1Char('/') + sub;
+        const QString from = childPath(stockFolder, found);
+        const QString to = childPath(srcAlbum, sub);
         const bool moved = FolderOperation(kModeMove, from, to, m_state.StockRootFolder);
         all = moved && arrived(from, to, kMaskHiddenFolders) && all;
     }

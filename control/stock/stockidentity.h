@@ -21,15 +21,13 @@ namespace orvi {
 class StockIdentity
 {
 public:
-    static constexpr int16_t kFixedDrive = 2; // drive type code of a fixed disk
-
     // The identity of a folder and its drive, as a stock row stores it.
     struct FolderIdentity
     {
         bool ok = false;   // false: the drive is missing or not ready
         QString driveName; // the mount point
         QString fileSystem;
-        int16_t driveType = 0; // 2 = fixed
+        int16_t driveType = 0; // kFixedDrive = fixed
         int32_t serialNumber = 0;
         QString volumeName;
         double dateCreated = 0; // the folder's creation date value, 0 when unreadable

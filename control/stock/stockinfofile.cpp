@@ -69,8 +69,8 @@ QString existingTablePath(const QString& folder)
 {
     if (folder.isEmpty() || SafeDir(folder, kMaskHiddenFolders).isEmpty())
         return QString();
-    const QString name = SafeDir(folder + QLatin1Char('/') + StockInfoFile::kFileName, kMaskFiles);
-    return name.isEmpty() ? QString() : folder + QLatin1Char('/') + name;
+    const QString name = SafeDir(childPath(folder, StockInfoFile::kFileName), kMaskFiles);
+    return name.isEmpty() ? QString() : childPath(folder, name);
 }
 
 bool writeTableFile(const QString& folder, const QByteArray& bytes)
@@ -82,8 +82,8 @@ bool writeTableFile(const QString& folder, const QByteArray& bytes)
     if (zv::fileAttributes(folder) & zv::Attr::Hidden)
         zv::setFileAttributes(folder, zv::Attr::Normal);
     // An existing file keeps its name's letter case.
-    const QString existing = SafeDir(folder + QLatin1Char('/') + StockInfoFile::kFileName, kMaskHiddenFiles);
-    const QString path = folder + QLatin1Char('/') + (existing.isEmpty() ? StockInfoFile::kFileName : existing);
+    const QString existing = SafeDir(childPath(folder, StockInfoFile::kFileName), kMaskHiddenFiles);
+    const QString path = childPath(folder, (existing.isEmpty() ? StockInfoFile::kFileName : existing));
     if (!existing.isEmpty() && zv::fileAttributes(path) > 0)
         infofile::makePlain(path);
     return infofile::replaceFile(path, bytes);
@@ -196,7 +196,7 @@ bool StockInfoFile::ReadStockInfo(ControlState& state, const QString& folder)
         // Stock folders without their table: the table was lost, this is no first run.
         QList<zv::DirEntry> stockFolders;
         if (!root.isEmpty() &&
-            zv::dirList(root + QStringLiteral("/StocFolder*"), kMaskHiddenFolders, stockFolders).ok() &&
+            zv::dirList(childPath(root, QStringLiteral("StocFolder*")), kMaskHiddenFolders, stockFolders).ok() &&
             !stockFolders.isEmpty())
             markRead(root, false);
         return false;

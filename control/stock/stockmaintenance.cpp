@@ -1,4 +1,5 @@
 #include "control/stock/stockmaintenance.h"
+#include "control/model/infofileoptions.h"
 
 #include "control/model/controlsetup.h"
 #include "control/model/pathhelpers.h"
@@ -19,8 +20,6 @@
 namespace orvi {
 
 namespace {
-
-const QString kInfoSubFolders[] = {QStringLiteral("sFolder"), QStringLiteral("rFolder"), QStringLiteral("pFolder")};
 
 // The stock root's own structure stands in for the Windows length guard: only a folder of
 // the stock root's name is ever cleaned.
@@ -43,36 +42,28 @@ void StockMaintenance::setProgress(double percent)
     m_progress.setProgressValue(int(zv::clampToInt32(zv::roundHalfEven(percent))));
 }
 
-bool StockMaintenance::StockOverDelete(const QVariant& MaxStockSize)
+bool StockMaintenance::deleteStrayEntries(const QString& root)
 {
-    const QString root = StockIdentity::dropTrailingSlash(m_state.StockRootFolder);
-    if (!isStockRoot(root))
+    QSet<QString> inUse;
+    for (int i = 0; i < m_state.StockN; ++i)
+        inUse.insert(OnlyFolderName2(StockRows::stockFolderOfRow(m_state, i)).toLower());
+    QList<zv::DirEntry> entries;
+    if (!zv::dirList(childPath(root, QStringLiteral("*")), kMaskHiddenFolders, entries).ok())
         return false;
-    bool limitOk = false;
-    const double maxSize = MaxStockSize.toDouble(&limitOk);
-    if (!limitOk)
-        return false;
-
-    StockRows::sizeTable(m_state);
-    if (StockInfoFile::trustedThisRun(root)) {
-        QSet<QString> inUse;
-        for (int i = 0; i < m_state.StockN; ++i)
-            inUse.insert(OnlyFolderName2(StockRows::stockFolderOfRow(m_state, i)).toLower());
-        QList<zv::DirEntry> entries;
-        if (!zv::dirList(root + QStringLiteral("/*"), kMaskHiddenFolders, entries).ok())
-            return false;
-        for (const zv::DirEntry& e : entries) {
-            const QString path = root + QLatin1Char('/') + e.name;
-            if (e.attributes & zv::Attr::Directory) {
-                if (!inUse.contains(e.name.toLower()))
-                    shellDelete(path);
-            } else if (e.name.compare(StockInfoFile::kFileName, Qt::CaseInsensitive) != 0) {
+    for (const zv::DirEntry& e : entries) {
+        const QString path = childPath(root, e.name);
+        if (e.attributes & zv::Attr::Directory) {
+            if (!inUse.contains(e.name.toLower()))
                 shellDelete(path);
-            }
+        } else if (e.name.compare(StockInfoFile::kFileName, Qt::CaseInsensitive) != 0) {
+            shellDelete(path);
         }
     }
+    return true;
+}
 
-    // Rows without a folder name are dropped; the open album's row index follows its row.
+void StockMaintenance::dropNamelessRows()
+{
     int kept = 0;
     int openRow = -1;
     for (int i = 0; i < m_state.StockN; ++i) {
@@ -87,29 +78,50 @@ bool StockMaintenance::StockOverDelete(const QVariant& MaxStockSize)
     if (m_state.StockNo >= 0)
         m_state.StockNo = int16_t(openRow);
     m_state.StockN = int16_t(kept);
+}
 
-    bool limitReached = false;
-    zv::FsResult walk;
-    double total = GetFolderTreeSizeLimited(root, 0, 0, limitReached, &walk);
-    if (!walk.ok())
-        return false;
+bool StockMaintenance::trimToSize(double maxSize, double& total)
+{
     for (int row = m_state.StockN - 1; row >= 0 && total > maxSize; --row) {
         const QString folder = StockRows::stockFolderOfRow(m_state, row);
         if (SafeDir(folder, kMaskHiddenFolders).isEmpty())
             continue;
         // The folder keeps its text information file, from which the album can be read again.
-        const QString text = SafeDir(folder + QStringLiteral("/TextPicInfo3.txt"), kMaskHiddenFiles);
-        const qint64 textLength = text.isEmpty() ? -1 : zv::fileLength(folder + QLatin1Char('/') + text);
+        const QString text = SafeDir(childPath(folder, kTextPicInfo3Name), kMaskHiddenFiles);
+        const qint64 textLength = text.isEmpty() ? -1 : zv::fileLength(childPath(folder, text));
         if (textLength < 0)
             return false;
         total -= StockMoveSteps::folderSizeOf(folder);
         total += double(textLength);
-        for (const QString& sub : kInfoSubFolders) {
-            const QString found = SafeDir(folder + QLatin1Char('/') + sub, kMaskHiddenFolders);
+        for (const QString& sub : kInfoSubFolderNames) {
+            const QString found = SafeDir(childPath(folder, sub), kMaskHiddenFolders);
             if (!found.isEmpty())
-                shellDelete(folder + QLatin1Char('/') + found);
+                shellDelete(childPath(folder, found));
         }
     }
+    return true;
+}
+
+bool StockMaintenance::StockOverDelete(const QVariant& MaxStockSize)
+{
+    const QString root = StockIdentity::dropTrailingSlash(m_state.StockRootFolder);
+    if (!isStockRoot(root))
+        return false;
+    bool limitOk = false;
+    const double maxSize = MaxStockSize.toDouble(&limitOk);
+    if (!limitOk)
+        return false;
+
+    StockRows::sizeTable(m_state);
+    if (StockInfoFile::trustedThisRun(root) && !deleteStrayEntries(root))
+        return false;
+    dropNamelessRows();
+
+    bool limitReached = false;
+    zv::FsResult walk;
+    double total = GetFolderTreeSizeLimited(root, 0, 0, limitReached, &walk);
+    if (!walk.ok() || !trimToSize(maxSize, total))
+        return false;
     m_state.TotalStockSize = StockRows::addSize(QVariant::fromValue<int32_t>(0), total);
     StockInfoFile::SaveStockInfo(m_state, root);
     return true;
@@ -124,9 +136,9 @@ void StockMaintenance::StockAllDelete()
         return;
     QStringList roots;
     if (!m_state.CurrentUserFolder.isEmpty())
-        roots << m_state.CurrentUserFolder + QLatin1Char('/') + kStockRootName;
+        roots << childPath(m_state.CurrentUserFolder, kStockRootName);
     if (m_state.UseAllUsersFolder && !m_state.AllUsersFolder.isEmpty())
-        roots << m_state.AllUsersFolder + QLatin1Char('/') + kStockRootName;
+        roots << childPath(m_state.AllUsersFolder, kStockRootName);
     for (const QString& root : roots) {
         setProgress(0);
         for (int j = 0; j < m_state.StockN; ++j) {
@@ -165,14 +177,14 @@ void StockMaintenance::DeleteBmodeAlbInfoThumbF(const QString& AlbFolder, int16_
         if (SafeDir(folder, kMaskHiddenFolders).isEmpty())
             return;
         StockRows::addToTotal(m_state, -StockMoveSteps::folderSizeOf(folder));
-        for (const QString& sub : kInfoSubFolders) {
-            const QString found = SafeDir(folder + QLatin1Char('/') + sub, kMaskHiddenFolders);
+        for (const QString& sub : kInfoSubFolderNames) {
+            const QString found = SafeDir(childPath(folder, sub), kMaskHiddenFolders);
             if (!found.isEmpty())
-                FolderOperation(kModeDelete, folder + QLatin1Char('/') + found, QString(), m_state.StockRootFolder);
+                FolderOperation(kModeDelete, childPath(folder, found), QString(), m_state.StockRootFolder);
         }
-        const QString text = SafeDir(folder + QStringLiteral("/TextPicInfo3.txt"), kMaskHiddenFiles);
+        const QString text = SafeDir(childPath(folder, kTextPicInfo3Name), kMaskHiddenFiles);
         if (!text.isEmpty())
-            FileOperation(kModeDelete, folder + QLatin1Char('/') + text, QString());
+            FileOperation(kModeDelete, childPath(folder, text), QString());
         FolderOperation(kModeDelete, folder, QString(), m_state.StockRootFolder);
         StockRows::removeRow(m_state, row);
         StockInfoFile::SaveStockInfo(m_state, m_state.StockRootFolder);

@@ -47,6 +47,13 @@ public:
 
 private:
     void setProgress(double percent);
+    // The three jobs of StockOverDelete: entries of the root that no row uses (false when
+    // the root cannot be listed), rows without a folder name (the open album's row index
+    // follows its row), and the information folders of the rows from the last one up while the stock is too
+    // large (false when a folder's text information file is missing; total follows).
+    bool deleteStrayEntries(const QString& root);
+    void dropNamelessRows();
+    bool trimToSize(double maxSize, double& total);
 
     ControlState& m_state;
     ProgressReporter& m_progress;

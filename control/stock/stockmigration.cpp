@@ -12,33 +12,21 @@
 
 namespace orvi {
 
-int StockMigration::MigrateOldStockEntry(ControlState& state, const QString& path)
+namespace {
+
+// The row of the older table that names the album folder p on the drive of id; -1 for none.
+int findOldRow(const StockInfoFile::OldTable& old, int oldCount, const StockIdentity::FolderIdentity& id,
+               const QString& p)
 {
-    if (state.CurrentUserFolder.isEmpty() || path.isEmpty())
-        return -1;
-    const QString oldRoot = state.CurrentUserFolder + QLatin1Char('/') + kOldRootName;
-    auto old = StockInfoFile::readOld(oldRoot);
-    if (!old || old->count <= 0)
-        return -1;
-
-    const StockIdentity::FolderIdentity id = StockIdentity::GetFolderDriveInfo(path);
-    if (!id.ok)
-        return -1;
-    const bool fixed = id.driveType == StockIdentity::kFixedDrive;
-    const QString p = StockIdentity::dropTrailingSlash(path);
-    if (!fixed && id.volumeName.isEmpty() && !StockIdentity::longEnoughPath(p, id.driveName))
-        return -1;
-
+    const bool fixed = id.driveType == kFixedDrive;
     const QString rel = StockIdentity::relativeToDrive(p, id.driveName);
     // The older rows keep only a label: their paths were written under this medium.
     zv::DriveInfo medium;
     medium.type = zv::DriveType(id.driveType);
     medium.serialNumber = id.serialNumber;
     medium.volumeName = id.volumeName;
-    const int oldCount = std::min<int>(old->count, old->rows.size());
-    int found = -1;
-    for (int i = 0; i < oldCount && found < 0; ++i) {
-        const StockInfoFile::OldEntry& row = old->rows[i];
+    for (int i = 0; i < oldCount; ++i) {
+        const StockInfoFile::OldEntry& row = old.rows[i];
         if (row.VolumeName.compare(id.volumeName, Qt::CaseInsensitive) != 0)
             continue;
         const bool samePlace =
@@ -47,8 +35,53 @@ int StockMigration::MigrateOldStockEntry(ControlState& state, const QString& pat
                         StockIdentity::samePath(StockIdentity::storedRelativePath(row.FolderName, medium), rel,
                                                 id.fileSystem);
         if (samePlace)
-            found = i;
+            return i;
     }
+    return -1;
+}
+
+// The entry leaves the older table, which is saved, or deleted with its root once empty;
+// false when the older root has gone meanwhile.
+bool dropOldRow(StockInfoFile::OldTable& old, int found, int oldCount, const QString& oldRoot,
+                const QString& stockRootFolder)
+{
+    for (int i = found; i < oldCount - 1; ++i)
+        old.rows[i] = old.rows[i + 1];
+    if (oldCount - 1 < old.rows.size())
+        old.rows[oldCount - 1] = StockInfoFile::OldEntry{};
+    old.count = int16_t(oldCount - 1);
+    if (SafeDir(oldRoot, kMaskHiddenFolders).isEmpty())
+        return false;
+    if (zv::fileAttributes(oldRoot) & zv::Attr::Hidden)
+        zv::setFileAttributes(oldRoot, zv::Attr::Normal);
+    if (old.count > 0)
+        StockInfoFile::saveOld(old, oldRoot);
+    else
+        FolderOperation(kModeDelete, oldRoot, QString(), stockRootFolder);
+    return true;
+}
+
+} // namespace
+
+int StockMigration::MigrateOldStockEntry(ControlState& state, const QString& path)
+{
+    if (state.CurrentUserFolder.isEmpty() || path.isEmpty())
+        return -1;
+    const QString oldRoot = childPath(state.CurrentUserFolder, kOldRootName);
+    auto old = StockInfoFile::readOld(oldRoot);
+    if (!old || old->count <= 0)
+        return -1;
+
+    const StockIdentity::FolderIdentity id = StockIdentity::GetFolderDriveInfo(path);
+    if (!id.ok)
+        return -1;
+    const bool fixed = id.driveType == kFixedDrive;
+    const QString p = StockIdentity::dropTrailingSlash(path);
+    if (!fixed && id.volumeName.isEmpty() && !StockIdentity::longEnoughPath(p, id.driveName))
+        return -1;
+
+    const int oldCount = std::min<int>(old->count, old->rows.size());
+    const int found = findOldRow(*old, oldCount, id, p);
     if (found < 0 || state.StockN >= state.StockNMax)
         return -1;
     const int oldNo = old->rows[found].FolderNo;
@@ -74,21 +107,7 @@ int StockMigration::MigrateOldStockEntry(ControlState& state, const QString& pat
         return -1;
     }
 
-    // The entry leaves the older table.
-    for (int i = found; i < oldCount - 1; ++i)
-        old->rows[i] = old->rows[i + 1];
-    if (oldCount - 1 < old->rows.size())
-        old->rows[oldCount - 1] = StockInfoFile::OldEntry{};
-    old->count = int16_t(oldCount - 1);
-    if (SafeDir(oldRoot, kMaskHiddenFolders).isEmpty())
-        return -1;
-    if (zv::fileAttributes(oldRoot) & zv::Attr::Hidden)
-        zv::setFileAttributes(oldRoot, zv::Attr::Normal);
-    if (old->count > 0)
-        StockInfoFile::saveOld(*old, oldRoot);
-    else
-        FolderOperation(kModeDelete, oldRoot, QString(), state.StockRootFolder);
-    return row;
+    return dropOldRow(*old, found, oldCount, oldRoot, state.StockRootFolder) ? row : -1;
 }
 
 } // namespace orvi

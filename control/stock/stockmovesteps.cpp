@@ -1,4 +1,5 @@
 #include "control/stock/stockmovesteps.h"
+#include "control/model/infofileoptions.h"
 
 #include "control/model/pathhelpers.h"
 #include "control/stock/folderlists.h"
@@ -44,12 +45,12 @@ bool StockMoveSteps::runMove(ControlState& state, int mode, const QString& srcAl
 
 bool StockMoveSteps::holdsInformationFiles(const QString& folder)
 {
-    for (const char* name : {"TextPicInfo3.txt", "TextPicInfo2.txt", "TextPicInfo.txt"}) {
-        if (!SafeDir(childPath(folder, QLatin1String(name)), kMaskHiddenFiles).isEmpty())
+    for (const QString& name : kTextInfoNames) {
+        if (!SafeDir(childPath(folder, name), kMaskHiddenFiles).isEmpty())
             return true;
     }
-    for (const char* name : {"sFolder", "rFolder", "pFolder"}) {
-        const QString found = SafeDir(childPath(folder, QLatin1String(name)), kMaskHiddenFolders);
+    for (const QString& name : kInfoSubFolderNames) {
+        const QString found = SafeDir(childPath(folder, name), kMaskHiddenFolders);
         if (found.isEmpty())
             continue;
         QList<zv::DirEntry> files;
@@ -68,7 +69,7 @@ bool StockMoveSteps::bringHomeBeforeDelete(ControlState& state, const QString& s
     const StockIdentity::FolderIdentity src = StockIdentity::GetFolderDriveInfo(srcAlbum);
     if (!src.ok)
         return false;
-    if (src.driveType != StockIdentity::kFixedDrive)
+    if (src.driveType != kFixedDrive)
         return true;
     const int s = StockIdentity::FindStockEntry(state, srcAlbum, -1);
     if (s < 0)

@@ -15,7 +15,7 @@ namespace orvi {
 
 QString StockRows::stockFolderPath(const QString& stockRoot, int folderNo)
 {
-    return stockRoot + QStringLiteral("/StocFolder") + QStringLiteral("%1").arg(folderNo, 4, 10, QLatin1Char('0'));
+    return childPath(stockRoot, QStringLiteral("StocFolder%1").arg(folderNo, 4, 10, QLatin1Char('0')));
 }
 
 QString StockRows::stockFolderOfRow(const ControlState& state, int row)

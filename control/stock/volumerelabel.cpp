@@ -68,7 +68,7 @@ bool VolumeRelabel::ChangeVolumeName(const QString& PathName, const QString& New
         return false; // the drive cannot be reached: the caller's failure
     const int16_t type = int16_t(drive.info.type);
     // A label the stock table cannot store unaltered is refused like an unwritable medium.
-    if (!IsFolderWritable(PathName) || type == StockIdentity::kFixedDrive || !zv::isCp932Encodable(New_VolumeName)) {
+    if (!IsFolderWritable(PathName) || type == kFixedDrive || !zv::isCp932Encodable(New_VolumeName)) {
         showFailure();
         return false;
     }
