@@ -27,6 +27,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -53,9 +54,19 @@ public:
     TreeMouseFilter(FolderTreeView* tree, frmMainLeftPane* pane) : QObject(tree), m_tree(tree), m_pane(pane) {}
 
 protected:
-    bool eventFilter(QObject*, QEvent* e) override
+    bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonRelease)
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Space) {
+            // The Space key acts as a left click on the selected node.
+            QTreeWidgetItem* item = m_tree->currentItem();
+            if (item) {
+                m_pane->treePressed(item, Qt::LeftButton);
+                m_pane->treeReleased(item, Qt::LeftButton, {});
+            }
+            return true;
+        }
+        if (watched != m_tree->viewport() ||
+            (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonRelease))
             return false;
         auto* me = static_cast<QMouseEvent*>(e);
         QTreeWidgetItem* item = m_tree->itemAt(me->position().toPoint());
@@ -164,8 +175,9 @@ void frmMainLeftPane::buildWidgets()
             return facts.ClassifyFolder(folder);
         },
         m_stack);
-    new TreeMouseFilter(m_tree, this);
-    m_tree->viewport()->installEventFilter(m_tree->findChild<TreeMouseFilter*>());
+    auto* filter = new TreeMouseFilter(m_tree, this);
+    m_tree->viewport()->installEventFilter(filter);
+    m_tree->installEventFilter(filter);
     m_stack->addWidget(m_tree);
 
     auto* cards = new QWidget(m_stack);

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSettings>
@@ -365,4 +366,18 @@ TEST(FolderTreeViewDrives, RemovableDriveNodeFollowsItsMedium)
     tree.ExpandHandler(root);
     EXPECT_EQ(root->text(0), QStringLiteral("リムーバブルディスク (/)"));
     EXPECT_EQ(root->childCount(), 0);
+}
+
+TEST(frmMainLeftPane, SpaceKeyOpensTheSelectedAlbumNode)
+{
+    makeAlbumFolder(docs() + QStringLiteral("/album"), 1);
+    Window w;
+    ASSERT_TRUE(w.load());
+    FolderTreeView* tree = w.pane->tree();
+    tree->node(docs())->setExpanded(true);
+    tree->setCurrentItem(tree->node(docs() + QStringLiteral("/album")));
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(tree, &space);
+    EXPECT_EQ(w.window->openAlbum().OpenAlbFolder, docs() + QStringLiteral("/album"));
+    w.window->Form_Unload();
 }
