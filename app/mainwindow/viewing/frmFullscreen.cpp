@@ -244,10 +244,22 @@ void frmFullscreen::showEvent(QShowEvent* event)
 
 void frmFullscreen::closeEvent(QCloseEvent* event)
 {
+    // However the window goes (the window manager's close too), the show ends with it.
     for (QTimer* t : m_timers)
         t->stop();
+    m_StopDrawing = true;
+    setSlideState(SlideStopped);
     m_Drawing = false;
     QDialog::closeEvent(event);
+}
+
+void frmFullscreen::reject()
+{
+    for (QTimer* t : m_timers)
+        t->stop();
+    m_StopDrawing = true;
+    setSlideState(SlideStopped);
+    QDialog::reject();
 }
 
 void frmFullscreen::setButtonsVisible(bool visible)

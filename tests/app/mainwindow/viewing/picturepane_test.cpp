@@ -264,6 +264,13 @@ TEST_F(ViewingTest, FullScreenSlideShowPagesAndCloses)
     EXPECT_FALSE(window.timer(1)->isActive());
     window.HandleViewerKey(37, 0);
     EXPECT_EQ(albumState.FocusPicNo, 0);
+    // A close by the window manager ends the show and its timers as well.
+    window.HandleViewerKey(38, 0);
+    EXPECT_EQ(shell.SlideState, 1);
+    EXPECT_TRUE(window.timer(1)->isActive());
+    window.close();
+    EXPECT_EQ(shell.SlideState, 0);
+    EXPECT_FALSE(window.timer(1)->isActive() || window.timer(2)->isActive());
 }
 
 } // namespace
