@@ -24,6 +24,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -458,6 +459,12 @@ void frmMainLeftPane::tmrListOn_Timer()
 void frmMainLeftPane::tmrListOff_Timer()
 {
     const MainSettings& s = m_window.settings();
+    // Not while one of its menus is open, nor while the pointer is still beside it.
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
+        return;
+    const QPoint at = m_window.listPane()->mapFromGlobal(QCursor::pos());
+    if (at.x() <= m_window.listPane()->width() + 10 && at.x() >= 0)
+        return;
     if (s.m_ListDisplay && s.m_ListOverlay && bodyVisible())
         m_body->hide();
 }

@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -303,6 +304,11 @@ TEST(frmMainLeftPane, PanePlacementSwitchesAndAutoHide)
     EXPECT_FALSE(body->isVisible());
     w.pane->tmrListOn_Timer();
     EXPECT_TRUE(body->isVisible());
+    QWidget* pane = w.window->listPane();
+    QCursor::setPos(pane->mapToGlobal(QPoint(pane->width() + 5, 20)));
+    w.pane->tmrListOff_Timer();
+    EXPECT_TRUE(body->isVisible()) << "the pointer is still beside the pane";
+    QCursor::setPos(pane->mapToGlobal(QPoint(pane->width() + 40, 20)));
     w.pane->tmrListOff_Timer();
     EXPECT_FALSE(body->isVisible());
 
