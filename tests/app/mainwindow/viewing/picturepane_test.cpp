@@ -273,5 +273,52 @@ TEST_F(ViewingTest, FullScreenSlideShowPagesAndCloses)
     EXPECT_FALSE(window.timer(1)->isActive() || window.timer(2)->isActive());
 }
 
+TEST_F(ViewingTest, BurstShotsPlayAtTheShortIntervalUnlessStartedByRightClick)
+{
+    open(4);
+    settings.DisplayType = 0;
+    shell.SlideState = 1;
+    records.SelPicN = orvi().PicN();
+    ToolRecordProcedures(orvi()).GetAllPictureRecords(records.SelPics);
+    const double base = 45000.5;
+    const double second = 1.0 / 86400;
+    records.SelPics[0].TakeDate = base;
+    records.SelPics[1].TakeDate = base + second;      // 1 s later: a burst
+    records.SelPics[2].TakeDate = base + 60 * second; // a minute later
+    records.SelPics[3].TakeDate = base + 61 * second;
+    frmFullscreen window(*ctx, nullptr, QRect(0, 0, 1280, 1024));
+    EXPECT_TRUE(window.timer(1)->isActive());
+    window.Timer1_Timer();
+    EXPECT_EQ(albumState.FocusPicNo, 1);
+    EXPECT_EQ(window.timer(1)->interval(), 200);
+    EXPECT_EQ(window.timer(2)->interval(), 20);
+    window.Timer1_Timer();
+    EXPECT_EQ(albumState.FocusPicNo, 2);
+    EXPECT_EQ(window.timer(1)->interval(), 3000);
+    slide.SlideNoContShot = true; // a show started by a right click
+    window.Timer1_Timer();
+    EXPECT_EQ(albumState.FocusPicNo, 3);
+    EXPECT_EQ(window.timer(1)->interval(), 3000);
+    EXPECT_EQ(shell.SlideState, 11); // the last picture: paused
+}
+
+TEST_F(ViewingTest, ReadOnlyAlbumOffersNoCaptionEditButTheWallpaper)
+{
+    open(1);
+    settings.DisplayType = 5;
+    albumState.AlbumOpenMode = QStringLiteral("ReadOnly");
+    control->AlbumClose(QString(), QString(), true);
+    orvi().AlbumOpen(album, true, false, false, false, /*ReadOnlyMode=*/true);
+    ASSERT_TRUE(orvi().AlbOpened());
+    ASSERT_EQ(orvi().AlbOpenMode().compare(QStringLiteral("ReadOnly"), Qt::CaseInsensitive), 0);
+    pane->ShowFocusPicture();
+    const CaptionBoxes& b = view.m_Frame;
+    pane->picFullFrame_MouseDown(2, 0, (b.titleLeft + b.titleRight) / 2.0, b.titleTop + 1.0);
+    EXPECT_TRUE(host.commands.isEmpty());
+    pane->picFullFrame_MouseDown(2, 0, (b.wallLeft + b.wallRight) / 2.0, (b.wallTop + b.wallBottom) / 2.0);
+    EXPECT_EQ(host.commands, QStringList{QStringLiteral("mnuEditWall")});
+    EXPECT_FALSE(QFileInfo::exists(album + QStringLiteral("/pFolder")));
+}
+
 } // namespace
 } // namespace zv
