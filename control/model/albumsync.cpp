@@ -41,7 +41,15 @@ private:
     const QList<FolderFile>* albumFiles();
     bool checkRecords(bool& allFound, SlotMarks& found);
     Outcome findRenamed(int slot, int picN);
+    void dropMissingAndDuplicates(bool allFound, SlotMarks& found);
     bool appendNewPictures(SlotMarks& newMark);
+    // The folder's picture files without a record, in listing order; names the information
+    // file cannot hold go to unstorable.
+    QStringList newCandidates(const QList<FolderFile>& files, QStringList& unstorable) const;
+    void probeCandidates(const QStringList& candidates, const QList<FolderFile>& files, QList<NewPicture>& entries,
+                         QList<QSize>& sizes);
+    bool storeNewRecords(const QList<NewPicture>& entries, const QHash<QString, QSize>& sizeOf, SlotMarks& newMark);
+    bool saveWhenEdited();
     bool followSpelling(int slot);
     bool makeDerivedFiles(const SlotMarks& newMark);
     bool deleteStrays(const QString& folder, bool thumbnails);
@@ -160,16 +168,29 @@ bool SyncRun::appendNewPictures(SlotMarks& newMark)
     if (!files)
         return false;
     const int picN = s.Album.PicN;
-    QSet<QString> recordNames;
-    for (int r = 0; r < picN; ++r)
-        recordNames.insert(s.Pictures[r].FileName.toCaseFolded());
-
-    // The candidates in listing order; whether each is a picture, its shooting date and its
-    // size are asked for in batches no larger than the room left, so that a folder of
-    // thousands of pictures is not read whole for the 300 it can hold.
-    QStringList candidates;
     QStringList unstorable;
-    for (const FolderFile& f : *files) {
+    const QStringList candidates = newCandidates(*files, unstorable);
+    QList<NewPicture> entries;
+    QList<QSize> sizes;
+    probeCandidates(candidates, *files, entries, sizes);
+    NoticeUnstorableNames(unstorable);
+    // The pixel sizes travel with their entries through the sort.
+    QHash<QString, QSize> sizeOf;
+    for (qsizetype k = 0; k < entries.size(); ++k)
+        sizeOf.insert(entries[k].name, sizes[k]);
+    SyncRules::sortByTakeDate(entries, [&](double a, double b) { return svc.compareDates(a, b); });
+    if (picN + entries.size() > kMaxPictures)
+        entries.resize(kMaxPictures - picN);
+    return storeNewRecords(entries, sizeOf, newMark);
+}
+
+QStringList SyncRun::newCandidates(const QList<FolderFile>& files, QStringList& unstorable) const
+{
+    QSet<QString> recordNames;
+    for (int r = 0; r < s.Album.PicN; ++r)
+        recordNames.insert(s.Pictures[r].FileName.toCaseFolded());
+    QStringList candidates;
+    for (const FolderFile& f : files) {
         if (recordNames.contains(f.name.toCaseFolded()))
             continue;
         if (!svc.isPicExtension(s, f.name) || f.size < 1)
@@ -181,12 +202,19 @@ bool SyncRun::appendNewPictures(SlotMarks& newMark)
         }
         candidates << f.name;
     }
-    QHash<QString, FolderFile> byName;
-    for (const FolderFile& f : *files)
-        byName.insert(f.name, f);
+    return candidates;
+}
 
-    QList<NewPicture> entries;
-    QList<QSize> sizes;
+// Whether each candidate is a picture, its shooting date and its size are asked for in
+// batches no larger than the room left, so that a folder of thousands of pictures is not
+// read whole for the 300 it can hold.
+void SyncRun::probeCandidates(const QStringList& candidates, const QList<FolderFile>& files,
+                              QList<NewPicture>& entries, QList<QSize>& sizes)
+{
+    const int picN = s.Album.PicN;
+    QHash<QString, FolderFile> byName;
+    for (const FolderFile& f : files)
+        byName.insert(f.name, f);
     bool full = false;
     for (qsizetype next = 0; next < candidates.size() && !full;) {
         const qsizetype batch = std::max<qsizetype>(1, kMaxPictures - picN - entries.size() + 1);
@@ -216,15 +244,12 @@ bool SyncRun::appendNewPictures(SlotMarks& newMark)
         }
         next += probes.size();
     }
-    NoticeUnstorableNames(unstorable);
-    // The pixel sizes travel with their entries through the sort.
-    QHash<QString, QSize> sizeOf;
-    for (qsizetype k = 0; k < entries.size(); ++k)
-        sizeOf.insert(entries[k].name, sizes[k]);
-    SyncRules::sortByTakeDate(entries, [&](double a, double b) { return svc.compareDates(a, b); });
-    if (picN + entries.size() > kMaxPictures)
-        entries.resize(kMaxPictures - picN);
+}
 
+bool SyncRun::storeNewRecords(const QList<NewPicture>& entries, const QHash<QString, QSize>& sizeOf,
+                              SlotMarks& newMark)
+{
+    const int picN = s.Album.PicN;
     for (qsizetype k = 0; k < entries.size(); ++k) {
         const NewPicture& entry = entries[k];
         QSize size(160, 120);
@@ -354,6 +379,39 @@ bool SyncRun::deleteStrays(const QString& folder, bool thumbnails)
     return true;
 }
 
+void SyncRun::dropMissingAndDuplicates(bool allFound, SlotMarks& found)
+{
+    const int picN = s.Album.PicN;
+    for (int i = 0; i < picN; ++i) {
+        for (int j = i + 1; j < picN; ++j) {
+            if (zv::equalsIgnoreCase(s.Pictures[i].FileName, s.Pictures[j].FileName)) {
+                found[j] = false;
+                allFound = false;
+            }
+        }
+    }
+    if (!allFound) {
+        SyncRules::compactSlots(m_respelledFrom, found, picN);
+        s.Album.PicN = int16_t(SyncRules::compact(s.Pictures, s.InvDispFile, found, picN));
+        s.Edited = true;
+    }
+}
+
+bool SyncRun::saveWhenEdited()
+{
+    const int32_t total = SyncRules::totalSize(s.Pictures, s.Album.PicN);
+    if (total != s.Album.TotalSize) {
+        s.Album.TotalSize = total;
+        s.Edited = true;
+    }
+    if (s.Edited && !s.NonStockOpen) {
+        if (!svc.saveAlbumInfo(s, s.AlbInfoFolder))
+            return false;
+        s.Edited = false;
+    }
+    return true;
+}
+
 bool SyncRun::run()
 {
     s.Edited = false;
@@ -374,20 +432,7 @@ bool SyncRun::run()
     if (!checkRecords(allFound, found))
         return false;
 
-    const int picN = s.Album.PicN;
-    for (int i = 0; i < picN; ++i) {
-        for (int j = i + 1; j < picN; ++j) {
-            if (zv::equalsIgnoreCase(s.Pictures[i].FileName, s.Pictures[j].FileName)) {
-                found[j] = false;
-                allFound = false;
-            }
-        }
-    }
-    if (!allFound) {
-        SyncRules::compactSlots(m_respelledFrom, found, picN);
-        s.Album.PicN = int16_t(SyncRules::compact(s.Pictures, s.InvDispFile, found, picN));
-        s.Edited = true;
-    }
+    dropMissingAndDuplicates(allFound, found);
     if (s.Album.PicN == 0) {
         s.Album.IndexPicNo = -1;
         s.WorkPicNo = -1;
@@ -407,16 +452,8 @@ bool SyncRun::run()
     if (!deleteStrays(s.InfoRFolder, false))
         return false;
 
-    const int32_t total = SyncRules::totalSize(s.Pictures, s.Album.PicN);
-    if (total != s.Album.TotalSize) {
-        s.Album.TotalSize = total;
-        s.Edited = true;
-    }
-    if (s.Edited && !s.NonStockOpen) {
-        if (!svc.saveAlbumInfo(s, s.AlbInfoFolder))
-            return false;
-        s.Edited = false;
-    }
+    if (!saveWhenEdited())
+        return false;
     if (stockKept) {
         const std::optional<qint64> sizeAfter = svc.treeSize(s.AlbInfoFolder);
         if (!sizeAfter)

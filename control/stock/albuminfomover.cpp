@@ -32,50 +32,58 @@ bool AlbumInfoMover::MoveAlbInfo(int Mode, const QString& srcAlbum, const QStrin
     return StockMoveSteps::runMove(m_state, Mode, srcAlbum, dstAlbum, m_dst, m_changed, steps);
 }
 
+// The information saved before an overwriting move merges into the destination's, in
+// the album folder or in the stock folder of whichever side has one.
+void AlbumInfoMover::movedOverSaved(const QString& srcAlbum, const QString& dstAlbum, double srcAlbumDate,
+                                    const QString& savedFile)
+{
+    const int s = StockIdentity::FindStockEntry(m_state, srcAlbum, srcAlbumDate);
+    const int d = StockIdentity::FindStockEntry(m_state, dstAlbum, -1);
+    if (s < 0 && d < 0) {
+        AlbumInfoMerge::CompenMoveAlbumInfo(m_state, false, dstAlbum, savedFile);
+    } else if (d < 0) {
+        const QString sFolder = StockRows::stockFolderOfRow(m_state, s);
+        const double before = StockMoveSteps::folderSizeOf(sFolder);
+        if (MoveAlbumInfoFolders(kModeMove, sFolder, dstAlbum)) {
+            StockRows::addToTotal(m_state, -before);
+            StockRows::removeRow(m_state, s);
+        } else {
+            // What did not arrive stays in a stock folder that the album's row still names,
+            // so that no clean-up deletes it as a stray.
+            StockRows::addToTotal(m_state, StockMoveSteps::folderSizeOf(sFolder) - before);
+            StockMoveSteps::giveDestination(m_state, s, dstAlbum, m_dst);
+        }
+        m_changed = true;
+        AlbumInfoMerge::CompenMoveAlbumInfo(m_state, false, dstAlbum, savedFile);
+    } else if (s < 0) {
+        const QString dFolder = StockRows::stockFolderOfRow(m_state, d);
+        StockRows::addToTotal(m_state, -StockMoveSteps::folderSizeOf(dFolder));
+        MoveAlbumInfoFolders(kModeMove, dstAlbum, dFolder);
+        StockRows::addToTotal(m_state, StockMoveSteps::folderSizeOf(dFolder));
+        AlbumInfoMerge::CompenMoveAlbumInfo(m_state, true, dstAlbum, savedFile);
+    } else {
+        const QString sFolder = StockRows::stockFolderOfRow(m_state, s);
+        const QString dFolder = StockRows::stockFolderOfRow(m_state, d);
+        StockRows::addToTotal(m_state,
+                              -(StockMoveSteps::folderSizeOf(sFolder) + StockMoveSteps::folderSizeOf(dFolder)));
+        // The source's stock folder and row go only once its information has arrived.
+        if (MoveAlbumInfoFolders(kModeMove, sFolder, dFolder)) {
+            FolderOperation(kModeDelete, sFolder, QString(), m_state.StockRootFolder);
+            StockRows::removeRow(m_state, s);
+        } else {
+            StockRows::addToTotal(m_state, StockMoveSteps::folderSizeOf(sFolder));
+        }
+        StockRows::addToTotal(m_state, StockMoveSteps::folderSizeOf(dFolder));
+        m_changed = true;
+        AlbumInfoMerge::CompenMoveAlbumInfo(m_state, true, dstAlbum, savedFile);
+    }
+}
+
 bool AlbumInfoMover::moved(const QString& srcAlbum, const QString& dstAlbum, bool overWrite, double srcAlbumDate,
                            const QString& savedFile)
 {
     if (overWrite && !savedFile.isEmpty()) {
-        const int s = StockIdentity::FindStockEntry(m_state, srcAlbum, srcAlbumDate);
-        const int d = StockIdentity::FindStockEntry(m_state, dstAlbum, -1);
-        if (s < 0 && d < 0) {
-            AlbumInfoMerge::CompenMoveAlbumInfo(m_state, false, dstAlbum, savedFile);
-        } else if (d < 0) {
-            const QString sFolder = StockRows::stockFolderOfRow(m_state, s);
-            const double before = StockMoveSteps::folderSizeOf(sFolder);
-            if (MoveAlbumInfoFolders(kModeMove, sFolder, dstAlbum)) {
-                StockRows::addToTotal(m_state, -before);
-                StockRows::removeRow(m_state, s);
-            } else {
-                // What did not arrive stays in a stock folder that the album's row still names,
-                // so that no clean-up deletes it as a stray.
-                StockRows::addToTotal(m_state, StockMoveSteps::folderSizeOf(sFolder) - before);
-                StockMoveSteps::giveDestination(m_state, s, dstAlbum, m_dst);
-            }
-            m_changed = true;
-            AlbumInfoMerge::CompenMoveAlbumInfo(m_state, false, dstAlbum, savedFile);
-        } else if (s < 0) {
-            const QString dFolder = StockRows::stockFolderOfRow(m_state, d);
-            StockRows::addToTotal(m_state, -StockMoveSteps::folderSizeOf(dFolder));
-            MoveAlbumInfoFolders(kModeMove, dstAlbum, dFolder);
-            StockRows::addToTotal(m_state, StockMoveSteps::folderSizeOf(dFolder));
-            AlbumInfoMerge::CompenMoveAlbumInfo(m_state, true, dstAlbum, savedFile);
-        } else {
-            const QString sFolder = StockRows::stockFolderOfRow(m_state, s);
-            const QString dFolder = StockRows::stockFolderOfRow(m_state, d);
-            StockRows::addToTotal(m_state,
-                                  -(StockMoveSteps::folderSizeOf(sFolder) + StockMoveSteps::folderSizeOf(dFolder)));
-            // The source's stock folder and row go only once its information has arrived.
-            if (MoveAlbumInfoFolders(kModeMove, sFolder, dFolder)) {
-                FolderOperation(kModeDelete, sFolder, QString(), m_state.StockRootFolder);
-                StockRows::removeRow(m_state, s);
-            } else {
-                StockRows::addToTotal(m_state, StockMoveSteps::folderSizeOf(sFolder));
-            }
-            StockRows::addToTotal(m_state, StockMoveSteps::folderSizeOf(dFolder));
-            m_changed = true;
-            AlbumInfoMerge::CompenMoveAlbumInfo(m_state, true, dstAlbum, savedFile);
-        }
+        movedOverSaved(srcAlbum, dstAlbum, srcAlbumDate, savedFile);
         return true;
     }
 

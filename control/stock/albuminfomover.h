@@ -27,6 +27,8 @@ public:
     void ChangeStockFolderName(const QString& oldFolder, const QString& NewFolder);
 
 private:
+    void movedOverSaved(const QString& srcAlbum, const QString& dstAlbum, double srcAlbumDate,
+                        const QString& savedFile);
     bool moved(const QString& srcAlbum, const QString& dstAlbum, bool overWrite, double srcAlbumDate,
                const QString& savedFile);
     bool copied(const QString& srcAlbum, const QString& dstAlbum, bool overWrite, double srcAlbumDate,

@@ -102,6 +102,37 @@ int StockFolderMover::freeNumberForFront(int protectedRow, int sourceRow)
     return no;
 }
 
+// An overwriting copy: the destination's row takes the source's stock folder as a copy.
+bool StockFolderMover::copiedOver(const QString& srcAlbum, const QString& dstAlbum, int s, const QString& srcFolder)
+{
+    const int d = StockIdentity::FindStockEntry(m_state, dstAlbum, -1);
+    if (s < 0 && d < 0)
+        return true;
+    if (d < 0) {
+        const int no = freeNumberForFront(-1, s);
+        if (no < 0)
+            return false;
+        int follow = s;
+        StockRows::insertFront(m_state, StockIdentity::rowFor(dstAlbum, m_dst, no), -1, follow);
+        if (!writeOpenAlbum(srcAlbum))
+            return false;
+        StockRows::addToTotal(m_state, StockMoveSteps::folderSizeOf(srcFolder));
+        FolderOperation(kModeCopy, srcFolder, StockRows::stockFolderOfRow(m_state, 0), m_state.StockRootFolder);
+    } else if (s < 0) {
+        StockMoveSteps::dropRowWithFolder(m_state, d);
+    } else {
+        if (!writeOpenAlbum(srcAlbum))
+            return false;
+        const QString dFolder = StockRows::stockFolderOfRow(m_state, d);
+        StockRows::addToTotal(m_state,
+                              StockMoveSteps::folderSizeOf(srcFolder) - StockMoveSteps::folderSizeOf(dFolder));
+        FolderOperation(kModeCopy, srcFolder, dFolder, m_state.StockRootFolder);
+        StockMoveSteps::giveDestination(m_state, d, dstAlbum, m_dst);
+    }
+    m_changed = true;
+    return true;
+}
+
 bool StockFolderMover::copied(const QString& srcAlbum, const QString& dstAlbum, bool overWrite)
 {
     // A destination that cannot be found again, or whose path the table cannot hold, keeps
@@ -116,34 +147,8 @@ bool StockFolderMover::copied(const QString& srcAlbum, const QString& dstAlbum, 
     // The source's stock folder as it is before any row moves.
     const QString srcFolder = StockRows::stockFolderOfRow(m_state, s);
 
-    if (overWrite) {
-        const int d = StockIdentity::FindStockEntry(m_state, dstAlbum, -1);
-        if (s < 0 && d < 0)
-            return true;
-        if (d < 0) {
-            const int no = freeNumberForFront(-1, s);
-            if (no < 0)
-                return false;
-            int follow = s;
-            StockRows::insertFront(m_state, StockIdentity::rowFor(dstAlbum, m_dst, no), -1, follow);
-            if (!writeOpenAlbum(srcAlbum))
-                return false;
-            StockRows::addToTotal(m_state, StockMoveSteps::folderSizeOf(srcFolder));
-            FolderOperation(kModeCopy, srcFolder, StockRows::stockFolderOfRow(m_state, 0), m_state.StockRootFolder);
-        } else if (s < 0) {
-            StockMoveSteps::dropRowWithFolder(m_state, d);
-        } else {
-            if (!writeOpenAlbum(srcAlbum))
-                return false;
-            const QString dFolder = StockRows::stockFolderOfRow(m_state, d);
-            StockRows::addToTotal(m_state,
-                                  StockMoveSteps::folderSizeOf(srcFolder) - StockMoveSteps::folderSizeOf(dFolder));
-            FolderOperation(kModeCopy, srcFolder, dFolder, m_state.StockRootFolder);
-            StockMoveSteps::giveDestination(m_state, d, dstAlbum, m_dst);
-        }
-        m_changed = true;
-        return true;
-    }
+    if (overWrite)
+        return copiedOver(srcAlbum, dstAlbum, s, srcFolder);
 
     if (s < 0)
         return true; // no stock folder to copy

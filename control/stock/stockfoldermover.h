@@ -28,6 +28,7 @@ private:
     bool bringHome(const QString& stockFolder, const QString& srcAlbum);
     bool moved(const QString& srcAlbum, const QString& dstAlbum, bool overWrite, double srcAlbumDate);
     bool copied(const QString& srcAlbum, const QString& dstAlbum, bool overWrite);
+    bool copiedOver(const QString& srcAlbum, const QString& dstAlbum, int s, const QString& srcFolder);
     bool writeOpenAlbum(const QString& srcAlbum);
     int freeNumberForFront(int protectedRow, int sourceRow);
 

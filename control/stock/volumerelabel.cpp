@@ -57,33 +57,19 @@ QString VolumeRelabel::refusalText(const QList<Refused>& refused)
     return text;
 }
 
-bool VolumeRelabel::ChangeVolumeName(const QString& PathName, const QString& New_VolumeName)
+void VolumeRelabel::sortRows(const FileSystemObject& fso, const zv::DriveInfo& drive, const QString& driveName,
+                             const QString& New_VolumeName, QList<int>& change, QList<Refused>& refused)
 {
-    const FileSystemObject fso;
-    const QString driveName = fso.GetDriveName(PathName);
-    if (driveName.isEmpty())
-        return false;
-    const zv::DriveResult drive = fso.GetDrive(driveName);
-    if (!drive.ok())
-        return false; // the drive cannot be reached: the caller's failure
-    const int16_t type = int16_t(drive.info.type);
-    // A label the stock table cannot store unaltered is refused like an unwritable medium.
-    if (!IsFolderWritable(PathName) || type == kFixedDrive || !zv::isCp932Encodable(New_VolumeName)) {
-        showFailure();
-        return false;
-    }
-    const int32_t serial = drive.info.serialNumber;
-    const QString& label = drive.info.volumeName;
-
-    QList<int> change;
-    QList<Refused> refused;
+    const int16_t type = int16_t(drive.type);
+    const int32_t serial = drive.serialNumber;
+    const QString& label = drive.volumeName;
     const int rows = std::min<int>(m_state.StockN, m_state.StockTable.size());
     for (int i = 0; i < rows; ++i) {
         const StockEntry& row = m_state.StockTable[i];
         if (row.DriveType != type || row.SerialNumber != serial ||
             row.VolumeName.compare(label, Qt::CaseInsensitive) != 0)
             continue;
-        const QString rel = StockIdentity::storedRelativePath(row.FolderName, drive.info);
+        const QString rel = StockIdentity::storedRelativePath(row.FolderName, drive);
         const QString folder = driveName == QStringLiteral("/") ? rel : driveName + rel;
         if (folder.isEmpty() || SafeDir(folder, kMaskHiddenFolders).isEmpty())
             continue;
@@ -104,6 +90,28 @@ bool VolumeRelabel::ChangeVolumeName(const QString& PathName, const QString& New
         else
             change.append(i);
     }
+}
+
+bool VolumeRelabel::ChangeVolumeName(const QString& PathName, const QString& New_VolumeName)
+{
+    const FileSystemObject fso;
+    const QString driveName = fso.GetDriveName(PathName);
+    if (driveName.isEmpty())
+        return false;
+    const zv::DriveResult drive = fso.GetDrive(driveName);
+    if (!drive.ok())
+        return false; // the drive cannot be reached: the caller's failure
+    const int16_t type = int16_t(drive.info.type);
+    // A label the stock table cannot store unaltered is refused like an unwritable medium.
+    if (!IsFolderWritable(PathName) || type == kFixedDrive || !zv::isCp932Encodable(New_VolumeName)) {
+        showFailure();
+        return false;
+    }
+    const int32_t serial = drive.info.serialNumber;
+
+    QList<int> change;
+    QList<Refused> refused;
+    sortRows(fso, drive.info, driveName, New_VolumeName, change, refused);
     if (!refused.isEmpty()) {
         zv::msgBox(refusalText(refused), zv::MsgButtons::OK, kTitle, zv::MsgIcon::Information);
         showFailure();

@@ -11,7 +11,13 @@
 #include <QList>
 #include <QString>
 
+namespace zv {
+struct DriveInfo;
+}
+
 namespace orvi {
+
+class FileSystemObject;
 
 class VolumeRelabel
 {
@@ -32,6 +38,12 @@ public:
     static QString refusalText(const QList<Refused>& refused);
 
 private:
+    // The rows of albums on the drive: those whose label follows the change, and those
+    // that refuse it (their information does not match the folder, or the album could not
+    // be found again without a label).
+    void sortRows(const FileSystemObject& fso, const zv::DriveInfo& drive, const QString& driveName,
+                  const QString& New_VolumeName, QList<int>& change, QList<Refused>& refused);
+
     ControlState& m_state;
 };
 
