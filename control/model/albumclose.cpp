@@ -1,7 +1,7 @@
 #include "control/model/albumclose.h"
-#include "control/model/pathhelpers.h"
-#include "control/model/infofileoptions.h"
 
+#include "control/model/infofileoptions.h"
+#include "control/model/pathhelpers.h"
 #include "control/stock/stockrows.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/textcompare.h"

@@ -1,7 +1,7 @@
 #include "control/model/albumfolderprobe.h"
-#include "control/model/infofileoptions.h"
 
 #include "control/model/controlsetup.h"
+#include "control/model/infofileoptions.h"
 #include "control/model/openmessages.h"
 #include "control/model/pathhelpers.h"
 #include "platform/drives/driveservice.h"

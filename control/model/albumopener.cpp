@@ -1,9 +1,9 @@
 #include "control/model/albumopener.h"
-#include "control/model/infofileoptions.h"
 
 #include "control/model/albumfolderprobe.h"
 #include "control/model/controlsetup.h"
 #include "control/model/infofileaccess.h"
+#include "control/model/infofileoptions.h"
 #include "control/model/openmessages.h"
 #include "control/model/pathhelpers.h"
 #include "control/model/stockinfomover.h"
@@ -251,10 +251,9 @@ AlbumOpener::Step AlbumOpener::chooseMode(const Request& request, bool rightsDen
     facts.matchSpace = s.MatchSpace;
     facts.writableDisk = s.WritableDisk;
     facts.picInfoAfiBeeing = s.PicInfoAfiBeeing;
-    facts.unidentifiableDisk =
-        s.B_Mode == kBModeStock && !facts.hasRow && s.DriveType != kFixedDrive && s.SerialNumber == 0 &&
-        s.VolumeName.isEmpty() &&
-        !StockIdentity::longEnoughPath(s.OpenAlbFolder, zv::drives().driveName(s.OpenAlbFolder));
+    facts.unidentifiableDisk = s.B_Mode == kBModeStock && !facts.hasRow && s.DriveType != kFixedDrive &&
+                               s.SerialNumber == 0 && s.VolumeName.isEmpty() &&
+                               !StockIdentity::longEnoughPath(s.OpenAlbFolder, zv::drives().driveName(s.OpenAlbFolder));
 
     switch (decideOpenMode(facts)) {
     case ModeDecision::Undecided:

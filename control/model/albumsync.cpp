@@ -208,8 +208,8 @@ QStringList SyncRun::newCandidates(const QList<FolderFile>& files, QStringList& 
 // Whether each candidate is a picture, its shooting date and its size are asked for in
 // batches no larger than the room left, so that a folder of thousands of pictures is not
 // read whole for the 300 it can hold.
-void SyncRun::probeCandidates(const QStringList& candidates, const QList<FolderFile>& files,
-                              QList<NewPicture>& entries, QList<QSize>& sizes)
+void SyncRun::probeCandidates(const QStringList& candidates, const QList<FolderFile>& files, QList<NewPicture>& entries,
+                              QList<QSize>& sizes)
 {
     const int picN = s.Album.PicN;
     QHash<QString, FolderFile> byName;
@@ -246,8 +246,7 @@ void SyncRun::probeCandidates(const QStringList& candidates, const QList<FolderF
     }
 }
 
-bool SyncRun::storeNewRecords(const QList<NewPicture>& entries, const QHash<QString, QSize>& sizeOf,
-                              SlotMarks& newMark)
+bool SyncRun::storeNewRecords(const QList<NewPicture>& entries, const QHash<QString, QSize>& sizeOf, SlotMarks& newMark)
 {
     const int picN = s.Album.PicN;
     for (qsizetype k = 0; k < entries.size(); ++k) {

@@ -48,7 +48,7 @@ struct ControlState
     int16_t PicNoInFolder = 0; // loadable picture files counted at open
     int32_t LeedSavePicType = 0;
     int16_t B_Mode = kBModeAlbumFolder; // kBModeAlbumFolder or kBModeStock
-    int16_t B_AviExcuteEnable = 0; // exactly 1 enables movies
+    int16_t B_AviExcuteEnable = 0;      // exactly 1 enables movies
     bool LimitOfRightsUser = false;
     AlbumInfo Album;                              // the open album's record
     PictureTable Pictures;                        // its pictures; the first Album.PicN are in use

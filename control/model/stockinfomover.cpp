@@ -1,8 +1,8 @@
 #include "control/model/stockinfomover.h"
-#include "control/model/infofileoptions.h"
 
 #include "control/model/controlsetup.h"
 #include "control/model/filetime.h"
+#include "control/model/infofileoptions.h"
 #include "control/model/openmessages.h"
 #include "control/model/pathhelpers.h"
 #include "control/stock/shellops.h"
@@ -25,7 +25,6 @@ constexpr int kDirHidden = zv::Attr::Directory | zv::Attr::Hidden;
 // Below this many free bytes a move back into the album folder checks its room first.
 constexpr qint64 kCheckRoomBelow = 1000000000;
 constexpr qint64 kRoomReserve = 100000;
-
 
 // The sub-folder's own name when the folder holds it (hidden or not), else empty.
 QString infoFolder(const QString& folder, const QString& name)
@@ -193,10 +192,7 @@ bool StockInfoMover::moveInfoItems(const QString& albumFolder, const QString& ta
         QString name;
         bool isFile;
         int progress;
-    } items[] = {{kSFolderName, false, 30},
-                 {kRFolderName, false, 50},
-                 {text, true, 50},
-                 {kPFolderName, false, 60}};
+    } items[] = {{kSFolderName, false, 30}, {kRFolderName, false, 50}, {text, true, 50}, {kPFolderName, false, 60}};
     for (const auto& item : items) {
         if (item.isFile) {
             if (!item.name.isEmpty() &&

@@ -1,7 +1,7 @@
 #include "control/pictures/takedatechange.h"
-#include "control/model/pathhelpers.h"
 
 #include "control/model/filetime.h"
+#include "control/model/pathhelpers.h"
 #include "control/pictures/albumguards.h"
 #include "control/pictures/derivednames.h"
 #include "control/pictures/takedate.h"

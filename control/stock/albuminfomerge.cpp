@@ -1,7 +1,7 @@
 #include "control/stock/albuminfomerge.h"
-#include "control/model/infofileoptions.h"
 
 #include "control/model/infofileaccess.h"
+#include "control/model/infofileoptions.h"
 #include "control/model/pathhelpers.h"
 #include "control/stock/stockalbuminfo.h"
 #include "control/stock/stockidentity.h"

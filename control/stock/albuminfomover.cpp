@@ -1,7 +1,7 @@
 #include "control/stock/albuminfomover.h"
-#include "control/model/pathhelpers.h"
-#include "control/model/infofileoptions.h"
 
+#include "control/model/infofileoptions.h"
+#include "control/model/pathhelpers.h"
 #include "control/stock/albuminfomerge.h"
 #include "control/stock/shellops.h"
 #include "control/stock/stockalbuminfo.h"
@@ -10,11 +10,6 @@
 #include "control/stock/stockrows.h"
 
 namespace orvi {
-
-namespace {
-
-
-} // namespace
 
 bool AlbumInfoMover::MoveAlbInfo(int Mode, const QString& srcAlbum, const QString& dstAlbum, bool OverWrite,
                                  double srcAlbumDate, const QString& dstCSAlbInfoFile)

@@ -1,6 +1,6 @@
 #include "control/stock/folderlists.h"
-#include "control/model/infofileoptions.h"
 
+#include "control/model/infofileoptions.h"
 #include "control/model/pathhelpers.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/treewalk.h"

@@ -1,6 +1,6 @@
 #include "control/stock/stockfoldermover.h"
-#include "control/model/infofileoptions.h"
 
+#include "control/model/infofileoptions.h"
 #include "control/model/pathhelpers.h"
 #include "control/stock/shellops.h"
 #include "control/stock/stockalbuminfo.h"
@@ -124,8 +124,7 @@ bool StockFolderMover::copiedOver(const QString& srcAlbum, const QString& dstAlb
         if (!writeOpenAlbum(srcAlbum))
             return false;
         const QString dFolder = StockRows::stockFolderOfRow(m_state, d);
-        StockRows::addToTotal(m_state,
-                              StockMoveSteps::folderSizeOf(srcFolder) - StockMoveSteps::folderSizeOf(dFolder));
+        StockRows::addToTotal(m_state, StockMoveSteps::folderSizeOf(srcFolder) - StockMoveSteps::folderSizeOf(dFolder));
         FolderOperation(kModeCopy, srcFolder, dFolder, m_state.StockRootFolder);
         StockMoveSteps::giveDestination(m_state, d, dstAlbum, m_dst);
     }

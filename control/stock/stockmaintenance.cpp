@@ -1,7 +1,7 @@
 #include "control/stock/stockmaintenance.h"
-#include "control/model/infofileoptions.h"
 
 #include "control/model/controlsetup.h"
+#include "control/model/infofileoptions.h"
 #include "control/model/pathhelpers.h"
 #include "control/stock/folderlists.h"
 #include "control/stock/shellops.h"

@@ -1,6 +1,6 @@
 #include "control/stock/stockmovesteps.h"
-#include "control/model/infofileoptions.h"
 
+#include "control/model/infofileoptions.h"
 #include "control/model/pathhelpers.h"
 #include "control/stock/folderlists.h"
 #include "control/stock/shellops.h"
