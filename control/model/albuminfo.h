@@ -9,15 +9,16 @@
 
 namespace orvi {
 
-struct AlbumInfo {
+struct AlbumInfo
+{
     QString AlbTitle;
     QString AlbComment;
-    double AlbDate = 0;      // date value: days since 1899-12-30
-    int16_t PicN = 0;        // pictures in use, 0..300
-    int32_t TotalSize = 0;   // bytes of the picture files themselves
-    int16_t IndexPicNo = 0;  // 0-based index picture, -1 for none
+    double AlbDate = 0;     // date value: days since 1899-12-30
+    int16_t PicN = 0;       // pictures in use, 0..300
+    int32_t TotalSize = 0;  // bytes of the picture files themselves
+    int16_t IndexPicNo = 0; // 0-based index picture, -1 for none
     bool ReadOnlyAlb = false;
-    QVariant ExAlbInfo0;     // spare values: stored, copied and read back, never interpreted
+    QVariant ExAlbInfo0; // spare values: stored, copied and read back, never interpreted
     QVariant ExAlbInfo1;
 
     bool operator==(const AlbumInfo&) const = default;

@@ -11,6 +11,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -81,6 +82,11 @@ struct ControlState
     QList<StockEntry> StockTable; // rows 0..StockNMax-1
     bool NonStockOpen = false;
     bool UseAllUsersFolder = false;
+
+    // Stock roots whose table this control read whole (or wrote first), and those whose
+    // existing table it could not read: only a trusted root's stray folders are deleted.
+    QSet<QString> TrustedStockRoots;
+    QSet<QString> DamagedStockRoots;
 };
 
 } // namespace orvi

@@ -15,7 +15,8 @@ constexpr int kMaxPictures = 300;
 // The button-face system colour: margin colour filled in by the older file readers.
 constexpr int32_t kButtonFaceColor = int32_t(0x8000000F);
 
-struct PictureInfo {
+struct PictureInfo
+{
     QString FileName;
     QString FileType;
     QString OriginFileName;
@@ -33,7 +34,7 @@ struct PictureInfo {
     int16_t ThumbW = 0;
     int16_t ThumbH = 0;
     bool Fliped = false;
-    int32_t RotAngle = 0;     // hundredths of a degree
+    int32_t RotAngle = 0; // hundredths of a degree
     int32_t Intensity = 0;
     int32_t Contrast = 0;
     int32_t Gamma = 0;
@@ -46,7 +47,7 @@ struct PictureInfo {
     bool NonOverScan = false;
     QVariant OpPicInfo0;
     QVariant OpPicInfo1;
-    QVariant OpPicInfo2;      // red-blue colour balance of the correction
+    QVariant OpPicInfo2; // red-blue colour balance of the correction
     QVariant OpPicInfo3;
 
     bool operator==(const PictureInfo&) const = default;

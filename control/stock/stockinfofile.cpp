@@ -21,28 +21,14 @@ namespace {
 // A stock table of 30,000 rows with long paths stays far below this.
 constexpr qint64 kMaxTableBytes = 64 * 1024 * 1024;
 
-QSet<QString>& trustedRoots()
-{
-    static QSet<QString> roots;
-    return roots;
-}
-
-// Roots whose existing table could not be read in this run: their later saves hold only
-// what was added since, so they do not make the root's folders trustworthy.
-QSet<QString>& damagedRoots()
-{
-    static QSet<QString> roots;
-    return roots;
-}
-
-void markRead(const QString& root, bool ok)
+void markRead(ControlState& state, const QString& root, bool ok)
 {
     if (ok) {
-        damagedRoots().remove(root);
-        trustedRoots().insert(root);
+        state.DamagedStockRoots.remove(root);
+        state.TrustedStockRoots.insert(root);
     } else {
-        damagedRoots().insert(root);
-        trustedRoots().remove(root);
+        state.DamagedStockRoots.insert(root);
+        state.TrustedStockRoots.remove(root);
     }
 }
 
@@ -198,17 +184,17 @@ bool StockInfoFile::ReadStockInfo(ControlState& state, const QString& folder)
         if (!root.isEmpty() &&
             zv::dirList(childPath(root, QStringLiteral("StocFolder*")), kMaskHiddenFolders, stockFolders).ok() &&
             !stockFolders.isEmpty())
-            markRead(root, false);
+            markRead(state, root, false);
         return false;
     }
     const auto bytes = infofile::readFile(path, kMaxTableBytes);
     if (!bytes) {
-        markRead(root, false);
+        markRead(state, root, false);
         return false;
     }
     Table partial;
     const auto table = decode(*bytes, &partial);
-    markRead(root, table.has_value());
+    markRead(state, root, table.has_value());
     if (!table && partial.capacity == 0 && partial.rows.isEmpty())
         return false; // a foreign file leaves the table unchanged
     const Table& got = table ? *table : partial;
@@ -239,8 +225,8 @@ bool StockInfoFile::SaveStockInfo(ControlState& state, const QString& folder)
     const auto bytes = encode(table);
     if (!bytes || !writeTableFile(root, *bytes))
         return false;
-    if (!damagedRoots().contains(root))
-        trustedRoots().insert(root);
+    if (!state.DamagedStockRoots.contains(root))
+        state.TrustedStockRoots.insert(root);
     return true;
 }
 
@@ -268,9 +254,9 @@ bool StockInfoFile::rowStorable(const StockEntry& row)
     return out.ok();
 }
 
-bool StockInfoFile::trustedThisRun(const QString& folder)
+bool StockInfoFile::trustedThisRun(const ControlState& state, const QString& folder)
 {
-    return trustedRoots().contains(infofile::trimFolder(folder));
+    return state.TrustedStockRoots.contains(infofile::trimFolder(folder));
 }
 
 } // namespace orvi

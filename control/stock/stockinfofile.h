@@ -77,12 +77,11 @@ public:
     // row that way is ever given to one.
     static bool rowStorable(const StockEntry& row);
 
-    // True when the stock table of `folder` was read successfully in this run, or written
-    // successfully without an earlier failed read (a damaged table, or a missing one beside
-    // stock folders). Stock clean-up
-    // deletes stray folders only then, so that a damaged table can never cost the
-    // stock-kept albums their information.
-    static bool trustedThisRun(const QString& folder);
+    // True when the stock table of `folder` was read successfully with this state, or
+    // written successfully without an earlier failed read (a damaged table, or a missing one
+    // beside stock folders). Stock clean-up deletes stray folders only then, so that a
+    // damaged table can never cost the stock-kept albums their information.
+    static bool trustedThisRun(const ControlState& state, const QString& folder);
 };
 
 } // namespace orvi

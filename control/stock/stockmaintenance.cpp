@@ -113,7 +113,7 @@ bool StockMaintenance::StockOverDelete(const QVariant& MaxStockSize)
         return false;
 
     StockRows::sizeTable(m_state);
-    if (StockInfoFile::trustedThisRun(root) && !deleteStrayEntries(root))
+    if (StockInfoFile::trustedThisRun(m_state, root) && !deleteStrayEntries(root))
         return false;
     dropNamelessRows();
 

@@ -23,9 +23,9 @@ TEST_F(HostScenario, PictureNamedOutsideTheCodePageDoesNotBlockTheAlbum)
     EXPECT_TRUE(events.isEmpty()) << events.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(fileNames().contains(QStringLiteral("café.jpg")));
     const QStringList shown = zv::test::prompt().shownTexts();
-    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
-                            [](const QString& t) { return t.contains(QStringLiteral("café.jpg")); }))
-        << "the user is told which picture was left out";
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const QString& t) {
+        return t.contains(QStringLiteral("café.jpg"));
+    })) << "the user is told which picture was left out";
     EXPECT_TRUE(fileNames().contains(QStringLiteral("IMG_0001.jpg")));
     EXPECT_TRUE(fileNames().contains(QStringLiteral("IMG_0002.jpg")));
     const int16_t first = int16_t(fileNames().indexOf(QStringLiteral("IMG_0001.jpg")));

@@ -70,7 +70,10 @@ TEST(StockInfoFile, RowsRoundTripWithTheirTypes)
     EXPECT_EQ(fresh.StockTable[1], kit.state.StockTable[1]);
     EXPECT_EQ(fresh.TotalStockSize.typeId(), QMetaType::Double);
     EXPECT_EQ(fresh.TotalStockSize.toDouble(), 3e9);
-    EXPECT_TRUE(StockInfoFile::trustedThisRun(kit.root));
+    EXPECT_TRUE(StockInfoFile::trustedThisRun(fresh, kit.root));
+    // The trust belongs to the control that read the table, not to the process.
+    ControlState another;
+    EXPECT_FALSE(StockInfoFile::trustedThisRun(another, kit.root));
 }
 
 TEST(StockInfoFile, ForeignSignatureLeavesTheTableUnchanged)
@@ -118,7 +121,7 @@ TEST(StockInfoFile, TruncatedFileKeepsCompleteRowsAndIsNotTrusted)
     EXPECT_EQ(other.StockN, 3);
     EXPECT_EQ(other.StockTable[2].FolderName, QStringLiteral("/album/2"));
     EXPECT_TRUE(other.StockTable[3].FolderName.isEmpty());
-    EXPECT_FALSE(StockInfoFile::trustedThisRun(otherRoot));
+    EXPECT_FALSE(StockInfoFile::trustedThisRun(other, otherRoot));
 }
 
 TEST(StockInfoFile, CountAboveCapacityIsCut)
