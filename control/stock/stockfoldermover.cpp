@@ -39,7 +39,7 @@ bool StockFolderMover::bringHome(const QString& stockFolder, const QString& srcA
         const QString to = childPath(srcAlbum, kTextPicInfo3Name);
         all = FileOperation(kModeMove, from, to) && arrived(from, to, kMaskHiddenFiles);
     }
-    for (const QString& sub : {kSFolderName, kRFolderName, kPFolderName}) {
+    for (const QString& sub : kInfoSubFolderNames) {
         const QString found = SafeDir(childPath(stockFolder, sub), kMaskHiddenFolders);
         if (found.isEmpty())
             continue;

@@ -1,5 +1,6 @@
 #include "control/stock/stockidentity.h"
 
+#include "control/model/pathhelpers.h"
 #include "control/stock/fsobject.h"
 #include "control/stock/stockrows.h"
 #include "platform/drives/driveservice.h"
@@ -41,7 +42,7 @@ QString afterElements(const QString& path, int prefixParts)
         return QString();
     QString rest;
     for (int i = prefixParts; i < parts.size(); ++i)
-        rest += QLatin1Char('/') + parts[i];
+        rest = childPath(rest, parts[i]);
     return rest.isNull() ? QStringLiteral("") : rest;
 }
 
