@@ -103,6 +103,11 @@ void frmMainThumbnails::focusPictureChanged(int picNo)
     m_window.openAlbum().FocusPicNo = picNo;
 }
 
+void frmMainThumbnails::showFocusPicture()
+{
+    m_window.ShowFocusPicture();
+}
+
 QString frmMainThumbnails::openAlbumFolder() const
 {
     return m_window.openAlbum().OpenAlbFolder;

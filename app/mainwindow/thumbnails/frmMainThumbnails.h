@@ -37,6 +37,7 @@ public:
     // ThumbnailPaneHost
     void setPictureCounter(const QString& text) override;
     void focusPictureChanged(int picNo) override;
+    void showFocusPicture() override;
     QString openAlbumFolder() const override;
     QString dataFolder() const override;
     void albumEdited() override;
