@@ -11,7 +11,8 @@ namespace zv {
 
 namespace {
 
-struct ButtonSpec {
+struct ButtonSpec
+{
     QMessageBox::StandardButton qt;
     MsgResult result;
 };
@@ -59,6 +60,8 @@ MsgResult QtPrompt::messageBox(const MessageBoxRequest& request)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(request.title.isEmpty() ? QApplication::applicationName() : request.title);
+    // Messages quote file names and downloaded texts: never read them as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(QString(request.text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     box.setIcon(iconOf(request.icon));
     const auto specs = buttonsOf(request.buttons);

@@ -1,11 +1,18 @@
 #include "platform/prompt/prompt.h"
+#include "platform/prompt/qtprompt.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
 using namespace zv;
 
-struct DefaultCase {
+struct DefaultCase
+{
     const char* what;
     MsgButtons buttons;
     int defaultButton;
@@ -22,15 +29,14 @@ TEST_P(DefaultAnswer, IsTheFocusedButton)
     EXPECT_EQ(defaultAnswer(c.buttons, c.defaultButton), c.expected) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sets, DefaultAnswer,
-                         ::testing::Values(DefaultCase{"ok", MsgButtons::OK, 1, MsgResult::OK},
-                                           DefaultCase{"ok, out of range", MsgButtons::OK, 3, MsgResult::OK},
-                                           DefaultCase{"yes/no second", MsgButtons::YesNo, 2, MsgResult::No},
-                                           DefaultCase{"yes/no/cancel third", MsgButtons::YesNoCancel, 3,
-                                                       MsgResult::Cancel},
-                                           DefaultCase{"ok/cancel first", MsgButtons::OKCancel, 1, MsgResult::OK},
-                                           DefaultCase{"retry/cancel second", MsgButtons::RetryCancel, 2,
-                                                       MsgResult::Cancel}));
+INSTANTIATE_TEST_SUITE_P(
+    Sets, DefaultAnswer,
+    ::testing::Values(DefaultCase{"ok", MsgButtons::OK, 1, MsgResult::OK},
+                      DefaultCase{"ok, out of range", MsgButtons::OK, 3, MsgResult::OK},
+                      DefaultCase{"yes/no second", MsgButtons::YesNo, 2, MsgResult::No},
+                      DefaultCase{"yes/no/cancel third", MsgButtons::YesNoCancel, 3, MsgResult::Cancel},
+                      DefaultCase{"ok/cancel first", MsgButtons::OKCancel, 1, MsgResult::OK},
+                      DefaultCase{"retry/cancel second", MsgButtons::RetryCancel, 2, MsgResult::Cancel}));
 
 TEST(ScriptedPrompt, RecordsBoxesAndAnswersFromTheQueueThenTheDefault)
 {
@@ -39,7 +45,8 @@ TEST(ScriptedPrompt, RecordsBoxesAndAnswersFromTheQueueThenTheDefault)
     p.queueInput(QStringLiteral("新しい名前"));
 
     EXPECT_EQ(msgBox(QStringLiteral("上書きしますか？"), MsgButtons::YesNo, QStringLiteral("確認")), MsgResult::No);
-    EXPECT_EQ(inputBox(QStringLiteral("名前"), QStringLiteral("変更"), QStringLiteral("old")), QStringLiteral("新しい名前"));
+    EXPECT_EQ(inputBox(QStringLiteral("名前"), QStringLiteral("変更"), QStringLiteral("old")),
+              QStringLiteral("新しい名前"));
     // Queue empty: the default button answers, the input box gives its default text.
     EXPECT_EQ(msgBox(QStringLiteral("x"), MsgButtons::YesNoCancel, {}, MsgIcon::Question, 2), MsgResult::No);
     EXPECT_EQ(inputBox(QStringLiteral("p"), {}, QStringLiteral("d")), QStringLiteral("d"));
@@ -60,4 +67,22 @@ TEST(ScriptedPrompt, AnUnscriptedRetryLoopEndsWithTheLastButton)
         ++asked;
     EXPECT_EQ(asked, ScriptedPrompt::kUnansweredLimit);
     EXPECT_EQ(p.shown().size(), ScriptedPrompt::kUnansweredLimit + 1);
+}
+
+TEST(QtPrompt, ShowsMessagesAsPlainText)
+{
+    // A file name such as "<b>x</b>.jpg" must appear as typed, not as markup.
+    QtPrompt prompt;
+    Qt::TextFormat format = Qt::AutoText;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        format = box->textFormat();
+        shown = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    prompt.messageBox({QStringLiteral("t"), QStringLiteral("<b>x</b>.jpg"), MsgButtons::OK, 1, MsgIcon::None});
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(shown, QStringLiteral("<b>x</b>.jpg"));
 }
