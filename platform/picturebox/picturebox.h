@@ -32,6 +32,9 @@ public:
 
     static int windowsButton(Qt::MouseButton button);
     static int windowsShift(Qt::KeyboardModifiers modifiers);
+    // The Windows key code of the keys the viewers handle (Enter, Pause, Escape, Space,
+    // the arrows); 0 for any other key.
+    static int windowsKeyCode(int qtKey);
 
 signals:
     void mouseDown(int button, int shift, double x, double y);

@@ -34,31 +34,6 @@ namespace {
 
 constexpr int kBar = 16; // a scroll bar's thickness in pixels (240 twips)
 
-int keyCodeOf(int qtKey)
-{
-    switch (qtKey) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 13;
-    case Qt::Key_Pause:
-        return 19;
-    case Qt::Key_Escape:
-        return 27;
-    case Qt::Key_Space:
-        return 32;
-    case Qt::Key_Left:
-        return 37;
-    case Qt::Key_Up:
-        return 38;
-    case Qt::Key_Right:
-        return 39;
-    case Qt::Key_Down:
-        return 40;
-    default:
-        return 0;
-    }
-}
-
 bool isMovieName(const QString& fileName)
 {
     return QFileInfo(fileName).suffix().compare(QLatin1String("avi"), Qt::CaseInsensitive) == 0;
@@ -157,7 +132,7 @@ bool PicturePane::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (watched == m_box && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        const int code = keyCodeOf(key->key());
+        const int code = PictureBox::windowsKeyCode(key->key());
         if (code != 0) {
             picFullFrame_KeyDown(code, PictureBox::windowsShift(key->modifiers()));
             return true;

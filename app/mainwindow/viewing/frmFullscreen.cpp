@@ -37,31 +37,6 @@ namespace zv {
 
 namespace {
 
-int keyCodeOf(int qtKey)
-{
-    switch (qtKey) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 13;
-    case Qt::Key_Pause:
-        return 19;
-    case Qt::Key_Escape:
-        return 27;
-    case Qt::Key_Space:
-        return 32;
-    case Qt::Key_Left:
-        return 37;
-    case Qt::Key_Up:
-        return 38;
-    case Qt::Key_Right:
-        return 39;
-    case Qt::Key_Down:
-        return 40;
-    default:
-        return 0;
-    }
-}
-
 bool isMovieType(const QString& type)
 {
     return type.compare(QLatin1String("avi"), Qt::CaseInsensitive) == 0 ||
@@ -487,12 +462,12 @@ bool frmFullscreen::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_box && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        Picture1_KeyDown(keyCodeOf(key->key()), PictureBox::windowsShift(key->modifiers()));
+        Picture1_KeyDown(PictureBox::windowsKeyCode(key->key()), PictureBox::windowsShift(key->modifiers()));
         return true;
     }
     if (watched == m_text && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        const int code = keyCodeOf(key->key());
+        const int code = PictureBox::windowsKeyCode(key->key());
         if (code == 27 || code == 13) {
             const double now = secondsOfDay();
             if (code == 13 && !(m_LastEnterTime + 0.6 > now)) {

@@ -41,5 +41,15 @@ TEST(PictureBox, CanvasFollowsTheWidgetAndMouseComesInTwips)
     EXPECT_EQ(QColor(shot.pixel(50, 50)), QColor(Qt::white));
 }
 
+TEST(PictureBox, KeysTheViewersHandleCarryTheirWindowsCodes)
+{
+    const std::pair<int, int> cases[] = {{Qt::Key_Return, 13}, {Qt::Key_Enter, 13}, {Qt::Key_Pause, 19},
+                                         {Qt::Key_Escape, 27}, {Qt::Key_Space, 32}, {Qt::Key_Left, 37},
+                                         {Qt::Key_Up, 38},     {Qt::Key_Right, 39}, {Qt::Key_Down, 40},
+                                         {Qt::Key_A, 0},       {Qt::Key_F1, 0}};
+    for (const auto& [key, code] : cases)
+        EXPECT_EQ(PictureBox::windowsKeyCode(key), code) << key;
+}
+
 } // namespace
 } // namespace zv
