@@ -257,24 +257,21 @@ void SlideShow::UpdateSlideShowControls(int state)
 
 void SlideShow::mnuViewNext_Click()
 {
-    if (!m_pane || !m_pane->frameVisible())
-        return;
-    const int r = NextSlideIndex(m_ctx.album.FocusPicNo, 1);
-    if (r > m_ctx.orvi.PicN() - 1)
-        return;
-    BusyPointer busy;
-    m_ctx.host.SetFocusFrame(r);
-    m_ctx.album.FocusPicNo = r;
-    showFocus();
-    UpdateSlideShowControls(slideState());
+    step(1);
 }
 
 void SlideShow::mnuViewBack_Click()
 {
+    step(-1);
+}
+
+// Moves the focus one shown picture forward (1) or back (-1) while the picture pane is up.
+void SlideShow::step(int direction)
+{
     if (!m_pane || !m_pane->frameVisible())
         return;
-    const int r = NextSlideIndex(m_ctx.album.FocusPicNo, -1);
-    if (r < 0)
+    const int r = NextSlideIndex(m_ctx.album.FocusPicNo, direction);
+    if (direction > 0 ? r > m_ctx.orvi.PicN() - 1 : r < 0)
         return;
     BusyPointer busy;
     m_ctx.host.SetFocusFrame(r);
@@ -285,45 +282,45 @@ void SlideShow::mnuViewBack_Click()
 
 void SlideShow::mnuViewStart_Click()
 {
-    if (!albumReady())
-        return;
-    BusyPointer busy;
-    SlideShowCommand(1);
-    UpdateSlideShowControls(slideState());
+    menuCommand(1);
 }
 
 void SlideShow::mnuViewCurrent_Click()
 {
-    if (!albumReady())
-        return;
-    BusyPointer busy;
-    SlideShowCommand(2);
-    UpdateSlideShowControls(slideState());
+    menuCommand(2);
 }
 
 void SlideShow::mnuViewSelected_Click()
 {
-    if (!albumReady())
-        return;
-    BusyPointer busy;
-    SlideShowCommand(3);
-    UpdateSlideShowControls(slideState());
+    menuCommand(3);
 }
 
 void SlideShow::mnuViewPause_Click()
 {
-    if (!albumReady())
-        return;
-    SlideShowCommand(4);
-    UpdateSlideShowControls(slideState());
+    menuCommand(4);
 }
 
 void SlideShow::mnuViewQuit_Click()
 {
+    menuCommand(5);
+}
+
+// A View menu command on an open, non-empty album; the three that start a show (1 to 3)
+// may load a picture, so they show the busy pointer.
+void SlideShow::menuCommand(int command)
+{
     if (!albumReady())
         return;
-    SlideShowCommand(5);
-    UpdateSlideShowControls(slideState());
+    auto run = [&] {
+        SlideShowCommand(command);
+        UpdateSlideShowControls(slideState());
+    };
+    if (command >= 1 && command <= 3) {
+        BusyPointer busy;
+        run();
+    } else {
+        run();
+    }
 }
 
 void SlideShow::Timer1_Timer()

@@ -58,6 +58,8 @@ private:
     void setSlideState(int state);
     int slideState() const;
     void showFocus();
+    void step(int direction);
+    void menuCommand(int command);
 
     ViewingContext& m_ctx;
     QTimer& m_timer1;
