@@ -1,18 +1,12 @@
 #include "app/foundation/formatting.h"
 
 #include "app/foundation/pathhelpers.h"
-#include "control/model/signature.h"
-#include "platform/fs/pathjoin.h"
 #include "platform/text/datevalue.h"
 
 #include <QDate>
-#include <QFile>
 #include <QTime>
 
 #include <cmath>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace zv {
 
@@ -116,17 +110,7 @@ bool CanWriteTextFileName(const QString& dataFolder, const QString& fileName)
     // plays no part, and the probe always lies directly in the data folder.
     const QString renamed = fileName.left(dot + 1) + QStringLiteral("txt");
     const QString name = renamed.mid(renamed.lastIndexOf(QLatin1Char('/')) + 1);
-    if (!isPortableFileName(name))
-        return false;
-    const QByteArray path = QFile::encodeName(childPath(dataFolder, name));
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    const QByteArray signature = orvi::signatureBytes();
-    const bool written = ::write(fd, signature.constData(), size_t(signature.size())) == signature.size();
-    const bool closed = ::close(fd) == 0;
-    const bool removed = ::unlink(path.constData()) == 0;
-    return written && closed && removed;
+    return WriteSignatureProbe(dataFolder, name);
 }
 
 bool japaneseEra(const QDate& date, JapaneseEra& era)

@@ -202,22 +202,33 @@ bool CanWriteFileInFolder(const QString& folder, const QString& nameEnding)
     const int start = orvi::SecondsSinceMidnight();
     for (int i = 0; i < 100; ++i) {
         const QString name = QString::number(start + i).rightJustified(3, QLatin1Char('0')) + nameEnding;
-        if (!isPortableFileName(name))
+        bool taken = false;
+        if (WriteSignatureProbe(folder, name, &taken))
+            return true;
+        if (!taken)
             return false;
-        const QByteArray path = QFile::encodeName(childPath(folder, name));
-        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            return false;
-        }
-        const QByteArray signature = orvi::signatureBytes();
-        const bool written = ::write(fd, signature.constData(), size_t(signature.size())) == signature.size();
-        const bool closed = ::close(fd) == 0;
-        const bool removed = ::unlink(path.constData()) == 0;
-        return written && closed && removed;
     }
     return false;
+}
+
+bool WriteSignatureProbe(const QString& folder, const QString& name, bool* taken)
+{
+    if (taken)
+        *taken = false;
+    if (!isPortableFileName(name))
+        return false;
+    const QByteArray path = QFile::encodeName(childPath(folder, name));
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (taken)
+            *taken = errno == EEXIST;
+        return false;
+    }
+    const QByteArray signature = orvi::signatureBytes();
+    const bool written = ::write(fd, signature.constData(), size_t(signature.size())) == signature.size();
+    const bool closed = ::close(fd) == 0;
+    const bool removed = ::unlink(path.constData()) == 0;
+    return written && closed && removed;
 }
 
 bool CanMakeSubFolder(const QString& workFolderPath, const QString& name)

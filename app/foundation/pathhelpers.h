@@ -69,6 +69,10 @@ bool IsValidFileName(const QString& title, const QString& sourcePath, const QStr
 // True when a probe file ("<seconds since midnight, 000>" + nameEnding) can be written
 // into the folder and deleted.
 bool CanWriteFileInFolder(const QString& folder, const QString& nameEnding);
+// Creates the file name in the folder exclusively, writes the album signature into it and
+// deletes it; true when all of that worked. taken (when given) tells whether the name
+// already existed; a name that is not portable is refused without touching the disk.
+bool WriteSignatureProbe(const QString& folder, const QString& name, bool* taken = nullptr);
 // True when a folder of that name can be made (and is removed again) in the work folder.
 bool CanMakeSubFolder(const QString& workFolderPath, const QString& name);
 // True when the folder's read-only mark could be flipped and restored.
