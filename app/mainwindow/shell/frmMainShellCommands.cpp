@@ -160,13 +160,8 @@ void frmMainShellCommands::mnuViewWebBrowser_Click()
                QStringLiteral("作者のホームページ"));
         return;
     }
-    if (QDesktopServices::openUrl(url))
-        return;
-    BrowserRequest request;
-    request.BrowserURL = address;
-    request.BrowserToolsShown = true;
-    request.BrowserWidth = 0;
-    frmBrowser::showPage(m_browser, request, &m_window);
+    if (!QDesktopServices::openUrl(url))
+        showInOwnBrowser(address);
 }
 
 void frmMainShellCommands::mnuHelpAbout_Click()
@@ -443,10 +438,15 @@ bool frmMainShellCommands::fullFrameShown() const
 
 void frmMainShellCommands::openHelpPage(const QString& path)
 {
-    if (QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        return;
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        showInOwnBrowser(path);
+}
+
+// Where the desktop has no browser for a page, the program's own browser window shows it.
+void frmMainShellCommands::showInOwnBrowser(const QString& address)
+{
     BrowserRequest request;
-    request.BrowserURL = path;
+    request.BrowserURL = address;
     request.BrowserToolsShown = true;
     request.BrowserWidth = 0;
     frmBrowser::showPage(m_browser, request, &m_window);

@@ -63,6 +63,7 @@ private:
     void refreshViews(bool covered);
     void applySystemSettings(const SystemSettingExchange& x, int expertBefore);
     void applySlideTimers();
+    void showInOwnBrowser(const QString& address);
 
     frmMain& m_window;
     ToolWindowFactory m_factory;
