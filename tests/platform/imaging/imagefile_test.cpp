@@ -10,7 +10,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -258,33 +257,13 @@ TEST(ImageFile, LoadsOnManyThreadsAtOnce)
 // An 8 x 8 JPEG in CMYK with an Adobe marker (inverted ink values, as Photoshop writes them).
 QByteArray cmykJpeg(const uchar ink[4])
 {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr err{};
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = 8;
-    cinfo.image_height = 8;
-    cinfo.input_components = 4;
-    cinfo.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_colorspace(&cinfo, JCS_YCCK);
-    jpeg_set_quality(&cinfo, 100, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    uchar row[8 * 4];
+    QByteArray row;
     for (int x = 0; x < 8; ++x)
-        std::copy(ink, ink + 4, row + x * 4);
-    while (cinfo.next_scanline < 8) {
-        JSAMPROW r = row;
-        jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    QByteArray bytes(reinterpret_cast<const char*>(buffer), qsizetype(size));
-    std::free(buffer);
-    return bytes;
+        row.append(reinterpret_cast<const char*>(ink), 4);
+    return test::libjpegFile(8, 8, 4, JCS_CMYK, row, [](jpeg_compress_struct* cinfo) {
+        jpeg_set_colorspace(cinfo, JCS_YCCK);
+        jpeg_set_quality(cinfo, 100, TRUE);
+    });
 }
 
 TEST(ImageFile, CmykJpegBecomesRgb)

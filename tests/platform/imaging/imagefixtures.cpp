@@ -9,6 +9,11 @@
 #include <QImageWriter>
 #include <QtEndian>
 
+#include <cstdio>
+#include <cstdlib>
+
+#include <jpeglib.h>
+
 namespace zv::test {
 
 namespace {
@@ -167,6 +172,36 @@ QByteArray jpegWithExifThumbnail(const QByteArray& mainJpeg, const QByteArray& t
     app1.append(QByteArray("Exif\0\0", 6));
     app1.append(tiff);
     return mainJpeg.left(2) + app1 + mainJpeg.mid(2);
+}
+
+QByteArray libjpegFile(int width, int height, int components, int colorSpace, const QByteArray& row,
+                       const std::function<void(jpeg_compress_struct*)>& options)
+{
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr err{};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = JDIMENSION(width);
+    cinfo.image_height = JDIMENSION(height);
+    cinfo.input_components = components;
+    cinfo.in_color_space = J_COLOR_SPACE(colorSpace);
+    jpeg_set_defaults(&cinfo);
+    if (options)
+        options(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    QByteArray line = row;
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW r = reinterpret_cast<JSAMPROW>(line.data());
+        jpeg_write_scanlines(&cinfo, &r, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    QByteArray bytes(reinterpret_cast<const char*>(buffer), qsizetype(size));
+    std::free(buffer);
+    return bytes;
 }
 
 QByteArray jpegClaimingSize(const QByteArray& jpeg, int width, int height)

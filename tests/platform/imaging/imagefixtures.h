@@ -7,6 +7,10 @@
 #include <QRgb>
 #include <QString>
 
+#include <functional>
+
+struct jpeg_compress_struct;
+
 namespace zv::test {
 
 // A picture from rows of pixels (all rows the same length).
@@ -37,6 +41,12 @@ QByteArray cursorFromIcon(const QByteArray& ico);
 
 // A JPEG whose Exif data carries the given JPEG as its IFD1 thumbnail.
 QByteArray jpegWithExifThumbnail(const QByteArray& mainJpeg, const QByteArray& thumbnail);
+
+// A JPEG written by libjpeg: width x height pixels of `components` channels in the colour
+// space (a J_COLOR_SPACE), every row the same bytes; options (called after the defaults are
+// set) chooses the coding, e.g. progressive or another stored colour space.
+QByteArray libjpegFile(int width, int height, int components, int colorSpace, const QByteArray& row,
+                       const std::function<void(jpeg_compress_struct*)>& options);
 
 // A JPEG whose frame header claims width x height.
 QByteArray jpegClaimingSize(const QByteArray& jpeg, int width, int height);

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 #include <jpeglib.h>
 #include <sys/resource.h>
@@ -25,20 +24,6 @@ long peakKilobytes()
 // A progressive JPEG of width x height in one colour with a darker left half.
 QByteArray progressiveJpeg(int width, int height)
 {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr err{};
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = JDIMENSION(width);
-    cinfo.image_height = JDIMENSION(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_simple_progression(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
     QByteArray row(width * 3, '\0');
     for (int x = 0; x < width; ++x) {
         const int level = x < width / 2 ? 0x40 : 0xc0;
@@ -46,15 +31,8 @@ QByteArray progressiveJpeg(int width, int height)
         row[3 * x + 1] = char(level);
         row[3 * x + 2] = char(level);
     }
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW r = reinterpret_cast<JSAMPROW>(row.data());
-        jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    QByteArray bytes(reinterpret_cast<const char*>(buffer), qsizetype(size));
-    std::free(buffer);
-    return bytes;
+    return test::libjpegFile(width, height, 3, JCS_RGB, row,
+                             [](jpeg_compress_struct* cinfo) { jpeg_simple_progression(cinfo); });
 }
 
 TEST(JpegFile, ProgressiveFileDecodesReducedForThumbnails)
