@@ -15,6 +15,7 @@
 #include <QThread>
 
 using namespace zv::exif;
+using zv::test::app0;
 using zv::test::exifApp1;
 using zv::test::jpegOf;
 using zv::test::sample;
@@ -33,13 +34,6 @@ void expectOnlyDateChanged(const QByteArray& before, const QByteArray& after, qs
     EXPECT_EQ(before.left(pos), after.left(pos));
     EXPECT_EQ(after.mid(pos, 19), text);
     EXPECT_EQ(before.mid(pos + 19), after.mid(pos + 19));
-}
-
-QByteArray app0(int payloadSize)
-{
-    QByteArray payload("JFIF\0", 5);
-    payload += QByteArray(payloadSize - payload.size(), '\x01');
-    return segment(0xE0, payload);
 }
 
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)

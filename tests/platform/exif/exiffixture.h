@@ -86,6 +86,12 @@ inline QByteArray exifApp1(const QByteArray& tiff)
     return segment(0xE1, QByteArray("Exif\0\0", 6) + tiff);
 }
 
+// An APP0 segment of payloadSize bytes: "JFIF" and its zero, then filler.
+inline QByteArray app0(int payloadSize)
+{
+    return segment(0xE0, QByteArray("JFIF\0", 5) + QByteArray(payloadSize - 5, '\1'));
+}
+
 // SOI, the given segments, then a minimal end of image.
 inline QByteArray jpegOf(const QByteArray& segments)
 {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 using namespace zv::exif;
+using zv::test::app0;
 using zv::test::exifApp1;
 using zv::test::jpegOf;
 using zv::test::sample;
@@ -28,11 +29,6 @@ class DateLayouts : public ::testing::TestWithParam<Layout>
 TEST_P(DateLayouts, ReadsOnlyApp1FirstOrAfterOneApp0)
 {
     EXPECT_EQ(shootingDateText(GetParam().jpeg), GetParam().text) << GetParam().what;
-}
-
-QByteArray app0(int payload)
-{
-    return segment(0xE0, QByteArray("JFIF\0", 5) + QByteArray(payload - 5, '\1'));
 }
 
 INSTANTIATE_TEST_SUITE_P(
