@@ -14,6 +14,7 @@
 #include "app/mainwindow/shell/shellrules.h"
 #include "app/mainwindow/shell/testprintsheet.h"
 #include "app/mainwindow/shell/versioncheck.h"
+#include "app/mainwindow/viewing/slidesteps.h"
 #include "control/IORVI.h"
 #include "platform/fs/pathjoin.h"
 #include "platform/printing/printcontrol.h"
@@ -200,8 +201,8 @@ void frmMainShellCommands::applySlideTimers()
 {
     QTimer* t1 = m_window.timer(QStringLiteral("Timer1"));
     t1->stop();
-    t1->setInterval(slideInterval(m_window.settings().SlideDurationTime));
-    m_window.timer(QStringLiteral("Timer2"))->setInterval(t1->interval() / 10);
+    t1->setInterval(slideStepInterval(m_window.settings().SlideDurationTime));
+    m_window.timer(QStringLiteral("Timer2"))->setInterval(countdownInterval(t1->interval()));
 }
 
 void frmMainShellCommands::mnuViewDisplay_Click()

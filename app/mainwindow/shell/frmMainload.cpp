@@ -15,6 +15,7 @@
 #include "app/mainwindow/shell/startupfolders.h"
 #include "app/mainwindow/thumbnails/frmMainThumbnails.h"
 #include "app/mainwindow/viewing/frmMainViewing.h"
+#include "app/mainwindow/viewing/slidesteps.h"
 #include "control/model/ORVI.h"
 #include "control/model/olevariant.h"
 #include "control/stock/stockinfofile.h"
@@ -260,8 +261,8 @@ void frmMain::applyDisplayAndPrintSettings()
     m_realSizeMag->setCurrentIndex(m_shell.RealSizeMagNo);
     SetDisplayModeButton(m_settings.DisplayType);
     QTimer* t1 = timer(QStringLiteral("Timer1"));
-    t1->setInterval(slideInterval(m_settings.SlideDurationTime));
-    timer(QStringLiteral("Timer2"))->setInterval(t1->interval() / 10);
+    t1->setInterval(slideStepInterval(m_settings.SlideDurationTime));
+    timer(QStringLiteral("Timer2"))->setInterval(countdownInterval(t1->interval()));
     m_shell.TakeDateFormat = takeDateFormat(m_settings.TakeDateDisplay, m_settings.TakeTimeDisplay);
     m_shell.MultiTakeDateFormat = takeDateFormat(m_settings.MultiTakeDateDisplay, m_settings.MultiTakeTimeDisplay);
     const QScreen* screen = QGuiApplication::primaryScreen();

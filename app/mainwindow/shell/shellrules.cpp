@@ -71,14 +71,6 @@ QString takeDateFormat(int dateDisplay, int timeDisplay)
     return {};
 }
 
-int slideInterval(double slideDurationSeconds)
-{
-    if (slideDurationSeconds == 0)
-        return 10;
-    const auto ms = roundToInt32(slideDurationSeconds * 1000);
-    return ms && *ms > 0 ? *ms : 10;
-}
-
 bool versionCheckDue(double netVerifiedDate, double now)
 {
     const auto a = splitDateValue(netVerifiedDate), b = splitDateValue(now);

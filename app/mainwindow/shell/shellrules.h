@@ -31,8 +31,6 @@ QString captionBase(int expertMode, bool limitedRightsUser);
 int listViewRows(int listViewHN);
 // The caption date format of the date and time switches ("yyyy.mm.dd hh:mm:ss" ...).
 QString takeDateFormat(int dateDisplay, int timeDisplay);
-// The slide timer's interval (ms) and the countdown timer's (a tenth of it).
-int slideInterval(double slideDurationSeconds);
 // True when the version check is due (NetVerifiedDate is not today).
 bool versionCheckDue(double netVerifiedDate, double now);
 

@@ -54,10 +54,6 @@ TEST(ShellRules, TextsAndIntervals)
     EXPECT_EQ(takeDateFormat(0, 1), QStringLiteral("hh:mm:ss"));
     EXPECT_EQ(takeDateFormat(0, 0), QString());
     EXPECT_EQ(takeDateFormat(2, 1), QString());
-    EXPECT_EQ(slideInterval(0), 10);
-    EXPECT_EQ(slideInterval(0) / 10, 1);
-    EXPECT_EQ(slideInterval(2.5), 2500);
-    EXPECT_EQ(slideInterval(2.5) / 10, 250);
     const double today = dateValueFromDateTime(QDateTime::currentDateTime());
     EXPECT_FALSE(versionCheckDue(std::floor(today), today));
     EXPECT_TRUE(versionCheckDue(std::floor(today) - 1, today));

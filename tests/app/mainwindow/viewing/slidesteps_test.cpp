@@ -101,6 +101,8 @@ TEST(SlideSteps, Intervals)
     EXPECT_EQ(slideStepInterval(0), 10);
     EXPECT_EQ(countdownInterval(10), 1);
     EXPECT_EQ(slideStepInterval(0.2f), 200);
+    EXPECT_EQ(slideStepInterval(2.5f), 2500);
+    EXPECT_EQ(countdownInterval(2500), 250);
 }
 
 } // namespace
