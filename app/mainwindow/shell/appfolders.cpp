@@ -1,5 +1,6 @@
 #include "app/mainwindow/shell/appfolders.h"
 
+#include "app/foundation/internaltrash.h"
 #include "platform/fs/pathjoin.h"
 
 #include <QStandardPaths>
@@ -19,10 +20,12 @@ AppFolders AppFolders::forDataFolder(const QString& dataFolder, const QString& d
     f.WorkFolderPath = childPath(dataFolder, QStringLiteral("WorkFolder"));
     f.MoveWorkFolderPath = childPath(dataFolder, QStringLiteral("MoveWorkFolder"));
     f.StockRootFolder = childPath(dataFolder, QStringLiteral("TmpOpenStockFolder3") + QStringLiteral("3"));
-    f.TrashFolder = childPath(dataFolder, QStringLiteral("TrashPicFolder") + QStringLiteral("3"));
-    f.TrashSFolder = childPath(f.TrashFolder, QStringLiteral("sFolder"));
-    f.TrashRFolder = childPath(f.TrashFolder, QStringLiteral("rFolder"));
-    f.TrashInfoFile = childPath(f.TrashSFolder, QStringLiteral("TrashInfo.afi"));
+    // The internal trash names its own folders.
+    const TrashFolders trash = TrashFolders::inDataFolder(dataFolder);
+    f.TrashFolder = trash.TrashFolder;
+    f.TrashSFolder = trash.TrashSFolder;
+    f.TrashRFolder = trash.TrashRFolder;
+    f.TrashInfoFile = trash.TrashInfoFile;
     f.ShelvesFolder = childPath(dataFolder, QStringLiteral("BookShelf") + QStringLiteral("3"));
     for (int n = 0; n < 5; ++n) {
         f.ShelfFolders[size_t(n)] = childPath(f.ShelvesFolder, QStringLiteral("BookShelf-%1").arg(n));

@@ -8,6 +8,7 @@
 #include "control/IORVI.h"
 #include "platform/fs/fileops.h"
 #include "platform/imaging/jpegcodec.h"
+#include "platform/picturebox/screentwips.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/rounding.h"
 
@@ -36,8 +37,6 @@ constexpr int kBorderInset = 2;
 // A picture pasted from the clipboard is written here first, at the imaging component's
 // finest quality.
 constexpr int kPasteQuality = 2;
-// Screen twips per pixel at the 96 DPI the program lays its dialogs out for.
-constexpr int kTwipsPerPixel = 15;
 
 bool sameText(const QString& a, const char* b)
 {
@@ -429,9 +428,10 @@ void ThumbnailPane::mouseDown(const QMouseEvent& event)
         return;
     const QScreen* screen = m_view->screen();
     const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    const QPoint press = event.globalPosition().toPoint() * kTwipsPerPixel;
-    pasteFromClipboard(
-        ThumbMenuRules::pasteDialogPlace(press, QRect(work.topLeft() * kTwipsPerPixel, work.size() * kTwipsPerPixel)));
+    // The naming dialog turns the place back into pixels with the same screen factor.
+    const double twips = screenTwipsPerPixel();
+    const QPoint press = event.globalPosition().toPoint() * twips;
+    pasteFromClipboard(ThumbMenuRules::pasteDialogPlace(press, QRect(work.topLeft() * twips, work.size() * twips)));
 }
 
 void ThumbnailPane::pasteFromClipboard(QPoint placeTwips)
