@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to every reader of the album information files: the text forms (with
 // their date fields), the binary forms and the stock table.
-#include "control/model/binaryinfofile.h"
-#include "control/model/oldinfofiles.h"
-#include "control/model/textinfofile.h"
+#include "control/base/binaryinfofile.h"
+#include "control/base/oldinfofiles.h"
+#include "control/base/textinfofile.h"
 #include "control/stock/stockinfofile.h"
 
 #include <cstddef>

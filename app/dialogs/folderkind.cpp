@@ -1,7 +1,7 @@
 #include "app/dialogs/folderkind.h"
 
 #include "app/foundation/pathhelpers.h"
-#include "control/model/pathhelpers.h"
+#include "control/base/pathhelpers.h"
 #include "platform/fs/dirlookup.h"
 
 #include <QFileInfo>

@@ -7,7 +7,7 @@
 #include "app/dialogs/recentpaths.h"
 #include "app/dialogs/twips.h"
 #include "app/foundation/pathhelpers.h"
-#include "control/model/pathhelpers.h"
+#include "control/base/pathhelpers.h"
 #include "platform/prompt/prompt.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "app/dialogs/newfoldercommand.h"
 
 #include "app/foundation/pathhelpers.h"
-#include "control/model/pathhelpers.h"
+#include "control/base/pathhelpers.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
 #include "platform/prompt/prompt.h"

@@ -1,8 +1,8 @@
 #include "app/foundation/albumfiles.h"
 
-#include "control/model/albuminfofiles.h"
-#include "control/model/infofileaccess.h"
-#include "control/model/infofileoptions.h"
+#include "control/base/albuminfofiles.h"
+#include "control/base/infofileaccess.h"
+#include "control/base/infofileoptions.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"

@@ -5,8 +5,8 @@
 // hidden, fills a missing album date, and reports failure only by its result. UI thread;
 // each file is opened and closed within one call.
 
-#include "control/model/albuminfo.h"
-#include "control/model/pictureinfo.h"
+#include "control/base/albuminfo.h"
+#include "control/base/pictureinfo.h"
 
 #include <QString>
 

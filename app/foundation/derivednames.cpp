@@ -1,6 +1,6 @@
 #include "app/foundation/derivednames.h"
 
-#include "control/model/pathhelpers.h"
+#include "control/base/pathhelpers.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"

@@ -1,8 +1,8 @@
 #include "app/foundation/internaltrash.h"
 
-#include "control/model/infofileaccess.h"
-#include "control/model/pathhelpers.h"
-#include "control/pictures/derivednames.h"
+#include "control/base/derivednames.h"
+#include "control/base/infofileaccess.h"
+#include "control/base/pathhelpers.h"
 #include "control/pictures/fileprobe.h"
 #include "control/pictures/picturecheck.h"
 #include "control/pictures/takedate.h"

@@ -1,7 +1,7 @@
 #include "app/foundation/pathhelpers.h"
 
-#include "control/model/pathhelpers.h"
-#include "control/model/signature.h"
+#include "control/base/pathhelpers.h"
+#include "control/base/signature.h"
 #include "platform/drives/driveservice.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"

@@ -1,11 +1,11 @@
 #include "app/foundation/settingsstore.h"
 
-#include "control/model/infofileaccess.h"
-#include "control/model/olevariant.h"
-#include "control/model/pathhelpers.h"
-#include "control/model/recordreader.h"
-#include "control/model/recordwriter.h"
-#include "control/model/signature.h"
+#include "control/base/infofileaccess.h"
+#include "control/base/olevariant.h"
+#include "control/base/pathhelpers.h"
+#include "control/base/recordreader.h"
+#include "control/base/recordwriter.h"
+#include "control/base/signature.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "app/foundation/startupvalues.h"
 
 #include "app/foundation/versionnumbers.h"
-#include "control/model/infofileaccess.h"
-#include "control/model/pathhelpers.h"
-#include "control/model/signature.h"
+#include "control/base/infofileaccess.h"
+#include "control/base/pathhelpers.h"
+#include "control/base/signature.h"
 #include "platform/text/datevalue.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "app/foundation/stocklookup.h"
 
-#include "control/model/controlstate.h"
+#include "control/base/controlstate.h"
 #include "control/stock/fsobject.h"
 #include "control/stock/stockidentity.h"
 #include "control/stock/stockrows.h"

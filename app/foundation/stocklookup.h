@@ -5,7 +5,7 @@
 // same row; the one difference is the main program's: a folder whose creation date cannot
 // be read is compared with the date 0 instead of leaving the date out. UI thread.
 
-#include "control/stock/stockentry.h"
+#include "control/base/stockentry.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "app/foundation/trashinfofile.h"
 
-#include "control/model/recordcodec.h"
-#include "control/model/recordreader.h"
-#include "control/model/recordwriter.h"
-#include "control/model/signature.h"
+#include "control/base/recordcodec.h"
+#include "control/base/recordreader.h"
+#include "control/base/recordwriter.h"
+#include "control/base/signature.h"
 #include "platform/text/cp932.h"
 #include "platform/text/datevalue.h"
 

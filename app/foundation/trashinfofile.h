@@ -9,7 +9,7 @@
 // reads. Numbers and records from TrashN on carry no meaning; they are written as they are.
 // Pure encoders and decoder; no state.
 
-#include "control/model/pictureinfo.h"
+#include "control/base/pictureinfo.h"
 
 #include <QByteArray>
 #include <QString>

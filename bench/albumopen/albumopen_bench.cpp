@@ -11,10 +11,10 @@
 // Each open also tells how many syncs it asked of the kernel.
 // Usage: albumopen_bench [pictures (300)] [width (4000)] [height (3000)] [threads (one per core)]
 
-#include "control/model/albumsync.h"
-#include "control/model/controlalbumservices.h"
-#include "control/model/paralleljobs.h"
-#include "control/model/progressreporter.h"
+#include "control/album/albumsync.h"
+#include "control/album/controlalbumservices.h"
+#include "control/album/paralleljobs.h"
+#include "control/base/progressreporter.h"
 
 #include <QBuffer>
 #include <QDir>

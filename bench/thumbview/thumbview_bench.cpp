@@ -10,7 +10,7 @@
 #include "app/mainwindow/thumbnails/thumbnailpane.h"
 #include "app/mainwindow/thumbnails/thumbnailview.h"
 #include "control/IORVI.h"
-#include "control/model/ORVI.h"
+#include "control/album/ORVI.h"
 #include "platform/imaging/imagingcomponent.h"
 #include "platform/prompt/prompt.h"
 

@@ -2,7 +2,7 @@
 // The tests with which the picture operations refuse a call: no album open, or an album
 // open "ReadOnly" (the mode compared without regard to case).
 
-#include "control/model/controlstate.h"
+#include "control/base/controlstate.h"
 #include "platform/text/textcompare.h"
 
 namespace orvi {

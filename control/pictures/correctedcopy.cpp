@@ -1,9 +1,9 @@
 #include "control/pictures/correctedcopy.h"
 
-#include "control/model/pathhelpers.h"
+#include "control/base/derivedfiles.h"
+#include "control/base/derivednames.h"
+#include "control/base/pathhelpers.h"
 #include "control/pictures/albumguards.h"
-#include "control/pictures/derivedfiles.h"
-#include "control/pictures/derivednames.h"
 #include "control/pictures/fileprobe.h"
 #include "control/pictures/stocksizemeter.h"
 #include "control/pictures/thumbnailmaker.h"

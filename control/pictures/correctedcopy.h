@@ -3,7 +3,7 @@
 // rotated and trimmed as its record says, saved in the information folder's rFolder (for a
 // movie a plain copy of the file). The picture file itself is never changed.
 
-#include "control/model/controlstate.h"
+#include "control/base/controlstate.h"
 #include "control/pictures/picopresult.h"
 
 #include <cstdint>

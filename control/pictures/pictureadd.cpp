@@ -1,9 +1,9 @@
 #include "control/pictures/pictureadd.h"
 
-#include "control/model/pathhelpers.h"
+#include "control/base/derivednames.h"
+#include "control/base/pathhelpers.h"
 #include "control/pictures/albumguards.h"
 #include "control/pictures/correctedcopy.h"
-#include "control/pictures/derivednames.h"
 #include "control/pictures/fileprobe.h"
 #include "control/pictures/stocksizemeter.h"
 #include "control/pictures/takedate.h"

@@ -4,7 +4,7 @@
 // Neither copies or moves a file; thumbnails and corrected copies are written at once, the
 // records stay in memory until the album is saved.
 
-#include "control/model/controlstate.h"
+#include "control/base/controlstate.h"
 #include "control/pictures/picopresult.h"
 
 #include <QList>

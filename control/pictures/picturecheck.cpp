@@ -1,6 +1,6 @@
 #include "control/pictures/picturecheck.h"
 
-#include "control/model/pathhelpers.h"
+#include "control/base/pathhelpers.h"
 #include "platform/imaging/imagingcomponent.h"
 #include "platform/imaging/stdpicture.h"
 #include "platform/text/rounding.h"

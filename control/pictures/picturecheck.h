@@ -5,7 +5,7 @@
 // picture loader (zv::StdPicture). Neither reports anything: every failure is the answer false.
 // UI thread (they touch the control's working picture).
 
-#include "control/model/controlstate.h"
+#include "control/base/controlstate.h"
 
 #include <QImage>
 #include <QSize>

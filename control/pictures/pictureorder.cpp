@@ -1,6 +1,6 @@
 #include "control/pictures/pictureorder.h"
 
-#include "control/model/pathhelpers.h"
+#include "control/base/pathhelpers.h"
 #include "control/pictures/albumguards.h"
 #include "control/pictures/comparedates.h"
 

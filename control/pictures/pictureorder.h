@@ -3,7 +3,7 @@
 // sorting all of them by one key. Whole records move (selection marks, titles, corrections);
 // the changed-file marks (InvDispFile) stay at their positions. Nothing is written to disk.
 
-#include "control/model/controlstate.h"
+#include "control/base/controlstate.h"
 #include "control/pictures/picopresult.h"
 
 #include <QString>

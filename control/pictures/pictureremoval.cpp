@@ -1,7 +1,7 @@
 #include "control/pictures/pictureremoval.h"
 
-#include "control/model/pathhelpers.h"
-#include "control/pictures/derivednames.h"
+#include "control/base/derivednames.h"
+#include "control/base/pathhelpers.h"
 #include "control/pictures/fileprobe.h"
 #include "control/pictures/stocksizemeter.h"
 #include "platform/fs/fileops.h"

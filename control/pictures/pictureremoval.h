@@ -5,7 +5,7 @@
 // The remaining entries keep their order; the index picture follows its entry or becomes 0
 // when it is removed; freed positions become empty records.
 
-#include "control/model/controlstate.h"
+#include "control/base/controlstate.h"
 #include "control/pictures/picopresult.h"
 
 #include <QList>

@@ -1,8 +1,8 @@
 #include "control/pictures/picturerename.h"
 
-#include "control/model/pathhelpers.h"
+#include "control/base/derivednames.h"
+#include "control/base/pathhelpers.h"
 #include "control/pictures/albumguards.h"
-#include "control/pictures/derivednames.h"
 #include "control/pictures/fileprobe.h"
 #include "platform/fs/fileops.h"
 

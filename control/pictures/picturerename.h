@@ -4,7 +4,7 @@
 // ever replaced, a clash (letter case ignored) with any existing file refuses it before
 // anything moves, and a failure part-way puts back what was renamed.
 
-#include "control/model/controlstate.h"
+#include "control/base/controlstate.h"
 #include "control/pictures/picopresult.h"
 
 #include <QString>

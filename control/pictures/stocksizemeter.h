@@ -4,7 +4,7 @@
 // and not opened without stock), the information folder's tree is measured when the meter
 // is made and again at commit(), and the difference is added.
 
-#include "control/model/controlstate.h"
+#include "control/base/controlstate.h"
 
 namespace orvi {
 

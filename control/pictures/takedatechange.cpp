@@ -1,9 +1,9 @@
 #include "control/pictures/takedatechange.h"
 
-#include "control/model/filetime.h"
-#include "control/model/pathhelpers.h"
+#include "control/base/derivednames.h"
+#include "control/base/filetime.h"
+#include "control/base/pathhelpers.h"
 #include "control/pictures/albumguards.h"
-#include "control/pictures/derivednames.h"
 #include "control/pictures/takedate.h"
 #include "platform/fs/fileops.h"
 #include "platform/text/datevalue.h"

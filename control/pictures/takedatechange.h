@@ -2,7 +2,7 @@
 // Changing the shooting date (TakeDate) of every picture of the open album at once. The
 // picture files are never changed.
 
-#include "control/model/controlstate.h"
+#include "control/base/controlstate.h"
 #include "control/pictures/picopresult.h"
 
 #include <QString>

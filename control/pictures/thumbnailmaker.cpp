@@ -1,9 +1,9 @@
 #include "control/pictures/thumbnailmaker.h"
 
-#include "control/model/pathhelpers.h"
+#include "control/base/derivedfiles.h"
+#include "control/base/derivednames.h"
+#include "control/base/pathhelpers.h"
 #include "control/pictures/aviheader.h"
-#include "control/pictures/derivedfiles.h"
-#include "control/pictures/derivednames.h"
 #include "control/pictures/moviecaption.h"
 #include "control/pictures/thumbnailfit.h"
 #include "control/pictures/wrappedtext.h"

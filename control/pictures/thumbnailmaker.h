@@ -7,7 +7,7 @@
 // The record's changes are in memory only. Touches no state but the record, so jobs for
 // different pictures may run on several threads.
 
-#include "control/model/controlstate.h"
+#include "control/base/controlstate.h"
 #include "platform/imaging/imagingcomponent.h"
 
 #include <QImage>

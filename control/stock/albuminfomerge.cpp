@@ -1,8 +1,8 @@
 #include "control/stock/albuminfomerge.h"
 
-#include "control/model/infofileaccess.h"
-#include "control/model/infofileoptions.h"
-#include "control/model/pathhelpers.h"
+#include "control/base/infofileaccess.h"
+#include "control/base/infofileoptions.h"
+#include "control/base/pathhelpers.h"
 #include "control/stock/stockalbuminfo.h"
 #include "control/stock/stockidentity.h"
 #include "platform/fs/dirlookup.h"

@@ -5,9 +5,9 @@
 // to the front, in the saved order; the index picture stays the same picture.
 // UI thread only; the 300-picture limit is reported in a message box of its own.
 
-#include "control/model/albuminfo.h"
-#include "control/model/controlstate.h"
-#include "control/model/pictureinfo.h"
+#include "control/base/albuminfo.h"
+#include "control/base/controlstate.h"
+#include "control/base/pictureinfo.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 // the folder operation; this class moves the information and the stock rows along and
 // saves the stock table once at the end of a call that changed it. UI thread only.
 
-#include "control/model/controlstate.h"
+#include "control/base/controlstate.h"
 #include "control/stock/stockidentity.h"
 
 #include <QString>

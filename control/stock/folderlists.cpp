@@ -1,7 +1,7 @@
 #include "control/stock/folderlists.h"
 
-#include "control/model/infofileoptions.h"
-#include "control/model/pathhelpers.h"
+#include "control/base/infofileoptions.h"
+#include "control/base/pathhelpers.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/treewalk.h"
 #include "platform/prompt/prompt.h"

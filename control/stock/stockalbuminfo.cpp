@@ -1,7 +1,7 @@
 #include "control/stock/stockalbuminfo.h"
 
-#include "control/model/albuminfofiles.h"
-#include "control/model/controlsetup.h"
+#include "control/base/albuminfofiles.h"
+#include "control/base/controlsetup.h"
 
 namespace orvi {
 

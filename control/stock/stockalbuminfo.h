@@ -3,9 +3,9 @@
 // (another album's records, never the open album's unless asked), on the information-file
 // code of control/model with the control's options. UI thread only.
 
-#include "control/model/albuminfo.h"
-#include "control/model/controlstate.h"
-#include "control/model/pictureinfo.h"
+#include "control/base/albuminfo.h"
+#include "control/base/controlstate.h"
+#include "control/base/pictureinfo.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "control/stock/stockcompare.h"
 
-#include "control/model/controlsetup.h"
-#include "control/model/pathhelpers.h"
-#include "control/pictures/derivednames.h"
+#include "control/base/controlsetup.h"
+#include "control/base/derivednames.h"
+#include "control/base/pathhelpers.h"
 #include "control/stock/stockalbuminfo.h"
 #include "control/stock/stockrows.h"
 #include "platform/fs/dirlookup.h"

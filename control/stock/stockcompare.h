@@ -4,9 +4,9 @@
 // Neither comparison fails: a missing folder or unreadable information answers
 // "no match" (false) or "stock is more complete" (-1). UI thread only.
 
-#include "control/model/albuminfo.h"
-#include "control/model/controlstate.h"
-#include "control/model/pictureinfo.h"
+#include "control/base/albuminfo.h"
+#include "control/base/controlstate.h"
+#include "control/base/pictureinfo.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "control/stock/stockfoldermover.h"
 
-#include "control/model/infofileoptions.h"
-#include "control/model/pathhelpers.h"
+#include "control/base/infofileoptions.h"
+#include "control/base/pathhelpers.h"
 #include "control/stock/shellops.h"
 #include "control/stock/stockalbuminfo.h"
 #include "control/stock/stockmovesteps.h"

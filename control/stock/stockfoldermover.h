@@ -5,7 +5,7 @@
 // information first when it is the copied source, and puts new rows at the front of the
 // table. The table is saved once at the end of a call that changed it. UI thread only.
 
-#include "control/model/controlstate.h"
+#include "control/base/controlstate.h"
 #include "control/stock/stockidentity.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "control/stock/stockidentity.h"
 
-#include "control/model/pathhelpers.h"
+#include "control/base/pathhelpers.h"
 #include "control/stock/fsobject.h"
 #include "control/stock/stockrows.h"
 #include "platform/drives/driveservice.h"

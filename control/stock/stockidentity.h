@@ -8,8 +8,8 @@
 // under another mount point. Whole paths are compared exactly, except on file systems
 // that ignore letter case themselves (FAT, exFAT, NTFS). UI thread only.
 
-#include "control/model/controlstate.h"
-#include "control/stock/stockentry.h"
+#include "control/base/controlstate.h"
+#include "control/base/stockentry.h"
 #include "platform/drives/driveservice.h"
 
 #include <QString>

@@ -9,8 +9,8 @@
 // the file's end. A row whose texts CP932 cannot hold is written as a blank row.
 // UI thread only.
 
-#include "control/model/controlstate.h"
-#include "control/stock/stockentry.h"
+#include "control/base/controlstate.h"
+#include "control/base/stockentry.h"
 
 #include <QByteArray>
 #include <QList>

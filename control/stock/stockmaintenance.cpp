@@ -1,8 +1,8 @@
 #include "control/stock/stockmaintenance.h"
 
-#include "control/model/controlsetup.h"
-#include "control/model/infofileoptions.h"
-#include "control/model/pathhelpers.h"
+#include "control/base/controlsetup.h"
+#include "control/base/infofileoptions.h"
+#include "control/base/pathhelpers.h"
 #include "control/stock/folderlists.h"
 #include "control/stock/shellops.h"
 #include "control/stock/stockidentity.h"

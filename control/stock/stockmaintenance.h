@@ -6,8 +6,8 @@
 // folders (ConvertAlbInfoBtoA). Progress goes to the control's progress bar; questions and
 // notices through the prompt service. UI thread only.
 
-#include "control/model/controlstate.h"
-#include "control/model/progressreporter.h"
+#include "control/base/controlstate.h"
+#include "control/base/progressreporter.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,6 +1,6 @@
 #include "control/stock/stockmigration.h"
 
-#include "control/model/pathhelpers.h"
+#include "control/base/pathhelpers.h"
 #include "control/stock/shellops.h"
 #include "control/stock/stockidentity.h"
 #include "control/stock/stockinfofile.h"

@@ -4,7 +4,7 @@
 // the current one has no row for it (MigrateOldStockEntry). The older root is only read
 // and emptied. UI thread only.
 
-#include "control/model/controlstate.h"
+#include "control/base/controlstate.h"
 
 #include <QString>
 

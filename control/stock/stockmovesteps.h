@@ -6,7 +6,7 @@
 // row, and the question before a destination's stock information is deleted.
 // UI thread only.
 
-#include "control/model/controlstate.h"
+#include "control/base/controlstate.h"
 #include "control/stock/stockidentity.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "control/stock/stockrows.h"
 
-#include "control/model/pathhelpers.h"
+#include "control/base/pathhelpers.h"
 #include "control/stock/folderlists.h"
 #include "control/stock/shellops.h"
 

@@ -6,8 +6,8 @@
 // it cuts off), claimFreeFolderNo and clearFolder (clear a folder before it is reused).
 // UI thread only, like the control that owns the state.
 
-#include "control/model/controlstate.h"
-#include "control/stock/stockentry.h"
+#include "control/base/controlstate.h"
+#include "control/base/stockentry.h"
 
 #include <QString>
 #include <QVariant>

@@ -9,7 +9,7 @@
 #include "app/mainwindow/navigation/openalbumstate.h"
 #include "app/mainwindow/shell/mainsettings.h"
 #include "control/IORVI.h"
-#include "control/pictures/derivednames.h"
+#include "control/base/derivednames.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/datevalue.h"
 

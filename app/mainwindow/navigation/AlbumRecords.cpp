@@ -6,8 +6,8 @@
 #include "app/mainwindow/navigation/clsListView.h"
 #include "app/mainwindow/navigation/openalbumstate.h"
 #include "control/IORVI.h"
-#include "control/model/pathhelpers.h"
-#include "control/pictures/derivednames.h"
+#include "control/base/derivednames.h"
+#include "control/base/pathhelpers.h"
 #include "platform/text/rounding.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "app/mainwindow/navigation/FolderFacts.h"
 
 #include "control/IORVI.h"
-#include "control/model/pathhelpers.h"
+#include "control/base/pathhelpers.h"
 #include "platform/drives/driveservice.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/treewalk.h"

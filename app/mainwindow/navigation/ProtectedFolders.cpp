@@ -1,6 +1,6 @@
 #include "app/mainwindow/navigation/ProtectedFolders.h"
 
-#include "control/model/pathhelpers.h"
+#include "control/base/pathhelpers.h"
 #include "platform/drives/driveservice.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"

@@ -8,7 +8,7 @@
 #include "app/mainwindow/navigation/clsListView.h"
 #include "app/mainwindow/navigation/openalbumstate.h"
 #include "app/mainwindow/shell/mainsettings.h"
-#include "control/model/pathhelpers.h"
+#include "control/base/pathhelpers.h"
 #include "control/pictures/comparedates.h"
 #include "platform/drives/driveservice.h"
 #include "platform/text/datevalue.h"

@@ -1,7 +1,7 @@
 #include "app/mainwindow/navigation/clsListView.h"
 
 #include "app/mainwindow/navigation/albumfolderpath.h"
-#include "control/model/pathhelpers.h"
+#include "control/base/pathhelpers.h"
 #include "control/pictures/comparedates.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"

@@ -16,7 +16,7 @@
 #include "app/mainwindow/shell/frmMain.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "control/IORVI.h"
-#include "control/model/pathhelpers.h"
+#include "control/base/pathhelpers.h"
 #include "platform/drives/driveservice.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/treewalk.h"

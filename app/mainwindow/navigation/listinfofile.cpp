@@ -1,8 +1,8 @@
 #include "app/mainwindow/navigation/listinfofile.h"
 
-#include "control/model/recordreader.h"
-#include "control/model/recordwriter.h"
-#include "control/model/signature.h"
+#include "control/base/recordreader.h"
+#include "control/base/recordwriter.h"
+#include "control/base/signature.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -2,7 +2,7 @@
 
 #include "app/foundation/albumfiles.h"
 #include "app/foundation/pathhelpers.h"
-#include "control/model/pathhelpers.h"
+#include "control/base/pathhelpers.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"

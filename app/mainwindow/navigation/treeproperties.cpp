@@ -2,7 +2,7 @@
 
 #include "app/foundation/folderlisting.h"
 #include "control/IORVI.h"
-#include "control/model/albuminfofiles.h"
+#include "control/base/albuminfofiles.h"
 #include "platform/drives/driveservice.h"
 #include "platform/fs/treewalk.h"
 #include "platform/text/datevalue.h"

@@ -6,7 +6,7 @@
 #include "app/mainwindow/shell/mainmenus.h"
 #include "app/mainwindow/shell/shellrules.h"
 #include "app/mainwindow/viewing/frmMainViewing.h"
-#include "control/model/ORVI.h"
+#include "control/album/ORVI.h"
 #include "platform/printing/printcontrol.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/datevalue.h"

@@ -1,7 +1,7 @@
 #include "app/mainwindow/shell/mainsettings.h"
 
 #include "app/foundation/settingsstore.h"
-#include "control/model/olevariant.h"
+#include "control/base/olevariant.h"
 #include "platform/text/datevalue.h"
 #include "platform/text/rounding.h"
 

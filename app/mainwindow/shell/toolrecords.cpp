@@ -2,7 +2,7 @@
 
 #include "app/foundation/pathhelpers.h"
 #include "control/IORVI.h"
-#include "control/model/olevariant.h"
+#include "control/base/olevariant.h"
 #include "platform/text/rounding.h"
 
 namespace zv {

@@ -5,8 +5,8 @@
 // frmMain owns one ToolRecords; the procedures take the control by reference. Nothing
 // clears the arrays between uses: entries beyond a use's count keep older contents.
 
-#include "control/model/albuminfo.h"
-#include "control/model/pictureinfo.h"
+#include "control/base/albuminfo.h"
+#include "control/base/pictureinfo.h"
 
 #include <QList>
 

@@ -2,7 +2,7 @@
 
 #include "app/mainwindow/thumbnails/exifdateblock.h"
 #include "control/IORVI.h"
-#include "control/pictures/derivednames.h"
+#include "control/base/derivednames.h"
 #include "platform/exif/exifdatewriter.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"

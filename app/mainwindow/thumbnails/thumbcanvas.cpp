@@ -1,7 +1,7 @@
 #include "app/mainwindow/thumbnails/thumbcanvas.h"
 
 #include "control/IORVI.h"
-#include "control/pictures/derivednames.h"
+#include "control/base/derivednames.h"
 #include "platform/imaging/imagedraw.h"
 #include "platform/imaging/imagefile.h"
 #include "platform/programfolder/programfolder.h"

@@ -2,7 +2,7 @@
 
 #include "app/foundation/derivednames.h"
 #include "app/mainwindow/viewing/viewlayout.h"
-#include "control/pictures/derivednames.h"
+#include "control/base/derivednames.h"
 #include "platform/fs/attributes.h"
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/imageops.h"

@@ -5,7 +5,7 @@
 // text frame. Returns the boxes the mouse handling reads. UI thread.
 
 #include "app/mainwindow/viewing/viewlayout.h"
-#include "control/model/pictureinfo.h"
+#include "control/base/pictureinfo.h"
 
 namespace zv {
 

@@ -4,8 +4,8 @@
 
 #include "app/foundation/albumfiles.h"
 
-#include "control/model/albuminfofiles.h"
-#include "control/model/infofileoptions.h"
+#include "control/base/albuminfofiles.h"
+#include "control/base/infofileoptions.h"
 #include "platform/fs/attributes.h"
 #include "platform/text/cp932.h"
 #include "tests/support/testenv.h"

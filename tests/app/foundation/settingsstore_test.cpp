@@ -1,6 +1,6 @@
 #include "app/foundation/settingsstore.h"
 
-#include "control/model/olevariant.h"
+#include "control/base/olevariant.h"
 #include "platform/fs/attributes.h"
 #include "tests/support/testenv.h"
 

@@ -3,7 +3,7 @@
 // information folder, with sFolder and rFolder) is a fresh test folder, holding pictures
 // of the given names, sizes and titles.
 
-#include "control/model/controlstate.h"
+#include "control/base/controlstate.h"
 #include "tests/support/testenv.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
+#include "control/base/derivednames.h"
 #include "control/pictures/correctedcopy.h"
-#include "control/pictures/derivednames.h"
 #include "platform/fs/attributes.h"
 #include "tests/control/pictures/albumfixture.h"
 

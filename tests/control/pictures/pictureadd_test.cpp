@@ -1,4 +1,4 @@
-#include "control/pictures/derivednames.h"
+#include "control/base/derivednames.h"
 #include "control/pictures/pictureadd.h"
 #include "platform/text/datevalue.h"
 #include "tests/control/pictures/albumfixture.h"

@@ -1,4 +1,4 @@
-#include "control/pictures/derivednames.h"
+#include "control/base/derivednames.h"
 #include "control/pictures/pictureremoval.h"
 #include "tests/control/pictures/albumfixture.h"
 

@@ -1,4 +1,4 @@
-#include "control/pictures/derivednames.h"
+#include "control/base/derivednames.h"
 #include "control/pictures/thumbnailmaker.h"
 #include "control/pictures/wrappedtext.h"
 #include "platform/fs/attributes.h"

@@ -5,7 +5,7 @@
 // and scripted prompts. A second control stands for a later run of the program.
 
 #include "control/IORVI.h"
-#include "control/model/ORVI.h"
+#include "control/album/ORVI.h"
 #include "platform/drives/fakedriveservice.h"
 #include "platform/imaging/imagingcomponent.h"
 #include "tests/support/testenv.h"

@@ -1,4 +1,4 @@
-#include "control/model/signature.h"
+#include "control/base/signature.h"
 #include "control/stock/stockinfofile.h"
 #include "tests/control/memorylimit.h"
 #include "tests/control/stock/stocktestkit.h"

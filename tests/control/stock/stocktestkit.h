@@ -2,10 +2,10 @@
 // Fixtures of the stock tests: a control state with a fresh stock root under the test's
 // own folder, rows made in code, and stock folders holding saved album information.
 
-#include "control/model/albuminfofiles.h"
-#include "control/model/controlsetup.h"
-#include "control/model/controlstate.h"
-#include "control/model/pathhelpers.h"
+#include "control/base/albuminfofiles.h"
+#include "control/base/controlsetup.h"
+#include "control/base/controlstate.h"
+#include "control/base/pathhelpers.h"
 #include "control/stock/stockrows.h"
 #include "platform/drives/fakedriveservice.h"
 #include "tests/support/testenv.h"

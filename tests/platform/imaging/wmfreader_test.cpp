@@ -1,7 +1,7 @@
 #include "platform/imaging/wmfreader.h"
 
-#include "control/model/controlalbumservices.h"
-#include "control/pictures/derivednames.h"
+#include "control/album/controlalbumservices.h"
+#include "control/base/derivednames.h"
 #include "platform/imaging/helperprocess.h"
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/imagingcomponent.h"

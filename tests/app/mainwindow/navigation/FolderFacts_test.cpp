@@ -1,6 +1,6 @@
 #include "app/mainwindow/navigation/FolderFacts.h"
 
-#include "control/model/ORVI.h"
+#include "control/album/ORVI.h"
 #include "platform/drives/fakedriveservice.h"
 #include "platform/fs/attributes.h"
 #include "tests/support/testenv.h"

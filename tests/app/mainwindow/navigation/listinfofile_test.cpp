@@ -1,6 +1,6 @@
 #include "app/mainwindow/navigation/listinfofile.h"
 
-#include "control/model/signature.h"
+#include "control/base/signature.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>

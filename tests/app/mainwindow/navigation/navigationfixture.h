@@ -15,7 +15,7 @@
 #include "app/mainwindow/navigation/clsListView.h"
 #include "app/mainwindow/navigation/openalbumstate.h"
 #include "app/mainwindow/shell/mainsettings.h"
-#include "control/model/ORVI.h"
+#include "control/album/ORVI.h"
 #include "platform/drives/fakedriveservice.h"
 #include "platform/imaging/imagingcomponent.h"
 #include "tests/support/testenv.h"

@@ -7,7 +7,7 @@
 #include "app/foundation/startupvalues.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "control/IORVI.h"
-#include "control/model/ORVI.h"
+#include "control/album/ORVI.h"
 #include "platform/drives/fakedriveservice.h"
 #include "platform/fs/attributes.h"
 #include "platform/printing/printcontrol.h"

@@ -1,7 +1,7 @@
 #include "app/mainwindow/shell/toolrecords.h"
 
 #include "control/IORVI.h"
-#include "control/model/ORVI.h"
+#include "control/album/ORVI.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // main window uses it.
 
 #include "control/IORVI.h"
-#include "control/model/ORVI.h"
+#include "control/album/ORVI.h"
 #include "platform/drives/fakedriveservice.h"
 #include "platform/imaging/imagingcomponent.h"
 #include "tests/support/testenv.h"

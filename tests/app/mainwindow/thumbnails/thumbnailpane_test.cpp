@@ -1,7 +1,7 @@
 #include "app/mainwindow/thumbnails/thumbnailpane.h"
 
 #include "app/mainwindow/thumbnails/thumbnailview.h"
-#include "control/pictures/derivednames.h"
+#include "control/base/derivednames.h"
 #include "tests/app/mainwindow/thumbnails/thumbfixture.h"
 
 #include <QClipboard>

@@ -1,0 +1,480 @@
+#include "control/album/albumsync.h"
+
+#include "control/base/derivednames.h"
+#include "control/base/pathhelpers.h"
+#include "control/pictures/pictureadd.h"
+#include "control/stock/stockrows.h"
+#include "platform/prompt/prompt.h"
+#include "platform/text/cp932.h"
+#include "platform/text/datevalue.h"
+#include "platform/text/rounding.h"
+#include "platform/text/textcompare.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+namespace orvi {
+
+namespace {
+
+constexpr int kMaxStrayFiles = 1000;
+
+bool hasExtension(const QString& name, const QString& ext)
+{
+    return name.size() > ext.size() && name.at(name.size() - ext.size() - 1) == QLatin1Char('.') &&
+           name.endsWith(ext, Qt::CaseInsensitive);
+}
+
+// One run of the synchronisation; the album folder is listed at most once.
+class SyncRun
+{
+public:
+    SyncRun(ControlState& state, AlbumServices& services) : s(state), svc(services) {}
+
+    bool run();
+
+private:
+    enum class Outcome { Found, NotFound, Failed };
+
+    const QList<FolderFile>* albumFiles();
+    bool checkRecords(bool& allFound, SlotMarks& found);
+    Outcome findRenamed(int slot, int picN);
+    void dropMissingAndDuplicates(bool allFound, SlotMarks& found);
+    bool appendNewPictures(SlotMarks& newMark);
+    // The folder's picture files without a record, in listing order; names the information
+    // file cannot hold go to unstorable.
+    QStringList newCandidates(const QList<FolderFile>& files, QStringList& unstorable) const;
+    void probeCandidates(const QStringList& candidates, const QList<FolderFile>& files, QList<NewPicture>& entries,
+                         QList<QSize>& sizes);
+    bool storeNewRecords(const QList<NewPicture>& entries, const QHash<QString, QSize>& sizeOf, SlotMarks& newMark);
+    bool saveWhenEdited();
+    bool followSpelling(int slot);
+    bool makeDerivedFiles(const SlotMarks& newMark);
+    bool deleteStrays(const QString& folder, bool thumbnails);
+
+    ControlState& s;
+    AlbumServices& svc;
+    std::optional<QList<FolderFile>> m_albumFiles;
+    bool m_listed = false;
+    // Per slot: the record's name before it took the spelling of the file on disk.
+    std::array<QString, kMaxPictures> m_respelledFrom;
+};
+
+const QList<FolderFile>* SyncRun::albumFiles()
+{
+    if (!m_listed) {
+        m_albumFiles = svc.listFiles(s.OpenAlbFolder);
+        m_listed = true;
+    }
+    return m_albumFiles ? &*m_albumFiles : nullptr;
+}
+
+bool SyncRun::checkRecords(bool& allFound, SlotMarks& found)
+{
+    const int picN = s.Album.PicN;
+    for (int i = 0; i < picN; ++i) {
+        found[i] = false;
+        s.InvDispFile[i] = false;
+        PictureInfo& rec = s.Pictures[i];
+        if (rec.FileName.isEmpty())
+            continue;
+        // A name that is not one path element never names a file of the album folder.
+        std::optional<FolderFile> file;
+        if (IsPlainFileName(rec.FileName))
+            file = svc.findFile(s.OpenAlbFolder, rec.FileName);
+        if (file) {
+            const QString path = childPath(s.OpenAlbFolder, file->name);
+            const RecordCheck check =
+                SyncRules::checkRecord(rec, file->size, file->modified, svc.isPicExtension(s, path), s.OldAlbum,
+                                       [&] { return svc.pixelSize(s, path); });
+            if (check != RecordCheck::Missing) {
+                found[i] = true;
+                // Later steps open the exact path: the record takes the name as it is on disk.
+                if (file->name != rec.FileName) {
+                    m_respelledFrom[i] = rec.FileName;
+                    rec.FileName = file->name;
+                    s.Edited = true;
+                }
+            }
+            if (check == RecordCheck::Resaved || check == RecordCheck::Rotated) {
+                rec.ModifiedDate = file->modified;
+                rec.FileSize = int32_t(std::min<qint64>(file->size, std::numeric_limits<int32_t>::max()));
+                s.InvDispFile[i] = true;
+                if (check == RecordCheck::Rotated)
+                    std::swap(rec.PicWidth, rec.PicHeight);
+            }
+        } else {
+            const Outcome outcome = findRenamed(i, picN);
+            if (outcome == Outcome::Failed)
+                return false;
+            found[i] = outcome == Outcome::Found;
+        }
+        if (!found[i])
+            allFound = false;
+    }
+    return true;
+}
+
+SyncRun::Outcome SyncRun::findRenamed(int slot, int picN)
+{
+    const QList<FolderFile>* files = albumFiles();
+    if (!files)
+        return Outcome::Failed;
+    PictureInfo& rec = s.Pictures[slot];
+    QSet<QString> recordNames;
+    for (int r = 0; r < picN; ++r)
+        recordNames.insert(s.Pictures[r].FileName.toCaseFolded());
+
+    QStringList candidates;
+    for (const QString& ext : std::as_const(s.PicExt)) {
+        for (const FolderFile& f : *files) {
+            if (!hasExtension(f.name, ext) || recordNames.contains(f.name.toCaseFolded()))
+                continue;
+            const QString path = childPath(s.OpenAlbFolder, f.name);
+            if (SyncRules::isRenameCandidate(rec, f, [&] { return svc.pixelSize(s, path); }))
+                candidates << f.name;
+        }
+    }
+    if (candidates.isEmpty())
+        return Outcome::NotFound;
+
+    const QString prompt = SyncRules::renamePrompt(rec, zv::dateValueText(rec.ModifiedDate), candidates);
+    for (;;) {
+        const QString answer = zv::inputBox(prompt, SyncRules::renameTitle(), QStringLiteral("1"));
+        const SyncRules::RenameAnswer parsed = SyncRules::parseRenameAnswer(answer, int(candidates.size()));
+        switch (parsed.kind) {
+        case SyncRules::AnswerKind::Cancelled:
+            return Outcome::NotFound;
+        case SyncRules::AnswerKind::NotNumber:
+            zv::msgBox(SyncRules::notNumberMessage(), zv::MsgButtons::OK, SyncRules::renameTitle());
+            break;
+        case SyncRules::AnswerKind::OutOfRange:
+            zv::msgBox(SyncRules::rangeMessage(int(candidates.size())), zv::MsgButtons::OK, SyncRules::renameTitle());
+            break;
+        case SyncRules::AnswerKind::Chosen:
+            // The new name at once, so the chosen file is no candidate for a later record.
+            rec.FileName = candidates[parsed.index];
+            s.InvDispFile[slot] = true;
+            return Outcome::Found;
+        }
+    }
+}
+
+bool SyncRun::appendNewPictures(SlotMarks& newMark)
+{
+    const QList<FolderFile>* files = albumFiles();
+    if (!files)
+        return false;
+    const int picN = s.Album.PicN;
+    QStringList unstorable;
+    const QStringList candidates = newCandidates(*files, unstorable);
+    QList<NewPicture> entries;
+    QList<QSize> sizes;
+    probeCandidates(candidates, *files, entries, sizes);
+    NoticeUnstorableNames(unstorable);
+    // The pixel sizes travel with their entries through the sort.
+    QHash<QString, QSize> sizeOf;
+    for (qsizetype k = 0; k < entries.size(); ++k)
+        sizeOf.insert(entries[k].name, sizes[k]);
+    SyncRules::sortByTakeDate(entries, [&](double a, double b) { return svc.compareDates(a, b); });
+    if (picN + entries.size() > kMaxPictures)
+        entries.resize(kMaxPictures - picN);
+    return storeNewRecords(entries, sizeOf, newMark);
+}
+
+QStringList SyncRun::newCandidates(const QList<FolderFile>& files, QStringList& unstorable) const
+{
+    QSet<QString> recordNames;
+    for (int r = 0; r < s.Album.PicN; ++r)
+        recordNames.insert(s.Pictures[r].FileName.toCaseFolded());
+    QStringList candidates;
+    for (const FolderFile& f : files) {
+        if (recordNames.contains(f.name.toCaseFolded()))
+            continue;
+        if (!svc.isPicExtension(s, f.name) || f.size < 1)
+            continue;
+        // One name the information file cannot hold must not keep the whole album from saving.
+        if (!zv::isCp932Encodable(f.name)) {
+            unstorable << f.name;
+            continue;
+        }
+        candidates << f.name;
+    }
+    return candidates;
+}
+
+// Whether each candidate is a picture, its shooting date and its size are asked for in
+// batches no larger than the room left, so that a folder of thousands of pictures is not
+// read whole for the 300 it can hold.
+void SyncRun::probeCandidates(const QStringList& candidates, const QList<FolderFile>& files, QList<NewPicture>& entries,
+                              QList<QSize>& sizes)
+{
+    const int picN = s.Album.PicN;
+    QHash<QString, FolderFile> byName;
+    for (const FolderFile& f : files)
+        byName.insert(f.name, f);
+    bool full = false;
+    for (qsizetype next = 0; next < candidates.size() && !full;) {
+        const qsizetype batch = std::max<qsizetype>(1, kMaxPictures - picN - entries.size() + 1);
+        QStringList paths;
+        for (qsizetype j = next; j < candidates.size() && j < next + batch; ++j)
+            paths << childPath(s.OpenAlbFolder, candidates[j]);
+        const QList<NewFileProbe> probes = svc.probeNewFiles(s, paths);
+        for (qsizetype j = 0; j < probes.size() && !full; ++j) {
+            const NewFileProbe& probe = probes[j];
+            if (!probe.rightPicture)
+                continue;
+            if (entries.size() + picN >= kMaxPictures) {
+                zv::msgBox(SyncRules::limitMessage(s.WritableDisk, s.PicNoInFolder), zv::MsgButtons::OK,
+                           SyncRules::limitTitle());
+                full = true;
+                break;
+            }
+            const FolderFile& f = byName[candidates[next + j]];
+            NewPicture entry;
+            entry.name = f.name;
+            entry.fileType = svc.fileType(s, paths[j]);
+            entry.modified = f.modified;
+            entry.size = f.size;
+            entry.takeDate = probe.takeDate.value_or(f.modified);
+            entries << entry;
+            sizes << probe.fileInfoSize.value_or(QSize());
+        }
+        next += probes.size();
+    }
+}
+
+bool SyncRun::storeNewRecords(const QList<NewPicture>& entries, const QHash<QString, QSize>& sizeOf, SlotMarks& newMark)
+{
+    const int picN = s.Album.PicN;
+    for (qsizetype k = 0; k < entries.size(); ++k) {
+        const NewPicture& entry = entries[k];
+        QSize size(160, 120);
+        if (!zv::equalsIgnoreCase(entry.fileType, QStringLiteral("avi"))) {
+            size = sizeOf.value(entry.name);
+            if (!size.isValid())
+                return false;
+        }
+        const int slot = picN + int(k);
+        s.Pictures[slot] = SyncRules::newRecord(entry, size);
+        s.InvDispFile[slot] = false;
+        newMark[slot] = true;
+    }
+    if (!entries.isEmpty()) {
+        if (picN == 0) {
+            s.Album = AlbumInfo();
+            s.Album.IndexPicNo = 0;
+            s.Album.AlbDate = s.Pictures[0].TakeDate;
+        }
+        s.Album.PicN = int16_t(picN + entries.size());
+        s.Edited = true;
+    }
+    return true;
+}
+
+// Renames the derived files of a record whose name changed its letter case to the new
+// spelling. False when one of them could not follow; it is then made again.
+bool SyncRun::followSpelling(int slot)
+{
+    const PictureInfo& rec = s.Pictures[slot];
+    PictureInfo before = rec;
+    before.FileName = m_respelledFrom[slot];
+    const QString oldBase = svc.thumbnailBasePath(s, s.AlbInfoFolder, before);
+    const QString newBase = svc.thumbnailBasePath(s, s.AlbInfoFolder, rec);
+    const QList<std::pair<QString, QString>> moves{
+        {oldBase + QStringLiteral("j.jpg"), newBase + QStringLiteral("j.jpg")},
+        {oldBase + QStringLiteral(".jpg"), newBase + QStringLiteral(".jpg")},
+        {svc.rotatedFilePath(s, s.AlbInfoFolder, before), svc.rotatedFilePath(s, s.AlbInfoFolder, rec)}};
+    bool followed = true;
+    for (const auto& [from, to] : moves) {
+        if (from.isEmpty() || to.isEmpty() || from == to || !svc.fileExists(from))
+            continue;
+        if (!svc.renameFile(from, to))
+            followed = false;
+    }
+    return followed;
+}
+
+bool SyncRun::makeDerivedFiles(const SlotMarks& newMark)
+{
+    const int picN = s.Album.PicN;
+    SlotMarks remake = newMark;
+    for (int i = 0; i < picN; ++i) {
+        if (!m_respelledFrom[i].isEmpty() && !followSpelling(i))
+            remake[i] = true;
+    }
+    // Corrected copies first: a picture's copy also makes its thumbnails, which the test below
+    // then finds present.
+    for (int i = 0; i < picN; ++i) {
+        const PictureInfo& rec = s.Pictures[i];
+        if (!rec.PicModified)
+            continue;
+        const QString rotated = svc.rotatedFilePath(s, s.AlbInfoFolder, rec);
+        if (remake[i] || s.InvDispFile[i] || rotated.isEmpty() || !svc.fileExists(rotated)) {
+            svc.makeCorrectedCopy(s, i);
+            s.Edited = true;
+        }
+    }
+    QList<int> thumbnails;
+    for (int i = 0; i < picN; ++i) {
+        PictureInfo& rec = s.Pictures[i];
+        const QString base = svc.thumbnailBasePath(s, s.AlbInfoFolder, rec);
+        if (remake[i] || s.InvDispFile[i] || base.isEmpty() || !svc.fileExists(base + QStringLiteral("j.jpg")) ||
+            !svc.fileExists(base + QStringLiteral(".jpg"))) {
+            thumbnails << i;
+            s.Edited = true;
+        }
+        if (SyncRules::isBlankOriginName(rec.OriginFileName)) {
+            rec.OriginFileName = rec.FileName;
+            s.Edited = true;
+        }
+    }
+
+    SlotMarks keep{};
+    std::fill(keep.begin(), keep.end(), true);
+    if (!thumbnails.isEmpty()) {
+        const int count = int(thumbnails.size());
+        const QList<bool> made = svc.makeThumbnails(
+            s, thumbnails, [&](int done) { svc.setProgress(int(zv::roundHalfEven(96.0 * done / count + 2))); });
+        // A picture that had a record keeps it, with its title and comment, when its thumbnail
+        // cannot be made: the view shows it without one. Only a new picture is left out; it is
+        // tried again at the next open.
+        for (int j = 0; j < count; ++j) {
+            if (!(j < made.size() && made[j]) && newMark[thumbnails[j]])
+                keep[thumbnails[j]] = false;
+        }
+    }
+    if (std::find(keep.begin(), keep.begin() + picN, false) != keep.begin() + picN)
+        s.Album.PicN = int16_t(SyncRules::compact(s.Pictures, s.InvDispFile, keep, picN));
+    return true;
+}
+
+bool SyncRun::deleteStrays(const QString& folder, bool thumbnails)
+{
+    QStringList names;
+    for (int i = 0; i < s.Album.PicN; ++i) {
+        const PictureInfo& rec = s.Pictures[i];
+        names << GetFileName(thumbnails ? svc.thumbnailBasePath(s, s.AlbInfoFolder, rec)
+                                        : svc.rotatedFilePath(s, s.AlbInfoFolder, rec));
+    }
+    const std::optional<QList<FolderFile>> files = svc.listFiles(folder);
+    if (!files)
+        return false;
+    QStringList strays;
+    for (const FolderFile& f : *files) {
+        const bool keep =
+            thumbnails ? SyncRules::keepInSFolder(f.name, names) : SyncRules::keepInRFolder(f.name, names);
+        if (!keep)
+            strays << f.name;
+    }
+    if (strays.size() > kMaxStrayFiles)
+        return false;
+    for (const QString& name : std::as_const(strays)) {
+        if (!svc.deleteFile(childPath(folder, name)))
+            return false;
+    }
+    return true;
+}
+
+void SyncRun::dropMissingAndDuplicates(bool allFound, SlotMarks& found)
+{
+    const int picN = s.Album.PicN;
+    for (int i = 0; i < picN; ++i) {
+        for (int j = i + 1; j < picN; ++j) {
+            if (zv::equalsIgnoreCase(s.Pictures[i].FileName, s.Pictures[j].FileName)) {
+                found[j] = false;
+                allFound = false;
+            }
+        }
+    }
+    if (!allFound) {
+        SyncRules::compactSlots(m_respelledFrom, found, picN);
+        s.Album.PicN = int16_t(SyncRules::compact(s.Pictures, s.InvDispFile, found, picN));
+        s.Edited = true;
+    }
+}
+
+bool SyncRun::saveWhenEdited()
+{
+    const int32_t total = SyncRules::totalSize(s.Pictures, s.Album.PicN);
+    if (total != s.Album.TotalSize) {
+        s.Album.TotalSize = total;
+        s.Edited = true;
+    }
+    if (s.Edited && !s.NonStockOpen) {
+        if (!svc.saveAlbumInfo(s, s.AlbInfoFolder))
+            return false;
+        s.Edited = false;
+    }
+    return true;
+}
+
+bool SyncRun::run()
+{
+    s.Edited = false;
+    svc.setProgress(0);
+    // The table has 300 slots whatever count a damaged information file gave.
+    s.Album.PicN = int16_t(std::clamp<int>(s.Album.PicN, 0, kMaxPictures));
+    const bool stockKept = zv::equalsIgnoreCase(s.AlbOpenMode, kModeTemporary) && !s.NonStockOpen;
+    qint64 sizeBefore = 0;
+    if (stockKept) {
+        const std::optional<qint64> size = svc.treeSize(s.AlbInfoFolder);
+        if (!size)
+            return false;
+        sizeBefore = *size;
+    }
+
+    bool allFound = true;
+    SlotMarks found{};
+    if (!checkRecords(allFound, found))
+        return false;
+
+    dropMissingAndDuplicates(allFound, found);
+    if (s.Album.PicN == 0) {
+        s.Album.IndexPicNo = -1;
+        s.WorkPicNo = -1;
+        s.Edited = true;
+    }
+
+    SlotMarks newMark{};
+    if (!appendNewPictures(newMark))
+        return false;
+    svc.setProgress(2);
+
+    if (!makeDerivedFiles(newMark))
+        return false;
+    if (!deleteStrays(s.InfoSFolder, true))
+        return false;
+    svc.setProgress(100);
+    if (!deleteStrays(s.InfoRFolder, false))
+        return false;
+
+    if (!saveWhenEdited())
+        return false;
+    if (stockKept) {
+        const std::optional<qint64> sizeAfter = svc.treeSize(s.AlbInfoFolder);
+        if (!sizeAfter)
+            return false;
+        StockRows::addToTotal(s, double(*sizeAfter - sizeBefore));
+    }
+    svc.setProgress(0);
+    s.AlbOpened = true;
+    return true;
+}
+
+} // namespace
+
+bool AlbumSync::SyncAlbumWithFolder(ControlState& state, AlbumServices& services, const QString& mode)
+{
+    if (!zv::equalsIgnoreCase(mode, kModeWritable) && !zv::equalsIgnoreCase(mode, kModeTemporary))
+        return false;
+    SyncRun run(state, services);
+    if (run.run())
+        return true;
+    services.setProgress(0);
+    return false;
+}
+
+} // namespace orvi

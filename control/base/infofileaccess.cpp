@@ -1,0 +1,162 @@
+#include "control/base/infofileaccess.h"
+
+#include "control/base/infofileoptions.h"
+#include "control/base/pathhelpers.h"
+#include "platform/fs/attributes.h"
+#include "platform/fs/dirlookup.h"
+#include "platform/fs/fileops.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvi::infofile {
+
+QString trimFolder(const QString& folder)
+{
+    QString f = folder;
+    while (f.size() > 1 && f.endsWith(QLatin1Char('/')))
+        f.chop(1);
+    return f;
+}
+
+namespace {
+QString joined(const QString& folder, const QString& name)
+{
+    return childPath(trimFolder(folder), name);
+}
+} // namespace
+
+QString lookUp(const QString& folder, const QString& name, int mask)
+{
+    if (folder.isEmpty() || name.isEmpty())
+        return {};
+    return zv::dirFirst(joined(folder, name), mask);
+}
+
+bool folderFound(const QString& folder, int mask)
+{
+    return !folder.isEmpty() && !zv::dirFirst(trimFolder(folder), mask).isEmpty();
+}
+
+QString entryPath(const QString& folder, const QString& name, int mask)
+{
+    const QString found = lookUp(folder, name, mask);
+    return joined(folder, found.isEmpty() ? name : found);
+}
+
+QString foundPath(const QString& folder, const QString& name, int mask)
+{
+    const QString found = lookUp(folder, name, mask);
+    return found.isEmpty() ? QString() : joined(folder, found);
+}
+
+QString sFolderFilePath(const QString& folder, const QString& name)
+{
+    const QString sFolder = foundPath(folder, kSFolderName, 18);
+    return sFolder.isEmpty() ? QString() : foundPath(sFolder, name, 0);
+}
+
+std::optional<QByteArray> readFile(const QString& path, qint64 maxBytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // Only the file's own size is allocated: a read of the limit would claim all of it for
+    // every small file.
+    const qint64 size = file.size();
+    if (size < 0 || size > maxBytes)
+        return std::nullopt;
+    QByteArray bytes = file.read(size);
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+int16_t readWith(const QString& path, const std::function<bool(const QByteArray&)>& decode)
+{
+    if (path.isEmpty())
+        return 0;
+    const auto bytes = readFile(path, kMaxInfoFileBytes);
+    return bytes && decode(*bytes) ? -1 : 0;
+}
+
+bool replaceFile(const QString& path, const QByteArray& bytes, bool* created)
+{
+    QSaveFile file(path);
+    const bool opened = file.open(QIODevice::WriteOnly);
+    if (created)
+        *created = opened;
+    if (!opened)
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
+    return file.commit();
+}
+
+bool makeFolderWritable(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    struct stat st = {};
+    if (::stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    if (st.st_mode & S_IWUSR)
+        return true;
+    // Only the user's own folder is changed; whether another's can be written (its group
+    // permissions, or root) is for the write itself to find out.
+    if (st.st_uid != ::geteuid())
+        return true;
+    return ::chmod(path.constData(), (st.st_mode & 07777) | S_IWUSR) == 0;
+}
+
+bool clearReadOnly(const QString& path)
+{
+    const int attributes = zv::fileAttributes(path);
+    if (attributes < 0)
+        return false;
+    if (!(attributes & zv::Attr::ReadOnly))
+        return true;
+    return zv::setFileAttributes(path, attributes & zv::Attr::Hidden).ok();
+}
+
+void removeStrayTemporaries(const QString& folder)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(PicInfo3\\.afi|TextPicInfo3\\.txt|\\.hidden)\\.[A-Za-z0-9]{6}$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QDir dir(folder);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString& name : names) {
+        if (!pattern.match(name).hasMatch())
+            continue;
+        const QByteArray path = QFile::encodeName(childPath(folder, name));
+        struct stat st = {};
+        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(path.constData());
+    }
+}
+
+bool makePlain(const QString& path)
+{
+    return zv::setFileAttributes(path, zv::Attr::Normal).ok();
+}
+
+bool makeHiddenOnly(const QString& path)
+{
+    return zv::setFileAttributes(path, zv::Attr::Hidden).ok();
+}
+
+void deleteQuietly(const QString& path)
+{
+    makePlain(path);
+    zv::removeFile(path);
+}
+
+} // namespace orvi::infofile

@@ -1,0 +1,20 @@
+#pragma once
+// The stored forms of AlbumInfo and PictureInfo in the binary record layout: each field
+// in declaration order, packed. A record with empty texts and empty variants is 26 bytes
+// (album) and 96 bytes (picture).
+
+#include "control/base/albuminfo.h"
+#include "control/base/pictureinfo.h"
+#include "control/base/recordreader.h"
+#include "control/base/recordwriter.h"
+
+namespace orvi {
+
+void writeAlbumInfo(RecordWriter& out, const AlbumInfo& album);
+void writePictureInfo(RecordWriter& out, const PictureInfo& picture);
+
+// Read into the record given; check in.ok() afterwards (fields after a failure are zero).
+void readAlbumInfo(RecordReader& in, AlbumInfo& album);
+void readPictureInfo(RecordReader& in, PictureInfo& picture);
+
+} // namespace orvi

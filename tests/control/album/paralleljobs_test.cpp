@@ -1,0 +1,68 @@
+#include "control/album/paralleljobs.h"
+
+#include <gtest/gtest.h>
+
+#include <QThread>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+
+using namespace orvi;
+
+TEST(ParallelJobs, ResultsComeBackInJobOrderAsOneByOne)
+{
+    // Jobs that finish in another order than they start: later jobs are quicker.
+    auto work = [](int i) {
+        std::this_thread::sleep_for(std::chrono::microseconds((64 - i) * 50));
+        return i % 3 != 0;
+    };
+    const QList<bool> serial = ParallelJobs::run(64, work, {}, 1);
+    const QList<bool> parallel = ParallelJobs::run(64, work, {}, 8);
+    ASSERT_EQ(serial.size(), 64);
+    EXPECT_EQ(parallel, serial);
+    for (int i = 0; i < 64; ++i)
+        EXPECT_EQ(serial[i], i % 3 != 0);
+}
+
+TEST(ParallelJobs, UsesSeveralThreadsAndReportsOnTheCallingThread)
+{
+    std::atomic<int> running{0};
+    std::atomic<int> most{0};
+    QList<int> reported;
+    const std::thread::id caller = std::this_thread::get_id();
+    bool reportedElsewhere = false;
+    ParallelJobs::run(
+        16,
+        [&](int) {
+            const int now = ++running;
+            int seen = most.load();
+            while (now > seen && !most.compare_exchange_weak(seen, now)) {
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            --running;
+            return true;
+        },
+        [&](int done) {
+            reported << done;
+            reportedElsewhere |= std::this_thread::get_id() != caller;
+        },
+        4);
+    EXPECT_GT(most.load(), 1);
+    EXPECT_FALSE(reportedElsewhere);
+    ASSERT_FALSE(reported.isEmpty());
+    EXPECT_EQ(reported.last(), 16);
+    for (int i = 1; i < reported.size(); ++i)
+        EXPECT_GT(reported[i], reported[i - 1]);
+}
+
+TEST(ParallelJobs, AThrowingJobAnswersFalseAndTheOthersFinish)
+{
+    const QList<bool> results = ParallelJobs::run(5, [](int i) {
+        if (i == 2)
+            throw std::runtime_error("decoder failed");
+        return true;
+    });
+    EXPECT_EQ(results, (QList<bool>{true, true, false, true, true}));
+    EXPECT_TRUE(ParallelJobs::run(0, [](int) { return true; }).isEmpty());
+}
