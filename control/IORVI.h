@@ -10,6 +10,8 @@
 // (SearchStockFolder's StockNo, ReadTakeDate's TakeDate) are plain references.
 // Used on the UI thread only.
 
+#include "control/base/orviexport.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -18,7 +20,7 @@
 
 namespace orvi {
 
-class IORVI
+class ORVI_EXPORT IORVI
 {
 public:
     virtual ~IORVI() = default;

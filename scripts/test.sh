@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test headless: a short bounded
-# fuzzing run of every fuzz target (fuzz/), then the GoogleTest suites under ctest.
+# Installs what is missing, builds, and runs every test headless: the include and
+# formatting checks, a short bounded fuzzing run of every fuzz target (fuzz/), then
+# the GoogleTest suites under ctest.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/setup.sh" "$here/build"
 export QT_QPA_PLATFORM=offscreen
+
+# The control's floors include only downwards, and the C++ files follow .clang-format.
+"$here/scripts/check-control-floors.sh"
+"$here/scripts/check-format.sh"
 
 fuzzlog="$(mktemp)"
 # About two and a half minutes of fuzzing in all, shared by the targets.

@@ -11,6 +11,7 @@
 #include "control/album/autosave.h"
 #include "control/album/openservices.h"
 #include "control/base/controlstate.h"
+#include "control/base/orviexport.h"
 #include "control/base/progressreporter.h"
 #include "control/pictures/picopresult.h"
 
@@ -26,7 +27,7 @@ class QTimer;
 
 namespace orvi {
 
-class Q_DECL_EXPORT ORVI : public QWidget, public IORVI, public ProgressReporter
+class ORVI_EXPORT ORVI : public QWidget, public IORVI, public ProgressReporter
 {
     Q_OBJECT
 

@@ -7,6 +7,7 @@
 
 #include "control/base/albuminfo.h"
 #include "control/base/infofileoptions.h"
+#include "control/base/orviexport.h"
 #include "control/base/pictureinfo.h"
 
 #include <QString>
@@ -38,8 +39,8 @@ struct SaveResult
 // ExAlbInfo1 and the OpPicInfo3 of the pictures in use hold empty texts afterwards (once
 // PicInfo3.afi is written). With force false and options.nonStockOpen, a message box
 // tells the user and nothing is written.
-SaveResult SaveAlbumInfo(const QString& infoFolder, AlbumInfo& album, PictureTable& pictures, bool force,
-                         const InfoFileOptions& options = {});
+ORVI_EXPORT SaveResult SaveAlbumInfo(const QString& infoFolder, AlbumInfo& album, PictureTable& pictures, bool force,
+                                     const InfoFileOptions& options = {});
 
 // Result codes of OpenAlbumInfo: the version of the file that was read.
 enum : int16_t {
@@ -57,7 +58,7 @@ enum : int16_t {
 // text, each version before the older ones) and returns its code; oldAlbum is set to
 // whether it was an older version (left as it was for -1 and -2). When no file can be
 // read, PicN is 0 and IndexPicNo -1 (the rest keeps what failed readers left).
-int16_t OpenAlbumInfo(const QString& infoFolder, AlbumInfo& album, PictureTable& pictures, bool& oldAlbum,
-                      const InfoFileOptions& options = {});
+ORVI_EXPORT int16_t OpenAlbumInfo(const QString& infoFolder, AlbumInfo& album, PictureTable& pictures, bool& oldAlbum,
+                                  const InfoFileOptions& options = {});
 
 } // namespace orvi

@@ -7,6 +7,7 @@
 // GetExtension (at most four characters, in the name's case) and older the text between the
 // name's last dot and the "/" before it. Pure text functions; none touches the disk or fails.
 
+#include "control/base/orviexport.h"
 #include "control/base/pictureinfo.h"
 
 #include <QString>
@@ -15,19 +16,19 @@
 namespace orvi {
 
 // The text after the last "/"; the whole text without one; empty for "" or a trailing "/".
-QString GetFileName(const QString& path);
+ORVI_EXPORT QString GetFileName(const QString& path);
 // The name without its last dot and what follows; a name without a dot, or whose only dot
 // is its first character, is its own base.
-QString GetFileBaseName(const QString& fileName);
-QString GetFileBaseName(const PictureInfo& rec);
+ORVI_EXPORT QString GetFileBaseName(const QString& fileName);
+ORVI_EXPORT QString GetFileBaseName(const PictureInfo& rec);
 
 // folder/sFolder/<base><ext>s; callers append ".jpg", "j.jpg" or ".bmp". Empty when the
 // folder or the file name is empty.
-QString GetThumbnailBasePath(const QString& folder, const PictureInfo& rec);
-QString GetThumbnailBasePath(const QString& folder, const QString& fileName);
+ORVI_EXPORT QString GetThumbnailBasePath(const QString& folder, const PictureInfo& rec);
+ORVI_EXPORT QString GetThumbnailBasePath(const QString& folder, const QString& fileName);
 // The corrected copy; "r.avi" when ext is "avi" (any case) and aviExcuteEnable is exactly 1.
-QString GetRotatedFilePath(const QString& folder, const PictureInfo& rec, int aviExcuteEnable);
-QString GetRotatedFilePath(const QString& folder, const QString& fileName, int aviExcuteEnable);
+ORVI_EXPORT QString GetRotatedFilePath(const QString& folder, const PictureInfo& rec, int aviExcuteEnable);
+ORVI_EXPORT QString GetRotatedFilePath(const QString& folder, const QString& fileName, int aviExcuteEnable);
 // folder/rFolder/<base of the path's last part><file type>r.jpg, always "r.jpg".
 QString GetCurrentRotatedFilePath(const QString& folder, const QString& filePath, const QStringList& picExt,
                                   int aviExcuteEnable);
@@ -36,12 +37,12 @@ QString GetRotatedFilePathOfName(const QString& infoRFolder, const QString& file
                                  int aviExcuteEnable);
 // folder/sFolder/<older>s (callers append ".bmp") and folder/rFolder/<older>r.jpg; empty when
 // the folder or name is empty, the name has no dot, or nothing stands before the dot.
-QString GetOldThumbnailBasePath(const QString& folder, const QString& fileName);
-QString GetOldRotatedFilePath(const QString& folder, const QString& fileName);
+ORVI_EXPORT QString GetOldThumbnailBasePath(const QString& folder, const QString& fileName);
+ORVI_EXPORT QString GetOldRotatedFilePath(const QString& folder, const QString& fileName);
 
 // True for a name that can stand for one entry of a folder: not empty, not "." or "..", and
 // without "/" or NUL. Names read from records touch the disk only then.
-bool IsPlainFileName(const QString& name);
+ORVI_EXPORT bool IsPlainFileName(const QString& name);
 // A name typed or handed in for a new file: a plain name that FAT and NTFS media can hold
 // (none of \ : * ? " < > | or control characters) and that CP932 can write into the
 // information files.

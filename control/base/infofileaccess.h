@@ -3,6 +3,7 @@
 // attribute mask, attributes, whole-file reads and replacing writes. Internal to the
 // information-file code of orvi_core.
 
+#include "control/base/orviexport.h"
 #include <QByteArray>
 #include <QString>
 
@@ -17,7 +18,7 @@ namespace orvi::infofile {
 QString lookUp(const QString& folder, const QString& name, int mask);
 
 // True when the look-up of the folder's own path with the mask finds it.
-bool folderFound(const QString& folder, int mask);
+ORVI_EXPORT bool folderFound(const QString& folder, int mask);
 
 // The path of the entry: folder + "/" + the name found on disk, or the fixed name when
 // there is none yet.
@@ -28,13 +29,13 @@ QString foundPath(const QString& folder, const QString& name, int mask);
 
 // The path of the plain file (mask 0) of that name in the folder's sFolder (mask 18);
 // empty when either is not found.
-QString sFolderFilePath(const QString& folder, const QString& name);
+ORVI_EXPORT QString sFolderFilePath(const QString& folder, const QString& name);
 
 // The folder path without trailing "/" (the root stays "/").
 QString trimFolder(const QString& folder);
 
 // The bytes of a file; nothing when it cannot be read or is larger than maxBytes.
-std::optional<QByteArray> readFile(const QString& path, qint64 maxBytes);
+ORVI_EXPORT std::optional<QByteArray> readFile(const QString& path, qint64 maxBytes);
 
 // No album information file is larger (300 records of five 65,535-byte texts); the
 // readers refuse a larger file.
@@ -47,7 +48,7 @@ int16_t readWith(const QString& path, const std::function<bool(const QByteArray&
 // Writes the bytes to a temporary file beside the target and renames it into place.
 // False (and the target untouched) when any step fails; created tells whether the
 // temporary file could be created at all.
-bool replaceFile(const QString& path, const QByteArray& bytes, bool* created = nullptr);
+ORVI_EXPORT bool replaceFile(const QString& path, const QByteArray& bytes, bool* created = nullptr);
 
 // Gives a folder that the user owns but may not write into (an album copied from a
 // read-only medium with its modes kept) owner write permission: a folder's read-only mark
@@ -65,7 +66,7 @@ void removeStrayTemporaries(const QString& folder);
 
 // Clears read-only and hidden; sets hidden alone. False on failure.
 bool makePlain(const QString& path);
-bool makeHiddenOnly(const QString& path);
+ORVI_EXPORT bool makeHiddenOnly(const QString& path);
 
 // Clears the attributes and deletes the file; failures are ignored.
 void deleteQuietly(const QString& path);

@@ -9,6 +9,7 @@
 //   17 byte    -> uchar
 // Any other QVariant type has no stored form.
 
+#include "control/base/orviexport.h"
 #include <QMetaType>
 #include <QVariant>
 
@@ -53,7 +54,7 @@ std::optional<uint16_t> variantTag(const QVariant& value);
 // integers as int32 when they fit, else as double; other values that convert to text as
 // text. Nothing when there is no such form, or when the text is longer than its 2-byte
 // count allows or holds characters CP932 cannot hold.
-std::optional<QVariant> storableVariant(const QVariant& value);
+ORVI_EXPORT std::optional<QVariant> storableVariant(const QVariant& value);
 
 // True when a text fits a counted text of the record layout: CP932 holds every character
 // and its bytes fit the 2-byte count.
@@ -64,7 +65,7 @@ bool isEmptyVariant(const QVariant& value);
 
 // The text form of a value, as the text information file writes it: empty for empty
 // and null, digits for numbers, "True"/"False", the date text for dates.
-QString variantText(const QVariant& value);
+ORVI_EXPORT QString variantText(const QVariant& value);
 
 } // namespace orvi
 

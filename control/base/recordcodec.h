@@ -4,6 +4,7 @@
 // (album) and 96 bytes (picture).
 
 #include "control/base/albuminfo.h"
+#include "control/base/orviexport.h"
 #include "control/base/pictureinfo.h"
 #include "control/base/recordreader.h"
 #include "control/base/recordwriter.h"
@@ -11,10 +12,10 @@
 namespace orvi {
 
 void writeAlbumInfo(RecordWriter& out, const AlbumInfo& album);
-void writePictureInfo(RecordWriter& out, const PictureInfo& picture);
+ORVI_EXPORT void writePictureInfo(RecordWriter& out, const PictureInfo& picture);
 
 // Read into the record given; check in.ok() afterwards (fields after a failure are zero).
 void readAlbumInfo(RecordReader& in, AlbumInfo& album);
-void readPictureInfo(RecordReader& in, PictureInfo& picture);
+ORVI_EXPORT void readPictureInfo(RecordReader& in, PictureInfo& picture);
 
 } // namespace orvi

@@ -5,6 +5,7 @@
 // makes it fail. Failure is sticky: every later read returns a zero value and ok()
 // stays false, so a record can be read field by field and checked once.
 
+#include "control/base/orviexport.h"
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -14,7 +15,7 @@
 
 namespace orvi {
 
-class RecordReader
+class ORVI_EXPORT RecordReader
 {
 public:
     // Keeps a (shared, not copied) reference to the bytes.

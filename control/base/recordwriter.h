@@ -4,6 +4,7 @@
 // its 2-byte count allows, or a variant without a stored form makes the writer fail
 // (sticky, like RecordReader): nothing is ever stored altered.
 
+#include "control/base/orviexport.h"
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -12,7 +13,7 @@
 
 namespace orvi {
 
-class RecordWriter
+class ORVI_EXPORT RecordWriter
 {
 public:
     enum class Error { None, NotEncodable, TooLong, UnsupportedVariant };

@@ -4,6 +4,7 @@
 // case; characters 28 to 35 may hold other values (an index picture number in the older
 // album files, a word of their own in other files).
 
+#include "control/base/orviexport.h"
 #include <QByteArray>
 #include <QString>
 
@@ -13,10 +14,10 @@ constexpr int kSignatureLength = 35;
 constexpr int kSignatureCompared = 27;
 
 // The 35 characters as the writers store them.
-QString signatureText();
-QByteArray signatureBytes();
+ORVI_EXPORT QString signatureText();
+ORVI_EXPORT QByteArray signatureBytes();
 
 // True when the first 27 characters of a signature text read from a file match.
-bool signatureMatches(const QString& text);
+ORVI_EXPORT bool signatureMatches(const QString& text);
 
 } // namespace orvi

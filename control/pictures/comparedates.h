@@ -1,12 +1,13 @@
 #pragma once
 // Three-way comparison of two date values (days since 1899-12-30) to the second.
 
+#include "control/base/orviexport.h"
 #include <cstdint>
 
 namespace orvi {
 
 // 0 when a and b fall in the same second, 1 when a is later, -1 when a is earlier. Each date
 // is taken to its nearest second first.
-int16_t CompareDates(double a, double b);
+ORVI_EXPORT int16_t CompareDates(double a, double b);
 
 } // namespace orvi

@@ -6,6 +6,7 @@
 // UI thread (they touch the control's working picture).
 
 #include "control/base/controlstate.h"
+#include "control/base/orviexport.h"
 
 #include <QImage>
 #include <QSize>
@@ -24,9 +25,9 @@ bool IsRightPicFile(const ControlState& state, const QString& picPath, bool picX
 // The file's width and height in pixels, true when found. When the component cannot tell,
 // the platform loader loads the file into workPicture and the size comes from its HIMETRIC
 // size / 26.470589. After a failure the outputs keep what had been stored in them before.
-bool GetPicturePixelSize(const QString& path, int16_t& width, int16_t& height, QImage& workPicture);
-bool GetPicturePixelSize(ControlState& state, const QString& path, int16_t& width, int16_t& height);
+ORVI_EXPORT bool GetPicturePixelSize(const QString& path, int16_t& width, int16_t& height, QImage& workPicture);
+ORVI_EXPORT bool GetPicturePixelSize(ControlState& state, const QString& path, int16_t& width, int16_t& height);
 // The same size as a value; nothing when it is not found.
-std::optional<QSize> GetPicturePixelSize(ControlState& state, const QString& path);
+ORVI_EXPORT std::optional<QSize> GetPicturePixelSize(ControlState& state, const QString& path);
 
 } // namespace orvi

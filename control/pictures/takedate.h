@@ -2,6 +2,7 @@
 // The shooting date of a picture file: the Exif DateTimeOriginal of a JPEG whose first
 // segment is APP1 "Exif", or one APP0 directly followed by it.
 
+#include "control/base/orviexport.h"
 #include <QString>
 
 namespace orvi {
@@ -9,6 +10,6 @@ namespace orvi {
 // True with TakeDate set (a date value) when a shooting date was read; false, TakeDate
 // untouched, for a file that is missing, unreadable, not such a JPEG, or whose date text is
 // not a valid "YYYY:MM:DD HH:MM:SS".
-bool ReadTakeDate(const QString& FilePath, double& TakeDate);
+ORVI_EXPORT bool ReadTakeDate(const QString& FilePath, double& TakeDate);
 
 } // namespace orvi

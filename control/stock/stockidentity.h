@@ -9,6 +9,7 @@
 // that ignore letter case themselves (FAT, exFAT, NTFS). UI thread only.
 
 #include "control/base/controlstate.h"
+#include "control/base/orviexport.h"
 #include "control/base/stockentry.h"
 #include "platform/drives/driveservice.h"
 
@@ -43,7 +44,7 @@ public:
 
     // FindStockEntry: the first row of 0..StockN-1 that identifies the folder, -1 when none
     // or when the drive cannot be read. `date` -1 reads the folder's own creation date.
-    static int FindStockEntry(const ControlState& state, const QString& path, double date = -1);
+    ORVI_EXPORT static int FindStockEntry(const ControlState& state, const QString& path, double date = -1);
 
     // SearchStockFolder: the stock folder of the folder's row (`row` receives it), or empty
     // and -1. The control's StockNo is not touched.
@@ -56,10 +57,10 @@ public:
     static int32_t GetDiskFreeBytes(const QString& path);
 
     // The path without one trailing "/" (a lone "/" stays).
-    static QString dropTrailingSlash(const QString& path);
+    ORVI_EXPORT static QString dropTrailingSlash(const QString& path);
     // The drive-independent part of a path on the drive mounted at `driveName`: empty for
     // the root itself, else beginning with "/".
-    static QString relativeToDrive(const QString& path, const QString& driveName);
+    ORVI_EXPORT static QString relativeToDrive(const QString& path, const QString& driveName);
     // The drive-independent part of a stored FolderName written under `medium`, which may now
     // be mounted elsewhere or not at all: relative to the mount point that holds the path now
     // when that is the same medium (type, serial number and label), else to the usual mount
@@ -74,7 +75,7 @@ public:
     // long enough path, a serial number or a label.
     static bool identifiable(const FolderIdentity& id, const QString& path);
     // Whole-path comparison on a drive of that file system.
-    static bool samePath(const QString& a, const QString& b, const QString& fileSystem);
+    ORVI_EXPORT static bool samePath(const QString& a, const QString& b, const QString& fileSystem);
 };
 
 } // namespace orvi

@@ -7,6 +7,7 @@
 // UI thread only, like the control that owns the state.
 
 #include "control/base/controlstate.h"
+#include "control/base/orviexport.h"
 #include "control/base/stockentry.h"
 
 #include <QString>
@@ -24,7 +25,7 @@ public:
     static constexpr int kFolderNumbers = 10000; // stock folder numbers 0..9999
 
     // StockRootFolder + "/StocFolder" + the number written with four digits.
-    static QString stockFolderPath(const QString& stockRoot, int folderNo);
+    ORVI_EXPORT static QString stockFolderPath(const QString& stockRoot, int folderNo);
     static QString stockFolderOfRow(const ControlState& state, int row);
 
     static bool inUse(const ControlState& state, int row) { return row >= 0 && row < state.StockN; }
