@@ -25,7 +25,7 @@ enum class DiskCheck {
 };
 
 // The close test: only for an edited album on a drive that is not a fixed disk.
-DiskCheck closeTest(const ControlState& s, AlbumServices& svc, bool editsWait)
+DiskCheck closeTest(const OpenedAlbum& s, AlbumServices& svc, bool editsWait)
 {
     if (s.DriveType == kFixedDrive || !s.Edited)
         return DiskCheck::Same;
@@ -60,7 +60,7 @@ bool editsWaiting(const ControlState& s)
     return false;
 }
 
-bool hasStockRow(const ControlState& s)
+bool hasStockRow(const StockState& s)
 {
     return s.StockNo >= 0 && s.StockNo < s.StockN && s.StockNo < s.StockTable.size();
 }
@@ -213,7 +213,7 @@ bool AlbumClose::run(ControlState& state, AlbumServices& services, const QString
     return true;
 }
 
-bool AlbumClose::AlbumHasInfo(const ControlState& state)
+bool AlbumClose::AlbumHasInfo(const OpenedAlbum& state)
 {
     return state.AlbOpened &&
            (!state.Album.AlbTitle.isEmpty() || !state.Album.AlbComment.isEmpty() || state.Album.PicN != 0);
@@ -244,7 +244,7 @@ QString AlbumClose::diskQuestionText()
     return lines.join(kCrLf);
 }
 
-QString AlbumClose::nonSavingNotice(const ControlState& state, const QString& msg)
+QString AlbumClose::nonSavingNotice(const OpenedAlbum& state, const QString& msg)
 {
     QStringList lines{QStringLiteral("現在このアルバムは"),
                       QString(),

@@ -23,7 +23,7 @@ public:
                     bool silent);
 
     // An album is open and has a title, a comment or pictures.
-    static bool AlbumHasInfo(const ControlState& state);
+    static bool AlbumHasInfo(const OpenedAlbum& state);
 
     // Row StockNo becomes row 0 and the rows before it move down by one.
     static void moveRowToFront(ControlState& state);
@@ -31,7 +31,7 @@ public:
     // Texts of the disk question ("ディスク交換確認") and of the non-saving notice.
     static QString diskQuestionTitle();
     static QString diskQuestionText();
-    static QString nonSavingNotice(const ControlState& state, const QString& msg);
+    static QString nonSavingNotice(const OpenedAlbum& state, const QString& msg);
     // ErrMsg of a close whose drive cannot be read while edits wait to be saved.
     static QString unreadableDriveMessage(const QString& folder);
 };

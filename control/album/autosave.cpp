@@ -10,7 +10,7 @@ bool AutoSave::advanceTick(int16_t& tick)
     return tick == 9;
 }
 
-AutoSave::SaveTest AutoSave::saveTest(const ControlState& state, AlbumServices& services)
+AutoSave::SaveTest AutoSave::saveTest(const OpenedAlbum& state, AlbumServices& services)
 {
     const std::optional<DriveIdentity> now = services.driveIdentity(state.OpenAlbFolder);
     // A drive that cannot be read now (a removed disk) is not written to; the edits wait.

@@ -22,7 +22,7 @@ public:
     // Advances AutoSaveTick (0..9); true when this tick is a saving one.
     static bool advanceTick(int16_t& tick);
     // Whether the album's drive may be saved to now.
-    static SaveTest saveTest(const ControlState& state, AlbumServices& services);
+    static SaveTest saveTest(const OpenedAlbum& state, AlbumServices& services);
 
     // One tick of Timer1.
     void tick(ControlState& state, AlbumServices& services);

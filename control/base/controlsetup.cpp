@@ -25,7 +25,7 @@ bool prepareStockRoot(const QString& root)
 
 } // namespace
 
-bool setCurrentUserFolder(ControlState& state, const QString& folder)
+bool setCurrentUserFolder(HostSetup& state, const QString& folder)
 {
     state.CurrentUserFolder = folder;
     state.StockRootFolder = childPath(folder, kStockRootName);
@@ -36,7 +36,7 @@ bool setCurrentUserFolder(ControlState& state, const QString& folder)
     return true;
 }
 
-bool setAllUsersFolder(ControlState& state, const QString& folder)
+bool setAllUsersFolder(HostSetup& state, const QString& folder)
 {
     state.AllUsersFolder = folder;
     state.StockRootFolder = childPath(folder, kStockRootName);

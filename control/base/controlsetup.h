@@ -18,11 +18,11 @@ inline const QString kStockRootName = QStringLiteral("TmpOpenStockFolder33");
 // when missing (one level) and made visible when hidden; MoveWorkFolderPath = folder +
 // "/MoveWorkFolder"; UseAllUsersFolder = false. False when the root cannot be made: the
 // steps after it are then not taken, and the caller reports the failure.
-bool setCurrentUserFolder(ControlState& state, const QString& folder);
+bool setCurrentUserFolder(HostSetup& state, const QString& folder);
 
 // AllUsersFolder = folder; the stock root under it as above; UseAllUsersFolder = true.
 // MoveWorkFolderPath is left as it was. False as above.
-bool setAllUsersFolder(ControlState& state, const QString& folder);
+bool setAllUsersFolder(HostSetup& state, const QString& folder);
 
 // The failure text of the two folder properties for a stock root that cannot be made.
 QString stockRootFailure(const QString& root);

@@ -31,7 +31,7 @@ bool IsRightPicFile(const QString& picPath, bool picXCheck, int16_t aviExcuteEna
     return picture.load(picPath).ok();
 }
 
-bool IsRightPicFile(const ControlState& state, const QString& picPath, bool picXCheck)
+bool IsRightPicFile(const HostSetup& state, const QString& picPath, bool picXCheck)
 {
     return IsRightPicFile(picPath, picXCheck, state.B_AviExcuteEnable);
 }
@@ -67,12 +67,12 @@ bool GetPicturePixelSize(const QString& path, int16_t& width, int16_t& height, Q
     return true;
 }
 
-bool GetPicturePixelSize(ControlState& state, const QString& path, int16_t& width, int16_t& height)
+bool GetPicturePixelSize(WorkInProgress& state, const QString& path, int16_t& width, int16_t& height)
 {
     return GetPicturePixelSize(path, width, height, state.WorkPicture);
 }
 
-std::optional<QSize> GetPicturePixelSize(ControlState& state, const QString& path)
+std::optional<QSize> GetPicturePixelSize(WorkInProgress& state, const QString& path)
 {
     int16_t width = 0;
     int16_t height = 0;

@@ -20,14 +20,14 @@ namespace orvi {
 // True for a readable picture, or for an ".avi" file when aviExcuteEnable is 1 (not opened).
 // With picXCheck the platform picture loader must be able to load the file as well.
 bool IsRightPicFile(const QString& picPath, bool picXCheck, int16_t aviExcuteEnable);
-bool IsRightPicFile(const ControlState& state, const QString& picPath, bool picXCheck = false);
+bool IsRightPicFile(const HostSetup& state, const QString& picPath, bool picXCheck = false);
 
 // The file's width and height in pixels, true when found. When the component cannot tell,
 // the platform loader loads the file into workPicture and the size comes from its HIMETRIC
 // size / 26.470589. After a failure the outputs keep what had been stored in them before.
 ORVI_EXPORT bool GetPicturePixelSize(const QString& path, int16_t& width, int16_t& height, QImage& workPicture);
-ORVI_EXPORT bool GetPicturePixelSize(ControlState& state, const QString& path, int16_t& width, int16_t& height);
+ORVI_EXPORT bool GetPicturePixelSize(WorkInProgress& state, const QString& path, int16_t& width, int16_t& height);
 // The same size as a value; nothing when it is not found.
-ORVI_EXPORT std::optional<QSize> GetPicturePixelSize(ControlState& state, const QString& path);
+ORVI_EXPORT std::optional<QSize> GetPicturePixelSize(WorkInProgress& state, const QString& path);
 
 } // namespace orvi

@@ -94,7 +94,7 @@ private:
     QCollator m_collator;
 };
 
-void placeIndex(ControlState& state, int from, int to, bool& placed)
+void placeIndex(OpenedAlbum& state, int from, int to, bool& placed)
 {
     if (!placed && state.Album.IndexPicNo == from) {
         state.Album.IndexPicNo = int16_t(to);

@@ -15,7 +15,7 @@ namespace {
 enum class Removal { Files, Info };
 
 // The selected picture numbers that name a picture, each once.
-std::set<int> selection(const ControlState& state, int16_t selPicN, const QList<int16_t>& selPicNo)
+std::set<int> selection(const OpenedAlbum& state, int16_t selPicN, const QList<int16_t>& selPicNo)
 {
     std::set<int> chosen;
     const qsizetype n = std::min<qsizetype>(qMax<int16_t>(selPicN, 0), selPicNo.size());

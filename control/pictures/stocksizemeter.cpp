@@ -16,7 +16,7 @@ double treeSize(const QString& folder)
 
 } // namespace
 
-bool InfoInStock(const ControlState& state)
+bool InfoInStock(const OpenedAlbum& state)
 {
     return zv::equalsIgnoreCase(state.AlbOpenMode, kModeTemporary) && !state.NonStockOpen;
 }

@@ -22,6 +22,6 @@ private:
 };
 
 // True when the open album keeps its information in a stock folder.
-bool InfoInStock(const ControlState& state);
+bool InfoInStock(const OpenedAlbum& state);
 
 } // namespace orvi

@@ -119,13 +119,13 @@ bool drawMovieThumbnail(const ControlState& state, const QString& background, co
 
 } // namespace
 
-zv::SaveFormat DerivedSaveFormat(const ControlState& state)
+zv::SaveFormat DerivedSaveFormat(const HostSetup& state)
 {
     // The files are named ".jpg": a code that names no format we write still gives a JPEG.
     return zv::ImagingComponent::saveFormatFromCode(state.LeedSavePicType).value_or(zv::SaveFormat::Jpeg);
 }
 
-bool IsMoviePicture(const ControlState& state, const PictureInfo& rec)
+bool IsMoviePicture(const HostSetup& state, const PictureInfo& rec)
 {
     return state.B_AviExcuteEnable == 1 && zv::equalsIgnoreCase(GetExtension(rec.FileName), u"avi");
 }

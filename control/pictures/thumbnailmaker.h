@@ -25,9 +25,9 @@ bool MakeMovieThumbnail(ControlState& state, int PicNo);
 
 // The format thumbnails and corrected copies are saved in: the host's SetLeedSavePicType
 // code, or JPEG when it names no format we write.
-zv::SaveFormat DerivedSaveFormat(const ControlState& state);
+zv::SaveFormat DerivedSaveFormat(const HostSetup& state);
 
 // True when picture PicNo is an avi movie while movies are enabled.
-bool IsMoviePicture(const ControlState& state, const PictureInfo& rec);
+bool IsMoviePicture(const HostSetup& state, const PictureInfo& rec);
 
 } // namespace orvi

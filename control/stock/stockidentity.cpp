@@ -153,7 +153,7 @@ StockIdentity::FolderIdentity StockIdentity::GetFolderDriveInfo(const QString& p
     return id;
 }
 
-int StockIdentity::FindStockEntry(const ControlState& state, const QString& path, double date)
+int StockIdentity::FindStockEntry(const StockState& state, const QString& path, double date)
 {
     const FileSystemObject fso;
     const QString driveName = fso.GetDriveName(path);

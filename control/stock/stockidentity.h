@@ -44,7 +44,7 @@ public:
 
     // FindStockEntry: the first row of 0..StockN-1 that identifies the folder, -1 when none
     // or when the drive cannot be read. `date` -1 reads the folder's own creation date.
-    ORVI_EXPORT static int FindStockEntry(const ControlState& state, const QString& path, double date = -1);
+    ORVI_EXPORT static int FindStockEntry(const StockState& state, const QString& path, double date = -1);
 
     // SearchStockFolder: the stock folder of the folder's row (`row` receives it), or empty
     // and -1. The control's StockNo is not touched.

@@ -21,7 +21,7 @@ namespace {
 // A stock table of 30,000 rows with long paths stays far below this.
 constexpr qint64 kMaxTableBytes = 64 * 1024 * 1024;
 
-void markRead(ControlState& state, const QString& root, bool ok)
+void markRead(StockState& state, const QString& root, bool ok)
 {
     if (ok) {
         state.DamagedStockRoots.remove(root);
@@ -254,7 +254,7 @@ bool StockInfoFile::rowStorable(const StockEntry& row)
     return out.ok();
 }
 
-bool StockInfoFile::trustedThisRun(const ControlState& state, const QString& folder)
+bool StockInfoFile::trustedThisRun(const StockState& state, const QString& folder)
 {
     return state.TrustedStockRoots.contains(infofile::trimFolder(folder));
 }

@@ -82,7 +82,7 @@ public:
     // written successfully without an earlier failed read (a damaged table, or a missing one
     // beside stock folders). Stock clean-up deletes stray folders only then, so that a
     // damaged table can never cost the stock-kept albums their information.
-    static bool trustedThisRun(const ControlState& state, const QString& folder);
+    static bool trustedThisRun(const StockState& state, const QString& folder);
 };
 
 } // namespace orvi

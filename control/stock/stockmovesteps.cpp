@@ -100,7 +100,7 @@ double StockMoveSteps::folderSize(const ControlState& state, int row)
     return folderSizeOf(StockRows::stockFolderOfRow(state, row));
 }
 
-void StockMoveSteps::giveDestination(ControlState& state, int row, const QString& folder,
+void StockMoveSteps::giveDestination(StockState& state, int row, const QString& folder,
                                      const StockIdentity::FolderIdentity& id)
 {
     if (row < 0 || row >= state.StockTable.size())
@@ -116,7 +116,7 @@ bool StockMoveSteps::storable(const QString& folder, const StockIdentity::Folder
     return StockInfoFile::rowStorable(StockIdentity::rowFor(folder, id, 0));
 }
 
-bool StockMoveSteps::isOpenAlbum(const ControlState& state, const QString& path)
+bool StockMoveSteps::isOpenAlbum(const OpenedAlbum& state, const QString& path)
 {
     return state.AlbOpened && !path.isEmpty() &&
            StockIdentity::dropTrailingSlash(path) == StockIdentity::dropTrailingSlash(state.OpenAlbFolder);

@@ -53,14 +53,14 @@ public:
     // FolderName = folder, then date, drive type, serial number and label from `id`;
     // FolderNo stays. A path or label the table file cannot hold leaves the row as it was,
     // so that its information keeps a row.
-    static void giveDestination(ControlState& state, int row, const QString& folder,
+    static void giveDestination(StockState& state, int row, const QString& folder,
                                 const StockIdentity::FolderIdentity& id);
 
     // The table file can hold a row for the folder with `id`'s identity.
     static bool storable(const QString& folder, const StockIdentity::FolderIdentity& id);
 
     // An album is open and `path` is its folder.
-    static bool isOpenAlbum(const ControlState& state, const QString& path);
+    static bool isOpenAlbum(const OpenedAlbum& state, const QString& path);
 
     // "Error" titled "MoveStockAlbumInfo", OK only.
     static void showError();

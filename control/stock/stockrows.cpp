@@ -25,7 +25,7 @@ QString StockRows::stockFolderOfRow(const ControlState& state, int row)
     return stockFolderPath(state.StockRootFolder, state.StockTable[row].FolderNo);
 }
 
-void StockRows::sizeTable(ControlState& state)
+void StockRows::sizeTable(StockState& state)
 {
     const int rows = std::max<int>(state.StockNMax, 0);
     if (state.StockTable.size() > rows)
@@ -59,7 +59,7 @@ int StockRows::appendRow(ControlState& state, const StockEntry& entry)
     return row;
 }
 
-int StockRows::droppedRowOnInsert(const ControlState& state, int protectedRow)
+int StockRows::droppedRowOnInsert(const StockState& state, int protectedRow)
 {
     if (state.StockN < state.StockNMax || state.StockNMax <= 0)
         return -1;
@@ -95,7 +95,7 @@ void StockRows::insertFront(ControlState& state, const StockEntry& entry, int pr
     followRow = follow(followRow);
 }
 
-int StockRows::freeFolderNo(const ControlState& state, int ignoreRow)
+int StockRows::freeFolderNo(const StockState& state, int ignoreRow)
 {
     if (state.StockN <= 0)
         return 0;

@@ -31,7 +31,7 @@ public:
     static bool inUse(const ControlState& state, int row) { return row >= 0 && row < state.StockN; }
 
     // Makes the table hold StockNMax rows (blank ones added, extra ones dropped).
-    static void sizeTable(ControlState& state);
+    static void sizeTable(StockState& state);
 
     // Removes row `row` (0..StockN-1): the rows after it move up, StockN falls by one and
     // the freed last slot is blanked unless `blankFreedSlot` is false. StockNo keeps naming
@@ -48,13 +48,13 @@ public:
     static void insertFront(ControlState& state, const StockEntry& entry, int protectedRow, int& followRow);
 
     // The row that insertFront drops (a full table), or -1 when nothing drops.
-    static int droppedRowOnInsert(const ControlState& state, int protectedRow);
+    static int droppedRowOnInsert(const StockState& state, int protectedRow);
 
     // The lowest stock folder number not used by rows 0..StockN-1 (excluding `ignoreRow`),
     // 0 for an empty table; when every number below StockNMax is used, the number of
     // `ignoreRow` (the row being replaced) or else of the last row, which a full table
     // overwrites. -1 when all 10,000 numbers are taken: the caller fails.
-    static int freeFolderNo(const ControlState& state, int ignoreRow = -1);
+    static int freeFolderNo(const StockState& state, int ignoreRow = -1);
 
     // Hands out a stock folder number for a new or reused row (freeFolderNo, excluding
     // `ignoreRow`): files an earlier album left in that folder are deleted first and
