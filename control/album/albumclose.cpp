@@ -47,7 +47,7 @@ DiskCheck closeTest(const OpenedAlbum& s, AlbumServices& svc, bool editsWait)
 }
 
 // Whether this close would write edits that exist only in memory.
-bool editsWaiting(const ControlState& s)
+bool editsWaiting(const OpenedAlbum& s)
 {
     if (!s.Edited)
         return false;
@@ -219,7 +219,7 @@ bool AlbumClose::AlbumHasInfo(const OpenedAlbum& state)
            (!state.Album.AlbTitle.isEmpty() || !state.Album.AlbComment.isEmpty() || state.Album.PicN != 0);
 }
 
-void AlbumClose::moveRowToFront(ControlState& state)
+void AlbumClose::moveRowToFront(StockState& state)
 {
     if (!hasStockRow(state))
         return;

@@ -26,7 +26,7 @@ public:
     static bool AlbumHasInfo(const OpenedAlbum& state);
 
     // Row StockNo becomes row 0 and the rows before it move down by one.
-    static void moveRowToFront(ControlState& state);
+    static void moveRowToFront(StockState& state);
 
     // Texts of the disk question ("ディスク交換確認") and of the non-saving notice.
     static QString diskQuestionTitle();

@@ -50,7 +50,7 @@ QString StockInfoMover::textInfoFileName(const QString& folder)
     return name;
 }
 
-int16_t StockInfoMover::takeNextRow(ControlState& state, int keptRow)
+int16_t StockInfoMover::takeNextRow(StockState& state, int keptRow)
 {
     if (state.StockNMax <= 0)
         return -1;

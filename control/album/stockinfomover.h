@@ -54,7 +54,7 @@ public:
     // The row a new stock entry of the open goes into: slot StockN (StockN grows by one),
     // or the last slot, overwritten, when the table is full; the slot before it when the
     // last one is keptRow (the open album's own row). -1 without a table.
-    static int16_t takeNextRow(ControlState& state, int keptRow = -1);
+    static int16_t takeNextRow(StockState& state, int keptRow = -1);
 
 private:
     // Room on the album's drive for the information of source (checked only when the

@@ -34,7 +34,7 @@ void StockRows::sizeTable(StockState& state)
         state.StockTable.append(StockEntry{});
 }
 
-void StockRows::removeRow(ControlState& state, int row, bool blankFreedSlot)
+void StockRows::removeRow(StockState& state, int row, bool blankFreedSlot)
 {
     if (!inUse(state, row))
         return;
@@ -48,7 +48,7 @@ void StockRows::removeRow(ControlState& state, int row, bool blankFreedSlot)
         --state.StockNo;
 }
 
-int StockRows::appendRow(ControlState& state, const StockEntry& entry)
+int StockRows::appendRow(StockState& state, const StockEntry& entry)
 {
     if (state.StockN >= state.StockNMax)
         return -1;
@@ -71,7 +71,7 @@ int StockRows::droppedRowOnInsert(const StockState& state, int protectedRow)
     return gap;
 }
 
-void StockRows::insertFront(ControlState& state, const StockEntry& entry, int protectedRow, int& followRow)
+void StockRows::insertFront(StockState& state, const StockEntry& entry, int protectedRow, int& followRow)
 {
     sizeTable(state);
     if (state.StockNMax <= 0)
@@ -154,22 +154,22 @@ void StockRows::setStockNMax(ControlState& state, int value)
     sizeTable(state);
 }
 
-QString StockRows::STFolderName(const ControlState& state, int row)
+QString StockRows::STFolderName(const StockState& state, int row)
 {
     return inUse(state, row) && row < state.StockTable.size() ? state.StockTable[row].FolderName : QString();
 }
 
-int32_t StockRows::STSerialNumber(const ControlState& state, int row)
+int32_t StockRows::STSerialNumber(const StockState& state, int row)
 {
     return inUse(state, row) && row < state.StockTable.size() ? state.StockTable[row].SerialNumber : 0;
 }
 
-QString StockRows::STVolumeName(const ControlState& state, int row)
+QString StockRows::STVolumeName(const StockState& state, int row)
 {
     return inUse(state, row) && row < state.StockTable.size() ? state.StockTable[row].VolumeName : QString();
 }
 
-int16_t StockRows::STFolderNo(const ControlState& state, int row)
+int16_t StockRows::STFolderNo(const StockState& state, int row)
 {
     return inUse(state, row) && row < state.StockTable.size() ? state.StockTable[row].FolderNo : int16_t(0);
 }

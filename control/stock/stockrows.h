@@ -28,7 +28,7 @@ public:
     ORVI_EXPORT static QString stockFolderPath(const QString& stockRoot, int folderNo);
     static QString stockFolderOfRow(const ControlState& state, int row);
 
-    static bool inUse(const ControlState& state, int row) { return row >= 0 && row < state.StockN; }
+    static bool inUse(const StockState& state, int row) { return row >= 0 && row < state.StockN; }
 
     // Makes the table hold StockNMax rows (blank ones added, extra ones dropped).
     static void sizeTable(StockState& state);
@@ -36,16 +36,16 @@ public:
     // Removes row `row` (0..StockN-1): the rows after it move up, StockN falls by one and
     // the freed last slot is blanked unless `blankFreedSlot` is false. StockNo keeps naming
     // the open album's row when that row moved.
-    static void removeRow(ControlState& state, int row, bool blankFreedSlot = true);
+    static void removeRow(StockState& state, int row, bool blankFreedSlot = true);
 
     // Appends a row at slot StockN and returns its index; -1 when the table is full.
-    static int appendRow(ControlState& state, const StockEntry& entry);
+    static int appendRow(StockState& state, const StockEntry& entry);
 
     // Inserts a row at slot 0, the rows before it moving up. A full table drops the row in
     // its last slot, or, when that is `protectedRow` or the open album's row StockNo, the
     // nearest slot before it that is neither. StockNo and `followRow` (when not -1) are
     // moved along with their rows; a dropped row gives -1.
-    static void insertFront(ControlState& state, const StockEntry& entry, int protectedRow, int& followRow);
+    static void insertFront(StockState& state, const StockEntry& entry, int protectedRow, int& followRow);
 
     // The row that insertFront drops (a full table), or -1 when nothing drops.
     static int droppedRowOnInsert(const StockState& state, int protectedRow);
@@ -69,10 +69,10 @@ public:
     static void setStockNMax(ControlState& state, int value);
 
     // Stock-entry properties: the row's field, or empty / 0 outside 0..StockN-1.
-    static QString STFolderName(const ControlState& state, int row);
-    static int32_t STSerialNumber(const ControlState& state, int row);
-    static QString STVolumeName(const ControlState& state, int row);
-    static int16_t STFolderNo(const ControlState& state, int row);
+    static QString STFolderName(const StockState& state, int row);
+    static int32_t STSerialNumber(const StockState& state, int row);
+    static QString STVolumeName(const StockState& state, int row);
+    static int16_t STFolderNo(const StockState& state, int row);
 
     // TotalStockSize arithmetic: a 32-bit integer that widens to a double when the sum
     // leaves the 32-bit range (an empty or unusable value counts as 0).
