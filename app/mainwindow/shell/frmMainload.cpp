@@ -3,6 +3,7 @@
 #include "app/foundation/starttables.h"
 #include "app/foundation/startupvalues.h"
 #include "app/foundation/versionnumbers.h"
+#include "app/mainwindow/commands/frmMainPictureCommands.h"
 #include "app/mainwindow/navigation/FolderFacts.h"
 #include "app/mainwindow/navigation/clsListView.h"
 #include "app/mainwindow/navigation/frmMainLeftPane.h"
@@ -329,6 +330,8 @@ void frmMain::finishLoad()
     new frmMainViewing(*this);
     // Help, view switches, settings dialogs, printer margins, tool launchers, version check.
     new frmMainShellCommands(*this);
+    // Adding pictures, moving them within the album, selection, index picture and order.
+    new frmMainPictureCommands(*this);
     QTimer* t4 = timer(QStringLiteral("Timer4"));
     t4->setInterval(10);
     t4->start();

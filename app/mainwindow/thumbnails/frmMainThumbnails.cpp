@@ -1,5 +1,6 @@
 #include "app/mainwindow/thumbnails/frmMainThumbnails.h"
 
+#include "app/mainwindow/commands/PictureCommands.h"
 #include "app/mainwindow/navigation/frmMainNavigation.h"
 #include "app/mainwindow/shell/frmMain.h"
 #include "app/mainwindow/shell/mainmenus.h"
@@ -179,6 +180,18 @@ void frmMainThumbnails::dropStarted()
 {
     if (QAction* release = m_window.menus().item(QStringLiteral("mnuEditReleseSet")))
         release->setEnabled(false);
+}
+
+void frmMainThumbnails::addDroppedFiles(const QStringList& files)
+{
+    if (auto* commands = m_window.findChild<PictureCommands*>())
+        commands->AddDroppedFiles(files);
+}
+
+void frmMainThumbnails::movePicturesInAlbum(int from, int to)
+{
+    if (auto* commands = m_window.findChild<PictureCommands*>())
+        commands->MovePicturesInAlbum(from, to);
 }
 
 } // namespace zv

@@ -47,6 +47,9 @@ public:
     void progressDisp(const QString& caption, int value, int maximum, int mode) override;
     void dragCompleted() override;
     void dropStarted() override;
+    // The picture commands' AddDroppedFiles and MovePicturesInAlbum.
+    void addDroppedFiles(const QStringList& files) override;
+    void movePicturesInAlbum(int from, int to) override;
 
 private:
     frmMain& m_window;
