@@ -3,7 +3,10 @@
 #include "app/dialogs/frmDirSelectBox.h"
 #include "app/dialogs/frmExpMsgBox.h"
 #include "app/foundation/starttables.h"
+#include "app/mainwindow/navigation/albumlistview.h"
 #include "app/mainwindow/navigation/clsListView.h"
+#include "app/mainwindow/navigation/foldertreeview.h"
+#include "app/mainwindow/navigation/frmMainLeftPane.h"
 #include "app/mainwindow/navigation/openalbumstate.h"
 #include "app/mainwindow/shell/frmMain.h"
 #include "app/mainwindow/shell/mainmenus.h"
@@ -12,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QScreen>
 #include <QStandardPaths>
@@ -277,6 +281,104 @@ void frmMainNavigation::markListStale(int list)
 void frmMainNavigation::ProgressDisp(const QString& msg, int value, int max, int startStop)
 {
     m_window.ProgressDisp(msg, value, max, startStop);
+}
+
+void frmMainNavigation::RevealFolderInTree(const QString& folder)
+{
+    if (m_leftPane)
+        m_leftPane->tree()->RevealFolderInTree(folder);
+}
+
+void frmMainNavigation::RefreshTreeAtPath(const QString& folder)
+{
+    if (!m_leftPane)
+        return;
+    FolderTreeView* tree = m_leftPane->tree();
+    QTreeWidgetItem* node = tree->node(folder);
+    // A drive or the documents folder is rebuilt; any other folder only loses its mark.
+    if (tree->nodeKind(node) == TreeNodeKind::Drive || tree->nodeKind(node) == TreeNodeKind::MyDocuments ||
+        folder == m_window.folders().MyDocumentsPath) {
+        tree->RefreshFolderTree(QString());
+    } else if (node) {
+        node->setSelected(false);
+    }
+}
+
+void frmMainNavigation::UpdateFolderNodeImage(const QString& folder, int select, int kind)
+{
+    if (m_leftPane)
+        m_leftPane->tree()->UpdateFolderNodeImage(folder, select, kind);
+}
+
+void frmMainNavigation::refreshTreeParentOf(const QString& folder)
+{
+    if (!m_leftPane)
+        return;
+    FolderTreeView* tree = m_leftPane->tree();
+    QTreeWidgetItem* parent = tree->node(QFileInfo(folder).absolutePath());
+    if (!parent)
+        return;
+    const bool expanded = parent->isExpanded();
+    tree->RemoveNodeChildren(parent, true);
+    tree->AddDummyChild(parent);
+    if (expanded) {
+        tree->ExpandHandler(parent);
+        parent->setExpanded(true);
+    }
+}
+
+void frmMainNavigation::buildFolderTree(bool restoreExpansion)
+{
+    if (!m_leftPane)
+        return;
+    m_leftPane->tree()->BuildTreeRoot();
+    if (restoreExpansion)
+        m_leftPane->RestoreTreeExpandState();
+}
+
+void frmMainNavigation::showListPaneFrame(bool shown)
+{
+    if (m_leftPane)
+        m_leftPane->showPane(shown);
+}
+
+void frmMainNavigation::redrawAllListCards()
+{
+    m_window.shellState().m_ListDrawn.fill(0);
+    if (m_leftPane)
+        m_leftPane->listView()->ReloadAlbumLists();
+}
+
+void frmMainNavigation::showSearchingText(bool shown)
+{
+    for (const QPointer<QWidget>& text : std::as_const(m_searchTexts))
+        delete text.data();
+    m_searchTexts.clear();
+    auto* view = m_window.findChild<QWidget*>(QStringLiteral("picDisplay"));
+    if (!shown || !view)
+        return;
+    const char* const lines[] = {"新しいアルバムをサーチしています。", "しばらくお待ちください。"};
+    const int tops[] = {100, 135};
+    for (int i = 0; i < 2; ++i) {
+        auto* label = new QLabel(QString::fromUtf8(lines[i]), view);
+        label->setObjectName(QStringLiteral("searchingText%1").arg(i));
+        QFont font = label->font();
+        font.setPointSize(18);
+        font.setBold(true);
+        label->setFont(font);
+        label->setStyleSheet(QStringLiteral("color: #00ff00;"));
+        label->adjustSize();
+        label->move(50, tops[i]);
+        label->show();
+        m_searchTexts.append(label);
+    }
+    view->repaint();
+}
+
+void frmMainNavigation::UpdateAlbumMenuState()
+{
+    if (m_leftPane)
+        m_leftPane->UpdateAlbumMenuState();
 }
 
 } // namespace zv

@@ -75,8 +75,9 @@ public:
     BookShelfAccess* BookShelfObj(int slot) { return slot >= 0 && slot < 5 ? m_shelves[size_t(slot)].get() : nullptr; }
     const MainMenus& menus() const { return *m_menus; }
 
-    // Where the album lists and the folder tree go, and where the thumbnail view and the
-    // full-frame pane go.
+    // The left pane fraListView (album lists and folder tree), and the client area below
+    // the tool bar where the tab strip, the pane, the thumbnail view and the full-frame
+    // pane are placed by ArrangeWindowLayout.
     QWidget* listPane() const { return m_listPane; }
     QWidget* displayArea() const { return m_displayArea; }
     QToolBar* tbToolBar() const { return m_toolBar; }
