@@ -178,15 +178,27 @@ QString frmMainNavigation::mainCaption()
     const OpenAlbumState& album = m_window.openAlbum();
     if (album.OpenAlbFolder.isEmpty() || !control.AlbOpened())
         return captionBase();
-    QString caption = AlbumCommands::albumCaption(captionBase(), album.OpenAlbFolder, control.PicN(),
-                                                  control.AlbTitle(), QStringLiteral("Writable"));
-    const QString mode = control.AlbOpenMode();
-    if (mode != QLatin1String("Writable"))
-        caption += QStringLiteral("(OpenMode:") + mode +
-                   (control.TempReadOnly() ? QStringLiteral("/T)") : QStringLiteral(")"));
-    if (control.NonStockOpen())
-        caption += QStringLiteral("[NonStockOpen]");
-    return caption;
+    const QString caption = AlbumCommands::albumCaption(captionBase(), album.OpenAlbFolder, control.PicN(),
+                                                        control.AlbTitle(), QStringLiteral("Writable"));
+    return caption +
+           openModeWords(album.AlbumOpenMode, control.AlbOpenMode(), control.TempReadOnly(), control.NonStockOpen());
+}
+
+QString frmMainNavigation::openModeWords(const QString& albumOpenMode, const QString& controlOpenMode,
+                                         bool tempReadOnly, bool nonStockOpen)
+{
+    QString words;
+    const auto readOnly = [](const QString& mode) {
+        return mode.compare(QLatin1String("ReadOnly"), Qt::CaseInsensitive) == 0;
+    };
+    // Writable and temporary albums get no mode words.
+    if (readOnly(albumOpenMode) && tempReadOnly)
+        words = QStringLiteral("(OpenMode:") + controlOpenMode + QStringLiteral("/T)");
+    else if (readOnly(controlOpenMode))
+        words = QStringLiteral("(OpenMode:") + controlOpenMode + QLatin1Char(')');
+    if (nonStockOpen)
+        words += QStringLiteral("[NonStockOpen]");
+    return words;
 }
 
 void frmMainNavigation::resetViewsBeforeOpen()

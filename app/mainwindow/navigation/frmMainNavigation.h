@@ -47,6 +47,12 @@ public:
 
     // The caption of the window for the open album (the base alone without one).
     QString mainCaption();
+    // What the caption adds for the open mode: "(OpenMode:ReadOnly/T)" for an album the
+    // program opened read-only that the control holds read-only for now, "(OpenMode:ReadOnly)"
+    // for one the control opened read-only, then "[NonStockOpen]" for one without stock
+    // information.
+    static QString openModeWords(const QString& albumOpenMode, const QString& controlOpenMode, bool tempReadOnly,
+                                 bool nonStockOpen);
     // The left pane, which takes the tree and pane calls (set by the pane itself).
     void setLeftPane(frmMainLeftPane* pane) { m_leftPane = pane; }
 
