@@ -62,6 +62,27 @@ public:
         calls.append(QStringLiteral("UpdateFolderNodeImage ") + folder);
     }
     void pictureTransferEnded() override { ++ended; }
+    // The explanation box: its check value as shown is recorded; the answer sets it
+    // (-1 presses Cancel, another value ticks or clears the box, none keeps it).
+    bool explainWithCheck(const QString& caption, const QString& text, int& checkValue) override
+    {
+        explained.append({caption, text, checkValue});
+        if (explainAnswer == -1)
+            return false;
+        if (explainAnswer >= 0)
+            checkValue = explainAnswer;
+        return true;
+    }
+    void setReleaseItemEnabled(bool enabled) override { releaseItem = enabled; }
+
+    struct Explained
+    {
+        QString caption, text;
+        int checkValue;
+    };
+    QList<Explained> explained;
+    int explainAnswer = -2;
+    bool releaseItem = false;
     void RefreshViews(bool covered) override { refreshed.append(covered); }
 
     QStringList locked;
@@ -130,7 +151,7 @@ protected:
     void openSource(int n)
     {
         addPictures(source, QStringLiteral("IMG_"), n);
-        orvi().AlbumOpen(source, true);
+        orvi().AlbumOpen(source, true, n == 0);
         ASSERT_TRUE(orvi().AlbOpened());
         state.OpenAlbFolder = source;
         state.AlbumOpenMode = orvi().AlbOpenMode();
