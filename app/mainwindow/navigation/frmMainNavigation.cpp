@@ -10,6 +10,8 @@
 #include "app/mainwindow/navigation/openalbumstate.h"
 #include "app/mainwindow/shell/frmMain.h"
 #include "app/mainwindow/shell/mainmenus.h"
+#include "app/mainwindow/viewing/PicturePane.h"
+#include "app/mainwindow/viewing/frmMainViewing.h"
 #include "control/IORVI.h"
 
 #include <QAction>
@@ -18,6 +20,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
@@ -214,6 +217,26 @@ void frmMainNavigation::resetEditAfterOpen()
         paste->setEnabled(false);
     if (QComboBox* mag = m_window.cmbRealSizeMag())
         mag->setCurrentText(QStringLiteral("100%"));
+    m_window.shellState().wheel.RealSizeMag = 100;
+}
+
+void frmMainNavigation::centreFullFrameScroll()
+{
+    // A large picture first shows its centre in the magnified view.
+    for (const char* name : {"hsbFullFrame", "vsbFullFrame"})
+        if (auto* bar = m_window.findChild<QScrollBar*>(QString::fromLatin1(name))) {
+            const QSignalBlocker quiet(bar);
+            bar->setValue((bar->minimum() + bar->maximum()) / 2);
+        }
+}
+
+bool frmMainNavigation::leaveFullFrameView()
+{
+    auto* viewing = m_window.findChild<frmMainViewing*>();
+    if (!viewing || !viewing->pane().frameVisible())
+        return false;
+    viewing->pane().CloseFullFrame();
+    return true;
 }
 
 void frmMainNavigation::useSmallThumbnails()

@@ -71,12 +71,12 @@ public:
     void clearThumbCanvas() override { emit thumbCanvasCleared(); }
     void resetThumbScroll() override { emit thumbScrollReset(); }
     void showThumbnailView() override { emit thumbnailViewShown(); }
-    void centreFullFrameScroll() override {}
+    void centreFullFrameScroll() override;
     void scrollToSelection() override;
     void stopSlideShow() override;
     void ArrangeWindowLayout(bool redraw) override;
     void RefreshViews(bool covered) override { emit viewsRefreshed(covered); }
-    bool leaveFullFrameView() override { return false; }
+    bool leaveFullFrameView() override;
     void setRecentAlbums(const QStringList& folders) override;
     void setListTitleDisplay(bool checked) override;
     bool explain(const QString& caption, const QString& text, int& flag) override;

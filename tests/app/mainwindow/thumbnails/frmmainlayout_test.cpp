@@ -261,6 +261,20 @@ TEST(WindowLayout, WheelZoomsTheMagnifiedPictureThroughTheMagnificationBox)
     viewing->pane().CloseFullFrame();
     EXPECT_EQ(wheel.WheelTarget, 1);
     EXPECT_FALSE(wheel.WheelZoomEnable);
+
+    // Closing the album from the File menu leaves the picture pane first; the next open
+    // starts at 100 % with the picture's centre in view.
+    w.window->ShowFocusPicture();
+    ASSERT_TRUE(viewing->pane().frameVisible());
+    viewing->pane().hsbFullFrame()->setValue(0);
+    w.window->menus().item(QStringLiteral("mnuFileClose"))->trigger();
+    EXPECT_FALSE(viewing->pane().frameVisible());
+    EXPECT_FALSE(w.window->ORVI1().AlbOpened());
+    ASSERT_EQ(w.nav->opening().OpenAlbum(folder, false, false, false), 0);
+    EXPECT_FLOAT_EQ(wheel.RealSizeMag, 100);
+    EXPECT_EQ(w.window->cmbRealSizeMag()->currentText(), QStringLiteral("100%"));
+    EXPECT_EQ(viewing->pane().hsbFullFrame()->value(), 16383);
+    EXPECT_EQ(viewing->pane().vsbFullFrame()->value(), 16383);
 }
 
 } // namespace
