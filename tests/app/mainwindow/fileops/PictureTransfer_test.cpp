@@ -296,3 +296,38 @@ TEST_F(TransferAlbums, ChosenFolderTakesTheSelectionOrTheFocusPicture)
 
 } // namespace
 } // namespace zv
+
+namespace zv {
+namespace {
+
+TEST_F(TransferAlbums, TargetKeptInTheStockGetsDerivedFilesThereAndNoDisplayCopies)
+{
+    const QString target = base + QStringLiteral("/stocked");
+    orvi().setB_Mode(1);
+    makeAlbum(target, QStringLiteral("T_"), 1);
+    orvi().setB_Mode(0);
+    const QString stock = orvi().SearchStockFolder(target);
+    ASSERT_FALSE(stock.isEmpty());
+    openSource(2);
+    ASSERT_TRUE(test::writeFile(state.AlbPFolder + QStringLiteral("/IMG_0001jpg_p_640_480.jpg"), "display"));
+    const double stockBefore = orvi().TotalStockSize().toDouble();
+    test::prompt().queueAnswer(MsgResult::Cancel);
+
+    ASSERT_TRUE(transfer->MoveCopyDeletePictures(3, 1, {0}, target));
+
+    EXPECT_TRUE(exists(target + QStringLiteral("/IMG_0001.jpg")));
+    EXPECT_TRUE(exists(thumb(stock, QStringLiteral("IMG_0001.jpg"))));
+    EXPECT_FALSE(exists(thumb(target, QStringLiteral("IMG_0001.jpg"))));
+    EXPECT_FALSE(exists(target + QStringLiteral("/pFolder/IMG_0001jpg_p_640_480.jpg")));
+    const qint64 thumbs = QFileInfo(thumb(stock, QStringLiteral("IMG_0001.jpg"))).size() +
+                          QFileInfo(thumb(stock, QStringLiteral("IMG_0001.jpg"), "j.jpg")).size();
+    EXPECT_EQ(orvi().TotalStockSize().toDouble(), stockBefore + double(thumbs));
+    auto album = std::make_unique<orvi::AlbumInfo>();
+    auto pics = std::make_unique<orvi::PictureTable>();
+    ASSERT_EQ(readInfo(stock, *album, *pics), 1);
+    EXPECT_EQ(album->PicN, 2);
+    EXPECT_FALSE(exists(target + QStringLiteral("/sFolder/PicInfo3.afi")));
+}
+
+} // namespace
+} // namespace zv
