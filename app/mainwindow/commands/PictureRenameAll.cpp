@@ -157,22 +157,20 @@ void PictureRenameAll::renameAll(bool dated)
     QStringList exts;
     for (int i = 0; i < picN; ++i)
         exts.append(orvi::GetExtension(c.FileName(int16_t(i))));
-    // A picture the control cannot rename keeps the name it has at that moment; the
-    // control reports it through ErrOccur and the next picture follows.
+    // The control takes the new name without a folder. A picture it cannot rename keeps the
+    // name it has at that moment; it reports it through ErrOccur and the next one follows.
     for (int i = 0; i < picN; ++i)
-        c.PicFileRename(int16_t(i), childPath(m_ctx.album.OpenAlbFolder, temporaryName(answer.prefix, i, exts[i])));
+        c.PicFileRename(int16_t(i), temporaryName(answer.prefix, i, exts[i]));
     if (!dated) {
         for (int i = 0; i < picN; ++i)
-            c.PicFileRename(int16_t(i),
-                            childPath(m_ctx.album.OpenAlbFolder, numberedName(answer.prefix, start + i, exts[i])));
+            c.PicFileRename(int16_t(i), numberedName(answer.prefix, start + i, exts[i]));
     } else {
         const QList<int> numbers = datedNumbers(dates, start, perDate);
         QList<int> order = all;
         if (perDate)
             order = perDateOrder(dates);
         for (int i : order)
-            c.PicFileRename(int16_t(i),
-                            childPath(m_ctx.album.OpenAlbFolder, datedName(answer, dates[i], numbers[i], exts[i])));
+            c.PicFileRename(int16_t(i), datedName(answer, dates[i], numbers[i], exts[i]));
     }
     m_ctx.host.UpdateAlbumRecords(false);
     m_ctx.album.AlbEdited = true;
