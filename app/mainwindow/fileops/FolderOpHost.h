@@ -78,6 +78,8 @@ public:
     {
         (void)operation, (void)picNos, (void)target;
     }
+    // The tree popup's paste of a picture mark onto the folder (the picture transfer's).
+    virtual void pastePictureMark(const QString& target) { (void)target; }
     // The pictures that are selected or are the focus picture, ascending.
     virtual QList<int16_t> selectedAndFocusPictures() const { return {}; }
     // FormatSelectedNumbers(FocusPicNo, 80).

@@ -140,23 +140,8 @@ void FolderTreeCommands::mnuDoFolderMove()
         return;
     }
     if (m_pending.pictureMarked()) {
-        const QList<int16_t> numbers = m_host.selectedAndFocusPictures();
-        if (numbers.isEmpty()) {
-            msgBox(QStringLiteral("写真が選択されていません。"), MsgButtons::OK,
-                   QStringLiteral("選択写真の写真移動/コピー"));
-            m_pending.treePasteDone(true);
-            applyReleaseItem();
-            return;
-        }
-        if (mode == PendingPasteState::PictureMove && !m_control.WritableDisk()) {
-            if (m_control.NonStockOpen())
-                msgBox(QStringLiteral("このアルバムは移動できない条件で開かれています。"), MsgButtons::OK,
-                       QStringLiteral("写真移動"));
-            m_pending.treePasteDone(false);
-            return;
-        }
-        m_host.MoveCopyDeletePictures(mode == PendingPasteState::PictureMove ? 2 : 3, numbers, target);
-        m_pending.treePasteDone(true);
+        // The picture transfer's own paste of a picture mark (it clears the pressed node).
+        m_host.pastePictureMark(target);
         applyReleaseItem();
         return;
     }

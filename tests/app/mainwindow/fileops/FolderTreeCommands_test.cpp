@@ -71,6 +71,14 @@ TEST_F(FolderTreeCommandsTest, PasteDoesNothingOutsideExpertMode)
     EXPECT_TRUE(pending.m_HitNode.isEmpty());
 }
 
+TEST_F(FolderTreeCommandsTest, PasteOfAPictureMarkGoesToThePictureTransfer)
+{
+    pending.markPictures(true);
+    press(target, 2);
+    commands.mnuDoFolderMove();
+    EXPECT_EQ(folderHost.calls, QStringList{QStringLiteral("pastePictureMark ") + target});
+}
+
 TEST_F(FolderTreeCommandsTest, DeletingTheOpenAlbumAsksFirstAndCancelKeepsTheMark)
 {
     ASSERT_EQ(opening.OpenAlbum(trip, false, false, false), AlbumOpening::kOpened);

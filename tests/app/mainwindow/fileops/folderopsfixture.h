@@ -58,6 +58,10 @@ public:
             n.append(QString::number(p));
         calls.append(QStringLiteral("Pictures %1 [%2] %3").arg(operation).arg(n.join(QLatin1Char(','))).arg(target));
     }
+    void pastePictureMark(const QString& target) override
+    {
+        calls.append(QStringLiteral("pastePictureMark ") + target);
+    }
     QList<int16_t> selectedAndFocusPictures() const override { return pictures; }
     QString selectedNumbersText() const override { return QStringLiteral("1, 3-4"); }
     void deleteIntoInternalTrashLater() override { calls.append(QStringLiteral("internalTrashLater")); }
