@@ -105,6 +105,7 @@ void PictureFileTransfer::addFile(int listPos, PlannedFile::Kind kind, const QSt
 void PictureFileTransfer::plan()
 {
     m_files.clear();
+    m_unusable.clear();
     m_needed = 0;
     m_stockBytes = 0;
     const bool move = m_op == PictureOp::Move;
@@ -123,8 +124,10 @@ void PictureFileTransfer::plan()
     for (int i = 0; i < m_sourceNames.size() && i < m_destinationNames.size(); ++i) {
         const QString& from = m_sourceNames[i];
         const QString& to = m_destinationNames[i];
-        if (!orvi::IsPlainFileName(from) || !orvi::IsPlainFileName(to))
+        if (!orvi::IsPlainFileName(from) || !orvi::IsPlainFileName(to)) {
+            m_unusable.append(i); // a record's name that cannot stand for a file touches nothing
             continue;
+        }
         addFile(i, PlannedFile::Kind::Picture, childPath(m_f.sourceFolder, from), childPath(m_f.targetFolder, to),
                 pictureCounts);
         const QString fromThumb = orvi::GetThumbnailBasePath(m_f.sourceInfoFolder, from);
@@ -218,6 +221,8 @@ QList<bool> PictureFileTransfer::run(const std::function<void(int)>& progress)
 {
     m_done.clear();
     m_arrived = QList<bool>(m_sourceNames.size(), true);
+    for (int i : m_unusable)
+        m_arrived[i] = false;
     int shown = -1;
     for (const PlannedFile& file : m_files) {
         if (!m_arrived[file.listPos])

@@ -91,6 +91,7 @@ private:
     QStringList m_destinationNames;
     int m_avi = 0;
     QList<PlannedFile> m_files;
+    QList<int> m_unusable;
     qint64 m_needed = 0;
     qint64 m_stockBytes = 0;
     int m_stockDirection = 0;
