@@ -21,6 +21,7 @@
 #include "platform/drives/driveservice.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/treewalk.h"
+#include "platform/programfolder/programfolder.h"
 #include "platform/prompt/prompt.h"
 
 #include <QAction>
@@ -34,6 +35,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -508,8 +510,13 @@ void frmMainLeftPane::ApplyListPaneLayout()
         // The button tells the placement; the header's colours follow it.
         m_listVisible->setToolTip(s.m_ListOverlay ? QStringLiteral("ｵｰﾊﾞｰﾚｲ/並べて表示")
                                                   : QStringLiteral("並べて表示/ｵｰﾊﾞｰﾚｲ"));
-        m_listVisible->setIcon(m_window.style()->standardIcon(s.m_ListOverlay ? QStyle::SP_TitleBarNormalButton
-                                                                              : QStyle::SP_TitleBarShadeButton));
+        // The button's picture from the program folder; a missing one leaves a plain sign.
+        const QPixmap picture(programFolder() +
+                              (s.m_ListOverlay ? QStringLiteral("/Ovelay.bmp") : QStringLiteral("/Stik.bmp")));
+        m_listVisible->setIcon(!picture.isNull()
+                                   ? QIcon(picture)
+                                   : m_window.style()->standardIcon(s.m_ListOverlay ? QStyle::SP_TitleBarNormalButton
+                                                                                    : QStyle::SP_TitleBarShadeButton));
         QPalette p = m_header->palette();
         p.setColor(QPalette::WindowText, s.m_ListOverlay ? Qt::black : Qt::white);
         p.setColor(QPalette::Window, s.m_ListOverlay ? QApplication::palette().color(QPalette::Button)

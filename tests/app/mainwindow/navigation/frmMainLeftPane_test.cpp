@@ -30,6 +30,7 @@
 #include <QSettings>
 #include <QStackedWidget>
 #include <QToolBar>
+#include <QToolButton>
 
 using namespace zv;
 
@@ -325,6 +326,14 @@ TEST(frmMainLeftPane, PanePlacementSwitchesAndAutoHide)
     auto* button = strip->findChild<QWidget*>(QStringLiteral("cmdListVisible"));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->toolTip(), QStringLiteral("並べて表示/ｵｰﾊﾞｰﾚｲ"));
+    // The button's picture follows the placement: beside (white right of the pane),
+    // overlaid (the pane's shadow there).
+    auto picturePixel = [button] {
+        return static_cast<QToolButton*>(button)->icon().pixmap(16, 16).toImage().pixel(8, 5) & 0xFFFFFF;
+    };
+    EXPECT_EQ(picturePixel(), 0xFFFFFFu);
+    overlay->trigger();
+    EXPECT_EQ(picturePixel(), 0x969696u);
     w.window->Form_Unload();
 }
 
