@@ -4,6 +4,7 @@
 #include "app/foundation/startupvalues.h"
 #include "app/foundation/versionnumbers.h"
 #include "app/mainwindow/commands/frmMainPictureCommands.h"
+#include "app/mainwindow/commands/frmMainPictureEdits.h"
 #include "app/mainwindow/navigation/FolderFacts.h"
 #include "app/mainwindow/navigation/clsListView.h"
 #include "app/mainwindow/navigation/frmMainLeftPane.h"
@@ -332,6 +333,8 @@ void frmMain::finishLoad()
     new frmMainShellCommands(*this);
     // Adding pictures, moving them within the album, selection, index picture and order.
     new frmMainPictureCommands(*this);
+    // Display flags, comments and dates, file names, the internal-trash delete, the wallpaper.
+    new frmMainPictureEdits(*this);
     QTimer* t4 = timer(QStringLiteral("Timer4"));
     t4->setInterval(10);
     t4->start();
