@@ -134,8 +134,8 @@ void frmMainThumbnails::arrange(bool redraw)
                                    : nullptr;
             if (overlay)
                 overlay->trigger();
-            else
-                settings.m_ListOverlay = true;
+            // Without the pane's command (or when it changed nothing) the placement is set here.
+            settings.m_ListOverlay = true;
             continue;
         }
         if (plan.listViewHN != settings.m_ListViewHN) {
