@@ -32,8 +32,6 @@ public:
     // AlbumOpening::OpenAlbum: 0 when the album is open afterwards.
     virtual int OpenAlbum(const QString& folder, bool newMake, bool tempMode, bool readOnlyMode) = 0;
     virtual void DeleteAlbumInfoFromRecords(const QString& folder) = 0;
-    // m_ListDrawn(list) = 0: the list's cards are drawn again when next shown.
-    virtual void markListStale(int list) = 0;
 
     // --- Folder tree (nothing when the tree has no such node) ---
     // select 0 deselects; kind -1: the folder's present kind.

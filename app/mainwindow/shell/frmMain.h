@@ -8,6 +8,7 @@
 
 #include "app/foundation/bookshelfaccess.h"
 #include "app/foundation/settingsstore.h"
+#include "app/mainwindow/fileops/PendingPasteState.h"
 #include "app/mainwindow/navigation/openalbumstate.h"
 #include "app/mainwindow/shell/appfolders.h"
 #include "app/mainwindow/shell/mainsettings.h"
@@ -71,6 +72,9 @@ public:
     StartTables& startTables() { return m_tables; }
     OpenAlbumState& openAlbum() { return m_openAlbum; }
     ToolRecords& toolRecords() { return m_toolRecords; }
+    // What is marked for a paste and what a drag carries: shared by the tree, the lists,
+    // the thumbnails and the picture and folder commands.
+    PendingPasteState& pendingPaste() { return m_pendingPaste; }
     clsListView* ListObj() { return m_listObj.get(); }
     BookShelfAccess* BookShelfObj(int slot) { return slot >= 0 && slot < 5 ? m_shelves[size_t(slot)].get() : nullptr; }
     const MainMenus& menus() const { return *m_menus; }
@@ -133,6 +137,7 @@ private:
     ShellState m_shell;
     OpenAlbumState m_openAlbum;
     ToolRecords m_toolRecords;
+    PendingPasteState m_pendingPaste;
 
     orvi::ORVI* m_orvi = nullptr;
     PrintControl* m_printer = nullptr;

@@ -4,6 +4,7 @@
 #include "app/foundation/startupvalues.h"
 #include "app/foundation/versionnumbers.h"
 #include "app/mainwindow/commands/frmMainPictureCommands.h"
+#include "app/mainwindow/fileops/frmMainFolderCommands.h"
 #include "app/mainwindow/commands/frmMainPictureEdits.h"
 #include "app/mainwindow/navigation/FolderFacts.h"
 #include "app/mainwindow/navigation/clsListView.h"
@@ -335,6 +336,8 @@ void frmMain::finishLoad()
     new frmMainPictureCommands(*this);
     // Display flags, comments and dates, file names, the internal-trash delete, the wallpaper.
     new frmMainPictureEdits(*this);
+    // The edit lock, the information delete and the renames of album folders.
+    new frmMainFolderCommands(*this, navigation);
     QTimer* t4 = timer(QStringLiteral("Timer4"));
     t4->setInterval(10);
     t4->start();

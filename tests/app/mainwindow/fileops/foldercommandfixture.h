@@ -4,11 +4,60 @@
 // ask of it.
 
 #include "app/mainwindow/fileops/AlbumFolderHost.h"
+#include "app/mainwindow/fileops/AlbumPathFixup.h"
 #include "tests/app/mainwindow/navigation/navigationfixture.h"
 
 #include <QMap>
 
 namespace zv::test {
+
+// Shelves with a root folder and a volume label each; like the real shelf, a book of
+// another volume or outside the root is refused.
+class RootedShelves : public AlbumShelves
+{
+public:
+    struct Shelf
+    {
+        bool opened = false;
+        QString root;
+        QString volume;
+        QList<ShelfBook> books;
+    };
+
+    bool BookShelfOpened(int slot) override { return shelves[slot].opened; }
+    void BookShelfOpen(int, const QString&, const QString&, const QString&, bool, int) override {}
+    int BookN(int slot) override { return int(shelves[slot].books.size()); }
+    QString AlbFolder(int slot, int bookNo) override { return shelves[slot].books.value(bookNo).AlbFolder; }
+    void NewBookAdd(int slot, const ShelfBook& book, bool thumbChange, const QString& openMode) override
+    {
+        Shelf& s = shelves[slot];
+        added.append(QStringLiteral("%1 %2 %3 %4").arg(slot).arg(book.AlbFolder).arg(thumbChange).arg(openMode));
+        if (book.VolumeName != s.volume || !AlbumPathFixup::withinShelfRoot(book.AlbFolder, s.root))
+            return;
+        s.books.append(book);
+    }
+    void BookDelete(int slot, int bookNo) override { shelves[slot].books.removeAt(bookNo); }
+    void BookInfoDelete(int, int) override {}
+    void UpdateSaveBookShelfInfo(int, bool) override {}
+    double PercentDone(int) override { return 0; }
+    QString BookShelfRootFolder(int slot) override { return shelves[slot].root; }
+    void setAlbFolder(int slot, int bookNo, const QString& folder) override
+    {
+        shelves[slot].books[bookNo].AlbFolder = folder;
+    }
+    ShelfBook Book(int slot, int bookNo) override { return shelves[slot].books.value(bookNo); }
+
+    QStringList folders(int slot) const
+    {
+        QStringList list;
+        for (const ShelfBook& b : shelves[slot].books)
+            list.append(b.AlbFolder);
+        return list;
+    }
+
+    std::array<Shelf, 5> shelves;
+    QStringList added;
+};
 
 class RecordingFolderHost : public AlbumFolderHost
 {
@@ -44,7 +93,6 @@ public:
         calls.append(QStringLiteral("DeleteAlbumInfoFromRecords ") + folder);
         m_records.DeleteAlbumInfoFromRecords(folder);
     }
-    void markListStale(int list) override { stale.append(list); }
     void UpdateFolderNodeImage(const QString& folder, int select, int kind) override
     {
         calls.append(QStringLiteral("NodeImage %1 %2 %3").arg(folder).arg(select).arg(kind));
@@ -60,7 +108,6 @@ public:
     QStringList calls;
     QStringList explained;
     QMap<QString, bool> menus;
-    QList<int> stale;
 
 private:
     AlbumOpening& m_opening;
