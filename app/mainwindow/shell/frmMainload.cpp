@@ -5,6 +5,7 @@
 #include "app/foundation/versionnumbers.h"
 #include "app/mainwindow/commands/frmMainPictureCommands.h"
 #include "app/mainwindow/fileops/frmMainFolderCommands.h"
+#include "app/mainwindow/fileops/frmMainPictureTransfer.h"
 #include "app/mainwindow/commands/frmMainPictureEdits.h"
 #include "app/mainwindow/navigation/FolderFacts.h"
 #include "app/mainwindow/navigation/clsListView.h"
@@ -338,6 +339,8 @@ void frmMain::finishLoad()
     new frmMainPictureEdits(*this);
     // The edit lock, the information delete and the renames of album folders.
     new frmMainFolderCommands(*this, navigation);
+    // Pictures deleted into the desktop's trash, moved and copied into other albums.
+    new frmMainPictureTransfer(*this);
     QTimer* t4 = timer(QStringLiteral("Timer4"));
     t4->setInterval(10);
     t4->start();
