@@ -204,3 +204,20 @@ TEST_F(AlbumFolderRenameTest, TheMenuRenamesTheOpenAlbum)
     EXPECT_EQ(lastText(), QStringLiteral("このフォルダ名 :  はフォルダ名として不適当です。"));
     EXPECT_EQ(album.OpenAlbFolder, base + QStringLiteral("/Summer"));
 }
+
+TEST_F(AlbumFolderRenameTest, AnAlbumOpenWithoutSavingItsInformationIsNotRenamed)
+{
+    const QString trip = makePictures(QStringLiteral("RECYCLER/Trip"), 1);
+    prompt().queueAnswer(MsgResult::OK); // the notice on the protected folder
+    ASSERT_EQ(opening.OpenAlbum(trip, false, false, false), AlbumOpening::kOpened);
+    ASSERT_TRUE(control.NonStockOpen());
+    prompt().clear();
+    EXPECT_FALSE(rename.RenameAlbumFolder(trip, QStringLiteral("Other")));
+    ASSERT_EQ(prompt().shown().size(), 1);
+    EXPECT_EQ(lastTitle(), QStringLiteral("アルバム名変更"));
+    EXPECT_EQ(prompt().shown().first().icon, MsgIcon::Information);
+    EXPECT_TRUE(lastText().startsWith(QStringLiteral("現在アルバム情報を保存しないモードで開かれて\r\n")));
+    EXPECT_TRUE(exists(trip));
+    EXPECT_TRUE(control.AlbOpened());
+    EXPECT_EQ(album.OpenAlbFolder, trip);
+}
