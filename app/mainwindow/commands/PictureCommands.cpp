@@ -148,6 +148,8 @@ void PictureCommands::MovePicturesInAlbum(int& source, int target)
                 m_orvi.setIndexPicNo(i);
                 break;
             }
+    // Every completed move ends a pending cut, also a move by dragging in the view.
+    m_shell.m_CutPicNo = -1;
     m_host.setMenuEnabled(QStringLiteral("mnuEditPaste"), false);
     m_album.AlbEdited = true;
     m_host.UpdateAlbumRecords(true, false);

@@ -158,12 +158,14 @@ TEST_F(PictureCommandsTest, MovesOnePictureOrTheSelectedRunItStarts)
         orvi().setIndexPicNo(int16_t(c.source));
         host.calls.clear();
         state.AlbEdited = false;
+        shell.m_CutPicNo = 5;
         int source = c.source;
         commands->MovePicturesInAlbum(source, c.target);
         if (c.order.isEmpty()) {
             EXPECT_EQ(fileNames(), before);
             EXPECT_EQ(source, c.source);
             EXPECT_FALSE(state.AlbEdited);
+            EXPECT_EQ(shell.m_CutPicNo, 5);
             continue;
         }
         QStringList expected;
@@ -171,6 +173,7 @@ TEST_F(PictureCommandsTest, MovesOnePictureOrTheSelectedRunItStarts)
             expected << before[n];
         EXPECT_EQ(fileNames(), expected);
         EXPECT_EQ(source, -1);
+        EXPECT_EQ(shell.m_CutPicNo, -1) << "a completed move ends the pending cut";
         EXPECT_TRUE(state.AlbEdited);
         EXPECT_EQ(orvi().FileName(orvi().IndexPicNo()), before[c.source]) << "the index picture moves along";
         EXPECT_EQ(host.calls,

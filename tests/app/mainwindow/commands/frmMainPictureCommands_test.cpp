@@ -10,6 +10,7 @@
 #include "app/mainwindow/shell/mainmenus.h"
 #include "app/mainwindow/thumbnails/frmMainThumbnails.h"
 #include "app/mainwindow/thumbnails/thumbnailpane.h"
+#include "app/mainwindow/viewing/frmMainViewing.h"
 #include "control/IORVI.h"
 #include "tests/support/testenv.h"
 
@@ -26,6 +27,7 @@
 #include <QMouseEvent>
 #include <QSettings>
 #include <QTimer>
+#include <QToolBar>
 #include <QUrl>
 
 namespace zv {
@@ -174,6 +176,29 @@ TEST(frmMainPictureCommands, EditMenuCutAndPasteMoveThePicture)
     EXPECT_EQ(w.window->shellState().m_CutPicNo, -1);
     menus.item(QStringLiteral("mnuEditAllSelect"))->trigger();
     EXPECT_TRUE(w.orvi().Selected(1));
+}
+
+TEST(frmMainPictureCommands, ToolBarAddingLeavesThePicturePaneForTheFileDialog)
+{
+    const QString album = test::tempDir() + QStringLiteral("/album");
+    test::writeFile(album + QStringLiteral("/P1.jpg"), test::tinyJpeg(64, 48, 0x2040c0));
+    Window w;
+    ASSERT_TRUE(w.open(album));
+    w.window->settings().DisplayType = 5;
+    w.window->openAlbum().FocusPicNo = 0;
+    w.window->ShowFocusPicture();
+    auto* viewing = w.window->findChild<frmMainViewing*>();
+    ASSERT_TRUE(viewing && viewing->state().FullFrameShown);
+
+    QAction* add = w.window->tbToolBar()->findChild<QAction*>(QStringLiteral("アルバムに写真を追加"));
+    ASSERT_NE(add, nullptr);
+    answerDialog(QStringLiteral("frmFileSelectBox"), QStringLiteral("Command1(1)")); // cancelled
+    add->trigger();
+    EXPECT_FALSE(viewing->state().FullFrameShown);
+    EXPECT_TRUE(w.window->findChild<QWidget*>(QStringLiteral("fraFullFrame"))->isHidden());
+    EXPECT_EQ(w.orvi().PicN(), 1);
+    EXPECT_EQ(w.window->settings().m_SrcPhotoDefFolder, album);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 } // namespace
