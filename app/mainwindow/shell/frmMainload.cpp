@@ -4,6 +4,7 @@
 #include "app/foundation/startupvalues.h"
 #include "app/foundation/versionnumbers.h"
 #include "app/mainwindow/commands/frmMainPictureCommands.h"
+#include "app/mainwindow/fileops/frmMainAlbumCommands.h"
 #include "app/mainwindow/fileops/frmMainFolderCommands.h"
 #include "app/mainwindow/fileops/frmMainPictureTransfer.h"
 #include "app/mainwindow/commands/frmMainPictureEdits.h"
@@ -337,6 +338,8 @@ void frmMain::finishLoad()
     new frmMainPictureCommands(*this);
     // Display flags, comments and dates, file names, the internal-trash delete, the wallpaper.
     new frmMainPictureEdits(*this);
+    // The album's title, comment and date, copies of selected pictures, album move and copy.
+    new frmMainAlbumCommands(*this);
     // The edit lock, the information delete and the renames of album folders.
     new frmMainFolderCommands(*this, navigation);
     // Pictures deleted into the desktop's trash, moved and copied into other albums.

@@ -283,3 +283,36 @@ TEST_F(AlbumTransferTest, TooLittleRoomIsRefusedForACopyButAMoveOnTheSameDriveDo
     EXPECT_EQ(album.OpenAlbFolder, albums + QStringLiteral("/Trip"));
     EXPECT_FALSE(QFileInfo::exists(trip));
 }
+
+TEST_F(AlbumTransferTest, AStockKeptAlbumTakesItsStockEntryAlongAndCopiesGetTheirOwnInformation)
+{
+    drives.fake.addDrive(base, DriveType::Fixed, 0x1234ABCD, QStringLiteral("DISK"));
+    settings.ABMode[2] = 1;
+    const QString trip = openTrip(2);
+    ASSERT_EQ(album.AlbBMode, 1);
+    ASSERT_NE(album.AlbumInfoFolder, trip);
+    control.setAlbTitle(QStringLiteral("倉庫"));
+    transfer.mnuAlbumMove_Click();
+
+    const QString moved = albums + QStringLiteral("/Trip");
+    ASSERT_EQ(album.OpenAlbFolder, moved);
+    EXPECT_EQ(control.AlbTitle(), QStringLiteral("倉庫"));
+    EXPECT_EQ(control.SearchStockFolder(trip), QString());
+    EXPECT_NE(control.SearchStockFolder(moved), QString());
+    EXPECT_FALSE(QFileInfo::exists(moved + QStringLiteral("/sFolder")));
+    EXPECT_FALSE(QFileInfo::exists(trip));
+
+    // The copy of an album the stock keeps gets a stock entry and stock folder of its own.
+    ASSERT_EQ(album.AlbumOpenMode, QStringLiteral("Temporary"));
+    prompt().queueAnswer(MsgResult::No);
+    albumHost.chosenFolder = photos;
+    transfer.mnuAlbumCopy_Click();
+    const QString copy = photos + QStringLiteral("/Trip");
+    EXPECT_EQ(QDir(copy).entryList(QDir::Files).size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral("/sFolder")));
+    const QString copyStock = control.SearchStockFolder(copy);
+    ASSERT_NE(copyStock, QString());
+    EXPECT_NE(copyStock, control.SearchStockFolder(moved));
+    EXPECT_TRUE(QFileInfo::exists(copyStock + QStringLiteral("/sFolder/PicInfo3.afi")));
+    EXPECT_EQ(album.OpenAlbFolder, moved);
+}
