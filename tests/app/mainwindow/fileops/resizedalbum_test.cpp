@@ -241,3 +241,30 @@ TEST_F(ResizedAlbumTest, TooLittleRoomLeavesTheTargetUnchanged)
     EXPECT_TRUE(QDir(target).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     EXPECT_EQ(albumHost.progress.last(), QStringLiteral("作成中: 1/1 0"));
 }
+
+TEST_F(ResizedAlbumTest, ACorrectedPictureArrivesAsItsCorrectedCopyWithoutProcessingValues)
+{
+    openAlbumOf({{QStringLiteral("a.jpg"), QSize(40, 30)}, {QStringLiteral("b.png"), QSize(120, 90)}});
+    // Both turned a quarter: the small one's corrected copy (30 x 40) fits the box as it is.
+    control.CompenSation(0, false, 9000, 0, 0, 0, 0, 0, 0, 0, false, 0);
+    control.CompenSation(1, false, 9000, 0, 0, 0, 0, 0, 0, 0, false, 0);
+    ASSERT_TRUE(control.PicModified(0));
+    ASSERT_EQ(QSize(control.PicWidth(0), control.PicHeight(0)), QSize(30, 40));
+    answerBox(QStringLiteral("64,48"));
+    prompt().queueAnswer(MsgResult::No);
+    resize.mnuAlbumResize_Click();
+
+    orvi::AlbumInfo info;
+    auto pics = std::make_unique<orvi::PictureTable>();
+    ASSERT_EQ(readTarget(info, *pics), 1);
+    ASSERT_EQ(info.PicN, 2);
+    const orvi::PictureInfo& small = (*pics)[0];
+    EXPECT_EQ(small.FileName, QStringLiteral("a.jpg"));
+    EXPECT_FALSE(small.PicModified);
+    EXPECT_EQ(small.RotAngle, 0);
+    EXPECT_EQ(QImage(target + QStringLiteral("/a.jpg")).size(), QSize(30, 40));
+    const orvi::PictureInfo& big = (*pics)[1];
+    EXPECT_EQ(big.FileName, QStringLiteral("b-64-48.jpg"));
+    EXPECT_EQ(big.RotAngle, 0);
+    EXPECT_EQ(QImage(target + QStringLiteral("/b-64-48.jpg")).size(), QSize(36, 48));
+}
