@@ -331,3 +331,44 @@ TEST_F(TransferAlbums, TargetKeptInTheStockGetsDerivedFilesThereAndNoDisplayCopi
 
 } // namespace
 } // namespace zv
+
+namespace zv {
+namespace {
+
+TEST_F(TransferAlbums, PictureBlockedHalfWayStaysInTheAlbumWithItsRecord)
+{
+    const QString target = base + QStringLiteral("/target");
+    makeAlbum(target, QStringLiteral("T_"), 1);
+    openSource(3);
+    orvi().setTitle(1, QStringLiteral("残る"));
+    // Another program takes the second picture's name in the target while the first moves.
+    host->onProgress = [&](int n, int) {
+        if (n == 2)
+            test::writeFile(target + QStringLiteral("/IMG_0002.jpg"), "someone else's");
+    };
+    test::prompt().queueAnswer(MsgResult::OK);     // the list of files that stayed
+    test::prompt().queueAnswer(MsgResult::Cancel); // do not open the target
+
+    EXPECT_FALSE(transfer->MoveCopyDeletePictures(2, 2, {0, 1}, target));
+
+    EXPECT_EQ(test::readFile(target + QStringLiteral("/IMG_0002.jpg")), QByteArray("someone else's"));
+    EXPECT_TRUE(exists(source + QStringLiteral("/IMG_0002.jpg")));
+    EXPECT_TRUE(exists(thumb(source, QStringLiteral("IMG_0002.jpg"))));
+    EXPECT_TRUE(exists(target + QStringLiteral("/IMG_0001.jpg")));
+    EXPECT_FALSE(exists(source + QStringLiteral("/IMG_0001.jpg")));
+    // Only the picture that arrived left the album and entered the target's information.
+    ASSERT_EQ(orvi().PicN(), 2);
+    EXPECT_EQ(orvi().FileName(0), QStringLiteral("IMG_0002.jpg"));
+    EXPECT_EQ(orvi().Title(0), QStringLiteral("残る"));
+    auto album = std::make_unique<orvi::AlbumInfo>();
+    auto pics = std::make_unique<orvi::PictureTable>();
+    ASSERT_EQ(readInfo(target, *album, *pics), 1);
+    ASSERT_EQ(album->PicN, 2);
+    EXPECT_EQ((*pics)[1].FileName, QStringLiteral("IMG_0001.jpg"));
+    ASSERT_GE(test::prompt().shown().size(), 1);
+    EXPECT_TRUE(test::prompt().shown()[0].text.contains(QStringLiteral("IMG_0002.jpg")));
+    EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("移動先のフォルダ確認"));
+}
+
+} // namespace
+} // namespace zv

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <functional>
 #include <memory>
 
 namespace zv::test {
@@ -74,6 +75,15 @@ public:
         return true;
     }
     void setReleaseItemEnabled(bool enabled) override { releaseItem = enabled; }
+    // Progress of the transfer; onProgress runs at each step (a test may change the disk
+    // between two pictures there).
+    void ProgressDisp(const QString& msg, int value, int max, int mode) override
+    {
+        if (mode == 2 && onProgress)
+            onProgress(value, max);
+        (void)msg;
+    }
+    std::function<void(int, int)> onProgress;
 
     struct Explained
     {
