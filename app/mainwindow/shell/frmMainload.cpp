@@ -4,10 +4,11 @@
 #include "app/foundation/startupvalues.h"
 #include "app/foundation/versionnumbers.h"
 #include "app/mainwindow/commands/frmMainPictureCommands.h"
+#include "app/mainwindow/commands/frmMainPictureEdits.h"
 #include "app/mainwindow/fileops/frmMainAlbumCommands.h"
 #include "app/mainwindow/fileops/frmMainFolderCommands.h"
+#include "app/mainwindow/fileops/frmMainFolderOperations.h"
 #include "app/mainwindow/fileops/frmMainPictureTransfer.h"
-#include "app/mainwindow/commands/frmMainPictureEdits.h"
 #include "app/mainwindow/navigation/FolderFacts.h"
 #include "app/mainwindow/navigation/clsListView.h"
 #include "app/mainwindow/navigation/frmMainLeftPane.h"
@@ -342,6 +343,8 @@ void frmMain::finishLoad()
     new frmMainAlbumCommands(*this);
     // The edit lock, the information delete and the renames of album folders.
     new frmMainFolderCommands(*this, navigation);
+    // The folder delete, move and copy, and the folder tree's paste, delete and drops.
+    new frmMainFolderOperations(*this, navigation);
     // Pictures deleted into the desktop's trash, moved and copied into other albums.
     new frmMainPictureTransfer(*this);
     QTimer* t4 = timer(QStringLiteral("Timer4"));
