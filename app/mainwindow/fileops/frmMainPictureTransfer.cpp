@@ -167,14 +167,13 @@ Qt::DropAction frmMainPictureTransfer::picturesOverAlbumCard(const QString& albu
                                                              Qt::KeyboardModifiers modifiers)
 {
     PendingPasteState& p = paste();
-    // The thumbnail view records the drag's start in its own state; the shared state
-    // takes it from there when it has not yet.
-    if (p.DragSource != PendingPasteState::DragPictures) {
-        auto* thumbs = m_window.findChild<frmMainThumbnails*>(QString(), Qt::FindDirectChildrenOnly);
-        if (!thumbs || thumbs->state().DragSource != PendingPasteState::DragPictures)
-            return Qt::IgnoreAction;
+    // The thumbnail view records the start of its drag (and the button) in its own state;
+    // the shared state takes it from there for the drag under way.
+    auto* thumbs = m_window.findChild<frmMainThumbnails*>(QString(), Qt::FindDirectChildrenOnly);
+    if (thumbs && thumbs->state().DragSource == PendingPasteState::DragPictures)
         p.thumbnailDragStarting(thumbs->state().m_TreeButton);
-    }
+    if (p.DragSource != PendingPasteState::DragPictures)
+        return Qt::IgnoreAction;
     if (!m_window.ORVI1().AlbOpened() || fullFrameShown())
         return Qt::IgnoreAction;
     const bool refused = albumFolder.isEmpty() || sameAlbumFolder(albumFolder, m_window.openAlbum().OpenAlbFolder);
