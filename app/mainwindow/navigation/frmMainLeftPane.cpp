@@ -172,6 +172,8 @@ void frmMainLeftPane::buildWidgets()
     m_listVisible->setObjectName(QStringLiteral("cmdListVisible"));
     m_listVisible->setGeometry(0, 0, kStripWidth, kListVisibleHeight);
     m_listVisible->setAutoRaise(true);
+    // Any button switches the placement (the left one through the click, like the Space key).
+    m_listVisible->installEventFilter(this);
     connect(m_listVisible, &QToolButton::clicked, this, [this] {
         if (QAction* a =
                 m_window.menus().menu(QStringLiteral("mnuView"))->findChild<QAction*>(QStringLiteral("mnuViewOveray")))
@@ -698,6 +700,11 @@ bool frmMainLeftPane::eventFilter(QObject* watched, QEvent* event)
             else if (event->type() == QEvent::Leave)
                 on->stop();
         }
+    }
+    if (watched == m_listVisible && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) {
+        m_listVisible->click();
+        return true;
     }
     if (watched == m_header && event->type() == QEvent::MouseButtonPress)
         lblListView_MouseDown(static_cast<QMouseEvent*>(event)->button());

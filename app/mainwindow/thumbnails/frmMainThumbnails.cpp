@@ -262,6 +262,14 @@ void frmMainThumbnails::wheelTargetThumbnails()
     SwitchWheelTarget(1);
 }
 
+void frmMainThumbnails::showOverlaidPane()
+{
+    const MainSettings& s = m_window.settings();
+    frmMainLeftPane* left = m_window.findChild<frmMainLeftPane*>();
+    if (left && s.m_ListDisplay && s.m_ListOverlay && !left->bodyVisible())
+        left->showPane(true);
+}
+
 void frmMainThumbnails::hideOverlaidPane()
 {
     const MainSettings& s = m_window.settings();

@@ -56,6 +56,7 @@ public:
     void dropStarted() override;
     void wheelTargetThumbnails() override;
     void hideOverlaidPane() override;
+    void showOverlaidPane() override;
     bool overlaidPaneMouseMove(double x, double y) override;
     // The picture commands' AddDroppedFiles and MovePicturesInAlbum.
     void addDroppedFiles(const QStringList& files) override;

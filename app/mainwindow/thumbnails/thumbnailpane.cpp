@@ -522,6 +522,7 @@ void ThumbnailPane::mouseMove(const QMouseEvent& event)
     case ThumbGesture::Kind::ExpertDrag:
         m_state.m_TreeButton = gesture.treeButton;
         m_state.DragSource = 12;
+        m_host->showOverlaidPane();
         startExpertDrag();
         break;
     case ThumbGesture::Kind::Toggle:

@@ -334,6 +334,10 @@ TEST(frmMainLeftPane, PanePlacementSwitchesAndAutoHide)
     EXPECT_EQ(picturePixel(), 0xFFFFFFu);
     overlay->trigger();
     EXPECT_EQ(picturePixel(), 0x969696u);
+    // Any mouse button on the button switches the placement.
+    mouse(button, QEvent::MouseButtonPress, QPoint(5, 5), Qt::RightButton);
+    EXPECT_FALSE(w.window->settings().m_ListOverlay);
+    EXPECT_EQ(picturePixel(), 0xFFFFFFu);
     w.window->Form_Unload();
 }
 

@@ -141,6 +141,11 @@ TEST(WindowLayout, OverlaidPaneLiesOverTheThumbnailsAndSideBySideBeside)
     EXPECT_FALSE(pane->isVisible());
     w.thumbs->overlaidPaneMouseMove(5, 300);
     EXPECT_TRUE(pane->isVisible());
+    // Scrolling the thumbnails hides it; dragging pictures towards the albums shows it.
+    w.thumbs->hideOverlaidPane();
+    EXPECT_FALSE(pane->isVisible());
+    w.thumbs->showOverlaidPane();
+    EXPECT_TRUE(pane->isVisible());
 
     // Side by side: the view starts right of the pane and the grid loses columns.
     const int overlaidColumns = w.thumbs->state().m_ThumbHN;
