@@ -94,6 +94,21 @@ TEST_F(DateCommentTest, DateEditWithoutSelectionAsksNothingAndCancelChangesNothi
     EXPECT_EQ(host.dateInputs[0][3], 1);
 }
 
+TEST_F(DateCommentTest, DateEditOffersTheCameraDate)
+{
+    const QString sample = qEnvironmentVariable("ZV_TESTDATA") + QStringLiteral("/exif/Canon.jpg");
+    ASSERT_TRUE(QFile::copy(sample, path("IMG_0001.jpg")));
+    openAlbum(0);
+    double camera = 0;
+    ASSERT_TRUE(orvi().ReadTakeDate(path("IMG_0001.jpg"), camera));
+    orvi().setTakeDate(0, camera + 10);
+    DateCommentCommands(*ctx).mnuEditDate_Click();
+    ASSERT_EQ(host.dateInputs.size(), 1);
+    EXPECT_EQ(host.dateInputs[0][0], camera + 10);
+    EXPECT_EQ(host.dateInputs[0][1], orvi().ModifiedDate(0));
+    EXPECT_EQ(host.dateInputs[0][2], camera);
+}
+
 TEST_F(DateCommentTest, AlbumWideChangeUsesTheDialogsMode)
 {
     openAlbum(3);
