@@ -12,6 +12,7 @@
 #include "app/mainwindow/thumbnails/thumbnailpane.h"
 #include "app/mainwindow/viewing/PicturePane.h"
 #include "app/mainwindow/viewing/frmMainViewing.h"
+#include "app/picturetools/info/frmChangeOrder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -194,6 +195,11 @@ PictureCommandsHost::ChosenFiles frmMainPictureCommands::chooseFiles(const QStri
     for (int i = 0; i < box.FileCount(); ++i)
         chosen.files.append(box.File(i));
     return chosen;
+}
+
+QString frmMainPictureCommands::chooseOrder(const QString& lastKey, bool lastDescend, bool& descend)
+{
+    return frmChangeOrder::ChooseOrder(lastKey, lastDescend, descend, &m_window);
 }
 
 } // namespace zv

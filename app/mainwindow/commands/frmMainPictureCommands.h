@@ -40,6 +40,7 @@ public:
     void setStatusPanelText(int panel, const QString& text) override;
     void setMenuEnabled(const QString& name, bool enabled) override;
     ChosenFiles chooseFiles(const QString& filter, const QString& initDir, const QString& caption) override;
+    QString chooseOrder(const QString& lastKey, bool lastDescend, bool& descend) override;
 
 protected:
     // Form_OLEDragOver and Form_OLEDragDrop of the main window.
