@@ -283,5 +283,28 @@ TEST_F(FolderOperationsTest, AMoveLeftHalfDoneIsRepairedAndFollowedUp)
     EXPECT_TRUE(exists(album.OpenAlbFolder + QStringLiteral("/IMG_0001.jpg")));
 }
 
+// A copy into a same-named folder that the shell left half done.
+class HalfCopyShell : public FolderTransferShell
+{
+public:
+    Result copyFolder(const QString& source, const QString& newFolder, bool) override
+    {
+        copyFile(source + QStringLiteral("/IMG_0001.jpg"), newFolder + QStringLiteral("/IMG_0001.jpg"));
+        return {Outcome::Partial, QStringLiteral("the medium went away")};
+    }
+};
+
+TEST_F(FolderOperationsTest, TheRepairNeverTouchesAFolderThatStoodAtTheDestination)
+{
+    const QString trip = makePictures(QStringLiteral("Trip"), 2);
+    writeFile(target + QStringLiteral("/Trip/theirs.jpg"), tinyJpeg(16, 12));
+    HalfCopyShell shell;
+    FolderOperations ops(context(&shell));
+    ops.MoveCopyDeleteFolder(FolderOperations::kCopy, trip, target);
+    // The destination's own picture stays; the source is whole.
+    EXPECT_TRUE(exists(target + QStringLiteral("/Trip/theirs.jpg")));
+    EXPECT_EQ(treeFiles(trip), (QStringList{"IMG_0001.jpg", "IMG_0002.jpg"}));
+}
+
 } // namespace
 } // namespace zv::test
