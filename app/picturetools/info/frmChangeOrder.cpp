@@ -35,27 +35,28 @@ frmChangeOrder::frmChangeOrder(const QString& lastOrderKey, bool lastOrderDescen
     setObjectName(QStringLiteral("frmChangeOrder"));
     setWindowTitle(QStringLiteral("写真の順序変更"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(twipsToPixels(4155 - 90), twipsToPixels(3930 - 405));
+    // Wider than the twips design by the room that the Japanese captions need here.
+    setFixedSize(twipsToPixels(4515 - 90), twipsToPixels(3930 - 405));
 
     fraOrder = new QGroupBox(QStringLiteral("順序決定項目"), this);
     fraOrder->setObjectName(QStringLiteral("fraOrder"));
     place(fraOrder, 120, 120, 2175, 3615 - 300);
     // The tops of the order buttons; the file-name one is three lines high.
-    const int tops[ChangeOrderRules::kKeyCount] = {300, 600, 900, 1470, 1770, 2070, 2370, 2670};
+    const int tops[ChangeOrderRules::kKeyCount] = {300, 570, 840, 1560, 1830, 2100, 2370, 2640};
     for (int i = 0; i < ChangeOrderRules::kKeyCount; ++i) {
         Option1[i] = new QRadioButton(shownCaption(ChangeOrderRules::caption(i)), fraOrder);
         Option1[i]->setObjectName(QStringLiteral("Option1(%1)").arg(i));
-        place(Option1[i], 240, tops[i], 1815, i == 2 ? 555 : 255);
+        place(Option1[i], 120, tops[i], 1995, i == 2 ? 690 : 255);
     }
 
     fraDirection = new QGroupBox(QStringLiteral("方向"), this);
     fraDirection->setObjectName(QStringLiteral("fraDirection"));
-    place(fraDirection, 2400, 120, 1575, 1455);
+    place(fraDirection, 2400, 120, 1935, 1455);
     const QString directions[2] = {QStringLiteral("早い方、小さい方"), QStringLiteral("大きい方、遅い方")};
     for (int i = 0; i < 2; ++i) {
         Option2[i] = new QRadioButton(directions[i], fraDirection);
         Option2[i]->setObjectName(QStringLiteral("Option2(%1)").arg(i));
-        place(Option2[i], 120, 360 + 480 * i, 1395, 375);
+        place(Option2[i], 120, 360 + 480 * i, 1755, 375);
     }
 
     const QString captions[3] = {QStringLiteral("実行"), QStringLiteral("キャンセル"), QStringLiteral("ヘルプ")};
@@ -63,7 +64,7 @@ frmChangeOrder::frmChangeOrder(const QString& lastOrderKey, bool lastOrderDescen
         Command1[i] = new QPushButton(captions[i], this);
         Command1[i]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
         Command1[i]->setAutoDefault(false);
-        place(Command1[i], 2400, 1680 + 720 * i, 1575, 495);
+        place(Command1[i], 2400, 1680 + 600 * i, 1935, 495);
     }
     connect(Command1[0], &QPushButton::clicked, this, &frmChangeOrder::execute);
     connect(Command1[1], &QPushButton::clicked, this, &frmChangeOrder::cancel);

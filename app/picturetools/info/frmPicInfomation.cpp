@@ -27,7 +27,6 @@ void placeTwips(QWidget* w, int left, int top, int width, int height)
     w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
 }
 
-constexpr int kWindowWidth = 9810;
 constexpr int kGridLeft = 2400;
 constexpr int kGridWidth = 7455;
 
@@ -94,7 +93,8 @@ frmPicInfomation::frmPicInfomation(const PicInfoPlace& where, const orvi::Pictur
     const int last = MSFlexGrid1->rows() - 1;
     const double gridHeight = MSFlexGrid1->model().rowPos(last) + MSFlexGrid1->rowHeight(last) + 60;
     placeTwips(MSFlexGrid1, kGridLeft, 0, kGridWidth, int(gridHeight));
-    setFixedSize(twipsToPixels(kWindowWidth - 90), std::max(twipsToPixels(gridHeight), twipsToPixels(3135)));
+    // The grid's right edge (the design lets the window's border cover it).
+    setFixedSize(twipsToPixels(kGridLeft + kGridWidth), std::max(twipsToPixels(gridHeight), twipsToPixels(3135)));
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
         move(area.x() + int((area.width() - width()) * 0.51), area.y() + int((area.height() - height()) * 0.51));

@@ -43,7 +43,8 @@ QString shown(const QString& text)
     return t;
 }
 
-constexpr int kWidth = 5310 - 90;
+// Wider than the twips design by the room the date boxes' Japanese captions need.
+constexpr int kWidth = 5610 - 90;
 
 } // namespace
 
@@ -82,7 +83,7 @@ frmTakeDateShift::frmTakeDateShift(double shiftIndexDate, const QString& lastDat
     // The calendar mode.
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    placeTwips(Frame1, 120, 2160, 5055, 2775);
+    placeTwips(Frame1, 120, 2160, 5355, 2775);
     Label6 = makeLabel(QStringLiteral("Label6"), QStringLiteral("インデックスのシフト量と同じだけすべてシフトします"),
                        Frame1);
     Label6->setAlignment(Qt::AlignCenter);
@@ -94,7 +95,7 @@ frmTakeDateShift::frmTakeDateShift(double shiftIndexDate, const QString& lastDat
         Label5[i] = makeLabel(QStringLiteral("Label5(%1)").arg(i), QString(), Frame1);
         Label5[i]->setFrameShape(QFrame::Box);
         Label5[i]->setBackgroundRole(QPalette::Window);
-        placeTwips(Label5[i], 2640, 420 + 720 * i, 2415, 615);
+        placeTwips(Label5[i], 2640, 420 + 720 * i, 2715, 615);
     }
     Command2 = new QPushButton(QStringLiteral("ﾘｾｯﾄ"), Frame1);
     Command2->setObjectName(QStringLiteral("Command2"));
@@ -108,7 +109,7 @@ frmTakeDateShift::frmTakeDateShift(double shiftIndexDate, const QString& lastDat
         placeTwips(Label3[5 + i], 3000 + 720 * i, 2160, 615, 255);
         UpDown1[4 + i] = new UpDown(Frame1);
         UpDown1[4 + i]->setObjectName(QStringLiteral("UpDown1(%1)").arg(4 + i));
-        placeTwips(UpDown1[4 + i], 3000 + 720 * i, 2400, 615, 315);
+        placeTwips(UpDown1[4 + i], 3000 + 720 * i, 2400, 615, 420);
         connect(UpDown1[4 + i], &UpDown::upClick, this, [this, i] {
             m_newIndexDate = TakeDateShiftRules::stepTime(m_newIndexDate, i, +1);
             UpdateShiftedDate();
@@ -176,7 +177,8 @@ frmTakeDateShift::frmTakeDateShift(double shiftIndexDate, const QString& lastDat
     connect(MonthView1, &QCalendarWidget::currentPageChanged, this, [this] { Timer1->start(); });
     connect(Command2, &QPushButton::clicked, this, &frmTakeDateShift::resetDate);
 
-    setFixedSize(twipsToPixels(kWidth), twipsToPixels(TakeDateShiftRules::clientHeight(0)));
+    fitCalendar();
+    setFixedSize(twipsToPixels(kWidth) + m_calendarDx, twipsToPixels(TakeDateShiftRules::clientHeight(0)));
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
         move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
@@ -211,9 +213,26 @@ int frmTakeDateShift::selectedOption() const
 
 void frmTakeDateShift::chooseMode(int option)
 {
-    setFixedSize(twipsToPixels(kWidth), twipsToPixels(TakeDateShiftRules::clientHeight(option)));
+    setFixedSize(twipsToPixels(kWidth) + m_calendarDx,
+                 twipsToPixels(TakeDateShiftRules::clientHeight(option)) + (option == 2 ? m_calendarDy : 0));
     Frame1->setVisible(option == 2);
     Frame2->setVisible(option == 3);
+}
+
+void frmTakeDateShift::fitCalendar()
+{
+    // This platform's calendar needs more room than the design gave it: it gets its own
+    // smallest size, and what stands right of it moves by as much.
+    const QSize calendar = MonthView1->minimumSizeHint().expandedTo(MonthView1->size());
+    m_calendarDx = calendar.width() - MonthView1->width();
+    m_calendarDy = calendar.height() - MonthView1->height();
+    MonthView1->resize(calendar);
+    for (QWidget* w : Frame1->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (w != MonthView1 && w->x() >= twipsToPixels(2640))
+            w->move(w->x() + m_calendarDx, w->y());
+    }
+    Label6->resize(Label6->width() + m_calendarDx, Label6->height());
+    Frame1->resize(Frame1->width() + m_calendarDx, Frame1->height() + m_calendarDy);
 }
 
 void frmTakeDateShift::writeLabels()

@@ -55,12 +55,14 @@ private:
     void resetDate();
     void UpdateShiftedDate();
     void writeLabels();
+    void fitCalendar();
 
     double m_shiftIndexDate;
     double m_newIndexDate;
     QString m_mode;
     double m_delta = 0;
-    int m_frameHeight = 0;
+    int m_calendarDx = 0;
+    int m_calendarDy = 0;
     std::function<void(QWidget*)> m_worldTime;
 
     QGroupBox* fraTakeDateShiftItem;
