@@ -46,6 +46,6 @@ ORVI_EXPORT bool IsPlainFileName(const QString& name);
 // A name typed or handed in for a new file: a plain name that FAT and NTFS media can hold
 // (none of \ : * ? " < > | or control characters) and that CP932 can write into the
 // information files.
-bool IsTypedFileName(const QString& name);
+ORVI_EXPORT bool IsTypedFileName(const QString& name);
 
 } // namespace orvi

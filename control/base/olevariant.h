@@ -48,7 +48,7 @@ enum VariantTag : uint16_t {
 };
 
 // The tag of a value, or nothing when the value has no stored form.
-std::optional<uint16_t> variantTag(const QVariant& value);
+ORVI_EXPORT std::optional<uint16_t> variantTag(const QVariant& value);
 
 // The value in a form the record layout stores: a value with a tag as it is; other
 // integers as int32 when they fit, else as double; other values that convert to text as
@@ -58,10 +58,10 @@ ORVI_EXPORT std::optional<QVariant> storableVariant(const QVariant& value);
 
 // True when a text fits a counted text of the record layout: CP932 holds every character
 // and its bytes fit the 2-byte count.
-bool isStorableText(const QString& text);
+ORVI_EXPORT bool isStorableText(const QString& text);
 
 // True for the values the readers count as empty: an empty variant or an empty text.
-bool isEmptyVariant(const QVariant& value);
+ORVI_EXPORT bool isEmptyVariant(const QVariant& value);
 
 // The text form of a value, as the text information file writes it: empty for empty
 // and null, digits for numbers, "True"/"False", the date text for dates.

@@ -3,6 +3,7 @@
 // caller's list keeps what it held); entries are full paths. Walks are iterative, never
 // follow symbolic links and end on link loops.
 
+#include "control/base/orviexport.h"
 #include "platform/fs/fsresult.h"
 
 #include <QString>
@@ -13,7 +14,7 @@ namespace orvi {
 // The folder and every folder below it, hidden ones included, in pre-order. A folder
 // that cannot be read (or lies too deep) shows the "全フォルダリストアップ" message; the
 // walk goes on with the next folder.
-void ListAllFolders(const QString& folder, QStringList& list);
+ORVI_EXPORT void ListAllFolders(const QString& folder, QStringList& list);
 
 // The folder and every folder below it, except hidden folders and the information
 // sub-folders sFolder, rFolder, pFolder (with what lies below them). A failure ends the
@@ -26,7 +27,7 @@ zv::FsResult ListFilesInTree(const QString& folder, QStringList& list);
 // The sum of the lengths of the tree's files (hidden ones included). Limits: seconds and
 // bytes, 0 = none; limitReached is only ever set to true. A failing enumeration is
 // returned in result (when given) and the size so far is the answer.
-double GetFolderTreeSizeLimited(const QString& folder, double timeLimit, double sizeLimit, bool& limitReached,
-                                zv::FsResult* result = nullptr);
+ORVI_EXPORT double GetFolderTreeSizeLimited(const QString& folder, double timeLimit, double sizeLimit,
+                                            bool& limitReached, zv::FsResult* result = nullptr);
 
 } // namespace orvi

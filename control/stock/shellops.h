@@ -4,6 +4,7 @@
 // information folders. Modes: 1 delete, 2 move, 3 copy. Deletes are for good.
 // Questions and error notices go through the prompt service.
 
+#include "control/base/orviexport.h"
 #include <QString>
 
 namespace orvi {
@@ -16,11 +17,12 @@ constexpr int kModeCopy = 3;
 // (empty for delete); an existing target folder is replaced (deleted for good) on move
 // and copy. A copy into a sibling passes through a fresh work folder "FDWC..." under
 // stockRootFolder. True when done; any other mode does nothing and gives true.
-bool FolderOperation(int mode, const QString& Folder, const QString& Target, const QString& stockRootFolder);
+ORVI_EXPORT bool FolderOperation(int mode, const QString& Folder, const QString& Target,
+                                 const QString& stockRootFolder);
 
 // Deletes, moves or copies one file; an existing target file is replaced. A missing
 // source or target folder does nothing and gives true; false only when an operation failed.
-bool FileOperation(int mode, const QString& Source, const QString& Target);
+ORVI_EXPORT bool FileOperation(int mode, const QString& Source, const QString& Target);
 
 // Carries an album's information (sFolder, rFolder, pFolder and the first text
 // information file) from one information folder to another; mode 2 move, 3 copy.

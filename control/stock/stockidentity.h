@@ -40,7 +40,8 @@ public:
 
     // GetFolderDriveInfo: the drive's type, serial number and label and the folder's
     // creation date; drvDirect compares with `myDocumentFolder`.
-    static FolderIdentity GetFolderDriveInfo(const QString& path, const QString& myDocumentFolder = QString());
+    ORVI_EXPORT static FolderIdentity GetFolderDriveInfo(const QString& path,
+                                                         const QString& myDocumentFolder = QString());
 
     // FindStockEntry: the first row of 0..StockN-1 that identifies the folder, -1 when none
     // or when the drive cannot be read. `date` -1 reads the folder's own creation date.
@@ -73,7 +74,7 @@ public:
     static bool longEnoughPath(const QString& path, const QString& driveName);
     // True when the destination of a move or copy can be found again: a fixed drive, a
     // long enough path, a serial number or a label.
-    static bool identifiable(const FolderIdentity& id, const QString& path);
+    ORVI_EXPORT static bool identifiable(const FolderIdentity& id, const QString& path);
     // Whole-path comparison on a drive of that file system.
     ORVI_EXPORT static bool samePath(const QString& a, const QString& b, const QString& fileSystem);
 };

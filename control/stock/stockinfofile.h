@@ -53,7 +53,7 @@ public:
 
     // The bytes of a table, and a table from bytes (nothing for a foreign signature or a
     // damaged file; `partial` then receives the complete rows read before the damage).
-    static std::optional<QByteArray> encode(const Table& table);
+    ORVI_EXPORT static std::optional<QByteArray> encode(const Table& table);
     ORVI_EXPORT static std::optional<Table> decode(const QByteArray& bytes, Table* partial = nullptr);
     static std::optional<QByteArray> encodeOld(const OldTable& table);
     static std::optional<OldTable> decodeOld(const QByteArray& bytes);

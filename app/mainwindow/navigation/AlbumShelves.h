@@ -46,6 +46,21 @@ public:
     virtual void BookInfoDelete(int slot, int bookNo) = 0;
     virtual void UpdateSaveBookShelfInfo(int slot, bool intense) = 0;
     virtual double PercentDone(int slot) = 0;
+
+    // What the folder operations use to carry books along when album folders move, are
+    // copied or deleted. The defaults are those of a slot without a shelf.
+    virtual QString BookShelfRootFolder(int slot)
+    {
+        (void)slot;
+        return QString();
+    }
+    virtual void setAlbFolder(int slot, int bookNo, const QString& folder) { (void)slot, (void)bookNo, (void)folder; }
+    // The book's values as NewBookAdd took them (ThumbnailBase: its thumbnail path).
+    virtual ShelfBook Book(int slot, int bookNo)
+    {
+        (void)slot, (void)bookNo;
+        return ShelfBook();
+    }
 };
 
 class NoBookShelves : public AlbumShelves

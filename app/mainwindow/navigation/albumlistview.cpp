@@ -2,8 +2,10 @@
 
 #include "app/mainwindow/navigation/clsListView.h"
 
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -204,6 +206,63 @@ void AlbumListView::focusInEvent(QFocusEvent*)
 void AlbumListView::focusOutEvent(QFocusEvent*)
 {
     update();
+}
+
+void AlbumListView::setPictureDrop(PicturesOver over, PicturesDropped dropped)
+{
+    m_picturesOver = std::move(over);
+    m_picturesDropped = std::move(dropped);
+    setAcceptDrops(bool(m_picturesOver));
+}
+
+QString AlbumListView::cardFolderAt(QPointF p) const
+{
+    bool onCard = false, onTitle = false;
+    const int n = hitTest(p, onCard, onTitle);
+    return n >= 0 && m_ctx.lists ? m_ctx.lists->AlbFolder(list(), n) : QString();
+}
+
+namespace {
+
+// Only the thumbnail view's own drags of the open album's pictures are taken.
+bool carriesPictures(const QMimeData* data)
+{
+    return data && data->hasFormat(QStringLiteral("application/x-zendravolist-pictures"));
+}
+
+} // namespace
+
+void AlbumListView::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (m_picturesOver && carriesPictures(e->mimeData()))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void AlbumListView::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (!m_picturesOver || !carriesPictures(e->mimeData()) || (m_ctx.busy && m_ctx.busy())) {
+        e->ignore();
+        return;
+    }
+    const Qt::DropAction action = m_picturesOver(cardFolderAt(e->position()), e->modifiers());
+    if (action == Qt::IgnoreAction) {
+        e->ignore();
+        return;
+    }
+    e->setDropAction(action);
+    e->accept();
+}
+
+void AlbumListView::dropEvent(QDropEvent* e)
+{
+    if (!m_picturesDropped || !carriesPictures(e->mimeData()) || (m_ctx.busy && m_ctx.busy())) {
+        e->ignore();
+        return;
+    }
+    e->acceptProposedAction();
+    m_picturesDropped(cardFolderAt(e->position()), mapToGlobal(e->position().toPoint()));
 }
 
 } // namespace zv

@@ -49,6 +49,14 @@ public:
     // Card under a pane point, -1 for none.
     int hitTest(QPointF p, bool& onCard, bool& onTitle) const;
 
+    // Thumbnails of the open album dragged over the cards: over answers the drop effect
+    // for the album folder of the card under the pointer ("" beside the cards;
+    // Qt::IgnoreAction refuses), dropped takes the drop there. Without them the pane
+    // takes no drops.
+    using PicturesOver = std::function<Qt::DropAction(const QString& albumFolder, Qt::KeyboardModifiers modifiers)>;
+    using PicturesDropped = std::function<void(const QString& albumFolder, QPoint globalPos)>;
+    void setPictureDrop(PicturesOver over, PicturesDropped dropped);
+
 signals:
     // A card was released on after a press on its frame; the pane hides when overlaid.
     void albumOpened();
@@ -65,12 +73,16 @@ protected:
     void keyPressEvent(QKeyEvent*) override;
     void focusInEvent(QFocusEvent*) override;
     void focusOutEvent(QFocusEvent*) override;
+    void dragEnterEvent(QDragEnterEvent*) override;
+    void dragMoveEvent(QDragMoveEvent*) override;
+    void dropEvent(QDropEvent*) override;
 
 private:
     int list() const { return m_tab - 1; }
     int count() const;
     int hn() const;
     CardDrawOptions options(int list) const;
+    QString cardFolderAt(QPointF p) const;
 
     Context m_ctx;
     std::array<PictureCanvas, 3> m_buffers;
@@ -80,6 +92,8 @@ private:
     bool m_reordering = false;
     int m_pullNo = -1;
     QPoint m_dragPoint;
+    PicturesOver m_picturesOver;
+    PicturesDropped m_picturesDropped;
 };
 
 } // namespace zv

@@ -15,28 +15,35 @@
 #include "app/mainwindow/navigation/treeproperties.h"
 #include "app/mainwindow/shell/frmMain.h"
 #include "app/mainwindow/shell/mainmenus.h"
+#include "app/mainwindow/thumbnails/windowplacement.h"
 #include "control/IORVI.h"
 #include "control/base/pathhelpers.h"
 #include "platform/drives/driveservice.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/treewalk.h"
+#include "platform/programfolder/programfolder.h"
 #include "platform/prompt/prompt.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -47,6 +54,45 @@ namespace zv {
 namespace {
 
 const char* const kTabCaptions[] = {"フォルダツリー", "お気に入り", "最近開いたアルバム", "最新アルバム"};
+constexpr int kStripWidth = 20;        // fraListItem
+constexpr int kListVisibleHeight = 22; // cmdListVisible, 315 x 330 twips
+constexpr int kTabHeight = 120;        // each cmdListItem button
+constexpr int kListBarWidth = 17;      // vsbListView
+
+// A tab button of the strip: its caption reads downwards, one character under the other,
+// closer together when the button is too short for the font's line height.
+class VerticalTabButton : public QPushButton
+{
+public:
+    VerticalTabButton(const QString& caption, QWidget* parent) : QPushButton(parent), m_caption(caption)
+    {
+        setToolTip(caption);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter p(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        p.drawControl(QStyle::CE_PushButton, option);
+        const QFontMetrics fm(font());
+        const int n = int(m_caption.size());
+        if (n == 0)
+            return;
+        const int step = std::min(fm.height(), (height() - 4) / n);
+        int y = (height() - step * n) / 2;
+        p.setPen(palette().color(QPalette::ButtonText));
+        for (const QChar c : m_caption) {
+            p.drawText(QRect(0, y, width(), step), Qt::AlignCenter, QString(c));
+            y += step;
+        }
+    }
+
+private:
+    QString m_caption;
+};
 
 // Reports presses and releases on the tree's items to the pane.
 class TreeMouseFilter : public QObject
@@ -66,6 +112,8 @@ protected:
             }
             return true;
         }
+        if (watched == m_tree->viewport() && e->type() == QEvent::MouseMove)
+            m_pane->treeMouseMoved();
         if (watched != m_tree->viewport() ||
             (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonRelease))
             return false;
@@ -103,69 +151,84 @@ frmMainLeftPane::frmMainLeftPane(frmMain& window, frmMainNavigation* navigation)
         RestoreTreeExpandState();
 }
 
-frmMainLeftPane::~frmMainLeftPane() = default;
+frmMainLeftPane::~frmMainLeftPane()
+{
+    if (m_navigation)
+        m_navigation->setLeftPane(nullptr);
+}
 
 void frmMainLeftPane::buildWidgets()
 {
-    QWidget* pane = m_window.listPane();
-    auto* row = new QHBoxLayout(pane);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    // The tab strip and the pane are separate controls of the client area: overlaid, the
+    // pane lies over the thumbnail view while the strip stays at the window's edge.
+    QWidget* area = m_window.displayArea();
+    m_body = m_window.listPane();
+    m_body->installEventFilter(this);
 
-    m_itemStrip = new QWidget(pane);
+    m_itemStrip = new QWidget(area);
     m_itemStrip->setObjectName(QStringLiteral("fraListItem"));
-    auto* strip = new QVBoxLayout(m_itemStrip);
-    strip->setContentsMargins(0, 0, 0, 0);
-    strip->setSpacing(1);
+    m_itemStrip->installEventFilter(this);
     m_listVisible = new QToolButton(m_itemStrip);
     m_listVisible->setObjectName(QStringLiteral("cmdListVisible"));
-    m_listVisible->setFixedSize(22, 22);
+    m_listVisible->setGeometry(0, 0, kStripWidth, kListVisibleHeight);
     m_listVisible->setAutoRaise(true);
+    // Any button switches the placement (the left one through the click, like the Space key).
+    m_listVisible->installEventFilter(this);
     connect(m_listVisible, &QToolButton::clicked, this, [this] {
         if (QAction* a =
                 m_window.menus().menu(QStringLiteral("mnuView"))->findChild<QAction*>(QStringLiteral("mnuViewOveray")))
             a->trigger();
     });
-    strip->addWidget(m_listVisible);
     for (int i = 0; i < 4; ++i) {
-        // Captions read downwards, one character a line, as on a vertical tab.
-        QString vertical;
-        for (QChar c : QString::fromUtf8(kTabCaptions[i]))
-            vertical += QString(c) + QLatin1Char('\n');
-        vertical.chop(1);
-        auto* b = new QPushButton(vertical, m_itemStrip);
+        auto* b = new VerticalTabButton(QString::fromUtf8(kTabCaptions[i]), m_itemStrip);
         b->setObjectName(QStringLiteral("cmdListItem%1").arg(i));
         b->setProperty("index", i);
-        b->setFixedWidth(22);
-        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        // Beside the bands of the thumbnail view's left edge that bring the pane in.
+        b->setGeometry(0, kListVisibleHeight + i * kTabHeight, kStripWidth, kTabHeight);
         b->setAutoFillBackground(true);
         b->installEventFilter(this);
         connect(b, &QPushButton::clicked, this, [this, i] { cmdListItem_MouseDown(i, Qt::LeftButton); });
         b->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(b, &QPushButton::customContextMenuRequested, this,
                 [this, i] { cmdListItem_MouseDown(i, Qt::RightButton); });
-        strip->addWidget(b, 1);
         m_tabs.append(b);
     }
-    row->addWidget(m_itemStrip);
 
-    auto* right = new QWidget(pane);
-    m_body = right;
-    m_body->setObjectName(QStringLiteral("fraListBody"));
-    m_window.listPane()->installEventFilter(this);
-    auto* col = new QVBoxLayout(right);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    m_header = new QLabel(right);
+    m_header = new QLabel(m_body);
     m_header->setObjectName(QStringLiteral("lblListView"));
     m_header->setAlignment(Qt::AlignCenter);
     m_header->setFrameShape(QFrame::Panel);
     m_header->setFrameShadow(QFrame::Raised);
-    m_header->setMinimumHeight(20);
     m_header->installEventFilter(this);
-    col->addWidget(m_header);
 
-    m_stack = new QStackedWidget(right);
+    // The splitter handle lies under the card scroll bar and the tree; its free part at
+    // the pane's right edge takes the drag.
+    m_splitter = new QWidget(m_body);
+    m_splitter->setObjectName(QStringLiteral("imgSplitter"));
+    m_splitter->setCursor(Qt::SizeHorCursor);
+    m_splitter->setMouseTracking(true);
+    m_splitter->installEventFilter(this);
+    m_splitterBar = new QWidget(area);
+    m_splitterBar->setObjectName(QStringLiteral("picSplitter"));
+    m_splitterBar->setAutoFillBackground(true);
+    QPalette grey = m_splitterBar->palette();
+    grey.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+    m_splitterBar->setPalette(grey);
+    m_splitterBar->installEventFilter(this);
+    m_splitterBar->hide();
+    for (int i = 0; i < 2; ++i) {
+        auto* line = new QFrame(m_body);
+        line->setObjectName(QStringLiteral("linListView%1").arg(i));
+        line->setFrameShape(QFrame::NoFrame);
+        line->setAutoFillBackground(true);
+        QPalette p = line->palette();
+        p.setColor(QPalette::Window, i == 0 ? QColor(0x80, 0x80, 0x80) : QColor(0x40, 0x40, 0x40));
+        line->setPalette(p);
+        line->hide();
+        m_edgeLines.append(line);
+    }
+
+    m_stack = new QStackedWidget(m_body);
     const AppFolders& f = m_window.folders();
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     const PictureTypes types{m_window.startTables().PicExt, m_window.settings().AviExcuteEnable};
@@ -179,6 +242,8 @@ void frmMainLeftPane::buildWidgets()
     auto* filter = new TreeMouseFilter(m_tree, this);
     m_tree->viewport()->installEventFilter(filter);
     m_tree->installEventFilter(filter);
+    m_tree->setMouseTracking(true);
+    m_tree->viewport()->setMouseTracking(true);
     m_stack->addWidget(m_tree);
 
     auto* cards = new QWidget(m_stack);
@@ -195,18 +260,46 @@ void frmMainLeftPane::buildWidgets()
     ctx.myDocumentsPath = f.MyDocumentsPath;
     ctx.openAlbum = [this](const QString& folder) { return openAlbum(folder, true); };
     m_listView = new AlbumListView(ctx, cards);
+    m_listView->setMouseTracking(true);
     m_scroll = new QScrollBar(Qt::Vertical, cards);
     m_scroll->setObjectName(QStringLiteral("vsbListView"));
     m_scroll->setRange(0, 32767);
     m_scroll->setSingleStep(163);
     m_scroll->setPageStep(1638);
-    connect(m_scroll, &QScrollBar::valueChanged, m_listView, &AlbumListView::setScrollFromBar);
+    m_scroll->setFixedWidth(kListBarWidth);
+    QSizePolicy keep = m_scroll->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_scroll->setSizePolicy(keep);
+    connect(m_scroll, &QScrollBar::valueChanged, this, [this](int value) {
+        m_listView->setScrollFromBar(value);
+        m_window.shellState().wheel.WheelListPos = int16_t(value);
+    });
     cardRow->addWidget(m_listView, 1);
     cardRow->addWidget(m_scroll);
     m_stack->addWidget(cards);
-    col->addWidget(m_stack, 1);
-    row->addWidget(right, 1);
-    m_window.listPane()->setMinimumWidth(22 + 3 * 109 + 20 + m_scroll->sizeHint().width());
+    m_splitter->lower();
+}
+
+void frmMainLeftPane::placeListPane(const WindowPlacement& p, bool overlay)
+{
+    m_itemStrip->setGeometry(p.fraListItem);
+    m_itemStrip->setVisible(p.listItemVisible);
+    m_body->setGeometry(p.fraListView);
+    m_header->setGeometry(p.lblListView);
+    m_stack->setGeometry(QRect(p.TreeView1.topLeft(), p.TreeView1.size()));
+    m_splitter->setGeometry(p.imgSplitter);
+    m_splitter->show();
+    m_splitter->lower();
+    m_scroll->setVisible(p.listBarShown(m_window.settings().m_ListIndexNo));
+    for (int i = 0; i < 2; ++i) {
+        m_edgeLines[i]->setGeometry(i == 0 ? p.edgeLine0X : p.edgeLine1X, 0, 1, p.fraListView.height());
+        m_edgeLines[i]->setVisible(overlay);
+        m_edgeLines[i]->raise();
+    }
+    m_window.shellState().m_ListViewVN = p.listViewVN;
+    // Over the thumbnail view, under the picture pane.
+    m_itemStrip->raise();
+    m_body->raise();
 }
 
 QAction* frmMainLeftPane::popupItem(const char* name) const
@@ -308,7 +401,7 @@ void frmMainLeftPane::connectMenus()
     connect(&m_window, &frmMain::applyListPaneLayout, this, &frmMainLeftPane::ApplyListPaneLayout);
     connect(&m_window, &frmMain::saveTreeExpandState, this, &frmMainLeftPane::SaveTreeExpandState);
     if (m_navigation)
-        connect(m_navigation, &frmMainNavigation::layoutRequested, this, &frmMainLeftPane::afterLayout);
+        m_navigation->setLeftPane(this);
     for (const char* name : {"tmrListOn", "tmrListOff"}) {
         if (QTimer* t = m_window.timer(QString::fromLatin1(name))) {
             t->setInterval(300);
@@ -321,8 +414,19 @@ void frmMainLeftPane::connectMenus()
     }
     connect(m_listView, &AlbumListView::albumOpened, this, [this] {
         const MainSettings& s = m_window.settings();
-        if (s.m_ListDisplay && s.m_ListOverlay)
+        if (s.m_ListDisplay && s.m_ListOverlay) {
             m_body->hide();
+            SwitchWheelTarget(1);
+        }
+        if (QWidget* view = m_window.findChild<QWidget*>(QStringLiteral("picDisplay")); view && view->isVisible())
+            view->setFocus();
+    });
+    // The pointer over the cards or the tree: the wheel moves the left pane, and a pending
+    // hide of the overlaid pane is called off.
+    connect(m_listView, &AlbumListView::wheelTargetWanted, this, [this] {
+        if (QTimer* off = m_window.timer(QStringLiteral("tmrListOff")))
+            off->stop();
+        SwitchWheelTarget(2);
     });
     if (QTimer* t = m_window.timer(QStringLiteral("tmrOpenNodeReset"))) {
         t->setInterval(30);
@@ -361,7 +465,7 @@ void frmMainLeftPane::cmdListItem_MouseDown(int index, Qt::MouseButton button)
         return;
     }
     m_stack->setCurrentIndex(1);
-    if (!m_window.listPane()->isVisible() && !s.m_ListDisplay)
+    if (!m_body->isVisible() && !s.m_ListDisplay)
         return;
     if (button == Qt::RightButton && index == 1 && m_window.ListObj()) {
         const QString prompt = QStringList{QStringLiteral("お気に入りアルバムの順序を変更できます。"),
@@ -402,14 +506,19 @@ void frmMainLeftPane::ApplyListPaneLayout()
         overlay->setChecked(s.m_ListOverlay);
         overlay->setEnabled(s.m_ListDisplay);
     }
-    m_window.listPane()->setVisible(s.m_ListDisplay);
+    m_itemStrip->setVisible(s.m_ListDisplay);
     m_body->setVisible(s.m_ListDisplay);
     if (s.m_ListDisplay) {
         // The button tells the placement; the header's colours follow it.
         m_listVisible->setToolTip(s.m_ListOverlay ? QStringLiteral("ｵｰﾊﾞｰﾚｲ/並べて表示")
                                                   : QStringLiteral("並べて表示/ｵｰﾊﾞｰﾚｲ"));
-        m_listVisible->setIcon(m_window.style()->standardIcon(s.m_ListOverlay ? QStyle::SP_TitleBarNormalButton
-                                                                              : QStyle::SP_TitleBarShadeButton));
+        // The button's picture from the program folder; a missing one leaves a plain sign.
+        const QPixmap picture(programFolder() +
+                              (s.m_ListOverlay ? QStringLiteral("/Ovelay.bmp") : QStringLiteral("/Stik.bmp")));
+        m_listVisible->setIcon(!picture.isNull()
+                                   ? QIcon(picture)
+                                   : m_window.style()->standardIcon(s.m_ListOverlay ? QStyle::SP_TitleBarNormalButton
+                                                                                    : QStyle::SP_TitleBarShadeButton));
         QPalette p = m_header->palette();
         p.setColor(QPalette::WindowText, s.m_ListOverlay ? Qt::black : Qt::white);
         p.setColor(QPalette::Window, s.m_ListOverlay ? QApplication::palette().color(QPalette::Button)
@@ -417,8 +526,80 @@ void frmMainLeftPane::ApplyListPaneLayout()
         m_header->setAutoFillBackground(true);
         m_header->setPalette(p);
     }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     m_window.shellState().m_ListDrawn.fill(0);
     cmdListItem_MouseDown(s.m_ListIndexNo, Qt::LeftButton);
+    if (m_navigation)
+        m_navigation->ArrangeWindowLayout(true);
+    SwitchWheelTarget(bodyVisible() ? 2 : 1);
+    QApplication::restoreOverrideCursor();
+}
+
+void frmMainLeftPane::treeMouseMoved()
+{
+    if (QTimer* off = m_window.timer(QStringLiteral("tmrListOff")))
+        off->stop();
+    SwitchWheelTarget(2);
+}
+
+bool frmMainLeftPane::splitterEvent(QObject* watched, QEvent* event)
+{
+    const double tpp = m_window.shellState().TwipsPerPixelX > 0 ? m_window.shellState().TwipsPerPixelX : 15;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (watched != m_splitter)
+            return false;
+        // The grey bar starts over the handle and follows the pointer until the release.
+        m_splitterBar->setGeometry(m_body->x() + m_splitter->x(), m_body->y() + m_splitter->y(),
+                                   std::max(1, m_splitter->width() / 2), std::max(1, m_splitter->height() - 1));
+        m_splitterBar->show();
+        m_splitterBar->raise();
+        m_SplitterMoving = true;
+        return true;
+    case QEvent::MouseMove: {
+        if (QTimer* off = m_window.timer(QStringLiteral("tmrListOff")))
+            off->stop();
+        if (watched != m_splitter)
+            return false;
+        if (m_SplitterMoving) {
+            const double x = static_cast<QMouseEvent*>(event)->position().x();
+            // The handle's left is taken in the pane and the bar's in the window, as they
+            // come: the 285 twips make up for the tab strip, so the bar stays under the pointer.
+            const double left =
+                SplitterDrag::barLeft(m_splitter->x() * tpp, x * tpp, m_window.frameGeometry().width() * tpp);
+            m_splitterBar->move(int(left / tpp), m_splitterBar->y());
+        }
+        m_splitterBar->raise();
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (watched != m_splitter || !m_SplitterMoving)
+            return false;
+        MainSettings& s = m_window.settings();
+        const int before = s.m_ListViewHN;
+        s.m_ListViewHN = SplitterDrag::cardCount(m_splitterBar->x() * tpp, m_window.frameGeometry().width() * tpp, tpp);
+        m_splitterBar->hide();
+        m_SplitterMoving = false;
+        if (s.m_ListViewHN != before)
+            m_window.shellState().m_ListDrawn.fill(0);
+        if (m_navigation)
+            m_navigation->ArrangeWindowLayout(!s.m_ListOverlay);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void frmMainLeftPane::SwitchWheelTarget(int pane)
+{
+    if (m_navigation)
+        m_navigation->SwitchWheelTarget(pane);
+}
+
+void frmMainLeftPane::showPane(bool shown)
+{
+    m_body->setVisible(shown);
 }
 
 void frmMainLeftPane::SaveTreeExpandState()
@@ -443,36 +624,67 @@ void frmMainLeftPane::RestoreTreeExpandState()
 
 bool frmMainLeftPane::bodyVisible() const
 {
-    return m_body->isVisibleTo(m_window.listPane());
+    return m_body->isVisibleTo(m_window.displayArea());
 }
 
 void frmMainLeftPane::tmrListOn_Timer()
 {
+    if (QTimer* on = m_window.timer(QStringLiteral("tmrListOn")))
+        on->stop();
     const MainSettings& s = m_window.settings();
+    const int steps = s.ChkSlideinChecked == 1 ? std::max(1, m_window.shellState().SlideInStepN) : 1;
     if (!s.m_ListDisplay || !s.m_ListOverlay || bodyVisible())
         return;
+    OpenAlbumState& album = m_window.openAlbum();
+    if (album.m_TreeRevealPending) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (m_window.ORVI1().AlbOpened())
+            m_tree->RevealFolderInTree(album.OpenAlbFolder);
+        album.m_TreeRevealPending = false;
+        QApplication::restoreOverrideCursor();
+    }
+    // From wholly left of the window to its place beside the tab strip, 25 ms a step.
+    const QRect home = m_body->geometry();
+    const int width = home.width() + kStripWidth;
+    m_body->move(-width, home.top());
     m_body->show();
-    if (s.m_ListIndexNo == 0 && m_window.ORVI1().AlbOpened())
-        m_tree->RevealFolderInTree(m_window.openAlbum().OpenAlbFolder);
+    m_body->raise();
+    for (int i = 1; i <= steps; ++i) {
+        QElapsedTimer step;
+        step.start();
+        m_body->move(width * (i - steps) / steps + home.left(), home.top());
+        m_body->repaint();
+        if (steps > 1)
+            QThread::msleep(std::max<qint64>(0, 25 - step.elapsed()));
+    }
+    SwitchWheelTarget(2);
 }
 
 void frmMainLeftPane::tmrListOff_Timer()
 {
+    if (QTimer* off = m_window.timer(QStringLiteral("tmrListOff")))
+        off->stop();
     const MainSettings& s = m_window.settings();
     // Not while one of its menus is open, nor while the pointer is still beside it.
     if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
         return;
-    const QPoint at = m_window.listPane()->mapFromGlobal(QCursor::pos());
-    if (at.x() <= m_window.listPane()->width() + 10 && at.x() >= 0)
+    const QPoint at = m_window.displayArea()->mapFromGlobal(QCursor::pos());
+    if (at.x() >= 0 && at.x() <= m_body->geometry().right() + 10)
         return;
-    if (s.m_ListDisplay && s.m_ListOverlay && bodyVisible())
+    if (s.m_ListDisplay && s.m_ListOverlay && bodyVisible()) {
         m_body->hide();
+        SwitchWheelTarget(1);
+    }
 }
 
 bool frmMainLeftPane::eventFilter(QObject* watched, QEvent* event)
 {
     const MainSettings& s = m_window.settings();
-    if (watched == m_window.listPane() && s.m_ListDisplay && s.m_ListOverlay) {
+    if (watched == m_splitter || watched == m_splitterBar) {
+        if (splitterEvent(watched, event))
+            return true;
+    }
+    if (watched == m_body && s.m_ListDisplay && s.m_ListOverlay) {
         // Overlaid, the pane hides a moment after the pointer left it, unless it comes back.
         if (QTimer* off = m_window.timer(QStringLiteral("tmrListOff"))) {
             if (event->type() == QEvent::Leave && bodyVisible())
@@ -488,6 +700,11 @@ bool frmMainLeftPane::eventFilter(QObject* watched, QEvent* event)
             else if (event->type() == QEvent::Leave)
                 on->stop();
         }
+    }
+    if (watched == m_listVisible && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) {
+        m_listVisible->click();
+        return true;
     }
     if (watched == m_header && event->type() == QEvent::MouseButtonPress)
         lblListView_MouseDown(static_cast<QMouseEvent*>(event)->button());
@@ -747,7 +964,7 @@ void frmMainLeftPane::SelectOpenAlbumNode()
     m_tree->SelectNodeByKey(m_window.openAlbum().OpenAlbFolder);
 }
 
-void frmMainLeftPane::afterLayout()
+void frmMainLeftPane::layoutFinished()
 {
     if (m_window.settings().m_ListIndexNo > 0)
         m_listView->ReloadAlbumLists();

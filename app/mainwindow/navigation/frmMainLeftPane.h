@@ -12,6 +12,7 @@
 #include <QPointer>
 
 class QAction;
+class QFrame;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -26,6 +27,7 @@ class AlbumListView;
 class FolderTreeView;
 class frmMain;
 class frmMainNavigation;
+struct WindowPlacement;
 
 class frmMainLeftPane : public QObject
 {
@@ -45,6 +47,18 @@ public:
     void tmrListOn_Timer();
     void tmrListOff_Timer();
     bool bodyVisible() const;
+    // ArrangeWindowLayout's placement of the tab strip, the pane and the pane's controls
+    // (the pane's visibility is kept); overlay: the pane's edge lines are shown.
+    void placeListPane(const WindowPlacement& placement, bool overlay);
+    // The end of ArrangeWindowLayout: stale cards drawn, the open album's tree node and the
+    // menu state brought up to date.
+    void layoutFinished();
+    // fraListView shown or hidden (the tab strip stays).
+    void showPane(bool shown);
+    // SwitchWheelTarget(pane) of the main window.
+    void SwitchWheelTarget(int pane);
+    // The pointer moved over the folder tree.
+    void treeMouseMoved();
     void SaveTreeExpandState();
     void RestoreTreeExpandState();
     // The menus after the open album's state (frmMain's items and the two tool-bar buttons).
@@ -72,13 +86,17 @@ private:
     void mnuFTEPropaty_Click();
     void SelectOpenAlbumNode();
     void refreshTree();
-    void afterLayout();
+    bool splitterEvent(QObject* watched, QEvent* event);
     QAction* popupItem(const char* name) const;
 
     frmMain& m_window;
     QPointer<frmMainNavigation> m_navigation;
-    QWidget* m_itemStrip = nullptr;
-    QWidget* m_body = nullptr; // header and tree or cards: what slides away when overlaid
+    QWidget* m_itemStrip = nullptr;   // fraListItem
+    QWidget* m_body = nullptr;        // fraListView: what slides away when overlaid
+    QWidget* m_splitter = nullptr;    // imgSplitter
+    QWidget* m_splitterBar = nullptr; // picSplitter, shown while the splitter is dragged
+    QList<QFrame*> m_edgeLines;       // linListView(0) and (1)
+    bool m_SplitterMoving = false;
     QToolButton* m_listVisible = nullptr;
     QList<QPushButton*> m_tabs;
     QLabel* m_header = nullptr;

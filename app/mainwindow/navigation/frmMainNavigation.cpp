@@ -3,17 +3,24 @@
 #include "app/dialogs/frmDirSelectBox.h"
 #include "app/dialogs/frmExpMsgBox.h"
 #include "app/foundation/starttables.h"
+#include "app/mainwindow/navigation/albumlistview.h"
 #include "app/mainwindow/navigation/clsListView.h"
+#include "app/mainwindow/navigation/foldertreeview.h"
+#include "app/mainwindow/navigation/frmMainLeftPane.h"
 #include "app/mainwindow/navigation/openalbumstate.h"
 #include "app/mainwindow/shell/frmMain.h"
 #include "app/mainwindow/shell/mainmenus.h"
+#include "app/mainwindow/viewing/PicturePane.h"
+#include "app/mainwindow/viewing/frmMainViewing.h"
 #include "control/IORVI.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
@@ -174,15 +181,27 @@ QString frmMainNavigation::mainCaption()
     const OpenAlbumState& album = m_window.openAlbum();
     if (album.OpenAlbFolder.isEmpty() || !control.AlbOpened())
         return captionBase();
-    QString caption = AlbumCommands::albumCaption(captionBase(), album.OpenAlbFolder, control.PicN(),
-                                                  control.AlbTitle(), QStringLiteral("Writable"));
-    const QString mode = control.AlbOpenMode();
-    if (mode != QLatin1String("Writable"))
-        caption += QStringLiteral("(OpenMode:") + mode +
-                   (control.TempReadOnly() ? QStringLiteral("/T)") : QStringLiteral(")"));
-    if (control.NonStockOpen())
-        caption += QStringLiteral("[NonStockOpen]");
-    return caption;
+    const QString caption = AlbumCommands::albumCaption(captionBase(), album.OpenAlbFolder, control.PicN(),
+                                                        control.AlbTitle(), QStringLiteral("Writable"));
+    return caption +
+           openModeWords(album.AlbumOpenMode, control.AlbOpenMode(), control.TempReadOnly(), control.NonStockOpen());
+}
+
+QString frmMainNavigation::openModeWords(const QString& albumOpenMode, const QString& controlOpenMode,
+                                         bool tempReadOnly, bool nonStockOpen)
+{
+    QString words;
+    const auto readOnly = [](const QString& mode) {
+        return mode.compare(QLatin1String("ReadOnly"), Qt::CaseInsensitive) == 0;
+    };
+    // Writable and temporary albums get no mode words.
+    if (readOnly(albumOpenMode) && tempReadOnly)
+        words = QStringLiteral("(OpenMode:") + controlOpenMode + QStringLiteral("/T)");
+    else if (readOnly(controlOpenMode))
+        words = QStringLiteral("(OpenMode:") + controlOpenMode + QLatin1Char(')');
+    if (nonStockOpen)
+        words += QStringLiteral("[NonStockOpen]");
+    return words;
 }
 
 void frmMainNavigation::resetViewsBeforeOpen()
@@ -198,6 +217,26 @@ void frmMainNavigation::resetEditAfterOpen()
         paste->setEnabled(false);
     if (QComboBox* mag = m_window.cmbRealSizeMag())
         mag->setCurrentText(QStringLiteral("100%"));
+    m_window.shellState().wheel.RealSizeMag = 100;
+}
+
+void frmMainNavigation::centreFullFrameScroll()
+{
+    // A large picture first shows its centre in the magnified view.
+    for (const char* name : {"hsbFullFrame", "vsbFullFrame"})
+        if (auto* bar = m_window.findChild<QScrollBar*>(QString::fromLatin1(name))) {
+            const QSignalBlocker quiet(bar);
+            bar->setValue((bar->minimum() + bar->maximum()) / 2);
+        }
+}
+
+bool frmMainNavigation::leaveFullFrameView()
+{
+    auto* viewing = m_window.findChild<frmMainViewing*>();
+    if (!viewing || !viewing->pane().frameVisible())
+        return false;
+    viewing->pane().CloseFullFrame();
+    return true;
 }
 
 void frmMainNavigation::useSmallThumbnails()
@@ -277,6 +316,104 @@ void frmMainNavigation::markListStale(int list)
 void frmMainNavigation::ProgressDisp(const QString& msg, int value, int max, int startStop)
 {
     m_window.ProgressDisp(msg, value, max, startStop);
+}
+
+void frmMainNavigation::RevealFolderInTree(const QString& folder)
+{
+    if (m_leftPane)
+        m_leftPane->tree()->RevealFolderInTree(folder);
+}
+
+void frmMainNavigation::RefreshTreeAtPath(const QString& folder)
+{
+    if (!m_leftPane)
+        return;
+    FolderTreeView* tree = m_leftPane->tree();
+    QTreeWidgetItem* node = tree->node(folder);
+    // A drive or the documents folder is rebuilt; any other folder only loses its mark.
+    if (tree->nodeKind(node) == TreeNodeKind::Drive || tree->nodeKind(node) == TreeNodeKind::MyDocuments ||
+        folder == m_window.folders().MyDocumentsPath) {
+        tree->RefreshFolderTree(QString());
+    } else if (node) {
+        node->setSelected(false);
+    }
+}
+
+void frmMainNavigation::UpdateFolderNodeImage(const QString& folder, int select, int kind)
+{
+    if (m_leftPane)
+        m_leftPane->tree()->UpdateFolderNodeImage(folder, select, kind);
+}
+
+void frmMainNavigation::refreshTreeParentOf(const QString& folder)
+{
+    if (!m_leftPane)
+        return;
+    FolderTreeView* tree = m_leftPane->tree();
+    QTreeWidgetItem* parent = tree->node(QFileInfo(folder).absolutePath());
+    if (!parent)
+        return;
+    const bool expanded = parent->isExpanded();
+    tree->RemoveNodeChildren(parent, true);
+    tree->AddDummyChild(parent);
+    if (expanded) {
+        tree->ExpandHandler(parent);
+        parent->setExpanded(true);
+    }
+}
+
+void frmMainNavigation::buildFolderTree(bool restoreExpansion)
+{
+    if (!m_leftPane)
+        return;
+    m_leftPane->tree()->BuildTreeRoot();
+    if (restoreExpansion)
+        m_leftPane->RestoreTreeExpandState();
+}
+
+void frmMainNavigation::showListPaneFrame(bool shown)
+{
+    if (m_leftPane)
+        m_leftPane->showPane(shown);
+}
+
+void frmMainNavigation::redrawAllListCards()
+{
+    m_window.shellState().m_ListDrawn.fill(0);
+    if (m_leftPane)
+        m_leftPane->listView()->ReloadAlbumLists();
+}
+
+void frmMainNavigation::showSearchingText(bool shown)
+{
+    for (const QPointer<QWidget>& text : std::as_const(m_searchTexts))
+        delete text.data();
+    m_searchTexts.clear();
+    auto* view = m_window.findChild<QWidget*>(QStringLiteral("picDisplay"));
+    if (!shown || !view)
+        return;
+    const char* const lines[] = {"新しいアルバムをサーチしています。", "しばらくお待ちください。"};
+    const int tops[] = {100, 135};
+    for (int i = 0; i < 2; ++i) {
+        auto* label = new QLabel(QString::fromUtf8(lines[i]), view);
+        label->setObjectName(QStringLiteral("searchingText%1").arg(i));
+        QFont font = label->font();
+        font.setPointSize(18);
+        font.setBold(true);
+        label->setFont(font);
+        label->setStyleSheet(QStringLiteral("color: #00ff00;"));
+        label->adjustSize();
+        label->move(50, tops[i]);
+        label->show();
+        m_searchTexts.append(label);
+    }
+    view->repaint();
+}
+
+void frmMainNavigation::UpdateAlbumMenuState()
+{
+    if (m_leftPane)
+        m_leftPane->UpdateAlbumMenuState();
 }
 
 } // namespace zv

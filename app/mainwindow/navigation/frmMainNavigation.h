@@ -5,9 +5,9 @@
 // tool-bar buttons and the timers Timer4, Timer10 and Timer11 to them. frmMain creates
 // it at the end of its load, before Timer4 starts. UI thread only.
 //
-// The views of other parts (thumbnail grid, full-frame pane, slide show, folder tree)
-// are reached through the signals below, so that those parts connect to them as they
-// arrive.
+// The views of other parts (thumbnail grid, full-frame pane, slide show) are reached
+// through the signals below, so that those parts connect to them as they arrive; the
+// folder tree and the album-list pane are called directly once the left pane exists.
 
 #include "app/foundation/pathhelpers.h"
 #include "app/mainwindow/navigation/AlbumCommands.h"
@@ -20,10 +20,12 @@
 #include "app/mainwindow/navigation/StartupOpen.h"
 
 #include <QObject>
+#include <QPointer>
 
 namespace zv {
 
 class frmMain;
+class frmMainLeftPane;
 
 class frmMainNavigation : public QObject, public NavigationHost
 {
@@ -38,9 +40,21 @@ public:
     AlbumCommands& commands() { return m_commands; }
     AlbumRecords& records() { return m_records; }
     StartupOpen& startup() { return m_startup; }
+    // For the folder operations, which carry books and list entries along.
+    AlbumShelves& shelves() { return m_shelves; }
+    const PictureTypes& pictureTypes() const { return m_types; }
+    const FolderFacts& facts() const { return m_facts; }
 
     // The caption of the window for the open album (the base alone without one).
     QString mainCaption();
+    // What the caption adds for the open mode: "(OpenMode:ReadOnly/T)" for an album the
+    // program opened read-only that the control holds read-only for now, "(OpenMode:ReadOnly)"
+    // for one the control opened read-only, then "[NonStockOpen]" for one without stock
+    // information.
+    static QString openModeWords(const QString& albumOpenMode, const QString& controlOpenMode, bool tempReadOnly,
+                                 bool nonStockOpen);
+    // The left pane, which takes the tree and pane calls (set by the pane itself).
+    void setLeftPane(frmMainLeftPane* pane) { m_leftPane = pane; }
 
     // NavigationHost
     void setBusy(bool busy) override;
@@ -57,34 +71,31 @@ public:
     void clearThumbCanvas() override { emit thumbCanvasCleared(); }
     void resetThumbScroll() override { emit thumbScrollReset(); }
     void showThumbnailView() override { emit thumbnailViewShown(); }
-    void centreFullFrameScroll() override {}
+    void centreFullFrameScroll() override;
     void scrollToSelection() override;
     void stopSlideShow() override;
     void ArrangeWindowLayout(bool redraw) override;
     void RefreshViews(bool covered) override { emit viewsRefreshed(covered); }
-    bool leaveFullFrameView() override { return false; }
+    bool leaveFullFrameView() override;
     void setRecentAlbums(const QStringList& folders) override;
     void setListTitleDisplay(bool checked) override;
     bool explain(const QString& caption, const QString& text, int& flag) override;
     QString chooseFolder(const QString& initDir, bool makeFolder, const QString& caption) override;
     void markListStale(int list) override;
     void ProgressDisp(const QString& msg, int value, int max, int startStop) override;
-    // The folder tree, the album-list pane and the bookshelf window: passed on as signals.
     void showBookShelf() override { emit bookShelfRequested(); }
-    void RevealFolderInTree(const QString& folder) override { emit treeRevealRequested(folder); }
-    void RefreshTreeAtPath(const QString& folder) override { emit treeRefreshRequested(folder); }
-    void UpdateFolderNodeImage(const QString& folder, int select, int kind) override
-    {
-        emit folderNodeImageRequested(folder, select, kind);
-    }
-    void refreshTreeParentOf(const QString& folder) override { emit treeParentRefreshRequested(folder); }
-    void buildFolderTree(bool restoreExpansion) override { emit folderTreeBuildRequested(restoreExpansion); }
-    void hideListPaneFrame() override { emit listPaneFrameShown(false); }
-    void showListPaneFrame(bool shown) override { emit listPaneFrameShown(shown); }
+    // The folder tree and the album-list pane.
+    void RevealFolderInTree(const QString& folder) override;
+    void RefreshTreeAtPath(const QString& folder) override;
+    void UpdateFolderNodeImage(const QString& folder, int select, int kind) override;
+    void refreshTreeParentOf(const QString& folder) override;
+    void buildFolderTree(bool restoreExpansion) override;
+    void hideListPaneFrame() override { showListPaneFrame(false); }
+    void showListPaneFrame(bool shown) override;
     void SwitchWheelTarget(int target) override { emit wheelTargetRequested(target); }
-    void redrawAllListCards() override { emit listCardsRedrawRequested(); }
-    void showSearchingText(bool shown) override { emit searchingTextShown(shown); }
-    void UpdateAlbumMenuState() override { emit albumMenuStateRequested(); }
+    void redrawAllListCards() override;
+    void showSearchingText(bool shown) override;
+    void UpdateAlbumMenuState() override;
 
 signals:
     // ArrangeWindowLayout: the thumbnail view lays itself out (redraw: the cells too).
@@ -98,17 +109,8 @@ signals:
     void viewsRefreshed(bool covered);
     // The bookshelf window is to be shown modally; it fills OpenAlbumState's hand-over.
     void bookShelfRequested();
-    void treeRevealRequested(const QString& folder);
-    void treeRefreshRequested(const QString& folder);
-    // kind -1: the folder's present kind; select -1 selects the node, 0 deselects it.
-    void folderNodeImageRequested(const QString& folder, int select, int kind);
-    void treeParentRefreshRequested(const QString& folder);
-    void folderTreeBuildRequested(bool restoreExpansion);
-    void listPaneFrameShown(bool shown);
-    void wheelTargetRequested(int target);
-    void listCardsRedrawRequested();
-    void searchingTextShown(bool shown);
-    void albumMenuStateRequested();
+    // SwitchWheelTarget(pane): the thumbnail view applies it.
+    void wheelTargetRequested(int pane);
 
 private:
     void connectCommands();
@@ -125,6 +127,8 @@ private:
     AlbumCommands m_commands;
     StartupOpen m_startup;
     bool m_busy = false;
+    frmMainLeftPane* m_leftPane = nullptr; // cleared by the pane when it goes
+    QList<QPointer<QWidget>> m_searchTexts;
 };
 
 } // namespace zv

@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QProgressBar>
@@ -69,20 +68,16 @@ void frmMain::buildWindow()
     buildToolBar();
     buildStatusBar();
 
-    auto* central = new QWidget(this);
-    central->setObjectName(QStringLiteral("centralArea"));
-    auto* layout = new QHBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_listPane = new QWidget(central);
-    m_listPane->setObjectName(QStringLiteral("fraListView"));
-    m_listPane->setMinimumWidth(180);
-    m_displayArea = new QWidget(central);
+    // The client area has no layout manager: ArrangeWindowLayout places the tab strip, the
+    // left pane, the thumbnail view and the picture pane in it, so that the pane can lie
+    // over the thumbnails.
+    m_displayArea = new QWidget(this);
     m_displayArea->setObjectName(QStringLiteral("displayArea"));
     m_displayArea->setAutoFillBackground(true);
-    layout->addWidget(m_listPane);
-    layout->addWidget(m_displayArea, 1);
-    setCentralWidget(central);
+    m_displayArea->setMinimumSize(320, 240);
+    m_listPane = new QWidget(m_displayArea);
+    m_listPane->setObjectName(QStringLiteral("fraListView"));
+    setCentralWidget(m_displayArea);
 
     // The control: invisible, placed over status panel 2 by the album open while it works.
     m_orvi = new orvi::ORVI(this);

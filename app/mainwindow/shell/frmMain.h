@@ -8,6 +8,7 @@
 
 #include "app/foundation/bookshelfaccess.h"
 #include "app/foundation/settingsstore.h"
+#include "app/mainwindow/fileops/PendingPasteState.h"
 #include "app/mainwindow/navigation/openalbumstate.h"
 #include "app/mainwindow/shell/appfolders.h"
 #include "app/mainwindow/shell/mainsettings.h"
@@ -71,12 +72,16 @@ public:
     StartTables& startTables() { return m_tables; }
     OpenAlbumState& openAlbum() { return m_openAlbum; }
     ToolRecords& toolRecords() { return m_toolRecords; }
+    // What is marked for a paste and what a drag carries: shared by the tree, the lists,
+    // the thumbnails and the picture and folder commands.
+    PendingPasteState& pendingPaste() { return m_pendingPaste; }
     clsListView* ListObj() { return m_listObj.get(); }
     BookShelfAccess* BookShelfObj(int slot) { return slot >= 0 && slot < 5 ? m_shelves[size_t(slot)].get() : nullptr; }
     const MainMenus& menus() const { return *m_menus; }
 
-    // Where the album lists and the folder tree go, and where the thumbnail view and the
-    // full-frame pane go.
+    // The left pane fraListView (album lists and folder tree), and the client area below
+    // the tool bar where the tab strip, the pane, the thumbnail view and the full-frame
+    // pane are placed by ArrangeWindowLayout.
     QWidget* listPane() const { return m_listPane; }
     QWidget* displayArea() const { return m_displayArea; }
     QToolBar* tbToolBar() const { return m_toolBar; }
@@ -132,6 +137,7 @@ private:
     ShellState m_shell;
     OpenAlbumState m_openAlbum;
     ToolRecords m_toolRecords;
+    PendingPasteState m_pendingPaste;
 
     orvi::ORVI* m_orvi = nullptr;
     PrintControl* m_printer = nullptr;

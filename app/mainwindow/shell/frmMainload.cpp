@@ -3,6 +3,12 @@
 #include "app/foundation/starttables.h"
 #include "app/foundation/startupvalues.h"
 #include "app/foundation/versionnumbers.h"
+#include "app/mainwindow/commands/frmMainPictureCommands.h"
+#include "app/mainwindow/commands/frmMainPictureEdits.h"
+#include "app/mainwindow/fileops/frmMainAlbumCommands.h"
+#include "app/mainwindow/fileops/frmMainFolderCommands.h"
+#include "app/mainwindow/fileops/frmMainFolderOperations.h"
+#include "app/mainwindow/fileops/frmMainPictureTransfer.h"
 #include "app/mainwindow/navigation/FolderFacts.h"
 #include "app/mainwindow/navigation/clsListView.h"
 #include "app/mainwindow/navigation/frmMainLeftPane.h"
@@ -329,6 +335,18 @@ void frmMain::finishLoad()
     new frmMainViewing(*this);
     // Help, view switches, settings dialogs, printer margins, tool launchers, version check.
     new frmMainShellCommands(*this);
+    // Adding pictures, moving them within the album, selection, index picture and order.
+    new frmMainPictureCommands(*this);
+    // Display flags, comments and dates, file names, the internal-trash delete, the wallpaper.
+    new frmMainPictureEdits(*this);
+    // The album's title, comment and date, copies of selected pictures, album move and copy.
+    new frmMainAlbumCommands(*this);
+    // The edit lock, the information delete and the renames of album folders.
+    new frmMainFolderCommands(*this, navigation);
+    // The folder delete, move and copy, and the folder tree's paste, delete and drops.
+    new frmMainFolderOperations(*this, navigation);
+    // Pictures deleted into the desktop's trash, moved and copied into other albums.
+    new frmMainPictureTransfer(*this);
     QTimer* t4 = timer(QStringLiteral("Timer4"));
     t4->setInterval(10);
     t4->start();

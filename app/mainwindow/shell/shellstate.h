@@ -3,6 +3,8 @@
 // metrics, view flags, formats, the printer's paper, and the shutdown's flags.
 // frmMain owns the one instance.
 
+#include "app/foundation/mousewheel.h"
+
 #include <QString>
 
 #include <array>
@@ -20,6 +22,9 @@ struct ShellState
     int m_ListViewVN = 11;
     bool m_LayoutReady = false;
     int RealSizeMagNo = 4;
+    // What the mouse wheel moves and the positions it asks for (WheelTarget, WheelThumbPos,
+    // WheelThumbStep, WheelListPos, RealSizeMag, WheelZoomEnable): one set for the window.
+    WheelState wheel;
     QString TakeDateFormat, MultiTakeDateFormat;
     int FullScreenWidth = 0, FullScreenHeight = 0;
     int PaperIndex = -1;

@@ -41,10 +41,14 @@ public:
     // called before each picture.
     QStringList makeCopies(const QList<int>& picNos, int kind, const std::function<void(int, int)>& progress = {});
 
+    // Writes the shooting date into a JPEG copy; a copy without a date field is saved
+    // again with one. False only when that re-save fails. Also used by the copies of
+    // selected pictures (File menu).
+    static bool writeDate(const QString& path, double takeDate);
+
 private:
     bool prepareWorkFolder();
     QString copyOne(int picNo, int kind);
-    bool writeDate(const QString& path, double takeDate);
 
     orvi::IORVI& m_orvi;
     Folders m_folders;

@@ -5,6 +5,7 @@
 // state, and follows album navigation's layout requests. frmMain creates it after album
 // navigation, at the end of its load. UI thread only.
 
+#include "app/foundation/mousewheel.h"
 #include "app/mainwindow/thumbnails/thumbnailpanehost.h"
 #include "app/mainwindow/thumbnails/thumbviewstate.h"
 
@@ -30,9 +31,15 @@ public:
     ThumbnailPane& pane() { return *m_pane; }
     ThumbViewState& state() { return m_state; }
 
-    // ArrangeWindowLayout's share of the view: the state taken from the window's settings
-    // and open album, then the grid laid out (redraw: every cell drawn again).
+    // ArrangeWindowLayout: the view's state taken from the window's settings and open album,
+    // the tab strip, the left pane, the view and its scroll bar placed, then the grid laid
+    // out (redraw: every cell drawn again), the cards, the tree node and the menus after.
     void arrange(bool redraw);
+    void ArrangeWindowLayout(bool redraw) { arrange(redraw); }
+    // SwitchWheelTarget: pane 0 neither, 1 the thumbnails, 2 the left pane.
+    void SwitchWheelTarget(int pane);
+    // Timer6: the positions the wheel asked for go to the scroll bars or the magnification.
+    void Timer6_Timer();
 
     // ThumbnailPaneHost
     void setPictureCounter(const QString& text) override;
@@ -47,11 +54,25 @@ public:
     void progressDisp(const QString& caption, int value, int maximum, int mode) override;
     void dragCompleted() override;
     void dropStarted() override;
+    void wheelTargetThumbnails() override;
+    void hideOverlaidPane() override;
+    void showOverlaidPane() override;
+    bool overlaidPaneMouseMove(double x, double y) override;
+    // The picture commands' AddDroppedFiles and MovePicturesInAlbum.
+    void addDroppedFiles(const QStringList& files) override;
+    void movePicturesInAlbum(int from, int to) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool fullFrameVisible() const;
+
     frmMain& m_window;
     ThumbViewState m_state;
     std::unique_ptr<ThumbnailPane> m_pane;
+    MouseWheelHook m_hook;
+    bool m_WheelSwitching = false;
 };
 
 } // namespace zv

@@ -44,9 +44,10 @@ bool sameText(const QString& a, const char* b)
 }
 } // namespace
 
-ThumbnailPane::ThumbnailPane(orvi::IORVI& orvi, ThumbViewState& state, QWidget* parentWidget, ThumbnailPaneHost* host)
-    : QObject(nullptr), m_orvi(orvi), m_state(state), m_host(host ? host : &m_defaultHost),
-      m_canvas(orvi, state, m_store), m_drops(orvi, state, m_host)
+ThumbnailPane::ThumbnailPane(orvi::IORVI& orvi, ThumbViewState& state, QWidget* parentWidget, ThumbnailPaneHost* host,
+                             WheelState* wheel)
+    : QObject(nullptr), m_orvi(orvi), m_state(state), m_wheel(wheel ? *wheel : m_ownWheel),
+      m_host(host ? host : &m_defaultHost), m_canvas(orvi, state, m_store), m_drops(orvi, state, m_host)
 {
     setObjectName(QStringLiteral("ThumbnailPane"));
     m_view = new ThumbnailView(*this, parentWidget);
@@ -123,7 +124,7 @@ bool ThumbnailPane::arrangeGrid(const ThumbGridPlan& plan, bool redraw)
     const ThumbCanvasPlan canvas = ThumbCanvasPlan::compute(picN, columns, g.rowPitch, viewH, viewH);
     m_bar->setPageStep(canvas.largeChange);
     m_bar->setSingleStep(canvas.smallChange);
-    m_state.WheelThumbStep = canvas.wheelStep;
+    m_wheel.WheelThumbStep = canvas.wheelStep;
     m_state.m_ThumbVN = canvas.rows;
     m_state.m_ThumbCanvasH = canvas.canvasHeight;
     const int canvasW = std::max(m_view->width(), plan.forceRedraw ? int(plan.minWidth) - 37 : 0);
@@ -271,36 +272,32 @@ void ThumbnailPane::onScroll(int value)
 {
     if (m_scrolling || m_state.BatchRunning || !m_state.m_LayoutReady)
         return;
+    m_host->hideOverlaidPane();
     m_host->wheelTargetThumbnails();
     if (m_state.m_ThumbCanvasH > m_state.m_DispAreaH) {
         m_state.m_ThumbScrollY = ThumbScroll::scrollOffset(value, m_state.m_ThumbCanvasH, m_state.m_DispAreaH);
-        m_state.WheelThumbPos = value;
+        m_wheel.WheelThumbPos = value;
     } else {
         m_scrolling = true;
         m_bar->setValue(0);
         m_scrolling = false;
-        m_state.WheelThumbPos = 0;
+        m_wheel.WheelThumbPos = 0;
         m_state.m_ThumbScrollY = 0;
     }
     PaintThumbnailView();
 }
 
-void ThumbnailPane::wheel(int angleDelta)
+void ThumbnailPane::applyWheelPosition()
 {
-    if (!m_state.m_LayoutReady || angleDelta == 0)
-        return;
-    const int notches = angleDelta / 120 != 0 ? angleDelta / 120 : (angleDelta > 0 ? 1 : -1);
-    m_state.WheelThumbPos =
-        std::clamp(m_state.WheelThumbPos - notches * m_state.WheelThumbStep, 0, int(ThumbScroll::kBarMax));
-    if (m_bar->value() != m_state.WheelThumbPos)
-        m_bar->setValue(m_state.WheelThumbPos);
+    if (m_bar->value() != m_wheel.WheelThumbPos)
+        m_bar->setValue(m_wheel.WheelThumbPos);
 }
 
 void ThumbnailPane::onAutoScroll()
 {
     if (!m_state.m_PicMoving)
         return;
-    int v = m_state.m_AutoScrollUp ? m_bar->value() - m_state.WheelThumbStep : m_bar->value() + m_state.WheelThumbStep;
+    int v = m_state.m_AutoScrollUp ? m_bar->value() - m_wheel.WheelThumbStep : m_bar->value() + m_wheel.WheelThumbStep;
     m_bar->setValue(std::clamp(v, 0, int(ThumbScroll::kBarMax)));
 }
 
@@ -514,7 +511,7 @@ void ThumbnailPane::mouseMove(const QMouseEvent& event)
         m_state.m_PicMoving = true;
         m_view->setCursor(Qt::DragMoveCursor);
         if (g)
-            m_state.WheelThumbStep = ThumbScroll::moveWheelStep(m_state.m_ThumbVN, m_view->height(), g->rowPitch);
+            m_wheel.WheelThumbStep = ThumbScroll::moveWheelStep(m_state.m_ThumbVN, m_view->height(), g->rowPitch);
         PaintThumbnailView();
         break;
     case ThumbGesture::Kind::DragOut:
@@ -525,6 +522,7 @@ void ThumbnailPane::mouseMove(const QMouseEvent& event)
     case ThumbGesture::Kind::ExpertDrag:
         m_state.m_TreeButton = gesture.treeButton;
         m_state.DragSource = 12;
+        m_host->showOverlaidPane();
         startExpertDrag();
         break;
     case ThumbGesture::Kind::Toggle:

@@ -6,6 +6,7 @@
 // (status bar, picture display, picture commands, dialogs) goes through ThumbnailPaneHost.
 // frmMain owns the ThumbViewState and places picDisplay and vsbDisplay. UI thread.
 
+#include "app/foundation/mousewheel.h"
 #include "app/mainwindow/thumbnails/thumbcanvas.h"
 #include "app/mainwindow/thumbnails/thumbdroptarget.h"
 #include "app/mainwindow/thumbnails/thumbgridplan.h"
@@ -37,8 +38,10 @@ class ThumbnailPane : public QObject
 
 public:
     // The view and the scroll bar become children of parentWidget (the pane itself is owned
-    // by its creator and deletes them when it goes first); host may be null.
-    ThumbnailPane(orvi::IORVI& orvi, ThumbViewState& state, QWidget* parentWidget, ThumbnailPaneHost* host = nullptr);
+    // by its creator and deletes them when it goes first); host may be null. wheel holds
+    // the window's wheel positions (WheelThumbPos, WheelThumbStep); null: the pane's own.
+    ThumbnailPane(orvi::IORVI& orvi, ThumbViewState& state, QWidget* parentWidget, ThumbnailPaneHost* host = nullptr,
+                  WheelState* wheel = nullptr);
     ~ThumbnailPane() override;
 
     ThumbnailView* picDisplay() const { return m_view.data(); }
@@ -53,6 +56,10 @@ public:
     // false when the canvas could not be made and LargeThumbMax was lowered: the caller lays
     // the window out again.
     bool arrangeGrid(const ThumbGridPlan& plan, bool redraw);
+    // The wheel's positions the pane keeps up to date.
+    WheelState& wheelState() { return m_wheel; }
+    // Timer6 with the wheel on the thumbnails: the bar takes the position the wheel asked for.
+    void applyWheelPosition();
     // The same with the plan worked out for the view's own width (no side-by-side pane).
     bool arrangeGrid(bool redraw);
     // The plan of the view's own width.
@@ -80,7 +87,6 @@ public:
     void mouseDown(const QMouseEvent& event);
     void mouseMove(const QMouseEvent& event);
     void mouseUp(const QMouseEvent& event);
-    void wheel(int angleDelta);
     void focusChanged(bool focused);
     void viewResized();
     void dragOver(QDragMoveEvent& event);
@@ -109,6 +115,8 @@ private:
     orvi::IORVI& m_orvi;
     ThumbViewState& m_state;
     ThumbnailPaneHost m_defaultHost;
+    WheelState m_ownWheel;
+    WheelState& m_wheel;
     ThumbnailPaneHost* m_host;
     ThumbnailStore m_store;
     ThumbCanvas m_canvas;

@@ -70,6 +70,11 @@ public:
     virtual void focusPictureChanged(int picNo) { (void)picNo; }
     // SwitchWheelTarget(1): the wheel moves the thumbnails.
     virtual void wheelTargetThumbnails() {}
+    // The view was scrolled: an overlaid album-list pane that is shown hides.
+    virtual void hideOverlaidPane() {}
+    // Pictures are dragged towards the albums: an overlaid album-list pane that is hidden
+    // is shown, so that its albums can take the drop.
+    virtual void showOverlaidPane() {}
     // The pointer moved over the view at (x, y): while the album-list pane is overlaid, the
     // host hides or reveals it (ThumbMenuRules::revealsListPane) and answers true; false
     // when the pane is not overlaid, and the wheel then moves the thumbnails.

@@ -47,8 +47,8 @@ void ThumbnailView::mouseReleaseEvent(QMouseEvent* event)
 
 void ThumbnailView::wheelEvent(QWheelEvent* event)
 {
-    m_pane.wheel(event->angleDelta().y());
-    event->accept();
+    // The main window's wheel hook moves the view (through the wheel target and Timer6).
+    event->ignore();
 }
 
 void ThumbnailView::focusInEvent(QFocusEvent*)

@@ -1,7 +1,7 @@
 #pragma once
 // ThumbnailView: the visible thumbnail view picDisplay. It shows a window of the canvas at
-// the scroll offset with its border and hands every key, mouse, focus, wheel and drop event
-// to its ThumbnailPane, which decides what they mean. UI thread.
+// the scroll offset with its border and hands every key, mouse, focus and drop event to its
+// ThumbnailPane, which decides what they mean; the wheel goes on to the main window. UI thread.
 
 #include <QWidget>
 

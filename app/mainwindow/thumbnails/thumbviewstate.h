@@ -22,8 +22,6 @@ struct ThumbViewState
     int m_ThumbCanvasH = 0;
     int m_ThumbScrollY = 0;
     int m_DispAreaH = 0;
-    int WheelThumbStep = 10;
-    int WheelThumbPos = 0;
 
     // Focus picture of the open album, -1 for none.
     int FocusPicNo = 0;

@@ -292,7 +292,7 @@ void PicturePane::cmbRealSizeMag_LostFocus()
     m_combo->setEditText(a.text);
     if (!a.realSizeMag)
         return;
-    m_ctx.view.RealSizeMag = *a.realSizeMag;
+    m_ctx.shell.wheel.RealSizeMag = float(*a.realSizeMag);
     if (m_ctx.view.FullFrameShown) {
         DrawActualSizePicture(m_ctx.album.FocusPicNo, true);
         m_box->setFocus();
@@ -358,7 +358,7 @@ void PicturePane::ShowFocusPicture()
         DrawActualSizePicture(focus, true);
         m_ctx.host.setPanelText(2, QStringLiteral("FileName : ") + fileName);
         commonShowSteps();
-        m_ctx.view.WheelTarget = 3;
+        m_ctx.shell.wheel.WheelTarget = 3;
     }
     m_ctx.shell.m_CutPicNo = -1;
     m_ctx.host.setMenuEnabled(QStringLiteral("mnuEditPaste"), false);
@@ -387,8 +387,8 @@ void PicturePane::CloseFullFrame()
     m_box->unsetCursor();
     m_ctx.host.setToolButtonTip(QStringLiteral("次スライド"), QStringLiteral("スライドショースタート"));
     m_frame->hide();
-    m_ctx.view.WheelTarget = 1;
-    m_ctx.view.WheelZoomEnable = false;
+    m_ctx.shell.wheel.WheelTarget = 1;
+    m_ctx.shell.wheel.WheelZoomEnable = false;
     for (const char* name : {"mnuAlbum", "mnuEditDelete", "mnuViewDisplay", "mnuToolS", "mnuFilePrintMaker"})
         m_ctx.host.setMenuEnabled(QString::fromLatin1(name), true);
     m_ctx.host.setPanelText(1, QString());
@@ -467,8 +467,8 @@ void PicturePane::picFullFrame_MouseMove(int button, int shift, double x, double
     if (slide == 0 && type == 6 && frameVisible()) {
         const double sw = m_box->width(), sh = m_box->height();
         const int a = roundPx(sw * 0.05), b = roundPx(sh * 0.05), c = roundPx(sw * 0.9), d = roundPx(sh * 0.9);
-        m_ctx.view.WheelZoomEnable = a < x && x < a + c && b < y && y < b + d;
-        if (m_ctx.view.WheelZoomEnable && m_ctx.view.m_FramePannable) {
+        m_ctx.shell.wheel.WheelZoomEnable = a < x && x < a + c && b < y && y < b + d;
+        if (m_ctx.shell.wheel.WheelZoomEnable && m_ctx.view.m_FramePannable) {
             if (!m_ctx.view.PanActive)
                 m_box->setCursor(Qt::OpenHandCursor);
             tip = QStringLiteral("左マウスドラッグで移動、右クリックで閉じます");

@@ -16,9 +16,6 @@ struct PictureViewState
     int m_FrameMagnification = 1;
     CaptionBoxes m_Frame; // caption and wallpaper boxes of the last fitted drawing
     bool m_FramePannable = false;
-    double RealSizeMag = 100;
-    bool WheelZoomEnable = false;
-    int WheelTarget = 1; // 1 thumbnails, 3 magnification
     bool PanActive = false;
     int PanStartX = 0, PanStartY = 0, PanStartHValue = 0, PanStartVValue = 0;
 };

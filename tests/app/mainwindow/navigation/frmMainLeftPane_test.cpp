@@ -30,6 +30,7 @@
 #include <QSettings>
 #include <QStackedWidget>
 #include <QToolBar>
+#include <QToolButton>
 
 using namespace zv;
 
@@ -199,10 +200,10 @@ TEST(frmMainLeftPane, CardsAreRenderedTabsSwitchCardsOpenAndFavouritesReorder)
     makeAlbumFolder(b, 3);
     Window w;
     ASSERT_TRUE(w.load());
-    w.window->settings().m_ListOverlay = false;
-    w.pane->ApplyListPaneLayout();
     w.window->resize(1000, 700);
     w.window->show();
+    w.window->settings().m_ListOverlay = false;
+    w.pane->ApplyListPaneLayout();
     ASSERT_EQ(w.nav->opening().OpenAlbum(a, false, false, false), 0);
     ASSERT_EQ(w.nav->opening().OpenAlbum(b, false, false, false), 0);
     clsListView* lists = w.window->ListObj();
@@ -275,6 +276,7 @@ TEST(frmMainLeftPane, PanePlacementSwitchesAndAutoHide)
     makeAlbumFolder(b, 1);
     Window w;
     ASSERT_TRUE(w.load());
+    w.window->resize(1000, 700);
     w.window->show();
     ASSERT_EQ(w.nav->opening().OpenAlbum(a, false, false, false), 0);
     ASSERT_EQ(w.nav->opening().OpenAlbum(b, false, false, false), 0);
@@ -282,8 +284,9 @@ TEST(frmMainLeftPane, PanePlacementSwitchesAndAutoHide)
     auto* overlay = view->findChild<QAction*>(QStringLiteral("mnuViewOveray"));
     QAction* display = w.window->menus().item(QStringLiteral("mnuViewListDisplay"));
     ASSERT_NE(overlay, nullptr);
-    auto* body = w.window->listPane()->findChild<QWidget*>(QStringLiteral("fraListBody"));
-    ASSERT_NE(body, nullptr);
+    QWidget* body = w.window->listPane();
+    auto* strip = w.window->findChild<QWidget*>(QStringLiteral("fraListItem"));
+    ASSERT_NE(strip, nullptr);
     EXPECT_TRUE(display->isChecked());
     EXPECT_TRUE(overlay->isChecked());
     EXPECT_TRUE(overlay->isEnabled());
@@ -291,9 +294,11 @@ TEST(frmMainLeftPane, PanePlacementSwitchesAndAutoHide)
     // Hidden: no pane, no tab strip, the overlay switch disabled.
     display->trigger();
     EXPECT_FALSE(w.window->listPane()->isVisible());
+    EXPECT_FALSE(strip->isVisible());
     EXPECT_FALSE(overlay->isEnabled());
     display->trigger();
     EXPECT_TRUE(w.window->listPane()->isVisible());
+    EXPECT_TRUE(strip->isVisible());
 
     // Overlaid: a card that opens its album hides the body; the slide-in shows it again.
     w.pane->cmdListItem_MouseDown(2, Qt::LeftButton);
@@ -318,9 +323,21 @@ TEST(frmMainLeftPane, PanePlacementSwitchesAndAutoHide)
     EXPECT_TRUE(body->isVisible());
     w.pane->tmrListOff_Timer();
     EXPECT_TRUE(body->isVisible());
-    auto* button = w.window->listPane()->findChild<QWidget*>(QStringLiteral("cmdListVisible"));
+    auto* button = strip->findChild<QWidget*>(QStringLiteral("cmdListVisible"));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->toolTip(), QStringLiteral("並べて表示/ｵｰﾊﾞｰﾚｲ"));
+    // The button's picture follows the placement: beside (white right of the pane),
+    // overlaid (the pane's shadow there).
+    auto picturePixel = [button] {
+        return static_cast<QToolButton*>(button)->icon().pixmap(16, 16).toImage().pixel(8, 5) & 0xFFFFFF;
+    };
+    EXPECT_EQ(picturePixel(), 0xFFFFFFu);
+    overlay->trigger();
+    EXPECT_EQ(picturePixel(), 0x969696u);
+    // Any mouse button on the button switches the placement.
+    mouse(button, QEvent::MouseButtonPress, QPoint(5, 5), Qt::RightButton);
+    EXPECT_FALSE(w.window->settings().m_ListOverlay);
+    EXPECT_EQ(picturePixel(), 0xFFFFFFu);
     w.window->Form_Unload();
 }
 

@@ -88,3 +88,29 @@ TEST(frmMainNavigation, CommandLineAlbumIsOpenedShownListedAndSavedAtExit)
         EXPECT_TRUE(QFileInfo::exists(lists + QStringLiteral("/ListThumbFolder-%1/Thumbnail-00.jpg").arg(list)));
     }
 }
+
+TEST(frmMainNavigation, CaptionOpenModeWords)
+{
+    struct Case
+    {
+        const char* appMode;
+        const char* controlMode;
+        bool temp, nonStock;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"Writable", "Writable", false, false, ""},
+        {"Temporary", "Temporary", false, false, ""}, // no words for a temporary album
+        {"ReadOnly", "ReadOnly", false, false, "(OpenMode:ReadOnly)"},
+        {"ReadOnly", "ReadOnly", true, false, "(OpenMode:ReadOnly/T)"},
+        {"readonly", "Temporary", true, false, "(OpenMode:Temporary/T)"},
+        {"Writable", "READONLY", true, false, "(OpenMode:READONLY)"},
+        {"Temporary", "Temporary", false, true, "[NonStockOpen]"},
+        {"ReadOnly", "ReadOnly", false, true, "(OpenMode:ReadOnly)[NonStockOpen]"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(frmMainNavigation::openModeWords(QString::fromLatin1(c.appMode), QString::fromLatin1(c.controlMode),
+                                                   c.temp, c.nonStock),
+                  QString::fromLatin1(c.words))
+            << c.appMode << " " << c.controlMode;
+}

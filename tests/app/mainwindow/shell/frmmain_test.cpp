@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QMenu>
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QSettings>
@@ -313,6 +314,22 @@ TEST(frmMain, WindowShowsItsMenusToolBarAndStatusBar)
     for (const char* name : {"mnuFile", "mnuAlbum", "mnuEdit", "mnuView", "mnuToolS", "mnuFileExit", "mnuBigThumb",
                              "mnuViewToolbar", "mnuViewStatusBar", "mnuFileMRU5"})
         EXPECT_NE(p.window->findChild<QAction*>(QString::fromLatin1(name)), nullptr) << name;
+    // The picture information, tables and made-copy commands of the Edit menu.
+    const std::pair<const char*, const char*> editItems[] = {
+        {"mnuEditPropaty", "写真情報表示(&E)..."},
+        {"mnuAlbumTrimming", "トリミングファイル作成(&K)..."},
+        {"mnuEditTrapezoid", "台形補正画像作成(&M)..."},
+        {"mnuEditShrink", "縮小画像作成(&H)..."},
+        {"mnuEditTableList", "写真情報一覧(&L)..."},
+        {"mnuEditCameraCondition", "カメラ撮影情報一覧(&U)..."},
+        {"mnuEditCameraConditionSel", "カメラ撮影情報一覧[選択画像のみ](&X)..."},
+    };
+    for (const auto& [name, caption] : editItems) {
+        QAction* item = p.window->menus().item(QString::fromLatin1(name));
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_EQ(item->text(), QString::fromUtf8(caption));
+        EXPECT_TRUE(p.window->menus().menu(QStringLiteral("mnuEdit"))->actions().contains(item)) << name;
+    }
     EXPECT_TRUE(p.window->menus().item(QStringLiteral("mnuViewToolbar"))->isChecked());
     EXPECT_TRUE(p.window->findChild<QToolBar*>(QStringLiteral("tbToolBar"))->isVisible());
     EXPECT_TRUE(p.window->findChild<QStatusBar*>(QStringLiteral("sbStatusBar"))->isVisible());

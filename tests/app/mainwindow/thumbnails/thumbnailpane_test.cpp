@@ -2,6 +2,8 @@
 
 #include "app/mainwindow/thumbnails/thumbnailview.h"
 #include "control/base/derivednames.h"
+#include "platform/imaging/imagefile.h"
+#include "platform/programfolder/programfolder.h"
 #include "tests/app/mainwindow/thumbnails/thumbfixture.h"
 
 #include <QClipboard>
@@ -131,6 +133,45 @@ TEST_F(ThumbnailPaneTest, RendersTheGridWithFramesStripsNumbersAndThumbnails)
     // A thumbnail is painted into the image box of picture 0.
     EXPECT_NE(at(origin(0) + QPoint(40, 45)), ThumbCanvas::buttonFace());
     EXPECT_EQ(host.counter, QStringLiteral("1/7"));
+}
+
+TEST_F(ThumbnailPaneTest, CorrectedPicturesCarryTheRotationAndCorrectionMarks)
+{
+    openAlbum(4);
+    orvi().CompenSation(0, false, 90, 0, 0, 0, 0, 0, 0, 0, false, 0); // rotated
+    orvi().CompenSation(1, true, 0, 0, 0, 0, 0, 0, 0, 0, false, 0);   // mirrored
+    orvi().CompenSation(2, false, 0, 0, 0, 0, 0, 0, 0, 30, false, 0); // sharpened
+    ASSERT_TRUE(orvi().PicModified(0) && orvi().PicModified(1) && orvi().PicModified(2));
+    ASSERT_FALSE(orvi().PicModified(3));
+    const QImage rot = loadImage(programFolder() + QStringLiteral("/RotThumb.bmp")).image;
+    const QImage colour = loadImage(programFolder() + QStringLiteral("/ColorThumb.bmp")).image;
+    ASSERT_EQ(rot.size(), QSize(16, 9));
+    ASSERT_EQ(colour.size(), QSize(16, 9));
+    // True when the canvas holds the mark's pixels at that point.
+    auto markAt = [this](const QImage& mark, QPoint topLeft) {
+        for (int y = 0; y < mark.height(); ++y)
+            for (int x = 0; x < mark.width(); ++x)
+                if (pane->picThumb().pixel(topLeft + QPoint(x, y)) != mark.pixel(x, y))
+                    return false;
+        return true;
+    };
+    struct Size
+    {
+        int thumbSize;
+        bool names;
+        int correctionTop;
+    };
+    for (const Size& size : {Size{1, true, 68}, Size{1, false, 68}, Size{2, true, 128}}) {
+        state.m_ThumbSize = size.thumbSize;
+        state.m_ThumbFileNameDisp = size.names;
+        makePane(800, 600);
+        for (int n = 0; n < 4; ++n) {
+            const bool turned = n == 0 || n == 1, corrected = n == 2;
+            EXPECT_EQ(markAt(rot, origin(n) + QPoint(3, 18)), turned) << n << " size " << size.thumbSize;
+            EXPECT_EQ(markAt(colour, origin(n) + QPoint(3, size.correctionTop)), corrected)
+                << n << " size " << size.thumbSize;
+        }
+    }
 }
 
 TEST_F(ThumbnailPaneTest, EmptyAlbumShowsItsText)

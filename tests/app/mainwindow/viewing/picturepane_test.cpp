@@ -202,7 +202,7 @@ TEST_F(ViewingTest, SelectedShowWithOnePictureShowsItWithoutTimers)
     EXPECT_EQ(shell.SlideState, 2);
     EXPECT_FALSE(timer1.isActive());
     EXPECT_TRUE(pane->frameVisible());
-    EXPECT_EQ(view.WheelTarget, 3);
+    EXPECT_EQ(shell.wheel.WheelTarget, 3);
     slides->mnuViewQuit_Click();
     EXPECT_EQ(shell.SlideState, 0);
     // Next and previous do nothing while the thumbnails are shown.

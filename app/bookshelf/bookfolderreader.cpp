@@ -1,0 +1,147 @@
+#include "app/bookshelf/bookfolderreader.h"
+
+#include "app/foundation/folderlisting.h"
+#include "app/foundation/stocklookup.h"
+#include "control/base/albuminfofiles.h"
+#include "control/base/derivednames.h"
+#include "control/stock/stockinfofile.h"
+#include "platform/fs/pathjoin.h"
+#include "platform/text/textcompare.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <memory>
+
+namespace zv {
+
+namespace {
+
+bool isInfoFolderName(const QString& name)
+{
+    return equalsIgnoreCase(name, u"sFolder") || equalsIgnoreCase(name, u"rFolder") ||
+           equalsIgnoreCase(name, u"pFolder");
+}
+
+bool fileExists(const QString& path)
+{
+    return !path.isEmpty() && QFile::exists(path);
+}
+
+void setEmptyBox(BookInfo& book)
+{
+    book.ThumbnailFileName.clear();
+    book.ThumbL = 0;
+    book.ThumbT = 0;
+    book.ThumbW = 1;
+    book.ThumbH = 1;
+}
+
+} // namespace
+
+BookFolderReader::BookFolderReader(QString stockRootFolder, PictureTypes types)
+    : m_stockRoot(std::move(stockRootFolder)), m_types(std::move(types))
+{
+}
+
+int BookFolderReader::OpenStockAlbumInfo(const QString& folder, orvi::AlbumInfo& album, orvi::PictureTable& pictures,
+                                         QString& stockFolder, QString& thumbBase) const
+{
+    if (m_stockRoot.isEmpty())
+        return -1;
+    QFile file(childPath(m_stockRoot, orvi::StockInfoFile::kFileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const auto table = orvi::StockInfoFile::decode(file.readAll());
+    if (!table)
+        return -1;
+    const int count = std::clamp<int>(table->count, 0, int(table->rows.size()));
+    const int row = FindStockEntry(folder, count, table->rows, -1);
+    if (row < 0)
+        return -1;
+    const QString stock =
+        childPath(m_stockRoot, QStringLiteral("StocFolder%1").arg(table->rows[row].FolderNo, 4, 10, QLatin1Char('0')));
+    bool old = false;
+    orvi::InfoFileOptions options;
+    options.sizeFactor = 1000;
+    const int result = orvi::OpenAlbumInfo(stock, album, pictures, old, options);
+    if (result <= 0)
+        return -1;
+    stockFolder = stock;
+    const int index = album.IndexPicNo;
+    thumbBase =
+        index >= 0 && index < album.PicN ? orvi::GetThumbnailBasePath(stock, pictures[size_t(index)]) : QString();
+    return result;
+}
+
+bool BookFolderReader::read(const QString& folder, BookInfo& book, QString& infoFolder) const
+{
+    book = BookInfo();
+    infoFolder.clear();
+    if (isInfoFolderName(GetLastFolderName(folder)))
+        return false;
+
+    auto album = std::make_unique<orvi::AlbumInfo>();
+    auto pictures = std::make_unique<orvi::PictureTable>();
+    bool old = false;
+    orvi::InfoFileOptions options;
+    options.sizeFactor = 1000;
+    int result = orvi::OpenAlbumInfo(folder, *album, *pictures, old, options);
+    QString stockFolder, stockThumb;
+    if (result <= 0) {
+        *album = orvi::AlbumInfo();
+        result = OpenStockAlbumInfo(folder, *album, *pictures, stockFolder, stockThumb);
+    }
+
+    book.AlbFolder = folder;
+    if (result > 0) {
+        const orvi::AlbumInfo& a = *album;
+        book.PicInfoNo = int16_t(result);
+        book.AlbTitle = a.AlbTitle;
+        book.AlbComment = a.AlbComment;
+        book.AlbDate = a.AlbDate;
+        book.PicN = a.PicN;
+        book.IndexPicNo = a.IndexPicNo;
+        book.ReadOnlyAlb = a.ReadOnlyAlb;
+        book.ExAlbInfo0 = a.ExAlbInfo0;
+        book.ExAlbInfo1 = a.ExAlbInfo1;
+        book.TotalSize = a.PicN > 0 ? a.TotalSize : 0;
+        infoFolder = stockFolder.isEmpty() ? folder : stockFolder;
+        setEmptyBox(book);
+        // An index outside the pictures in use has no record to take a thumbnail from.
+        if (a.PicN > 0 && a.IndexPicNo >= 0 && a.IndexPicNo < a.PicN) {
+            const orvi::PictureInfo& index = (*pictures)[size_t(a.IndexPicNo)];
+            book.ThumbL = index.ThumbL;
+            book.ThumbT = index.ThumbT;
+            book.ThumbW = index.ThumbW;
+            book.ThumbH = index.ThumbH;
+            if (!stockFolder.isEmpty()) {
+                book.ThumbnailFileName = stockThumb;
+            } else if (result <= 2) {
+                const QString base = orvi::GetThumbnailBasePath(folder, index);
+                if (fileExists(base + QStringLiteral("j.jpg")) || fileExists(base + QStringLiteral(".bmp")))
+                    book.ThumbnailFileName = base;
+            } else {
+                const QString base = orvi::GetOldThumbnailBasePath(folder, index.FileName);
+                if (fileExists(base + QStringLiteral(".bmp")))
+                    book.ThumbnailFileName = base;
+            }
+        }
+        return true;
+    }
+
+    QString first;
+    double takeDate = 0;
+    int count = 0;
+    int32_t bytes = 0;
+    if (!GetFolderPictureSummary(folder, first, takeDate, count, bytes, m_types) || count <= 0)
+        return false;
+    book.PicInfoNo = kPlainFolderInfoNo;
+    book.AlbDate = takeDate;
+    book.PicN = int16_t(std::min(count, 32767));
+    book.TotalSize = bytes;
+    setEmptyBox(book);
+    return true;
+}
+
+} // namespace zv

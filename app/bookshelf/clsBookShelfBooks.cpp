@@ -1,0 +1,365 @@
+// clsBookShelf, second half: building the books from the root folder, the books' order,
+// and the changes that keep a shelf in order one book at a time.
+
+#include "app/bookshelf/bookfiles.h"
+#include "app/bookshelf/bookfolderreader.h"
+#include "app/bookshelf/bookorderrules.h"
+#include "app/bookshelf/clsBookShelf.h"
+#include "app/foundation/folderlisting.h"
+#include "control/base/olevariant.h"
+#include "platform/text/textcompare.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace zv {
+
+namespace {
+
+const QString kRenewalError = QStringLiteral("本棚情報を更新でエラーを起こしました。");
+const QString kReOrderError = QStringLiteral("BookReOrder Error");
+const QString kAddError = QStringLiteral("Error in NewBookAdd");
+const QString kDeleteError = QStringLiteral("本棚情報削除でエラーを起こしました。");
+const QString kInfoDeleteError = QStringLiteral("オープン前の状態に戻すでエラーを起こしました。");
+
+// The root without a trailing "/" (the file-system root stays "/").
+QString bareRoot(const QString& root)
+{
+    return root.size() > 1 && root.endsWith(QLatin1Char('/')) ? root.chopped(1) : root;
+}
+
+// True when the folder is the root or lies below it; a sibling whose name merely begins
+// with the root's name does not.
+bool isAtOrBelow(const QString& folder, const QString& root)
+{
+    const QString r = bareRoot(root);
+    if (r.isEmpty())
+        return false;
+    if (r == QLatin1String("/"))
+        return folder.startsWith(QLatin1Char('/'));
+    const int slash = int(folder.indexOf(QLatin1Char('/'), r.size()));
+    const QString head = slash < 0 ? folder : folder.left(slash);
+    return equalsIgnoreCase(head.toLower(), r.toLower());
+}
+
+// The shelf file holds its texts in CP932: a book whose texts it cannot hold would make
+// every later save fail, so such a folder never becomes a book.
+bool storable(const BookInfo& b)
+{
+    return orvi::isStorableText(b.AlbFolder) && orvi::isStorableText(b.ThumbnailFileName) &&
+           orvi::isStorableText(b.AlbTitle) && orvi::isStorableText(b.AlbComment);
+}
+
+bool sameVariant(const QVariant& a, const QVariant& b)
+{
+    return equalsIgnoreCase(orvi::variantText(a), orvi::variantText(b));
+}
+
+} // namespace
+
+void clsBookShelf::clearBooks()
+{
+    for (int i = 0; i < m_header.BookN && i < kBookMax; ++i)
+        m_books[i] = BookInfo();
+    m_header.BookN = 0;
+}
+
+void clsBookShelf::removeRecord(int bookNo)
+{
+    m_books.removeAt(bookNo);
+    m_books.append(BookInfo());
+    --m_header.BookN;
+}
+
+int clsBookShelf::FreeBookFileNo() const
+{
+    std::vector<bool> used(size_t(kBookMax), false);
+    for (int i = 0; i < m_header.BookN; ++i) {
+        const int n = m_books[i].ThumbFileNo;
+        if (n >= 0 && n < kBookMax)
+            used[size_t(n)] = true;
+    }
+    for (int n = 0; n < kBookMax; ++n) {
+        if (!used[size_t(n)])
+            return n;
+    }
+    return -1;
+}
+
+// --- Building from folders ---
+
+bool clsBookShelf::SearchAlbumFolders()
+{
+    clearBooks();
+    m_searchDoing = true;
+    m_folderSearching = true;
+    m_processCancel = false;
+    m_percentDone = 0;
+    m_percentDone = 0.05;
+
+    const QString root = bareRoot(m_header.BookShelfRootFolder);
+    QStringList folders;
+    ListSubFolders(root, folders);
+    // A missing root still stands first: reading it gives no book.
+    if (folders.isEmpty() || folders.first() != root)
+        folders.prepend(root);
+    m_folderSearching = false;
+
+    if (!BookFiles::DeleteAllFiles(m_places.ShelfFolder)) {
+        m_searchDoing = false;
+        return false;
+    }
+
+    const BookFolderReader reader(m_places.StockRootFolder, m_places.Types);
+    int32_t total = 0;
+    const int n = int(folders.size());
+    for (int i = 0; i < n; ++i) {
+        m_percentDone = 0.95 * double(i) / double(n) + 0.05;
+        QCoreApplication::processEvents();
+        if (m_processCancel) {
+            m_processCanceled = true;
+            m_header.BookShelfTotalPicN = total;
+            m_searchDoing = false;
+            return true;
+        }
+        BookInfo book;
+        QString infoFolder;
+        if (!reader.read(folders[i], book, infoFolder) || !storable(book))
+            continue;
+        if (m_header.BookN >= kBookMax) {
+            m_searchDoing = false;
+            return false;
+        }
+        book.ThumbFileNo = m_header.BookN;
+        if (book.PicInfoNo > 0 && book.PicN > 0)
+            BookFiles::CopyBookInfoFiles(m_places.ShelfFolder, infoFolder, book.ThumbnailFileName, book.ThumbFileNo,
+                                         book.PicInfoNo, true);
+        total += book.PicN;
+        m_books[m_header.BookN] = book;
+        ++m_header.BookN;
+    }
+    m_processCanceled = false;
+    m_header.BookShelfTotalPicN = total;
+    m_searchDoing = false;
+    return true;
+}
+
+bool clsBookShelf::NewPicFolderAdd(const QString& picFolder)
+{
+    if (!m_opened)
+        return false;
+    const QString root = bareRoot(m_header.BookShelfRootFolder);
+    const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+    if (picFolder.size() <= root.size() || !equalsIgnoreCase(picFolder.left(prefix.size()), prefix))
+        return false;
+    for (int i = 0; i < m_header.BookN; ++i) {
+        if (equalsIgnoreCase(m_books[i].AlbFolder, picFolder))
+            return false;
+    }
+    if (m_header.BookN >= kBookMax)
+        return false;
+    const BookFolderReader reader(m_places.StockRootFolder, m_places.Types);
+    BookInfo book;
+    QString infoFolder;
+    if (!reader.read(picFolder, book, infoFolder) || !storable(book))
+        return false;
+    const int fileNo = FreeBookFileNo();
+    if (fileNo < 0)
+        return false;
+    book.ThumbFileNo = int16_t(fileNo);
+    if (book.PicInfoNo > 0 && book.PicN > 0)
+        BookFiles::CopyBookInfoFiles(m_places.ShelfFolder, infoFolder, book.ThumbnailFileName, fileNo, book.PicInfoNo,
+                                     true);
+    m_books[m_header.BookN] = book;
+    ++m_header.BookN;
+    m_header.BookShelfTotalPicN += book.PicN;
+    return true;
+}
+
+void clsBookShelf::RenewalBookShelfInfo(const QString& newBookOrder)
+{
+    if (!m_opened || !BookOrderRules::isOrderName(newBookOrder))
+        return;
+    m_errorMsg = kRenewalError;
+    m_header.BookOrder = newBookOrder;
+    // The shelf file stays until the renewed shelf replaces it, so a renewal that fails
+    // half-way leaves the last saved shelf to open next time.
+    const bool ok = SearchAlbumFolders() && SortBooks(m_header.BookOrder) && SaveBookShelfInfo();
+    m_rootFolderDetected = ok;
+    if (ok)
+        m_errorMsg.clear();
+}
+
+bool clsBookShelf::DeleteBookShelf()
+{
+    if (!m_opened)
+        return true;
+    m_opened = false;
+    clearBooks();
+    const QString file = BookFiles::existing(m_places.ShelfInfoFile);
+    bool ok = file.isEmpty() || QFile::remove(file);
+    ok = BookFiles::DeleteAllFiles(m_places.ShelfFolder) && ok;
+    m_errorMsg = ok ? QString() : QStringLiteral("本棚ファイルを削除できませんでした。");
+    return ok;
+}
+
+// --- Order and updates ---
+
+bool clsBookShelf::SortBooks(const QString& order)
+{
+    m_percentDone = 0;
+    BookOrderRules::sortBooks(order, m_books, m_header.BookN, [this](double p) { m_percentDone = p; });
+    return true;
+}
+
+void clsBookShelf::BookReOrder(const QString& newBookOrder)
+{
+    m_errorMsg = kReOrderError;
+    if (SortBooks(newBookOrder)) {
+        m_header.BookOrder = newBookOrder;
+        m_changed = true;
+        m_errorMsg.clear();
+    }
+}
+
+bool clsBookShelf::belongsToShelf(const QString& volumeName, const QString& folder) const
+{
+    return equalsIgnoreCase(volumeName, m_header.BookShelVolumeName) &&
+           isAtOrBelow(folder, m_header.BookShelfRootFolder);
+}
+
+void clsBookShelf::fillFromAlbum(BookInfo& book, const BookInfo& album) const
+{
+    const int16_t fileNo = book.ThumbFileNo;
+    book = album;
+    book.ThumbFileNo = fileNo;
+    book.PicInfoNo = album.ThumbW == 1 && album.ThumbH == 1 ? kPlainFolderInfoNo : int16_t(1);
+}
+
+void clsBookShelf::NewBookAdd(const QString& volumeName, const BookInfo& album, bool thumbChange,
+                              const QString& openMode)
+{
+    (void)openMode;
+    if (!m_opened)
+        return;
+    m_errorMsg = kAddError;
+    if (!belongsToShelf(volumeName, album.AlbFolder) || !storable(album)) {
+        m_errorMsg.clear();
+        return;
+    }
+    const QString& order = m_header.BookOrder;
+    const int bookN = m_header.BookN;
+    int own = -1;
+    for (int i = 0; i < bookN && own < 0; ++i) {
+        if (equalsIgnoreCase(m_books[i].AlbFolder.toLower(), album.AlbFolder.toLower()))
+            own = i;
+    }
+
+    if (own >= 0) {
+        const BookInfo& old = m_books[own];
+        const bool differs = thumbChange || !equalsIgnoreCase(old.ThumbnailFileName, album.ThumbnailFileName) ||
+                             !equalsIgnoreCase(old.AlbTitle, album.AlbTitle) ||
+                             !equalsIgnoreCase(old.AlbComment, album.AlbComment) || old.ThumbL != album.ThumbL ||
+                             old.ThumbT != album.ThumbT || old.ThumbW != album.ThumbW || old.ThumbH != album.ThumbH ||
+                             old.PicN != album.PicN || old.TotalSize != album.TotalSize ||
+                             old.IndexPicNo != album.IndexPicNo || old.ReadOnlyAlb != album.ReadOnlyAlb ||
+                             old.AlbDate != album.AlbDate || !sameVariant(old.ExAlbInfo0, album.ExAlbInfo0) ||
+                             !sameVariant(old.ExAlbInfo1, album.ExAlbInfo1);
+        if (!differs) {
+            m_errorMsg.clear();
+            return;
+        }
+        int place = own;
+        const bool stays = !BookOrderRules::isOrderName(order) || equalsIgnoreCase(order, u"AlbFolder") ||
+                           BookOrderRules::sameKey(order, album, old);
+        if (!stays) {
+            int k = bookN;
+            for (int i = 0; i < bookN; ++i) {
+                if (BookOrderRules::comesBefore(order, album, m_books[i])) {
+                    k = i;
+                    break;
+                }
+            }
+            if (k == bookN)
+                place = bookN - 1;
+            else if (k > own)
+                place = k - 1;
+            else
+                place = k;
+            if (place != own)
+                m_books.move(own, place);
+        }
+        BookInfo& book = m_books[place];
+        fillFromAlbum(book, album);
+        BookFiles::CopyBookInfoFiles(m_places.ShelfFolder, album.AlbFolder, album.ThumbnailFileName, book.ThumbFileNo,
+                                     0, true);
+        m_changed = true;
+        m_errorMsg.clear();
+        return;
+    }
+
+    int k = bookN;
+    if (BookOrderRules::isOrderName(order)) {
+        for (int i = 0; i < bookN; ++i) {
+            if (BookOrderRules::comesBefore(order, album, m_books[i])) {
+                k = i;
+                break;
+            }
+        }
+    }
+    if (bookN >= kBookMax) {
+        if (k >= kBookMax) {
+            m_errorMsg.clear();
+            return;
+        }
+        // The last book drops off; its number is free for the new book.
+        m_books[kBookMax - 1] = BookInfo();
+        --m_header.BookN;
+    }
+    BookInfo book;
+    book.ThumbFileNo = int16_t(FreeBookFileNo());
+    fillFromAlbum(book, album);
+    m_books.insert(k, book);
+    m_books.removeLast();
+    ++m_header.BookN;
+    BookFiles::CopyBookInfoFiles(m_places.ShelfFolder, album.AlbFolder, album.ThumbnailFileName, book.ThumbFileNo, 0,
+                                 true);
+    m_changed = true;
+    m_errorMsg.clear();
+}
+
+void clsBookShelf::BookDelete(int bookNo)
+{
+    if (bookNo < 0 || bookNo >= m_header.BookN)
+        return;
+    m_errorMsg = kDeleteError;
+    const int fileNo = m_books[bookNo].ThumbFileNo;
+    if (!BookFiles::removeIfExists(BookFiles::thumbCopy(m_places.ShelfFolder, fileNo, QStringLiteral(".bmp"))))
+        return;
+    BookFiles::DeleteBookFiles(m_places.ShelfFolder, fileNo);
+    removeRecord(bookNo);
+    m_changed = true;
+    m_errorMsg.clear();
+}
+
+void clsBookShelf::BookInfoDelete(int bookNo)
+{
+    if (bookNo < 0 || bookNo >= m_header.BookN)
+        return;
+    m_errorMsg = kInfoDeleteError;
+    BookInfo& book = m_books[bookNo];
+    if (book.PicN != 0) {
+        BookFiles::DeleteBookFiles(m_places.ShelfFolder, book.ThumbFileNo);
+        book.ThumbL = 0;
+        book.ThumbT = 0;
+        book.ThumbW = 1;
+        book.ThumbH = 1;
+        book.PicInfoNo = kPlainFolderInfoNo;
+    } else {
+        removeRecord(bookNo);
+    }
+    m_changed = true;
+    m_errorMsg.clear();
+}
+
+} // namespace zv

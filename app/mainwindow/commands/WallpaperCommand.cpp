@@ -1,0 +1,75 @@
+#include "app/mainwindow/commands/WallpaperCommand.h"
+
+#include "app/foundation/desktopwallpaper.h"
+#include "app/mainwindow/commands/wallpaperplan.h"
+#include "app/mainwindow/navigation/openalbumstate.h"
+#include "app/mainwindow/shell/mainsettings.h"
+#include "control/IORVI.h"
+#include "control/base/derivednames.h"
+#include "control/base/pathhelpers.h"
+#include "platform/imaging/imagefile.h"
+#include "platform/imaging/imageops.h"
+#include "platform/imaging/imagesave.h"
+#include "platform/prompt/prompt.h"
+#include "platform/text/rounding.h"
+
+namespace zv {
+
+QString WallpaperCommand::wallpaperFile() const
+{
+    return m_ctx.dataFolder.isEmpty() ? QString() : childPath(m_ctx.dataFolder, QStringLiteral("tmpWallBmp.bmp"));
+}
+
+void WallpaperCommand::mnuEditWall_Click()
+{
+    orvi::IORVI& c = m_ctx.orvi;
+    const int focus = m_ctx.album.FocusPicNo;
+    if (!c.AlbOpened() || c.PicN() == 0 || focus < 0 || focus >= c.PicN() ||
+        c.FileType(int16_t(focus)).compare(QLatin1String("avi"), Qt::CaseInsensitive) == 0)
+        return;
+    m_ctx.host.RefreshViews(true);
+    const QString text = QStringLiteral("この ") + QString::number(focus + 1) + QStringLiteral(" 番の写真を\r\n") +
+                         QStringLiteral("デスクトップの壁紙に設定します。\r\nよろしいですか？");
+    if (msgBox(text, MsgButtons::OKCancel, QStringLiteral("デスクトップの壁紙に設定"), MsgIcon::None, 2) ==
+        MsgResult::OK) {
+        m_ctx.host.setBusy(true);
+        SetWallpaperPicture(focus);
+        m_ctx.host.setBusy(false);
+    }
+    m_ctx.host.RefreshViews(false);
+    m_ctx.host.setBusy(false);
+}
+
+bool WallpaperCommand::SetWallpaperPicture(int picNo)
+{
+    orvi::IORVI& c = m_ctx.orvi;
+    const auto n = int16_t(picNo);
+    const QString name = c.FileName(n);
+    const QString target = wallpaperFile();
+    if (!orvi::IsPlainFileName(name) || target.isEmpty())
+        return false;
+    const QString source =
+        c.PicModified(n) ? orvi::GetRotatedFilePath(m_ctx.album.AlbumInfoFolder, name, m_ctx.settings.AviExcuteEnable)
+                         : childPath(m_ctx.album.OpenAlbFolder, name);
+    // A picture that cannot be read, or a bitmap that cannot be written, leaves the desktop
+    // as it is: an older wallpaper file is never handed over again in its place.
+    const ImageLoad load = loadImage(source);
+    if (!load.ok() || load.image.isNull())
+        return false;
+    QImage image = load.image;
+    const WallpaperPlan plan = planWallpaper(image.size(), m_ctx.host.screenPixels());
+    if (plan.resized)
+        image = resized(image, std::max(1, int(roundHalfEven(plan.resize.width()))),
+                        std::max(1, int(roundHalfEven(plan.resize.height()))));
+    if (plan.cropped)
+        image = cropped(image, plan.crop);
+    SaveOptions options;
+    options.bitsPerPixel = 24;
+    if (image.isNull() || !saveImage(image, target, SaveFormat::Bmp, options).ok())
+        return false;
+    if (SetWallpaperRegistry(target))
+        SetDesktopWallpaper(target);
+    return true;
+}
+
+} // namespace zv

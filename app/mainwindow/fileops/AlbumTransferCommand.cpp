@@ -1,0 +1,276 @@
+#include "app/mainwindow/fileops/AlbumTransferCommand.h"
+
+#include "app/foundation/pathhelpers.h"
+#include "app/mainwindow/fileops/AlbumCommandHost.h"
+#include "app/mainwindow/fileops/ShellOperations.h"
+#include "app/mainwindow/fileops/picturesendrules.h"
+#include "app/mainwindow/navigation/albumfolderpath.h"
+#include "app/mainwindow/navigation/openalbumstate.h"
+#include "app/mainwindow/shell/appfolders.h"
+#include "app/mainwindow/shell/mainsettings.h"
+#include "app/mainwindow/shell/toolrecords.h"
+#include "control/IORVI.h"
+#include "control/base/derivednames.h"
+#include "control/base/pathhelpers.h"
+#include "platform/fs/attributes.h"
+#include "platform/fs/fileops.h"
+#include "platform/prompt/prompt.h"
+
+#include <memory>
+
+namespace zv {
+
+namespace {
+
+constexpr qint64 kSpaceMargin = 100000;
+const QString kTextInfoFile = QStringLiteral("TextPicInfo3.txt");
+
+bool exists(const QString& path)
+{
+    return fileAttributes(path) >= 0;
+}
+
+bool isReadOnlyMode(const QString& mode)
+{
+    return mode.compare(QLatin1String("ReadOnly"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+void AlbumTransferCommand::run(AlbumTransfer kind)
+{
+    if (!m_control.AlbOpened())
+        return;
+    if (kind == AlbumTransfer::Move && (!m_control.WritableDisk() || m_control.ReadOnlyAlb()))
+        return;
+    const bool drvDirect = m_control.DrvDirect();
+    m_host.RefreshViews(true);
+    m_host.explain(albumTransferTitle(kind), albumTransferExplanation(kind, drvDirect),
+                   m_settings.AlbumCopyDescription);
+    if (m_LastAlbTargetFolder.isEmpty())
+        m_LastAlbTargetFolder = m_album.OpenAlbFolder;
+    const QString returned = m_host.chooseFolder(m_LastAlbTargetFolder, true, albumTransferFolderCaption(kind));
+    m_host.RefreshViews(false);
+    if (returned.isEmpty())
+        return;
+
+    AlbumTransferFacts facts;
+    facts.limitedRightsUser = m_folders.LimitedRightsUser;
+    facts.insideDocuments = insideDocumentsFolder(returned, m_folders.MyDocumentsPath);
+    if (!albumTransferRefusal(kind, facts).text.isEmpty()) {
+        msgBox(albumTransferRefusal(kind, facts).text, MsgButtons::OK, albumTransferTitle(kind));
+        return;
+    }
+    // Kept also when a later check refuses.
+    m_LastAlbTargetFolder = withoutTrailingSlash(returned);
+    const QString chosen = m_LastAlbTargetFolder;
+    const QString target = albumTransferTarget(chosen, m_album.OpenAlbFolder);
+    bool failed = false;
+    if (!checkTarget(kind, chosen, target, failed)) {
+        if (failed)
+            fail(kind, 0);
+        return;
+    }
+    if (kind == AlbumTransfer::Move)
+        moveAlbum(target, drvDirect);
+    else
+        copyAlbum(chosen, target);
+}
+
+bool AlbumTransferCommand::checkTarget(AlbumTransfer kind, const QString& chosen, const QString& target, bool& failed)
+{
+    const bool move = kind == AlbumTransfer::Move;
+    AlbumTransferFacts facts;
+    auto refused = [&] {
+        const AlbumTransferRefusal r = albumTransferRefusal(kind, facts);
+        if (r.text.isEmpty())
+            return false;
+        msgBox(r.text, MsgButtons::OK, r.shortTitle ? albumTransferShortTitle(kind) : albumTransferTitle(kind),
+               r.shortTitle ? MsgIcon::Information : MsgIcon::None);
+        return true;
+    };
+    facts.chosenIsAlbum = sameAlbumFolder(chosen, m_album.OpenAlbFolder);
+    facts.targetIsAlbum = sameAlbumFolder(target, m_album.OpenAlbFolder);
+    if (refused())
+        return false;
+
+    if (!orvi::SafeDir(target, orvi::kMaskHiddenFolders).isEmpty()) {
+        if (!(fileAttributes(target) & Attr::Directory)) {
+            // A file of the album's name stands there: nothing can go into it.
+            facts.targetOccupied = true;
+        } else {
+            QList<DirEntry> files;
+            dirList(orvi::childPath(target, QStringLiteral("*")), Attr::Normal, files);
+            const PictureTypes types{m_picExt, m_settings.AviExcuteEnable};
+            for (const DirEntry& e : files) {
+                if (!move || types.IsPictureFile(e.name))
+                    facts.targetOccupied = true;
+            }
+        }
+    }
+    if (refused())
+        return false;
+    facts.writable = orvi::IsFolderWritable(chosen);
+    if (refused())
+        return false;
+
+    if (!move || GetDriveName(m_album.OpenAlbFolder) != GetDriveName(chosen)) {
+        const std::optional<qint64> needed = m_shell.GetAlbumTotalSize();
+        if (!needed) {
+            failed = true;
+            return false;
+        }
+        facts.spaceShort = GetAvailableSpace(chosen) < *needed + kSpaceMargin;
+    }
+    return !refused();
+}
+
+void AlbumTransferCommand::transferPicture(int mode, const QString& fromFolder, const QString& name,
+                                           const QString& target)
+{
+    if (!orvi::IsPlainFileName(name))
+        return;
+    const QString to = orvi::childPath(target, name);
+    if (exists(to))
+        return; // never replaced: the picture stays where it was
+    m_shell.ShellFileOperation(mode, orvi::childPath(fromFolder, name), to);
+}
+
+void AlbumTransferCommand::transferInformation(int mode, const QString& infoFolder, const QString& target,
+                                               AlbumTransfer kind, int max)
+{
+    const QString text = albumTransferProgressText(kind);
+    m_shell.ShellFileOperation(mode, orvi::childPath(infoFolder, kTextInfoFile),
+                               orvi::childPath(target, kTextInfoFile));
+    m_host.ProgressDisp(text, max - 2, max, 2);
+    m_shell.ShellFolderOperation(mode, orvi::childPath(infoFolder, QStringLiteral("sFolder")),
+                                 orvi::childPath(target, QStringLiteral("sFolder")));
+    m_host.ProgressDisp(text, max - 1, max, 2);
+    for (const QString& name : {QStringLiteral("rFolder"), QStringLiteral("pFolder")}) {
+        const QString from = orvi::childPath(infoFolder, name);
+        if (!orvi::SafeDir(from, orvi::kMaskHiddenFolders).isEmpty() ||
+            !orvi::SafeDir(from, orvi::kMaskFolders).isEmpty()) {
+            const QString to = orvi::childPath(target, name);
+            m_shell.ShellFolderOperation(mode, from, to);
+            const int attrs = fileAttributes(to);
+            if (attrs >= 0 && !(attrs & Attr::Hidden))
+                setFileAttributes(to, Attr::Hidden);
+        }
+        m_host.ProgressDisp(text, max, max, 2);
+    }
+}
+
+bool AlbumTransferCommand::moveAlbum(const QString& target, bool drvDirect)
+{
+    const AlbumTransfer kind = AlbumTransfer::Move;
+    m_host.setBusy(true);
+    orvi::AlbumInfo record;
+    auto pictures = std::make_unique<orvi::PictureTable>();
+    if (!ToolRecordProcedures(m_control).GetAllRecords(record, *pictures)) {
+        fail(kind, 0);
+        return false;
+    }
+    const QString oldFolder = m_album.OpenAlbFolder;
+    m_control.AlbumClose(QString(), QString(), true);
+    const QString stockFolder = m_control.SearchStockFolder(oldFolder);
+    const int max = record.PicN + 3;
+    if (orvi::SafeDir(target, orvi::kMaskAll).isEmpty() && !makeFolder(target).ok()) {
+        fail(kind, 0);
+        return false;
+    }
+    const QString text = albumTransferProgressText(kind);
+    m_host.ProgressDisp(text, 0, max, 1);
+    for (int i = 0; i < record.PicN; ++i) {
+        m_host.ProgressDisp(text, i + 1, max, 2);
+        transferPicture(ShellOperations::kMove, oldFolder, (*pictures)[size_t(i)].FileName, target);
+    }
+    if (!stockFolder.isEmpty())
+        m_control.MoveStockFolder(ShellOperations::kMove, oldFolder, target);
+    else
+        transferInformation(ShellOperations::kMove, oldFolder, target, kind, max);
+
+    if (!removeOldFolder(oldFolder, drvDirect)) {
+        fail(kind, max);
+        return false;
+    }
+    m_host.RemoveAlbumFromRecords(oldFolder);
+    m_host.ProgressDisp(text, 0, max, 0);
+    m_host.setBusy(false);
+    m_host.OpenAlbum(target, false, false, false);
+    m_host.SelectOpenAlbumNode();
+    m_host.RevealFolderInTree(m_album.OpenAlbFolder);
+    return true;
+}
+
+bool AlbumTransferCommand::removeOldFolder(const QString& oldFolder, bool drvDirect)
+{
+    QList<DirEntry> folders;
+    dirList(orvi::childPath(oldFolder, QStringLiteral("*")), Attr::Directory, folders);
+    bool subFolderLeft = false;
+    for (const DirEntry& e : folders)
+        subFolderLeft = subFolderLeft || (e.attributes & Attr::Directory);
+    QStringList filesLeft;
+    if (!drvDirect && !subFolderLeft) {
+        QList<DirEntry> files;
+        dirList(orvi::childPath(oldFolder, QStringLiteral("*")), Attr::ReadOnly | Attr::Hidden | Attr::System, files);
+        for (const DirEntry& e : files)
+            filesLeft.append(e.name);
+    }
+    if (!oldAlbumFolderRemovable(drvDirect, subFolderLeft, filesLeft))
+        return true; // the old folder stays
+    for (const QString& name : filesLeft) {
+        const QString path = orvi::childPath(oldFolder, name);
+        setFileAttributes(path, Attr::Normal);
+        removeFile(path);
+    }
+    return removeFolder(oldFolder).ok();
+}
+
+bool AlbumTransferCommand::copyAlbum(const QString& chosen, const QString& target)
+{
+    const AlbumTransfer kind = AlbumTransfer::Copy;
+    m_host.setBusy(true);
+    m_control.ReSaveAlbumInfo();
+    const int picN = m_control.PicN();
+    const int max = picN + 3;
+    if (orvi::SafeDir(target, orvi::kMaskHiddenFolders).isEmpty() && !makeFolder(target).ok()) {
+        fail(kind, 0);
+        return false;
+    }
+    const QString text = albumTransferProgressText(kind);
+    m_host.ProgressDisp(text, 0, max, 1);
+    for (int16_t i = 0; i < picN; ++i) {
+        m_host.ProgressDisp(text, i + 1, max, 2);
+        transferPicture(ShellOperations::kCopy, m_album.OpenAlbFolder, m_control.FileName(i), target);
+    }
+    const QString mode = m_control.AlbOpenMode();
+    if (mode.compare(QLatin1String("Temporary"), Qt::CaseInsensitive) == 0 ||
+        (isReadOnlyMode(mode) && m_control.TempReadOnly()))
+        m_control.MoveStockFolder(ShellOperations::kCopy, m_album.OpenAlbFolder, target);
+    else
+        transferInformation(ShellOperations::kCopy, m_album.AlbumInfoFolder, target, kind, max);
+
+    m_host.ProgressDisp(text, 0, max, 0);
+    m_host.setBusy(false);
+    if (msgBox(albumCopiedQuestion(), MsgButtons::YesNo, albumTransferTitle(kind)) == MsgResult::Yes) {
+        m_host.OpenAlbum(target, false, false, false);
+        if (m_control.AlbOpened() && m_host.listIndexNo() == 0) {
+            m_host.refreshTreeNode(chosen);
+            m_host.RevealFolderInTree(m_album.OpenAlbFolder);
+        }
+    } else {
+        m_host.refreshTreeNode(chosen);
+    }
+    return true;
+}
+
+void AlbumTransferCommand::fail(AlbumTransfer kind, int max)
+{
+    if (max > 0)
+        m_host.ProgressDisp(albumTransferProgressText(kind), 0, max, 0);
+    m_host.setBusy(false);
+    m_host.RefreshViews(false);
+    msgBox(albumTransferFailure(kind), MsgButtons::OK, albumTransferTitle(kind));
+}
+
+} // namespace zv

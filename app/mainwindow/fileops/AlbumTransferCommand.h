@@ -1,0 +1,69 @@
+#pragma once
+// The File menu's commands that move (mnuAlbumMove) or copy (mnuAlbumCopy) the open album
+// as a whole into a folder of its own name below a folder the user chooses: its picture
+// files, its text information file and its sFolder, rFolder and pFolder, or its stock
+// entry. Other files and sub-folders of the album folder stay. After a move the old path
+// leaves the shelves and lists and the album is opened at its new place; after a copy
+// the user may open the copy. The target is checked before anything moves, and a file
+// already standing at a picture's place in the target is never replaced: that picture
+// stays where it was. UI thread only; no other events run while the files travel.
+
+#include "app/mainwindow/fileops/albumtransferrules.h"
+
+#include <QStringList>
+
+namespace orvi {
+class IORVI;
+}
+
+namespace zv {
+
+class AlbumCommandHost;
+class ShellOperations;
+struct AppFolders;
+struct MainSettings;
+struct OpenAlbumState;
+
+class AlbumTransferCommand
+{
+public:
+    // picExt: the start table's picture extensions; the movie switch is read from the
+    // settings at each run. The references are kept (the main window owns them all).
+    AlbumTransferCommand(orvi::IORVI& control, OpenAlbumState& album, MainSettings& settings, const AppFolders& folders,
+                         const QStringList& picExt, const ShellOperations& shell, AlbumCommandHost& host)
+        : m_control(control), m_album(album), m_settings(settings), m_folders(folders), m_picExt(picExt),
+          m_shell(shell), m_host(host)
+    {
+    }
+
+    void mnuAlbumMove_Click() { run(AlbumTransfer::Move); }
+    void mnuAlbumCopy_Click() { run(AlbumTransfer::Copy); }
+
+    // The parent folder chosen last by either command, for the whole run of the program.
+    const QString& LastAlbTargetFolder() const { return m_LastAlbTargetFolder; }
+
+private:
+    void run(AlbumTransfer kind);
+    // The checks after the folder dialog; false after a refusal (shown) or a failure.
+    bool checkTarget(AlbumTransfer kind, const QString& chosen, const QString& target, bool& failed);
+    bool moveAlbum(const QString& target, bool drvDirect);
+    bool copyAlbum(const QString& chosen, const QString& target);
+    // Moves (2) or copies (3) one picture file unless its place in the target is taken.
+    void transferPicture(int mode, const QString& fromFolder, const QString& name, const QString& target);
+    // TextPicInfo3.txt, sFolder, rFolder and pFolder, with the progress steps after them.
+    void transferInformation(int mode, const QString& infoFolder, const QString& target, AlbumTransfer kind, int max);
+    bool removeOldFolder(const QString& oldFolder, bool drvDirect);
+    // The failure box; max > 0 ends the progress display that was started with it.
+    void fail(AlbumTransfer kind, int max);
+
+    orvi::IORVI& m_control;
+    OpenAlbumState& m_album;
+    MainSettings& m_settings;
+    const AppFolders& m_folders;
+    const QStringList& m_picExt;
+    const ShellOperations& m_shell;
+    AlbumCommandHost& m_host;
+    QString m_LastAlbTargetFolder;
+};
+
+} // namespace zv

@@ -1,0 +1,122 @@
+#include "app/mainwindow/fileops/FolderOpFollowUp.h"
+
+#include "app/mainwindow/fileops/FolderOpHost.h"
+#include "app/mainwindow/fileops/folderopquestions.h"
+#include "app/mainwindow/navigation/FolderFacts.h"
+#include "app/mainwindow/navigation/openalbumstate.h"
+#include "control/IORVI.h"
+#include "platform/prompt/prompt.h"
+
+#include <QFileInfo>
+
+namespace zv {
+
+namespace {
+
+bool folderExists(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+} // namespace
+
+int FolderOpFollowUp::reopen(const QString& folder)
+{
+    m_album.OpenAlbFolder.clear();
+    return m_host.OpenAlbum(folder);
+}
+
+QList<AffectedFolder> FolderOpFollowUp::affected(const FolderOpRun& run) const
+{
+    QList<AffectedFolder> out;
+    for (const FolderOpAlbum& a : run.albums)
+        out.append(AffectedFolder{a.folder, a.infoInFolder, a.destination});
+    return out;
+}
+
+bool FolderOpFollowUp::afterDelete(const FolderOpRun& run)
+{
+    if (run.sourceNodeExisted && !folderExists(run.source))
+        m_host.removeTreeNode(run.source);
+    if (!run.albums.isEmpty())
+        m_host.MoveBookAndList(1, affected(run));
+    if (run.openAlbum < 0)
+        return true;
+    // The album the delete closed: open again only when the user kept the folder.
+    m_album.OpenAlbFolder.clear();
+    const QString folder = run.albums.at(run.openAlbum).folder;
+    if (!folderExists(folder))
+        return true;
+    return reopen(folder) == 0;
+}
+
+void FolderOpFollowUp::carryInformation(const FolderOpRun& run, int mode)
+{
+    for (const FolderOpAlbum& a : run.albums) {
+        const bool sourceThere = folderExists(a.folder);
+        const bool destinationThere = folderExists(a.destination);
+        if (!destinationThere)
+            continue;
+        // A move that left the source (a partial move or a merge), and every copy, carry
+        // the information only to an album or picture folder.
+        if ((mode == 3 || sourceThere) && m_facts.ClassifyFolder(a.destination) == kPlainFolder)
+            continue;
+        m_control.MoveAlbInfo(mode, a.folder, a.destination, a.destinationExists, a.created, a.backupFile);
+    }
+}
+
+bool FolderOpFollowUp::afterMove(const FolderOpRun& run)
+{
+    carryInformation(run, 2);
+    // A source that still stands (the repair took the move back) keeps its node.
+    if (m_host.hasTreeNode(run.source) && !folderExists(run.source))
+        m_host.removeTreeNode(run.source);
+    if (m_host.hasTreeNode(run.destination))
+        m_host.refreshTreeNode(run.destination);
+    if (!run.albums.isEmpty())
+        m_host.MoveBookAndList(2, affected(run));
+    if (run.openAlbum < 0)
+        return true;
+    // Where the album now lies: a repair that took the move back leaves both folders,
+    // and then the album is where its pictures stayed.
+    const FolderOpAlbum& a = run.albums.at(run.openAlbum);
+    const bool atSource = folderExists(a.folder);
+    const bool atDestination = folderExists(a.destination);
+    if (atDestination && (!atSource || m_facts.ClassifyFolder(a.folder) == kPlainFolder))
+        return reopen(a.destination) == 0;
+    if (atSource)
+        return reopen(a.folder) == 0;
+    m_album.OpenAlbFolder.clear();
+    return true;
+}
+
+void FolderOpFollowUp::afterCopy(const FolderOpRun& run)
+{
+    carryInformation(run, 3);
+    if (m_host.hasTreeNode(run.destination))
+        m_host.refreshTreeNode(run.destination);
+    if (run.openAlbum >= 0) {
+        // The album at the destination that the copy overwrote.
+        const FolderOpAlbum& a = run.albums.at(run.openAlbum);
+        if (folderExists(a.destination))
+            reopen(a.destination);
+        else
+            m_album.OpenAlbFolder.clear();
+    } else if (m_control.AlbOpened()) {
+        for (const FolderOpAlbum& a : run.albums) {
+            if (a.folder != m_album.OpenAlbFolder)
+                continue;
+            if (folderExists(a.destination)) {
+                const FolderOpQuestions::Question q =
+                    FolderOpQuestions::openCopiedAlbum(a.destination, m_documentsName);
+                if (msgBox(q.text, MsgButtons::OKCancel, q.title, MsgIcon::None, 2) == MsgResult::OK)
+                    reopen(a.destination);
+            }
+            break;
+        }
+    }
+    if (!run.albums.isEmpty())
+        m_host.MoveBookAndList(3, affected(run));
+}
+
+} // namespace zv

@@ -1,0 +1,53 @@
+#pragma once
+// FolderOpFollowUp: after a folder delete, move or copy has changed the disk, brings the
+// rest of the program in line with what is there now: stock-kept album information
+// follows its album (the control's MoveAlbInfo, with the saved information of an album
+// that was overwritten), the folder tree loses or re-reads the nodes concerned, the
+// bookshelves and lists are corrected (MoveBookAndList), and the album that was open is
+// opened again where it now lies. Every step looks at the disk, so the same follow-up
+// serves a complete transfer, one the user stopped and one the repair finished or took
+// back. UI thread only.
+
+#include "app/mainwindow/fileops/AlbumPathFixup.h"
+#include "app/mainwindow/fileops/FolderOpRun.h"
+
+namespace orvi {
+class IORVI;
+}
+
+namespace zv {
+
+class FolderFacts;
+class FolderOpHost;
+struct OpenAlbumState;
+
+class FolderOpFollowUp
+{
+public:
+    FolderOpFollowUp(orvi::IORVI& control, OpenAlbumState& album, const FolderFacts& facts, FolderOpHost& host,
+                     const QString& documentsName)
+        : m_control(control), m_album(album), m_facts(facts), m_host(host), m_documentsName(documentsName)
+    {
+    }
+
+    // False when the album that was open could not be opened again (the caller reports
+    // it and ends through its clean-up).
+    bool afterDelete(const FolderOpRun& run);
+    bool afterMove(const FolderOpRun& run);
+    void afterCopy(const FolderOpRun& run);
+
+    // Opens the folder as the open album again (OpenAlbFolder emptied first).
+    int reopen(const QString& folder);
+
+private:
+    void carryInformation(const FolderOpRun& run, int mode);
+    QList<AffectedFolder> affected(const FolderOpRun& run) const;
+
+    orvi::IORVI& m_control;
+    OpenAlbumState& m_album;
+    const FolderFacts& m_facts;
+    FolderOpHost& m_host;
+    QString m_documentsName;
+};
+
+} // namespace zv

@@ -1,0 +1,253 @@
+#include "app/mainwindow/fileops/FolderTransferShell.h"
+
+#include "platform/fs/attributes.h"
+#include "platform/fs/dirlookup.h"
+#include "platform/fs/fileops.h"
+#include "platform/fs/pathjoin.h"
+#include "platform/fs/treewalk.h"
+#include "platform/prompt/prompt.h"
+
+#include <QFileInfo>
+
+#include <vector>
+
+namespace zv {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kHiddenList = QStringLiteral(".hidden");
+
+bool exists(const QString& path)
+{
+    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+}
+
+bool isRealFolder(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isDir() && !info.isSymLink();
+}
+
+QString parentOf(const QString& path)
+{
+    const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
+    return cut <= 0 ? QStringLiteral("/") : path.left(cut);
+}
+
+// A fresh name beside path under which a file about to be replaced waits.
+QString backupNameFor(const QString& path)
+{
+    const QString folder = parentOf(path);
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    for (int n = 0;; ++n) {
+        const QString candidate = childPath(folder, QStringLiteral(".zv-replaced-%1-").arg(n) + name);
+        if (!exists(candidate))
+            return candidate;
+    }
+}
+
+// Removes a folder that holds nothing but possibly its hidden-names list.
+void removeIfEmpty(const QString& folder)
+{
+    if (removeFolder(folder))
+        return;
+    QList<DirEntry> entries;
+    dirList(childPath(folder, QStringLiteral("*")), Attr::Hidden | Attr::System | Attr::Directory, entries);
+    if (entries.size() == 1 && entries.first().name == kHiddenList) {
+        deleteTree(childPath(folder, kHiddenList));
+        removeFolder(folder);
+    }
+}
+
+// One merged file: where it came from, where it went, and the replaced file's backup.
+struct Step
+{
+    QString source;
+    QString target;
+    QString backup;
+};
+
+} // namespace
+
+QString FolderTransferShell::trashQuestion(const QString& folder)
+{
+    return QStringLiteral("フォルダ '") + folder + QStringLiteral("' とその内容をすべてゴミ箱に移動しますか？");
+}
+
+QString FolderTransferShell::deleteForGoodQuestion(const QString& folder, const QString& reason)
+{
+    return QStringLiteral("フォルダ '") + folder + QStringLiteral("' はゴミ箱に移動できません。") + kCrLf + reason +
+           kCrLf + kCrLf + QStringLiteral("完全に削除しますか？ 元に戻すことはできません。");
+}
+
+QString FolderTransferShell::replaceQuestion(int replaced, bool move)
+{
+    return QStringLiteral("移動/コピー先のフォルダには、同じ名前のファイルが %1 個あります。").arg(replaced) + kCrLf +
+           kCrLf +
+           (move ? QStringLiteral("移動するファイルで置き換えますか？")
+                 : QStringLiteral("コピーするファイルで置き換えますか？")) +
+           kCrLf + kCrLf + QStringLiteral("(いいえ : 同じ名前のファイルは置き換えずに残します)");
+}
+
+FolderTransferShell::Result FolderTransferShell::deleteFolder(const QString& folder)
+{
+    const QString title = QStringLiteral("フォルダの削除");
+    if (msgBox(trashQuestion(folder), MsgButtons::YesNo, title, MsgIcon::Question, 1) != MsgResult::Yes)
+        return {Outcome::NothingDone, QString()};
+    const FsResult trashed = moveToTrash(folder);
+    if (trashed)
+        return {Outcome::Done, QString()};
+    if (!exists(folder))
+        return {Outcome::Done, QString()};
+    if (msgBox(deleteForGoodQuestion(folder, trashed.text), MsgButtons::YesNo, title, MsgIcon::Exclamation, 2) !=
+        MsgResult::Yes)
+        return {Outcome::NothingDone, QString()};
+    const FsResult removed = deleteTree(folder);
+    if (removed)
+        return {Outcome::Done, QString()};
+    // deleteTree stops at the first entry it cannot remove; what is gone stays gone.
+    return {Outcome::Partial, removed.text};
+}
+
+FolderTransferShell::Result FolderTransferShell::moveFolder(const QString& source, const QString& newFolder, bool merge)
+{
+    if (merge)
+        return this->merge(source, newFolder, true);
+    const FsResult r = moveEntry(source, newFolder);
+    if (r)
+        return {Outcome::Done, QString()};
+    // A verified copy whose source could not be removed completely: both sides stand.
+    if (r.error == FsError::SourceLeft)
+        return {Outcome::Partial, r.text};
+    return {Outcome::NothingDone, r.text};
+}
+
+FolderTransferShell::Result FolderTransferShell::copyFolder(const QString& source, const QString& newFolder, bool merge)
+{
+    if (merge)
+        return this->merge(source, newFolder, false);
+    // copyTree removes what it made when it fails.
+    const FsResult r = copyTree(source, newFolder);
+    if (r)
+        return {Outcome::Done, QString()};
+    return {Outcome::NothingDone, r.text};
+}
+
+FsResult FolderTransferShell::transferFile(const QString& source, const QString& target, bool move)
+{
+    return move ? moveEntry(source, target) : copyTree(source, target);
+}
+
+FolderTransferShell::Result FolderTransferShell::merge(const QString& source, const QString& target, bool move)
+{
+    // The plan: every folder and file of the source, relative to it.
+    QStringList folders;
+    QStringList files;
+    WalkCallbacks walk;
+    walk.visit = [&](const WalkFolder& f) {
+        const QString rel = f.path.mid(source.size() + 1);
+        if (f.depth > 0)
+            folders.append(rel);
+        for (const DirEntry& e : f.entries) {
+            const bool folder = (e.attributes & Attr::Directory) && !e.isSymlink;
+            if (!folder && e.name != kHiddenList)
+                files.append(rel.isEmpty() ? e.name : rel + QLatin1Char('/') + e.name);
+        }
+        return WalkStep::Continue;
+    };
+    walk.onError = [](const QString&, const FsResult&) { return false; };
+    const FsResult walked = walkTree(source, Attr::Hidden | Attr::System | Attr::Directory, walk);
+    if (!walked)
+        return {Outcome::NothingDone, walked.text};
+
+    // Every destination path is checked before anything moves.
+    for (const QString& rel : std::as_const(folders)) {
+        const QString dst = childPath(target, rel);
+        if (exists(dst) && !isRealFolder(dst))
+            return {Outcome::NothingDone,
+                    dst + QStringLiteral(" : 同じ名前のファイルがあるため、フォルダを作れません。")};
+    }
+    int replaced = 0;
+    for (const QString& rel : std::as_const(files)) {
+        const QString dst = childPath(target, rel);
+        if (isRealFolder(dst))
+            return {Outcome::NothingDone,
+                    dst + QStringLiteral(" : 同じ名前のフォルダがあるため、置き換えられません。")};
+        if (exists(dst))
+            ++replaced;
+    }
+    bool replace = true;
+    if (replaced > 0) {
+        const MsgResult answer =
+            msgBox(replaceQuestion(replaced, move), MsgButtons::YesNoCancel,
+                   move ? QStringLiteral("フォルダ移動") : QStringLiteral("フォルダコピー"), MsgIcon::Question, 3);
+        if (answer == MsgResult::Cancel)
+            return {Outcome::NothingDone, QString()};
+        replace = answer == MsgResult::Yes;
+    }
+
+    QStringList created;
+    std::vector<Step> steps;
+    auto takeBack = [&](const QString& why) -> Result {
+        QStringList left;
+        for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+            const FsResult back = move ? moveEntry(it->target, it->source) : deleteTree(it->target);
+            if (!back) {
+                left.append(it->target);
+                continue;
+            }
+            if (!it->backup.isEmpty() && !renameNoReplace(it->backup, it->target))
+                left.append(it->backup);
+        }
+        for (auto it = created.crbegin(); it != created.crend(); ++it)
+            removeIfEmpty(*it);
+        if (left.isEmpty())
+            return {Outcome::NothingDone, why};
+        return {Outcome::Partial, why + kCrLf + QStringLiteral("元に戻せなかったファイル : ") + left.join(kCrLf)};
+    };
+
+    for (const QString& rel : std::as_const(folders)) {
+        const QString dst = childPath(target, rel);
+        if (exists(dst))
+            continue;
+        const FsResult made = makeFolder(dst);
+        if (!made)
+            return takeBack(made.text);
+        created.append(dst);
+        const QString src = childPath(source, rel);
+        if (fileAttributes(src) & Attr::Hidden)
+            setFileAttributes(dst, Attr::Hidden);
+    }
+    for (const QString& rel : std::as_const(files)) {
+        Step step{childPath(source, rel), childPath(target, rel), QString()};
+        if (exists(step.target)) {
+            if (!replace)
+                continue;
+            step.backup = backupNameFor(step.target);
+            const FsResult aside = renameNoReplace(step.target, step.backup);
+            if (!aside)
+                return takeBack(aside.text);
+        }
+        const FsResult done = transferFile(step.source, step.target, move);
+        if (!done) {
+            if (!step.backup.isEmpty())
+                renameNoReplace(step.backup, step.target);
+            return takeBack(done.text);
+        }
+        steps.push_back(step);
+    }
+
+    // Complete: the replaced files go for good, and a moved source leaves no empty folders.
+    for (const Step& s : steps)
+        if (!s.backup.isEmpty())
+            deleteTree(s.backup);
+    if (move) {
+        for (auto it = folders.crbegin(); it != folders.crend(); ++it)
+            removeIfEmpty(childPath(source, *it));
+        removeIfEmpty(source);
+    }
+    return {Outcome::Done, QString()};
+}
+
+} // namespace zv

@@ -1,0 +1,62 @@
+#pragma once
+// FolderTransferShell: the one step of the folder transfer that changes the disk, in
+// place of the shell's interactive file operation: a folder tree goes to the desktop's
+// trash (after the question the shell asked), or is moved or copied to a new path, or
+// merged into a same-named folder that is there already (after one question about the
+// files it would replace).
+//
+// Nothing of the user's files is lost on a failure: a move or copy to a new path is the
+// platform's (a rename, or a verified copy before any source is removed); a merge checks
+// every destination path before the first file moves, keeps a replaced file under a
+// backup name until the merge is complete, and on a failure takes back every step it
+// made. What is left half done is reported as Partial, for the folder repair.
+// Virtual so that tests can stand in a failing step. UI thread only.
+
+#include "platform/fs/fsresult.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace zv {
+
+class FolderTransferShell
+{
+public:
+    enum class Outcome {
+        Done,
+        // Nothing changed: the user said no, or the step failed and was taken back whole
+        // (text says why, for the message box; empty when the user said no).
+        NothingDone,
+        // Part of the tree went, part did not: the caller repairs it folder by folder.
+        Partial
+    };
+    struct Result
+    {
+        Outcome outcome = Outcome::Done;
+        QString text;
+    };
+
+    virtual ~FolderTransferShell() = default;
+
+    // The folder into the desktop's trash, after the question; where the trash cannot
+    // take it (a medium without one), after a second question, deleted for good.
+    virtual Result deleteFolder(const QString& folder);
+    // source becomes newFolder (merge false: newFolder does not exist), or its content
+    // joins the existing newFolder (merge true).
+    virtual Result moveFolder(const QString& source, const QString& newFolder, bool merge);
+    virtual Result copyFolder(const QString& source, const QString& newFolder, bool merge);
+
+    // The texts of the questions (the shell's own on Windows).
+    static QString trashQuestion(const QString& folder);
+    static QString deleteForGoodQuestion(const QString& folder, const QString& reason);
+    static QString replaceQuestion(int replaced, bool move);
+
+protected:
+    // One file of a merge: moved or copied to a target path that does not exist.
+    virtual FsResult transferFile(const QString& source, const QString& target, bool move);
+
+private:
+    Result merge(const QString& source, const QString& target, bool move);
+};
+
+} // namespace zv

@@ -1,0 +1,424 @@
+#include "app/mainwindow/fileops/PictureTransfer.h"
+
+#include "app/mainwindow/fileops/PictureFileTransfer.h"
+#include "app/mainwindow/fileops/PictureTransferHost.h"
+#include "app/mainwindow/fileops/TargetAlbumRecords.h"
+#include "app/mainwindow/navigation/AlbumShelves.h"
+#include "app/mainwindow/navigation/ProtectedFolders.h"
+#include "app/mainwindow/navigation/albumfolderpath.h"
+#include "app/mainwindow/navigation/clsListView.h"
+#include "app/mainwindow/navigation/openalbumstate.h"
+#include "app/mainwindow/shell/toolrecords.h"
+#include "control/IORVI.h"
+#include "control/base/derivednames.h"
+#include "control/base/pathhelpers.h"
+#include "control/stock/stockrows.h"
+#include "platform/fs/attributes.h"
+#include "platform/fs/fileops.h"
+#include "platform/fs/pathjoin.h"
+#include "platform/prompt/prompt.h"
+
+#include <memory>
+
+namespace zv {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool sameText(const QString& a, const char* b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+bool liesInOrIs(const QString& path, const QString& folder)
+{
+    return !folder.isEmpty() && (sameAlbumFolder(path, folder) || path.startsWith(folder + QLatin1Char('/')));
+}
+
+QString word(PictureOp op)
+{
+    return op == PictureOp::Move ? QStringLiteral("移動") : QStringLiteral("コピー");
+}
+
+// A question before a change that cannot be undone: OK and Cancel, Cancel the default.
+bool ask(const QString& text, const QString& title)
+{
+    return msgBox(text, MsgButtons::OKCancel, title, MsgIcon::Information, 2) == MsgResult::OK;
+}
+
+} // namespace
+
+PictureTransfer::PictureTransfer(const Context& context) : m_ctx(context) {}
+
+QList<int16_t> PictureTransfer::selectedOrFocus() const
+{
+    QList<int16_t> list;
+    orvi::IORVI& c = m_ctx.control;
+    if (!c.AlbOpened())
+        return list;
+    for (int16_t i = 0; i < c.PicN(); ++i)
+        if (c.Selected(i))
+            list.append(i);
+    const int focus = m_ctx.album.FocusPicNo;
+    if (list.isEmpty() && focus >= 0 && focus < c.PicN())
+        list.append(int16_t(focus));
+    return list;
+}
+
+QList<int16_t> PictureTransfer::selectedAndFocus() const
+{
+    QList<int16_t> list;
+    orvi::IORVI& c = m_ctx.control;
+    if (!c.AlbOpened())
+        return list;
+    for (int16_t i = 0; i < c.PicN(); ++i)
+        if (c.Selected(i) || i == m_ctx.album.FocusPicNo)
+            list.append(i);
+    return list;
+}
+
+QString PictureTransfer::trashQuestion(const QStringList& names)
+{
+    if (names.size() == 1)
+        return QStringLiteral("'") + names.first() + QStringLiteral("' をゴミ箱に移動しますか？");
+    return QStringLiteral("これらの ") + QString::number(names.size()) +
+           QStringLiteral(" 個の項目をゴミ箱に移動しますか？");
+}
+
+void PictureTransfer::MovePicturesToChosenFolder(int operation)
+{
+    orvi::IORVI& c = m_ctx.control;
+    if (!c.AlbOpened() || c.PicN() == 0 || (operation != 2 && operation != 3))
+        return;
+    const PictureOp op = PictureOp(operation);
+    const QList<int16_t> list = selectedOrFocus();
+    if (list.isEmpty())
+        return;
+    m_ctx.host.RefreshViews(true);
+    QString folder;
+    for (;;) {
+        const QString start = m_lastChosenFolder.isEmpty() ? m_ctx.album.OpenAlbFolder : m_lastChosenFolder;
+        folder = m_ctx.host.chooseFolder(start, word(op) + QStringLiteral("先のフォルダを指定又は作成してください"));
+        if (folder.isEmpty()) {
+            m_ctx.host.RefreshViews(false);
+            return;
+        }
+        m_lastChosenFolder = folder;
+        if (!sameAlbumFolder(folder, m_ctx.album.OpenAlbFolder))
+            break;
+        msgBox(word(op) + QStringLiteral("先のフォルダが現在開いているフォルダになっています。"), MsgButtons::OK,
+               word(op) + QStringLiteral("先のフォルダ指定"));
+    }
+    m_ctx.host.RefreshViews(false);
+    MoveCopyDeletePictures(operation, int(list.size()), list, folder);
+}
+
+bool PictureTransfer::MoveCopyDeletePictures(int operation, int count, const QList<int16_t>& picNos,
+                                             const QString& targetFolder)
+{
+    if (m_running)
+        return false;
+    m_running = true;
+    m_ctx.host.RefreshViews(true);
+    bool done = false;
+    if (m_ctx.control.AlbOpened() && operation >= 1 && operation <= 3 && count > 0 && count <= picNos.size()) {
+        // Numbers outside the album or given twice are a caller's fault: nothing is done.
+        QList<int16_t> list = picNos.mid(0, count);
+        bool valid = true;
+        for (int i = 0; i < list.size() && valid; ++i)
+            valid = list[i] >= 0 && list[i] < m_ctx.control.PicN() && list.indexOf(list[i]) == i;
+        if (valid)
+            done = run(PictureOp(operation), list, targetFolder);
+    }
+    // The clean-up of every way out.
+    m_ctx.host.pictureTransferEnded();
+    m_ctx.host.ProgressDisp(QString(), 0, 0, 0);
+    m_ctx.host.setBusy(false);
+    m_ctx.host.RefreshViews(false);
+    m_running = false;
+    return done;
+}
+
+bool PictureTransfer::refuse(const TransferRefusal& refusal)
+{
+    msgBox(refusal.text, MsgButtons::OK, refusal.title);
+    return false;
+}
+
+bool PictureTransfer::run(PictureOp op, const QList<int16_t>& picNos, const QString& targetFolder)
+{
+    orvi::IORVI& c = m_ctx.control;
+    if (sameText(c.AlbOpenMode(), "ReadOnly") && op != PictureOp::Copy)
+        return refuse({QStringLiteral("リードオンリーでオープンされて") + kCrLf +
+                           QStringLiteral("いますので、移動/削除できません。"),
+                       QStringLiteral("画像移動/削除")});
+    if (op != PictureOp::Delete && m_ctx.protectedFolders.isProtected(targetFolder))
+        return refuse({PictureTransferChecks::protectedTargetText(), PictureTransferChecks::protectedTargetTitle()});
+    m_ctx.host.setBusy(true);
+    c.ReSaveAlbumInfo();
+    const QString source = m_ctx.album.OpenAlbFolder;
+    QStringList names;
+    for (int16_t n : picNos)
+        names.append(c.FileName(n));
+    if (m_ctx.limitedRightsUser && documentsRuleRefuses(op, source, targetFolder))
+        return false;
+    const bool done =
+        op == PictureOp::Delete ? deletePictures(picNos, names) : moveOrCopy(op, picNos, names, targetFolder);
+    if (done)
+        c.ReSaveStockInfo();
+    return done;
+}
+
+bool PictureTransfer::documentsRuleRefuses(PictureOp op, const QString& source, const QString& target)
+{
+    if (!liesInOrIs(source, m_ctx.myDocumentsPath)) {
+        refuse({QStringLiteral("このファイルは削除/移動/コピーの権限がありません。"),
+                QStringLiteral("ファイル削除/移動/コピー")});
+        return true;
+    }
+    if (op != PictureOp::Delete && !liesInOrIs(target, m_ctx.myDocumentsPath)) {
+        refuse({QStringLiteral("移動/コピー先のは移動/コピーの権限がありません。"),
+                QStringLiteral("ファイル移動/コピー")});
+        return true;
+    }
+    return false;
+}
+
+bool PictureTransfer::deletePictures(const QList<int16_t>& picNos, const QStringList& names)
+{
+    orvi::IORVI& c = m_ctx.control;
+    const QString source = m_ctx.album.OpenAlbFolder;
+    const QString title = QStringLiteral("削除フォルダ確認");
+    if (!orvi::IsFolderWritable(source))
+        return refuse({QStringLiteral("このドライブは書き換えできません。"), title});
+    if (m_ctx.host.IsEditLockedAlbum(source))
+        return refuse({QStringLiteral("削除ファイルのアルバムは編集不可に設定されています。"), title});
+    // The desktop's trash asks nothing itself: its confirmation is asked here.
+    if (!ask(trashQuestion(names), QStringLiteral("ファイルの削除")))
+        return false;
+    QStringList failed;
+    for (const QString& name : names) {
+        const QString path = PictureFileTransfer::existingFile(childPath(source, name));
+        if (!path.isEmpty() && orvi::IsPlainFileName(name) && !moveToTrash(path).ok())
+            failed.append(name);
+    }
+    // Only pictures whose files are gone lose their records: a file the trash refused
+    // keeps its picture in the album.
+    QList<int16_t> removed;
+    for (int i = 0; i < picNos.size(); ++i)
+        if (!failed.contains(names[i]))
+            removed.append(picNos[i]);
+    if (!failed.isEmpty())
+        msgBox(QStringLiteral("次のファイルはゴミ箱に移動できませんでした。") + kCrLf + kCrLf + failed.join(kCrLf),
+               MsgButtons::OK, title);
+    if (removed.isEmpty())
+        return false;
+    c.RemovePicInfo(int16_t(removed.size()), removed, false);
+    m_ctx.album.AlbEdited = true;
+    if (m_ctx.album.FocusPicNo >= c.PicN())
+        m_ctx.album.FocusPicNo = c.PicN() > 0 ? c.PicN() - 1 : 0;
+    m_ctx.host.refreshTreeNode(source);
+    m_ctx.host.UpdateAlbumRecords(true, false);
+    m_ctx.host.ArrangeWindowLayout(true);
+    m_ctx.host.UpdateMainCaption();
+    return failed.isEmpty();
+}
+
+bool PictureTransfer::moveOrCopy(PictureOp op, const QList<int16_t>& picNos, const QStringList& names,
+                                 const QString& target)
+{
+    orvi::IORVI& c = m_ctx.control;
+    const QString source = m_ctx.album.OpenAlbFolder;
+    const int count = int(picNos.size());
+    const bool sameFolder = target.isEmpty() || sameAlbumFolder(target, source);
+    const TransferFacts facts =
+        sameFolder ? TransferFacts{}
+                   : PictureTransferChecks::gather(op, c, source, target, m_ctx.types, [this](const QString& f) {
+                         return m_ctx.host.IsEditLockedAlbum(f);
+                     });
+    const TransferRefusal refusal = PictureTransferChecks::check(op, sameFolder, count, facts);
+    if (refusal.refused())
+        return refuse(refusal);
+    const DestinationNames dest =
+        PictureTransferChecks::destinationNames(names, facts.targetPictureNames + facts.targetOtherNames);
+    if (dest.firstNumbered >= 0 &&
+        !ask(PictureTransferChecks::renameQuestion(op, names[dest.firstNumbered], dest.names[dest.firstNumbered]),
+             PictureTransferChecks::renameTitle()))
+        return false;
+
+    TransferFolders folders;
+    folders.sourceFolder = source;
+    folders.sourceInfoFolder = m_ctx.album.AlbumInfoFolder;
+    folders.sourcePFolder = m_ctx.album.AlbPFolder;
+    folders.targetFolder = target;
+    folders.sourceInStock = !c.SearchStockFolder(source).isEmpty();
+    const QString targetStock = facts.targetExists ? c.SearchStockFolder(target) : QString();
+    folders.targetInStock = !targetStock.isEmpty();
+    folders.targetInfoFolder = folders.targetInStock ? targetStock : target;
+    PictureFileTransfer transfer(op, folders, names, dest.names, m_ctx.types.AviExcuteEnable);
+    transfer.plan();
+    const QString spaceProbe = facts.targetExists ? target : PictureTransferChecks::targetParent(target);
+    const TransferRefusal space = transfer.spaceRefusal(GetAvailableSpace(spaceProbe));
+    if (space.refused())
+        return refuse(space);
+
+    auto album = std::make_unique<orvi::AlbumInfo>();
+    auto pictures = std::make_unique<orvi::PictureTable>();
+    if (!ToolRecordProcedures(c).GetAllRecords(*album, *pictures))
+        return false;
+    const QString title = word(op) + QStringLiteral("先のフォルダ確認");
+    if (!transfer.prepareTarget()) {
+        transfer.rollBack();
+        return refuse({word(op) + QStringLiteral("先のフォルダを作成できません。"), title});
+    }
+    const QString caption = word(op) + QStringLiteral("中:");
+    m_ctx.host.ProgressDisp(caption, 1, count, 1);
+    const QList<bool> arrived = transfer.run([&](int n) { m_ctx.host.ProgressDisp(caption, n, count, 2); });
+    m_ctx.host.ProgressDisp(QString(), 0, 0, 0);
+    const QStringList failed = transfer.failedNames();
+    if (failed.size() == count) {
+        transfer.rollBack();
+        return refuse({QStringLiteral("次のファイルは") + word(op) + QStringLiteral("できませんでした。") + kCrLf +
+                           kCrLf + failed.join(kCrLf),
+                       title});
+    }
+
+    TargetAlbumRecords info;
+    info.read(folders.targetInfoFolder);
+    // The target's records must be written before the source gives its pictures up;
+    // when they cannot be, the files go back where they were.
+    if (!info.append(*pictures, picNos, dest.names, arrived) || !info.write()) {
+        transfer.rollBack();
+        return refuse({word(op) + QStringLiteral("先のアルバム情報を保存できませんでしたので、") + kCrLf +
+                           QStringLiteral("ファイルを元に戻しました。"),
+                       title});
+    }
+    if (transfer.stockDelta() != 0)
+        c.setTotalStockSize(orvi::StockRows::addSize(c.TotalStockSize(), double(transfer.stockDelta())));
+    if (op == PictureOp::Move) {
+        m_ctx.album.AlbEdited = true;
+        QList<int16_t> moved;
+        for (int i = 0; i < count; ++i)
+            if (arrived[i])
+                moved.append(picNos[i]);
+        c.RemovePicInfo(int16_t(moved.size()), moved, false);
+        if (m_ctx.album.FocusPicNo >= c.PicN())
+            m_ctx.album.FocusPicNo = c.PicN() > 0 ? c.PicN() - 1 : 0;
+    }
+    if (!failed.isEmpty())
+        msgBox(QStringLiteral("次のファイルは") + word(op) + QStringLiteral("できませんでした。") + kCrLf + kCrLf +
+                   failed.join(kCrLf),
+               MsgButtons::OK, title);
+    return recordAfterTransfer(op, target, info) && failed.isEmpty();
+}
+
+bool PictureTransfer::recordAfterTransfer(PictureOp op, const QString& target, const TargetAlbumRecords& info)
+{
+    const bool move = op == PictureOp::Move;
+    const bool open =
+        ask(move ? QStringLiteral("ファイル移動先のアルバムを開きますか？")
+                 : QStringLiteral("ファイルコピー先のアルバムを開きますか？"),
+            move ? QStringLiteral("移動先のアルバムオープン") : QStringLiteral("コピー先のアルバムオープン"));
+    if (open) {
+        if (move) {
+            writeSourceRecords();
+            m_ctx.host.UpdateFolderNodeImage(m_ctx.album.OpenAlbFolder);
+        }
+        m_ctx.host.setBusy(false);
+        return m_ctx.host.OpenAlbum(target) == 0;
+    }
+    if (move) {
+        writeTargetRecords(target, info, true, true);
+        m_ctx.host.UpdateFolderNodeImage(target);
+        m_ctx.host.UpdateAlbumRecords(true, false);
+        m_ctx.host.ArrangeWindowLayout(true);
+        m_ctx.host.SelectNodeByKey(m_ctx.album.OpenAlbFolder);
+        m_ctx.host.UpdateMainCaption();
+    } else if (info.newInformation()) {
+        m_ctx.host.UpdateFolderNodeImage(target);
+        writeTargetRecords(target, info, true, false);
+    } else {
+        writeTargetRecords(target, info, false, true);
+    }
+    return true;
+}
+
+void PictureTransfer::writeSourceRecords()
+{
+    orvi::IORVI& c = m_ctx.control;
+    const int16_t index = c.IndexPicNo();
+    const bool temporary = sameText(c.AlbOpenMode(), "Temporary");
+    ShelfBook book;
+    book.VolumeName = m_ctx.album.AlbVolumeName;
+    book.AlbFolder = m_ctx.album.OpenAlbFolder;
+    book.ThumbnailBase =
+        c.PicN() > 0 ? orvi::GetThumbnailBasePath(temporary ? m_ctx.album.AlbumInfoFolder : m_ctx.album.OpenAlbFolder,
+                                                  c.FileName(index))
+                     : QString();
+    book.ThumbL = c.ThumbL(index);
+    book.ThumbT = c.ThumbT(index);
+    book.ThumbW = c.ThumbW(index);
+    book.ThumbH = c.ThumbH(index);
+    book.Title = c.AlbTitle();
+    book.Comment = c.AlbComment();
+    book.Date = c.AlbDate();
+    book.PicN = c.PicN();
+    book.TotalSize = c.TotalSize();
+    book.IndexPicNo = index;
+    book.ReadOnly = c.ReadOnlyAlb();
+    book.ExAlbInfo0 = c.ExAlbInfo0();
+    book.ExAlbInfo1 = c.ExAlbInfo1();
+    for (int slot = 0; slot < AlbumShelves::kSlots; ++slot)
+        if (m_ctx.shelves.BookShelfOpened(slot))
+            m_ctx.shelves.NewBookAdd(slot, book, true, QStringLiteral("Writable"));
+    if (!m_ctx.lists)
+        return;
+    for (int list = 0; list < 3; ++list)
+        for (int i = 0; i < m_ctx.lists->ListN(list); ++i)
+            if (sameAlbumFolder(m_ctx.lists->AlbFolder(list, i), book.AlbFolder)) {
+                m_ctx.lists->AddList(list, book.AlbFolder, book.Title, book.Date, book.PicN, book.ThumbnailBase,
+                                     book.ThumbL, book.ThumbT, book.ThumbW, book.ThumbH, true, true);
+                m_ctx.host.markListStale(list);
+            }
+}
+
+void PictureTransfer::writeTargetRecords(const QString& target, const TargetAlbumRecords& info, bool books, bool lists)
+{
+    const orvi::AlbumInfo& a = info.album();
+    const int index = a.IndexPicNo;
+    const orvi::PictureInfo blank;
+    const orvi::PictureInfo& rec = index >= 0 && index < a.PicN ? info.pictures()[size_t(index)] : blank;
+    ShelfBook book;
+    book.VolumeName = m_ctx.album.AlbVolumeName;
+    book.AlbFolder = target;
+    book.ThumbnailBase = info.indexThumbnailBase();
+    book.ThumbL = rec.ThumbL;
+    book.ThumbT = rec.ThumbT;
+    book.ThumbW = rec.ThumbW;
+    book.ThumbH = rec.ThumbH;
+    book.Title = a.AlbTitle;
+    book.Comment = a.AlbComment;
+    book.Date = a.AlbDate;
+    book.PicN = a.PicN;
+    book.TotalSize = a.TotalSize;
+    book.IndexPicNo = index;
+    book.ReadOnly = a.ReadOnlyAlb;
+    book.ExAlbInfo0 = a.ExAlbInfo0;
+    book.ExAlbInfo1 = a.ExAlbInfo1;
+    if (books)
+        for (int slot = 0; slot < AlbumShelves::kSlots; ++slot)
+            if (m_ctx.shelves.BookShelfOpened(slot))
+                m_ctx.shelves.NewBookAdd(slot, book, true, QStringLiteral("Writable"));
+    if (!lists || !m_ctx.lists)
+        return;
+    for (int list = 0; list < 3; ++list)
+        for (int i = 0; i < m_ctx.lists->ListN(list); ++i)
+            if (sameAlbumFolder(m_ctx.lists->AlbFolder(list, i), target)) {
+                m_ctx.lists->AddList(list, target, book.Title, book.Date, book.PicN, book.ThumbnailBase, book.ThumbL,
+                                     book.ThumbT, book.ThumbW, book.ThumbH, true, true);
+                m_ctx.host.markListStale(list);
+            }
+}
+
+} // namespace zv

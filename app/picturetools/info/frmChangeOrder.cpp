@@ -1,0 +1,119 @@
+#include "app/picturetools/info/frmChangeOrder.h"
+
+#include "app/dialogs/twips.h"
+#include "app/picturetools/info/changeorderrules.h"
+#include "platform/prompt/prompt.h"
+
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+namespace zv {
+
+namespace {
+
+void place(QWidget* w, int left, int top, int width, int height)
+{
+    w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+}
+
+// The file-name caption is broken by runs of blanks into lines of a narrow button; here
+// the breaks are made explicit, since a radio button does not wrap its text.
+QString shownCaption(const QString& caption)
+{
+    QString text = caption;
+    text.replace(QStringLiteral("         "), QStringLiteral("\n"));
+    return text;
+}
+
+} // namespace
+
+frmChangeOrder::frmChangeOrder(const QString& lastOrderKey, bool lastOrderDescend, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmChangeOrder"));
+    setWindowTitle(QStringLiteral("写真の順序変更"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // Wider than the twips design by the room that the Japanese captions need here.
+    setFixedSize(twipsToPixels(4515 - 90), twipsToPixels(3930 - 405));
+
+    fraOrder = new QGroupBox(QStringLiteral("順序決定項目"), this);
+    fraOrder->setObjectName(QStringLiteral("fraOrder"));
+    place(fraOrder, 120, 120, 2175, 3615 - 300);
+    // The tops of the order buttons; the file-name one is three lines high.
+    const int tops[ChangeOrderRules::kKeyCount] = {300, 570, 840, 1560, 1830, 2100, 2370, 2640};
+    for (int i = 0; i < ChangeOrderRules::kKeyCount; ++i) {
+        Option1[i] = new QRadioButton(shownCaption(ChangeOrderRules::caption(i)), fraOrder);
+        Option1[i]->setObjectName(QStringLiteral("Option1(%1)").arg(i));
+        place(Option1[i], 120, tops[i], 1995, i == 2 ? 690 : 255);
+    }
+
+    fraDirection = new QGroupBox(QStringLiteral("方向"), this);
+    fraDirection->setObjectName(QStringLiteral("fraDirection"));
+    place(fraDirection, 2400, 120, 1935, 1455);
+    const QString directions[2] = {QStringLiteral("早い方、小さい方"), QStringLiteral("大きい方、遅い方")};
+    for (int i = 0; i < 2; ++i) {
+        Option2[i] = new QRadioButton(directions[i], fraDirection);
+        Option2[i]->setObjectName(QStringLiteral("Option2(%1)").arg(i));
+        place(Option2[i], 120, 360 + 480 * i, 1755, 375);
+    }
+
+    const QString captions[3] = {QStringLiteral("実行"), QStringLiteral("キャンセル"), QStringLiteral("ヘルプ")};
+    for (int i = 0; i < 3; ++i) {
+        Command1[i] = new QPushButton(captions[i], this);
+        Command1[i]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
+        Command1[i]->setAutoDefault(false);
+        place(Command1[i], 2400, 1680 + 600 * i, 1935, 495);
+    }
+    connect(Command1[0], &QPushButton::clicked, this, &frmChangeOrder::execute);
+    connect(Command1[1], &QPushButton::clicked, this, &frmChangeOrder::cancel);
+    connect(Command1[2], &QPushButton::clicked, this, &frmChangeOrder::help);
+
+    // Closing by the close box counts as cancelling: the key stays empty.
+    m_orderKey.clear();
+    Option1[ChangeOrderRules::optionOf(lastOrderKey)]->setChecked(true);
+    Option2[lastOrderDescend ? 1 : 0]->setChecked(true);
+
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+}
+
+QString frmChangeOrder::ChooseOrder(const QString& lastOrderKey, bool lastOrderDescend, bool& descend, QWidget* parent)
+{
+    frmChangeOrder dialog(lastOrderKey, lastOrderDescend, parent);
+    dialog.exec();
+    if (!dialog.OrderKey().isEmpty())
+        descend = dialog.OrderDescend() != 0;
+    return dialog.OrderKey();
+}
+
+void frmChangeOrder::execute()
+{
+    for (int i = 0; i < ChangeOrderRules::kKeyCount; ++i) {
+        if (Option1[i]->isChecked()) {
+            m_orderKey = ChangeOrderRules::key(i);
+            break;
+        }
+    }
+    if (Option2[0]->isChecked())
+        m_orderDescend = ChangeOrderRules::descendValue(false);
+    else if (Option2[1]->isChecked())
+        m_orderDescend = ChangeOrderRules::descendValue(true);
+    accept();
+}
+
+void frmChangeOrder::cancel()
+{
+    m_orderKey.clear();
+    reject();
+}
+
+void frmChangeOrder::help()
+{
+    msgBox(ChangeOrderRules::helpText(), MsgButtons::OK, ChangeOrderRules::helpTitle());
+}
+
+} // namespace zv

@@ -1,0 +1,588 @@
+#include "app/picturetools/info/frmPicsTable.h"
+
+#include "app/dialogs/twips.h"
+#include "app/foundation/textdrawing.h"
+#include "app/picturetools/info/frmPicInfomation.h"
+#include "control/base/olevariant.h"
+#include "platform/grid/flexgrid.h"
+#include "platform/prompt/prompt.h"
+#include "platform/text/datevalue.h"
+#include "platform/text/fontalias.h"
+#include "platform/text/rounding.h"
+#include "platform/text/textcompare.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTextDocument>
+#include <QTextOption>
+
+namespace zv {
+
+namespace {
+
+constexpr int32_t kRed = 0x0000FF;
+constexpr int32_t kHighlight = int32_t(0x8000000D);
+constexpr int32_t kWindowBack = int32_t(0x80000005);
+const QString kFontFace = QStringLiteral("ＭＳ Ｐゴシック");
+constexpr double kFontPoints = 9;
+// The window frame's share of the designed outer size: the client area is smaller.
+constexpr int kFrameWidth = 90;
+constexpr int kFrameHeight = 405;
+
+enum Look { Editable, CopyOnly, TrashView };
+
+void place(QWidget* w, double left, double top, double width, double height)
+{
+    w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+}
+
+} // namespace
+
+frmPicsTable::frmPicsTable(PicsTableInput& input, QWidget* parent)
+    : QDialog(parent), m_in(input), m_trash(input.trashMode()), m_measure(QSize(1, 1))
+{
+    setObjectName(QStringLiteral("frmPicsTable"));
+    setWindowTitle(QStringLiteral("画像ファイルテーブル(多目的用)"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    QFont font(fontFamilyFor(kFontFace));
+    font.setPointSizeF(kFontPoints);
+    setFont(font);
+    m_measure.setFontName(kFontFace);
+    m_measure.setFontSize(kFontPoints);
+
+    MSFlexGrid1 = new FlexGrid(this);
+    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
+    MSFlexGrid1->setWordWrap(true);
+    const QString fixedCaptions[2] = {QStringLiteral("閉じる"), QStringLiteral("ヘルプ")};
+    for (int i = 0; i < 6; ++i) {
+        Command1[i] = new QPushButton(this);
+        Command1[i]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
+        Command1[i]->setAutoDefault(false);
+        place(Command1[i], i == 0 ? 120 : 1440 + 1320 * (i - 1), 120, 1215, 495);
+    }
+    Command1[0]->setText(fixedCaptions[0]);
+    Command1[5]->setText(fixedCaptions[1]);
+    connect(Command1[0], &QPushButton::clicked, this, &QDialog::accept);
+
+    Text2 = new QPlainTextEdit(this);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setReadOnly(true);
+    Text2->setFrameShape(QFrame::NoFrame);
+    Text2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text2->setStyleSheet(QStringLiteral("background: palette(button);"));
+    Text2->hide();
+
+    Text1 = new QPlainTextEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setFrameShape(QFrame::NoFrame);
+    Text1->hide();
+    Text1->installEventFilter(this);
+    Text1->viewport()->installEventFilter(this);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    for (int i = 0; i < 2; ++i) {
+        Panel[i] = new QLabel(StatusBar1);
+        Panel[i]->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        Panel[i]->setFrameShape(QFrame::StyledPanel);
+        Panel[i]->installEventFilter(this);
+        StatusBar1->addWidget(Panel[i], i == 0 ? 1 : 2);
+    }
+
+    // Load: nothing below runs the resizing rules.
+    m_TableLoading = true;
+    const orvi::AlbumInfo empty;
+    const orvi::AlbumInfo& album = m_in.TableAlbum ? *m_in.TableAlbum : empty;
+    if (!m_trash) {
+        StatusBar1->show();
+        setWindowTitle(PicsTableRules::albumCaption(m_in.TableCaption, album));
+    } else {
+        StatusBar1->hide();
+        setWindowTitle(PicsTableRules::trashCaption(m_in.TableCaption, m_in.TrashN));
+        m_SelColWidth = int(roundHalfEven(m_measure.textWidth(QStringLiteral("選択"))));
+    }
+
+    const PicsTableRules::ButtonPlaces places = PicsTableRules::buttonPlaces(m_in.TableCmdCaption);
+    for (int k = 0; k < 4; ++k) {
+        const bool shown = places.lefts[size_t(k)] >= 0;
+        Command1[k + 1]->setText(m_in.TableCmdCaption[size_t(k)]);
+        Command1[k + 1]->setVisible(shown);
+    }
+    place(Command1[5], places.helpLeft, 120, 1215, 495);
+
+    int formWidth = 9930;
+    const int formHeight = 6780;
+    if (!m_trash) {
+        m_MinGridWidth = 8655;
+        m_MinGridHeight = 5255;
+    } else {
+        formWidth = 12630;
+        m_MinGridWidth = 12555;
+        m_MinGridHeight = 5755;
+    }
+    resize(twipsToPixels(formWidth - kFrameWidth), twipsToPixels(formHeight + 750 - kFrameHeight));
+    place(MSFlexGrid1, 0, 720, m_MinGridWidth, m_MinGridHeight);
+
+    if (!m_trash) {
+        const double left = places.helpLeft + 1215 + 120;
+        place(Text2, left, 60, std::max(0.0, pixelsToTwips(width()) - left - 60), 615);
+        Text2->setPlainText(PicsTableRules::infoBoxText(m_in.AlbumInfoFolder, album));
+        Text2->show();
+    }
+
+    const QList<PicsTableColumn> columns =
+        m_trash ? PicsTableRules::trashColumns(m_SelColWidth) : PicsTableRules::albumColumns();
+    MSFlexGrid1->setCols(int(columns.size()));
+    MSFlexGrid1->setRowHeightMin(PicsTableRules::kRowHeightMin);
+    MSFlexGrid1->setRows(1);
+    for (int c = 0; c < columns.size(); ++c) {
+        MSFlexGrid1->setColWidth(c, columns[c].width);
+        MSFlexGrid1->setColAlignment(c, columns[c].alignment);
+        MSFlexGrid1->setTextMatrix(0, c, columns[c].heading);
+        MSFlexGrid1->setRow(0);
+        MSFlexGrid1->setCol(c);
+        MSFlexGrid1->setCellAlignment(GridAlign::CenterCenter);
+    }
+    if (m_trash) {
+        m_TrashSelected = QList<int>(std::max(0, m_in.TrashN), 0);
+        m_TrashRestoreN = 0;
+        m_TrashRestoreNos.clear();
+    }
+
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + int((area.width() - width()) * 0.49), area.y() + int((area.height() - height()) * 0.49));
+    }
+
+    connect(MSFlexGrid1, &FlexGrid::mouseDown, this, [this](int, int, double, double) { gridMouseDown(); });
+    connect(MSFlexGrid1, &FlexGrid::mouseMove, this, [this](int, int, double x, double y) { gridMouseMove(x, y); });
+    connect(MSFlexGrid1, &FlexGrid::scroll, this, [this] {
+        if (Text1->hasFocus())
+            commitFromBox();
+        hideBox();
+    });
+
+    m_TableLoading = false;
+    FillPicsTable(-1);
+    // The first resize applies the widths that follow the window's size.
+    Form_Resize();
+}
+
+void frmPicsTable::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmPicsTable::Form_Resize()
+{
+    if (m_TableLoading)
+        return;
+    const int barHeight = StatusBar1->isVisible() || !m_trash ? StatusBar1->sizeHint().height() : 0;
+    StatusBar1->setGeometry(0, height() - barHeight, width(), barHeight);
+    const double clientW = pixelsToTwips(width());
+    const double clientH = pixelsToTwips(height());
+    const double w = std::max<double>(roundHalfEven(clientW), m_MinGridWidth);
+    const double h = std::max<double>(roundHalfEven(clientH - 750 - 240), m_MinGridHeight);
+    place(MSFlexGrid1, 0, 720, w, h);
+    const PicsTableRules::FlexWidths widths = PicsTableRules::flexWidths(m_trash, w, m_SelColWidth);
+    MSFlexGrid1->setColWidth(widths.col1, widths.width1);
+    MSFlexGrid1->setColWidth(widths.col2, widths.width2);
+    if (!m_trash) {
+        const double left = pixelsToTwips(Text2->x());
+        place(Text2, left, 60, std::max<double>(roundHalfEven(clientW - left - 60), 4335), 615);
+    }
+}
+
+QString frmPicsTable::wrapped(int col, const QString& text)
+{
+    return WrapTextToWidth(m_measure, text, clampToInt16(MSFlexGrid1->colWidth(col)));
+}
+
+void frmPicsTable::setCell(int row, int col, const QString& text)
+{
+    MSFlexGrid1->setTextMatrix(row, col, text);
+}
+
+void frmPicsTable::setThumbnail(int row, const orvi::PictureInfo& p)
+{
+    MSFlexGrid1->setRow(row);
+    MSFlexGrid1->setCol(1);
+    QImage picture;
+    for (const QString& file : PicsTableRules::thumbnailCandidates(m_in.AlbumInfoFolder, p.FileName)) {
+        if (QFileInfo(file).isFile() && picture.load(file))
+            break;
+    }
+    // A picture larger than the cell is made to fit, so the row shows it whole.
+    const int cellW = twipsToPixels(MSFlexGrid1->colWidth(1)) - 4;
+    const int cellH = twipsToPixels(PicsTableRules::kAlbumRowHeight) - 4;
+    if (!picture.isNull() && (picture.width() > cellW || picture.height() > cellH) && cellW > 0 && cellH > 0)
+        picture = picture.scaled(cellW, cellH, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    MSFlexGrid1->setCellPicture(picture);
+    MSFlexGrid1->setCellPictureAlignment(GridAlign::CenterCenter);
+}
+
+void frmPicsTable::fillAlbumRow(int picNo, bool numberCell)
+{
+    const orvi::PictureInfo& p = (*m_in.TablePics)[size_t(picNo)];
+    const int r = picNo + 1;
+    if (numberCell) {
+        MSFlexGrid1->setRowHeight(r, PicsTableRules::kAlbumRowHeight);
+        setCell(r, 0, QString::number(picNo + 1));
+        MSFlexGrid1->setRow(r);
+        MSFlexGrid1->setCol(0);
+        const bool index = picNo == m_in.TableAlbum->IndexPicNo;
+        MSFlexGrid1->setCellForeColor(index ? kRed : 0);
+        MSFlexGrid1->setCellFontBold(index);
+    }
+    setThumbnail(r, p);
+    setCell(r, 2, wrapped(2, p.FileName));
+    setCell(r, 3, PicsTableRules::dateText(p.TakeDate));
+    setCell(r, 4, wrapped(4, p.Title));
+    setCell(r, 5, wrapped(5, p.Comment));
+    setCell(r, 6, PicsTableRules::sizeText(p));
+}
+
+void frmPicsTable::fillTrashRow(int entry)
+{
+    const TrashEntry& e = (*m_in.Entries)[size_t(entry)];
+    const int r = entry + 1;
+    setCell(r, 0, QString::number(entry + 1));
+    MSFlexGrid1->setRow(r);
+    MSFlexGrid1->setCol(0);
+    MSFlexGrid1->setCellForeColor(0);
+    MSFlexGrid1->setCellFontBold(false);
+    setTrashMark(r, m_TrashSelected.value(entry) == -1);
+    setCell(r, 2, wrapped(2, e.OriginFolder));
+    setCell(r, 3, wrapped(3, e.PicInfo.FileName));
+    setCell(r, 4, PicsTableRules::dateText(e.PicInfo.TakeDate));
+    setCell(r, 5, wrapped(5, e.PicInfo.Title));
+    setCell(r, 6, wrapped(6, e.PicInfo.Comment));
+    setCell(r, 7, PicsTableRules::sizeText(e.PicInfo));
+}
+
+void frmPicsTable::setTrashMark(int row, bool marked)
+{
+    MSFlexGrid1->setRow(row);
+    MSFlexGrid1->setCol(1);
+    MSFlexGrid1->setCellBackColor(marked ? kHighlight : kWindowBack);
+}
+
+void frmPicsTable::FillPicsTable(int row)
+{
+    MSFlexGrid1->setRedraw(false);
+    const int keepRow = MSFlexGrid1->row();
+    const int keepCol = MSFlexGrid1->col();
+    const int keepColSel = MSFlexGrid1->colSel();
+    if (m_trash) {
+        // Never past the entries that were handed in.
+        const int n = m_in.Entries ? std::clamp(m_in.TrashN, 0, int(m_in.Entries->size())) : 0;
+        MSFlexGrid1->setRows(n + 1);
+        for (int i = n - 1; i >= 0; --i)
+            fillTrashRow(i);
+    } else if (m_in.TableAlbum && m_in.TablePics) {
+        const int n = std::clamp<int>(m_in.TableAlbum->PicN, 0, orvi::kMaxPictures);
+        if (row == -1) {
+            MSFlexGrid1->setRows(n + 1);
+            for (int i = n - 1; i >= 0; --i)
+                fillAlbumRow(i, true);
+            Panel[0]->setText(m_in.TableAlbum->AlbTitle);
+            Panel[1]->setText(m_in.TableAlbum->AlbComment);
+        } else if (row >= 0 && row < n) {
+            fillAlbumRow(row, false);
+        }
+    }
+    MSFlexGrid1->setRow(std::min(keepRow, MSFlexGrid1->rows() - 1));
+    MSFlexGrid1->setCol(keepCol);
+    MSFlexGrid1->setColSel(keepColSel);
+    MSFlexGrid1->setRedraw(true);
+}
+
+void frmPicsTable::RefreshPicsTableRow(int row)
+{
+    if (m_trash || !m_in.TablePics || row < 0 || row >= MSFlexGrid1->rows() - 1)
+        return;
+    MSFlexGrid1->setRedraw(false);
+    const orvi::PictureInfo& p = (*m_in.TablePics)[size_t(row)];
+    const int r = row + 1;
+    MSFlexGrid1->setRow(r);
+    setCell(r, 3, PicsTableRules::dateText(p.TakeDate));
+    setCell(r, 4, wrapped(4, p.Title));
+    setCell(r, 5, wrapped(5, p.Comment));
+    MSFlexGrid1->setCol(5);
+    MSFlexGrid1->setRedraw(true);
+}
+
+void frmPicsTable::gridMouseMove(double x, double y)
+{
+    if (m_trash)
+        return;
+    if (y < MSFlexGrid1->rowPos(1) || MSFlexGrid1->rows() < 2) {
+        MSFlexGrid1->setToolTipText(QString());
+        return;
+    }
+    const std::array<double, 4> lefts{MSFlexGrid1->colPos(1), MSFlexGrid1->colPos(2), MSFlexGrid1->colPos(3),
+                                      MSFlexGrid1->colPos(6)};
+    MSFlexGrid1->setToolTipText(PicsTableRules::toolTipAt(x, lefts));
+}
+
+void frmPicsTable::gridMouseDown()
+{
+    const bool wasVisible = Text1->isVisible();
+    const QString typed = Text1->toPlainText();
+    hideBox();
+    const int row = MSFlexGrid1->row();
+    const int col = MSFlexGrid1->col();
+    if (!m_trash) {
+        if (!m_in.readOnly() && wasVisible && m_EditCol >= 3 && m_EditCol <= 5)
+            CommitTableEdit(m_EditRowNo, m_EditCol, typed);
+        m_EditCol = col;
+        if (row < 1 || !m_in.TablePics)
+            return;
+        m_EditRowNo = row - 1;
+        const orvi::PictureInfo& p = (*m_in.TablePics)[size_t(m_EditRowNo)];
+        const bool editable = !m_in.readOnly();
+        switch (col) {
+        case 1:
+            openInfoWindow(m_EditRowNo);
+            break;
+        case 2:
+            showBox(p.FileName, CopyOnly, false);
+            break;
+        case 3:
+            if (editable)
+                showBox(PicsTableRules::dateText(p.TakeDate), Editable, true);
+            break;
+        case 4:
+            if (editable)
+                showBox(p.Title, Editable, false);
+            break;
+        case 5:
+            if (editable)
+                showBox(p.Comment, Editable, false);
+            break;
+        case 6:
+            showBox(QString::number(p.PicWidth) + QStringLiteral("*\r\n") + QString::number(p.PicHeight), CopyOnly,
+                    false);
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    if (row < 1 || !m_in.Entries || row - 1 >= int(m_in.Entries->size()))
+        return;
+    const int n = row - 1;
+    const orvi::PictureInfo& p = (*m_in.Entries)[size_t(n)].PicInfo;
+    if (col == 1 && MSFlexGrid1->colSel() == 7) {
+        m_EditRowNo = n;
+        openInfoWindow(n);
+        return;
+    }
+    if (col == 1) {
+        if (n < m_TrashSelected.size()) {
+            m_TrashSelected[n] = m_TrashSelected[n] == -1 ? 0 : -1;
+            setTrashMark(row, m_TrashSelected[n] == -1);
+            MSFlexGrid1->setCol(1);
+        }
+        return;
+    }
+    m_EditRowNo = n;
+    switch (col) {
+    case 2:
+        showBox((*m_in.Entries)[size_t(n)].OriginFolder, TrashView, false);
+        break;
+    case 3:
+        showBox(p.FileName, TrashView, false);
+        break;
+    case 4:
+        showBox(PicsTableRules::dateText(p.TakeDate), TrashView, true);
+        break;
+    case 5:
+        showBox(p.Title, TrashView, false);
+        break;
+    case 6:
+        showBox(p.Comment, TrashView, false);
+        break;
+    case 7:
+        showBox(QString::number(p.PicWidth) + QStringLiteral("*\r\n") + QString::number(p.PicHeight), TrashView, false);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmPicsTable::showBox(const QString& text, int look, bool centred)
+{
+    const QPoint at = MSFlexGrid1->pos();
+    Text1->setGeometry(at.x() + twipsToPixels(MSFlexGrid1->cellLeft()), at.y() + twipsToPixels(MSFlexGrid1->cellTop()),
+                       twipsToPixels(MSFlexGrid1->cellWidth()), twipsToPixels(MSFlexGrid1->cellHeight()));
+    Text1->setReadOnly(look != Editable);
+    Text1->setFrameShape(look == Editable ? QFrame::StyledPanel : QFrame::NoFrame);
+    const char* back = look == Editable ? "#FFFFFF" : look == CopyOnly ? "#E0E0E0" : "palette(base)";
+    Text1->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; }").arg(QLatin1String(back)));
+    QTextOption option = Text1->document()->defaultTextOption();
+    option.setAlignment(centred ? Qt::AlignHCenter : Qt::AlignLeft);
+    Text1->document()->setDefaultTextOption(option);
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    Text1->setPlainText(shown);
+    if (look == CopyOnly)
+        Text1->selectAll();
+    Text1->show();
+    Text1->raise();
+    Text1->setFocus();
+}
+
+void frmPicsTable::hideBox()
+{
+    // Hiding takes the focus away; that loss is not an edit to store.
+    m_committing = true;
+    Text1->hide();
+    m_committing = false;
+}
+
+void frmPicsTable::commitFromBox()
+{
+    const int col = MSFlexGrid1->col();
+    if (m_committing || m_trash || m_in.readOnly() || !Text1->isVisible() || col < 3 || col > 5)
+        return;
+    CommitTableEdit(m_EditRowNo, col, Text1->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+}
+
+void frmPicsTable::CommitTableEdit(int picNo, int col, const QString& text)
+{
+    if (!m_in.TablePics || picNo < 0 || picNo >= orvi::kMaxPictures)
+        return;
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    orvi::PictureInfo& p = (*m_in.TablePics)[size_t(picNo)];
+    m_committing = true;
+    if (col == 3) {
+        const std::optional<double> date = parseDateValueText(t);
+        if (!date) {
+            msgBox(QStringLiteral("日付の入力形式があっていません。"), MsgButtons::OK,
+                   QGuiApplication::applicationDisplayName());
+            m_committing = false;
+            return;
+        }
+        p.TakeDate = *date;
+    } else if (col == 4) {
+        p.Title = t;
+    } else if (col == 5) {
+        p.Comment = t;
+    } else {
+        m_committing = false;
+        return;
+    }
+    Text1->hide();
+    m_committing = false;
+    FillPicsTable(picNo);
+    MSFlexGrid1->setFocus();
+}
+
+void frmPicsTable::openInfoWindow(int number)
+{
+    PicInfoPlace place;
+    place.PicInfoSource = m_in.PicInfoSource;
+    place.InfoPicNo = number;
+    place.AlbumOpenMode = m_in.AlbumOpenMode;
+    place.OpenAlbFolder = m_in.OpenAlbFolder;
+    place.AlbumInfoFolder = m_in.AlbumInfoFolder;
+    orvi::PictureInfo record;
+    if (m_trash) {
+        place.TrashFolder = m_in.TrashFolder;
+        place.TrashNo = m_in.TrashNos ? (*m_in.TrashNos)[size_t(number)] : number;
+        place.TrashN = m_in.TrashN;
+        record = (*m_in.Entries)[size_t(number)].PicInfo;
+    } else {
+        record = (*m_in.TablePics)[size_t(number)];
+    }
+    orvi::PictureInfo result = record;
+    if (m_infoWindow) {
+        result = m_infoWindow(place, record);
+    } else {
+        frmPicInfomation window(place, record, this);
+        window.exec();
+        result = window.CurPicInfo();
+    }
+    if (m_trash)
+        return;
+    orvi::PictureInfo& p = (*m_in.TablePics)[size_t(number)];
+    if (result.TakeDate != p.TakeDate)
+        p.TakeDate = result.TakeDate;
+    if (!equalsIgnoreCase(result.Title, p.Title))
+        p.Title = result.Title;
+    if (!equalsIgnoreCase(result.Comment, p.Comment))
+        p.Comment = result.Comment;
+    if (result.NonOverScan != p.NonOverScan)
+        p.NonOverScan = result.NonOverScan;
+    if (orvi::variantText(result.OpPicInfo0) != orvi::variantText(p.OpPicInfo0))
+        p.OpPicInfo0 = result.OpPicInfo0;
+    if (orvi::variantText(result.OpPicInfo1) != orvi::variantText(p.OpPicInfo1))
+        p.OpPicInfo1 = result.OpPicInfo1;
+    RefreshPicsTableRow(number);
+}
+
+void frmPicsTable::statusPanelClick(int panel)
+{
+    if (m_trash || m_in.readOnly() || !m_in.TableAlbum)
+        return;
+    const bool title = panel == 1;
+    QString& value = title ? m_in.TableAlbum->AlbTitle : m_in.TableAlbum->AlbComment;
+    const QString prompt = (title ? QStringLiteral("アルバムタイトルを入力して下さい。")
+                                  : QStringLiteral("アルバムコメントを入力して下さい。")) +
+                           QStringLiteral("\r\n\r\n元の値 : ") + value;
+    const QString answer = inputBox(
+        prompt, title ? QStringLiteral("アルバムタイトル入力") : QStringLiteral("アルバムコメント入力"), value);
+    const std::optional<QString> stored = PicsTableRules::statusAnswer(answer);
+    if (!stored)
+        return;
+    value = *stored;
+    Panel[title ? 0 : 1]->setText(value);
+}
+
+bool frmPicsTable::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == Panel[0] || watched == Panel[1]) && event->type() == QEvent::MouseButtonRelease) {
+        statusPanelClick(watched == Panel[0] ? 1 : 2);
+        return true;
+    }
+    if (watched == Text1 || watched == Text1->viewport()) {
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                commitFromBox();
+                return true; // Enter never breaks a line in the box
+            }
+            break;
+        }
+        case QEvent::MouseButtonDblClick:
+            commitFromBox();
+            return true;
+        case QEvent::FocusOut: {
+            // A click on the grid stores the edit itself, on the cell the box was opened on.
+            QWidget* to = QApplication::focusWidget();
+            if (to && (to == MSFlexGrid1 || MSFlexGrid1->isAncestorOf(to)))
+                break;
+            commitFromBox();
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace zv

@@ -1,0 +1,95 @@
+#pragma once
+// frmPicsTable: the pictures of the open album (album mode), or the entries of the
+// internal trash (trash mode), one grid row each with number, thumbnail or mark, file
+// name, shooting date, title, comment and size. In album mode it works on the caller's
+// copies of the album and picture records (PicsTableInput): a click on the date, title or
+// comment edits it in place, a click on the thumbnail opens the picture's information
+// window, the status bar's panels take the album title and comment; the caller writes back
+// what changed after it closed. In trash mode it only shows and marks entries. Modal; UI
+// thread.
+
+#include "app/picturetools/info/picinforules.h"
+#include "app/picturetools/info/picstablerules.h"
+#include "platform/picturebox/picturecanvas.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+
+namespace zv {
+
+class FlexGrid;
+
+class frmPicsTable : public QDialog
+{
+    Q_OBJECT
+public:
+    frmPicsTable(PicsTableInput& input, QWidget* parent = nullptr);
+
+    // Shows one picture's information window for the record; returns the record as the
+    // window left it. Tests replace it; by default frmPicInfomation is shown modally.
+    using InfoWindow = std::function<orvi::PictureInfo(const PicInfoPlace& place, const orvi::PictureInfo& record)>;
+    void setInfoWindow(InfoWindow show) { m_infoWindow = std::move(show); }
+
+    // Fills every row (-1) or, in album mode, refills cells 1 to 6 of one picture's row.
+    void FillPicsTable(int row);
+    // Album mode: rewrites the date, title and comment of one picture's row.
+    void RefreshPicsTableRow(int row);
+
+    // Trash mode: the entries to restore (none unless the restore command confirmed them).
+    int TrashRestoreN() const { return m_TrashRestoreN; }
+    const QList<int>& TrashRestoreNos() const { return m_TrashRestoreNos; }
+    // Trash mode: -1 for a marked entry, 0 otherwise.
+    int TrashSelected(int entry) const { return m_TrashSelected.value(entry); }
+    int SelColWidth() const { return m_SelColWidth; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Form_Resize();
+    void fillAlbumRow(int picNo, bool numberCell);
+    void fillTrashRow(int entry);
+    void setCell(int row, int col, const QString& text);
+    QString wrapped(int col, const QString& text);
+    void setThumbnail(int row, const orvi::PictureInfo& p);
+    void gridMouseDown();
+    void gridMouseMove(double x, double y);
+    void showBox(const QString& text, int look, bool centred);
+    void hideBox();
+    void CommitTableEdit(int picNo, int col, const QString& text);
+    void commitFromBox();
+    void openInfoWindow(int number);
+    void statusPanelClick(int panel);
+    void setTrashMark(int row, bool marked);
+
+    PicsTableInput& m_in;
+    bool m_trash;
+    bool m_TableLoading = true;
+    int m_EditRowNo = 0;
+    int m_EditCol = 0;
+    int m_MinGridWidth = 0;
+    int m_MinGridHeight = 0;
+    int m_SelColWidth = 0;
+    int m_TrashRestoreN = 0;
+    QList<int> m_TrashRestoreNos;
+    QList<int> m_TrashSelected;
+    bool m_committing = false;
+    PictureCanvas m_measure;
+    InfoWindow m_infoWindow;
+
+    FlexGrid* MSFlexGrid1;
+    QPushButton* Command1[6];
+    QPlainTextEdit* Text2;
+    QPlainTextEdit* Text1;
+    QStatusBar* StatusBar1;
+    QLabel* Panel[2];
+};
+
+} // namespace zv

@@ -1,0 +1,163 @@
+#include "app/picturetools/info/picstablerules.h"
+
+#include "control/base/derivednames.h"
+#include "platform/text/datevalue.h"
+#include "platform/text/rounding.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace zv {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// "###,###,##0": grouped, rounded to a whole number (a half away from zero, as the
+// number formatting does).
+QString grouped(double value)
+{
+    QLocale c(QLocale::English, QLocale::UnitedStates);
+    c.setNumberOptions(QLocale::DefaultNumberOptions);
+    return c.toString(qint64(std::round(value)));
+}
+
+} // namespace
+
+bool PicsTableInput::trashMode() const
+{
+    return PicInfoSource.compare(QStringLiteral("Trash"), Qt::CaseInsensitive) == 0;
+}
+
+bool PicsTableInput::readOnly() const
+{
+    return AlbumOpenMode.compare(QStringLiteral("ReadOnly"), Qt::CaseInsensitive) == 0;
+}
+
+QString PicsTableRules::albumSizeText(qint64 totalSize)
+{
+    if (totalSize <= 10000000)
+        return grouped(double(totalSize) / 1000.0) + QStringLiteral(" KB");
+    return grouped(double(totalSize) / 1000000.0) + QStringLiteral(" MB");
+}
+
+QString PicsTableRules::dateText(double value)
+{
+    return dateValueText(value);
+}
+
+QString PicsTableRules::albumCaption(const QString& tableCaption, const orvi::AlbumInfo& album)
+{
+    return tableCaption + QStringLiteral("  写真枚数:") + QString::number(album.PicN) + QLatin1Char('(') +
+           albumSizeText(album.TotalSize) + QLatin1Char(')') + QStringLiteral("　日付:") + dateText(album.AlbDate) +
+           QStringLiteral("　ｲﾝﾃﾞｯｸｽ写真番号:") + QString::number(album.IndexPicNo + 1);
+}
+
+QString PicsTableRules::trashCaption(const QString& tableCaption, int trashN)
+{
+    return tableCaption + QStringLiteral("  写真枚数 : ") + QString::number(trashN);
+}
+
+QString PicsTableRules::infoBoxText(const QString& albumInfoFolder, const orvi::AlbumInfo& album)
+{
+    return albumInfoFolder + kCrLf + QStringLiteral("写真枚数 : ") + QString::number(album.PicN) +
+           QStringLiteral("    ファイル容量 : ") + albumSizeText(album.TotalSize) + kCrLf + QStringLiteral("日付 : ") +
+           dateText(album.AlbDate) + QStringLiteral("    ｲﾝﾃﾞｯｸｽ写真番号:") + QString::number(album.IndexPicNo + 1);
+}
+
+QList<PicsTableColumn> PicsTableRules::albumColumns()
+{
+    using A = GridAlign;
+    return {{QStringLiteral("No"), 360, A::CenterCenter},     {QStringLiteral("サムネール"), 1200, A::CenterCenter},
+            {QStringLiteral("ファイル名"), 1440, A::LeftTop}, {QStringLiteral("撮影日時"), 1000, A::CenterCenter},
+            {QStringLiteral("タイトル"), 2700, A::LeftTop},   {QStringLiteral("コメント"), 3420, A::LeftTop},
+            {QStringLiteral("画像ｻｲｽﾞ"), 570, A::LeftTop}};
+}
+
+QList<PicsTableColumn> PicsTableRules::trashColumns(double selColWidth)
+{
+    using A = GridAlign;
+    return {{QStringLiteral("No"), 360, A::CenterCenter},
+            {QStringLiteral("選択"), selColWidth, A::CenterCenter},
+            {QStringLiteral("元アルバム(元フォルダ)"), 2700, A::LeftTop},
+            {QStringLiteral("ファイル名"), 1440, A::LeftTop},
+            {QStringLiteral("撮影日時"), 1000, A::CenterCenter},
+            {QStringLiteral("タイトル"), 2700 - selColWidth, A::LeftTop},
+            {QStringLiteral("コメント"), 3420, A::LeftTop},
+            {QStringLiteral("画像ｻｲｽﾞ"), 570, A::LeftTop}};
+}
+
+QString PicsTableRules::sizeText(const orvi::PictureInfo& p)
+{
+    return QString::number(p.PicWidth) + QStringLiteral(" *") + QString::number(p.PicHeight);
+}
+
+PicsTableRules::ButtonPlaces PicsTableRules::buttonPlaces(const std::array<QString, 4>& captions)
+{
+    ButtonPlaces places{};
+    int x = 1440;
+    for (int k = 0; k < 4; ++k) {
+        if (captions[size_t(k)].isEmpty()) {
+            places.lefts[size_t(k)] = -1;
+            continue;
+        }
+        // A shown button keeps its design place; only the help button follows the count.
+        places.lefts[size_t(k)] = 1440 + 1320 * k;
+        x += 1320;
+    }
+    places.helpLeft = x;
+    return places;
+}
+
+int PicsTableRules::extraWidth(double gridWidth, double base)
+{
+    const double extra = roundHalfEven((gridWidth - base) / 2.0);
+    return extra < 0 ? 0 : int(extra);
+}
+
+PicsTableRules::FlexWidths PicsTableRules::flexWidths(bool trash, double gridWidth, double selColWidth)
+{
+    if (trash) {
+        const int extra = extraWidth(gridWidth, 12550);
+        return {5, int(roundHalfEven(2700 - selColWidth)) + extra, 6, 3420 + extra};
+    }
+    const int extra = extraWidth(gridWidth, 11050);
+    return {4, 2100 + extra, 5, 2820 + extra};
+}
+
+QString PicsTableRules::toolTipAt(double x, const std::array<double, 4>& colLefts)
+{
+    if (x >= colLefts[0] && x < colLefts[1])
+        return QStringLiteral("クリックすると個別の写真情報が表示されます");
+    if (x >= colLefts[2] && x < colLefts[3])
+        return QStringLiteral("クリックすると編集できます");
+    if ((x >= colLefts[1] && x < colLefts[2]) || x >= colLefts[3])
+        return QStringLiteral("クリックするとクリップボードコピーが可能になります");
+    return {};
+}
+
+std::optional<QString> PicsTableRules::statusAnswer(const QString& answer)
+{
+    if (answer.isEmpty())
+        return std::nullopt;
+    if (answer == QStringLiteral(" ") || answer == QStringLiteral("　"))
+        return QString();
+    return answer;
+}
+
+QStringList PicsTableRules::thumbnailCandidates(const QString& albumInfoFolder, const QString& fileName)
+{
+    if (!orvi::IsPlainFileName(fileName))
+        return {};
+    QStringList files;
+    const QString base = orvi::GetThumbnailBasePath(albumInfoFolder, fileName);
+    if (!base.isEmpty())
+        files << base + QStringLiteral("j.jpg") << base + QStringLiteral(".bmp");
+    const QString old = orvi::GetOldThumbnailBasePath(albumInfoFolder, fileName);
+    if (!old.isEmpty())
+        files << old + QStringLiteral(".bmp");
+    return files;
+}
+
+} // namespace zv

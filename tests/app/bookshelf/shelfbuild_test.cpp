@@ -1,0 +1,274 @@
+// Building a shelf from a folder tree: albums made by the real control, plain picture
+// folders, empty and information folders, the stock, cancel, adding one folder, renewal
+// and deleting a shelf.
+
+#include "app/bookshelf/bookfiles.h"
+#include "app/foundation/albumfiles.h"
+#include "control/album/ORVI.h"
+#include "control/stock/stockinfofile.h"
+#include "platform/drives/fakedriveservice.h"
+#include "platform/imaging/imagingcomponent.h"
+#include "shelffixture.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+namespace zv::test {
+namespace {
+
+class ShelfBuildTest : public ShelfTest
+{
+protected:
+    void SetUp() override
+    {
+        ShelfTest::SetUp();
+        drives.fake.addDrive(QStringLiteral("/"), DriveType::Fixed, 0x1234, QStringLiteral("DISK"));
+        orvi::IORVI& c = control;
+        c.SetCurrentUserFolder(base + QStringLiteral("/data"));
+        c.setMyDocumentFolder(base);
+        c.setLimitOfRightsUser(false);
+        c.setStockNMax(3000);
+        c.ReOpenStockInfo();
+        c.setB_AviExcuteEnable(0);
+        c.SetLeedSavePicType(ImagingComponent::kSaveCodeJpeg);
+    }
+
+    // An album made by the control: the pictures, opened as a new album, titled, closed.
+    QString makeAlbum(const QString& folder, int pictures, const QString& title)
+    {
+        makePictures(folder, pictures);
+        orvi::IORVI& c = control;
+        c.AlbumOpen(folder, true, true, true);
+        EXPECT_EQ(c.PicN(), pictures) << folder.toStdString();
+        c.setAlbTitle(title);
+        EXPECT_TRUE(c.AlbumClose(QString(), QString(), true));
+        EXPECT_TRUE(exists(folder + QStringLiteral("/sFolder/PicInfo3.afi"))) << folder.toStdString();
+        return folder;
+    }
+
+    int bookOf(const clsBookShelf& shelf, const QString& folder) const
+    {
+        for (int i = 0; i < shelf.BookN(); ++i) {
+            if (shelf.AlbFolder(i) == folder)
+                return i;
+        }
+        return -1;
+    }
+
+    QStringList shelfFiles(int slot = 0) const
+    {
+        return QDir(shelfFolder(slot)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    ScopedFakeDrives drives;
+    orvi::ORVI control;
+};
+
+TEST_F(ShelfBuildTest, EachKindOfFolderBecomesItsKindOfBook)
+{
+    makeAlbum(root, 1, QStringLiteral("根"));
+    const QString trip = makeAlbum(root + QStringLiteral("/Trip"), 3, QStringLiteral("旅行"));
+    const QString plain = makePictures(root + QStringLiteral("/Trip/Plain"), 2);
+    QDir().mkpath(root + QStringLiteral("/Empty/Deeper"));
+    makePictures(root + QStringLiteral("/.hidden"), 1);
+    makePictures(root + QStringLiteral("/Other/pFolder"), 1);
+    // An album without pictures.
+    const QString none = root + QStringLiteral("/None");
+    QDir().mkpath(none);
+    orvi::AlbumInfo album;
+    album.AlbTitle = QStringLiteral("空");
+    album.IndexPicNo = -1;
+    auto pictures = std::make_unique<orvi::PictureTable>();
+    ASSERT_TRUE(SaveAlbumInfo(none, album, *pictures));
+
+    auto shelf = newShelf();
+    shelf->BookShelfOpen(0, QStringLiteral("本棚"), root, QStringLiteral("AlbFolder"), true, 0);
+    ASSERT_TRUE(shelf->BookShelfOpened()) << shelf->ErrorMsg().toStdString();
+    ASSERT_EQ(shelf->BookN(), 4);
+    EXPECT_EQ(shelf->BookShelfTotalPicN(), 1 + 3 + 2);
+    EXPECT_FALSE(shelf->ProcessCanceled());
+    EXPECT_FALSE(shelf->SearchDoing());
+    EXPECT_EQ(shelf->BookShelVolumeName(), QStringLiteral("DISK"));
+    // Folder order by last name: Albums (the root), None, Plain, Trip.
+    EXPECT_EQ(shelf->AlbFolder(0), root);
+    EXPECT_EQ(shelf->AlbFolder(1), none);
+    EXPECT_EQ(shelf->AlbFolder(2), plain);
+    EXPECT_EQ(shelf->AlbFolder(3), trip);
+    // The search numbered the files in folder-list order: the root first.
+    EXPECT_EQ(shelf->ThumbFileNo(0), 0);
+
+    const int t = 3;
+    EXPECT_EQ(shelf->PicInfoNo(t), 1);
+    EXPECT_EQ(shelf->AlbTitle(t), QStringLiteral("旅行"));
+    EXPECT_EQ(shelf->PicN(t), 3);
+    EXPECT_GT(shelf->TotalSize(t), 0);
+    EXPECT_TRUE(shelf->ThumbnailFileName(t).startsWith(trip + QStringLiteral("/sFolder/")));
+    EXPECT_TRUE(exists(shelf->ThumbnailFileName(t) + QStringLiteral("j.jpg")));
+    EXPECT_GT(shelf->ThumbW(t), 1);
+    const int n = shelf->ThumbFileNo(t);
+    EXPECT_EQ(readFile(BookFiles::thumbCopy(shelfFolder(0), n, QStringLiteral(".jpg"))),
+              readFile(shelf->ThumbnailFileName(t) + QStringLiteral("j.jpg")));
+    EXPECT_EQ(readFile(BookFiles::infoCopy(shelfFolder(0), n, 1)),
+              readFile(trip + QStringLiteral("/sFolder/PicInfo3.afi")));
+
+    const int p = 2;
+    EXPECT_EQ(shelf->PicInfoNo(p), kPlainFolderInfoNo);
+    EXPECT_EQ(shelf->ThumbnailFileName(p), QString());
+    EXPECT_EQ(QList<int>({shelf->ThumbL(p), shelf->ThumbT(p), shelf->ThumbW(p), shelf->ThumbH(p)}),
+              QList<int>({0, 0, 1, 1}));
+    EXPECT_EQ(shelf->PicN(p), 2);
+    EXPECT_GT(shelf->AlbDate(p), 0);
+
+    const int e = 1;
+    EXPECT_EQ(shelf->AlbTitle(e), QStringLiteral("空"));
+    EXPECT_EQ(shelf->PicN(e), 0);
+    EXPECT_EQ(shelf->TotalSize(e), 0);
+    EXPECT_EQ(shelf->ThumbW(e), 1);
+
+    // Copies only for the two albums with pictures: a thumbnail and an information file each.
+    EXPECT_EQ(shelfFiles().size(), 4) << shelfFiles().join(QLatin1Char(' ')).toStdString();
+    for (int b : {e, p}) {
+        for (int k = 1; k <= 6; ++k)
+            EXPECT_FALSE(exists(BookFiles::infoCopy(shelfFolder(0), shelf->ThumbFileNo(b), k)));
+    }
+}
+
+TEST_F(ShelfBuildTest, AnAlbumKeptInTheStockGetsItsCopiesFromThere)
+{
+    const QString kept = makePictures(root + QStringLiteral("/Kept"), 1);
+    const QString own = makeAlbum(root + QStringLiteral("/Own"), 1, QStringLiteral("自分"));
+    // The stock table names Kept; its information lies in StocFolder0007.
+    const QString stock = stockRoot + QStringLiteral("/StocFolder0007");
+    orvi::AlbumInfo album;
+    album.AlbTitle = QStringLiteral("在庫");
+    album.PicN = 1;
+    album.TotalSize = 1234;
+    auto pictures = std::make_unique<orvi::PictureTable>();
+    (*pictures)[0].FileName = QStringLiteral("P1.jpg");
+    (*pictures)[0].ThumbW = 40;
+    (*pictures)[0].ThumbH = 30;
+    QDir().mkpath(stock);
+    ASSERT_TRUE(SaveAlbumInfo(stock, album, *pictures));
+    ASSERT_TRUE(writeFile(stock + QStringLiteral("/sFolder/P1jpgsj.jpg"), tinyJpeg(8, 6)));
+    orvi::StockInfoFile::Table table;
+    table.capacity = 3;
+    table.count = 1;
+    table.rows.resize(3);
+    table.rows[0].FolderName = kept;
+    table.rows[0].DriveType = orvi::kFixedDrive;
+    table.rows[0].FolderNo = 7;
+    ASSERT_TRUE(writeFile(stockRoot + QStringLiteral("/StockInfo.afi"), *orvi::StockInfoFile::encode(table)));
+
+    auto shelf = builtShelf(QStringLiteral("AlbFolder"));
+    ASSERT_EQ(shelf->BookN(), 2);
+    EXPECT_EQ(shelf->AlbFolder(0), kept);
+    EXPECT_EQ(shelf->AlbTitle(0), QStringLiteral("在庫"));
+    EXPECT_EQ(shelf->PicInfoNo(0), 1);
+    EXPECT_EQ(shelf->ThumbnailFileName(0), stock + QStringLiteral("/sFolder/P1jpgs"));
+    EXPECT_EQ(shelf->ThumbW(0), 40);
+    EXPECT_EQ(readFile(BookFiles::infoCopy(shelfFolder(0), shelf->ThumbFileNo(0), 1)),
+              readFile(stock + QStringLiteral("/sFolder/PicInfo3.afi")));
+    EXPECT_TRUE(exists(BookFiles::thumbCopy(shelfFolder(0), shelf->ThumbFileNo(0), QStringLiteral(".jpg"))));
+    // The next folder uses its own information, not the stock's.
+    EXPECT_EQ(shelf->AlbFolder(1), own);
+    EXPECT_EQ(shelf->AlbTitle(1), QStringLiteral("自分"));
+    EXPECT_TRUE(shelf->ThumbnailFileName(1).startsWith(own));
+}
+
+TEST_F(ShelfBuildTest, ACanceledSearchKeepsWhatItFoundAndIsRebuiltAtTheNextOpen)
+{
+    makePictures(root + QStringLiteral("/A"), 1);
+    makePictures(root + QStringLiteral("/B"), 1);
+    auto shelf = newShelf();
+    QMetaObject::invokeMethod(
+        qApp, [&] { shelf->setProcessCancel(true); }, Qt::QueuedConnection);
+    shelf->BookShelfOpen(0, QStringLiteral("本棚"), root, QString(), false, -1);
+    ASSERT_TRUE(shelf->BookShelfOpened());
+    EXPECT_TRUE(shelf->ProcessCanceled());
+    EXPECT_EQ(shelf->BookN(), 0);
+    shelf->BookShelfClose();
+
+    auto again = newShelf();
+    again->BookShelfOpen(0, QStringLiteral("本棚"), root, QString(), false, -1);
+    ASSERT_TRUE(again->BookShelfOpened());
+    EXPECT_FALSE(again->ProcessCanceled());
+    EXPECT_EQ(again->BookN(), 2);
+}
+
+TEST_F(ShelfBuildTest, AddingOneFolderTakesOnlyNewFoldersBelowTheRoot)
+{
+    makePictures(root + QStringLiteral("/A"), 1);
+    auto shelf = builtShelf(QStringLiteral("AlbFolder"));
+    ASSERT_EQ(shelf->BookN(), 1);
+    const QString b = makeAlbum(root + QStringLiteral("/B"), 2, QStringLiteral("B"));
+    makePictures(base + QStringLiteral("/AlbumsX"), 1);
+    makePictures(base + QStringLiteral("/Outside"), 1);
+    const struct
+    {
+        QString folder;
+        bool added;
+    } cases[] = {
+        {root, false},
+        {base + QStringLiteral("/AlbumsX"), false},
+        {base + QStringLiteral("/Outside"), false},
+        {root + QStringLiteral("/a"), false}, // already on the shelf, compared ignoring case
+        {b + QStringLiteral("/sFolder"), false},
+        {root + QStringLiteral("/Missing"), false},
+        {b, true},
+        {b, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shelf->NewPicFolderAdd(c.folder), c.added) << c.folder.toStdString();
+    ASSERT_EQ(shelf->BookN(), 2);
+    EXPECT_EQ(shelf->AlbFolder(1), b);
+    EXPECT_EQ(shelf->ThumbFileNo(1), 1);
+    EXPECT_EQ(shelf->BookShelfTotalPicN(), 3);
+    EXPECT_FALSE(shelf->ShelfChanged());
+    EXPECT_TRUE(exists(BookFiles::infoCopy(shelfFolder(0), 1, 1)));
+}
+
+TEST_F(ShelfBuildTest, RenewalRebuildsAndDeletingAShelfRemovesItsFiles)
+{
+    makeAlbum(root + QStringLiteral("/A"), 1, QStringLiteral("A"));
+    auto shelf = builtShelf();
+    ASSERT_EQ(shelf->BookN(), 1);
+    ASSERT_FALSE(shelfFiles().isEmpty());
+    writeFile(shelfFolder(0) + QStringLiteral("/BThumbnail-00042.jpg"), "stale");
+
+    shelf->RenewalBookShelfInfo(QStringLiteral("Nonsense"));
+    EXPECT_EQ(shelf->BookOrder(), QStringLiteral("AlbDate"));
+    EXPECT_TRUE(exists(shelfFolder(0) + QStringLiteral("/BThumbnail-00042.jpg")));
+
+    makePictures(root + QStringLiteral("/B"), 4);
+    shelf->RenewalBookShelfInfo(QStringLiteral("AlbPicN"));
+    EXPECT_TRUE(shelf->ErrorMsg().isEmpty());
+    EXPECT_TRUE(shelf->RootFolderDetected());
+    ASSERT_EQ(shelf->BookN(), 2);
+    EXPECT_EQ(shelf->AlbFolder(0), root + QStringLiteral("/B"));
+    EXPECT_FALSE(exists(shelfFolder(0) + QStringLiteral("/BThumbnail-00042.jpg")));
+    auto reread = newShelf();
+    reread->BookShelfOpen(0);
+    EXPECT_EQ(reread->BookN(), 2);
+    EXPECT_EQ(reread->BookOrder(), QStringLiteral("AlbPicN"));
+
+    EXPECT_TRUE(shelf->DeleteBookShelf());
+    EXPECT_FALSE(shelf->BookShelfOpened());
+    EXPECT_FALSE(exists(shelfFile(0)));
+    EXPECT_TRUE(shelfFiles().isEmpty());
+    EXPECT_TRUE(exists(shelfFolder(0)));
+}
+
+TEST_F(ShelfBuildTest, AMissingRootGivesAnEmptyShelfThatReadsAsAbsent)
+{
+    auto shelf = newShelf();
+    shelf->BookShelfOpen(1, QStringLiteral("本棚"), base + QStringLiteral("/Gone"), QString(), true, -1);
+    ASSERT_TRUE(shelf->BookShelfOpened());
+    EXPECT_EQ(shelf->BookN(), 0);
+    EXPECT_FALSE(shelf->RootFolderDetected());
+    QDir().mkpath(base + QStringLiteral("/Gone"));
+    shelf->RootFolderDetect();
+    EXPECT_TRUE(shelf->RootFolderDetected());
+}
+
+} // namespace
+} // namespace zv::test

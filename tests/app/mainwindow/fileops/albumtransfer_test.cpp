@@ -1,0 +1,318 @@
+// Moving and copying the open album as a whole (File menu).
+
+#include "albumcommandfixture.h"
+
+#include "app/mainwindow/fileops/AlbumTransferCommand.h"
+#include "app/mainwindow/fileops/ShellOperations.h"
+#include "app/mainwindow/fileops/albumtransferrules.h"
+#include "app/mainwindow/shell/appfolders.h"
+#include "platform/fs/attributes.h"
+
+using namespace zv;
+using namespace zv::test;
+
+namespace {
+
+const QStringList kPicExt{"jpg", "gif", "bmp", "wmf", "ico", "cur", "tif", "png", "jpeg", "tiff"};
+
+class AlbumTransferTest : public AlbumCommandTest
+{
+protected:
+    void SetUp() override
+    {
+        AlbumCommandTest::SetUp();
+        appFolders.MyDocumentsPath = base + QStringLiteral("/docs");
+        photos = base + QStringLiteral("/Photos");
+        albums = base + QStringLiteral("/Albums");
+        QDir().mkpath(photos);
+        QDir().mkpath(albums);
+        albumHost.chosenFolder = albums;
+    }
+
+    // Photos/Trip with `count` pictures, opened as the album and recorded in the lists.
+    QString openTrip(int count)
+    {
+        const QString trip = openPictures(QStringLiteral("Photos/Trip"), count);
+        records.UpdateAlbumRecords(false, true);
+        albumHost.calls.clear();
+        return trip;
+    }
+    QStringList files(const QString& folder) const
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+    bool listed(const QString& folder)
+    {
+        for (int list = 0; list < 3; ++list)
+            for (int i = 0; i < lists.ListN(list); ++i)
+                if (lists.AlbFolder(list, i) == folder)
+                    return true;
+        return false;
+    }
+
+    AppFolders appFolders;
+    QString photos, albums;
+    ShellOperations shell{control, album, tempDir() + QStringLiteral("/data")};
+    AlbumTransferCommand transfer{control, album, settings, appFolders, kPicExt, shell, albumHost};
+};
+
+struct RefusalCase
+{
+    const char* what;
+    AlbumTransfer kind;
+    AlbumTransferFacts facts;
+    const char* text;
+    bool shortTitle;
+};
+
+} // namespace
+
+TEST(AlbumTransferRules, RefusalsComeInTheirOrderWithTheirTitles)
+{
+    using K = AlbumTransfer;
+    const RefusalCase cases[] = {
+        {"accepted", K::Move, {}, "", false},
+        {"limited rights outside documents",
+         K::Copy,
+         {true, false, true, true, true, false, true},
+         "コピー先は書き込みの権限がありません。",
+         false},
+        {"the album itself",
+         K::Move,
+         {false, true, true, true, true, false, true},
+         "自分自身の下には移動できません。",
+         true},
+        {"the album's parent",
+         K::Copy,
+         {false, true, false, true, true, false, true},
+         "コピー先がコピー元と同じです。",
+         true},
+        {"pictures in the target",
+         K::Move,
+         {false, true, false, false, true, false, true},
+         "このフォルダには既に画像ファイルが存在します。\r\n移動は出来ません。",
+         false},
+        {"files in the target",
+         K::Copy,
+         {false, true, false, false, true, false, true},
+         "このフォルダには同名のフォルダが既に存在します。",
+         false},
+        {"not writable",
+         K::Move,
+         {false, true, false, false, false, false, true},
+         "このドライブは書き込み出来ません。",
+         false},
+        {"no room",
+         K::Copy,
+         {false, true, false, false, false, true, true},
+         "このドライブの空き容量は不足しています。",
+         false},
+    };
+    for (const RefusalCase& c : cases) {
+        const AlbumTransferRefusal r = albumTransferRefusal(c.kind, c.facts);
+        EXPECT_EQ(r.text, QString::fromUtf8(c.text)) << c.what;
+        EXPECT_EQ(r.shortTitle, c.shortTitle) << c.what;
+    }
+}
+
+TEST(AlbumTransferRules, TheTargetAndTheOldFolderRules)
+{
+    EXPECT_EQ(albumTransferTarget(QStringLiteral("/e/Albums"), QStringLiteral("/d/Photos/Trip")),
+              QStringLiteral("/e/Albums/Trip"));
+    EXPECT_EQ(albumTransferTarget(QStringLiteral("/"), QStringLiteral("/d/Trip")), QStringLiteral("/Trip"));
+    EXPECT_EQ(withoutTrailingSlash(QStringLiteral("/e/Albums/")), QStringLiteral("/e/Albums"));
+    EXPECT_EQ(withoutTrailingSlash(QStringLiteral("/")), QStringLiteral("/"));
+    EXPECT_TRUE(oldAlbumFolderRemovable(false, false, {}));
+    EXPECT_TRUE(oldAlbumFolderRemovable(false, false, {QStringLiteral("THUMBS.DB"), QStringLiteral(".hidden")}));
+    EXPECT_FALSE(oldAlbumFolderRemovable(false, false, {QStringLiteral("notes.txt")}));
+    EXPECT_FALSE(oldAlbumFolderRemovable(false, true, {}));
+    EXPECT_FALSE(oldAlbumFolderRemovable(true, false, {}));
+    EXPECT_FALSE(albumTransferExplanation(AlbumTransfer::Move, true).contains(QStringLiteral("[ExpertMode]")));
+    EXPECT_TRUE(albumTransferExplanation(AlbumTransfer::Copy, false).contains(QStringLiteral("[ExpertMode]")));
+}
+
+TEST_F(AlbumTransferTest, AMovedAlbumIsOpenedAtItsNewPlaceAndLeavesTheListsAndItsOldFolder)
+{
+    const QString trip = openTrip(4);
+    control.setAlbTitle(QStringLiteral("旅"));
+    ASSERT_TRUE(listed(trip));
+    transfer.mnuAlbumMove_Click();
+
+    const QString moved = albums + QStringLiteral("/Trip");
+    EXPECT_FALSE(QFileInfo::exists(trip));
+    EXPECT_EQ(album.OpenAlbFolder, moved);
+    EXPECT_TRUE(control.AlbOpened());
+    EXPECT_EQ(control.PicN(), 4);
+    EXPECT_EQ(control.AlbTitle(), QStringLiteral("旅"));
+    EXPECT_TRUE(QFileInfo::exists(moved + QStringLiteral("/sFolder/PicInfo3.afi")));
+    EXPECT_TRUE(fileAttributes(moved + QStringLiteral("/sFolder")) & Attr::Hidden);
+    EXPECT_FALSE(listed(trip));
+    EXPECT_TRUE(listed(moved));
+    EXPECT_EQ(albumHost.progress.first(), QStringLiteral("移動中: 0/7 1"));
+    EXPECT_TRUE(albumHost.progress.contains(QStringLiteral("移動中: 7/7 2")));
+    EXPECT_EQ(albumHost.progress.last(), QStringLiteral("移動中: 0/7 0"));
+    EXPECT_TRUE(albumHost.calls.contains(QStringLiteral("Reveal ") + moved));
+    EXPECT_TRUE(prompt().shown().isEmpty());
+    EXPECT_EQ(transfer.LastAlbTargetFolder(), albums);
+}
+
+TEST_F(AlbumTransferTest, TheOldFolderStaysWhileItHoldsAnotherFileOrASubFolderAndGoesWithOnlyThumbsDb)
+{
+    const QString trip = openTrip(1);
+    writeFile(trip + QStringLiteral("/notes.txt"), "mine");
+    QDir().mkpath(trip + QStringLiteral("/Raw"));
+    transfer.mnuAlbumMove_Click();
+    EXPECT_EQ(files(trip), QStringList{QStringLiteral("notes.txt")});
+    EXPECT_TRUE(QFileInfo::exists(trip + QStringLiteral("/Raw")));
+    EXPECT_FALSE(QFileInfo::exists(albums + QStringLiteral("/Trip/notes.txt")));
+
+    albumHost.chosenFolder = photos;
+    const QString back = photos + QStringLiteral("/Trip");
+    QDir(trip).removeRecursively();
+    writeFile(albums + QStringLiteral("/Trip/Thumbs.db"), "cache");
+    transfer.mnuAlbumMove_Click();
+    EXPECT_EQ(album.OpenAlbFolder, back);
+    EXPECT_FALSE(QFileInfo::exists(albums + QStringLiteral("/Trip")));
+}
+
+TEST_F(AlbumTransferTest, ThePicturesPlaceTakenInTheTargetKeepsThePictureInTheOldFolder)
+{
+    const QString trip = openTrip(3);
+    // A hidden file the checks do not see stands at the second picture's place.
+    writeFile(albums + QStringLiteral("/Trip/IMG_0002.jpg"), "someone else's");
+    ASSERT_TRUE(setFileAttributes(albums + QStringLiteral("/Trip/IMG_0002.jpg"), Attr::Hidden).ok());
+    const QByteArray second = readFile(trip + QStringLiteral("/IMG_0002.jpg"));
+    transfer.mnuAlbumMove_Click();
+
+    EXPECT_EQ(readFile(trip + QStringLiteral("/IMG_0002.jpg")), second);
+    EXPECT_EQ(readFile(albums + QStringLiteral("/Trip/IMG_0002.jpg")), QByteArray("someone else's"));
+    EXPECT_TRUE(QFileInfo::exists(albums + QStringLiteral("/Trip/IMG_0001.jpg")));
+    EXPECT_TRUE(QFileInfo::exists(albums + QStringLiteral("/Trip/IMG_0003.jpg")));
+}
+
+TEST_F(AlbumTransferTest, TheAlbumItselfItsParentAndAFolderWithPicturesAreRefused)
+{
+    const QString trip = openTrip(1);
+    albumHost.chosenFolder = trip;
+    transfer.mnuAlbumMove_Click();
+    albumHost.chosenFolder = photos + QLatin1Char('/');
+    transfer.mnuAlbumCopy_Click();
+    writeFile(albums + QStringLiteral("/Trip/old.jpg"), "picture");
+    albumHost.chosenFolder = albums;
+    transfer.mnuAlbumMove_Click();
+
+    ASSERT_EQ(prompt().shown().size(), 3);
+    EXPECT_EQ(prompt().shown()[0].text, QStringLiteral("自分自身の下には移動できません。"));
+    EXPECT_EQ(prompt().shown()[0].title, QStringLiteral("アルバム移動"));
+    EXPECT_EQ(prompt().shown()[0].icon, MsgIcon::Information);
+    EXPECT_EQ(prompt().shown()[1].text, QStringLiteral("コピー先がコピー元と同じです。"));
+    EXPECT_EQ(prompt().shown()[1].title, QStringLiteral("アルバムコピー"));
+    EXPECT_EQ(prompt().shown()[2].title, QStringLiteral("アルバム全体を移動"));
+    EXPECT_TRUE(prompt().shown()[2].text.startsWith(QStringLiteral("このフォルダには既に画像ファイル")));
+    EXPECT_EQ(album.OpenAlbFolder, trip);
+    EXPECT_TRUE(control.AlbOpened());
+    // The dialog of the next command opens where the last one was pointed, refused or not.
+    EXPECT_EQ(albumHost.chooserCalls.first().section(QLatin1Char('|'), 0, 0), trip);
+    EXPECT_EQ(albumHost.chooserCalls[1].section(QLatin1Char('|'), 0, 0), trip);
+    EXPECT_EQ(albumHost.chooserCalls[2].section(QLatin1Char('|'), 0, 0), photos);
+}
+
+TEST_F(AlbumTransferTest, ACopyGoesOnlyIntoAnEmptyTargetAndNoLeavesTheSourceOpen)
+{
+    const QString trip = openTrip(2);
+    writeFile(albums + QStringLiteral("/Trip/readme.txt"), "x");
+    transfer.mnuAlbumCopy_Click();
+    EXPECT_EQ(prompt().shownTexts(), QStringList{QStringLiteral("このフォルダには同名のフォルダが既に存在します。")});
+
+    prompt().clear();
+    QFile::remove(albums + QStringLiteral("/Trip/readme.txt"));
+    prompt().queueAnswer(MsgResult::No);
+    transfer.mnuAlbumCopy_Click();
+    ASSERT_EQ(prompt().shown().size(), 1);
+    EXPECT_EQ(prompt().shown()[0].text, albumCopiedQuestion());
+    EXPECT_EQ(prompt().shown()[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(album.OpenAlbFolder, trip);
+    EXPECT_TRUE(albumHost.calls.contains(QStringLiteral("RefreshNode ") + albums));
+    EXPECT_EQ(files(albums + QStringLiteral("/Trip")).filter(QStringLiteral("IMG_")).size(), 2);
+    EXPECT_TRUE(QFileInfo::exists(albums + QStringLiteral("/Trip/sFolder/PicInfo3.afi")));
+    EXPECT_EQ(files(trip).filter(QStringLiteral("IMG_")).size(), 2);
+    EXPECT_EQ(albumHost.progress.first(), QStringLiteral("ｺﾋﾟｰ中: 0/5 1"));
+}
+
+TEST_F(AlbumTransferTest, YesOpensTheCopyAndRevealsItInTheTree)
+{
+    openTrip(2);
+    control.setAlbComment(QStringLiteral("写し"));
+    prompt().queueAnswer(MsgResult::Yes);
+    transfer.mnuAlbumCopy_Click();
+    const QString copy = albums + QStringLiteral("/Trip");
+    EXPECT_EQ(album.OpenAlbFolder, copy);
+    // Pending edits were saved before the copy was made.
+    EXPECT_EQ(control.AlbComment(), QStringLiteral("写し"));
+    EXPECT_TRUE(albumHost.calls.contains(QStringLiteral("RefreshNode ") + albums));
+    EXPECT_EQ(albumHost.calls.last(), QStringLiteral("Reveal ") + copy);
+}
+
+TEST_F(AlbumTransferTest, TheExplanationTickedInTheCopySilencesTheMoveAndALockedAlbumDoesNotMove)
+{
+    openTrip(1);
+    albumHost.explainTicks = true;
+    albumHost.chosenFolder.clear();
+    transfer.mnuAlbumCopy_Click();
+    EXPECT_EQ(settings.AlbumCopyDescription, 0);
+    transfer.mnuAlbumMove_Click();
+    EXPECT_EQ(albumHost.explained.size(), 1);
+    EXPECT_EQ(albumHost.chooserCalls.size(), 2);
+
+    control.setReadOnlyAlb(true);
+    albumHost.calls.clear();
+    transfer.mnuAlbumMove_Click();
+    EXPECT_TRUE(albumHost.calls.isEmpty());
+    EXPECT_EQ(albumHost.chooserCalls.size(), 2);
+}
+
+TEST_F(AlbumTransferTest, TooLittleRoomIsRefusedForACopyButAMoveOnTheSameDriveDoesNotAsk)
+{
+    const QString trip = openTrip(1);
+    drives.fake.setFreeSpace(1000);
+    transfer.mnuAlbumCopy_Click();
+    EXPECT_EQ(prompt().shownTexts(), QStringList{QStringLiteral("このドライブの空き容量は不足しています。")});
+    EXPECT_FALSE(QFileInfo::exists(albums + QStringLiteral("/Trip")));
+
+    transfer.mnuAlbumMove_Click();
+    EXPECT_EQ(album.OpenAlbFolder, albums + QStringLiteral("/Trip"));
+    EXPECT_FALSE(QFileInfo::exists(trip));
+}
+
+TEST_F(AlbumTransferTest, AStockKeptAlbumTakesItsStockEntryAlongAndCopiesGetTheirOwnInformation)
+{
+    drives.fake.addDrive(base, DriveType::Fixed, 0x1234ABCD, QStringLiteral("DISK"));
+    settings.ABMode[2] = 1;
+    const QString trip = openTrip(2);
+    ASSERT_EQ(album.AlbBMode, 1);
+    ASSERT_NE(album.AlbumInfoFolder, trip);
+    control.setAlbTitle(QStringLiteral("倉庫"));
+    transfer.mnuAlbumMove_Click();
+
+    const QString moved = albums + QStringLiteral("/Trip");
+    ASSERT_EQ(album.OpenAlbFolder, moved);
+    EXPECT_EQ(control.AlbTitle(), QStringLiteral("倉庫"));
+    EXPECT_EQ(control.SearchStockFolder(trip), QString());
+    EXPECT_NE(control.SearchStockFolder(moved), QString());
+    EXPECT_FALSE(QFileInfo::exists(moved + QStringLiteral("/sFolder")));
+    EXPECT_FALSE(QFileInfo::exists(trip));
+
+    // The copy of an album the stock keeps gets a stock entry and stock folder of its own.
+    ASSERT_EQ(album.AlbumOpenMode, QStringLiteral("Temporary"));
+    prompt().queueAnswer(MsgResult::No);
+    albumHost.chosenFolder = photos;
+    transfer.mnuAlbumCopy_Click();
+    const QString copy = photos + QStringLiteral("/Trip");
+    EXPECT_EQ(QDir(copy).entryList(QDir::Files).size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral("/sFolder")));
+    const QString copyStock = control.SearchStockFolder(copy);
+    ASSERT_NE(copyStock, QString());
+    EXPECT_NE(copyStock, control.SearchStockFolder(moved));
+    EXPECT_TRUE(QFileInfo::exists(copyStock + QStringLiteral("/sFolder/PicInfo3.afi")));
+    EXPECT_EQ(album.OpenAlbFolder, moved);
+}
