@@ -174,7 +174,7 @@ std::optional<StockInfoFile::OldTable> StockInfoFile::decodeOld(const QByteArray
     return table;
 }
 
-bool StockInfoFile::ReadStockInfo(ControlState& state, const QString& folder)
+bool StockInfoFile::ReadStockInfo(StockState& state, const QString& folder)
 {
     const QString root = infofile::trimFolder(folder);
     const QString path = existingTablePath(root);
@@ -211,7 +211,7 @@ bool StockInfoFile::ReadStockInfo(ControlState& state, const QString& folder)
     return true;
 }
 
-bool StockInfoFile::SaveStockInfo(ControlState& state, const QString& folder)
+bool StockInfoFile::SaveStockInfo(StockState& state, const QString& folder)
 {
     const QString root = infofile::trimFolder(folder);
     if (root.isEmpty())

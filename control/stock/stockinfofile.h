@@ -62,11 +62,11 @@ public:
     // its capacity StockNMax; rows beyond it are not taken, a stored count above it is cut
     // to it. False for a missing folder or file, a foreign signature (table unchanged) or a
     // damaged file (the complete rows read before the damage are kept).
-    static bool ReadStockInfo(ControlState& state, const QString& folder);
+    static bool ReadStockInfo(StockState& state, const QString& folder);
 
     // SaveStockInfo: makes the folder (visible) when needed and writes the table; false on
     // any failure (the callers do not report it).
-    static bool SaveStockInfo(ControlState& state, const QString& folder);
+    static bool SaveStockInfo(StockState& state, const QString& folder);
 
     // The older table of a root; nothing when the root, the file or its signature is
     // missing or the file is damaged.
