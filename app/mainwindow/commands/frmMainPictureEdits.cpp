@@ -9,6 +9,7 @@
 #include "app/mainwindow/viewing/PicturePane.h"
 #include "app/mainwindow/viewing/frmMainViewing.h"
 #include "app/mainwindow/commands/PictureInfoCommand.h"
+#include "app/mainwindow/commands/PictureTableCommand.h"
 #include "app/picturetools/info/frmTakeDateShift.h"
 
 #include <QAction>
@@ -70,6 +71,8 @@ void frmMainPictureEdits::connectMenus()
     // The picture information window, also asked for by the thumbnails (showPictureProperty).
     auto info = std::make_shared<PictureInfoCommand>(m_ctx);
     on("mnuEditPropaty", [info] { info->mnuEditPropaty_Click(); });
+    on("mnuEditTableList",
+       [this] { PictureTableCommand(m_ctx, m_window.toolRecords(), &m_window).mnuEditTableList_Click(); });
 
     // The picture-delete timer: started by a drop of thumbnails on the tree's trash node.
     if (QTimer* t = m_window.timer(QStringLiteral("tmrPicDel"))) {

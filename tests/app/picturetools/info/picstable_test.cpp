@@ -29,8 +29,9 @@ TEST(PicsTableRules, AlbumSizeText)
     {
         qint64 bytes;
         const char* text;
-    } rows[] = {{0, "0 KB"},          {499, "0 KB"},          {500, "1 KB"},         {1234567, "1,235 KB"},
-                {10000000, "10,000 KB"}, {10000001, "10 MB"}, {12345678, "12 MB"}, {1500000000, "1,500 MB"}};
+    } rows[] = {{0, "0 KB"},           {499, "0 KB"},           {500, "1 KB"},
+                {1234567, "1,235 KB"}, {10000000, "10,000 KB"}, {10000001, "10 MB"},
+                {12345678, "12 MB"},   {1500000000, "1,500 MB"}};
     for (const auto& r : rows)
         EXPECT_EQ(PicsTableRules::albumSizeText(r.bytes), QString::fromUtf8(r.text)) << r.bytes;
 }
@@ -168,7 +169,8 @@ TEST_F(PicsTableWindow, AlbumRowsAndCells)
     frmPicsTable w(in);
     auto* g = child<FlexGrid>(w, "MSFlexGrid1");
     ASSERT_TRUE(g);
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("アルバム情報一覧  写真枚数:3(1,235 KB)　日付:2004/05/06　ｲﾝﾃﾞｯｸｽ写真番号:2"));
+    EXPECT_EQ(w.windowTitle(),
+              QStringLiteral("アルバム情報一覧  写真枚数:3(1,235 KB)　日付:2004/05/06　ｲﾝﾃﾞｯｸｽ写真番号:2"));
     ASSERT_EQ(g->rows(), 4);
     ASSERT_EQ(g->cols(), 7);
     const QStringList headings = {"No", "サムネール", "ファイル名", "撮影日時", "タイトル", "コメント", "画像ｻｲｽﾞ"};
@@ -199,7 +201,10 @@ TEST_F(PicsTableWindow, AlbumRowsAndCells)
     EXPECT_EQ(QString(title).remove(QStringLiteral("\r\n")), pics[0].Title);
     EXPECT_TRUE(child<QWidget>(w, "Command1", 1)->isVisibleTo(&w));
     EXPECT_FALSE(child<QWidget>(w, "Command1", 3)->isVisibleTo(&w));
-    EXPECT_EQ(child<QPlainTextEdit>(w, "Text2")->toPlainText().split(QLatin1Char('\n')).first(), folder + "\r");
+    const QString info = child<QPlainTextEdit>(w, "Text2")->toPlainText();
+    EXPECT_TRUE(info.startsWith(folder));
+    EXPECT_TRUE(info.contains(QStringLiteral("写真枚数 : 3    ファイル容量 : 1,235 KB")));
+    EXPECT_TRUE(info.contains(QStringLiteral("日付 : 2004/05/06    ｲﾝﾃﾞｯｸｽ写真番号:2")));
     EXPECT_EQ(child<QLabel>(w, "Panel1")->text(), QStringLiteral("秋の旅"));
     EXPECT_EQ(child<QLabel>(w, "Panel2")->text(), QStringLiteral("京都と奈良"));
 }
@@ -207,6 +212,7 @@ TEST_F(PicsTableWindow, AlbumRowsAndCells)
 TEST_F(PicsTableWindow, WideningWidensTitleAndCommentOnly)
 {
     frmPicsTable w(in);
+    w.show();
     auto* g = child<FlexGrid>(w, "MSFlexGrid1");
     EXPECT_EQ(g->colWidth(4), 2100);
     EXPECT_EQ(g->colWidth(5), 2820);
@@ -327,8 +333,8 @@ TEST_F(PicsTableWindow, TrashRowsAndMarks)
     PicsTableInput t;
     t.PicInfoSource = QStringLiteral("Trash");
     t.TableCaption = QStringLiteral("ゴミ箱写真情報一覧");
-    t.TableCmdCaption = {QStringLiteral("元に戻す"), QStringLiteral("選択削除"), QStringLiteral("　ゴミ箱を　　空にする"),
-                         QString()};
+    t.TableCmdCaption = {QStringLiteral("元に戻す"), QStringLiteral("選択削除"),
+                         QStringLiteral("　ゴミ箱を　　空にする"), QString()};
     t.TrashN = 2;
     t.Entries = &entries;
     t.TrashNos = &numbers;
