@@ -2,6 +2,7 @@
 // builds the start tables, shows the splash window while the main window loads, and
 // shows the main window.
 
+#include "app/bookshelf/clsBookShelf.h"
 #include "app/dialogs/frmBrowser.h"
 #include "app/dialogs/frmSplash.h"
 #include "app/foundation/starttables.h"
@@ -42,7 +43,22 @@ int main(int argc, char* argv[])
     splash->show();
     QCoreApplication::processEvents();
 
-    zv::frmMain window(startup, tables, *registry);
+    // The five bookshelves take their files and folders from the main window's folders,
+    // which it settles while it loads, before it makes the shelves.
+    zv::frmMain* mainWindow = nullptr;
+    auto shelfPlaces = [&mainWindow, &tables](int slot) {
+        zv::BookShelfPlaces places;
+        if (!mainWindow || slot < 0 || slot > 4)
+            return places;
+        const zv::AppFolders& folders = mainWindow->folders();
+        places.ShelfInfoFile = folders.ShelfInfoFiles[size_t(slot)];
+        places.ShelfFolder = folders.ShelfFolders[size_t(slot)];
+        places.StockRootFolder = folders.StockRootFolder;
+        places.Types = {tables.PicExt, mainWindow->settings().AviExcuteEnable};
+        return places;
+    };
+    zv::frmMain window(startup, tables, *registry, zv::clsBookShelf::factory(shelfPlaces));
+    mainWindow = &window;
     window.Form_Load();
     splash->close();
     delete splash;

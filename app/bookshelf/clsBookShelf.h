@@ -38,7 +38,7 @@ public:
     static BookShelfFactory factory(BookShelfPlacesOf placesOf);
 
     QString ErrorMsg() const { return m_errorMsg; }
-    double PercentDone() const { return m_percentDone; }
+    double PercentDone() const override { return m_percentDone; }
     void setProcessCancel(bool cancel) { m_processCancel = cancel; }
     bool ProcessCanceled() const { return m_processCanceled; }
     bool SearchDoing() const { return m_searchDoing; }
@@ -54,7 +54,7 @@ public:
     void setBookShelfName(const QString& name);
     QString BookShelfRootFolder() const override;
     QString BookShelVolumeName() const;
-    int BookN() const;
+    int BookN() const override;
     int32_t BookShelfTotalPicN() const;
     QString BookOrder() const override;
     int BookShelfTitleDisp() const;
@@ -62,7 +62,7 @@ public:
 
     // Books, by number 0..BookN-1 (0 or empty for another number or a closed shelf).
     QString AlbFolder(int bookNo) const override;
-    void setAlbFolder(int bookNo, const QString& folder);
+    void setAlbFolder(int bookNo, const QString& folder) override;
     QString ThumbnailFileName(int bookNo) const;
     void setThumbnailFileName(int bookNo, const QString& base);
     int ThumbFileNo(int bookNo) const;
@@ -95,13 +95,15 @@ public:
     void setExAlbInfo1(int bookNo, const QVariant& value);
     // The whole record (empty for another number or a closed shelf).
     BookInfo Book(int bookNo) const;
+    // The same as the main window's album records hold them.
+    ShelfBook BookValues(int bookNo) const override;
 
     // Opening, root check, saving, closing.
     void BookShelfOpen(int slot, const QString& name = QString(), const QString& rootFolder = QString(),
                        const QString& bookOrder = QString(), bool folderCheck = false, int titleDisplay = -1) override;
     void RootFolderDetect();
     void BookShelfClose() override;
-    void UpdateSaveBookShelfInfo(bool intense = false);
+    void UpdateSaveBookShelfInfo(bool intense = false) override;
 
     // Building from folders.
     bool NewPicFolderAdd(const QString& picFolder) override;
@@ -116,8 +118,10 @@ public:
     void BookReOrder(const QString& newBookOrder) override;
     void NewBookAdd(const QString& volumeName, const BookInfo& album, bool thumbChange = false,
                     const QString& openMode = QString());
-    void BookDelete(int bookNo);
-    void BookInfoDelete(int bookNo);
+    // The same from the main window's album values (the volume name inside).
+    void NewBookAdd(const ShelfBook& album, bool thumbChange, const QString& openMode) override;
+    void BookDelete(int bookNo) override;
+    void BookInfoDelete(int bookNo) override;
     // The lowest file number no book uses, -1 when all are taken.
     int FreeBookFileNo() const;
 

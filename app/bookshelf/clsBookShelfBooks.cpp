@@ -328,6 +328,52 @@ void clsBookShelf::NewBookAdd(const QString& volumeName, const BookInfo& album, 
     m_errorMsg.clear();
 }
 
+void clsBookShelf::NewBookAdd(const ShelfBook& album, bool thumbChange, const QString& openMode)
+{
+    BookInfo b;
+    b.AlbFolder = album.AlbFolder;
+    b.ThumbnailFileName = album.ThumbnailBase;
+    b.ThumbL = int16_t(album.ThumbL);
+    b.ThumbT = int16_t(album.ThumbT);
+    b.ThumbW = int16_t(album.ThumbW);
+    b.ThumbH = int16_t(album.ThumbH);
+    b.AlbTitle = album.Title;
+    b.AlbComment = album.Comment;
+    b.AlbDate = album.Date;
+    b.PicN = int16_t(album.PicN);
+    b.TotalSize = album.TotalSize;
+    b.IndexPicNo = int16_t(album.IndexPicNo);
+    b.ReadOnlyAlb = album.ReadOnly;
+    b.ExAlbInfo0 = album.ExAlbInfo0;
+    b.ExAlbInfo1 = album.ExAlbInfo1;
+    NewBookAdd(album.VolumeName, b, thumbChange, openMode);
+}
+
+ShelfBook clsBookShelf::BookValues(int bookNo) const
+{
+    ShelfBook v;
+    if (!validBook(bookNo))
+        return v;
+    const BookInfo& b = m_books[bookNo];
+    v.VolumeName = m_header.BookShelVolumeName;
+    v.AlbFolder = b.AlbFolder;
+    v.ThumbnailBase = b.ThumbnailFileName;
+    v.ThumbL = b.ThumbL;
+    v.ThumbT = b.ThumbT;
+    v.ThumbW = b.ThumbW;
+    v.ThumbH = b.ThumbH;
+    v.Title = b.AlbTitle;
+    v.Comment = b.AlbComment;
+    v.Date = b.AlbDate;
+    v.PicN = b.PicN;
+    v.TotalSize = b.TotalSize;
+    v.IndexPicNo = b.IndexPicNo;
+    v.ReadOnly = b.ReadOnlyAlb;
+    v.ExAlbInfo0 = b.ExAlbInfo0;
+    v.ExAlbInfo1 = b.ExAlbInfo1;
+    return v;
+}
+
 void clsBookShelf::BookDelete(int bookNo)
 {
     if (bookNo < 0 || bookNo >= m_header.BookN)

@@ -5,11 +5,32 @@
 // bookshelf module. UI thread only.
 
 #include <QString>
+#include <QVariant>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
 namespace zv {
+
+// One album as NewBookAdd takes it: the open album's folder, its index thumbnail's base
+// path and box, and its album record's values.
+struct ShelfBook
+{
+    QString VolumeName;
+    QString AlbFolder;
+    QString ThumbnailBase;
+    int ThumbL = 0, ThumbT = 0, ThumbW = 0, ThumbH = 0;
+    QString Title;
+    QString Comment;
+    double Date = 0;
+    int PicN = 0;
+    int32_t TotalSize = 0;
+    int IndexPicNo = 0;
+    bool ReadOnly = false;
+    QVariant ExAlbInfo0;
+    QVariant ExAlbInfo1;
+};
 
 class BookShelfAccess
 {
@@ -30,6 +51,25 @@ public:
     // True when the folder was added as a new book.
     virtual bool NewPicFolderAdd(const QString& picFolder) = 0;
     virtual void BookReOrder(const QString& newBookOrder) = 0;
+
+    // What album navigation and the folder operations use to keep the books in step with
+    // the albums. The defaults are those of a shelf that never opens.
+    virtual int BookN() const { return 0; }
+    virtual void NewBookAdd(const ShelfBook& album, bool thumbChange, const QString& openMode)
+    {
+        (void)album, (void)thumbChange, (void)openMode;
+    }
+    virtual void BookDelete(int bookNo) { (void)bookNo; }
+    virtual void BookInfoDelete(int bookNo) { (void)bookNo; }
+    virtual void UpdateSaveBookShelfInfo(bool intense) { (void)intense; }
+    virtual double PercentDone() const { return 0; }
+    virtual void setAlbFolder(int bookNo, const QString& folder) { (void)bookNo, (void)folder; }
+    // The book's values as NewBookAdd took them (ThumbnailBase: its thumbnail path).
+    virtual ShelfBook BookValues(int bookNo) const
+    {
+        (void)bookNo;
+        return ShelfBook();
+    }
 };
 
 using BookShelfFactory = std::function<std::unique_ptr<BookShelfAccess>(int slot)>;

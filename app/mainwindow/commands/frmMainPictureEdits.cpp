@@ -8,6 +8,9 @@
 #include "app/mainwindow/shell/mainmenus.h"
 #include "app/mainwindow/viewing/PicturePane.h"
 #include "app/mainwindow/viewing/frmMainViewing.h"
+#include "app/mainwindow/commands/PictureInfoCommand.h"
+#include "app/mainwindow/commands/PictureTableCommand.h"
+#include "app/picturetools/info/frmTakeDateShift.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,6 +65,14 @@ void frmMainPictureEdits::connectMenus()
     on("mnuEditWall", [this] { m_wallpaper.mnuEditWall_Click(); });
     // mnuEditDateAll waits for the bulk date dialog (setTakeDateShiftDialog).
     on("mnuEditDateAll", [this] { m_dates.mnuEditDateAll_Click(); });
+    m_dates.setTakeDateShiftDialog([this](double indexDate, const QString& lastMode, double& delta) {
+        return frmTakeDateShift::ChooseDateChange(indexDate, lastMode, delta, &m_window);
+    });
+    // The picture information window, also asked for by the thumbnails (showPictureProperty).
+    auto info = std::make_shared<PictureInfoCommand>(m_ctx);
+    on("mnuEditPropaty", [info] { info->mnuEditPropaty_Click(); });
+    on("mnuEditTableList",
+       [this] { PictureTableCommand(m_ctx, m_window.toolRecords(), &m_window).mnuEditTableList_Click(); });
 
     // The picture-delete timer: started by a drop of thumbnails on the tree's trash node.
     if (QTimer* t = m_window.timer(QStringLiteral("tmrPicDel"))) {

@@ -5,30 +5,14 @@
 // exists, NoBookShelves stands in: no slot has a shelf file, so every slot stays
 // closed and receives nothing, which is what a program without shelves does.
 
+#include "app/foundation/bookshelfaccess.h"
+
 #include <QString>
 #include <QVariant>
 
 #include <cstdint>
 
 namespace zv {
-
-// One album as NewBookAdd takes it.
-struct ShelfBook
-{
-    QString VolumeName;
-    QString AlbFolder;
-    QString ThumbnailBase;
-    int ThumbL = 0, ThumbT = 0, ThumbW = 0, ThumbH = 0;
-    QString Title;
-    QString Comment;
-    double Date = 0;
-    int PicN = 0;
-    int32_t TotalSize = 0;
-    int IndexPicNo = 0;
-    bool ReadOnly = false;
-    QVariant ExAlbInfo0;
-    QVariant ExAlbInfo1;
-};
 
 class AlbumShelves
 {

@@ -40,6 +40,7 @@ QString userTrashFolder()
 frmMainNavigation::frmMainNavigation(frmMain& window, const QString& commandLine)
     : QObject(&window), m_window(window),
       m_commandLine(commandLine), m_types{window.startTables().PicExt, window.settings().AviExcuteEnable},
+      m_shelves([&window](int slot) { return window.BookShelfObj(slot); }),
       m_protected(userTrashFolder()), m_facts(window.ORVI1(), m_types),
       m_records(window.ORVI1(), window.openAlbum(), *window.ListObj(), m_shelves, *this),
       m_opening(window.ORVI1(), window.openAlbum(), window.settings(), m_types, window.folders().DataFolder,

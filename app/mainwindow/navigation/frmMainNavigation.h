@@ -14,6 +14,7 @@
 #include "app/mainwindow/navigation/AlbumOpening.h"
 #include "app/mainwindow/navigation/AlbumRecords.h"
 #include "app/mainwindow/navigation/AlbumShelves.h"
+#include "app/mainwindow/navigation/ShelfObjects.h"
 #include "app/mainwindow/navigation/FolderFacts.h"
 #include "app/mainwindow/navigation/NavigationHost.h"
 #include "app/mainwindow/navigation/ProtectedFolders.h"
@@ -119,7 +120,7 @@ private:
     frmMain& m_window;
     QString m_commandLine;
     PictureTypes m_types;
-    NoBookShelves m_shelves;
+    ShelfObjects m_shelves;
     ProtectedFolders m_protected;
     FolderFacts m_facts;
     AlbumRecords m_records;

@@ -407,4 +407,10 @@ void frmMainThumbnails::movePicturesInAlbum(int from, int to)
         commands->MovePicturesInAlbum(from, to);
 }
 
+void frmMainThumbnails::showPictureProperty()
+{
+    if (QAction* info = m_window.menus().item(QStringLiteral("mnuEditPropaty")))
+        info->trigger();
+}
+
 } // namespace zv

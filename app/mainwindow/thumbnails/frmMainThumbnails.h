@@ -61,6 +61,8 @@ public:
     // The picture commands' AddDroppedFiles and MovePicturesInAlbum.
     void addDroppedFiles(const QStringList& files) override;
     void movePicturesInAlbum(int from, int to) override;
+    // The Edit menu's picture information (mnuEditPropaty).
+    void showPictureProperty() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

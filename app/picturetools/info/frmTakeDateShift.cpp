@@ -1,9 +1,12 @@
 #include "app/picturetools/info/frmTakeDateShift.h"
 
+#include "app/dialogs/frmBrowser.h"
 #include "app/dialogs/twips.h"
 #include "app/picturetools/info/takedateshiftrules.h"
 #include "platform/controls/monthcalendar.h"
 #include "platform/controls/updown.h"
+#include "platform/fs/pathjoin.h"
+#include "platform/programfolder/programfolder.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/datevalue.h"
 
@@ -277,10 +280,23 @@ void frmTakeDateShift::buttonPressed(int index)
     case 3:
         if (m_worldTime)
             m_worldTime(this);
+        else
+            showWorldTimePage();
         break;
     default:
         break;
     }
+}
+
+void frmTakeDateShift::showWorldTimePage()
+{
+#ifdef ZV_HAVE_WEBENGINE
+    BrowserRequest request;
+    request.BrowserURL = childPath(programFolder(), QStringLiteral("WorldTime.htm"));
+    request.BrowserToolsShown = false;
+    frmBrowser browser(request, this);
+    browser.exec();
+#endif
 }
 
 void frmTakeDateShift::execute()

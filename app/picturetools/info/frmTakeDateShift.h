@@ -40,7 +40,7 @@ public:
     void setDateShiftDelta(double delta) { m_delta = delta; }
     double NewIndexDate() const { return m_newIndexDate; }
 
-    // The world time page ("世界の   時差"); the button does nothing while none is given.
+    // What "世界の   時差" shows instead of the program's world time page (for tests).
     void setWorldTimeWindow(std::function<void(QWidget* parent)> show) { m_worldTime = std::move(show); }
 
 protected:
@@ -51,6 +51,7 @@ private:
     void chooseMode(int option);
     void buttonPressed(int index);
     void execute();
+    void showWorldTimePage();
     void calendarDay(double dayValue);
     void resetDate();
     void UpdateShiftedDate();

@@ -272,3 +272,63 @@ TEST_F(ShelfBuildTest, AMissingRootGivesAnEmptyShelfThatReadsAsAbsent)
 
 } // namespace
 } // namespace zv::test
+
+namespace zv::test {
+namespace {
+
+TEST_F(ShelfBuildTest, ARemovableDiskShelfKnowsItsOwnDisk)
+{
+    drives.fake.addDrive(root, DriveType::Removable, 0x77, QStringLiteral("CARD1"));
+    makePictures(root + QStringLiteral("/DCIM"), 1);
+    auto shelf = newShelf();
+    shelf->BookShelfOpen(2, QStringLiteral("card1"), root, QString(), true, -1);
+    ASSERT_TRUE(shelf->BookShelfOpened());
+    EXPECT_EQ(shelf->BookShelVolumeName(), QStringLiteral("CARD1"));
+    EXPECT_TRUE(shelf->RootFolderDetected());
+
+    // Another card in the drive: absent; the books stay usable from the shelf.
+    drives.fake.addDrive(root, DriveType::Removable, 0x78, QStringLiteral("CARD2"));
+    shelf->RootFolderDetect();
+    EXPECT_FALSE(shelf->RootFolderDetected());
+    EXPECT_EQ(shelf->BookN(), 1);
+    // An album from that card is not taken into the shelf.
+    BookInfo album;
+    album.AlbFolder = root + QStringLiteral("/Other");
+    album.PicN = 1;
+    shelf->NewBookAdd(QStringLiteral("CARD2"), album);
+    EXPECT_EQ(shelf->BookN(), 1);
+
+    drives.fake.addDrive(root, DriveType::Removable, 0x77, QStringLiteral("CARD1"));
+    shelf->RootFolderDetect();
+    EXPECT_TRUE(shelf->RootFolderDetected());
+}
+
+} // namespace
+} // namespace zv::test
+
+namespace zv::test {
+namespace {
+
+TEST_F(ShelfBuildTest, AnIndexPictureOutsideTheAlbumGivesABookWithoutThumbnail)
+{
+    const QString folder = makePictures(root + QStringLiteral("/Odd"), 1);
+    orvi::AlbumInfo album;
+    album.AlbTitle = QStringLiteral("索引外");
+    album.AlbDate = 40000;
+    album.PicN = 1;
+    album.IndexPicNo = 250; // a record beyond the pictures in use
+    auto pictures = std::make_unique<orvi::PictureTable>();
+    (*pictures)[0].FileName = QStringLiteral("P1.jpg");
+    ASSERT_TRUE(SaveAlbumInfo(folder, album, *pictures));
+
+    auto shelf = builtShelf();
+    ASSERT_EQ(shelf->BookN(), 1);
+    EXPECT_EQ(shelf->AlbTitle(0), QStringLiteral("索引外"));
+    EXPECT_EQ(shelf->PicInfoNo(0), 1);
+    EXPECT_EQ(shelf->ThumbnailFileName(0), QString());
+    EXPECT_EQ(shelf->ThumbW(0), 1);
+    EXPECT_TRUE(exists(BookFiles::infoCopy(shelfFolder(0), 0, 1)));
+}
+
+} // namespace
+} // namespace zv::test

@@ -349,3 +349,38 @@ TEST_F(PicInfoWindow, ExifDateShowsCameraButton)
     EXPECT_TRUE(child<QPushButton>(w, "Command1", 2)->isVisibleTo(&w));
     EXPECT_EQ(child<FlexGrid>(w, "MSFlexGrid1")->textMatrix(11, 0), QStringLiteral("カメラの撮影日時(Exif)"));
 }
+
+// Tool tips over the content column: the editable rows and the over-scan row, in album mode
+// only (also when the album is read-only).
+TEST_F(PicInfoWindow, ToolTipsOverContentRows)
+{
+    PicInfoPlace trash;
+    trash.PicInfoSource = QStringLiteral("Trash");
+    trash.TrashFolder = test::tempDir();
+    const struct
+    {
+        PicInfoPlace place;
+        bool tips;
+    } cases[] = {{albumPlace(test::tempDir()), true},
+                 {albumPlace(test::tempDir(), QStringLiteral("ReadOnly")), true},
+                 {trash, false}};
+    for (const auto& c : cases) {
+        frmPicInfomation w(c.place, samplePicture(false));
+        waitFilled(w);
+        auto* grid = child<FlexGrid>(w, "MSFlexGrid1");
+        const struct
+        {
+            int row;
+            double col;
+            const char* tip;
+        } moves[] = {{3, 1, "クリックすると編集できます"},
+                     {8, 1, "クリックするとオーバースキャン「する」⇔「しない」に変わります"},
+                     {3, 0, ""},
+                     {12, 1, ""}};
+        for (const auto& m : moves) {
+            grid->setToolTipText(QStringLiteral("-"));
+            grid->dragTo(grid->colPos(int(m.col)) + 100, grid->rowPos(m.row) + 60, 0);
+            EXPECT_EQ(grid->toolTipText(), c.tips ? QString::fromUtf8(m.tip) : QStringLiteral("-")) << m.row;
+        }
+    }
+}

@@ -1,0 +1,55 @@
+#include "app/mainwindow/commands/PictureTableCommand.h"
+
+#include "app/mainwindow/navigation/openalbumstate.h"
+#include "app/mainwindow/shell/toolrecords.h"
+#include "app/picturetools/info/frmPicsTable.h"
+#include "control/IORVI.h"
+
+namespace zv {
+
+PictureTableCommand::PictureTableCommand(PictureEditContext& context, ToolRecords& records, QWidget* parent,
+                                         ShowTable show)
+    : m_ctx(context), m_records(records), m_parent(parent), m_show(std::move(show))
+{
+}
+
+void PictureTableCommand::mnuEditTableList_Click()
+{
+    if (!m_ctx.orvi.AlbOpened() || m_ctx.orvi.PicN() == 0)
+        return;
+    ToolRecordProcedures procedures(m_ctx.orvi);
+    procedures.LoadTableRecords(m_records);
+
+    PicsTableInput input;
+    input.PicInfoSource = QStringLiteral("Album");
+    input.TableCaption = QStringLiteral("アルバム情報一覧");
+    input.TableCmdCaption = {QStringLiteral("表印刷"), QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞ  ｺﾋﾟｰ"), QString(), QString()};
+    input.AlbumInfoFolder = m_ctx.album.AlbumInfoFolder;
+    input.OpenAlbFolder = m_ctx.album.OpenAlbFolder;
+    input.AlbumOpenMode = m_ctx.album.AlbumOpenMode;
+    input.TableAlbum = &m_records.TableAlbum;
+    input.TablePics = &m_records.TablePics;
+
+    m_ctx.host.setBusy(true);
+    if (m_show) {
+        m_show(input);
+        m_ctx.host.setBusy(false);
+    } else {
+        frmPicsTable window(input, m_parent);
+        // The table is filled: the normal pointer while the user reads it.
+        m_ctx.host.setBusy(false);
+        window.exec();
+    }
+
+    if (!procedures.SaveTableRecords(m_records))
+        return;
+    m_ctx.host.setBusy(true);
+    m_ctx.host.UpdateAlbumRecords(true);
+    m_ctx.host.ArrangeWindowLayout();
+    if (m_ctx.host.fullFrameVisible())
+        m_ctx.host.DrawFittedPicture(m_ctx.album.FocusPicNo);
+    m_ctx.album.AlbEdited = true;
+    m_ctx.host.setBusy(false);
+}
+
+} // namespace zv

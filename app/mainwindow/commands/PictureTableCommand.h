@@ -1,0 +1,35 @@
+#pragma once
+// The Edit menu's picture table (mnuEditTableList): copies the open album's records out of
+// the control, shows them in frmPicsTable and writes back into the control whatever the
+// table changed (dates, titles, comments, display flags, album title and comment), then
+// renews the album's lists and views. UI thread only.
+
+#include "app/mainwindow/commands/pictureedithost.h"
+#include "app/picturetools/info/picstablerules.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace zv {
+
+struct ToolRecords;
+
+class PictureTableCommand
+{
+public:
+    // Shows the table modally on the input; the default shows frmPicsTable over parent.
+    using ShowTable = std::function<void(PicsTableInput& input)>;
+
+    PictureTableCommand(PictureEditContext& context, ToolRecords& records, QWidget* parent, ShowTable show = nullptr);
+
+    void mnuEditTableList_Click();
+
+private:
+    PictureEditContext& m_ctx;
+    ToolRecords& m_records;
+    QWidget* m_parent;
+    ShowTable m_show;
+};
+
+} // namespace zv

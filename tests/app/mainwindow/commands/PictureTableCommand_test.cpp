@@ -1,0 +1,76 @@
+// The Edit menu's picture table on a real album: the table is shown with the album's
+// records and what it changed reaches the control; nothing opens without pictures.
+
+#include "app/mainwindow/commands/PictureTableCommand.h"
+#include "app/mainwindow/shell/toolrecords.h"
+#include "tests/app/mainwindow/commands/pictureeditfixture.h"
+
+namespace zv::test {
+namespace {
+
+class PictureTableCommandTest : public PictureEditAlbum
+{
+protected:
+    void run(std::function<void(PicsTableInput&)> edit)
+    {
+        PictureTableCommand command(*ctx, records, nullptr, [&](PicsTableInput& in) {
+            ++opened;
+            shown = in;
+            busyWhileShown = host.busy;
+            edit(in);
+        });
+        command.mnuEditTableList_Click();
+    }
+    ToolRecords records;
+    PicsTableInput shown;
+    int opened = 0;
+    bool busyWhileShown = false;
+};
+
+TEST_F(PictureTableCommandTest, ShowsTheAlbumAndWritesBackTheEdits)
+{
+    openAlbum(3);
+    host.fullFrame = true;
+    state.FocusPicNo = 2;
+    run([](PicsTableInput& in) {
+        (*in.TablePics)[1].Title = QStringLiteral("紅葉の道");
+        (*in.TablePics)[2].Comment = QStringLiteral("夕方");
+        in.TableAlbum->AlbTitle = QStringLiteral("秋の旅");
+    });
+    ASSERT_EQ(opened, 1);
+    EXPECT_TRUE(busyWhileShown);
+    EXPECT_EQ(shown.PicInfoSource, QStringLiteral("Album"));
+    EXPECT_EQ(shown.TableCaption, QStringLiteral("アルバム情報一覧"));
+    EXPECT_EQ(shown.TableCmdCaption[0], QStringLiteral("表印刷"));
+    EXPECT_EQ(shown.TableCmdCaption[1], QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞ  ｺﾋﾟｰ"));
+    EXPECT_TRUE(shown.TableCmdCaption[2].isEmpty() && shown.TableCmdCaption[3].isEmpty());
+    EXPECT_EQ(shown.AlbumInfoFolder, state.AlbumInfoFolder);
+    EXPECT_EQ(records.TableAlbum.PicN, 3);
+    EXPECT_EQ(orvi().Title(1), QStringLiteral("紅葉の道"));
+    EXPECT_EQ(orvi().Comment(2), QStringLiteral("夕方"));
+    EXPECT_EQ(orvi().AlbTitle(), QStringLiteral("秋の旅"));
+    EXPECT_TRUE(state.AlbEdited);
+    EXPECT_TRUE(host.has("UpdateAlbumRecords(1)"));
+    EXPECT_TRUE(host.has("ArrangeWindowLayout"));
+    EXPECT_TRUE(host.has("DrawFittedPicture(2)"));
+    EXPECT_FALSE(host.busy);
+}
+
+TEST_F(PictureTableCommandTest, UnchangedTableLeavesTheAlbumAlone)
+{
+    openAlbum(2);
+    run([](PicsTableInput&) {});
+    ASSERT_EQ(opened, 1);
+    EXPECT_FALSE(state.AlbEdited);
+    EXPECT_TRUE(host.calls.isEmpty());
+    EXPECT_FALSE(host.busy);
+}
+
+TEST_F(PictureTableCommandTest, NothingWithoutAnOpenAlbum)
+{
+    run([](PicsTableInput&) {});
+    EXPECT_EQ(opened, 0);
+}
+
+} // namespace
+} // namespace zv::test

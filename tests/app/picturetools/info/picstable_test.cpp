@@ -1,0 +1,399 @@
+// The picture table: its rules as tables, and the window's rows and cells for a small
+// album and trash made by the test (thumbnails, index marking, edits, marks, resizing).
+
+#include "app/picturetools/info/frmPicsTable.h"
+#include "app/picturetools/info/picstablerules.h"
+#include "control/base/derivednames.h"
+#include "platform/grid/flexgrid.h"
+#include "platform/text/datevalue.h"
+#include "tests/app/dialogs/dialogtest.h"
+#include "tests/support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+
+using namespace zv;
+using zv::test::child;
+
+namespace {
+
+TEST(PicsTableRules, AlbumSizeText)
+{
+    const struct
+    {
+        qint64 bytes;
+        const char* text;
+    } rows[] = {{0, "0 KB"},           {499, "0 KB"},           {500, "1 KB"},
+                {1234567, "1,235 KB"}, {10000000, "10,000 KB"}, {10000001, "10 MB"},
+                {12345678, "12 MB"},   {1500000000, "1,500 MB"}};
+    for (const auto& r : rows)
+        EXPECT_EQ(PicsTableRules::albumSizeText(r.bytes), QString::fromUtf8(r.text)) << r.bytes;
+}
+
+TEST(PicsTableRules, FlexibleColumnsFollowTheGridWidth)
+{
+    const struct
+    {
+        bool trash;
+        double width;
+        int w1, w2;
+    } rows[] = {
+        {false, 8655, 2100, 2820},  {false, 11050, 2100, 2820}, {false, 11051, 2100, 2820}, // half rounds to even
+        {false, 11053, 2102, 2822}, {false, 13050, 3100, 3820}, {true, 12555, 2700 - 270 + 2, 3422},
+        {true, 12000, 2430, 3420},
+    };
+    for (const auto& r : rows) {
+        const auto w = PicsTableRules::flexWidths(r.trash, r.width, 270);
+        EXPECT_EQ(w.col1, r.trash ? 5 : 4);
+        EXPECT_EQ(w.col2, r.trash ? 6 : 5);
+        EXPECT_EQ(w.width1, r.w1) << r.width;
+        EXPECT_EQ(w.width2, r.w2) << r.width;
+    }
+}
+
+TEST(PicsTableRules, ButtonsAndToolTips)
+{
+    using Caps = std::array<QString, 4>;
+    const auto album = PicsTableRules::buttonPlaces(Caps{"a", "b", "", ""});
+    EXPECT_EQ(album.helpLeft, 4080);
+    EXPECT_EQ(album.lefts[2], -1);
+    EXPECT_EQ(PicsTableRules::buttonPlaces(Caps{"a", "b", "c", ""}).helpLeft, 5400);
+    EXPECT_EQ(PicsTableRules::buttonPlaces(Caps{"", "", "", ""}).helpLeft, 1440);
+    // A hidden first button leaves the second at its own place.
+    EXPECT_EQ(PicsTableRules::buttonPlaces(Caps{"", "b", "", ""}).lefts[1], 2760);
+
+    const std::array<double, 4> lefts{360, 1560, 3000, 9000};
+    const struct
+    {
+        double x;
+        const char* tip;
+    } tips[] = {{100, ""},
+                {400, "クリックすると個別の写真情報が表示されます"},
+                {2000, "クリックするとクリップボードコピーが可能になります"},
+                {3000, "クリックすると編集できます"},
+                {8999, "クリックすると編集できます"},
+                {9500, "クリックするとクリップボードコピーが可能になります"}};
+    for (const auto& t : tips)
+        EXPECT_EQ(PicsTableRules::toolTipAt(t.x, lefts), QString::fromUtf8(t.tip)) << t.x;
+
+    EXPECT_FALSE(PicsTableRules::statusAnswer(QString()).has_value());
+    EXPECT_EQ(*PicsTableRules::statusAnswer(QStringLiteral(" ")), QString());
+    EXPECT_EQ(*PicsTableRules::statusAnswer(QStringLiteral("　")), QString());
+    EXPECT_EQ(*PicsTableRules::statusAnswer(QStringLiteral("  ")), QStringLiteral("  "));
+}
+
+TEST(PicsTableRules, CaptionsAndInformationBox)
+{
+    orvi::AlbumInfo a;
+    a.PicN = 2;
+    a.TotalSize = 12345678;
+    a.AlbDate = joinDateValue(QDate(2004, 5, 6), 0);
+    a.IndexPicNo = -1;
+    EXPECT_EQ(PicsTableRules::albumCaption(QStringLiteral("アルバム情報一覧"), a),
+              QStringLiteral("アルバム情報一覧  写真枚数:2(12 MB)　日付:2004/05/06　ｲﾝﾃﾞｯｸｽ写真番号:0"));
+    EXPECT_EQ(PicsTableRules::infoBoxText(QStringLiteral("/a/b"), a),
+              QStringLiteral("/a/b\r\n写真枚数 : 2    ファイル容量 : 12 MB\r\n日付 : 2004/05/06    ｲﾝﾃﾞｯｸｽ写真番号:0"));
+    EXPECT_EQ(PicsTableRules::trashCaption(QStringLiteral("ゴミ箱写真情報一覧"), 0),
+              QStringLiteral("ゴミ箱写真情報一覧  写真枚数 : 0"));
+}
+
+class PicsTableWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = test::tempDir() + QStringLiteral("/album");
+        album.PicN = 3;
+        album.TotalSize = 1234567;
+        album.IndexPicNo = 1;
+        album.AlbTitle = QStringLiteral("秋の旅");
+        album.AlbComment = QStringLiteral("京都と奈良");
+        album.AlbDate = joinDateValue(QDate(2004, 5, 6), 0);
+        const char* names[3] = {"a.jpg", "b.jpg", "c.jpg"};
+        for (int i = 0; i < 3; ++i) {
+            auto& p = pics[size_t(i)];
+            p.FileName = QString::fromLatin1(names[i]);
+            p.TakeDate = joinDateValue(QDate(2004, 5, 6 + i), i * 3600000);
+            p.PicWidth = 640;
+            p.PicHeight = 480;
+        }
+        pics[0].Title = QStringLiteral("金閣寺の庭園と池に映る紅葉がとても美しかった日の午後");
+        pics[2].Comment = QStringLiteral("奈良公園");
+        // Thumbnails of the first two pictures: the small one and the older bitmap name.
+        ASSERT_TRUE(test::writeFile(orvi::GetThumbnailBasePath(folder, pics[0]) + QStringLiteral("j.jpg"),
+                                    test::tinyJpeg(60, 45)));
+        QImage bmp(40, 30, QImage::Format_RGB32);
+        bmp.fill(Qt::red);
+        const QString old = orvi::GetOldThumbnailBasePath(folder, pics[1].FileName) + QStringLiteral(".bmp");
+        ASSERT_TRUE(test::writeFile(old, {}));
+        ASSERT_TRUE(bmp.save(old, "BMP"));
+
+        in.PicInfoSource = QStringLiteral("album");
+        in.TableCaption = QStringLiteral("アルバム情報一覧");
+        in.TableCmdCaption = {QStringLiteral("表印刷"), QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞ  ｺﾋﾟｰ"), QString(), QString()};
+        in.AlbumInfoFolder = folder;
+        in.OpenAlbFolder = folder;
+        in.AlbumOpenMode = QStringLiteral("Writable");
+        in.TableAlbum = &album;
+        in.TablePics = &pics;
+    }
+
+    // A press and release in the middle of a cell.
+    static void click(FlexGrid& g, int row, int col)
+    {
+        const double x = g.colPos(col) + g.colWidth(col) / 2;
+        const double y = g.rowPos(row) + g.rowHeight(row) / 2;
+        g.pressAt(x, y);
+        g.releaseAt(x, y);
+    }
+    static void enter(QWidget* w)
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+    }
+
+    QString folder;
+    orvi::AlbumInfo album;
+    orvi::PictureTable pics{};
+    PicsTableInput in;
+};
+
+TEST_F(PicsTableWindow, AlbumRowsAndCells)
+{
+    frmPicsTable w(in);
+    auto* g = child<FlexGrid>(w, "MSFlexGrid1");
+    ASSERT_TRUE(g);
+    EXPECT_EQ(w.windowTitle(),
+              QStringLiteral("アルバム情報一覧  写真枚数:3(1,235 KB)　日付:2004/05/06　ｲﾝﾃﾞｯｸｽ写真番号:2"));
+    ASSERT_EQ(g->rows(), 4);
+    ASSERT_EQ(g->cols(), 7);
+    const QStringList headings = {"No", "サムネール", "ファイル名", "撮影日時", "タイトル", "コメント", "画像ｻｲｽﾞ"};
+    for (int c = 0; c < 7; ++c) {
+        EXPECT_EQ(g->textMatrix(0, c), headings[c]);
+        EXPECT_EQ(g->model().cellAlignmentAt(0, c), GridAlign::CenterCenter);
+    }
+    for (int r = 1; r <= 3; ++r) {
+        EXPECT_EQ(g->textMatrix(r, 0), QString::number(r));
+        EXPECT_EQ(g->rowHeight(r), 900);
+        EXPECT_EQ(g->textMatrix(r, 6), QStringLiteral("640 *480"));
+        EXPECT_EQ(g->textMatrix(r, 3), dateValueText(pics[size_t(r - 1)].TakeDate));
+        // Only the index picture's number is red and bold.
+        const GridCell& no = g->model().cell(r, 0);
+        EXPECT_EQ(no.bold, r == 2) << r;
+        EXPECT_EQ(no.foreColor.value_or(0), r == 2 ? 0x0000FF : 0) << r;
+    }
+    EXPECT_EQ(g->textMatrix(1, 3), QStringLiteral("2004/05/06"));
+    EXPECT_EQ(g->textMatrix(2, 3), QStringLiteral("2004/05/07 1:00:00"));
+    // The thumbnail, from the small file or the older bitmap; none for the third picture.
+    EXPECT_FALSE(g->model().cell(1, 1).picture.isNull());
+    EXPECT_FALSE(g->model().cell(2, 1).picture.isNull());
+    EXPECT_TRUE(g->model().cell(3, 1).picture.isNull());
+    EXPECT_EQ(g->textMatrix(3, 5), QStringLiteral("奈良公園"));
+    // A long Japanese title is broken into lines of the column, nothing lost.
+    const QString title = g->textMatrix(1, 4);
+    EXPECT_TRUE(title.contains(QStringLiteral("\r\n")));
+    EXPECT_EQ(QString(title).remove(QStringLiteral("\r\n")), pics[0].Title);
+    EXPECT_TRUE(child<QWidget>(w, "Command1", 1)->isVisibleTo(&w));
+    EXPECT_FALSE(child<QWidget>(w, "Command1", 3)->isVisibleTo(&w));
+    const QString info = child<QPlainTextEdit>(w, "Text2")->toPlainText();
+    EXPECT_TRUE(info.startsWith(folder));
+    EXPECT_TRUE(info.contains(QStringLiteral("写真枚数 : 3    ファイル容量 : 1,235 KB")));
+    EXPECT_TRUE(info.contains(QStringLiteral("日付 : 2004/05/06    ｲﾝﾃﾞｯｸｽ写真番号:2")));
+    EXPECT_EQ(child<QLabel>(w, "Panel1")->text(), QStringLiteral("秋の旅"));
+    EXPECT_EQ(child<QLabel>(w, "Panel2")->text(), QStringLiteral("京都と奈良"));
+}
+
+TEST_F(PicsTableWindow, WideningWidensTitleAndCommentOnly)
+{
+    frmPicsTable w(in);
+    w.show();
+    auto* g = child<FlexGrid>(w, "MSFlexGrid1");
+    EXPECT_EQ(g->colWidth(4), 2100);
+    EXPECT_EQ(g->colWidth(5), 2820);
+    w.resize(13050 / 15, w.height());
+    EXPECT_EQ(g->colWidth(4), 3100);
+    EXPECT_EQ(g->colWidth(5), 3820);
+    EXPECT_EQ(g->colWidth(2), 1440);
+    w.resize(300, 200); // never below the least sizes
+    EXPECT_EQ(g->colWidth(4), 2100);
+    EXPECT_GE(child<QWidget>(w, "Text2")->width(), 4335 / 15);
+}
+
+TEST_F(PicsTableWindow, EditingTitleDateAndComment)
+{
+    frmPicsTable w(in);
+    w.show();
+    auto* g = child<FlexGrid>(w, "MSFlexGrid1");
+    auto* box = child<QPlainTextEdit>(w, "Text1");
+    click(*g, 2, 4);
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_FALSE(box->isReadOnly());
+    box->setPlainText(QStringLiteral("東大寺"));
+    enter(box);
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(pics[1].Title, QStringLiteral("東大寺"));
+    EXPECT_EQ(g->textMatrix(2, 4), QStringLiteral("東大寺"));
+    EXPECT_TRUE(g->model().cell(2, 0).bold); // the number cell kept its marking
+
+    // A date that is no date: the message, the old date kept, the box still open.
+    const double before = pics[0].TakeDate;
+    click(*g, 1, 3);
+    box->setPlainText(QStringLiteral("きのう"));
+    enter(box);
+    EXPECT_EQ(test::prompt().shown().size(), 1);
+    EXPECT_EQ(pics[0].TakeDate, before);
+    EXPECT_TRUE(box->isVisible());
+    box->setPlainText(QStringLiteral("2003/01/02"));
+    enter(box);
+    EXPECT_EQ(pics[0].TakeDate, joinDateValue(QDate(2003, 1, 2), 0));
+    EXPECT_EQ(g->textMatrix(1, 3), QStringLiteral("2003/01/02"));
+
+    // An open comment edit is stored by a click on another cell.
+    click(*g, 3, 5);
+    box->setPlainText(QStringLiteral("鹿"));
+    click(*g, 1, 6);
+    EXPECT_EQ(pics[2].Comment, QStringLiteral("鹿"));
+    EXPECT_TRUE(box->isVisible()); // the size, ready to copy
+    EXPECT_TRUE(box->isReadOnly());
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("640*\n480"));
+    EXPECT_EQ(album.AlbTitle, QStringLiteral("秋の旅"));
+}
+
+TEST_F(PicsTableWindow, ReadOnlyAlbumRefusesEdits)
+{
+    in.AlbumOpenMode = QStringLiteral("ReadOnly");
+    frmPicsTable w(in);
+    w.show();
+    auto* g = child<FlexGrid>(w, "MSFlexGrid1");
+    auto* box = child<QPlainTextEdit>(w, "Text1");
+    for (int col : {3, 4, 5}) {
+        click(*g, 1, col);
+        EXPECT_FALSE(box->isVisible()) << col;
+    }
+    click(*g, 1, 2);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(box->isReadOnly());
+    test::prompt().queueInput(QStringLiteral("new"));
+    QTest::mouseClick(child<QLabel>(w, "Panel1"), Qt::LeftButton);
+    EXPECT_EQ(album.AlbTitle, QStringLiteral("秋の旅"));
+}
+
+TEST_F(PicsTableWindow, StatusBarTakesAlbumTitleAndComment)
+{
+    frmPicsTable w(in);
+    w.show();
+    test::prompt().queueInput(QStringLiteral("　"));
+    QTest::mouseClick(child<QLabel>(w, "Panel1"), Qt::LeftButton);
+    EXPECT_EQ(album.AlbTitle, QString());
+    EXPECT_EQ(child<QLabel>(w, "Panel1")->text(), QString());
+    test::prompt().queueInput(QString());
+    QTest::mouseClick(child<QLabel>(w, "Panel2"), Qt::LeftButton);
+    EXPECT_EQ(album.AlbComment, QStringLiteral("京都と奈良"));
+}
+
+TEST_F(PicsTableWindow, InformationWindowTakesBackChangesButNotCaseOnly)
+{
+    frmPicsTable w(in);
+    w.show();
+    pics[0].Title = QStringLiteral("Kyoto");
+    w.FillPicsTable(0);
+    PicInfoPlace seen;
+    w.setInfoWindow([&](const PicInfoPlace& place, const orvi::PictureInfo& p) {
+        seen = place;
+        orvi::PictureInfo changed = p;
+        changed.Title = QStringLiteral("KYOTO");
+        changed.Comment = QStringLiteral("雨");
+        changed.NonOverScan = !p.NonOverScan;
+        return changed;
+    });
+    auto* g = child<FlexGrid>(w, "MSFlexGrid1");
+    click(*g, 1, 1);
+    EXPECT_EQ(seen.InfoPicNo, 0);
+    EXPECT_EQ(pics[0].Title, QStringLiteral("Kyoto"));
+    EXPECT_EQ(pics[0].Comment, QStringLiteral("雨"));
+    EXPECT_TRUE(pics[0].NonOverScan);
+    EXPECT_EQ(g->textMatrix(1, 5), QStringLiteral("雨"));
+}
+
+TEST_F(PicsTableWindow, TrashRowsAndMarks)
+{
+    TrashEntries entries(kTrashCapacity);
+    TrashNumbers numbers{};
+    for (int i = 0; i < 2; ++i) {
+        entries[size_t(i)].OriginFolder = QStringLiteral("/home/u/写真/旅行%1").arg(i);
+        entries[size_t(i)].PicInfo = pics[size_t(i)];
+        numbers[size_t(i)] = int16_t(7 + i);
+    }
+    PicsTableInput t;
+    t.PicInfoSource = QStringLiteral("Trash");
+    t.TableCaption = QStringLiteral("ゴミ箱写真情報一覧");
+    t.TableCmdCaption = {QStringLiteral("元に戻す"), QStringLiteral("選択削除"),
+                         QStringLiteral("　ゴミ箱を　　空にする"), QString()};
+    t.TrashN = 2;
+    t.Entries = &entries;
+    t.TrashNos = &numbers;
+    frmPicsTable w(t);
+    w.show();
+    auto* g = child<FlexGrid>(w, "MSFlexGrid1");
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("ゴミ箱写真情報一覧  写真枚数 : 2"));
+    ASSERT_EQ(g->rows(), 3);
+    ASSERT_EQ(g->cols(), 8);
+    EXPECT_GT(w.SelColWidth(), 0);
+    EXPECT_EQ(g->colWidth(1), w.SelColWidth());
+    EXPECT_EQ(g->textMatrix(0, 2), QStringLiteral("元アルバム(元フォルダ)"));
+    EXPECT_EQ(g->textMatrix(2, 3), QStringLiteral("b.jpg"));
+    EXPECT_EQ(g->textMatrix(1, 7), QStringLiteral("640 *480"));
+    EXPECT_FALSE(child<QStatusBar>(w, "StatusBar1")->isVisible());
+    EXPECT_FALSE(child<QWidget>(w, "Text2")->isVisible());
+    EXPECT_EQ(w.TrashRestoreN(), 0);
+
+    click(*g, 2, 1);
+    EXPECT_EQ(w.TrashSelected(1), -1);
+    EXPECT_EQ(g->model().cell(2, 1).backColor.value_or(0), int32_t(0x8000000D));
+    click(*g, 2, 1);
+    EXPECT_EQ(w.TrashSelected(1), 0);
+    EXPECT_EQ(g->model().cell(2, 1).backColor.value_or(0), int32_t(0x80000005));
+
+    // The row's number cell opens the entry's information; nothing flows back.
+    PicInfoPlace seen;
+    w.setInfoWindow([&](const PicInfoPlace& place, const orvi::PictureInfo& p) {
+        seen = place;
+        orvi::PictureInfo changed = p;
+        changed.Title = QStringLiteral("x");
+        return changed;
+    });
+    click(*g, 2, 0);
+    EXPECT_EQ(seen.InfoPicNo, 1);
+    EXPECT_EQ(seen.TrashNo, 8);
+    EXPECT_EQ(w.TrashSelected(1), 0);
+    EXPECT_EQ(entries[1].PicInfo.Title, pics[1].Title);
+
+    // A cell opens read-only; Enter changes nothing.
+    auto* box = child<QPlainTextEdit>(w, "Text1");
+    click(*g, 1, 2);
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_TRUE(box->isReadOnly());
+    EXPECT_EQ(box->toPlainText(), entries[0].OriginFolder);
+}
+
+TEST_F(PicsTableWindow, EmptyTrash)
+{
+    TrashEntries entries(kTrashCapacity);
+    PicsTableInput t;
+    t.PicInfoSource = QStringLiteral("TRASH");
+    t.TableCaption = QStringLiteral("ゴミ箱写真情報一覧");
+    t.Entries = &entries;
+    frmPicsTable w(t);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("ゴミ箱写真情報一覧  写真枚数 : 0"));
+    EXPECT_EQ(child<FlexGrid>(w, "MSFlexGrid1")->rows(), 1);
+    // The help button stands where the first command button would.
+    EXPECT_EQ(child<QWidget>(w, "Command1", 5)->x(), 1440 / 15);
+}
+
+} // namespace
