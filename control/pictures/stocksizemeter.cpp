@@ -21,10 +21,11 @@ bool InfoInStock(const OpenedAlbum& state)
     return zv::equalsIgnoreCase(state.AlbOpenMode, kModeTemporary) && !state.NonStockOpen;
 }
 
-StockSizeMeter::StockSizeMeter(ControlState& state) : m_state(state), m_active(InfoInStock(state))
+StockSizeMeter::StockSizeMeter(const OpenedAlbum& album, StockState& stock)
+    : m_album(album), m_stock(stock), m_active(InfoInStock(album))
 {
     if (m_active)
-        m_before = treeSize(m_state.AlbInfoFolder);
+        m_before = treeSize(m_album.AlbInfoFolder);
 }
 
 void StockSizeMeter::commit()
@@ -32,8 +33,8 @@ void StockSizeMeter::commit()
     if (!m_active)
         return;
     m_active = false;
-    const double after = treeSize(m_state.AlbInfoFolder);
-    StockRows::addToTotal(m_state, after - m_before);
+    const double after = treeSize(m_album.AlbInfoFolder);
+    StockRows::addToTotal(m_stock, after - m_before);
 }
 
 } // namespace orvi

@@ -11,12 +11,15 @@ namespace orvi {
 class StockSizeMeter
 {
 public:
-    explicit StockSizeMeter(ControlState& state);
+    // Reads where the open album keeps its information; adds to the stock's total.
+    explicit StockSizeMeter(ControlState& state) : StockSizeMeter(state, state) {}
+    StockSizeMeter(const OpenedAlbum& album, StockState& stock);
     // Measures again and adds the difference; only the first call counts.
     void commit();
 
 private:
-    ControlState& m_state;
+    const OpenedAlbum& m_album;
+    StockState& m_stock;
     bool m_active = false;
     double m_before = 0;
 };

@@ -77,7 +77,7 @@ public:
     // TotalStockSize arithmetic: a 32-bit integer that widens to a double when the sum
     // leaves the 32-bit range (an empty or unusable value counts as 0).
     ORVI_EXPORT static QVariant addSize(const QVariant& total, double delta);
-    static void addToTotal(ControlState& state, double delta)
+    static void addToTotal(StockState& state, double delta)
     {
         state.TotalStockSize = addSize(state.TotalStockSize, delta);
     }
