@@ -214,10 +214,7 @@ void frmMainFolderCommands::renameTreeNode(const QString& oldPath, const QString
         QTreeWidgetItem* p = guard ? guard->node(parentKey) : nullptr;
         if (!p)
             return;
-        guard->RemoveNodeChildren(p, true);
-        guard->AddDummyChild(p);
-        guard->ExpandHandler(p);
-        p->setExpanded(true);
+        guard->ReloadNodeChildren(p);
         guard->SelectNodeByKey(newPath);
     });
 }

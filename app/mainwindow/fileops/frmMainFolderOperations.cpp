@@ -429,14 +429,8 @@ void frmMainFolderOperations::removeTreeNode(const QString& key)
 
 void frmMainFolderOperations::refreshTreeNode(const QString& key)
 {
-    FolderTreeView* t = tree();
-    QTreeWidgetItem* node = t ? t->node(key) : nullptr;
-    if (!node)
-        return;
-    t->RemoveNodeChildren(node, true);
-    t->AddDummyChild(node);
-    t->ExpandHandler(node);
-    node->setExpanded(true);
+    if (FolderTreeView* t = tree())
+        t->ReloadNodeChildren(t->node(key));
 }
 
 void frmMainFolderOperations::MoveCopyDeletePictures(int operation, const QList<int16_t>& picNos, const QString& target)

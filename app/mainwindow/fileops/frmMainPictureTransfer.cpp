@@ -284,14 +284,8 @@ void frmMainPictureTransfer::markListStale(int list)
 
 void frmMainPictureTransfer::refreshTreeNode(const QString& folder)
 {
-    FolderTreeView* t = tree();
-    QTreeWidgetItem* node = t ? t->node(folder) : nullptr;
-    if (!node)
-        return;
-    t->RemoveNodeChildren(node, true);
-    t->AddDummyChild(node);
-    t->ExpandHandler(node);
-    node->setExpanded(true);
+    if (FolderTreeView* t = tree())
+        t->ReloadNodeChildren(t->node(folder));
 }
 
 void frmMainPictureTransfer::UpdateFolderNodeImage(const QString& folder)

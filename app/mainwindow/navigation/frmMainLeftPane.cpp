@@ -905,10 +905,7 @@ void frmMainLeftPane::makeFolder(bool album)
     if (node && !isFixedTreeKey(m_pending.m_HitNode)) {
         const QString made = MakeTreeFolder(m_pending.m_HitNode, album);
         if (!made.isEmpty()) {
-            m_tree->RemoveNodeChildren(node, true);
-            m_tree->AddDummyChild(node);
-            m_tree->ExpandHandler(node);
-            node->setExpanded(true);
+            m_tree->ReloadNodeChildren(node);
             m_tree->SelectNodeByKey(made);
         }
     }
