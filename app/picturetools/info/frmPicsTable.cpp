@@ -18,9 +18,13 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTextBlockFormat>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextOption>
 
 namespace zv {
@@ -37,6 +41,23 @@ constexpr int kFrameWidth = 90;
 constexpr int kFrameHeight = 405;
 
 enum Look { Editable, CopyOnly, TrashView };
+
+// A caption too wide for its button is broken at its runs of blanks into lines, as the
+// Windows button did; the lines then take a smaller font so two fit the button's height.
+void setButtonCaption(QPushButton* button, const QString& caption)
+{
+    const QFontMetrics metrics(button->font());
+    if (metrics.horizontalAdvance(caption) <= button->width() - 8) {
+        button->setText(caption);
+        return;
+    }
+    static const QRegularExpression blanks(QStringLiteral("[ 　]+"));
+    const QStringList lines = caption.trimmed().split(blanks, Qt::SkipEmptyParts);
+    QFont small = button->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    button->setFont(small);
+    button->setText(lines.join(QLatin1Char('\n')));
+}
 
 void place(QWidget* w, double left, double top, double width, double height)
 {
@@ -72,7 +93,7 @@ frmPicsTable::frmPicsTable(PicsTableInput& input, QWidget* parent)
     Command1[5]->setText(fixedCaptions[1]);
     connect(Command1[0], &QPushButton::clicked, this, &QDialog::accept);
 
-    Text2 = new QPlainTextEdit(this);
+    Text2 = new QTextEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setReadOnly(true);
     Text2->setFrameShape(QFrame::NoFrame);
@@ -114,7 +135,7 @@ frmPicsTable::frmPicsTable(PicsTableInput& input, QWidget* parent)
     const PicsTableRules::ButtonPlaces places = PicsTableRules::buttonPlaces(m_in.TableCmdCaption);
     for (int k = 0; k < 4; ++k) {
         const bool shown = places.lefts[size_t(k)] >= 0;
-        Command1[k + 1]->setText(m_in.TableCmdCaption[size_t(k)]);
+        setButtonCaption(Command1[k + 1], m_in.TableCmdCaption[size_t(k)]);
         Command1[k + 1]->setVisible(shown);
     }
     place(Command1[5], places.helpLeft, 120, 1215, 495);
@@ -136,6 +157,16 @@ frmPicsTable::frmPicsTable(PicsTableInput& input, QWidget* parent)
         const double left = places.helpLeft + 1215 + 120;
         place(Text2, left, 60, std::max(0.0, pixelsToTwips(width()) - left - 60), 615);
         Text2->setPlainText(PicsTableRules::infoBoxText(m_in.AlbumInfoFolder, album));
+        Text2->setLineWrapMode(QTextEdit::NoWrap);
+        // The Japanese font's line gap would push the third line out of the box: the lines
+        // are set as close as the box needs.
+        Text2->document()->setDocumentMargin(0);
+        QTextCursor all(Text2->document());
+        all.select(QTextCursor::Document);
+        QTextBlockFormat lines;
+        lines.setLineHeight(std::min<double>(QFontMetrics(font).height(), Text2->height() / 3.0),
+                            QTextBlockFormat::FixedHeight);
+        all.mergeBlockFormat(lines);
         Text2->show();
     }
 

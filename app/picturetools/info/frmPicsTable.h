@@ -18,6 +18,7 @@
 
 class QLabel;
 class QPlainTextEdit;
+class QTextEdit;
 class QPushButton;
 class QStatusBar;
 
@@ -86,7 +87,7 @@ private:
 
     FlexGrid* MSFlexGrid1;
     QPushButton* Command1[6];
-    QPlainTextEdit* Text2;
+    QTextEdit* Text2;
     QPlainTextEdit* Text1;
     QStatusBar* StatusBar1;
     QLabel* Panel[2];

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextEdit>
 
 using namespace zv;
 using zv::test::child;
@@ -201,7 +202,7 @@ TEST_F(PicsTableWindow, AlbumRowsAndCells)
     EXPECT_EQ(QString(title).remove(QStringLiteral("\r\n")), pics[0].Title);
     EXPECT_TRUE(child<QWidget>(w, "Command1", 1)->isVisibleTo(&w));
     EXPECT_FALSE(child<QWidget>(w, "Command1", 3)->isVisibleTo(&w));
-    const QString info = child<QPlainTextEdit>(w, "Text2")->toPlainText();
+    const QString info = child<QTextEdit>(w, "Text2")->toPlainText();
     EXPECT_TRUE(info.startsWith(folder));
     EXPECT_TRUE(info.contains(QStringLiteral("写真枚数 : 3    ファイル容量 : 1,235 KB")));
     EXPECT_TRUE(info.contains(QStringLiteral("日付 : 2004/05/06    ｲﾝﾃﾞｯｸｽ写真番号:2")));
