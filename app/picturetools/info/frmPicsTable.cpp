@@ -129,7 +129,9 @@ frmPicsTable::frmPicsTable(PicsTableInput& input, QWidget* parent)
     } else {
         StatusBar1->hide();
         setWindowTitle(PicsTableRules::trashCaption(m_in.TableCaption, m_in.TrashN));
-        m_SelColWidth = int(roundHalfEven(m_measure.textWidth(QStringLiteral("選択"))));
+        // The heading's width plus the cell's inner margin (the 120 that wrapping leaves),
+        // so the two characters stay on one line in the grid.
+        m_SelColWidth = int(roundHalfEven(m_measure.textWidth(QStringLiteral("選択")))) + 120;
     }
 
     const PicsTableRules::ButtonPlaces places = PicsTableRules::buttonPlaces(m_in.TableCmdCaption);
@@ -173,7 +175,10 @@ frmPicsTable::frmPicsTable(PicsTableInput& input, QWidget* parent)
     const QList<PicsTableColumn> columns =
         m_trash ? PicsTableRules::trashColumns(m_SelColWidth) : PicsTableRules::albumColumns();
     MSFlexGrid1->setCols(int(columns.size()));
-    MSFlexGrid1->setRowHeightMin(PicsTableRules::kRowHeightMin);
+    // Two lines of a wrapped cell must fit a row; the Japanese font's lines are taller
+    // than the least row height allows for.
+    const double twoLines = (2 * QFontMetrics(MSFlexGrid1->font()).lineSpacing() + 6) * MSFlexGrid1->twipsPerPixel();
+    MSFlexGrid1->setRowHeightMin(std::max<double>(PicsTableRules::kRowHeightMin, twoLines));
     MSFlexGrid1->setRows(1);
     for (int c = 0; c < columns.size(); ++c) {
         MSFlexGrid1->setColWidth(c, columns[c].width);
