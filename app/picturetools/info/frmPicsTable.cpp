@@ -213,6 +213,13 @@ frmPicsTable::frmPicsTable(PicsTableInput& input, QWidget* parent)
     Form_Resize();
 }
 
+void frmPicsTable::done(int result)
+{
+    commitFromBox();
+    hideBox();
+    QDialog::done(result);
+}
+
 void frmPicsTable::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);

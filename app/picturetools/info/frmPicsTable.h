@@ -49,6 +49,9 @@ public:
     int TrashSelected(int entry) const { return m_TrashSelected.value(entry); }
     int SelColWidth() const { return m_SelColWidth; }
 
+    // Closing by any way stores an edit still open in the box first.
+    void done(int result) override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -266,6 +266,18 @@ TEST_F(PicsTableWindow, EditingTitleDateAndComment)
     EXPECT_EQ(album.AlbTitle, QStringLiteral("秋の旅"));
 }
 
+TEST_F(PicsTableWindow, ClosingStoresTheOpenEdit)
+{
+    frmPicsTable w(in);
+    w.show();
+    auto* g = child<FlexGrid>(w, "MSFlexGrid1");
+    auto* box = child<QPlainTextEdit>(w, "Text1");
+    click(*g, 3, 4);
+    box->setPlainText(QStringLiteral("法隆寺"));
+    w.close();
+    EXPECT_EQ(pics[2].Title, QStringLiteral("法隆寺"));
+}
+
 TEST_F(PicsTableWindow, ReadOnlyAlbumRefusesEdits)
 {
     in.AlbumOpenMode = QStringLiteral("ReadOnly");
