@@ -12,6 +12,7 @@
 #include "platform/text/textcompare.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -91,7 +92,25 @@ frmPicsTable::frmPicsTable(PicsTableInput& input, QWidget* parent)
     }
     Command1[0]->setText(fixedCaptions[0]);
     Command1[5]->setText(fixedCaptions[1]);
-    connect(Command1[0], &QPushButton::clicked, this, &QDialog::accept);
+    connect(Command1[0], &QPushButton::clicked, this, [this] {
+        m_TrashRestoreN = 0;
+        accept();
+    });
+    connect(Command1[2], &QPushButton::clicked, this, [this] {
+        // The copy of the whole table (album mode); the trash commands are not part of this window yet.
+        if (m_trash || !m_in.TableAlbum || !m_in.TablePics)
+            return;
+        if (QClipboard* clip = QGuiApplication::clipboard()) {
+            clip->clear();
+            clip->setText(PicsTableRules::clipboardText(m_in.AlbumInfoFolder, *m_in.TableAlbum, *m_in.TablePics));
+        }
+    });
+    connect(Command1[5], &QPushButton::clicked, this, [this] {
+        const orvi::AlbumInfo empty;
+        msgBox(PicsTableRules::helpText(m_trash), MsgButtons::OK,
+               PicsTableRules::helpTitle(m_trash, windowTitle(), m_in.TableCaption,
+                                         m_in.TableAlbum ? *m_in.TableAlbum : empty));
+    });
 
     Text2 = new QTextEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -276,6 +278,31 @@ TEST_F(PicsTableWindow, ClosingStoresTheOpenEdit)
     box->setPlainText(QStringLiteral("法隆寺"));
     w.close();
     EXPECT_EQ(pics[2].Title, QStringLiteral("法隆寺"));
+}
+
+TEST_F(PicsTableWindow, ClipboardCopyAndHelp)
+{
+    pics[1].Title = QStringLiteral("東大寺, 大仏\r\n殿");
+    frmPicsTable w(in);
+    w.show();
+    QTest::mouseClick(child<QPushButton>(w, "Command1", 2), Qt::LeftButton);
+    const QString text = QGuiApplication::clipboard()->text();
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 9);
+    EXPECT_EQ(lines[0], QStringLiteral("写真一覧表"));
+    EXPECT_EQ(lines[1], QStringLiteral("フォルダ名 : ") + folder);
+    EXPECT_EQ(lines[2], QStringLiteral("写真枚数 : 3    ファイル容量 : 1,235 KB"));
+    EXPECT_EQ(lines[3], QStringLiteral("ｲﾝﾃﾞｯｸｽ写真番号:2"));
+    EXPECT_EQ(lines[4], QString());
+    EXPECT_EQ(lines[6], QStringLiteral("1, a.jpg, 2004/05/06, ") + pics[0].Title + QStringLiteral(", , 640×480"));
+    // Titles go in as they are, commas and line breaks included; the text ends with CR LF.
+    EXPECT_TRUE(text.contains(QStringLiteral("2, b.jpg, 2004/05/07 1:00:00, 東大寺, 大仏\r\n殿, , 640×480\r\n")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("3, c.jpg, 2004/05/08 2:00:00, , 奈良公園, 640×480\r\n")));
+
+    QTest::mouseClick(child<QPushButton>(w, "Command1", 5), Qt::LeftButton);
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("アルバム情報一覧  写真枚数:3　日付:2004/05/06"));
+    EXPECT_TRUE(test::prompt().shown()[0].text.startsWith(QStringLiteral("現在開いているアルバム")));
 }
 
 TEST_F(PicsTableWindow, ReadOnlyAlbumRefusesEdits)
