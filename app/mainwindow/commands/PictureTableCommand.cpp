@@ -1,5 +1,6 @@
 #include "app/mainwindow/commands/PictureTableCommand.h"
 
+#include "app/foundation/internaltrash.h"
 #include "app/mainwindow/navigation/openalbumstate.h"
 #include "app/mainwindow/shell/toolrecords.h"
 #include "app/picturetools/info/frmPicsTable.h"
@@ -50,6 +51,28 @@ void PictureTableCommand::mnuEditTableList_Click()
         m_ctx.host.DrawFittedPicture(m_ctx.album.FocusPicNo);
     m_ctx.album.AlbEdited = true;
     m_ctx.host.setBusy(false);
+}
+
+void PictureTableCommand::mnuFileTrashBox_Click()
+{
+    if (!m_trash || !m_trashFolders)
+        return;
+    m_trash->SyncTrashInfo();
+    PicsTableInput input;
+    input.PicInfoSource = QStringLiteral("Trash");
+    input.TableCaption = QStringLiteral("ゴミ箱写真情報一覧");
+    input.TableCmdCaption = {QStringLiteral("元に戻す"), QStringLiteral("選択削除"),
+                             QStringLiteral("　ゴミ箱を　　空にする"), QString()};
+    input.TrashFolder = m_trashFolders->TrashFolder;
+    input.TrashN = m_trash->TrashN();
+    input.Entries = &m_trash->Entries();
+    input.TrashNos = &m_trash->TrashNos();
+    if (m_show) {
+        m_show(input);
+        return;
+    }
+    frmPicsTable window(input, m_parent);
+    window.exec();
 }
 
 } // namespace zv

@@ -2,7 +2,8 @@
 // The Edit menu's picture table (mnuEditTableList): copies the open album's records out of
 // the control, shows them in frmPicsTable and writes back into the control whatever the
 // table changed (dates, titles, comments, display flags, album title and comment), then
-// renews the album's lists and views. UI thread only.
+// renews the album's lists and views; the File menu's trash box lists the internal trash
+// in the same window. UI thread only.
 
 #include "app/mainwindow/commands/pictureedithost.h"
 #include "app/picturetools/info/picstablerules.h"
@@ -14,6 +15,8 @@ class QWidget;
 namespace zv {
 
 struct ToolRecords;
+class InternalTrash;
+struct TrashFolders;
 
 class PictureTableCommand
 {
@@ -24,12 +27,22 @@ public:
     PictureTableCommand(PictureEditContext& context, ToolRecords& records, QWidget* parent, ShowTable show = nullptr);
 
     void mnuEditTableList_Click();
+    // The File menu's trash box (mnuFileTrashBox): the internal trash, brought in line with
+    // its folder, listed in the table. Nothing without a trash given here.
+    void setTrash(InternalTrash* trash, const TrashFolders* folders)
+    {
+        m_trash = trash;
+        m_trashFolders = folders;
+    }
+    void mnuFileTrashBox_Click();
 
 private:
     PictureEditContext& m_ctx;
     ToolRecords& m_records;
     QWidget* m_parent;
     ShowTable m_show;
+    InternalTrash* m_trash = nullptr;
+    const TrashFolders* m_trashFolders = nullptr;
 };
 
 } // namespace zv

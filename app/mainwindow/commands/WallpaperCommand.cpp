@@ -1,17 +1,13 @@
 #include "app/mainwindow/commands/WallpaperCommand.h"
 
-#include "app/foundation/desktopwallpaper.h"
-#include "app/mainwindow/commands/wallpaperplan.h"
+#include "app/foundation/wallpaperplan.h"
 #include "app/mainwindow/navigation/openalbumstate.h"
 #include "app/mainwindow/shell/mainsettings.h"
 #include "control/IORVI.h"
 #include "control/base/derivednames.h"
 #include "control/base/pathhelpers.h"
 #include "platform/imaging/imagefile.h"
-#include "platform/imaging/imageops.h"
-#include "platform/imaging/imagesave.h"
 #include "platform/prompt/prompt.h"
-#include "platform/text/rounding.h"
 
 namespace zv {
 
@@ -56,20 +52,7 @@ bool WallpaperCommand::SetWallpaperPicture(int picNo)
     const ImageLoad load = loadImage(source);
     if (!load.ok() || load.image.isNull())
         return false;
-    QImage image = load.image;
-    const WallpaperPlan plan = planWallpaper(image.size(), m_ctx.host.screenPixels());
-    if (plan.resized)
-        image = resized(image, std::max(1, int(roundHalfEven(plan.resize.width()))),
-                        std::max(1, int(roundHalfEven(plan.resize.height()))));
-    if (plan.cropped)
-        image = cropped(image, plan.crop);
-    SaveOptions options;
-    options.bitsPerPixel = 24;
-    if (image.isNull() || !saveImage(image, target, SaveFormat::Bmp, options).ok())
-        return false;
-    if (SetWallpaperRegistry(target))
-        SetDesktopWallpaper(target);
-    return true;
+    return setImageAsWallpaper(load.image, m_ctx.host.screenPixels(), target);
 }
 
 } // namespace zv

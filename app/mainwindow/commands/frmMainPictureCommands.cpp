@@ -74,7 +74,7 @@ bool frmMainPictureCommands::eventFilter(QObject* watched, QEvent* event)
     }
     // The window takes copies of dropped files, never while its own thumbnails are dragged.
     const bool offered = drag->mimeData() && drag->mimeData()->hasUrls() && (drag->possibleActions() & Qt::CopyAction);
-    if (thumbs && offered && !thumbs->state().m_PicDragging) {
+    if (thumbs && offered && !m_window.pendingPaste().m_PicDragging) {
         drag->setDropAction(Qt::CopyAction);
         drag->accept();
     } else {

@@ -73,6 +73,11 @@ void frmMainPictureEdits::connectMenus()
     on("mnuEditPropaty", [info] { info->mnuEditPropaty_Click(); });
     on("mnuEditTableList",
        [this] { PictureTableCommand(m_ctx, m_window.toolRecords(), &m_window).mnuEditTableList_Click(); });
+    on("mnuFileTrashBox", [this] {
+        PictureTableCommand table(m_ctx, m_window.toolRecords(), &m_window);
+        table.setTrash(&m_trash, &m_trashFolders);
+        table.mnuFileTrashBox_Click();
+    });
 
     // The picture-delete timer: started by a drop of thumbnails on the tree's trash node.
     if (QTimer* t = m_window.timer(QStringLiteral("tmrPicDel"))) {

@@ -1,11 +1,11 @@
 #include "app/mainwindow/fileops/PictureTransferCommands.h"
 
 #include "app/mainwindow/commands/selectednumbers.h"
-#include "app/mainwindow/fileops/PendingPasteState.h"
 #include "app/mainwindow/fileops/PictureTransfer.h"
 #include "app/mainwindow/fileops/PictureTransferHost.h"
 #include "app/mainwindow/navigation/albumfolderpath.h"
 #include "app/mainwindow/navigation/openalbumstate.h"
+#include "app/mainwindow/shell/PendingPasteState.h"
 #include "control/IORVI.h"
 #include "platform/prompt/prompt.h"
 

@@ -152,14 +152,8 @@ void frmMainAlbumCommands::RevealFolderInTree(const QString& folder)
 
 void frmMainAlbumCommands::refreshTreeNode(const QString& folder)
 {
-    FolderTreeView* t = tree();
-    QTreeWidgetItem* node = t ? t->node(folder) : nullptr;
-    if (!node)
-        return;
-    t->RemoveNodeChildren(node, true);
-    t->AddDummyChild(node);
-    t->ExpandHandler(node);
-    node->setExpanded(true);
+    if (FolderTreeView* t = tree())
+        t->ReloadNodeChildren(t->node(folder));
 }
 
 } // namespace zv

@@ -2,10 +2,10 @@
 
 #include "app/dialogs/frmExpMsgBox.h"
 #include "app/foundation/pathhelpers.h"
-#include "app/mainwindow/fileops/PendingPasteState.h"
 #include "app/mainwindow/navigation/foldertreeview.h"
 #include "app/mainwindow/navigation/frmMainLeftPane.h"
 #include "app/mainwindow/navigation/frmMainNavigation.h"
+#include "app/mainwindow/shell/PendingPasteState.h"
 #include "app/mainwindow/shell/frmMain.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "app/mainwindow/viewing/PicturePane.h"
@@ -14,7 +14,6 @@
 
 #include <QAbstractItemDelegate>
 #include <QAction>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QTreeWidgetItem>
@@ -70,7 +69,6 @@ void frmMainFolderCommands::connectTree()
     FolderTreeView* t = tree();
     if (!t)
         return;
-    t->viewport()->installEventFilter(this);
     if (auto* item = t->findChild<QAction*>(QStringLiteral("mnuFTEditName")))
         connect(item, &QAction::triggered, this, &frmMainFolderCommands::mnuFTEditName_Click);
     connect(t, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
@@ -84,18 +82,6 @@ void frmMainFolderCommands::connectTree()
         QTimer::singleShot(0, this, [this, key, text] { treeLabelEdited(key, text); });
     });
     connect(t->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] { endLabelEdit(); });
-}
-
-bool frmMainFolderCommands::eventFilter(QObject* watched, QEvent* event)
-{
-    FolderTreeView* t = tree();
-    if (t && watched == t->viewport() && event->type() == QEvent::MouseButtonPress) {
-        auto* me = static_cast<QMouseEvent*>(event);
-        const int button = me->button() == Qt::LeftButton ? 1 : me->button() == Qt::RightButton ? 2 : 0;
-        if (button != 0)
-            m_window.pendingPaste().treeNodePressed(FolderTreeView::keyOf(t->itemAt(me->position().toPoint())), button);
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 void frmMainFolderCommands::mnuFTEditName_Click()
@@ -228,10 +214,7 @@ void frmMainFolderCommands::renameTreeNode(const QString& oldPath, const QString
         QTreeWidgetItem* p = guard ? guard->node(parentKey) : nullptr;
         if (!p)
             return;
-        guard->RemoveNodeChildren(p, true);
-        guard->AddDummyChild(p);
-        guard->ExpandHandler(p);
-        p->setExpanded(true);
+        guard->ReloadNodeChildren(p);
         guard->SelectNodeByKey(newPath);
     });
 }

@@ -57,9 +57,6 @@ public:
     void UpdateFolderNodeImage(const QString& folder, int select, int kind) override;
     void renameTreeNode(const QString& oldPath, const QString& newPath) override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void connectMenus();
     void connectTree();

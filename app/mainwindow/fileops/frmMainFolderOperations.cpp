@@ -6,7 +6,6 @@
 #include "app/mainwindow/commands/selectednumbers.h"
 #include "app/mainwindow/fileops/FolderOperations.h"
 #include "app/mainwindow/fileops/FolderTreeCommands.h"
-#include "app/mainwindow/fileops/PendingPasteState.h"
 #include "app/mainwindow/fileops/PictureTransfer.h"
 #include "app/mainwindow/fileops/PictureTransferCommands.h"
 #include "app/mainwindow/fileops/frmMainFolderCommands.h"
@@ -18,6 +17,7 @@
 #include "app/mainwindow/navigation/frmMainLeftPane.h"
 #include "app/mainwindow/navigation/frmMainNavigation.h"
 #include "app/mainwindow/navigation/treedragrules.h"
+#include "app/mainwindow/shell/PendingPasteState.h"
 #include "app/mainwindow/shell/frmMain.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "control/IORVI.h"
@@ -429,14 +429,8 @@ void frmMainFolderOperations::removeTreeNode(const QString& key)
 
 void frmMainFolderOperations::refreshTreeNode(const QString& key)
 {
-    FolderTreeView* t = tree();
-    QTreeWidgetItem* node = t ? t->node(key) : nullptr;
-    if (!node)
-        return;
-    t->RemoveNodeChildren(node, true);
-    t->AddDummyChild(node);
-    t->ExpandHandler(node);
-    node->setExpanded(true);
+    if (FolderTreeView* t = tree())
+        t->ReloadNodeChildren(t->node(key));
 }
 
 void frmMainFolderOperations::MoveCopyDeletePictures(int operation, const QList<int16_t>& picNos, const QString& target)

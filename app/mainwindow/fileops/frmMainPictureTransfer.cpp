@@ -2,7 +2,6 @@
 
 #include "app/dialogs/frmExpMsgBox.h"
 #include "app/foundation/starttables.h"
-#include "app/mainwindow/fileops/PendingPasteState.h"
 #include "app/mainwindow/fileops/PictureTransfer.h"
 #include "app/mainwindow/fileops/PictureTransferCommands.h"
 #include "app/mainwindow/fileops/frmMainFolderCommands.h"
@@ -13,9 +12,9 @@
 #include "app/mainwindow/navigation/foldertreeview.h"
 #include "app/mainwindow/navigation/frmMainLeftPane.h"
 #include "app/mainwindow/navigation/frmMainNavigation.h"
+#include "app/mainwindow/shell/PendingPasteState.h"
 #include "app/mainwindow/shell/frmMain.h"
 #include "app/mainwindow/shell/mainmenus.h"
-#include "app/mainwindow/thumbnails/frmMainThumbnails.h"
 #include "app/mainwindow/viewing/PicturePane.h"
 #include "app/mainwindow/viewing/frmMainViewing.h"
 #include "control/IORVI.h"
@@ -167,11 +166,6 @@ Qt::DropAction frmMainPictureTransfer::picturesOverAlbumCard(const QString& albu
                                                              Qt::KeyboardModifiers modifiers)
 {
     PendingPasteState& p = paste();
-    // The thumbnail view records the start of its drag (and the button) in its own state;
-    // the shared state takes it from there for the drag under way.
-    auto* thumbs = m_window.findChild<frmMainThumbnails*>(QString(), Qt::FindDirectChildrenOnly);
-    if (thumbs && thumbs->state().DragSource == PendingPasteState::DragPictures)
-        p.thumbnailDragStarting(thumbs->state().m_TreeButton);
     if (p.DragSource != PendingPasteState::DragPictures)
         return Qt::IgnoreAction;
     if (!m_window.ORVI1().AlbOpened() || fullFrameShown())
@@ -290,14 +284,8 @@ void frmMainPictureTransfer::markListStale(int list)
 
 void frmMainPictureTransfer::refreshTreeNode(const QString& folder)
 {
-    FolderTreeView* t = tree();
-    QTreeWidgetItem* node = t ? t->node(folder) : nullptr;
-    if (!node)
-        return;
-    t->RemoveNodeChildren(node, true);
-    t->AddDummyChild(node);
-    t->ExpandHandler(node);
-    node->setExpanded(true);
+    if (FolderTreeView* t = tree())
+        t->ReloadNodeChildren(t->node(folder));
 }
 
 void frmMainPictureTransfer::UpdateFolderNodeImage(const QString& folder)

@@ -95,6 +95,16 @@ void FolderTreeView::AddDummyChild(QTreeWidgetItem* node)
         new QTreeWidgetItem(node, QStringList{kTreePlaceholder});
 }
 
+void FolderTreeView::ReloadNodeChildren(QTreeWidgetItem* node)
+{
+    if (!node)
+        return;
+    RemoveNodeChildren(node, true);
+    AddDummyChild(node);
+    ExpandHandler(node);
+    node->setExpanded(true);
+}
+
 void FolderTreeView::forget(QTreeWidgetItem* node)
 {
     for (int i = 0; i < node->childCount(); ++i)

@@ -45,6 +45,9 @@ public:
     // Removes the node's children; keep false removes the node itself too.
     void RemoveNodeChildren(QTreeWidgetItem* node, bool keep);
     void AddDummyChild(QTreeWidgetItem* node);
+    // The node lists its sub-folders anew from the disk and is shown expanded (after a
+    // folder was made, moved or copied into it). A null node: nothing.
+    void ReloadNodeChildren(QTreeWidgetItem* node);
 
     QTreeWidgetItem* node(const QString& key) const { return m_nodes.value(key); }
     static QString keyOf(const QTreeWidgetItem* node);

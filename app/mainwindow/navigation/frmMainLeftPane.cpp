@@ -13,6 +13,7 @@
 #include "app/mainwindow/navigation/newfoldercommand.h"
 #include "app/mainwindow/navigation/treeexpandfile.h"
 #include "app/mainwindow/navigation/treeproperties.h"
+#include "app/mainwindow/shell/PendingPasteState.h"
 #include "app/mainwindow/shell/frmMain.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "app/mainwindow/thumbnails/windowplacement.h"
@@ -136,7 +137,7 @@ private:
 } // namespace
 
 frmMainLeftPane::frmMainLeftPane(frmMain& window, frmMainNavigation* navigation)
-    : QObject(&window), m_window(window), m_navigation(navigation)
+    : QObject(&window), m_window(window), m_navigation(navigation), m_pending(window.pendingPaste())
 {
     setObjectName(QStringLiteral("frmMainLeftPane"));
     buildWidgets();
@@ -354,9 +355,9 @@ void frmMainLeftPane::buildPopupMenus()
             m_navigation->commands().mnuDelList_Click(m_ListPopupNo);
     });
     connect(popupItem("mnuFTEOpen"), &QAction::triggered, this, [this] {
-        if (QTreeWidgetItem* n = m_tree->node(m_HitNode))
+        if (QTreeWidgetItem* n = m_tree->node(m_pending.m_HitNode))
             openNode(n);
-        m_HitNode.clear();
+        m_pending.treeFolderCommandDone();
     });
     connect(popupItem("mnuFTEPropaty"), &QAction::triggered, this, &frmMainLeftPane::mnuFTEPropaty_Click);
     connect(popupItem("mnuMakeFolder"), &QAction::triggered, this, [this] { makeFolder(false); });
@@ -793,17 +794,14 @@ void frmMainLeftPane::refreshTree()
 
 void frmMainLeftPane::treePressed(QTreeWidgetItem* node, Qt::MouseButton button)
 {
-    m_HitNode.clear();
-    const TreeNodeKind kind = m_tree->nodeKind(node);
-    if (!node || kind == TreeNodeKind::DeskTop || kind == TreeNodeKind::MyComputer)
-        return;
-    m_HitNode = FolderTreeView::keyOf(node);
-    m_TreeButton = button;
+    const int b = button == Qt::LeftButton ? 1 : button == Qt::RightButton ? 2 : 0;
+    if (b != 0)
+        m_pending.treeNodePressed(node ? FolderTreeView::keyOf(node) : QString(), b);
 }
 
 void frmMainLeftPane::treeReleased(QTreeWidgetItem*, Qt::MouseButton button, QPoint globalPos)
 {
-    QTreeWidgetItem* node = m_tree->node(m_HitNode);
+    QTreeWidgetItem* node = m_tree->node(m_pending.m_HitNode);
     if (!node)
         return;
     if (button == Qt::LeftButton) {
@@ -903,29 +901,26 @@ void frmMainLeftPane::openDesktopTrash()
 
 void frmMainLeftPane::makeFolder(bool album)
 {
-    QTreeWidgetItem* node = m_tree->node(m_HitNode);
-    if (node && !isFixedTreeKey(m_HitNode)) {
-        const QString made = MakeTreeFolder(m_HitNode, album);
+    QTreeWidgetItem* node = m_tree->node(m_pending.m_HitNode);
+    if (node && !isFixedTreeKey(m_pending.m_HitNode)) {
+        const QString made = MakeTreeFolder(m_pending.m_HitNode, album);
         if (!made.isEmpty()) {
-            m_tree->RemoveNodeChildren(node, true);
-            m_tree->AddDummyChild(node);
-            m_tree->ExpandHandler(node);
-            node->setExpanded(true);
+            m_tree->ReloadNodeChildren(node);
             m_tree->SelectNodeByKey(made);
         }
     }
-    m_HitNode.clear();
+    m_pending.treeFolderCommandDone();
     if (QAction* a = m_window.menus().item(QStringLiteral("mnuEditReleseSet")))
         a->setEnabled(false);
 }
 
 void frmMainLeftPane::mnuFTEPropaty_Click()
 {
-    QTreeWidgetItem* node = m_tree->node(m_HitNode);
-    const QString key = m_HitNode;
+    QTreeWidgetItem* node = m_tree->node(m_pending.m_HitNode);
+    const QString key = m_pending.m_HitNode;
     if (!node || key == TreeKey::TrashBox)
         return;
-    m_HitNode.clear();
+    m_pending.m_HitNode.clear();
     const PictureTypes types{m_window.startTables().PicExt, m_window.settings().AviExcuteEnable};
     if (key == TreeKey::AlbTrashBox) {
         auto numbers = m_window.startTables().TrashNos;

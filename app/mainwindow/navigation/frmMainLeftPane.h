@@ -27,6 +27,7 @@ class AlbumListView;
 class FolderTreeView;
 class frmMain;
 class frmMainNavigation;
+struct PendingPasteState;
 struct WindowPlacement;
 
 class frmMainLeftPane : public QObject
@@ -106,9 +107,9 @@ private:
     QScrollBar* m_scroll = nullptr;
     QMenu* m_treePopup = nullptr;
     QMenu* m_listPopup = nullptr;
-    // The node under the last press, by key (nodes go when the tree is rebuilt).
-    QString m_HitNode;
-    Qt::MouseButton m_TreeButton = Qt::NoButton;
+    // The window's pending cut, copy and drag: the node under the last press is kept
+    // there by key (nodes go when the tree is rebuilt).
+    PendingPasteState& m_pending;
     bool m_RecycleBinOpened = false;
     int m_ListPopupNo = -1;
 };

@@ -8,8 +8,8 @@
 
 #include "app/foundation/bookshelfaccess.h"
 #include "app/foundation/settingsstore.h"
-#include "app/mainwindow/fileops/PendingPasteState.h"
 #include "app/mainwindow/navigation/openalbumstate.h"
+#include "app/mainwindow/shell/PendingPasteState.h"
 #include "app/mainwindow/shell/appfolders.h"
 #include "app/mainwindow/shell/mainsettings.h"
 #include "app/mainwindow/shell/shellstate.h"

@@ -32,7 +32,8 @@ frmMainThumbnails::frmMainThumbnails(frmMain& window, frmMainNavigation* navigat
 {
     setObjectName(QStringLiteral("frmMainThumbnails"));
     QWidget* area = window.displayArea();
-    m_pane = std::make_unique<ThumbnailPane>(window.ORVI1(), m_state, area, this, &window.shellState().wheel);
+    m_pane = std::make_unique<ThumbnailPane>(window.ORVI1(), m_state, window.pendingPaste(), area, this,
+                                             &window.shellState().wheel);
     m_pane->picDisplay()->hide();
     // The window's Resize: the client area is laid out again; only a change of columns
     // redraws the grid.
@@ -386,7 +387,6 @@ void frmMainThumbnails::dragCompleted()
 {
     if (QAction* release = m_window.menus().item(QStringLiteral("mnuEditReleseSet")))
         release->setEnabled(false);
-    m_window.ProgressDisp(QStringLiteral("写真ｺﾋﾟｰ中:"), 0, 0, 0);
 }
 
 void frmMainThumbnails::dropStarted()

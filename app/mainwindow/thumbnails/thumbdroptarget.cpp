@@ -1,5 +1,6 @@
 #include "app/mainwindow/thumbnails/thumbdroptarget.h"
 
+#include "app/mainwindow/shell/PendingPasteState.h"
 #include "app/mainwindow/thumbnails/addedpicturecheck.h"
 #include "app/mainwindow/thumbnails/thumbnailpanehost.h"
 #include "app/mainwindow/thumbnails/thumbviewstate.h"
@@ -23,11 +24,12 @@ bool sameText(const QString& a, const char* b)
 
 void ThumbDropTarget::dragOver(QDragMoveEvent& event)
 {
-    if (m_state.m_PicDragging || !event.mimeData()->hasUrls()) {
+    if (m_paste.m_PicDragging || !event.mimeData()->hasUrls()) {
         event.ignore();
         return;
     }
-    const Qt::DropAction action = m_state.DragSource == 12 ? Qt::MoveAction : Qt::CopyAction;
+    const Qt::DropAction action =
+        m_paste.DragSource == PendingPasteState::DragPictures ? Qt::MoveAction : Qt::CopyAction;
     if (!(event.possibleActions() & action)) {
         event.ignore();
         return;
@@ -38,9 +40,9 @@ void ThumbDropTarget::dragOver(QDragMoveEvent& event)
 
 void ThumbDropTarget::drop(QDropEvent& event, QWidget* window)
 {
-    m_state.DragSource = 0;
+    m_paste.droppedOnThumbnails();
     m_host->dropStarted();
-    if (m_state.m_PicDragging)
+    if (m_paste.m_PicDragging)
         return;
     if (!(event.possibleActions() & Qt::CopyAction))
         return;

@@ -17,13 +17,14 @@ class IORVI;
 namespace zv {
 
 class ThumbnailPaneHost;
+struct PendingPasteState;
 struct ThumbViewState;
 
 class ThumbDropTarget
 {
 public:
-    ThumbDropTarget(orvi::IORVI& orvi, ThumbViewState& state, ThumbnailPaneHost*& host)
-        : m_orvi(orvi), m_state(state), m_host(host)
+    ThumbDropTarget(orvi::IORVI& orvi, ThumbViewState& state, PendingPasteState& paste, ThumbnailPaneHost*& host)
+        : m_orvi(orvi), m_state(state), m_paste(paste), m_host(host)
     {
     }
 
@@ -37,6 +38,7 @@ private:
 
     orvi::IORVI& m_orvi;
     ThumbViewState& m_state;
+    PendingPasteState& m_paste;
     ThumbnailPaneHost*& m_host;
 };
 

@@ -42,12 +42,14 @@ bool sameText(const QString& a, const char* b)
 {
     return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
 }
+
+const QString kDragProgress = QStringLiteral("写真ｺﾋﾟｰ中:");
 } // namespace
 
-ThumbnailPane::ThumbnailPane(orvi::IORVI& orvi, ThumbViewState& state, QWidget* parentWidget, ThumbnailPaneHost* host,
-                             WheelState* wheel)
-    : QObject(nullptr), m_orvi(orvi), m_state(state), m_wheel(wheel ? *wheel : m_ownWheel),
-      m_host(host ? host : &m_defaultHost), m_canvas(orvi, state, m_store), m_drops(orvi, state, m_host)
+ThumbnailPane::ThumbnailPane(orvi::IORVI& orvi, ThumbViewState& state, PendingPasteState& paste, QWidget* parentWidget,
+                             ThumbnailPaneHost* host, WheelState* wheel)
+    : QObject(nullptr), m_orvi(orvi), m_state(state), m_paste(paste), m_wheel(wheel ? *wheel : m_ownWheel),
+      m_host(host ? host : &m_defaultHost), m_canvas(orvi, state, m_store), m_drops(orvi, state, paste, m_host)
 {
     setObjectName(QStringLiteral("ThumbnailPane"));
     m_view = new ThumbnailView(*this, parentWidget);
@@ -495,11 +497,11 @@ void ThumbnailPane::mouseMove(const QMouseEvent& event)
         !ThumbGesture::farEnough(pos.x(), pos.y(), m_state.m_ThumbPressX, m_state.m_ThumbPressY))
         return;
     m_state.m_ThumbPressPending = false;
-    if (m_state.m_PicDragging)
+    if (m_paste.m_PicDragging)
         return;
     const ThumbHit hit = ThumbnailHitTest(pos.x(), pos.y());
     m_state.m_PicMoving = false;
-    m_state.m_PicDragging = false;
+    m_paste.m_PicDragging = false;
     const ThumbGesture gesture =
         ThumbGesture::forMove(m_pressButton, shiftOf(event), hit, m_state.ExpertMode != 0, readOnly());
     const int f = m_state.FocusPicNo;
@@ -515,13 +517,12 @@ void ThumbnailPane::mouseMove(const QMouseEvent& event)
         PaintThumbnailView();
         break;
     case ThumbGesture::Kind::DragOut:
-        m_state.m_PicDragging = true;
+        m_paste.m_PicDragging = true;
         m_state.m_DragCopyKind = gesture.copyKind;
         startDragOut();
         break;
     case ThumbGesture::Kind::ExpertDrag:
-        m_state.m_TreeButton = gesture.treeButton;
-        m_state.DragSource = 12;
+        m_paste.thumbnailDragStarting(gesture.treeButton);
         m_host->showOverlaidPane();
         startExpertDrag();
         break;
@@ -642,25 +643,32 @@ EditMenuFlags ThumbnailPane::editMenuFlags() const
                                     m_orvi.OpPicInfo1(p).toInt() == 1, renamed, exhibition);
 }
 
-void ThumbnailPane::startDragOut()
+DragCopyMimeData* ThumbnailPane::dragOutData()
 {
     DragCopyMaker::Folders folders{m_dataFolder + QStringLiteral("/CopyTempFolder"), m_albumFolder, m_infoFolder};
     DragCopySettings settings{m_state.MailPicWidth, m_state.MailPicHeight, m_state.CellularWidth,
                               m_state.CellularHeight, m_state.CellularRotation};
     const int kind = m_state.m_DragCopyKind;
     const QList<int> list = DragCopyMaker::dragList(m_orvi, m_state.FocusPicNo);
-    auto* data = new DragCopyMimeData([this, folders, settings, kind, list] {
+    return new DragCopyMimeData([this, folders, settings, kind, list] {
         DragCopyMaker maker(m_orvi, folders, settings, m_state.TakeDateCopyEnable == 1, m_state.AviExcuteEnable);
-        m_host->progressDisp(QStringLiteral("ｺﾋﾟｰ中:"), 1, int(list.size()), 1);
-        return maker.makeCopies(list, kind,
-                                [this](int i, int n) { m_host->progressDisp(QStringLiteral("写真ｺﾋﾟｰ中:"), i, n, 2); });
+        const int n = int(list.size());
+        m_host->progressDisp(QStringLiteral("ｺﾋﾟｰ中:"), 1, n, 1);
+        const QStringList copies = maker.makeCopies(
+            list, kind, [this](int i, int count) { m_host->progressDisp(kDragProgress, i, count, 2); });
+        // The desktop may ask for the file list only after the drag has ended (it keeps
+        // the drag's data for late requests), so the progress ends here as well.
+        m_host->progressDisp(kDragProgress, 0, n, 0);
+        return copies;
     });
+}
+
+void ThumbnailPane::startDragOut()
+{
     auto* drag = new QDrag(m_view);
-    drag->setMimeData(data);
+    drag->setMimeData(dragOutData());
     drag->exec(Qt::CopyAction);
-    m_state.DragSource = 0;
-    m_state.m_PicDragging = false;
-    m_host->dragCompleted();
+    OLECompleteDrag();
 }
 
 void ThumbnailPane::startExpertDrag()
@@ -673,9 +681,14 @@ void ThumbnailPane::startExpertDrag()
     auto* drag = new QDrag(m_view);
     drag->setMimeData(data);
     drag->exec(Qt::CopyAction | Qt::MoveAction);
-    m_state.DragSource = 0;
-    m_state.m_PicDragging = false;
+    OLECompleteDrag();
+}
+
+void ThumbnailPane::OLECompleteDrag()
+{
+    m_paste.dragCompleted();
     m_host->dragCompleted();
+    m_host->progressDisp(kDragProgress, 0, int(DragCopyMaker::dragList(m_orvi, m_state.FocusPicNo).size()), 0);
 }
 
 void ThumbnailPane::dragOver(QDragMoveEvent& event)

@@ -7,6 +7,7 @@
 // frmMain owns the ThumbViewState and places picDisplay and vsbDisplay. UI thread.
 
 #include "app/foundation/mousewheel.h"
+#include "app/mainwindow/shell/PendingPasteState.h"
 #include "app/mainwindow/thumbnails/thumbcanvas.h"
 #include "app/mainwindow/thumbnails/thumbdroptarget.h"
 #include "app/mainwindow/thumbnails/thumbgridplan.h"
@@ -32,6 +33,8 @@ class IORVI;
 
 namespace zv {
 
+class DragCopyMimeData;
+
 class ThumbnailPane : public QObject
 {
     Q_OBJECT
@@ -40,8 +43,8 @@ public:
     // The view and the scroll bar become children of parentWidget (the pane itself is owned
     // by its creator and deletes them when it goes first); host may be null. wheel holds
     // the window's wheel positions (WheelThumbPos, WheelThumbStep); null: the pane's own.
-    ThumbnailPane(orvi::IORVI& orvi, ThumbViewState& state, QWidget* parentWidget, ThumbnailPaneHost* host = nullptr,
-                  WheelState* wheel = nullptr);
+    ThumbnailPane(orvi::IORVI& orvi, ThumbViewState& state, PendingPasteState& paste, QWidget* parentWidget,
+                  ThumbnailPaneHost* host = nullptr, WheelState* wheel = nullptr);
     ~ThumbnailPane() override;
 
     ThumbnailView* picDisplay() const { return m_view.data(); }
@@ -91,6 +94,12 @@ public:
     void viewResized();
     void dragOver(QDragMoveEvent& event);
     void dragDrop(QDropEvent& event);
+    // The data of a drag of picture copies out of the program: the copies are made, with
+    // their progress shown and ended, when the drop target asks for the file list.
+    DragCopyMimeData* dragOutData();
+    // The end of every drag the view started, dropped or cancelled: the pending cut, copy
+    // and drag state is cleared and the progress display ended.
+    void OLECompleteDrag();
 
 signals:
     // Thumbnails arrived and were painted into the canvas (and the view repainted).
@@ -114,6 +123,7 @@ private:
 
     orvi::IORVI& m_orvi;
     ThumbViewState& m_state;
+    PendingPasteState& m_paste; // the window's pending cut, copy and drag
     ThumbnailPaneHost m_defaultHost;
     WheelState m_ownWheel;
     WheelState& m_wheel;

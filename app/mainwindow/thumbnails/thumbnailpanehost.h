@@ -87,8 +87,8 @@ public:
     // The drop started: the pending move or copy set-up is released (mnuEditReleseSet,
     // m_TreeDragReady).
     virtual void dropStarted() {}
-    // A drag started in the view ended (dropped or cancelled): PasteOperation, MoveSetMode,
-    // the marked tree nodes and the progress display are cleared.
+    // A drag started in the view ended (dropped or cancelled): the Edit menu's release
+    // item is disabled.
     virtual void dragCompleted() {}
     // ProgressDisp of the copies a drag makes.
     virtual void progressDisp(const QString& caption, int value, int maximum, int mode)

@@ -36,10 +36,8 @@ struct ThumbViewState
     bool m_PicMoving = false;
     int m_MovingPicNo = -1;
     bool m_AutoScrollUp = false;
-    bool m_PicDragging = false;
-    int m_DragCopyKind = 0;
-    int m_TreeButton = 0;
-    int DragSource = 0; // 0 nothing, 2 a tree folder, 12 thumbnails
+    int m_DragCopyKind = 0; // kind of copies of a drag out
+    // The drag's source, button and m_PicDragging are the window's PendingPasteState.
 
     // Settings the view reads.
     int ExpertMode = 0;

@@ -2,9 +2,9 @@
 
 #include "app/dialogs/frmTakeDateInput.h"
 #include "app/foundation/derivednames.h"
-#include "app/foundation/desktopwallpaper.h"
 #include "app/foundation/formatting.h"
 #include "app/foundation/textdrawing.h"
+#include "app/foundation/wallpaperplan.h"
 #include "app/mainwindow/navigation/openalbumstate.h"
 #include "app/mainwindow/shell/mainsettings.h"
 #include "app/mainwindow/shell/shellstate.h"
@@ -15,7 +15,6 @@
 #include "control/IORVI.h"
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/imageops.h"
-#include "platform/imaging/imagesave.h"
 #include "platform/picturebox/picturebox.h"
 #include "platform/prompt/prompt.h"
 
@@ -824,28 +823,8 @@ void frmFullscreen::wallpaperCommand()
     const ImageLoad load = source.isEmpty() ? ImageLoad{} : loadImage(source);
     // A picture that cannot be read, or a bitmap that cannot be written, leaves the
     // wallpaper as it was.
-    if (load.ok() && !m_ctx.dataFolder.isEmpty()) {
-        QImage image = load.image;
-        const int W = image.width(), H = image.height(), SW = sp.width(), SH = sp.height();
-        const float r = float(W) / float(H), sr = float(SW) / float(SH);
-        if (W >= SW && H >= SH) {
-            if (r > sr) {
-                image = resized(image, roundPx(SH * double(r)), SH);
-                image = cropped(image, QRectF((image.width() - SW) / 2, 0, SW, SH));
-            } else {
-                image = resized(image, SW, roundPx(SW / double(r)));
-                image = cropped(image, QRectF(0, (image.height() - SH) / 2, SW, SH));
-            }
-        } else if (W >= SW) {
-            image = resized(image, SW, roundPx(SW / double(r)));
-        } else if (H >= SH) {
-            image = resized(image, roundPx(SH * double(r)), SH);
-        }
-        SaveOptions options;
-        options.bitsPerPixel = 24;
-        if (saveImage(image, target, SaveFormat::Bmp, options).ok() && SetWallpaperRegistry(target))
-            SetDesktopWallpaper(target);
-    }
+    if (load.ok() && !m_ctx.dataFolder.isEmpty())
+        setImageAsWallpaper(load.image, sp, target);
     QApplication::restoreOverrideCursor();
 }
 

@@ -12,15 +12,20 @@
 #include "platform/text/textcompare.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTextBlockFormat>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextOption>
 
 namespace zv {
@@ -37,6 +42,23 @@ constexpr int kFrameWidth = 90;
 constexpr int kFrameHeight = 405;
 
 enum Look { Editable, CopyOnly, TrashView };
+
+// A caption too wide for its button is broken at its runs of blanks into lines, as the
+// Windows button did; the lines then take a smaller font so two fit the button's height.
+void setButtonCaption(QPushButton* button, const QString& caption)
+{
+    const QFontMetrics metrics(button->font());
+    if (metrics.horizontalAdvance(caption) <= button->width() - 8) {
+        button->setText(caption);
+        return;
+    }
+    static const QRegularExpression blanks(QStringLiteral("[ 　]+"));
+    const QStringList lines = caption.trimmed().split(blanks, Qt::SkipEmptyParts);
+    QFont small = button->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    button->setFont(small);
+    button->setText(lines.join(QLatin1Char('\n')));
+}
 
 void place(QWidget* w, double left, double top, double width, double height)
 {
@@ -70,9 +92,27 @@ frmPicsTable::frmPicsTable(PicsTableInput& input, QWidget* parent)
     }
     Command1[0]->setText(fixedCaptions[0]);
     Command1[5]->setText(fixedCaptions[1]);
-    connect(Command1[0], &QPushButton::clicked, this, &QDialog::accept);
+    connect(Command1[0], &QPushButton::clicked, this, [this] {
+        m_TrashRestoreN = 0;
+        accept();
+    });
+    connect(Command1[2], &QPushButton::clicked, this, [this] {
+        // The copy of the whole table (album mode); the trash commands are not part of this window yet.
+        if (m_trash || !m_in.TableAlbum || !m_in.TablePics)
+            return;
+        if (QClipboard* clip = QGuiApplication::clipboard()) {
+            clip->clear();
+            clip->setText(PicsTableRules::clipboardText(m_in.AlbumInfoFolder, *m_in.TableAlbum, *m_in.TablePics));
+        }
+    });
+    connect(Command1[5], &QPushButton::clicked, this, [this] {
+        const orvi::AlbumInfo empty;
+        msgBox(PicsTableRules::helpText(m_trash), MsgButtons::OK,
+               PicsTableRules::helpTitle(m_trash, windowTitle(), m_in.TableCaption,
+                                         m_in.TableAlbum ? *m_in.TableAlbum : empty));
+    });
 
-    Text2 = new QPlainTextEdit(this);
+    Text2 = new QTextEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setReadOnly(true);
     Text2->setFrameShape(QFrame::NoFrame);
@@ -108,13 +148,15 @@ frmPicsTable::frmPicsTable(PicsTableInput& input, QWidget* parent)
     } else {
         StatusBar1->hide();
         setWindowTitle(PicsTableRules::trashCaption(m_in.TableCaption, m_in.TrashN));
-        m_SelColWidth = int(roundHalfEven(m_measure.textWidth(QStringLiteral("選択"))));
+        // The heading's width plus the cell's inner margin (the 120 that wrapping leaves),
+        // so the two characters stay on one line in the grid.
+        m_SelColWidth = int(roundHalfEven(m_measure.textWidth(QStringLiteral("選択")))) + 120;
     }
 
     const PicsTableRules::ButtonPlaces places = PicsTableRules::buttonPlaces(m_in.TableCmdCaption);
     for (int k = 0; k < 4; ++k) {
         const bool shown = places.lefts[size_t(k)] >= 0;
-        Command1[k + 1]->setText(m_in.TableCmdCaption[size_t(k)]);
+        setButtonCaption(Command1[k + 1], m_in.TableCmdCaption[size_t(k)]);
         Command1[k + 1]->setVisible(shown);
     }
     place(Command1[5], places.helpLeft, 120, 1215, 495);
@@ -136,13 +178,26 @@ frmPicsTable::frmPicsTable(PicsTableInput& input, QWidget* parent)
         const double left = places.helpLeft + 1215 + 120;
         place(Text2, left, 60, std::max(0.0, pixelsToTwips(width()) - left - 60), 615);
         Text2->setPlainText(PicsTableRules::infoBoxText(m_in.AlbumInfoFolder, album));
+        Text2->setLineWrapMode(QTextEdit::NoWrap);
+        // The Japanese font's line gap would push the third line out of the box: the lines
+        // are set as close as the box needs.
+        Text2->document()->setDocumentMargin(0);
+        QTextCursor all(Text2->document());
+        all.select(QTextCursor::Document);
+        QTextBlockFormat lines;
+        lines.setLineHeight(std::min<double>(QFontMetrics(font).height(), Text2->height() / 3.0),
+                            QTextBlockFormat::FixedHeight);
+        all.mergeBlockFormat(lines);
         Text2->show();
     }
 
     const QList<PicsTableColumn> columns =
         m_trash ? PicsTableRules::trashColumns(m_SelColWidth) : PicsTableRules::albumColumns();
     MSFlexGrid1->setCols(int(columns.size()));
-    MSFlexGrid1->setRowHeightMin(PicsTableRules::kRowHeightMin);
+    // Two lines of a wrapped cell must fit a row; the Japanese font's lines are taller
+    // than the least row height allows for.
+    const double twoLines = (2 * QFontMetrics(MSFlexGrid1->font()).lineSpacing() + 6) * MSFlexGrid1->twipsPerPixel();
+    MSFlexGrid1->setRowHeightMin(std::max<double>(PicsTableRules::kRowHeightMin, twoLines));
     MSFlexGrid1->setRows(1);
     for (int c = 0; c < columns.size(); ++c) {
         MSFlexGrid1->setColWidth(c, columns[c].width);
@@ -175,6 +230,13 @@ frmPicsTable::frmPicsTable(PicsTableInput& input, QWidget* parent)
     FillPicsTable(-1);
     // The first resize applies the widths that follow the window's size.
     Form_Resize();
+}
+
+void frmPicsTable::done(int result)
+{
+    commitFromBox();
+    hideBox();
+    QDialog::done(result);
 }
 
 void frmPicsTable::resizeEvent(QResizeEvent* event)

@@ -18,6 +18,7 @@
 
 class QLabel;
 class QPlainTextEdit;
+class QTextEdit;
 class QPushButton;
 class QStatusBar;
 
@@ -47,6 +48,9 @@ public:
     // Trash mode: -1 for a marked entry, 0 otherwise.
     int TrashSelected(int entry) const { return m_TrashSelected.value(entry); }
     int SelColWidth() const { return m_SelColWidth; }
+
+    // Closing by any way stores an edit still open in the box first.
+    void done(int result) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -86,7 +90,7 @@ private:
 
     FlexGrid* MSFlexGrid1;
     QPushButton* Command1[6];
-    QPlainTextEdit* Text2;
+    QTextEdit* Text2;
     QPlainTextEdit* Text1;
     QStatusBar* StatusBar1;
     QLabel* Panel[2];

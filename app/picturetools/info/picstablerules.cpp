@@ -146,6 +146,67 @@ std::optional<QString> PicsTableRules::statusAnswer(const QString& answer)
     return answer;
 }
 
+QString PicsTableRules::clipboardText(const QString& albumInfoFolder, const orvi::AlbumInfo& album,
+                                      const orvi::PictureTable& pictures)
+{
+    QString t = QStringLiteral("写真一覧表") + kCrLf;
+    t += QStringLiteral("フォルダ名 : ") + albumInfoFolder + kCrLf;
+    t += QStringLiteral("写真枚数 : ") + QString::number(album.PicN) + QStringLiteral("    ファイル容量 : ") +
+         albumSizeText(album.TotalSize) + kCrLf;
+    t += QStringLiteral("ｲﾝﾃﾞｯｸｽ写真番号:") + QString::number(album.IndexPicNo + 1) + kCrLf + kCrLf;
+    t += QStringLiteral("No, ファイル名, 撮影日時, タイトル, コメント, 横幅×高さ(ﾋﾟｸｾﾙ)") + kCrLf;
+    const QString sep = QStringLiteral(", ");
+    const int n = std::clamp<int>(album.PicN, 0, orvi::kMaxPictures);
+    for (int i = 0; i < n; ++i) {
+        const orvi::PictureInfo& p = pictures[size_t(i)];
+        t += QString::number(i + 1) + sep + p.FileName + sep + dateText(p.TakeDate) + sep + p.Title + sep + p.Comment +
+             sep + QString::number(p.PicWidth) + QStringLiteral("×") + QString::number(p.PicHeight) + kCrLf;
+    }
+    return t;
+}
+
+QString PicsTableRules::helpTitle(bool trash, const QString& caption, const QString& tableCaption,
+                                  const orvi::AlbumInfo& album)
+{
+    if (trash)
+        return caption;
+    return tableCaption + QStringLiteral("  写真枚数:") + QString::number(album.PicN) + QStringLiteral("　日付:") +
+           dateText(album.AlbDate);
+}
+
+QString PicsTableRules::helpText(bool trash)
+{
+    const QStringList album = {
+        QStringLiteral("現在開いているアルバムの写真情報一覧が表示されています。"),
+        QString(),
+        QStringLiteral("撮影日時、タイトル、コメントはクリックすると編集できます。"),
+        QStringLiteral("キーインしてからEnterキーを押すか、ダブルクリックして確定してください。"),
+        QString(),
+        QStringLiteral("サムネールの部分をクリックするとその写真のみの写真情報が表示されます。"),
+        QStringLiteral("これはメニューの「写真情報」と同じものです。"),
+        QString(),
+        QStringLiteral("表の印刷、表全体のクリップボードへのコピーができます。"),
+        QString(),
+        QStringLiteral("その他の項目もクリックするとクリップボードコピーが可能です。")};
+    const QStringList box = {QStringLiteral("ゴミ箱にある写真情報一覧が表示されています。"),
+                             QString(),
+                             QStringLiteral("番号の部分をクリックすると詳細な情報が表示されます。"),
+                             QString(),
+                             QStringLiteral("選択の部分をクリックすると選択/非選択が切り替わります。"),
+                             QStringLiteral("ドラッグすることで、複数のファイルを選択することも出来ます。"),
+                             QString(),
+                             QStringLiteral("ボタン「元に戻す」「選択削除」をクリックするとき選択された"),
+                             QStringLiteral("ファイルが対象になります。"),
+                             QString(),
+                             QStringLiteral("ボタン「ゴミ箱を空にする」で、ゴミ箱のファイルはすべて削除されます。"),
+                             QString(),
+                             QStringLiteral("ゴミ箱から削除すると復元は出来ませんので、注意して行ってください。"),
+                             QString(),
+                             QStringLiteral("元に戻す操作をした場合には、このフォームが閉じますので、"),
+                             QStringLiteral("再確認したい場合にはもう一度ゴミ箱を開いてください。")};
+    return (trash ? box : album).join(kCrLf);
+}
+
 QStringList PicsTableRules::thumbnailCandidates(const QString& albumInfoFolder, const QString& fileName)
 {
     if (!orvi::IsPlainFileName(fileName))

@@ -90,6 +90,14 @@ public:
     // The text of a status bar answer: empty keeps the value (nothing), one blank clears it.
     static std::optional<QString> statusAnswer(const QString& answer);
 
+    // The whole table as the clipboard takes it, every line ended by CR LF.
+    static QString clipboardText(const QString& albumInfoFolder, const orvi::AlbumInfo& album,
+                                 const orvi::PictureTable& pictures);
+    // The help box's title and text.
+    static QString helpTitle(bool trash, const QString& caption, const QString& tableCaption,
+                             const orvi::AlbumInfo& album);
+    static QString helpText(bool trash);
+
     // The thumbnail files of an album row, in the order they are tried.
     static QStringList thumbnailCandidates(const QString& albumInfoFolder, const QString& fileName);
 };

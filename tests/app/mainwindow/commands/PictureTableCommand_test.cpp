@@ -1,6 +1,7 @@
 // The Edit menu's picture table on a real album: the table is shown with the album's
 // records and what it changed reaches the control; nothing opens without pictures.
 
+#include "app/foundation/internaltrash.h"
 #include "app/mainwindow/commands/PictureTableCommand.h"
 #include "app/mainwindow/shell/toolrecords.h"
 #include "tests/app/mainwindow/commands/pictureeditfixture.h"
@@ -70,6 +71,30 @@ TEST_F(PictureTableCommandTest, NothingWithoutAnOpenAlbum)
 {
     run([](PicsTableInput&) {});
     EXPECT_EQ(opened, 0);
+}
+
+TEST_F(PictureTableCommandTest, TrashBoxListsThePicturesFoundInTheTrash)
+{
+    const TrashFolders folders = TrashFolders::inDataFolder(dataFolder);
+    TrashNumbers numbers{};
+    numbers.fill(int16_t(TrashInfoFile::kFreeNumber));
+    PictureTypes types{{"jpg"}, 0};
+    InternalTrash trash(folders, numbers, types);
+    // A picture left in the trash folder without an entry is taken in before the table shows.
+    ASSERT_TRUE(writeFile(folders.TrashFolder + QStringLiteral("/紅葉.jpg"), tinyJpeg(32, 24)));
+    PictureTableCommand command(*ctx, records, nullptr, [&](PicsTableInput& in) {
+        ++opened;
+        shown = in;
+    });
+    command.setTrash(&trash, &folders);
+    command.mnuFileTrashBox_Click();
+    ASSERT_EQ(opened, 1);
+    EXPECT_TRUE(shown.trashMode());
+    EXPECT_EQ(shown.TableCaption, QStringLiteral("ゴミ箱写真情報一覧"));
+    EXPECT_EQ(shown.TableCmdCaption[2], QStringLiteral("　ゴミ箱を　　空にする"));
+    ASSERT_EQ(shown.TrashN, 1);
+    EXPECT_EQ((*shown.Entries)[0].PicInfo.FileName, QStringLiteral("紅葉.jpg"));
+    EXPECT_EQ(shown.TrashFolder, folders.TrashFolder);
 }
 
 } // namespace

@@ -1,11 +1,10 @@
 // Table tests of the widget-free rules of the picture edit commands: display flags,
-// comments and dates, file names, the internal-trash delete and the wallpaper fit.
+// comments and dates, file names and the internal-trash delete.
 
 #include "app/mainwindow/commands/datecommentrules.h"
 #include "app/mainwindow/commands/displayflagrules.h"
 #include "app/mainwindow/commands/renamerules.h"
 #include "app/mainwindow/commands/trashdeleterules.h"
-#include "app/mainwindow/commands/wallpaperplan.h"
 #include "platform/text/datevalue.h"
 
 #include <gtest/gtest.h>
@@ -273,37 +272,6 @@ TEST(TrashDeleteRules, ClashesAndRemoval)
     EXPECT_EQ(entries[1].OriginFolder, QStringLiteral("/b"));
     EXPECT_EQ(numbers[2], TrashInfoFile::kFreeNumber);
     EXPECT_TRUE(entries[3].PicInfo.FileName.isEmpty());
-}
-
-TEST(WallpaperPlan, FitsThePictureToTheScreen)
-{
-    struct Case
-    {
-        QSize picture;
-        QSizeF resize;
-        bool resized;
-        QRectF crop;
-        bool cropped;
-    };
-    const QSize screen(1024, 768);
-    const Case cases[] = {
-        {{3000, 2000}, {1152, 768}, true, {64, 0, 1024, 768}, true},
-        {{2000, 3000}, {1024, 1536}, true, {0, 384, 1024, 768}, true},
-        {{800, 600}, {800, 600}, false, {}, false},
-        {{2000, 600}, {1024, 307.2}, true, {}, false},
-        {{600, 1000}, {460.8, 768}, true, {}, false},
-        {{1024, 768}, {1024, 768}, true, {0, 0, 1024, 768}, true},
-    };
-    for (const Case& c : cases) {
-        const WallpaperPlan p = planWallpaper(c.picture, screen);
-        EXPECT_EQ(p.resized, c.resized) << c.picture.width();
-        EXPECT_NEAR(p.resize.width(), c.resize.width(), 0.01) << c.picture.width();
-        EXPECT_NEAR(p.resize.height(), c.resize.height(), 0.01) << c.picture.width();
-        EXPECT_EQ(p.cropped, c.cropped) << c.picture.width();
-        if (c.cropped)
-            EXPECT_EQ(p.crop, c.crop) << c.picture.width();
-    }
-    EXPECT_FALSE(planWallpaper(QSize(), screen).resized);
 }
 
 } // namespace

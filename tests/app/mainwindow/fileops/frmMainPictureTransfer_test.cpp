@@ -10,7 +10,6 @@
 #include "app/mainwindow/navigation/frmMainNavigation.h"
 #include "app/mainwindow/shell/frmMain.h"
 #include "app/mainwindow/shell/mainmenus.h"
-#include "app/mainwindow/thumbnails/frmMainThumbnails.h"
 #include "control/IORVI.h"
 #include "tests/support/testenv.h"
 
@@ -98,9 +97,7 @@ TEST_F(PictureTransferWindow, ThumbnailsDroppedOnAnotherAlbumsCardAreCopiedWithC
     AlbumListView* cards = pane->listView();
     ASSERT_NE(cards, nullptr);
     // A left-button drag of the thumbnails is under way.
-    auto* thumbs = window->findChild<frmMainThumbnails*>();
-    thumbs->state().DragSource = 12;
-    thumbs->state().m_TreeButton = 1;
+    window->pendingPaste().thumbnailDragStarting(1);
 
     QMimeData data;
     data.setData(QStringLiteral("application/x-zendravolist-pictures"), "2");

@@ -1,5 +1,6 @@
 #include "app/mainwindow/thumbnails/thumbnailpane.h"
 
+#include "app/mainwindow/thumbnails/dragcopymimedata.h"
 #include "app/mainwindow/thumbnails/thumbnailview.h"
 #include "control/base/derivednames.h"
 #include "platform/imaging/imagefile.h"
@@ -45,7 +46,14 @@ public:
     QString openAlbumFolder() const override { return previous; }
     void showFocusPicture() override { ++shown; }
     void movePicturesInAlbum(int from, int to) override { moves.append({from, to}); }
+    void dragCompleted() override { ++dragsCompleted; }
+    void progressDisp(const QString& caption, int value, int maximum, int mode) override
+    {
+        progress.append(QStringLiteral("%1 %2/%3 %4").arg(caption).arg(value).arg(maximum).arg(mode));
+    }
     int shown = 0;
+    int dragsCompleted = 0;
+    QStringList progress;
     QList<QPair<int, int>> moves;
     QString counter;
     QString pasteProposal;
@@ -67,7 +75,7 @@ protected:
     void makePane(int width = 400, int height = 300)
     {
         window = std::make_unique<QWidget>();
-        pane = std::make_unique<ThumbnailPane>(orvi(), state, window.get(), &host);
+        pane = std::make_unique<ThumbnailPane>(orvi(), state, paste, window.get(), &host);
         pane->setAlbumFolders(album, orvi().AlbInfoFolder(), dataFolder);
         pane->picDisplay()->resize(width, height);
         ASSERT_TRUE(pane->arrangeGrid(true));
@@ -97,6 +105,7 @@ protected:
     }
 
     ThumbViewState state;
+    PendingPasteState paste;
     RecordingHost host;
     std::unique_ptr<QWidget> window;
     std::unique_ptr<ThumbnailPane> pane;
@@ -274,14 +283,64 @@ TEST_F(ThumbnailPaneTest, DropsAreRefusedWhileTheViewDragsOutOrTheAlbumIsReadOnl
     ASSERT_TRUE(test::writeFile(picture, test::tinyJpeg(16, 12)));
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(picture)});
-    state.m_PicDragging = true;
+    paste.m_PicDragging = true;
     QDropEvent own(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     pane->dragDrop(own);
     EXPECT_TRUE(host.added.isEmpty());
-    state.m_PicDragging = false;
+    paste.m_PicDragging = false;
     QDropEvent moveOnly(QPointF(10, 10), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
     pane->dragDrop(moveOnly);
     EXPECT_TRUE(host.added.isEmpty());
+}
+
+// The desktop may ask for a drag's file list after the drag has ended: the progress the
+// copies show must end with them, not stay on the status bar.
+TEST_F(ThumbnailPaneTest, DragOutCopiesEndTheirProgressAlsoWhenAskedAfterTheDrag)
+{
+    openAlbum(2);
+    makePane();
+    state.FocusPicNo = 1;
+    state.m_DragCopyKind = 3; // the album's files unchanged
+    std::unique_ptr<DragCopyMimeData> data(pane->dragOutData());
+    pane->OLECompleteDrag();
+    EXPECT_EQ(host.progress.last(), QStringLiteral("写真ｺﾋﾟｰ中: 0/1 0"));
+    host.progress.clear();
+
+    const QList<QUrl> urls = QUrl::fromStringList(QString::fromUtf8(data->data(QStringLiteral("text/uri-list")))
+                                                      .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
+    ASSERT_EQ(urls.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(urls.first().toLocalFile()));
+    EXPECT_EQ(host.progress, (QStringList{QStringLiteral("ｺﾋﾟｰ中: 1/1 1"), QStringLiteral("写真ｺﾋﾟｰ中: 1/1 2"),
+                                          QStringLiteral("写真ｺﾋﾟｰ中: 0/1 0")}));
+    // A second request hands over the same copies without a new progress.
+    host.progress.clear();
+    data->data(QStringLiteral("text/uri-list"));
+    EXPECT_TRUE(host.progress.isEmpty());
+}
+
+// Every drag the view started ends the window's pending cut, copy and drag.
+TEST_F(ThumbnailPaneTest, TheEndOfADragClearsThePendingPasteState)
+{
+    openAlbum(2);
+    makePane();
+    paste.m_HitNode = base;
+    paste.markFolder(false);
+    paste.m_HitNode = album;
+    paste.thumbnailDragStarting(2);
+    paste.m_PicDragging = true;
+    paste.PasteOperation = PendingPasteState::PastePictureMove;
+    paste.ReleaseSetEnabled = true;
+    pane->OLECompleteDrag();
+    EXPECT_EQ(paste.DragSource, PendingPasteState::DragNone);
+    EXPECT_EQ(paste.MoveSetMode, PendingPasteState::NoMark);
+    EXPECT_EQ(paste.PasteOperation, PendingPasteState::PasteNone);
+    EXPECT_FALSE(paste.m_PicDragging);
+    EXPECT_TRUE(paste.m_HitNode.isEmpty());
+    EXPECT_TRUE(paste.m_MarkedNode.isEmpty());
+    EXPECT_FALSE(paste.ReleaseSetEnabled);
+    EXPECT_EQ(host.dragsCompleted, 1);
+    ASSERT_FALSE(host.progress.isEmpty());
+    EXPECT_TRUE(host.progress.last().endsWith(QStringLiteral(" 0")));
 }
 
 TEST_F(ThumbnailPaneTest, FocusFrameOperations)

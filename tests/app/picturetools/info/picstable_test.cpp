@@ -11,12 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextEdit>
 
 using namespace zv;
 using zv::test::child;
@@ -201,7 +204,7 @@ TEST_F(PicsTableWindow, AlbumRowsAndCells)
     EXPECT_EQ(QString(title).remove(QStringLiteral("\r\n")), pics[0].Title);
     EXPECT_TRUE(child<QWidget>(w, "Command1", 1)->isVisibleTo(&w));
     EXPECT_FALSE(child<QWidget>(w, "Command1", 3)->isVisibleTo(&w));
-    const QString info = child<QPlainTextEdit>(w, "Text2")->toPlainText();
+    const QString info = child<QTextEdit>(w, "Text2")->toPlainText();
     EXPECT_TRUE(info.startsWith(folder));
     EXPECT_TRUE(info.contains(QStringLiteral("写真枚数 : 3    ファイル容量 : 1,235 KB")));
     EXPECT_TRUE(info.contains(QStringLiteral("日付 : 2004/05/06    ｲﾝﾃﾞｯｸｽ写真番号:2")));
@@ -263,6 +266,43 @@ TEST_F(PicsTableWindow, EditingTitleDateAndComment)
     EXPECT_TRUE(box->isReadOnly());
     EXPECT_EQ(box->toPlainText(), QStringLiteral("640*\n480"));
     EXPECT_EQ(album.AlbTitle, QStringLiteral("秋の旅"));
+}
+
+TEST_F(PicsTableWindow, ClosingStoresTheOpenEdit)
+{
+    frmPicsTable w(in);
+    w.show();
+    auto* g = child<FlexGrid>(w, "MSFlexGrid1");
+    auto* box = child<QPlainTextEdit>(w, "Text1");
+    click(*g, 3, 4);
+    box->setPlainText(QStringLiteral("法隆寺"));
+    w.close();
+    EXPECT_EQ(pics[2].Title, QStringLiteral("法隆寺"));
+}
+
+TEST_F(PicsTableWindow, ClipboardCopyAndHelp)
+{
+    pics[1].Title = QStringLiteral("東大寺, 大仏\r\n殿");
+    frmPicsTable w(in);
+    w.show();
+    QTest::mouseClick(child<QPushButton>(w, "Command1", 2), Qt::LeftButton);
+    const QString text = QGuiApplication::clipboard()->text();
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 9);
+    EXPECT_EQ(lines[0], QStringLiteral("写真一覧表"));
+    EXPECT_EQ(lines[1], QStringLiteral("フォルダ名 : ") + folder);
+    EXPECT_EQ(lines[2], QStringLiteral("写真枚数 : 3    ファイル容量 : 1,235 KB"));
+    EXPECT_EQ(lines[3], QStringLiteral("ｲﾝﾃﾞｯｸｽ写真番号:2"));
+    EXPECT_EQ(lines[4], QString());
+    EXPECT_EQ(lines[6], QStringLiteral("1, a.jpg, 2004/05/06, ") + pics[0].Title + QStringLiteral(", , 640×480"));
+    // Titles go in as they are, commas and line breaks included; the text ends with CR LF.
+    EXPECT_TRUE(text.contains(QStringLiteral("2, b.jpg, 2004/05/07 1:00:00, 東大寺, 大仏\r\n殿, , 640×480\r\n")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("3, c.jpg, 2004/05/08 2:00:00, , 奈良公園, 640×480\r\n")));
+
+    QTest::mouseClick(child<QPushButton>(w, "Command1", 5), Qt::LeftButton);
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("アルバム情報一覧  写真枚数:3　日付:2004/05/06"));
+    EXPECT_TRUE(test::prompt().shown()[0].text.startsWith(QStringLiteral("現在開いているアルバム")));
 }
 
 TEST_F(PicsTableWindow, ReadOnlyAlbumRefusesEdits)

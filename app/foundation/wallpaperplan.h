@@ -2,11 +2,14 @@
 // How a picture is fitted to the screen as the desktop wallpaper: a picture smaller than
 // the screen both ways keeps its size; one that is larger one way is scaled to fit that
 // way; one at least as large both ways is scaled to fill the screen and the overflowing
-// side is cut equally at both ends. Widget-free.
+// side is cut equally at both ends. The main window's and the full-screen view's
+// wallpaper commands both go through here.
 
+#include <QImage>
 #include <QRectF>
 #include <QSize>
 #include <QSizeF>
+#include <QString>
 
 namespace zv {
 
@@ -20,5 +23,13 @@ struct WallpaperPlan
 
 // picture and screen in pixels; an empty size gives an empty plan.
 WallpaperPlan planWallpaper(QSize picture, QSize screen);
+
+// The picture resized and cut by its plan.
+QImage fitWallpaper(const QImage& picture, QSize screen);
+
+// Fits the picture, writes it as a 24-bit bitmap to bitmapPath and, once written, has the
+// desktop show it. False when the bitmap could not be written: the desktop then keeps
+// its wallpaper (an older bitmap is never handed over in its place).
+bool setImageAsWallpaper(const QImage& picture, QSize screen, const QString& bitmapPath);
 
 } // namespace zv

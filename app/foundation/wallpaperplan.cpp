@@ -1,0 +1,70 @@
+#include "app/foundation/wallpaperplan.h"
+
+#include "app/foundation/desktopwallpaper.h"
+#include "platform/imaging/imageops.h"
+#include "platform/imaging/imagesave.h"
+#include "platform/text/rounding.h"
+
+#include <algorithm>
+
+namespace zv {
+
+WallpaperPlan planWallpaper(QSize picture, QSize screen)
+{
+    WallpaperPlan plan;
+    if (picture.isEmpty() || screen.isEmpty())
+        return plan;
+    const int pw = picture.width(), ph = picture.height();
+    const int sw = screen.width(), sh = screen.height();
+    // The aspects as the single-precision values the rule was made with.
+    const float a = float(pw) / float(ph);
+    const float s = float(sw) / float(sh);
+    plan.resize = QSizeF(pw, ph);
+    if (pw < sw && ph < sh)
+        return plan;
+    plan.resized = true;
+    const QSizeF byHeight(double(float(sh) * a), sh);
+    const QSizeF byWidth(sw, double(float(sw) / a));
+    if (pw < sw) {
+        plan.resize = byHeight;
+    } else if (ph < sh) {
+        plan.resize = byWidth;
+    } else if (a > s) {
+        plan.resize = byHeight;
+        plan.cropped = true;
+        plan.crop = QRectF((plan.resize.width() - sw) / 2, 0, sw, sh);
+    } else {
+        plan.resize = byWidth;
+        plan.cropped = true;
+        plan.crop = QRectF(0, (plan.resize.height() - sh) / 2, sw, sh);
+    }
+    return plan;
+}
+
+QImage fitWallpaper(const QImage& picture, QSize screen)
+{
+    const WallpaperPlan plan = planWallpaper(picture.size(), screen);
+    QImage image = picture;
+    if (plan.resized)
+        image = resized(image, std::max(1, int(roundHalfEven(plan.resize.width()))),
+                        std::max(1, int(roundHalfEven(plan.resize.height()))));
+    if (plan.cropped)
+        image = cropped(image, plan.crop);
+    return image;
+}
+
+bool setImageAsWallpaper(const QImage& picture, QSize screen, const QString& bitmapPath)
+{
+    if (picture.isNull() || bitmapPath.isEmpty())
+        return false;
+    const QImage image = fitWallpaper(picture, screen);
+    SaveOptions options;
+    options.bitsPerPixel = 24;
+    if (image.isNull() || !saveImage(image, bitmapPath, SaveFormat::Bmp, options).ok())
+        return false;
+    if (SetWallpaperRegistry(bitmapPath))
+        SetDesktopWallpaper(bitmapPath);
+    return true;
+}
+
+} // namespace zv
