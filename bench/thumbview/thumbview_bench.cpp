@@ -7,6 +7,7 @@
 //   ScrollStep        - one step of the scroll bar and the view painted.
 // Big thumbnails with file names, a view of 1000 x 700 pixels.
 
+#include "app/mainwindow/shell/PendingPasteState.h"
 #include "app/mainwindow/thumbnails/thumbnailpane.h"
 #include "app/mainwindow/thumbnails/thumbnailview.h"
 #include "control/IORVI.h"
@@ -82,6 +83,7 @@ Album& album()
 struct View
 {
     zv::ThumbViewState state;
+    zv::PendingPasteState paste;
     QWidget window;
     std::unique_ptr<zv::ThumbnailPane> pane;
     QImage screen{1000, 700, QImage::Format_RGB32};
@@ -89,7 +91,7 @@ struct View
     View()
     {
         orvi::IORVI& c = *album().control;
-        pane = std::make_unique<zv::ThumbnailPane>(c, state, &window);
+        pane = std::make_unique<zv::ThumbnailPane>(c, state, paste, &window);
         pane->setAlbumFolders(album().folder, c.AlbInfoFolder(), album().dir.path() + QStringLiteral("/data"));
         pane->picDisplay()->resize(1000, 700);
     }
