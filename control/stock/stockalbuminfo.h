@@ -1,7 +1,7 @@
 #pragma once
 // StockAlbumInfo: the album information files as the stock operations read and write them
 // (another album's records, never the open album's unless asked), on the information-file
-// code of control/model with the control's options. UI thread only.
+// code of control/base with the control's options. UI thread only.
 
 #include "control/base/albuminfo.h"
 #include "control/base/controlstate.h"
