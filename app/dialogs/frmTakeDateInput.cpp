@@ -1,5 +1,6 @@
 #include "app/dialogs/frmTakeDateInput.h"
 
+#include "app/dialogs/mouseonlybuttons.h"
 #include "app/dialogs/takedaterules.h"
 #include "app/dialogs/twips.h"
 #include "platform/controls/monthcalendar.h"
@@ -10,7 +11,6 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -213,14 +213,9 @@ bool frmTakeDateInput::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
     }
-    // Space on a focused button would click it; these buttons answer the mouse only.
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        const bool clicks = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
-        for (QPushButton* b : Command1)
-            if (watched == b && clicks)
-                return true;
-    }
+    // These buttons answer the mouse only.
+    if (isClickKeyOnButton(watched, event, Command1))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 

@@ -155,13 +155,7 @@ void frmMainPictureCommands::ProgressDisp(const QString& caption, int value, int
 
 void frmMainPictureCommands::setBusy(bool busy)
 {
-    if (busy == m_busy)
-        return;
-    m_busy = busy;
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
+    m_busy.set(busy);
 }
 
 void frmMainPictureCommands::setStatusPanelText(int panel, const QString& text)

@@ -6,6 +6,7 @@
 // with frmMain's navigation, thumbnail view, picture pane, status bar and dialogs. frmMain
 // creates it after the thumbnail view and the viewing. UI thread only.
 
+#include "app/foundation/busycursor.h"
 #include "app/mainwindow/commands/PictureCommandsHost.h"
 
 #include <QObject>
@@ -51,7 +52,7 @@ private:
 
     frmMain& m_window;
     PictureCommands* m_commands = nullptr;
-    bool m_busy = false;
+    BusyCursor m_busy;
 };
 
 } // namespace zv

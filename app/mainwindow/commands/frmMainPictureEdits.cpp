@@ -3,13 +3,13 @@
 #include "app/dialogs/frmExpMsgBox.h"
 #include "app/dialogs/frmTakeDateInput.h"
 #include "app/foundation/starttables.h"
+#include "app/mainwindow/commands/PictureInfoCommand.h"
+#include "app/mainwindow/commands/PictureTableCommand.h"
 #include "app/mainwindow/navigation/frmMainNavigation.h"
 #include "app/mainwindow/shell/frmMain.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "app/mainwindow/viewing/PicturePane.h"
 #include "app/mainwindow/viewing/frmMainViewing.h"
-#include "app/mainwindow/commands/PictureInfoCommand.h"
-#include "app/mainwindow/commands/PictureTableCommand.h"
 #include "app/picturetools/info/frmTakeDateShift.h"
 
 #include <QAction>
@@ -99,13 +99,7 @@ void frmMainPictureEdits::RefreshViews(bool keepPainted)
 
 void frmMainPictureEdits::setBusy(bool busy)
 {
-    if (busy == m_busy)
-        return;
-    m_busy = busy;
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
+    m_busy.set(busy);
 }
 
 void frmMainPictureEdits::ArrangeWindowLayout()

@@ -6,6 +6,7 @@
 // PictureEditHost questions with frmMain's navigation, viewing and status bar. frmMain
 // creates it at the end of its load, after the viewing. UI thread only.
 
+#include "app/foundation/busycursor.h"
 #include "app/foundation/internaltrash.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/mainwindow/commands/DateCommentCommands.h"
@@ -70,7 +71,7 @@ private:
     PictureRenameAll m_renameAll;
     TrashDeleteCommand m_trashDelete;
     WallpaperCommand m_wallpaper;
-    bool m_busy = false;
+    BusyCursor m_busy;
 };
 
 } // namespace zv

@@ -3,6 +3,7 @@
 #include "app/mainwindow/fileops/PictureFileTransfer.h"
 #include "app/mainwindow/fileops/PictureTransferHost.h"
 #include "app/mainwindow/fileops/TargetAlbumRecords.h"
+#include "app/mainwindow/navigation/AlbumRecords.h"
 #include "app/mainwindow/navigation/AlbumShelves.h"
 #include "app/mainwindow/navigation/ProtectedFolders.h"
 #include "app/mainwindow/navigation/albumfolderpath.h"
@@ -349,26 +350,12 @@ void PictureTransfer::writeSourceRecords()
     orvi::IORVI& c = m_ctx.control;
     const int16_t index = c.IndexPicNo();
     const bool temporary = sameText(c.AlbOpenMode(), "Temporary");
-    ShelfBook book;
-    book.VolumeName = m_ctx.album.AlbVolumeName;
-    book.AlbFolder = m_ctx.album.OpenAlbFolder;
-    book.ThumbnailBase =
+    const QString base =
         c.PicN() > 0 ? orvi::GetThumbnailBasePath(temporary ? m_ctx.album.AlbumInfoFolder : m_ctx.album.OpenAlbFolder,
                                                   c.FileName(index))
                      : QString();
-    book.ThumbL = c.ThumbL(index);
-    book.ThumbT = c.ThumbT(index);
-    book.ThumbW = c.ThumbW(index);
-    book.ThumbH = c.ThumbH(index);
-    book.Title = c.AlbTitle();
-    book.Comment = c.AlbComment();
-    book.Date = c.AlbDate();
-    book.PicN = c.PicN();
-    book.TotalSize = c.TotalSize();
-    book.IndexPicNo = index;
-    book.ReadOnly = c.ReadOnlyAlb();
-    book.ExAlbInfo0 = c.ExAlbInfo0();
-    book.ExAlbInfo1 = c.ExAlbInfo1();
+    const ShelfBook book =
+        AlbumRecords::shelfBook(c, index, m_ctx.album.AlbVolumeName, m_ctx.album.OpenAlbFolder, base);
     for (int slot = 0; slot < AlbumShelves::kSlots; ++slot)
         if (m_ctx.shelves.BookShelfOpened(slot))
             m_ctx.shelves.NewBookAdd(slot, book, true, QStringLiteral("Writable"));

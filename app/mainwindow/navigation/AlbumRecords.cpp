@@ -27,6 +27,29 @@ QString AlbumRecords::indexThumbnailBase()
     return QString();
 }
 
+ShelfBook AlbumRecords::shelfBook(orvi::IORVI& control, int16_t index, const QString& volumeName,
+                                  const QString& albFolder, const QString& thumbnailBase)
+{
+    ShelfBook book;
+    book.VolumeName = volumeName;
+    book.AlbFolder = albFolder;
+    book.ThumbnailBase = thumbnailBase;
+    book.ThumbL = control.ThumbL(index);
+    book.ThumbT = control.ThumbT(index);
+    book.ThumbW = control.ThumbW(index);
+    book.ThumbH = control.ThumbH(index);
+    book.Title = control.AlbTitle();
+    book.Comment = control.AlbComment();
+    book.Date = control.AlbDate();
+    book.PicN = control.PicN();
+    book.TotalSize = control.TotalSize();
+    book.IndexPicNo = index;
+    book.ReadOnly = control.ReadOnlyAlb();
+    book.ExAlbInfo0 = control.ExAlbInfo0();
+    book.ExAlbInfo1 = control.ExAlbInfo1();
+    return book;
+}
+
 void AlbumRecords::UpdateAlbumRecords(bool ThumbChange, bool SkipTreeRefresh)
 {
     if (!m_control.AlbOpened())
@@ -34,23 +57,7 @@ void AlbumRecords::UpdateAlbumRecords(bool ThumbChange, bool SkipTreeRefresh)
     const int16_t n = m_control.IndexPicNo();
     const QString base = indexThumbnailBase();
 
-    ShelfBook book;
-    book.VolumeName = m_album.AlbVolumeName;
-    book.AlbFolder = m_album.OpenAlbFolder;
-    book.ThumbnailBase = base;
-    book.ThumbL = m_control.ThumbL(n);
-    book.ThumbT = m_control.ThumbT(n);
-    book.ThumbW = m_control.ThumbW(n);
-    book.ThumbH = m_control.ThumbH(n);
-    book.Title = m_control.AlbTitle();
-    book.Comment = m_control.AlbComment();
-    book.Date = m_control.AlbDate();
-    book.PicN = m_control.PicN();
-    book.TotalSize = m_control.TotalSize();
-    book.IndexPicNo = n;
-    book.ReadOnly = m_control.ReadOnlyAlb();
-    book.ExAlbInfo0 = m_control.ExAlbInfo0();
-    book.ExAlbInfo1 = m_control.ExAlbInfo1();
+    const ShelfBook book = shelfBook(m_control, n, m_album.AlbVolumeName, m_album.OpenAlbFolder, base);
     for (int slot = 0; slot < AlbumShelves::kSlots; ++slot) {
         if (!m_shelves.BookShelfOpened(slot))
             m_shelves.BookShelfOpen(slot, QString(), QString(), QString(), true, -1);

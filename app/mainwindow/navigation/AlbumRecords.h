@@ -4,7 +4,11 @@
 // information was deleted, and does the periodic save of shelves and lists (Timer10)
 // and the shelf-renewal progress (Timer11). UI thread only.
 
+#include "app/foundation/bookshelfaccess.h"
+
 #include <QString>
+
+#include <cstdint>
 
 namespace orvi {
 class IORVI;
@@ -32,6 +36,12 @@ public:
     void UpdateAlbumRecords(bool ThumbChange, bool SkipTreeRefresh);
     void RemoveAlbumFromRecords(const QString& folder);
     void DeleteAlbumInfoFromRecords(const QString& folder);
+
+    // The shelf entry of the album open in control: its record's values and the box of
+    // picture index (the index picture); where it lies and its thumbnail base come from
+    // the caller, since they differ between the open album and a transfer's source.
+    static ShelfBook shelfBook(orvi::IORVI& control, int16_t index, const QString& volumeName, const QString& albFolder,
+                               const QString& thumbnailBase);
 
     // The thumbnail base of the open album's index picture: the new form when its small
     // or .bmp thumbnail exists, else the oldest form when its .bmp exists, else empty.

@@ -40,8 +40,8 @@ QString userTrashFolder()
 frmMainNavigation::frmMainNavigation(frmMain& window, const QString& commandLine)
     : QObject(&window), m_window(window),
       m_commandLine(commandLine), m_types{window.startTables().PicExt, window.settings().AviExcuteEnable},
-      m_shelves([&window](int slot) { return window.BookShelfObj(slot); }),
-      m_protected(userTrashFolder()), m_facts(window.ORVI1(), m_types),
+      m_shelves([&window](int slot) { return window.BookShelfObj(slot); }), m_protected(userTrashFolder()),
+      m_facts(window.ORVI1(), m_types),
       m_records(window.ORVI1(), window.openAlbum(), *window.ListObj(), m_shelves, *this),
       m_opening(window.ORVI1(), window.openAlbum(), window.settings(), m_types, window.folders().DataFolder,
                 *window.ListObj(), m_records, m_protected, *this),
@@ -121,13 +121,7 @@ void frmMainNavigation::syncPictureTypes()
 
 void frmMainNavigation::setBusy(bool busy)
 {
-    if (busy == m_busy)
-        return;
-    m_busy = busy;
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
+    m_busy.set(busy);
 }
 
 bool frmMainNavigation::statusBarVisible() const

@@ -9,15 +9,16 @@
 // through the signals below, so that those parts connect to them as they arrive; the
 // folder tree and the album-list pane are called directly once the left pane exists.
 
+#include "app/foundation/busycursor.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/mainwindow/navigation/AlbumCommands.h"
 #include "app/mainwindow/navigation/AlbumOpening.h"
 #include "app/mainwindow/navigation/AlbumRecords.h"
 #include "app/mainwindow/navigation/AlbumShelves.h"
-#include "app/mainwindow/navigation/ShelfObjects.h"
 #include "app/mainwindow/navigation/FolderFacts.h"
 #include "app/mainwindow/navigation/NavigationHost.h"
 #include "app/mainwindow/navigation/ProtectedFolders.h"
+#include "app/mainwindow/navigation/ShelfObjects.h"
 #include "app/mainwindow/navigation/StartupOpen.h"
 
 #include <QObject>
@@ -127,7 +128,7 @@ private:
     AlbumOpening m_opening;
     AlbumCommands m_commands;
     StartupOpen m_startup;
-    bool m_busy = false;
+    BusyCursor m_busy;
     frmMainLeftPane* m_leftPane = nullptr; // cleared by the pane when it goes
     QList<QPointer<QWidget>> m_searchTexts;
 };

@@ -1,6 +1,7 @@
 #include "app/picturetools/info/frmTakeDateShift.h"
 
 #include "app/dialogs/frmBrowser.h"
+#include "app/dialogs/mouseonlybuttons.h"
 #include "app/dialogs/twips.h"
 #include "app/picturetools/info/takedateshiftrules.h"
 #include "platform/controls/monthcalendar.h"
@@ -12,7 +13,6 @@
 
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -343,14 +343,9 @@ bool frmTakeDateShift::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    // Space or Enter on a focused button would click it; these buttons answer the mouse only.
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        const bool clicks = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
-        for (QPushButton* b : Command1)
-            if (watched == b && clicks)
-                return true;
-    }
+    // These buttons answer the mouse only.
+    if (isClickKeyOnButton(watched, event, Command1))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 
