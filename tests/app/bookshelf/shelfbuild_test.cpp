@@ -9,6 +9,7 @@
 #include "platform/drives/fakedriveservice.h"
 #include "platform/imaging/imagingcomponent.h"
 #include "shelffixture.h"
+#include "tests/app/testcontrol.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -24,11 +25,7 @@ protected:
         ShelfTest::SetUp();
         drives.fake.addDrive(QStringLiteral("/"), DriveType::Fixed, 0x1234, QStringLiteral("DISK"));
         orvi::IORVI& c = control;
-        c.SetCurrentUserFolder(base + QStringLiteral("/data"));
-        c.setMyDocumentFolder(base);
-        c.setLimitOfRightsUser(false);
-        c.setStockNMax(3000);
-        c.ReOpenStockInfo();
+        prepareControl(c, base + QStringLiteral("/data"), base);
         c.setB_AviExcuteEnable(0);
         c.SetLeedSavePicType(ImagingComponent::kSaveCodeJpeg);
     }

@@ -12,6 +12,7 @@
 #include "app/mainwindow/thumbnails/thumbnailpane.h"
 #include "app/mainwindow/viewing/frmMainViewing.h"
 #include "control/IORVI.h"
+#include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -33,20 +34,9 @@
 namespace zv {
 namespace {
 
-struct Window
+struct Window : test::MainWindowUnderTest
 {
-    StartupValues startup;
-    std::unique_ptr<QSettings> registry = openRegistry();
-    StartTables tables;
-    std::unique_ptr<frmMain> window;
     frmMainThumbnails* thumbs = nullptr;
-
-    Window()
-    {
-        startup.readAtStart(*registry);
-        tables.InitTables();
-        window = std::make_unique<frmMain>(startup, tables, *registry);
-    }
     // Loads the window and opens the album folder as the user would.
     bool open(const QString& folder)
     {

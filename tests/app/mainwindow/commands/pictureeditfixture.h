@@ -9,6 +9,7 @@
 #include "control/album/ORVI.h"
 #include "platform/drives/fakedriveservice.h"
 #include "platform/imaging/imagingcomponent.h"
+#include "tests/app/testcontrol.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -87,11 +88,7 @@ protected:
         QDir().mkpath(album);
         control = std::make_unique<orvi::ORVI>();
         orvi::IORVI& c = *control;
-        c.SetCurrentUserFolder(dataFolder);
-        c.setMyDocumentFolder(base);
-        c.setLimitOfRightsUser(false);
-        c.setStockNMax(3000);
-        c.ReOpenStockInfo();
+        test::prepareControl(c, dataFolder, base);
         c.SetLeedSavePicType(ImagingComponent::kSaveCodeJpeg);
         QObject::connect(control.get(), &orvi::ORVI::ErrOccur, [this](const QString& msg) { errors << msg; });
         ctx = std::make_unique<PictureEditContext>(PictureEditContext{*control, state, settings, host, dataFolder});

@@ -9,6 +9,7 @@
 #include "app/mainwindow/navigation/foldertreeview.h"
 #include "app/mainwindow/navigation/frmMainLeftPane.h"
 #include "app/mainwindow/shell/frmMain.h"
+#include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -23,21 +24,10 @@ using namespace zv;
 
 namespace {
 
-struct Window
+struct Window : test::MainWindowUnderTest
 {
-    StartupValues startup;
-    std::unique_ptr<QSettings> registry = openRegistry();
-    StartTables tables;
-    std::unique_ptr<frmMain> window;
     frmMainLeftPane* pane = nullptr;
     frmMainFolderOperations* ops = nullptr;
-
-    Window()
-    {
-        startup.readAtStart(*registry);
-        tables.InitTables();
-        window = std::make_unique<frmMain>(startup, tables, *registry);
-    }
     bool load()
     {
         if (!window->Form_Load())

@@ -15,6 +15,7 @@
 #include "control/base/albuminfofiles.h"
 #include "platform/drives/fakedriveservice.h"
 #include "platform/imaging/imagingcomponent.h"
+#include "tests/app/testcontrol.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -118,11 +119,7 @@ protected:
         QDir().mkpath(source);
         control = std::make_unique<orvi::ORVI>();
         orvi::IORVI& c = *control;
-        c.SetCurrentUserFolder(dataFolder);
-        c.setMyDocumentFolder(base);
-        c.setLimitOfRightsUser(false);
-        c.setStockNMax(3000);
-        c.ReOpenStockInfo();
+        test::prepareControl(c, dataFolder, base);
         c.SetLeedSavePicType(ImagingComponent::kSaveCodeJpeg);
         c.setB_Mode(0);
         types.PicExt = QStringList{QStringLiteral("jpg"), QStringLiteral("bmp"), QStringLiteral("png")};

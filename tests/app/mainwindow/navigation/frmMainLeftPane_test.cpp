@@ -15,6 +15,7 @@
 #include "app/mainwindow/shell/mainmenus.h"
 #include "control/IORVI.h"
 #include "platform/drives/fakedriveservice.h"
+#include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -36,21 +37,10 @@ using namespace zv;
 
 namespace {
 
-struct Window
+struct Window : test::MainWindowUnderTest
 {
-    StartupValues startup;
-    std::unique_ptr<QSettings> registry = openRegistry();
-    StartTables tables;
-    std::unique_ptr<frmMain> window;
     frmMainLeftPane* pane = nullptr;
     frmMainNavigation* nav = nullptr;
-
-    Window()
-    {
-        startup.readAtStart(*registry);
-        tables.InitTables();
-        window = std::make_unique<frmMain>(startup, tables, *registry);
-    }
     bool load()
     {
         if (!window->Form_Load())

@@ -18,6 +18,7 @@
 #include "control/album/ORVI.h"
 #include "platform/drives/fakedriveservice.h"
 #include "platform/imaging/imagingcomponent.h"
+#include "tests/app/testcontrol.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -123,11 +124,7 @@ protected:
             QDir().mkpath(dataFolder + QStringLiteral("/ListFolder3/ListThumbFolder-%1").arg(i));
         QDir().mkpath(base + QStringLiteral("/docs"));
         orvi::IORVI& c = control;
-        c.SetCurrentUserFolder(dataFolder);
-        c.setMyDocumentFolder(base + QStringLiteral("/docs"));
-        c.setLimitOfRightsUser(false);
-        c.setStockNMax(3000);
-        c.ReOpenStockInfo();
+        test::prepareControl(c, dataFolder, base + QStringLiteral("/docs"));
         c.setB_AviExcuteEnable(0);
         c.SetLeedSavePicType(ImagingComponent::kSaveCodeJpeg);
         QObject::connect(&control, &orvi::ORVI::ErrOccur, [this](const QString& m) { controlErrors.append(m); });

@@ -8,6 +8,7 @@
 #include "control/IORVI.h"
 #include "platform/printing/pagerenderer.h"
 #include "platform/printing/printcontrol.h"
+#include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -28,20 +29,9 @@ using namespace zv;
 
 namespace {
 
-struct Program
+struct Program : test::MainWindowUnderTest
 {
-    std::unique_ptr<QSettings> registry = openRegistry();
-    StartupValues startup;
-    StartTables tables;
-    std::unique_ptr<frmMain> window;
-
-    Program()
-    {
-        startup.readAtStart(*registry);
-        tables.InitTables();
-        window = std::make_unique<frmMain>(startup, tables, *registry);
-        EXPECT_TRUE(window->Form_Load());
-    }
+    Program() { EXPECT_TRUE(window->Form_Load()); }
     ~Program() { window->close(); }
     frmMainShellCommands& commands() { return *window->findChild<frmMainShellCommands*>(); }
     void trigger(const char* item) { window->menus().item(QString::fromLatin1(item))->trigger(); }

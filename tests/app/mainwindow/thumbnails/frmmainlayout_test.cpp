@@ -18,6 +18,7 @@
 #include "app/mainwindow/viewing/frmMainViewing.h"
 #include "control/IORVI.h"
 #include "platform/picturebox/picturebox.h"
+#include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -36,22 +37,11 @@
 namespace zv {
 namespace {
 
-struct Window
+struct Window : test::MainWindowUnderTest
 {
-    StartupValues startup;
-    std::unique_ptr<QSettings> registry = openRegistry();
-    StartTables tables;
-    std::unique_ptr<frmMain> window;
     frmMainNavigation* nav = nullptr;
     frmMainLeftPane* left = nullptr;
     frmMainThumbnails* thumbs = nullptr;
-
-    Window()
-    {
-        startup.readAtStart(*registry);
-        tables.InitTables();
-        window = std::make_unique<frmMain>(startup, tables, *registry);
-    }
     ~Window()
     {
         if (window && window->ORVI1().AlbOpened())

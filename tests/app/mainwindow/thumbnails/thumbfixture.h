@@ -6,6 +6,7 @@
 #include "control/album/ORVI.h"
 #include "platform/drives/fakedriveservice.h"
 #include "platform/imaging/imagingcomponent.h"
+#include "tests/app/testcontrol.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -29,11 +30,7 @@ protected:
         QDir().mkpath(album);
         control = std::make_unique<orvi::ORVI>();
         orvi::IORVI& c = *control;
-        c.SetCurrentUserFolder(dataFolder);
-        c.setMyDocumentFolder(base);
-        c.setLimitOfRightsUser(false);
-        c.setStockNMax(3000);
-        c.ReOpenStockInfo();
+        test::prepareControl(c, dataFolder, base);
         c.SetLeedSavePicType(ImagingComponent::kSaveCodeJpeg);
     }
     void TearDown() override

@@ -1,0 +1,30 @@
+#pragma once
+// A real main window for tests, made as the program makes it: the start-up values read
+// from the registry, the start tables filled, then frmMain. Tests load it themselves.
+
+#include "app/foundation/starttables.h"
+#include "app/foundation/startupvalues.h"
+#include "app/mainwindow/shell/frmMain.h"
+
+#include <QSettings>
+
+#include <memory>
+
+namespace zv::test {
+
+struct MainWindowUnderTest
+{
+    StartupValues startup;
+    std::unique_ptr<QSettings> registry = openRegistry();
+    StartTables tables;
+    std::unique_ptr<frmMain> window;
+
+    MainWindowUnderTest()
+    {
+        startup.readAtStart(*registry);
+        tables.InitTables();
+        window = std::make_unique<frmMain>(startup, tables, *registry);
+    }
+};
+
+} // namespace zv::test
