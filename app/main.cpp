@@ -9,6 +9,7 @@
 #include "app/foundation/startupvalues.h"
 #include "app/mainwindow/shell/appfolders.h"
 #include "app/mainwindow/shell/frmMain.h"
+#include "app/toolwindows.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -59,6 +60,7 @@ int main(int argc, char* argv[])
     };
     zv::frmMain window(startup, tables, *registry, zv::clsBookShelf::factory(shelfPlaces));
     mainWindow = &window;
+    zv::registerToolWindows(window);
     window.Form_Load();
     splash->close();
     delete splash;

@@ -1,7 +1,7 @@
 #include "app/mainwindow/commands/PictureInfoCommand.h"
 
 #include "app/mainwindow/navigation/openalbumstate.h"
-#include "app/mainwindow/shell/toolrecords.h"
+#include "app/foundation/toolrecords.h"
 #include "app/picturetools/info/frmPicInfomation.h"
 #include "control/IORVI.h"
 #include "control/base/olevariant.h"

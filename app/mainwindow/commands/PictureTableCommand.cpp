@@ -2,7 +2,7 @@
 
 #include "app/foundation/internaltrash.h"
 #include "app/mainwindow/navigation/openalbumstate.h"
-#include "app/mainwindow/shell/toolrecords.h"
+#include "app/foundation/toolrecords.h"
 #include "app/picturetools/info/frmPicsTable.h"
 #include "control/IORVI.h"
 

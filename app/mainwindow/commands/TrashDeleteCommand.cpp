@@ -5,7 +5,7 @@
 #include "app/mainwindow/commands/trashdeleterules.h"
 #include "app/mainwindow/navigation/openalbumstate.h"
 #include "app/mainwindow/shell/mainsettings.h"
-#include "app/mainwindow/shell/toolrecords.h"
+#include "app/foundation/toolrecords.h"
 #include "control/IORVI.h"
 #include "control/base/derivednames.h"
 #include "control/base/pathhelpers.h"

@@ -8,7 +8,7 @@
 #include "app/mainwindow/navigation/openalbumstate.h"
 #include "app/mainwindow/shell/appfolders.h"
 #include "app/mainwindow/shell/mainsettings.h"
-#include "app/mainwindow/shell/toolrecords.h"
+#include "app/foundation/toolrecords.h"
 #include "control/IORVI.h"
 #include "control/base/derivednames.h"
 #include "control/base/pathhelpers.h"

@@ -9,7 +9,7 @@
 #include "app/mainwindow/navigation/albumfolderpath.h"
 #include "app/mainwindow/navigation/clsListView.h"
 #include "app/mainwindow/navigation/openalbumstate.h"
-#include "app/mainwindow/shell/toolrecords.h"
+#include "app/foundation/toolrecords.h"
 #include "control/IORVI.h"
 #include "control/base/derivednames.h"
 #include "control/base/pathhelpers.h"

@@ -11,7 +11,7 @@
 #include "app/mainwindow/navigation/openalbumstate.h"
 #include "app/mainwindow/shell/appfolders.h"
 #include "app/mainwindow/shell/mainsettings.h"
-#include "app/mainwindow/shell/toolrecords.h"
+#include "app/foundation/toolrecords.h"
 #include "control/IORVI.h"
 #include "control/base/albuminfofiles.h"
 #include "control/base/derivednames.h"

@@ -13,7 +13,8 @@
 #include "app/mainwindow/shell/appfolders.h"
 #include "app/mainwindow/shell/mainsettings.h"
 #include "app/mainwindow/shell/shellstate.h"
-#include "app/mainwindow/shell/toolrecords.h"
+#include "app/foundation/toolrecords.h"
+#include "app/foundation/toolwindowfactory.h"
 
 #include <QMainWindow>
 
@@ -72,6 +73,10 @@ public:
     StartTables& startTables() { return m_tables; }
     OpenAlbumState& openAlbum() { return m_openAlbum; }
     ToolRecords& toolRecords() { return m_toolRecords; }
+    // The tool windows' openers (registered by the program's start before Form_Load) and
+    // the values the tool windows share with their launchers.
+    ToolWindowFactory& toolWindows() { return m_toolWindows; }
+    ToolShared& toolShared() { return m_toolShared; }
     // What is marked for a paste and what a drag carries: shared by the tree, the lists,
     // the thumbnails and the picture and folder commands.
     PendingPasteState& pendingPaste() { return m_pendingPaste; }
@@ -137,6 +142,8 @@ private:
     ShellState m_shell;
     OpenAlbumState m_openAlbum;
     ToolRecords m_toolRecords;
+    ToolWindowFactory m_toolWindows;
+    ToolShared m_toolShared;
     PendingPasteState m_pendingPaste;
 
     orvi::ORVI* m_orvi = nullptr;

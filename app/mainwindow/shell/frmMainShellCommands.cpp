@@ -67,7 +67,7 @@ std::array<int*, 13> descriptionFields(MainSettings& s)
 frmMainShellCommands::frmMainShellCommands(frmMain& window) : QObject(&window), m_window(window)
 {
     setObjectName(QStringLiteral("frmMainShellCommands"));
-    m_launchers = std::make_unique<ToolLaunchers>(window.ORVI1(), window.toolRecords(), m_toolShared, m_factory, *this,
+    m_launchers = std::make_unique<ToolLaunchers>(window.ORVI1(), window.toolRecords(), window.toolShared(), window.toolWindows(), *this,
                                                   window.folders().DataFolder, programFolder());
     connectMenus();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -9,7 +9,7 @@
 #include "app/dialogs/frmBrowser.h"
 #include "app/mainwindow/shell/systemsettingexchange.h"
 #include "app/mainwindow/shell/toollaunchers.h"
-#include "app/mainwindow/shell/toolwindowfactory.h"
+#include "app/foundation/toolwindowfactory.h"
 
 #include <QObject>
 #include <QPointer>
@@ -27,9 +27,6 @@ public:
     explicit frmMainShellCommands(frmMain& window);
     ~frmMainShellCommands() override;
 
-    // Where the tool windows register their openers.
-    ToolWindowFactory& toolWindows() { return m_factory; }
-    ToolShared& toolShared() { return m_toolShared; }
     ToolLaunchers& launchers() { return *m_launchers; }
 
     void mnuHelpGaiyo_Click();
@@ -66,8 +63,6 @@ private:
     void showInOwnBrowser(const QString& address);
 
     frmMain& m_window;
-    ToolWindowFactory m_factory;
-    ToolShared m_toolShared;
     std::unique_ptr<ToolLaunchers> m_launchers;
     QPointer<frmBrowser> m_browser;
 };

@@ -5,7 +5,7 @@
 // its edits back into the open album. What they need of the main window comes through
 // ToolLaunchHost. UI thread.
 
-#include "app/mainwindow/shell/toolwindowfactory.h"
+#include "app/foundation/toolwindowfactory.h"
 
 #include <QString>
 

@@ -8,7 +8,7 @@
 #include "app/mainwindow/navigation/openalbumstate.h"
 #include "app/mainwindow/shell/mainsettings.h"
 #include "app/mainwindow/shell/shellstate.h"
-#include "app/mainwindow/shell/toolrecords.h"
+#include "app/foundation/toolrecords.h"
 #include "app/mainwindow/viewing/displaycopies.h"
 #include "app/mainwindow/viewing/picturecaptions.h"
 #include "app/mainwindow/viewing/viewpreparer.h"

@@ -3,7 +3,7 @@
 
 #include "app/foundation/internaltrash.h"
 #include "app/mainwindow/commands/PictureTableCommand.h"
-#include "app/mainwindow/shell/toolrecords.h"
+#include "app/foundation/toolrecords.h"
 #include "tests/app/mainwindow/commands/pictureeditfixture.h"
 
 namespace zv::test {

@@ -278,7 +278,7 @@ TEST(ShellCommands, ToolLaunchersHandTheSelectionToTheRegisteredWindow)
             EXPECT_EQ(r.SelPics[0].FileName, QStringLiteral("IMG_03.jpg"));
         }
     };
-    ToolWindowFactory& f = p.commands().toolWindows();
+    ToolWindowFactory& f = p.window->toolWindows();
     f.registerWindow(ToolWindow::PrintMaker, opener);
     f.registerWindow(ToolWindow::HtmlPageMaker, opener);
     p.trigger("mnuFilePrintMaker");
@@ -296,7 +296,7 @@ TEST(ShellCommands, ToolLaunchersHandTheSelectionToTheRegisteredWindow)
     p.trigger("mnuToolsNewPhotopage");
     EXPECT_EQ(opened, 2);
     EXPECT_TRUE(test::prompt().shown().isEmpty());
-    EXPECT_TRUE(p.commands().toolShared().HtmlPageNew);
+    EXPECT_TRUE(p.window->toolShared().HtmlPageNew);
     // The disk backup refuses while an album is open.
     p.trigger("mnuMakeDiskBackup");
     ASSERT_EQ(test::prompt().shown().size(), 1);
@@ -314,7 +314,7 @@ TEST(ShellCommands, TheExhibitionMakerWritesItsEditsBack)
     Program p;
     orvi::IORVI& control = p.window->ORVI1();
     int runs = 0;
-    p.commands().toolWindows().registerWindow(ToolWindow::VIZarado, [&](ToolRecords& r, ToolShared& shared, QWidget*) {
+    p.window->toolWindows().registerWindow(ToolWindow::VIZarado, [&](ToolRecords& r, ToolShared& shared, QWidget*) {
         ++runs;
         EXPECT_EQ(r.AlbumRecord.PicN, 3);
         r.AlbumRecord.AlbTitle = QStringLiteral("展示");

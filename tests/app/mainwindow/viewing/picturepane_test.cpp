@@ -1,7 +1,7 @@
 #include "app/mainwindow/navigation/openalbumstate.h"
 #include "app/mainwindow/shell/mainsettings.h"
 #include "app/mainwindow/shell/shellstate.h"
-#include "app/mainwindow/shell/toolrecords.h"
+#include "app/foundation/toolrecords.h"
 #include "app/mainwindow/viewing/PicturePane.h"
 #include "app/mainwindow/viewing/SlideShow.h"
 #include "app/mainwindow/viewing/frmFullscreen.h"

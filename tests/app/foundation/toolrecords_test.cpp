@@ -1,4 +1,4 @@
-#include "app/mainwindow/shell/toolrecords.h"
+#include "app/foundation/toolrecords.h"
 
 #include "control/IORVI.h"
 #include "control/album/ORVI.h"

@@ -1,4 +1,4 @@
-#include "app/mainwindow/shell/toolwindowfactory.h"
+#include "app/foundation/toolwindowfactory.h"
 
 namespace zv {
 

@@ -1,4 +1,4 @@
-#include "app/mainwindow/shell/toolrecords.h"
+#include "app/foundation/toolrecords.h"
 
 #include "app/foundation/pathhelpers.h"
 #include "control/IORVI.h"

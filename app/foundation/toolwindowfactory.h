@@ -4,7 +4,7 @@
 // window registers an opener here, and the launchers ask for it by kind. A kind with no
 // opener is not part of this build; the launcher then tells the user so. UI thread.
 
-#include "app/mainwindow/shell/toolrecords.h"
+#include "app/foundation/toolrecords.h"
 
 #include <QString>
 
