@@ -8,13 +8,13 @@
 
 #include "app/foundation/bookshelfaccess.h"
 #include "app/foundation/settingsstore.h"
+#include "app/foundation/toolrecords.h"
+#include "app/foundation/toolwindowfactory.h"
 #include "app/mainwindow/navigation/openalbumstate.h"
 #include "app/mainwindow/shell/PendingPasteState.h"
 #include "app/mainwindow/shell/appfolders.h"
 #include "app/mainwindow/shell/mainsettings.h"
 #include "app/mainwindow/shell/shellstate.h"
-#include "app/foundation/toolrecords.h"
-#include "app/foundation/toolwindowfactory.h"
 
 #include <QMainWindow>
 
