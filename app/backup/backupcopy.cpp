@@ -1,0 +1,193 @@
+#include "app/backup/backupcopy.h"
+
+#include "app/foundation/pathhelpers.h"
+#include "control/base/infofileoptions.h"
+#include "control/base/pathhelpers.h"
+#include "platform/drives/driveservice.h"
+#include "platform/fs/attributes.h"
+#include "platform/fs/dirlookup.h"
+#include "platform/fs/fileops.h"
+#include "platform/fs/treewalk.h"
+#include "platform/prompt/prompt.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace zv {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kTitle = QStringLiteral("コピー");
+
+QString failureText(const QString& what, const QString& path, const FsResult& r)
+{
+    return what + kCrLf + path + kCrLf + kCrLf + r.text;
+}
+
+// Makes the folder when it is missing; an entry of that name that is not a real folder
+// (a file, a symbolic link) is never written through.
+FsResult ensureFolder(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() || (info.exists() && !info.isDir()))
+        return FsResult::failure(FsError::Exists, path);
+    if (info.exists())
+        return {};
+    return makeFolder(path);
+}
+
+// The file name part of a path.
+QString fileNameOf(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+} // namespace
+
+CopyCheck checkCopyStart(const BackupTable& table, const QString& sourceRoot, const QString& destinationRoot,
+                         const std::function<void(bool)>& busy)
+{
+    if (table.diskCount() == 0 || !table.m_Complete)
+        return {false, QStringLiteral("配置表作成がされていません。")};
+    if (destinationRoot.isEmpty())
+        return {false, QStringLiteral("作成するルートフォルダを入力してください。")};
+    if (!QDir::isAbsolutePath(destinationRoot) || !QFileInfo(destinationRoot).isDir())
+        return {false, QStringLiteral("作成するルートフォルダが見つかりません。")};
+    switch (placeOfDestination(sourceRoot, destinationRoot)) {
+    case DestinationPlace::Same:
+        return {false, QStringLiteral("作成するルートフォルダが、元のルートフォルダと同じです。")};
+    case DestinationPlace::Inside:
+        return {false, QStringLiteral("作成するルートフォルダが、元のルートフォルダの") + kCrLf +
+                           QStringLiteral("下にあります。分けてください。")};
+    case DestinationPlace::Above:
+        return {false, QStringLiteral("作成するルートフォルダが、元のルートフォルダの") + kCrLf +
+                           QStringLiteral("上にあります。分けてください。")};
+    case DestinationPlace::Unknown:
+        return {false, QStringLiteral("元のルートフォルダが見つかりません。")};
+    case DestinationPlace::Apart:
+        break;
+    }
+
+    QList<DirEntry> visible;
+    const FsResult listed = dirList(childPath(destinationRoot, QStringLiteral("*")), Attr::Directory, visible);
+    if (!listed.ok() && listed.error != FsError::NotFound)
+        return {false, failureText(QStringLiteral("作成するルートフォルダが読めません。"), destinationRoot, listed)};
+    if (!visible.isEmpty()) {
+        const MsgResult answer = msgBox(QStringLiteral("作成するルートフォルダには既にファイルが存在します。") + kCrLf +
+                                            kCrLf + QStringLiteral("削除してよろしいですか？"),
+                                        MsgButtons::OKCancel, kTitle, MsgIcon::Information, 2);
+        if (answer != MsgResult::OK)
+            return {false, QString()};
+        if (busy)
+            busy(true);
+        // The folder itself stays (it may be a mount point); everything in it goes, hidden
+        // entries too, without following links.
+        QList<DirEntry> all;
+        dirList(childPath(destinationRoot, QStringLiteral("*")), Attr::Directory | Attr::Hidden, all);
+        for (const DirEntry& e : all) {
+            const QString path = childPath(destinationRoot, e.name);
+            const FsResult r = deleteTree(path);
+            if (!r.ok())
+                return {false,
+                        failureText(QStringLiteral("作成するルートフォルダの中を削除できませんでした。"), path, r)};
+        }
+    }
+    if (busy)
+        busy(true);
+    const qint64 free = drives().freeSpace(destinationRoot);
+    if (free < 0 || double(free) < table.m_TotalBytes + 100000000.0)
+        return {false, QStringLiteral("空き容量が不足しています。")};
+    return {true, QString()};
+}
+
+CopyOutcome copyBackupTable(BackupTable& table, const CopyInput& input, const CopyHooks& hooks)
+{
+    CopyOutcome out;
+    const auto fail = [&](const QString& what, const QString& path, const FsResult& r) {
+        out.end = CopyEnd::Failed;
+        out.message = failureText(what, path, r);
+        return out;
+    };
+    const auto stopRequested = [&] { return hooks.events && !hooks.events(); };
+    int j = 0;
+    for (int d = 0; d < table.diskCount(); ++d) {
+        const QString disk = childPath(input.destinationRoot, table.m_DiskNames[d]);
+        if (const FsResult r = ensureFolder(disk); !r.ok())
+            return fail(QStringLiteral("ディスクのフォルダを作成できませんでした。"), disk, r);
+        QStringList lastNames;
+        for (int k = table.m_DiskFirst[d]; k < table.diskEnd(d); ++k)
+            lastNames.append(GetLastFolderName(table.m_Albums[k].FolderPath));
+        const QStringList names = albumFolderNamesOnDisk(lastNames);
+        for (int i = 0; i < names.size(); ++i) {
+            if (names[i] != lastNames[i])
+                out.renamedAlbums.append(table.m_Albums[table.m_DiskFirst[d] + i].FolderPath + QStringLiteral(" → ") +
+                                         table.m_DiskNames[d] + QLatin1Char('/') + names[i]);
+        }
+
+        for (int k = table.m_DiskFirst[d]; k < table.diskEnd(d); ++k) {
+            if (stopRequested()) {
+                out.end = CopyEnd::Cancelled;
+                return out;
+            }
+            ++j;
+            if (hooks.albumStarted)
+                hooks.albumStarted(j);
+            const BackupAlbum& album = table.m_Albums[k];
+            const QString& name = names[k - table.m_DiskFirst[d]];
+            const QString target = childPath(disk, name);
+            if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..") ||
+                name.contains(QLatin1Char('/')))
+                return fail(QStringLiteral("アルバムのフォルダを作成できませんでした。"), target,
+                            FsResult::failure(FsError::Invalid, name));
+            if (const FsResult r = ensureFolder(target); !r.ok())
+                return fail(QStringLiteral("アルバムのフォルダを作成できませんでした。"), target, r);
+
+            for (const QString& picture : album.PicPaths) {
+                if (stopRequested()) {
+                    out.end = CopyEnd::Cancelled;
+                    return out;
+                }
+                const FsResult r = copyFile(picture, childPath(target, fileNameOf(picture)), true);
+                if (!r.ok())
+                    return fail(QStringLiteral("画像ファイルをコピーできませんでした。"), picture, r);
+            }
+            if (album.InfoFolder.isEmpty())
+                continue;
+            const QString text =
+                orvi::SafeDir(childPath(album.InfoFolder, orvi::kTextPicInfo3Name), orvi::kMaskHiddenFiles);
+            const QString textPath = childPath(album.InfoFolder, text.isEmpty() ? orvi::kTextPicInfo3Name : text);
+            if (const FsResult r = text.isEmpty()
+                                       ? FsResult::failure(FsError::NotFound, textPath)
+                                       : copyFile(textPath, childPath(target, orvi::kTextPicInfo3Name), true);
+                !r.ok())
+                return fail(QStringLiteral("アルバム情報ファイルをコピーできませんでした。"), textPath, r);
+            if (!input.incThumbRot)
+                continue;
+            for (const QString& sub : {orvi::kSFolderName, orvi::kRFolderName}) {
+                const QString found = orvi::SafeDir(childPath(album.InfoFolder, sub), orvi::kMaskHiddenFolders);
+                const QString from = childPath(album.InfoFolder, found);
+                // An album without corrected pictures has no rFolder: nothing to copy.
+                if (found.isEmpty() || !QFileInfo(from).isDir())
+                    continue;
+                const QString to = childPath(target, sub);
+                if (QFileInfo(to).exists() || QFileInfo(to).isSymLink()) {
+                    if (const FsResult r = deleteTree(to); !r.ok())
+                        return fail(QStringLiteral("フォルダを置き換えできませんでした。"), to, r);
+                }
+                if (const FsResult r = copyTree(from, to); !r.ok())
+                    return fail(QStringLiteral("フォルダをコピーできませんでした。"), from, r);
+            }
+        }
+        bool limit = false;
+        const TreeSizeResult size = treeSize(disk, 0, 0, limit);
+        if (double(size.size) > input.diskSizeMb * 1000000.0) {
+            table.m_DiskOver[d] = true;
+            out.oversizedDisks.append(table.m_DiskNames[d]);
+        }
+        table.m_DiskDone[d] = true;
+    }
+    return out;
+}
+
+} // namespace zv

@@ -1,0 +1,93 @@
+#pragma once
+// Album folders made by the backup tests: pictures written as small JPEGs (padded to a
+// chosen length), album information written by the control's own writer, and an empty
+// or one-row stock table.
+
+#include "app/foundation/pathhelpers.h"
+#include "app/foundation/starttables.h"
+#include "control/base/albuminfo.h"
+#include "control/base/albuminfofiles.h"
+#include "control/base/pictureinfo.h"
+#include "control/stock/stockinfofile.h"
+#include "tests/support/testenv.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+
+#include <memory>
+
+namespace zv::test {
+
+inline PictureTypes backupPictureTypes()
+{
+    StartTables tables;
+    tables.InitTables();
+    return PictureTypes{tables.PicExt, 0};
+}
+
+// A readable JPEG of exactly `bytes` bytes (at least the picture's own length).
+inline QByteArray jpegOfLength(qint64 bytes, unsigned rgb = 0x336699)
+{
+    QByteArray data = tinyJpeg(8, 6, rgb);
+    if (bytes > data.size())
+        data.append(QByteArray(int(bytes - data.size()), '\0'));
+    return data;
+}
+
+inline void writePictures(const QString& folder, const QStringList& names, qint64 bytes = 0)
+{
+    QDir().mkpath(folder);
+    for (const QString& name : names)
+        writeFile(folder + QLatin1Char('/') + name, jpegOfLength(bytes));
+}
+
+// Writes the information of an album naming the pictures into infoFolder (sFolder and
+// the text file); the pictures themselves are not touched.
+inline bool writeAlbumInfo(const QString& infoFolder, const QStringList& names, double date = 40000)
+{
+    QDir().mkpath(infoFolder);
+    orvi::AlbumInfo album;
+    album.AlbDate = date;
+    album.PicN = int16_t(names.size());
+    auto pictures = std::make_unique<orvi::PictureTable>();
+    for (int i = 0; i < names.size(); ++i)
+        (*pictures)[size_t(i)].FileName = names[i];
+    return orvi::SaveAlbumInfo(infoFolder, album, *pictures, true).status == orvi::SaveStatus::Saved;
+}
+
+inline QString makeAlbumFolder(const QString& folder, const QStringList& names, qint64 bytes = 0)
+{
+    writePictures(folder, names, bytes);
+    writeAlbumInfo(folder, names);
+    return folder;
+}
+
+inline bool writeStockTable(const QString& root, const QList<orvi::StockEntry>& rows)
+{
+    orvi::StockInfoFile::Table table;
+    table.capacity = int16_t(std::max<qsizetype>(rows.size(), 1));
+    table.count = int16_t(rows.size());
+    table.rows = rows;
+    while (table.rows.size() < table.capacity)
+        table.rows.append(orvi::StockEntry{});
+    table.total = QVariant(0.0);
+    const auto bytes = orvi::StockInfoFile::encode(table);
+    return bytes && writeFile(root + QLatin1Char('/') + orvi::StockInfoFile::kFileName, *bytes);
+}
+
+// Every file below a folder with its bytes, by path relative to it.
+inline QMap<QString, QByteArray> treeContents(const QString& folder)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        out.insert(QDir(folder).relativeFilePath(path), readFile(path));
+    }
+    return out;
+}
+
+} // namespace zv::test

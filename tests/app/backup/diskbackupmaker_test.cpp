@@ -1,0 +1,601 @@
+#include "app/backup/frmDiskBackupMaker.h"
+
+#include "app/foundation/settingsstore.h"
+#include "platform/drives/fakedriveservice.h"
+#include "platform/fs/attributes.h"
+#include "platform/grid/flexgrid.h"
+#include "tests/app/backup/backupfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace zv;
+using namespace zv::test;
+
+namespace {
+
+const QString kStarted = QStringLiteral("全てのコピーが完成しました(所要時間 : 00:00:");
+
+// One dialog over a stock root with an empty table; explanations are recorded.
+struct Backup
+{
+    QString base = tempDir();
+    SettingsStore store;
+    DiskBackupInput input;
+    std::unique_ptr<frmDiskBackupMaker> dialog;
+    QStringList explained;
+
+    Backup()
+    {
+        input.store = &store;
+        input.StockRootFolder = base + "/stock";
+        input.types = backupPictureTypes();
+        writeStockTable(input.StockRootFolder, {});
+        open();
+    }
+    void open()
+    {
+        dialog = std::make_unique<frmDiskBackupMaker>(input);
+        dialog->setExplainer([this](const QString&, const QString& text) { explained.append(text); });
+        dialog->show();
+    }
+    QLineEdit* text(int i) const { return dialog->findChild<QLineEdit*>(QStringLiteral("Text1_%1").arg(i)); }
+    QComboBox* diskSize() const { return dialog->findChild<QComboBox*>(QStringLiteral("Combo1")); }
+    QComboBox* order() const { return dialog->findChild<QComboBox*>(QStringLiteral("Combo2")); }
+    QCheckBox* thumbs() const { return dialog->findChild<QCheckBox*>(QStringLiteral("Check1")); }
+    void click(int i) const { dialog->findChild<QPushButton*>(QStringLiteral("Command1_%1").arg(i))->click(); }
+    FlexGrid& grid() const { return *dialog->findChild<FlexGrid*>(QStringLiteral("MSFlexGrid1")); }
+    QString cell(int r, int c) const { return grid().textMatrix(r, c); }
+    QStringList column(int c) const
+    {
+        QStringList out;
+        for (int r = 1; r < grid().rows() - 2; ++r)
+            out.append(cell(r, c));
+        return out;
+    }
+    void setInputs(const QString& source, const QString& size, const QString& name, const QString& first, int orderNo)
+    {
+        text(0)->setText(source);
+        diskSize()->setEditText(size);
+        text(2)->setText(name);
+        text(3)->setText(first);
+        order()->setCurrentIndex(orderNo);
+    }
+    void makeTable() { click(0); }
+    void copyTo(const QString& destination)
+    {
+        text(1)->setText(destination);
+        click(1);
+    }
+};
+
+// S with the folders f, a, b, c, d, e of one p.jpg each.
+QString makeSource(const QString& base)
+{
+    const QString s = base + "/S";
+    const struct
+    {
+        const char* name;
+        qint64 bytes;
+    } folders[] = {{"f", 900000}, {"a", 500000}, {"b", 300000}, {"c", 250000}, {"d", 200000}, {"e", 50000}};
+    for (const auto& f : folders)
+        writePictures(s + "/" + f.name, {"p.jpg"}, f.bytes);
+    return s;
+}
+
+QStringList files(const QString& folder)
+{
+    return treeContents(folder).keys();
+}
+
+} // namespace
+
+TEST(DiskBackupMaker, MakesTheTableAndCopiesEachDiskIntoItsFolder)
+{
+    Backup b;
+    const QString s = makeSource(b.base);
+    const QString d = b.base + "/D";
+    QDir().mkpath(d);
+    const auto before = treeContents(s);
+    b.setInputs(s, "1", "BK", "998", 3);
+    b.makeTable();
+    EXPECT_EQ(b.column(1), (QStringList{"BK998", "BK999", "BK000"}));
+    EXPECT_EQ(b.column(2), (QStringList{"1", "2", "4"}));
+    EXPECT_EQ(b.column(3), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(b.column(4), (QStringList{"f", "a, b", "c, d, e"}));
+    EXPECT_EQ(b.column(5), (QStringList{"0.9", "0.8", "0.5"}));
+    EXPECT_EQ(b.column(6), (QStringList{"×", "", ""}));
+    EXPECT_EQ(b.cell(4, 4), QStringLiteral(" ----  "));
+    EXPECT_EQ(b.cell(5, 1), QStringLiteral("合計"));
+    EXPECT_EQ(b.cell(5, 3), QStringLiteral("6"));
+    EXPECT_EQ(b.cell(5, 5), QStringLiteral("2.2"));
+    EXPECT_EQ(b.dialog->panelText(1), QStringLiteral("7/7"));
+    EXPECT_TRUE(prompt().shown().isEmpty());
+
+    b.copyTo(d);
+    EXPECT_TRUE(prompt().shown().isEmpty()) << prompt().shownTexts().join('|').toStdString();
+    EXPECT_EQ(files(d), (QStringList{"BK000/c/p.jpg", "BK000/d/p.jpg", "BK000/e/p.jpg", "BK998/f/p.jpg",
+                                     "BK999/a/p.jpg", "BK999/b/p.jpg"}));
+    EXPECT_EQ(readFile(d + "/BK999/a/p.jpg"), readFile(s + "/a/p.jpg"));
+    EXPECT_EQ(b.column(7), (QStringList{"○", "○", "○"}));
+    EXPECT_TRUE(b.dialog->panelText(2).startsWith(kStarted)) << b.dialog->panelText(2).toStdString();
+    EXPECT_TRUE(b.dialog->panelText(2).endsWith(QStringLiteral("[時:分:秒])")));
+    EXPECT_EQ(b.dialog->panelText(1), QStringLiteral("6/6"));
+    EXPECT_EQ(treeContents(s), before);
+
+    // Closing after a complete copy asks nothing and stores the seven settings.
+    b.click(4);
+    EXPECT_TRUE(prompt().shown().isEmpty());
+    EXPECT_FALSE(b.dialog->isVisible());
+    const struct
+    {
+        const char* key;
+        QVariant value;
+    } stored[] = {{"m_SrcRootPath", s},
+                  {"m_DstRootPath", d},
+                  {"m_DiskFolderName", "BK"},
+                  {"m_DiskInitialNumber", QVariant::fromValue<qint16>(998)},
+                  {"m_DiskSize", 1.0},
+                  {"m_FolderOderNo", QVariant::fromValue<qint16>(3)},
+                  {"m_IncThumbRot", QVariant::fromValue<qint16>(1)}};
+    for (const auto& k : stored) {
+        const QVariant v = b.store.GetSettingValue(QString::fromLatin1(k.key));
+        EXPECT_EQ(v, k.value) << k.key;
+        EXPECT_EQ(v.typeId(), k.value.typeId()) << k.key;
+    }
+    // The next opening shows them again.
+    b.open();
+    EXPECT_EQ(b.text(0)->text(), s);
+    EXPECT_EQ(b.text(1)->text(), d);
+    EXPECT_EQ(b.text(3)->text(), QStringLiteral("998"));
+    EXPECT_EQ(b.diskSize()->currentText(), QStringLiteral("1"));
+}
+
+TEST(DiskBackupMaker, AlbumsCarryTheirInformationAndOnRequestTheirThumbnailsAndCorrections)
+{
+    ScopedFakeDrives drives;
+    Backup b;
+    const QString s = b.base + "/S";
+    const QString own = makeAlbumFolder(s + "/own", {"a.jpg", "b.jpg"}, 2000);
+    writeFile(own + "/rFolder/ajpgr.jpg", jpegOfLength(100));
+    writeFile(own + "/pFolder/display.jpg", jpegOfLength(100));
+    writeFile(own + "/notes.txt", "not a picture");
+    // An album kept in the stock: pictures from the album folder, information from the stock.
+    const QString kept = s + "/kept";
+    writePictures(kept, {"k.jpg"}, 1000);
+    writeAlbumInfo(b.input.StockRootFolder + "/StocFolder0003", {"k.jpg"});
+    orvi::StockEntry row;
+    row.FolderName = kept;
+    row.DriveType = orvi::kFixedDrive;
+    row.FolderNo = 3;
+    writeStockTable(b.input.StockRootFolder, {row});
+    writePictures(s + "/plain", {"x.jpg"}, 1000);
+
+    b.setInputs(s, "650", "BK", "1", 1);
+    b.makeTable();
+    EXPECT_EQ(b.cell(1, 4), QStringLiteral("plain, own, kept"));
+    const QString d = b.base + "/D";
+    QDir().mkpath(d);
+    b.copyTo(d);
+    EXPECT_EQ(b.column(7), (QStringList{"○"}));
+    const QStringList copied = files(d);
+    for (const char* path : {"BK001/own/a.jpg", "BK001/own/b.jpg", "BK001/own/TextPicInfo3.txt",
+                             "BK001/own/sFolder/PicInfo3.afi", "BK001/own/rFolder/ajpgr.jpg", "BK001/kept/k.jpg",
+                             "BK001/kept/TextPicInfo3.txt", "BK001/kept/sFolder/PicInfo3.afi", "BK001/plain/x.jpg"})
+        EXPECT_TRUE(copied.contains(QString::fromLatin1(path))) << path;
+    for (const char* path : {"BK001/own/pFolder/display.jpg", "BK001/own/notes.txt", "BK001/plain/TextPicInfo3.txt"})
+        EXPECT_FALSE(copied.contains(QString::fromLatin1(path))) << path;
+    EXPECT_EQ(readFile(d + "/BK001/kept/TextPicInfo3.txt"),
+              readFile(b.input.StockRootFolder + "/StocFolder0003/TextPicInfo3.txt"));
+
+    // Without the check box the information travels only as its text file. The second
+    // copy into the same destination asks before the old disk folders go.
+    b.thumbs()->click();
+    b.makeTable();
+    prompt().queueAnswer(MsgResult::OK);
+    b.copyTo(d);
+    ASSERT_EQ(prompt().shown().size(), 1);
+    EXPECT_EQ(prompt().shown()[0].text,
+              QStringLiteral("作成するルートフォルダには既にファイルが存在します。\r\n\r\n削除してよろしいですか？"));
+    EXPECT_EQ(prompt().shown()[0].defaultButton, 2);
+    EXPECT_TRUE(files(d).contains("BK001/own/TextPicInfo3.txt"));
+    for (const QString& path : files(d)) {
+        EXPECT_FALSE(path.contains("sFolder")) << path.toStdString();
+        EXPECT_FALSE(path.contains("rFolder")) << path.toStdString();
+    }
+}
+
+TEST(DiskBackupMaker, TheSameFolderWrittenAnotherWayOrAFolderAboveOrBelowIsRefused)
+{
+    Backup b;
+    const QString s = makeSource(b.base);
+    QDir().mkpath(s + "/a/inner");
+    QFile::link(s, b.base + "/linkToS");
+    const auto before = treeContents(s);
+    b.setInputs(s, "650", "BK", "1", 3);
+    b.makeTable();
+    const QString same = QStringLiteral("作成するルートフォルダが、元のルートフォルダと同じです。");
+    const QString below =
+        QStringLiteral("作成するルートフォルダが、元のルートフォルダの\r\n下にあります。分けてください。");
+    const QString above =
+        QStringLiteral("作成するルートフォルダが、元のルートフォルダの\r\n上にあります。分けてください。");
+    const struct
+    {
+        QString destination;
+        QString message;
+    } cases[] = {
+        {s + "/", same},
+        {s + "/a/..", same},
+        {b.base + "/linkToS", same},
+        {s + "/a", below},
+        {s + "/a/inner", below},
+        {b.base, above},
+        {QString(), QStringLiteral("作成するルートフォルダを入力してください。")},
+        {b.base + "/missing", QStringLiteral("作成するルートフォルダが見つかりません。")},
+        {QStringLiteral("relative/D"), QStringLiteral("作成するルートフォルダが見つかりません。")},
+    };
+    for (const auto& c : cases) {
+        prompt().clear();
+        // Were anything asked, the answer would be to delete.
+        prompt().queueAnswer(MsgResult::OK);
+        b.copyTo(c.destination);
+        ASSERT_FALSE(prompt().shown().isEmpty()) << c.destination.toStdString();
+        EXPECT_EQ(prompt().shown().size(), 1) << c.destination.toStdString();
+        EXPECT_EQ(prompt().shown().last().text, c.message) << c.destination.toStdString();
+        EXPECT_EQ(prompt().shown().last().title, QStringLiteral("コピー"));
+        EXPECT_EQ(treeContents(s), before) << c.destination.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(s + "/a/inner").isDir());
+}
+
+TEST(DiskBackupMaker, FreeSpaceMustHoldTheTableAndAHundredMillionBytes)
+{
+    ScopedFakeDrives drives;
+    Backup b;
+    const QString s = makeSource(b.base);
+    const QString d = b.base + "/D";
+    QDir().mkpath(d);
+    b.setInputs(s, "1", "BK", "998", 3);
+    b.makeTable();
+    drives.fake.setFreeSpace(2200000 + 100000000 - 1);
+    b.copyTo(d);
+    ASSERT_EQ(prompt().shown().size(), 1);
+    EXPECT_EQ(prompt().shown()[0].text, QStringLiteral("空き容量が不足しています。"));
+    EXPECT_TRUE(files(d).isEmpty());
+    prompt().clear();
+    drives.fake.setFreeSpace(2200000 + 100000000);
+    b.copyTo(d);
+    EXPECT_TRUE(prompt().shown().isEmpty());
+    EXPECT_EQ(files(d).size(), 6);
+}
+
+TEST(DiskBackupMaker, AlbumsOfOneDiskWithTheSameNameArriveNumbered)
+{
+    Backup b;
+    const QString s = b.base + "/S";
+    writePictures(s + "/2004/Trip", {"a.jpg"}, 3000);
+    writePictures(s + "/2005/Trip", {"b.jpg"}, 2000);
+    writePictures(s + "/2006/trip", {"c.jpg"}, 1000);
+    const QString d = b.base + "/D";
+    QDir().mkpath(d);
+    b.setInputs(s, "650", "BK", "1", 3);
+    b.makeTable();
+    b.copyTo(d);
+    EXPECT_EQ(files(d), (QStringList{"BK001/Trip(2)/b.jpg", "BK001/Trip/a.jpg", "BK001/trip(3)/c.jpg"}));
+    // The completion names the renamed albums.
+    ASSERT_EQ(prompt().shown().size(), 1);
+    EXPECT_TRUE(prompt().shown()[0].text.contains(s + "/2005/Trip"));
+    EXPECT_TRUE(prompt().shown()[0].text.contains(QStringLiteral("BK001/Trip(2)")));
+    EXPECT_TRUE(prompt().shown()[0].text.contains(QStringLiteral("BK001/trip(3)")));
+    EXPECT_EQ(b.column(7), (QStringList{"○"}));
+}
+
+TEST(DiskBackupMaker, AFailedStepEndsTheCopyNamingThePathAndLeavesTheSourceAlone)
+{
+    Backup b;
+    const QString s = makeSource(b.base);
+    const QString d = b.base + "/D";
+    QDir().mkpath(d);
+    const auto before = treeContents(s);
+    b.setInputs(s, "1", "BK", "998", 3);
+    b.makeTable();
+    // Something takes the name of the second disk's first album folder meanwhile.
+    b.dialog->setStepHook([&] {
+        if (QFileInfo(d + "/BK999").isDir() && !QFileInfo::exists(d + "/BK999/a"))
+            writeFile(d + "/BK999/a", "in the way");
+    });
+    b.copyTo(d);
+    ASSERT_EQ(prompt().shown().size(), 1);
+    EXPECT_EQ(prompt().shown()[0].title, QStringLiteral("コピー"));
+    EXPECT_TRUE(prompt().shown()[0].text.contains(d + "/BK999/a")) << prompt().shown()[0].text.toStdString();
+    EXPECT_EQ(b.column(7), (QStringList{"○", "", ""}));
+    EXPECT_TRUE(b.dialog->panelText(2).isEmpty());
+    EXPECT_EQ(treeContents(s), before);
+    // A copy that did not finish leaves the closing question.
+    prompt().clear();
+    prompt().queueAnswer(MsgResult::Cancel);
+    b.click(4);
+    ASSERT_EQ(prompt().shown().size(), 1);
+    EXPECT_EQ(prompt().shown()[0].title, QStringLiteral("終了確認"));
+    EXPECT_TRUE(b.dialog->isVisible());
+}
+
+TEST(DiskBackupMaker, StopDuringTheCopyKeepsTheFinishedDisksUnshown)
+{
+    Backup b;
+    const QString s = makeSource(b.base);
+    const QString d = b.base + "/D";
+    QDir().mkpath(d);
+    b.setInputs(s, "1", "BK", "998", 3);
+    b.makeTable();
+    int steps = 0;
+    b.dialog->setStepHook([&] {
+        // While the copy runs a second table making and the help are ignored.
+        if (++steps == 2) {
+            b.click(0);
+            b.click(3);
+        }
+        if (QFileInfo::exists(d + "/BK999/a/p.jpg"))
+            b.click(2);
+    });
+    b.copyTo(d);
+    EXPECT_TRUE(prompt().shown().isEmpty());
+    EXPECT_EQ(b.dialog->table().diskCount(), 3);
+    EXPECT_EQ(b.dialog->table().m_DiskDone, (QList<bool>{true, false, false}));
+    EXPECT_EQ(b.column(7), (QStringList{"", "", ""}));
+    EXPECT_FALSE(QFileInfo::exists(d + "/BK000"));
+    EXPECT_FALSE(b.dialog->busy());
+    // Stop while idle does nothing; a new copy starts from the first disk again.
+    b.dialog->setStepHook({});
+    b.click(2);
+    prompt().queueAnswer(MsgResult::OK);
+    b.copyTo(d);
+    EXPECT_EQ(b.column(7), (QStringList{"○", "○", "○"}));
+}
+
+TEST(DiskBackupMaker, ADestinationWithVisibleContentIsEmptiedOnlyWhenTheUserAgrees)
+{
+    Backup b;
+    const QString s = makeSource(b.base);
+    const QString d = b.base + "/D";
+    writeFile(d + "/.hiddenfile", "hidden");
+    b.setInputs(s, "650", "BK", "1", 3);
+    b.makeTable();
+    // Hidden files only: used as it is.
+    b.copyTo(d);
+    EXPECT_TRUE(prompt().shown().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(d + "/.hiddenfile"));
+    // A visible folder asks; Cancel ends without a word and deletes nothing.
+    writeFile(d + "/old/keep.txt", "old");
+    prompt().queueAnswer(MsgResult::Cancel);
+    b.copyTo(d);
+    EXPECT_EQ(prompt().shown().size(), 1);
+    EXPECT_EQ(readFile(d + "/old/keep.txt"), QByteArray("old"));
+    // OK empties it, hidden entries too, before the disk folders are made.
+    prompt().clear();
+    prompt().queueAnswer(MsgResult::OK);
+    b.copyTo(d);
+    EXPECT_EQ(prompt().shown().size(), 1);
+    EXPECT_EQ(files(d).size(), 6);
+    EXPECT_FALSE(QFileInfo::exists(d + "/old"));
+    EXPECT_FALSE(QFileInfo::exists(d + "/.hiddenfile"));
+    // A link in the destination goes as a link: what it points at stays.
+    QFile::link(s, d + "/linkToSource");
+    const auto before = treeContents(s);
+    prompt().queueAnswer(MsgResult::OK);
+    b.copyTo(d);
+    EXPECT_FALSE(QFileInfo(d + "/linkToSource").isSymLink());
+    EXPECT_EQ(treeContents(s), before);
+}
+
+TEST(DiskBackupMaker, InputsAreCheckedInTurnAndTakenAsTheyPass)
+{
+    Backup b;
+    const QString s = makeSource(b.base);
+    const QString param = QStringLiteral("パラメータ決定");
+    const struct
+    {
+        QString size, source, name, first;
+        QString message;
+    } cases[] = {
+        {"abc", s, "BK", "1", "ディスク容量が数値ではありません"},
+        {"650", "", "BK", "1", "元のルートフォルダを入力してください。"},
+        {"650", b.base + "/missing", "BK", "1", "元のルートフォルダが見つかりません。"},
+        {"650", "S", "BK", "1", "元のルートフォルダが見つかりません。"},
+        {"650", s, "写真写真写", "1", "作成するフォルダの文字数がオーバーしています。"},
+        {"650", s, "ABCDEFGHI", "1", "作成するフォルダの文字数がオーバーしています。"},
+        {"650", s, "", "1", "作成するフォルダの文字を入力してください。"},
+        {"650", s, "BK", "x", "作成するフォルダの番号が数値ではありません。"},
+        {"650", s, "BK", "-1", "作成するフォルダの初期番号がオーバーしています。"},
+        {"650", s, "BK", "1000", "作成するフォルダの初期番号がオーバーしています。"},
+        {"650", s, "a/b", "1", "ディスクのフォルダ名がフォルダ名として不適当です。\r\n名前を変更してください。"},
+        {"650", s, ".", "1", "ディスクのフォルダ名がフォルダ名として不適当です。\r\n名前を変更してください。"},
+        {"650", s, "..", "1", "ディスクのフォルダ名がフォルダ名として不適当です。\r\n名前を変更してください。"},
+        {"650", s, "a:b", "1", "ディスクのフォルダ名がフォルダ名として不適当です。\r\n名前を変更してください。"},
+    };
+    for (const auto& c : cases) {
+        prompt().clear();
+        b.setInputs(c.source, c.size, c.name, c.first, 3);
+        b.click(0);
+        ASSERT_EQ(prompt().shown().size(), 1) << c.message.toStdString();
+        EXPECT_EQ(prompt().shown()[0].text, c.message);
+        EXPECT_EQ(prompt().shown()[0].title, param);
+    }
+    // Values are taken as their own checks pass: a bad first number keeps size, source and name.
+    prompt().clear();
+    b.setInputs(s, "4700", "写真写真", "x", 0);
+    b.click(0);
+    EXPECT_EQ(b.dialog->m_DiskSize, 4700);
+    EXPECT_EQ(b.dialog->m_SrcRootPath, s);
+    EXPECT_EQ(b.dialog->m_DiskFolderName, QStringLiteral("写真写真"));
+    EXPECT_EQ(b.dialog->m_FolderOderNo, 3);
+    EXPECT_EQ(b.dialog->table().diskCount(), 0);
+    // Four full-width characters make a table.
+    b.text(3)->setText("7");
+    b.click(0);
+    EXPECT_EQ(b.cell(1, 1), QStringLiteral("写真写真007"));
+    EXPECT_EQ(b.dialog->m_FolderOderNo, 0);
+    // A table made before stays when the inputs are refused.
+    prompt().clear();
+    ASSERT_TRUE(QDir().rename(s, s + "moved"));
+    b.click(0);
+    ASSERT_EQ(prompt().shown().size(), 1);
+    EXPECT_EQ(prompt().shown()[0].text, QStringLiteral("元のルートフォルダが見つかりません。"));
+    EXPECT_EQ(b.dialog->table().diskCount(), 1);
+    EXPECT_EQ(b.cell(1, 1), QStringLiteral("写真写真007"));
+}
+
+TEST(DiskBackupMaker, FirstOpeningAndTheClosingQuestion)
+{
+    Backup b;
+    EXPECT_EQ(b.dialog->windowTitle(),
+              QStringLiteral("ディスクバックアップメーカー(CD-R/DVD-R等に書き込むフォルダを作成する)"));
+    for (int i : {0, 1, 2})
+        EXPECT_TRUE(b.text(i)->text().isEmpty());
+    EXPECT_EQ(b.text(3)->text(), QStringLiteral("1"));
+    EXPECT_EQ(b.diskSize()->currentText(), QStringLiteral("650"));
+    EXPECT_EQ(b.order()->currentText(), QStringLiteral("サイズ順"));
+    EXPECT_TRUE(b.thumbs()->isChecked());
+    EXPECT_EQ(b.grid().rows(), 3);
+    EXPECT_EQ(b.cell(0, 4), QStringLiteral("アルバム名"));
+    EXPECT_EQ(b.cell(1, 4), QStringLiteral(" ----  "));
+    EXPECT_EQ(b.cell(2, 3), QStringLiteral("0"));
+    EXPECT_EQ(b.cell(2, 5), QStringLiteral("0.0"));
+
+    // The help box has the window's caption and twenty lines.
+    b.click(3);
+    ASSERT_EQ(prompt().shown().size(), 1);
+    EXPECT_EQ(prompt().shown()[0].title, b.dialog->windowTitle());
+    EXPECT_EQ(prompt().shown()[0].text.split(QStringLiteral("\r\n")).size(), 20);
+
+    // Closing right after opening asks; Cancel keeps the dialog and stores nothing.
+    prompt().clear();
+    b.text(0)->setText(b.base);
+    prompt().queueAnswer(MsgResult::Cancel);
+    b.click(4);
+    ASSERT_EQ(prompt().shown().size(), 1);
+    EXPECT_EQ(prompt().shown()[0].text,
+              QStringLiteral("まだバックアップファイルが完成していませんが\r\n終了してよろしいですか？"
+                             "\r\n\r\nこのまま終了すると再度初めからの作業が必要です。"));
+    EXPECT_EQ(prompt().shown()[0].icon, MsgIcon::Information);
+    EXPECT_EQ(prompt().shown()[0].defaultButton, 2);
+    EXPECT_TRUE(b.dialog->isVisible());
+    EXPECT_FALSE(b.store.GetSettingValue("m_FolderOderNo").isValid());
+    // Escape asks the same; OK closes and stores the variables, not the typed source.
+    prompt().clear();
+    prompt().queueAnswer(MsgResult::OK);
+    b.dialog->reject();
+    EXPECT_EQ(prompt().shown().size(), 1);
+    EXPECT_FALSE(b.dialog->isVisible());
+    EXPECT_EQ(b.store.GetSettingValue("m_SrcRootPath"), QVariant(QString()));
+    EXPECT_EQ(b.store.GetSettingValue("m_DiskSize"), QVariant(0.0));
+
+    // A stored size that is not in the list shows as typed.
+    b.store.SetSettingValue("m_DiskSize", 700.0);
+    b.store.SetSettingValue("m_FolderOderNo", qint16(1));
+    b.store.SetSettingValue("m_IncThumbRot", qint16(0));
+    b.open();
+    EXPECT_EQ(b.diskSize()->currentText(), QStringLiteral("700"));
+    EXPECT_EQ(b.order()->currentText(), QStringLiteral("ﾌｫﾙﾀﾞ名順"));
+    EXPECT_FALSE(b.thumbs()->isChecked());
+}
+
+TEST(DiskBackupMaker, ChangesOfTheInputsEmptyTheTableButTheDestinationDoesNot)
+{
+    Backup b;
+    const QString s = makeSource(b.base);
+    const std::function<void()> changes[] = {
+        [&] { b.text(0)->setText(s + "/"); },   [&] { b.text(2)->setText("BX"); },
+        [&] { b.text(3)->setText("2"); },       [&] { b.diskSize()->setEditText("4700"); },
+        [&] { b.order()->setCurrentIndex(0); }, [&] { b.thumbs()->click(); },
+    };
+    for (const auto& change : changes) {
+        b.setInputs(s, "650", "BK", "1", 3);
+        b.makeTable();
+        ASSERT_EQ(b.dialog->table().diskCount(), 1);
+        b.text(1)->setText(b.base + "/elsewhere");
+        EXPECT_EQ(b.dialog->table().diskCount(), 1);
+        change();
+        EXPECT_EQ(b.dialog->table().diskCount(), 0);
+        EXPECT_EQ(b.grid().rows(), 3);
+    }
+}
+
+TEST(DiskBackupMaker, DisagreeingAndLeftOutFoldersAreExplained)
+{
+    Backup b;
+    const QString s = b.base + "/S";
+    QStringList bad;
+    for (int i = 0; i < 6; ++i) {
+        const QString folder = makeAlbumFolder(s + QStringLiteral("/bad%1").arg(i), {"a.jpg"});
+        writePictures(folder, {"unknown.jpg"});
+        bad.append(folder);
+    }
+    b.setInputs(s, "650", "BK", "1", 3);
+    b.makeTable();
+    ASSERT_EQ(b.explained.size(), 1);
+    const QStringList lines = b.explained[0].split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines[0], QStringLiteral("以下のアルバムが、アルバム情報と実在する画像ファイルが一致しません。"));
+    EXPECT_EQ(lines.mid(3, 5), bad.mid(0, 5));
+    EXPECT_EQ(lines[8], QStringLiteral(" ･･･"));
+    EXPECT_EQ(b.dialog->table().diskCount(), 0);
+
+    // Mended, the table is made; a folder of too many pictures is named afterwards.
+    for (const QString& folder : bad)
+        QFile::remove(folder + "/unknown.jpg");
+    QStringList many;
+    for (int i = 0; i < 301; ++i)
+        many.append(QStringLiteral("p%1.jpg").arg(i));
+    writePictures(s + "/many", many);
+    b.explained.clear();
+    b.makeTable();
+    EXPECT_EQ(b.dialog->table().albumCount(), 6);
+    ASSERT_EQ(b.explained.size(), 1);
+    EXPECT_TRUE(b.explained[0].contains(s + "/many"));
+}
+
+TEST(DiskBackupMaker, AStoppedAllocationShowsItsTableButCannotBeCopied)
+{
+    Backup b;
+    const QString s = b.base + "/S";
+    makeAlbumFolder(s + "/one", {"a.jpg"}, 100);
+    makeAlbumFolder(s + "/two", {"b.jpg"}, 200);
+    QFile::remove(s + "/one/TextPicInfo3.txt");
+    b.setInputs(s, "650", "BK", "1", 3);
+    b.makeTable();
+    ASSERT_EQ(prompt().shown().size(), 1);
+    EXPECT_EQ(prompt().shown()[0].title, QStringLiteral("ディスクへの割り当て"));
+    EXPECT_EQ(prompt().shown()[0].text,
+              QStringLiteral("以下のアルバム情報ファイルがありません。\r\n\r\n") + s + QStringLiteral("/one\r\n"));
+    EXPECT_EQ(b.column(5), (QStringList{"0.0"}));
+    prompt().clear();
+    QDir().mkpath(b.base + "/D");
+    b.copyTo(b.base + "/D");
+    ASSERT_EQ(prompt().shown().size(), 1);
+    EXPECT_EQ(prompt().shown()[0].text, QStringLiteral("配置表作成がされていません。"));
+    EXPECT_TRUE(files(b.base + "/D").isEmpty());
+}
+
+TEST(DiskBackupMaker, StopDuringTheScanLeavesNoTable)
+{
+    Backup b;
+    const QString s = makeSource(b.base);
+    b.setInputs(s, "650", "BK", "1", 3);
+    int steps = 0;
+    b.dialog->setStepHook([&] {
+        if (++steps == 3)
+            b.click(2);
+    });
+    b.makeTable();
+    EXPECT_EQ(b.dialog->table().diskCount(), 0);
+    EXPECT_EQ(b.dialog->panelText(1), QStringLiteral("3/7"));
+    EXPECT_TRUE(prompt().shown().isEmpty());
+    b.dialog->setStepHook({});
+    b.makeTable();
+    EXPECT_EQ(b.dialog->table().albumCount(), 6);
+}
