@@ -580,10 +580,11 @@ void frmDiskBackupMaker::storeSettings()
     store->SetSettingValue(QStringLiteral("m_SrcRootPath"), m_SrcRootPath);
     store->SetSettingValue(QStringLiteral("m_DstRootPath"), m_DstRootPath);
     store->SetSettingValue(QStringLiteral("m_DiskFolderName"), m_DiskFolderName);
-    store->SetSettingValue(QStringLiteral("m_DiskInitialNumber"), qint16(m_DiskInitialNumber));
+    store->SetSettingValue(QStringLiteral("m_DiskInitialNumber"),
+                           QVariant::fromValue<qint16>(qint16(m_DiskInitialNumber)));
     store->SetSettingValue(QStringLiteral("m_DiskSize"), m_DiskSize);
-    store->SetSettingValue(QStringLiteral("m_FolderOderNo"), qint16(m_FolderOderNo));
-    store->SetSettingValue(QStringLiteral("m_IncThumbRot"), qint16(m_IncThumbRot));
+    store->SetSettingValue(QStringLiteral("m_FolderOderNo"), QVariant::fromValue<qint16>(qint16(m_FolderOderNo)));
+    store->SetSettingValue(QStringLiteral("m_IncThumbRot"), QVariant::fromValue<qint16>(qint16(m_IncThumbRot)));
 }
 
 void frmDiskBackupMaker::requestClose()

@@ -42,7 +42,7 @@ TEST(BackupScan, FoldersAreClassifiedByTheirInformationAndFiles)
     const QString hidden = album("hidden");
     ASSERT_TRUE(setHiddenListed(hidden, "b.jpg", true).ok());
     const QString plain = base + "/plain";
-    writePictures(plain, {"x.jpg", "y.gif.jpg"}, 500);
+    writePictures(plain, {"x.jpg", "y.gif.jpg"}, 1000);
     const QString empty = base + "/empty";
     QDir().mkpath(empty);
     writeFile(empty + "/readme.txt", "no pictures");
@@ -85,7 +85,7 @@ TEST(BackupScan, FoldersAreClassifiedByTheirInformationAndFiles)
     ASSERT_EQ(s.check(plain), AlbumCheck::Pictures);
     EXPECT_TRUE(s.record.InfoFolder.isEmpty());
     EXPECT_EQ(s.record.PicFileCount, 2);
-    EXPECT_EQ(s.record.AlbumBytes, 1000);
+    EXPECT_EQ(s.record.AlbumBytes, 2000);
     EXPECT_GT(s.record.AlbumDate, 40000);
 }
 
