@@ -14,6 +14,7 @@
 #include "platform/text/textcompare.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <memory>
@@ -55,6 +56,11 @@ bool BackupStock::read()
     count = std::clamp(int(table->count), 0, int(table->rows.size()));
     entries = table->rows;
     return true;
+}
+
+bool BackupStock::exists() const
+{
+    return !rootFolder.isEmpty() && QFileInfo::exists(childPath(rootFolder, orvi::StockInfoFile::kFileName));
 }
 
 QString BackupScanner::StockFolderOfAlbum(const QString& folder) const

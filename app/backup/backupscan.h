@@ -30,6 +30,8 @@ struct BackupStock
     // Reads rootFolder/StockInfo.afi; false when it is missing or cannot be read (the
     // entries then stay as they were).
     bool read();
+    // True when rootFolder holds a stock table file.
+    bool exists() const;
 };
 
 // A folder without information may hold at most this many pictures.

@@ -10,6 +10,7 @@
 #include "app/foundation/settingsstore.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/fontalias.h"
 #include "platform/text/rounding.h"
 
 #include <QApplication>
@@ -25,10 +26,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTemporaryDir>
 
 namespace zv {
@@ -62,6 +66,9 @@ void frmDiskBackupMaker::buildWindow()
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(twipsToPixels(9510), twipsToPixels(2400 + 3975 + 60 + 285));
+    QFont font(fontFamilyFor(QStringLiteral("ＭＳ Ｐゴシック")));
+    font.setPointSizeF(9);
+    setFont(font);
 
     fraControl = new QFrame(this);
     fraControl->setObjectName(QStringLiteral("fraControl"));
@@ -85,6 +92,12 @@ void frmDiskBackupMaker::buildWindow()
         Label1[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
         Label1[i]->setAlignment(Qt::AlignCenter);
         Label1[i]->setGeometry(place);
+        // The half-width captions are set a little smaller where the face draws them wider
+        // than their place.
+        QFont f = Label1[i]->font();
+        while (QFontMetrics(f).horizontalAdvance(text) > place.width() && f.pointSizeF() > 6)
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        Label1[i]->setFont(f);
     };
     label(0, QStringLiteral("元のﾙｰﾄﾌｫﾙﾀﾞ"), twipsRect(120, 240, 1575, 255));
     label(1, QStringLiteral("作成するﾙｰﾄﾌｫﾙﾀﾞ"), twipsRect(120, 720, 1575, 255));
@@ -121,9 +134,28 @@ void frmDiskBackupMaker::buildWindow()
     fraFileSelect = new QGroupBox(QStringLiteral("含めるファイル"), this);
     fraFileSelect->setObjectName(QStringLiteral("fraFileSelect"));
     fraFileSelect->setGeometry(twipsRect(7800, 1320, 1575, 975));
-    Check1 = new QCheckBox(QStringLiteral("サムネール、  回転/補正    画像"), fraFileSelect);
+    // The caption wraps over two lines beside the box, as in the narrow frame it must; a
+    // click on it sets the box like a click on the box.
+    Check1 = new QCheckBox(fraFileSelect);
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->setGeometry(twipsRect(120, 240, 1335, 615));
+    Check1->setAccessibleName(QStringLiteral("サムネール、  回転/補正    画像"));
+    Check1Caption = new QLabel(
+        Check1->accessibleName().replace(QRegularExpression(QStringLiteral(" {2,}")), QStringLiteral("\n")), Check1);
+    Check1Caption->setObjectName(QStringLiteral("Check1Caption"));
+    Check1Caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const int indicator = Check1->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 6;
+    Check1Caption->setGeometry(indicator, 0, Check1->width() - indicator, Check1->height());
+    QFont captionFont = Check1Caption->font();
+    const auto captionFits = [&] {
+        const QFontMetrics m(captionFont);
+        const QSize size = m.size(0, Check1Caption->text());
+        return size.width() <= Check1Caption->width() && size.height() <= Check1Caption->height();
+    };
+    while (!captionFits() && captionFont.pointSizeF() > 6)
+        captionFont.setPointSizeF(captionFont.pointSizeF() - 0.5);
+    Check1Caption->setFont(captionFont);
+    Check1Caption->installEventFilter(this);
 
     fraBackupDiskTable = new QGroupBox(QStringLiteral("バックアップディスク表"), this);
     fraBackupDiskTable->setObjectName(QStringLiteral("fraBackupDiskTable"));
@@ -446,8 +478,10 @@ void frmDiskBackupMaker::MakeBackupTable()
         m_cursor->set(false);
     };
 
+    // Without a stock table no album is kept in the stock; only a table that is there but
+    // cannot be read is worth a word.
     m_stock.rootFolder = m_input.StockRootFolder;
-    if (!m_stock.read())
+    if (!m_stock.read() && m_stock.exists())
         msgBox(QStringLiteral("ストック情報が開けませんでした。"), MsgButtons::OK);
 
     QStringList folders;
@@ -605,6 +639,16 @@ void frmDiskBackupMaker::requestClose()
     storeSettings();
     m_closed = true;
     QDialog::done(QDialog::Accepted);
+}
+
+bool frmDiskBackupMaker::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Check1Caption && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && Check1->isEnabled()) {
+        Check1->click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmDiskBackupMaker::reject()

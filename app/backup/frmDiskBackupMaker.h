@@ -80,6 +80,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildWindow();
@@ -126,6 +127,7 @@ private:
     QComboBox* Combo1;
     QGroupBox* fraFileSelect;
     QCheckBox* Check1;
+    QLabel* Check1Caption;
     QGroupBox* fraBackupDiskTable;
     FlexGrid* MSFlexGrid1;
     QStatusBar* StatusBar1;
