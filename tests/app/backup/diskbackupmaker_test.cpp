@@ -599,3 +599,87 @@ TEST(DiskBackupMaker, StopDuringTheScanLeavesNoTable)
     b.makeTable();
     EXPECT_EQ(b.dialog->table().albumCount(), 6);
 }
+
+TEST(DiskBackupMaker, AStockTableThatCannotBeReadIsToldAndTheTableMadeAnyway)
+{
+    Backup b;
+    const QString s = makeSource(b.base);
+    b.setInputs(s, "650", "BK", "1", 3);
+    const QString file = b.input.StockRootFolder + "/StockInfo.afi";
+    const struct
+    {
+        const char* what;
+        std::function<void()> arrange;
+        bool told;
+    } cases[] = {
+        {"readable", [] {}, false},
+        {"damaged", [&] { writeFile(file, "not a stock table"); }, true},
+        {"missing", [&] { QFile::remove(file); }, false},
+    };
+    for (const auto& c : cases) {
+        c.arrange();
+        prompt().clear();
+        b.makeTable();
+        EXPECT_EQ(prompt().shownTexts().contains(QStringLiteral("ストック情報が開けませんでした。")), c.told) << c.what;
+        EXPECT_EQ(b.dialog->table().albumCount(), 6) << c.what;
+    }
+}
+
+TEST(DiskBackupMaker, FoldersChosenWithTheBrowseButtonsBecomeTheRoots)
+{
+    Backup b;
+    const QString s = makeSource(b.base);
+    QStringList asked;
+    QString answer;
+    b.dialog->setFolderChooser([&](const QString& caption, const QString& initDir, bool makeFolder) {
+        asked.append(caption + "|" + initDir + "|" + (makeFolder ? "new" : "-"));
+        return answer;
+    });
+    const auto browse = [&](int i) {
+        b.dialog->findChild<QPushButton*>(QStringLiteral("Command2_%1").arg(i))->click();
+    };
+    answer = s;
+    browse(0);
+    EXPECT_EQ(b.text(0)->text(), s);
+    EXPECT_EQ(b.dialog->m_SrcRootPath, s);
+    b.setInputs(s, "650", "BK", "1", 3);
+    b.makeTable();
+    answer = b.base + "/D";
+    browse(1);
+    EXPECT_EQ(b.text(1)->text(), b.base + "/D");
+    EXPECT_EQ(b.dialog->table().diskCount(), 1);
+    // A cancelled choice changes nothing; a new source empties the table.
+    answer.clear();
+    browse(0);
+    EXPECT_EQ(b.text(0)->text(), s);
+    EXPECT_EQ(b.dialog->table().diskCount(), 1);
+    answer = b.base;
+    browse(0);
+    EXPECT_EQ(b.dialog->table().diskCount(), 0);
+    EXPECT_EQ(asked, (QStringList{"元のルートフォルダ選択||-", "作成するルートフォルダ選択/作成||new",
+                                  "元のルートフォルダ選択|" + s + "|-", "元のルートフォルダ選択|" + s + "|-"}));
+}
+
+TEST(DiskBackupMaker, ClosingTheWindowDuringACopyStopsItFirst)
+{
+    Backup b;
+    const QString s = makeSource(b.base);
+    const QString d = b.base + "/D";
+    QDir().mkpath(d);
+    b.setInputs(s, "1", "BK", "998", 3);
+    b.makeTable();
+    int steps = 0;
+    b.dialog->setStepHook([&] {
+        if (++steps == 3) {
+            prompt().queueAnswer(MsgResult::OK);
+            b.dialog->close();
+            EXPECT_TRUE(b.dialog->isVisible());
+        }
+    });
+    b.copyTo(d);
+    ASSERT_EQ(prompt().shown().size(), 1);
+    EXPECT_EQ(prompt().shown()[0].title, QStringLiteral("終了確認"));
+    EXPECT_FALSE(b.dialog->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(d + "/BK000"));
+    EXPECT_EQ(b.store.GetSettingValue("m_DstRootPath").toString(), d);
+}
