@@ -144,7 +144,7 @@ TEST(BackupScan, AnAlbumKeptInTheStockIsReadFromItsStockFolder)
     EXPECT_EQ(plain.CheckBackupAlbum(albumFolder, s.record, left), AlbumCheck::Pictures);
 }
 
-TEST(BackupScan, MeasuresTellMissingInformationPieces)
+TEST(BackupScan, MeasuresTellWhatTheInformationFolderLacks)
 {
     const QString base = tempDir();
     const QString folder = makeAlbumFolder(base + "/a", {"a.jpg"});
