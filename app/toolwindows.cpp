@@ -18,6 +18,7 @@ void registerToolWindows(frmMain& window)
         DiskBackupInput input;
         input.store = &window.settingStore();
         input.StockRootFolder = window.folders().StockRootFolder;
+        input.DataFolder = window.folders().DataFolder;
         input.types = PictureTypes{window.startTables().PicExt, window.settings().AviExcuteEnable};
         frmDiskBackupMaker dialog(input, parent);
         dialog.exec();

@@ -46,7 +46,7 @@ QString fileNameOf(const QString& path)
 } // namespace
 
 CopyCheck checkCopyStart(const BackupTable& table, const QString& sourceRoot, const QString& destinationRoot,
-                         const std::function<void(bool)>& busy)
+                         const QStringList& keptFolders, const std::function<void(bool)>& busy)
 {
     if (table.diskCount() == 0 || !table.m_Complete)
         return {false, QStringLiteral("配置表作成がされていません。")};
@@ -67,6 +67,20 @@ CopyCheck checkCopyStart(const BackupTable& table, const QString& sourceRoot, co
         return {false, QStringLiteral("元のルートフォルダが見つかりません。")};
     case DestinationPlace::Apart:
         break;
+    }
+
+    // Information kept outside the source (stock folders) and the program's own folders.
+    QStringList kept = keptFolders;
+    for (const BackupAlbum& album : table.m_Albums) {
+        if (!album.InfoFolder.isEmpty() && album.InfoFolder != album.FolderPath && !kept.contains(album.InfoFolder))
+            kept.append(album.InfoFolder);
+    }
+    for (const QString& folder : kept) {
+        const DestinationPlace place = placeOfDestination(folder, destinationRoot);
+        if (place == DestinationPlace::Same || place == DestinationPlace::Inside || place == DestinationPlace::Above)
+            return {false, QStringLiteral("作成するルートフォルダが、アルバム情報やプログラムのデータを") + kCrLf +
+                               QStringLiteral("保管しているフォルダと重なっています。分けてください。") + kCrLf +
+                               kCrLf + folder};
     }
 
     QList<DirEntry> visible;

@@ -24,9 +24,11 @@ struct CopyCheck
 
 // Checks 1 to 7 of the copy. The question about the destination's old content goes
 // through the prompt service; busy(true) is called before the old content is deleted and
-// before the free space is asked for.
+// before the free space is asked for. keptFolders are folders the copy reads besides the
+// source or the program keeps its data in (the data folder, the stock root): a
+// destination on, in or above one of them is refused, as its old content would go.
 CopyCheck checkCopyStart(const BackupTable& table, const QString& sourceRoot, const QString& destinationRoot,
-                         const std::function<void(bool)>& busy);
+                         const QStringList& keptFolders, const std::function<void(bool)>& busy);
 
 struct CopyInput
 {

@@ -557,7 +557,8 @@ void frmDiskBackupMaker::StartBackupCopy()
             msgBox(message, MsgButtons::OK, QStringLiteral("コピー"));
     };
     const CopyCheck check =
-        checkCopyStart(m_table, m_SrcRootPath, m_DstRootPath, [this](bool busy) { m_cursor->set(busy); });
+        checkCopyStart(m_table, m_SrcRootPath, m_DstRootPath, {m_input.DataFolder, m_input.StockRootFolder},
+                       [this](bool busy) { m_cursor->set(busy); });
     if (!check.go) {
         end(check.message);
         return;

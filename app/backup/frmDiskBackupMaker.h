@@ -39,6 +39,7 @@ struct DiskBackupInput
 {
     SettingsStore* store = nullptr;
     QString StockRootFolder;
+    QString DataFolder; // the program's data; never a destination
     PictureTypes types;
 };
 

@@ -683,3 +683,28 @@ TEST(DiskBackupMaker, ClosingTheWindowDuringACopyStopsItFirst)
     EXPECT_FALSE(QFileInfo::exists(d + "/BK000"));
     EXPECT_EQ(b.store.GetSettingValue("m_DstRootPath").toString(), d);
 }
+
+TEST(DiskBackupMaker, TheProgramsDataAndStockFoldersAreNeverADestination)
+{
+    Backup b;
+    const QString outer = b.base + "/outer";
+    b.input.DataFolder = outer + "/data";
+    writeFile(b.input.DataFolder + "/SettingInfo.afi", "settings");
+    QDir().mkpath(b.input.DataFolder + "/inside");
+    b.open();
+    const QString s = makeSource(b.base);
+    b.setInputs(s, "650", "BK", "1", 3);
+    b.makeTable();
+    const QString overlap = QStringLiteral("作成するルートフォルダが、アルバム情報やプログラムのデータを\r\n"
+                                           "保管しているフォルダと重なっています。分けてください。");
+    for (const QString& destination :
+         {outer, b.input.DataFolder, b.input.DataFolder + "/inside", b.input.StockRootFolder}) {
+        prompt().clear();
+        prompt().queueAnswer(MsgResult::OK);
+        b.copyTo(destination);
+        ASSERT_EQ(prompt().shown().size(), 1) << destination.toStdString();
+        EXPECT_TRUE(prompt().shown()[0].text.startsWith(overlap)) << destination.toStdString();
+    }
+    EXPECT_EQ(readFile(b.input.DataFolder + "/SettingInfo.afi"), QByteArray("settings"));
+    EXPECT_TRUE(QFileInfo::exists(b.input.StockRootFolder + "/StockInfo.afi"));
+}
