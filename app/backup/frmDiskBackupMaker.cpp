@@ -355,6 +355,10 @@ void frmDiskBackupMaker::Command2_Click(int index)
         box.setWindowTitle(caption);
         box.setInitDir(init);
         box.setMakeFolder(!source);
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->geometry();
+            box.move(area.x() + (area.width() - box.width()) / 2, area.y() + (area.height() - box.height()) / 2);
+        }
         box.exec();
         folder = box.Folder();
     }
