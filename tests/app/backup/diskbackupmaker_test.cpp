@@ -708,3 +708,23 @@ TEST(DiskBackupMaker, TheProgramsDataAndStockFoldersAreNeverADestination)
     EXPECT_EQ(readFile(b.input.DataFolder + "/SettingInfo.afi"), QByteArray("settings"));
     EXPECT_TRUE(QFileInfo::exists(b.input.StockRootFolder + "/StockInfo.afi"));
 }
+
+TEST(DiskBackupMaker, ADiskFolderThatCameOutLargerThanTheDiskIsMarkedAndNamed)
+{
+    Backup b;
+    const QString s = b.base + "/S";
+    // The corrected pictures travel with the album but are not part of the table's sizes.
+    const QString album = makeAlbumFolder(s + "/big", {"a.jpg"}, 700000);
+    writeFile(album + "/rFolder/ajpgr.jpg", jpegOfLength(400000));
+    const QString d = b.base + "/D";
+    QDir().mkpath(d);
+    b.setInputs(s, "1", "BK", "1", 3);
+    b.makeTable();
+    EXPECT_EQ(b.column(6), (QStringList{""}));
+    b.copyTo(d);
+    EXPECT_EQ(b.column(6), (QStringList{"×"}));
+    EXPECT_EQ(b.column(7), (QStringList{"○"}));
+    ASSERT_EQ(prompt().shown().size(), 1);
+    EXPECT_EQ(prompt().shown()[0].text,
+              QStringLiteral("以下のディスクフォルダが、ディスク容量を超えています。\r\n\r\nBK001"));
+}
