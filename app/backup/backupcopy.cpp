@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+
 namespace zv {
 
 namespace {
@@ -20,9 +22,10 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kTitle = QStringLiteral("コピー");
 
+// The step, the path and the system's reason (the result's text names the path itself).
 QString failureText(const QString& what, const QString& path, const FsResult& r)
 {
-    return what + kCrLf + path + kCrLf + kCrLf + r.text;
+    return what + kCrLf + kCrLf + (r.text.contains(path) ? r.text : path + QStringLiteral(": ") + r.text);
 }
 
 // Makes the folder when it is missing; an entry of that name that is not a real folder
@@ -31,7 +34,7 @@ FsResult ensureFolder(const QString& path)
 {
     const QFileInfo info(path);
     if (info.isSymLink() || (info.exists() && !info.isDir()))
-        return FsResult::failure(FsError::Exists, path);
+        return FsResult::fromErrno(EEXIST, path);
     if (info.exists())
         return {};
     return makeFolder(path);
@@ -153,7 +156,7 @@ CopyOutcome copyBackupTable(BackupTable& table, const CopyInput& input, const Co
             if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..") ||
                 name.contains(QLatin1Char('/')))
                 return fail(QStringLiteral("アルバムのフォルダを作成できませんでした。"), target,
-                            FsResult::failure(FsError::Invalid, name));
+                            FsResult::fromErrno(EINVAL, target));
             if (const FsResult r = ensureFolder(target); !r.ok())
                 return fail(QStringLiteral("アルバムのフォルダを作成できませんでした。"), target, r);
 
@@ -172,7 +175,7 @@ CopyOutcome copyBackupTable(BackupTable& table, const CopyInput& input, const Co
                 orvi::SafeDir(childPath(album.InfoFolder, orvi::kTextPicInfo3Name), orvi::kMaskHiddenFiles);
             const QString textPath = childPath(album.InfoFolder, text.isEmpty() ? orvi::kTextPicInfo3Name : text);
             if (const FsResult r = text.isEmpty()
-                                       ? FsResult::failure(FsError::NotFound, textPath)
+                                       ? FsResult::fromErrno(ENOENT, textPath)
                                        : copyFile(textPath, childPath(target, orvi::kTextPicInfo3Name), true);
                 !r.ok())
                 return fail(QStringLiteral("アルバム情報ファイルをコピーできませんでした。"), textPath, r);

@@ -14,6 +14,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace zv;
 using namespace zv::test;
 
@@ -313,6 +316,8 @@ TEST(DiskBackupMaker, AFailedStepEndsTheCopyNamingThePathAndLeavesTheSourceAlone
     ASSERT_EQ(prompt().shown().size(), 1);
     EXPECT_EQ(prompt().shown()[0].title, QStringLiteral("コピー"));
     EXPECT_TRUE(prompt().shown()[0].text.contains(d + "/BK999/a")) << prompt().shown()[0].text.toStdString();
+    // ... and the system's reason.
+    EXPECT_TRUE(prompt().shown()[0].text.contains(QString::fromLocal8Bit(std::strerror(EEXIST))));
     EXPECT_EQ(b.column(7), (QStringList{"○", "", ""}));
     EXPECT_TRUE(b.dialog->panelText(2).isEmpty());
     EXPECT_EQ(treeContents(s), before);
