@@ -1,6 +1,7 @@
 #include "app/picturetools/editing/frmMakeShrinkPicture.h"
 
 #include "app/dialogs/frmDirSelectBox.h"
+#include "app/foundation/pathhelpers.h"
 #include "app/foundation/settingsstore.h"
 #include "control/base/derivednames.h"
 #include "platform/prompt/prompt.h"

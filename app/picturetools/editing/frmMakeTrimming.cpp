@@ -261,7 +261,7 @@ frmMakeTrimming::frmMakeTrimming(const TrimInput& input, TrimKept& kept, Setting
 
     resize(880, 470);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+        move(screen->availableGeometry().center() - QWidget::rect().center());
     QApplication::restoreOverrideCursor();
     m_loading = false;
     LayoutTrimmingForm();

@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace zv {
 
 PreviewSquare::PreviewSquare(bool withGuides, QWidget* parent) : QWidget(parent), m_guides(withGuides)

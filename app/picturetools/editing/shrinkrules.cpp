@@ -50,20 +50,20 @@ QString unfitText(const QString& name)
 
 } // namespace
 
-std::optional<ShrinkRatio> parseShrinkRatio(const QString& text)
+std::optional<ShrinkFraction> parseShrinkRatio(const QString& text)
 {
     const qsizetype slash = text.indexOf(QLatin1Char('/'));
     if (slash < 0) {
         const auto v = numeric(text);
         if (!v)
             return std::nullopt;
-        return ShrinkRatio{*v, 1.0};
+        return ShrinkFraction{*v, 1.0};
     }
     const auto a = numeric(text.left(slash));
     const auto b = numeric(text.mid(slash + 1));
     if (!a || !b)
         return std::nullopt;
-    return ShrinkRatio{*a, *b};
+    return ShrinkFraction{*a, *b};
 }
 
 int shrinkQualityFactor(double quality)
@@ -71,7 +71,7 @@ int shrinkQualityFactor(double quality)
     return int(roundHalfEven((100.0 - quality) * 2.53 + 2.0));
 }
 
-QSize shrinkOutputSize(int picWidth, int picHeight, int category, const ShrinkRatio& ratio, QSize box)
+QSize shrinkOutputSize(int picWidth, int picHeight, int category, const ShrinkFraction& ratio, QSize box)
 {
     if (category == 0) {
         if (ratio.denominator == 0)
@@ -136,7 +136,8 @@ QString shrinkConfirmText(const QStringList& names)
 
 bool isUnfitFileName(const QString& name)
 {
-    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral(".."))
+    // A leading dot hides the file: the album would never list the copy.
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
         return true;
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QChar(0)))
         return true;

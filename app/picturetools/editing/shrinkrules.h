@@ -17,16 +17,16 @@ namespace zv {
 inline constexpr int kShrinkSizeLimit = 5000;
 
 // "a/b" or a number; nothing when not numeric (or a zero denominator).
-struct ShrinkRatio
+struct ShrinkFraction
 {
     double numerator = 1;
     double denominator = 1;
 };
-std::optional<ShrinkRatio> parseShrinkRatio(const QString& text);
+std::optional<ShrinkFraction> parseShrinkRatio(const QString& text);
 // (100 - quality) x 2.53 + 2, rounded half to even: 100 gives 2, 80 gives 53, 0 gives 255.
 int shrinkQualityFactor(double quality);
 // The copy's size by ratio (category 0) or fitted into the box (category 1).
-QSize shrinkOutputSize(int picWidth, int picHeight, int category, const ShrinkRatio& ratio, QSize box);
+QSize shrinkOutputSize(int picWidth, int picHeight, int category, const ShrinkFraction& ratio, QSize box);
 
 // The names of the file-name box: one a line (CR LF), "n:name" or a bare name.
 QStringList shrinkNameLines(const QString& text);
@@ -36,7 +36,7 @@ QString shrinkNamesText(const QStringList& names);
 QString renumberedNames(const QString& text, const QString& type);
 // The confirmation before the copies are made.
 QString shrinkConfirmText(const QStringList& names);
-// A name that cannot be one file name in a folder.
+// A name that cannot be one visible file name in the folder (no folder parts, no leading dot).
 bool isUnfitFileName(const QString& name);
 
 // What the window holds at execution.
@@ -54,7 +54,7 @@ struct ShrinkForm
 // The values the checks settle.
 struct ShrinkPlan
 {
-    ShrinkRatio ratio;
+    ShrinkFraction ratio;
     QSize box;
     int qualityFactor = 53;
     int bmpBits = 24;

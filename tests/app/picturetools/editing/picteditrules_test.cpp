@@ -32,8 +32,9 @@ TEST(AngleEntry, TypedDegreesBecomeHundredthsAndSelectTheirOption)
     for (const auto& c : cases) {
         const auto angle = parseAngleEntry(QString::fromUtf8(c.text));
         EXPECT_EQ(angle, c.angle) << c.text;
-        if (angle)
+        if (angle) {
             EXPECT_EQ(optionForAngle(*angle), c.option) << c.text;
+        }
     }
     EXPECT_EQ(formatAngle(18000), QStringLiteral("180.00"));
     EXPECT_EQ(formatAngle(-1250), QStringLiteral("-12.50"));

@@ -16,11 +16,11 @@ namespace {
 
 TEST(ShrinkSizes, RatioAndBoxSizes)
 {
-    const ShrinkRatio twoThirds{2, 3};
+    const ShrinkFraction twoThirds{2, 3};
     const struct
     {
         int w, h, category;
-        ShrinkRatio ratio;
+        ShrinkFraction ratio;
         QSize box, expected;
     } cases[] = {
         {1600, 1200, 1, {}, {800, 600}, {800, 600}}, {1200, 1600, 1, {}, {800, 600}, {450, 600}},
@@ -199,11 +199,12 @@ TEST_F(ShrinkRun, FullAlbumIsRefusedAndOverwritesAreAsked)
     // Elsewhere the user is asked; an existing name asks before it is overwritten.
     test::prompt().clear();
     input.OpenAlbFolder = test::tempDir() + QStringLiteral("/other");
-    form.namesText = QStringLiteral("1:f1.jpg\n2:b.jpg\n3:c.jpg");
+    form.namesText = QStringLiteral("1:f1.jpg\n2:x.jpg\n3:y.jpg");
     test::prompt().queueAnswer(MsgResult::OK);
     test::prompt().queueAnswer(MsgResult::Cancel);
     EXPECT_FALSE(CheckShrinkParameters(input, form, plan));
-    EXPECT_TRUE(test::prompt().shownTexts().value(1).contains(QStringLiteral("f1.jpg\r\n\r\nが既に存在します。")));
+    EXPECT_TRUE(test::prompt().shownTexts().value(1).contains(QStringLiteral("f1.jpg\r\n\r\nが既に存在します。")))
+        << qPrintable(test::prompt().shownTexts().join(QStringLiteral("|")));
 }
 
 } // namespace
