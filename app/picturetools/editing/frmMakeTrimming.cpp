@@ -104,27 +104,27 @@ frmMakeTrimming::frmMakeTrimming(const TrimInput& input, TrimKept& kept, Setting
         if (i == 2) {
             auto* note = new QLabel(QStringLiteral("------ 以下出力固定(倍率変化) ----"), Frame1);
             note->setGeometry(8, y, 280, 18);
-            y += 20;
+            y += 22;
         }
         Option1[i] = new QRadioButton(QString::fromUtf8(options[i]), Frame1);
         Option1[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
-        Option1[i]->setGeometry(8, y, 130, 22);
+        Option1[i]->setGeometry(8, y + (i == 0 ? 0 : 18), 130, 22);
         connect(Option1[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 selectMode(i);
         });
         if (i >= 1) {
             auto* label = new QLabel(QString::fromUtf8(labels[i - 1]), Frame1);
-            label->setGeometry(140, y - 16, 150, 16);
+            label->setGeometry(140, y, 150, 16);
             Combo2[i - 1] = new QComboBox(Frame1);
             Combo2[i - 1]->setObjectName(QStringLiteral("Combo2_%1").arg(i - 1));
             Combo2[i - 1]->setEditable(true);
             Combo2[i - 1]->setEnabled(false);
-            Combo2[i - 1]->setGeometry(140, y, 150, 24);
+            Combo2[i - 1]->setGeometry(140, y + 16, 150, 24);
             Combo2[i - 1]->installEventFilter(this);
             connect(Combo2[i - 1], &QComboBox::activated, this, [this, i] { applyEntry(i - 1); });
         }
-        y += 40;
+        y += i == 0 ? 28 : 46;
     }
     auto* position = new QLabel(QStringLiteral("トリミング位置"), Frame1);
     position->setGeometry(8, y, 120, 18);
@@ -259,7 +259,7 @@ frmMakeTrimming::frmMakeTrimming(const TrimInput& input, TrimKept& kept, Setting
         m_rect = defaultTrimRect(m_workWidth, m_workHeight);
     showPosition();
 
-    resize(880, 470);
+    resize(880, 560);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QWidget::rect().center());
     QApplication::restoreOverrideCursor();
@@ -333,6 +333,7 @@ void frmMakeTrimming::LayoutTrimmingForm()
     Command2[0]->setGeometry(x + 164, y - 2, 60, 24);
     Command2[1]->setGeometry(x + 228, y - 2, 60, 24);
     Text1->setGeometry(x, y + 26, frameWidth, 24);
+    setMinimumHeight(y + 58);
     if (m_rect.width < minSide())
         m_rect.width = N(minSide());
     if (m_rect.height < minSide())

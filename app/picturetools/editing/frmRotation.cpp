@@ -76,7 +76,7 @@ frmRotation::frmRotation(const PictureEditInput& input, QWidget* parent) : QDial
     for (int i = 0; i < 3; ++i) {
         Command1[i] = new QPushButton(QString::fromUtf8(captions[i]), fraControl);
         Command1[i]->setObjectName(QStringLiteral("Command1_%1").arg(i));
-        Command1[i]->setGeometry(i * 84, 0, 80, 28);
+        Command1[i]->setGeometry(i * 78, 0, 74, 28);
     }
     connect(Command1[0], &QPushButton::clicked, this, &frmRotation::execute);
     connect(Command1[1], &QPushButton::clicked, this, [this] {
@@ -87,7 +87,7 @@ frmRotation::frmRotation(const PictureEditInput& input, QWidget* parent) : QDial
 
     fraAngle = new QGroupBox(QStringLiteral("回転角度"), fraControl);
     fraAngle->setObjectName(QStringLiteral("fraAngle"));
-    fraAngle->setGeometry(0, 40, 248, 300);
+    fraAngle->setGeometry(0, 40, 230, 300);
     const char* options[] = {"右→", "左←", "180度↓", "角度調整", "元に戻す"};
     for (int i = 0; i < 5; ++i) {
         Option1[i] = new QRadioButton(QString::fromUtf8(options[i]), fraAngle);
@@ -100,14 +100,14 @@ frmRotation::frmRotation(const PictureEditInput& input, QWidget* parent) : QDial
     }
     Check2 = new QCheckBox(QStringLiteral("鏡像反転"), fraAngle);
     Check2->setObjectName(QStringLiteral("Check2"));
-    Check2->setGeometry(130, 22, 110, 22);
+    Check2->setGeometry(124, 22, 100, 22);
     connect(Check2, &QCheckBox::clicked, this, &frmRotation::mirrorClicked);
     Label2 = new QLabel(QStringLiteral("回転角度"), fraAngle);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(130, 100, 110, 20);
+    Label2->setGeometry(124, 100, 100, 20);
     Text1 = new QLineEdit(QStringLiteral("0.0"), fraAngle);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(130, 122, 80, 24);
+    Text1->setGeometry(124, 122, 80, 24);
     Text1->installEventFilter(this);
     Check1 = new QCheckBox(QStringLiteral("余白取りﾄﾘﾐﾝｸﾞ"), fraAngle);
     Check1->setObjectName(QStringLiteral("Check1"));
@@ -138,7 +138,7 @@ frmRotation::frmRotation(const PictureEditInput& input, QWidget* parent) : QDial
     VScroll1->setValue(m_angle);
     selectOption(optionForAngle(m_angle));
 
-    resize(656, kMinClientHeight + 30);
+    resize(690, kMinClientHeight + 30);
     setMinimumSize(560, kMinClientHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -294,7 +294,8 @@ void frmRotation::LayoutRotationForm()
     const int s = ((h - 48) / 2) * 2;
     Shape1->setGeometry(8, 24, s, s);
     VScroll1->setGeometry(s + 16, 8, 17, s + 32);
-    fraControl->setGeometry(s + 40, 8, 260, 360);
+    fraControl->setGeometry(s + 40, 8, 236, 360);
+    setMinimumWidth(s + 284);
     const int t = std::max(1, s - 12);
     const QImage& picture = m_input.CurPicture.image();
     if (!picture.isNull()) {
