@@ -121,7 +121,8 @@ frmMakeTrimming::frmMakeTrimming(const TrimInput& input, TrimKept& kept, Setting
             Combo2[i - 1]->setEditable(true);
             Combo2[i - 1]->setEnabled(false);
             Combo2[i - 1]->setGeometry(140, y + 16, 150, 24);
-            Combo2[i - 1]->installEventFilter(this);
+            // An editable list box's keys reach its text line.
+            Combo2[i - 1]->lineEdit()->installEventFilter(this);
             connect(Combo2[i - 1], &QComboBox::activated, this, [this, i] { applyEntry(i - 1); });
         }
         y += i == 0 ? 28 : 46;
@@ -565,7 +566,7 @@ bool frmMakeTrimming::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             for (int i = 0; i < 4; ++i) {
-                if (watched == Combo2[i]) {
+                if (watched == Combo2[i]->lineEdit()) {
                     applyEntry(i);
                     return true;
                 }

@@ -208,6 +208,18 @@ TEST_F(TrimmingWindow, FixedWidthEnlargesAndShowsTheMagnification)
     window.setRect(TrimRect{50, 50, 400, 300});
     child<QRadioButton>(window, QStringLiteral("Option1_2"))->click();
     EXPECT_EQ(window.magnificationText(), QStringLiteral("160.00"));
+    // A typed width outside its range is refused with the message; Enter takes a good one.
+    auto* width = child<QComboBox>(window, QStringLiteral("Combo2_1"));
+    width->setEditText(QStringLiteral("5000"));
+    enter(width->lineEdit());
+    EXPECT_EQ(test::prompt().shownTexts().value(0),
+              QStringLiteral("幅出力サイズが範囲外です。\r\n範囲は 10～3072 です。\r\n入力をやりなおしてください。"));
+    width->setEditText(QStringLiteral("800"));
+    enter(width->lineEdit());
+    EXPECT_EQ(window.magnificationText(), QStringLiteral("200.00"));
+    width->setEditText(QStringLiteral("640"));
+    enter(width->lineEdit());
+    test::prompt().clear();
     window.setFileChooser([this](const QString&) { return folder + QStringLiteral("/wide"); });
     child<QPushButton>(window, QStringLiteral("Command1_0"))->click();
     ASSERT_EQ(window.TrimResultFile(), folder + QStringLiteral("/wide.jpg"));
