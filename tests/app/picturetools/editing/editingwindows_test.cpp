@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTest>
 
 namespace zv {
@@ -117,6 +118,24 @@ TEST(RotationWindow, PreviewTurnsAndHairlinesCycle)
     EXPECT_EQ(window.HairlineDivs(), 2);
 }
 
+TEST(RotationWindow, CtrlClickTakesTheMarginColourOnlyAtAFreeAngle)
+{
+    PictureEditInput input = editInput();
+    input.rotation = {9000, false, false, kFormColour};
+    frmRotation window(input);
+    window.show();
+    auto* square = window.findChild<QWidget*>(QStringLiteral("Shape1"));
+    ASSERT_NE(square, nullptr);
+    const QPoint centre = square->rect().center();
+    QTest::mouseClick(square, Qt::LeftButton, Qt::ControlModifier, centre);
+    EXPECT_EQ(window.CurBackColor(), kFormColour);
+    child<QRadioButton>(window, QStringLiteral("Option1_3"))->click();
+    QTest::mouseClick(square, Qt::LeftButton, Qt::ControlModifier, centre);
+    EXPECT_EQ(child<QComboBox>(window, QStringLiteral("Combo1"))->currentIndex(), 3);
+    EXPECT_NE(window.CurBackColor(), kFormColour);
+    EXPECT_EQ(window.CurBackColor() & int32_t(0xFF000000), 0);
+}
+
 TEST(CorrectionWindow, ResetsSwitchAndResults)
 {
     PictureEditInput input = editInput();
@@ -139,6 +158,11 @@ TEST(CorrectionWindow, ResetsSwitchAndResults)
         child<QPushButton>(window, QStringLiteral("Command2_1"))->click();
         EXPECT_TRUE(window.AutoLevelOn());
         EXPECT_NE(window.current().CompenContrast, 200);
+        // A gamma step by key counts as a click: the automatic levels follow it.
+        const CompenValues before = window.current();
+        QTest::keyClick(child<QSlider>(window, QStringLiteral("Slider1_2")), Qt::Key_PageUp);
+        EXPECT_NE(window.current().CompenGamma, before.CompenGamma);
+        EXPECT_NE(window.current(), before);
         child<QPushButton>(window, QStringLiteral("Command2_0"))->click();
         EXPECT_FALSE(window.AutoLevelOn());
         EXPECT_EQ(window.current(), input.compen);
