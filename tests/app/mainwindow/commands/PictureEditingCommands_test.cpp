@@ -2,6 +2,7 @@
 // real windows (driven here through their controls), and what the windows hand back
 // reaches the album: rotation and correction values, trimmed and reduced copies.
 
+#include "app/foundation/albumfiles.h"
 #include "app/foundation/starttables.h"
 #include "app/foundation/startupvalues.h"
 #include "app/mainwindow/commands/editcommandrules.h"
@@ -25,6 +26,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -246,6 +248,59 @@ TEST_F(EditingCommands, AnAlbumThatCannotTakeTheCopiesKeepsItsRecords)
     EXPECT_EQ(names(), before);
     EXPECT_TRUE(
         test::prompt().shownTexts().last().startsWith(QStringLiteral("縮小画像をアルバムに登録できませんでした。")));
+}
+
+TEST_F(EditingCommands, CopiesIntoAnotherAlbumJoinItsInformation)
+{
+    open(2);
+    const QString other = test::tempDir() + QStringLiteral("/other");
+    QDir().mkpath(other);
+    test::writeFile(other + QStringLiteral("/IMG_1-t.jpg"), test::tinyJpeg(8, 6));
+    test::writeFile(other + QStringLiteral("/keep.jpg"), test::tinyJpeg(8, 6));
+    orvi::AlbumInfo info;
+    orvi::PictureTable table{};
+    info.PicN = 2;
+    info.IndexPicNo = 1;
+    table[0].FileName = QStringLiteral("IMG_1-t.jpg");
+    table[0].FileSize = 1000;
+    table[0].RotAngle = 9000;
+    table[1].FileName = QStringLiteral("keep.jpg");
+    table[1].FileSize = 2000;
+    info.TotalSize = 3000;
+    ASSERT_TRUE(SaveAlbumInfo(other, info, table));
+
+    test::prompt().queueAnswer(MsgResult::OK); // overwrite IMG_1-t.jpg
+    ASSERT_TRUE(run<frmMakeTrimming>("mnuAlbumTrimming", [&](frmMakeTrimming& w) {
+        w.setFileChooser([&](const QString&) { return other + QStringLiteral("/IMG_1-t.jpg"); });
+        click(w, "Command1_0");
+    }));
+    bool old = false;
+    ASSERT_GT(orvi::OpenAlbumInfo(other, info, table, old), 0);
+    ASSERT_EQ(info.PicN, 2);
+    EXPECT_EQ(info.IndexPicNo, 1);
+    EXPECT_EQ(table[0].FileName, QStringLiteral("keep.jpg"));
+    EXPECT_EQ(table[1].FileName, QStringLiteral("IMG_1-t.jpg"));
+    EXPECT_EQ(table[1].RotAngle, 0);
+    EXPECT_EQ(info.TotalSize, 2000 + table[1].FileSize);
+
+    // Reduced copies into a plain folder: an information file with exactly the copies,
+    // each carrying its source's shooting date.
+    const QString plain = test::tempDir() + QStringLiteral("/plain");
+    QDir().mkpath(plain);
+    control().setSelected(1, true);
+    test::prompt().clear();
+    test::prompt().queueAnswer(MsgResult::OK); // confirmation
+    ASSERT_TRUE(run<frmMakeShrinkPicture>("mnuEditShrink", [&](frmMakeShrinkPicture& w) {
+        w.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(plain);
+        click(w, "Command1_0");
+    }));
+    ASSERT_GT(orvi::OpenAlbumInfo(plain, info, table, old), 0);
+    EXPECT_EQ(info.PicN, 2);
+    EXPECT_EQ(info.IndexPicNo, 0);
+    EXPECT_EQ(table[1].FileName, QStringLiteral("IMG_2_sr.jpg"));
+    EXPECT_DOUBLE_EQ(table[1].TakeDate, control().TakeDate(1));
+    EXPECT_TRUE(exif::dateTimeOriginalPosition(test::readFile(plain + QStringLiteral("/IMG_2_sr.jpg"))).has_value());
+    EXPECT_EQ(control().PicN(), 2);
 }
 
 TEST(EditingCommandRules, FreeSpaceAndWorkPictureSize)
