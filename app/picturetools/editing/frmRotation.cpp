@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -70,6 +71,12 @@ frmRotation::frmRotation(const PictureEditInput& input, QWidget* parent) : QDial
         RenderRotationPreview();
     });
 
+    // Tick marks beside the scroll bar at -180, -90, 0, 90 and 180 degrees.
+    for (int k = 0; k < 5; ++k) {
+        Line3[k] = new QFrame(this);
+        Line3[k]->setObjectName(QStringLiteral("Line3_%1").arg(k));
+        Line3[k]->setFrameShape(QFrame::HLine);
+    }
     fraControl = new QWidget(this);
     fraControl->setObjectName(QStringLiteral("fraControl"));
     const char* captions[] = {"実行", "ｷｬﾝｾﾙ", "ヘルプ"};
@@ -294,6 +301,8 @@ void frmRotation::LayoutRotationForm()
     const int s = ((h - 48) / 2) * 2;
     Shape1->setGeometry(8, 24, s, s);
     VScroll1->setGeometry(s + 16, 8, 17, s + 32);
+    for (int k = 0; k < 5; ++k)
+        Line3[k]->setGeometry(s + 9, 25 + k * (s - 2) / 4, 7, 1);
     fraControl->setGeometry(s + 40, 8, 236, 360);
     setMinimumWidth(s + 284);
     const int t = std::max(1, s - 12);

@@ -14,6 +14,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -74,6 +75,7 @@ private:
 
     PreviewSquare* Shape1;
     QScrollBar* VScroll1;
+    QFrame* Line3[5];
     QWidget* fraControl;
     QPushButton* Command1[3];
     QGroupBox* fraAngle;
