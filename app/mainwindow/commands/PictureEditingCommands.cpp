@@ -261,7 +261,11 @@ bool PictureEditingCommands::recordInFolder(const QString& folder, const QString
                              int32_t(std::min<qint64>(length, INT32_MAX)), sources[i]);
     };
     if (code > 0) {
-        // A copy that replaced a picture of the album takes its record's place.
+        // A copy that replaced a picture of the album takes its record's place; the index
+        // picture keeps naming the same picture (a replaced one: its new record).
+        const QString indexName = album.IndexPicNo >= 0 && album.IndexPicNo < album.PicN
+                                      ? table[size_t(album.IndexPicNo)].FileName
+                                      : QString();
         for (const QString& name : names)
             for (int p = 0; p < album.PicN; ++p)
                 if (sameText(table[size_t(p)].FileName, name)) {
@@ -278,6 +282,12 @@ bool PictureEditingCommands::recordInFolder(const QString& folder, const QString
             album.TotalSize += table[size_t(album.PicN + i)].FileSize;
         }
         album.PicN = int16_t(album.PicN + names.size());
+        if (!indexName.isEmpty())
+            for (int p = 0; p < album.PicN; ++p)
+                if (sameText(table[size_t(p)].FileName, indexName)) {
+                    album.IndexPicNo = int16_t(p);
+                    break;
+                }
         return SaveAlbumInfo(infoFolder, album, table);
     }
     if (names.size() > orvi::kMaxPictures)

@@ -277,7 +277,7 @@ TEST_F(EditingCommands, CopiesIntoAnotherAlbumJoinItsInformation)
     bool old = false;
     ASSERT_GT(orvi::OpenAlbumInfo(other, info, table, old), 0);
     ASSERT_EQ(info.PicN, 2);
-    EXPECT_EQ(info.IndexPicNo, 1);
+    EXPECT_EQ(info.IndexPicNo, 0); // still keep.jpg
     EXPECT_EQ(table[0].FileName, QStringLiteral("keep.jpg"));
     EXPECT_EQ(table[1].FileName, QStringLiteral("IMG_1-t.jpg"));
     EXPECT_EQ(table[1].RotAngle, 0);
