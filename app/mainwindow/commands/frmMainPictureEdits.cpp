@@ -8,6 +8,7 @@
 #include "app/mainwindow/navigation/frmMainNavigation.h"
 #include "app/mainwindow/shell/frmMain.h"
 #include "app/mainwindow/shell/mainmenus.h"
+#include "app/mainwindow/shell/startupfolders.h"
 #include "app/mainwindow/viewing/PicturePane.h"
 #include "app/mainwindow/viewing/frmMainViewing.h"
 #include "app/picturetools/info/frmTakeDateShift.h"
@@ -26,10 +27,35 @@ frmMainPictureEdits::frmMainPictureEdits(frmMain& window)
                                                                              window.settings(), *this,
                                                                              window.folders().DataFolder},
       m_flags(m_ctx), m_dates(m_ctx), m_rename(m_ctx), m_renameAll(m_ctx),
-      m_trashDelete(m_ctx, m_trash, m_trashFolders), m_wallpaper(m_ctx)
+      m_trashDelete(m_ctx, m_trash, m_trashFolders), m_wallpaper(m_ctx), m_editing(m_ctx, editingSetup())
 {
+    m_editing.dialogs().folderChanged = [this](const QString& folder) {
+        if (auto* navigation = m_window.findChild<frmMainNavigation*>())
+            navigation->UpdateFolderNodeImage(folder, 0, -1);
+    };
     setObjectName(QStringLiteral("frmMainPictureEdits"));
     connectMenus();
+}
+
+PictureEditingCommands::Setup frmMainPictureEdits::editingSetup()
+{
+    PictureEditingCommands::Setup setup;
+    setup.stockRootFolder = m_window.folders().StockRootFolder;
+    setup.types = m_types;
+    setup.settings = &m_window.settingStore();
+    setup.parent = &m_window;
+    setup.screenPixels = [this] { return screenPixels(); };
+    setup.freeSpace = [](const QString& path) { return QueryDiskFreeSpace(path); };
+    setup.updateCaption = [this] {
+        if (auto* navigation = m_window.findChild<frmMainNavigation*>())
+            navigation->setCaption(navigation->mainCaption());
+    };
+    setup.cancelCut = [this] {
+        m_window.shellState().m_CutPicNo = -1;
+        if (QAction* paste = m_window.menus().item(QStringLiteral("mnuEditPaste")))
+            paste->setEnabled(false);
+    };
+    return setup;
 }
 
 frmMainPictureEdits::~frmMainPictureEdits()
@@ -63,6 +89,16 @@ void frmMainPictureEdits::connectMenus()
     on("mnuEditAllNameBack", [this] { m_renameAll.mnuEditAllNameBack_Click(); });
     on("mnuEditDeleteInAlb", [this] { m_trashDelete.mnuEditDeleteInAlb_Click(); });
     on("mnuEditWall", [this] { m_wallpaper.mnuEditWall_Click(); });
+    auto editing = [this](void (PictureEditingCommands::*command)()) {
+        return [this, command] {
+            m_editing.setup().types = m_types;
+            (m_editing.*command)();
+        };
+    };
+    on("mnuEditRotation", editing(&PictureEditingCommands::mnuEditRotation_Click));
+    on("mnuEditCompen", editing(&PictureEditingCommands::mnuEditCompen_Click));
+    on("mnuAlbumTrimming", editing(&PictureEditingCommands::mnuAlbumTrimming_Click));
+    on("mnuEditShrink", editing(&PictureEditingCommands::mnuEditShrink_Click));
     // mnuEditDateAll waits for the bulk date dialog (setTakeDateShiftDialog).
     on("mnuEditDateAll", [this] { m_dates.mnuEditDateAll_Click(); });
     m_dates.setTakeDateShiftDialog([this](double indexDate, const QString& lastMode, double& delta) {

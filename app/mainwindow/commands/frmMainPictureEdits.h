@@ -1,7 +1,8 @@
 #pragma once
 // frmMainPictureEdits: the main window's picture edit commands: the display flags, the
 // comment and shooting dates, the file names of one and of all pictures, the delete into
-// the internal trash and the wallpaper. It owns the commands and the internal trash,
+// the internal trash, the wallpaper and the picture editing (rotation, correction, trimmed
+// and reduced copies). It owns the commands and the internal trash,
 // connects their menu items and the picture-delete timer (tmrPicDel), and answers their
 // PictureEditHost questions with frmMain's navigation, viewing and status bar. frmMain
 // creates it at the end of its load, after the viewing. UI thread only.
@@ -11,6 +12,7 @@
 #include "app/foundation/pathhelpers.h"
 #include "app/mainwindow/commands/DateCommentCommands.h"
 #include "app/mainwindow/commands/DisplayFlagCommands.h"
+#include "app/mainwindow/commands/PictureEditingCommands.h"
 #include "app/mainwindow/commands/PictureRename.h"
 #include "app/mainwindow/commands/PictureRenameAll.h"
 #include "app/mainwindow/commands/TrashDeleteCommand.h"
@@ -39,6 +41,7 @@ public:
     PictureRenameAll& renameAll() { return m_renameAll; }
     TrashDeleteCommand& trashDelete() { return m_trashDelete; }
     WallpaperCommand& wallpaper() { return m_wallpaper; }
+    PictureEditingCommands& editing() { return m_editing; }
     InternalTrash& trash() { return m_trash; }
 
     // PictureEditHost
@@ -59,6 +62,7 @@ public:
 
 private:
     void connectMenus();
+    PictureEditingCommands::Setup editingSetup();
 
     frmMain& m_window;
     PictureTypes m_types;
@@ -71,6 +75,7 @@ private:
     PictureRenameAll m_renameAll;
     TrashDeleteCommand m_trashDelete;
     WallpaperCommand m_wallpaper;
+    PictureEditingCommands m_editing;
     BusyCursor m_busy;
 };
 

@@ -1,6 +1,6 @@
 #include "app/mainwindow/thumbnails/dragcopymaker.h"
 
-#include "app/mainwindow/thumbnails/exifdateblock.h"
+#include "app/foundation/exifdateblock.h"
 #include "control/IORVI.h"
 #include "control/base/derivednames.h"
 #include "platform/exif/exifdatewriter.h"

@@ -192,7 +192,12 @@ void ThumbCanvas::paintImage(QPainter& p, const ThumbGeometry& g, int n, const T
     if (result.state == ThumbnailStore::State::Missing) {
         printCentred(p, at + QPoint(g.boxW / 2, g.boxH / 2), QStringLiteral("サムネールなし"), 9, false, kMagenta);
     } else if (result.state == ThumbnailStore::State::Shown) {
+        // A thumbnail kept from before a turn may be wider than its box now says: it
+        // never paints beyond the box.
+        p.save();
+        p.setClipRect(g.imageBox().translated(origin));
         p.drawImage(at, result.image);
+        p.restore();
     }
     if (!marks || result.state == ThumbnailStore::State::Broken || !m_orvi.PicModified(int16_t(n)))
         return;

@@ -1,4 +1,9 @@
-#include "app/mainwindow/thumbnails/exifdateblock.h"
+#include "app/foundation/exifdateblock.h"
+
+#include "platform/exif/exifdatewriter.h"
+
+#include <QFile>
+#include <QSaveFile>
 
 namespace zv {
 
@@ -63,6 +68,24 @@ QByteArray withExifDateBlock(const QByteArray& jpeg, const QDateTime& date)
     out.append(segment);
     out.append(jpeg.mid(at));
     return out;
+}
+
+bool WriteCopyTakeDate(const QString& path, const QDateTime& date)
+{
+    if (exif::writeExifTakeDate(path, date) != exif::DateWriteResult::NotWritten)
+        return true;
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = in.readAll();
+    in.close();
+    const QByteArray withBlock = withExifDateBlock(bytes, date);
+    if (withBlock.size() == bytes.size())
+        return false;
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(withBlock) != withBlock.size() || !out.commit())
+        return false;
+    return exif::writeExifTakeDate(path, date) != exif::DateWriteResult::NotWritten;
 }
 
 } // namespace zv

@@ -1,0 +1,490 @@
+#include "app/mainwindow/commands/PictureEditingCommands.h"
+
+#include "app/foundation/albumfiles.h"
+#include "app/foundation/copytarget.h"
+#include "app/foundation/exifdateblock.h"
+#include "app/foundation/toolrecords.h"
+#include "app/mainwindow/commands/editcommandrules.h"
+#include "app/mainwindow/navigation/openalbumstate.h"
+#include "app/picturetools/editing/editcopies.h"
+#include "app/picturetools/editing/frmMakeShrinkPicture.h"
+#include "app/picturetools/editing/frmMakeTrimming.h"
+#include "app/picturetools/editing/frmPicCompen.h"
+#include "app/picturetools/editing/frmRotation.h"
+#include "control/IORVI.h"
+#include "control/base/albuminfofiles.h"
+#include "platform/fs/fileops.h"
+#include "platform/imaging/imagingcomponent.h"
+#include "platform/prompt/prompt.h"
+#include "platform/text/datevalue.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace zv {
+
+namespace {
+
+bool sameText(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool isEmptyValue(const QVariant& v)
+{
+    return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+}
+
+int32_t balanceOf(const QVariant& v)
+{
+    return isEmptyValue(v) ? 0 : v.toInt();
+}
+
+} // namespace
+
+PictureEditingCommands::PictureEditingCommands(PictureEditContext& context, Setup setup, Dialogs dialogs)
+    : m_ctx(context), m_setup(std::move(setup)), m_dialogs(std::move(dialogs))
+{
+    QWidget* parent = m_setup.parent;
+    if (!m_dialogs.rotation)
+        m_dialogs.rotation = [parent](const PictureEditInput& input) {
+            frmRotation window(input, parent);
+            window.exec();
+            return window.values();
+        };
+    if (!m_dialogs.compen)
+        m_dialogs.compen = [parent](const PictureEditInput& input) {
+            frmPicCompen window(input, parent);
+            window.exec();
+            return window.values();
+        };
+    SettingsStore* settings = m_setup.settings;
+    if (!m_dialogs.trimming)
+        m_dialogs.trimming = [parent, settings](const TrimInput& input, TrimKept& kept) {
+            frmMakeTrimming window(input, kept, settings, parent);
+            window.exec();
+            return window.TrimResultFile();
+        };
+    if (!m_dialogs.shrink)
+        m_dialogs.shrink = [parent, settings](const ShrinkInput& input) {
+            frmMakeShrinkPicture window(input, settings, parent);
+            window.exec();
+            return window.result();
+        };
+}
+
+bool PictureEditingCommands::LoadWorkPicture(const QString& path, StdPicture& picture, double& factor) const
+{
+    factor = 1.0;
+    ImagingComponent lead;
+    if (!loadCopySource(lead, path))
+        return false;
+    const QSize screen = m_setup.screenPixels ? m_setup.screenPixels() : QSize(1024, 768);
+    const QSize size = workPictureSize(QSize(lead.bitmapWidth(), lead.bitmapHeight()), screen, factor);
+    if (size != QSize(lead.bitmapWidth(), lead.bitmapHeight()) && !lead.resize(size.width(), size.height()).ok())
+        return false;
+    picture = lead.picture();
+    return !picture.isNull();
+}
+
+void PictureEditingCommands::deleteDisplayCopies(int16_t picNo)
+{
+    DeleteDisplayCopies(m_ctx.album.AlbumInfoFolder, m_ctx.orvi.FileName(picNo));
+}
+
+void PictureEditingCommands::failureEnding(const QString& title, int n, const QString& progressText)
+{
+    PictureEditHost& host = m_ctx.host;
+    if (n > 1 || progressText == QStringLiteral("補正中:"))
+        host.ProgressDisp(progressText, 0, 0, 0);
+    const double free = m_setup.freeSpace ? m_setup.freeSpace(m_ctx.album.OpenAlbFolder) : 1e12;
+    const QString warning = freeSpaceWarning(free);
+    if (!warning.isEmpty()) {
+        host.setBusy(false);
+        msgBox(warning, MsgButtons::OK, title);
+    }
+    m_ctx.album.AlbEdited = true;
+    host.UpdateAlbumRecords(true);
+    host.ArrangeWindowLayout();
+    host.setBusy(false);
+}
+
+void PictureEditingCommands::commonEnd()
+{
+    if (m_ctx.host.fullFrameVisible() && (m_ctx.host.displayType() == 5 || m_ctx.host.displayType() == 6))
+        m_ctx.host.ShowFocusPicture();
+    m_ctx.host.setBusy(false);
+}
+
+void PictureEditingCommands::mnuEditRotation_Click()
+{
+    runEdit(Edit::Rotation);
+}
+
+void PictureEditingCommands::mnuEditCompen_Click()
+{
+    runEdit(Edit::Compen);
+}
+
+void PictureEditingCommands::runEdit(Edit edit)
+{
+    orvi::IORVI& o = m_ctx.orvi;
+    PictureEditHost& host = m_ctx.host;
+    if (!o.AlbOpened() || o.PicN() == 0)
+        return;
+    const QString mode = o.AlbOpenMode();
+    if (!sameText(mode, QStringLiteral("Writable")) && !sameText(mode, QStringLiteral("Temporary")))
+        return;
+    const int focus = m_ctx.album.FocusPicNo;
+    if (focus < 0 || focus >= o.PicN())
+        return;
+    const bool rotation = edit == Edit::Rotation;
+    const QString title = rotation ? QStringLiteral("画像回転") : QStringLiteral("画質補正");
+    const QString progressText = rotation ? QStringLiteral("回転中:") : QStringLiteral("補正中:");
+
+    QList<int16_t> list = CollectEditPictures(o, focus);
+    if (list.size() > 1) {
+        host.RefreshViews(true);
+        const QString text = rotation ? editAllQuestion(list, focus, QStringLiteral("回転角で回転"),
+                                                        QStringLiteral("フォーカス写真のみの回転を行います。"))
+                                      : editAllQuestion(list, focus, QStringLiteral("補正係数で補正"),
+                                                        QStringLiteral("フォーカス写真のみの補正を行います。"));
+        const MsgResult answer = msgBox(text, MsgButtons::YesNo, title, MsgIcon::None, 2);
+        host.RefreshViews(false);
+        if (answer != MsgResult::Yes)
+            list = {int16_t(focus)};
+    }
+    const auto f = int16_t(focus);
+    if (list.isEmpty() || isMovieType(o.FileType(f))) {
+        failureEnding(title, 1, progressText);
+        return;
+    }
+    const int n = int(list.size());
+
+    PictureEditInput input;
+    input.FocusPicNo = focus;
+    input.rotation = {o.RotAngle(f), o.Fliped(f), o.Triming(f), o.TrimBackColor(f)};
+    if (isEmptyValue(o.OpPicInfo2(f)))
+        o.setOpPicInfo2(f, 0);
+    input.compen = {o.Intensity(f),  o.Contrast(f), o.Gamma(f), o.Hue(f), balanceOf(o.OpPicInfo2(f)),
+                    o.Saturation(f), o.Sharpen(f)};
+    const RotationValues oldRotation = input.rotation;
+    const CompenValues oldCompen = input.compen;
+
+    host.setBusy(true);
+    double factor = 1;
+    const bool loaded =
+        LoadWorkPicture(m_ctx.album.OpenAlbFolder + QLatin1Char('/') + o.FileName(f), input.CurPicture, factor);
+    host.setBusy(false);
+    if (!loaded) {
+        failureEnding(title, 1, progressText);
+        return;
+    }
+
+    RotationValues chosenRotation;
+    CompenValues chosenCompen;
+    if (rotation) {
+        chosenRotation = m_dialogs.rotation(input);
+        if (chosenRotation.RotationAngle == kRotationCancelled || (n == 1 && chosenRotation == oldRotation))
+            return;
+    } else {
+        chosenCompen = m_dialogs.compen(input);
+        if (chosenCompen.CompenIntensity == kCompenCancelled || (n == 1 && chosenCompen == oldCompen))
+            return;
+    }
+    input.CurPicture.clear();
+
+    host.setBusy(true);
+    const bool showProgress = !rotation || n > 1;
+    if (showProgress)
+        host.ProgressDisp(progressText, 0, n, 1);
+    for (int j = 0; j < n; ++j) {
+        const int16_t p = list[j];
+        if (showProgress)
+            host.ProgressDisp(progressText, j + 1, n, 2);
+        RotationValues r = chosenRotation;
+        CompenValues c = chosenCompen;
+        bool needs = false;
+        if (rotation) {
+            needs = o.Fliped(p) != r.RotationFliped || o.RotAngle(p) != r.RotationAngle ||
+                    o.Triming(p) != r.RotationTriming || o.TrimBackColor(p) != r.RotationTrimBackColor;
+            if (isEmptyValue(o.OpPicInfo2(p)))
+                o.setOpPicInfo2(p, 0);
+            c = {o.Intensity(p),  o.Contrast(p), o.Gamma(p), o.Hue(p), balanceOf(o.OpPicInfo2(p)),
+                 o.Saturation(p), o.Sharpen(p)};
+        } else {
+            const CompenValues own{o.Intensity(p),  o.Contrast(p), o.Gamma(p), o.Hue(p), balanceOf(o.OpPicInfo2(p)),
+                                   o.Saturation(p), o.Sharpen(p)};
+            needs = !(own == c);
+            r = {o.RotAngle(p), o.Fliped(p), o.Triming(p), o.TrimBackColor(p)};
+        }
+        if (!needs)
+            continue;
+        o.CompenSation(p, r.RotationFliped, r.RotationAngle, c.CompenIntensity, c.CompenContrast, c.CompenGamma,
+                       c.CompenHue, c.CompenColorBalance, c.CompenSaturation, c.CompenSharpen, r.RotationTriming,
+                       r.RotationTrimBackColor);
+        deleteDisplayCopies(p);
+        if (!o.ErrMsg().isEmpty()) {
+            failureEnding(title, n, progressText);
+            return;
+        }
+    }
+    m_ctx.album.AlbEdited = true;
+    if (showProgress)
+        host.ProgressDisp(progressText, n, n, 0);
+    o.ReSaveAlbumInfo();
+    host.UpdateAlbumRecords(true);
+    host.ArrangeWindowLayout();
+    commonEnd();
+}
+
+bool PictureEditingCommands::recordInFolder(const QString& folder, const QStringList& names,
+                                            const QList<orvi::PictureInfo>& sources, bool writeDates)
+{
+    orvi::AlbumInfo album;
+    orvi::PictureTable table{};
+    bool old = false;
+    QString infoFolder = folder;
+    int code = orvi::OpenAlbumInfo(folder, album, table, old);
+    if (code <= 0) {
+        const QString stock = m_ctx.orvi.SearchStockFolder(folder);
+        if (!stock.isEmpty()) {
+            code = orvi::OpenAlbumInfo(stock, album, table, old);
+            infoFolder = stock;
+        }
+    }
+    auto newRecord = [&](int i) {
+        const QString path = folder + QLatin1Char('/') + names[i];
+        const qint64 length = std::max<qint64>(0, fileLength(path));
+        return newCopyRecord(names[i], dateValueFromDateTime(modificationTime(path)),
+                             int32_t(std::min<qint64>(length, INT32_MAX)), sources[i]);
+    };
+    if (code > 0) {
+        // A copy that replaced a picture of the album takes its record's place; the index
+        // picture keeps naming the same picture (a replaced one: its new record).
+        const QString indexName = album.IndexPicNo >= 0 && album.IndexPicNo < album.PicN
+                                      ? table[size_t(album.IndexPicNo)].FileName
+                                      : QString();
+        for (const QString& name : names)
+            for (int p = 0; p < album.PicN; ++p)
+                if (sameText(table[size_t(p)].FileName, name)) {
+                    album.TotalSize -= table[size_t(p)].FileSize;
+                    for (int q = p; q + 1 < album.PicN; ++q)
+                        table[size_t(q)] = table[size_t(q + 1)];
+                    --album.PicN;
+                    break;
+                }
+        if (album.PicN + names.size() > orvi::kMaxPictures)
+            return false;
+        for (int i = 0; i < names.size(); ++i) {
+            table[size_t(album.PicN + i)] = newRecord(i);
+            album.TotalSize += table[size_t(album.PicN + i)].FileSize;
+        }
+        album.PicN = int16_t(album.PicN + names.size());
+        if (!indexName.isEmpty())
+            for (int p = 0; p < album.PicN; ++p)
+                if (sameText(table[size_t(p)].FileName, indexName)) {
+                    album.IndexPicNo = int16_t(p);
+                    break;
+                }
+        return SaveAlbumInfo(infoFolder, album, table);
+    }
+    if (names.size() > orvi::kMaxPictures)
+        return false;
+    album = orvi::AlbumInfo{};
+    table = orvi::PictureTable{};
+    for (int i = 0; i < names.size(); ++i) {
+        if (writeDates)
+            WriteCopyTakeDate(folder + QLatin1Char('/') + names[i], dateTimeFromValue(sources[i].TakeDate));
+        table[size_t(i)] = newRecord(i);
+        album.TotalSize += table[size_t(i)].FileSize;
+    }
+    album.PicN = int16_t(names.size());
+    album.IndexPicNo = 0;
+    return SaveAlbumInfo(folder, album, table);
+}
+
+void PictureEditingCommands::mnuAlbumTrimming_Click()
+{
+    orvi::IORVI& o = m_ctx.orvi;
+    PictureEditHost& host = m_ctx.host;
+    if (!o.AlbOpened() || o.PicN() == 0)
+        return;
+    const int focus = m_ctx.album.FocusPicNo;
+    if (focus < 0 || focus >= o.PicN() || sameText(o.FileType(int16_t(focus)), QStringLiteral("avi")))
+        return;
+    host.setBusy(true);
+    const orvi::PictureInfo rec = ToolRecordProcedures(o).GetPictureRecord(focus);
+    TrimInput input;
+    input.CurPicInfo = rec;
+    input.OpenAlbFolder = m_ctx.album.OpenAlbFolder;
+    input.TrimSrcFileName = rec.FileName;
+    input.TrimSrcFileType = rec.FileType;
+    input.TrimSrcPicModified = rec.PicModified;
+    input.TrimAlbPicN = o.PicN();
+    input.TrimNonStockOpen = o.NonStockOpen();
+    input.AlbumInfoFolder = m_ctx.album.AlbumInfoFolder;
+    input.StockRootFolder = m_setup.stockRootFolder;
+    input.PicExt = m_setup.types.PicExt;
+    input.AviExcuteEnable = m_setup.types.AviExcuteEnable;
+    QString path = input.OpenAlbFolder + QLatin1Char('/') + rec.FileName;
+    if (rec.PicModified) {
+        path = correctedCopyPath(input.AlbumInfoFolder, rec.FileName, input.AviExcuteEnable);
+        if (path.isEmpty()) {
+            host.setBusy(false);
+            msgBox(QStringLiteral("画像ファイルがありません。"), MsgButtons::OK,
+                   QStringLiteral("トリミングファイル作成"));
+            return;
+        }
+    }
+    if (!LoadWorkPicture(path, input.CurPicture, input.TrimPicScale)) {
+        host.setBusy(false);
+        return;
+    }
+    input.TrimAlbOpenMode = o.AlbOpenMode();
+    host.setBusy(false);
+    m_trimKept.LastTrimFile = m_ctx.album.LastTrimFile;
+    const QString result = m_dialogs.trimming(input, m_trimKept);
+    m_ctx.album.LastTrimFile = m_trimKept.LastTrimFile;
+    input.CurPicture.clear();
+    if (result.isEmpty())
+        return;
+
+    const QString folder = GetFolderOfPath(result);
+    const QString name = QFileInfo(result).fileName();
+    if (sameText(folder, m_ctx.album.OpenAlbFolder)) {
+        if (o.ReadOnlyAlb()) {
+            msgBox(QStringLiteral("ファイル先のアルバムは編集不可に設定されています。"), MsgButtons::OK,
+                   QStringLiteral("トリミング画像作成"));
+            return;
+        }
+        host.setBusy(true);
+        for (int p = 0; p < o.PicN(); ++p)
+            if (sameText(o.FileName(int16_t(p)), name)) {
+                o.RemovePicInfo(1, {int16_t(p)});
+                break;
+            }
+        const int before = o.PicN();
+        o.AddNewPicFile(1, {result});
+        const int last = o.PicN() - 1;
+        if (o.PicN() == before + 1 && sameText(o.FileName(int16_t(last)), name)) {
+            o.setTitle(int16_t(last), rec.Title);
+            o.setComment(int16_t(last), rec.Comment);
+            o.setTakeDate(int16_t(last), rec.TakeDate);
+            // Directly after its source, found by name: a record removed before it moved it up.
+            for (int p = 0; p < last; ++p)
+                if (sameText(o.FileName(int16_t(p)), rec.FileName)) {
+                    o.MoveOrder(int16_t(last), int16_t(p + 1));
+                    if (m_setup.cancelCut)
+                        m_setup.cancelCut();
+                    break;
+                }
+        }
+        m_ctx.album.AlbEdited = true;
+        o.ReSaveAlbumInfo();
+        host.UpdateAlbumRecords(true);
+        host.ArrangeWindowLayout();
+        if (m_setup.updateCaption)
+            m_setup.updateCaption();
+    } else {
+        host.setBusy(true);
+        recordInFolder(folder, {name}, {rec}, true);
+        if (m_dialogs.folderChanged)
+            m_dialogs.folderChanged(folder);
+    }
+    commonEnd();
+}
+
+void PictureEditingCommands::mnuEditShrink_Click()
+{
+    orvi::IORVI& o = m_ctx.orvi;
+    PictureEditHost& host = m_ctx.host;
+    if (!o.AlbOpened() || o.PicN() == 0)
+        return;
+    const QList<int16_t> list = CollectEditPictures(o, m_ctx.album.FocusPicNo);
+    if (list.isEmpty()) {
+        msgBox(QStringLiteral("縮小画像を作成する元画像を選択してください。"), MsgButtons::OK,
+               QStringLiteral("縮小画像作成"));
+        return;
+    }
+    const int n = int(list.size());
+    ShrinkInput input;
+    ToolRecordProcedures records(o);
+    for (int16_t p : list)
+        input.SelPics << records.GetPictureRecord(p);
+    const QString albumFolder = m_ctx.album.OpenAlbFolder;
+    if (!sameText(albumFolder, m_lastShrinkAlbum))
+        m_shrinkOutFolder = albumFolder;
+    m_lastShrinkAlbum = albumFolder;
+    input.ShrinkOutFolder = m_shrinkOutFolder;
+    input.ShrinkReadOnlyAlb = o.ReadOnlyAlb();
+    input.OpenAlbFolder = albumFolder;
+    input.AlbumInfoFolder = m_ctx.album.AlbumInfoFolder;
+    input.StockRootFolder = m_setup.stockRootFolder;
+    input.PicExt = m_setup.types.PicExt;
+    input.AviExcuteEnable = m_setup.types.AviExcuteEnable;
+
+    const ShrinkResult result = m_dialogs.shrink(input);
+    if (!result.ShrinkExecuted) {
+        if (m_dialogs.folderChanged)
+            m_dialogs.folderChanged(input.ShrinkOutFolder);
+        return;
+    }
+    m_shrinkOutFolder = result.ShrinkOutFolder;
+    const QString folder = result.ShrinkOutFolder;
+    const QStringList names = result.ShrinkOutFiles;
+    if (names.size() != n)
+        return;
+    host.setBusy(true);
+    // The copies replace the display copies and thumbnails of any picture of their name.
+    for (const QString& name : names)
+        DeleteTargetDerivedFiles(folder + QLatin1Char('/') + name, m_setup.stockRootFolder);
+    if (sameText(folder, albumFolder)) {
+        const int before = o.PicN();
+        o.AddNewPicFile(int16_t(n), names);
+        bool added = o.PicN() == before + n;
+        for (int i = 0; added && i < n; ++i)
+            added = sameText(o.FileName(int16_t(before + i)), names[i]);
+        if (!added) {
+            // The album could not take the copies: its records stay as they were.
+            host.setBusy(false);
+            msgBox(QStringLiteral(
+                       "縮小画像をアルバムに登録できませんでした。\r\n画像ファイルはフォルダに作成されています。"),
+                   MsgButtons::OK, QStringLiteral("縮小画像作成"));
+            return;
+        }
+        const int picN = o.PicN();
+        for (int i = 0; i < n; ++i) {
+            const auto k = int16_t(picN - n + i);
+            o.setTitle(k, input.SelPics[i].Title);
+            o.setComment(k, input.SelPics[i].Comment);
+            o.setTakeDate(k, input.SelPics[i].TakeDate);
+        }
+        QList<int16_t> copies;
+        for (int i = 0; i < n; ++i) {
+            const auto target = int16_t(list[i] + i + 1);
+            o.MoveOrder(int16_t(picN - n + i), target);
+            copies << target;
+        }
+        QStringList all;
+        for (int p = 0; p < o.PicN(); ++p)
+            all << o.FileName(int16_t(p));
+        const QList<int16_t> removal = replacedRecords(all, copies);
+        if (!removal.isEmpty())
+            o.RemovePicInfo(int16_t(removal.size()), removal, true);
+        m_ctx.album.AlbEdited = true;
+        o.ReSaveAlbumInfo();
+        host.UpdateAlbumRecords(true);
+        host.ArrangeWindowLayout();
+        if (m_setup.updateCaption)
+            m_setup.updateCaption();
+    } else {
+        recordInFolder(folder, names, input.SelPics, true);
+    }
+    if (result.ShrinkTreeRefresh && m_dialogs.folderChanged)
+        m_dialogs.folderChanged(folder);
+    commonEnd();
+}
+
+} // namespace zv

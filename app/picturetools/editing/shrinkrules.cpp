@@ -1,0 +1,335 @@
+#include "app/picturetools/editing/shrinkrules.h"
+
+#include "app/foundation/copytarget.h"
+#include "app/foundation/pathhelpers.h"
+#include "app/picturetools/editing/editcopies.h"
+#include "control/base/albuminfofiles.h"
+#include "control/base/derivednames.h"
+#include "control/base/pathhelpers.h"
+#include "platform/imaging/imagingcomponent.h"
+#include "platform/prompt/prompt.h"
+#include "platform/text/rounding.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace zv {
+
+namespace {
+
+const QString kCheckTitle = QStringLiteral("パラメータチェック");
+const QString kCrLf = QStringLiteral("\r\n");
+
+std::optional<double> numeric(const QString& text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+bool refuse(const QString& text)
+{
+    msgBox(text, MsgButtons::OK, kCheckTitle);
+    return false;
+}
+
+QString limitText()
+{
+    return QStringLiteral("出力画像の大きさが限界値(%1)を超えています。").arg(kShrinkSizeLimit);
+}
+
+QString unfitText(const QString& name)
+{
+    return QStringLiteral("ファイル名") + kCrLf + kCrLf + name + kCrLf + kCrLf +
+           QStringLiteral("はファイル名として不適当です。");
+}
+
+} // namespace
+
+std::optional<ShrinkFraction> parseShrinkRatio(const QString& text)
+{
+    const qsizetype slash = text.indexOf(QLatin1Char('/'));
+    if (slash < 0) {
+        const auto v = numeric(text);
+        if (!v)
+            return std::nullopt;
+        return ShrinkFraction{*v, 1.0};
+    }
+    const auto a = numeric(text.left(slash));
+    const auto b = numeric(text.mid(slash + 1));
+    if (!a || !b)
+        return std::nullopt;
+    return ShrinkFraction{*a, *b};
+}
+
+int shrinkQualityFactor(double quality)
+{
+    return int(roundHalfEven((100.0 - quality) * 2.53 + 2.0));
+}
+
+QSize shrinkOutputSize(int picWidth, int picHeight, int category, const ShrinkFraction& ratio, QSize box)
+{
+    if (category == 0) {
+        if (ratio.denominator == 0)
+            return {};
+        const double f = ratio.numerator / ratio.denominator;
+        return {int(roundHalfEven(picWidth * f)), int(roundHalfEven(picHeight * f))};
+    }
+    if (picHeight <= 0 || box.height() <= 0)
+        return {};
+    const float a = float(picWidth) / float(picHeight);
+    const float b = float(box.width()) / float(box.height());
+    if (a > b)
+        return {box.width(), int(roundHalfEven(box.width() / a))};
+    return {int(roundHalfEven(box.height() * a)), box.height()};
+}
+
+QStringList shrinkNameLines(const QString& text)
+{
+    QString normal = text;
+    normal.replace(kCrLf, QStringLiteral("\n"));
+    QStringList names;
+    for (const QString& line : normal.split(QLatin1Char('\n'))) {
+        qsizetype colon = -1;
+        for (qsizetype i = 1; i <= 6 && i < line.size(); ++i)
+            if (line[i] == QLatin1Char(':')) {
+                colon = i;
+                break;
+            }
+        names << (colon < 0 ? line : line.mid(colon + 1));
+    }
+    return names;
+}
+
+QString shrinkNamesText(const QStringList& names)
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        lines << QString::number(i + 1) + QLatin1Char(':') + names[i];
+    return lines.join(kCrLf);
+}
+
+QString renumberedNames(const QString& text, const QString& type)
+{
+    QStringList names;
+    for (const QString& name : shrinkNameLines(text))
+        names << orvi::GetFileBaseName(name) + QLatin1Char('.') + type.toLower();
+    return shrinkNamesText(names);
+}
+
+QString shrinkConfirmText(const QStringList& names)
+{
+    QString lines;
+    for (qsizetype i = 0; i < names.size() && i < 10; ++i) {
+        if (i == 9)
+            lines += QStringLiteral(" -------- 全部で %1 枚").arg(names.size()) + kCrLf;
+        else
+            lines += QStringLiteral(" %1 : ").arg(i + 1) + names[i] + kCrLf;
+    }
+    return QStringLiteral("以下の縮小画像を作成します。") + kCrLf + kCrLf + lines + kCrLf +
+           QStringLiteral("よろしいですか？");
+}
+
+bool isUnfitFileName(const QString& name)
+{
+    // A leading dot hides the file: the album would never list the copy.
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
+        return true;
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QChar(0)))
+        return true;
+    const QString base = orvi::GetFileBaseName(name);
+    return base.isEmpty() || base == QStringLiteral(".") || base == QStringLiteral("..");
+}
+
+bool CheckShrinkParameters(const ShrinkInput& input, const ShrinkForm& form, ShrinkPlan& plan)
+{
+    const auto& pics = input.SelPics;
+    if (form.category == 0) {
+        if (form.ratioText.isEmpty())
+            return false;
+        plan.ShrinkRatio = form.ratioText;
+        const auto ratio = parseShrinkRatio(form.ratioText);
+        if (!ratio)
+            return refuse(QStringLiteral("縮小率が数値ではありません"));
+        if (ratio->denominator == 0)
+            return false;
+        plan.ratio = *ratio;
+        for (const auto& rec : pics) {
+            const double f = ratio->numerator / ratio->denominator;
+            if (rec.PicWidth * f > kShrinkSizeLimit || rec.PicHeight * f > kShrinkSizeLimit)
+                return refuse(limitText());
+            const QSize out = shrinkOutputSize(rec.PicWidth, rec.PicHeight, 0, *ratio, {});
+            if (out.width() < 1 || out.height() < 1)
+                return refuse(QStringLiteral("出力画像サイズが不適当です"));
+        }
+    } else {
+        if (form.boxText.isEmpty())
+            return false;
+        plan.OutPicSize = form.boxText;
+        const qsizetype comma = form.boxText.indexOf(QLatin1Char(','));
+        if (comma == form.boxText.size() - 1)
+            return refuse(QStringLiteral("出力画像サイズが不適当です"));
+        if (comma < 0)
+            return false;
+        const auto w = numeric(form.boxText.left(comma));
+        const auto h = numeric(form.boxText.mid(comma + 1));
+        if (!w || !h)
+            return refuse(QStringLiteral("出力サイズが数値ではありません"));
+        const auto bw = roundToInt16(*w);
+        const auto bh = roundToInt16(*h);
+        if (!bw || !bh)
+            return false;
+        if (*bw > kShrinkSizeLimit || *bh > kShrinkSizeLimit)
+            return refuse(limitText());
+        if (*bw < 1 || *bh < 1)
+            return refuse(QStringLiteral("出力画像サイズが不適当です"));
+        plan.box = QSize(*bw, *bh);
+        for (const auto& rec : pics) {
+            const QSize out = shrinkOutputSize(rec.PicWidth, rec.PicHeight, 1, {}, plan.box);
+            if (out.width() < 1 || out.height() < 1)
+                return refuse(QStringLiteral("出力画像サイズが不適当です"));
+        }
+    }
+    if (form.fileType == 0) {
+        if (form.jpgQualityText.isEmpty())
+            return false;
+        plan.OutPicGrade_JPG = form.jpgQualityText;
+        const auto q = numeric(form.jpgQualityText);
+        if (!q)
+            return refuse(QStringLiteral("画質が数値ではありません"));
+        if (*q < 0 || *q > 100)
+            return refuse(QStringLiteral("画質が数値が範囲オーバーです"));
+        plan.qualityFactor = shrinkQualityFactor(*q);
+    }
+    plan.OutPicGrade_BMP = form.bmpBitsText;
+    plan.bmpBits = form.bmpBitsText.toInt();
+    if (plan.bmpBits <= 0)
+        plan.bmpBits = 24;
+
+    plan.folder = form.folderText;
+    while (plan.folder.size() > 1 && plan.folder.endsWith(QLatin1Char('/')))
+        plan.folder.chop(1);
+    if (plan.folder.isEmpty() || !QFileInfo(plan.folder).isDir())
+        return refuse(QStringLiteral("保存するフォルダが見つかりません"));
+
+    const bool openAlbum = plan.folder.compare(input.OpenAlbFolder, Qt::CaseInsensitive) == 0;
+    const QString protectedText = QStringLiteral("保存するアルバムが編集不可に設定されています。");
+    if (openAlbum) {
+        if (input.ShrinkReadOnlyAlb)
+            return refuse(protectedText);
+    } else {
+        int code = 0;
+        const QString infoFolder = FindTargetInfoFolder(plan.folder, input.StockRootFolder, code);
+        if (code > 0) {
+            orvi::AlbumInfo album;
+            orvi::PictureTable table;
+            bool old = false;
+            if (orvi::OpenAlbumInfo(infoFolder, album, table, old) > 0 && album.ReadOnlyAlb)
+                return refuse(protectedText);
+        }
+    }
+
+    const PictureTypes types{input.PicExt, input.AviExcuteEnable};
+    QStringList existing;
+    const int n = ListPictureFiles(plan.folder, existing, types);
+    const int count = int(pics.size());
+    if (count + n > kCopyTargetPictureLimit) {
+        if (openAlbum)
+            return refuse(QStringLiteral("画像枚数が制限枚数(300)を超えますので実行できません"));
+        if (msgBox(QStringLiteral("画像枚数がこのプログラムで扱える制限枚数(300)を超えますが、") + kCrLf + kCrLf +
+                       QStringLiteral("かまわず実行しますか？"),
+                   MsgButtons::OKCancel, kCheckTitle, MsgIcon::Information, 2) != MsgResult::OK)
+            return false;
+    }
+
+    const QStringList typed = shrinkNameLines(form.namesText);
+    const QString wanted = form.fileType == 0 ? QStringLiteral("JPG") : QStringLiteral("BMP");
+    QStringList names;
+    QStringList fixedNames;
+    for (int i = 0; i < count; ++i) {
+        const QString name = i < typed.size() ? typed[i] : QString();
+        if (orvi::GetExtension(name).compare(wanted, Qt::CaseInsensitive) != 0)
+            fixedNames << name;
+        names << orvi::GetFileBaseName(name) + QLatin1Char('.') + wanted.toLower();
+    }
+    if (!fixedNames.isEmpty()) {
+        QString text = QStringLiteral("以下のファイルの拡張子を修正します。") + kCrLf + kCrLf;
+        for (const QString& name : fixedNames)
+            text += kCrLf + name;
+        msgBox(text, MsgButtons::OK, kCheckTitle);
+    }
+    if (typed.size() != count)
+        return refuse(QStringLiteral("保存するファイルの数があっていません"));
+
+    // Two copies under one name would overwrite each other, and a name that is no plain
+    // file name would land outside the folder or nowhere.
+    for (int i = 0; i < count; ++i) {
+        if (isUnfitFileName(typed[i]) || isUnfitFileName(names[i]))
+            return refuse(unfitText(typed[i]));
+        for (int j = 0; j < i; ++j)
+            if (names[j].compare(names[i], Qt::CaseInsensitive) == 0)
+                return refuse(unfitText(names[i]));
+    }
+
+    QStringList clashes;
+    for (const QString& name : names)
+        for (const QString& have : existing)
+            if (have.compare(name, Qt::CaseInsensitive) == 0) {
+                clashes << name;
+                break;
+            }
+    if (!clashes.isEmpty()) {
+        QString text = QStringLiteral("ファイル名") + kCrLf + kCrLf;
+        for (const QString& name : clashes)
+            text += name + kCrLf;
+        text +=
+            kCrLf + QStringLiteral("が既に存在します。") + kCrLf + kCrLf + QStringLiteral("オーバーライトしますか？");
+        if (msgBox(text, MsgButtons::OKCancel, kCheckTitle, MsgIcon::None, 2) != MsgResult::OK)
+            return false;
+    }
+    for (const QString& name : names)
+        if (!CanWriteFileInFolder(plan.folder, name))
+            return refuse(unfitText(name));
+    plan.names = names;
+    return msgBox(shrinkConfirmText(names), MsgButtons::OKCancel, QString(), MsgIcon::None, 2) == MsgResult::OK;
+}
+
+QString shrinkSourcePath(const ShrinkInput& input, const orvi::PictureInfo& rec)
+{
+    QString path = copySourcePath(input.OpenAlbFolder, input.AlbumInfoFolder, rec.FileName, rec.PicModified,
+                                  input.AviExcuteEnable);
+    // A corrected copy gone from both names: the picture itself serves.
+    if (path.isEmpty())
+        path = input.OpenAlbFolder + QLatin1Char('/') + rec.FileName;
+    return path;
+}
+
+bool MakeShrinkFiles(const ShrinkInput& input, const ShrinkForm& form, const ShrinkPlan& plan,
+                     const std::function<void(int, int)>& progress)
+{
+    const int count = int(input.SelPics.size());
+    for (int i = 0; i < count; ++i) {
+        if (progress)
+            progress(i, count);
+        const orvi::PictureInfo& rec = input.SelPics[i];
+        ImagingComponent lead;
+        if (!loadCopySource(lead, shrinkSourcePath(input, rec)))
+            return false;
+        const QSize out = shrinkOutputSize(rec.PicWidth, rec.PicHeight, form.category, plan.ratio, plan.box);
+        if (out.width() < 1 || out.height() < 1 || !lead.resize(out.width(), out.height()).ok())
+            return false;
+        const QString path = plan.folder + QLatin1Char('/') + plan.names[i];
+        const bool ok = form.fileType == 0
+                            ? writeCopyFile(lead.bitmap(), path, SaveFormat::Jpeg, 24, plan.qualityFactor)
+                            : writeCopyFile(lead.bitmap(), path, SaveFormat::Bmp, plan.bmpBits, 0);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+} // namespace zv

@@ -1,0 +1,149 @@
+// The checks of a target folder for a made copy and the clean-up of what a picture of the
+// same name left behind; also the shooting date written into a copy without Exif data.
+
+#include "app/foundation/albumfiles.h"
+#include "app/foundation/copytarget.h"
+#include "app/foundation/exifdateblock.h"
+#include "control/base/derivednames.h"
+#include "platform/exif/exifdatewriter.h"
+#include "tests/support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+namespace zv {
+namespace {
+
+class CopyTarget : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        root = test::tempDir();
+        album = root + QStringLiteral("/Trip");
+        QDir().mkpath(album);
+        input.title = QStringLiteral("トリミング");
+        input.readOnlyHint = QStringLiteral("ヒント");
+        input.openAlbFolder = album;
+        input.openMode = QStringLiteral("Writable");
+        input.picN = 10;
+        input.types = PictureTypes{{QStringLiteral("jpg"), QStringLiteral("png")}, 0};
+        test::prompt().clear();
+    }
+    QString check(const QString& target)
+    {
+        test::prompt().clear();
+        input.targetPath = target;
+        const bool ok = CheckCopyTarget(input);
+        const QStringList shown = test::prompt().shownTexts();
+        EXPECT_EQ(ok, shown.isEmpty()) << qPrintable(target);
+        return shown.value(0);
+    }
+    void fill(const QString& folder, int pictures, const char* pattern = "p%1.jpg")
+    {
+        QDir().mkpath(folder);
+        for (int i = 0; i < pictures; ++i)
+            QFile(folder + QLatin1Char('/') + QString::fromLatin1(pattern).arg(i)).open(QIODevice::WriteOnly);
+    }
+
+    QString root;
+    QString album;
+    CopyTargetInput input;
+};
+
+TEST_F(CopyTarget, OpenAlbumChecksInTheirOrder)
+{
+    // The open album's folder is recognised without regard to case.
+    input.openAlbFolder = album.toUpper();
+    input.picN = 300;
+    EXPECT_EQ(check(album + QStringLiteral("/x.jpg")),
+              QStringLiteral("コピー先のアルバムは制限枚数の 300 枚を超えます。"));
+    input.picN = 10;
+    input.openMode = QStringLiteral("readonly");
+    EXPECT_EQ(check(album + QStringLiteral("/x.jpg")),
+              QStringLiteral("現在このアルバムは\"リードオンリーモード\"で開かれています。\r\nヒント"));
+    input.readOnlyHint.clear();
+    EXPECT_EQ(check(album + QStringLiteral("/x.jpg")),
+              QStringLiteral("現在このアルバムは\"リードオンリーモード\"で開かれています。"));
+    input.openMode = QStringLiteral("Writable");
+    input.picN = 300;
+    EXPECT_EQ(check(album + QStringLiteral("/x.jpg")),
+              QStringLiteral("コピー先のアルバムは制限枚数の 300 枚を超えます。"));
+    input.picN = 299;
+    EXPECT_EQ(check(album + QStringLiteral("/x.jpg")), QString());
+    input.nonStockOpen = true;
+    EXPECT_EQ(
+        check(album + QStringLiteral("/x.jpg")),
+        QStringLiteral("このアルバムはストック情報を保存しないモードで開かれています。\r\n保存先を変更してください。"));
+    // The flag concerns the open album only.
+    EXPECT_EQ(check(root + QStringLiteral("/x.jpg")), QString());
+}
+
+TEST_F(CopyTarget, PlainFoldersCountTheirPictures)
+{
+    const QString plain = root + QStringLiteral("/plain");
+    fill(plain, 299);
+    fill(plain, 5, "note%1.txt");
+    EXPECT_EQ(check(plain + QStringLiteral("/x.jpg")), QString());
+    QFile(plain + QStringLiteral("/last.png")).open(QIODevice::WriteOnly);
+    EXPECT_EQ(check(plain + QStringLiteral("/x.jpg")),
+              QStringLiteral("コピー先のフォルダは制限枚数の 300 枚を超えます。"));
+}
+
+TEST_F(CopyTarget, OtherAlbumsAreJudgedByTheirInformation)
+{
+    const QString other = root + QStringLiteral("/Other");
+    QDir().mkpath(other);
+    orvi::AlbumInfo info;
+    orvi::PictureTable table{};
+    info.PicN = 0;
+    info.ReadOnlyAlb = true;
+    ASSERT_TRUE(SaveAlbumInfo(other, info, table));
+    EXPECT_EQ(check(other + QStringLiteral("/x.jpg")),
+              QStringLiteral("コピー先のアルバムは編集不可に設定されています。"));
+    info.ReadOnlyAlb = false;
+    info.PicN = 300;
+    for (int i = 0; i < 300; ++i)
+        table[size_t(i)].FileName = QStringLiteral("p%1.jpg").arg(i);
+    info.IndexPicNo = 0;
+    ASSERT_TRUE(SaveAlbumInfo(other, info, table));
+    EXPECT_EQ(check(other + QStringLiteral("/x.jpg")),
+              QStringLiteral("コピー先のアルバムは制限枚数の 300 枚を超えます。"));
+}
+
+TEST_F(CopyTarget, DerivedFilesOfTheNameGo)
+{
+    const QString base = orvi::GetThumbnailBasePath(album, QStringLiteral("IMG_0001.jpg"));
+    QDir().mkpath(album + QStringLiteral("/sFolder"));
+    QDir().mkpath(album + QStringLiteral("/pFolder"));
+    const QStringList gone = {base + QStringLiteral(".jpg"), base + QStringLiteral("j.jpg"),
+                              base + QStringLiteral(".bmp"),
+                              album + QStringLiteral("/pFolder/IMG_0001jpg_p_800_600.jpg"),
+                              album + QStringLiteral("/pFolder/IMG_0001jpg_ph_1024_768.jpg")};
+    const QStringList stay = {album + QStringLiteral("/pFolder/IMG_0002jpg_p_800_600.jpg"),
+                              album + QStringLiteral("/sFolder/IMG_0002jpgs.jpg")};
+    for (const QString& f : gone + stay)
+        ASSERT_TRUE(test::writeFile(f, QByteArray("x")));
+    EXPECT_TRUE(DeleteTargetDerivedFiles(album + QStringLiteral("/IMG_0001.jpg"), QString()));
+    for (const QString& f : gone)
+        EXPECT_FALSE(QFile::exists(f)) << qPrintable(f);
+    for (const QString& f : stay)
+        EXPECT_TRUE(QFile::exists(f)) << qPrintable(f);
+}
+
+TEST(CopyTakeDate, ACopyWithoutExifGetsTheDate)
+{
+    const QString path = test::tempDir() + QStringLiteral("/copy.jpg");
+    ASSERT_TRUE(test::writeFile(path, test::tinyJpeg(8, 6)));
+    const QDateTime date(QDate(2004, 5, 6), QTime(7, 8, 9));
+    ASSERT_TRUE(WriteCopyTakeDate(path, date));
+    const auto position = exif::dateTimeOriginalPosition(test::readFile(path));
+    ASSERT_TRUE(position);
+    EXPECT_EQ(test::readFile(path).mid(*position, 19), QByteArray("2004:05:06 07:08:09"));
+    EXPECT_FALSE(WriteCopyTakeDate(test::tempDir() + QStringLiteral("/none.jpg"), date));
+}
+
+} // namespace
+} // namespace zv

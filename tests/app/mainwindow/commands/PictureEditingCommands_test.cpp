@@ -1,0 +1,324 @@
+// The picture editing commands in the real main window: their Edit-menu items open the
+// real windows (driven here through their controls), and what the windows hand back
+// reaches the album: rotation and correction values, trimmed and reduced copies.
+
+#include "app/foundation/albumfiles.h"
+#include "app/foundation/starttables.h"
+#include "app/foundation/startupvalues.h"
+#include "app/mainwindow/commands/editcommandrules.h"
+#include "app/mainwindow/shell/frmMain.h"
+#include "app/mainwindow/shell/mainmenus.h"
+#include "app/picturetools/editing/frmMakeShrinkPicture.h"
+#include "app/picturetools/editing/frmMakeTrimming.h"
+#include "app/picturetools/editing/frmPicCompen.h"
+#include "app/picturetools/editing/frmRotation.h"
+#include "control/IORVI.h"
+#include "control/base/albuminfofiles.h"
+#include "control/base/derivednames.h"
+#include "platform/exif/exifdatewriter.h"
+#include "platform/imaging/imagingcomponent.h"
+#include "tests/support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTimer>
+
+#include <functional>
+
+namespace zv {
+namespace {
+
+class EditingCommands : public ::testing::Test
+{
+protected:
+    void open(int pictures)
+    {
+        album = test::tempDir() + QStringLiteral("/album");
+        QDir().mkpath(album);
+        for (int i = 1; i <= pictures; ++i)
+            test::writeFile(album + QStringLiteral("/IMG_%1.jpg").arg(i),
+                            test::tinyJpeg(200, 150, 0x203040u * unsigned(i)));
+        registry = openRegistry();
+        startup.readAtStart(*registry);
+        tables.InitTables();
+        window = std::make_unique<frmMain>(startup, tables, *registry);
+        ASSERT_TRUE(window->Form_Load());
+        orvi::IORVI& control = window->ORVI1();
+        control.AlbumOpen(album, true);
+        ASSERT_TRUE(control.AlbOpened());
+        OpenAlbumState& state = window->openAlbum();
+        state.OpenAlbFolder = album;
+        state.AlbumOpenMode = control.AlbOpenMode();
+        state.AlbumInfoFolder = control.AlbInfoFolder();
+        state.AlbPFolder = state.AlbumInfoFolder + QStringLiteral("/pFolder");
+        state.LastTrimFile = album;
+        state.FocusPicNo = 0;
+        test::prompt().clear();
+    }
+    void TearDown() override
+    {
+        if (window) {
+            window->ORVI1().AlbumClose(QString(), QString(), true);
+            window->Form_Unload();
+        }
+    }
+    // Runs the menu item while `drive` answers the window it opens.
+    template <typename Window> bool run(const char* item, std::function<void(Window&)> drive)
+    {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* w = qobject_cast<Window*>(QApplication::activeModalWidget())) {
+                seen = true;
+                drive(*w);
+            }
+        });
+        window->menus().item(QString::fromLatin1(item))->trigger();
+        return seen;
+    }
+    static void click(QWidget& w, const char* name)
+    {
+        auto* button = w.findChild<QAbstractButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        button->click();
+    }
+    orvi::IORVI& control() { return window->ORVI1(); }
+    QStringList names()
+    {
+        QStringList list;
+        for (int p = 0; p < control().PicN(); ++p)
+            list << control().FileName(int16_t(p));
+        return list;
+    }
+
+    QString album;
+    std::unique_ptr<QSettings> registry;
+    StartupValues startup;
+    StartTables tables;
+    std::unique_ptr<frmMain> window;
+};
+
+TEST_F(EditingCommands, RotationOfThreeSelectedPictures)
+{
+    open(3);
+    const QString info = window->openAlbum().AlbumInfoFolder;
+    QDir().mkpath(info + QStringLiteral("/pFolder"));
+    for (int p = 0; p < 3; ++p) {
+        control().setSelected(int16_t(p), true);
+        test::writeFile(info + QStringLiteral("/pFolder/IMG_%1jpg_p_200_150.jpg").arg(p + 1), QByteArray("x"));
+    }
+    test::prompt().queueAnswer(MsgResult::Yes);
+    ASSERT_TRUE(run<frmRotation>("mnuEditRotation", [](frmRotation& w) {
+        click(w, "Option1_0");
+        click(w, "Command1_0");
+    }));
+    EXPECT_TRUE(test::prompt().shownTexts().value(0).contains(QStringLiteral("番号 : 1-3")));
+    orvi::AlbumInfo saved;
+    orvi::PictureTable table{};
+    bool old = false;
+    ASSERT_GT(orvi::OpenAlbumInfo(info, saved, table, old), 0);
+    for (int p = 0; p < 3; ++p) {
+        const QString name = control().FileName(int16_t(p));
+        EXPECT_EQ(control().RotAngle(int16_t(p)), 9000) << p;
+        EXPECT_EQ(table[size_t(p)].RotAngle, 9000) << p;
+        EXPECT_TRUE(QFile::exists(orvi::GetRotatedFilePath(info, name, 0))) << p;
+        EXPECT_FALSE(QFile::exists(info + QStringLiteral("/pFolder/IMG_%1jpg_p_200_150.jpg").arg(p + 1))) << p;
+    }
+    // The corrected copy is turned.
+    ImagingComponent lead;
+    ASSERT_TRUE(lead.fileInfo(orvi::GetRotatedFilePath(info, control().FileName(0), 0)).ok());
+    EXPECT_EQ(QSize(lead.infoWidth(), lead.infoHeight()), QSize(150, 200));
+
+    // Cancel changes nothing.
+    test::prompt().queueAnswer(MsgResult::No);
+    ASSERT_TRUE(run<frmRotation>("mnuEditRotation", [](frmRotation& w) {
+        click(w, "Option1_1");
+        click(w, "Command1_1");
+    }));
+    EXPECT_EQ(control().RotAngle(0), 9000);
+}
+
+TEST_F(EditingCommands, CorrectionWithoutCorrectionStoresZeros)
+{
+    open(2);
+    control().CompenSation(0, false, 0, 100, 200, 10, 20, 300, 400, 500, false, orvi::kButtonFaceColor);
+    ASSERT_EQ(control().Intensity(0), 100);
+    ASSERT_TRUE(run<frmPicCompen>("mnuEditCompen", [](frmPicCompen& w) {
+        click(w, "Command2_2");
+        click(w, "Command1_0");
+    }));
+    EXPECT_EQ(control().Intensity(0), 0);
+    EXPECT_EQ(control().Contrast(0), 0);
+    EXPECT_EQ(control().Gamma(0), 0);
+    EXPECT_EQ(control().Hue(0), 0);
+    EXPECT_EQ(control().OpPicInfo2(0).toInt(), 0);
+    EXPECT_EQ(control().Saturation(0), 0);
+    EXPECT_EQ(control().Sharpen(0), 0);
+    EXPECT_FALSE(control().PicModified(0));
+}
+
+TEST_F(EditingCommands, TrimmedCopyIntoAPlainFolderGetsItsOwnInformation)
+{
+    open(2);
+    control().setTitle(0, QStringLiteral("海"));
+    const double date = control().TakeDate(0);
+    const QString plain = test::tempDir() + QStringLiteral("/plain");
+    QDir().mkpath(plain);
+    ASSERT_TRUE(run<frmMakeTrimming>("mnuAlbumTrimming", [&](frmMakeTrimming& w) {
+        w.setFileChooser([&](const QString&) { return plain + QStringLiteral("/IMG_1-t.jpg"); });
+        click(w, "Command1_0");
+    }));
+    orvi::AlbumInfo info;
+    orvi::PictureTable table{};
+    bool old = false;
+    ASSERT_GT(orvi::OpenAlbumInfo(plain, info, table, old), 0);
+    EXPECT_TRUE(QFile::exists(plain + QStringLiteral("/sFolder/PicInfo3.afi")));
+    EXPECT_TRUE(QFile::exists(plain + QStringLiteral("/TextPicInfo3.txt")));
+    EXPECT_EQ(info.PicN, 1);
+    EXPECT_EQ(info.IndexPicNo, 0);
+    const orvi::PictureInfo& rec = table[0];
+    EXPECT_EQ(rec.FileName, QStringLiteral("IMG_1-t.jpg"));
+    EXPECT_EQ(rec.TrimBackColor, int32_t(0x8000000F));
+    EXPECT_EQ(rec.OpPicInfo0.toInt(), 1);
+    EXPECT_EQ(rec.OpPicInfo1.toInt(), 1);
+    EXPECT_EQ(rec.Title, QStringLiteral("海"));
+    EXPECT_DOUBLE_EQ(rec.TakeDate, date);
+    EXPECT_TRUE(exif::dateTimeOriginalPosition(test::readFile(plain + QStringLiteral("/IMG_1-t.jpg"))).has_value());
+    EXPECT_EQ(control().PicN(), 2);
+}
+
+TEST_F(EditingCommands, TrimmedCopyOverAPictureOfTheAlbumTakesItsPlace)
+{
+    open(3);
+    test::prompt().queueAnswer(MsgResult::OK); // overwrite IMG_3.jpg
+    ASSERT_TRUE(run<frmMakeTrimming>("mnuAlbumTrimming", [&](frmMakeTrimming& w) {
+        w.setFileChooser([&](const QString&) { return album + QStringLiteral("/IMG_3.jpg"); });
+        click(w, "Command1_0");
+    }));
+    EXPECT_EQ(names(),
+              (QStringList{QStringLiteral("IMG_1.jpg"), QStringLiteral("IMG_3.jpg"), QStringLiteral("IMG_2.jpg")}));
+    ImagingComponent lead;
+    ASSERT_TRUE(lead.fileInfo(album + QStringLiteral("/IMG_3.jpg")).ok());
+    EXPECT_EQ(QSize(lead.infoWidth(), lead.infoHeight()), QSize(120, 90));
+}
+
+TEST_F(EditingCommands, ReducedCopiesStandAfterTheirSources)
+{
+    open(6);
+    control().setSelected(1, true);
+    control().setSelected(4, true);
+    window->openAlbum().FocusPicNo = 1;
+    test::prompt().queueAnswer(MsgResult::OK); // confirmation
+    ASSERT_TRUE(run<frmMakeShrinkPicture>("mnuEditShrink", [](frmMakeShrinkPicture& w) { click(w, "Command1_0"); }));
+    ASSERT_EQ(control().PicN(), 8);
+    EXPECT_EQ(control().FileName(1), QStringLiteral("IMG_2.jpg"));
+    EXPECT_EQ(control().FileName(2), QStringLiteral("IMG_2_sr.jpg"));
+    EXPECT_EQ(control().FileName(5), QStringLiteral("IMG_5.jpg"));
+    EXPECT_EQ(control().FileName(6), QStringLiteral("IMG_5_sr.jpg"));
+
+    // The same copies again replace the files; each name keeps one record, after its source.
+    test::prompt().clear();
+    test::prompt().queueAnswer(MsgResult::OK); // overwrite
+    test::prompt().queueAnswer(MsgResult::OK); // confirmation
+    ASSERT_TRUE(run<frmMakeShrinkPicture>("mnuEditShrink", [](frmMakeShrinkPicture& w) { click(w, "Command1_0"); }));
+    EXPECT_EQ(control().PicN(), 8);
+    EXPECT_EQ(names().count(QStringLiteral("IMG_2_sr.jpg")), 1);
+    EXPECT_EQ(control().FileName(2), QStringLiteral("IMG_2_sr.jpg"));
+}
+
+TEST_F(EditingCommands, AnAlbumThatCannotTakeTheCopiesKeepsItsRecords)
+{
+    open(2);
+    const QStringList before = names();
+    test::prompt().queueAnswer(MsgResult::OK); // confirmation
+    ASSERT_TRUE(run<frmMakeShrinkPicture>("mnuEditShrink", [](frmMakeShrinkPicture& w) {
+        // A name the album information cannot hold.
+        w.findChild<QPlainTextEdit*>(QStringLiteral("Text2"))->setPlainText(QStringLiteral("1:写真\U0001F600.jpg"));
+        click(w, "Command1_0");
+    }));
+    EXPECT_EQ(names(), before);
+    EXPECT_TRUE(
+        test::prompt().shownTexts().last().startsWith(QStringLiteral("縮小画像をアルバムに登録できませんでした。")));
+}
+
+TEST_F(EditingCommands, CopiesIntoAnotherAlbumJoinItsInformation)
+{
+    open(2);
+    const QString other = test::tempDir() + QStringLiteral("/other");
+    QDir().mkpath(other);
+    test::writeFile(other + QStringLiteral("/IMG_1-t.jpg"), test::tinyJpeg(8, 6));
+    test::writeFile(other + QStringLiteral("/keep.jpg"), test::tinyJpeg(8, 6));
+    orvi::AlbumInfo info;
+    orvi::PictureTable table{};
+    info.PicN = 2;
+    info.IndexPicNo = 1;
+    table[0].FileName = QStringLiteral("IMG_1-t.jpg");
+    table[0].FileSize = 1000;
+    table[0].RotAngle = 9000;
+    table[1].FileName = QStringLiteral("keep.jpg");
+    table[1].FileSize = 2000;
+    info.TotalSize = 3000;
+    ASSERT_TRUE(SaveAlbumInfo(other, info, table));
+
+    test::prompt().queueAnswer(MsgResult::OK); // overwrite IMG_1-t.jpg
+    ASSERT_TRUE(run<frmMakeTrimming>("mnuAlbumTrimming", [&](frmMakeTrimming& w) {
+        w.setFileChooser([&](const QString&) { return other + QStringLiteral("/IMG_1-t.jpg"); });
+        click(w, "Command1_0");
+    }));
+    bool old = false;
+    ASSERT_GT(orvi::OpenAlbumInfo(other, info, table, old), 0);
+    ASSERT_EQ(info.PicN, 2);
+    EXPECT_EQ(info.IndexPicNo, 0); // still keep.jpg
+    EXPECT_EQ(table[0].FileName, QStringLiteral("keep.jpg"));
+    EXPECT_EQ(table[1].FileName, QStringLiteral("IMG_1-t.jpg"));
+    EXPECT_EQ(table[1].RotAngle, 0);
+    EXPECT_EQ(info.TotalSize, 2000 + table[1].FileSize);
+
+    // Reduced copies into a plain folder: an information file with exactly the copies,
+    // each carrying its source's shooting date.
+    const QString plain = test::tempDir() + QStringLiteral("/plain");
+    QDir().mkpath(plain);
+    control().setSelected(1, true);
+    test::prompt().clear();
+    test::prompt().queueAnswer(MsgResult::OK); // confirmation
+    ASSERT_TRUE(run<frmMakeShrinkPicture>("mnuEditShrink", [&](frmMakeShrinkPicture& w) {
+        w.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(plain);
+        click(w, "Command1_0");
+    }));
+    ASSERT_GT(orvi::OpenAlbumInfo(plain, info, table, old), 0);
+    EXPECT_EQ(info.PicN, 2);
+    EXPECT_EQ(info.IndexPicNo, 0);
+    EXPECT_EQ(table[1].FileName, QStringLiteral("IMG_2_sr.jpg"));
+    EXPECT_DOUBLE_EQ(table[1].TakeDate, control().TakeDate(1));
+    EXPECT_TRUE(exif::dateTimeOriginalPosition(test::readFile(plain + QStringLiteral("/IMG_2_sr.jpg"))).has_value());
+    EXPECT_EQ(control().PicN(), 2);
+}
+
+TEST(EditingCommandRules, FreeSpaceAndWorkPictureSize)
+{
+    EXPECT_EQ(formatFreeBytes(123456), QStringLiteral("0,123,456"));
+    EXPECT_EQ(formatFreeBytes(2999999), QStringLiteral("2,999,999"));
+    EXPECT_TRUE(freeSpaceWarning(123456).endsWith(QStringLiteral("現在の空き容量は 0,123,456 バイトです。")));
+    EXPECT_TRUE(freeSpaceWarning(3000000).isEmpty());
+    double factor = 0;
+    EXPECT_EQ(workPictureSize({4000, 3000}, {1024, 768}, factor), QSize(1024, 768));
+    EXPECT_DOUBLE_EQ(factor, 4000.0 / 1024);
+    EXPECT_EQ(workPictureSize({4000, 1000}, {1024, 768}, factor), QSize(3072, 768));
+    EXPECT_EQ(workPictureSize({4000, 500}, {1024, 768}, factor), QSize(4000, 500));
+    EXPECT_DOUBLE_EQ(factor, 1.0);
+    EXPECT_EQ(
+        replacedRecords({QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("a")}, {1}),
+        (QList<int16_t>{0, 3}));
+}
+
+} // namespace
+} // namespace zv
