@@ -379,8 +379,7 @@ void frmPrintMaker::Command1_Click(int index)
                        MsgButtons::OK, kPrintTitle);
                 break;
             }
-            previewStep();
-            if (m_list.PrintN > 0 && !picPreview->isHidden())
+            if (previewStep() && m_list.PrintN > 0)
                 printRun();
             break;
         case 4:
@@ -397,7 +396,7 @@ void frmPrintMaker::Command1_Click(int index)
     }
 }
 
-void frmPrintMaker::previewStep()
+bool frmPrintMaker::previewStep()
 {
     msfTable->hide();
     fraSizeSet->hide();
@@ -405,7 +404,7 @@ void frmPrintMaker::previewStep()
     picPreview->show();
     if (ListChanged || m_layout.LayoutChanged) {
         if (!computeArea())
-            return;
+            return false;
         layoutPages();
         ArrangePrintMakerControls();
         m_layout.LayoutChanged = false;
@@ -424,6 +423,7 @@ void frmPrintMaker::previewStep()
         WritePrintInfo(m_paths, m_list);
         ListChanged = false;
     }
+    return true;
 }
 
 void frmPrintMaker::DrawPrintPage(int page, int mode)

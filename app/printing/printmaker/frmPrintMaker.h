@@ -135,7 +135,7 @@ private:
     bool computeArea();
     bool layoutPages();
     void syncTabs();
-    void previewStep();
+    bool previewStep();
     void printRun();
     void showHelp();
     void resetSettings();

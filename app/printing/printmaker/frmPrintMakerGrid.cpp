@@ -116,7 +116,6 @@ void frmPrintMaker::writeGridRow(int entry)
 void frmPrintMaker::FillPrintListGrid()
 {
     DragEntry = -1;
-    const bool shown = !msfTable->isHidden();
     msfTable->hide();
     msfTable->setCols(kCols);
     msfTable->setRows(m_list.PrintN + 1);
@@ -147,8 +146,7 @@ void frmPrintMaker::FillPrintListGrid()
         msfTable->setRow(1);
         msfTable->setCol(1);
     }
-    if (shown || picPreview->isHidden())
-        msfTable->setVisible(fraSizeSet->isHidden() && picPreview->isHidden());
+    msfTable->show();
 }
 
 void frmPrintMaker::msfTable_Click()

@@ -87,7 +87,7 @@ QString PageConfirmText(const std::vector<bool>& flags)
     QList<int16_t> f;
     int count = 0;
     for (bool b : flags) {
-        f << int16_t(b ? 1 : 0);
+        f << int16_t(b ? -1 : 0);
         count += b ? 1 : 0;
     }
     QStringList l{QStringLiteral("ページ番号 : "),

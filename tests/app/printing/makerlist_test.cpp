@@ -141,12 +141,13 @@ TEST(MakerList, RemovingMovingAndTypedCopies)
     MoveMakerEntry(*list, 3, 0);
     EXPECT_EQ(list->PrintFileNames[0], QStringLiteral("P1.jpg"));
 
+    ASSERT_TRUE(QFileInfo::exists(a.work + QStringLiteral("/sFolder/P2jpgjpgsj.jpg")));
     RemoveMakerEntries(*list, 1, 2, a.work);
     EXPECT_EQ(list->PrintN, 3);
     EXPECT_EQ(list->PrintFileNames[1], QStringLiteral("P4.jpg"));
     EXPECT_TRUE(list->PrintFileNames[3].isEmpty());
     EXPECT_FALSE(QFileInfo::exists(a.work + QStringLiteral("/P2jpg.jpg")));
-    EXPECT_FALSE(QFileInfo::exists(a.work + QStringLiteral("/sFolder/P2jpgsj.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(a.work + QStringLiteral("/sFolder/P2jpgjpgsj.jpg")));
     EXPECT_TRUE(QFileInfo::exists(a.work + QStringLiteral("/P4jpg.jpg")));
     RemoveAllMakerEntries(*list, a.work);
     EXPECT_EQ(list->PrintN, 0);

@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -99,24 +101,31 @@ bool bluish(QRgb p)
     return qBlue(p) > 150 && qRed(p) < 100 && qGreen(p) < 100;
 }
 
-// The bounds (mm at 10 pixels a millimetre) of the blue area around a point inside it.
-QRectF blueAround(const QImage& page, QPoint inside)
+bool paper(QRgb p)
+{
+    return qGray(p) > 235;
+}
+
+// The bounds (mm at 10 pixels a millimetre) of the photo around a point inside it: the photo
+// is whatever is not paper, its green guide frame included.
+QRectF photoAround(const QImage& page, QPoint inside)
 {
     int l = inside.x(), r = inside.x(), t = inside.y(), b = inside.y();
-    while (l > 0 && bluish(page.pixel(l - 1, inside.y())))
+    while (l > 0 && !paper(page.pixel(l - 1, inside.y())))
         --l;
-    while (r + 1 < page.width() && bluish(page.pixel(r + 1, inside.y())))
+    while (r + 1 < page.width() && !paper(page.pixel(r + 1, inside.y())))
         ++r;
-    while (t > 0 && bluish(page.pixel(inside.x(), t - 1)))
+    while (t > 0 && !paper(page.pixel(inside.x(), t - 1)))
         --t;
-    while (b + 1 < page.height() && bluish(page.pixel(inside.x(), b + 1)))
+    while (b + 1 < page.height() && !paper(page.pixel(inside.x(), b + 1)))
         ++b;
     return QRectF(l / 10.0, t / 10.0, (r + 1 - l) / 10.0, (b + 1 - t) / 10.0);
 }
 
+// A dark pixel within 0.3 mm of the point across a line, 0.1 mm along it.
 bool darkNear(const QImage& page, double xMm, double yMm)
 {
-    for (int dy = -1; dy <= 1; ++dy) {
+    for (int dy = -3; dy <= 3; ++dy) {
         for (int dx = -1; dx <= 1; ++dx) {
             if (qGray(page.pixel(int(xMm * 10) + dx, int(yMm * 10) + dy)) < 100)
                 return true;
@@ -156,7 +165,8 @@ TEST(frmPrintMaker, FourLSizePhotosOnA4PrintAsOnePdfWithCuttingLines)
     const QPointF corners[] = {{5, 5}, {100, 5}, {5, 138}, {100, 138}};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        const QRectF photo = blueAround(page, centres[i]);
+        EXPECT_TRUE(bluish(page.pixel(centres[i])));
+        const QRectF photo = photoAround(page, centres[i]);
         EXPECT_NEAR(photo.left(), corners[i].x(), 0.3);
         EXPECT_NEAR(photo.top(), corners[i].y(), 0.3);
         EXPECT_NEAR(photo.width(), 93, 0.3);
@@ -176,18 +186,24 @@ TEST(frmPrintMaker, BorderlessOnLPaperFillsTheSheet)
     SystemPrintBackend system;
     Maker m;
     m.printer.setBackend(&system);
-    m.host.NonEdgePrint = 1;
     m.host.PaperSizecx = 89;
     m.host.PaperSizecy = 127;
     m.select(1);
     auto w = m.open();
+    auto* borderless = w->findChild<QCheckBox*>(QStringLiteral("chkNonEdge"));
+    ASSERT_NE(borderless, nullptr);
+    w->Command1_Click(1);
+    borderless->click();
+    EXPECT_EQ(m.host.NonEdgePrint, 1);
+    EXPECT_TRUE(w->findChild<QLabel*>(QStringLiteral("lblPaperSize"))->text().startsWith(QStringLiteral("ﾌﾁﾅｼ印刷:")));
     test::prompt().queueAnswer(MsgResult::OK);
     w->Command1_Click(3);
     const QStringList pdfs = pdfsIn(documents());
     ASSERT_EQ(pdfs.size(), 1);
     const QImage page = renderPdf(documents() + QLatin1Char('/') + pdfs[0], 254);
     ASSERT_FALSE(page.isNull());
-    const QRectF photo = blueAround(page, QPoint(445, 635));
+    EXPECT_TRUE(bluish(page.pixel(445, 635)));
+    const QRectF photo = photoAround(page, QPoint(445, 635));
     EXPECT_NEAR(photo.left(), 0, 0.3);
     EXPECT_NEAR(photo.top(), 0, 0.3);
     EXPECT_NEAR(photo.right(), 89, 0.3);
@@ -286,19 +302,28 @@ TEST(frmPrintMaker, PreviewWarnsOfStrongEnlargementWithARedCross)
     const QImage shown = pic->canvas().screen();
     // The preview box keeps the sheet's proportions.
     EXPECT_NEAR(double(pic->width()) / pic->height(), 210.0 / 297, 0.01);
-    // The red cross runs through the photo's middle along both diagonals.
+    // The red cross runs along both diagonals of the red frame, 360 preview twips inside the
+    // photo (which fills its cell).
     const QRectF cell(w->layout().CellL(0, 0), w->layout().CellT(0, 0), w->layout().CellW, w->layout().CellH);
     const double scale = pic->canvas().scaleWidth() / w->layout().SheetW;
     const double tpp = pic->canvas().twipsPerPixel();
-    const QPointF c = cell.center() * scale / tpp;
+    const QRectF frame = QRectF(cell.topLeft() * scale, cell.size() * scale).adjusted(360, 360, -360, -360);
     int red = 0;
-    for (int d = -20; d <= 20; ++d) {
-        for (int e = -1; e <= 1; ++e) {
-            const QRgb p = shown.pixel(int(c.x()) + d + e, int(c.y() + d * cell.height() / cell.width()));
-            red += qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80;
+    for (double t : {0.15, 0.2, 0.25, 0.3, 0.7, 0.75, 0.8, 0.85}) {
+        for (const QPointF& p : {frame.topLeft() + t * (frame.bottomRight() - frame.topLeft()),
+                                 frame.bottomLeft() + t * (frame.topRight() - frame.bottomLeft())}) {
+            bool found = false;
+            for (int dx = -1; dx <= 1 && !found; ++dx) {
+                for (int dy = -1; dy <= 1 && !found; ++dy) {
+                    const QRgb px = shown.pixel(int(p.x() / tpp) + dx, int(p.y() / tpp) + dy);
+                    found = qRed(px) > 200 && qGreen(px) < 80 && qBlue(px) < 80;
+                }
+            }
+            red += found;
         }
     }
-    EXPECT_GT(red, 10);
+    const QPointF c = cell.center() * scale / tpp;
+    EXPECT_EQ(red, 16);
     // A click on the photo shows it at its actual size.
     w->picPreview_MouseDown(1, 0, c.x() * tpp, c.y() * tpp);
     ASSERT_EQ(m.modals.size(), 1);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -15,7 +16,9 @@ namespace {
 
 PrintMakerPaths preparedPaths()
 {
-    const PrintMakerPaths paths = PrintMakerPaths::forDataFolder(test::tempDir() + QStringLiteral("/data"));
+    const QString data = test::tempDir() + QStringLiteral("/data");
+    QDir().mkpath(data);
+    const PrintMakerPaths paths = PrintMakerPaths::forDataFolder(data);
     EXPECT_TRUE(paths.prepare());
     return paths;
 }
