@@ -2,6 +2,7 @@
 
 #include "app/foundation/settingsstore.h"
 #include "platform/controls/tabstrip.h"
+#include "platform/grid/flexgrid.h"
 #include "platform/picturebox/picturebox.h"
 #include "platform/printing/pagerenderer.h"
 #include "platform/printing/printcontrol.h"
@@ -11,11 +12,14 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
 
 using namespace zv;
 
@@ -366,4 +370,134 @@ TEST(frmPrintMaker, AnEmptyListPrintsNothingAndAsksNothing)
     w->Command1_Click(3);
     EXPECT_TRUE(test::prompt().shown().isEmpty());
     EXPECT_TRUE(test::printer().documents().isEmpty());
+}
+
+TEST(frmPrintMaker, SettingsPanelStoresChangesAndThePrinterSetUpRecordsThePaper)
+{
+    Maker m;
+    m.select(2, QSize(40, 30));
+    auto w = m.open();
+    w->Command1_Click(1);
+    auto* space = w->findChild<QComboBox*>(QStringLiteral("Combo2(0)"));
+    auto* overscan = w->findChild<QComboBox*>(QStringLiteral("Combo1"));
+    auto* cutting = w->findChild<QCheckBox*>(QStringLiteral("Check2"));
+    ASSERT_TRUE(space && overscan && cutting);
+    // Choosing the value already stored changes nothing.
+    const_cast<PrintLayout&>(w->layout()).LayoutChanged = false;
+    overscan->setCurrentIndex(4);
+    emit overscan->activated(4);
+    EXPECT_FALSE(w->layout().LayoutChanged);
+    // No space between photos: nowhere to print cutting lines, but the tick stays.
+    space->setCurrentIndex(0);
+    emit space->activated(0);
+    EXPECT_EQ(m.session.PrintCond.PicSpace, 0.0f);
+    EXPECT_FALSE(cutting->isEnabled());
+    EXPECT_TRUE(cutting->isChecked());
+    EXPECT_TRUE(w->layout().LayoutChanged);
+    space->setCurrentIndex(2);
+    emit space->activated(2);
+    EXPECT_TRUE(cutting->isEnabled());
+    // The colour dialog opens on the line's colour; cancelled, the colour stays.
+    auto* colour = w->findChild<QComboBox*>(QStringLiteral("Combo4(1)"));
+    ASSERT_NE(colour, nullptr);
+    m.session.PrintCond.CommentColor = 0x123456;
+    test::choices().queueColour(std::nullopt);
+    colour->setCurrentIndex(9);
+    emit colour->activated(9);
+    ASSERT_EQ(test::choices().shown().size(), 1);
+    EXPECT_EQ(m.session.PrintCond.CommentColor, 0x123456);
+
+    // A4 chosen lying on its side on a printer that prints to the edge.
+    test::printer().borderless = true;
+    test::printer().queueDialog(true, PrintSetup{QStringLiteral("Photo Printer"), 9, 1});
+    w->cmdPrinterSet_Click(0);
+    EXPECT_EQ(m.host.PrinterDevice, QStringLiteral("Photo Printer"));
+    EXPECT_EQ(m.host.PaperSizecx, 210);
+    EXPECT_EQ(m.host.PaperSizecy, 297);
+    EXPECT_EQ(m.host.PaperOrientation, 1);
+    EXPECT_EQ(m.host.PaperName, QStringLiteral("A4"));
+    EXPECT_EQ(m.host.NonEdgeDescription, 1);
+    EXPECT_EQ(m.host.NonEdgePrint, 1);
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblPaperSize"))->text(), QStringLiteral("ﾌﾁﾅｼ印刷:A4(210×297 mm)"));
+    // The explanation comes once with its check box, then as a plain message.
+    w->cmdPrinterSet_Click(1);
+    ASSERT_EQ(m.modals.size(), 1);
+    EXPECT_EQ(m.modals[0], QStringLiteral("frmExpMsgBox|縁なし印刷について"));
+    test::prompt().clear();
+    w->cmdPrinterSet_Click(1);
+    EXPECT_EQ(m.modals.size(), 1);
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("縁なし印刷について"));
+    // Another printer without borderless papers unticks it.
+    test::printer().borderless = false;
+    test::printer().queueDialog(true, PrintSetup{QStringLiteral("Office"), 9, 0});
+    w->cmdPrinterSet_Click(0);
+    EXPECT_EQ(m.host.NonEdgeDescription, 0);
+    EXPECT_EQ(m.host.NonEdgePrint, 0);
+    EXPECT_EQ(m.session.PrintCond.SizeNo, 11) << "unticking chooses the whole sheet";
+    // A cancelled dialog changes nothing.
+    w->cmdPrinterSet_Click(0);
+    EXPECT_EQ(m.host.PrinterDevice, QStringLiteral("Office"));
+}
+
+TEST(frmPrintMaker, GridEditsCopiesDeletesRowsAndMovesEntries)
+{
+    Maker m;
+    m.select(6, QSize(40, 30));
+    auto w = m.open();
+    auto* grid = w->findChild<FlexGrid*>(QStringLiteral("msfTable"));
+    auto* editor = w->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+    ASSERT_TRUE(grid && editor);
+    ASSERT_EQ(grid->rows(), 7);
+    auto editCell = [&](int row, int col, const QString& text) {
+        grid->setRow(row);
+        grid->setCol(col);
+        grid->setRowSel(row);
+        grid->setColSel(col);
+        w->msfTable_Click();
+        EXPECT_TRUE(editor->isVisible());
+        editor->setPlainText(text);
+        w->commitText1();
+        QTest::qWait(60);
+    };
+    editCell(1, 6, QStringLiteral("2.5"));
+    EXPECT_EQ(w->list().PrintCopies[0], 2);
+    EXPECT_EQ(grid->textMatrix(1, 6), QStringLiteral("2"));
+    EXPECT_EQ(grid->textMatrix(6, 8), QStringLiteral("2")) << "the later pages follow";
+    editCell(1, 6, QStringLiteral("abc"));
+    editCell(1, 6, QStringLiteral("301"));
+    EXPECT_EQ(w->list().PrintCopies[0], 2);
+    w->list().PrintPics[1].Title = QStringLiteral("Fuji");
+    editCell(2, 4, QStringLiteral("FUJI"));
+    EXPECT_EQ(w->list().PrintPics[1].Title, QStringLiteral("Fuji")) << "a change of letter case only is not stored";
+
+    // Shift-dragging the first thumbnail onto the fourth.
+    const double x = grid->colPos(1) + 100;
+    auto rowY = [&](int entry) { return grid->rowPos(1) + entry * grid->rowHeight(1) + 100; };
+    emit grid->mouseDown(1, 1, x, rowY(0));
+    emit grid->mouseMove(1, 1, x, rowY(3));
+    emit grid->mouseUp(1, 1, x, rowY(3));
+    QStringList order;
+    for (int i = 0; i < 4; ++i)
+        order << w->list().PrintFileNames[size_t(i)];
+    EXPECT_EQ(order, QStringList({"P2.jpg", "P3.jpg", "P4.jpg", "P1.jpg"}));
+    // Without Shift nothing moves.
+    emit grid->mouseDown(1, 0, x, rowY(0));
+    emit grid->mouseUp(1, 0, x, rowY(3));
+    EXPECT_EQ(w->list().PrintFileNames[0], QStringLiteral("P2.jpg"));
+
+    // Rows 5 up to 3 over the number column.
+    test::prompt().clear();
+    test::prompt().queueAnswer(MsgResult::OK);
+    grid->setRow(5);
+    grid->setRowSel(3);
+    grid->setCol(1);
+    grid->setColSel(8);
+    w->msfTable_Click();
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    EXPECT_TRUE(test::prompt().shown()[0].text.startsWith(QStringLiteral("3 番から 5 番までの写真を削除します。")));
+    EXPECT_EQ(w->list().PrintN, 3);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("プリントメーカー  写真数 : 3"));
+    QTest::qWait(60);
+    EXPECT_EQ(grid->rows(), 4);
 }
