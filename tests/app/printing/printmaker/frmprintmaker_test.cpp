@@ -409,7 +409,7 @@ TEST(frmPrintMaker, SettingsPanelStoresChangesAndThePrinterSetUpRecordsThePaper)
 
     // A4 chosen lying on its side on a printer that prints to the edge.
     test::printer().borderless = true;
-    test::printer().queueDialog(true, PrintSetup{QStringLiteral("Photo Printer"), 9, 1});
+    test::printer().queueDialog(true, PrintSetup{QStringLiteral("Photo Printer"), 9, 1, QString()});
     w->cmdPrinterSet_Click(0);
     EXPECT_EQ(m.host.PrinterDevice, QStringLiteral("Photo Printer"));
     EXPECT_EQ(m.host.PaperSizecx, 210);
@@ -430,7 +430,7 @@ TEST(frmPrintMaker, SettingsPanelStoresChangesAndThePrinterSetUpRecordsThePaper)
     EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("縁なし印刷について"));
     // Another printer without borderless papers unticks it.
     test::printer().borderless = false;
-    test::printer().queueDialog(true, PrintSetup{QStringLiteral("Office"), 9, 0});
+    test::printer().queueDialog(true, PrintSetup{QStringLiteral("Office"), 9, 0, QString()});
     w->cmdPrinterSet_Click(0);
     EXPECT_EQ(m.host.NonEdgeDescription, 0);
     EXPECT_EQ(m.host.NonEdgePrint, 0);
