@@ -3,13 +3,70 @@
 #include "app/backup/frmDiskBackupMaker.h"
 #include "app/foundation/starttables.h"
 #include "app/mainwindow/shell/frmMain.h"
+#include "app/printing/printmaker/frmPrintMaker.h"
+#include "platform/programfolder/programfolder.h"
+
+#include <memory>
 
 namespace zv {
 
+namespace {
+
+// The print maker: opened on the selected pictures and the main window's printer state,
+// which it hands back when it closes. Its settings record lives as long as the program.
+void registerPrintMaker(frmMain& window)
+{
+    auto session = std::make_shared<PrintMakerSession>();
+    window.toolWindows().registerWindow(ToolWindow::PrintMaker,
+                                        [&window, session](ToolRecords& records, ToolShared&, QWidget* parent) {
+                                            MainSettings& settings = window.settings();
+                                            ShellState& shell = window.shellState();
+                                            PrintMakerHost host;
+                                            host.DataFolder = window.folders().DataFolder;
+                                            host.ProgramFolder = programFolder();
+                                            host.SelPicN = records.SelPicN;
+                                            host.SelPics = &records.SelPics;
+                                            host.OpenAlbFolder = window.openAlbum().OpenAlbFolder;
+                                            host.AlbumInfoFolder = window.openAlbum().AlbumInfoFolder;
+                                            host.tables = &window.startTables().print;
+                                            host.store = &window.settingStore();
+                                            host.VSPrinter1 = &window.VSPrinter1();
+                                            host.TwipsPerPixelX = shell.TwipsPerPixelX;
+                                            host.PrinterDevice = settings.PrinterDevice;
+                                            host.PaperOrientation = settings.PaperOrientation;
+                                            host.PaperSizecx = settings.PaperSizecx;
+                                            host.PaperSizecy = settings.PaperSizecy;
+                                            host.PaperMarginLeft = settings.PaperMarginLeft;
+                                            host.PaperMarginTop = settings.PaperMarginTop;
+                                            host.PaperMarginRight = settings.PaperMarginRight;
+                                            host.PaperMarginBottom = settings.PaperMarginBottom;
+                                            host.NonEdgeDescription = settings.NonEdgeDescription;
+                                            host.PaperIndex = shell.PaperIndex;
+                                            host.PaperName = shell.PaperName;
+                                            host.NonEdgePrint = shell.NonEdgePrint;
+                                            {
+                                                frmPrintMaker maker(host, *session, parent);
+                                                maker.exec();
+                                            }
+                                            settings.PrinterDevice = host.PrinterDevice;
+                                            settings.PaperOrientation = host.PaperOrientation;
+                                            settings.PaperSizecx = host.PaperSizecx;
+                                            settings.PaperSizecy = host.PaperSizecy;
+                                            settings.NonEdgeDescription = host.NonEdgeDescription;
+                                            shell.PaperIndex = host.PaperIndex;
+                                            shell.PaperName = host.PaperName;
+                                            shell.NonEdgePrint = host.NonEdgePrint;
+                                        });
+}
+
+} // namespace
+
 void registerToolWindows(frmMain& window)
 {
-    // One registerWindow call for each tool window of this build; a kind left out makes
+    // One registration block for each tool window of this build; a kind left out makes
     // its launcher say that the window is not built in this version.
+    registerPrintMaker(window);
+
     ToolWindowFactory& factory = window.toolWindows();
 
     // Disk backup: takes the settings store, the stock root and the picture types; it

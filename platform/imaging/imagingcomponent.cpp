@@ -192,7 +192,7 @@ ImageResult ImagingComponent::drawLine(double x1, double y1, double x2, double y
 
 void ImagingComponent::setFont(double points, bool bold)
 {
-    m_font = pictureFont(points, bold, m_font.family());
+    m_font = pictureFont(points * m_pixelsPerPoint / (96.0 / 72.0), bold, m_font.family());
 }
 
 double ImagingComponent::textWidth(const QString& text) const

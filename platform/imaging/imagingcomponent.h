@@ -85,6 +85,10 @@ public:
     // Texts drawn into the bitmap: font size in points (at 96 dots per inch), bold, colour and
     // an optional edging colour around the letters; measure, place the text rectangle, draw.
     void setFont(double points, bool bold);
+    // Picture pixels per font point (96 / 72 unless set): a caller working at k pixels per
+    // twip of paper sets 20 k, so that measuring and drawing are in paper points.
+    void setPixelsPerPoint(double pixels) { m_pixelsPerPoint = pixels > 0 ? pixels : 96.0 / 72.0; }
+    double pixelsPerPoint() const { return m_pixelsPerPoint; }
     void setFontFamily(const QString& family) { m_font.setFamily(family); }
     void setTextColour(QColor colour) { m_textColour = colour; }
     void setTextEdge(std::optional<QColor> colour) { m_textEdge = colour; }
@@ -109,6 +113,7 @@ private:
     QColor m_pen = Qt::black;
     int m_penWidth = 1;
     QFont m_font;
+    double m_pixelsPerPoint = 96.0 / 72.0;
     QColor m_textColour = Qt::black;
     std::optional<QColor> m_textEdge;
     QRectF m_textRect;

@@ -2,6 +2,8 @@
 
 #include "platform/printing/systemprintbackend.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPageSize>
 
 #include <memory>
@@ -24,6 +26,20 @@ QSizeF paperSizeTwips(int paperCode, int orientation)
     if (orientation != 0)
         twips.transpose();
     return twips;
+}
+
+QString numberedPdfPath(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return path;
+    const QFileInfo info(path);
+    const QString stem = info.dir().filePath(info.completeBaseName());
+    const QString suffix = info.suffix().isEmpty() ? QStringLiteral("pdf") : info.suffix();
+    for (int n = 2;; ++n) {
+        const QString candidate = stem + QStringLiteral("-%1.").arg(n) + suffix;
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
 }
 
 PrintBackend& printBackend()

@@ -24,11 +24,17 @@ struct PrintSetup
     QString deviceName;
     int paperCode = 9;
     int orientation = 0;
+    // A file chosen in the printer dialog instead of a printer: every document goes to a PDF
+    // of that name, numbered when the name is taken ("photo.pdf", "photo-2.pdf" ...).
+    QString outputFile;
     bool operator==(const PrintSetup&) const = default;
 };
 
 // The paper's size in twips as oriented; an unknown number gives A4.
 QSizeF paperSizeTwips(int paperCode, int orientation);
+
+// The path itself when nothing is there, else the first free "<stem>-N.pdf" beside it (N from 2).
+QString numberedPdfPath(const QString& path);
 
 struct PrintOutcome
 {
@@ -47,6 +53,13 @@ public:
     // The printer dialog, opened on the setup; true when confirmed, the setup then holding
     // the user's printer, paper and orientation.
     virtual bool printerDialog(PrintSetup& setup, QWidget* parent) = 0;
+    // True when the printer reports no unprintable margin for the setup's paper (it prints to
+    // the paper's edge).
+    virtual bool borderlessPaper(const PrintSetup& setup)
+    {
+        (void)setup;
+        return false;
+    }
     // Prints the pages as one document.
     virtual PrintOutcome print(const PrintSetup& setup, const std::vector<PrintPage>& pages, const QString& title) = 0;
 };

@@ -53,12 +53,23 @@ bool SystemPrintBackend::printerDialog(PrintSetup& setup, QWidget* parent)
     QPrintDialog dialog(&printer, parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    setup.deviceName = printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName() : QString();
+    const bool toFile = printer.outputFormat() != QPrinter::NativeFormat || !printer.outputFileName().isEmpty();
+    setup.deviceName = toFile ? QString() : printer.printerName();
+    setup.outputFile = toFile ? printer.outputFileName() : QString();
     const int code = printer.pageLayout().pageSize().windowsId();
     if (code > 0)
         setup.paperCode = code;
     setup.orientation = printer.pageLayout().orientation() == QPageLayout::Portrait ? 0 : 1;
     return true;
+}
+
+bool SystemPrintBackend::borderlessPaper(const PrintSetup& setup)
+{
+    if (setup.deviceName.isEmpty() || !printerNames().contains(setup.deviceName))
+        return false;
+    QPrinter printer(QPrinterInfo::printerInfo(setup.deviceName), QPrinter::HighResolution);
+    applySetup(printer, setup);
+    return printer.pageLayout().minimumMargins().isNull();
 }
 
 QString SystemPrintBackend::pdfFileFor(const QString& folder)
@@ -76,6 +87,19 @@ PrintOutcome SystemPrintBackend::print(const PrintSetup& setup, const std::vecto
     PrintOutcome outcome;
     if (pages.empty()) {
         outcome.text = QStringLiteral("印刷するページがありません。");
+        return outcome;
+    }
+    if (!setup.outputFile.isEmpty()) {
+        // One numbered file per document, never over an earlier one.
+        QString wanted = setup.outputFile;
+        if (QFileInfo(wanted).suffix().isEmpty())
+            wanted += QStringLiteral(".pdf");
+        const QString path = numberedPdfPath(wanted);
+        const FsResult written = writePrintPdf(pages, path, title);
+        outcome.ok = written.ok();
+        outcome.text = written.text;
+        if (written)
+            outcome.outputFile = path;
         return outcome;
     }
     const QStringList known = printerNames();

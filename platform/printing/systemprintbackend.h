@@ -14,6 +14,7 @@ public:
     QString defaultPrinter() override;
     int defaultPaper(const QString& printer) override;
     bool printerDialog(PrintSetup& setup, QWidget* parent) override;
+    bool borderlessPaper(const PrintSetup& setup) override;
     PrintOutcome print(const PrintSetup& setup, const std::vector<PrintPage>& pages, const QString& title) override;
 
     // The file a document goes to when it is not printed: the first free name in the folder.

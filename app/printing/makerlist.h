@@ -1,0 +1,69 @@
+#pragma once
+// A maker's list of photos to print and the copies of them kept in the maker's work
+// folder: adding the pictures handed over by the main window (with their work names,
+// copied files and thumbnails), deleting entries with their files, moving an entry, and
+// reading a typed number of copies. The album the pictures came from is never written.
+// UI thread (questions go through the prompt service).
+
+#include "control/base/pictureinfo.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+namespace zv {
+
+constexpr int kMaxMakerEntries = 300;
+
+struct PrintList
+{
+    int PrintN = 0;
+    std::array<QString, kMaxMakerEntries> PrintAlbFolders;
+    std::array<QString, kMaxMakerEntries> PrintFileNames; // the picture's name in its album
+    orvi::PictureTable PrintPics{};                       // FileName: the work name
+    // 32-bit in memory (the file keeps 16 bits): sums over 300 entries of 300 copies.
+    std::array<int32_t, kMaxMakerEntries> PrintCopies{};
+    std::array<int32_t, kMaxMakerEntries> PrintedCopies{};
+
+    void clearEntry(int i);
+};
+
+// The pictures handed over by the main window and the album they come from.
+struct PicturesToAdd
+{
+    int SelPicN = 0;
+    const orvi::PictureTable* SelPics = nullptr;
+    QString OpenAlbFolder;   // the album's folder
+    QString AlbumInfoFolder; // the folder holding its sFolder and rFolder
+};
+
+// The work name of a picture: the name without the dot before its extension, a dot, the
+// extension (IMG_0001.JPG gives IMG_0001JPG.JPG); "jpg" as extension for a corrected copy.
+QString MakerWorkName(const QString& fileName, bool corrected);
+
+// Adds the pictures to the list, copying each picture (or its corrected copy) and its
+// thumbnail into workFolder. Messages carry messageTitle; dataFolder serves the name probe.
+void AddPicturesToMakerList(PrintList& list, const PicturesToAdd& pictures, const QString& workFolder,
+                            const QString& dataFolder);
+
+// The entry's picture and thumbnails in the work folder, each removed when present.
+void DeleteEntryFiles(const QString& workFolder, const QString& workName);
+// Every file of the work folder's information folder, then of the work folder itself.
+void DeleteAllWorkFiles(const QString& workFolder);
+
+// Removes entries first..last (inclusive, 0-based), moving the later ones up and emptying
+// the freed slots; their files are deleted first.
+void RemoveMakerEntries(PrintList& list, int first, int last, const QString& workFolder);
+// Removes every entry and every work file.
+void RemoveAllMakerEntries(PrintList& list, const QString& workFolder);
+// Moves the entry at from to to, the entries between moving one place towards from.
+void MoveMakerEntry(PrintList& list, int from, int to);
+
+// A typed number of copies: the number rounded half to even when it is then 1 to 300.
+enum class CopiesInput { Empty, NotNumeric, OutOfRange, Valid };
+CopiesInput ParseCopies(const QString& text, int& copies);
+// A piece of typed text that reads as a decimal number (blanks around it allowed).
+bool ReadsAsNumber(const QString& text, double& value);
+
+} // namespace zv

@@ -1,0 +1,179 @@
+#include "app/printing/photocell.h"
+
+#include "app/foundation/formatting.h"
+#include "app/foundation/pathhelpers.h"
+#include "app/printing/captionblock.h"
+#include "control/base/pathhelpers.h"
+#include "platform/imaging/imagingcomponent.h"
+#include "platform/imaging/stdpicture.h"
+#include "platform/text/fontalias.h"
+#include "platform/text/olecolor.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zv {
+
+namespace {
+
+constexpr double kTwipsPerMm = 56.666668;
+constexpr double kMinPrintPixelsPerTwip = 600.0 / 1440.0;
+
+} // namespace
+
+CellFit ComputeCellFit(double cellW, double cellH, int pw, int ph, int aspectTrim, float maxOverScan)
+{
+    CellFit fit;
+    if (pw <= 0 || ph <= 0 || cellW <= 0 || cellH <= 0)
+        return fit;
+    fit.turned = !((cellW > cellH && pw > ph) || (cellW < cellH && pw < ph));
+    const double a = fit.turned ? cellH : cellW;
+    const double b = fit.turned ? cellW : cellH;
+    const double cA = a / b;
+    const double pA = double(pw) / ph;
+    const float r = float(cA / pA);
+    const float lower = float(1.0 / maxOverScan);
+    fit.trim = aspectTrim == 1 && lower < r && r < maxOverScan;
+    if (fit.trim) {
+        fit.tw = a;
+        fit.th = b;
+        if (pA > cA)
+            fit.crop = QRectF((pw - ph * cA) / 2, 0, ph * cA, ph);
+        else
+            fit.crop = QRectF(0, (ph - pw / cA) / 2, pw, pw / cA);
+    } else if (pA > cA) {
+        fit.tw = a;
+        fit.th = a / pA;
+    } else {
+        fit.tw = b * pA;
+        fit.th = b;
+    }
+    fit.dw = fit.turned ? fit.th : fit.tw;
+    fit.dh = fit.turned ? fit.tw : fit.th;
+    return fit;
+}
+
+ImageResult RenderCellPicture(ImagingComponent& lead, const CellRequest& request, CellPicture& out)
+{
+    out = CellPicture{};
+    const QFileInfo info(request.path);
+    if (!info.exists() || info.isDir())
+        return ImageResult::success();
+    const QString ext = GetExtensionAfterDot(request.path).toLower();
+    if (ext == QStringLiteral("ico") || ext == QStringLiteral("bmp") || ext == QStringLiteral("tif") ||
+        ext == QStringLiteral("tiff") || ext == QStringLiteral("png")) {
+        const ImageResult loaded = lead.load(request.path, 24);
+        if (!loaded.ok())
+            return loaded;
+    } else {
+        StdPicture picture;
+        const ImageResult loaded = picture.load(request.path);
+        if (!loaded.ok())
+            return loaded;
+        lead.setPicture(picture);
+    }
+    const int pw = lead.bitmapWidth(), ph = lead.bitmapHeight();
+    out.loaded = QSize(pw, ph);
+    if (pw <= 0 || ph <= 0)
+        return ImageResult::success();
+    const CellStyle& st = request.style;
+    const CellFit fit = ComputeCellFit(request.cellW, request.cellH, pw, ph, st.AspectTrim, st.MaxOverScan);
+    out.fit = fit;
+    if (fit.tw <= 0 || fit.th <= 0)
+        return ImageResult::success();
+
+    if (fit.trim) {
+        const ImageResult cropped = lead.crop(fit.crop.left(), fit.crop.top(), fit.crop.width(), fit.crop.height());
+        if (!cropped.ok())
+            return cropped;
+    }
+    double s = request.previewPixelsPerTwip;
+    if (request.use == CellUse::Print) {
+        const double q = (fit.trim ? fit.crop.width() : pw) / fit.tw;
+        s = std::clamp(q, kMinPrintPixelsPerTwip, 1.0);
+    }
+    const double ww = std::max(1.0, std::round(fit.tw * s));
+    const double hw = std::max(1.0, std::round(fit.th * s));
+    if (lead.bitmapWidth() != int(ww) || lead.bitmapHeight() != int(hw)) {
+        const ImageResult resized = lead.resize(ww, hw);
+        if (!resized.ok())
+            return resized;
+    }
+    out.pixelsPerTwip = s;
+
+    // Captions, in points on paper whatever the working resolution.
+    lead.setPixelsPerPoint(20.0 * s);
+    lead.setFontFamily(fontFamilyFor(QStringLiteral("ＭＳ Ｐゴシック")));
+    const orvi::PictureInfo& rec = request.record;
+    const double margin = request.borderless ? 226.66667 : (st.CutMargin + 1) * kTwipsPerMm;
+    const double ox = (st.TextShift * fit.tw * 0.01 + margin) * s;
+    const double oy = (st.TextShift * fit.th * 0.01 + margin) * s;
+    if (!rec.Title.isEmpty() && st.TitleDisp == 1) {
+        DrawCaptionBlock(lead, rec.Title, ox, oy, ww - 2 * ox, hw / 2 - oy, CaptionAnchor::Top, st.TitlePoint,
+                         st.TitleColor, st.TitleBold);
+    }
+    QString dateText, timeText;
+    double dW = 0;
+    if (st.DateDisp == 1) {
+        dateText = FormatPictureDate(rec.TakeDate, 1, 0, st.NengoDisp, st.WeekDisp);
+        dW = LEAD1DrawTextWidth(lead, dateText, st.DatePoint, st.DateBold);
+    }
+    if (st.TimeDisp == 1) {
+        timeText = FormatPictureDate(rec.TakeDate, 0, 1, st.NengoDisp, st.WeekDisp);
+        dW = std::max(dW, LEAD1DrawTextWidth(lead, timeText, st.DatePoint, st.DateBold));
+    }
+    if (float(ww / 2) > dW && (st.DateDisp == 1 || st.TimeDisp == 1)) {
+        const QString text = st.DateDisp == 1 && st.TimeDisp == 1 ? dateText + QStringLiteral("\r\n") + timeText
+                             : st.DateDisp == 1                   ? dateText
+                                                                  : timeText;
+        DrawCaptionBlock(lead, text, ww - dW - ox, hw / 2, dW, hw / 2 - oy, CaptionAnchor::Bottom, st.DatePoint,
+                         st.DateColor, st.DateBold);
+    } else {
+        dW = 0;
+    }
+    if (!rec.Comment.isEmpty() && st.CommentDisp == 1) {
+        const double width = dW == 0 ? ww - 2 * ox : ww - dW - 2 * ox - kTwipsPerMm * s;
+        DrawCaptionBlock(lead, rec.Comment, ox, hw / 2, width, hw / 2 - oy, CaptionAnchor::Bottom, st.CommentPoint,
+                         st.CommentColor, st.CommentBold);
+    }
+
+    if (!request.borderless) {
+        lead.setPenWidth(1);
+        if (st.CuttingLine == 1 && request.cellCut >= 28.333334) {
+            const double d = (request.cellCut - 28.333334) * s;
+            lead.setPenColour(QColor(0, 255, 0));
+            lead.drawRectangle(d, d, ww - 2 * d, hw - 2 * d);
+        }
+        if (request.use == CellUse::Preview) {
+            lead.setPenColour(QColor(255, 0, 255));
+            lead.drawRectangle(margin * s, margin * s, (fit.tw - 2 * margin) * s, (fit.th - 2 * margin) * s);
+        }
+    }
+    if (fit.turned) {
+        const ImageResult turned = lead.rotate(-9000, QColor(Qt::lightGray));
+        if (!turned.ok())
+            return turned;
+    }
+    out.image = lead.bitmap();
+    return ImageResult::success();
+}
+
+double EnlargementRatio(double tw, const orvi::PictureInfo& record, QSize loaded, double twipsPerPixelX)
+{
+    double width = record.PicWidth;
+    if (record.PicWidth <= 0 || record.PicHeight <= 0) {
+        width = loaded.width();
+    } else if (loaded.width() > 0 && loaded.height() > 0) {
+        const double recordAspect = double(record.PicWidth) / record.PicHeight;
+        const double loadedAspect = double(loaded.width()) / loaded.height();
+        if (std::abs(recordAspect / loadedAspect - 1) > 0.02)
+            width = loaded.width();
+    }
+    if (width <= 0 || twipsPerPixelX <= 0)
+        return 0;
+    return tw / (width * twipsPerPixelX);
+}
+
+} // namespace zv

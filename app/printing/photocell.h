@@ -1,0 +1,80 @@
+#pragma once
+// One printed copy of a photo in its cell: the picture loaded from the maker's work
+// folder, trimmed to the cell's aspect when the difference is small or else fitted whole,
+// turned a quarter when it lies the other way than the cell, its captions drawn into its
+// pixels, the guide frames drawn, ready to be painted in the preview or printed. The fit is
+// widget-free arithmetic (ComputeCellFit); the rendering runs in an imaging component.
+// UI thread (fonts).
+
+#include "control/base/pictureinfo.h"
+#include "platform/imaging/imageresult.h"
+
+#include <QImage>
+#include <QRectF>
+#include <QString>
+
+#include <cstdint>
+
+namespace zv {
+
+class ImagingComponent;
+
+struct CellFit
+{
+    bool turned = false; // the photo lies turned by a quarter in its cell
+    bool trim = false;
+    QRectF crop;           // the part of the loaded picture kept when trimming (loaded pixels)
+    double tw = 0, th = 0; // photo size on paper in twips, in its own orientation
+    double dw = 0, dh = 0; // the size shown on paper (tw x th turned when turned)
+};
+
+// cellW x cellH twips, the loaded picture pw x ph pixels.
+CellFit ComputeCellFit(double cellW, double cellH, int pw, int ph, int aspectTrim, float maxOverScan);
+
+// The captions and frames of a cell.
+struct CellStyle
+{
+    int TitleDisp = 1, CommentDisp = 1, DateDisp = 1, TimeDisp = 1, NengoDisp = 1, WeekDisp = 1;
+    int TitlePoint = 14, CommentPoint = 12, DatePoint = 12;
+    int32_t TitleColor = 0xFFFFFF, CommentColor = 0xFFFFFF, DateColor = 0xFFFFFF;
+    int TitleBold = 1, CommentBold = 0, DateBold = 0;
+    double TextShift = 2;
+    int AspectTrim = 1;
+    float MaxOverScan = 1.2f;
+    double CutMargin = 2; // mm
+    int CuttingLine = 1;
+};
+
+enum class CellUse { Preview, Print };
+
+struct CellRequest
+{
+    QString path;                // the picture in the work folder
+    orvi::PictureInfo record;    // title, comment, shooting date
+    double cellW = 0, cellH = 0; // twips
+    double cellCut = 0;          // twips
+    bool borderless = false;
+    CellStyle style;
+    CellUse use = CellUse::Preview;
+    // Preview: pixels of the working picture per twip of paper. Print: worked out from the
+    // picture (its own resolution, kept within 600 and 1440 dots per inch).
+    double previewPixelsPerTwip = 1.0 / 15;
+};
+
+struct CellPicture
+{
+    QImage image; // null: the cell stays blank (missing or empty picture)
+    CellFit fit;
+    QSize loaded; // the loaded picture's size
+    double pixelsPerTwip = 1;
+};
+
+// Fails when the picture cannot be read or the imaging fails.
+ImageResult RenderCellPicture(ImagingComponent& lead, const CellRequest& request, CellPicture& out);
+
+// How much the preview's photo is enlarged against its recorded pixel width shown one
+// picture pixel per screen pixel; the loaded size serves when the record has none or its
+// aspect is not the copy's (a corrected copy turned, for example).
+double EnlargementRatio(double tw, const orvi::PictureInfo& record, QSize loaded, double twipsPerPixelX);
+
+} // namespace zv

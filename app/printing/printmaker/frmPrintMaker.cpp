@@ -1,0 +1,734 @@
+#include "app/printing/printmaker/frmPrintMaker.h"
+
+#include "app/dialogs/frmActualSize.h"
+#include "app/dialogs/frmBrowser.h"
+#include "app/dialogs/frmTakeDateInput.h"
+#include "app/dialogs/twips.h"
+#include "app/foundation/busycursor.h"
+#include "app/foundation/settingsstore.h"
+#include "app/printing/printerbusy.h"
+#include "app/printing/printmaker/previewhit.h"
+#include "platform/controls/tabstrip.h"
+#include "platform/fs/pathjoin.h"
+#include "platform/grid/flexgrid.h"
+#include "platform/picturebox/picturebox.h"
+#include "platform/printing/printcontrol.h"
+#include "platform/prompt/prompt.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <cmath>
+#include <new>
+
+namespace zv {
+
+namespace {
+
+constexpr int32_t kPressed = 0xFFC0C0;
+const QString kPrintTitle = QStringLiteral("印刷実行");
+
+QString rgbStyle(int32_t ole)
+{
+    return QStringLiteral("background-color: #%1%2%3")
+        .arg(ole & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg((ole >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg((ole >> 16) & 0xFF, 2, 16, QLatin1Char('0'));
+}
+
+int whole(double v)
+{
+    return int(std::nearbyint(v));
+}
+
+} // namespace
+
+frmPrintMaker::frmPrintMaker(PrintMakerHost& host, PrintMakerSession& session, QWidget* parent)
+    : QDialog(parent), m_host(host), m_session(session)
+{
+    setObjectName(QStringLiteral("frmPrintMaker"));
+    buildWindow();
+    Form_Load();
+}
+
+frmPrintMaker::~frmPrintMaker()
+{
+    Form_Unload();
+}
+
+void frmPrintMaker::buildWindow()
+{
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    fraButton = new QWidget(this);
+    fraButton->setObjectName(QStringLiteral("fraButton"));
+    const QStringList captions{QStringLiteral("印刷写真一覧"), QStringLiteral("写真ｻｲｽﾞ設定"),
+                               QStringLiteral("プレビュー"),   QStringLiteral("印刷実行"),
+                               QStringLiteral("閉じる"),       QStringLiteral("ヘルプ")};
+    for (int i = 0; i < 6; ++i) {
+        auto* b = new QPushButton(captions[i], fraButton);
+        b->setObjectName(QStringLiteral("Command1(%1)").arg(i));
+        b->setAutoDefault(false);
+        b->setGeometry(twipsToPixels(60 + i * 1500), twipsToPixels(30), twipsToPixels(1440), twipsToPixels(330));
+        connect(b, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+        Command1[size_t(i)] = b;
+    }
+    fraButton->setFixedHeight(twipsToPixels(390));
+    Command1[0]->setStyleSheet(rgbStyle(kPressed));
+
+    buildGrid();
+    buildSettingsPanel();
+
+    tbsPreview = new TabStrip(this);
+    tbsPreview->setObjectName(QStringLiteral("tbsPreview"));
+    tbsPreview->addTabText(QStringLiteral("1"));
+    connect(tbsPreview, &QTabBar::tabBarClicked, this, [this](int index) {
+        tbsPreview->setSelectedIndex(index + 1);
+        tbsPreview_Click();
+    });
+    picPreview = new PictureBox(this);
+    picPreview->setObjectName(QStringLiteral("picPreview"));
+    picPreview->canvas().setAutoRedraw(true);
+    picPreview->canvas().setBackColor(0xFFFFFF);
+    connect(picPreview, &PictureBox::mouseDown, this, &frmPrintMaker::picPreview_MouseDown);
+    tbsPreview->hide();
+    picPreview->hide();
+    fraSizeSet->hide();
+
+    mnuEdit = new QMenu(QStringLiteral("編集"), this);
+    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    auto item = [this](const char* name, const QString& text, void (frmPrintMaker::*slot)()) {
+        QAction* a = mnuEdit->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, slot);
+    };
+    item("mnuAllDelete", QStringLiteral("全写真削除"), &frmPrintMaker::mnuAllDelete_Click);
+    item("mnuPicDelete", QStringLiteral("この写真削除"), &frmPrintMaker::mnuPicDelete_Click);
+    mnuEdit->addSeparator();
+    item("mnuMultiCopyN", QStringLiteral("印刷部数変更"), &frmPrintMaker::mnuMultiCopyN_Click);
+    mnuEdit->addSeparator();
+    item("mnuTakedateEdit", QStringLiteral("撮影日時編集"), &frmPrintMaker::mnuTakedateEdit_Click);
+    item("mnuTitleEdit", QStringLiteral("タイトル編集"), &frmPrintMaker::mnuTitleEdit_Click);
+    item("mnuCommentEdit", QStringLiteral("コメント編集"), &frmPrintMaker::mnuCommentEdit_Click);
+
+    for (QTimer** t : {&Timer1, &Timer2, &Timer3}) {
+        *t = new QTimer(this);
+        (*t)->setSingleShot(true);
+        (*t)->setInterval(20);
+    }
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer3->setObjectName(QStringLiteral("Timer3"));
+    connect(Timer1, &QTimer::timeout, this, &frmPrintMaker::Timer1_Timer);
+    connect(Timer2, &QTimer::timeout, this, &frmPrintMaker::Timer2_Timer);
+    connect(Timer3, &QTimer::timeout, this, &frmPrintMaker::Timer3_Timer);
+}
+
+PrinterPaper frmPrintMaker::paper() const
+{
+    PrinterPaper p;
+    p.PaperSizecx = m_host.PaperSizecx;
+    p.PaperSizecy = m_host.PaperSizecy;
+    p.PaperOrientation = m_host.PaperOrientation;
+    p.PaperMarginLeft = m_host.PaperMarginLeft;
+    p.PaperMarginTop = m_host.PaperMarginTop;
+    p.PaperMarginRight = m_host.PaperMarginRight;
+    p.PaperMarginBottom = m_host.PaperMarginBottom;
+    p.NonEdgePrint = m_host.NonEdgePrint;
+    return p;
+}
+
+bool frmPrintMaker::computeArea()
+{
+    return ComputePrintableArea(m_layout, paper(), *m_host.tables, m_session.PrintCond);
+}
+
+bool frmPrintMaker::layoutPages()
+{
+    const bool ok = LayoutPrintPages(m_layout, paper(), *m_host.tables, m_session.PrintCond, m_list);
+    syncTabs();
+    return ok;
+}
+
+void frmPrintMaker::syncTabs()
+{
+    const QSignalBlocker block(tbsPreview);
+    while (tbsPreview->tabCount() < m_layout.SheetN)
+        tbsPreview->addTabText(QString::number(tbsPreview->tabCount() + 1));
+    while (tbsPreview->tabCount() > std::max(1, m_layout.SheetN))
+        tbsPreview->removeTab(tbsPreview->tabCount() - 1);
+}
+
+PageContext frmPrintMaker::pageContext() const
+{
+    return PageContext{
+        m_layout, m_list, m_session.PrintCond, m_host.NonEdgePrint == 1, m_paths.PrintFolder, m_host.TwipsPerPixelX};
+}
+
+void frmPrintMaker::updateCaption()
+{
+    setWindowTitle(QStringLiteral("プリントメーカー  写真数 : ") + QString::number(m_list.PrintN));
+}
+
+void frmPrintMaker::Form_Load()
+{
+    BusyCursor busy;
+    busy.set(true);
+    FormReady = false;
+    m_paths = PrintMakerPaths::forDataFolder(m_host.DataFolder);
+    m_paths.prepare();
+    const int32_t buttonFace = int32_t(0x8000000F);
+    ColorNames = {QStringLiteral("ﾌｫｰﾑの色"), QStringLiteral("黒"),     QStringLiteral("赤"),
+                  QStringLiteral("緑"),       QStringLiteral("黄 "),    QStringLiteral("青"),
+                  QStringLiteral("マゼンタ"), QStringLiteral("シアン"), QStringLiteral("白"),
+                  QStringLiteral("色指定")};
+    ColorValues = {buttonFace, 0x000000, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF, 0};
+
+    resize(twipsToPixels(9510), twipsToPixels(7095));
+    const double tpp = m_host.TwipsPerPixelX > 0 ? m_host.TwipsPerPixelX : 15;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize screenPx = screen ? screen->geometry().size() : QSize(1024, 768);
+    const double sw = screenPx.width() * tpp, sh = screenPx.height() * tpp;
+    auto place = [this](const char* key, double fallback, double extent) {
+        double v = fallback;
+        if (m_host.store)
+            v = m_host.store->GetSettingValue(QString::fromLatin1(key), fallback).toDouble();
+        v = std::trunc(v);
+        if (v < 0)
+            v = 0;
+        if (v > 0.8 * extent)
+            v = std::nearbyint(0.8 * extent);
+        return v;
+    };
+    const double left = place("PrintMakerFormLeft", (sw - 9600) / 2, sw);
+    const double top = place("PrintMakerFormTop", (sh - 7200) / 2, sh);
+    move(twipsToPixels(left), twipsToPixels(top));
+
+    if (m_host.VSPrinter1) {
+        m_host.VSPrinter1->setDeviceName(m_host.PrinterDevice);
+        m_host.PaperOrientation = m_host.VSPrinter1->orientation();
+    }
+    ReadPrintCondition(m_paths, m_session.PrintCond);
+    ReadUserPrintSizes(m_paths, m_session.UserPrintSizes, *m_host.tables);
+    ReadPrintInfo(m_paths, m_list);
+    PicturesToAdd add;
+    add.SelPicN = m_host.SelPicN;
+    add.SelPics = m_host.SelPics;
+    add.OpenAlbFolder = m_host.OpenAlbFolder;
+    add.AlbumInfoFolder = m_host.AlbumInfoFolder;
+    AddPicturesToMakerList(m_list, add, m_paths.PrintFolder, m_host.DataFolder);
+    EditEntry = 0;
+    m_layout.AreaOK = m_session.AreaOK;
+    computeArea();
+    layoutPages();
+    UpdatePrintSizeCaptions(-1);
+    ArrangePrintMakerControls();
+    FillPrintListGrid();
+    updateCaption();
+    m_layout.CurSheet = 0;
+    DragEntry = -1;
+    ListChanged = true;
+    m_layout.LayoutChanged = true;
+    busy.set(false);
+    {
+        const QSignalBlocker block(chkNonEdge);
+        chkNonEdge->setChecked(m_host.NonEdgePrint == 1);
+    }
+    lblPrinterDevice->setText(m_host.PrinterDevice);
+    paperLabel();
+    FormReady = true;
+}
+
+void frmPrintMaker::paperLabel()
+{
+    QString text = m_host.PaperName + QLatin1Char('(') + QString::number(m_host.PaperSizecx) + QChar(0x00D7) +
+                   QString::number(m_host.PaperSizecy) + QStringLiteral(" mm)");
+    if (m_host.NonEdgePrint == 1)
+        text = QStringLiteral("ﾌﾁﾅｼ印刷:") + text;
+    lblPaperSize->setText(text);
+}
+
+void frmPrintMaker::Form_Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    if (Text1 && Text1->isVisible())
+        commitText1();
+    if (m_host.store && !isMinimized() && !isMaximized()) {
+        const double tpp = m_host.TwipsPerPixelX > 0 ? m_host.TwipsPerPixelX : 15;
+        m_host.store->SetSettingValue(QStringLiteral("PrintMakerFormLeft"), int(std::lround(x() * tpp)));
+        m_host.store->SetSettingValue(QStringLiteral("PrintMakerFormTop"), int(std::lround(y() * tpp)));
+    }
+    WritePrintInfo(m_paths, m_list);
+    WriteUserPrintSizes(m_paths, m_session.UserPrintSizes);
+    WritePrintCondition(m_paths, m_session.PrintCond);
+    m_session.AreaOK = m_layout.AreaOK;
+}
+
+void frmPrintMaker::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    QDialog::closeEvent(event);
+}
+
+void frmPrintMaker::done(int result)
+{
+    Form_Unload();
+    QDialog::done(result);
+}
+
+void frmPrintMaker::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (!FormReady)
+        return;
+    ArrangePrintMakerControls();
+    if (picPreview->isVisible())
+        DrawPrintPage(m_layout.CurSheet, 0);
+    else
+        DrawnSheet = -1;
+}
+
+void frmPrintMaker::ArrangePrintMakerControls()
+{
+    const double w = std::max(9510.0, pixelsToTwips(width()));
+    const double b = pixelsToTwips(fraButton->height());
+    const double h = std::max(6720.0 - b, pixelsToTwips(height()) - b);
+    fraButton->setGeometry(0, 0, twipsToPixels(w), fraButton->height());
+    msfTable->setGeometry(twipsToPixels(60), twipsToPixels(b + 60), twipsToPixels(w - 120), twipsToPixels(h - 120));
+    if (msfTable->isVisible())
+        FillPrintListGrid();
+    fraSizeSet->setGeometry(twipsToPixels((w - 9375) / 2), twipsToPixels(b + 60), twipsToPixels(9375),
+                            twipsToPixels(5775));
+    tbsPreview->setGeometry(twipsToPixels(30), twipsToPixels(b + 60), twipsToPixels(w - 60), twipsToPixels(330));
+    const double r = m_layout.SheetH > 0 ? m_layout.SheetW / m_layout.SheetH : 1;
+    const double aw = w - 150, ah = h - 480;
+    double pl, pt, pw, ph;
+    if (r > aw / ah) {
+        pw = aw;
+        ph = aw / r;
+        pl = 60;
+        pt = b + 390 + (ah - ph) / 2;
+    } else {
+        ph = ah;
+        pw = r * ah;
+        pt = b + 390;
+        pl = 60 + (aw - pw) / 2;
+    }
+    picPreview->setGeometry(twipsToPixels(pl), twipsToPixels(pt), twipsToPixels(pw), twipsToPixels(ph));
+    // A hidden box gets its resize event only when shown; the drawing needs the size now.
+    picPreview->canvas().resize(picPreview->size());
+}
+
+PrintMakerPage frmPrintMaker::pageOnShow() const
+{
+    if (!msfTable->isHidden())
+        return PrintMakerPage::List;
+    if (!fraSizeSet->isHidden())
+        return PrintMakerPage::Settings;
+    return PrintMakerPage::Preview;
+}
+
+void frmPrintMaker::Command1_Click(int index)
+{
+    const int lit = index == 3 ? 2 : index;
+    if (lit >= 0 && lit <= 2) {
+        for (int i = 0; i < 3; ++i)
+            Command1[size_t(i)]->setStyleSheet(i == lit ? rgbStyle(kPressed) : QString());
+    }
+    if (!Text1->isHidden())
+        commitText1();
+    try {
+        switch (index) {
+        case 0:
+            if (msfTable->isHidden()) {
+                msfTable->show();
+                FillPrintListGrid();
+            }
+            fraSizeSet->hide();
+            tbsPreview->hide();
+            picPreview->hide();
+            break;
+        case 1:
+            msfTable->hide();
+            fraSizeSet->show();
+            tbsPreview->hide();
+            picPreview->hide();
+            FormReady = true;
+            if (ListChanged)
+                WritePrintInfo(m_paths, m_list);
+            break;
+        case 2:
+            if (m_layout.AreaOK)
+                previewStep();
+            break;
+        case 3:
+            if (!m_layout.AreaOK) {
+                msgBox(QStringLiteral("書き込み可能な範囲が不足しています。\r\n\r\n"
+                                      "印刷用紙のサイズとプリンターの印刷可能範囲の\r\n"
+                                      "設定が不適当と思われます。"),
+                       MsgButtons::OK, kPrintTitle);
+                break;
+            }
+            if (previewStep() && m_list.PrintN > 0)
+                printRun();
+            break;
+        case 4:
+            close();
+            break;
+        case 5:
+            showHelp();
+            break;
+        default:
+            break;
+        }
+    } catch (const std::bad_alloc&) {
+        // A failure inside the handler ends it without a message, as every run-time fault did.
+    }
+}
+
+bool frmPrintMaker::previewStep()
+{
+    msfTable->hide();
+    fraSizeSet->hide();
+    tbsPreview->show();
+    picPreview->show();
+    if (ListChanged || m_layout.LayoutChanged) {
+        if (!computeArea())
+            return false;
+        layoutPages();
+        ArrangePrintMakerControls();
+        m_layout.LayoutChanged = false;
+        DrawnSheet = -1;
+        m_layout.CurSheet = 0;
+        const QSignalBlocker block(tbsPreview);
+        tbsPreview->setSelectedIndex(1);
+    }
+    if (m_layout.CurSheet != DrawnSheet) {
+        BusyCursor busy;
+        busy.set(true);
+        DrawPrintPage(m_layout.CurSheet, 0);
+        DrawnSheet = m_layout.CurSheet;
+    }
+    if (ListChanged) {
+        WritePrintInfo(m_paths, m_list);
+        ListChanged = false;
+    }
+    return true;
+}
+
+void frmPrintMaker::DrawPrintPage(int page, int mode)
+{
+    if (mode != 0)
+        return;
+    DrawPreviewPage(*picPreview, LEAD1, pageContext(), page);
+}
+
+void frmPrintMaker::printRun()
+{
+    if (msgBox(PrintConfirmText(), MsgButtons::OKCancel, kPrintTitle, MsgIcon::None, 2) != MsgResult::OK)
+        return;
+    const int sheets = m_layout.SheetN;
+    std::vector<bool> flags(size_t(sheets), false);
+    if (sheets == 1) {
+        flags[0] = true;
+    } else {
+        for (;;) {
+            const QString answer =
+                inputBox(PageInputPrompt(sheets), kPrintTitle, QStringLiteral("1 - ") + QString::number(sheets));
+            if (answer.isEmpty())
+                return;
+            const QString error = ParsePageInput(answer, sheets, flags);
+            if (!error.isEmpty()) {
+                msgBox(error, MsgButtons::OK, kPrintTitle);
+                continue;
+            }
+            const MsgResult r = msgBox(PageConfirmText(flags), MsgButtons::YesNoCancel, kPrintTitle, MsgIcon::None, 3);
+            if (r == MsgResult::Yes)
+                break;
+            if (r != MsgResult::No)
+                return;
+        }
+    }
+    if (printerBusy()) {
+        msgBox(QStringLiteral("現在プリンターを使用中です。\r\nしばらくしてやり直してください。"), MsgButtons::OK,
+               kPrintTitle);
+        return;
+    }
+    m_printedSheets.clear();
+    m_failedSheets.clear();
+    QString reason;
+    {
+        const PrinterBusyGuard busy;
+        if (m_layout.CellXN * m_layout.CellYN == 0) {
+            DrawNoFitNotice(*picPreview);
+            return;
+        }
+        for (int p = 0; p < sheets; ++p) {
+            if (!flags[size_t(p)])
+                continue;
+            SheetPrintResult result;
+            try {
+                result = PrintSheet(*m_host.VSPrinter1, LEAD1, pageContext(), p, m_list.PrintedCopies);
+            } catch (const std::bad_alloc&) {
+                result.ok = false;
+                result.reason = QStringLiteral("メモリーが不足しています。");
+                if (m_host.VSPrinter1->isDocOpen())
+                    m_host.VSPrinter1->endDoc();
+            }
+            if (result.ok) {
+                m_printedSheets.push_back(p);
+            } else {
+                m_failedSheets.push_back(p);
+                if (reason.isEmpty())
+                    reason = result.reason;
+            }
+        }
+    }
+    if (!m_failedSheets.empty())
+        msgBox(FailedSheetsText(m_failedSheets, reason), MsgButtons::OK, kPrintTitle);
+}
+
+void frmPrintMaker::showHelp()
+{
+    const PrintMakerPage page = pageOnShow();
+    msgBox(HelpText(page), MsgButtons::OK, HelpTitle(page));
+}
+
+void frmPrintMaker::Command3_Click(int index)
+{
+    if (index == 0)
+        resetSettings();
+    else if (index == 1)
+        showPrinterHelp();
+}
+
+void frmPrintMaker::resetSettings()
+{
+    if (msgBox(QStringLiteral("印刷時の写真内表示を初期値に戻しますか？"), MsgButtons::OKCancel,
+               QStringLiteral("印刷時の写真内表示")) != MsgResult::OK)
+        return;
+    m_session.PrintCond = PrintCondition{};
+    m_layout.LayoutChanged = true;
+    if (computeArea())
+        UpdatePrintSizeCaptions(0);
+}
+
+void frmPrintMaker::showPrinterHelp()
+{
+    const double tpp = m_host.TwipsPerPixelX > 0 ? m_host.TwipsPerPixelX : 15;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize px = screen ? screen->geometry().size() : QSize(1024, 768);
+    const double sw = px.width() * tpp, sh = px.height() * tpp;
+    BrowserRequest request;
+    request.BrowserURL = childPath(m_host.ProgramFolder, QStringLiteral("PrintmakerPrinterSetting.htm"));
+    request.BrowserToolsShown = false;
+    request.BrowserWidth = whole(0.5 * sw);
+    request.BrowserHeight = whole(0.8 * sh);
+    request.BrowserLeft = whole(0.99 * sw - request.BrowserWidth);
+    request.BrowserTop = whole(0.15 * sh);
+    frmBrowser browser(request, this);
+    runModal(browser);
+}
+
+void frmPrintMaker::setPointed(int entry, int cell, int print)
+{
+    PointedEntry = entry;
+    PointedCell = cell;
+    PointedPrint = print;
+}
+
+void frmPrintMaker::picPreview_MouseDown(int button, int, double x, double y)
+{
+    if (m_list.PrintN <= 0 || m_layout.SheetW <= 0 || m_layout.CellXN * m_layout.CellYN == 0)
+        return;
+    const double scale = picPreview->canvas().scaleWidth() / m_layout.SheetW;
+    const PreviewHit hit = PreviewCellFromPoint(m_layout, x, y, scale);
+    PointedPrint = hit.print;
+    PointedEntry = hit.row >= 0 && hit.col >= 0 ? m_layout.SheetCell(m_layout.CurSheet, hit.row, hit.col) : -1;
+    PointedCell = m_layout.CellXN * hit.row + hit.col;
+    const int perPage = m_host.tables->PrintSizes[size_t(EffectiveSizeNo(m_session.PrintCond, paper()))].PerPage;
+    if (PointedCell < 0 || PointedCell >= perPage)
+        return;
+    if (button == 2) {
+        mnuEdit->popup(QCursor::pos());
+        return;
+    }
+    if (button != 1 || m_list.PrintPics[size_t(PointedEntry)].FileName.isEmpty())
+        return;
+    const double tpp = m_host.TwipsPerPixelX > 0 ? m_host.TwipsPerPixelX : 15;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const ScreenWorkArea work{area.left() * tpp, area.top() * tpp, area.width() * tpp, area.height() * tpp};
+    const double frame = (frameGeometry().width() - width()) * tpp;
+    const ActualSizePlacement place =
+        PlaceActualSize(m_layout, hit, scale, work, picPreview->x() * tpp, picPreview->y() * tpp, geometry().x() * tpp,
+                        geometry().y() * tpp, frame);
+    ActualSizePicture picture;
+    {
+        BusyCursor busy;
+        busy.set(true);
+        picture = ActualSizeCellPicture(LEAD1, pageContext(), PointedEntry, place.qx, place.qy);
+    }
+    frmActualSize view(this);
+    const double himetric = 0.5666667;
+    view.setCurPicture(picture.image, QSizeF(picture.widthTwips / himetric, picture.heightTwips / himetric));
+    view.setActualSizeLeft(place.left);
+    view.setActualSizeTop(place.top);
+    view.setActualSizeCaption(place.caption);
+    runModal(view);
+}
+
+void frmPrintMaker::tbsPreview_Click()
+{
+    m_layout.CurSheet = tbsPreview->selectedIndex() - 1;
+    if (m_layout.CurSheet == DrawnSheet)
+        return;
+    BusyCursor busy;
+    busy.set(true);
+    DrawPrintPage(m_layout.CurSheet, 0);
+    DrawnSheet = m_layout.CurSheet;
+}
+
+void frmPrintMaker::redrawAfterEdit()
+{
+    ListChanged = true;
+    DrawnSheet = -1;
+    if (!picPreview->isHidden()) {
+        DrawPrintPage(m_layout.CurSheet, 0);
+        DrawnSheet = m_layout.CurSheet;
+    }
+}
+
+void frmPrintMaker::editText(const QString& what, bool title)
+{
+    if (PointedEntry < 0 || PointedEntry >= m_list.PrintN)
+        return;
+    orvi::PictureInfo& rec = m_list.PrintPics[size_t(PointedEntry)];
+    const QString prompt = QString::number(PointedEntry + 1) + QLatin1Char('(') + QString::number(PointedCell + 1) +
+                           QStringLiteral(")番の写真の") + what + QStringLiteral("を入力してください。");
+    QString answer = inputBox(prompt, what + QStringLiteral("編集"), title ? rec.Title : rec.Comment);
+    if (answer.isEmpty())
+        return;
+    if (answer == QStringLiteral(" ") || answer == QString(QChar(0x3000)))
+        answer.clear();
+    (title ? rec.Title : rec.Comment) = answer;
+    redrawAfterEdit();
+}
+
+void frmPrintMaker::mnuCommentEdit_Click()
+{
+    editText(QStringLiteral("コメント"), false);
+}
+
+void frmPrintMaker::mnuTitleEdit_Click()
+{
+    editText(QStringLiteral("タイトル"), true);
+}
+
+void frmPrintMaker::mnuTakedateEdit_Click()
+{
+    if (PointedEntry < 0 || PointedEntry >= m_list.PrintN)
+        return;
+    orvi::PictureInfo& rec = m_list.PrintPics[size_t(PointedEntry)];
+    frmTakeDateInput input(rec.TakeDate, rec.ModifiedDate, rec.ModifiedDate, PointedEntry, this);
+    runModal(input);
+    const double date = input.TakeDateInputValue();
+    if (date != rec.TakeDate) {
+        rec.TakeDate = date;
+        redrawAfterEdit();
+    }
+}
+
+void frmPrintMaker::mnuMultiCopyN_Click()
+{
+    if (PointedEntry < 0 || PointedEntry >= m_list.PrintN)
+        return;
+    const QString title = QStringLiteral("印刷部数変更");
+    const QString prompt = QString::number(PointedEntry + 1) + QLatin1Char('(') + QString::number(PointedCell + 1) +
+                           QStringLiteral(")番の写真の印刷部数を入力してください。");
+    for (;;) {
+        const QString answer = inputBox(prompt, title, QString::number(m_list.PrintCopies[size_t(PointedEntry)]));
+        int copies = 0;
+        switch (ParseCopies(answer, copies)) {
+        case CopiesInput::Empty:
+            return;
+        case CopiesInput::NotNumeric:
+            msgBox(QStringLiteral("数値を半角で入力してください。"), MsgButtons::OK, title);
+            continue;
+        case CopiesInput::OutOfRange:
+            msgBox(QStringLiteral("範囲を超えています。\r\n範囲:(1～") + QString::number(kMaxMakerEntries) +
+                       QLatin1Char(')'),
+                   MsgButtons::OK, title);
+            continue;
+        case CopiesInput::Valid:
+            break;
+        }
+        if (copies == m_list.PrintCopies[size_t(PointedEntry)])
+            return;
+        m_list.PrintCopies[size_t(PointedEntry)] = copies;
+        ListChanged = true;
+        layoutPages();
+        redrawAfterEdit();
+        return;
+    }
+}
+
+void frmPrintMaker::mnuPicDelete_Click()
+{
+    if (m_list.PrintN <= 0 || PointedEntry < 0 || PointedEntry >= m_list.PrintN)
+        return;
+    const int copies = m_list.PrintCopies[size_t(PointedEntry)];
+    const QString head = QString::number(PointedEntry + 1) + QLatin1Char('(') + QString::number(PointedPrint + 1);
+    QString text;
+    if (copies <= 1) {
+        text = head + QStringLiteral(")番の写真を削除します。\r\n\r\nよろしいですか？");
+    } else {
+        const QString c = QString::number(copies);
+        text = head + QStringLiteral(")番、(") + c + QStringLiteral("部)の写真を削除します。\r\n\r\n") +
+               QStringLiteral("写真部数( ") + c + QStringLiteral(" 部 )の全部を削除します。\r\n") +
+               QStringLiteral("部数を減らしたい場合には、部数変更で行ってください。\r\n\r\n実行してよろしいですか？");
+    }
+    if (msgBox(text, MsgButtons::OKCancel, QStringLiteral("印刷写真削除"), MsgIcon::None, 2) != MsgResult::OK)
+        return;
+    RemoveMakerEntries(m_list, PointedEntry, PointedEntry, m_paths.PrintFolder);
+    layoutPages();
+    DrawnSheet = -1;
+    ListChanged = true;
+    updateCaption();
+    Timer2->start();
+}
+
+void frmPrintMaker::deleteAllEntries()
+{
+    RemoveAllMakerEntries(m_list, m_paths.PrintFolder);
+    EditEntry = 0;
+    m_layout.SheetN = 0;
+    m_layout.CurSheet = 0;
+    layoutPages();
+    DrawnSheet = -1;
+    ListChanged = true;
+    updateCaption();
+    Timer2->start();
+}
+
+void frmPrintMaker::mnuAllDelete_Click()
+{
+    if (m_list.PrintN <= 0)
+        return;
+    if (msgBox(QStringLiteral("すべての写真を削除します。\r\n\r\nよろしいですか？"), MsgButtons::OKCancel,
+               QStringLiteral("印刷写真削除"), MsgIcon::None, 2) != MsgResult::OK)
+        return;
+    deleteAllEntries();
+}
+
+} // namespace zv

@@ -1,0 +1,404 @@
+// The list page of frmPrintMaker: the print list in the grid msfTable, editing in place,
+// deleting rows from the number column and moving an entry by dragging its thumbnail with
+// Shift held. Refreshes run through one-shot timers, after the grid has handled the mouse.
+#include "app/dialogs/twips.h"
+#include "app/foundation/textdrawing.h"
+#include "app/printing/printmaker/frmPrintMaker.h"
+#include "control/base/derivednames.h"
+#include "platform/controls/tabstrip.h"
+#include "platform/grid/flexgrid.h"
+#include "platform/picturebox/picturebox.h"
+#include "platform/prompt/prompt.h"
+#include "platform/text/datevalue.h"
+#include "platform/text/rounding.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include <cmath>
+
+namespace zv {
+
+namespace {
+
+constexpr int kCols = 9;
+constexpr double kRowHeight = 900;
+
+// Commits the in-place editor on Enter, on losing the focus and on a double click.
+class EditorFilter : public QObject
+{
+public:
+    EditorFilter(QObject* parent, std::function<void()> commit) : QObject(parent), m_commit(std::move(commit)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                m_commit();
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut || event->type() == QEvent::MouseButtonDblClick) {
+            m_commit();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_commit;
+};
+
+QString dateCellText(double date)
+{
+    const QDateTime dt = dateTimeFromValue(date);
+    return dt.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral("\r\n") + dt.toString(QStringLiteral("HH:mm:ss"));
+}
+
+} // namespace
+
+void frmPrintMaker::buildGrid()
+{
+    msfTable = new FlexGrid(this);
+    msfTable->setObjectName(QStringLiteral("msfTable"));
+    Text1 = new QPlainTextEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->hide();
+    Text1->installEventFilter(new EditorFilter(Text1, [this] {
+        if (!Text1->isHidden())
+            commitText1();
+    }));
+    connect(msfTable, &FlexGrid::click, this, &frmPrintMaker::msfTable_Click);
+    connect(msfTable, &FlexGrid::mouseDown, this, &frmPrintMaker::msfTable_MouseDown);
+    connect(msfTable, &FlexGrid::mouseMove, this, &frmPrintMaker::msfTable_MouseMove);
+    connect(msfTable, &FlexGrid::mouseUp, this, &frmPrintMaker::msfTable_MouseUp);
+    connect(msfTable, &FlexGrid::scroll, this, [this] {
+        if (!Text1->isHidden())
+            commitText1();
+    });
+}
+
+void frmPrintMaker::writeGridRow(int entry)
+{
+    const int r = entry + 1;
+    const orvi::PictureInfo& rec = m_list.PrintPics[size_t(entry)];
+    msfTable->setTextMatrix(r, 0, QString::number(r));
+    msfTable->setRow(r);
+    msfTable->setCol(1);
+    const QString thumb =
+        orvi::IsPlainFileName(rec.FileName) ? orvi::GetThumbnailBasePath(m_paths.PrintFolder, rec.FileName) : QString();
+    QImage picture;
+    if (!thumb.isEmpty()) {
+        if (QFileInfo::exists(thumb + QStringLiteral("j.jpg")))
+            picture.load(thumb + QStringLiteral("j.jpg"));
+        else if (QFileInfo::exists(thumb + QStringLiteral(".bmp")))
+            picture.load(thumb + QStringLiteral(".bmp"));
+    }
+    msfTable->setCellPicture(picture);
+    msfTable->setCellPictureAlignment(GridAlign::CenterCenter);
+    PictureCanvas& surface = picPreview->canvas();
+    msfTable->setTextMatrix(r, 2, WrapTextToWidth(surface, m_list.PrintFileNames[size_t(entry)], int16_t(1440)));
+    msfTable->setTextMatrix(r, 3, dateCellText(rec.TakeDate));
+    const int16_t wide = int16_t(std::clamp(msfTable->colWidth(4), 0.0, 32000.0));
+    msfTable->setTextMatrix(r, 4, WrapTextToWidth(surface, rec.Title, wide));
+    msfTable->setTextMatrix(r, 5, WrapTextToWidth(surface, rec.Comment, wide));
+    msfTable->setTextMatrix(r, 6, QString::number(m_list.PrintCopies[size_t(entry)]));
+    msfTable->setTextMatrix(r, 7, QString::number(m_list.PrintedCopies[size_t(entry)]));
+    const int perPage = m_host.tables->PrintSizes[size_t(EffectiveSizeNo(m_session.PrintCond, paper()))].PerPage;
+    msfTable->setTextMatrix(r, 8, EntryPagesText(m_list, entry, perPage));
+}
+
+void frmPrintMaker::FillPrintListGrid()
+{
+    DragEntry = -1;
+    msfTable->hide();
+    msfTable->setCols(kCols);
+    msfTable->setRows(m_list.PrintN + 1);
+    msfTable->setFixedRows(1);
+    msfTable->setFixedCols(1);
+    msfTable->setWordWrap(true);
+    msfTable->clear();
+    const QStringList headers{QStringLiteral("No"),       QStringLiteral("サムネール"), QStringLiteral("ファイル名"),
+                              QStringLiteral("撮影日時"), QStringLiteral("タイトル"),   QStringLiteral("コメント"),
+                              QStringLiteral("印刷部数"), QStringLiteral("印刷済み"),   QStringLiteral("頁")};
+    const double textWidth = std::nearbyint((pixelsToTwips(msfTable->width()) - 5820) / 2);
+    const double widths[kCols] = {360, 1200, 1440, 1000, textWidth, textWidth, 360, 360, 720};
+    for (int c = 0; c < kCols; ++c) {
+        msfTable->setTextMatrix(0, c, headers[c]);
+        msfTable->setColWidth(c, std::max(0.0, widths[c]));
+        msfTable->setColAlignment(c, c == 4 || c == 5 ? GridAlign::LeftTop : GridAlign::CenterCenter);
+    }
+    for (int c : {4, 5}) {
+        msfTable->setRow(0);
+        msfTable->setCol(c);
+        msfTable->setCellAlignment(GridAlign::CenterCenter);
+    }
+    for (int r = 0; r <= m_list.PrintN; ++r)
+        msfTable->setRowHeight(r, r == 0 ? 300 : kRowHeight);
+    for (int e = m_list.PrintN - 1; e >= 0; --e)
+        writeGridRow(e);
+    if (m_list.PrintN > 0) {
+        msfTable->setRow(1);
+        msfTable->setCol(1);
+    }
+    msfTable->show();
+}
+
+void frmPrintMaker::msfTable_Click()
+{
+    const int r1 = std::min(msfTable->row(), msfTable->rowSel());
+    const int r2 = std::max(msfTable->row(), msfTable->rowSel());
+    if (msfTable->col() == 1 && msfTable->colSel() == kCols - 1 && m_list.PrintN > 0 && r1 >= 1) {
+        deleteRows(r1, std::min(r2, m_list.PrintN));
+        return;
+    }
+    if (msfTable->row() != msfTable->rowSel() || msfTable->col() != msfTable->colSel()) {
+        Text1->hide();
+        Timer1->start();
+        return;
+    }
+    const int col = msfTable->col();
+    const int row = msfTable->row();
+    if (col < 3 || col > 6 || row < 1 || row > m_list.PrintN) {
+        Text1->hide();
+        Timer1->start();
+        return;
+    }
+    Timer1->start();
+    EditCol = col;
+    EditEntry = row - 1;
+    const orvi::PictureInfo& rec = m_list.PrintPics[size_t(EditEntry)];
+    Text1->setGeometry(msfTable->x() + twipsToPixels(msfTable->cellLeft()),
+                       msfTable->y() + twipsToPixels(msfTable->cellTop()), twipsToPixels(msfTable->cellWidth()),
+                       twipsToPixels(msfTable->cellHeight()));
+    QString text;
+    switch (col) {
+    case 3:
+        text = dateValueText(rec.TakeDate);
+        break;
+    case 4:
+        text = rec.Title;
+        break;
+    case 5:
+        text = rec.Comment;
+        break;
+    default:
+        text = QString::number(m_list.PrintCopies[size_t(EditEntry)]);
+        break;
+    }
+    Text1->setPlainText(text);
+    Text1->show();
+    Text1->raise();
+    Text1->setFocus();
+    if (col == 6)
+        Text1->selectAll();
+}
+
+void frmPrintMaker::commitText1()
+{
+    Text1->hide();
+    if (EditEntry < 0 || EditEntry >= m_list.PrintN)
+        return;
+    QString text = Text1->toPlainText();
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
+    orvi::PictureInfo& rec = m_list.PrintPics[size_t(EditEntry)];
+    bool changed = false;
+    switch (EditCol) {
+    case 3: {
+        const std::optional<double> date = parseDateValueText(text);
+        if (date && *date != rec.TakeDate) {
+            rec.TakeDate = *date;
+            changed = true;
+        }
+        break;
+    }
+    case 4:
+    case 5: {
+        QString& field = EditCol == 4 ? rec.Title : rec.Comment;
+        if (text.compare(field, Qt::CaseInsensitive) != 0) {
+            field = text;
+            changed = true;
+        }
+        break;
+    }
+    case 6: {
+        int copies = 0;
+        if (ParseCopies(text, copies) == CopiesInput::Valid && copies != m_list.PrintCopies[size_t(EditEntry)]) {
+            m_list.PrintCopies[size_t(EditEntry)] = copies;
+            changed = true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    if (changed) {
+        ListChanged = true;
+        Timer3->start();
+    }
+}
+
+void frmPrintMaker::deleteRows(int r1, int r2)
+{
+    if (!Text1->isHidden())
+        commitText1();
+    QString text;
+    const bool all = r1 == 1 && r2 == m_list.PrintN;
+    if (all)
+        text = QStringLiteral("すべての写真を削除します。\r\n\r\nよろしいですか？");
+    else if (r1 == r2)
+        text = QString::number(r1) + QStringLiteral(" 番の写真を削除します。\r\n\r\nよろしいですか？");
+    else
+        text = QString::number(r1) + QStringLiteral(" 番から ") + QString::number(r2) +
+               QStringLiteral(" 番までの写真を削除します。\r\n\r\nよろしいですか？");
+    if (msgBox(text, MsgButtons::OKCancel, QStringLiteral("印刷写真削除"), MsgIcon::None, 2) != MsgResult::OK) {
+        if (!all)
+            Timer1->start();
+        return;
+    }
+    if (all) {
+        deleteAllEntries();
+        return;
+    }
+    RemoveMakerEntries(m_list, r1 - 1, r2 - 1, m_paths.PrintFolder);
+    layoutPages();
+    DrawnSheet = -1;
+    ListChanged = true;
+    updateCaption();
+    Timer2->start();
+}
+
+int frmPrintMaker::PrintListRowFromPoint(int c1, int c2, double x, double y) const
+{
+    if (m_list.PrintN < 1 || msfTable->rows() < 2)
+        return -1;
+    const double l = msfTable->colPos(c1);
+    const double rt = msfTable->colPos(c2) + msfTable->colWidth(c2);
+    const double t = msfTable->rowPos(1);
+    const double h = msfTable->rowHeight(1);
+    for (int i = 0; i < m_list.PrintN; ++i) {
+        if (l < x && x < rt && t + i * h < y && y < t + (i + 1) * h)
+            return i;
+    }
+    return -1;
+}
+
+void frmPrintMaker::msfTable_MouseDown(int button, int shift, double x, double y)
+{
+    if (!Text1->isHidden())
+        commitText1();
+    if (button != 1 || shift != 1)
+        return;
+    DragEntry = PrintListRowFromPoint(1, 1, x, y);
+    if (DragEntry < 0)
+        return;
+    QApplication::setOverrideCursor(Qt::DragMoveCursor);
+    msfTable->setRow(DragEntry + 1);
+    msfTable->setCol(1);
+    msfTable->setCellBackColor(0xFFC8C8);
+    Dragging = true;
+    DropEntry = DragEntry;
+}
+
+void frmPrintMaker::msfTable_MouseMove(int, int, double x, double y)
+{
+    if (Dragging) {
+        const int e = PrintListRowFromPoint(1, 1, x, y);
+        if (e >= 0 && e != DropEntry) {
+            DropEntry = e;
+            for (int i = 0; i < m_list.PrintN; ++i) {
+                if (i == DragEntry)
+                    continue;
+                msfTable->setRow(i + 1);
+                msfTable->setCol(1);
+                msfTable->setCellBackColor(i == e ? 0xC8C8FF : int32_t(0x80000005));
+            }
+        }
+    }
+    if (m_list.PrintN < 1)
+        return;
+    const int col = msfTable->mouseCol(), row = msfTable->mouseRow();
+    QString tip;
+    if (col == 0)
+        tip = row == 0 ? QStringLiteral("全写真削除") : row >= 1 ? QStringLiteral("この写真を削除") : QString();
+    else if (row >= 1) {
+        static const char* const tips[kCols] = {"",
+                                                "シフトキーを押しながらドラッグドロップすると順番を移動できます。",
+                                                "",
+                                                "撮影日時編集",
+                                                "タイトル編集",
+                                                "コメント編集",
+                                                "印刷部数変更",
+                                                "",
+                                                ""};
+        if (col >= 0 && col < kCols)
+            tip = QString::fromUtf8(tips[col]);
+    }
+    msfTable->setToolTipText(tip);
+}
+
+void frmPrintMaker::msfTable_MouseUp(int, int, double x, double y)
+{
+    const int e = PrintListRowFromPoint(1, 1, x, y);
+    if (Dragging) {
+        if (e >= 0) {
+            msfTable->setRow(e + 1);
+            msfTable->setCol(1);
+            msfTable->setCellBackColor(int32_t(0x80000005));
+        }
+        QApplication::restoreOverrideCursor();
+        if (e >= 0) {
+            MoveMakerEntry(m_list, DragEntry, e);
+            ListChanged = true;
+            layoutPages();
+            Timer2->start();
+        }
+    }
+    Dragging = false;
+}
+
+void frmPrintMaker::Timer1_Timer()
+{
+    if (!msfTable->isHidden() && DragEntry >= 0 && DragEntry < m_list.PrintN) {
+        msfTable->setRow(DragEntry + 1);
+        msfTable->setCol(1);
+    }
+    DragEntry = -1;
+}
+
+void frmPrintMaker::Timer2_Timer()
+{
+    if (!msfTable->isHidden())
+        FillPrintListGrid();
+    if (!picPreview->isHidden()) {
+        DrawPrintPage(m_layout.CurSheet, 0);
+        DrawnSheet = m_layout.CurSheet;
+        const QSignalBlocker block(tbsPreview);
+        tbsPreview->setSelectedIndex(m_layout.CurSheet < 0 ? 1 : m_layout.CurSheet + 1);
+    }
+    DragEntry = -1;
+}
+
+void frmPrintMaker::Timer3_Timer()
+{
+    if (EditEntry < 0 || EditEntry >= m_list.PrintN)
+        return;
+    const int row = msfTable->row(), col = msfTable->col();
+    writeGridRow(EditEntry);
+    if (EditCol == 6) {
+        const int perPage = m_host.tables->PrintSizes[size_t(EffectiveSizeNo(m_session.PrintCond, paper()))].PerPage;
+        for (int e = 0; e < m_list.PrintN; ++e)
+            msfTable->setTextMatrix(e + 1, 8, EntryPagesText(m_list, e, perPage));
+    }
+    msfTable->setRow(row);
+    msfTable->setCol(col);
+    ListChanged = true;
+}
+
+} // namespace zv

@@ -1,0 +1,240 @@
+#include "app/printing/printmaker/printmakerfiles.h"
+
+#include "control/base/pathhelpers.h"
+#include "control/base/recordcodec.h"
+#include "control/base/recordreader.h"
+#include "control/base/recordwriter.h"
+#include "control/base/signature.h"
+#include "platform/fs/attributes.h"
+#include "platform/fs/dirlookup.h"
+#include "platform/fs/fileops.h"
+#include "platform/fs/pathjoin.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace zv {
+
+namespace {
+
+// Larger than any list of 300 entries with their longest texts: a bigger file is not ours.
+constexpr qint64 kMaxFileBytes = 64LL * 1024 * 1024;
+
+bool folderFound(const QString& folder)
+{
+    const QFileInfo info(folder);
+    return info.isDir();
+}
+
+// The file's bytes after the signature; nothing when a folder or the file is missing, the
+// signature is foreign or the file cannot be read.
+std::optional<QByteArray> readBody(const PrintMakerPaths& paths, const QString& path)
+{
+    if (!folderFound(paths.PrintFolder) || !folderFound(paths.PrintInfoFolder))
+        return std::nullopt;
+    if (orvi::SafeDir(path, Attr::Hidden | Attr::ReadOnly).isEmpty())
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < orvi::kSignatureLength)
+        return std::nullopt;
+    if (!orvi::signatureMatches(QString::fromLatin1(bytes.left(orvi::kSignatureLength))))
+        return std::nullopt;
+    return bytes.mid(orvi::kSignatureLength);
+}
+
+bool writeFile(const PrintMakerPaths& paths, const QString& path, const orvi::RecordWriter& body)
+{
+    if (!folderFound(paths.PrintFolder) || !folderFound(paths.PrintInfoFolder) || !body.ok())
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(orvi::signatureBytes());
+    file.write(body.data());
+    return file.commit();
+}
+
+int16_t clamp16(int32_t value)
+{
+    return int16_t(std::clamp<int32_t>(value, INT16_MIN, INT16_MAX));
+}
+
+} // namespace
+
+PrintMakerPaths PrintMakerPaths::forDataFolder(const QString& dataFolder)
+{
+    PrintMakerPaths p;
+    p.PrintFolder = childPath(dataFolder, QStringLiteral("PrintMaker") + QStringLiteral("3"));
+    p.PrintInfoFolder = childPath(p.PrintFolder, QStringLiteral("sFolder"));
+    p.PrintInfoPath = childPath(p.PrintInfoFolder, QStringLiteral("PrintInfo.afi"));
+    p.UserPrintSizePath = childPath(p.PrintInfoFolder, QStringLiteral("UserPrintSize.afi"));
+    p.PrintConditionPath = childPath(p.PrintInfoFolder, QStringLiteral("PrintCondition.afi"));
+    return p;
+}
+
+bool PrintMakerPaths::prepare() const
+{
+    if (!folderFound(PrintFolder)) {
+        if (!makeFolder(PrintFolder).ok())
+            return false;
+    } else if (fileAttributes(PrintFolder) & Attr::Hidden) {
+        setFileAttributes(PrintFolder, Attr::Normal);
+    }
+    if (!folderFound(PrintInfoFolder)) {
+        if (!makeFolder(PrintInfoFolder).ok())
+            return false;
+        setFileAttributes(PrintInfoFolder, Attr::Hidden);
+    }
+    return true;
+}
+
+void ReadPrintInfo(const PrintMakerPaths& paths, PrintList& list)
+{
+    const auto body = readBody(paths, paths.PrintInfoPath);
+    if (!body) {
+        list.PrintN = 0;
+        return;
+    }
+    // Read into a copy: a damaged file leaves the list as it was, only emptied.
+    auto read = std::make_unique<PrintList>();
+    orvi::RecordReader in(*body);
+    const int n = in.readInt16();
+    for (auto& s : read->PrintAlbFolders)
+        s = in.readText();
+    for (auto& s : read->PrintFileNames)
+        s = in.readText();
+    for (auto& pic : read->PrintPics)
+        orvi::readPictureInfo(in, pic);
+    for (auto& c : read->PrintCopies)
+        c = std::clamp<int32_t>(in.readInt16(), 0, kMaxMakerEntries);
+    for (auto& c : read->PrintedCopies)
+        c = std::max<int32_t>(in.readInt16(), 0);
+    if (!in.ok() || n < 0 || n > kMaxMakerEntries) {
+        list.PrintN = 0;
+        return;
+    }
+    read->PrintN = n;
+    list = *read;
+}
+
+bool WritePrintInfo(const PrintMakerPaths& paths, const PrintList& list)
+{
+    orvi::RecordWriter out;
+    out.writeInt16(int16_t(std::clamp(list.PrintN, 0, kMaxMakerEntries)));
+    for (const auto& s : list.PrintAlbFolders)
+        out.writeText(s);
+    for (const auto& s : list.PrintFileNames)
+        out.writeText(s);
+    for (const auto& pic : list.PrintPics)
+        orvi::writePictureInfo(out, pic);
+    for (const auto c : list.PrintCopies)
+        out.writeInt16(clamp16(c));
+    for (const auto c : list.PrintedCopies)
+        out.writeInt16(clamp16(c));
+    return writeFile(paths, paths.PrintInfoPath, out);
+}
+
+void ReadUserPrintSizes(const PrintMakerPaths& paths, UserPrintSizeTable& user, PrintTables& tables)
+{
+    const auto body = readBody(paths, paths.UserPrintSizePath);
+    if (body) {
+        orvi::RecordReader in(*body);
+        UserPrintSizeTable read{};
+        for (auto& e : read) {
+            e.Name = in.readText();
+            e.Width = in.readSingle();
+            e.Height = in.readSingle();
+            e.PerPage = in.readInt16();
+        }
+        if (in.ok()) {
+            user = read;
+            for (size_t j = 0; j < 3; ++j)
+                tables.PrintSizes[12 + j] = user[j];
+            return;
+        }
+    }
+    for (size_t j = 0; j < 3; ++j)
+        user[j] = tables.PrintSizes[12 + j];
+}
+
+bool WriteUserPrintSizes(const PrintMakerPaths& paths, const UserPrintSizeTable& user)
+{
+    orvi::RecordWriter out;
+    for (const auto& e : user) {
+        out.writeText(e.Name);
+        out.writeSingle(e.Width);
+        out.writeSingle(e.Height);
+        out.writeInt16(e.PerPage);
+    }
+    return writeFile(paths, paths.UserPrintSizePath, out);
+}
+
+void ReadPrintCondition(const PrintMakerPaths& paths, PrintCondition& cond)
+{
+    const auto body = readBody(paths, paths.PrintConditionPath);
+    if (body) {
+        orvi::RecordReader in(*body);
+        PrintCondition c;
+        c.SizeNo = in.readInt16();
+        c.TitleDisp = in.readInt16();
+        c.CommentDisp = in.readInt16();
+        c.DateDisp = in.readInt16();
+        c.TimeDisp = in.readInt16();
+        c.NengoDisp = in.readInt16();
+        c.WeekDisp = in.readInt16();
+        c.TitlePoint = in.readInt16();
+        c.CommentPoint = in.readInt16();
+        c.DatePoint = in.readInt16();
+        c.TitleColor = in.readInt32();
+        c.CommentColor = in.readInt32();
+        c.DateColor = in.readInt32();
+        c.TitleBold = in.readInt16();
+        c.CommentBold = in.readInt16();
+        c.DateBold = in.readInt16();
+        c.TextShift = in.readSingle();
+        c.AspectTrim = in.readInt16();
+        c.MaxOverScan = in.readSingle();
+        c.PicSpace = in.readSingle();
+        c.CuttingLine = in.readInt16();
+        c.CutMargin = in.readSingle();
+        // Values the settings panel cannot offer would index past its lists.
+        const bool sane = c.SizeNo >= 0 && c.SizeNo <= 15 && c.TitlePoint >= 1 && c.TitlePoint <= 200 &&
+                          c.CommentPoint >= 1 && c.CommentPoint <= 200 && c.DatePoint >= 1 && c.DatePoint <= 200 &&
+                          c.MaxOverScan >= 1 && c.MaxOverScan <= 10 && c.PicSpace >= 0 && c.PicSpace <= 100 &&
+                          c.CutMargin >= 0 && c.CutMargin <= 100 && c.TextShift >= 0 && c.TextShift <= 100;
+        if (in.ok() && sane) {
+            cond = c;
+            return;
+        }
+    }
+    cond = PrintCondition{};
+}
+
+bool WritePrintCondition(const PrintMakerPaths& paths, const PrintCondition& c)
+{
+    orvi::RecordWriter out;
+    for (int16_t v : {c.SizeNo, c.TitleDisp, c.CommentDisp, c.DateDisp, c.TimeDisp, c.NengoDisp, c.WeekDisp,
+                      c.TitlePoint, c.CommentPoint, c.DatePoint})
+        out.writeInt16(v);
+    for (int32_t v : {c.TitleColor, c.CommentColor, c.DateColor})
+        out.writeInt32(v);
+    for (int16_t v : {c.TitleBold, c.CommentBold, c.DateBold})
+        out.writeInt16(v);
+    out.writeSingle(c.TextShift);
+    out.writeInt16(c.AspectTrim);
+    out.writeSingle(c.MaxOverScan);
+    out.writeSingle(c.PicSpace);
+    out.writeInt16(c.CuttingLine);
+    out.writeSingle(c.CutMargin);
+    return writeFile(paths, paths.PrintConditionPath, out);
+}
+
+} // namespace zv

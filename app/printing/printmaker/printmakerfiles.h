@@ -1,0 +1,60 @@
+#pragma once
+// The print maker's files in its work folder PrintMaker3 of the data folder: the print
+// list (PrintInfo.afi), the three user print sizes (UserPrintSize.afi) and the settings
+// (PrintCondition.afi), each the information-file signature followed by the binary record
+// layout. Readers fall back silently (empty list, the table's user rows, the defaults) on a
+// missing folder or file, a foreign signature or any damage; writers go through a
+// temporary file renamed into place and drop a failure silently. UI thread.
+
+#include "app/foundation/printtables.h"
+#include "app/printing/makerlist.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+namespace zv {
+
+struct PrintCondition
+{
+    int16_t SizeNo = 5;
+    int16_t TitleDisp = 1, CommentDisp = 1, DateDisp = 1, TimeDisp = 1, NengoDisp = 1, WeekDisp = 1;
+    int16_t TitlePoint = 14, CommentPoint = 12, DatePoint = 12;
+    int32_t TitleColor = 0xFFFFFF, CommentColor = 0xFFFFFF, DateColor = 0xFFFFFF;
+    int16_t TitleBold = 1, CommentBold = 0, DateBold = 0;
+    float TextShift = 2;
+    int16_t AspectTrim = 1;
+    float MaxOverScan = 1.2f;
+    float PicSpace = 2;
+    int16_t CuttingLine = 1;
+    float CutMargin = 2;
+
+    bool operator==(const PrintCondition&) const = default;
+};
+
+struct PrintMakerPaths
+{
+    QString PrintFolder;     // <data folder>/PrintMaker3
+    QString PrintInfoFolder; // PrintFolder/sFolder (hidden)
+    QString PrintInfoPath;
+    QString UserPrintSizePath;
+    QString PrintConditionPath;
+
+    static PrintMakerPaths forDataFolder(const QString& dataFolder);
+    // Creates the work folder (made normal when hidden) and its hidden information folder.
+    bool prepare() const;
+};
+
+using UserPrintSizeTable = std::array<PrintSizeEntry, 3>;
+
+void ReadPrintInfo(const PrintMakerPaths& paths, PrintList& list);
+bool WritePrintInfo(const PrintMakerPaths& paths, const PrintList& list);
+// Reads the three records into user and copies them into print-size rows 12 to 14; the
+// fallback copies the rows as they stand into user.
+void ReadUserPrintSizes(const PrintMakerPaths& paths, UserPrintSizeTable& user, PrintTables& tables);
+bool WriteUserPrintSizes(const PrintMakerPaths& paths, const UserPrintSizeTable& user);
+void ReadPrintCondition(const PrintMakerPaths& paths, PrintCondition& cond);
+bool WritePrintCondition(const PrintMakerPaths& paths, const PrintCondition& cond);
+
+} // namespace zv

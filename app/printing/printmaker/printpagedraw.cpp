@@ -1,0 +1,256 @@
+#include "app/printing/printmaker/printpagedraw.h"
+
+#include "app/foundation/textdrawing.h"
+#include "control/base/derivednames.h"
+#include "control/base/pathhelpers.h"
+#include "platform/fs/pathjoin.h"
+#include "platform/imaging/imagingcomponent.h"
+#include "platform/picturebox/picturebox.h"
+#include "platform/printing/printcontrol.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace zv {
+
+namespace {
+
+constexpr int32_t kRed = 0x0000FF;
+constexpr int32_t kMagenta = 0xFF00FF;
+constexpr int32_t kGreen = 0x00FF00;
+
+CellRequest requestFor(const PageContext& ctx, int entry, CellUse use)
+{
+    CellRequest r;
+    const orvi::PictureInfo& rec = ctx.list.PrintPics[size_t(entry)];
+    // A name from the list file touches the disk only as one plain name.
+    if (orvi::IsPlainFileName(rec.FileName))
+        r.path = childPath(ctx.printFolder, rec.FileName);
+    r.record = rec;
+    r.cellW = ctx.layout.CellW;
+    r.cellH = ctx.layout.CellH;
+    r.cellCut = ctx.layout.CellCut;
+    r.borderless = ctx.borderless;
+    r.style = CellStyleOf(ctx.cond);
+    r.use = use;
+    return r;
+}
+
+int whole(double v)
+{
+    return int(std::nearbyint(v));
+}
+
+} // namespace
+
+CellStyle CellStyleOf(const PrintCondition& c)
+{
+    CellStyle s;
+    s.TitleDisp = c.TitleDisp;
+    s.CommentDisp = c.CommentDisp;
+    s.DateDisp = c.DateDisp;
+    s.TimeDisp = c.TimeDisp;
+    s.NengoDisp = c.NengoDisp;
+    s.WeekDisp = c.WeekDisp;
+    s.TitlePoint = c.TitlePoint;
+    s.CommentPoint = c.CommentPoint;
+    s.DatePoint = c.DatePoint;
+    s.TitleColor = c.TitleColor;
+    s.CommentColor = c.CommentColor;
+    s.DateColor = c.DateColor;
+    s.TitleBold = c.TitleBold;
+    s.CommentBold = c.CommentBold;
+    s.DateBold = c.DateBold;
+    s.TextShift = c.TextShift;
+    s.AspectTrim = c.AspectTrim;
+    s.MaxOverScan = c.MaxOverScan;
+    s.CutMargin = c.CutMargin;
+    s.CuttingLine = c.CuttingLine;
+    return s;
+}
+
+std::vector<QLineF> CuttingLines(const PrintLayout& l)
+{
+    std::vector<QLineF> lines;
+    if (l.CellXN <= 0 || l.CellYN <= 0)
+        return lines;
+    const double xa = l.CellL(0, 0) - l.CellSpace;
+    const double xb = l.CellL(0, l.CellXN - 1) + l.CellW + l.CellSpace;
+    for (int y = 0; y < l.CellYN; ++y) {
+        const double top = l.CellT(y, 0) + l.CellCut;
+        const double bottom = l.CellT(y, 0) + l.CellH - l.CellCut;
+        lines.emplace_back(xa, top, xb, top);
+        lines.emplace_back(xa, bottom, xb, bottom);
+    }
+    const double ya = l.CellT(0, 0) - l.CellSpace;
+    const double yb = l.CellT(l.CellYN - 1, 0) + l.CellH + l.CellSpace;
+    for (int x = 0; x < l.CellXN; ++x) {
+        const double left = l.CellL(0, x) + l.CellCut;
+        const double right = l.CellL(0, x) + l.CellW - l.CellCut;
+        lines.emplace_back(left, ya, left, yb);
+        lines.emplace_back(right, ya, right, yb);
+    }
+    return lines;
+}
+
+void DrawNoFitNotice(PictureBox& pic)
+{
+    pic.cls();
+    PrintAlignedText(pic.canvas(), QStringLiteral("　指定の写真サイズは\r\n　範囲オーバーで書き\r\n　込み出来ません。"),
+                     0, 360, 1, 12, kRed, 1);
+    pic.update();
+}
+
+void DrawPreviewCell(PictureBox& pic, ImagingComponent& lead, const PageContext& ctx, int entry, double x, double y,
+                     double scale)
+{
+    if (ctx.list.PrintN < 1)
+        return;
+    CellRequest request = requestFor(ctx, entry, CellUse::Preview);
+    request.previewPixelsPerTwip = scale / pic.canvas().twipsPerPixel();
+    CellPicture cell;
+    const ImageResult result = RenderCellPicture(lead, request, cell);
+    if (!result.ok() || cell.image.isNull())
+        return;
+    const CellFit& fit = cell.fit;
+    const double lp = ((ctx.layout.CellW - fit.dw) / 2 + x) * scale;
+    const double tp = ((ctx.layout.CellH - fit.dh) / 2 + y) * scale;
+    pic.paintPicture(cell.image, lp, tp, fit.dw * scale, fit.dh * scale);
+    PrintAlignedText(pic.canvas(), QStringLiteral("指定の印刷の大きさ"), whole(lp + 240), whole(tp + 240), 2, 10,
+                     kMagenta, 0);
+    const double e = EnlargementRatio(fit.tw, ctx.list.PrintPics[size_t(entry)], cell.loaded, ctx.twipsPerPixelX);
+    if (e > double(1.1f)) {
+        const double x1 = lp + 360, y1 = tp + 360;
+        const double x2 = x1 + fit.dw * scale - 720, y2 = y1 + fit.dh * scale - 720;
+        PictureCanvas& c = pic.canvas();
+        c.box(x1, y1, x2, y2, kRed);
+        const int mx = whole((x1 + x2) / 2), my = whole((y1 + y2) / 2);
+        PrintAlignedText(c, QStringLiteral("この写真は拡大されている"), mx, my, 9, 10, kRed, 1);
+        PrintAlignedText(c,
+                         QStringLiteral("ため画質が低下します。") + QStringLiteral("(拡大率:") +
+                             QString::number(e, 'f', 1) + QLatin1Char(')'),
+                         mx, my, 7, 10, kRed, 1);
+        if (e > 2.0) {
+            c.line(x1, y1, x2, y2, kRed);
+            c.line(x1, y2, x2, y1, kRed);
+        }
+    }
+    pic.update();
+}
+
+void DrawPreviewPage(PictureBox& pic, ImagingComponent& lead, const PageContext& ctx, int page)
+{
+    const PrintLayout& l = ctx.layout;
+    if (ctx.list.PrintN <= 0) {
+        pic.cls();
+        return;
+    }
+    if (l.CellXN * l.CellYN == 0) {
+        DrawNoFitNotice(pic);
+        return;
+    }
+    const double scale = l.SheetW > 0 ? pic.canvas().scaleWidth() / l.SheetW : 1;
+    pic.cls();
+    PictureCanvas& c = pic.canvas();
+    if (!ctx.borderless && ctx.cond.CuttingLine == 1) {
+        for (const QLineF& line : CuttingLines(l))
+            c.line(line.x1() * scale, line.y1() * scale, line.x2() * scale, line.y2() * scale);
+    }
+    for (int y = 0; y < l.CellYN; ++y) {
+        for (int x = 0; x < l.CellXN; ++x) {
+            const int n = page * l.CellYN * l.CellXN + y * l.CellXN + x;
+            if (n < l.TotalCopies && size_t(n) < l.SheetCells.size())
+                DrawPreviewCell(pic, lead, ctx, l.SheetCell(page, y, x), l.CellL(y, x), l.CellT(y, x), scale);
+        }
+    }
+    c.box(l.AreaL * scale, l.AreaT * scale, (l.AreaL + l.AreaW) * scale, (l.AreaT + l.AreaH) * scale, kGreen);
+    pic.update();
+}
+
+ActualSizePicture ActualSizeCellPicture(ImagingComponent& lead, const PageContext& ctx, int entry, int qx, int qy)
+{
+    ActualSizePicture out;
+    const double twipsPerPixel = ctx.twipsPerPixelX > 0 ? ctx.twipsPerPixelX : 15;
+    CellRequest request = requestFor(ctx, entry, CellUse::Preview);
+    request.previewPixelsPerTwip = 1.0 / twipsPerPixel;
+    CellPicture cell;
+    if (!RenderCellPicture(lead, request, cell).ok() || cell.image.isNull())
+        return out;
+    const CellFit& fit = cell.fit;
+    if (qx < 0 || qy < 0) {
+        out.image = cell.image;
+        out.widthTwips = fit.dw;
+        out.heightTwips = fit.dh;
+        return out;
+    }
+    const QImage& img = cell.image;
+    const QImage quarter = img.copy(qx * (img.width() / 2), qy * (img.height() / 2), img.width() / 2, img.height() / 2);
+    const double boxW = ctx.layout.CellW / 2, boxH = ctx.layout.CellH / 2;
+    QImage box(std::max(1, whole(boxW / twipsPerPixel)), std::max(1, whole(boxH / twipsPerPixel)),
+               QImage::Format_RGB32);
+    box.fill(Qt::white);
+    QPainter painter(&box);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF((ctx.layout.CellW - fit.dw) / 4 / twipsPerPixel,
+                             (ctx.layout.CellH - fit.dh) / 4 / twipsPerPixel, fit.dw / 2 / twipsPerPixel,
+                             fit.dh / 2 / twipsPerPixel),
+                      quarter);
+    painter.end();
+    out.image = box;
+    out.widthTwips = boxW;
+    out.heightTwips = boxH;
+    return out;
+}
+
+SheetPrintResult PrintSheet(PrintControl& printer, ImagingComponent& lead, const PageContext& ctx, int page,
+                            std::array<int32_t, kMaxMakerEntries>& printedCopies)
+{
+    SheetPrintResult result;
+    const PrintLayout& l = ctx.layout;
+    if (ctx.list.PrintN <= 0 || l.CellXN * l.CellYN == 0)
+        return result;
+    printer.setMargins(0, 0, 0, 0);
+    printer.setPreview(false);
+    printer.startDoc();
+    if (!ctx.borderless && ctx.cond.CuttingLine == 1) {
+        printer.setPenColor(0);
+        printer.setPenWidth(0);
+        for (const QLineF& line : CuttingLines(l))
+            printer.drawLine(line.x1(), line.y1(), line.x2(), line.y2());
+    }
+    std::vector<int> counted;
+    for (int y = 0; y < l.CellYN && result.ok; ++y) {
+        for (int x = 0; x < l.CellXN && result.ok; ++x) {
+            const int n = page * l.CellYN * l.CellXN + y * l.CellXN + x;
+            if (n >= l.TotalCopies || size_t(n) >= l.SheetCells.size())
+                continue;
+            const int entry = l.SheetCell(page, y, x);
+            CellPicture cell;
+            const ImageResult made = RenderCellPicture(lead, requestFor(ctx, entry, CellUse::Print), cell);
+            if (!made.ok()) {
+                result.ok = false;
+                result.reason = made.message;
+                break;
+            }
+            if (!cell.image.isNull()) {
+                printer.drawPicture(cell.image, l.CellL(y, x) + (l.CellW - cell.fit.dw) / 2,
+                                    l.CellT(y, x) + (l.CellH - cell.fit.dh) / 2, cell.fit.dw, cell.fit.dh);
+            }
+            ++printedCopies[size_t(entry)];
+            counted.push_back(entry);
+            ++result.cellsPrinted;
+        }
+    }
+    if (!printer.endDoc()) {
+        // Nothing reached the printer: the cells drawn were not printed after all.
+        for (int entry : counted)
+            --printedCopies[size_t(entry)];
+        result.cellsPrinted = 0;
+        result.ok = false;
+        result.reason = printer.lastError();
+    }
+    return result;
+}
+
+} // namespace zv

@@ -1,0 +1,68 @@
+#pragma once
+// One sheet of the print maker's layout, drawn into the preview box (scaled to it) or
+// printed as one document through the printing control; the cells of the sheet, the
+// cutting lines between them, and the actual-size picture of one cell. UI thread.
+
+#include "app/printing/photocell.h"
+#include "app/printing/printmaker/printlayout.h"
+
+#include <QImage>
+#include <QLineF>
+#include <QString>
+
+#include <vector>
+
+namespace zv {
+
+class ImagingComponent;
+class PictureBox;
+class PrintControl;
+
+struct PageContext
+{
+    const PrintLayout& layout;
+    const PrintList& list;
+    const PrintCondition& cond;
+    bool borderless = false;
+    QString printFolder;
+    double twipsPerPixelX = 15;
+};
+
+CellStyle CellStyleOf(const PrintCondition& cond);
+
+// Each cutting line runs across the whole block of cells and one space beyond it: per row
+// the photo's top and bottom edges, per column its left and right edges (twips).
+std::vector<QLineF> CuttingLines(const PrintLayout& layout);
+
+// The preview of a sheet (the box cleared first; nothing more for an empty list, the
+// red notice for a size that does not fit).
+void DrawPreviewPage(PictureBox& pic, ImagingComponent& lead, const PageContext& ctx, int page);
+// The red notice that the chosen size cannot be placed.
+void DrawNoFitNotice(PictureBox& pic);
+
+// One copy in the preview at (x, y) of the sheet, scale preview twips per sheet twip.
+void DrawPreviewCell(PictureBox& pic, ImagingComponent& lead, const PageContext& ctx, int entry, double x, double y,
+                     double scale);
+
+// The cell's picture at its printed size on the screen: the whole photo, or with a quarter
+// (qx 0 left / 1 right, qy 0 upper / 1 lower) that quarter in a box of half the cell.
+struct ActualSizePicture
+{
+    QImage image;
+    double widthTwips = 0, heightTwips = 0;
+};
+ActualSizePicture ActualSizeCellPicture(ImagingComponent& lead, const PageContext& ctx, int entry, int qx, int qy);
+
+// Prints the sheet as one document; every cell drawn counts a printed copy of its entry.
+// A failure ends the document (what was drawn is sent) and is returned with its reason; a
+// document the printer refused counts nothing.
+struct SheetPrintResult
+{
+    bool ok = true;
+    int cellsPrinted = 0;
+    QString reason;
+};
+SheetPrintResult PrintSheet(PrintControl& printer, ImagingComponent& lead, const PageContext& ctx, int page,
+                            std::array<int32_t, kMaxMakerEntries>& printedCopies);
+
+} // namespace zv

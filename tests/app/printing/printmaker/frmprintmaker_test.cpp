@@ -1,0 +1,503 @@
+#include "app/printing/printmaker/frmPrintMaker.h"
+
+#include "app/foundation/settingsstore.h"
+#include "platform/controls/tabstrip.h"
+#include "platform/grid/flexgrid.h"
+#include "platform/picturebox/picturebox.h"
+#include "platform/printing/pagerenderer.h"
+#include "platform/printing/printcontrol.h"
+#include "platform/printing/systemprintbackend.h"
+#include "tests/support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace zv;
+
+namespace {
+
+struct Maker
+{
+    PrintTables tables;
+    SettingsStore store;
+    PrintControl printer;
+    PrintMakerHost host;
+    PrintMakerSession session;
+    std::unique_ptr<orvi::PictureTable> pics = std::make_unique<orvi::PictureTable>();
+    QStringList modals;
+
+    Maker()
+    {
+        tables.InitPrintSizeTable();
+        tables.InitPaperSizeTable();
+        host.DataFolder = test::tempDir() + QStringLiteral("/data");
+        QDir().mkpath(host.DataFolder);
+        host.tables = &tables;
+        host.store = &store;
+        host.VSPrinter1 = &printer;
+        // Nothing of these tests reaches a printer: without one the documents become PDFs.
+        host.PrinterDevice = QStringLiteral("ZV test: no such printer");
+        host.NonEdgeDescription = 0;
+    }
+
+    // An album of n pictures of the given size and colour, all handed over.
+    void select(int n, QSize size = QSize(400, 300), unsigned rgb = 0x0000ff)
+    {
+        const QString album = test::tempDir() + QStringLiteral("/album");
+        for (int i = 0; i < n; ++i) {
+            const QString name = QStringLiteral("P%1.jpg").arg(i + 1);
+            test::writeFile(album + QLatin1Char('/') + name, test::tinyJpeg(size.width(), size.height(), rgb));
+            (*pics)[size_t(i)] = orvi::PictureInfo{};
+            (*pics)[size_t(i)].FileName = name;
+            (*pics)[size_t(i)].PicWidth = int16_t(size.width());
+            (*pics)[size_t(i)].PicHeight = int16_t(size.height());
+        }
+        host.SelPicN = n;
+        host.SelPics = pics.get();
+        host.OpenAlbFolder = album;
+        host.AlbumInfoFolder = album;
+    }
+
+    std::unique_ptr<frmPrintMaker> open()
+    {
+        auto w = std::make_unique<frmPrintMaker>(host, session);
+        w->runModal = [this](QDialog& d) {
+            modals << d.objectName() + QLatin1Char('|') + d.windowTitle();
+            return int(QDialog::Rejected);
+        };
+        w->show();
+        return w;
+    }
+};
+
+QStringList pdfsIn(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+}
+
+QString documents()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QImage renderPdf(const QString& pdf, int dpi)
+{
+    const QString prefix = test::tempDir() + QStringLiteral("/render");
+    QProcess run;
+    run.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                                           QStringLiteral("-singlefile"), pdf, prefix});
+    if (!run.waitForFinished(120000) || run.exitCode() != 0)
+        return {};
+    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+bool bluish(QRgb p)
+{
+    return qBlue(p) > 150 && qRed(p) < 100 && qGreen(p) < 100;
+}
+
+bool paper(QRgb p)
+{
+    return qGray(p) > 235;
+}
+
+// The bounds (mm at 10 pixels a millimetre) of the photo around a point inside it: the photo
+// is whatever is not paper, its green guide frame included.
+QRectF photoAround(const QImage& page, QPoint inside)
+{
+    int l = inside.x(), r = inside.x(), t = inside.y(), b = inside.y();
+    while (l > 0 && !paper(page.pixel(l - 1, inside.y())))
+        --l;
+    while (r + 1 < page.width() && !paper(page.pixel(r + 1, inside.y())))
+        ++r;
+    while (t > 0 && !paper(page.pixel(inside.x(), t - 1)))
+        --t;
+    while (b + 1 < page.height() && !paper(page.pixel(inside.x(), b + 1)))
+        ++b;
+    return QRectF(l / 10.0, t / 10.0, (r + 1 - l) / 10.0, (b + 1 - t) / 10.0);
+}
+
+// A dark pixel within 0.3 mm of the point across a line, 0.1 mm along it.
+bool darkNear(const QImage& page, double xMm, double yMm)
+{
+    for (int dy = -3; dy <= 3; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (qGray(page.pixel(int(xMm * 10) + dx, int(yMm * 10) + dy)) < 100)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool havePdfRenderer()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty();
+}
+
+} // namespace
+
+TEST(frmPrintMaker, FourLSizePhotosOnA4PrintAsOnePdfWithCuttingLines)
+{
+    if (!havePdfRenderer())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    SystemPrintBackend system;
+    Maker m;
+    m.printer.setBackend(&system);
+    m.select(4);
+    auto w = m.open();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("プリントメーカー  写真数 : 4"));
+    test::prompt().queueAnswer(MsgResult::OK);
+    w->Command1_Click(3);
+    ASSERT_EQ(test::prompt().shown().size(), 1) << "one sheet: no page input";
+    EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("印刷実行"));
+    EXPECT_EQ(test::prompt().shown()[0].defaultButton, 2);
+    const QStringList pdfs = pdfsIn(documents());
+    ASSERT_EQ(pdfs.size(), 1);
+    const QImage page = renderPdf(documents() + QLatin1Char('/') + pdfs[0], 254);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_NEAR(page.width(), 2100, 2);
+    const QPoint centres[] = {{500, 700}, {1450, 700}, {500, 2000}, {1450, 2000}};
+    const QPointF corners[] = {{5, 5}, {100, 5}, {5, 138}, {100, 138}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(bluish(page.pixel(centres[i])));
+        const QRectF photo = photoAround(page, centres[i]);
+        EXPECT_NEAR(photo.left(), corners[i].x(), 0.3);
+        EXPECT_NEAR(photo.top(), corners[i].y(), 0.3);
+        EXPECT_NEAR(photo.width(), 93, 0.3);
+        EXPECT_NEAR(photo.height(), 131, 0.3);
+    }
+    for (double y : {7.0, 134.0, 140.0, 267.0})
+        EXPECT_TRUE(darkNear(page, 99, y)) << "cutting line at y " << y;
+    EXPECT_FALSE(darkNear(page, 99, 70)) << "the space between the photos is blank elsewhere";
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(w->list().PrintedCopies[size_t(i)], 1);
+}
+
+TEST(frmPrintMaker, BorderlessOnLPaperFillsTheSheet)
+{
+    if (!havePdfRenderer())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    SystemPrintBackend system;
+    Maker m;
+    m.printer.setBackend(&system);
+    m.host.PaperSizecx = 89;
+    m.host.PaperSizecy = 127;
+    m.select(1);
+    auto w = m.open();
+    auto* borderless = w->findChild<QCheckBox*>(QStringLiteral("chkNonEdge"));
+    ASSERT_NE(borderless, nullptr);
+    w->Command1_Click(1);
+    borderless->click();
+    EXPECT_EQ(m.host.NonEdgePrint, 1);
+    EXPECT_TRUE(w->findChild<QLabel*>(QStringLiteral("lblPaperSize"))->text().startsWith(QStringLiteral("ﾌﾁﾅｼ印刷:")));
+    test::prompt().queueAnswer(MsgResult::OK);
+    w->Command1_Click(3);
+    const QStringList pdfs = pdfsIn(documents());
+    ASSERT_EQ(pdfs.size(), 1);
+    const QImage page = renderPdf(documents() + QLatin1Char('/') + pdfs[0], 254);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_TRUE(bluish(page.pixel(445, 635)));
+    const QRectF photo = photoAround(page, QPoint(445, 635));
+    EXPECT_NEAR(photo.left(), 0, 0.3);
+    EXPECT_NEAR(photo.top(), 0, 0.3);
+    EXPECT_NEAR(photo.right(), 89, 0.3);
+    EXPECT_NEAR(photo.bottom(), 127, 0.3);
+    EXPECT_EQ(m.session.PrintCond.SizeNo, 5) << "the size of the paper was chosen";
+}
+
+TEST(frmPrintMaker, ChosenSheetsOfTwelvePrintOnePdfEach)
+{
+    SystemPrintBackend system;
+    Maker m;
+    m.printer.setBackend(&system);
+    m.select(3, QSize(40, 30));
+    auto w = m.open();
+    for (int i = 0; i < 3; ++i)
+        w->list().PrintCopies[size_t(i)] = 16;
+    test::prompt().queueAnswer(MsgResult::OK);
+    test::prompt().queueInput(QStringLiteral("13"));
+    test::prompt().queueAnswer(MsgResult::OK);
+    test::prompt().queueInput(QStringLiteral("1,,2"));
+    test::prompt().queueAnswer(MsgResult::OK);
+    test::prompt().queueInput(QStringLiteral("1-3,5,7,12"));
+    test::prompt().queueAnswer(MsgResult::Yes);
+    w->Command1_Click(3);
+    EXPECT_EQ(w->layout().SheetN, 12);
+    const auto& shown = test::prompt().shown();
+    ASSERT_EQ(shown.size(), 7);
+    EXPECT_TRUE(shown[1].isInput);
+    EXPECT_EQ(shown[1].defaultText, QStringLiteral("1 - 12"));
+    EXPECT_EQ(shown[2].text, QStringLiteral("指定ページが範囲外です。"));
+    EXPECT_EQ(shown[4].text, QStringLiteral("数値を入力したください。"));
+    EXPECT_EQ(shown[5].defaultText, QStringLiteral("1 - 12")) << "the same proposal every time";
+    EXPECT_TRUE(shown[6].text.contains(QStringLiteral("\r\n  1 - 3, 5, 7, 12\r\n")));
+    EXPECT_TRUE(shown[6].text.contains(QStringLiteral("印刷枚数 : 6 枚です。")));
+    EXPECT_EQ(shown[6].defaultButton, 3);
+    EXPECT_EQ(pdfsIn(documents()).size(), 6);
+    EXPECT_EQ(w->lastPrintedSheets(), (std::vector<int>{0, 1, 2, 4, 6, 11}));
+    // Sheets 1 to 3 hold twelve copies of the first entry, 5 and 7 four each of the second.
+    EXPECT_EQ(w->list().PrintedCopies[0], 12);
+    EXPECT_EQ(w->list().PrintedCopies[1], 8);
+    EXPECT_EQ(w->list().PrintedCopies[2], 4);
+}
+
+TEST(frmPrintMaker, PrintedCopiesReachTheListFileWhenTheWindowCloses)
+{
+    Maker m;
+    m.select(5, QSize(40, 30));
+    {
+        auto w = m.open();
+        test::prompt().queueAnswer(MsgResult::OK);
+        test::prompt().queueAnswer(MsgResult::Yes); // the proposal "1 - 2" is taken as it stands
+        w->Command1_Click(3);
+        EXPECT_EQ(test::printer().documents().size(), 2);
+        EXPECT_FALSE(w->listChanged());
+        w->close();
+    }
+    auto list = std::make_unique<PrintList>();
+    ReadPrintInfo(PrintMakerPaths::forDataFolder(m.host.DataFolder), *list);
+    ASSERT_EQ(list->PrintN, 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(list->PrintedCopies[size_t(i)], 1);
+    // Opening again keeps the list and adds no picture twice.
+    auto again = m.open();
+    EXPECT_EQ(again->list().PrintN, 5);
+}
+
+TEST(frmPrintMaker, AFailingCellEndsItsSheetCountsWhatPrintedAndIsNamed)
+{
+    Maker m;
+    m.select(4, QSize(40, 30));
+    auto w = m.open();
+    // The third copy's work picture is damaged.
+    const QString third = m.host.DataFolder + QStringLiteral("/PrintMaker3/") + w->list().PrintPics[2].FileName;
+    test::writeFile(third, QByteArray("\xFF\xD8\xFF\xE0 not a picture", 20));
+    test::prompt().queueAnswer(MsgResult::OK);
+    test::prompt().queueAnswer(MsgResult::OK);
+    w->Command1_Click(3);
+    EXPECT_EQ(w->list().PrintedCopies[0] + w->list().PrintedCopies[1] + w->list().PrintedCopies[2] +
+                  w->list().PrintedCopies[3],
+              2);
+    EXPECT_EQ(w->lastFailedSheets(), std::vector<int>{0});
+    ASSERT_EQ(test::prompt().shown().size(), 2);
+    EXPECT_EQ(test::prompt().shown()[1].title, QStringLiteral("印刷実行"));
+    EXPECT_TRUE(test::prompt().shown()[1].text.contains(QStringLiteral("  1")));
+    EXPECT_EQ(test::printer().documents().size(), 1) << "what was drawn is sent";
+}
+
+TEST(frmPrintMaker, PreviewWarnsOfStrongEnlargementWithARedCross)
+{
+    Maker m;
+    m.select(1, QSize(240, 180));
+    auto w = m.open();
+    w->Command1_Click(2);
+    auto* pic = w->findChild<PictureBox*>(QStringLiteral("picPreview"));
+    ASSERT_TRUE(pic && pic->isVisible());
+    const QImage shown = pic->canvas().screen();
+    // The preview box keeps the sheet's proportions.
+    EXPECT_NEAR(double(pic->width()) / pic->height(), 210.0 / 297, 0.01);
+    // The red cross runs along both diagonals of the red frame, 360 preview twips inside the
+    // photo (which fills its cell).
+    const QRectF cell(w->layout().CellL(0, 0), w->layout().CellT(0, 0), w->layout().CellW, w->layout().CellH);
+    const double scale = pic->canvas().scaleWidth() / w->layout().SheetW;
+    const double tpp = pic->canvas().twipsPerPixel();
+    const QRectF frame = QRectF(cell.topLeft() * scale, cell.size() * scale).adjusted(360, 360, -360, -360);
+    int red = 0;
+    for (double t : {0.15, 0.2, 0.25, 0.3, 0.7, 0.75, 0.8, 0.85}) {
+        for (const QPointF& p : {frame.topLeft() + t * (frame.bottomRight() - frame.topLeft()),
+                                 frame.bottomLeft() + t * (frame.topRight() - frame.bottomLeft())}) {
+            bool found = false;
+            for (int dx = -1; dx <= 1 && !found; ++dx) {
+                for (int dy = -1; dy <= 1 && !found; ++dy) {
+                    const QRgb px = shown.pixel(int(p.x() / tpp) + dx, int(p.y() / tpp) + dy);
+                    found = qRed(px) > 200 && qGreen(px) < 80 && qBlue(px) < 80;
+                }
+            }
+            red += found;
+        }
+    }
+    const QPointF c = cell.center() * scale / tpp;
+    EXPECT_EQ(red, 16);
+    // A click on the photo shows it at its actual size.
+    w->picPreview_MouseDown(1, 0, c.x() * tpp, c.y() * tpp);
+    ASSERT_EQ(m.modals.size(), 1);
+    EXPECT_TRUE(m.modals[0].startsWith(QStringLiteral("frmActualSize|実寸表示")));
+    // Outside every cell nothing opens.
+    w->picPreview_MouseDown(1, 0, 10, 10);
+    EXPECT_EQ(m.modals.size(), 1);
+}
+
+TEST(frmPrintMaker, CopiesFromTheMenuRoundHalfToEvenAndRefuseBelowOne)
+{
+    Maker m;
+    m.select(1, QSize(40, 30));
+    auto w = m.open();
+    w->setPointed(0, 0, 0);
+    test::prompt().queueInput(QStringLiteral("0.5"));
+    test::prompt().queueAnswer(MsgResult::OK);
+    test::prompt().queueInput(QStringLiteral("2.5"));
+    w->mnuMultiCopyN_Click();
+    EXPECT_EQ(w->list().PrintCopies[0], 2);
+    ASSERT_EQ(test::prompt().shown().size(), 3);
+    EXPECT_EQ(test::prompt().shown()[1].text, QStringLiteral("範囲を超えています。\r\n範囲:(1～300)"));
+    EXPECT_EQ(w->layout().TotalCopies, 2);
+
+    // A comment of one full-width blank clears it; an empty answer keeps it.
+    w->list().PrintPics[0].Comment = QStringLiteral("旧");
+    test::prompt().queueInput(QStringLiteral("　"));
+    w->mnuCommentEdit_Click();
+    EXPECT_TRUE(w->list().PrintPics[0].Comment.isEmpty());
+    w->list().PrintPics[0].Comment = QStringLiteral("旧");
+    test::prompt().queueInput(QString());
+    w->mnuCommentEdit_Click();
+    EXPECT_EQ(w->list().PrintPics[0].Comment, QStringLiteral("旧"));
+}
+
+TEST(frmPrintMaker, AnEmptyListPrintsNothingAndAsksNothing)
+{
+    Maker m;
+    auto w = m.open();
+    w->Command1_Click(3);
+    EXPECT_TRUE(test::prompt().shown().isEmpty());
+    EXPECT_TRUE(test::printer().documents().isEmpty());
+}
+
+TEST(frmPrintMaker, SettingsPanelStoresChangesAndThePrinterSetUpRecordsThePaper)
+{
+    Maker m;
+    m.select(2, QSize(40, 30));
+    auto w = m.open();
+    w->Command1_Click(1);
+    auto* space = w->findChild<QComboBox*>(QStringLiteral("Combo2(0)"));
+    auto* overscan = w->findChild<QComboBox*>(QStringLiteral("Combo1"));
+    auto* cutting = w->findChild<QCheckBox*>(QStringLiteral("Check2"));
+    ASSERT_TRUE(space && overscan && cutting);
+    // Choosing the value already stored changes nothing.
+    const_cast<PrintLayout&>(w->layout()).LayoutChanged = false;
+    overscan->setCurrentIndex(4);
+    emit overscan->activated(4);
+    EXPECT_FALSE(w->layout().LayoutChanged);
+    // No space between photos: nowhere to print cutting lines, but the tick stays.
+    space->setCurrentIndex(0);
+    emit space->activated(0);
+    EXPECT_EQ(m.session.PrintCond.PicSpace, 0.0f);
+    EXPECT_FALSE(cutting->isEnabled());
+    EXPECT_TRUE(cutting->isChecked());
+    EXPECT_TRUE(w->layout().LayoutChanged);
+    space->setCurrentIndex(2);
+    emit space->activated(2);
+    EXPECT_TRUE(cutting->isEnabled());
+    // The colour dialog opens on the line's colour; cancelled, the colour stays.
+    auto* colour = w->findChild<QComboBox*>(QStringLiteral("Combo4(1)"));
+    ASSERT_NE(colour, nullptr);
+    m.session.PrintCond.CommentColor = 0x123456;
+    test::choices().queueColour(std::nullopt);
+    colour->setCurrentIndex(9);
+    emit colour->activated(9);
+    ASSERT_EQ(test::choices().shown().size(), 1);
+    EXPECT_EQ(m.session.PrintCond.CommentColor, 0x123456);
+
+    // A4 chosen lying on its side on a printer that prints to the edge.
+    test::printer().borderless = true;
+    test::printer().queueDialog(true, PrintSetup{QStringLiteral("Photo Printer"), 9, 1, QString()});
+    w->cmdPrinterSet_Click(0);
+    EXPECT_EQ(m.host.PrinterDevice, QStringLiteral("Photo Printer"));
+    EXPECT_EQ(m.host.PaperSizecx, 210);
+    EXPECT_EQ(m.host.PaperSizecy, 297);
+    EXPECT_EQ(m.host.PaperOrientation, 1);
+    EXPECT_EQ(m.host.PaperName, QStringLiteral("A4"));
+    EXPECT_EQ(m.host.NonEdgeDescription, 1);
+    EXPECT_EQ(m.host.NonEdgePrint, 1);
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblPaperSize"))->text(), QStringLiteral("ﾌﾁﾅｼ印刷:A4(210×297 mm)"));
+    // The explanation comes once with its check box, then as a plain message.
+    w->cmdPrinterSet_Click(1);
+    ASSERT_EQ(m.modals.size(), 1);
+    EXPECT_EQ(m.modals[0], QStringLiteral("frmExpMsgBox|縁なし印刷について"));
+    test::prompt().clear();
+    w->cmdPrinterSet_Click(1);
+    EXPECT_EQ(m.modals.size(), 1);
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("縁なし印刷について"));
+    // Another printer without borderless papers unticks it.
+    test::printer().borderless = false;
+    test::printer().queueDialog(true, PrintSetup{QStringLiteral("Office"), 9, 0, QString()});
+    w->cmdPrinterSet_Click(0);
+    EXPECT_EQ(m.host.NonEdgeDescription, 0);
+    EXPECT_EQ(m.host.NonEdgePrint, 0);
+    EXPECT_EQ(m.session.PrintCond.SizeNo, 11) << "unticking chooses the whole sheet";
+    // A cancelled dialog changes nothing.
+    w->cmdPrinterSet_Click(0);
+    EXPECT_EQ(m.host.PrinterDevice, QStringLiteral("Office"));
+}
+
+TEST(frmPrintMaker, GridEditsCopiesDeletesRowsAndMovesEntries)
+{
+    Maker m;
+    m.select(6, QSize(40, 30));
+    auto w = m.open();
+    auto* grid = w->findChild<FlexGrid*>(QStringLiteral("msfTable"));
+    auto* editor = w->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+    ASSERT_TRUE(grid && editor);
+    ASSERT_EQ(grid->rows(), 7);
+    auto editCell = [&](int row, int col, const QString& text) {
+        grid->setRow(row);
+        grid->setCol(col);
+        grid->setRowSel(row);
+        grid->setColSel(col);
+        w->msfTable_Click();
+        EXPECT_TRUE(editor->isVisible());
+        editor->setPlainText(text);
+        w->commitText1();
+        QTest::qWait(60);
+    };
+    editCell(1, 6, QStringLiteral("2.5"));
+    EXPECT_EQ(w->list().PrintCopies[0], 2);
+    EXPECT_EQ(grid->textMatrix(1, 6), QStringLiteral("2"));
+    EXPECT_EQ(grid->textMatrix(6, 8), QStringLiteral("2")) << "the later pages follow";
+    editCell(1, 6, QStringLiteral("abc"));
+    editCell(1, 6, QStringLiteral("301"));
+    EXPECT_EQ(w->list().PrintCopies[0], 2);
+    w->list().PrintPics[1].Title = QStringLiteral("Fuji");
+    editCell(2, 4, QStringLiteral("FUJI"));
+    EXPECT_EQ(w->list().PrintPics[1].Title, QStringLiteral("Fuji")) << "a change of letter case only is not stored";
+
+    // Shift-dragging the first thumbnail onto the fourth.
+    const double x = grid->colPos(1) + 100;
+    auto rowY = [&](int entry) { return grid->rowPos(1) + entry * grid->rowHeight(1) + 100; };
+    emit grid->mouseDown(1, 1, x, rowY(0));
+    emit grid->mouseMove(1, 1, x, rowY(3));
+    emit grid->mouseUp(1, 1, x, rowY(3));
+    QStringList order;
+    for (int i = 0; i < 4; ++i)
+        order << w->list().PrintFileNames[size_t(i)];
+    EXPECT_EQ(order, QStringList({"P2.jpg", "P3.jpg", "P4.jpg", "P1.jpg"}));
+    // Without Shift nothing moves.
+    emit grid->mouseDown(1, 0, x, rowY(0));
+    emit grid->mouseUp(1, 0, x, rowY(3));
+    EXPECT_EQ(w->list().PrintFileNames[0], QStringLiteral("P2.jpg"));
+
+    // Rows 5 up to 3 over the number column.
+    test::prompt().clear();
+    test::prompt().queueAnswer(MsgResult::OK);
+    grid->setRow(5);
+    grid->setRowSel(3);
+    grid->setCol(1);
+    grid->setColSel(8);
+    w->msfTable_Click();
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    EXPECT_TRUE(test::prompt().shown()[0].text.startsWith(QStringLiteral("3 番から 5 番までの写真を削除します。")));
+    EXPECT_EQ(w->list().PrintN, 3);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("プリントメーカー  写真数 : 3"));
+    QTest::qWait(60);
+    EXPECT_EQ(grid->rows(), 4);
+}

@@ -1,0 +1,74 @@
+// The print maker as a user reaches it: through the File and Tools menus of the real main
+// window, on the pictures selected in the open album.
+#include "app/mainwindow/navigation/StartupOpen.h"
+#include "app/mainwindow/navigation/frmMainNavigation.h"
+#include "app/mainwindow/shell/mainmenus.h"
+#include "app/printing/printmaker/frmPrintMaker.h"
+#include "app/toolwindows.h"
+#include "control/IORVI.h"
+#include "tests/app/mainwindow/mainwindowfixture.h"
+#include "tests/support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QTimer>
+
+using namespace zv;
+
+namespace {
+
+QString makeAlbum(const QString& name, const QStringList& files)
+{
+    const QString folder = test::tempDir() + QLatin1Char('/') + name;
+    for (const QString& f : files)
+        test::writeFile(folder + QLatin1Char('/') + f, test::tinyJpeg(32, 24));
+    return folder;
+}
+
+// Opens the print maker through a menu item and closes it once it shows; its caption.
+QString openAndClose(test::MainWindowUnderTest& p, const char* item)
+{
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        if (auto* maker = qobject_cast<frmPrintMaker*>(QApplication::activeModalWidget())) {
+            caption = maker->windowTitle();
+            maker->close();
+        }
+    });
+    p.window->menus().item(QString::fromLatin1(item))->trigger();
+    return caption;
+}
+
+} // namespace
+
+TEST(PrintMakerMenu, FileAndToolsMenusOpenTheMakerOnTheSelectedPictures)
+{
+    const QString albumA =
+        makeAlbum(QStringLiteral("A"), {QStringLiteral("IMG_0001.JPG"), QStringLiteral("IMG_0002.JPG")});
+    const QString albumB = makeAlbum(QStringLiteral("B"), {QStringLiteral("IMG_0001.JPG")});
+    test::MainWindowUnderTest p;
+    registerToolWindows(*p.window);
+    ASSERT_TRUE(p.window->Form_Load());
+    p.window->settings().NewAlbumMakeDescription = 0;
+    auto* navigation = p.window->findChild<frmMainNavigation*>();
+    ASSERT_NE(navigation, nullptr);
+
+    navigation->startup().Timer4_Timer(albumA);
+    ASSERT_EQ(p.window->openAlbum().OpenAlbFolder, albumA);
+    p.window->ORVI1().setSelected(0, true);
+    EXPECT_EQ(openAndClose(p, "mnuFilePrintMaker"), QStringLiteral("プリントメーカー  写真数 : 1"));
+
+    navigation->startup().Timer4_Timer(albumB);
+    ASSERT_EQ(p.window->openAlbum().OpenAlbFolder, albumB);
+    p.window->ORVI1().setSelected(0, true);
+    EXPECT_EQ(openAndClose(p, "mnuToolPrintMaker"), QStringLiteral("プリントメーカー  写真数 : 2"));
+
+    const QString work = p.window->folders().DataFolder + QStringLiteral("/PrintMaker3/");
+    EXPECT_TRUE(QFileInfo::exists(work + QStringLiteral("IMG_0001JPG.JPG")));
+    EXPECT_TRUE(QFileInfo::exists(work + QStringLiteral("IMG_0001JPG[1].JPG")));
+    EXPECT_TRUE(QFileInfo::exists(work + QStringLiteral("sFolder/PrintInfo.afi")));
+    EXPECT_FALSE(test::prompt().shownTexts().join(QString()).contains(QStringLiteral("組み込まれていません")));
+}
