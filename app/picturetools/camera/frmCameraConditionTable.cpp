@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 
 namespace zv {
 
@@ -142,7 +143,11 @@ frmCameraConditionTable::frmCameraConditionTable(CameraTableInput& input, PrintC
         m_rowPicNos = m_rowPicNos.mid(0, CameraTableRules::kAskAbove);
     const int height = CameraTableRules::windowHeight(int(m_rowPicNos.size()), m_in.FullScreenHeight);
     resize(width(), twipsToPixels(height));
-    move(x(), std::max(0, twipsToPixels((m_in.FullScreenHeight * 15.0 - height) / 2)));
+    // In the middle of the full-screen area's height (and of the screen's width).
+    int left = x();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        left = std::max(0, screen->geometry().x() + (screen->geometry().width() - width()) / 2);
+    move(left, std::max(0, twipsToPixels((m_in.FullScreenHeight * 15.0 - height) / 2)));
     Form_Resize();
     Text1->show();
     FillCameraTable();

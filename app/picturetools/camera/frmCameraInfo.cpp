@@ -88,7 +88,8 @@ void frmCameraInfo::FillCameraInfoGrid(const QString& path)
     FlexGrid& g = *MSFlexGrid1;
     g.hide();
     g.setWordWrap(true);
-    const double h = g.rowHeight(0);
+    // The unit row height: the grid's own, or one line of its font when that is taller.
+    const double h = std::max(g.rowHeight(0), pixelsToTwips(g.fontMetrics().lineSpacing() + 2));
     g.setRows(int(m_rows.size()));
     g.setCols(2);
     g.setColWidth(0, kItemWidth);
@@ -100,7 +101,8 @@ void frmCameraInfo::FillCameraInfoGrid(const QString& path)
         g.setTextMatrix(r, 0, m_rows[r].item);
         g.setTextMatrix(r, 1, m_rows[r].value);
     }
-    g.setRowHeight(1, h * lines);
+    for (int r = 0; r < g.rows(); ++r)
+        g.setRowHeight(r, r == 1 ? h * lines : h);
     g.show();
 
     const double gridWidth = kItemWidth + kValueWidth + 90;
