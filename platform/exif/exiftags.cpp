@@ -6,6 +6,7 @@
 #include "platform/text/cp932.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -307,8 +308,9 @@ bool ExifReader::parseExifTags(QByteArrayView jpeg, ExifTagLists& out, TagTextSt
 bool ExifReader::ReadExifTags(const QString& path, ExifTagLists& out, TagTextStyle style)
 {
     out = {};
+    // Only a regular file: opening a named pipe would wait for a writer.
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return false;
     QByteArray bytes = file.read(12);
     qint64 wanted = 12 + kSegmentRead;

@@ -186,7 +186,8 @@ void frmCameraConditionTable::setThumbnail(int row, const orvi::PictureInfo& p)
         if (!QFileInfo(file).isFile())
             file = orvi::GetOldThumbnailBasePath(m_in.AlbumInfoFolder, p.FileName) + QStringLiteral(".bmp");
         // A thumbnail that cannot be read leaves the cell empty; the rows go on.
-        picture.load(file);
+        if (QFileInfo(file).isFile())
+            picture.load(file);
     }
     const int cellW = twipsToPixels(g.colWidth(1)) - 4;
     const int cellH = twipsToPixels(kPictureRow) - 4;

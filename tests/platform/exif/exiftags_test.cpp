@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
+#include <sys/stat.h>
+
 namespace zv::exif {
 namespace {
 
@@ -233,6 +237,10 @@ TEST(ExifTags, TheFileReaderReadsSamplesAndRefusesWhatIsNoPicture)
     EXPECT_FALSE(ExifReader::ReadExifTags(dir + QStringLiteral("/missing.jpg"), t));
     EXPECT_FALSE(ExifReader::ReadExifTags(dir, t));
     EXPECT_FALSE(ExifReader::ReadExifTags(QString(), t));
+    // A named pipe under a picture's name is not waited on.
+    const QString pipe = dir + QStringLiteral("/pipe.jpg");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_FALSE(ExifReader::ReadExifTags(pipe, t));
 
     const QString samples = qEnvironmentVariable("ZV_TESTDATA") + QStringLiteral("/exif/");
     for (const char* name : {"Canon.jpg", "Nikon.jpg", "FujiFilm.jpg"}) {
