@@ -31,6 +31,7 @@ constexpr double kTopBar = 735;
 constexpr double kGridLeft = 120;
 constexpr double kGridTop = 840;
 constexpr double kPictureRow = 900;
+constexpr double kFolderBoxLeft = 5460;
 constexpr double kPrintMargin = 1133.3334; // 20 mm
 constexpr int32_t kBlue = 0xFF0000;        // &HBBGGRR
 constexpr int32_t kRed = 0x0000FF;
@@ -66,8 +67,9 @@ frmCameraConditionTable::frmCameraConditionTable(CameraTableInput& input, PrintC
     Frame1->setObjectName(QStringLiteral("Frame1"));
     const QString captions[4] = {QStringLiteral("閉じる"), QStringLiteral("印刷"),
                                  QStringLiteral("クリップボードコピー"), QStringLiteral("ヘルプ")};
-    const double lefts[4] = {120, 1140, 2160, 4080};
-    const double widths[4] = {960, 960, 1860, 960};
+    // The print button is wide enough for its question "表印刷実行？".
+    const double lefts[4] = {120, 1140, 2460, 4380};
+    const double widths[4] = {960, 1260, 1860, 960};
     for (int i = 0; i < 4; ++i) {
         Command1[i] = new QPushButton(captions[i], Frame1);
         Command1[i]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
@@ -89,7 +91,7 @@ frmCameraConditionTable::frmCameraConditionTable(CameraTableInput& input, PrintC
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setReadOnly(true);
     Text1->hide();
-    placeTwips(Text1, 5160, 60, 6000, 615);
+    placeTwips(Text1, kFolderBoxLeft, 60, 6000, 615);
 
     Frame2 = new QWidget(Frame1);
     Frame2->setObjectName(QStringLiteral("Frame2"));
@@ -482,7 +484,7 @@ void frmCameraConditionTable::Form_Resize()
     const double w = std::max(8000.0, pixelsToTwips(width()));
     const double h = std::max(3600.0, pixelsToTwips(height()));
     placeTwips(Frame1, 0, 0, w, kTopBar);
-    placeTwips(Text1, 5160, 60, w - 5160 - 240, 615);
+    placeTwips(Text1, kFolderBoxLeft, 60, w - kFolderBoxLeft - 240, 615);
     placeTwips(MSFlexGrid1, kGridLeft, kGridTop, w - 330, h - 1440);
     VSPrinter1->setGeometry(MSFlexGrid1->geometry());
     const QRect grid = MSFlexGrid1->geometry();
