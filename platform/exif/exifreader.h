@@ -9,6 +9,9 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -74,9 +77,57 @@ struct Rational
     int64_t denominator = 0;
 };
 
+// One walked directory as the camera windows read it: the tag numbers in file order and a
+// ready-made text of each value ("" when the value could not be read).
+struct IfdList
+{
+    QList<uint16_t> tags;
+    QStringList values;
+    // The text of the first entry with the tag; "" when there is none.
+    QString value(uint16_t tagNo) const;
+    bool has(uint16_t tagNo) const { return !value(tagNo).isEmpty(); }
+};
+
+// What the camera windows take from a picture's Exif data: the lists of IFD0, the Exif
+// directory, the interoperability directory and IFD1, the camera's Make, Model and Software
+// texts, and the raw maker note with its place in the TIFF data.
+struct ExifTagLists
+{
+    IfdList ifd0;
+    IfdList exif;
+    IfdList interop;
+    IfdList ifd1;
+    QString make;
+    QString model;
+    QString software;
+    QByteArray makerNote;
+    int64_t makerNoteOffset = 0; // index of its first byte in the TIFF data
+    bool intelOrder = false;     // the TIFF data is least significant byte first ("II")
+};
+
+// How value texts are joined: the window's single lines, or the table's, where every
+// further value of a number starts a new line and groups of bytes are set off by " -".
+enum class TagTextStyle { Window, Table };
+
+// The byte readers of the tag lists and the maker notes: numbers composed in the given
+// order; a byte outside the buffer (before it or past its end) counts as 0, so a value
+// that runs out comes back incomplete and nothing fails.
+int32_t readTiffLong(bool intelOrder, int64_t position, QByteArrayView bytes);
+int32_t readTiffSShort(bool intelOrder, int64_t position, QByteArrayView bytes);
+uint16_t readTiffShort(bool intelOrder, int64_t position, QByteArrayView bytes);
+
 class ExifReader
 {
 public:
+    // The camera windows' reading: the Exif segment must be the file's first segment or
+    // follow one APP0. Fills the lists directory by directory; false when the file has no
+    // usable Exif data or its structure breaks a limit (more than 600 entries in a
+    // directory, a directory outside the data, a pointer that is no number). What was filled
+    // before a failure stays filled; every call starts from empty lists. The file reader
+    // reads no more than the segments it needs.
+    static bool ReadExifTags(const QString& path, ExifTagLists& out, TagTextStyle style = TagTextStyle::Window);
+    static bool parseExifTags(QByteArrayView jpeg, ExifTagLists& out, TagTextStyle style = TagTextStyle::Window);
+
     ExifReader() = default;
     // Reads the Exif APP1 segment of a JPEG file's bytes; an invalid reader when there is none.
     static ExifReader fromJpeg(QByteArrayView jpeg, JpegLayout layout = JpegLayout::AnySegment);

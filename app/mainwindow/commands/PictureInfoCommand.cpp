@@ -1,7 +1,8 @@
 #include "app/mainwindow/commands/PictureInfoCommand.h"
 
-#include "app/mainwindow/navigation/openalbumstate.h"
 #include "app/foundation/toolrecords.h"
+#include "app/mainwindow/navigation/openalbumstate.h"
+#include "app/picturetools/camera/frmCameraInfo.h"
 #include "app/picturetools/info/frmPicInfomation.h"
 #include "control/IORVI.h"
 #include "control/base/olevariant.h"
@@ -33,6 +34,8 @@ PictureInfoCommand::PictureInfoCommand(PictureEditContext& context) : m_ctx(cont
 {
     m_window = [](const PicInfoPlace& place, orvi::PictureInfo& curPicInfo) {
         frmPicInfomation window(place, curPicInfo, QApplication::activeWindow());
+        const QString path = PicInfoRules::pictureFilePath(place, curPicInfo.FileName);
+        window.setCameraInfoWindow([path](QWidget* parent) { frmCameraInfo::showFor(path, parent); });
         window.exec();
         curPicInfo = window.CurPicInfo();
     };

@@ -3,11 +3,13 @@
 #include "app/dialogs/frmExpMsgBox.h"
 #include "app/dialogs/frmTakeDateInput.h"
 #include "app/foundation/starttables.h"
+#include "app/mainwindow/commands/CameraTableCommand.h"
 #include "app/mainwindow/commands/PictureInfoCommand.h"
 #include "app/mainwindow/commands/PictureTableCommand.h"
 #include "app/mainwindow/navigation/frmMainNavigation.h"
 #include "app/mainwindow/shell/frmMain.h"
 #include "app/mainwindow/shell/mainmenus.h"
+#include "app/mainwindow/shell/shellstate.h"
 #include "app/mainwindow/shell/startupfolders.h"
 #include "app/mainwindow/viewing/PicturePane.h"
 #include "app/mainwindow/viewing/frmMainViewing.h"
@@ -109,6 +111,13 @@ void frmMainPictureEdits::connectMenus()
     on("mnuEditPropaty", [info] { info->mnuEditPropaty_Click(); });
     on("mnuEditTableList",
        [this] { PictureTableCommand(m_ctx, m_window.toolRecords(), &m_window).mnuEditTableList_Click(); });
+    // The camera data tables print through the main window's printing control.
+    auto cameraTable = [this] {
+        return CameraTableCommand(m_ctx, m_window.toolRecords(), &m_window.VSPrinter1(),
+                                  &m_window.shellState().NonEdgePrint, &m_window);
+    };
+    on("mnuEditCameraCondition", [cameraTable] { cameraTable().mnuEditCameraCondition_Click(); });
+    on("mnuEditCameraConditionSel", [cameraTable] { cameraTable().mnuEditCameraConditionSel_Click(); });
     on("mnuFileTrashBox", [this] {
         PictureTableCommand table(m_ctx, m_window.toolRecords(), &m_window);
         table.setTrash(&m_trash, &m_trashFolders);

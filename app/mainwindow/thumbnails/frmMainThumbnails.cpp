@@ -1,5 +1,6 @@
 #include "app/mainwindow/thumbnails/frmMainThumbnails.h"
 
+#include "app/foundation/toolrecords.h"
 #include "app/mainwindow/commands/PictureCommands.h"
 #include "app/mainwindow/navigation/foldertreeview.h"
 #include "app/mainwindow/navigation/frmMainLeftPane.h"
@@ -12,7 +13,9 @@
 #include "app/mainwindow/thumbnails/windowplacement.h"
 #include "app/mainwindow/viewing/PicturePane.h"
 #include "app/mainwindow/viewing/frmMainViewing.h"
+#include "app/picturetools/camera/frmCameraInfo.h"
 #include "control/IORVI.h"
+#include "control/base/derivednames.h"
 #include "platform/picturebox/picturebox.h"
 
 #include <QAction>
@@ -411,6 +414,19 @@ void frmMainThumbnails::showPictureProperty()
 {
     if (QAction* info = m_window.menus().item(QStringLiteral("mnuEditPropaty")))
         info->trigger();
+}
+
+void frmMainThumbnails::showCameraInfo(int picNo)
+{
+    orvi::IORVI& control = m_window.ORVI1();
+    if (!control.AlbOpened() || picNo < 0 || picNo >= control.PicN())
+        return;
+    ToolRecords& records = m_window.toolRecords();
+    ToolRecordProcedures(control).LoadCurrentPictureRecord(records, picNo);
+    if (!orvi::IsPlainFileName(records.CurPicInfo.FileName))
+        return;
+    frmCameraInfo::showFor(m_window.openAlbum().OpenAlbFolder + QLatin1Char('/') + records.CurPicInfo.FileName,
+                           &m_window);
 }
 
 } // namespace zv

@@ -63,6 +63,8 @@ public:
     void movePicturesInAlbum(int from, int to) override;
     // The Edit menu's picture information (mnuEditPropaty).
     void showPictureProperty() override;
+    // The camera information window of a picture whose file carries an Exif shooting date.
+    void showCameraInfo(int picNo) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/twips.h"
 #include "app/foundation/textdrawing.h"
+#include "app/picturetools/camera/frmCameraInfo.h"
 #include "app/picturetools/info/frmPicInfomation.h"
 #include "control/base/olevariant.h"
 #include "platform/grid/flexgrid.h"
@@ -574,6 +575,8 @@ void frmPicsTable::openInfoWindow(int number)
         result = m_infoWindow(place, record);
     } else {
         frmPicInfomation window(place, record, this);
+        const QString path = PicInfoRules::pictureFilePath(place, record.FileName);
+        window.setCameraInfoWindow([path](QWidget* parent) { frmCameraInfo::showFor(path, parent); });
         window.exec();
         result = window.CurPicInfo();
     }

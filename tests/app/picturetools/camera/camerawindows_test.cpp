@@ -1,0 +1,288 @@
+// The camera information window and the camera data table as a user works them: what
+// they show for a picture made by the test, the clipboard, the cell clicks, the question
+// above 100 rows, the selection marks, the preview's pages and the print.
+
+#include "app/picturetools/camera/frmCameraConditionTable.h"
+#include "app/picturetools/camera/frmCameraInfo.h"
+#include "platform/grid/flexgrid.h"
+#include "platform/printing/pagerenderer.h"
+#include "platform/printing/printcontrol.h"
+#include "platform/text/datevalue.h"
+#include "tests/app/picturetools/camera/camerafixture.h"
+#include "tests/support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace zv {
+namespace {
+
+QPushButton* button(QWidget& w, const char* name)
+{
+    auto* b = w.findChild<QPushButton*>(QString::fromLatin1(name));
+    EXPECT_NE(b, nullptr) << name;
+    return b;
+}
+
+// A press and release in the middle of a cell, as the mouse gives them.
+void clickCell(FlexGrid& g, int row, int col)
+{
+    const double x = g.colPos(col) + g.colWidth(col) / 2;
+    const double y = g.rowPos(row) + std::min(g.rowHeight(row) / 2, 100.0);
+    g.pressAt(x, y);
+    g.releaseAt(x, y);
+}
+
+TEST(CameraInfoWindow, ShowsCopiesAndOffersEachValue)
+{
+    const QString path = test::tempDir() + QStringLiteral("/exif.jpg");
+    ASSERT_TRUE(test::writeFile(path, test::cameraJpeg()));
+    frmCameraInfo window(path);
+    window.show();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("カメラ撮影情報 : exif.jpg"));
+    auto* grid = window.findChild<FlexGrid*>(QStringLiteral("MSFlexGrid1"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->rows(), 22);
+    EXPECT_EQ(grid->textMatrix(4, 1), QStringLiteral("TESTCAM"));
+    EXPECT_EQ(grid->textMatrix(1, 1), CameraInfoRules::pathLines(path).join(QStringLiteral("\r\n")));
+    // The path's lines make its row taller than the others.
+    EXPECT_GT(grid->rowHeight(1), grid->rowHeight(2));
+
+    button(window, "Command1(1)")->click();
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(copied.contains(QStringLiteral("\r\nメーカー名 : TESTCAM\r\n")));
+    EXPECT_TRUE(copied.contains(QStringLiteral("\r\n▼写真ファイル名▼ : ") + path + QStringLiteral("\r\n")));
+
+    auto* box = window.findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+    ASSERT_NE(box, nullptr);
+    clickCell(*grid, 4, 1);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("TESTCAM"));
+    clickCell(*grid, 10, 1);
+    EXPECT_FALSE(box->isVisible());
+
+    test::prompt().clear();
+    button(window, "Command1(2)")->click();
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("カメラ撮影情報"));
+    EXPECT_TRUE(test::prompt().shown()[0].text.startsWith(QStringLiteral("「ｸﾘｯﾌﾟﾎﾞｰﾄﾞｺﾋﾟｰ」をクリックすると、\r\n")));
+}
+
+TEST(CameraInfoWindow, AFileWithoutExifLeavesTheListEmpty)
+{
+    const QString path = test::tempDir() + QStringLiteral("/plain.jpg");
+    ASSERT_TRUE(test::writeFile(path, test::tinyJpeg(8, 6)));
+    for (const QString& p : {path, QString(), test::tempDir() + QStringLiteral("/missing.jpg")}) {
+        frmCameraInfo window(p);
+        EXPECT_TRUE(window.rows().isEmpty());
+        EXPECT_EQ(window.findChild<FlexGrid*>(QStringLiteral("MSFlexGrid1"))->rows(), 2);
+        EXPECT_EQ(window.windowTitle(), CameraInfoRules::caption(p));
+    }
+}
+
+class CameraTable : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        album = test::tempDir() + QStringLiteral("/album");
+        ASSERT_TRUE(test::writeFile(album + QStringLiteral("/exif.jpg"), test::cameraJpeg()));
+        ASSERT_TRUE(test::writeFile(album + QStringLiteral("/plain.jpg"), test::tinyJpeg(8, 6)));
+        input.OpenAlbFolder = input.AlbumInfoFolder = album;
+        input.FullScreenHeight = 768;
+        input.AlbumRecord.IndexPicNo = 0;
+        setPictures(2);
+    }
+    void setPictures(int n)
+    {
+        input.AlbumRecord.PicN = int16_t(n);
+        for (int i = 0; i < n; ++i) {
+            orvi::PictureInfo& p = input.AlbumPics[size_t(i)];
+            p.FileName = i == 0   ? QStringLiteral("exif.jpg")
+                         : i == 1 ? QStringLiteral("plain.jpg")
+                                  : QStringLiteral("p%1.jpg").arg(i);
+            p.TakeDate = 38354.5 + i;
+            p.PicWidth = i == 0 ? 640 : 8;
+            p.PicHeight = i == 0 ? 480 : 6;
+        }
+    }
+    FlexGrid& grid(QWidget& w) { return *w.findChild<FlexGrid*>(QStringLiteral("MSFlexGrid1")); }
+
+    QString album;
+    CameraTableInput input;
+};
+
+TEST_F(CameraTable, ListsThePicturesAndCopiesTheTable)
+{
+    frmCameraConditionTable window(input, nullptr);
+    window.show();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("カメラ撮影情報一覧"));
+    ASSERT_EQ(window.CameraRowN(), 2);
+    EXPECT_TRUE(window.RowExifFound(0));
+    EXPECT_FALSE(window.RowExifFound(1));
+    EXPECT_EQ(window.findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->toPlainText(), album);
+    EXPECT_FALSE(window.findChild<QWidget*>(QStringLiteral("ProgressBar1"))->isVisible());
+
+    button(window, "Command1(2)")->click();
+    const QStringList lines = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 5);
+    EXPECT_EQ(lines[0], QStringLiteral("カメラ撮影情報一覧"));
+    EXPECT_EQ(lines[1], QStringLiteral("フォルダ名 : ") + album);
+    EXPECT_EQ(lines[3], QStringLiteral("1, exif.jpg, ") + dateValueText(38354.5) +
+                            QStringLiteral(", 640 *480, , TC-1, , 6.30(mm), 発光(常時発光), 100, F2.8, 1/128"));
+    EXPECT_EQ(lines[4],
+              QStringLiteral("2, plain.jpg, ") + dateValueText(38355.5) + QStringLiteral(", 8 *6, , , , , , , , "));
+
+    test::prompt().clear();
+    button(window, "Command1(3)")->click();
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("カメラ撮影情報一覧(表示写真枚数 : 2)"));
+}
+
+TEST_F(CameraTable, CellClicksSwitchMarksOpenTheCameraWindowOrOfferTheText)
+{
+    frmCameraConditionTable window(input, nullptr);
+    QStringList opened;
+    window.setCameraInfoWindow([&](const QString& path, QWidget*) { opened << path; });
+    window.show();
+    FlexGrid& g = grid(window);
+
+    clickCell(g, 2, 0);
+    EXPECT_TRUE(input.AlbumPics[1].Selected);
+    EXPECT_EQ(g.model().cell(2, 0).backColor, 0xFF0000);
+    clickCell(g, 2, 0);
+    EXPECT_FALSE(input.AlbumPics[1].Selected);
+
+    clickCell(g, 1, 1);
+    EXPECT_EQ(opened, QStringList{album + QStringLiteral("/exif.jpg")});
+    test::prompt().clear();
+    clickCell(g, 2, 1);
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    EXPECT_EQ(test::prompt().shown()[0].text, QStringLiteral("このファイルにはカメラ情報がありません"));
+    EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("カメラ撮影情報表示"));
+    EXPECT_EQ(opened.size(), 1);
+
+    auto* box = window.findChild<QPlainTextEdit*>(QStringLiteral("Text2"));
+    clickCell(g, 1, 6);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("TC-1"));
+    clickCell(g, 1, 0);
+    EXPECT_FALSE(box->isVisible());
+}
+
+TEST_F(CameraTable, TheSelectedOnlyTableKeepsTheMarks)
+{
+    input.CameraTableSelOnly = true;
+    input.InfoPicNo = 1;
+    frmCameraConditionTable window(input, nullptr);
+    window.show();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("カメラ撮影情報一覧(選択画像のみ)"));
+    ASSERT_EQ(window.CameraRowPicNos(), QList<int>{1});
+    clickCell(grid(window), 1, 0);
+    EXPECT_FALSE(input.AlbumPics[1].Selected);
+}
+
+TEST_F(CameraTable, MoreThanAHundredRowsAsk)
+{
+    setPictures(150);
+    test::prompt().queueAnswer(MsgResult::Cancel);
+    {
+        frmCameraConditionTable window(input, nullptr);
+        EXPECT_EQ(window.CameraRowN(), 100);
+        EXPECT_EQ(window.CameraRowPicNos().last(), 99);
+    }
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    const ScriptedPrompt::Shown& asked = test::prompt().shown()[0];
+    EXPECT_EQ(asked.title, QStringLiteral("表示枚数確認"));
+    EXPECT_EQ(asked.buttons, MsgButtons::OKCancel);
+    EXPECT_EQ(asked.defaultButton, 2);
+    EXPECT_EQ(asked.text,
+              QStringLiteral("表示枚数が100を超えていますがよろしいですか？表示枚数が多いと表示に時間がかかり"
+                             "ます。キャンセルをクリックした場合には表示枚数を100に制限します。"));
+    test::prompt().queueAnswer(MsgResult::OK);
+    frmCameraConditionTable all(input, nullptr);
+    EXPECT_EQ(all.CameraRowN(), 150);
+}
+
+// Enough rows of file names for three printed pages.
+constexpr int kThreePages = 95;
+
+TEST_F(CameraTable, PreviewPagesWrapAndThePrintFollowsTheQuestion)
+{
+    setPictures(kThreePages);
+    PrintControl mainPrinter;
+    mainPrinter.setPaperSize(9);
+    int nonEdge = 1;
+    input.NonEdgePrint = &nonEdge;
+    frmCameraConditionTable window(input, &mainPrinter);
+    window.show();
+    QPushButton* print = button(window, "Command1(1)");
+    auto* label = window.findChild<QLabel*>(QStringLiteral("Label1"));
+    auto* frame2 = window.findChild<QWidget*>(QStringLiteral("Frame2"));
+    auto* preview = window.findChild<PrintControl*>(QStringLiteral("VSPrinter1"));
+    ASSERT_TRUE(label && frame2 && preview);
+
+    print->click();
+    EXPECT_EQ(nonEdge, 0);
+    EXPECT_EQ(window.TablePrintState(), 1);
+    EXPECT_EQ(print->text(), QStringLiteral("表印刷実行？"));
+    ASSERT_EQ(preview->pageCount(), 3);
+    EXPECT_TRUE(frame2->isVisible());
+    EXPECT_FALSE(grid(window).isVisible());
+    EXPECT_EQ(label->text(), QStringLiteral("1/3"));
+    button(window, "Command2(0)")->click();
+    EXPECT_EQ(label->text(), QStringLiteral("3/3"));
+    button(window, "Command2(1)")->click();
+    EXPECT_EQ(label->text(), QStringLiteral("1/3"));
+    button(window, "Command2(1)")->click();
+    button(window, "Command2(1)")->click();
+    EXPECT_EQ(label->text(), QStringLiteral("3/3"));
+    button(window, "Command2(1)")->click();
+    EXPECT_EQ(label->text(), QStringLiteral("1/3"));
+    EXPECT_EQ(preview->previewPage(), 1);
+
+    // No prints nothing and brings the table back.
+    test::prompt().clear();
+    test::prompt().queueAnswer(MsgResult::No);
+    print->click();
+    EXPECT_EQ(test::prompt().shown().value(0).text, QStringLiteral("印刷を実行しますか？"));
+    EXPECT_EQ(test::prompt().shown().value(0).title, QStringLiteral("一覧表印刷"));
+    EXPECT_TRUE(test::printer().documents().isEmpty());
+    EXPECT_EQ(print->text(), QStringLiteral("表印刷"));
+    EXPECT_EQ(window.TablePrintState(), 0);
+    EXPECT_TRUE(grid(window).isVisible());
+    EXPECT_FALSE(frame2->isVisible());
+
+    print->click();
+    test::prompt().queueAnswer(MsgResult::Yes);
+    print->click();
+    ASSERT_EQ(test::printer().documents().size(), 1);
+    const QString printed = test::printer().operations(0).join(QLatin1Char('\n'));
+    EXPECT_TRUE(printed.contains(QStringLiteral("カメラ撮影情報一覧(") + album + QLatin1Char(')')));
+    EXPECT_TRUE(printed.contains(QStringLiteral("カメラ型名")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("TC-1")));
+    EXPECT_FALSE(printed.contains(QStringLiteral("サムネール")));
+    EXPECT_EQ(test::printer().documents()[0].pages.size(), 3u);
+
+    const QString pdf = test::tempDir() + QStringLiteral("/table.pdf");
+    ASSERT_TRUE(writePrintPdf(test::printer().documents()[0].pages, pdf, QStringLiteral("カメラ撮影情報一覧")).ok());
+    EXPECT_TRUE(test::readFile(pdf).startsWith("%PDF"));
+}
+
+TEST_F(CameraTable, AOnePagePreviewKeepsTheFolderBox)
+{
+    frmCameraConditionTable window(input, nullptr);
+    window.show();
+    button(window, "Command1(1)")->click();
+    EXPECT_EQ(window.findChild<PrintControl*>(QStringLiteral("VSPrinter1"))->pageCount(), 1);
+    EXPECT_FALSE(window.findChild<QWidget*>(QStringLiteral("Frame2"))->isVisible());
+    EXPECT_TRUE(window.findChild<QWidget*>(QStringLiteral("Text1"))->isVisible());
+}
+
+} // namespace
+} // namespace zv
