@@ -123,6 +123,44 @@ TEST(frmMakeTrapeComp, RightClicksCycleTheGrid)
     EXPECT_EQ(levels, (QList<int>{3, 4, 5, 6, 7, 8, 0, 1, 2, 3}));
 }
 
+TEST(frmMakeTrapeComp, HandlesSetSlopesAndPincushionOnRelease)
+{
+    Window t;
+    frmMakeTrapeComp& w = t.open();
+    w.Command2_Click(1);
+    QWidget* area = w.previewArea();
+    const QRect frame = w.correctedFrame();
+    ASSERT_GT(frame.width(), 0);
+    const QPoint centre(frame.x() + frame.width() / 2, frame.y() + frame.height() / 2);
+
+    w.Command3_Click(2);
+    QTest::mousePress(area, Qt::LeftButton, {}, centre);
+    QTest::mouseMove(area, centre + QPoint(150, -40));
+    QTest::mouseRelease(area, Qt::LeftButton, {}, centre + QPoint(150, -40));
+    EXPECT_EQ(w.params().SlopeX, 100); // limited
+    EXPECT_FLOAT_EQ(w.params().SlopeY, -40.0f);
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label14_1"))->text(), QStringLiteral("Ｙ傾斜：-40"));
+    EXPECT_FALSE(w.PreviewCurrent());
+
+    // The left pincushion handle moves all four amounts; PinLimit is 20 for 400 pixels.
+    w.Command3_Click(1);
+    const QPoint left(frame.x(), centre.y());
+    QTest::mousePress(area, Qt::LeftButton, {}, left);
+    QTest::mouseMove(area, left - QPoint(12, 0));
+    QTest::mouseRelease(area, Qt::LeftButton, {}, left - QPoint(12, 0));
+    EXPECT_EQ(w.params().PinL, 12);
+    EXPECT_EQ(w.params().PinB, 12);
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label16_0"))->text(), QStringLiteral("L：12"));
+    QTest::mousePress(area, Qt::LeftButton, {}, left);
+    QTest::mouseRelease(area, Qt::LeftButton, {}, left - QPoint(30, 0));
+    EXPECT_EQ(w.params().PinR, 20);
+    // A press and release without a move changes nothing.
+    const QPoint bottom(centre.x(), frame.y() + frame.height());
+    QTest::mousePress(area, Qt::LeftButton, {}, bottom);
+    QTest::mouseRelease(area, Qt::LeftButton, {}, bottom);
+    EXPECT_EQ(w.params().PinB, 20);
+}
+
 TEST(frmMakeTrapeComp, DraggingMovesCornersAndMarksThePreviewStale)
 {
     Window t;
