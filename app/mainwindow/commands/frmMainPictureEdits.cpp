@@ -6,6 +6,7 @@
 #include "app/mainwindow/commands/CameraTableCommand.h"
 #include "app/mainwindow/commands/PictureInfoCommand.h"
 #include "app/mainwindow/commands/PictureTableCommand.h"
+#include "app/mainwindow/commands/TrapezoidCommand.h"
 #include "app/mainwindow/navigation/frmMainNavigation.h"
 #include "app/mainwindow/shell/frmMain.h"
 #include "app/mainwindow/shell/mainmenus.h"
@@ -101,6 +102,22 @@ void frmMainPictureEdits::connectMenus()
     on("mnuEditCompen", editing(&PictureEditingCommands::mnuEditCompen_Click));
     on("mnuAlbumTrimming", editing(&PictureEditingCommands::mnuAlbumTrimming_Click));
     on("mnuEditShrink", editing(&PictureEditingCommands::mnuEditShrink_Click));
+    // The keystone correction keeps its corners for the program's run.
+    TrapezoidCommand::Setup trapezoid;
+    trapezoid.stockRootFolder = m_window.folders().StockRootFolder;
+    trapezoid.settings = &m_window.settingStore();
+    trapezoid.parent = &m_window;
+    trapezoid.loadWorkPicture = [this](const QString& path, StdPicture& picture, double& factor) {
+        return m_editing.LoadWorkPicture(path, picture, factor);
+    };
+    trapezoid.cancelCut = m_editing.setup().cancelCut;
+    trapezoid.updateCaption = m_editing.setup().updateCaption;
+    trapezoid.folderChanged = m_editing.dialogs().folderChanged;
+    auto keystone = std::make_shared<TrapezoidCommand>(m_ctx, trapezoid);
+    on("mnuEditTrapezoid", [this, keystone] {
+        keystone->setup().types = m_types;
+        keystone->mnuEditTrapezoid_Click();
+    });
     // mnuEditDateAll waits for the bulk date dialog (setTakeDateShiftDialog).
     on("mnuEditDateAll", [this] { m_dates.mnuEditDateAll_Click(); });
     m_dates.setTakeDateShiftDialog([this](double indexDate, const QString& lastMode, double& delta) {

@@ -1,0 +1,234 @@
+#include "app/mainwindow/commands/TrapezoidCommand.h"
+
+#include "app/foundation/albumfiles.h"
+#include "app/foundation/exifdateblock.h"
+#include "app/foundation/toolrecords.h"
+#include "app/mainwindow/commands/editcommandrules.h"
+#include "app/mainwindow/navigation/openalbumstate.h"
+#include "app/picturetools/editing/editcopies.h"
+#include "control/IORVI.h"
+#include "control/base/albuminfofiles.h"
+#include "control/base/infofileoptions.h"
+#include "platform/fs/fileops.h"
+#include "platform/prompt/prompt.h"
+#include "platform/text/datevalue.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace zv {
+
+namespace {
+
+bool sameText(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString cleanFolder(const QString& folder)
+{
+    return QDir::cleanPath(folder);
+}
+
+bool holdsName(const QString& folder, const QStringList& names)
+{
+    const QStringList entries =
+        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries)
+        for (const QString& name : names)
+            if (sameText(entry, name))
+                return true;
+    return false;
+}
+
+// An information file of any version is present (read or not).
+bool holdsInformation(const QString& folder)
+{
+    if (holdsName(folder, orvi::kTextInfoNames))
+        return true;
+    const QStringList subs = QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& sub : subs)
+        if (sameText(sub, orvi::kSFolderName) &&
+            holdsName(folder + QLatin1Char('/') + sub, {orvi::kPicInfo3Name, orvi::kPicInfo2Name, orvi::kPicInfo1Name}))
+            return true;
+    return false;
+}
+
+} // namespace
+
+TrapezoidCommand::TrapezoidCommand(PictureEditContext& context, Setup setup, Dialog dialog)
+    : m_ctx(context), m_setup(std::move(setup)), m_dialog(std::move(dialog))
+{
+    if (!m_dialog) {
+        SettingsStore* settings = m_setup.settings;
+        QWidget* parent = m_setup.parent;
+        m_dialog = [settings, parent](const TrapeInput& input, TrapeShared& shared) {
+            frmMakeTrapeComp window(input, shared, settings, parent);
+            window.exec();
+            return window.TrapeResultFile();
+        };
+    }
+}
+
+void TrapezoidCommand::mnuEditTrapezoid_Click()
+{
+    orvi::IORVI& o = m_ctx.orvi;
+    PictureEditHost& host = m_ctx.host;
+    if (!o.AlbOpened() || o.PicN() == 0)
+        return;
+    const int focus = m_ctx.album.FocusPicNo;
+    if (focus < 0 || focus >= o.PicN() || sameText(o.FileType(int16_t(focus)), QStringLiteral("avi")))
+        return;
+    // Corners kept from another album describe other pictures.
+    if (cleanFolder(m_ctx.album.OpenAlbFolder) != m_cornerAlbum) {
+        m_cornerAlbum = cleanFolder(m_ctx.album.OpenAlbFolder);
+        m_shared.TrapeCornerPicNo = -1;
+    }
+    host.setBusy(true);
+    TrapeInput input;
+    input.CurPicInfo = ToolRecordProcedures(o).GetPictureRecord(focus);
+    const orvi::PictureInfo& rec = input.CurPicInfo;
+    input.TrapeAlbPicN = o.PicN();
+    input.TrapeNonStockOpen = o.NonStockOpen();
+    input.FocusPicNo = focus;
+    input.OpenAlbFolder = m_ctx.album.OpenAlbFolder;
+    input.AlbumInfoFolder = m_ctx.album.AlbumInfoFolder;
+    input.StockRootFolder = m_setup.stockRootFolder;
+    input.types = m_setup.types;
+    QString path = input.OpenAlbFolder + QLatin1Char('/') + rec.FileName;
+    if (rec.PicModified) {
+        path = correctedCopyPath(input.AlbumInfoFolder, rec.FileName, m_setup.types.AviExcuteEnable);
+        if (path.isEmpty()) {
+            host.setBusy(false);
+            msgBox(QStringLiteral("画像ファイルがありません。"), MsgButtons::OK,
+                   QStringLiteral("台形補正ファイル作成"));
+            return;
+        }
+    }
+    if (!m_setup.loadWorkPicture || !m_setup.loadWorkPicture(path, input.CurPicture, input.TrapePicScale)) {
+        host.setBusy(false);
+        msgBox(QStringLiteral("画像ファイルを読み込めませんでした。"), MsgButtons::OK,
+               QStringLiteral("台形補正ファイル作成"));
+        return;
+    }
+    // The record's size is what the corners refer to; an old record may not know it yet.
+    if (input.CurPicInfo.PicWidth <= 0 || input.CurPicInfo.PicHeight <= 0) {
+        input.CurPicInfo.PicWidth = int32_t(std::lround(input.CurPicture.image().width() * input.TrapePicScale));
+        input.CurPicInfo.PicHeight = int32_t(std::lround(input.CurPicture.image().height() * input.TrapePicScale));
+    }
+    input.TrapeAlbOpenMode = o.AlbOpenMode();
+    host.setBusy(false);
+    const QString result = m_dialog(input, m_shared);
+    if (result.isEmpty())
+        return;
+
+    const QString folder = GetFolderOfPath(result);
+    if (cleanFolder(folder) == cleanFolder(m_ctx.album.OpenAlbFolder)) {
+        if (o.ReadOnlyAlb()) {
+            msgBox(QStringLiteral("ファイル先のアルバムは編集不可に設定されています。"), MsgButtons::OK,
+                   QStringLiteral("台形補正ファイル作成"));
+            return;
+        }
+        host.setBusy(true);
+        enterIntoOpenAlbum(result, rec, focus);
+    } else {
+        host.setBusy(true);
+        enterIntoFolder(result, rec);
+        if (m_setup.folderChanged)
+            m_setup.folderChanged(folder);
+    }
+    if (host.fullFrameVisible() && (host.displayType() == 5 || host.displayType() == 6))
+        host.ShowFocusPicture();
+    host.setBusy(false);
+}
+
+void TrapezoidCommand::enterIntoOpenAlbum(const QString& result, const orvi::PictureInfo& focus, int focusNo)
+{
+    orvi::IORVI& o = m_ctx.orvi;
+    const QString name = QFileInfo(result).fileName();
+    for (int p = 0; p < o.PicN(); ++p)
+        if (sameText(o.FileName(int16_t(p)), name)) {
+            o.RemovePicInfo(1, {int16_t(p)});
+            break;
+        }
+    o.AddNewPicFile(1, {result});
+    const int last = o.PicN() - 1;
+    if (last >= 0 && sameText(o.FileName(int16_t(last)), name)) {
+        o.setTitle(int16_t(last), focus.Title);
+        o.setComment(int16_t(last), focus.Comment);
+        o.setTakeDate(int16_t(last), focus.TakeDate);
+        if (focusNo < last && sameText(o.FileName(int16_t(focusNo)), focus.FileName)) {
+            o.MoveOrder(int16_t(last), int16_t(focusNo + 1));
+            if (m_setup.cancelCut)
+                m_setup.cancelCut();
+        }
+    }
+    m_ctx.album.AlbEdited = true;
+    o.ReSaveAlbumInfo();
+    m_ctx.host.UpdateAlbumRecords(true);
+    m_ctx.host.ArrangeWindowLayout();
+    if (m_setup.updateCaption)
+        m_setup.updateCaption();
+}
+
+void TrapezoidCommand::enterIntoFolder(const QString& result, const orvi::PictureInfo& focus)
+{
+    const QString folder = GetFolderOfPath(result);
+    const QString name = QFileInfo(result).fileName();
+    orvi::AlbumInfo album;
+    orvi::PictureTable table{};
+    bool old = false;
+    QString infoFolder = folder;
+    int code = orvi::OpenAlbumInfo(folder, album, table, old);
+    if (code <= 0) {
+        const QString stock = m_ctx.orvi.SearchStockFolder(folder);
+        if (!stock.isEmpty()) {
+            code = orvi::OpenAlbumInfo(stock, album, table, old);
+            infoFolder = stock;
+        }
+    }
+    // Information that exists but cannot be read is never replaced.
+    if (code <= 0 && holdsInformation(infoFolder))
+        return;
+    const qint64 length = std::max<qint64>(0, fileLength(result));
+    const orvi::PictureInfo record = newCopyRecord(name, dateValueFromDateTime(modificationTime(result)),
+                                                   int32_t(std::min<qint64>(length, INT32_MAX)), focus);
+    if (code > 0) {
+        bool replaced = false;
+        for (int p = 0; p < album.PicN; ++p)
+            if (sameText(table[size_t(p)].FileName, name)) {
+                album.TotalSize -= table[size_t(p)].FileSize;
+                for (int q = p; q + 1 < album.PicN; ++q)
+                    table[size_t(q)] = table[size_t(q + 1)];
+                table[size_t(album.PicN - 1)] = orvi::PictureInfo();
+                // The index picture keeps pointing at the same record.
+                if (p == album.IndexPicNo)
+                    album.IndexPicNo = 0;
+                else if (p < album.IndexPicNo)
+                    album.IndexPicNo = int16_t(album.IndexPicNo - 1);
+                --album.PicN;
+                replaced = true;
+                break;
+            }
+        if (album.PicN >= orvi::kMaxPictures && !replaced)
+            return;
+        table[size_t(album.PicN)] = record;
+        album.TotalSize += record.FileSize;
+        ++album.PicN;
+        SaveAlbumInfo(infoFolder, album, table);
+        return;
+    }
+    WriteCopyTakeDate(result, dateTimeFromValue(focus.TakeDate));
+    album = orvi::AlbumInfo{};
+    table = orvi::PictureTable{};
+    table[0] = newCopyRecord(name, dateValueFromDateTime(modificationTime(result)),
+                             int32_t(std::min<qint64>(std::max<qint64>(0, fileLength(result)), INT32_MAX)), focus);
+    album.PicN = 1;
+    album.TotalSize = table[0].FileSize;
+    album.IndexPicNo = 0;
+    SaveAlbumInfo(folder, album, table);
+}
+
+} // namespace zv
