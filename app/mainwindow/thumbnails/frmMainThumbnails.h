@@ -10,6 +10,7 @@
 #include "app/mainwindow/thumbnails/thumbviewstate.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 
@@ -63,6 +64,13 @@ public:
     void movePicturesInAlbum(int from, int to) override;
     // The Edit menu's picture information (mnuEditPropaty).
     void showPictureProperty() override;
+    void showCameraInfo(int picNo) override;
+    // The window's OpenAlbum(folder, False, False, False) and UpdateAlbumRecords(True, False).
+    int openAlbum(const QString& folder) override;
+    void updateAlbumRecords() override;
+    QString askPasteName(const QString& tempPath, const QString& proposedName, QPoint placeTwips) override;
+    // A dialog or tool window of the program is shown (the browser window aside).
+    bool otherWindowOpen() const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -71,6 +79,7 @@ private:
     bool fullFrameVisible() const;
 
     frmMain& m_window;
+    QPointer<frmMainNavigation> m_navigation;
     ThumbViewState m_state;
     std::unique_ptr<ThumbnailPane> m_pane;
     MouseWheelHook m_hook;

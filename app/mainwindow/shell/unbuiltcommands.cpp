@@ -1,0 +1,48 @@
+#include "app/mainwindow/shell/unbuiltcommands.h"
+
+#include "app/foundation/notbuilt.h"
+#include "app/mainwindow/shell/frmMain.h"
+#include "app/mainwindow/shell/mainmenus.h"
+
+#include <QAction>
+#include <QToolBar>
+
+namespace zv {
+
+namespace {
+
+const UnbuiltCommand kUnbuilt[] = {
+    {"mnuFileScanner", "スキャナー使用写真追加"},
+    {"スキャナー使用写真追加", "スキャナー使用写真追加"},
+    {"mnuEditTitle", "タイトル編集"},
+    {"mnuEditRotation", "写真回転"},
+    {"mnuEditCompen", "画質補正"},
+    {"mnuAlbumTrimming", "トリミングファイル作成"},
+    {"mnuEditTrapezoid", "台形補正画像作成"},
+    {"mnuEditShrink", "縮小画像作成"},
+    {"mnuEditCameraCondition", "カメラ撮影情報一覧"},
+    {"mnuEditCameraConditionSel", "カメラ撮影情報一覧[選択画像のみ]"},
+};
+
+} // namespace
+
+std::span<const UnbuiltCommand> unbuiltCommands()
+{
+    return kUnbuilt;
+}
+
+void connectUnbuiltCommands(frmMain& window)
+{
+    for (const UnbuiltCommand& command : kUnbuilt) {
+        const QString objectName = QString::fromUtf8(command.objectName);
+        QAction* action = window.menus().item(objectName);
+        if (!action && window.tbToolBar())
+            action = window.tbToolBar()->findChild<QAction*>(objectName);
+        if (!action)
+            continue;
+        const QString name = QString::fromUtf8(command.name);
+        QObject::connect(action, &QAction::triggered, &window, [name] { showNotBuilt(name); });
+    }
+}
+
+} // namespace zv
