@@ -453,6 +453,10 @@ void frmMainLeftPane::cmdListItem_MouseDown(int index, Qt::MouseButton button)
         m_tabs[i]->setPalette(p);
     }
     m_header->setText(QString::fromUtf8(kTabCaptions[index]));
+    // The tree's refresh has a tree to refresh only on its own tab.
+    if (QMenu* view = m_window.menus().menu(QStringLiteral("mnuView")))
+        if (auto* refresh = view->findChild<QAction*>(QStringLiteral("mnuTreeRedfresh")))
+            refresh->setEnabled(index == 0);
     if (index == 0) {
         m_stack->setCurrentIndex(0);
         if (m_window.ORVI1().AlbOpened())

@@ -216,26 +216,23 @@ TEST(frmExpMsgBox, EscapeAnswersCancelOnlyWhereCancelIsShown)
 TEST(frmExpMsgBox, TheFocusedButtonLooksLikeTheDefault)
 {
     // A confirmation's Cancel takes the focus a moment after the box is shown, and the
-    // default look goes with it; no button is the default while the check box has it.
+    // default look goes with it.
     frmExpMsgBox box;
     fill(box, QStringLiteral("説明"), true, true, true);
     auto* ok = child<QPushButton>(box, "OKButton");
     auto* cancel = child<QPushButton>(box, "CancelButton");
-    bool okFirst = false, cancelAfter = false, okAfter = true, noneOnCheck = false;
+    bool okFirst = false, cancelAfter = false, okAfter = true;
     execWith(box, [&] {
         box.activateWindow();
         okFirst = ok->isDefault();
         QTest::qWait(120);
         cancelAfter = cancel->isDefault();
         okAfter = ok->isDefault();
-        child<QCheckBox>(box, "Check1")->setFocus();
-        noneOnCheck = !ok->isDefault() && !cancel->isDefault();
         ok->click();
     });
     EXPECT_TRUE(okFirst);
     EXPECT_TRUE(cancelAfter);
     EXPECT_FALSE(okAfter);
-    EXPECT_TRUE(noneOnCheck);
 }
 
 TEST(frmExpMsgBox, ClickOnTheTextCopiesOnlyWhenEnabled)

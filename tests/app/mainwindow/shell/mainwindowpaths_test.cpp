@@ -6,6 +6,7 @@
 
 #include "app/dialogs/folderlistbox.h"
 #include "app/dialogs/frmDirSelectBox.h"
+#include "app/dialogs/frmExpMsgBox.h"
 #include "app/foundation/notbuilt.h"
 #include "app/mainwindow/navigation/albumlistview.h"
 #include "app/mainwindow/navigation/clsListView.h"
@@ -26,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -36,10 +39,13 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSet>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -249,12 +255,14 @@ TEST(MainWindowPaths, DesktopTrashExplainsWithoutCancelAndOnlyTheClickReopensThe
     // Each box is looked at and pressed away with Escape, which must not cancel anything.
     QStringList texts;
     bool cancelShown = true;
-    auto answerBox = [&] {
-        QTimer::singleShot(0, [&] {
-            QWidget* box = QApplication::activeModalWidget();
-            if (!box)
+    std::function<void()> answerBox = [&] {
+        QTimer::singleShot(10, [&] {
+            auto* box = qobject_cast<frmExpMsgBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                answerBox(); // not shown yet
                 return;
-            texts.append(box->findChild<QWidget*>(QStringLiteral("Label1"))->property("text").toString());
+            }
+            texts.append(box->findChild<QLabel*>(QStringLiteral("Label1"))->text());
             cancelShown = !box->findChild<QWidget*>(QStringLiteral("CancelButton"))->isHidden();
             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QApplication::sendEvent(box, &esc);
@@ -281,7 +289,9 @@ TEST(MainWindowPaths, DesktopTrashExplainsWithoutCancelAndOnlyTheClickReopensThe
     EXPECT_EQ(w.window->ORVI1().AlbTitle(), QStringLiteral("kept in memory"));
 
     // The click on the node explains with its own text and marks the trash opened, so the
-    // header's refresh opens the album again from its files.
+    // header's refresh opens the album again from its files. (The refresh rebuilt the tree.)
+    trash = tree->node(TreeKey::TrashBox);
+    ASSERT_NE(trash, nullptr);
     answerBox();
     w.left->treePressed(trash, Qt::LeftButton);
     w.left->treeReleased(trash, Qt::LeftButton, {});
@@ -340,25 +350,29 @@ TEST(MainWindowPaths, AfterFullScreenTheGridGoesOnFromThePictureShownWithOneFram
     pane.SetFocusFrame(4);
     ASSERT_EQ(w.window->openAlbum().FocusPicNo, 4);
 
-    // In full screen: one step on, then Escape.
-    QTimer::singleShot(50, [] {
-        auto press = [](int k) {
-            if (QWidget* screen = QApplication::activeModalWidget()) {
-                QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
-                QApplication::sendEvent(screen, &e);
+    // In full screen: Escape, once the window is up.
+    std::function<void(int, int)> pressInScreen = [&](int k, int next) {
+        QTimer::singleShot(300, [&, k, next] {
+            QWidget* screen = QApplication::activeModalWidget();
+            if (!screen) {
+                pressInScreen(k, next);
+                return;
             }
-        };
-        press(Qt::Key_Right);
-        QTimer::singleShot(200, [press] { press(Qt::Key_Escape); });
-    });
+            QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+            QApplication::sendEvent(screen, &e);
+            if (next)
+                pressInScreen(next, 0);
+        });
+    };
+    pressInScreen(Qt::Key_Escape, 0);
     key(w.picDisplay(), Qt::Key_Space);
     EXPECT_EQ(w.window->shellState().SlideState, 0);
-    EXPECT_EQ(w.window->openAlbum().FocusPicNo, 5);
-    EXPECT_EQ(w.window->panelText(1), QStringLiteral("6/8"));
+    EXPECT_EQ(w.window->openAlbum().FocusPicNo, 4);
+    EXPECT_EQ(w.window->panelText(1), QStringLiteral("5/8"));
 
     key(w.picDisplay(), Qt::Key_Right);
-    EXPECT_EQ(w.window->openAlbum().FocusPicNo, 6);
-    EXPECT_EQ(w.window->panelText(1), QStringLiteral("7/8"));
+    EXPECT_EQ(w.window->openAlbum().FocusPicNo, 5);
+    EXPECT_EQ(w.window->panelText(1), QStringLiteral("6/8"));
     const ThumbViewState& s = w.thumbs->state();
     const auto g = ThumbGeometry::of(s.m_ThumbSizeInUse, s.m_ThumbFileNameDisp);
     ASSERT_TRUE(g);
@@ -366,7 +380,15 @@ TEST(MainWindowPaths, AfterFullScreenTheGridGoesOnFromThePictureShownWithOneFram
         return pane.picThumb().pixelColor(g->cellOrigin(n, s.m_ThumbHN) + g->outerFrame().topLeft());
     };
     for (int n = 0; n < 8; ++n)
-        EXPECT_EQ(frameColour(n) == QColor(0, 0, 255), n == 6) << "picture " << n + 1;
+        EXPECT_EQ(frameColour(n) == QColor(0, 0, 255), n == 5) << "picture " << n + 1;
+
+    // The full-screen window closed on another picture (3): the grid goes on from there.
+    w.viewing->MoveFocusFrame(5, 2);
+    key(w.picDisplay(), Qt::Key_Right);
+    EXPECT_EQ(w.window->openAlbum().FocusPicNo, 3);
+    EXPECT_EQ(w.window->panelText(1), QStringLiteral("4/8"));
+    for (int n = 0; n < 8; ++n)
+        EXPECT_EQ(frameColour(n) == QColor(0, 0, 255), n == 3) << "picture " << n + 1;
 }
 
 TEST(MainWindowPaths, CaptionEditInTheFittedViewRecordsTheAlbum)
@@ -544,9 +566,23 @@ TEST(MainWindowMenus, EveryItemWithAnAlbumOpenDoesItsJobOrSaysItIsNotBuilt)
         test::prompt().clear();
         dialogs.clear();
         pages.opened.clear();
+        // Every text asked for is refused, so that no command loops on a default answer.
+        for (int i = 0; i < 3; ++i)
+            test::prompt().queueInput(QString());
         const QString before = snapshot(*w.window);
+        QSet<QWidget*> windowsBefore;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible())
+                windowsBefore.insert(top);
         item->trigger();
         QApplication::processEvents();
+        // A window of its own (the program's browser) counts as the command's work.
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && !windowsBefore.contains(top) && top->isWindow() &&
+                (top->windowType() == Qt::Window || top->windowType() == Qt::Dialog)) {
+                dialogs.append(QString::fromLatin1(top->metaObject()->className()));
+                top->close();
+            }
         const bool boxShown = !test::prompt().shown().isEmpty();
         const bool changed = snapshot(*w.window) != before;
         EXPECT_TRUE(boxShown || changed || !dialogs.isEmpty() || !pages.opened.isEmpty())

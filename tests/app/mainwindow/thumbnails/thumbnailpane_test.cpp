@@ -374,7 +374,11 @@ TEST_F(ThumbnailPaneTest, FocusFrameOperations)
     EXPECT_EQ(host.counter, QStringLiteral("10/5"));
     pane->MoveFocusFrame(9, 1);
     EXPECT_EQ(at(origin(1)), blue);
-    EXPECT_EQ(state.FocusPicNo, 9); // MoveFocusFrame leaves FocusPicNo to its caller
+    EXPECT_EQ(state.FocusPicNo, 1); // the keys go on from the picture framed now
+    pane->keyDown(Qt::Key_Right);
+    EXPECT_EQ(state.FocusPicNo, 2);
+    EXPECT_EQ(at(origin(1)), white) << "one frame only";
+    EXPECT_EQ(at(origin(2)), blue);
 }
 
 TEST_F(ThumbnailPaneTest, HeaderRedrawShowsTheIndexNumberInMagenta)
