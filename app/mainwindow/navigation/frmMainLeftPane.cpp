@@ -398,8 +398,11 @@ void frmMainLeftPane::connectMenus()
     }
     connect(&m_window, &frmMain::applyListPaneLayout, this, &frmMainLeftPane::ApplyListPaneLayout);
     connect(&m_window, &frmMain::saveTreeExpandState, this, &frmMainLeftPane::SaveTreeExpandState);
-    if (m_navigation)
+    if (m_navigation) {
         m_navigation->setLeftPane(this);
+        // An album opened from its files: nothing put back from the desktop trash is missing.
+        connect(m_navigation, &frmMainNavigation::thumbnailViewShown, this, [this] { m_RecycleBinOpened = false; });
+    }
     for (const char* name : {"tmrListOn", "tmrListOff"}) {
         if (QTimer* t = m_window.timer(QString::fromLatin1(name))) {
             t->setInterval(300);
