@@ -25,8 +25,9 @@ QPushButton* makeButton(const QString& name, const QString& caption, QWidget* pa
 {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
-    // Neither button is the window's default: Enter presses the focused one only.
-    b->setAutoDefault(false);
+    // Neither button is the window's default: Enter presses the focused one only, and the
+    // default look follows the focus, so the user sees which one that is.
+    b->setAutoDefault(true);
     b->setDefault(false);
     return b;
 }
@@ -151,9 +152,12 @@ void frmExpMsgBox::layOut()
 
 void frmExpMsgBox::keyPressEvent(QKeyEvent* event)
 {
-    // No button is the cancel button: Escape does nothing.
+    // Escape answers Cancel where Cancel is offered; a plain explanation stays until the
+    // user presses OK or closes it.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
+        if (!CancelButton->isHidden())
+            CancelButton->click();
         return;
     }
     // Neither button is the default, so Enter presses whichever button has the focus.

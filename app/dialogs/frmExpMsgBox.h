@@ -5,8 +5,9 @@
 //
 // The caller sets every property, the caption and the place (placeAtExplanationPoint)
 // before the box is first shown, calls exec() and then reads CancelPressed and
-// CheckValue. The box lays itself out once, when it is first shown. Escape does
-// nothing; the close box counts as OK. explain() wraps the whole calling convention.
+// CheckValue. The box lays itself out once, when it is first shown. The focused button
+// looks like the default one; Escape presses Cancel when Cancel is shown (else nothing);
+// the close box counts as OK. explain() wraps the whole calling convention.
 
 #include <QDialog>
 

@@ -53,23 +53,16 @@ public:
     virtual void BookReOrder(const QString& newBookOrder) = 0;
 
     // What album navigation and the folder operations use to keep the books in step with
-    // the albums. The defaults are those of a shelf that never opens.
-    virtual int BookN() const { return 0; }
-    virtual void NewBookAdd(const ShelfBook& album, bool thumbChange, const QString& openMode)
-    {
-        (void)album, (void)thumbChange, (void)openMode;
-    }
-    virtual void BookDelete(int bookNo) { (void)bookNo; }
-    virtual void BookInfoDelete(int bookNo) { (void)bookNo; }
-    virtual void UpdateSaveBookShelfInfo(bool intense) { (void)intense; }
-    virtual double PercentDone() const { return 0; }
-    virtual void setAlbFolder(int bookNo, const QString& folder) { (void)bookNo, (void)folder; }
+    // the albums.
+    virtual int BookN() const = 0;
+    virtual void NewBookAdd(const ShelfBook& album, bool thumbChange, const QString& openMode) = 0;
+    virtual void BookDelete(int bookNo) = 0;
+    virtual void BookInfoDelete(int bookNo) = 0;
+    virtual void UpdateSaveBookShelfInfo(bool intense) = 0;
+    virtual double PercentDone() const = 0;
+    virtual void setAlbFolder(int bookNo, const QString& folder) = 0;
     // The book's values as NewBookAdd took them (ThumbnailBase: its thumbnail path).
-    virtual ShelfBook BookValues(int bookNo) const
-    {
-        (void)bookNo;
-        return ShelfBook();
-    }
+    virtual ShelfBook BookValues(int bookNo) const = 0;
 };
 
 using BookShelfFactory = std::function<std::unique_ptr<BookShelfAccess>(int slot)>;

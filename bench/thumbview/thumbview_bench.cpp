@@ -80,8 +80,38 @@ Album& album()
     return a;
 }
 
+// The rest of the window is not measured: a host that answers nothing.
+struct QuietHost : zv::ThumbnailPaneHost
+{
+    void setPictureCounter(const QString&) override {}
+    void showFocusPicture() override {}
+    void addDroppedFiles(const QStringList&) override {}
+    int openAlbum(const QString&) override { return 2; }
+    void updateAlbumRecords() override {}
+    QString openAlbumFolder() const override { return {}; }
+    QString dataFolder() const override { return {}; }
+    void albumEdited() override {}
+    bool albumEditedFlag() const override { return false; }
+    void movePicturesInAlbum(int, int) override {}
+    void showPictureProperty() override {}
+    void showCameraInfo(int) override {}
+    void popupMenu(Menu, QPoint, const zv::EditMenuFlags&) override {}
+    QString askPasteName(const QString&, const QString&, QPoint) override { return {}; }
+    bool explainDrop(const QString&, bool&) override { return false; }
+    bool otherWindowOpen() const override { return false; }
+    void focusPictureChanged(int) override {}
+    void wheelTargetThumbnails() override {}
+    void hideOverlaidPane() override {}
+    void showOverlaidPane() override {}
+    bool overlaidPaneMouseMove(double, double) override { return false; }
+    void dropStarted() override {}
+    void dragCompleted() override {}
+    void progressDisp(const QString&, int, int, int) override {}
+};
+
 struct View
 {
+    QuietHost host;
     zv::ThumbViewState state;
     zv::PendingPasteState paste;
     QWidget window;
@@ -91,7 +121,7 @@ struct View
     View()
     {
         orvi::IORVI& c = *album().control;
-        pane = std::make_unique<zv::ThumbnailPane>(c, state, paste, &window);
+        pane = std::make_unique<zv::ThumbnailPane>(c, state, paste, &window, host);
         pane->setAlbumFolders(album().folder, c.AlbInfoFolder(), album().dir.path() + QStringLiteral("/data"));
         pane->picDisplay()->resize(1000, 700);
     }

@@ -129,7 +129,8 @@ void AlbumCommands::mnuFileNew_Click()
     m_control.setAlbDate(dateValueFromDateTime(QDateTime::currentDateTime()));
 
     m_host.UpdateFolderNodeImage(folder, 0, -1);
-    m_host.refreshTreeParentOf(folder);
+    // The parent lists the new album, also when it was closed.
+    m_host.reloadTreeNode(GetParentPath(folder));
 }
 
 void AlbumCommands::mnuFileReOpen_Click()

@@ -32,19 +32,11 @@ public:
     virtual double PercentDone(int slot) = 0;
 
     // What the folder operations use to carry books along when album folders move, are
-    // copied or deleted. The defaults are those of a slot without a shelf.
-    virtual QString BookShelfRootFolder(int slot)
-    {
-        (void)slot;
-        return QString();
-    }
-    virtual void setAlbFolder(int slot, int bookNo, const QString& folder) { (void)slot, (void)bookNo, (void)folder; }
+    // copied or deleted.
+    virtual QString BookShelfRootFolder(int slot) = 0;
+    virtual void setAlbFolder(int slot, int bookNo, const QString& folder) = 0;
     // The book's values as NewBookAdd took them (ThumbnailBase: its thumbnail path).
-    virtual ShelfBook Book(int slot, int bookNo)
-    {
-        (void)slot, (void)bookNo;
-        return ShelfBook();
-    }
+    virtual ShelfBook Book(int slot, int bookNo) = 0;
 };
 
 class NoBookShelves : public AlbumShelves
@@ -59,6 +51,9 @@ public:
     void BookInfoDelete(int, int) override {}
     void UpdateSaveBookShelfInfo(int, bool) override {}
     double PercentDone(int) override { return 0; }
+    QString BookShelfRootFolder(int) override { return QString(); }
+    void setAlbFolder(int, int, const QString&) override {}
+    ShelfBook Book(int, int) override { return ShelfBook(); }
 };
 
 } // namespace zv

@@ -1,9 +1,8 @@
 #pragma once
 // What album navigation asks of the main window: the widgets, menus and the parts of
-// other subsystems that an album open, close or list command touches. frmMain
-// implements it; tests record the calls. The tree and list-pane hooks have empty
-// defaults, so a window without a folder tree or list pane yet simply skips them.
-// UI thread only.
+// other subsystems that an album open, close or list command touches. frmMain's
+// navigation part implements every call (a window without a tree yet skips the tree
+// calls there, not here); tests record the calls. UI thread only.
 
 #include <QString>
 #include <QStringList>
@@ -50,12 +49,12 @@ public:
     virtual void RefreshViews(bool covered) = 0;
     // Leaves the full-frame view when it is shown; true when it was.
     virtual bool leaveFullFrameView() = 0;
-    virtual void UpdateAlbumMenuState() {}
+    virtual void UpdateAlbumMenuState() = 0;
 
     // --- Menus ---
     // mnuFileMRU(1..5) and mnuFileBar8: the first up to five folders of the recent list.
     virtual void setRecentAlbums(const QStringList& folders) = 0;
-    virtual void setListTitleDisplay(bool checked) { (void)checked; }
+    virtual void setListTitleDisplay(bool checked) = 0;
 
     // --- Dialogs ---
     // The explanation box with Cancel (focused) and the "don't show again" check box,
@@ -64,31 +63,29 @@ public:
     // frmDirSelectBox centred on the screen; empty when cancelled.
     virtual QString chooseFolder(const QString& initDir, bool makeFolder, const QString& caption) = 0;
     // The bookshelf window, modal; it fills the hand-over fields of OpenAlbumState.
-    virtual void showBookShelf() {}
+    virtual void showBookShelf() = 0;
 
     // --- Folder tree and album-list pane ---
-    virtual void RevealFolderInTree(const QString& folder) { (void)folder; }
-    virtual void RefreshTreeAtPath(const QString& folder) { (void)folder; }
+    virtual void RevealFolderInTree(const QString& folder) = 0;
+    virtual void RefreshTreeAtPath(const QString& folder) = 0;
     // kind -1: the folder's present kind.
-    virtual void UpdateFolderNodeImage(const QString& folder, int select, int kind)
-    {
-        (void)folder, (void)select, (void)kind;
-    }
+    virtual void UpdateFolderNodeImage(const QString& folder, int select, int kind) = 0;
     // Refills the tree node of the folder's parent so a new or changed album shows.
-    virtual void refreshTreeParentOf(const QString& folder) { (void)folder; }
-    virtual void buildFolderTree(bool restoreExpansion) { (void)restoreExpansion; }
-    virtual void hideListPaneFrame() {}
-    virtual void showListPaneFrame(bool shown) { (void)shown; }
-    virtual void SwitchWheelTarget(int target) { (void)target; }
+    // (UpdateAlbumRecords: only when the tree shows the album, below a folder or drive.)
+    virtual void refreshTreeParentOf(const QString& folder) = 0;
+    // The node loses its children, gets the placeholder and is expanded, which fills it
+    // again; nothing when the tree has no such node.
+    virtual void reloadTreeNode(const QString& key) = 0;
+    virtual void buildFolderTree(bool restoreExpansion) = 0;
+    virtual void hideListPaneFrame() = 0;
+    virtual void showListPaneFrame(bool shown) = 0;
+    virtual void SwitchWheelTarget(int target) = 0;
     // m_ListDrawn(list) = False: the list's cards are drawn again when next shown.
-    virtual void markListStale(int list) { (void)list; }
-    virtual void redrawAllListCards() {}
+    virtual void markListStale(int list) = 0;
+    virtual void redrawAllListCards() = 0;
     // The start-up search's waiting texts over the thumbnail view, or their removal.
-    virtual void showSearchingText(bool shown) { (void)shown; }
-    virtual void ProgressDisp(const QString& msg, int value, int max, int startStop)
-    {
-        (void)msg, (void)value, (void)max, (void)startStop;
-    }
+    virtual void showSearchingText(bool shown) = 0;
+    virtual void ProgressDisp(const QString& msg, int value, int max, int startStop) = 0;
 };
 
 } // namespace zv

@@ -176,7 +176,7 @@ void AlbumListView::mouseReleaseEvent(QMouseEvent* e)
     m_pressed = false;
     if (n < 0 || !m_ctx.lists || !m_ctx.openAlbum)
         return;
-    if (m_ctx.openAlbum(m_ctx.lists->AlbFolder(list(), n)) == 0)
+    if (m_ctx.openAlbum(m_ctx.lists->AlbFolder(list(), n), true) == 0)
         emit albumOpened();
 }
 
@@ -188,7 +188,7 @@ void AlbumListView::keyPressEvent(QKeyEvent* e)
     int& f = (*m_ctx.focus)[size_t(l)];
     if (e->key() == Qt::Key_Space) {
         if (f >= 0 && m_ctx.openAlbum)
-            m_ctx.openAlbum(m_ctx.lists->AlbFolder(l, f));
+            m_ctx.openAlbum(m_ctx.lists->AlbFolder(l, f), false);
         return;
     }
     const int next = NextListFocus(e->key(), f, count(), hn());

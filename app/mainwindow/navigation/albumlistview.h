@@ -30,8 +30,10 @@ public:
         const bool* titleDisp = nullptr;     // mnuFileListTitleDisp checked
         std::function<QString()> openFolder; // OpenAlbFolder
         QString myDocumentsPath;
-        std::function<int(const QString&)> openAlbum; // OpenAlbum(folder, True, False, False)
-        std::function<bool()> busy;                   // BatchRunning
+        // OpenAlbum(folder, NewMake, False, False): a click makes the folder an album
+        // (NewMake True), the Space key opens only what already is one.
+        std::function<int(const QString&, bool newMake)> openAlbum;
+        std::function<bool()> busy; // BatchRunning
     };
 
     AlbumListView(Context context, QWidget* parent = nullptr);

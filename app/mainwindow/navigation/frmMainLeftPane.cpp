@@ -1,6 +1,7 @@
 #include "app/mainwindow/navigation/frmMainLeftPane.h"
 
 #include "app/dialogs/frmDrvProperty.h"
+#include "app/dialogs/frmExpMsgBox.h"
 #include "app/foundation/internaltrash.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/foundation/starttables.h"
@@ -106,11 +107,8 @@ protected:
     {
         if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Space) {
             // The Space key acts as a left click on the selected node.
-            QTreeWidgetItem* item = m_tree->currentItem();
-            if (item) {
-                m_pane->treePressed(item, Qt::LeftButton);
-                m_pane->treeReleased(item, Qt::LeftButton, {});
-            }
+            if (QTreeWidgetItem* item = m_tree->currentItem())
+                m_pane->treeSpaceKey(item);
             return true;
         }
         if (watched == m_tree->viewport() && e->type() == QEvent::MouseMove)
@@ -200,6 +198,9 @@ void frmMainLeftPane::buildWidgets()
     m_header->setAlignment(Qt::AlignCenter);
     m_header->setFrameShape(QFrame::Panel);
     m_header->setFrameShadow(QFrame::Raised);
+    // The pointer over it tells what a click does on the tab shown.
+    m_header->setToolTip(QStringLiteral("ｱﾙﾊﾞﾑﾘｽﾄｸﾘｱｰ"));
+    m_header->setMouseTracking(true);
     m_header->installEventFilter(this);
 
     // The splitter handle lies under the card scroll bar and the tree; its free part at
@@ -259,7 +260,7 @@ void frmMainLeftPane::buildWidgets()
     ctx.titleDisp = &m_window.settings().mnuFileListTitleDispChecked;
     ctx.openFolder = [this] { return m_window.openAlbum().OpenAlbFolder; };
     ctx.myDocumentsPath = f.MyDocumentsPath;
-    ctx.openAlbum = [this](const QString& folder) { return openAlbum(folder, true); };
+    ctx.openAlbum = [this](const QString& folder, bool newMake) { return openAlbum(folder, newMake); };
     m_listView = new AlbumListView(ctx, cards);
     m_listView->setMouseTracking(true);
     m_scroll = new QScrollBar(Qt::Vertical, cards);
@@ -354,11 +355,7 @@ void frmMainLeftPane::buildPopupMenus()
         if (m_navigation)
             m_navigation->commands().mnuDelList_Click(m_ListPopupNo);
     });
-    connect(popupItem("mnuFTEOpen"), &QAction::triggered, this, [this] {
-        if (QTreeWidgetItem* n = m_tree->node(m_pending.m_HitNode))
-            openNode(n);
-        m_pending.treeFolderCommandDone();
-    });
+    connect(popupItem("mnuFTEOpen"), &QAction::triggered, this, &frmMainLeftPane::mnuFTEOpen_Click);
     connect(popupItem("mnuFTEPropaty"), &QAction::triggered, this, &frmMainLeftPane::mnuFTEPropaty_Click);
     connect(popupItem("mnuMakeFolder"), &QAction::triggered, this, [this] { makeFolder(false); });
     connect(popupItem("mnuMakeAlbFolder"), &QAction::triggered, this, [this] { makeFolder(true); });
@@ -401,8 +398,11 @@ void frmMainLeftPane::connectMenus()
     }
     connect(&m_window, &frmMain::applyListPaneLayout, this, &frmMainLeftPane::ApplyListPaneLayout);
     connect(&m_window, &frmMain::saveTreeExpandState, this, &frmMainLeftPane::SaveTreeExpandState);
-    if (m_navigation)
+    if (m_navigation) {
         m_navigation->setLeftPane(this);
+        // An album opened from its files: nothing put back from the desktop trash is missing.
+        connect(m_navigation, &frmMainNavigation::thumbnailViewShown, this, [this] { m_RecycleBinOpened = false; });
+    }
     for (const char* name : {"tmrListOn", "tmrListOff"}) {
         if (QTimer* t = m_window.timer(QString::fromLatin1(name))) {
             t->setInterval(300);
@@ -456,9 +456,10 @@ void frmMainLeftPane::cmdListItem_MouseDown(int index, Qt::MouseButton button)
         m_tabs[i]->setPalette(p);
     }
     m_header->setText(QString::fromUtf8(kTabCaptions[index]));
-    static const char* const tips[] = {"ｸﾘｯｸすると更新できます。", "ｸﾘｯｸすると順番変更ができます",
-                                       "ｸﾘｯｸするとｸﾘｱｰできます", "ｸﾘｯｸするとｸﾘｱｰできます"};
-    m_header->setToolTip(QString::fromUtf8(tips[index]));
+    // The tree's refresh has a tree to refresh only on its own tab.
+    if (QMenu* view = m_window.menus().menu(QStringLiteral("mnuView")))
+        if (auto* refresh = view->findChild<QAction*>(QStringLiteral("mnuTreeRedfresh")))
+            refresh->setEnabled(index == 0);
     if (index == 0) {
         m_stack->setCurrentIndex(0);
         if (m_window.ORVI1().AlbOpened())
@@ -709,7 +710,20 @@ bool frmMainLeftPane::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == m_header && event->type() == QEvent::MouseButtonPress)
         lblListView_MouseDown(static_cast<QMouseEvent*>(event)->button());
+    if (watched == m_header && event->type() == QEvent::MouseMove)
+        lblListView_MouseMove();
     return QObject::eventFilter(watched, event);
+}
+
+void frmMainLeftPane::lblListView_MouseMove()
+{
+    if (QTimer* off = m_window.timer(QStringLiteral("tmrListOff")))
+        off->stop();
+    static const char* const tips[] = {"ｸﾘｯｸすると更新できます。", "ｸﾘｯｸすると順番変更ができます",
+                                       "ｸﾘｯｸするとｸﾘｱｰできます", "ｸﾘｯｸするとｸﾘｱｰできます"};
+    const int tab = m_window.settings().m_ListIndexNo;
+    if (tab >= 0 && tab <= 3)
+        m_header->setToolTip(QString::fromUtf8(tips[tab]));
 }
 
 void frmMainLeftPane::lblListView_MouseDown(Qt::MouseButton button)
@@ -801,15 +815,12 @@ void frmMainLeftPane::treePressed(QTreeWidgetItem* node, Qt::MouseButton button)
 
 void frmMainLeftPane::treeReleased(QTreeWidgetItem*, Qt::MouseButton button, QPoint globalPos)
 {
+    m_pending.m_TreeDragReady = false;
     QTreeWidgetItem* node = m_tree->node(m_pending.m_HitNode);
     if (!node)
         return;
     if (button == Qt::LeftButton) {
-        const TreeNodeKind kind = m_tree->nodeKind(node);
-        if (kind == TreeNodeKind::TrashBox && m_window.settings().ExpertMode != 1)
-            return;
-        openNode(node);
-        if (kind != TreeNodeKind::TrashBox && kind != TreeNodeKind::AlbTrashBox && !m_window.ORVI1().AlbOpened())
+        if (!treeNodeClicked(node, false))
             return;
     } else if (button == Qt::RightButton) {
         const TreePopupItems items = popupItemsFor(node);
@@ -835,12 +846,105 @@ void frmMainLeftPane::treeReleased(QTreeWidgetItem*, Qt::MouseButton button, QPo
             show("mnuDoFolderMove", items.paste);
         if (!items.pasteCaption.isEmpty())
             popupItem("mnuDoFolderMove")->setText(items.pasteCaption);
+        m_tree->setEnabled(false);
         m_treePopup->exec(globalPos);
+        m_tree->setEnabled(true);
     } else {
         return;
     }
     if (QTimer* t = m_window.timer(QStringLiteral("tmrOpenNodeReset")))
         t->start();
+}
+
+void frmMainLeftPane::treeSpaceKey(QTreeWidgetItem* node)
+{
+    const QString key = FolderTreeView::keyOf(node);
+    if (key.isEmpty() || key == TreeKey::DeskTop || key == TreeKey::MyComputer)
+        return;
+    if (!treeNodeClicked(node, true))
+        return;
+    if (QTimer* t = m_window.timer(QStringLiteral("tmrOpenNodeReset")))
+        t->start();
+}
+
+bool frmMainLeftPane::treeNodeClicked(QTreeWidgetItem* node, bool spaceKey)
+{
+    const QString key = FolderTreeView::keyOf(node);
+    if (key == TreeKey::AlbTrashBox) {
+        if (QAction* a = m_window.menus().item(QStringLiteral("mnuFileTrashBox")))
+            a->trigger();
+        return true;
+    }
+    if (key == TreeKey::TrashBox) {
+        if (m_window.settings().ExpertMode != 1)
+            return false;
+        openDesktopTrash(false);
+        return true;
+    }
+    const FolderFacts facts(m_window.ORVI1(),
+                            PictureTypes{m_window.startTables().PicExt, m_window.settings().AviExcuteEnable});
+    // Only an album or a folder with pictures opens; any other folder, the documents
+    // folder and a drive root included, closes the open album.
+    if (facts.ClassifyFolder(key) != 0)
+        return openAlbum(key, false) == AlbumOpening::kOpened || spaceKey;
+    if (QAction* close = m_window.menus().item(QStringLiteral("mnuFileClose")))
+        close->trigger();
+    return true;
+}
+
+void frmMainLeftPane::mnuFTEOpen_Click()
+{
+    const QString key = m_pending.m_HitNode;
+    if (key.isEmpty())
+        return;
+    if (key == TreeKey::AlbTrashBox) {
+        m_pending.m_HitNode.clear();
+        if (QAction* a = m_window.menus().item(QStringLiteral("mnuFileTrashBox")))
+            a->trigger();
+    } else if (key == TreeKey::TrashBox) {
+        if (m_window.settings().ExpertMode == 1) {
+            m_pending.m_HitNode.clear();
+            openDesktopTrash(true);
+        }
+    } else if (openAlbum(key, false) == AlbumOpening::kOpened) {
+        // A pending cut or copy mode stays; its marked folder and paste go.
+        m_pending.treeFolderCommandDone();
+        if (QAction* a = m_window.menus().item(QStringLiteral("mnuEditReleseSet")))
+            a->setEnabled(false);
+    }
+    m_pending.m_HitNode.clear();
+}
+
+void frmMainLeftPane::openDesktopTrash(bool fromPopup)
+{
+    int& flag = m_window.settings().TrashBoxDescription;
+    const QString text = fromPopup
+                             ? QStringList{QStringLiteral("デスクトップのゴミ箱を使用してフォルダやファイルを元に"),
+                                           QStringLiteral("戻した場合には、ゴミ箱を閉じた後でツリービュー上部を"),
+                                           QStringLiteral("クリックして更新してください。"),
+                                           QString(),
+                                           QStringLiteral("ファイルを現在オープン中のアルバムに戻した場合には"),
+                                           QStringLiteral("「ファイル」-「アルバム再オープン」をクリックして、"),
+                                           QStringLiteral("アルバムを再オープンしてください。"),
+                                           QString(),
+                                           QStringLiteral("そうすれば元に戻されたフォルダ、ファイルが表示されます。")}
+                                   .join(QStringLiteral("\r\n"))
+                             : QStringList{QStringLiteral("デスクトップのゴミ箱を使用してフォルダやファイルを元に"),
+                                           QStringLiteral("戻した場合には、ゴミ箱を閉じた後でツリービュー上部を"),
+                                           QStringLiteral("クリックして更新してください。"),
+                                           QString(),
+                                           QStringLiteral("開いているアルバムにファイルを戻した場合には、一度閉"),
+                                           QStringLiteral("じて開きなおしてください。"),
+                                           QString(),
+                                           QStringLiteral("そうすれば元に戻されたフォルダやファイルが表示されます。")}
+                                   .join(QStringLiteral("\r\n"));
+    // A plain explanation: the trash opens whatever the box's answer.
+    frmExpMsgBox::explain(&m_window, QStringLiteral("デスクトップのゴミ箱"), text, false, flag);
+    // The desktop's own trash view; no command string is built.
+    QDesktopServices::openUrl(QUrl(QStringLiteral("trash:///")));
+    // Only the click on the tree asks the header's refresh to reopen the album.
+    if (!fromPopup)
+        m_RecycleBinOpened = true;
 }
 
 TreePopupItems frmMainLeftPane::popupItemsFor(QTreeWidgetItem* node) const
@@ -853,50 +957,6 @@ TreePopupItems frmMainLeftPane::popupItemsFor(QTreeWidgetItem* node) const
     in.isOpenAlbum = c.AlbOpened() && in.key == m_window.openAlbum().OpenAlbFolder;
     in.isOpenAlbumWithoutStock = in.isOpenAlbum && c.NonStockOpen();
     return TreePopupVisibility(in);
-}
-
-void frmMainLeftPane::openNode(QTreeWidgetItem* node)
-{
-    const QString key = FolderTreeView::keyOf(node);
-    if (key == TreeKey::AlbTrashBox) {
-        if (QAction* a = m_window.menus().item(QStringLiteral("mnuFileTrashBox")))
-            a->trigger();
-        return;
-    }
-    if (key == TreeKey::TrashBox) {
-        if (m_window.settings().ExpertMode == 1)
-            openDesktopTrash();
-        return;
-    }
-    const FolderFacts facts(m_window.ORVI1(),
-                            PictureTypes{m_window.startTables().PicExt, m_window.settings().AviExcuteEnable});
-    if (facts.ClassifyFolder(key) != 0 || m_tree->nodeKind(node) == TreeNodeKind::Drive ||
-        m_tree->nodeKind(node) == TreeNodeKind::MyDocuments) {
-        openAlbum(key, false);
-    } else if (QAction* close = m_window.menus().item(QStringLiteral("mnuFileClose"))) {
-        // A plain folder is never opened: the open album is closed.
-        close->trigger();
-    }
-}
-
-void frmMainLeftPane::openDesktopTrash()
-{
-    int& flag = m_window.settings().TrashBoxDescription;
-    if (flag == 1 && m_navigation) {
-        const QString text = QStringList{QStringLiteral("ゴミ箱を使用してフォルダやファイルを元に"),
-                                         QStringLiteral("戻した場合には、ゴミ箱を閉じた後でツリービュー上部を"),
-                                         QStringLiteral("クリックして更新してください。"),
-                                         QString(),
-                                         QStringLiteral("開いているアルバムにファイルを戻した場合には、一度閉"),
-                                         QStringLiteral("じて開きなおしてください。"),
-                                         QString(),
-                                         QStringLiteral("そうすれば元に戻されたフォルダやファイルが表示されます。")}
-                                 .join(QStringLiteral("\r\n"));
-        m_navigation->explain(QStringLiteral("ゴミ箱"), text, flag);
-    }
-    // The desktop's own trash view; no command string is built.
-    QDesktopServices::openUrl(QUrl(QStringLiteral("trash:///")));
-    m_RecycleBinOpened = true;
 }
 
 void frmMainLeftPane::makeFolder(bool album)

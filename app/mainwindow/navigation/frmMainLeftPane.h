@@ -71,18 +71,26 @@ public:
     // Tree mouse handling (also called by tests).
     void treePressed(QTreeWidgetItem* node, Qt::MouseButton button);
     void treeReleased(QTreeWidgetItem* node, Qt::MouseButton button, QPoint globalPos);
+    // The Space key on the tree's selected node: its left click.
+    void treeSpaceKey(QTreeWidgetItem* node);
+    // The tree popup's Open on the node under the last press.
+    void mnuFTEOpen_Click();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void lblListView_MouseDown(Qt::MouseButton button);
+    void lblListView_MouseMove();
     void buildWidgets();
     void buildPopupMenus();
     void connectMenus();
     int openAlbum(const QString& folder, bool newMake);
-    void openNode(QTreeWidgetItem* node);
-    void openDesktopTrash();
+    // The left click on a node (or the Space key); false when the node-reset timer is not
+    // to start.
+    bool treeNodeClicked(QTreeWidgetItem* node, bool spaceKey);
+    // fromPopup: the popup's Open, with its own explanation, which leaves the album alone.
+    void openDesktopTrash(bool fromPopup);
     void makeFolder(bool album);
     void mnuFTEPropaty_Click();
     void SelectOpenAlbumNode();

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/frmDirSelectBox.h"
 #include "app/dialogs/frmExpMsgBox.h"
+#include "app/foundation/notbuilt.h"
 #include "app/foundation/starttables.h"
 #include "app/mainwindow/navigation/albumlistview.h"
 #include "app/mainwindow/navigation/clsListView.h"
@@ -344,17 +345,24 @@ void frmMainNavigation::refreshTreeParentOf(const QString& folder)
 {
     if (!m_leftPane)
         return;
+    // Only an album the tree shows; the desktop's children are fixed.
     FolderTreeView* tree = m_leftPane->tree();
-    QTreeWidgetItem* parent = tree->node(QFileInfo(folder).absolutePath());
-    if (!parent)
+    QTreeWidgetItem* node = tree->node(folder);
+    QTreeWidgetItem* parent = node ? node->parent() : nullptr;
+    if (!parent || FolderTreeView::keyOf(parent) == TreeKey::DeskTop)
         return;
-    const bool expanded = parent->isExpanded();
-    tree->RemoveNodeChildren(parent, true);
-    tree->AddDummyChild(parent);
-    if (expanded) {
-        tree->ExpandHandler(parent);
-        parent->setExpanded(true);
-    }
+    tree->ReloadNodeChildren(parent);
+}
+
+void frmMainNavigation::reloadTreeNode(const QString& key)
+{
+    if (m_leftPane)
+        m_leftPane->tree()->ReloadNodeChildren(m_leftPane->tree()->node(key));
+}
+
+void frmMainNavigation::showBookShelf()
+{
+    showNotBuilt(QStringLiteral("本棚を開く"));
 }
 
 void frmMainNavigation::buildFolderTree(bool restoreExpansion)

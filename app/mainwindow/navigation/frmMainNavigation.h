@@ -85,12 +85,14 @@ public:
     QString chooseFolder(const QString& initDir, bool makeFolder, const QString& caption) override;
     void markListStale(int list) override;
     void ProgressDisp(const QString& msg, int value, int max, int startStop) override;
-    void showBookShelf() override { emit bookShelfRequested(); }
+    // The bookshelf window is not part of this version yet: it says so.
+    void showBookShelf() override;
     // The folder tree and the album-list pane.
     void RevealFolderInTree(const QString& folder) override;
     void RefreshTreeAtPath(const QString& folder) override;
     void UpdateFolderNodeImage(const QString& folder, int select, int kind) override;
     void refreshTreeParentOf(const QString& folder) override;
+    void reloadTreeNode(const QString& key) override;
     void buildFolderTree(bool restoreExpansion) override;
     void hideListPaneFrame() override { showListPaneFrame(false); }
     void showListPaneFrame(bool shown) override;
@@ -109,8 +111,6 @@ signals:
     void thumbnailViewShown();
     void slideShowStopRequested();
     void viewsRefreshed(bool covered);
-    // The bookshelf window is to be shown modally; it fills OpenAlbumState's hand-over.
-    void bookShelfRequested();
     // SwitchWheelTarget(pane): the thumbnail view applies it.
     void wheelTargetRequested(int pane);
 

@@ -19,6 +19,7 @@
 #include "app/mainwindow/shell/newalbumsearch.h"
 #include "app/mainwindow/shell/shellrules.h"
 #include "app/mainwindow/shell/startupfolders.h"
+#include "app/mainwindow/shell/unbuiltcommands.h"
 #include "app/mainwindow/thumbnails/frmMainThumbnails.h"
 #include "app/mainwindow/viewing/frmMainViewing.h"
 #include "app/mainwindow/viewing/slidesteps.h"
@@ -347,6 +348,8 @@ void frmMain::finishLoad()
     new frmMainFolderOperations(*this, navigation);
     // Pictures deleted into the desktop's trash, moved and copied into other albums.
     new frmMainPictureTransfer(*this);
+    // What is not part of this version yet says so.
+    connectUnbuiltCommands(*this);
     QTimer* t4 = timer(QStringLiteral("Timer4"));
     t4->setInterval(10);
     t4->start();

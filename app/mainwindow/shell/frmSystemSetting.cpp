@@ -1,5 +1,6 @@
 #include "app/mainwindow/shell/frmSystemSetting.h"
 
+#include "app/foundation/notbuilt.h"
 #include "app/mainwindow/shell/frmDisplaySet.h"
 #include "app/mainwindow/shell/mainsettings.h"
 #include "app/mainwindow/shell/settingsrules.h"
@@ -349,9 +350,9 @@ void frmSystemSetting::buildStockTab(QWidget* tab)
     Label2 = new QLabel(tab);
     Label2->setObjectName(QStringLiteral("Label2"));
     scanner->addWidget(Label2, 1);
-    // No scanning-source selection exists on this platform yet: the button does nothing,
-    // as a failing selection does.
+    // Scanning is not part of this version yet: the button says so.
     QPushButton* command3 = button(QStringLiteral("Command3"), QStringLiteral("スキャナーサーチ、再設定"), tab);
+    connect(command3, &QPushButton::clicked, this, [] { showNotBuilt(QStringLiteral("スキャナーサーチ、再設定")); });
     scanner->addWidget(command3);
     v->addLayout(scanner);
 

@@ -91,7 +91,7 @@ const Row kMenuTable[] = {
     {'i', "mnuBackFileName", "ファイル名を元に戻す(&R)..."},
     {'<', "", ""},
     {'-', "", ""},
-    {'>', "mnuEditMoveToAnotherFolder", "他のアルバムへ(&O)"},
+    {'>', "mnuEditMoveToAnotherFolder", "他のアルバに移動/コピー設定(&M)"},
     {'i', "mnuEditMoveSetMove", "選択写真を他のアルバムに移動に設定(&M)"},
     {'i', "mnuEditMoveSetCopy", "選択写真を他のアルバムにコピーに設定(&C)"},
     {'i', "mnuEditReleseSet", "移動/コピー設定解除(&R)"},

@@ -1,5 +1,6 @@
 #include "app/mainwindow/shell/toollaunchers.h"
 
+#include "app/foundation/notbuilt.h"
 #include "control/IORVI.h"
 #include "platform/fs/pathjoin.h"
 #include "platform/prompt/prompt.h"
@@ -27,8 +28,7 @@ bool ToolLaunchers::available(ToolWindow kind)
 {
     if (m_factory.has(kind))
         return true;
-    const QString name = ToolWindowFactory::displayName(kind);
-    msgBox(name + QStringLiteral("は、このバージョンにはまだ組み込まれていません。"), MsgButtons::OK, name);
+    showNotBuilt(ToolWindowFactory::displayName(kind));
     return false;
 }
 

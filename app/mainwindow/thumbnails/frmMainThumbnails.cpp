@@ -1,5 +1,7 @@
 #include "app/mainwindow/thumbnails/frmMainThumbnails.h"
 
+#include "app/dialogs/frmAddPicNaming.h"
+#include "app/dialogs/frmExpMsgBox.h"
 #include "app/foundation/toolrecords.h"
 #include "app/mainwindow/commands/PictureCommands.h"
 #include "app/mainwindow/navigation/foldertreeview.h"
@@ -31,11 +33,11 @@
 namespace zv {
 
 frmMainThumbnails::frmMainThumbnails(frmMain& window, frmMainNavigation* navigation)
-    : QObject(&window), m_window(window), m_hook(window.shellState().wheel)
+    : QObject(&window), m_window(window), m_navigation(navigation), m_hook(window.shellState().wheel)
 {
     setObjectName(QStringLiteral("frmMainThumbnails"));
     QWidget* area = window.displayArea();
-    m_pane = std::make_unique<ThumbnailPane>(window.ORVI1(), m_state, window.pendingPaste(), area, this,
+    m_pane = std::make_unique<ThumbnailPane>(window.ORVI1(), m_state, window.pendingPaste(), area, *this,
                                              &window.shellState().wheel);
     m_pane->picDisplay()->hide();
     // The window's Resize: the client area is laid out again; only a change of columns
@@ -323,6 +325,8 @@ void frmMainThumbnails::focusPictureChanged(int picNo)
 
 void frmMainThumbnails::showFocusPicture()
 {
+    // A picture the user asks for stops a slide show that may still be marked running.
+    m_window.shellState().SlideState = 0;
     m_window.ShowFocusPicture();
 }
 
@@ -348,10 +352,66 @@ bool frmMainThumbnails::albumEditedFlag() const
 
 bool frmMainThumbnails::explainDrop(const QString& text, bool& dontShowAgain)
 {
-    const bool goOn = ThumbnailPaneHost::explainDrop(text, dontShowAgain);
-    if (goOn && dontShowAgain)
+    frmExpMsgBox box(&m_window);
+    box.setExpMsg(text);
+    box.setCheckBox(true);
+    box.setCheckValue(0);
+    box.setCancelButtonVisible(true);
+    box.setCancelFocus(true);
+    box.setWindowTitle(QStringLiteral("ドラッグ－ドロップによる画像ファイル追加"));
+    box.placeAtExplanationPoint();
+    box.exec();
+    if (box.CancelPressed())
+        return false;
+    dontShowAgain = box.CheckValue() == 1;
+    if (dontShowAgain)
         m_window.settings().DropFileAddDescription = 0;
-    return goOn;
+    return true;
+}
+
+QString frmMainThumbnails::askPasteName(const QString& tempPath, const QString& proposedName, QPoint placeTwips)
+{
+    frmAddPicNaming dialog(&m_window);
+    dialog.setPicFilePath(tempPath);
+    dialog.setpicFileName(proposedName);
+    dialog.move(placeTwips / 15);
+    dialog.exec();
+    return dialog.picFileName();
+}
+
+int frmMainThumbnails::openAlbum(const QString& folder)
+{
+    if (!m_navigation)
+        return AlbumOpening::kNothingOpened;
+    // A drop may have closed the album in the control: the window then holds no album
+    // either, so that the open goes all the way and records what the control opens.
+    OpenAlbumState& album = m_window.openAlbum();
+    if (album.isOpen() && !m_window.ORVI1().AlbOpened())
+        album.OpenAlbFolder.clear();
+    return m_navigation->opening().OpenAlbum(folder, false, false, false);
+}
+
+void frmMainThumbnails::updateAlbumRecords()
+{
+    if (m_navigation)
+        m_navigation->records().UpdateAlbumRecords(true, false);
+}
+
+bool frmMainThumbnails::otherWindowOpen() const
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const QWidget* w : windows) {
+        if (w == &m_window || !w->isVisible())
+            continue;
+        // Menus, tool tips and the splash are not windows a user works in.
+        const Qt::WindowType type = w->windowType();
+        if (type != Qt::Window && type != Qt::Dialog)
+            continue;
+        if (w->objectName().compare(QLatin1String("frmBrowser"), Qt::CaseInsensitive) == 0)
+            continue;
+        return true;
+    }
+    return false;
 }
 
 void frmMainThumbnails::popupMenu(Menu menu, QPoint globalPos, const EditMenuFlags& flags)

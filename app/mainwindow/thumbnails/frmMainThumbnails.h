@@ -10,6 +10,7 @@
 #include "app/mainwindow/thumbnails/thumbviewstate.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 
@@ -65,6 +66,12 @@ public:
     void showPictureProperty() override;
     // The camera information window of a picture whose file carries an Exif shooting date.
     void showCameraInfo(int picNo) override;
+    // The window's OpenAlbum(folder, False, False, False) and UpdateAlbumRecords(True, False).
+    int openAlbum(const QString& folder) override;
+    void updateAlbumRecords() override;
+    QString askPasteName(const QString& tempPath, const QString& proposedName, QPoint placeTwips) override;
+    // A dialog or tool window of the program is shown (the browser window aside).
+    bool otherWindowOpen() const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -73,6 +80,7 @@ private:
     bool fullFrameVisible() const;
 
     frmMain& m_window;
+    QPointer<frmMainNavigation> m_navigation;
     ThumbViewState m_state;
     std::unique_ptr<ThumbnailPane> m_pane;
     MouseWheelHook m_hook;

@@ -41,12 +41,12 @@ void ThumbDropTarget::dragOver(QDragMoveEvent& event)
 void ThumbDropTarget::drop(QDropEvent& event, QWidget* window)
 {
     m_paste.droppedOnThumbnails();
-    m_host->dropStarted();
+    m_host.dropStarted();
     if (m_paste.m_PicDragging)
         return;
     if (!(event.possibleActions() & Qt::CopyAction))
         return;
-    if (m_host->otherWindowOpen())
+    if (m_host.otherWindowOpen())
         return;
     const QMimeData* data = event.mimeData();
     if (!data || !data->hasUrls())
@@ -86,12 +86,12 @@ void ThumbDropTarget::drop(QDropEvent& event, QWidget* window)
                 text += QStringLiteral(
                     "\r\nこれらのファイルをオープン中のアルバムに追加(コピー)します。\r\n\r\nよろしいですか？");
                 bool dontShow = false;
-                if (!m_host->explainDrop(text, dontShow))
+                if (!m_host.explainDrop(text, dontShow))
                     return;
                 if (dontShow)
                     m_state.DropFileAddDescription = 0;
             }
-            m_host->addDroppedFiles(pictures);
+            m_host.addDroppedFiles(pictures);
             return;
         }
     } else if (folders.size() == 1 && pictures.isEmpty()) {
@@ -106,9 +106,9 @@ void ThumbDropTarget::drop(QDropEvent& event, QWidget* window)
 
 void ThumbDropTarget::openDropped(const QString& folder, QWidget* window)
 {
-    const QString previous = m_host->openAlbumFolder();
+    const QString previous = m_host.openAlbumFolder();
     if (m_orvi.AlbOpened()) {
-        if (sameText(m_orvi.AlbOpenMode(), "Temporary") && m_host->albumEditedFlag() && m_orvi.NonStockOpen()) {
+        if (sameText(m_orvi.AlbOpenMode(), "Temporary") && m_host.albumEditedFlag() && m_orvi.NonStockOpen()) {
             const QString text =
                 QStringLiteral("現在このアルバムは\"アルバム情報を保存しないモード\"で開かれています。\r\n"
                                "アルバムを閉じると編集された情報は失われます。よろしいですか？\r\n\r\n"
@@ -119,15 +119,17 @@ void ThumbDropTarget::openDropped(const QString& folder, QWidget* window)
                 MsgResult::OK)
                 return;
         }
-        m_host->updateAlbumRecords();
+        m_host.updateAlbumRecords();
         if (!m_orvi.AlbumClose())
             return; // the user kept the album open
     }
-    if (m_host->openAlbum(folder) == 0) {
+    if (m_host.openAlbum(folder) == 0) {
         if (window)
             window->setFocus();
-    } else if (!previous.isEmpty()) {
-        m_orvi.AlbumOpen(previous, m_host->canChangeFolderAttributes(previous));
+    } else if (!previous.isEmpty() && !m_orvi.AlbOpened()) {
+        // The previous album comes back through the window's open too, so that the
+        // window's record of the open album names what the control holds.
+        m_host.openAlbum(previous);
     }
 }
 

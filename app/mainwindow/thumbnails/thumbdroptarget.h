@@ -2,7 +2,8 @@
 // ThumbDropTarget: files and folders dropped on the thumbnail view (text/uri-list). Dropped
 // pictures that pass the picture check are added to the open album through the host, after
 // the explanation box; one dropped folder, or the folder of dropped pictures while no album
-// is open, is opened as the album, the previous album reopened when that fails. Refuses
+// is open, is opened as the album through the window's own open, the previous album opened
+// again the same way when that fails. Refuses
 // drops while the view's own drag out runs. Owned by ThumbnailPane; UI thread.
 
 class QDragMoveEvent;
@@ -23,7 +24,7 @@ struct ThumbViewState;
 class ThumbDropTarget
 {
 public:
-    ThumbDropTarget(orvi::IORVI& orvi, ThumbViewState& state, PendingPasteState& paste, ThumbnailPaneHost*& host)
+    ThumbDropTarget(orvi::IORVI& orvi, ThumbViewState& state, PendingPasteState& paste, ThumbnailPaneHost& host)
         : m_orvi(orvi), m_state(state), m_paste(paste), m_host(host)
     {
     }
@@ -39,7 +40,7 @@ private:
     orvi::IORVI& m_orvi;
     ThumbViewState& m_state;
     PendingPasteState& m_paste;
-    ThumbnailPaneHost*& m_host;
+    ThumbnailPaneHost& m_host;
 };
 
 } // namespace zv

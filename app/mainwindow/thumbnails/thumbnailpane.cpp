@@ -47,9 +47,9 @@ const QString kDragProgress = QStringLiteral("写真ｺﾋﾟｰ中:");
 } // namespace
 
 ThumbnailPane::ThumbnailPane(orvi::IORVI& orvi, ThumbViewState& state, PendingPasteState& paste, QWidget* parentWidget,
-                             ThumbnailPaneHost* host, WheelState* wheel)
+                             ThumbnailPaneHost& host, WheelState* wheel)
     : QObject(nullptr), m_orvi(orvi), m_state(state), m_paste(paste), m_wheel(wheel ? *wheel : m_ownWheel),
-      m_host(host ? host : &m_defaultHost), m_canvas(orvi, state, m_store), m_drops(orvi, state, paste, m_host)
+      m_host(host), m_canvas(orvi, state, m_store), m_drops(orvi, state, paste, m_host)
 {
     setObjectName(QStringLiteral("ThumbnailPane"));
     m_view = new ThumbnailView(*this, parentWidget);
@@ -177,7 +177,7 @@ bool ThumbnailPane::arrangeGrid(const ThumbGridPlan& plan, bool redraw)
         }
     }
     if (m_orvi.AlbOpened())
-        m_host->setPictureCounter(counterText(m_state.FocusPicNo));
+        m_host.setPictureCounter(counterText(m_state.FocusPicNo));
     m_state.m_LayoutReady = true;
     PaintThumbnailView();
     return true;
@@ -220,7 +220,9 @@ void ThumbnailPane::MoveFocusFrame(int oldPicNo, int newPicNo)
         return;
     m_canvas.drawFocusFrame(oldPicNo, kWhite);
     m_canvas.drawFocusFrame(newPicNo, kBlue);
-    m_host->setPictureCounter(counterText(newPicNo));
+    // The keys and the next frame move on from the picture framed now.
+    m_state.FocusPicNo = newPicNo;
+    m_host.setPictureCounter(counterText(newPicNo));
 }
 
 void ThumbnailPane::SetFocusFrame(int newPicNo)
@@ -230,8 +232,8 @@ void ThumbnailPane::SetFocusFrame(int newPicNo)
     m_canvas.drawFocusFrame(m_state.FocusPicNo, kWhite);
     m_canvas.drawFocusFrame(newPicNo, kBlue);
     m_state.FocusPicNo = newPicNo;
-    m_host->setPictureCounter(counterText(newPicNo));
-    m_host->focusPictureChanged(newPicNo);
+    m_host.setPictureCounter(counterText(newPicNo));
+    m_host.focusPictureChanged(newPicNo);
 }
 
 ThumbHit ThumbnailPane::ThumbnailHitTest(double x, double y) const
@@ -274,8 +276,8 @@ void ThumbnailPane::onScroll(int value)
 {
     if (m_scrolling || m_state.BatchRunning || !m_state.m_LayoutReady)
         return;
-    m_host->hideOverlaidPane();
-    m_host->wheelTargetThumbnails();
+    m_host.hideOverlaidPane();
+    m_host.wheelTargetThumbnails();
     if (m_state.m_ThumbCanvasH > m_state.m_DispAreaH) {
         m_state.m_ThumbScrollY = ThumbScroll::scrollOffset(value, m_state.m_ThumbCanvasH, m_state.m_DispAreaH);
         m_wheel.WheelThumbPos = value;
@@ -361,7 +363,7 @@ void ThumbnailPane::keyDown(int qtKey)
         break;
     case Qt::Key_Space:
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_host->showFocusPicture();
+        m_host.showFocusPicture();
         QApplication::restoreOverrideCursor();
         return;
     default:
@@ -376,7 +378,7 @@ void ThumbnailPane::keyDown(int qtKey)
         return;
     MoveFocusFrame(m_state.FocusPicNo, move.newFocus);
     m_state.FocusPicNo = move.newFocus;
-    m_host->focusPictureChanged(move.newFocus);
+    m_host.focusPictureChanged(move.newFocus);
     if (move.scroll)
         m_bar->setValue(move.target);
     else
@@ -450,14 +452,14 @@ void ThumbnailPane::pasteFromClipboard(QPoint placeTwips)
     QApplication::restoreOverrideCursor();
     if (!written)
         return;
-    const QString name = m_host->askPasteName(temp, QStringLiteral("AddPicFile.jpg"), placeTwips);
+    const QString name = m_host.askPasteName(temp, QStringLiteral("AddPicFile.jpg"), placeTwips);
     if (!name.isEmpty()) {
         // The adding copies a file under its own name, so the picture gets the chosen name
         // in a folder of its own first.
         QTemporaryDir work(m_dataFolder + QStringLiteral("/PasteWork-XXXXXX"));
         const QString named = work.path() + QLatin1Char('/') + name;
         if (work.isValid() && !name.contains(QLatin1Char('/')) && copyFile(temp, named).ok())
-            m_host->addDroppedFiles({named});
+            m_host.addDroppedFiles({named});
     }
     removeFile(temp);
 }
@@ -467,7 +469,7 @@ void ThumbnailPane::selectionChanged(const QList<int>& changed)
     for (int n : changed)
         RedrawThumbnailHeader(n);
     if (!readOnly())
-        m_host->albumEdited();
+        m_host.albumEdited();
     PaintThumbnailView();
 }
 
@@ -476,8 +478,8 @@ void ThumbnailPane::mouseMove(const QMouseEvent& event)
     if (m_state.BatchRunning)
         return;
     const QPointF pos = event.position();
-    if (!m_host->overlaidPaneMouseMove(pos.x(), pos.y()))
-        m_host->wheelTargetThumbnails();
+    if (!m_host.overlaidPaneMouseMove(pos.x(), pos.y()))
+        m_host.wheelTargetThumbnails();
     const auto g = ThumbGeometry::of(m_state.m_ThumbSizeInUse, m_state.m_ThumbFileNameDisp);
     if (m_state.m_PicMoving && g) {
         const int band = ThumbScroll::autoScrollBand(pos.y(), m_view->height(), g->rowPitch);
@@ -523,7 +525,7 @@ void ThumbnailPane::mouseMove(const QMouseEvent& event)
         break;
     case ThumbGesture::Kind::ExpertDrag:
         m_paste.thumbnailDragStarting(gesture.treeButton);
-        m_host->showOverlaidPane();
+        m_host.showOverlaidPane();
         startExpertDrag();
         break;
     case ThumbGesture::Kind::Toggle:
@@ -542,7 +544,7 @@ void ThumbnailPane::mouseMove(const QMouseEvent& event)
         break;
     }
     case ThumbGesture::Kind::AlbumMenu:
-        m_host->popupMenu(ThumbnailPaneHost::Menu::Album, event.globalPosition().toPoint(), EditMenuFlags{});
+        m_host.popupMenu(ThumbnailPaneHost::Menu::Album, event.globalPosition().toPoint(), EditMenuFlags{});
         break;
     default:
         break;
@@ -559,7 +561,7 @@ void ThumbnailPane::mouseUp(const QMouseEvent& event)
         m_timer7->stop();
         m_view->unsetCursor();
         m_view->update();
-        m_host->movePicturesInAlbum(m_state.m_MovingPicNo, hit.picNo);
+        m_host.movePicturesInAlbum(m_state.m_MovingPicNo, hit.picNo);
     }
     if (!m_state.m_ThumbPressPending)
         return;
@@ -573,11 +575,11 @@ void ThumbnailPane::mouseUp(const QMouseEvent& event)
     switch (click.kind) {
     case ThumbGesture::Kind::ShowPicture:
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_host->showFocusPicture();
+        m_host.showFocusPicture();
         QApplication::restoreOverrideCursor();
         break;
     case ThumbGesture::Kind::EditMenu:
-        m_host->popupMenu(ThumbnailPaneHost::Menu::Edit, global, editMenuFlags());
+        m_host.popupMenu(ThumbnailPaneHost::Menu::Edit, global, editMenuFlags());
         break;
     case ThumbGesture::Kind::Toggle:
         if (f >= 0 && f < m_orvi.PicN()) {
@@ -598,30 +600,30 @@ void ThumbnailPane::mouseUp(const QMouseEvent& event)
             m_orvi.setSelected(int16_t(n), selected[n]);
         m_canvas.redrawNumberBars();
         if (!readOnly())
-            m_host->albumEdited();
+            m_host.albumEdited();
         PaintThumbnailView();
         break;
     }
     case ThumbGesture::Kind::AlbumMenu:
-        m_host->popupMenu(ThumbnailPaneHost::Menu::Album, global, EditMenuFlags{});
+        m_host.popupMenu(ThumbnailPaneHost::Menu::Album, global, EditMenuFlags{});
         break;
     case ThumbGesture::Kind::Property:
-        m_host->showPictureProperty();
+        m_host.showPictureProperty();
         break;
     case ThumbGesture::Kind::CameraInfo: {
         double date = 0;
         const bool dated = m_orvi.AlbOpened() && m_orvi.PicN() > 0 && f >= 0 && f < m_orvi.PicN() &&
                            m_orvi.ReadTakeDate(m_albumFolder + QLatin1Char('/') + m_orvi.FileName(int16_t(f)), date);
         if (dated)
-            m_host->showCameraInfo(f);
+            m_host.showCameraInfo(f);
         else
-            m_host->showPictureProperty();
+            m_host.showPictureProperty();
         break;
     }
     case ThumbGesture::Kind::FileNameMenu:
         if (sameText(m_orvi.AlbOpenMode(), "Writable") ||
             (sameText(m_orvi.AlbOpenMode(), "Temporary") && m_orvi.WritableDisk()))
-            m_host->popupMenu(ThumbnailPaneHost::Menu::FileName, global, editMenuFlags());
+            m_host.popupMenu(ThumbnailPaneHost::Menu::FileName, global, editMenuFlags());
         break;
     default:
         break;
@@ -653,12 +655,12 @@ DragCopyMimeData* ThumbnailPane::dragOutData()
     return new DragCopyMimeData([this, folders, settings, kind, list] {
         DragCopyMaker maker(m_orvi, folders, settings, m_state.TakeDateCopyEnable == 1, m_state.AviExcuteEnable);
         const int n = int(list.size());
-        m_host->progressDisp(QStringLiteral("ｺﾋﾟｰ中:"), 1, n, 1);
-        const QStringList copies = maker.makeCopies(
-            list, kind, [this](int i, int count) { m_host->progressDisp(kDragProgress, i, count, 2); });
+        m_host.progressDisp(QStringLiteral("ｺﾋﾟｰ中:"), 1, n, 1);
+        const QStringList copies =
+            maker.makeCopies(list, kind, [this](int i, int count) { m_host.progressDisp(kDragProgress, i, count, 2); });
         // The desktop may ask for the file list only after the drag has ended (it keeps
         // the drag's data for late requests), so the progress ends here as well.
-        m_host->progressDisp(kDragProgress, 0, n, 0);
+        m_host.progressDisp(kDragProgress, 0, n, 0);
         return copies;
     });
 }
@@ -687,8 +689,8 @@ void ThumbnailPane::startExpertDrag()
 void ThumbnailPane::OLECompleteDrag()
 {
     m_paste.dragCompleted();
-    m_host->dragCompleted();
-    m_host->progressDisp(kDragProgress, 0, int(DragCopyMaker::dragList(m_orvi, m_state.FocusPicNo).size()), 0);
+    m_host.dragCompleted();
+    m_host.progressDisp(kDragProgress, 0, int(DragCopyMaker::dragList(m_orvi, m_state.FocusPicNo).size()), 0);
 }
 
 void ThumbnailPane::dragOver(QDragMoveEvent& event)

@@ -41,10 +41,11 @@ class ThumbnailPane : public QObject
 
 public:
     // The view and the scroll bar become children of parentWidget (the pane itself is owned
-    // by its creator and deletes them when it goes first); host may be null. wheel holds
+    // by its creator and deletes them when it goes first); host answers for the rest of
+    // the window and outlives the pane. wheel holds
     // the window's wheel positions (WheelThumbPos, WheelThumbStep); null: the pane's own.
     ThumbnailPane(orvi::IORVI& orvi, ThumbViewState& state, PendingPasteState& paste, QWidget* parentWidget,
-                  ThumbnailPaneHost* host = nullptr, WheelState* wheel = nullptr);
+                  ThumbnailPaneHost& host, WheelState* wheel = nullptr);
     ~ThumbnailPane() override;
 
     ThumbnailView* picDisplay() const { return m_view.data(); }
@@ -124,10 +125,9 @@ private:
     orvi::IORVI& m_orvi;
     ThumbViewState& m_state;
     PendingPasteState& m_paste; // the window's pending cut, copy and drag
-    ThumbnailPaneHost m_defaultHost;
     WheelState m_ownWheel;
     WheelState& m_wheel;
-    ThumbnailPaneHost* m_host;
+    ThumbnailPaneHost& m_host;
     ThumbnailStore m_store;
     ThumbCanvas m_canvas;
     ThumbDropTarget m_drops;

@@ -1,10 +1,10 @@
 #include "app/mainwindow/viewing/PicturePane.h"
 
 #include "app/foundation/derivednames.h"
+#include "app/foundation/toolrecords.h"
 #include "app/mainwindow/navigation/openalbumstate.h"
 #include "app/mainwindow/shell/mainsettings.h"
 #include "app/mainwindow/shell/shellstate.h"
-#include "app/foundation/toolrecords.h"
 #include "app/mainwindow/viewing/SlideShow.h"
 #include "app/mainwindow/viewing/frmFullscreen.h"
 #include "app/mainwindow/viewing/picturecaptions.h"
@@ -308,6 +308,8 @@ void PicturePane::commonShowSteps()
     m_box->setFocus();
     for (const char* name : {"mnuAlbum", "mnuEditDelete", "mnuViewDisplay", "mnuToolS", "mnuFilePrintMaker"})
         m_ctx.host.setMenuEnabled(QString::fromLatin1(name), false);
+    if (m_slides)
+        m_slides->UpdateSlideShowControls(m_ctx.shell.SlideState);
 }
 
 void PicturePane::ShowFocusPicture()

@@ -246,8 +246,10 @@ void SlideShow::UpdateSlideShowControls(int state)
     h.setToolButtonEnabled(QStringLiteral("選択スライドのみ"), f.selectedButton);
     h.setToolButtonEnabled(QStringLiteral("一時停止"), f.pauseStopButtons);
     h.setToolButtonEnabled(QStringLiteral("停止"), f.pauseStopButtons);
-    h.setMenuEnabled(QStringLiteral("mnuViewBack"), f.mnuViewBackNext);
-    h.setMenuEnabled(QStringLiteral("mnuViewNext"), f.mnuViewBackNext);
+    // The two step only the picture pane: without it they would do nothing, so they wait.
+    const bool paneShown = m_pane && m_pane->frameVisible();
+    h.setMenuEnabled(QStringLiteral("mnuViewBack"), f.mnuViewBackNext && paneShown);
+    h.setMenuEnabled(QStringLiteral("mnuViewNext"), f.mnuViewBackNext && paneShown);
     h.setMenuEnabled(QStringLiteral("mnuViewStart"), f.mnuViewStart);
     h.setMenuEnabled(QStringLiteral("mnuViewCurrent"), f.mnuViewCurrent);
     h.setMenuEnabled(QStringLiteral("mnuViewSelected"), f.mnuViewSelected);

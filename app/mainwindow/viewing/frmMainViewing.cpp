@@ -240,8 +240,10 @@ bool frmMainViewing::runCommand(const QString& name)
 
 void frmMainViewing::updateAlbumRecords()
 {
-    // The album records are kept by album navigation; the view only marks the change.
-    m_window.openAlbum().AlbEdited = true;
+    // The caption edits changed the album: shelves and lists take it again, with its
+    // thumbnail, and the tree follows.
+    if (auto* navigation = m_window.findChild<frmMainNavigation*>())
+        navigation->records().UpdateAlbumRecords(true, false);
 }
 
 } // namespace zv

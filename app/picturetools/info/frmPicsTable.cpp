@@ -1,6 +1,7 @@
 #include "app/picturetools/info/frmPicsTable.h"
 
 #include "app/dialogs/twips.h"
+#include "app/foundation/notbuilt.h"
 #include "app/foundation/textdrawing.h"
 #include "app/picturetools/camera/frmCameraInfo.h"
 #include "app/picturetools/info/frmPicInfomation.h"
@@ -106,6 +107,16 @@ frmPicsTable::frmPicsTable(PicsTableInput& input, QWidget* parent)
             clip->setText(PicsTableRules::clipboardText(m_in.AlbumInfoFolder, *m_in.TableAlbum, *m_in.TablePics));
         }
     });
+    // The table's printing and the trash box's restore, delete and empty are not part of
+    // this version yet: those buttons say so under their own names.
+    for (int k : {1, 2, 3})
+        connect(Command1[k], &QPushButton::clicked, this, [this, k] {
+            const QString caption = m_in.TableCmdCaption[size_t(k - 1)];
+            if (k == 2 && !m_trash)
+                return; // the album table's copy, handled above
+            static const QRegularExpression blanks(QStringLiteral("[ 　]+"));
+            showNotBuilt(QString(caption).remove(blanks));
+        });
     connect(Command1[5], &QPushButton::clicked, this, [this] {
         const orvi::AlbumInfo empty;
         msgBox(PicsTableRules::helpText(m_trash), MsgButtons::OK,

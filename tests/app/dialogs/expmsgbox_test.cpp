@@ -196,18 +196,43 @@ TEST(frmExpMsgBox, EnterPressesTheFocusedButton)
     }
 }
 
-TEST(frmExpMsgBox, EscapeDoesNothing)
+TEST(frmExpMsgBox, EscapeAnswersCancelOnlyWhereCancelIsShown)
 {
+    for (bool cancelShown : {true, false}) {
+        frmExpMsgBox box;
+        fill(box, QStringLiteral("説明"), true, cancelShown, false);
+        bool stillOpen = false;
+        execWith(box, [&] {
+            QTest::keyClick(&box, Qt::Key_Escape);
+            stillOpen = box.isVisible();
+            if (stillOpen)
+                child<QPushButton>(box, "OKButton")->click();
+        });
+        EXPECT_EQ(stillOpen, !cancelShown) << cancelShown;
+        EXPECT_EQ(box.CancelPressed(), cancelShown) << cancelShown;
+    }
+}
+
+TEST(frmExpMsgBox, TheFocusedButtonLooksLikeTheDefault)
+{
+    // A confirmation's Cancel takes the focus a moment after the box is shown, and the
+    // default look goes with it.
     frmExpMsgBox box;
-    fill(box, QStringLiteral("説明"), true, true, false);
-    bool stillOpen = false;
+    fill(box, QStringLiteral("説明"), true, true, true);
+    auto* ok = child<QPushButton>(box, "OKButton");
+    auto* cancel = child<QPushButton>(box, "CancelButton");
+    bool okFirst = false, cancelAfter = false, okAfter = true;
     execWith(box, [&] {
-        QTest::keyClick(&box, Qt::Key_Escape);
-        stillOpen = box.isVisible();
-        child<QPushButton>(box, "OKButton")->click();
+        box.activateWindow();
+        okFirst = ok->isDefault();
+        QTest::qWait(120);
+        cancelAfter = cancel->isDefault();
+        okAfter = ok->isDefault();
+        ok->click();
     });
-    EXPECT_TRUE(stillOpen);
-    EXPECT_FALSE(box.CancelPressed());
+    EXPECT_TRUE(okFirst);
+    EXPECT_TRUE(cancelAfter);
+    EXPECT_FALSE(okAfter);
 }
 
 TEST(frmExpMsgBox, ClickOnTheTextCopiesOnlyWhenEnabled)

@@ -65,6 +65,10 @@ public:
     QList<int16_t> selectedAndFocusPictures() const override { return pictures; }
     QString selectedNumbersText() const override { return QStringLiteral("1, 3-4"); }
     void deleteIntoInternalTrashLater() override { calls.append(QStringLiteral("internalTrashLater")); }
+    void ProgressDisp(const QString&, int, int, int) override {}
+    bool treeVisible() const override { return true; }
+    int shownAlbumList() const override { return -1; }
+    void markListStale(int list) override { calls.append(QStringLiteral("markListStale %1").arg(list)); }
 
     bool busy = false;
     bool releaseEnabled = true;

@@ -95,6 +95,11 @@ public:
     int explainAnswer = -2;
     bool releaseItem = false;
     void RefreshViews(bool covered) override { refreshed.append(covered); }
+    void setBusy(bool) override {}
+    void ArrangeWindowLayout(bool) override {}
+    void UpdateMainCaption() override {}
+    void markListStale(int) override {}
+    void SelectNodeByKey(const QString&) override {}
 
     QStringList locked;
     QStringList chosen;

@@ -32,7 +32,8 @@ TEST_F(AlbumCommandsTest, CloseEmptiesTheWindowsViewOfTheAlbum)
     EXPECT_EQ(host.caption, QStringLiteral("Zendravolist "));
     EXPECT_EQ(host.panels.value(1), QString());
     EXPECT_EQ(host.panels.value(2), QString());
-    EXPECT_EQ(host.calls, (QStringList{QStringLiteral("NodeImage %1 0 -1").arg(trip), "ArrangeWindowLayout(0)"}));
+    EXPECT_EQ(host.calls, (QStringList{QStringLiteral("RefreshTreeAtPath ") + trip,
+                                       QStringLiteral("NodeImage %1 0 -1").arg(trip), "ArrangeWindowLayout(0)"}));
     // Without an album nothing more happens.
     host.calls.clear();
     commands.mnuFileClose_Click();

@@ -29,6 +29,9 @@ public:
     void BookInfoDelete(int slot, int bookNo) override { infoDeleted.append(books[slot].value(bookNo)); }
     void UpdateSaveBookShelfInfo(int slot, bool) override { saved.append(slot); }
     double PercentDone(int) override { return 0.425; }
+    QString BookShelfRootFolder(int) override { return {}; }
+    void setAlbFolder(int, int, const QString&) override {}
+    ShelfBook Book(int, int) override { return {}; }
 
     std::array<bool, 5> opened{};
     std::array<QStringList, 5> books;

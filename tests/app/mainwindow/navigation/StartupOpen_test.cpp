@@ -61,7 +61,8 @@ TEST_F(StartupOpenTest, WithoutCommandLineTheTreeIsBuiltAndTheLastAlbumReopened)
     settings.m_ListIndexNo = 0;
     settings.ReproduceTreeView = 1;
     startup.Timer4_Timer(QString());
-    EXPECT_EQ(host.calls.first(), QStringLiteral("buildFolderTree(1)"));
+    // The pane is shown, then the tree is built with its saved expansion.
+    EXPECT_EQ(host.calls.mid(0, 2), (QStringList{"showListPaneFrame(1)", "buildFolderTree(1)"}));
     EXPECT_EQ(album.OpenAlbFolder, trip);
     EXPECT_TRUE(host.calls.contains(QStringLiteral("Reveal ") + trip));
     EXPECT_TRUE(settings.m_ListOverlay);

@@ -94,6 +94,14 @@ public:
     void showSearchingText(bool shown) override { calls.append(QStringLiteral("searching(%1)").arg(shown)); }
     void markListStale(int list) override { stale.append(list); }
     void redrawAllListCards() override { calls.append(QStringLiteral("redrawAllListCards")); }
+    void UpdateAlbumMenuState() override {}
+    void setListTitleDisplay(bool) override {}
+    void RefreshTreeAtPath(const QString& f) override { calls.append(QStringLiteral("RefreshTreeAtPath ") + f); }
+    void refreshTreeParentOf(const QString& f) override { calls.append(QStringLiteral("refreshTreeParentOf ") + f); }
+    void reloadTreeNode(const QString& key) override { calls.append(QStringLiteral("reloadTreeNode ") + key); }
+    void showListPaneFrame(bool shown) override { calls.append(QStringLiteral("showListPaneFrame(%1)").arg(shown)); }
+    void SwitchWheelTarget(int target) override { calls.append(QStringLiteral("SwitchWheelTarget(%1)").arg(target)); }
+    void ProgressDisp(const QString&, int, int, int) override {}
 
     bool statusBar = true;
     bool busyNow = false;

@@ -19,8 +19,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
-#include <QMenu>
 #include <QFileInfo>
+#include <QMenu>
 #include <QProgressBar>
 #include <QSettings>
 #include <QStandardPaths>
@@ -369,6 +369,15 @@ struct FakeShelf : BookShelfAccess
     QString AlbFolder(int) const override { return {}; }
     bool NewPicFolderAdd(const QString&) override { return false; }
     void BookReOrder(const QString&) override {}
+    // The books themselves are not looked at here.
+    int BookN() const override { return 0; }
+    void NewBookAdd(const ShelfBook&, bool, const QString&) override {}
+    void BookDelete(int) override {}
+    void BookInfoDelete(int) override {}
+    void UpdateSaveBookShelfInfo(bool) override {}
+    double PercentDone() const override { return 0; }
+    void setAlbFolder(int, const QString&) override {}
+    ShelfBook BookValues(int) const override { return {}; }
 
     RecordedShelves& rec;
     int m_slot;

@@ -33,6 +33,15 @@ struct FakeShelf : BookShelfAccess
         return true;
     }
     void BookReOrder(const QString& order) override { reorders.append(order); }
+    // The books themselves are not looked at here.
+    int BookN() const override { return 0; }
+    void NewBookAdd(const ShelfBook&, bool, const QString&) override {}
+    void BookDelete(int) override {}
+    void BookInfoDelete(int) override {}
+    void UpdateSaveBookShelfInfo(bool) override {}
+    double PercentDone() const override { return 0; }
+    void setAlbFolder(int, const QString&) override {}
+    ShelfBook BookValues(int) const override { return {}; }
 };
 
 class NewAlbumSearchTest : public ::testing::Test

@@ -44,6 +44,19 @@ public:
         return openResult;
     }
     QString openAlbumFolder() const override { return previous; }
+    void updateAlbumRecords() override { ++recordUpdates; }
+    QString dataFolder() const override { return {}; }
+    bool albumEditedFlag() const override { return false; }
+    void showPictureProperty() override {}
+    void showCameraInfo(int) override {}
+    void popupMenu(Menu, QPoint, const EditMenuFlags&) override {}
+    bool otherWindowOpen() const override { return otherWindow; }
+    void focusPictureChanged(int) override {}
+    void wheelTargetThumbnails() override {}
+    void hideOverlaidPane() override {}
+    void showOverlaidPane() override {}
+    bool overlaidPaneMouseMove(double, double) override { return false; }
+    void dropStarted() override {}
     void showFocusPicture() override { ++shown; }
     void movePicturesInAlbum(int from, int to) override { moves.append({from, to}); }
     void dragCompleted() override { ++dragsCompleted; }
@@ -53,6 +66,8 @@ public:
     }
     int shown = 0;
     int dragsCompleted = 0;
+    int recordUpdates = 0;
+    bool otherWindow = false;
     QStringList progress;
     QList<QPair<int, int>> moves;
     QString counter;
@@ -75,7 +90,7 @@ protected:
     void makePane(int width = 400, int height = 300)
     {
         window = std::make_unique<QWidget>();
-        pane = std::make_unique<ThumbnailPane>(orvi(), state, paste, window.get(), &host);
+        pane = std::make_unique<ThumbnailPane>(orvi(), state, paste, window.get(), host);
         pane->setAlbumFolders(album, orvi().AlbInfoFolder(), dataFolder);
         pane->picDisplay()->resize(width, height);
         ASSERT_TRUE(pane->arrangeGrid(true));
@@ -359,7 +374,11 @@ TEST_F(ThumbnailPaneTest, FocusFrameOperations)
     EXPECT_EQ(host.counter, QStringLiteral("10/5"));
     pane->MoveFocusFrame(9, 1);
     EXPECT_EQ(at(origin(1)), blue);
-    EXPECT_EQ(state.FocusPicNo, 9); // MoveFocusFrame leaves FocusPicNo to its caller
+    EXPECT_EQ(state.FocusPicNo, 1); // the keys go on from the picture framed now
+    pane->keyDown(Qt::Key_Right);
+    EXPECT_EQ(state.FocusPicNo, 2);
+    EXPECT_EQ(at(origin(1)), white) << "one frame only";
+    EXPECT_EQ(at(origin(2)), blue);
 }
 
 TEST_F(ThumbnailPaneTest, HeaderRedrawShowsTheIndexNumberInMagenta)
@@ -441,10 +460,20 @@ TEST_F(ThumbnailPaneTest, OneDroppedFolderOpensAfterTheQuestion)
     QDropEvent accepted(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     pane->dragDrop(accepted);
     EXPECT_EQ(host.opened, QStringList{other});
+    EXPECT_EQ(host.recordUpdates, 1);
     EXPECT_FALSE(orvi().AlbOpened()); // closed before the new one opens
+
+    // With a dialog or tool window of the program shown, drops are refused.
+    host.opened.clear();
+    openAlbum(2);
+    host.otherWindow = true;
+    QDropEvent refused(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    pane->dragDrop(refused);
+    EXPECT_TRUE(host.opened.isEmpty());
+    EXPECT_TRUE(orvi().AlbOpened());
 }
 
-TEST_F(ThumbnailPaneTest, FailedOpenOfADroppedFolderReopensThePreviousAlbum)
+TEST_F(ThumbnailPaneTest, FailedOpenOfADroppedFolderOpensThePreviousAlbumThroughTheWindow)
 {
     openAlbum(2);
     makePane();
@@ -457,9 +486,9 @@ TEST_F(ThumbnailPaneTest, FailedOpenOfADroppedFolderReopensThePreviousAlbum)
     test::prompt().queueAnswer(MsgResult::OK);
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     pane->dragDrop(drop);
-    EXPECT_EQ(host.opened, QStringList{other});
-    EXPECT_TRUE(orvi().AlbOpened());
-    EXPECT_EQ(orvi().PicN(), 2);
+    // Not behind the window's back through the control: the window's open records it.
+    EXPECT_EQ(host.opened, (QStringList{other, album}));
+    EXPECT_FALSE(orvi().AlbOpened());
 }
 
 TEST_F(ThumbnailPaneTest, SpaceShowsThePictureAndAClickOnAnImageToo)
