@@ -296,7 +296,7 @@ TEST(PageMakerFiles, WritesReplaceTheOldFileWholeOrNotAtAll)
     ASSERT_TRUE(WritePageInfo(paths, *list, *texts));
     const QByteArray before = test::readFile(paths.PageInfoPath);
 
-    // A write that stops midway (here at a text the file's code page cannot hold) leaves
+    // A write that cannot be finished (here for a text the file's code page cannot hold) leaves
     // the previous file and no stray temporary file.
     list->PageN = 2;
     texts->PageComments[200] = QStringLiteral("絵文字😀");
