@@ -193,6 +193,35 @@ void openPicture(const QString& path, OpenedFile& opened)
             notAPicture(head.isEmpty() ? QStringLiteral("empty file") : QStringLiteral("unknown file type"));
 }
 
+// Whether a JPEG's first frame header is a progressive one (SOF2, SOF6, SOF10, SOF14),
+// found by walking the markers from the start; true when none is found before the data ends.
+bool jpegIsProgressive(QFile& file)
+{
+    qint64 at = 2; // after SOI
+    for (int n = 0; n < 1000; ++n) {
+        if (!file.seek(at))
+            return true;
+        const QByteArray head = file.read(4);
+        if (head.size() < 4 || uchar(head[0]) != 0xFF)
+            return true;
+        const uchar marker = uchar(head[1]);
+        if (marker == 0xFF) { // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) { // no length
+            at += 2;
+            continue;
+        }
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+            return marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+        if (marker == 0xDA || marker == 0xD9)
+            return true;
+        at += 2 + ((uchar(head[2]) << 8) | uchar(head[3]));
+    }
+    return true;
+}
+
 } // namespace
 
 ImageType sniffImageType(QByteArrayView head)
@@ -290,7 +319,7 @@ ImageLoad loadImageForSize(const QString& path, QSize minimumSize)
     return readWithQt(&opened.file, opened.type);
 }
 
-qint64 decodeMemoryEstimate(ImageType type, QSize fullSize, QSize minimumSize)
+qint64 decodeMemoryEstimate(ImageType type, QSize fullSize, QSize minimumSize, bool progressiveJpeg)
 {
     if (fullSize.isEmpty())
         return 0;
@@ -305,7 +334,7 @@ qint64 decodeMemoryEstimate(ImageType type, QSize fullSize, QSize minimumSize)
             scale *= 2;
         const qint64 w = (fullSize.width() + scale - 1) / scale;
         const qint64 h = (fullSize.height() + scale - 1) / scale;
-        return w * h * 4 + pixels * 6;
+        return w * h * 4 + (progressiveJpeg ? pixels * 6 : 0);
     }
     case ImageType::Wmf: {
         const QSize drawn = wmf::renderSize(fullSize, minimumSize.isValid() ? minimumSize : fullSize);
@@ -314,6 +343,19 @@ qint64 decodeMemoryEstimate(ImageType type, QSize fullSize, QSize minimumSize)
     default:
         return pixels * 4 * 2;
     }
+}
+
+qint64 decodeMemoryEstimate(const QString& path, QSize minimumSize)
+{
+    const ImageInfo info = readImageInfo(path);
+    if (!info.ok())
+        return -1;
+    bool progressive = false;
+    if (info.type == ImageType::Jpeg) {
+        QFile file(path);
+        progressive = !file.open(QIODevice::ReadOnly) || jpegIsProgressive(file);
+    }
+    return decodeMemoryEstimate(info.type, info.size, minimumSize, progressive);
 }
 
 ImageLoad loadImageData(QByteArrayView bytes, QSize minimumSize)

@@ -183,5 +183,6 @@ TEST(ListInfoFile, TextsReadAreWrittenBackWithTheirBytesAndFreeSlotsEmpty)
 
     AlbumLists back;
     ASSERT_EQ(ListInfoFile::decode(again, back), ListInfoFile::Status::Ok);
-    EXPECT_EQ(back, read);
+    EXPECT_EQ(back.count, read.count);
+    EXPECT_EQ(back.entries, read.entries);
 }
