@@ -32,7 +32,7 @@ TEST_F(PictureMemory, AnAlbumOfKilobyteTiffsClaimingHugeSizesOpensInLittleMemory
     // Eight PackBits TIFFs of a kilobyte, each claiming 14000 x 14000 pixels.
     const QString album = base + QStringLiteral("/Pictures/claims");
     QDir().mkpath(album);
-    const QByteArray tiny = zv::test::tiffWithStrip(14000, 14000, 32773, zv::test::packBitsZeros(1000 * 64));
+    const QByteArray tiny = zv::test::tiffWithStrip(14000, 14000, 32773, zv::test::packBitsZeros(880 * 64));
     for (int i = 1; i <= 8; ++i)
         ASSERT_TRUE(zv::test::writeFile(album + QStringLiteral("/IMG_%1.tif").arg(i, 4, 10, QLatin1Char('0')), tiny));
     const qint64 peak = peakOfOpening(album);

@@ -48,7 +48,7 @@ TEST(PngTiffData, ClaimsTheDataCannotCoverAreRefusedBeforeDecoding)
     } cases[] = {
         {"PNG", test::pngWithData(14000, 14000, kilobyteDeflate), png::dataCoversHeader},
         {"grey PNG", test::pngWithData(14000, 14000, kilobyteDeflate, 0), png::dataCoversHeader},
-        {"PackBits TIFF", test::tiffWithStrip(14000, 14000, 32773, test::packBitsZeros(1000 * 64)),
+        {"PackBits TIFF", test::tiffWithStrip(14000, 14000, 32773, test::packBitsZeros(880 * 64)),
          tiff::dataCoversHeader},
         {"Deflate TIFF", test::tiffWithStrip(14000, 14000, 8, kilobyteDeflate), tiff::dataCoversHeader},
         {"LZW TIFF", test::tiffWithStrip(14000, 14000, 5, QByteArray(1000, '\x80')), tiff::dataCoversHeader},
@@ -103,8 +103,8 @@ TEST(PngTiffData, SoundFilesLoadHoweverWellTheyCompress)
 
 TEST(PngTiffData, AKilobyteTiffClaiming14000SquareIsRefusedInLittleMemory)
 {
-    const QByteArray tiny = test::tiffWithStrip(14000, 14000, 32773, test::packBitsZeros(1000 * 64));
-    ASSERT_LT(tiny.size(), 1100);
+    const QByteArray tiny = test::tiffWithStrip(14000, 14000, 32773, test::packBitsZeros(880 * 64));
+    ASSERT_LE(tiny.size(), 1024);
     const QString path = test::tempDir() + QStringLiteral("/claim.tif");
     ASSERT_TRUE(test::writeFile(path, tiny));
     const auto peak = test::runMeasuringPeak([&] {
