@@ -1,10 +1,12 @@
-// Feeds arbitrary bytes to the picture readers: our own BMP and GIF header and data checks,
+// Feeds arbitrary bytes to the picture readers: our own BMP, GIF, PNG and TIFF header and data checks,
 // then, for pictures small enough to decode quickly, the whole load from memory (libjpeg with
 // and without reduction, Qt's readers behind our checks). Metafiles stop at their input check:
 // drawing them is the helper's business.
 #include "platform/imaging/bmpheader.h"
 #include "platform/imaging/gifheader.h"
 #include "platform/imaging/imagefile.h"
+#include "platform/imaging/pngheader.h"
+#include "platform/imaging/tiffheader.h"
 #include "platform/imaging/wmfheader.h"
 
 #include <QBuffer>
@@ -58,6 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QByteArray copy = bytes.toByteArray();
         QBuffer buffer(&copy);
         buffer.open(QIODevice::ReadOnly);
+        // Our own checks of the compressed data, before Qt's reader; they leave the device
+        // where it stood.
+        if (type == ImageType::Png)
+            (void)png::dataCoversHeader(&buffer);
+        if (type == ImageType::Tiff)
+            (void)tiff::dataCoversHeader(&buffer);
+        if (buffer.pos() != 0)
+            __builtin_trap();
         claimed = QImageReader(&buffer).size();
         break;
     }

@@ -13,6 +13,7 @@ namespace {
 
 void writeBook(orvi::RecordWriter& out, const BookInfo& b)
 {
+    out.useReadTexts(&b.readTexts);
     out.writeText(b.AlbFolder);
     out.writeText(b.ThumbnailFileName);
     out.writeInt16(b.ThumbL);
@@ -34,6 +35,7 @@ void writeBook(orvi::RecordWriter& out, const BookInfo& b)
 
 void readBook(orvi::RecordReader& in, BookInfo& b)
 {
+    in.keepTextsIn(&b.readTexts);
     b.AlbFolder = in.readText();
     b.ThumbnailFileName = in.readText();
     b.ThumbL = in.readInt16();
@@ -62,6 +64,9 @@ std::optional<QByteArray> BookShelfFile::encode(const Content& content)
     orvi::RecordWriter out;
     out.writeFixed(orvi::signatureBytes());
     const BookShelfHeader& h = content.header;
+    if (h.BookN < 0 || h.BookN > kBookMax)
+        return std::nullopt;
+    out.useReadTexts(&h.readTexts);
     out.writeInt16(h.BookShelfInstanceNo);
     out.writeText(h.BookShelfName);
     out.writeText(h.BookShelfRootFolder);
@@ -70,8 +75,12 @@ std::optional<QByteArray> BookShelfFile::encode(const Content& content)
     out.writeText(h.BookOrder);
     out.writeInt16(h.BookShelfTitleDisp);
     out.writeText(h.BookShelVolumeName);
-    for (const BookInfo& b : content.books)
-        writeBook(out, b);
+    // Books beyond the count carry no meaning: they are written empty, so that nothing left
+    // in a free record can keep the file from being written.
+    const BookInfo empty;
+    for (int i = 0; i < kBookMax; ++i)
+        writeBook(out, i < h.BookN ? content.books[i] : empty);
+    out.useReadTexts(nullptr);
     out.writeBool(content.processCanceled);
     if (!out.ok())
         return std::nullopt;
@@ -87,6 +96,7 @@ BookShelfFile::ReadStatus BookShelfFile::decode(const QByteArray& bytes, Content
 
     Content c;
     BookShelfHeader& h = c.header;
+    in.keepTextsIn(&h.readTexts);
     h.BookShelfInstanceNo = in.readInt16();
     h.BookShelfName = in.readText();
     h.BookShelfRootFolder = in.readText();
@@ -100,9 +110,12 @@ BookShelfFile::ReadStatus BookShelfFile::decode(const QByteArray& bytes, Content
     c.books.resize(kBookMax);
     for (int i = 0; i < kBookMax && in.ok(); ++i)
         readBook(in, c.books[i]);
+    in.keepTextsIn(nullptr);
     c.processCanceled = in.readBool();
     if (!in.ok())
         return ReadStatus::Damaged;
+    for (int i = h.BookN; i < kBookMax; ++i)
+        c.books[i] = BookInfo();
     for (int i = 0; i < h.BookN; ++i) {
         if (c.books[i].ThumbFileNo < 0 || c.books[i].ThumbFileNo >= kBookMax)
             return ReadStatus::Damaged;

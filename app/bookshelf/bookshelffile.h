@@ -8,6 +8,9 @@
 //           PicInfoNo (2 each), AlbTitle, AlbComment, AlbDate (8), PicN (2), TotalSize (4),
 //           IndexPicNo (2), ReadOnlyAlb (2: -1 or 0), ExAlbInfo0, ExAlbInfo1 (variants)
 //   ProcessCanceled (2)
+// Books beyond BookN carry no meaning: they are written empty and read as empty. A text
+// read from the file and not changed since is written back with the bytes it was read
+// with (the records' readTexts), so only a text given since can make a save fail.
 // The file is written whole to a temporary name and renamed into place, so a failed save
 // leaves the last good file. The reader never reads past the end and hands back nothing
 // unless the whole file was sound, so a damaged file never half-replaces a shelf.
@@ -34,8 +37,8 @@ public:
 
     enum class ReadStatus { Read, Missing, Foreign, Damaged };
 
-    // The file's bytes; nothing when a text cannot be stored unaltered (CP932, its count)
-    // or the table does not hold kBookMax records.
+    // The file's bytes; nothing when a text cannot be stored unaltered (CP932, its count),
+    // the table does not hold kBookMax records or BookN lies outside 0..kBookMax.
     static std::optional<QByteArray> encode(const Content& content);
     // Foreign: the first 27 signature characters differ. Damaged: an item runs past the
     // end, an unknown variant tag, BookN outside 0..6400, or a book in use whose file

@@ -2,6 +2,8 @@
 // The records of one bookshelf: a book per album folder or plain picture folder under the
 // shelf's root, and the shelf's header. Field order is the order of the shelf file.
 
+#include "control/base/readtexts.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -34,6 +36,9 @@ struct BookInfo
     bool ReadOnlyAlb = false;
     QVariant ExAlbInfo0;
     QVariant ExAlbInfo1;
+    // Not a field of the file: the bytes this book's texts were read with, where they
+    // would be written otherwise (a damaged byte), so a save keeps them.
+    orvi::ReadTexts readTexts{};
 };
 
 struct BookShelfHeader
@@ -46,6 +51,7 @@ struct BookShelfHeader
     QString BookOrder;
     int16_t BookShelfTitleDisp = 0;
     QString BookShelVolumeName;
+    orvi::ReadTexts readTexts{}; // as in BookInfo
 };
 
 } // namespace zv

@@ -33,14 +33,17 @@ QString num(qint64 value)
 std::optional<QByteArray> TrashInfoFile::encode(int16_t trashN, const TrashNumbers& numbers,
                                                 const TrashEntries& entries)
 {
+    if (trashN < 0 || trashN > kTrashCapacity)
+        return std::nullopt;
     orvi::RecordWriter out;
     out.writeFixed(trashSignature());
     out.writeInt16(trashN);
-    for (int16_t n : numbers)
-        out.writeInt16(n);
+    for (int i = 0; i < kTrashCapacity; ++i)
+        out.writeInt16(i < trashN ? numbers[size_t(i)] : int16_t(kFreeNumber));
+    const TrashEntry empty;
     for (int i = 0; i < kTrashCapacity; ++i) {
-        const TrashEntry empty;
-        const TrashEntry& e = size_t(i) < entries.size() ? entries[size_t(i)] : empty;
+        const TrashEntry& e = i < trashN && size_t(i) < entries.size() ? entries[size_t(i)] : empty;
+        out.useReadTexts(&e.readTexts);
         out.writeText(e.OriginFolder);
         orvi::writePictureInfo(out, e.PicInfo);
     }
@@ -62,11 +65,17 @@ std::optional<TrashInfoFile::Decoded> TrashInfoFile::decode(const QByteArray& by
         n = in.readInt16();
     d.Entries.resize(kTrashCapacity);
     for (TrashEntry& e : d.Entries) {
+        in.keepTextsIn(&e.readTexts);
         e.OriginFolder = in.readText();
         orvi::readPictureInfo(in, e.PicInfo);
     }
+    in.keepTextsIn(nullptr);
     if (!in.ok() || d.TrashN < 0 || d.TrashN > kTrashCapacity)
         return std::nullopt;
+    for (int i = d.TrashN; i < kTrashCapacity; ++i) {
+        d.TrashNos[size_t(i)] = kFreeNumber;
+        d.Entries[size_t(i)] = TrashEntry();
+    }
     // A number outside the range or used twice would name another entry's files.
     std::array<bool, kTrashCapacity> used{};
     for (int i = 0; i < d.TrashN; ++i) {

@@ -6,10 +6,14 @@
 //   2037   variable   1000 entries: OriginFolder (2-byte count + CP932 text), then the
 //                     PictureInfo record in the information files' record layout
 // TextTarshInfo.txt (CP932, CR LF, in the trash folder): a readable copy the program never
-// reads. Numbers and records from TrashN on carry no meaning; they are written as they are.
+// reads. Numbers and records from TrashN on carry no meaning: they are written as free
+// (9999 and an empty record) and read as free, so nothing left in a free record can keep
+// the file from being written. A text read from the file and not changed since is written
+// back with the bytes it was read with (the entry's readTexts).
 // Pure encoders and decoder; no state.
 
 #include "control/base/pictureinfo.h"
+#include "control/base/readtexts.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,6 +29,9 @@ struct TrashEntry
 {
     QString OriginFolder;      // the album the picture came from; empty for a picture found in the trash
     orvi::PictureInfo PicInfo; // FileName is the name in the album, without the trash number
+    // Not a field of the file: the bytes the entry's texts were read with, where they would
+    // be written otherwise (a damaged byte), so a save keeps them.
+    orvi::ReadTexts readTexts{};
 };
 
 constexpr int kTrashCapacity = 1000;
@@ -36,7 +43,8 @@ class TrashInfoFile
 public:
     static constexpr int kFreeNumber = 9999;
 
-    // The whole file; nothing when a text cannot be stored (CP932, length).
+    // The whole file; nothing when a text of an entry in use cannot be stored (CP932,
+    // length) or trashN lies outside 0..1000.
     static std::optional<QByteArray> encode(int16_t trashN, const TrashNumbers& numbers, const TrashEntries& entries);
 
     struct Decoded

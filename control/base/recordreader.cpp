@@ -74,7 +74,11 @@ QString RecordReader::readText()
 {
     // The count is read unsigned: the writer stores at most 65,535 bytes.
     const auto count = uint16_t(readInt16());
-    return readFixedText(count);
+    const QByteArray bytes = readFixed(count);
+    QString text = zv::fromCp932(bytes);
+    if (m_kept)
+        m_kept->keep(text, bytes);
+    return text;
 }
 
 QVariant RecordReader::readVariant()

@@ -4,8 +4,11 @@
 // an item that does not fit, a count that runs past the end, or an unknown variant tag
 // makes it fail. Failure is sticky: every later read returns a zero value and ok()
 // stays false, so a record can be read field by field and checked once.
+// Given a ReadTexts, the reader keeps there the bytes of every text (variants included)
+// that would not be written back as it was read.
 
 #include "control/base/orviexport.h"
+#include "control/base/readtexts.h"
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -24,6 +27,8 @@ public:
     bool ok() const { return m_ok; }
     qsizetype position() const { return m_pos; }
     bool atEnd() const { return m_pos >= m_data.size(); }
+    // Where the texts read from now on keep their bytes; nullptr keeps none.
+    void keepTextsIn(ReadTexts* texts) { m_kept = texts; }
 
     int16_t readInt16();
     int32_t readInt32();
@@ -42,6 +47,7 @@ private:
     QByteArray m_data;
     qsizetype m_pos = 0;
     bool m_ok = true;
+    ReadTexts* m_kept = nullptr;
 };
 
 } // namespace orvi

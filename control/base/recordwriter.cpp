@@ -60,6 +60,11 @@ void RecordWriter::writeFixed(const QByteArray& bytes)
 
 void RecordWriter::writeText(const QString& text)
 {
+    if (const QByteArray* read = m_read ? m_read->bytesOf(text) : nullptr) {
+        appendLittleEndian(m_data, uint16_t(read->size()));
+        m_data.append(*read);
+        return;
+    }
     const auto bytes = zv::toCp932(text);
     if (!bytes) {
         fail(Error::NotEncodable);

@@ -2,9 +2,12 @@
 // Writes the items of the binary record layout of the information files into a byte
 // buffer, packed one after another. A text that CP932 cannot hold, a text longer than
 // its 2-byte count allows, or a variant without a stored form makes the writer fail
-// (sticky, like RecordReader): nothing is ever stored altered.
+// (sticky, like RecordReader): nothing is ever stored altered. Given the ReadTexts of
+// the record being written, a text read from the file and not changed since is written
+// with the bytes it was read with.
 
 #include "control/base/orviexport.h"
+#include "control/base/readtexts.h"
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -21,6 +24,8 @@ public:
     bool ok() const { return m_error == Error::None; }
     Error error() const { return m_error; }
     const QByteArray& data() const { return m_data; }
+    // The texts the record being written was read with; nullptr for none.
+    void useReadTexts(const ReadTexts* texts) { m_read = texts; }
 
     void writeInt16(int16_t value);
     void writeInt32(int32_t value);
@@ -39,6 +44,7 @@ private:
 
     QByteArray m_data;
     Error m_error = Error::None;
+    const ReadTexts* m_read = nullptr;
 };
 
 } // namespace orvi

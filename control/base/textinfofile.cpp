@@ -56,18 +56,24 @@ QString blockText(int number, PictureInfo& p, bool keepSpareValues)
     return t;
 }
 
-// Line 1 of a block: the number, ":", FileName, ",FileType:", FileType. The name is the
-// text from the first ":" to the last ",", which is what the separators alone give for every
-// name a Windows system can hold, and keeps a name with a colon (possible here) whole.
+// Line 1 of a block: the number, ":", FileName, ",FileType:", FileType. The name runs from
+// the first ":" to the last ",FileType:", so a name or a type holding commas or colons
+// (possible here) reads back whole. On a line whose separator is damaged the type is not
+// taken (it would carry the name into the next save) and the name runs to the last ",",
+// or to the end of a line without one.
 void readNameLine(const QString& line, PictureInfo& p)
 {
-    const infotext::ListValues v = infotext::scanList(line, QLatin1Char(':'));
-    p.FileType = v.last;
-    if (v.atCommas.isEmpty())
+    static const QString separator = QStringLiteral(",FileType:");
+    const qsizetype start = line.indexOf(QLatin1Char(':')) + 1;
+    const qsizetype at = line.lastIndexOf(separator);
+    if (at >= start) {
+        p.FileName = line.mid(start, at - start);
+        p.FileType = line.mid(at + separator.size());
         return;
-    const qsizetype end = line.lastIndexOf(QLatin1Char(','));
-    const qsizetype start = line.left(end).indexOf(QLatin1Char(':')) + 1;
-    p.FileName = line.mid(start, end - start);
+    }
+    const qsizetype comma = line.lastIndexOf(QLatin1Char(','));
+    p.FileName = comma >= start ? line.mid(start, comma - start) : line.mid(start);
+    p.FileType.clear();
 }
 
 // Reads one picture block's 17 lines into the record; false when a value does not

@@ -4,11 +4,13 @@
 #include "control/base/derivednames.h"
 #include "control/base/pathhelpers.h"
 #include "control/pictures/aviheader.h"
+#include "control/pictures/decodebudget.h"
 #include "control/pictures/moviecaption.h"
 #include "control/pictures/thumbnailfit.h"
 #include "control/pictures/wrappedtext.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/fileops.h"
+#include "platform/imaging/imagefile.h"
 #include "platform/imaging/imagingcomponent.h"
 #include "platform/programfolder/programfolder.h"
 #include "platform/text/fontalias.h"
@@ -90,13 +92,22 @@ Way fromPreview(ControlState& state, PictureInfo& rec, const QString& path, cons
     return fitAndSave(state, rec, lead, width, height, base, false) ? Way::Done : Way::Failed;
 }
 
+// Bytes held for a picture whose header cannot be read: its decode fails early.
+constexpr qint64 kUnknownDecodeBytes = 16LL * 1024 * 1024;
+
 // The whole picture, or its corrected copy; decoded no larger than the large thumbnail needs.
+// The decode holds its frame's bytes of the shared budget until the frame is gone, so the
+// pictures decoded at once on the workers never take more than the budget together.
 bool fromFullPicture(ControlState& state, PictureInfo& rec, const QString& path, const QString& base)
 {
-    zv::ImagingComponent lead;
     const QString source =
         rec.PicModified ? GetRotatedFilePath(state.AlbInfoFolder, rec, state.B_AviExcuteEnable) : path;
-    if (!lead.loadForSize(source, QSize(2 * kThumbBoxWidth, 2 * kThumbBoxHeight)).ok())
+    const QSize wanted(2 * kThumbBoxWidth, 2 * kThumbBoxHeight);
+    const zv::ImageInfo header = zv::readImageInfo(source);
+    const qint64 bytes = header.ok() ? zv::decodeMemoryEstimate(header.type, header.size, wanted) : kUnknownDecodeBytes;
+    const DecodeBudget::Lease lease(DecodeBudget::pictures(), bytes);
+    zv::ImagingComponent lead;
+    if (!lead.loadForSize(source, wanted).ok())
         return false;
     const QSize full = lead.fullSize().isValid() ? lead.fullSize() : QSize(lead.bitmapWidth(), lead.bitmapHeight());
     rec.PicWidth = zv::clampToInt16(full.width());

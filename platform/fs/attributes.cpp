@@ -21,6 +21,11 @@ namespace zv {
 
 using namespace fsinternal;
 
+namespace {
+// A .hidden file is a few names; a larger one is read only in part and never rewritten.
+constexpr qint64 kMaxHiddenListBytes = 1 << 20;
+} // namespace
+
 namespace fsinternal {
 
 namespace {
@@ -138,7 +143,7 @@ QStringList hiddenList(const QString& folder)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     // A .hidden file is a few names; a huge one is not ours to read whole.
-    const QByteArray bytes = f.read(1 << 20);
+    const QByteArray bytes = f.read(kMaxHiddenListBytes);
     QStringList names;
     for (const QByteArray& line : bytes.split('\n')) {
         QByteArray l = line;
@@ -150,23 +155,65 @@ QStringList hiddenList(const QString& folder)
     return names;
 }
 
+namespace {
+
+// A line's name bytes: the line without its "\n" and one "\r" before it (as hiddenList reads it).
+QByteArrayView nameOfLine(QByteArrayView line)
+{
+    if (line.endsWith('\n'))
+        line.chop(1);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return line;
+}
+
+} // namespace
+
 FsResult setHiddenListed(const QString& folder, const QString& name, bool hidden)
 {
     // ".hidden" holds one name a line: a name with a line break would hide other entries.
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QChar(0)) ||
         name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r')))
         return FsResult::failure(FsError::Invalid, name);
-    QStringList names = hiddenList(folder);
-    const bool listed = names.contains(name);
+    const QString listPath = childPath(folder, QStringLiteral(".hidden"));
+    // The other lines are kept byte for byte: a name in another encoding, or one that ends in
+    // "\r" on a line ended by "\r\n", still hides its file afterwards. A list too large to be
+    // read whole is not rewritten, so that none of it is lost.
+    QByteArray old;
+    QFile current(listPath);
+    if (current.open(QIODevice::ReadOnly)) {
+        old = current.read(kMaxHiddenListBytes + 1);
+        if (old.size() > kMaxHiddenListBytes)
+            return FsResult::failure(FsError::Invalid, listPath);
+    }
+    const QByteArray wanted = QFile::encodeName(name);
+    QByteArray bytes;
+    bool listed = false;
+    bool anyName = false;
+    for (qsizetype at = 0; at < old.size();) {
+        const qsizetype end = old.indexOf('\n', at);
+        const qsizetype next = end < 0 ? old.size() : end + 1;
+        const QByteArrayView line = QByteArrayView(old).sliced(at, next - at);
+        at = next;
+        const QByteArrayView lineName = nameOfLine(line);
+        if (lineName == wanted) {
+            listed = true;
+            if (!hidden)
+                continue;
+        }
+        bytes += line;
+        anyName = anyName || !lineName.isEmpty();
+    }
     if (listed == hidden)
         return FsResult::success();
-    if (hidden)
-        names.append(name);
-    else
-        names.removeAll(name);
+    if (hidden) {
+        if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+            bytes += '\n';
+        bytes += wanted + '\n';
+        anyName = true;
+    }
 
-    const QString listPath = childPath(folder, QStringLiteral(".hidden"));
-    if (names.isEmpty()) {
+    if (!anyName) {
         if (::unlink(enc(listPath).constData()) != 0 && errno != ENOENT)
             return FsResult::fromErrno(errno, listPath);
         return FsResult::success();
@@ -174,9 +221,6 @@ FsResult setHiddenListed(const QString& folder, const QString& name, bool hidden
     QSaveFile f(listPath);
     if (!f.open(QIODevice::WriteOnly))
         return FsResult::failure(FsError::Permission, listPath + QStringLiteral(": ") + f.errorString());
-    QByteArray bytes;
-    for (const QString& n : std::as_const(names))
-        bytes += QFile::encodeName(n) + '\n';
     if (f.write(bytes) != bytes.size() || !f.commit())
         return FsResult::failure(FsError::NoSpace, listPath + QStringLiteral(": ") + f.errorString());
     return FsResult::success();

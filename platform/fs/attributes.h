@@ -26,8 +26,9 @@ int fileAttributes(const QString& path, FsResult* result = nullptr);
 FsResult setFileAttributes(const QString& path, int attributes);
 
 // Adds or removes a name in the ".hidden" list of a folder (written through a temporary
-// file renamed into place); a name already listed (or not listed) is left alone. A name
-// with a line break cannot be listed (Invalid): it would hide other entries.
+// file renamed into place); a name already listed (or not listed) is left alone, and every
+// other line is kept byte for byte. A name with a line break cannot be listed (Invalid):
+// it would hide other entries; a list larger than 1 MiB is not rewritten (Invalid).
 FsResult setHiddenListed(const QString& folder, const QString& name, bool hidden);
 
 // The names listed in a folder's ".hidden" file (empty when there is none).

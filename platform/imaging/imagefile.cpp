@@ -3,6 +3,8 @@
 #include "platform/imaging/bmpheader.h"
 #include "platform/imaging/gifheader.h"
 #include "platform/imaging/jpegcodec.h"
+#include "platform/imaging/pngheader.h"
+#include "platform/imaging/tiffheader.h"
 #include "platform/imaging/wmfreader.h"
 
 #include <QBuffer>
@@ -78,7 +80,8 @@ std::optional<QSize> ownHeaderSize(QIODevice* device, ImageType type)
 
 // Qt's BMP and GIF readers fill what is missing at the end of a cut file and report success,
 // and allocate the whole picture first: a file whose data cannot cover its header is refused
-// before. A cut picture is no picture to us, as with every other type.
+// before. A cut picture is no picture to us, as with every other type. The device is left
+// at the position it had.
 bool dataCoversHeader(QIODevice* device, ImageType type)
 {
     if (type == ImageType::Bmp) {
@@ -91,6 +94,12 @@ bool dataCoversHeader(QIODevice* device, ImageType type)
     }
     if (type == ImageType::Gif)
         return gif::firstImageComplete(device->peek(device->size()));
+    // Qt's PNG and TIFF readers allocate the whole picture before they read its data: a
+    // kilobyte claiming 14000 x 14000 pixels would take 750 MB.
+    if (type == ImageType::Png)
+        return png::dataCoversHeader(device);
+    if (type == ImageType::Tiff)
+        return tiff::dataCoversHeader(device);
     return true;
 }
 
@@ -131,6 +140,10 @@ ImageLoad readWithQt(QIODevice* device, ImageType type)
         }
         if (!imageSizeAllowed(size.width(), size.height())) {
             load.result = tooLarge(size);
+            return load;
+        }
+        if (!dataCoversHeader(device, type)) {
+            load.result = notAPicture(QStringLiteral("picture data cannot cover its size"));
             return load;
         }
     }
@@ -178,6 +191,35 @@ void openPicture(const QString& path, OpenedFile& opened)
     if (opened.type == ImageType::Unknown)
         opened.result =
             notAPicture(head.isEmpty() ? QStringLiteral("empty file") : QStringLiteral("unknown file type"));
+}
+
+// Whether a JPEG's first frame header is a progressive one (SOF2, SOF6, SOF10, SOF14),
+// found by walking the markers from the start; true when none is found before the data ends.
+bool jpegIsProgressive(QFile& file)
+{
+    qint64 at = 2; // after SOI
+    for (int n = 0; n < 1000; ++n) {
+        if (!file.seek(at))
+            return true;
+        const QByteArray head = file.read(4);
+        if (head.size() < 4 || uchar(head[0]) != 0xFF)
+            return true;
+        const uchar marker = uchar(head[1]);
+        if (marker == 0xFF) { // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) { // no length
+            at += 2;
+            continue;
+        }
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+            return marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+        if (marker == 0xDA || marker == 0xD9)
+            return true;
+        at += 2 + ((uchar(head[2]) << 8) | uchar(head[3]));
+    }
+    return true;
 }
 
 } // namespace
@@ -275,6 +317,45 @@ ImageLoad loadImageForSize(const QString& path, QSize minimumSize)
     if (opened.type == ImageType::Jpeg || opened.type == ImageType::Wmf)
         return loadImageData(opened.file.readAll(), minimumSize);
     return readWithQt(&opened.file, opened.type);
+}
+
+qint64 decodeMemoryEstimate(ImageType type, QSize fullSize, QSize minimumSize, bool progressiveJpeg)
+{
+    if (fullSize.isEmpty())
+        return 0;
+    const qint64 pixels = qint64(fullSize.width()) * fullSize.height();
+    switch (type) {
+    case ImageType::Jpeg: {
+        // The frame reduced by 1/2, 1/4 or 1/8 as far as it still covers minimumSize; a
+        // progressive file keeps 2 bytes a sample of up to three full-size components.
+        int scale = 1;
+        while (scale < 8 && minimumSize.isValid() && fullSize.width() / (scale * 2) >= minimumSize.width() &&
+               fullSize.height() / (scale * 2) >= minimumSize.height())
+            scale *= 2;
+        const qint64 w = (fullSize.width() + scale - 1) / scale;
+        const qint64 h = (fullSize.height() + scale - 1) / scale;
+        return w * h * 4 + (progressiveJpeg ? pixels * 6 : 0);
+    }
+    case ImageType::Wmf: {
+        const QSize drawn = wmf::renderSize(fullSize, minimumSize.isValid() ? minimumSize : fullSize);
+        return qint64(drawn.width()) * drawn.height() * 4 * 2;
+    }
+    default:
+        return pixels * 4 * 2;
+    }
+}
+
+qint64 decodeMemoryEstimate(const QString& path, QSize minimumSize)
+{
+    const ImageInfo info = readImageInfo(path);
+    if (!info.ok())
+        return -1;
+    bool progressive = false;
+    if (info.type == ImageType::Jpeg) {
+        QFile file(path);
+        progressive = !file.open(QIODevice::ReadOnly) || jpegIsProgressive(file);
+    }
+    return decodeMemoryEstimate(info.type, info.size, minimumSize, progressive);
 }
 
 ImageLoad loadImageData(QByteArrayView bytes, QSize minimumSize)

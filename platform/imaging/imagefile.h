@@ -42,6 +42,16 @@ ImageLoad loadImage(const QString& path);
 // its image may be smaller than fullSize in loadImage() too.
 ImageLoad loadImageForSize(const QString& path, QSize minimumSize);
 
+// The memory that loadImageForSize(path, minimumSize) of a picture with this header takes
+// at its peak, at the most: a JPEG's reduced frame and, for a progressive one, the
+// coefficients of the whole picture; a metafile's drawn bitmap; for the other types the
+// decoded frame and its 32-bit copy. Nothing is read; 0 for an empty size.
+qint64 decodeMemoryEstimate(ImageType type, QSize fullSize, QSize minimumSize, bool progressiveJpeg = true);
+
+// The same for a picture file, from its header (a JPEG's markers tell whether it is
+// progressive); -1 when the header cannot be read.
+qint64 decodeMemoryEstimate(const QString& path, QSize minimumSize);
+
 // The same from bytes in memory (an embedded thumbnail, a picture handed over).
 ImageLoad loadImageData(QByteArrayView bytes, QSize minimumSize = {});
 

@@ -13,6 +13,7 @@ namespace {
 
 void writeEntry(orvi::RecordWriter& w, const ListEntry& e)
 {
+    w.useReadTexts(&e.readTexts);
     w.writeText(e.AlbFolder);
     w.writeText(e.AlbTitle);
     w.writeDate(e.AlbDate);
@@ -29,6 +30,7 @@ void writeEntry(orvi::RecordWriter& w, const ListEntry& e)
 ListEntry readEntry(orvi::RecordReader& r)
 {
     ListEntry e;
+    r.keepTextsIn(&e.readTexts);
     e.AlbFolder = r.readText();
     e.AlbTitle = r.readText();
     e.AlbDate = r.readDate();
@@ -40,6 +42,7 @@ ListEntry readEntry(orvi::RecordReader& r)
     e.ThumbH = r.readInt16();
     e.ListReserved = r.readInt16();
     e.ThumbFileNo = r.readInt16();
+    r.keepTextsIn(nullptr);
     return e;
 }
 
@@ -49,11 +52,17 @@ ListInfoFile::Status ListInfoFile::encode(const AlbumLists& lists, QByteArray& o
 {
     orvi::RecordWriter w;
     w.writeFixed(orvi::signatureBytes());
-    for (int item = 0; item < kListItemMax; ++item)
+    for (int item = 0; item < kListItemMax; ++item) {
+        if (lists.count[item] < 0 || lists.count[item] > kListNmax)
+            return Status::Unencodable;
         w.writeInt16(int16_t(lists.count[item]));
+    }
+    // Slots beyond a count are written empty: nothing left in them can keep the lists from
+    // being saved.
+    const ListEntry empty;
     for (int slot = 0; slot < kListNmax; ++slot)
         for (int item = 0; item < kListItemMax; ++item)
-            writeEntry(w, lists.entries[item][slot]);
+            writeEntry(w, slot < lists.count[item] ? lists.entries[item][slot] : empty);
     if (!w.ok())
         return Status::Unencodable;
     out = w.data();
@@ -78,6 +87,9 @@ ListInfoFile::Status ListInfoFile::decode(const QByteArray& bytes, AlbumLists& l
             read.entries[item][slot] = readEntry(r);
     if (!r.ok())
         return Status::Damaged;
+    for (int item = 0; item < kListItemMax; ++item)
+        for (int slot = read.count[item]; slot < kListNmax; ++slot)
+            read.entries[item][slot] = ListEntry();
     lists = read;
     return Status::Ok;
 }

@@ -4,6 +4,11 @@
 // of lists 0, 1, 2, slot 1 of lists 0, 1, 2 ... Texts are a 16-bit byte count and CP932
 // bytes, the date an 8-byte double, the integers 16-bit, all little-endian, no padding.
 // Three empty lists make 2,729 bytes. Bytes after the last record are ignored.
+// Slots beyond a list's count carry no meaning: they are written empty and read as empty.
+// A text read from the file and not changed since is written back with the bytes it was
+// read with (the entry's readTexts), so only a text given since can make a save fail.
+
+#include "control/base/readtexts.h"
 
 #include <QByteArray>
 #include <QString>
@@ -26,6 +31,9 @@ struct ListEntry
     int16_t ThumbH = 0;
     int16_t ListReserved = 0;
     int16_t ThumbFileNo = 0;
+    // Not a field of the file: the bytes the entry's texts were read with, where they would
+    // be written otherwise (a damaged byte).
+    orvi::ReadTexts readTexts{};
 
     bool operator==(const ListEntry&) const = default;
 };
@@ -44,8 +52,8 @@ class ListInfoFile
 public:
     enum class Status { Ok, BadSignature, Damaged, Unencodable, WriteFailed };
 
-    // The file's bytes. Unencodable when a text cannot be written in CP932 or is too long;
-    // nothing is ever stored altered.
+    // The file's bytes. Unencodable when a text of a slot in use cannot be written in CP932
+    // or is too long, or a count lies outside 0..32; nothing is ever stored altered.
     static Status encode(const AlbumLists& lists, QByteArray& out);
     // Reads exactly the structure above. A wrong signature, a file that ends early or a
     // count outside 0..32 fails, and then `lists` is left unchanged.

@@ -2,6 +2,7 @@
 
 #include "app/bookshelf/bookshelffile.h"
 #include "control/base/olevariant.h"
+#include "platform/text/cp932.h"
 #include "shelffixture.h"
 
 #include <QtEndian>
@@ -154,9 +155,92 @@ TEST(BookShelfFile, DamagedAndForeignFilesAreRefused)
     }
 }
 
+// The file's bytes with the text `marker` (found once) replaced by bytes of the same length.
+QByteArray patched(QByteArray bytes, const QByteArray& marker, const QByteArray& with)
+{
+    EXPECT_EQ(bytes.count(marker), 1) << marker.constData();
+    EXPECT_EQ(marker.size(), with.size());
+    return bytes.replace(marker, with);
+}
+
+// Bytes that are no CP932 character (a lead byte before a blank, undefined single bytes)
+// and a character CP932 holds twice (NEC's copy of an IBM extension).
+const QByteArray kDamaged = QByteArray("\x81\x20\x80\xFD");
+const QByteArray kTwice = QByteArray("\xED\x40\xED\x40");
+
+TEST(BookShelfFile, TextsReadAreWrittenBackWithTheirBytes)
+{
+    BookShelfFile::Content c = sampleContent();
+    c.header.BookN = 2;
+    c.header.BookShelfName = QStringLiteral("#A#A");
+    c.books[0].AlbTitle = QStringLiteral("#B#B");
+    c.books[1].AlbFolder = QStringLiteral("/a/b");
+    c.books[1].ThumbFileNo = 6;
+    c.books[1].ExAlbInfo0 = QVariant(QStringLiteral("#C#C"));
+    c.books[1].AlbComment = QStringLiteral("#D#D");
+    QByteArray file = *BookShelfFile::encode(c);
+    file = patched(file, "#A#A", kDamaged);
+    file = patched(file, "#B#B", kTwice);
+    file = patched(file, "#C#C", kDamaged);
+    file = patched(file, "#D#D", "\x82\xA0" + kDamaged.left(2)); // "あ" before the damage
+
+    BookShelfFile::Content read;
+    ASSERT_EQ(BookShelfFile::decode(file, read), BookShelfFile::ReadStatus::Read);
+    EXPECT_TRUE(read.header.BookShelfName.contains(QChar(QChar::ReplacementCharacter)));
+    const auto again = BookShelfFile::encode(read);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->toHex().toStdString(), file.toHex().toStdString());
+
+    // A text changed since is written as it is now; one CP932 cannot hold is still refused.
+    read.books[1].AlbComment = QStringLiteral("あ");
+    const auto changed = BookShelfFile::encode(read);
+    ASSERT_TRUE(changed.has_value());
+    EXPECT_TRUE(changed->contains(kDamaged));
+    EXPECT_FALSE(changed->contains("\x82\xA0" + kDamaged.left(2)));
+    read.books[0].AlbTitle = QStringLiteral("\U0001F600");
+    EXPECT_FALSE(BookShelfFile::encode(read).has_value());
+}
+
 class ShelfFileOnDisk : public ShelfTest
 {
 };
+
+TEST_F(ShelfFileOnDisk, ADamagedByteInAFreeRecordNeitherStopsARetitleNorTheClose)
+{
+    // Book 100 of 2 holds a byte that is no CP932 character.
+    BookShelfFile::Content c = sampleContent();
+    c.header.BookShelfRootFolder = root;
+    c.header.BookN = 101;
+    c.books[1].AlbFolder = root + QStringLiteral("/b");
+    c.books[1].ThumbFileNo = 6;
+    c.books[100].AlbTitle = QStringLiteral("#Z");
+    QByteArray file =
+        patched(*BookShelfFile::encode(c), QByteArray("\x02\x00#Z", 4), QByteArray("\x02\x00\x81\x20", 4));
+    const int bookNAt = 35 + 2 + 6 + 2 + int(toCp932(root)->size());
+    ASSERT_EQ(i16(file, bookNAt), 101);
+    qToLittleEndian<int16_t>(2, file.data() + bookNAt);
+    ASSERT_TRUE(writeFile(shelfFile(0), file));
+
+    auto shelf = newShelf();
+    shelf->BookShelfOpen(0);
+    ASSERT_TRUE(shelf->BookShelfOpened()) << shelf->ErrorMsg().toStdString();
+    ASSERT_EQ(shelf->BookN(), 2);
+    shelf->setAlbTitle(1, QStringLiteral("新しい題"));
+    shelf->UpdateSaveBookShelfInfo();
+    EXPECT_TRUE(shelf->ErrorMsg().isEmpty()) << shelf->ErrorMsg().toStdString();
+    EXPECT_FALSE(shelf->ShelfChanged());
+    shelf->setAlbTitle(0, QStringLiteral("二つ目の題"));
+    shelf->BookShelfClose();
+    EXPECT_FALSE(shelf->BookShelfOpened());
+    EXPECT_TRUE(shelf->ErrorMsg().isEmpty());
+
+    BookShelfFile::Content back;
+    ASSERT_EQ(BookShelfFile::load(shelfFile(0), back), BookShelfFile::ReadStatus::Read);
+    EXPECT_EQ(back.books[0].AlbTitle, QStringLiteral("二つ目の題"));
+    EXPECT_EQ(back.books[1].AlbTitle, QStringLiteral("新しい題"));
+    EXPECT_EQ(back.books[100].AlbTitle, QString());
+    EXPECT_FALSE(readFile(shelfFile(0)).contains("\x81\x20"));
+}
 
 TEST_F(ShelfFileOnDisk, ABuiltShelfIsSavedAndReadBackFromItsFileAlone)
 {

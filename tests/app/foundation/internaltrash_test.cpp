@@ -173,6 +173,47 @@ TEST_F(Trash, DamagedOrForeignFilesGiveAnEmptyTrash)
     EXPECT_EQ(reloaded()->TrashN(), 0);
 }
 
+TEST_F(Trash, ADamagedByteNeitherInAFreeEntryNorInOneInUseStopsTheSave)
+{
+    // Entry 500 beyond the count of 2 holds a byte that is no CP932 character; entry 0's
+    // title holds damaged bytes the program read and did not change.
+    const QByteArray damaged("\x81\x20\x80\xFD");
+    TrashNumbers numbers{};
+    TrashEntries entries(kTrashCapacity);
+    for (int i = 0; i <= 500; ++i)
+        numbers[size_t(i)] = int16_t(i);
+    entries[0].OriginFolder = QStringLiteral("/albums/a");
+    entries[0].PicInfo.FileName = QStringLiteral("IMG_0001.jpg");
+    entries[0].PicInfo.Title = QStringLiteral("#Y#Y");
+    entries[1].PicInfo.FileName = QStringLiteral("IMG_0002.jpg");
+    entries[500].OriginFolder = QStringLiteral("#Z");
+    QByteArray file = *TrashInfoFile::encode(501, numbers, entries);
+    ASSERT_EQ(file.count("#Z"), 1);
+    ASSERT_EQ(file.count("#Y#Y"), 1);
+    file.replace(QByteArray("\x02\x00#Z", 4), QByteArray("\x02\x00\x81\x20", 4));
+    file.replace("#Y#Y", damaged);
+    qToLittleEndian<int16_t>(2, file.data() + 35);
+    QDir().mkpath(m_folders.TrashSFolder);
+    ASSERT_TRUE(zv::test::writeFile(m_folders.TrashInfoFile, file));
+
+    m_trash->LoadTrashInfo();
+    ASSERT_EQ(m_trash->TrashN(), 2);
+    ASSERT_TRUE(m_trash->SaveTrashInfo());
+    const QByteArray saved = zv::test::readFile(m_folders.TrashInfoFile);
+    EXPECT_EQ(saved.count(damaged), 1);
+    const auto back = reloaded();
+    ASSERT_EQ(back->TrashN(), 2);
+    EXPECT_EQ(back->Entries()[0].PicInfo.Title, zv::fromCp932(damaged));
+    EXPECT_EQ(back->Entries()[1].PicInfo.FileName, QStringLiteral("IMG_0002.jpg"));
+    EXPECT_EQ(back->Entries()[500].OriginFolder, QString());
+    EXPECT_EQ(back->TrashNos()[500], TrashInfoFile::kFreeNumber);
+
+    // A title the user changes is stored as typed.
+    m_trash->Entries()[0].PicInfo.Title = QStringLiteral("新しい題");
+    ASSERT_TRUE(m_trash->SaveTrashInfo());
+    EXPECT_EQ(reloaded()->Entries()[0].PicInfo.Title, QStringLiteral("新しい題"));
+}
+
 TEST_F(Trash, ADamagedTableIsRebuiltFromThePictures)
 {
     addEntry(4, QStringLiteral("a.jpg"));

@@ -283,6 +283,39 @@ TEST(TextPicInfo3, FileNamesWithCommasAndColonsReadBackWhole)
     }
 }
 
+TEST(TextPicInfo3, NameLinesKeepTheirFileNameOverSaves)
+{
+    // Each line replaces the first block's name line; the file is then read, written and read
+    // again twice, as two saves of the album do.
+    const struct
+    {
+        const char* line;
+        const char* name;
+        const char* type;
+    } cases[] = {
+        // The separator damaged (a half-width katakana where the colon was).
+        {"7:f6.JPG,FileType\uFF7Ajpg", "f6.JPG", ""},   {"1:f6.JPG", "f6.JPG", ""},
+        {"1:a,b.jpg,FileType:j,pg", "a,b.jpg", "j,pg"}, {"1:x,FileType:y.jpg,FileType:jpg", "x,FileType:y.jpg", "jpg"},
+        {"1:c:d.jpg,FileType:jp:g", "c:d.jpg", "jp:g"}, {"1:e.jpg,FileType:", "e.jpg", ""},
+    };
+    for (const auto& c : cases) {
+        AlbumInfo album = tripAlbum();
+        album.PicN = 1;
+        auto pictures = sampleTable(1);
+        QStringList lines = linesOf(*encodeTextPicInfo3(album, *pictures, false));
+        lines[11] = QString::fromUtf8(c.line);
+        QByteArray bytes = fileBytes(lines);
+        for (int save = 0; save < 3; ++save) {
+            AlbumInfo back;
+            auto table = std::make_unique<PictureTable>();
+            ASSERT_TRUE(decodeTextPicInfo3(bytes, back, *table)) << c.line << " save " << save;
+            EXPECT_EQ((*table)[0].FileName, QString::fromUtf8(c.name)) << c.line << " save " << save;
+            EXPECT_EQ((*table)[0].FileType, QString::fromUtf8(c.type)) << c.line << " save " << save;
+            bytes = *encodeTextPicInfo3(back, *table, true);
+        }
+    }
+}
+
 // One line of a picture block replaced: the reader finds values by separators only.
 struct BlockLineCase
 {

@@ -50,6 +50,31 @@ TEST(Attributes, HiddenListKeepsForeignLines)
     EXPECT_EQ(setHiddenListed(dir, QStringLiteral("a/b"), true).error, FsError::Invalid);
 }
 
+TEST(Attributes, HidingOneFileKeepsEveryOtherLineByteForByte)
+{
+    // A name in Latin-1, a name ending in CR on a CR LF line, a blank line, and a last line
+    // without its line break.
+    const QByteArray others = QByteArray("caf\xE9.jpg\n") + "x-cr\r\r\n" + "keep\r\n" + "\n" + "last";
+    const QString dir = mkdirs(tempDir() + QStringLiteral("/album"));
+    const QString list = dir + QStringLiteral("/.hidden");
+    writeFile(list, others);
+    writeFile(dir + QStringLiteral("/other.jpg"), "x");
+    const auto listBytes = [&] {
+        QFile f(list);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+    };
+
+    ASSERT_TRUE(setFileAttributes(dir + QStringLiteral("/other.jpg"), Attr::Hidden));
+    EXPECT_EQ(listBytes(), others + "\nother.jpg\n");
+    EXPECT_TRUE(hiddenList(dir).contains(QStringLiteral("x-cr\r")));
+    ASSERT_TRUE(setFileAttributes(dir + QStringLiteral("/other.jpg"), Attr::Normal));
+    EXPECT_EQ(listBytes(), others + "\n");
+
+    // Taking out a listed name keeps the lines around it as they were.
+    ASSERT_TRUE(setHiddenListed(dir, QStringLiteral("keep"), false));
+    EXPECT_EQ(listBytes(), QByteArray("caf\xE9.jpg\nx-cr\r\r\n\nlast\n"));
+}
+
 TEST(Attributes, ANameWithALineBreakCannotHideItsNeighbours)
 {
     const QString dir = mkdirs(tempDir() + QStringLiteral("/album"));

@@ -245,6 +245,102 @@ QByteArray pngHeaderClaiming(quint32 width, quint32 height)
     return out;
 }
 
+namespace {
+
+quint32 crc32Of(const QByteArray& bytes)
+{
+    quint32 crc = 0xffffffffu;
+    for (char c : bytes) {
+        crc ^= uchar(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xffffffffu;
+}
+
+void appendBigEndian32(QByteArray& out, quint32 v)
+{
+    char be[4];
+    qToBigEndian(v, be);
+    out.append(be, 4);
+}
+
+void appendChunk(QByteArray& out, const char* type, const QByteArray& data)
+{
+    appendBigEndian32(out, quint32(data.size()));
+    const QByteArray typed = QByteArray(type, 4) + data;
+    out.append(typed);
+    appendBigEndian32(out, crc32Of(typed));
+}
+
+} // namespace
+
+QByteArray pngWithData(quint32 width, quint32 height, const QByteArray& idat, int colourType)
+{
+    QByteArray ihdr;
+    appendBigEndian32(ihdr, width);
+    appendBigEndian32(ihdr, height);
+    ihdr.append(char(8));
+    ihdr.append(char(colourType));
+    ihdr.append(QByteArray(3, '\0')); // deflate, adaptive filters, no interlace
+    QByteArray out("\x89PNG\r\n\x1a\n", 8);
+    appendChunk(out, "IHDR", ihdr);
+    appendChunk(out, "IDAT", idat);
+    appendChunk(out, "IEND", {});
+    return out;
+}
+
+QByteArray tiffWithStrip(quint32 width, quint32 height, quint16 compression, const QByteArray& data,
+                         qint64 claimedBytes)
+{
+    QByteArray out("II*\0", 4);
+    const quint32 bitsAt = quint32(8 + data.size() + data.size() % 2); // the directory's parts start on even offsets
+    put32(out, bitsAt + 6);
+    out.append(data);
+    if (data.size() % 2)
+        out.append('\0');
+    for (int i = 0; i < 3; ++i)
+        put16(out, 8); // BitsPerSample values
+    struct Field
+    {
+        quint16 tag, type;
+        quint32 value;
+    };
+    const Field fields[] = {
+        {256, 4, width},       {257, 4, height},
+        {258, 3, bitsAt},                   // three values, at this offset
+        {259, 3, compression}, {262, 3, 2}, // RGB
+        {273, 4, 8},           {277, 3, 3},
+        {278, 4, height},      {279, 4, quint32(claimedBytes < 0 ? data.size() : claimedBytes)},
+    };
+    put16(out, quint16(std::size(fields)));
+    for (const Field& f : fields) {
+        put16(out, f.tag);
+        put16(out, f.type);
+        put32(out, f.tag == 258 ? 3 : 1);
+        if (f.type == 3 && f.tag != 258) {
+            put16(out, quint16(f.value));
+            put16(out, 0);
+        } else {
+            put32(out, f.value);
+        }
+    }
+    put32(out, 0); // no next directory
+    return out;
+}
+
+QByteArray packBitsZeros(qint64 bytes)
+{
+    QByteArray out;
+    for (; bytes >= 128; bytes -= 128)
+        out.append("\x81\x00", 2);
+    if (bytes > 0) {
+        out.append(char(1 - bytes));
+        out.append('\0');
+    }
+    return out;
+}
+
 QByteArray bmpHeaderClaiming(qint32 width, qint32 height)
 {
     QImage one(1, 1, QImage::Format_RGB32);

@@ -54,6 +54,19 @@ QByteArray jpegClaimingSize(const QByteArray& jpeg, int width, int height);
 // A PNG signature and IHDR chunk (with its CRC) claiming width x height, nothing after.
 QByteArray pngHeaderClaiming(quint32 width, quint32 height);
 
+// A whole PNG (signature, IHDR, one IDAT, IEND, every CRC right) of `colourType` at 8 bits a
+// sample claiming width x height, its IDAT holding `idat` (any bytes: a zlib stream or not).
+QByteArray pngWithData(quint32 width, quint32 height, const QByteArray& idat, int colourType = 2);
+
+// A little-endian TIFF of one strip claiming width x height RGB pixels at 8 bits a sample,
+// stored with `compression` (1 none, 5 LZW, 8 Deflate, 32773 PackBits); the strip holds
+// `data`, and its byte count says `claimedBytes` (the data's size when negative).
+QByteArray tiffWithStrip(quint32 width, quint32 height, quint16 compression, const QByteArray& data,
+                         qint64 claimedBytes = -1);
+
+// PackBits data of `bytes` repeated zero bytes (runs of 128 in two bytes each).
+QByteArray packBitsZeros(qint64 bytes);
+
 // A 24-bit BMP of one pixel whose header claims width x height.
 QByteArray bmpHeaderClaiming(qint32 width, qint32 height);
 

@@ -1,4 +1,5 @@
 #include "app/mainwindow/navigation/clsListView.h"
+#include "app/mainwindow/navigation/listinfofile.h"
 
 #include "platform/drives/fakedriveservice.h"
 #include "tests/support/testenv.h"
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QtEndian>
 
 using namespace zv;
 
@@ -264,4 +266,36 @@ TEST_F(ListViewTest, AnAlbumTheListFileCannotHoldIsLeftOut)
     EXPECT_EQ(list->ListN(1), 1);
     list->ListClose();
     EXPECT_FALSE(list->ListOpened());
+}
+
+TEST_F(ListViewTest, ADamagedByteInAFreeSlotDoesNotStopTheListsBeingSaved)
+{
+    // List 2 holds one album; its slot 20 holds a byte that is no CP932 character.
+    AlbumLists lists;
+    lists.count = {0, 0, 21};
+    for (int i = 0; i < 21; ++i)
+        lists.entries[2][i].AlbFolder = album(i);
+    lists.entries[2][20].AlbTitle = QStringLiteral("#Z");
+    QByteArray file;
+    ASSERT_EQ(ListInfoFile::encode(lists, file), ListInfoFile::Status::Ok);
+    ASSERT_EQ(file.count(QByteArray("\x02\x00#Z", 4)), 1);
+    file.replace(QByteArray("\x02\x00#Z", 4), QByteArray("\x02\x00\x81\x20", 4));
+    qToLittleEndian<int16_t>(1, file.data() + 39);
+    const QString path = list->listFile();
+    list.reset();
+    ASSERT_TRUE(test::writeFile(path, file));
+
+    list = std::make_unique<clsListView>(data);
+    list->ListOpen();
+    ASSERT_TRUE(list->ListOpened());
+    ASSERT_EQ(list->ListN(2), 1);
+    list->setAlbTitle(2, 0, QStringLiteral("新しい題"));
+    list->ListClose();
+    EXPECT_FALSE(list->ListOpened());
+
+    AlbumLists back;
+    ASSERT_EQ(ListInfoFile::load(list->listFile(), back), ListInfoFile::Status::Ok);
+    EXPECT_EQ(back.count[2], 1);
+    EXPECT_EQ(back.entries[2][0].AlbTitle, QStringLiteral("新しい題"));
+    EXPECT_EQ(back.entries[2][20], ListEntry());
 }

@@ -1,6 +1,7 @@
 #include "app/mainwindow/navigation/listinfofile.h"
 
 #include "control/base/signature.h"
+#include "platform/text/cp932.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -151,4 +152,37 @@ TEST(ListInfoFile, UnencodableTextLeavesTheFileOnDiskAsItWas)
     AlbumLists back;
     ASSERT_EQ(ListInfoFile::load(path, back), ListInfoFile::Status::Ok);
     EXPECT_EQ(back.entries[0][0], sampleEntry());
+}
+
+TEST(ListInfoFile, TextsReadAreWrittenBackWithTheirBytesAndFreeSlotsEmpty)
+{
+    // Bytes that are no CP932 character, in a slot in use and in a slot beyond the count.
+    const QByteArray damaged("\x81\x20\x80\xFD");
+    AlbumLists lists;
+    lists.count = {1, 0, 21};
+    lists.entries[0][0] = sampleEntry();
+    lists.entries[0][0].AlbTitle = QStringLiteral("#A#A");
+    lists.entries[2][20] = sampleEntry();
+    lists.entries[2][20].AlbTitle = QStringLiteral("#B#B");
+    QByteArray file;
+    ASSERT_EQ(ListInfoFile::encode(lists, file), ListInfoFile::Status::Ok);
+    file.replace("#A#A", damaged);
+    file.replace("#B#B", damaged);
+    lists.count = {1, 0, 0};
+    qToLittleEndian<int16_t>(0, file.data() + 39);
+
+    AlbumLists read;
+    ASSERT_EQ(ListInfoFile::decode(file, read), ListInfoFile::Status::Ok);
+    EXPECT_EQ(read.entries[0][0].AlbTitle, fromCp932(damaged));
+    EXPECT_EQ(read.entries[2][20], ListEntry());
+    QByteArray again;
+    ASSERT_EQ(ListInfoFile::encode(read, again), ListInfoFile::Status::Ok);
+    EXPECT_EQ(again.count(damaged), 1);
+    // Slot 20 of list 2 is written empty: without its folder (17 bytes), title (4) and thumbnail (38).
+    EXPECT_EQ(again.size(), file.size() - (17 + 4 + 38));
+
+    AlbumLists back;
+    ASSERT_EQ(ListInfoFile::decode(again, back), ListInfoFile::Status::Ok);
+    EXPECT_EQ(back.count, read.count);
+    EXPECT_EQ(back.entries, read.entries);
 }

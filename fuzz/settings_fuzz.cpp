@@ -1,0 +1,44 @@
+// Feeds arbitrary bytes to the settings file's reader (SettingInfo.afi) and checks the round
+// trip: the entries read are written, read back and written again to the same bytes; a
+// file that does not read, loaded by the store, is left on disk as it was by a save.
+#include "app/foundation/settingsstore.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+
+using namespace zv;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const auto read = SettingsStore::decode(bytes);
+    if (read) {
+        const QByteArray written = SettingsStore::encode(*read);
+        const auto again = SettingsStore::decode(written);
+        if (!again || SettingsStore::encode(*again) != written)
+            __builtin_trap();
+        return 0;
+    }
+    // A refused file is never replaced by the store's save.
+    static QTemporaryDir dir;
+    if (!dir.isValid())
+        return 0;
+    const QString path = dir.path() + QStringLiteral("/SettingInfo.afi");
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+            return 0;
+    }
+    SettingsStore store(path);
+    store.LoadSettingInfo();
+    store.SetSettingValue(QStringLiteral("Key"), 1);
+    if (!store.loadSucceeded() && store.SaveSettingInfo())
+        __builtin_trap();
+    QFile f(path);
+    if (!store.loadSucceeded() && (!f.open(QIODevice::ReadOnly) || f.readAll() != bytes))
+        __builtin_trap();
+    return 0;
+}

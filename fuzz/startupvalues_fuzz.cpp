@@ -1,0 +1,47 @@
+// Feeds arbitrary bytes to the program's version values (Zendravolist.conf, read as an INI
+// file) and its start counter (StartupNo.afi): the values read at start are written at exit
+// and read back the same; the counter reads from any bytes.
+#include "app/foundation/startupvalues.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+using namespace zv;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    (void)startupCountOf(bytes);
+
+    static QTemporaryDir dir;
+    if (!dir.isValid())
+        return 0;
+    const QString path = dir.path() + QStringLiteral("/Zendravolist.conf");
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+            return 0;
+    }
+    StartupValues first;
+    {
+        QSettings registry(path, QSettings::IniFormat);
+        first.readAtStart(registry);
+        first.writeAtExit(registry);
+    }
+    StartupValues second;
+    {
+        QSettings registry(path, QSettings::IniFormat);
+        second.readAtStart(registry);
+    }
+    // The dates written are read back to the second (the text form's precision).
+    const auto same = [](double a, double b) { return std::fabs(a - b) <= 1.0 / 86400.0 + 1e-9; };
+    if (!same(first.NetVerifiedDate, second.NetVerifiedDate) ||
+        !same(first.NewVersionAnnounceDate, second.NewVersionAnnounceDate) || first.NowVersion != second.NowVersion)
+        __builtin_trap();
+    return 0;
+}

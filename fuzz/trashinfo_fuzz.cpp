@@ -1,0 +1,29 @@
+// Feeds arbitrary bytes to the internal trash's reader (TrashInfo.afi) and checks the round
+// trip: a table that reads is written again, the written file reads, and writing that gives
+// the same bytes; the readable text copy is made without a fault.
+#include "app/foundation/trashinfofile.h"
+
+#include <cstddef>
+#include <cstdint>
+
+using namespace zv;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const auto read = TrashInfoFile::decode(bytes);
+    if (!read)
+        return 0;
+    const auto written = TrashInfoFile::encode(read->TrashN, read->TrashNos, read->Entries);
+    if (!written)
+        __builtin_trap(); // a trash read from its file must always be saveable
+    const auto again = TrashInfoFile::decode(*written);
+    if (!again || again->TrashN != read->TrashN || again->TrashNos != read->TrashNos)
+        __builtin_trap();
+    const auto rewritten = TrashInfoFile::encode(again->TrashN, again->TrashNos, again->Entries);
+    if (!rewritten || *rewritten != *written)
+        __builtin_trap();
+    (void)TrashInfoFile::text(QStringLiteral("/t/TextTarshInfo.txt"), 45000.5, read->TrashN, read->TrashNos,
+                              read->Entries);
+    return 0;
+}

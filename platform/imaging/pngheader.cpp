@@ -1,0 +1,126 @@
+#include "platform/imaging/pngheader.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+
+namespace zv::png {
+
+namespace {
+
+constexpr qint64 kSignatureBytes = 8;
+// Chunks read before giving up; a sound file has a few dozen.
+constexpr int kMaxChunks = 1 << 20;
+
+// Bytes at `offset`, fewer at the end of the device.
+QByteArray readAt(QIODevice* device, qint64 offset, qint64 length)
+{
+    if (!device->seek(offset))
+        return {};
+    return device->read(length);
+}
+
+int channels(int colourType)
+{
+    switch (colourType) {
+    case 0:
+        return 1; // grey
+    case 2:
+        return 3; // RGB
+    case 3:
+        return 1; // palette index
+    case 4:
+        return 2; // grey and alpha
+    case 6:
+        return 4; // RGBA
+    default:
+        return 0;
+    }
+}
+
+bool depthAllowed(int colourType, int depth)
+{
+    switch (colourType) {
+    case 0:
+        return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case 3:
+        return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    case 2:
+    case 4:
+    case 6:
+        return depth == 8 || depth == 16;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+std::optional<Header> readHeader(QIODevice* device)
+{
+    const qint64 start = device->pos();
+    const qint64 fileSize = device->size();
+    const QByteArray head = readAt(device, 0, kSignatureBytes + 8 + 13);
+    std::optional<Header> result;
+    if (head.size() == kSignatureBytes + 8 + 13 && head.startsWith("\x89PNG\r\n\x1a\n") &&
+        qFromBigEndian<quint32>(head.constData() + 8) == 13 && head.mid(12, 4) == "IHDR") {
+        const char* ihdr = head.constData() + 16;
+        const quint32 width = qFromBigEndian<quint32>(ihdr);
+        const quint32 height = qFromBigEndian<quint32>(ihdr + 4);
+        Header h;
+        h.bitDepth = uchar(ihdr[8]);
+        h.colourType = uchar(ihdr[9]);
+        h.interlaced = ihdr[12] != 0;
+        if (width > 0 && height > 0 && width <= INT32_MAX && height <= INT32_MAX &&
+            depthAllowed(h.colourType, h.bitDepth)) {
+            h.size = QSize(int(width), int(height));
+            // Walk the chunks: length, type, data, CRC. Data running past the end counts as far
+            // as it is there.
+            qint64 at = kSignatureBytes;
+            for (int n = 0; n < kMaxChunks && at + 8 <= fileSize; ++n) {
+                const QByteArray chunk = readAt(device, at, 8);
+                if (chunk.size() < 8)
+                    break;
+                const quint32 length = qFromBigEndian<quint32>(chunk.constData());
+                if (length > quint32(INT32_MAX))
+                    break;
+                const QByteArray type = chunk.mid(4, 4);
+                if (type == "IDAT")
+                    h.idatBytes += std::min<qint64>(length, fileSize - (at + 8));
+                if (type == "IEND")
+                    break;
+                at += 12 + qint64(length);
+            }
+            result = h;
+        }
+    }
+    device->seek(start);
+    return result;
+}
+
+qint64 minimumInflatedBytes(const Header& header)
+{
+    const qint64 width = header.size.width();
+    const qint64 height = header.size.height();
+    const qint64 bitsPerPixel = qint64(channels(header.colourType)) * header.bitDepth;
+    // At most 2^31 rows of at most 2^31 * 64 bits: the product is kept below 2^62 by
+    // counting in bytes per row first and saturating.
+    const qint64 rowBytes = (width * bitsPerPixel + 7) / 8;
+    if (header.interlaced) {
+        // The passes' rows hold every pixel once; their filter bytes are not counted.
+        const qint64 bits = width * bitsPerPixel;
+        return height > (INT64_MAX / 8) / std::max<qint64>(bits, 1) ? INT64_MAX / 8 : bits * height / 8;
+    }
+    return height > INT64_MAX / 2 / (rowBytes + 1) ? INT64_MAX / 2 : height * (rowBytes + 1);
+}
+
+bool dataCoversHeader(QIODevice* device)
+{
+    const std::optional<Header> header = readHeader(device);
+    if (!header)
+        return false;
+    // A few bytes of slack for the zlib wrapper and the blocks' own headers.
+    return (header->idatBytes + 16) * kDeflateRatio >= minimumInflatedBytes(*header);
+}
+
+} // namespace zv::png

@@ -1,0 +1,206 @@
+#include "platform/imaging/tiffheader.h"
+
+#include <QHash>
+#include <QList>
+#include <QtEndian>
+
+#include <algorithm>
+
+namespace zv::tiff {
+
+namespace {
+
+enum Tag : quint16 {
+    ImageWidth = 256,
+    ImageLength = 257,
+    BitsPerSample = 258,
+    Compression = 259,
+    Photometric = 262,
+    StripOffsets = 273,
+    SamplesPerPixel = 277,
+    StripByteCounts = 279,
+    TileOffsets = 324,
+    TileByteCounts = 325,
+};
+
+enum Type : quint16 { Byte = 1, Short = 3, Long = 4 };
+
+// Strips or tiles looked at; a sound picture within the pixel limit has far fewer.
+constexpr quint32 kMaxParts = 1u << 22;
+
+class Reader
+{
+public:
+    Reader(QIODevice* device, bool bigEndian) : m_device(device), m_big(bigEndian), m_size(device->size()) {}
+
+    qint64 fileSize() const { return m_size; }
+
+    QByteArray at(qint64 offset, qint64 length) const
+    {
+        if (offset < 0 || length < 0 || offset > m_size || !m_device->seek(offset))
+            return {};
+        return m_device->read(length);
+    }
+    quint16 u16(const char* p) const { return m_big ? qFromBigEndian<quint16>(p) : qFromLittleEndian<quint16>(p); }
+    quint32 u32(const char* p) const { return m_big ? qFromBigEndian<quint32>(p) : qFromLittleEndian<quint32>(p); }
+
+private:
+    QIODevice* m_device;
+    bool m_big;
+    qint64 m_size;
+};
+
+struct Entry
+{
+    quint16 type = 0;
+    quint32 count = 0;
+    QByteArray value; // the value field's four bytes
+};
+
+int typeBytes(quint16 type)
+{
+    return type == Byte ? 1 : type == Short ? 2 : type == Long ? 4 : 0;
+}
+
+// The values of an entry of bytes, shorts or longs (at most `limit` of them); nothing when
+// the entry has another type or its values lie outside the file.
+std::optional<QList<quint32>> values(const Reader& r, const Entry& e, quint32 limit)
+{
+    const int size = typeBytes(e.type);
+    if (size == 0 || e.count == 0 || e.count > limit)
+        return std::nullopt;
+    const qint64 bytes = qint64(e.count) * size;
+    const QByteArray data = bytes <= 4 ? e.value : r.at(r.u32(e.value.constData()), bytes);
+    if (data.size() < bytes)
+        return std::nullopt;
+    QList<quint32> out;
+    out.reserve(e.count);
+    for (quint32 i = 0; i < e.count; ++i) {
+        const char* p = data.constData() + qint64(i) * size;
+        out.append(size == 1 ? quint32(uchar(*p)) : size == 2 ? r.u16(p) : r.u32(p));
+    }
+    return out;
+}
+
+std::optional<quint32> single(const Reader& r, const Entry& e)
+{
+    const auto v = values(r, e, 1);
+    return v ? std::optional(v->first()) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<Directory> readDirectory(QIODevice* device)
+{
+    const qint64 start = device->pos();
+    const auto restore = [&](std::optional<Directory> d) {
+        device->seek(start);
+        return d;
+    };
+    const QByteArray head = device->seek(0) ? device->read(8) : QByteArray();
+    if (head.size() < 8 || !(head.startsWith("II*\0") || head.startsWith(QByteArray("MM\0*", 4))))
+        return restore(std::nullopt);
+    const Reader r(device, head.at(0) == 'M');
+    const quint32 ifd = r.u32(head.constData() + 4);
+    const QByteArray countBytes = r.at(ifd, 2);
+    if (countBytes.size() < 2)
+        return restore(std::nullopt);
+    const quint16 count = r.u16(countBytes.constData());
+    const QByteArray entries = r.at(qint64(ifd) + 2, qint64(count) * 12);
+    if (entries.size() < qint64(count) * 12)
+        return restore(std::nullopt);
+
+    QHash<quint16, Entry> tags;
+    for (int i = 0; i < count; ++i) {
+        const char* p = entries.constData() + i * 12;
+        tags.insert(r.u16(p), Entry{r.u16(p + 2), r.u32(p + 4), QByteArray(p + 8, 4)});
+    }
+    const auto number = [&](Tag tag, quint32 fallback) -> std::optional<quint32> {
+        if (!tags.contains(tag))
+            return fallback;
+        return single(r, tags.value(tag));
+    };
+    const auto width = number(ImageWidth, 0);
+    const auto height = number(ImageLength, 0);
+    const auto samples = number(SamplesPerPixel, 1);
+    const auto compression = number(Compression, 1);
+    const auto photometric = number(Photometric, quint32(-1));
+    if (!width || !height || !samples || !compression || !photometric || *width == 0 || *height == 0 ||
+        *width > INT32_MAX || *height > INT32_MAX || *samples == 0 || *samples > 0xFFFF)
+        return restore(std::nullopt);
+
+    Directory d;
+    d.size = QSize(int(*width), int(*height));
+    d.compression = int(*compression);
+    d.photometric = int(*photometric);
+    // One bits value stands for every sample.
+    if (tags.contains(BitsPerSample)) {
+        const auto bits = values(r, tags.value(BitsPerSample), 0xFFFF);
+        if (!bits)
+            return restore(std::nullopt);
+        for (quint32 i = 0; i < *samples; ++i)
+            d.bitsPerPixel += bits->at(std::min<qsizetype>(i, bits->size() - 1));
+    } else {
+        d.bitsPerPixel = *samples;
+    }
+
+    const bool tiled = tags.contains(TileOffsets);
+    const auto offsets = tags.contains(tiled ? TileOffsets : StripOffsets)
+                             ? values(r, tags.value(tiled ? TileOffsets : StripOffsets), kMaxParts)
+                             : std::nullopt;
+    if (!offsets)
+        return restore(std::nullopt);
+    const Tag countsTag = tiled ? TileByteCounts : StripByteCounts;
+    std::optional<QList<quint32>> counts;
+    if (tags.contains(countsTag)) {
+        counts = values(r, tags.value(countsTag), kMaxParts);
+        if (!counts)
+            return restore(std::nullopt);
+    }
+    for (qsizetype i = 0; i < offsets->size(); ++i) {
+        const qint64 offset = offsets->at(i);
+        const qint64 there = std::max<qint64>(0, r.fileSize() - offset);
+        // Without byte counts a reader takes the rest of the file.
+        const qint64 claimed = counts ? (i < counts->size() ? qint64(counts->at(i)) : 0) : there;
+        d.dataBytes += std::min(claimed, there);
+    }
+    return restore(d);
+}
+
+qint64 expansionRatio(int compression)
+{
+    switch (compression) {
+    case 1:
+        return 1;
+    case 32773: // PackBits: two bytes give at most 128
+        return 128;
+    case 5: // LZW: a code of at least 9 bits gives at most 4,096 bytes
+        return 3641;
+    case 8:
+    case 32946: // Deflate
+        return 1032;
+    case 7: // JPEG: an 8 x 8 block of a sample costs at least a bit
+        return 512;
+    default:
+        return 0;
+    }
+}
+
+bool dataCoversHeader(QIODevice* device)
+{
+    const std::optional<Directory> d = readDirectory(device);
+    if (!d || d->dataBytes <= 0)
+        return false;
+    const qint64 ratio = expansionRatio(d->compression);
+    if (ratio == 0)
+        return true;
+    // YCbCr pictures may store chroma for a quarter of the pixels or less: count the luma alone.
+    const qint64 bits = d->photometric == 6 ? std::max<qint64>(d->bitsPerPixel / 3, 1) : d->bitsPerPixel;
+    const qint64 pixels = qint64(d->size.width()) * d->size.height(); // below 2^62
+    const qint64 needed = pixels > INT64_MAX / 8 / std::max<qint64>(bits, 1) ? INT64_MAX / 8 : pixels * bits / 8;
+    // A little slack for each part's own header (a deflate stream's wrapper, a JPEG's tables).
+    const qint64 slack = 64;
+    return (d->dataBytes + slack) >= needed / ratio;
+}
+
+} // namespace zv::tiff
