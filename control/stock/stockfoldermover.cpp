@@ -98,8 +98,7 @@ int StockFolderMover::freeNumberForFront(int protectedRow, int sourceRow)
     const int no = StockRows::freeFolderNo(m_state, StockRows::droppedRowOnInsert(m_state, protectedRow));
     if (no < 0 || (StockRows::inUse(m_state, sourceRow) && m_state.StockTable[sourceRow].FolderNo == no))
         return -1;
-    StockRows::clearFolder(m_state, no);
-    return no;
+    return StockRows::claimFolderNo(m_state, no);
 }
 
 // An overwriting copy: the destination's row takes the source's stock folder as a copy.
