@@ -121,6 +121,7 @@ void frmDirSelectBox::load()
 void frmDirSelectBox::folderChanged(const QString& folder)
 {
     Combo1->setEditText(folder);
+    m_boxText = folder;
     m_buttons->folderChanged();
     Drive1->setDriveOf(folder);
     int count = 0;
@@ -137,7 +138,8 @@ void frmDirSelectBox::recentPicked(int index)
         return;
     }
     Combo1->setCurrentIndex(-1);
-    Combo1->setEditText(QStringLiteral("このフォルダは見つかりません"));
+    m_boxText = QStringLiteral("このフォルダは見つかりません");
+    Combo1->setEditText(m_boxText);
 }
 
 void frmDirSelectBox::openClicked()
@@ -149,7 +151,7 @@ void frmDirSelectBox::openClicked()
     const int picked = Combo1->currentIndex();
     if (picked >= 0 && Combo1->currentText() == Combo1->itemText(picked)) {
         m_chosen = GetFolderOfPath(Combo1->itemText(picked));
-    } else if (!typed.isEmpty() && typed != Dir1->path()) {
+    } else if (!typed.isEmpty() && Combo1->currentText() != m_boxText) {
         const QString path = typedFolder(typed, Dir1->path());
         if (path.isEmpty()) {
             msgBox(QStringLiteral("フォルダ「%1」は見つかりません。").arg(typed) + QStringLiteral("\r\n\r\n") +

@@ -62,6 +62,7 @@ private:
     QString m_initDir;
     bool m_makeFolder = false;
     QString m_chosen;
+    QString m_boxText; // what the dialog itself last put in the box (not typed)
     QStringList m_recent;
     bool m_loaded = false;
 

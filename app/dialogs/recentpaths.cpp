@@ -27,7 +27,8 @@ void RecentPaths::save(SettingsStore& store, const QString& prefix, const QStrin
         if (!entry.isEmpty() && isCp932Encodable(entry))
             list << entry;
     }
-    store.SetSettingValue(prefix + QStringLiteral("Count"), qint16(list.size()));
+    // An Integer (16-bit), as the file has always held it.
+    store.SetSettingValue(prefix + QStringLiteral("Count"), QVariant::fromValue<qint16>(qint16(list.size())));
     for (int i = 0; i < kMax; ++i)
         store.SetSettingValue(prefix + QString::number(i), i < list.size() ? list[i] : QString());
 }

@@ -9,6 +9,7 @@
 
 #include "platform/fs/attributes.h"
 #include "platform/fs/fileops.h"
+#include "platform/fs/regularfile.h"
 
 #include <QDate>
 #include <QFile>
@@ -140,7 +141,7 @@ bool SettingsStore::readFile()
     if (!QFileInfo(m_filePath).isFile() || orvi::SafeDir(m_filePath, orvi::kMaskFiles).isEmpty())
         return false;
     QFile file(m_filePath);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxSettingsFileBytes)
+    if (!openRegularFile(file) || file.size() > kMaxSettingsFileBytes)
         return false;
     const auto entries = decode(file.readAll());
     if (!entries)

@@ -4,6 +4,7 @@
 #include "control/base/infofileaccess.h"
 #include "control/base/pathhelpers.h"
 #include "control/base/signature.h"
+#include "platform/fs/regularfile.h"
 #include "platform/text/datevalue.h"
 
 #include <QDate>
@@ -135,7 +136,7 @@ bool CountStartup(const QString& dataFolder, const StartupValues& values, QSetti
     int32_t count = 0;
     if (!orvi::SafeDir(path, orvi::kMaskHiddenFiles).isEmpty()) {
         QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
+        if (openRegularFile(file))
             count = startupCountOf(file.read(orvi::kSignatureLength + 4));
     }
     if (count == 0) {

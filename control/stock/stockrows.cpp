@@ -126,12 +126,14 @@ bool StockRows::tableUnreadable(const ControlState& state)
            state.DamagedStockRoots.contains(infofile::trimFolder(state.StockRootFolder));
 }
 
-int StockRows::numberAboveExisting(const ControlState& state)
+int StockRows::numberAboveExisting(const ControlState& state, int ignoreRow)
 {
     int highest = -1;
     const int rows = std::min<int>(state.StockN, state.StockTable.size());
-    for (int i = 0; i < rows; ++i)
-        highest = std::max<int>(highest, state.StockTable[i].FolderNo);
+    for (int i = 0; i < rows; ++i) {
+        if (i != ignoreRow)
+            highest = std::max<int>(highest, state.StockTable[i].FolderNo);
+    }
     QList<zv::DirEntry> folders;
     const QString prefix = QStringLiteral("StocFolder");
     // Any entry of that name counts, whatever its case or kind: the number is taken.
@@ -149,21 +151,21 @@ int StockRows::numberAboveExisting(const ControlState& state)
     return next < kFolderNumbers ? next : -1;
 }
 
-int StockRows::claimFolderNo(ControlState& state, int candidate)
+int StockRows::claimFolderNo(ControlState& state, int candidate, int ignoreRow)
 {
     if (candidate < 0)
         return -1;
     // While the table could not be read, every stock folder on disk may be another album's:
     // none is reused or emptied, the new row takes a number above all of them.
     if (tableUnreadable(state))
-        return numberAboveExisting(state);
+        return numberAboveExisting(state, ignoreRow);
     clearFolder(state, candidate);
     return candidate;
 }
 
 int StockRows::claimFreeFolderNo(ControlState& state, int ignoreRow)
 {
-    return claimFolderNo(state, freeFolderNo(state, ignoreRow));
+    return claimFolderNo(state, freeFolderNo(state, ignoreRow), ignoreRow);
 }
 
 void StockRows::clearFolder(ControlState& state, int folderNo)
