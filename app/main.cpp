@@ -10,6 +10,7 @@
 #include "app/mainwindow/shell/appfolders.h"
 #include "app/mainwindow/shell/frmMain.h"
 #include "app/toolwindows.h"
+#include "platform/prompt/prompt.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -27,10 +28,16 @@ int main(int argc, char* argv[])
     if (qtTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
 
-    // A second instance ends at once, touching no file and no registry value.
+    // A second instance ends at once, touching no file and no registry value. A data folder
+    // that cannot be made ends the program too, saying where and why.
     zv::SingleInstanceLock instance(zv::AppFolders::standardDataFolder());
-    if (!instance.acquire())
-        return 0;
+    if (!instance.acquire()) {
+        if (instance.folderFailure().isEmpty())
+            return 0;
+        zv::msgBox(zv::dataFolderFailureText(zv::AppFolders::standardDataFolder(), instance.folderFailure()),
+                   zv::MsgButtons::OK, QStringLiteral("Zendravolist"), zv::MsgIcon::Critical);
+        return 1;
+    }
 
     zv::StartupValues startup;
     startup.MainLoadCount = 0;
@@ -61,9 +68,12 @@ int main(int argc, char* argv[])
     zv::frmMain window(startup, tables, *registry, zv::clsBookShelf::factory(shelfPlaces));
     mainWindow = &window;
     zv::registerToolWindows(window);
-    window.Form_Load();
+    // A start-up step that failed has told the user which and where: the program ends.
+    const bool loaded = window.Form_Load();
     splash->close();
     delete splash;
+    if (!loaded)
+        return 1;
     window.show();
     window.raise();
     window.activateWindow();

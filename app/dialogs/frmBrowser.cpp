@@ -1,6 +1,7 @@
 #include "app/dialogs/frmBrowser.h"
 
 #include "app/dialogs/twips.h"
+#include "platform/prompt/prompt.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -8,13 +9,17 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <QWebEnginePage>
 #include <QWebEngineView>
+
+#include <unistd.h>
 
 namespace zv {
 
@@ -33,10 +38,36 @@ QUrl urlOf(const QString& address)
 void frmBrowser::prepareApplication()
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The web engine's sandbox refuses to start for the root user and takes the whole
+    // process down with it; for root alone the engine runs without it (its documented
+    // switch). A value the user set is left as it is.
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
+bool frmBrowser::engineAvailable()
+{
+    // Without its helper program the engine ends the process at the first page.
+    const QString set = qEnvironmentVariable("QTWEBENGINEPROCESS_PATH");
+    const QString helper = !set.isEmpty() ? set
+                                          : QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) +
+                                                QStringLiteral("/QtWebEngineProcess");
+    return QFileInfo(helper).isExecutable();
+}
+
+bool frmBrowser::canStart()
+{
+    if (engineAvailable())
+        return true;
+    msgBox(QStringLiteral("ページを表示するブラウザを起動できません。"), MsgButtons::OK, QStringLiteral("Zendravolist"),
+           MsgIcon::Exclamation);
+    return false;
 }
 
 frmBrowser* frmBrowser::showPage(QPointer<frmBrowser>& slot, const BrowserRequest& request, QWidget* parent)
 {
+    if (!slot && !canStart())
+        return nullptr;
     if (!slot) {
         slot = new frmBrowser(request, parent);
         slot->setAttribute(Qt::WA_DeleteOnClose);
@@ -99,6 +130,16 @@ frmBrowser::frmBrowser(const BrowserRequest& request, QWidget* parent) : QDialog
         m_busy = false;
         navigationCompleted();
     });
+    // A page whose renderer ended (crashed, killed, out of memory) leaves this window empty
+    // with a notice; the program goes on.
+    connect(brwWebBrowser->page(), &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+                if (status == QWebEnginePage::NormalTerminationStatus)
+                    return;
+                m_busy = false;
+                timTimer->stop();
+                StatusBar1->showMessage(QStringLiteral("ページを表示できませんでした。"));
+            });
     connect(brwWebBrowser, &QWebEngineView::titleChanged, this, [this] {
         if (!m_busy)
             showLocationName();

@@ -9,6 +9,7 @@
 // is a modal window itself may instead construct one and exec() it.
 //
 // Qt WebEngine wants prepareApplication() called before the QApplication is created.
+// A browser that cannot start (no engine helper, a renderer that ends) only says so.
 
 #include "app/dialogs/browserrules.h"
 
@@ -31,8 +32,13 @@ class frmBrowser : public QDialog
 public:
     explicit frmBrowser(const BrowserRequest& request, QWidget* parent = nullptr);
 
+    // Before the QApplication: the engine's settings (for the root user, no sandbox).
     static void prepareApplication();
-    // Shows the window of the slot for the request, or brings the open one to the front.
+    // True when the web engine can start here; canStart() tells the user when not.
+    static bool engineAvailable();
+    static bool canStart();
+    // Shows the window of the slot for the request, or brings the open one to the front;
+    // nullptr, after a notice, when no browser can start.
     static frmBrowser* showPage(QPointer<frmBrowser>& slot, const BrowserRequest& request, QWidget* parent = nullptr);
 
     // The page's address as the browser holds it, as text; the page's title.

@@ -11,6 +11,7 @@
 #include "platform/prompt/prompt.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,11 +100,14 @@ void frmDirSelectBox::load()
 {
     m_loaded = true;
     m_chosen.clear();
-    // The start folder: InitDir, else the root; failures leave the lists where they are.
-    const QString start = m_initDir.isEmpty() ? QStringLiteral("/") : m_initDir;
+    // The start folder: InitDir, else the home folder (the root only when neither can be
+    // shown).
+    const QString home = QDir::homePath();
+    const QString start = m_initDir.isEmpty() ? home : m_initDir;
     Drive1->setDriveOf(start);
-    if (!Dir1->setPath(start))
+    if (!Dir1->setPath(start) && !Dir1->setPath(home))
         Dir1->setPath(QStringLiteral("/"));
+    Drive1->setDriveOf(Dir1->path());
     m_recent = RecentPaths::load(m_settings, kRecentPrefix);
     const QString shown = Combo1->currentText();
     Combo1->clear();
@@ -117,6 +121,7 @@ void frmDirSelectBox::load()
 void frmDirSelectBox::folderChanged(const QString& folder)
 {
     Combo1->setEditText(folder);
+    m_boxText = folder;
     m_buttons->folderChanged();
     Drive1->setDriveOf(folder);
     int count = 0;
@@ -133,21 +138,45 @@ void frmDirSelectBox::recentPicked(int index)
         return;
     }
     Combo1->setCurrentIndex(-1);
-    Combo1->setEditText(QStringLiteral("このフォルダは見つかりません"));
+    m_boxText = QStringLiteral("このフォルダは見つかりません");
+    Combo1->setEditText(m_boxText);
 }
 
 void frmDirSelectBox::openClicked()
 {
-    // A picked recent entry that still shows in the box is the choice; anything else
-    // is the folder list's open folder (typed text is not used).
+    // A picked recent entry that still shows in the box is the choice; a path typed in the
+    // box is the choice when it names an existing folder (relative to the open folder);
+    // else the folder list's open folder.
+    const QString typed = Combo1->currentText().trimmed();
     const int picked = Combo1->currentIndex();
-    if (picked >= 0 && Combo1->currentText() == Combo1->itemText(picked))
+    if (picked >= 0 && Combo1->currentText() == Combo1->itemText(picked)) {
         m_chosen = GetFolderOfPath(Combo1->itemText(picked));
-    else
+    } else if (!typed.isEmpty() && Combo1->currentText() != m_boxText) {
+        const QString path = typedFolder(typed, Dir1->path());
+        if (path.isEmpty()) {
+            msgBox(QStringLiteral("フォルダ「%1」は見つかりません。").arg(typed) + QStringLiteral("\r\n\r\n") +
+                       QStringLiteral("既にあるフォルダの名前を入力するか、一覧からフォルダを選んでください。"),
+                   MsgButtons::OK, windowTitle(), MsgIcon::Exclamation);
+            return;
+        }
+        m_chosen = path;
+    } else {
         m_chosen = Dir1->path();
+    }
     if (!m_chosen.isEmpty())
         m_recent = RecentPaths::chosen(m_recent, m_chosen);
     accept();
+}
+
+QString frmDirSelectBox::typedFolder(const QString& typed, const QString& openFolder)
+{
+    QString path = typed;
+    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
+        path = QDir::homePath() + path.mid(1);
+    const QFileInfo info(QDir(openFolder.isEmpty() ? QDir::homePath() : openFolder).absoluteFilePath(path));
+    if (!info.isDir())
+        return QString();
+    return QDir::cleanPath(info.absoluteFilePath());
 }
 
 void frmDirSelectBox::helpClicked()

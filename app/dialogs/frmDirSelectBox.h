@@ -3,10 +3,10 @@
 // chosen last, the kind of the open folder (album, picture or plain folder with its
 // number of pictures), Up, Back and optionally New folder.
 //
-// The caller sets InitDir and MakeFolder and the caption, calls exec() and reads
-// Folder (empty: cancelled). The recent list lives in the settings store
-// (DBeforePathCount, DBeforePath0..9); it is read when the dialog opens and written
-// when it closes.
+// The caller sets InitDir (empty: the home folder) and MakeFolder and the caption, calls
+// exec() and reads Folder (empty: cancelled). A path typed in the folder-name box is the
+// choice when it names an existing folder; else 開く says so and the dialog stays. The recent list lives in the
+// settings store (DBeforePathCount, DBeforePath0..9); it is read when the dialog opens and written when it closes.
 
 #include <QDialog>
 
@@ -41,6 +41,10 @@ public:
 
     void setVisible(bool visible) override;
 
+    // The existing folder a path typed in the box names ("~" is the home folder, a
+    // relative path is taken from the open folder), cleaned; empty when there is none.
+    static QString typedFolder(const QString& typed, const QString& openFolder);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void done(int result) override;
@@ -58,6 +62,7 @@ private:
     QString m_initDir;
     bool m_makeFolder = false;
     QString m_chosen;
+    QString m_boxText; // what the dialog itself last put in the box (not typed)
     QStringList m_recent;
     bool m_loaded = false;
 

@@ -64,7 +64,7 @@ frmSplash::frmSplash(QWidget* parent, const QString& programFolderPath, const QD
     lblVersion->move(twipsToPixels(6360), twipsToPixels(1680));
 
     lblPlatform = makeLabel("lblPlatform", fraMainFrame, 9.75);
-    lblPlatform->setText(QStringLiteral("Windows XP, Me, Vista"));
+    lblPlatform->setText(QStringLiteral("Linux"));
     lblPlatform->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblPlatform->setWordWrap(true);
     lblPlatform->setGeometry(twipsToPixels(5190), twipsToPixels(2760), twipsToPixels(2115), twipsToPixels(795));

@@ -38,9 +38,14 @@ frmTextInput::frmTextInput(QWidget* parent) : QDialog(parent)
     resize(twipsToPixels(7515), twipsToPixels(4770));
 
     connect(Command1, &QPushButton::clicked, this, [this] {
-        // The comment is stored in the Windows code page: JIS look-alikes typed here
-        // become the characters that page holds.
-        m_text = toWindowsLookAlikes(Text1->toPlainText());
+        // An unedited text is handed back exactly as it came in (its CR LF breaks too), so
+        // the caller sees no change.
+        const QString edited = Text1->toPlainText();
+        if (edited != m_shown) {
+            // The comment is stored in the Windows code page: JIS look-alikes typed here
+            // become the characters that page holds.
+            m_text = toWindowsLookAlikes(edited);
+        }
         accept();
     });
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
@@ -54,6 +59,7 @@ void frmTextInput::setVisible(bool visible)
         QString text = m_text;
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         Text1->setPlainText(text);
+        m_shown = Text1->toPlainText();
         applyAlignment();
     }
     QDialog::setVisible(visible);

@@ -20,7 +20,8 @@ public:
 
     QString DialogTitle() const { return m_title; }
     void setDialogTitle(const QString& title) { m_title = title; }
-    // Line breaks are "\n" in memory; a text handed in with CR LF comes back with "\n".
+    // Line breaks are "\n" in memory; an edited text handed in with CR LF comes back with
+    // "\n", an unedited one (OK without a change) exactly as it was handed in.
     QString InOutText() const { return m_text; }
     void setInOutText(const QString& text) { m_text = text; }
     int Alignment() const { return m_alignment; }
@@ -38,6 +39,7 @@ private:
 
     QString m_title;
     QString m_text;
+    QString m_shown; // the box's text as the window showed it first
     int m_alignment = 0;
     bool m_loaded = false;
 

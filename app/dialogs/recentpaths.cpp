@@ -1,6 +1,7 @@
 #include "app/dialogs/recentpaths.h"
 
 #include "app/foundation/settingsstore.h"
+#include "platform/text/cp932.h"
 
 namespace zv {
 
@@ -10,17 +11,24 @@ QStringList RecentPaths::load(const SettingsStore& store, const QString& prefix)
     QStringList list;
     for (int i = 0; i < count; ++i) {
         const QString entry = store.GetSettingValue(prefix + QString::number(i), QString()).toString();
-        // Entries in use are never empty; a damaged store ends the list there.
-        if (entry.isEmpty())
-            break;
-        list << entry;
+        // An entry the store could not keep is missing; the others still count.
+        if (!entry.isEmpty())
+            list << entry;
     }
     return list;
 }
 
-void RecentPaths::save(SettingsStore& store, const QString& prefix, const QStringList& list)
+void RecentPaths::save(SettingsStore& store, const QString& prefix, const QStringList& all)
 {
-    store.SetSettingValue(prefix + QStringLiteral("Count"), qint16(list.size()));
+    // The store's file holds CP932 texts only: an entry it cannot hold is left out and the
+    // list closes up, so the count names only entries that come back.
+    QStringList list;
+    for (const QString& entry : all) {
+        if (!entry.isEmpty() && isCp932Encodable(entry))
+            list << entry;
+    }
+    // An Integer (16-bit), as the file has always held it.
+    store.SetSettingValue(prefix + QStringLiteral("Count"), QVariant::fromValue<qint16>(qint16(list.size())));
     for (int i = 0; i < kMax; ++i)
         store.SetSettingValue(prefix + QString::number(i), i < list.size() ? list[i] : QString());
 }

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -62,6 +63,12 @@ bool isPortableFileName(const QString& name)
             return false;
     }
     return true;
+}
+
+QString documentsFolderName()
+{
+    const QString name = QFileInfo(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).fileName();
+    return name.isEmpty() ? QStringLiteral("Documents") : name;
 }
 
 QString GetFolderOfPath(const QString& path)

@@ -30,6 +30,9 @@ bool isPortableFileName(const QString& name);
 // The folder a path names or lies in: an existing folder (one trailing "/" dropped),
 // else the text before the last "/" (before a NUL after it); empty without "/".
 QString GetFolderOfPath(const QString& path);
+// The last name of the user's documents folder, as the desktop names it ("Documents"
+// when none is known), for texts that send the user there.
+QString documentsFolderName();
 // The last component of a folder path, one trailing "/" ignored; "/" for the root.
 QString GetLastFolderName(const QString& path);
 // The parent of a file's folder (the last component has a dot), or of a folder.

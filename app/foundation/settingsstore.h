@@ -6,8 +6,11 @@
 //
 // One store is loaded once at start and saved once at exit; windows get it by reference.
 // A file that exists but cannot be read (damaged, hidden, foreign, negative count) loads
-// as the empty store and is then never overwritten by save(): the user's settings stay
-// on disk for a later version or a repair, unless the user resets all settings.
+// as the empty store and is renamed to "SettingInfo.afi.damaged-<yyyyMMdd>" (a free name,
+// never replacing one), so that the next save writes a complete new file while the
+// user's old settings stay on disk for a repair. Should that rename fail, the file is
+// never overwritten, unless the user resets all settings.
+// A float, double or date read back that is not finite reads as the caller's default.
 
 #include <QList>
 #include <QString>
@@ -22,6 +25,9 @@ struct SettingEntry
     QString Key;
     QVariant Value;
 };
+
+// The one notice of a start that set an unreadable settings file aside as `keptAs`.
+QString settingsKeptAsideText(const QString& keptAs);
 
 class SettingsStore
 {
@@ -39,7 +45,8 @@ public:
     // Replaces the store with the file's entries, or with the empty store.
     void LoadSettingInfo();
     // Writes the whole store through a temporary file renamed into place. False when the
-    // write failed, or when the file was there but could not be loaded (nothing written).
+    // write failed, or when the file was there, could not be loaded and could not be set
+    // aside (nothing written).
     bool SaveSettingInfo();
 
     // Empties the store and allows the next save to replace the file (reset of all settings).
@@ -47,6 +54,9 @@ public:
 
     // True unless the last load met a file it could not read.
     bool loadSucceeded() const { return m_loadSucceeded; }
+    // Where the last load put the file it could not read; empty when it read it (or
+    // there was none, or it could not be moved).
+    const QString& keptUnreadableAs() const { return m_keptAs; }
 
     int SettingN() const { return static_cast<int>(m_entries.size()); }
     // Entries 1 to SettingN in order (entry 0 is implicit and empty).
@@ -60,10 +70,13 @@ public:
 
 private:
     int indexOf(const QString& key) const;
+    bool readFile();
+    void setAsideUnreadable();
 
     QString m_filePath;
     QList<SettingEntry> m_entries;
     bool m_loadSucceeded = true;
+    QString m_keptAs;
 };
 
 } // namespace zv

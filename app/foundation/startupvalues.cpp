@@ -4,6 +4,7 @@
 #include "control/base/infofileaccess.h"
 #include "control/base/pathhelpers.h"
 #include "control/base/signature.h"
+#include "platform/fs/regularfile.h"
 #include "platform/text/datevalue.h"
 
 #include <QDate>
@@ -13,13 +14,32 @@
 #include <QStandardPaths>
 #include <QtEndian>
 
+#include <cerrno>
+#include <cstring>
 #include <limits>
+
+#include <sys/stat.h>
 
 namespace zv {
 
 namespace {
 
 const QString kSection = QStringLiteral("Settings");
+// The addresses the user may set live apart from the five start values, whose section the
+// start counter rebuilds.
+const QString kAddressSection = QStringLiteral("Addresses");
+const char* const kAddressNames[] = {"VersionInfoAddress", "HomePageAddress"};
+
+// Moves addresses still kept in the start values' section into their own section.
+void keepAddresses(QSettings& registry)
+{
+    for (const char* name : kAddressNames) {
+        const QString old = kSection + QLatin1Char('/') + QLatin1String(name);
+        const QString kept = kAddressSection + QLatin1Char('/') + QLatin1String(name);
+        if (registry.contains(old) && !registry.contains(kept))
+            registry.setValue(kept, registry.value(old));
+    }
+}
 
 double readDate(QSettings& registry, const QString& name)
 {
@@ -58,6 +78,7 @@ void StartupValues::readAtStart(QSettings& registry)
         registry.sync();
     }
     NowVersion = registry.value(kSection + QStringLiteral("/NowVersion"), QString()).toString();
+    BeforRunVersionStored = registry.contains(kSection + QStringLiteral("/BeforRunVersion"));
     BeforRunVersion = registry.value(kSection + QStringLiteral("/BeforRunVersion"), QStringLiteral("1.0.0")).toString();
 }
 
@@ -74,6 +95,24 @@ std::unique_ptr<QSettings> openRegistry()
 {
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     return std::make_unique<QSettings>(config + QStringLiteral("/VELMORAN/Zendravolist.conf"), QSettings::IniFormat);
+}
+
+QString programAddress(QSettings& registry, const QString& name)
+{
+    const QVariant kept = registry.value(kAddressSection + QLatin1Char('/') + name);
+    if (kept.isValid())
+        return kept.toString().trimmed();
+    return registry.value(kSection + QLatin1Char('/') + name).toString().trimmed();
+}
+
+bool keepShelvesAtStart(const StartupValues& values, bool startedBefore)
+{
+    if (GetMajorMinorVersion(values.BeforRunVersion)
+            .compare(GetMajorMinorVersion(QString::fromLatin1(kRunningVersion)), Qt::CaseInsensitive) == 0)
+        return true;
+    // No version in the registry while the start counter is there: the registry file was
+    // lost, not the data folder; this is no first start.
+    return !values.BeforRunVersionStored && startedBefore;
 }
 
 void deleteRegistrySection(QSettings& registry)
@@ -97,10 +136,11 @@ bool CountStartup(const QString& dataFolder, const StartupValues& values, QSetti
     int32_t count = 0;
     if (!orvi::SafeDir(path, orvi::kMaskHiddenFiles).isEmpty()) {
         QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
+        if (openRegularFile(file))
             count = startupCountOf(file.read(orvi::kSignatureLength + 4));
     }
     if (count == 0) {
+        keepAddresses(registry);
         deleteRegistrySection(registry);
         writeValue(registry, QStringLiteral("FirstDate"), dateText(values.FirstDate));
         writeValue(registry, QStringLiteral("NetVerifiedDate"), dateText(values.NetVerifiedDate));
@@ -120,11 +160,47 @@ bool CountStartup(const QString& dataFolder, const StartupValues& values, QSetti
     return orvi::infofile::makeHiddenOnly(path);
 }
 
+QString makeFolderPath(const QString& path)
+{
+    if (path.isEmpty())
+        return QString::fromLocal8Bit(std::strerror(ENOENT));
+    const QStringList parts = QDir::cleanPath(path).split(QLatin1Char('/'));
+    QString sofar = path.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
+    for (const QString& part : parts) {
+        if (part.isEmpty())
+            continue;
+        sofar = sofar.isEmpty() || sofar.endsWith(QLatin1Char('/')) ? sofar + part : sofar + QLatin1Char('/') + part;
+        const QByteArray native = QFile::encodeName(sofar);
+        struct stat st = {};
+        if (::stat(native.constData(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode))
+                return QString::fromLocal8Bit(std::strerror(ENOTDIR)) + QStringLiteral(" (") + sofar + QLatin1Char(')');
+            continue;
+        }
+        if (::mkdir(native.constData(), 0777) != 0 && errno != EEXIST)
+            return QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral(" (") + sofar + QLatin1Char(')');
+    }
+    return QString();
+}
+
+QString dataFolderFailureText(const QString& folder, const QString& reason)
+{
+    return QStringLiteral("データフォルダ「%1」を作れないため、Zendravolist を起動できません。\r\n理由: %2")
+        .arg(folder, reason);
+}
+
+QString startStepFailureText(const QString& step, const QString& folder, const QString& reason)
+{
+    return QStringLiteral("起動の手順「%1」を実行できないため、Zendravolist を終了します。\r\nフォルダ: %2\r\n理由: %3")
+        .arg(step, folder, reason);
+}
+
 SingleInstanceLock::SingleInstanceLock(const QString& dataFolder) : m_dataFolder(dataFolder) {}
 
 bool SingleInstanceLock::acquire()
 {
-    if (!QDir().mkpath(m_dataFolder))
+    m_folderFailure = makeFolderPath(m_dataFolder);
+    if (!m_folderFailure.isEmpty())
         return false;
     m_lock = std::make_unique<QLockFile>(orvi::childPath(m_dataFolder, QStringLiteral(".zendravolist.lock")));
     m_lock->setStaleLockTime(0); // a lock whose process is gone is taken over

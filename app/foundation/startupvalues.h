@@ -19,6 +19,7 @@ struct StartupValues
     double NewVersionAnnounceDate = 0;
     QString NowVersion;
     QString BeforRunVersion;
+    bool BeforRunVersionStored = false; // the registry held BeforRunVersion at start
     int MainLoadCount = 0;
 
     // The date every absent date value reads as: 11 May 2000.
@@ -36,24 +37,47 @@ struct StartupValues
 std::unique_ptr<QSettings> openRegistry();
 void deleteRegistrySection(QSettings& registry);
 
+// An address the user set (VersionInfoAddress, HomePageAddress), trimmed; empty when unset.
+// They are kept in the section "Addresses", which neither the start counter nor a reset of
+// the settings clears; a value still in "Settings" counts until the counter moves it.
+QString programAddress(QSettings& registry, const QString& name);
+
+// Whether the bookshelves and album lists of the previous run are kept: after a run of this
+// major.minor version, and when the registry lost its values but the start counter file
+// `startedBefore` is there (only a real first start, or an upgrade, starts them afresh).
+bool keepShelvesAtStart(const StartupValues& values, bool startedBefore);
+
 // Counts this start in dataFolder/StartupNo.afi (hidden, 39 bytes: signature and a
 // 32-bit count). When the file was missing, foreign or held 0, the registry section is
-// rebuilt from the values read at start. The file is written through a temporary
+// rebuilt from the values read at start (the user's addresses are moved to their own
+// section first). The file is written through a temporary
 // file. False when it could not be written.
 bool CountStartup(const QString& dataFolder, const StartupValues& values, QSettings& registry);
 // The count in a StartupNo.afi's bytes (0 for a foreign or short file).
 int32_t startupCountOf(const QByteArray& bytes);
 
+// Makes a folder and the folders above it; empty on success, else the system's reason
+// naming the part that failed (a file in the way, no permission...).
+QString makeFolderPath(const QString& path);
+
+// The messages of a start that cannot go on: the data folder cannot be made, or a
+// start-up step failed on a folder (the program then ends).
+QString dataFolderFailureText(const QString& folder, const QString& reason);
+QString startStepFailureText(const QString& step, const QString& folder, const QString& reason);
+
 // Holds the one-instance lock of the data folder for the process's life; acquire()
-// fails at once when another instance holds it, without touching any other file.
+// fails at once when another instance holds it, without touching any other file, or when
+// the data folder cannot be made (folderFailure() then gives the system's reason).
 class SingleInstanceLock
 {
 public:
     explicit SingleInstanceLock(const QString& dataFolder);
     bool acquire();
+    const QString& folderFailure() const { return m_folderFailure; }
 
 private:
     QString m_dataFolder;
+    QString m_folderFailure;
     std::unique_ptr<QLockFile> m_lock;
 };
 

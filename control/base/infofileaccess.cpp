@@ -5,6 +5,7 @@
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
+#include "platform/fs/regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,7 +65,7 @@ QString sFolderFilePath(const QString& folder, const QString& name)
 std::optional<QByteArray> readFile(const QString& path, qint64 maxBytes)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!zv::openRegularFile(file))
         return std::nullopt;
     // Only the file's own size is allocated: a read of the limit would claim all of it for
     // every small file.

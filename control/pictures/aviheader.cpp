@@ -1,4 +1,5 @@
 #include "control/pictures/aviheader.h"
+#include "platform/fs/regularfile.h"
 
 #include <QFile>
 
@@ -21,7 +22,7 @@ uint32_t littleEndian(const QByteArray& head, qsizetype offset, int bytes)
 bool ReadAviHeader(const QString& path, int16_t& width, int16_t& height, float& seconds)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!zv::openRegularFile(file))
         return false;
     QByteArray head = file.read(kHeadBytes);
     head.append(kHeadBytes - head.size(), '\0');

@@ -1,6 +1,7 @@
 #include "control/pictures/takedate.h"
 
 #include "platform/exif/shootingdate.h"
+#include "platform/fs/regularfile.h"
 #include "platform/text/datevalue.h"
 
 #include <QFile>
@@ -18,7 +19,7 @@ constexpr qint64 kMostBytesRead = 2 + 2 * (2 + 65535);
 bool ReadTakeDate(const QString& FilePath, double& TakeDate)
 {
     QFile file(FilePath);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!zv::openRegularFile(file))
         return false;
     const QByteArray head = file.read(kMostBytesRead);
     file.close();

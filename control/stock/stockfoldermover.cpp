@@ -95,11 +95,11 @@ int StockFolderMover::freeNumberForFront(int protectedRow, int sourceRow)
 {
     // A full table gives the number of the row that drops out; never the source's own,
     // which is still to be copied.
-    const int no = StockRows::freeFolderNo(m_state, StockRows::droppedRowOnInsert(m_state, protectedRow));
+    const int dropped = StockRows::droppedRowOnInsert(m_state, protectedRow);
+    const int no = StockRows::freeFolderNo(m_state, dropped);
     if (no < 0 || (StockRows::inUse(m_state, sourceRow) && m_state.StockTable[sourceRow].FolderNo == no))
         return -1;
-    StockRows::clearFolder(m_state, no);
-    return no;
+    return StockRows::claimFolderNo(m_state, no, dropped);
 }
 
 // An overwriting copy: the destination's row takes the source's stock folder as a copy.

@@ -10,6 +10,7 @@
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
 
+#include <QDate>
 #include <QSet>
 
 #include <algorithm>
@@ -73,6 +74,36 @@ bool writeTableFile(const QString& folder, const QByteArray& bytes)
     if (!existing.isEmpty() && zv::fileAttributes(path) > 0)
         infofile::makePlain(path);
     return infofile::replaceFile(path, bytes);
+}
+
+// The marks a table that could not be read leaves beside its successor: the unreadable file
+// itself ("StockInfo.afi.damaged-<date>") or, for a table that was missing beside stock
+// folders, an empty "StockInfo.afi.lost-<date>". While one is there, the stock folders
+// may hold albums the table does not name: the root is never trusted for clean-up.
+bool hasUnreadableMark(const QString& root)
+{
+    QList<zv::DirEntry> marks;
+    return zv::dirList(childPath(root, StockInfoFile::kFileName + QStringLiteral(".*-*")), kMaskHiddenFiles, marks)
+               .ok() &&
+           !marks.isEmpty();
+}
+
+// Keeps the unreadable table (or a mark of the lost one) under a free name before the first
+// table is written over it. False when that could not be done: nothing may be written.
+bool keepUnreadableTable(const QString& root)
+{
+    const QString existing = SafeDir(childPath(root, StockInfoFile::kFileName), kMaskHiddenFiles);
+    const QString kind = existing.isEmpty() ? QStringLiteral(".lost-") : QStringLiteral(".damaged-");
+    const QString base = childPath(root, StockInfoFile::kFileName + kind + QDate::currentDate().toString(u"yyyyMMdd"));
+    QString target = base;
+    for (int n = 2; !SafeDir(target, kMaskHiddenFolders).isEmpty(); ++n) {
+        if (n > 999)
+            return false;
+        target = base + QLatin1Char('-') + QString::number(n);
+    }
+    if (existing.isEmpty())
+        return infofile::replaceFile(target, QByteArray());
+    return zv::renameNoReplace(childPath(root, existing), target).ok();
 }
 
 void writeRow(RecordWriter& out, const StockEntry& row)
@@ -194,7 +225,7 @@ bool StockInfoFile::ReadStockInfo(StockState& state, const QString& folder)
     }
     Table partial;
     const auto table = decode(*bytes, &partial);
-    markRead(state, root, table.has_value());
+    markRead(state, root, table.has_value() && !hasUnreadableMark(root));
     if (!table && partial.capacity == 0 && partial.rows.isEmpty())
         return false; // a foreign file leaves the table unchanged
     const Table& got = table ? *table : partial;
@@ -223,7 +254,11 @@ bool StockInfoFile::SaveStockInfo(StockState& state, const QString& folder)
     table.rows = state.StockTable;
     table.total = state.TotalStockSize;
     const auto bytes = encode(table);
-    if (!bytes || !writeTableFile(root, *bytes))
+    if (!bytes)
+        return false;
+    if (state.DamagedStockRoots.contains(root) && !hasUnreadableMark(root) && !keepUnreadableTable(root))
+        return false;
+    if (!writeTableFile(root, *bytes))
         return false;
     if (!state.DamagedStockRoots.contains(root))
         state.TrustedStockRoots.insert(root);

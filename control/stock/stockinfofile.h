@@ -65,7 +65,11 @@ public:
     static bool ReadStockInfo(StockState& state, const QString& folder);
 
     // SaveStockInfo: makes the folder (visible) when needed and writes the table; false on
-    // any failure (the callers do not report it).
+    // any failure (the callers do not report it). The first save over a table that could
+    // not be read keeps that file as "StockInfo.afi.damaged-<date>" (a lost one leaves an
+    // empty "StockInfo.afi.lost-<date>"); while such a mark lies in the root, later reads
+    // count the root as damaged too (rows kept), so that no stock folder on disk is ever
+    // taken for a stray, reused or emptied.
     static bool SaveStockInfo(StockState& state, const QString& folder);
 
     // The older table of a root; nothing when the root, the file or its signature is

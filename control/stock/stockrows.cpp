@@ -1,10 +1,13 @@
 #include "control/stock/stockrows.h"
 
+#include "control/base/infofileaccess.h"
 #include "control/base/pathhelpers.h"
 #include "control/stock/folderlists.h"
 #include "control/stock/shellops.h"
 
 #include <QMetaType>
+
+#include "platform/fs/dirlookup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,17 +120,57 @@ int StockRows::freeFolderNo(const StockState& state, int ignoreRow)
     return lastRow >= 0 && lastRow < state.StockTable.size() ? state.StockTable[lastRow].FolderNo : -1;
 }
 
+bool StockRows::tableUnreadable(const ControlState& state)
+{
+    return !state.StockRootFolder.isEmpty() &&
+           state.DamagedStockRoots.contains(infofile::trimFolder(state.StockRootFolder));
+}
+
+int StockRows::numberAboveExisting(const ControlState& state, int ignoreRow)
+{
+    int highest = -1;
+    const int rows = std::min<int>(state.StockN, state.StockTable.size());
+    for (int i = 0; i < rows; ++i) {
+        if (i != ignoreRow)
+            highest = std::max<int>(highest, state.StockTable[i].FolderNo);
+    }
+    QList<zv::DirEntry> folders;
+    const QString prefix = QStringLiteral("StocFolder");
+    // Any entry of that name counts, whatever its case or kind: the number is taken.
+    const zv::FsResult listed =
+        zv::dirList(childPath(state.StockRootFolder, prefix + QLatin1Char('*')), kMaskAll, folders);
+    if (!listed && listed.error != zv::FsError::NotFound)
+        return -1; // the root cannot be listed: no number is known to be free
+    for (const zv::DirEntry& entry : folders) {
+        bool ok = false;
+        const int no = entry.name.mid(prefix.size()).toInt(&ok);
+        if (ok && no >= 0)
+            highest = std::max(highest, no);
+    }
+    const int next = highest + 1;
+    return next < kFolderNumbers ? next : -1;
+}
+
+int StockRows::claimFolderNo(ControlState& state, int candidate, int ignoreRow)
+{
+    if (candidate < 0)
+        return -1;
+    // While the table could not be read, every stock folder on disk may be another album's:
+    // none is reused or emptied, the new row takes a number above all of them.
+    if (tableUnreadable(state))
+        return numberAboveExisting(state, ignoreRow);
+    clearFolder(state, candidate);
+    return candidate;
+}
+
 int StockRows::claimFreeFolderNo(ControlState& state, int ignoreRow)
 {
-    const int no = freeFolderNo(state, ignoreRow);
-    if (no >= 0)
-        clearFolder(state, no);
-    return no;
+    return claimFolderNo(state, freeFolderNo(state, ignoreRow), ignoreRow);
 }
 
 void StockRows::clearFolder(ControlState& state, int folderNo)
 {
-    if (state.StockRootFolder.isEmpty())
+    if (state.StockRootFolder.isEmpty() || tableUnreadable(state))
         return;
     const QString folder = stockFolderPath(state.StockRootFolder, folderNo);
     if (SafeDir(folder, kMaskHiddenFolders).isEmpty())
@@ -144,7 +187,7 @@ void StockRows::setStockNMax(ControlState& state, int value)
     sizeTable(state);
     if (state.StockN > capacity) {
         for (int row = state.StockN - 1; row >= capacity; --row) {
-            if (!state.StockRootFolder.isEmpty())
+            if (!state.StockRootFolder.isEmpty() && !tableUnreadable(state))
                 FolderOperation(kModeDelete, stockFolderOfRow(state, row), QString(), state.StockRootFolder);
             state.StockTable[row] = StockEntry{};
         }

@@ -61,7 +61,17 @@ public:
     // TotalStockSize is lowered by their size, so an album never reads another album's
     // information. -1 when no number is free.
     static int claimFreeFolderNo(ControlState& state, int ignoreRow = -1);
-    // Deletes what lies in the stock folder of a number and corrects TotalStockSize.
+    // The number `candidate` made ready for a new row (its folder emptied); while the stock
+    // root's table could not be read, instead a number above every stock folder on disk and
+    // every row but `ignoreRow` (the row being replaced), nothing deleted. -1 for a negative
+    // candidate or when no such number is left.
+    static int claimFolderNo(ControlState& state, int candidate, int ignoreRow = -1);
+    // True while the table of the control's stock root exists but could not be read (or is
+    // missing beside stock folders): no stock folder may then be reused or deleted.
+    static bool tableUnreadable(const ControlState& state);
+    static int numberAboveExisting(const ControlState& state, int ignoreRow = -1);
+    // Deletes what lies in the stock folder of a number and corrects TotalStockSize
+    // (nothing while the table is unreadable).
     static void clearFolder(ControlState& state, int folderNo);
 
     // Capacity let: clamps to 3000..30000, deletes the stock folders of the rows beyond the

@@ -2,6 +2,7 @@
 
 #include "platform/exif/exifreader.h"
 #include "platform/exif/shootingdate.h"
+#include "platform/fs/regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -152,7 +153,7 @@ DateWriteResult writeExifTakeDate(const QString& path, const QDateTime& date)
     if (!info.isFile() || !(info.permissions() & QFileDevice::WriteOwner))
         return DateWriteResult::NotWritten;
     QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!openRegularFile(in))
         return DateWriteResult::NotWritten;
     QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError || bytes.size() != in.size())

@@ -2,6 +2,7 @@
 
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fsinternal.h"
+#include "platform/fs/regularfile.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -140,7 +141,7 @@ void forgetHiddenMark(const QString& path)
 QStringList hiddenList(const QString& folder)
 {
     QFile f(childPath(folder, QStringLiteral(".hidden")));
-    if (!f.open(QIODevice::ReadOnly))
+    if (!openRegularFile(f))
         return {};
     // A .hidden file is a few names; a huge one is not ours to read whole.
     const QByteArray bytes = f.read(kMaxHiddenListBytes);

@@ -182,11 +182,12 @@ FsResult copyFileImpl(const QString& source, const QString& target, bool replace
 {
     if (source.isEmpty() || target.isEmpty() || source.contains(QChar(0)) || target.contains(QChar(0)))
         return FsResult::failure(FsError::Invalid, source + QStringLiteral(" -> ") + target);
-    const int in = ::open(enc(source).constData(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking until the type is known: a named pipe would wait for a writer.
+    const int in = ::open(enc(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (in < 0)
         return FsResult::fromErrno(errno, source);
     struct stat st = {};
-    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(in, F_SETFL, O_RDONLY) != 0) {
         ::close(in);
         return FsResult::failure(FsError::Invalid, source + QStringLiteral(": not a file"));
     }

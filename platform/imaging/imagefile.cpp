@@ -1,5 +1,6 @@
 #include "platform/imaging/imagefile.h"
 
+#include "platform/fs/regularfile.h"
 #include "platform/imaging/bmpheader.h"
 #include "platform/imaging/gifheader.h"
 #include "platform/imaging/jpegcodec.h"
@@ -178,8 +179,8 @@ struct OpenedFile
 void openPicture(const QString& path, OpenedFile& opened)
 {
     opened.file.setFileName(path);
-    if (!opened.file.open(QIODevice::ReadOnly)) {
-        opened.result = ImageResult::failure(ImageStatus::FileMissing, opened.file.errorString());
+    if (!openRegularFile(opened.file)) {
+        opened.result = ImageResult::failure(ImageStatus::FileMissing, QStringLiteral("not a readable file"));
         return;
     }
     const QByteArray head = opened.file.peek(kSniffBytes);

@@ -1,6 +1,7 @@
 #include "platform/imaging/imagingcomponent.h"
 
 #include "platform/exif/exifreader.h"
+#include "platform/fs/regularfile.h"
 #include "platform/imaging/imagedraw.h"
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/imageops.h"
@@ -43,8 +44,8 @@ ImageResult ImagingComponent::fileInfo(const QString& path)
 ImageResult ImagingComponent::loadPreview(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return ImageResult::failure(ImageStatus::FileMissing, file.errorString());
+    if (!openRegularFile(file))
+        return ImageResult::failure(ImageStatus::FileMissing, QStringLiteral("not a readable file"));
     const QByteArray thumbnail = exif::exifThumbnail(file.read(kExifHeadBytes));
     if (thumbnail.isEmpty())
         return ImageResult::failure(ImageStatus::NotAPicture, QStringLiteral("the file carries no reduced picture"));

@@ -1,5 +1,6 @@
 #include "platform/imaging/stdpicture.h"
 
+#include "platform/fs/regularfile.h"
 #include "platform/imaging/imagefile.h"
 
 #include <QFile>
@@ -14,8 +15,8 @@ ImageResult StdPicture::load(const QString& path)
 {
     m_image = QImage();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return ImageResult::failure(ImageStatus::FileMissing, file.errorString());
+    if (!openRegularFile(file))
+        return ImageResult::failure(ImageStatus::FileMissing, QStringLiteral("not a readable file"));
     switch (sniffImageType(file.peek(64))) {
     case ImageType::Bmp:
     case ImageType::Jpeg:

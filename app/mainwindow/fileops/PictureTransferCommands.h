@@ -77,7 +77,7 @@ public:
     // The explanation before the recycle-bin delete: the numbers (0-based) and names of
     // the pictures to delete.
     static QString SysTrashExplanation(const QList<int16_t>& picNos, const QStringList& names);
-    static QString SysTrashCaption() { return QStringLiteral("ゴミ箱移動"); }
+    static QString SysTrashCaption() { return QStringLiteral("デスクトップのゴミ箱移動"); }
 
 private:
     Context m_ctx;

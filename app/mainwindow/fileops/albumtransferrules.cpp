@@ -25,8 +25,8 @@ QString albumTransferExplanation(AlbumTransfer kind, bool drvDirect)
     QStringList lines{move ? QStringLiteral("現在開いているアルバム全体を指定のフォルダの下に移動する")
                            : QStringLiteral("現在開いているアルバム全体を指定のフォルダの下にコピーする"),
                       QStringLiteral("ことが出来ます。"), QString(),
-                      move ? QStringLiteral("(エクスプローラで移動した場合にはアルバムリストや本棚は")
-                           : QStringLiteral("(エクスプローラでコピーした場合にはアルバムリストや本棚は"),
+                      move ? QStringLiteral("(ファイルマネージャで移動した場合にはアルバムリストや本棚は")
+                           : QStringLiteral("(ファイルマネージャでコピーした場合にはアルバムリストや本棚は"),
                       QStringLiteral("連動しません。)")};
     if (!drvDirect) {
         lines << QString() << QStringLiteral("これと同じ操作は、[ExpertMode]ではフォルダーツリーを使用")

@@ -1,4 +1,5 @@
 #include "app/mainwindow/fileops/folderopquestions.h"
+#include "app/foundation/pathhelpers.h"
 
 #include "app/foundation/folderlisting.h"
 #include "control/IORVI.h"
@@ -158,8 +159,8 @@ FolderOpQuestions::Question FolderOpQuestions::informationLoss(int mode, const Q
 FolderOpQuestions::ClosePrompt FolderOpQuestions::moveOpenAlbum()
 {
     return {QStringLiteral("開いているアルバムを移動"),
-            QStringLiteral("編集情報を保存したい場合には、移動する前に、 My Documents などに") + kCrLf +
-                QStringLiteral("アルバムをコピーしてください。")};
+            QStringLiteral("編集情報を保存したい場合には、移動する前に、 ") + documentsFolderName() +
+                QStringLiteral(" などに") + kCrLf + QStringLiteral("アルバムをコピーしてください。")};
 }
 
 FolderOpQuestions::ClosePrompt FolderOpQuestions::moveOverOpenAlbum()
@@ -173,7 +174,7 @@ FolderOpQuestions::ClosePrompt FolderOpQuestions::copyOverOpenAlbum()
 {
     return {QStringLiteral("開いているアルバムにオーバーライトコピー"),
             QStringLiteral("編集情報を保存したい場合にはコピーする前に、現在開いている") + kCrLf +
-                QStringLiteral("アルバムを My Documents などにコピーしてください。")};
+                QStringLiteral("アルバムを ") + documentsFolderName() + QStringLiteral(" などにコピーしてください。")};
 }
 
 FolderOpQuestions::Question FolderOpQuestions::openCopiedAlbum(const QString& copiedFolder,

@@ -110,6 +110,8 @@ void AlbumCommands::mnuFileNew_Click()
         m_host.RefreshViews(false);
         return;
     }
+    if (m_opening.refusesNewAlbum(folder))
+        return;
 
     FolderFacts facts(m_control, m_types);
     if (facts.ClassifyFolder(folder) > 0) {

@@ -89,10 +89,7 @@ QString AlbumOpening::explanationText(int bMode)
 
 QString AlbumOpening::closeMessage()
 {
-    // The user's documents folder is named as the desktop names it.
-    QString documents = QFileInfo(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).fileName();
-    if (documents.isEmpty())
-        documents = QStringLiteral("Documents");
+    const QString documents = documentsFolderName();
     return QStringList{QStringLiteral("アルバムを閉じると編集された情報は失われます。"), QString(),
                        QStringLiteral("編集情報を保存したい場合には、閉じる前に ") + documents +
                            QStringLiteral(" などに"),
@@ -152,6 +149,11 @@ bool AlbumOpening::folderHasInformation(const QString& folder) const
     return !m_control.SearchStockFolder(folder).isEmpty();
 }
 
+bool AlbumOpening::refusesNewAlbum(const QString& folder) const
+{
+    return m_protected.RefuseNewAlbum(folder);
+}
+
 int AlbumOpening::OpenAlbum(const QString& FolderArg, bool NewMake, bool TempMode, bool ReadOnlyMode)
 {
     if (FolderArg.isEmpty())
@@ -175,6 +177,9 @@ int AlbumOpening::OpenAlbum(const QString& FolderArg, bool NewMake, bool TempMod
         message(notFoundMessage(network ? int(DriveType::Network) : int(DriveType::Unknown)));
         return giveUp();
     }
+
+    if (NewMake && refusesNewAlbum(Folder))
+        return giveUp();
 
     const int driveType = FolderFacts::GetFolderDriveInfo(Folder);
     const int bMode = driveType >= 0 && driveType < int(m_settings.ABMode.size()) ? m_settings.ABMode[driveType] : 0;
@@ -225,7 +230,7 @@ int AlbumOpening::OpenAlbum(const QString& FolderArg, bool NewMake, bool TempMod
     const bool nonStock = m_protected.CheckProtectedFolder(Folder);
     m_album.AlbBMode = bMode;
     m_control.setB_Mode(int16_t(bMode));
-    if (m_settings.AviExcuteEnable == 1)
+    if (m_settings.AviExcuteEnable == 1 && !nonStock)
         ProtectedFolders::RenameBareAviFiles(Folder);
 
     m_control.AlbumOpen(Folder, CanChangeFolderAttributes(Folder), true, false, TempMode, ReadOnlyMode, nonStock);

@@ -38,6 +38,9 @@ public:
     // now (no search for pictures or information). TempMode and ReadOnlyMode are the
     // control's mode requests; one of them with the other mode open reopens the same folder.
     int OpenAlbum(const QString& Folder, bool NewMake, bool TempMode, bool ReadOnlyMode);
+    // True, after its notice, when no new album may be made in the folder ("/", the home
+    // folder itself, a protected folder).
+    bool refusesNewAlbum(const QString& folder) const;
 
     // The texts of the open.
     static QString notFoundMessage(int driveType);

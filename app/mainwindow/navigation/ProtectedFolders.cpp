@@ -4,8 +4,10 @@
 #include "platform/drives/driveservice.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
+#include "platform/fs/regularfile.h"
 #include "platform/prompt/prompt.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -84,6 +86,51 @@ bool ProtectedFolders::isProtected(const QString& folder) const
     return !real.isEmpty() && real != folder && isProtectedPath(real);
 }
 
+bool ProtectedFolders::isRootOrHome(const QString& folder)
+{
+    if (folder.isEmpty())
+        return false;
+    const QString home = withoutTrailingSlash(QDir::homePath());
+    const QString realHome = QFileInfo(home).canonicalFilePath();
+    for (const QString& path : {withoutTrailingSlash(QDir::cleanPath(folder)), QFileInfo(folder).canonicalFilePath()}) {
+        if (path.isEmpty())
+            continue;
+        if (path == QLatin1String("/") || path == home || (!realHome.isEmpty() && path == realHome))
+            return true;
+    }
+    return false;
+}
+
+namespace {
+// The folders named in the notices, as a user knows them.
+QString protectedList()
+{
+    return QStringLiteral(
+        "ルートフォルダ (/)、ホームフォルダそのもの、システムのフォルダ (/usr, /etc, /var など)、ゴミ箱");
+}
+} // namespace
+
+QString ProtectedFolders::newAlbumRefusedNotice()
+{
+    return QStringList{QStringLiteral("このフォルダには新規アルバムを作成できません。"),
+                       QString(),
+                       QStringLiteral("このプログラムでは安全のため以下のフォルダ内には"),
+                       QStringLiteral("アルバム情報を書き込みません。"),
+                       QString(),
+                       protectedList(),
+                       QString(),
+                       QStringLiteral("(アルバムにするフォルダを作成するか、別のフォルダを選んでください)")}
+        .join(QStringLiteral("\r\n"));
+}
+
+bool ProtectedFolders::RefuseNewAlbum(const QString& Folder) const
+{
+    if (!isProtectedForAlbum(Folder))
+        return false;
+    msgBox(newAlbumRefusedNotice(), MsgButtons::OK, QStringLiteral("フォルダ書き込み/削除の制限"));
+    return true;
+}
+
 QString ProtectedFolders::protectedNotice()
 {
     return QStringList{QStringLiteral("このフォルダはノンストックオープンで開かれます。"),
@@ -92,7 +139,7 @@ QString ProtectedFolders::protectedNotice()
                        QString(),
                        QStringLiteral("できませんので、アルバム情報を保存しないモードでしか開けません。"),
                        QString(),
-                       QStringLiteral("システムのフォルダ (/usr, /etc, /var など)、ゴミ箱"),
+                       protectedList(),
                        QString(),
                        QStringLiteral("(通常に開くにはファイルマネージャを使用して別のフォルダに移動してください)")}
         .join(QStringLiteral("\r\n"));
@@ -100,7 +147,7 @@ QString ProtectedFolders::protectedNotice()
 
 bool ProtectedFolders::CheckProtectedFolder(const QString& Folder) const
 {
-    if (!isProtected(Folder))
+    if (!isProtectedForAlbum(Folder))
         return false;
     msgBox(protectedNotice(), MsgButtons::OK, QStringLiteral("フォルダ書き込み/削除の制限"));
     return true;
@@ -121,7 +168,7 @@ void ProtectedFolders::RenameBareAviFiles(const QString& Folder)
 bool ProtectedFolders::IsAviFile(const QString& Path)
 {
     QFile file(Path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file))
         return false;
     const QByteArray head = file.read(17);
     return head.size() >= 12 && head.startsWith("RIFF") && head.mid(8, 4) == "AVI ";

@@ -22,8 +22,17 @@ public:
     // path as given and the one its symbolic links lead to are tested.
     bool isProtected(const QString& folder) const;
 
-    // isProtected, and when it holds, the notice titled "フォルダ書き込み/削除の制限".
+    // True for the root folder "/" and for the home folder itself (not the folders in
+    // it), as given or as its symbolic links lead: neither is ever an album.
+    static bool isRootOrHome(const QString& folder);
+    // isProtected or isRootOrHome: folders in which no album information is ever written.
+    bool isProtectedForAlbum(const QString& folder) const { return isProtected(folder) || isRootOrHome(folder); }
+
+    // isProtectedForAlbum, and when it holds, the notice titled "フォルダ書き込み/削除の制限"
+    // (the album then opens without keeping information).
     bool CheckProtectedFolder(const QString& Folder) const;
+    // isProtectedForAlbum, and when it holds, the notice that no new album is made there.
+    bool RefuseNewAlbum(const QString& Folder) const;
 
     // Gives ".avi" to the folder's AVI movies that have no extension. A rename never
     // replaces an existing file; failures are passed over.
@@ -34,6 +43,7 @@ public:
     static bool IsAviFile(const QString& Path);
 
     static QString protectedNotice();
+    static QString newAlbumRefusedNotice();
 
 private:
     bool isProtectedPath(const QString& path) const;

@@ -4,6 +4,7 @@
 #include "app/foundation/textdrawing.h"
 #include "app/mainwindow/navigation/clsListView.h"
 #include "platform/fs/dirlookup.h"
+#include "platform/fs/regularfile.h"
 #include "platform/picturebox/picturecanvas.h"
 
 #include <QImageReader>
@@ -96,7 +97,7 @@ void DrawAlbumCards(PictureCanvas& buffer, const QList<AlbumCard>& cards, const 
         buffer.box(x0 + 7, y0, x0 + 97, y0 + 68, kBlack);
         if (c.picN > 0) {
             const QString file = existingThumb(c.thumbBase);
-            if (!file.isEmpty()) {
+            if (!file.isEmpty() && isRegularFile(file)) {
                 QImageReader reader(file);
                 const QImage thumb = reader.read();
                 if (!thumb.isNull())

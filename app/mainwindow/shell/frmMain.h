@@ -122,12 +122,13 @@ private:
     void buildWindow();
     void buildToolBar();
     void buildStatusBar();
-    bool loadFoldersAndControl();             // steps 2 to 9
-    void placeWindow();                       // step 10
-    void applyViewSettings(bool keepShelves); // steps 11 to 13
-    void openShelvesAndLists();               // steps 14 and 15
-    void applyDisplayAndPrintSettings();      // steps 16 and 17
-    void finishLoad();                        // steps 18 to 21
+    bool loadFoldersAndControl();                                                            // steps 2 to 9
+    bool startStepFailed(const QString& step, const QString& folder, const QString& reason); // tells; false
+    void placeWindow();                                                                      // step 10
+    void applyViewSettings(bool keepShelves);                                                // steps 11 to 13
+    void openShelvesAndLists();                                                              // steps 14 and 15
+    void applyDisplayAndPrintSettings();                                                     // steps 16 and 17
+    void finishLoad();                                                                       // steps 18 to 21
     void SearchNewAlbums();
     void showStockCleanupNotice(bool shown);
 

@@ -67,8 +67,9 @@ std::array<int*, 13> descriptionFields(MainSettings& s)
 frmMainShellCommands::frmMainShellCommands(frmMain& window) : QObject(&window), m_window(window)
 {
     setObjectName(QStringLiteral("frmMainShellCommands"));
-    m_launchers = std::make_unique<ToolLaunchers>(window.ORVI1(), window.toolRecords(), window.toolShared(), window.toolWindows(), *this,
-                                                  window.folders().DataFolder, programFolder());
+    m_launchers =
+        std::make_unique<ToolLaunchers>(window.ORVI1(), window.toolRecords(), window.toolShared(), window.toolWindows(),
+                                        *this, window.folders().DataFolder, programFolder());
     connectMenus();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         connect(screen, &QScreen::availableGeometryChanged, this, &frmMainShellCommands::FitIntoWorkArea);
@@ -113,12 +114,12 @@ void frmMainShellCommands::connectMenus()
 
 QString frmMainShellCommands::versionInfoAddress()
 {
-    return openRegistry()->value(QStringLiteral("Settings/VersionInfoAddress")).toString().trimmed();
+    return programAddress(*openRegistry(), QStringLiteral("VersionInfoAddress"));
 }
 
 QString frmMainShellCommands::homePageAddress()
 {
-    return openRegistry()->value(QStringLiteral("Settings/HomePageAddress")).toString().trimmed();
+    return programAddress(*openRegistry(), QStringLiteral("HomePageAddress"));
 }
 
 void frmMainShellCommands::refreshViews(bool covered)
@@ -391,7 +392,7 @@ void frmMainShellCommands::mnuFileTestPrint_Click()
                               QString(),
                               QStringLiteral("プリンターによっては印刷範囲を変えられるものもあります。"),
                               QStringLiteral("お使いのプリンターの設定を恒久的に変えてしまうためには"),
-                              QStringLiteral("コントロールパネルのプリンターの設定で変更する必要が"),
+                              QStringLiteral("システム設定のプリンターの設定で変更する必要が"),
                               QStringLiteral("あります。"),
                               QStringLiteral("この変更をした場合にはすべてのプログラムの印刷に影響し"),
                               QStringLiteral("ます。")};

@@ -1,5 +1,6 @@
 // The load and unload events of frmMain: the start-up steps and the shutdown steps.
 
+#include "app/foundation/pathhelpers.h"
 #include "app/foundation/starttables.h"
 #include "app/foundation/startupvalues.h"
 #include "app/foundation/versionnumbers.h"
@@ -30,6 +31,7 @@
 #include "platform/fs/pathjoin.h"
 #include "platform/picturebox/screentwips.h"
 #include "platform/printing/printcontrol.h"
+#include "platform/prompt/prompt.h"
 #include "platform/text/datevalue.h"
 
 #include <QAction>
@@ -80,20 +82,31 @@ bool frmMain::Form_Load()
     return true;
 }
 
+bool frmMain::startStepFailed(const QString& step, const QString& folder, const QString& reason)
+{
+    msgBox(startStepFailureText(step, folder, reason), MsgButtons::OK, QStringLiteral("Zendravolist"),
+           MsgIcon::Critical);
+    return false;
+}
+
 bool frmMain::loadFoldersAndControl()
 {
-    // Steps 2 and 3: the folders of the program.
+    // Steps 2 and 3: the folders of the program. A step that cannot be done on its folder
+    // ends the start: a window whose commands cannot reach their folders would do nothing.
     const QString dataFolder = AppFolders::standardDataFolder();
     QString user = qEnvironmentVariable("USER");
     m_folders = AppFolders::forDataFolder(dataFolder,
                                           QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), user);
-    if (!QDir().mkpath(QFileInfo(dataFolder).path()) || !makeStartFolder(dataFolder))
-        return false;
+    QString why;
+    if (const QString reason = makeFolderPath(QFileInfo(dataFolder).path()); !reason.isEmpty())
+        return startStepFailed(QStringLiteral("データフォルダの準備"), QFileInfo(dataFolder).path(), reason);
+    if (!makeStartFolder(dataFolder, &why))
+        return startStepFailed(QStringLiteral("データフォルダの準備"), dataFolder, why);
 
     // Step 4: the work folders, emptied only when they are real folders of the data folder.
     for (const QString& work : {m_folders.WorkFolderPath, m_folders.MoveWorkFolderPath}) {
-        if (!makeStartFolder(work) || !emptyWorkFolder(work, dataFolder))
-            return false;
+        if (!makeStartFolder(work, &why) || !emptyWorkFolder(work, dataFolder, &why))
+            return startStepFailed(QStringLiteral("作業フォルダの準備"), work, why);
     }
 
     // Step 5: the control's folders and rights.
@@ -107,12 +120,16 @@ bool frmMain::loadFoldersAndControl()
     control.setMyDocumentFolder(m_folders.MyDocumentsPath);
 
     // Step 6: the start counter, after an installation or an upgrade from before 5.0.0.
+    const bool startedBefore = QFileInfo::exists(childPath(m_folders.DataFolder, QStringLiteral("StartupNo.afi")));
     if (CompareVersionStrings(m_startup.BeforRunVersion, QStringLiteral("5.0.0")) < 0)
         CountStartup(m_folders.DataFolder, m_startup, m_registry);
 
     // Step 7: the settings store.
     m_store.setFilePath(childPath(m_folders.DataFolder, QStringLiteral("SettingInfo.afi")));
     m_store.LoadSettingInfo();
+    if (!m_store.keptUnreadableAs().isEmpty())
+        msgBox(settingsKeptAsideText(m_store.keptUnreadableAs()), MsgButtons::OK, QStringLiteral("Zendravolist"),
+               MsgIcon::Exclamation);
 
     // Step 8: every settings key (their machine defaults first), then the stock table.
     m_shell.TwipsPerPixelX = m_shell.TwipsPerPixelY = screenTwipsPerPixel();
@@ -129,9 +146,9 @@ bool frmMain::loadFoldersAndControl()
     defaults.PaperSizecx = twipsToMm(m_printer->paperWidth());
     defaults.PaperSizecy = twipsToMm(m_printer->paperHeight());
     defaults.Now = dateValueFromDateTime(QDateTime::currentDateTime());
-    // The bookshelves and lists of the previous run are kept only after a run of this version.
-    m_keepShelves = GetMajorMinorVersion(m_startup.BeforRunVersion)
-                        .compare(GetMajorMinorVersion(QString::fromLatin1(kRunningVersion)), Qt::CaseInsensitive) == 0;
+    // The bookshelves and lists of the previous run are kept after a run of this version,
+    // and when only the registry file was lost.
+    m_keepShelves = keepShelvesAtStart(m_startup, startedBefore);
     MainSettingsIo::load(m_settings, m_store, defaults, m_keepShelves);
 
     control.setStockNMax(int16_t(std::clamp(m_settings.StockNMax, -32768, 32767)));
@@ -390,8 +407,9 @@ bool frmMain::Form_Unload()
     if (!control.AlbOpened()) {
         m_settings.m_LastOpenAlbum.clear();
     } else {
-        const QString msg = QStringLiteral("編集情報を保つには、前もって My Documents などにアルバムを") +
-                            QStringLiteral("\r\n") + QStringLiteral("コピーしてください。");
+        const QString msg = QStringLiteral("編集情報を保つには、前もって ") + documentsFolderName() +
+                            QStringLiteral(" などにアルバムを") + QStringLiteral("\r\n") +
+                            QStringLiteral("コピーしてください。");
         if (!control.AlbumClose(msg, QStringLiteral("開いているアルバムを閉じる"))) {
             m_shell.m_Unloading = false;
             return false;

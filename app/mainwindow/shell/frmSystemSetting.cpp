@@ -199,7 +199,7 @@ void frmSystemSetting::buildBasicTab(QWidget* tab)
 
     connect(command7, &QPushButton::clicked, this, [] {
         msgBox(lines({QStringLiteral("コントロールキーを押しながらサムネールをメール画面、デスクトップ、"),
-                      QStringLiteral("エクスプローラその他にドラッグ－ドロップすると、ここで設定された"),
+                      QStringLiteral("ファイルマネージャその他にドラッグ－ドロップすると、ここで設定された"),
                       QStringLiteral("画像の大きさに変換されてコピーされます。"),
                       QString(),
                       QStringLiteral(" ---  ---  ---  ---  ---  ---  ---  ---  ---  ---  ---  ---"),
@@ -420,7 +420,7 @@ void frmSystemSetting::buildStockTab(QWidget* tab)
                       QStringLiteral("きに少し時間がかかりますが再作成されます)。"),
                       QString(),
                       QStringLiteral("初期状態ではアルバム数は 5,000、ファイル容量は、"),
-                      QStringLiteral("　「300 MB + C:ドライブの1%」が割り当てられています。"),
+                      QStringLiteral("　「300 MB + データフォルダのあるドライブの1%」が割り当てられています。"),
                       QString(),
                       QStringLiteral("これらの値は変更できますが、現在の容量以下に変更する"),
                       QStringLiteral("と今まで蓄えられている情報が失われますので、現在の容"),
@@ -537,17 +537,17 @@ bool frmSystemSetting::ApplySystemSettings()
     if (s.ExpertMode == 0 && Check8->isChecked()) {
         msgBox(
             lines({QStringLiteral("エキスパートモードに設定されました。"), QString(),
-                   QStringLiteral("エクスプローラの左のフォルダーツリーと同様に"),
-                   QStringLiteral("ドラッグドロップによる移動、ゴミ箱移動による"),
+                   QStringLiteral("ファイルマネージャの左のフォルダーツリーと同様に"),
+                   QStringLiteral("ドラッグドロップによる移動、デスクトップのゴミ箱"), QStringLiteral("移動による"),
                    QStringLiteral("削除、コントロールキーを押すことによるコピー"), QStringLiteral("ができます。"),
                    QStringLiteral("右ボタンでドラッグアンドドロップすると、確認"),
                    QStringLiteral("つきの動作ができます。"),
                    QStringLiteral("また、右クリックして表示されるメニューによる"),
                    QStringLiteral("切り取り/コピー設定、移動/コピー先でメニューか"),
                    QStringLiteral("ら移動、コピーをすることができます。"), QString(),
-                   QStringLiteral("エクスプローラに慣れておられる方はこのモードで"), QStringLiteral("ご使用ください。"),
-                   QStringLiteral("誤った操作をするとフォルダやファイルが削除され"),
-                   QStringLiteral("てしまうことはエクスプローラと同様ですので、不"),
+                   QStringLiteral("ファイルマネージャに慣れておられる方はこのモードで"),
+                   QStringLiteral("ご使用ください。"), QStringLiteral("誤った操作をするとフォルダやファイルが削除され"),
+                   QStringLiteral("てしまうことはファイルマネージャと同様ですので、不"),
                    QStringLiteral("慣れな方は方は注意してご使用ください。")}),
             MsgButtons::OK, QStringLiteral("フォルダツリーの動作設定"));
     }
@@ -659,14 +659,14 @@ void frmSystemSetting::Help()
     switch (sstSystemSetting->currentIndex()) {
     case 0:
         msgBox(lines({QStringLiteral("Aモードではサムネールなどのアルバム情報が画像が入っているフォル"),
-                      QStringLiteral("ダの下に書き込まれます。Bモードではウインドウズのシステムフォル"),
-                      QStringLiteral("ダに書き込まれます。"),
+                      QStringLiteral("ダの下に書き込まれます。Bモードではシステムのフォルダに書き込ま"),
+                      QStringLiteral("れます。"),
                       QStringLiteral("A/Bモード選択はドライブのタイプ毎にA,Bどちらのモードを使用する"),
                       QStringLiteral("かを設定できます。"),
                       QString(),
-                      QStringLiteral("エキスパートモードにチェックを入れると、フォルダーツリーでエク"),
-                      QStringLiteral("スプローラと同様の操作で、フォルダのドラッグドロップによる移動、"),
-                      QStringLiteral("コピー、削除(ゴミ箱移動)ができます。"),
+                      QStringLiteral("エキスパートモードにチェックを入れると、フォルダーツリーでファイ"),
+                      QStringLiteral("ルマネージャと同様の操作で、フォルダのドラッグドロップによる移動、"),
+                      QStringLiteral("コピー、削除(デスクトップのゴミ箱移動)ができます。"),
                       QStringLiteral("また、開いた画像の選択されたサムネールをフォルダーツリーのフォル"),
                       QStringLiteral("ダやゴミ箱、リストにドラッグドロップすることで、写真の移動やコピ"),
                       QStringLiteral("ー、ゴミ箱への移動ができます。"),

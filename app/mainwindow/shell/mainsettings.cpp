@@ -228,22 +228,32 @@ QVariant fieldValue(const MainSettings& s, const Key& key)
 
 std::optional<double> numberOf(const QVariant& value)
 {
+    std::optional<double> number;
     switch (value.typeId()) {
     case QMetaType::Bool:
         return value.toBool() ? -1.0 : 0.0; // as the Windows program converted True
     case QMetaType::QString: {
         bool ok = false;
         const double v = value.toString().trimmed().toDouble(&ok);
-        return ok ? std::optional<double>(v) : std::nullopt;
-    }
-    default:
+        if (ok)
+            number = v;
         break;
     }
-    if (value.canConvert<orvi::OleDate>() && value.userType() == qMetaTypeId<orvi::OleDate>())
-        return value.value<orvi::OleDate>().value;
-    bool ok = false;
-    const double v = value.toDouble(&ok);
-    return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+    default:
+        if (value.userType() == qMetaTypeId<orvi::OleDate>()) {
+            number = value.value<orvi::OleDate>().value;
+        } else {
+            bool ok = false;
+            const double v = value.toDouble(&ok);
+            if (ok)
+                number = v;
+        }
+        break;
+    }
+    // NaN or infinity would pass every clamp: such a value takes the default.
+    if (number && !std::isfinite(*number))
+        return std::nullopt;
+    return number;
 }
 
 } // namespace

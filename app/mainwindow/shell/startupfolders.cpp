@@ -1,5 +1,7 @@
 #include "app/mainwindow/shell/startupfolders.h"
 
+#include "app/foundation/startupvalues.h"
+
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
@@ -16,27 +18,43 @@ namespace {
 constexpr double kUnknownDiskSize = 10000000000.0;
 }
 
-bool makeStartFolder(const QString& path)
+bool makeStartFolder(const QString& path, QString* why)
 {
     const QFileInfo info(path);
-    if (info.isSymLink() || (info.exists() && !info.isDir()))
+    const auto fail = [why](const QString& reason) {
+        if (why)
+            *why = reason;
         return false;
-    if (!info.exists() && !makeFolder(path).ok())
-        return false;
+    };
+    if (info.isSymLink())
+        return fail(QStringLiteral("シンボリックリンクになっています。"));
+    if (info.exists() && !info.isDir())
+        return fail(QStringLiteral("同じ名前のファイルがあります。"));
+    if (!info.exists()) {
+        if (const QString reason = makeFolderPath(path); !reason.isEmpty())
+            return fail(reason);
+    }
     const int attrs = fileAttributes(path);
     if (attrs >= 0 && (attrs & Attr::Hidden))
         setFileAttributes(path, Attr::Normal);
     return true;
 }
 
-bool emptyWorkFolder(const QString& workFolder, const QString& dataFolder)
+bool emptyWorkFolder(const QString& workFolder, const QString& dataFolder, QString* why)
 {
     const QFileInfo info(workFolder);
-    if (info.isSymLink() || !info.isDir())
+    const auto fail = [why](const QString& reason) {
+        if (why)
+            *why = reason;
         return false;
+    };
+    if (info.isSymLink())
+        return fail(QStringLiteral("シンボリックリンクになっています。"));
+    if (!info.isDir())
+        return fail(QStringLiteral("フォルダではありません。"));
     const QString parent = QFileInfo(info.absolutePath()).canonicalFilePath();
     if (parent.isEmpty() || parent != QFileInfo(dataFolder).canonicalFilePath())
-        return false;
+        return fail(QStringLiteral("データフォルダの中にありません。"));
     QList<DirEntry> entries;
     dirList(workFolder + QStringLiteral("/*"), Attr::Hidden, entries);
     for (const DirEntry& e : entries) {

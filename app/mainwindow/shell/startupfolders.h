@@ -7,13 +7,14 @@
 namespace zv {
 
 // "Makes" a folder: creates it when missing and un-hides it when hidden. A symbolic
-// link or a file in its place is left alone (false).
-bool makeStartFolder(const QString& path);
+// link or a file in its place is left alone (false). `why`, when given, receives the
+// reason of a failure.
+bool makeStartFolder(const QString& path, QString* why = nullptr);
 
 // Deletes the files directly in a work folder (sub-folders stay; failures are ignored),
 // but only when it is a real folder (not a symbolic link) directly under dataFolder.
-// False when the folder was not touched for that reason.
-bool emptyWorkFolder(const QString& workFolder, const QString& dataFolder);
+// False when the folder was not touched for that reason (given in `why`).
+bool emptyWorkFolder(const QString& workFolder, const QString& dataFolder, QString* why = nullptr);
 
 // Total size and free space for the user of the disk that holds the path; 10,000,000,000
 // when it cannot be read.

@@ -1,4 +1,5 @@
 #include "app/mainwindow/thumbnails/thumbdroptarget.h"
+#include "app/foundation/pathhelpers.h"
 
 #include "app/mainwindow/shell/PendingPasteState.h"
 #include "app/mainwindow/thumbnails/addedpicturecheck.h"
@@ -113,8 +114,8 @@ void ThumbDropTarget::openDropped(const QString& folder, QWidget* window)
                 QStringLiteral("現在このアルバムは\"アルバム情報を保存しないモード\"で開かれています。\r\n"
                                "アルバムを閉じると編集された情報は失われます。よろしいですか？\r\n\r\n"
                                "編集情報などを保存したい場合には、\r\n"
-                               "メニュー「ファイル」-「アルバムコピー」を使用して、\r\n"
-                               " My Documents などにアルバム全体をコピーしてください。");
+                               "メニュー「ファイル」-「アルバムコピー」を使用して、\r\n ") +
+                documentsFolderName() + QStringLiteral(" などにアルバム全体をコピーしてください。");
             if (msgBox(text, MsgButtons::OKCancel, QStringLiteral("アルバムを閉じる"), MsgIcon::None, 2) !=
                 MsgResult::OK)
                 return;

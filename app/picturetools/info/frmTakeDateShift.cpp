@@ -294,6 +294,8 @@ void frmTakeDateShift::showWorldTimePage()
     BrowserRequest request;
     request.BrowserURL = childPath(programFolder(), QStringLiteral("WorldTime.htm"));
     request.BrowserToolsShown = false;
+    if (!frmBrowser::canStart())
+        return;
     frmBrowser browser(request, this);
     browser.exec();
 #endif

@@ -61,6 +61,40 @@ TEST(RecentPaths, NewestFirstCaseInsensitiveDuplicatesMoveEleventhDropped)
     EXPECT_EQ(RecentPaths::load(store, QStringLiteral("DBeforePath")), list);
 }
 
+// One entry the settings file (CP932) cannot hold costs only that entry at the next start,
+// for both lists, whether the file was written by this save or by an older one that stored
+// the full count with the entry missing. The count is an Integer (variant tag 2).
+TEST(RecentPaths, AnEntryTheSettingsFileCannotHoldIsLeftOutAndTheRestComeBack)
+{
+    const QStringList typed{QStringLiteral("/home/u/Café"), QStringLiteral("/home/u/Photos/2024"),
+                            QStringLiteral("/home/u/旅行")};
+    const QStringList kept{QStringLiteral("/home/u/Photos/2024"), QStringLiteral("/home/u/旅行")};
+    for (const QString prefix : {QStringLiteral("DBeforePath"), QStringLiteral("FBeforePath")}) {
+        SCOPED_TRACE(prefix.toStdString());
+        const QString path = zv::test::tempDir() + QStringLiteral("/SettingInfo.afi");
+        {
+            SettingsStore store(path);
+            RecentPaths::save(store, prefix, typed);
+            ASSERT_TRUE(store.SaveSettingInfo());
+        }
+        const QByteArray bytes = zv::test::readFile(path);
+        const QByteArray countKey = (prefix + QStringLiteral("Count")).toLatin1();
+        const qsizetype at = bytes.indexOf(countKey);
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(bytes.mid(at + countKey.size(), 4), QByteArray("\x02\x00\x02\x00", 4));
+        SettingsStore next(path);
+        next.LoadSettingInfo();
+        EXPECT_EQ(RecentPaths::load(next, prefix), kept);
+
+        // The older form: the count says three, the first entry is absent.
+        SettingsStore older;
+        older.SetSettingValue(prefix + QStringLiteral("Count"), qint16(3));
+        older.SetSettingValue(prefix + QStringLiteral("1"), kept[0]);
+        older.SetSettingValue(prefix + QStringLiteral("2"), kept[1]);
+        EXPECT_EQ(RecentPaths::load(older, prefix), kept);
+    }
+}
+
 TEST(BackList, UpThreeTimesAndBackThreeTimes)
 {
     BackList b;
@@ -244,4 +278,53 @@ TEST_F(frmDirSelectBoxTest, NeverSmallerThanItsMinimum)
     });
     EXPECT_GE(dlg.width(), twipsToPixels(8085));
     EXPECT_GE(dlg.height(), twipsToPixels(4935));
+}
+
+// Without a start folder the dialog opens in the home folder, never in "/".
+TEST_F(frmDirSelectBoxTest, WithoutAStartFolderItOpensInTheHomeFolder)
+{
+    frmDirSelectBox dlg(store, types);
+    execWith(dlg, [&] {
+        EXPECT_EQ(child<QComboBox>(dlg, "Combo1")->currentText(), QDir::homePath());
+        child<QPushButton>(dlg, "Command1", 1)->click();
+    });
+}
+
+// A path typed in the box is the choice when it names an existing folder (absolute,
+// relative to the open folder, or from "~"); anything else is refused with a message and
+// the dialog stays open with the list's folder unchosen.
+TEST_F(frmDirSelectBoxTest, ATypedExistingFolderIsTheChoiceAndAMissingOneIsRefused)
+{
+    const QString root = zv::test::tempDir();
+    const QString start = makeDir(root + QStringLiteral("/start"));
+    const QString target = makeDir(root + QStringLiteral("/start/Typed Album"));
+    const QString homeChild = makeDir(QDir::homePath() + QStringLiteral("/Pictures/2024"));
+    const struct
+    {
+        QString typed;
+        QString chosen;
+    } cases[] = {
+        {target, target},
+        {target + QStringLiteral("/"), target},
+        {QStringLiteral("Typed Album"), target},
+        {QStringLiteral("~/Pictures/2024"), homeChild},
+        {root + QStringLiteral("/missing"), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        zv::test::prompt().clear();
+        frmDirSelectBox dlg(store, types);
+        dlg.setInitDir(start);
+        execWith(dlg, [&] {
+            child<QComboBox>(dlg, "Combo1")->setEditText(c.typed);
+            child<QPushButton>(dlg, "Command1", 0)->click();
+            if (c.chosen.isEmpty()) {
+                EXPECT_TRUE(dlg.isVisible());
+                ASSERT_EQ(zv::test::prompt().shown().size(), 1);
+                EXPECT_TRUE(zv::test::prompt().shown()[0].text.contains(c.typed));
+                child<QPushButton>(dlg, "Command1", 1)->click();
+            }
+        });
+        EXPECT_EQ(dlg.Folder(), c.chosen);
+    }
 }

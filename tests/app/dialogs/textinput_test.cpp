@@ -48,6 +48,19 @@ TEST(frmTextInput, OkReturnsTheEditedTextWithItsLineBreaks)
     EXPECT_EQ(dlg.InOutText(), QStringLiteral("一行目\n二行目\nabc"));
 }
 
+// OK without an edit is no change, whatever line breaks and characters came in (the box
+// shows CR LF as one break, and a look-alike stays as stored).
+TEST(frmTextInput, OkWithoutAnEditReturnsExactlyTheTextHandedIn)
+{
+    for (const QString& given : {QStringLiteral("一行目\r\n二行目\r\n"), QStringLiteral("a\nb"),
+                                 QStringLiteral("～波ダッシュ〜"), QString()}) {
+        frmTextInput dlg;
+        dlg.setInOutText(given);
+        execWith(dlg, [&] { child<QPushButton>(dlg, "Command1")->click(); });
+        EXPECT_EQ(dlg.InOutText(), given) << given.toStdString();
+    }
+}
+
 TEST(frmTextInput, CancelAndCloseBoxReturnTheTextHandedIn)
 {
     for (bool closeBox : {false, true}) {

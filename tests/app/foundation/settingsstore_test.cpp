@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QFile>
+
+#include <limits>
 
 using zv::SettingsStore;
 
@@ -99,9 +102,9 @@ TEST(SettingsStore, SignatureInOtherLetterCaseLoads)
     EXPECT_EQ(store.GetSettingValue(QStringLiteral("k")).toInt(), 9);
 }
 
-// Files that exist but cannot be read load as the empty store, and the next save must
-// not destroy them.
-TEST(SettingsStore, UnreadableFilesLoadEmptyAndAreNeverOverwritten)
+// Files that exist but cannot be read load as the empty store; they are kept beside it
+// under a new name, and the next save writes a complete new file that loads back.
+TEST(SettingsStore, UnreadableFilesAreSetAsideAndTheNextSaveWritesACompleteFile)
 {
     const struct
     {
@@ -126,14 +129,57 @@ TEST(SettingsStore, UnreadableFilesLoadEmptyAndAreNeverOverwritten)
         store.LoadSettingInfo();
         EXPECT_EQ(store.SettingN(), 0);
         EXPECT_FALSE(store.loadSucceeded());
+        const QString kept = store.keptUnreadableAs();
+        EXPECT_EQ(kept, path + QStringLiteral(".damaged-") + QDate::currentDate().toString(u"yyyyMMdd"));
+        EXPECT_EQ(zv::test::readFile(kept), c.bytes);
+
         store.SetSettingValue(QStringLiteral("New"), 1);
-        EXPECT_FALSE(store.SaveSettingInfo());
-        EXPECT_EQ(zv::test::readFile(path), c.bytes);
-        // A reset of all settings is the user's choice to start again.
-        store.clearAll();
-        EXPECT_TRUE(store.SaveSettingInfo());
+        ASSERT_TRUE(store.SaveSettingInfo());
+        SettingsStore again(path);
+        again.LoadSettingInfo();
+        EXPECT_TRUE(again.loadSucceeded());
+        EXPECT_EQ(again.GetSettingValue(QStringLiteral("new")).toInt(), 1);
+        EXPECT_EQ(zv::test::readFile(kept), c.bytes);
         QFile::remove(path);
+        QFile::remove(kept);
     }
+}
+
+// A second damaged file on the same day never replaces the one kept first.
+TEST(SettingsStore, AKeptDamagedFileIsNeverReplaced)
+{
+    const QString path = storePath();
+    QString first;
+    for (const QByteArray& bytes : {QByteArray("first damage"), QByteArray("second damage")}) {
+        ASSERT_TRUE(zv::test::writeFile(path, bytes));
+        SettingsStore store(path);
+        store.LoadSettingInfo();
+        ASSERT_FALSE(store.keptUnreadableAs().isEmpty());
+        EXPECT_EQ(zv::test::readFile(store.keptUnreadableAs()), bytes);
+        if (first.isEmpty())
+            first = store.keptUnreadableAs();
+        else
+            EXPECT_EQ(store.keptUnreadableAs(), first + QStringLiteral("-2"));
+    }
+    EXPECT_EQ(zv::test::readFile(first), QByteArray("first damage"));
+}
+
+// A NaN or infinite number stored in any numeric type reads as the caller's default.
+TEST(SettingsStore, NonFiniteNumbersReadAsTheDefault)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    SettingsStore store(storePath());
+    store.SetSettingValue(QStringLiteral("Date"), QVariant::fromValue(orvi::OleDate{nan}));
+    store.SetSettingValue(QStringLiteral("Double"), std::numeric_limits<double>::infinity());
+    store.SetSettingValue(QStringLiteral("Single"), QVariant(float(nan)));
+    store.SetSettingValue(QStringLiteral("Fine"), 2.5);
+    ASSERT_TRUE(store.SaveSettingInfo());
+    SettingsStore loaded(storePath());
+    loaded.LoadSettingInfo();
+    ASSERT_EQ(loaded.SettingN(), 4);
+    for (const char* key : {"Date", "Double", "Single"})
+        EXPECT_EQ(loaded.GetSettingValue(QString::fromLatin1(key), 7.0), QVariant(7.0)) << key;
+    EXPECT_EQ(loaded.GetSettingValue(QStringLiteral("Fine"), 7.0), QVariant(2.5));
 }
 
 TEST(SettingsStore, ValuesCp932CannotHoldAreLeftOutNotAltered)

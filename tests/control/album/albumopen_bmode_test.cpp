@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -261,6 +262,60 @@ TEST_F(AlbumOpenTest, BModeConversionReusesTheLastRowOfAFullTable)
     EXPECT_EQ(control.StockNo(), 2999);
     EXPECT_EQ(control.STFolderName(2999), a);
     EXPECT_EQ(control.AlbTitle(), QStringLiteral("own"));
+}
+
+// A stock table that cannot be read (damaged, or lost beside its stock folders) starts the
+// control with no rows, yet the stock folders on disk still hold other albums'
+// information: a stock-mode open takes a number above all of them and deletes nothing.
+TEST_F(AlbumOpenTest, BModeWithAnUnreadableStockTableLeavesEveryStockFolderAlone)
+{
+    for (const bool lost : {false, true}) {
+        SCOPED_TRACE(lost ? "table lost" : "table damaged");
+        const QString root = control.state().StockRootFolder;
+        ASSERT_FALSE(root.isEmpty());
+        QDir(root).removeRecursively();
+        const QString other = StockRows::stockFolderPath(root, 0);
+        const QString spare = StockRows::stockFolderPath(root, 5);
+        QDir().mkpath(other);
+        QDir().mkpath(spare + QStringLiteral("/sFolder"));
+        writeInfo(other, QStringLiteral("another album"), false, 1);
+        if (!lost)
+            ASSERT_TRUE(zv::test::writeFile(root + QStringLiteral("/StockInfo.afi"), QByteArray("\x01\x02damaged", 9)));
+        const QByteArray before = zv::test::readFile(other + QStringLiteral("/sFolder/PicInfo3.afi"));
+        ASSERT_FALSE(before.isEmpty());
+
+        control.AlbumClose();
+        control.state().StockN = 0;
+        control.state().DamagedStockRoots.clear();
+        control.state().TrustedStockRoots.clear();
+        control.ReOpenStockInfo();
+        const QString a = makeAlbum(base + QStringLiteral("/plain%1").arg(int(lost)), 1, QStringLiteral("own"));
+        control.setB_Mode(1);
+        open(a);
+        ASSERT_TRUE(control.AlbOpened()) << control.ErrMsg().toStdString();
+
+        EXPECT_EQ(zv::test::readFile(other + QStringLiteral("/sFolder/PicInfo3.afi")), before);
+        EXPECT_TRUE(QFileInfo::exists(spare + QStringLiteral("/sFolder")));
+        ASSERT_GE(control.StockNo(), 0);
+        EXPECT_EQ(control.STFolderNo(control.StockNo()), 6);
+        EXPECT_EQ(control.AlbTitle(), QStringLiteral("own"));
+
+        // The unreadable table is kept (or the loss marked) beside the new one, and a later
+        // run that reads the new table still trusts none of the folders it does not name.
+        const QString mark = root + QStringLiteral("/StockInfo.afi.") + QLatin1String(lost ? "lost-" : "damaged-") +
+                             QDate::currentDate().toString(u"yyyyMMdd");
+        ASSERT_TRUE(QFileInfo::exists(mark));
+        if (!lost)
+            EXPECT_EQ(zv::test::readFile(mark), QByteArray("\x01\x02damaged", 9));
+        control.AlbumClose();
+        control.state().DamagedStockRoots.clear();
+        control.state().TrustedStockRoots.clear();
+        control.ReOpenStockInfo();
+        EXPECT_GE(control.StockN(), 1);
+        EXPECT_FALSE(StockInfoFile::trustedThisRun(control.state(), root));
+        EXPECT_EQ(StockRows::claimFreeFolderNo(control.state()), 7);
+        EXPECT_EQ(zv::test::readFile(other + QStringLiteral("/sFolder/PicInfo3.afi")), before);
+    }
 }
 
 // A folder whose path or drive label the stock table (CP932) cannot hold. Kept in the

@@ -3,9 +3,13 @@
 // open brings the records in line with the folder and keeps what it can.
 
 #include "tests/control/scenarios/hostfixture.h"
+#include "tests/support/fifoguard.h"
 
 #include <QColor>
 #include <QImage>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -232,5 +236,36 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ChangedPicture,
                                            Change{"GrownByAQuarter", 8, 6, 1.25, 2, false, false},
                                            Change{"OtherPixelSize", 10, 6, 1.0, 2, false, false}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+} // namespace
+
+namespace {
+
+// Named pipes under a picture's name and a movie's name: the control's open, reopen and
+// add pass them over and never wait on them.
+TEST_F(ChangedFolder, NamedPipesInTheFolderAreNeverOpened)
+{
+    const QString album = makeTitledAlbum(QStringLiteral("pipes"));
+    const QStringList pipes{album + QStringLiteral("/pipe.jpg"), album + QStringLiteral("/clip.avi")};
+    std::vector<std::unique_ptr<zv::test::FifoGuard>> guards;
+    for (const QString& pipe : pipes) {
+        ASSERT_TRUE(zv::test::makeFifo(pipe));
+        guards.push_back(std::make_unique<zv::test::FifoGuard>(pipe));
+    }
+    orvi().setB_AviExcuteEnable(1);
+    open(album);
+    ASSERT_TRUE(orvi().AlbOpened()) << orvi().ErrMsg().toStdString();
+    EXPECT_EQ(orvi().PicN(), 3);
+    EXPECT_EQ(orvi().AlbTitle(), QStringLiteral("旅行"));
+    orvi().AddNewPicFile(1, {QStringLiteral("pipe.jpg")});
+    EXPECT_EQ(orvi().PicN(), 3);
+    EXPECT_TRUE(orvi().AlbumClose());
+    open(album);
+    ASSERT_TRUE(orvi().AlbOpened());
+    EXPECT_EQ(orvi().PicN(), 3);
+    EXPECT_TRUE(orvi().AlbumClose());
+    for (auto& guard : guards)
+        EXPECT_FALSE(guard->finish());
+}
 
 } // namespace

@@ -92,7 +92,7 @@ TEST_F(TransferCommands, RecycleBinDeleteExplainsAsTheSettingAndTheCountSay)
         commands->mnuEditDeleteSys_Click(false);
         ASSERT_EQ(host->explained.size(), c.shown ? 1 : 0) << c.what;
         if (c.shown) {
-            EXPECT_EQ(host->explained[0].caption, QStringLiteral("ゴミ箱移動")) << c.what;
+            EXPECT_EQ(host->explained[0].caption, QStringLiteral("デスクトップのゴミ箱移動")) << c.what;
             EXPECT_EQ(host->explained[0].checkValue, c.checkShown) << c.what;
         }
         EXPECT_EQ(sysTrashMoveDescription, c.keyAfter) << c.what;

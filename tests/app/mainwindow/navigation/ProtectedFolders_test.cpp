@@ -69,6 +69,34 @@ TEST(ProtectedFolders, ALinkIntoASystemFolderIsProtectedAndTheUserIsTold)
     EXPECT_EQ(test::prompt().shown().size(), 1);
 }
 
+// "/" and the home folder itself never become albums, as given or through a link; the
+// folders in the home folder do. Neither is protected from the other folder commands.
+TEST(ProtectedFolders, TheRootAndTheHomeFolderItselfAreNeverMadeAlbums)
+{
+    const QString home = QDir::homePath();
+    const QString pictures = home + QStringLiteral("/Pictures");
+    QDir().mkpath(pictures);
+    const QString linkToHome = test::tempDir() + QStringLiteral("/home-link");
+    ASSERT_TRUE(QFile::link(home, linkToHome));
+    ProtectedFolders protectedFolders(QStringLiteral("/nonexistent/Trash"));
+    const struct
+    {
+        QString path;
+        bool refused;
+    } cases[] = {
+        {QStringLiteral("/"), true},        {QStringLiteral("//"), true}, {home, true},
+        {home + QStringLiteral("/"), true}, {linkToHome, true},           {pictures, false},
+        {QStringLiteral("/etc"), true},     {test::tempDir(), false},
+    };
+    for (const auto& c : cases) {
+        test::prompt().clear();
+        EXPECT_EQ(protectedFolders.RefuseNewAlbum(c.path), c.refused) << qPrintable(c.path);
+        EXPECT_EQ(test::prompt().shown().size(), c.refused ? 1 : 0) << qPrintable(c.path);
+        EXPECT_EQ(protectedFolders.isProtectedForAlbum(c.path), c.refused) << qPrintable(c.path);
+    }
+    EXPECT_FALSE(protectedFolders.isProtected(home));
+}
+
 TEST(ProtectedFolders, AviHeaderTest)
 {
     const QString dir = test::tempDir();

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
@@ -166,7 +167,7 @@ TEST(frmMain, APreSeededStoreIsClampedAtLoad)
     p.window->close();
 }
 
-TEST(frmMain, AnUnreadableSettingsFileIsNeverOverwritten)
+TEST(frmMain, AnUnreadableSettingsFileIsKeptUnderANewName)
 {
     QDir().mkpath(dataFolder());
     const QByteArray damaged("Zendravolist 98 By Velmoran        \x05\x00\x00", 38);
@@ -177,7 +178,10 @@ TEST(frmMain, AnUnreadableSettingsFileIsNeverOverwritten)
         EXPECT_EQ(p.window->settings().LargeThumbMax, 300);
         p.window->close();
     }
-    EXPECT_EQ(test::readFile(dataFolder() + QStringLiteral("/SettingInfo.afi")), damaged);
+    EXPECT_EQ(test::readFile(dataFolder() + QStringLiteral("/SettingInfo.afi.damaged-") +
+                             QDate::currentDate().toString(u"yyyyMMdd")),
+              damaged);
+    EXPECT_NE(test::readFile(dataFolder() + QStringLiteral("/SettingInfo.afi")), damaged);
 }
 
 TEST(frmMain, ASecondMainWindowObjectDoesNoStartUpWork)

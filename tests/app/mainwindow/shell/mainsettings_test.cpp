@@ -7,6 +7,8 @@
 
 #include <QSet>
 
+#include <limits>
+
 using namespace zv;
 
 namespace {
@@ -172,4 +174,36 @@ TEST(MainSettings, ShelfKeysAreReadOnlyWhenTheShelvesAreKept)
     EXPECT_EQ(reset.ShelfInstanceNos[2], 0);
     EXPECT_EQ(reset.m_ListViewHN, 3);
     EXPECT_TRUE(reset.mnuFileListTitleDispChecked);
+}
+
+// A number that is not finite passes every clamp (NaN compares false with each bound):
+// whatever type it was stored as, it reads as the key's default.
+TEST(MainSettings, NonFiniteStoredNumbersTakeTheirDefaults)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        const char* what;
+        QVariant stored;
+    } cases[] = {
+        {"date NaN", QVariant::fromValue(orvi::OleDate{nan})},
+        {"double NaN", QVariant(nan)},
+        {"double -infinity", QVariant(-inf)},
+        {"single infinity", QVariant(float(inf))},
+        {"text nan", QVariant(QStringLiteral("nan"))},
+        {"text inf", QVariant(QStringLiteral("inf"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsStore store;
+        store.SetSettingValue(QStringLiteral("StockSize"), c.stored);
+        store.SetSettingValue(QStringLiteral("StockCheckDate"), c.stored);
+        store.SetSettingValue(QStringLiteral("MainWidth"), c.stored);
+        MainSettings s;
+        MainSettingsIo::load(s, store, machine(), true);
+        EXPECT_EQ(s.StockSize, 2800000000.0);
+        EXPECT_EQ(s.StockCheckDate, 46000.5);
+        EXPECT_EQ(s.MainWidth, 23550.0f);
+    }
 }
