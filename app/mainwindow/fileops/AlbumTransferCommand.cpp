@@ -1,5 +1,6 @@
 #include "app/mainwindow/fileops/AlbumTransferCommand.h"
 
+#include "app/foundation/operationjournal.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/mainwindow/fileops/AlbumCommandHost.h"
 #include "app/mainwindow/fileops/ShellOperations.h"
@@ -171,10 +172,45 @@ bool AlbumTransferCommand::moveAlbum(const QString& target, bool drvDirect)
         return false;
     }
     const QString oldFolder = m_album.OpenAlbFolder;
-    m_control.AlbumClose(QString(), QString(), true);
+    // A close whose save failed (a full disk) keeps the album open: nothing moves then.
+    if (!m_control.AlbumClose(QString(), QString(), true)) {
+        fail(kind, 0);
+        return false;
+    }
     const QString stockFolder = m_control.SearchStockFolder(oldFolder);
     const int max = record.PicN + 3;
+
+    // Every step is in the journal before the first file moves: a kill in between is
+    // completed at the next start, so the album never stays split in two halves.
+    OperationJournal journal;
+    journal.kind = OperationJournal::Kind::AlbumMove;
+    journal.phase = 1;
+    journal.sourceFolder = oldFolder;
+    journal.sourceInfoFolder = stockFolder.isEmpty() ? oldFolder : stockFolder;
+    journal.targetFolder = target;
+    journal.targetInfoFolder = stockFolder.isEmpty() ? target : stockFolder;
+    for (int i = 0; i < record.PicN; ++i) {
+        const QString name = (*pictures)[size_t(i)].FileName;
+        if (!orvi::IsPlainFileName(name) || !exists(orvi::childPath(oldFolder, name)) ||
+            exists(orvi::childPath(target, name)))
+            continue;
+        journal.pictures.append({name, name, -1});
+        journal.files.append({orvi::childPath(oldFolder, name), orvi::childPath(target, name),
+                              int(journal.pictures.size() - 1), false});
+    }
+    if (stockFolder.isEmpty())
+        for (const QString& name : {kTextInfoFile, QStringLiteral("sFolder"), QStringLiteral("rFolder"),
+                                    QStringLiteral("pFolder")}) {
+            const QString from = orvi::childPath(oldFolder, name);
+            if (exists(from) && !exists(orvi::childPath(target, name)))
+                journal.files.append({from, orvi::childPath(target, name), -1, false});
+        }
+    if (!writeJournal(m_folders.DataFolder, journal)) {
+        fail(kind, 0);
+        return false;
+    }
     if (orvi::SafeDir(target, orvi::kMaskAll).isEmpty() && !makeFolder(target).ok()) {
+        removeJournal(m_folders.DataFolder);
         fail(kind, 0);
         return false;
     }
@@ -189,7 +225,9 @@ bool AlbumTransferCommand::moveAlbum(const QString& target, bool drvDirect)
     else
         transferInformation(ShellOperations::kMove, oldFolder, target, kind, max);
 
-    if (!removeOldFolder(oldFolder, drvDirect)) {
+    const bool removed = removeOldFolder(oldFolder, drvDirect);
+    removeJournal(m_folders.DataFolder);
+    if (!removed) {
         fail(kind, max);
         return false;
     }

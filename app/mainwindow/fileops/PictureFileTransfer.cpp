@@ -239,6 +239,14 @@ QList<bool> PictureFileTransfer::run(const std::function<void(int)>& progress)
     return m_arrived;
 }
 
+QList<bool> PictureFileTransfer::planned() const
+{
+    QList<bool> flags(m_sourceNames.size(), true);
+    for (int i : m_unusable)
+        flags[i] = false;
+    return flags;
+}
+
 QStringList PictureFileTransfer::failedNames() const
 {
     QStringList names;

@@ -72,6 +72,8 @@ public:
     // Carries the plan out; progress(list position + 1) before each picture. Returns one
     // flag per picture: its file arrived (or had none to carry).
     QList<bool> run(const std::function<void(int)>& progress = {});
+    // One flag per picture: it has a usable name, so run() will try to carry it.
+    QList<bool> planned() const;
     // The source names of the pictures that did not arrive.
     QStringList failedNames() const;
     // Moves back (move) or removes (copy) what run() put into the target.
