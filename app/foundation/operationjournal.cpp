@@ -560,6 +560,13 @@ RecoveryReport recoverAtStart(const RecoveryContext& ctx)
     return report;
 }
 
+bool settlePendingOperation(const QString& dataFolder)
+{
+    if (!journalPending(dataFolder))
+        return true;
+    return recoverPendingOperation({dataFolder, TrashFolders::inDataFolder(dataFolder), {}, {}}).finished;
+}
+
 void prepareFolderForOpen(const QString& dataFolder, const QString& albumFolder)
 {
     if (albumFolder.isEmpty())

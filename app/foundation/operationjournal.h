@@ -98,6 +98,10 @@ struct RecoveryReport
 // is not mounted) stays for the next try.
 RecoveryReport recoverPendingOperation(const RecoveryContext& context);
 
+// Before a new operation writes its journal: a pending one (whose source could not be
+// saved, a full disk) is finished first. True when none is pending any more.
+bool settlePendingOperation(const QString& dataFolder);
+
 // The start-up's one call: recovers a pending operation and removes the temporaries of the
 // data folder and the trash folders.
 RecoveryReport recoverAtStart(const RecoveryContext& context);

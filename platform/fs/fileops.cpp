@@ -202,6 +202,10 @@ FsResult copyFileImpl(const QString& source, const QString& target, bool replace
         }
     }
 
+    if (const int injected = injectedWriteError()) {
+        ::close(in);
+        return FsResult::fromErrno(injected, target);
+    }
     QString temp;
     int out = -1;
     for (int attempt = 0; attempt < 16 && out < 0; ++attempt) {

@@ -77,6 +77,8 @@ QStringList entriesOf(const QString& folder, FsResult& result);
 // wanted inside a tree, whose ".hidden" files come along).
 FsResult copyFileNew(const QString& source, const QString& target, bool carryMark);
 bool forceCrossDevice();
+// The error every new file fails with while a test fills the disk (0: none).
+int injectedWriteError();
 // Marks a point between two steps of a file operation (a test may stop the process there).
 void fileStep();
 

@@ -204,6 +204,11 @@ void setFileStepHookForTests(void (*hook)())
     g_stepHook = hook;
 }
 
+int fsinternal::injectedWriteError()
+{
+    return g_injectedError;
+}
+
 void fsinternal::fileStep()
 {
     if (g_stepHook)

@@ -37,7 +37,8 @@ bool isLeftoverName(const QString& name);
 // else it is deleted. Returns the number of entries dealt with.
 int removeLeftovers(const QString& folder);
 
-// For tests: every writeFileAtomically fails with this code (0: none).
+// For tests: every writeFileAtomically and every file copy fails with this code, as on a
+// full disk (0: none).
 void setWriteFailureForTests(int err);
 // For tests: called between the steps of the file operations (a temporary written, a
 // rename, a delete), so that a test can stop the process at any of them.

@@ -257,7 +257,7 @@ void TrashDeleteCommand::mnuEditDeleteInAlb_Click()
                MsgButtons::OK, title);
         end();
     };
-    if (!writeJournal(dataFolder, journal)) {
+    if (!settlePendingOperation(dataFolder) || !writeJournal(dataFolder, journal)) {
         failWithReason(lastWriteFailure());
         return;
     }
@@ -321,12 +321,14 @@ void TrashDeleteCommand::mnuEditDeleteInAlb_Click()
         if (indexGone)
             c.setIndexPicNo(0);
         m_ctx.album.AlbEdited = true;
-        // The album's shorter table reaches the disk before the journal goes.
+        // The album's shorter table reaches the disk before the journal goes; when it
+        // cannot (a full disk), the journal stays so that the next start or open finishes it.
         c.ReSaveAlbumInfo();
         m_ctx.host.UpdateAlbumRecords(true);
         m_ctx.host.ArrangeWindowLayout();
     }
-    removeJournal(dataFolder);
+    if (removed.isEmpty() || !c.Edited())
+        removeJournal(dataFolder);
     m_ctx.host.setBusy(false);
     if (!failed.isEmpty())
         msgBox(trashDeleteError() + QStringLiteral("\r\n\r\n") + failed.join(QStringLiteral("\r\n")), MsgButtons::OK,

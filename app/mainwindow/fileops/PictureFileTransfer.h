@@ -76,8 +76,9 @@ public:
     QList<bool> planned() const;
     // The source names of the pictures that did not arrive.
     QStringList failedNames() const;
-    // Moves back (move) or removes (copy) what run() put into the target.
-    void rollBack();
+    // Moves back (move) or removes (copy) what run() put into the target; false when a
+    // moved picture could not go back (it stays in the target).
+    bool rollBack();
 
     // The path of a file as it stands on disk: the path itself, else the entry of its
     // folder that matches the last part ignoring case; empty when there is none.

@@ -291,7 +291,8 @@ bool PictureTransfer::moveOrCopy(PictureOp op, const QList<int16_t>& picNos, con
         return refuse({recordsFailed, title});
     }
     OperationJournal journal = transferJournal(op, folders, transfer, *pictures, picNos, names, dest.names, planned);
-    const bool journaled = m_ctx.dataFolder.isEmpty() || writeJournal(m_ctx.dataFolder, journal);
+    const bool journaled = journalFolder().isEmpty() ||
+                           (settlePendingOperation(journalFolder()) && writeJournal(journalFolder(), journal));
     const QString journalFailure = journaled ? QString() : lastWriteFailure();
     if (!journaled || !info.write()) {
         const QString text = withReason(recordsFailed, journaled ? info.failureReason() : journalFailure);
@@ -300,7 +301,7 @@ bool PictureTransfer::moveOrCopy(PictureOp op, const QList<int16_t>& picNos, con
         return refuse({text, title});
     }
     journal.phase = 1;
-    if (!m_ctx.dataFolder.isEmpty() && !writeJournal(m_ctx.dataFolder, journal)) {
+    if (!journalFolder().isEmpty() && !writeJournal(journalFolder(), journal)) {
         const QString text = withReason(recordsFailed, lastWriteFailure());
         info.takeBack();
         endJournal();
@@ -314,9 +315,12 @@ bool PictureTransfer::moveOrCopy(PictureOp op, const QList<int16_t>& picNos, con
     m_ctx.host.ProgressDisp(QString(), 0, 0, 0);
     const QStringList failed = transfer.failedNames();
     if (failed.size() == count) {
-        transfer.rollBack();
-        info.takeBack();
-        endJournal();
+        // A picture that cannot go back keeps its record in the target, and the journal
+        // lets the next start finish the move.
+        if (transfer.rollBack()) {
+            info.takeBack();
+            endJournal();
+        }
         return refuse({QStringLiteral("次のファイルは") + word(op) + QStringLiteral("できませんでした。") + kCrLf +
                            kCrLf + failed.join(kCrLf),
                        title});
@@ -325,8 +329,8 @@ bool PictureTransfer::moveOrCopy(PictureOp op, const QList<int16_t>& picNos, con
         // Only the pictures that arrived keep their records in the target.
         journal = transferJournal(op, folders, transfer, *pictures, picNos, names, dest.names, arrived);
         journal.phase = 1;
-        if (!m_ctx.dataFolder.isEmpty())
-            writeJournal(m_ctx.dataFolder, journal);
+        if (!journalFolder().isEmpty())
+            writeJournal(journalFolder(), journal);
         info.reset();
         if (info.append(*pictures, picNos, dest.names, arrived))
             info.write();
@@ -342,10 +346,12 @@ bool PictureTransfer::moveOrCopy(PictureOp op, const QList<int16_t>& picNos, con
         c.RemovePicInfo(int16_t(moved.size()), moved, false);
         if (m_ctx.album.FocusPicNo >= c.PicN())
             m_ctx.album.FocusPicNo = c.PicN() > 0 ? c.PicN() - 1 : 0;
-        // The source's shorter table reaches the disk before the journal goes.
+        // The source's shorter table reaches the disk before the journal goes; when it
+        // cannot (a full disk), the journal stays so that the next start or open finishes it.
         c.ReSaveAlbumInfo();
     }
-    endJournal();
+    if (op != PictureOp::Move || !c.Edited())
+        endJournal();
     if (!failed.isEmpty())
         msgBox(QStringLiteral("次のファイルは") + word(op) + QStringLiteral("できませんでした。") + kCrLf + kCrLf +
                    failed.join(kCrLf),
@@ -355,8 +361,8 @@ bool PictureTransfer::moveOrCopy(PictureOp op, const QList<int16_t>& picNos, con
 
 void PictureTransfer::endJournal()
 {
-    if (!m_ctx.dataFolder.isEmpty())
-        removeJournal(m_ctx.dataFolder);
+    if (!journalFolder().isEmpty())
+        removeJournal(journalFolder());
 }
 
 OperationJournal PictureTransfer::transferJournal(PictureOp op, const TransferFolders& folders,

@@ -51,8 +51,9 @@ public:
         PictureTransferHost& host;
         QString myDocumentsPath;
         bool limitedRightsUser = false;
-        // Where the journal of a move or copy lies; empty: no journal (tests of the dialogs).
-        QString dataFolder;
+        // The data folder, where the journal of a move or copy lies (read at each run: the
+        // main window learns it only at its load); null: no journal (tests of the dialogs).
+        const QString* dataFolder = nullptr;
     };
 
     explicit PictureTransfer(const Context& context);
@@ -84,6 +85,7 @@ private:
     bool moveOrCopy(PictureOp op, const QList<int16_t>& picNos, const QStringList& names, const QString& target);
     bool recordAfterTransfer(PictureOp op, const QString& target, const TargetAlbumRecords& info);
     void writeSourceRecords();
+    QString journalFolder() const { return m_ctx.dataFolder ? *m_ctx.dataFolder : QString(); }
     void endJournal();
     static OperationJournal transferJournal(PictureOp op, const TransferFolders& folders,
                                             const PictureFileTransfer& transfer, const orvi::PictureTable& pictures,
