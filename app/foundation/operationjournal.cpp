@@ -180,8 +180,7 @@ bool removeRecords(const QString& infoFolder, Table& t, QList<int> positions)
         return true;
     std::sort(positions.begin(), positions.end());
     const int index = t.album.IndexPicNo;
-    const QString indexName =
-        index >= 0 && index < t.album.PicN ? (*t.pictures)[size_t(index)].FileName : QString();
+    const QString indexName = index >= 0 && index < t.album.PicN ? (*t.pictures)[size_t(index)].FileName : QString();
     qint64 total = t.album.TotalSize;
     int kept = 0;
     for (int i = 0; i < t.album.PicN; ++i) {
@@ -220,8 +219,8 @@ bool addMissingRecords(const OperationJournal& j)
         rec.FileName = j.pictures[i].dest;
         (*t.pictures)[size_t(t.album.PicN)] = rec;
         t.album.PicN = int16_t(t.album.PicN + 1);
-        t.album.TotalSize = int32_t(std::min<qint64>(qint64(t.album.TotalSize) + rec.FileSize,
-                                                     std::numeric_limits<int32_t>::max()));
+        t.album.TotalSize =
+            int32_t(std::min<qint64>(qint64(t.album.TotalSize) + rec.FileSize, std::numeric_limits<int32_t>::max()));
         changed = true;
     }
     if (!changed)
@@ -496,8 +495,7 @@ RecoveryReport recoverPendingOperation(const RecoveryContext& ctx)
     }
     const OperationJournal& j = *read;
     // A folder that is not there now (a drive not mounted) waits for a later try.
-    if (!isFolderPath(j.sourceFolder) ||
-        (j.kind != OperationJournal::Kind::AlbumMove && !isFolderPath(j.targetFolder)))
+    if (!isFolderPath(j.sourceFolder) || (j.kind != OperationJournal::Kind::AlbumMove && !isFolderPath(j.targetFolder)))
         return report;
 
     bool ok = true;
@@ -553,8 +551,8 @@ RecoveryReport recoverPendingOperation(const RecoveryContext& ctx)
 RecoveryReport recoverAtStart(const RecoveryContext& ctx)
 {
     RecoveryReport report = recoverPendingOperation(ctx);
-    for (const QString& folder : {ctx.dataFolder, ctx.trash.TrashFolder, ctx.trash.TrashSFolder, ctx.trash.TrashRFolder,
-                                  ctx.stockRootFolder})
+    for (const QString& folder :
+         {ctx.dataFolder, ctx.trash.TrashFolder, ctx.trash.TrashSFolder, ctx.trash.TrashRFolder, ctx.stockRootFolder})
         if (isFolderPath(folder))
             report.leftoversRemoved += removeLeftovers(folder);
     return report;

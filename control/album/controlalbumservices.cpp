@@ -18,10 +18,10 @@
 #include "control/stock/fsobject.h"
 #include "control/stock/shellops.h"
 #include "control/stock/stockinfofile.h"
-#include "platform/fs/safewrite.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
+#include "platform/fs/safewrite.h"
 #include "platform/imaging/imagingcomponent.h"
 #include "platform/text/datevalue.h"
 

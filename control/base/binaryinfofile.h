@@ -20,7 +20,7 @@ namespace orvi {
 // The file's bytes; nothing (with the writer's error) when a text cannot be stored
 // unaltered (not CP932, or longer than its 2-byte count) or a spare value has no stored form.
 ORVI_EXPORT std::optional<QByteArray> encodePicInfo3(const AlbumInfo& album, const PictureTable& pictures,
-                                         RecordWriter::Error* error = nullptr);
+                                                     RecordWriter::Error* error = nullptr);
 
 // Reads the file's bytes as ReadPicInfo3 does: true when read. The album record is filled
 // from the file also when the read then fails on PicN or later records; table entries

@@ -3,9 +3,9 @@
 #include "control/base/infofileoptions.h"
 #include "control/base/pathhelpers.h"
 #include "platform/fs/attributes.h"
-#include "platform/fs/safewrite.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
+#include "platform/fs/safewrite.h"
 
 #include <QDir>
 #include <QFile>

@@ -23,8 +23,8 @@ FsResult removeFile(const QString& path);
 
 // Copies one file's bytes, permissions and modification time (FileCopy). The copy is
 // written to a fresh temporary name (".zvtmp-<hex>") beside the target, flushed to the
-// disk and renamed into place, so a full disk or a kill leaves no partial target. An existing target is replaced only with replace set
-// and when it is not read-only.
+// disk and renamed into place, so a full disk or a kill leaves no partial target. An existing target is replaced only
+// with replace set and when it is not read-only.
 FsResult copyFile(const QString& source, const QString& target, bool replace = false);
 
 // Renames a file or folder; fails with Exists when the target exists

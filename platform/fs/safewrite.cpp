@@ -75,8 +75,8 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, bool* cre
     QString temp;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = childPath(folder, kTempPrefix + QString::number(QRandomGenerator::global()->generate64() &
-                                                                     0xffffffffffffULL, 16));
+        temp = childPath(folder, kTempPrefix +
+                                     QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffffULL, 16));
         fd = ::open(enc(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;

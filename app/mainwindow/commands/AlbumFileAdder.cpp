@@ -9,8 +9,8 @@
 #include "control/IORVI.h"
 #include "control/pictures/comparedates.h"
 #include "platform/fs/fileops.h"
-#include "platform/fs/safewrite.h"
 #include "platform/fs/pathjoin.h"
+#include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/datevalue.h"
 

@@ -9,8 +9,8 @@
 #include "app/mainwindow/shell/shellstate.h"
 #include "control/IORVI.h"
 #include "platform/fs/fileops.h"
-#include "platform/fs/safewrite.h"
 #include "platform/fs/pathjoin.h"
+#include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
 
 #include <QFileInfo>

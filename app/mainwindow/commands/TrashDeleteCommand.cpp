@@ -2,11 +2,11 @@
 
 #include "app/foundation/internaltrash.h"
 #include "app/foundation/operationjournal.h"
+#include "app/foundation/toolrecords.h"
 #include "app/mainwindow/commands/datecommentrules.h"
 #include "app/mainwindow/commands/trashdeleterules.h"
 #include "app/mainwindow/navigation/openalbumstate.h"
 #include "app/mainwindow/shell/mainsettings.h"
-#include "app/foundation/toolrecords.h"
 #include "control/IORVI.h"
 #include "control/base/derivednames.h"
 #include "control/base/pathhelpers.h"

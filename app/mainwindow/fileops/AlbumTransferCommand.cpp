@@ -2,6 +2,7 @@
 
 #include "app/foundation/operationjournal.h"
 #include "app/foundation/pathhelpers.h"
+#include "app/foundation/toolrecords.h"
 #include "app/mainwindow/fileops/AlbumCommandHost.h"
 #include "app/mainwindow/fileops/ShellOperations.h"
 #include "app/mainwindow/fileops/picturesendrules.h"
@@ -9,7 +10,6 @@
 #include "app/mainwindow/navigation/openalbumstate.h"
 #include "app/mainwindow/shell/appfolders.h"
 #include "app/mainwindow/shell/mainsettings.h"
-#include "app/foundation/toolrecords.h"
 #include "control/IORVI.h"
 #include "control/base/derivednames.h"
 #include "control/base/pathhelpers.h"
@@ -203,12 +203,12 @@ bool AlbumTransferCommand::moveAlbum(const QString& target, bool drvDirect)
             exists(orvi::childPath(target, name)))
             continue;
         journal.pictures.append({name, name, -1});
-        journal.files.append({orvi::childPath(oldFolder, name), orvi::childPath(target, name),
-                              int(journal.pictures.size() - 1), false});
+        journal.files.append(
+            {orvi::childPath(oldFolder, name), orvi::childPath(target, name), int(journal.pictures.size() - 1), false});
     }
     if (stockFolder.isEmpty())
-        for (const QString& name : {kTextInfoFile, QStringLiteral("sFolder"), QStringLiteral("rFolder"),
-                                    QStringLiteral("pFolder")}) {
+        for (const QString& name :
+             {kTextInfoFile, QStringLiteral("sFolder"), QStringLiteral("rFolder"), QStringLiteral("pFolder")}) {
             const QString from = orvi::childPath(oldFolder, name);
             if (exists(from) && !exists(orvi::childPath(target, name)))
                 journal.files.append({from, orvi::childPath(target, name), -1, false});

@@ -1,5 +1,7 @@
 #include "app/mainwindow/fileops/PictureTransfer.h"
 
+#include "app/foundation/operationjournal.h"
+#include "app/foundation/toolrecords.h"
 #include "app/mainwindow/fileops/PictureFileTransfer.h"
 #include "app/mainwindow/fileops/PictureTransferHost.h"
 #include "app/mainwindow/fileops/TargetAlbumRecords.h"
@@ -9,8 +11,6 @@
 #include "app/mainwindow/navigation/albumfolderpath.h"
 #include "app/mainwindow/navigation/clsListView.h"
 #include "app/mainwindow/navigation/openalbumstate.h"
-#include "app/foundation/operationjournal.h"
-#include "app/foundation/toolrecords.h"
 #include "control/IORVI.h"
 #include "control/base/derivednames.h"
 #include "control/base/pathhelpers.h"

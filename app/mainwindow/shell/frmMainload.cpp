@@ -72,8 +72,10 @@ bool frmMain::Form_Load()
     if (!loadFoldersAndControl())
         return false;
     // A file operation that a kill interrupted is completed or taken back before anything opens.
-    recoverAtStart({m_folders.DataFolder, TrashFolders::inDataFolder(m_folders.DataFolder),
-                    {m_tables.PicExt, m_settings.AviExcuteEnable}, m_folders.StockRootFolder});
+    recoverAtStart({m_folders.DataFolder,
+                    TrashFolders::inDataFolder(m_folders.DataFolder),
+                    {m_tables.PicExt, m_settings.AviExcuteEnable},
+                    m_folders.StockRootFolder});
     placeWindow();
     applyViewSettings(m_keepShelves);
     openShelvesAndLists();

@@ -21,8 +21,7 @@ using test::writeFile;
 
 QStringList namesIn(const QString& folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                  QDir::Name);
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 TEST(WriteFileAtomically, ReplacesTheFileAndLeavesNoTemporary)
@@ -82,17 +81,17 @@ TEST(RemoveLeftovers, TemporariesAndProbesGoBackupsReturnTheUsersFilesStay)
         const char* afterwards; // the name it has after the clean-up, or nullptr when gone
     };
     const Entry entries[] = {
-        {".zvtmp-1a2b3c", false, nullptr},                      // a half-written copy
-        {".zvtmp-99ff", true, nullptr},                         // a half-copied folder
-        {".zvtmp-AddPicWork-Ab12Cd", true, nullptr},            // a work folder of the adder
-        {"FDWC45296.TMP", false, nullptr},                      // a probe of the folder test
-        {"fdwc007.tmp", false, nullptr},                        // the same, as a FAT disk spells it
-        {".zv-replaced-0-L001.jpg", false, nullptr},            // the new L001.jpg arrived
-        {".zv-replaced-3-L002.jpg", false, "L002.jpg"},         // the merge stopped before it
-        {"L001.jpg", false, "L001.jpg"},                        // the user's own files stay
-        {"FDWC.TMP", false, "FDWC.TMP"},                        // not a probe name
-        {"FDWC123", true, "FDWC123"},                           // a folder of that look is not ours
-        {"zvtmp-1", false, "zvtmp-1"},                          //
+        {".zvtmp-1a2b3c", false, nullptr},                             // a half-written copy
+        {".zvtmp-99ff", true, nullptr},                                // a half-copied folder
+        {".zvtmp-AddPicWork-Ab12Cd", true, nullptr},                   // a work folder of the adder
+        {"FDWC45296.TMP", false, nullptr},                             // a probe of the folder test
+        {"fdwc007.tmp", false, nullptr},                               // the same, as a FAT disk spells it
+        {".zv-replaced-0-L001.jpg", false, nullptr},                   // the new L001.jpg arrived
+        {".zv-replaced-3-L002.jpg", false, "L002.jpg"},                // the merge stopped before it
+        {"L001.jpg", false, "L001.jpg"},                               // the user's own files stay
+        {"FDWC.TMP", false, "FDWC.TMP"},                               // not a probe name
+        {"FDWC123", true, "FDWC123"},                                  // a folder of that look is not ours
+        {"zvtmp-1", false, "zvtmp-1"},                                 //
         {".zv-replaced-x-L003.jpg", false, ".zv-replaced-x-L003.jpg"}, // not a backup name
     };
     for (const Entry& e : entries) {

@@ -81,7 +81,8 @@ TEST(frmMainEditsReachDisk, CutTwentyPastedAtTwoRedrawsTheCellsOfThePicturesThat
 {
     const QString album = test::tempDir() + QStringLiteral("/album");
     for (int i = 1; i <= 24; ++i)
-        test::writeFile(album + QStringLiteral("/P%1.jpg").arg(i, 2, 10, QChar('0')), test::tinyJpeg(64, 48, colourOf(i)));
+        test::writeFile(album + QStringLiteral("/P%1.jpg").arg(i, 2, 10, QChar('0')),
+                        test::tinyJpeg(64, 48, colourOf(i)));
     Window w;
     ASSERT_TRUE(w.open(album));
     w.thumbs->pane().waitForThumbnails();
@@ -103,8 +104,8 @@ TEST(frmMainEditsReachDisk, CutTwentyPastedAtTwoRedrawsTheCellsOfThePicturesThat
     for (const int cell : {1, 2, 19}) {
         const int picture = w.orvi().FileName(int16_t(cell)).mid(1, 2).toInt();
         EXPECT_TRUE(near(w.cellColour(cell), colourOf(picture)))
-            << "cell " << cell + 1 << " shows " << w.cellColour(cell).name().toStdString() << ", picture "
-            << picture << " is " << QColor(colourOf(picture)).name().toStdString();
+            << "cell " << cell + 1 << " shows " << w.cellColour(cell).name().toStdString() << ", picture " << picture
+            << " is " << QColor(colourOf(picture)).name().toStdString();
     }
     EXPECT_EQ(w.window->shellState().m_CutPicNo, -1);
 }

@@ -102,7 +102,8 @@ protected:
         for (int i = 1; i <= n; ++i) {
             const int id = first + i;
             // Each picture's bytes are its own (a size of its own), so it is found by content.
-            const QString path = folder + QLatin1Char('/') + prefix + QStringLiteral("%1.jpg").arg(i, 3, 10, QChar('0'));
+            const QString path =
+                folder + QLatin1Char('/') + prefix + QStringLiteral("%1.jpg").arg(i, 3, 10, QChar('0'));
             ASSERT_TRUE(writeFile(path, tinyJpeg(8 + id % 40, 8 + id / 40, 0x1020a0u + unsigned(id) * 0x030507u)));
             original.insert(hashOf(path), id);
         }
@@ -179,8 +180,8 @@ protected:
             QList<int16_t> list;
             for (int16_t i = 0; i < c.PicN(); i += 2)
                 list.append(i);
-            w.findChild<frmMainPictureTransfer*>()->transfer().MoveCopyDeletePictures(
-                2, int(list.size()), list, run + QStringLiteral("/dst"));
+            w.findChild<frmMainPictureTransfer*>()->transfer().MoveCopyDeletePictures(2, int(list.size()), list,
+                                                                                      run + QStringLiteral("/dst"));
         } else if (op == Op::TrashDelete) {
             for (int16_t i = 1; i < c.PicN(); i += 2)
                 c.setSelected(i, true);
@@ -295,8 +296,8 @@ protected:
             const bool crossDevice = modes[i % modes.size()];
             const long steps = total[crossDevice];
             // The first and the last step of each kind of run are always among the points.
-            const long stopAt = i < 2 * modes.size() ? (i / modes.size() == 0 ? 1 : steps)
-                                                     : 1 + long(random.bounded(quint32(steps)));
+            const long stopAt =
+                i < 2 * modes.size() ? (i / modes.size() == 0 ? 1 : steps) : 1 + long(random.bounded(quint32(steps)));
             const QString dir = fresh();
             const ChildEnd end = runChild(op, dir, stopAt, stop, crossDevice);
             if (stop == Stop::Kill) {
