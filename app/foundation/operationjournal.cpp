@@ -10,6 +10,7 @@
 #include "platform/fs/pathjoin.h"
 #include "platform/fs/safewrite.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -548,13 +549,30 @@ RecoveryReport recoverPendingOperation(const RecoveryContext& ctx)
     return report;
 }
 
+// The leftovers of a folder and of the folders below it (not through symbolic links).
+int removeLeftoversBelow(const QString& folder, int depth)
+{
+    int n = removeLeftovers(folder);
+    if (depth <= 0)
+        return n;
+    const QStringList subs =
+        QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QString& sub : subs)
+        n += removeLeftoversBelow(childPath(folder, sub), depth - 1);
+    return n;
+}
+
 RecoveryReport recoverAtStart(const RecoveryContext& ctx)
 {
     RecoveryReport report = recoverPendingOperation(ctx);
-    for (const QString& folder :
-         {ctx.dataFolder, ctx.trash.TrashFolder, ctx.trash.TrashSFolder, ctx.trash.TrashRFolder, ctx.stockRootFolder})
+    // The data folder holds the trash, the shelves, the lists with their thumbnails and the
+    // stock: every file the program writes there passes through a temporary.
+    QStringList folders{ctx.dataFolder};
+    if (!ctx.stockRootFolder.isEmpty() && !ctx.stockRootFolder.startsWith(ctx.dataFolder + QLatin1Char('/')))
+        folders.append(ctx.stockRootFolder);
+    for (const QString& folder : folders)
         if (isFolderPath(folder))
-            report.leftoversRemoved += removeLeftovers(folder);
+            report.leftoversRemoved += removeLeftoversBelow(folder, 4);
     return report;
 }
 

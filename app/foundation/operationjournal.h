@@ -103,7 +103,7 @@ RecoveryReport recoverPendingOperation(const RecoveryContext& context);
 bool settlePendingOperation(const QString& dataFolder);
 
 // The start-up's one call: recovers a pending operation and removes the temporaries of the
-// data folder and the trash folders.
+// data folder (trash, shelves, lists, stock) and the folders below it.
 RecoveryReport recoverAtStart(const RecoveryContext& context);
 
 // Before an album opens: a pending operation that names the folder is completed or taken
