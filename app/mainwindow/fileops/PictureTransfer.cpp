@@ -296,15 +296,18 @@ bool PictureTransfer::moveOrCopy(PictureOp op, const QList<int16_t>& picNos, con
     const QString journalFailure = journaled ? QString() : lastWriteFailure();
     if (!journaled || !info.write()) {
         const QString text = withReason(recordsFailed, journaled ? info.failureReason() : journalFailure);
-        endJournal();
+        // A target whose records could not be taken back (a full disk) keeps the journal:
+        // the next start or open removes them.
+        if (!journaled)
+            endJournal();
         transfer.rollBack();
         return refuse({text, title});
     }
     journal.phase = 1;
     if (!journalFolder().isEmpty() && !writeJournal(journalFolder(), journal)) {
         const QString text = withReason(recordsFailed, lastWriteFailure());
-        info.takeBack();
-        endJournal();
+        if (info.takeBack())
+            endJournal();
         transfer.rollBack();
         return refuse({text, title});
     }
@@ -317,10 +320,8 @@ bool PictureTransfer::moveOrCopy(PictureOp op, const QList<int16_t>& picNos, con
     if (failed.size() == count) {
         // A picture that cannot go back keeps its record in the target, and the journal
         // lets the next start finish the move.
-        if (transfer.rollBack()) {
-            info.takeBack();
+        if (transfer.rollBack() && info.takeBack())
             endJournal();
-        }
         return refuse({QStringLiteral("次のファイルは") + word(op) + QStringLiteral("できませんでした。") + kCrLf +
                            kCrLf + failed.join(kCrLf),
                        title});
