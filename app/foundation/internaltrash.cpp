@@ -10,12 +10,12 @@
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
+#include "platform/fs/safewrite.h"
 #include "platform/text/cp932.h"
 #include "platform/text/datevalue.h"
 
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
 #include <QSet>
 
 namespace zv {
@@ -52,8 +52,7 @@ QString spelledPath(const QString& folder, const QString& name)
 
 bool writeWhole(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return writeFileAtomically(path, bytes);
 }
 
 qint64 plainFileSize(const QString& path)

@@ -23,6 +23,7 @@ namespace orvi {
 namespace {
 
 constexpr int kAutosaveIntervalMs = 65535;
+constexpr int kTextSaveDelayMs = 3000;
 
 // Twips: 1440 per inch, so the control's geometry does not depend on the screen.
 double twipsPerPixel(double logicalDpi)
@@ -45,6 +46,15 @@ ORVI::ORVI(QWidget* parent) : QWidget(parent)
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setInterval(kAutosaveIntervalMs);
     connect(m_timer1, &QTimer::timeout, this, &ORVI::Timer1_Timer);
+
+    // Typed titles and comments reach the disk a few seconds after the last edit, not only
+    // at the autosave or the close: a crash then loses seconds of typing, not minutes.
+    m_textSaveTimer = new QTimer(this);
+    m_textSaveTimer->setObjectName(QStringLiteral("TextSaveTimer"));
+    m_textSaveTimer->setSingleShot(true);
+    m_textSaveTimer->setInterval(kTextSaveDelayMs);
+    connect(m_textSaveTimer, &QTimer::timeout, this,
+            [this] { m_autoSave.saveAfterTextEdit(m_state, albumServices()); });
 
     m_progressBar1 = new QProgressBar(this);
     m_progressBar1->setObjectName(QStringLiteral("ProgressBar1"));

@@ -40,6 +40,7 @@ public:
     const ControlState& state() const { return m_state; }
     // The autosave timer: started by a completed open, stopped first by a close.
     QTimer* timer1() const { return m_timer1; }
+    QTimer* textSaveTimer() const { return m_textSaveTimer; }
 
     // What opening an album works through; nullptr restores the control's own (not owned).
     void setOpenServices(OpenServices* services);
@@ -243,6 +244,8 @@ private:
     // A typed free text (title, comment) as it is stored: the JIS look-alikes that Linux
     // input methods type become the Windows ones first; nothing when it is refused as above.
     std::optional<QString> storableFreeText(const QString& value);
+    // A title or comment was typed: the album is saved once the typing pauses.
+    void textEdited();
     // A movie's thumbnail carries its title: made again after a Title let.
     void remakeMovieThumbnail(int16_t PicNo);
     // A failed picture operation raises ErrOccur with the ErrMsg it left.
@@ -258,6 +261,7 @@ private:
     OpenServices* m_openServices = nullptr;
     std::unique_ptr<OpenServices> m_ownOpenServices;
     QTimer* m_timer1 = nullptr;
+    QTimer* m_textSaveTimer = nullptr; // started again by every title or comment edit
     QLabel* m_picture1 = nullptr;
     QProgressBar* m_progressBar1 = nullptr;
 };

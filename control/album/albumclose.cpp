@@ -77,11 +77,15 @@ public:
     std::optional<bool> closeMode();
 
 private:
-    // A failed save is reported also in a silent close: the edits are lost with the close.
-    void save(const QString& folder)
+    // A failed save (a full disk) is reported also in a silent close, and the album stays
+    // open with its edits so that a later save or close can try again.
+    bool save(const QString& folder)
     {
-        if (!svc.saveAlbumInfo(s, folder))
-            svc.raiseErrOccur(s.ErrMsg);
+        if (svc.saveAlbumInfo(s, folder))
+            return true;
+        svc.raiseErrOccur(s.ErrMsg);
+        svc.setTimerEnabled(true);
+        return false;
     }
     bool askNonSaving()
     {
@@ -108,8 +112,8 @@ private:
 std::optional<bool> CloseRun::writable()
 {
     if (AlbumClose::AlbumHasInfo(s)) {
-        if (s.Edited)
-            save(s.OpenAlbFolder);
+        if (s.Edited && !save(s.OpenAlbFolder))
+            return false;
         s.ErrMsg.clear();
         return std::nullopt;
     }
@@ -134,8 +138,8 @@ std::optional<bool> CloseRun::temporary()
             svc.deleteStockEntry(s, s.StockNo);
             return std::nullopt;
         }
-        if (s.Edited && !s.NonStockOpen)
-            save(s.AlbInfoFolder);
+        if (s.Edited && !s.NonStockOpen && !save(s.AlbInfoFolder))
+            return false;
         keepRowRecent();
         return std::nullopt;
     }
@@ -155,11 +159,11 @@ std::optional<bool> CloseRun::readOnly()
     if (s.TempReadOnly) {
         if (!m_silent && s.NonStockOpen && !askNonSaving())
             return false;
-        if (s.Edited && !s.NonStockOpen)
-            save(s.AlbInfoFolder);
+        if (s.Edited && !s.NonStockOpen && !save(s.AlbInfoFolder))
+            return false;
         keepRowRecent();
-    } else if (s.WritableDisk && s.Edited) {
-        save(s.OpenAlbFolder);
+    } else if (s.WritableDisk && s.Edited && !save(s.OpenAlbFolder)) {
+        return false;
     }
     s.ErrMsg.clear();
     return std::nullopt;

@@ -16,9 +16,11 @@ class AlbumClose
 {
 public:
     // Closes the album. True when it was closed; false when none was open, the user
-    // cancelled (the album stays open, Timer1 stays off) or the drive of an album with
+    // cancelled (the album stays open, Timer1 stays off), the drive of an album with
     // unsaved edits cannot be read (reported through ErrOccur unless silent; the album
-    // stays open so the edits are not lost).
+    // stays open so the edits are not lost), or its information could not be saved (a
+    // full disk: reported through ErrOccur with the system's reason, also when silent;
+    // the album stays open with its edits and Timer1 runs again).
     static bool run(ControlState& state, AlbumServices& services, const QString& msg, const QString& title,
                     bool silent);
 

@@ -70,4 +70,20 @@ void AutoSave::ReSaveAlbumInfo(ControlState& state, AlbumServices& services)
     }
 }
 
+void AutoSave::saveAfterTextEdit(ControlState& state, AlbumServices& services)
+{
+    if (zv::equalsIgnoreCase(state.AlbOpenMode, kModeReadOnly) || !state.AlbOpened || !state.Edited ||
+        state.NonStockOpen)
+        return;
+    if (saveTest(state, services) == SaveTest::Skip)
+        return;
+    const QString errMsg = state.ErrMsg;
+    if (services.saveAlbumInfo(state, state.AlbInfoFolder)) {
+        state.Edited = false;
+        m_failureReported = false;
+    } else {
+        state.ErrMsg = errMsg;
+    }
+}
+
 } // namespace orvi

@@ -28,6 +28,10 @@ public:
     void tick(ControlState& state, AlbumServices& services);
     // The ReSaveAlbumInfo member.
     void ReSaveAlbumInfo(ControlState& state, AlbumServices& services);
+    // The save a few seconds after the last typed title or comment: as ReSaveAlbumInfo
+    // but quiet on failure, which the timer's
+    // save and the close report.
+    void saveAfterTextEdit(ControlState& state, AlbumServices& services);
 
     // True while the timer has reported a failure that no save has ended yet.
     bool failureReported() const { return m_failureReported; }

@@ -21,6 +21,7 @@
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
+#include "platform/fs/safewrite.h"
 #include "platform/imaging/imagingcomponent.h"
 #include "platform/text/datevalue.h"
 
@@ -251,8 +252,12 @@ QList<bool> ControlAlbumServices::makeThumbnails(ControlState& state, const QLis
 bool ControlAlbumServices::saveAlbumInfo(ControlState& state, const QString& folder)
 {
     const SaveResult result = SaveAlbumInfo(folder, state.Album, state.Pictures, false, infoFileOptions(state));
-    if (!result.ok())
-        state.ErrMsg = result.errMsg;
+    if (!result.ok()) {
+        // The user is told why (a full disk), not only that the save failed.
+        const QString reason = zv::lastWriteFailure();
+        state.ErrMsg = reason.isEmpty() || result.errMsg.isEmpty() ? result.errMsg
+                                                                   : result.errMsg + QStringLiteral("\r\n") + reason;
+    }
     return result.ok();
 }
 

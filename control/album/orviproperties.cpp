@@ -13,6 +13,8 @@
 #include "control/pictures/thumbnailmaker.h"
 #include "platform/text/jislookalike.h"
 
+#include <QTimer>
+
 namespace orvi {
 
 namespace {
@@ -108,8 +110,10 @@ void ORVI::setAlbTitle(const QString& value)
 {
     if (!AlbumChangeable(m_state))
         return;
-    if (const std::optional<QString> stored = storableFreeText(value))
+    if (const std::optional<QString> stored = storableFreeText(value)) {
         letAlbumField(&AlbumInfo::AlbTitle, *stored);
+        textEdited();
+    }
 }
 
 QString ORVI::AlbComment()
@@ -121,8 +125,10 @@ void ORVI::setAlbComment(const QString& value)
 {
     if (!AlbumChangeable(m_state))
         return;
-    if (const std::optional<QString> stored = storableFreeText(value))
+    if (const std::optional<QString> stored = storableFreeText(value)) {
         letAlbumField(&AlbumInfo::AlbComment, *stored);
+        textEdited();
+    }
 }
 
 double ORVI::AlbDate()
@@ -296,6 +302,13 @@ void ORVI::setTitle(int16_t PicNo, const QString& value)
     if (IsMoviePicture(m_state, *p))
         remakeMovieThumbnail(PicNo);
     m_state.Edited = true;
+    textEdited();
+}
+
+void ORVI::textEdited()
+{
+    if (m_state.AlbOpened && m_state.Edited && m_textSaveTimer)
+        m_textSaveTimer->start();
 }
 
 QString ORVI::Comment(int16_t PicNo)
@@ -307,8 +320,10 @@ void ORVI::setComment(int16_t PicNo, const QString& value)
 {
     if (!pictureForLet(PicNo))
         return;
-    if (const std::optional<QString> stored = storableFreeText(value))
+    if (const std::optional<QString> stored = storableFreeText(value)) {
         letPictureField(PicNo, &PictureInfo::Comment, *stored);
+        textEdited();
+    }
 }
 
 bool ORVI::Selected(int16_t PicNo)

@@ -5,6 +5,7 @@
 
 #include "control/base/albuminfo.h"
 #include "control/base/infofileoptions.h"
+#include "control/base/orviexport.h"
 #include "control/base/pictureinfo.h"
 #include "control/base/recordwriter.h"
 
@@ -18,13 +19,13 @@ namespace orvi {
 
 // The file's bytes; nothing (with the writer's error) when a text cannot be stored
 // unaltered (not CP932, or longer than its 2-byte count) or a spare value has no stored form.
-std::optional<QByteArray> encodePicInfo3(const AlbumInfo& album, const PictureTable& pictures,
-                                         RecordWriter::Error* error = nullptr);
+ORVI_EXPORT std::optional<QByteArray> encodePicInfo3(const AlbumInfo& album, const PictureTable& pictures,
+                                                     RecordWriter::Error* error = nullptr);
 
 // Reads the file's bytes as ReadPicInfo3 does: true when read. The album record is filled
 // from the file also when the read then fails on PicN or later records; table entries
 // 0..PicN-1 are replaced only on success (with the spare defaults), the rest keep theirs.
-bool decodePicInfo3(const QByteArray& bytes, AlbumInfo& album, PictureTable& pictures);
+ORVI_EXPORT bool decodePicInfo3(const QByteArray& bytes, AlbumInfo& album, PictureTable& pictures);
 
 // ReadPicInfo3: -1 when the information folder's PicInfo3.afi was read into the records,
 // 0 when not. The folder must be found with options.albumFolderMask, its sFolder with mask

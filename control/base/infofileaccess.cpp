@@ -6,11 +6,11 @@
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/regularfile.h"
+#include "platform/fs/safewrite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,18 +88,7 @@ int16_t readWith(const QString& path, const std::function<bool(const QByteArray&
 
 bool replaceFile(const QString& path, const QByteArray& bytes, bool* created)
 {
-    QSaveFile file(path);
-    const bool opened = file.open(QIODevice::WriteOnly);
-    if (created)
-        *created = opened;
-    if (!opened)
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        file.commit();
-        return false;
-    }
-    return file.commit();
+    return zv::writeFileAtomically(path, bytes, created);
 }
 
 bool makeFolderWritable(const QString& folder)

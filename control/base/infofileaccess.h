@@ -45,9 +45,10 @@ constexpr qint64 kMaxInfoFileBytes = 256LL * 1024 * 1024;
 // takes its bytes; 0 otherwise.
 int16_t readWith(const QString& path, const std::function<bool(const QByteArray&)>& decode);
 
-// Writes the bytes to a temporary file beside the target and renames it into place.
-// False (and the target untouched) when any step fails; created tells whether the
-// temporary file could be created at all.
+// Writes the bytes to a ".zvtmp-" file beside the target, flushes it and renames it
+// into place. False (and the target untouched) when any step fails, the system's reason
+// then in zv::lastWriteFailure(); created tells whether the temporary file could be
+// created at all.
 ORVI_EXPORT bool replaceFile(const QString& path, const QByteArray& bytes, bool* created = nullptr);
 
 // Gives a folder that the user owns but may not write into (an album copied from a

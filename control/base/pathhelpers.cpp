@@ -93,7 +93,19 @@ bool IsFolderWritable(const QString& folder)
         base.chop(1);
     const QString prefix = base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/');
 
-    // A fresh name, created exclusively, so that no file of the user is ever touched.
+    static const char line[] = "A\r\n";
+    // A file without a name where the file system can make one: nothing is left behind
+    // even when the program is killed during the test.
+    const int anonymous = ::open(QFile::encodeName(base.isEmpty() ? QStringLiteral("/") : base).constData(),
+                                 O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (anonymous >= 0) {
+        const bool written = ::write(anonymous, line, sizeof line - 1) == ssize_t(sizeof line - 1);
+        return ::close(anonymous) == 0 && written;
+    }
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A fresh name, created exclusively, so that no file of the user is ever touched; one
+    // that a kill leaves is removed at the next open of the folder.
     const int start = SecondsSinceMidnight();
     QByteArray path;
     int fd = -1;
@@ -105,7 +117,6 @@ bool IsFolderWritable(const QString& folder)
     }
     if (fd < 0)
         return false;
-    static const char line[] = "A\r\n";
     const bool written = ::write(fd, line, sizeof line - 1) == ssize_t(sizeof line - 1);
     const bool closed = ::close(fd) == 0;
     const bool removed = ::unlink(path.constData()) == 0;

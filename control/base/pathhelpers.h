@@ -47,8 +47,9 @@ ORVI_EXPORT QString GetExtension(const QString& name);
 // spelling; "avi" for an avi file when aviExcuteEnable is exactly 1; else empty.
 ORVI_EXPORT QString GetFileType(const QString& name, const QStringList& picExt, int aviExcuteEnable);
 
-// True when a test file "FDWC<seconds since midnight>.TMP" could be created in the
-// folder (exclusively, under a fresh name), written and deleted again.
+// True when a test file could be created in the folder and written: a nameless one
+// (O_TMPFILE) where the file system has them, else "FDWC<seconds since midnight>.TMP"
+// (exclusively, under a fresh name), written and deleted again.
 ORVI_EXPORT bool IsFolderWritable(const QString& folder);
 
 // The name of the probe file for a number of seconds since midnight: "FDWC" + "000" form

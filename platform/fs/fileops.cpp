@@ -26,15 +26,6 @@ namespace {
 
 bool g_forceCrossDevice = false;
 
-// A fresh hidden name beside the target, for a file that is created exclusively.
-QString freshSibling(const QString& target)
-{
-    QString folder, last;
-    splitLastPart(target, folder, last);
-    const QString tag = QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffffULL, 16);
-    return childPath(folder, QStringLiteral(".zvtmp-") + tag);
-}
-
 // Copies the bytes of one open file into another.
 FsResult copyBytes(int in, int out, const QString& target)
 {
@@ -78,6 +69,14 @@ FsResult copyFileImpl(const QString& source, const QString& target, bool replace
 } // namespace
 
 namespace fsinternal {
+
+QString freshSibling(const QString& target)
+{
+    QString folder, last;
+    splitLastPart(target, folder, last);
+    const QString tag = QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffffULL, 16);
+    return childPath(folder, QStringLiteral(".zvtmp-") + tag);
+}
 
 bool lstatOf(const QString& path, struct stat& st)
 {
@@ -169,6 +168,7 @@ FsResult removeFile(const QString& path)
     if (::unlink(enc(path).constData()) != 0)
         return FsResult::fromErrno(errno, path);
     forgetHiddenMark(path);
+    fileStep();
     return FsResult::success();
 }
 
@@ -203,6 +203,10 @@ FsResult copyFileImpl(const QString& source, const QString& target, bool replace
         }
     }
 
+    if (const int injected = injectedWriteError()) {
+        ::close(in);
+        return FsResult::fromErrno(injected, target);
+    }
     QString temp;
     int out = -1;
     for (int attempt = 0; attempt < 16 && out < 0; ++attempt) {
@@ -221,11 +225,19 @@ FsResult copyFileImpl(const QString& source, const QString& target, bool replace
         ::fchmod(out, st.st_mode & 07777);
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
         ::futimens(out, times);
+        // The copy is on the disk before it gets its name: a source deleted after a
+        // move never leaves only a file the system had not written yet.
+        struct stat written = {};
+        if (::fsync(out) != 0)
+            r = FsResult::fromErrno(errno, target);
+        else if (::fstat(out, &written) != 0 || written.st_size != st.st_size)
+            r = FsResult::failure(FsError::Io, target + QStringLiteral(": the copy differs from the source"));
     }
     if (::close(out) != 0 && r)
         r = FsResult::fromErrno(errno, target);
     ::close(in);
     if (r) {
+        fileStep();
         if (replace) {
             if (::rename(enc(temp).constData(), enc(target).constData()) != 0)
                 r = FsResult::fromErrno(errno, target);
@@ -239,6 +251,7 @@ FsResult copyFileImpl(const QString& source, const QString& target, bool replace
     }
     if (carryMark)
         carryHiddenMark(source, target, false);
+    fileStep();
     return FsResult::success();
 }
 } // namespace
@@ -249,6 +262,7 @@ FsResult renameNoReplace(const QString& source, const QString& target)
         return FsResult::failure(FsError::Invalid, source + QStringLiteral(" -> ") + target);
     const QByteArray s = enc(source), t = enc(target);
     if (::renameat2(AT_FDCWD, s.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0) {
+        fileStep();
         carryHiddenMark(source, target, true);
         return FsResult::success();
     }

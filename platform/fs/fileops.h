@@ -22,9 +22,9 @@ FsResult removeFolder(const QString& path);
 FsResult removeFile(const QString& path);
 
 // Copies one file's bytes, permissions and modification time (FileCopy). The copy is
-// written to a fresh temporary name beside the target and renamed into place, so a full
-// disk leaves no partial target. An existing target is replaced only with replace set
-// and when it is not read-only.
+// written to a fresh temporary name (".zvtmp-<hex>") beside the target, flushed to the
+// disk and renamed into place, so a full disk or a kill leaves no partial target. An existing target is replaced only
+// with replace set and when it is not read-only.
 FsResult copyFile(const QString& source, const QString& target, bool replace = false);
 
 // Renames a file or folder; fails with Exists when the target exists
@@ -32,8 +32,10 @@ FsResult copyFile(const QString& source, const QString& target, bool replace = f
 FsResult renameNoReplace(const QString& source, const QString& target);
 
 // Moves a file or folder to a target that must not exist: a rename on one file system;
-// across file systems a copy of the tree, a check that every file arrived with its bytes,
-// then the removal of the source. When the source cannot be removed completely after a
+// across file systems a copy of the tree under a ".zvtmp-" name beside the target (each
+// file flushed to the disk), a check that every file arrived with its bytes, the rename
+// of the copy to the target, then the removal of the source. A target that exists under
+// its name is therefore always complete. When the source cannot be removed completely after a
 // verified copy the result is SourceLeft (the target is complete).
 FsResult moveEntry(const QString& source, const QString& target);
 

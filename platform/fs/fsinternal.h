@@ -61,6 +61,9 @@ inline FileId fileIdOf(const struct stat& st)
     return {quint64(st.st_dev), quint64(st.st_ino)};
 }
 
+// A fresh ".zvtmp-" name beside target, for an entry that is created exclusively and
+// renamed to target once it is complete.
+QString freshSibling(const QString& target);
 bool lstatOf(const QString& path, struct stat& st);
 bool pathExists(const QString& path);
 // The folder part of a path ("/" for an entry of the root).
@@ -74,5 +77,9 @@ QStringList entriesOf(const QString& folder, FsResult& result);
 // wanted inside a tree, whose ".hidden" files come along).
 FsResult copyFileNew(const QString& source, const QString& target, bool carryMark);
 bool forceCrossDevice();
+// The error every new file fails with while a test fills the disk (0: none).
+int injectedWriteError();
+// Marks a point between two steps of a file operation (a test may stop the process there).
+void fileStep();
 
 } // namespace zv::fsinternal

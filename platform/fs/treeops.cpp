@@ -94,14 +94,25 @@ FsResult moveEntry(const QString& source, const QString& target)
         if (r.error != FsError::CrossDevice)
             return r;
     }
-    // Across file systems: copy, check that everything arrived, only then delete.
-    FsResult r = copyTree(source, target);
-    if (!r)
+    // Across file systems: copy under a temporary name, check that everything arrived,
+    // give the copy its name, only then delete. Whatever a killed run leaves is either a
+    // temporary (removed at the next start) or a complete target beside its source.
+    const QString temp = freshSibling(target);
+    FsResult r = copyTree(source, temp);
+    if (!r) {
+        deleteTree(temp);
         return r;
-    if (!treeArrived(source, target)) {
-        deleteTree(target);
+    }
+    if (!treeArrived(source, temp)) {
+        deleteTree(temp);
         return FsResult::failure(FsError::Io, target + QStringLiteral(": the copy differs from the source"));
     }
+    r = renameNoReplace(temp, target);
+    if (!r) {
+        deleteTree(temp);
+        return r;
+    }
+    carryHiddenMark(source, target, false);
     r = deleteTree(source);
     if (!r)
         return FsResult::failure(FsError::SourceLeft, r.text);
@@ -188,6 +199,7 @@ FsResult deleteTree(const QString& path)
         if (::unlink(enc(path).constData()) != 0)
             return FsResult::fromErrno(errno, path);
         forgetHiddenMark(path);
+        fileStep();
         return FsResult::success();
     }
     // Post-order with an explicit stack: a folder is removed once its entries are gone.
@@ -232,8 +244,11 @@ FsResult deleteTree(const QString& path)
                 continue;
             if (S_ISDIR(est.st_mode)) {
                 stack.push_back({p, false});
-            } else if (::unlink(enc(p).constData()) != 0 && first) {
-                first = FsResult::fromErrno(errno, p);
+            } else if (::unlink(enc(p).constData()) != 0) {
+                if (first)
+                    first = FsResult::fromErrno(errno, p);
+            } else {
+                fileStep();
             }
         }
     }

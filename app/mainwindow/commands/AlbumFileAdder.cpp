@@ -10,6 +10,7 @@
 #include "control/pictures/comparedates.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
+#include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/datevalue.h"
 
@@ -114,7 +115,7 @@ void AlbumFileAdder::mnuFileAddPicture_Click()
     m_host.ProgressDisp(kCopying, 0, 0, 0);
     m_host.setBusy(false);
     if (end == CopyEnd::Failed)
-        msgBox(QStringLiteral("コピー中にエラーが発生しました。"), MsgButtons::OK, m_title, MsgIcon::Critical);
+        msgBox(copyErrorText(m_copyFailure), MsgButtons::OK, m_title, MsgIcon::Critical);
     else
         m_settings.m_SrcPhotoDefFolder = chosen.folder;
     // Pictures registered before a failure are in the album: the views show them too.
@@ -151,6 +152,7 @@ QStringList AlbumFileAdder::checkedFiles(const QString& folder, const QStringLis
 
 AlbumFileAdder::CopyEnd AlbumFileAdder::copyFiles(const QString& folder, const QStringList& names)
 {
+    m_copyFailure.clear();
     const int count = int(names.size());
     m_host.ProgressDisp(kCopying, 0, count, 1);
     const QString album = m_album.OpenAlbFolder;
@@ -196,8 +198,11 @@ AlbumFileAdder::CopyEnd AlbumFileAdder::copyFiles(const QString& folder, const Q
                 continue;
             replace = true;
         }
-        if (!copyFile(source, target, replace).ok())
+        const FsResult copied = copyFile(source, target, replace);
+        if (!copied) {
+            m_copyFailure = failureReason(copied);
             return CopyEnd::Failed;
+        }
         m_orvi.AddNewPicFile(1, {name});
         ++added;
     }
@@ -223,13 +228,16 @@ bool AlbumFileAdder::replacePicture(int picNo, const QString& source, const QStr
 {
     // The new file is copied into the album folder first, so that a failed copy leaves the
     // old picture, its record and its information as they were.
-    QTemporaryDir work(childPath(m_album.OpenAlbFolder, QStringLiteral(".AddPicWork-XXXXXX")));
+    QTemporaryDir work(childPath(m_album.OpenAlbFolder, QStringLiteral(".zvtmp-AddPicWork-XXXXXX")));
     if (!work.isValid())
         return false;
     const QString name = QFileInfo(target).fileName();
     const QString staged = childPath(work.path(), name);
-    if (!copyFile(source, staged).ok())
+    const FsResult copied = copyFile(source, staged);
+    if (!copied) {
+        m_copyFailure = failureReason(copied);
         return false;
+    }
     const int before = m_orvi.PicN();
     m_orvi.RemovePicFile(1, {int16_t(picNo)});
     if (m_orvi.PicN() != before - 1)

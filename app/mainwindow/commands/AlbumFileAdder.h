@@ -55,6 +55,7 @@ private:
     const QStringList& m_picExt;
     PictureCommandsHost& m_host;
     QString m_title;
+    QString m_copyFailure; // the system's reason of the failed copy, for the message
 };
 
 } // namespace zv

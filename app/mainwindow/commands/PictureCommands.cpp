@@ -10,6 +10,7 @@
 #include "control/IORVI.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
+#include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
 
 #include <QFileInfo>
@@ -81,6 +82,7 @@ void PictureCommands::AddDroppedFiles(const QStringList& files)
     // would make it refuse every picture of the call.
     QStringList copied;
     bool failed = false;
+    QString reason;
     for (int i = 0; i < count; ++i) {
         m_host.ProgressDisp(kCopying, i, count, 2);
         const QString& source = files[i];
@@ -88,8 +90,10 @@ void PictureCommands::AddDroppedFiles(const QStringList& files)
             continue; // gone since it was dropped
         const QString name = names[picN + i];
         // The clash check made every name free, so nothing in the album is ever replaced.
-        if (!copyFile(source, childPath(album, name)).ok()) {
+        const FsResult r = copyFile(source, childPath(album, name));
+        if (!r) {
             failed = true;
+            reason = failureReason(r);
             break;
         }
         copied.append(name);
@@ -102,7 +106,7 @@ void PictureCommands::AddDroppedFiles(const QStringList& files)
     m_host.ArrangeWindowLayout(true);
     m_host.UpdateMainCaption();
     if (failed)
-        msgBox(QStringLiteral("コピー中にエラーが発生しました。"), MsgButtons::OK, QString(), MsgIcon::Critical);
+        msgBox(copyErrorText(reason), MsgButtons::OK, QString(), MsgIcon::Critical);
 }
 
 void PictureCommands::mnuFileAddPicture_Click()
@@ -125,10 +129,12 @@ void PictureCommands::mnuEditPaste_Click()
     MovePicturesInAlbum(m_shell.m_CutPicNo, m_album.FocusPicNo);
 }
 
-void PictureCommands::MovePicturesInAlbum(int& source, int target)
+void PictureCommands::MovePicturesInAlbum(int& cutPicNo, int target)
 {
     if (!writable())
         return;
+    // The caller may pass the pending cut itself, which is reset below: work on a copy.
+    const int source = cutPicNo;
     const int picN = m_orvi.PicN();
     if (target < 0 || target >= picN || source < 0 || source >= picN)
         return;
@@ -157,7 +163,7 @@ void PictureCommands::MovePicturesInAlbum(int& source, int target)
         m_host.DrawThumbnailCells(source, std::min(target + n - 1, picN - 1));
     else
         m_host.DrawThumbnailCells(target, std::min(source + n - 1, picN - 1));
-    source = -1;
+    cutPicNo = -1;
 }
 
 void PictureCommands::selectAll(bool selected)

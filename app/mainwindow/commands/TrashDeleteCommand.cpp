@@ -1,16 +1,18 @@
 #include "app/mainwindow/commands/TrashDeleteCommand.h"
 
 #include "app/foundation/internaltrash.h"
+#include "app/foundation/operationjournal.h"
+#include "app/foundation/toolrecords.h"
 #include "app/mainwindow/commands/datecommentrules.h"
 #include "app/mainwindow/commands/trashdeleterules.h"
 #include "app/mainwindow/navigation/openalbumstate.h"
 #include "app/mainwindow/shell/mainsettings.h"
-#include "app/foundation/toolrecords.h"
 #include "control/IORVI.h"
 #include "control/base/derivednames.h"
 #include "control/base/pathhelpers.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/fileops.h"
+#include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
 
 namespace zv {
@@ -40,6 +42,13 @@ bool makeWritable(const QString& path)
 bool moveFile(const QString& from, const QString& to)
 {
     return makeWritable(from) && moveEntry(from, to).ok();
+}
+
+QString parentFolder(const QString& path)
+{
+    QString folder, name;
+    splitLastPart(path, folder, name);
+    return folder;
 }
 
 bool ensureFolder(const QString& path, bool hidden)
@@ -91,30 +100,38 @@ void TrashDeleteCommand::purgeEntry(int position)
     }
 }
 
-bool TrashDeleteCommand::movePicture(const QString& fileName, const QString& trashName, QList<Moved>& moved)
+QList<JournalFile> TrashDeleteCommand::planPicture(const QString& fileName, const QString& trashName,
+                                                   int journalIndex) const
 {
+    QList<JournalFile> files;
     const QString album = m_ctx.album.OpenAlbFolder;
     const QString info = m_ctx.album.AlbumInfoFolder;
     const QString picture = orvi::IsPlainFileName(fileName) ? existing(childPath(album, fileName)) : QString();
-    if (!picture.isEmpty()) {
-        const QString target = childPath(m_folders.TrashFolder, trashName);
-        if (!moveFile(picture, target))
-            return false;
-        moved.append({picture, target});
-    }
-    // Thumbnails and corrected copies can be made again: a failure here is not reported.
+    if (!picture.isEmpty())
+        files.append({picture, childPath(m_folders.TrashFolder, trashName), journalIndex, false});
     const QString from = orvi::GetThumbnailBasePath(info, fileName);
     const QString to = orvi::GetThumbnailBasePath(m_folders.TrashFolder, trashName);
     for (const char* ending : {".jpg", "j.jpg", ".bmp"}) {
         const QString f = existing(from + QLatin1String(ending));
-        if (!f.isEmpty() && moveFile(f, to + QLatin1String(ending)))
-            moved.append({f, to + QLatin1String(ending)});
+        if (!f.isEmpty())
+            files.append({f, to + QLatin1String(ending), -1, true});
     }
     const int avi = m_ctx.settings.AviExcuteEnable;
     const QString copy = existing(orvi::GetRotatedFilePath(info, fileName, avi));
-    const QString copyTarget = orvi::GetRotatedFilePath(m_folders.TrashFolder, trashName, avi);
-    if (!copy.isEmpty() && moveFile(copy, copyTarget))
-        moved.append({copy, copyTarget});
+    if (!copy.isEmpty())
+        files.append({copy, orvi::GetRotatedFilePath(m_folders.TrashFolder, trashName, avi), -1, true});
+    return files;
+}
+
+bool TrashDeleteCommand::movePicture(const QList<JournalFile>& files, QList<Moved>& moved)
+{
+    for (const JournalFile& f : files) {
+        // Thumbnails and corrected copies can be made again: a failure there is not reported.
+        if (moveFile(f.from, f.to))
+            moved.append({f.from, f.to});
+        else if (!f.derived)
+            return false;
+    }
     return true;
 }
 
@@ -196,33 +213,107 @@ void TrashDeleteCommand::mnuEditDeleteInAlb_Click()
         fail();
         return;
     }
-    const int firstNew = m_trash.TrashN();
-    QList<int16_t> removed;
-    QList<Moved> moved;
+    // The trash table lists the pictures before their files move, under a journal that
+    // lets the next start complete or take back what a kill interrupted; the album gives
+    // its records up only after the files arrived.
+    const QString dataFolder = parentFolder(m_folders.TrashFolder);
+    OperationJournal journal;
+    journal.kind = OperationJournal::Kind::TrashDelete;
+    journal.sourceFolder = m_ctx.album.OpenAlbFolder;
+    journal.sourceInfoFolder = m_ctx.album.AlbumInfoFolder;
+    journal.targetFolder = m_folders.TrashFolder;
+    journal.targetInfoFolder = m_folders.TrashFolder;
     QStringList failed;
+    QList<int> planned; // positions in list of the pictures that go
+    QList<QList<JournalFile>> plans;
     for (int k = 0; k < count; ++k) {
-        m_ctx.host.ProgressDisp(kProgress, k, count, 2);
         const orvi::PictureInfo& rec = records[k];
         const QString trashName = InternalTrash::GetTrashFileName(numbers[k], rec.FileName);
-        if (trashName.isEmpty() || !orvi::IsPlainFileName(trashName) || !movePicture(rec.FileName, trashName, moved)) {
+        if (trashName.isEmpty() || !orvi::IsPlainFileName(trashName)) {
             failed.append(QString::number(list[k] + 1) + QStringLiteral(" : ") + rec.FileName);
             continue;
         }
-        const int slot = m_trash.TrashN();
-        m_trash.TrashNos()[size_t(slot)] = int16_t(numbers[k]);
-        m_trash.Entries()[size_t(slot)] = TrashEntry{m_ctx.album.OpenAlbFolder, rec};
-        m_trash.setTrashN(int16_t(slot + 1));
+        const QList<JournalFile> files = planPicture(rec.FileName, trashName, int(journal.pictures.size()));
+        journal.pictures.append({rec.FileName, rec.FileName, numbers[k]});
+        journal.records.append(rec);
+        journal.files.append(files);
+        planned.append(k);
+        plans.append(files);
+    }
+    const int firstNew = m_trash.TrashN();
+    auto addEntries = [&](const QList<int>& which) {
+        m_trash.setTrashN(int16_t(firstNew));
+        for (int k : which) {
+            const int slot = m_trash.TrashN();
+            m_trash.TrashNos()[size_t(slot)] = int16_t(numbers[k]);
+            m_trash.Entries()[size_t(slot)] = TrashEntry{m_ctx.album.OpenAlbFolder, records[k]};
+            m_trash.setTrashN(int16_t(slot + 1));
+        }
+    };
+    auto failWithReason = [&](const QString& reason) {
+        m_ctx.host.ProgressDisp(kProgress, count, count, 0);
+        m_ctx.host.setBusy(false);
+        msgBox(reason.isEmpty() ? trashDeleteError() : trashDeleteError() + QStringLiteral("\r\n\r\n") + reason,
+               MsgButtons::OK, title);
+        end();
+    };
+    if (!settlePendingOperation(dataFolder) || !writeJournal(dataFolder, journal)) {
+        failWithReason(lastWriteFailure());
+        return;
+    }
+    addEntries(planned);
+    if (!m_trash.SaveTrashInfo()) {
+        const QString reason = lastWriteFailure();
+        addEntries({});
+        removeJournal(dataFolder);
+        failWithReason(reason);
+        return;
+    }
+    journal.phase = 1;
+    if (!writeJournal(dataFolder, journal)) {
+        const QString reason = lastWriteFailure();
+        addEntries({});
+        m_trash.SaveTrashInfo();
+        removeJournal(dataFolder);
+        failWithReason(reason);
+        return;
+    }
+
+    QList<int16_t> removed;
+    QList<int> arrived;
+    QList<Moved> moved;
+    for (int i = 0; i < planned.size(); ++i) {
+        const int k = planned[i];
+        m_ctx.host.ProgressDisp(kProgress, k, count, 2);
+        if (!movePicture(plans[i], moved)) {
+            failed.append(QString::number(list[k] + 1) + QStringLiteral(" : ") + records[k].FileName);
+            continue;
+        }
+        arrived.append(k);
         removed.append(int16_t(list[k]));
     }
     m_ctx.host.ProgressDisp(kProgress, count, count, 0);
-
-    if (!m_trash.SaveTrashInfo()) {
-        // The trash does not know them: the files go back into the album, which keeps them.
-        for (qsizetype i = moved.size() - 1; i >= 0; --i)
-            moveEntry(moved[i].to, moved[i].from);
-        m_trash.setTrashN(int16_t(firstNew));
-        fail();
-        return;
+    if (arrived.size() != planned.size()) {
+        // A picture whose file stayed keeps its place in the album, not in the trash.
+        OperationJournal kept = journal;
+        kept.pictures.clear();
+        kept.records.clear();
+        kept.files.clear();
+        for (int i = 0; i < planned.size(); ++i) {
+            if (!arrived.contains(planned[i]))
+                continue;
+            const int index = int(kept.pictures.size());
+            kept.pictures.append(journal.pictures[i]);
+            kept.records.append(journal.records[i]);
+            for (JournalFile f : plans[i]) {
+                if (!f.derived)
+                    f.picture = index;
+                kept.files.append(f);
+            }
+        }
+        writeJournal(dataFolder, kept);
+        addEntries(arrived);
+        m_trash.SaveTrashInfo();
     }
     if (!removed.isEmpty()) {
         const bool indexGone = removed.contains(c.IndexPicNo());
@@ -230,9 +321,14 @@ void TrashDeleteCommand::mnuEditDeleteInAlb_Click()
         if (indexGone)
             c.setIndexPicNo(0);
         m_ctx.album.AlbEdited = true;
+        // The album's shorter table reaches the disk before the journal goes; when it
+        // cannot (a full disk), the journal stays so that the next start or open finishes it.
+        c.ReSaveAlbumInfo();
         m_ctx.host.UpdateAlbumRecords(true);
         m_ctx.host.ArrangeWindowLayout();
     }
+    if (removed.isEmpty() || !c.Edited())
+        removeJournal(dataFolder);
     m_ctx.host.setBusy(false);
     if (!failed.isEmpty())
         msgBox(trashDeleteError() + QStringLiteral("\r\n\r\n") + failed.join(QStringLiteral("\r\n")), MsgButtons::OK,

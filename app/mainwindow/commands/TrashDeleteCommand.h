@@ -6,6 +6,7 @@
 // A picture whose file cannot be moved stays in the album: only pictures whose file is in
 // the trash (or was already missing) leave the album's records. UI thread.
 
+#include "app/foundation/operationjournal.h"
 #include "app/mainwindow/commands/pictureedithost.h"
 
 #include <QStringList>
@@ -32,8 +33,11 @@ private:
     };
     bool prepareTrashFolders();
     void purgeEntry(int position);
-    // Moves one picture and its derived files; false when the picture file stayed.
-    bool movePicture(const QString& fileName, const QString& trashName, QList<Moved>& moved);
+    // The existing files of one picture with their places in the trash: the picture first
+    // (picture = journalIndex), then its thumbnails and corrected copy (derived).
+    QList<JournalFile> planPicture(const QString& fileName, const QString& trashName, int journalIndex) const;
+    // Moves one picture's planned files; false when the picture file stayed.
+    bool movePicture(const QList<JournalFile>& files, QList<Moved>& moved);
     void end();
 
     PictureEditContext& m_ctx;

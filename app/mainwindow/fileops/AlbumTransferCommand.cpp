@@ -1,6 +1,8 @@
 #include "app/mainwindow/fileops/AlbumTransferCommand.h"
 
+#include "app/foundation/operationjournal.h"
 #include "app/foundation/pathhelpers.h"
+#include "app/foundation/toolrecords.h"
 #include "app/mainwindow/fileops/AlbumCommandHost.h"
 #include "app/mainwindow/fileops/ShellOperations.h"
 #include "app/mainwindow/fileops/picturesendrules.h"
@@ -8,14 +10,15 @@
 #include "app/mainwindow/navigation/openalbumstate.h"
 #include "app/mainwindow/shell/appfolders.h"
 #include "app/mainwindow/shell/mainsettings.h"
-#include "app/foundation/toolrecords.h"
 #include "control/IORVI.h"
 #include "control/base/derivednames.h"
 #include "control/base/pathhelpers.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/fileops.h"
+#include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace zv {
@@ -28,6 +31,12 @@ const QString kTextInfoFile = QStringLiteral("TextPicInfo3.txt");
 bool exists(const QString& path)
 {
     return fileAttributes(path) >= 0;
+}
+
+bool isInformationFolder(const QString& path)
+{
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    return name == QLatin1String("rFolder") || name == QLatin1String("pFolder");
 }
 
 bool isReadOnlyMode(const QString& mode)
@@ -171,25 +180,99 @@ bool AlbumTransferCommand::moveAlbum(const QString& target, bool drvDirect)
         return false;
     }
     const QString oldFolder = m_album.OpenAlbFolder;
-    m_control.AlbumClose(QString(), QString(), true);
+    // A close whose save failed (a full disk) keeps the album open: nothing moves then.
+    if (!m_control.AlbumClose(QString(), QString(), true)) {
+        fail(kind, 0);
+        return false;
+    }
     const QString stockFolder = m_control.SearchStockFolder(oldFolder);
     const int max = record.PicN + 3;
-    if (orvi::SafeDir(target, orvi::kMaskAll).isEmpty() && !makeFolder(target).ok()) {
+
+    // Every step is in the journal before the first file moves: a kill in between is
+    // completed at the next start, so the album never stays split in two halves.
+    OperationJournal journal;
+    journal.kind = OperationJournal::Kind::AlbumMove;
+    journal.phase = 1;
+    journal.sourceFolder = oldFolder;
+    journal.sourceInfoFolder = stockFolder.isEmpty() ? oldFolder : stockFolder;
+    journal.targetFolder = target;
+    journal.targetInfoFolder = stockFolder.isEmpty() ? target : stockFolder;
+    for (int i = 0; i < record.PicN; ++i) {
+        const QString name = (*pictures)[size_t(i)].FileName;
+        if (!orvi::IsPlainFileName(name) || !exists(orvi::childPath(oldFolder, name)) ||
+            exists(orvi::childPath(target, name)))
+            continue;
+        journal.pictures.append({name, name, -1});
+        journal.files.append(
+            {orvi::childPath(oldFolder, name), orvi::childPath(target, name), int(journal.pictures.size() - 1), false});
+    }
+    if (stockFolder.isEmpty())
+        for (const QString& name :
+             {kTextInfoFile, QStringLiteral("sFolder"), QStringLiteral("rFolder"), QStringLiteral("pFolder")}) {
+            const QString from = orvi::childPath(oldFolder, name);
+            if (exists(from) && !exists(orvi::childPath(target, name)))
+                journal.files.append({from, orvi::childPath(target, name), -1, false});
+        }
+    if (!settlePendingOperation(m_folders.DataFolder) || !writeJournal(m_folders.DataFolder, journal)) {
+        fail(kind, 0);
+        return false;
+    }
+    const bool targetMade = orvi::SafeDir(target, orvi::kMaskAll).isEmpty();
+    if (targetMade && !makeFolder(target).ok()) {
+        removeJournal(m_folders.DataFolder);
         fail(kind, 0);
         return false;
     }
     const QString text = albumTransferProgressText(kind);
     m_host.ProgressDisp(text, 0, max, 1);
-    for (int i = 0; i < record.PicN; ++i) {
-        m_host.ProgressDisp(text, i + 1, max, 2);
-        transferPicture(ShellOperations::kMove, oldFolder, (*pictures)[size_t(i)].FileName, target);
+    // Every step is a move that never replaces: copy, check and delete across file systems.
+    FsResult failure;
+    int shown = 0;
+    for (const JournalFile& f : journal.files) {
+        m_host.ProgressDisp(text, f.picture >= 0 ? ++shown : std::max(shown, max - 2), max, 2);
+        const FsResult r = moveEntry(f.from, f.to);
+        if (!r && r.error != FsError::SourceLeft) {
+            failure = r;
+            break;
+        }
+        if (f.picture < 0 && isInformationFolder(f.to)) {
+            const int attrs = fileAttributes(f.to);
+            if (attrs >= 0 && !(attrs & Attr::Hidden))
+                setFileAttributes(f.to, Attr::Hidden);
+        }
+    }
+    if (!failure.ok()) {
+        // The target could not take the album (a full disk): what arrived goes back, and
+        // the album opens again where it was.
+        bool back = true;
+        for (auto it = journal.files.crbegin(); it != journal.files.crend(); ++it)
+            if (exists(it->to) && !exists(it->from))
+                back = moveEntry(it->to, it->from).ok() && back;
+        m_host.ProgressDisp(text, 0, max, 0);
+        m_host.setBusy(false);
+        if (back) {
+            if (targetMade)
+                removeFolder(target);
+            removeJournal(m_folders.DataFolder);
+            m_host.OpenAlbum(oldFolder, false, false, false);
+        }
+        // Otherwise the album stays split until the journal can be finished (at the next
+        // start, or when either half is opened once there is room): opening a half now
+        // would drop the records of the other.
+        m_host.RefreshViews(false);
+        const QString reason = failureReason(failure);
+        msgBox(reason.isEmpty() ? albumTransferFailure(kind)
+                                : albumTransferFailure(kind) + QStringLiteral("\r\n\r\n") + reason,
+               MsgButtons::OK, albumTransferTitle(kind));
+        return false;
     }
     if (!stockFolder.isEmpty())
         m_control.MoveStockFolder(ShellOperations::kMove, oldFolder, target);
-    else
-        transferInformation(ShellOperations::kMove, oldFolder, target, kind, max);
+    m_host.ProgressDisp(text, max, max, 2);
 
-    if (!removeOldFolder(oldFolder, drvDirect)) {
+    const bool removed = removeOldFolder(oldFolder, drvDirect);
+    removeJournal(m_folders.DataFolder);
+    if (!removed) {
         fail(kind, max);
         return false;
     }

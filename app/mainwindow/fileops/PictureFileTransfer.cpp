@@ -239,6 +239,14 @@ QList<bool> PictureFileTransfer::run(const std::function<void(int)>& progress)
     return m_arrived;
 }
 
+QList<bool> PictureFileTransfer::planned() const
+{
+    QList<bool> flags(m_sourceNames.size(), true);
+    for (int i : m_unusable)
+        flags[i] = false;
+    return flags;
+}
+
 QStringList PictureFileTransfer::failedNames() const
 {
     QStringList names;
@@ -248,8 +256,9 @@ QStringList PictureFileTransfer::failedNames() const
     return names;
 }
 
-void PictureFileTransfer::rollBack()
+bool PictureFileTransfer::rollBack()
 {
+    bool back = true;
     for (auto it = m_done.crbegin(); it != m_done.crend(); ++it) {
         if (m_op == PictureOp::Copy) {
             setFileAttributes(it->target, 0);
@@ -258,8 +267,11 @@ void PictureFileTransfer::rollBack()
             const int attributes = fileAttributes(it->target);
             if (it->readOnly)
                 setFileAttributes(it->target, attributes & ~Attr::ReadOnly);
-            if (shellOperation(ShellOp::Move, it->target, it->source).ok() && it->readOnly)
+            const bool moved = shellOperation(ShellOp::Move, it->target, it->source).ok();
+            if (moved && it->readOnly)
                 setFileAttributes(it->source, attributes);
+            // A derived file can be made again; a picture that cannot go back must not lose its record.
+            back = back && (moved || it->kind != PlannedFile::Kind::Picture);
         }
     }
     m_done.clear();
@@ -272,6 +284,7 @@ void PictureFileTransfer::rollBack()
             setHiddenListed(parent, name, true);
     }
     m_createdFolders.clear();
+    return back;
 }
 
 } // namespace zv

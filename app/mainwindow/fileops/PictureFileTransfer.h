@@ -72,10 +72,13 @@ public:
     // Carries the plan out; progress(list position + 1) before each picture. Returns one
     // flag per picture: its file arrived (or had none to carry).
     QList<bool> run(const std::function<void(int)>& progress = {});
+    // One flag per picture: it has a usable name, so run() will try to carry it.
+    QList<bool> planned() const;
     // The source names of the pictures that did not arrive.
     QStringList failedNames() const;
-    // Moves back (move) or removes (copy) what run() put into the target.
-    void rollBack();
+    // Moves back (move) or removes (copy) what run() put into the target; false when a
+    // moved picture could not go back (it stays in the target).
+    bool rollBack();
 
     // The path of a file as it stands on disk: the path itself, else the entry of its
     // folder that matches the last part ignoring case; empty when there is none.

@@ -1,5 +1,7 @@
 #include "app/mainwindow/fileops/PictureTransfer.h"
 
+#include "app/foundation/operationjournal.h"
+#include "app/foundation/toolrecords.h"
 #include "app/mainwindow/fileops/PictureFileTransfer.h"
 #include "app/mainwindow/fileops/PictureTransferHost.h"
 #include "app/mainwindow/fileops/TargetAlbumRecords.h"
@@ -9,7 +11,6 @@
 #include "app/mainwindow/navigation/albumfolderpath.h"
 #include "app/mainwindow/navigation/clsListView.h"
 #include "app/mainwindow/navigation/openalbumstate.h"
-#include "app/foundation/toolrecords.h"
 #include "control/IORVI.h"
 #include "control/base/derivednames.h"
 #include "control/base/pathhelpers.h"
@@ -17,6 +18,7 @@
 #include "platform/fs/attributes.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
+#include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
 
 #include <memory>
@@ -273,27 +275,66 @@ bool PictureTransfer::moveOrCopy(PictureOp op, const QList<int16_t>& picNos, con
         transfer.rollBack();
         return refuse({word(op) + QStringLiteral("先のフォルダを作成できません。"), title});
     }
+    // The target's records are written before any file moves, under a journal that lets
+    // the next start complete or take back what a kill interrupted; the source gives its
+    // records up only after the files arrived.
+    const QList<bool> planned = transfer.planned();
+    TargetAlbumRecords info;
+    info.read(folders.targetInfoFolder);
+    const QString recordsFailed = word(op) + QStringLiteral("先のアルバム情報を保存できませんでしたので、") + kCrLf +
+                                  QStringLiteral("ファイルを元に戻しました。");
+    auto withReason = [](const QString& text, const QString& reason) {
+        return reason.isEmpty() ? text : text + kCrLf + kCrLf + reason;
+    };
+    if (!info.append(*pictures, picNos, dest.names, planned)) {
+        transfer.rollBack();
+        return refuse({recordsFailed, title});
+    }
+    OperationJournal journal = transferJournal(op, folders, transfer, *pictures, picNos, names, dest.names, planned);
+    const bool journaled = journalFolder().isEmpty() ||
+                           (settlePendingOperation(journalFolder()) && writeJournal(journalFolder(), journal));
+    const QString journalFailure = journaled ? QString() : lastWriteFailure();
+    if (!journaled || !info.write()) {
+        const QString text = withReason(recordsFailed, journaled ? info.failureReason() : journalFailure);
+        // A target whose records could not be taken back (a full disk) keeps the journal:
+        // the next start or open removes them.
+        if (!journaled)
+            endJournal();
+        transfer.rollBack();
+        return refuse({text, title});
+    }
+    journal.phase = 1;
+    if (!journalFolder().isEmpty() && !writeJournal(journalFolder(), journal)) {
+        const QString text = withReason(recordsFailed, lastWriteFailure());
+        if (info.takeBack())
+            endJournal();
+        transfer.rollBack();
+        return refuse({text, title});
+    }
+
     const QString caption = word(op) + QStringLiteral("中:");
     m_ctx.host.ProgressDisp(caption, 1, count, 1);
     const QList<bool> arrived = transfer.run([&](int n) { m_ctx.host.ProgressDisp(caption, n, count, 2); });
     m_ctx.host.ProgressDisp(QString(), 0, 0, 0);
     const QStringList failed = transfer.failedNames();
     if (failed.size() == count) {
-        transfer.rollBack();
+        // A picture that cannot go back keeps its record in the target, and the journal
+        // lets the next start finish the move.
+        if (transfer.rollBack() && info.takeBack())
+            endJournal();
         return refuse({QStringLiteral("次のファイルは") + word(op) + QStringLiteral("できませんでした。") + kCrLf +
                            kCrLf + failed.join(kCrLf),
                        title});
     }
-
-    TargetAlbumRecords info;
-    info.read(folders.targetInfoFolder);
-    // The target's records must be written before the source gives its pictures up;
-    // when they cannot be, the files go back where they were.
-    if (!info.append(*pictures, picNos, dest.names, arrived) || !info.write()) {
-        transfer.rollBack();
-        return refuse({word(op) + QStringLiteral("先のアルバム情報を保存できませんでしたので、") + kCrLf +
-                           QStringLiteral("ファイルを元に戻しました。"),
-                       title});
+    if (arrived != planned) {
+        // Only the pictures that arrived keep their records in the target.
+        journal = transferJournal(op, folders, transfer, *pictures, picNos, names, dest.names, arrived);
+        journal.phase = 1;
+        if (!journalFolder().isEmpty())
+            writeJournal(journalFolder(), journal);
+        info.reset();
+        if (info.append(*pictures, picNos, dest.names, arrived))
+            info.write();
     }
     if (transfer.stockDelta() != 0)
         c.setTotalStockSize(orvi::StockRows::addSize(c.TotalStockSize(), double(transfer.stockDelta())));
@@ -306,12 +347,52 @@ bool PictureTransfer::moveOrCopy(PictureOp op, const QList<int16_t>& picNos, con
         c.RemovePicInfo(int16_t(moved.size()), moved, false);
         if (m_ctx.album.FocusPicNo >= c.PicN())
             m_ctx.album.FocusPicNo = c.PicN() > 0 ? c.PicN() - 1 : 0;
+        // The source's shorter table reaches the disk before the journal goes; when it
+        // cannot (a full disk), the journal stays so that the next start or open finishes it.
+        c.ReSaveAlbumInfo();
     }
+    if (op != PictureOp::Move || !c.Edited())
+        endJournal();
     if (!failed.isEmpty())
         msgBox(QStringLiteral("次のファイルは") + word(op) + QStringLiteral("できませんでした。") + kCrLf + kCrLf +
                    failed.join(kCrLf),
                MsgButtons::OK, title);
     return recordAfterTransfer(op, target, info) && failed.isEmpty();
+}
+
+void PictureTransfer::endJournal()
+{
+    if (!journalFolder().isEmpty())
+        removeJournal(journalFolder());
+}
+
+OperationJournal PictureTransfer::transferJournal(PictureOp op, const TransferFolders& folders,
+                                                  const PictureFileTransfer& transfer,
+                                                  const orvi::PictureTable& pictures, const QList<int16_t>& picNos,
+                                                  const QStringList& names, const QStringList& destNames,
+                                                  const QList<bool>& taken)
+{
+    OperationJournal j;
+    j.kind = op == PictureOp::Move ? OperationJournal::Kind::PictureMove : OperationJournal::Kind::PictureCopy;
+    j.sourceFolder = folders.sourceFolder;
+    j.sourceInfoFolder = folders.sourceInfoFolder;
+    j.targetFolder = folders.targetFolder;
+    j.targetInfoFolder = folders.targetInfoFolder;
+    QList<int> journalIndex(names.size(), -1);
+    for (int i = 0; i < names.size() && i < destNames.size() && i < picNos.size(); ++i) {
+        if (i >= taken.size() || !taken[i])
+            continue;
+        journalIndex[i] = int(j.pictures.size());
+        j.pictures.append({names[i], destNames[i], -1});
+        j.records.append(pictures[size_t(picNos[i])]);
+    }
+    for (const PlannedFile& f : transfer.files()) {
+        if (journalIndex.value(f.listPos, -1) < 0)
+            continue;
+        const bool picture = f.kind == PlannedFile::Kind::Picture;
+        j.files.append({f.source, f.target, picture ? journalIndex[f.listPos] : -1, !picture});
+    }
+    return j;
 }
 
 bool PictureTransfer::recordAfterTransfer(PictureOp op, const QString& target, const TargetAlbumRecords& info)

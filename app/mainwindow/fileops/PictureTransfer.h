@@ -12,7 +12,9 @@
 // cards. Every way out ends the pending paste operation (host). The open album is
 // changed only through the control. UI thread only; not re-entrant.
 
+#include "app/foundation/operationjournal.h"
 #include "app/foundation/pathhelpers.h"
+#include "app/mainwindow/fileops/PictureFileTransfer.h"
 #include "app/mainwindow/fileops/PictureTransferChecks.h"
 
 #include <QList>
@@ -28,7 +30,6 @@ class IORVI;
 namespace zv {
 
 class AlbumShelves;
-class PictureFileTransfer;
 class PictureTransferHost;
 class ProtectedFolders;
 class TargetAlbumRecords;
@@ -50,6 +51,9 @@ public:
         PictureTransferHost& host;
         QString myDocumentsPath;
         bool limitedRightsUser = false;
+        // The data folder, where the journal of a move or copy lies (read at each run: the
+        // main window learns it only at its load); null: no journal (tests of the dialogs).
+        const QString* dataFolder = nullptr;
     };
 
     explicit PictureTransfer(const Context& context);
@@ -81,6 +85,12 @@ private:
     bool moveOrCopy(PictureOp op, const QList<int16_t>& picNos, const QStringList& names, const QString& target);
     bool recordAfterTransfer(PictureOp op, const QString& target, const TargetAlbumRecords& info);
     void writeSourceRecords();
+    QString journalFolder() const { return m_ctx.dataFolder ? *m_ctx.dataFolder : QString(); }
+    void endJournal();
+    static OperationJournal transferJournal(PictureOp op, const TransferFolders& folders,
+                                            const PictureFileTransfer& transfer, const orvi::PictureTable& pictures,
+                                            const QList<int16_t>& picNos, const QStringList& names,
+                                            const QStringList& destNames, const QList<bool>& taken);
     void writeTargetRecords(const QString& target, const TargetAlbumRecords& info, bool books, bool lists);
 
     Context m_ctx;

@@ -7,6 +7,7 @@
 #include "platform/fs/attributes.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
+#include "platform/fs/safewrite.h"
 
 #include <algorithm>
 #include <limits>
@@ -21,6 +22,7 @@ TargetAlbumRecords::TargetAlbumRecords()
 int TargetAlbumRecords::read(const QString& infoFolder)
 {
     m_infoFolder = infoFolder;
+    m_hadText = fileAttributes(childPath(infoFolder, orvi::kTextPicInfo3Name)) >= 0;
     m_album = orvi::AlbumInfo();
     *m_pictures = orvi::PictureTable();
     bool old = false;
@@ -67,17 +69,39 @@ bool TargetAlbumRecords::append(const orvi::PictureTable& source, const QList<in
 
 bool TargetAlbumRecords::write()
 {
+    m_failure.clear();
     if (SaveAlbumInfo(m_infoFolder, m_album, *m_pictures))
         return true;
+    m_failure = lastWriteFailure();
     // The binary file may have been replaced before the text file failed.
-    if (newInformation()) {
-        const QString afi = childPath(childPath(m_infoFolder, orvi::kSFolderName), orvi::kPicInfo3Name);
-        if (fileAttributes(afi) >= 0 && !(fileAttributes(afi) & Attr::Directory))
-            removeFile(afi);
-    } else {
-        SaveAlbumInfo(m_infoFolder, m_readAlbum, *m_readPictures);
-    }
+    takeBack();
     return false;
+}
+
+void TargetAlbumRecords::reset()
+{
+    m_album = m_readAlbum;
+    *m_pictures = *m_readPictures;
+}
+
+bool TargetAlbumRecords::takeBack()
+{
+    if (!newInformation()) {
+        orvi::AlbumInfo album = m_readAlbum;
+        return SaveAlbumInfo(m_infoFolder, album, *m_readPictures);
+    }
+    bool ok = true;
+    const QString afi = childPath(childPath(m_infoFolder, orvi::kSFolderName), orvi::kPicInfo3Name);
+    if (fileAttributes(afi) >= 0 && !(fileAttributes(afi) & Attr::Directory))
+        ok = removeFile(afi).ok();
+    // A folder that had no information at all gets none: the text file written with the
+    // records goes too (a damaged one that was there stays).
+    const QString text = childPath(m_infoFolder, orvi::kTextPicInfo3Name);
+    if (m_read == -1 && fileAttributes(text) >= 0 && !(fileAttributes(text) & Attr::Directory)) {
+        setFileAttributes(text, fileAttributes(text) & Attr::Hidden);
+        ok = removeFile(text).ok() && ok;
+    }
+    return ok;
 }
 
 QString TargetAlbumRecords::indexThumbnailBase() const

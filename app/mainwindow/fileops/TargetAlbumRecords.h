@@ -39,6 +39,14 @@ public:
     // the information as it was read has been put back (or, for a folder that had none,
     // the half-written file removed).
     bool write();
+    // The system's reason of the last failed write (a full disk), for the user.
+    const QString& failureReason() const { return m_failure; }
+
+    // Back to the information as it was read, in memory (before another append).
+    void reset();
+    // Puts the information as it was read back on the disk (for a folder that had none,
+    // removes the written file); false when that failed.
+    bool takeBack();
 
     const orvi::AlbumInfo& album() const { return m_album; }
     const orvi::PictureTable& pictures() const { return *m_pictures; }
@@ -48,6 +56,8 @@ public:
 private:
     QString m_infoFolder;
     int m_read = -1;
+    bool m_hadText = false;
+    QString m_failure;
     orvi::AlbumInfo m_album;
     std::unique_ptr<orvi::PictureTable> m_pictures;
     orvi::AlbumInfo m_readAlbum;

@@ -51,7 +51,7 @@ frmMainPictureTransfer::frmMainPictureTransfer(frmMain& window)
     frmMainNavigation* nav = navigation();
     m_transfer = std::make_unique<PictureTransfer>(PictureTransfer::Context{
         window.ORVI1(), window.openAlbum(), m_types, m_protected, nav ? nav->shelves() : noShelves(), window.ListObj(),
-        *this, window.folders().MyDocumentsPath, window.folders().LimitedRightsUser});
+        *this, window.folders().MyDocumentsPath, window.folders().LimitedRightsUser, &window.folders().DataFolder});
     m_commands = std::make_unique<PictureTransferCommands>(
         PictureTransferCommands::Context{window.ORVI1(), window.openAlbum(), *m_transfer, paste(), *this,
                                          window.settings().SysTrashMoveDescription, window.settings().ExpertMode});

@@ -1,5 +1,6 @@
 #include "app/mainwindow/navigation/AlbumOpening.h"
 
+#include "app/foundation/operationjournal.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/mainwindow/navigation/AlbumRecords.h"
 #include "app/mainwindow/navigation/FolderFacts.h"
@@ -233,6 +234,9 @@ int AlbumOpening::OpenAlbum(const QString& FolderArg, bool NewMake, bool TempMod
     if (m_settings.AviExcuteEnable == 1 && !nonStock)
         ProtectedFolders::RenameBareAviFiles(Folder);
 
+    // An interrupted move into or out of this album is finished first, and what a killed
+    // run left in its folders goes before the album is read.
+    prepareFolderForOpen(m_dataFolder, Folder);
     m_control.AlbumOpen(Folder, CanChangeFolderAttributes(Folder), true, false, TempMode, ReadOnlyMode, nonStock);
 
     m_host.resetEditAfterOpen();

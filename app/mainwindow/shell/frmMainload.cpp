@@ -1,5 +1,6 @@
 // The load and unload events of frmMain: the start-up steps and the shutdown steps.
 
+#include "app/foundation/operationjournal.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/foundation/starttables.h"
 #include "app/foundation/startupvalues.h"
@@ -73,6 +74,11 @@ bool frmMain::Form_Load()
         return false;
     if (!loadFoldersAndControl())
         return false;
+    // A file operation that a kill interrupted is completed or taken back before anything opens.
+    recoverAtStart({m_folders.DataFolder,
+                    TrashFolders::inDataFolder(m_folders.DataFolder),
+                    {m_tables.PicExt, m_settings.AviExcuteEnable},
+                    m_folders.StockRootFolder});
     placeWindow();
     applyViewSettings(m_keepShelves);
     openShelvesAndLists();

@@ -141,7 +141,7 @@ TEST_F(AlbumCloseTest, WritableAlbumSavesItsEdits)
     EXPECT_EQ(svc.driveQueries, 0) << "a fixed disk needs no disk test";
 }
 
-TEST_F(AlbumCloseTest, FailedSaveIsReportedAndTheAlbumStillCloses)
+TEST_F(AlbumCloseTest, FailedSaveIsReportedAndTheAlbumStaysOpenWithItsEdits)
 {
     for (const bool silent : {false, true}) {
         openWritable();
@@ -150,11 +150,18 @@ TEST_F(AlbumCloseTest, FailedSaveIsReportedAndTheAlbumStillCloses)
         s.Edited = true;
         svc.failSave = true;
         svc.errors.clear();
-        EXPECT_TRUE(close(QString(), QString(), silent));
-        expectClosed();
+        EXPECT_FALSE(close(QString(), QString(), silent));
+        EXPECT_TRUE(s.AlbOpened) << "silent " << silent;
+        EXPECT_TRUE(s.Edited);
+        EXPECT_NE(s.Album.PicN, 0) << "the records stay for a later save";
         EXPECT_EQ(svc.errors, QStringList{QStringLiteral("アルバム情報保存でエラーを起こしました(afi)")})
             << "silent " << silent;
-        EXPECT_TRUE(s.ErrMsg.isEmpty());
+        // Once the disk has room again, the next close saves and closes.
+        svc.failSave = false;
+        svc.errors.clear();
+        EXPECT_TRUE(close(QString(), QString(), silent));
+        expectClosed();
+        EXPECT_TRUE(svc.errors.isEmpty());
     }
 }
 

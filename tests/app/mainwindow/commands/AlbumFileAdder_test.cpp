@@ -178,7 +178,8 @@ TEST_F(AlbumFileAdderTest, FailedCopyKeepsWhatArrivedAndSaysSo)
     EXPECT_EQ(fileNames(), (QStringList{QStringLiteral("IMG_0001.jpg"), QStringLiteral("a.jpg")}));
     const QStringList texts = test::prompt().shownTexts();
     ASSERT_EQ(texts.size(), 2);
-    EXPECT_EQ(texts[1], QStringLiteral("コピー中にエラーが発生しました。"));
+    // The message names the cause on a line of its own.
+    EXPECT_TRUE(texts[1].startsWith(QStringLiteral("コピー中にエラーが発生しました。\r\n"))) << texts[1].toStdString();
     EXPECT_EQ(test::prompt().shown()[1].title, QStringLiteral("オーバーライト確認"));
     EXPECT_EQ(settings.m_SrcPhotoDefFolder, album);
     EXPECT_TRUE(host.calls.contains(QStringLiteral("ArrangeWindowLayout(1)")));

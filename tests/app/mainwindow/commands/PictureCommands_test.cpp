@@ -101,7 +101,9 @@ TEST_F(PictureCommandsTest, VanishedSourceLeavesTheOthersAddedAndAFailedCopyIsRe
     EXPECT_EQ(fileNames().mid(3), QStringList{QStringLiteral("c.jpg")});
     EXPECT_FALSE(QFileInfo::exists(album + QStringLiteral("/e.jpg")));
     ASSERT_EQ(test::prompt().shown().size(), 1);
-    EXPECT_EQ(test::prompt().shown().first().text, QStringLiteral("コピー中にエラーが発生しました。"));
+    // The message names the cause on a line of its own.
+    EXPECT_TRUE(test::prompt().shown().first().text.startsWith(QStringLiteral("コピー中にエラーが発生しました。\r\n")))
+        << test::prompt().shown().first().text.toStdString();
     EXPECT_TRUE(host.calls.contains(QStringLiteral("ArrangeWindowLayout(1)")));
     EXPECT_FALSE(host.busy);
 }

@@ -1,0 +1,614 @@
+#include "app/foundation/operationjournal.h"
+
+#include "app/foundation/albumfiles.h"
+#include "control/base/albuminfofiles.h"
+#include "control/base/binaryinfofile.h"
+#include "control/base/infofileoptions.h"
+#include "platform/fs/attributes.h"
+#include "platform/fs/dirlookup.h"
+#include "platform/fs/fileops.h"
+#include "platform/fs/pathjoin.h"
+#include "platform/fs/safewrite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+namespace zv {
+
+namespace {
+
+const QString kJournalName = QStringLiteral("OperationJournal.json");
+constexpr qint64 kMaxJournalBytes = 64LL * 1024 * 1024;
+
+const char* kindName(OperationJournal::Kind kind)
+{
+    switch (kind) {
+    case OperationJournal::Kind::PictureMove:
+        return "pictureMove";
+    case OperationJournal::Kind::PictureCopy:
+        return "pictureCopy";
+    case OperationJournal::Kind::AlbumMove:
+        return "albumMove";
+    case OperationJournal::Kind::TrashDelete:
+        return "trashDelete";
+    }
+    return "";
+}
+
+std::optional<OperationJournal::Kind> kindOf(const QString& name)
+{
+    for (auto k : {OperationJournal::Kind::PictureMove, OperationJournal::Kind::PictureCopy,
+                   OperationJournal::Kind::AlbumMove, OperationJournal::Kind::TrashDelete})
+        if (name == QLatin1String(kindName(k)))
+            return k;
+    return std::nullopt;
+}
+
+QString parentOf(const QString& path)
+{
+    QString folder, last;
+    splitLastPart(path, folder, last);
+    return folder;
+}
+
+bool exists(const QString& path)
+{
+    return !path.isEmpty() && fileAttributes(path) >= 0;
+}
+
+bool isFolderPath(const QString& path)
+{
+    const int a = fileAttributes(path);
+    return a >= 0 && (a & Attr::Directory);
+}
+
+bool sameContent(const QString& a, const QString& b)
+{
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    while (!fa.atEnd()) {
+        const QByteArray x = fa.read(1 << 16), y = fb.read(1 << 16);
+        if (x != y || x.isEmpty())
+            return x == y && fa.atEnd();
+    }
+    return true;
+}
+
+// Moves a file whose read-only mark must not stop it.
+bool moveKeepingMarks(const QString& from, const QString& to)
+{
+    const int a = fileAttributes(from);
+    const bool readOnly = a >= 0 && (a & Attr::ReadOnly) && !(a & Attr::Directory);
+    if (readOnly)
+        setFileAttributes(from, a & ~Attr::ReadOnly);
+    const bool moved = moveEntry(from, to).ok();
+    if (readOnly)
+        setFileAttributes(moved ? to : from, a);
+    return moved;
+}
+
+// One file step of a move brought to its end. A target that exists under its name is
+// complete (copies get their names only after they arrived), so a source still beside
+// it is the half of a move whose delete did not happen. A picture never replaces another
+// file: where the two differ, both stay.
+bool finishMove(const JournalFile& f)
+{
+    if (!exists(f.from))
+        return true;
+    if (exists(f.to)) {
+        if (isFolderPath(f.from) || isFolderPath(f.to)) {
+            // A folder of information: the target has it complete; the rest of the source goes.
+            return deleteTree(f.from).ok();
+        }
+        if (f.derived) {
+            // A stale derived file of the same name, or the complete copy: either way the
+            // source's is the one the records belong to.
+            setFileAttributes(f.to, 0);
+            if (!removeFile(f.to).ok())
+                return false;
+            return moveKeepingMarks(f.from, f.to);
+        }
+        if (!sameContent(f.from, f.to))
+            return false;
+        setFileAttributes(f.from, 0);
+        return removeFile(f.from).ok();
+    }
+    if (!exists(parentOf(f.to)) && !makeFolder(parentOf(f.to)).ok())
+        return false;
+    return moveKeepingMarks(f.from, f.to);
+}
+
+bool finishCopy(const JournalFile& f)
+{
+    if (!exists(f.from) || exists(f.to))
+        return true;
+    if (!exists(parentOf(f.to)) && !makeFolder(parentOf(f.to)).ok())
+        return false;
+    return copyFile(f.from, f.to).ok();
+}
+
+// A step taken back before any record promised the pictures elsewhere.
+bool takeBackMove(const JournalFile& f)
+{
+    if (!exists(f.to))
+        return true;
+    if (exists(f.from))
+        return true; // the move never happened: what stands at the target is not ours
+    return moveKeepingMarks(f.to, f.from);
+}
+
+struct Table
+{
+    orvi::AlbumInfo album;
+    std::unique_ptr<orvi::PictureTable> pictures = std::make_unique<orvi::PictureTable>();
+    int read = -1;
+};
+
+Table readTable(const QString& infoFolder)
+{
+    Table t;
+    bool old = false;
+    t.read = orvi::OpenAlbumInfo(infoFolder, t.album, *t.pictures, old);
+    if (t.read <= 0) {
+        t.album = orvi::AlbumInfo();
+        t.album.PicN = 0;
+        *t.pictures = orvi::PictureTable();
+    }
+    return t;
+}
+
+int indexOfName(const Table& t, const QString& name)
+{
+    for (int i = 0; i < t.album.PicN; ++i)
+        if ((*t.pictures)[size_t(i)].FileName.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+// Removes the records at the given positions; false when the file could not be saved.
+bool removeRecords(const QString& infoFolder, Table& t, QList<int> positions)
+{
+    if (positions.isEmpty())
+        return true;
+    std::sort(positions.begin(), positions.end());
+    const int index = t.album.IndexPicNo;
+    const QString indexName = index >= 0 && index < t.album.PicN ? (*t.pictures)[size_t(index)].FileName : QString();
+    qint64 total = t.album.TotalSize;
+    int kept = 0;
+    for (int i = 0; i < t.album.PicN; ++i) {
+        if (positions.contains(i)) {
+            total -= (*t.pictures)[size_t(i)].FileSize;
+            continue;
+        }
+        if (kept != i)
+            (*t.pictures)[size_t(kept)] = (*t.pictures)[size_t(i)];
+        ++kept;
+    }
+    for (int i = kept; i < t.album.PicN; ++i)
+        (*t.pictures)[size_t(i)] = orvi::PictureInfo();
+    t.album.PicN = int16_t(kept);
+    t.album.TotalSize = int32_t(std::clamp<qint64>(total, 0, std::numeric_limits<int32_t>::max()));
+    t.album.IndexPicNo = 0;
+    for (int i = 0; i < kept; ++i)
+        if ((*t.pictures)[size_t(i)].FileName == indexName)
+            t.album.IndexPicNo = int16_t(i);
+    return SaveAlbumInfo(infoFolder, t.album, *t.pictures);
+}
+
+// The target's records for the pictures of a phase-1 operation, added again where a
+// failed or interrupted write left them out.
+bool addMissingRecords(const OperationJournal& j)
+{
+    Table t = readTable(j.targetInfoFolder);
+    const bool fresh = t.album.PicN == 0;
+    bool changed = false;
+    for (int i = 0; i < j.pictures.size() && i < j.records.size(); ++i) {
+        if (indexOfName(t, j.pictures[i].dest) >= 0)
+            continue;
+        if (t.album.PicN >= orvi::kMaxPictures)
+            return false;
+        orvi::PictureInfo rec = j.records[i];
+        rec.FileName = j.pictures[i].dest;
+        (*t.pictures)[size_t(t.album.PicN)] = rec;
+        t.album.PicN = int16_t(t.album.PicN + 1);
+        t.album.TotalSize =
+            int32_t(std::min<qint64>(qint64(t.album.TotalSize) + rec.FileSize, std::numeric_limits<int32_t>::max()));
+        changed = true;
+    }
+    if (!changed)
+        return true;
+    if (fresh) {
+        t.album.IndexPicNo = 0;
+        if (t.album.AlbDate == 0)
+            t.album.AlbDate = (*t.pictures)[0].TakeDate;
+    }
+    return SaveAlbumInfo(j.targetInfoFolder, t.album, *t.pictures);
+}
+
+// Phase 0: the target may hold records written just before the kill; their files never came.
+bool dropUnarrivedTargetRecords(const OperationJournal& j)
+{
+    if (!exists(j.targetInfoFolder))
+        return true;
+    Table t = readTable(j.targetInfoFolder);
+    QList<int> positions;
+    for (const JournalPicture& p : j.pictures) {
+        const int at = indexOfName(t, p.dest);
+        if (at >= 0 && !exists(childPath(j.targetFolder, p.dest)))
+            positions.append(at);
+    }
+    return removeRecords(j.targetInfoFolder, t, positions);
+}
+
+bool trashEntryListed(const InternalTrash& trash, int number, const QString& name)
+{
+    for (int i = 0; i < trash.TrashN(); ++i)
+        if (trash.TrashNos()[size_t(i)] == number &&
+            trash.Entries()[size_t(i)].PicInfo.FileName.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool completeTrash(const OperationJournal& j, const RecoveryContext& ctx)
+{
+    TrashNumbers numbers;
+    numbers.fill(int16_t(TrashInfoFile::kFreeNumber));
+    InternalTrash trash(ctx.trash, numbers, ctx.types);
+    trash.LoadTrashInfo();
+    bool changed = false;
+    for (int i = 0; i < j.pictures.size() && i < j.records.size(); ++i) {
+        const JournalPicture& p = j.pictures[i];
+        if (trashEntryListed(trash, p.trashNo, p.dest))
+            continue;
+        if (trash.TrashN() >= kTrashCapacity)
+            return false;
+        const int slot = trash.TrashN();
+        trash.TrashNos()[size_t(slot)] = int16_t(p.trashNo);
+        trash.Entries()[size_t(slot)] = TrashEntry{j.sourceFolder, j.records[i]};
+        trash.setTrashN(int16_t(slot + 1));
+        changed = true;
+    }
+    if (changed && !trash.SaveTrashInfo())
+        return false;
+    bool ok = true;
+    for (const JournalFile& f : j.files)
+        ok = finishMove(f) && ok;
+    return ok;
+}
+
+bool takeBackTrash(const OperationJournal& j, const RecoveryContext& ctx)
+{
+    bool ok = true;
+    for (auto it = j.files.crbegin(); it != j.files.crend(); ++it)
+        ok = takeBackMove(*it) && ok;
+    TrashNumbers numbers;
+    numbers.fill(int16_t(TrashInfoFile::kFreeNumber));
+    InternalTrash trash(ctx.trash, numbers, ctx.types);
+    trash.LoadTrashInfo();
+    int kept = 0;
+    const int before = trash.TrashN();
+    for (int i = 0; i < before; ++i) {
+        bool ours = false;
+        for (const JournalPicture& p : j.pictures)
+            ours = ours || (trash.TrashNos()[size_t(i)] == p.trashNo &&
+                            trash.Entries()[size_t(i)].PicInfo.FileName.compare(p.dest, Qt::CaseInsensitive) == 0);
+        if (ours)
+            continue;
+        if (kept != i) {
+            trash.Entries()[size_t(kept)] = trash.Entries()[size_t(i)];
+            trash.TrashNos()[size_t(kept)] = trash.TrashNos()[size_t(i)];
+        }
+        ++kept;
+    }
+    for (int i = kept; i < before; ++i) {
+        trash.TrashNos()[size_t(i)] = int16_t(TrashInfoFile::kFreeNumber);
+        trash.Entries()[size_t(i)] = TrashEntry{};
+    }
+    trash.setTrashN(int16_t(kept));
+    return (kept == before || trash.SaveTrashInfo()) && ok;
+}
+
+QStringList pictureNames(const OperationJournal& j)
+{
+    QStringList names;
+    for (const JournalPicture& p : j.pictures)
+        names.append(p.name);
+    return names;
+}
+
+// The folders whose leftovers a finished recovery removes.
+QStringList foldersOf(const OperationJournal& j)
+{
+    QStringList folders;
+    for (const QString& f : {j.sourceFolder, j.sourceInfoFolder, j.targetFolder, j.targetInfoFolder}) {
+        if (f.isEmpty())
+            continue;
+        for (const QString& sub : {QString(), orvi::kSFolderName, orvi::kRFolderName, orvi::kPFolderName}) {
+            const QString path = sub.isEmpty() ? f : childPath(f, sub);
+            if (!folders.contains(path))
+                folders.append(path);
+        }
+    }
+    return folders;
+}
+
+// The old folder of a moved album goes when nothing but its hidden-names list is left.
+void removeEmptyFolder(const QString& folder)
+{
+    if (removeFolder(folder).ok())
+        return;
+    QList<DirEntry> entries;
+    dirList(childPath(folder, QStringLiteral("*")), Attr::Hidden | Attr::System | Attr::Directory, entries);
+    if (entries.size() == 1 && entries.first().name == QLatin1String(".hidden")) {
+        deleteTree(childPath(folder, entries.first().name));
+        removeFolder(folder);
+    }
+}
+
+} // namespace
+
+QByteArray OperationJournal::encode() const
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("kind"), QLatin1String(kindName(kind)));
+    o.insert(QStringLiteral("phase"), phase);
+    o.insert(QStringLiteral("source"), sourceFolder);
+    o.insert(QStringLiteral("sourceInfo"), sourceInfoFolder);
+    o.insert(QStringLiteral("target"), targetFolder);
+    o.insert(QStringLiteral("targetInfo"), targetInfoFolder);
+    QJsonArray pics;
+    for (const JournalPicture& p : pictures)
+        pics.append(QJsonObject{{QStringLiteral("name"), p.name},
+                                {QStringLiteral("dest"), p.dest},
+                                {QStringLiteral("trashNo"), p.trashNo}});
+    o.insert(QStringLiteral("pictures"), pics);
+    if (!records.isEmpty()) {
+        // The records travel in the information file's own layout, so nothing of them is lost.
+        orvi::AlbumInfo album;
+        auto table = std::make_unique<orvi::PictureTable>();
+        const int n = int(std::min<qsizetype>(records.size(), orvi::kMaxPictures));
+        for (int i = 0; i < n; ++i)
+            (*table)[size_t(i)] = records[i];
+        album.PicN = int16_t(n);
+        album.IndexPicNo = 0;
+        const auto bytes = orvi::encodePicInfo3(album, *table);
+        if (!bytes)
+            return {};
+        o.insert(QStringLiteral("records"), QString::fromLatin1(bytes->toBase64()));
+    }
+    QJsonArray list;
+    for (const JournalFile& f : files)
+        list.append(QJsonObject{{QStringLiteral("from"), f.from},
+                                {QStringLiteral("to"), f.to},
+                                {QStringLiteral("picture"), f.picture},
+                                {QStringLiteral("derived"), f.derived}});
+    o.insert(QStringLiteral("files"), list);
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+std::optional<OperationJournal> OperationJournal::decode(const QByteArray& bytes)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    const QJsonObject o = doc.object();
+    const auto kind = kindOf(o.value(QStringLiteral("kind")).toString());
+    if (!kind)
+        return std::nullopt;
+    OperationJournal j;
+    j.kind = *kind;
+    j.phase = o.value(QStringLiteral("phase")).toInt();
+    j.sourceFolder = o.value(QStringLiteral("source")).toString();
+    j.sourceInfoFolder = o.value(QStringLiteral("sourceInfo")).toString();
+    j.targetFolder = o.value(QStringLiteral("target")).toString();
+    j.targetInfoFolder = o.value(QStringLiteral("targetInfo")).toString();
+    for (const QJsonValue& v : o.value(QStringLiteral("pictures")).toArray()) {
+        const QJsonObject p = v.toObject();
+        j.pictures.append({p.value(QStringLiteral("name")).toString(), p.value(QStringLiteral("dest")).toString(),
+                           p.value(QStringLiteral("trashNo")).toInt(-1)});
+    }
+    const QString recs = o.value(QStringLiteral("records")).toString();
+    if (!recs.isEmpty()) {
+        orvi::AlbumInfo album;
+        auto table = std::make_unique<orvi::PictureTable>();
+        if (!orvi::decodePicInfo3(QByteArray::fromBase64(recs.toLatin1()), album, *table))
+            return std::nullopt;
+        for (int i = 0; i < album.PicN; ++i)
+            j.records.append((*table)[size_t(i)]);
+        if (j.records.size() != j.pictures.size())
+            return std::nullopt;
+    }
+    for (const QJsonValue& v : o.value(QStringLiteral("files")).toArray()) {
+        const QJsonObject f = v.toObject();
+        j.files.append({f.value(QStringLiteral("from")).toString(), f.value(QStringLiteral("to")).toString(),
+                        f.value(QStringLiteral("picture")).toInt(-1), f.value(QStringLiteral("derived")).toBool()});
+    }
+    return j;
+}
+
+QString journalPath(const QString& dataFolder)
+{
+    return childPath(dataFolder, kJournalName);
+}
+
+bool writeJournal(const QString& dataFolder, const OperationJournal& journal)
+{
+    const QByteArray bytes = journal.encode();
+    return !bytes.isEmpty() && writeFileAtomically(journalPath(dataFolder), bytes);
+}
+
+std::optional<OperationJournal> readJournal(const QString& dataFolder)
+{
+    QFile file(journalPath(dataFolder));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxJournalBytes)
+        return std::nullopt;
+    return OperationJournal::decode(file.readAll());
+}
+
+bool journalPending(const QString& dataFolder)
+{
+    return exists(journalPath(dataFolder));
+}
+
+void removeJournal(const QString& dataFolder)
+{
+    removeFile(journalPath(dataFolder));
+}
+
+bool removeDepartedRecords(const QString& infoFolder, const QString& albumFolder, const QStringList& names)
+{
+    if (!exists(infoFolder))
+        return true;
+    Table t = readTable(infoFolder);
+    if (t.read <= 0)
+        return true;
+    QList<int> positions;
+    for (const QString& name : names) {
+        const int at = indexOfName(t, name);
+        if (at >= 0 && !positions.contains(at) && !exists(childPath(albumFolder, name)))
+            positions.append(at);
+    }
+    return removeRecords(infoFolder, t, positions);
+}
+
+RecoveryReport recoverPendingOperation(const RecoveryContext& ctx)
+{
+    RecoveryReport report;
+    if (!journalPending(ctx.dataFolder))
+        return report;
+    report.found = true;
+    const std::optional<OperationJournal> read = readJournal(ctx.dataFolder);
+    if (!read) {
+        // Unreadable: it was being written when the program stopped, before anything moved.
+        removeJournal(ctx.dataFolder);
+        report.finished = true;
+        return report;
+    }
+    const OperationJournal& j = *read;
+    // A folder that is not there now (a drive not mounted) waits for a later try.
+    if (!isFolderPath(j.sourceFolder) || (j.kind != OperationJournal::Kind::AlbumMove && !isFolderPath(j.targetFolder)))
+        return report;
+
+    bool ok = true;
+    switch (j.kind) {
+    case OperationJournal::Kind::PictureMove:
+    case OperationJournal::Kind::PictureCopy: {
+        const bool move = j.kind == OperationJournal::Kind::PictureMove;
+        if (j.phase == 0) {
+            for (auto it = j.files.crbegin(); it != j.files.crend() && move; ++it)
+                ok = takeBackMove(*it) && ok;
+            ok = dropUnarrivedTargetRecords(j) && ok;
+        } else {
+            report.completed = true;
+            ok = addMissingRecords(j);
+            for (const JournalFile& f : j.files)
+                ok = (move ? finishMove(f) : finishCopy(f)) && ok;
+            if (move)
+                ok = removeDepartedRecords(j.sourceInfoFolder, j.sourceFolder, pictureNames(j)) && ok;
+        }
+        break;
+    }
+    case OperationJournal::Kind::AlbumMove:
+        report.completed = true;
+        if (!isFolderPath(j.targetFolder))
+            ok = makeFolder(j.targetFolder).ok();
+        for (const JournalFile& f : j.files)
+            ok = ok && finishMove(f);
+        if (ok) {
+            removeLeftovers(j.sourceFolder);
+            removeEmptyFolder(j.sourceFolder);
+        }
+        break;
+    case OperationJournal::Kind::TrashDelete:
+        if (j.phase == 0) {
+            ok = takeBackTrash(j, ctx);
+        } else {
+            report.completed = true;
+            ok = completeTrash(j, ctx);
+            ok = removeDepartedRecords(j.sourceInfoFolder, j.sourceFolder, pictureNames(j)) && ok;
+        }
+        break;
+    }
+    for (const QString& folder : foldersOf(j))
+        if (isFolderPath(folder))
+            report.leftoversRemoved += removeLeftovers(folder);
+    if (ok) {
+        removeJournal(ctx.dataFolder);
+        report.finished = true;
+    }
+    return report;
+}
+
+// The leftovers of a folder and of the folders below it (not through symbolic links).
+int removeLeftoversBelow(const QString& folder, int depth)
+{
+    int n = removeLeftovers(folder);
+    if (depth <= 0)
+        return n;
+    const QStringList subs =
+        QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QString& sub : subs)
+        n += removeLeftoversBelow(childPath(folder, sub), depth - 1);
+    return n;
+}
+
+RecoveryReport recoverAtStart(const RecoveryContext& ctx)
+{
+    RecoveryReport report = recoverPendingOperation(ctx);
+    // The data folder holds the trash, the shelves, the lists with their thumbnails and the
+    // stock: every file the program writes there passes through a temporary.
+    QStringList folders{ctx.dataFolder};
+    if (!ctx.stockRootFolder.isEmpty() && !ctx.stockRootFolder.startsWith(ctx.dataFolder + QLatin1Char('/')))
+        folders.append(ctx.stockRootFolder);
+    for (const QString& folder : folders)
+        if (isFolderPath(folder))
+            report.leftoversRemoved += removeLeftoversBelow(folder, 4);
+    return report;
+}
+
+bool settlePendingOperation(const QString& dataFolder)
+{
+    if (!journalPending(dataFolder))
+        return true;
+    return recoverPendingOperation({dataFolder, TrashFolders::inDataFolder(dataFolder), {}, {}}).finished;
+}
+
+void prepareFolderForOpen(const QString& dataFolder, const QString& albumFolder)
+{
+    if (albumFolder.isEmpty())
+        return;
+    if (!dataFolder.isEmpty() && journalPending(dataFolder)) {
+        const std::optional<OperationJournal> j = readJournal(dataFolder);
+        const bool named = !j || j->sourceFolder == albumFolder || j->targetFolder == albumFolder;
+        if (named && !recoverPendingOperation({dataFolder, TrashFolders::inDataFolder(dataFolder), {}, {}}).finished)
+            return;
+    }
+    removeAlbumLeftovers(albumFolder, albumFolder);
+}
+
+int removeAlbumLeftovers(const QString& albumFolder, const QString& infoFolder)
+{
+    int n = 0;
+    QStringList folders;
+    for (const QString& f : {albumFolder, infoFolder})
+        for (const QString& sub : {QString(), orvi::kSFolderName, orvi::kRFolderName, orvi::kPFolderName}) {
+            const QString path = f.isEmpty() ? QString() : sub.isEmpty() ? f : childPath(f, sub);
+            if (!path.isEmpty() && !folders.contains(path) && isFolderPath(path))
+                folders.append(path);
+        }
+    for (const QString& folder : folders)
+        n += removeLeftovers(folder);
+    return n;
+}
+
+} // namespace zv

@@ -1,0 +1,117 @@
+#pragma once
+// The journal of one operation that moves or copies several files between albums (pictures
+// to another album, the open album to another place, pictures into the internal trash).
+// It lies in the data folder and is written (through a temporary file, flushed) before the
+// first file moves; it names the folders, the pictures with the records they carry and
+// every file step. The operation itself keeps this order:
+//   phase 0  the journal is written; nothing has changed yet;
+//            the records are written where the pictures go (target album information,
+//            the trash table);
+//   phase 1  the journal says so; the files move one by one (copy, check, flush, delete
+//            when across file systems; never replacing a picture);
+//            the source's records are removed and saved;
+//            the journal is removed.
+// When the program was killed on the way, recoverPendingOperation() at the next start
+// takes a phase-0 operation back (records written at the target without their files are
+// removed) and completes a phase-1 one (missing records are added again from the journal,
+// the remaining files move, the source loses the records of pictures that left), so that
+// every picture is in exactly one place with its record; then it removes what the run
+// left behind in the folders involved and the journal. Widget-free; UI thread.
+
+#include "app/foundation/internaltrash.h"
+#include "app/foundation/pathhelpers.h"
+#include "control/base/pictureinfo.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace zv {
+
+struct JournalPicture
+{
+    QString name;     // the file name in the source album
+    QString dest;     // the name in the target (the trash name without its number for the trash)
+    int trashNo = -1; // the trash number (trash delete)
+};
+
+struct JournalFile
+{
+    QString from;
+    QString to;
+    int picture = -1;     // the index in pictures of a picture file; -1 for a derived file or information
+    bool derived = false; // a thumbnail or corrected copy: may replace a stale file of its name
+};
+
+struct OperationJournal
+{
+    enum class Kind { PictureMove, PictureCopy, AlbumMove, TrashDelete };
+
+    Kind kind = Kind::PictureMove;
+    int phase = 0;
+    QString sourceFolder;     // the album the pictures leave
+    QString sourceInfoFolder; // its information folder (the album, or its stock folder)
+    QString targetFolder;     // the album (or trash folder) they go to
+    QString targetInfoFolder; // its information folder
+    QList<JournalPicture> pictures;
+    QList<orvi::PictureInfo> records; // one per picture, as the source kept it
+    QList<JournalFile> files;
+
+    QByteArray encode() const;
+    static std::optional<OperationJournal> decode(const QByteArray& bytes);
+};
+
+// <dataFolder>/OperationJournal.json
+QString journalPath(const QString& dataFolder);
+// Writes the journal atomically; false when it could not be written (then nothing may move).
+bool writeJournal(const QString& dataFolder, const OperationJournal& journal);
+std::optional<OperationJournal> readJournal(const QString& dataFolder);
+bool journalPending(const QString& dataFolder);
+void removeJournal(const QString& dataFolder);
+
+// Removes the records named in `names` whose files are no longer in `albumFolder` from
+// the album information in infoFolder (PicN, TotalSize and the index picture follow).
+// True when nothing needed removing or the information was saved.
+bool removeDepartedRecords(const QString& infoFolder, const QString& albumFolder, const QStringList& names);
+
+struct RecoveryContext
+{
+    QString dataFolder;
+    TrashFolders trash;
+    PictureTypes types;
+    QString stockRootFolder; // its temporaries (of StockInfo.afi) go at the start too
+};
+
+// What a start-up recovery did.
+struct RecoveryReport
+{
+    bool found = false;     // a journal was pending
+    bool completed = false; // the operation was completed (else taken back)
+    bool finished = false;  // the journal is gone
+    int leftoversRemoved = 0;
+};
+
+// Completes or takes back the pending operation, if any, and removes the leftovers of the
+// folders it names. A journal that cannot be dealt with now (a folder is missing, a drive
+// is not mounted) stays for the next try.
+RecoveryReport recoverPendingOperation(const RecoveryContext& context);
+
+// Before a new operation writes its journal: a pending one (whose source could not be
+// saved, a full disk) is finished first. True when none is pending any more.
+bool settlePendingOperation(const QString& dataFolder);
+
+// The start-up's one call: recovers a pending operation and removes the temporaries of the
+// data folder (trash, shelves, lists, stock) and the folders below it.
+RecoveryReport recoverAtStart(const RecoveryContext& context);
+
+// Before an album opens: a pending operation that names the folder is completed or taken
+// back, then the leftovers of the folder and its information folders are removed (unless
+// the pending operation could not be dealt with).
+void prepareFolderForOpen(const QString& dataFolder, const QString& albumFolder);
+
+// Removes the leftovers of an album folder and its information folders.
+int removeAlbumLeftovers(const QString& albumFolder, const QString& infoFolder);
+
+} // namespace zv

@@ -1,0 +1,218 @@
+#include "platform/fs/safewrite.h"
+
+#include "platform/fs/dirlookup.h"
+#include "platform/fs/fileops.h"
+#include "platform/fs/fsinternal.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace zv {
+
+using namespace fsinternal;
+
+namespace {
+
+thread_local int t_lastError = 0;
+int g_injectedError = 0;
+void (*g_stepHook)() = nullptr;
+
+const QString kTempPrefix = QStringLiteral(".zvtmp-");
+const QString kBackupPrefix = QStringLiteral(".zv-replaced-");
+
+bool fail(int err)
+{
+    t_lastError = err ? err : EIO;
+    return false;
+}
+
+void syncFolderOf(const QString& path)
+{
+    const int fd = ::open(enc(parentOf(path)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// ".zv-replaced-<n>-<name>": the name the backup stands for, or empty.
+QString backedUpName(const QString& name)
+{
+    if (!name.startsWith(kBackupPrefix))
+        return QString();
+    const qsizetype dash = name.indexOf(QLatin1Char('-'), kBackupPrefix.size());
+    if (dash <= kBackupPrefix.size())
+        return QString();
+    for (qsizetype i = kBackupPrefix.size(); i < dash; ++i)
+        if (!name.at(i).isDigit())
+            return QString();
+    return name.mid(dash + 1);
+}
+
+} // namespace
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, bool* created)
+{
+    if (created)
+        *created = false;
+    t_lastError = 0;
+    if (path.isEmpty() || path.contains(QChar(0)))
+        return fail(EINVAL);
+    if (g_injectedError)
+        return fail(g_injectedError);
+    struct stat existing = {};
+    if (::stat(enc(path).constData(), &existing) == 0 && S_ISDIR(existing.st_mode))
+        return fail(EISDIR); // nothing can take the place of a folder
+    QString folder, last;
+    splitLastPart(path, folder, last);
+    QString temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temp = childPath(folder, kTempPrefix +
+                                     QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffffULL, 16));
+        fd = ::open(enc(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        return fail(errno);
+    if (created)
+        *created = true;
+    // An existing file keeps its permissions.
+    if (S_ISREG(existing.st_mode))
+        ::fchmod(fd, existing.st_mode & 07777);
+    qint64 done = 0;
+    int err = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            err = errno;
+            break;
+        }
+        done += n;
+    }
+    if (!err && ::fsync(fd) != 0)
+        err = errno;
+    if (::close(fd) != 0 && !err)
+        err = errno;
+    if (!err)
+        fsinternal::fileStep();
+    if (!err && ::rename(enc(temp).constData(), enc(path).constData()) != 0)
+        err = errno;
+    if (err) {
+        ::unlink(enc(temp).constData());
+        return fail(err);
+    }
+    syncFolderOf(path);
+    fsinternal::fileStep();
+    return true;
+}
+
+QString lastWriteFailure()
+{
+    return t_lastError ? systemReasonText(t_lastError) : QString();
+}
+
+QString systemReasonText(int err)
+{
+    switch (err) {
+    case 0:
+        return QString();
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("ディスクの空き容量が不足しています。");
+    case EROFS:
+        return QStringLiteral("ディスクが書き込み禁止になっています。");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("書き込む権限がありません。");
+    case EIO:
+        return QStringLiteral("ディスクの読み書きでエラーが起きました。");
+    default:
+        return QString::fromLocal8Bit(std::strerror(err));
+    }
+}
+
+QString failureReason(const FsResult& result)
+{
+    switch (result.error) {
+    case FsError::None:
+        return QString();
+    case FsError::NoSpace:
+        return systemReasonText(ENOSPC);
+    case FsError::Permission:
+        return systemReasonText(EACCES);
+    default:
+        return result.text;
+    }
+}
+
+QString copyErrorText(const QString& reason)
+{
+    const QString text = QStringLiteral("コピー中にエラーが発生しました。");
+    return reason.isEmpty() ? text : text + QStringLiteral("\r\n") + reason;
+}
+
+bool isLeftoverName(const QString& name)
+{
+    static const QRegularExpression probe(QStringLiteral("^FDWC[0-9]+\\.TMP$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return name.startsWith(kTempPrefix) || !backedUpName(name).isEmpty() || probe.match(name).hasMatch();
+}
+
+int removeLeftovers(const QString& folder)
+{
+    FsResult r;
+    const QStringList names = entriesOf(folder, r);
+    int dealt = 0;
+    for (const QString& name : names) {
+        if (!isLeftoverName(name))
+            continue;
+        const QString path = childPath(folder, name);
+        const QString original = backedUpName(name);
+        if (!original.isEmpty() && !pathExists(childPath(folder, original))) {
+            // The merge stopped before the new file came: the old one is the only copy.
+            if (renameNoReplace(path, childPath(folder, original)))
+                ++dealt;
+            continue;
+        }
+        struct stat st = {};
+        if (lstatOf(path, st) && S_ISDIR(st.st_mode) && !name.startsWith(kTempPrefix) && original.isEmpty())
+            continue; // a probe name on a folder is not ours
+        if (deleteTree(path))
+            ++dealt;
+    }
+    return dealt;
+}
+
+void setWriteFailureForTests(int err)
+{
+    g_injectedError = err;
+}
+
+void setFileStepHookForTests(void (*hook)())
+{
+    g_stepHook = hook;
+}
+
+int fsinternal::injectedWriteError()
+{
+    return g_injectedError;
+}
+
+void fsinternal::fileStep()
+{
+    if (g_stepHook)
+        g_stepHook();
+}
+
+} // namespace zv

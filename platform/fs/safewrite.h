@@ -1,0 +1,47 @@
+#pragma once
+// Writing a whole file so that a killed program or a full disk never leaves it half
+// written, and finding again what such a write (or a move across file systems) left
+// behind. Every temporary of the program is named ".zvtmp-<hex>" in the folder of the
+// file it becomes; a file about to be replaced by a merge waits as
+// ".zv-replaced-<n>-<name>"; the writable-folder probe is "FDWC<digits>.TMP".
+
+#include "platform/fs/fsresult.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace zv {
+
+// Writes bytes to a fresh ".zvtmp-" file beside path, flushes it to the disk and renames
+// it over path; the folder entry is flushed too. On failure nothing at path changed, the
+// temporary is gone and errno-like code is kept for lastWriteFailure(). created (when
+// given) tells whether the temporary could be created at all.
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, bool* created = nullptr);
+
+// The system's reason of the last failed writeFileAtomically of this thread, in words
+// for the user (for example that the disk is full); empty when none failed.
+QString lastWriteFailure();
+// The user's words for a system error code.
+QString systemReasonText(int err);
+
+// The user's words for why a file operation failed (for a full disk, that it is full).
+QString failureReason(const FsResult& result);
+// "コピー中にエラーが発生しました。", with the reason on its own line when there is one.
+QString copyErrorText(const QString& reason);
+
+// True for a name the program gives only to its temporaries, backups and probes.
+bool isLeftoverName(const QString& name);
+
+// Removes from one folder (not its sub-folders) what an interrupted run left: temporaries
+// and probes are deleted; a merge backup goes back to its name when nothing stands there,
+// else it is deleted. Returns the number of entries dealt with.
+int removeLeftovers(const QString& folder);
+
+// For tests: every writeFileAtomically and every file copy fails with this code, as on a
+// full disk (0: none).
+void setWriteFailureForTests(int err);
+// For tests: called between the steps of the file operations (a temporary written, a
+// rename, a delete), so that a test can stop the process at any of them.
+void setFileStepHookForTests(void (*hook)());
+
+} // namespace zv

@@ -1,0 +1,353 @@
+// The multi-file operations killed between any two of their file steps, and the next
+// start: the real main window moves pictures to another album, deletes pictures into the
+// internal trash, or moves the open album to another file system, in a child process
+// that stops itself at a chosen step (as kill -9 would). The start-up's recovery must
+// then leave every picture in exactly one place (found by its bytes) with its title and
+// comment, every information file readable, no record without its file, and no journal,
+// temporary, backup or probe. The same runs with a disk that fills up at a chosen step
+// instead: nothing is lost and the user is told.
+//
+// ZV_KILL_PICTURES (default 16) and ZV_KILL_POINTS (default 5 per operation and case) set
+// the size of the run; 300 and 200 give the long run.
+
+#include "app/foundation/internaltrash.h"
+#include "app/foundation/operationjournal.h"
+#include "app/mainwindow/fileops/AlbumTransferCommand.h"
+#include "app/mainwindow/fileops/PictureTransfer.h"
+#include "app/mainwindow/fileops/ShellOperations.h"
+#include "app/mainwindow/fileops/frmMainPictureTransfer.h"
+#include "app/mainwindow/navigation/frmMainNavigation.h"
+#include "app/mainwindow/shell/mainmenus.h"
+#include "control/IORVI.h"
+#include "control/album/ORVI.h"
+#include "control/base/albuminfofiles.h"
+#include "platform/fs/fileops.h"
+#include "platform/fs/safewrite.h"
+#include "tests/app/mainwindow/fileops/albumcommandfixture.h"
+#include "tests/app/mainwindow/mainwindowfixture.h"
+#include "tests/app/testcontrol.h"
+#include "tests/support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace zv::test {
+namespace {
+
+enum class Op { PictureMove, TrashDelete, AlbumMove };
+enum class Stop { Kill, DiskFull };
+
+long g_steps = 0;
+long g_stopAt = -1;
+Stop g_stop = Stop::Kill;
+
+void onStep()
+{
+    if (++g_steps != g_stopAt)
+        return;
+    if (g_stop == Stop::Kill)
+        ::raise(SIGKILL);
+    setWriteFailureForTests(ENOSPC);
+}
+
+int envNumber(const char* name, int fallback)
+{
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue(name, &ok);
+    return ok && n > 0 ? n : fallback;
+}
+
+QString titleOf(int i)
+{
+    return QStringLiteral("題名%1").arg(i);
+}
+QString commentOf(int i)
+{
+    return QStringLiteral("コメント%1 ") + QString(i % 7, QChar(0x3042));
+}
+
+QByteArray hashOf(const QString& path)
+{
+    return QCryptographicHash::hash(readFile(path), QCryptographicHash::Md5);
+}
+
+class KillRecovery : public ::testing::Test
+{
+protected:
+    // The albums every run starts from: the source with its titled pictures, a target
+    // album with two pictures of its own, and the empty parent of a moved album.
+    void SetUp() override
+    {
+        pictureCount = envNumber("ZV_KILL_PICTURES", 16);
+        points = envNumber("ZV_KILL_POINTS", 5);
+        templ = tempDir() + QStringLiteral("/template");
+        makeAlbum(templ + QStringLiteral("/src"), QStringLiteral("L"), pictureCount, 0);
+        makeAlbum(templ + QStringLiteral("/dst"), QStringLiteral("D"), 2, 1000);
+        QDir().mkpath(templ + QStringLiteral("/moved"));
+    }
+
+    void makeAlbum(const QString& folder, const QString& prefix, int n, int first)
+    {
+        for (int i = 1; i <= n; ++i) {
+            const int id = first + i;
+            // Each picture's bytes are its own (a size of its own), so it is found by content.
+            const QString path =
+                folder + QLatin1Char('/') + prefix + QStringLiteral("%1.jpg").arg(i, 3, 10, QChar('0'));
+            ASSERT_TRUE(writeFile(path, tinyJpeg(8 + id % 40, 8 + id / 40, 0x1020a0u + unsigned(id) * 0x030507u)));
+            original.insert(hashOf(path), id);
+        }
+        orvi::ORVI control;
+        prepareControl(control, tempDir() + QStringLiteral("/setup-data"), tempDir());
+        control.AlbumOpen(folder, true, false);
+        ASSERT_TRUE(control.AlbOpened());
+        ASSERT_EQ(control.PicN(), n);
+        for (int16_t p = 0; p < n; ++p) {
+            const int id = first + control.FileName(p).mid(1, 3).toInt();
+            control.setTitle(p, titleOf(id));
+            control.setComment(p, commentOf(id));
+        }
+        ASSERT_TRUE(control.AlbumClose(QString(), QString(), true));
+    }
+
+    // One run in a child process: the operation, stopped at step stopAt (-1: never). The
+    // child writes how many steps it made and whether the user was told of a failure.
+    struct ChildEnd
+    {
+        bool killed = false;
+        long steps = 0;
+        bool told = false;
+    };
+    ChildEnd runChild(Op op, const QString& run, long stopAt, Stop stop, bool crossDevice)
+    {
+        const QString report = run + QStringLiteral("-report");
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            g_steps = 0;
+            g_stopAt = stopAt;
+            g_stop = stop;
+            qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
+            const int shownBefore = int(prompt().shown().size());
+            operate(op, run, crossDevice);
+            bool told = false;
+            for (int i = shownBefore; i < prompt().shown().size(); ++i)
+                told = told || prompt().shown()[i].text.contains(QStringLiteral("できません")) ||
+                       prompt().shown()[i].text.contains(QStringLiteral("エラー")) ||
+                       prompt().shown()[i].text.contains(QStringLiteral("不足"));
+            writeFile(report, QByteArray::number(qlonglong(g_steps)) + (told ? " told" : " quiet"));
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ChildEnd end;
+        end.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        const QList<QByteArray> words = readFile(report).split(' ');
+        if (!end.killed && words.size() == 2) {
+            end.steps = words[0].toLong();
+            end.told = words[1] == "told";
+        }
+        return end;
+    }
+
+    // The operation as a user starts it in the main window (runs in the child).
+    void operate(Op op, const QString& run, bool crossDevice)
+    {
+        MainWindowUnderTest m;
+        frmMain& w = *m.window;
+        if (!w.Form_Load())
+            return;
+        w.settings().TrashMoveDescription = 0;
+        w.settings().NewAlbumMakeDescription = 0;
+        auto* nav = w.findChild<frmMainNavigation*>();
+        const QString src = run + QStringLiteral("/src");
+        if (!nav || nav->opening().OpenAlbum(src, false, false, false) != 0)
+            return;
+        orvi::IORVI& c = w.ORVI1();
+        setForceCrossDeviceForTests(crossDevice);
+        setFileStepHookForTests(&onStep);
+        g_steps = 0;
+        if (op == Op::PictureMove) {
+            QList<int16_t> list;
+            for (int16_t i = 0; i < c.PicN(); i += 2)
+                list.append(i);
+            w.findChild<frmMainPictureTransfer*>()->transfer().MoveCopyDeletePictures(2, int(list.size()), list,
+                                                                                      run + QStringLiteral("/dst"));
+        } else if (op == Op::TrashDelete) {
+            for (int16_t i = 1; i < c.PicN(); i += 2)
+                c.setSelected(i, true);
+            w.openAlbum().FocusPicNo = 1;
+            prompt().queueAnswer(MsgResult::OK);
+            w.menus().item(QStringLiteral("mnuEditDeleteInAlb"))->trigger();
+        } else {
+            ShellOperations shell(c, w.openAlbum(), w.folders().StockRootFolder);
+            RecordingAlbumHost host;
+            host.chosenFolder = run + QStringLiteral("/moved");
+            AlbumTransferCommand command(c, w.openAlbum(), w.settings(), w.folders(), m.tables.PicExt, shell, host);
+            command.mnuAlbumMove_Click();
+        }
+        setFileStepHookForTests(nullptr);
+    }
+
+    // The next start's recovery, then every promise checked.
+    void startAndCheck(const QString& run, const QString& what)
+    {
+        SCOPED_TRACE(what.toStdString());
+        const QString data = run + QStringLiteral("/xdg/VELMORAN/Zendravolist");
+        const TrashFolders trash = TrashFolders::inDataFolder(data);
+        const RecoveryReport report =
+            recoverAtStart({data, trash, {QStringList{QStringLiteral("jpg")}, 0}, data + "/TmpOpenStockFolder33"});
+        EXPECT_FALSE(report.found && !report.finished) << "the journal was dealt with";
+        EXPECT_FALSE(QFileInfo::exists(journalPath(data)));
+
+        QMap<int, int> seen;
+        for (const QString& album : {QStringLiteral("src"), QStringLiteral("dst"), QStringLiteral("moved/src")}) {
+            const QString folder = run + QLatin1Char('/') + album;
+            if (!QFileInfo(folder).isDir())
+                continue;
+            orvi::AlbumInfo info;
+            auto table = std::make_unique<orvi::PictureTable>();
+            bool old = false;
+            const int read = orvi::OpenAlbumInfo(folder, info, *table, old);
+            const QStringList files = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files);
+            if (files.isEmpty() && read < 0)
+                continue;
+            EXPECT_EQ(read, orvi::kInfoPicInfo3) << album.toStdString() << ": its information is readable";
+            for (int i = 0; i < info.PicN; ++i)
+                EXPECT_TRUE(files.contains((*table)[size_t(i)].FileName))
+                    << album.toStdString() << " lists " << (*table)[size_t(i)].FileName.toStdString()
+                    << " without its file";
+            for (const QString& name : files) {
+                const int id = original.value(hashOf(folder + QLatin1Char('/') + name), -1);
+                ASSERT_GE(id, 0) << name.toStdString() << " is none of the pictures";
+                ++seen[id];
+                int at = -1;
+                for (int i = 0; i < info.PicN && at < 0; ++i)
+                    if ((*table)[size_t(i)].FileName == name)
+                        at = i;
+                ASSERT_GE(at, 0) << album.toStdString() << "/" << name.toStdString() << " has no record";
+                EXPECT_EQ((*table)[size_t(at)].Title, titleOf(id)) << name.toStdString();
+                EXPECT_EQ((*table)[size_t(at)].Comment, commentOf(id)) << name.toStdString();
+            }
+        }
+        TrashNumbers numbers{};
+        InternalTrash bin(trash, numbers, PictureTypes{QStringList{QStringLiteral("jpg")}, 0});
+        bin.LoadTrashInfo();
+        const QStringList trashed = QDir(trash.TrashFolder).entryList({QStringLiteral("*.jpg")}, QDir::Files);
+        if (!trashed.isEmpty())
+            EXPECT_EQ(bin.TrashN(), trashed.size()) << "TrashInfo.afi is readable and lists every picture";
+        for (const QString& name : trashed) {
+            const int id = original.value(hashOf(trash.TrashFolder + QLatin1Char('/') + name), -1);
+            ASSERT_GE(id, 0);
+            ++seen[id];
+            int at = -1;
+            for (int i = 0; i < bin.TrashN() && at < 0; ++i)
+                if (InternalTrash::GetTrashFileName(bin.TrashNos()[size_t(i)],
+                                                    bin.Entries()[size_t(i)].PicInfo.FileName) == name)
+                    at = i;
+            ASSERT_GE(at, 0) << name.toStdString() << " has no entry in the trash";
+            EXPECT_EQ(bin.Entries()[size_t(at)].PicInfo.Title, titleOf(id));
+            EXPECT_EQ(bin.Entries()[size_t(at)].PicInfo.Comment, commentOf(id));
+            EXPECT_EQ(bin.Entries()[size_t(at)].OriginFolder, run + QStringLiteral("/src"));
+        }
+        for (auto it = original.cbegin(); it != original.cend(); ++it)
+            EXPECT_EQ(seen.value(it.value()), 1) << "picture " << it.value() << " is found once";
+
+        QDirIterator all(run, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+        while (all.hasNext()) {
+            const QString path = all.next();
+            EXPECT_FALSE(isLeftoverName(QFileInfo(path).fileName())) << path.toStdString() << " was left";
+        }
+    }
+
+    // The whole run of one operation: once to count its steps, then stopped at points
+    // spread over them (the first and last steps always among them).
+    void exercise(Op op, Stop stop)
+    {
+        auto fresh = [&] {
+            const QString dir = tempDir() + QStringLiteral("/run%1").arg(++runs);
+            EXPECT_TRUE(copyTree(templ, dir));
+            return dir;
+        };
+        // Moves across file systems (copy, check, delete) make more steps than renames.
+        const QList<bool> modes = op == Op::AlbumMove ? QList<bool>{true} : QList<bool>{true, false};
+        QMap<bool, long> total;
+        for (bool crossDevice : modes) {
+            const QString counted = fresh();
+            const ChildEnd whole = runChild(op, counted, -1, stop, crossDevice);
+            ASSERT_FALSE(whole.killed);
+            ASSERT_GT(whole.steps, 3) << "the operation ran";
+            total[crossDevice] = whole.steps;
+            startAndCheck(counted, QStringLiteral("uninterrupted"));
+        }
+
+        QRandomGenerator random(28 + int(op) * 7 + int(stop));
+        for (int i = 0; i < points; ++i) {
+            const bool crossDevice = modes[i % modes.size()];
+            const long steps = total[crossDevice];
+            // The first and the last step of each kind of run are always among the points.
+            const long stopAt =
+                i < 2 * modes.size() ? (i / modes.size() == 0 ? 1 : steps) : 1 + long(random.bounded(quint32(steps)));
+            const QString dir = fresh();
+            const ChildEnd end = runChild(op, dir, stopAt, stop, crossDevice);
+            if (stop == Stop::Kill) {
+                EXPECT_TRUE(end.killed) << "stopped at step " << stopAt;
+            } else {
+                EXPECT_FALSE(end.killed);
+                // Unless the disk filled only after the last write, something failed: the user hears of it.
+                EXPECT_TRUE(end.told || end.steps == steps) << "the user is told (step " << stopAt << ")";
+            }
+            startAndCheck(dir, QStringLiteral("step %1 of %2%3")
+                                   .arg(stopAt)
+                                   .arg(steps)
+                                   .arg(crossDevice ? QStringLiteral(", across file systems") : QString()));
+            if (HasFatalFailure() || ::testing::Test::HasFailure())
+                return;
+            QDir(dir).removeRecursively();
+        }
+    }
+
+    int runs = 0;
+    int pictureCount = 24;
+    int points = 8;
+    QString templ;
+    QMap<QByteArray, int> original;
+};
+
+TEST_F(KillRecovery, PicturesMovedToAnotherAlbum)
+{
+    exercise(Op::PictureMove, Stop::Kill);
+}
+
+TEST_F(KillRecovery, PicturesDeletedIntoTheTrash)
+{
+    exercise(Op::TrashDelete, Stop::Kill);
+}
+
+TEST_F(KillRecovery, AlbumMovedToAnotherFileSystem)
+{
+    exercise(Op::AlbumMove, Stop::Kill);
+}
+
+TEST_F(KillRecovery, DiskFillsUpDuringEachOperation)
+{
+    for (Op op : {Op::PictureMove, Op::TrashDelete, Op::AlbumMove}) {
+        SCOPED_TRACE(int(op));
+        exercise(op, Stop::DiskFull);
+        if (HasFailure())
+            return;
+    }
+}
+
+} // namespace
+} // namespace zv::test
