@@ -3,6 +3,7 @@
 // shows the main window.
 
 #include "app/bookshelf/clsBookShelf.h"
+#include "app/bookshelf/frmBookShelf.h"
 #include "app/dialogs/frmBrowser.h"
 #include "app/dialogs/frmSplash.h"
 #include "app/foundation/starttables.h"
@@ -60,6 +61,7 @@ int main(int argc, char* argv[])
     };
     zv::frmMain window(startup, tables, *registry, zv::clsBookShelf::factory(shelfPlaces));
     mainWindow = &window;
+    window.setBookShelfOpener(zv::frmBookShelf::opener());
     zv::registerToolWindows(window);
     window.Form_Load();
     splash->close();

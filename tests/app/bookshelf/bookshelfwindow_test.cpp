@@ -1,0 +1,175 @@
+// The bookshelf window as the user reaches it: through the real main window's menu, over
+// real shelves built from album folders.
+
+#include "app/bookshelf/clsBookShelf.h"
+#include "app/bookshelf/frmBookShelf.h"
+#include "app/foundation/starttables.h"
+#include "app/foundation/startupvalues.h"
+#include "app/mainwindow/shell/frmMain.h"
+#include "app/mainwindow/shell/mainmenus.h"
+#include "control/IORVI.h"
+#include "platform/controls/tabstrip.h"
+#include "tests/support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QTimer>
+
+#include <functional>
+
+using namespace zv;
+
+namespace {
+
+// The program as its start makes it: real shelves and the window's opener.
+struct Program
+{
+    StartupValues startup;
+    std::unique_ptr<QSettings> registry = openRegistry();
+    StartTables tables;
+    std::unique_ptr<frmMain> window;
+
+    Program()
+    {
+        startup.readAtStart(*registry);
+        tables.InitTables();
+        frmMain** self = &m_self;
+        StartTables* t = &tables;
+        window = std::make_unique<frmMain>(startup, tables, *registry, clsBookShelf::factory([self, t](int slot) {
+                                               BookShelfPlaces places;
+                                               if (!*self)
+                                                   return places;
+                                               places.ShelfInfoFile = (*self)->folders().ShelfInfoFiles[size_t(slot)];
+                                               places.ShelfFolder = (*self)->folders().ShelfFolders[size_t(slot)];
+                                               places.StockRootFolder = (*self)->folders().StockRootFolder;
+                                               places.Types = {t->PicExt, 0};
+                                               return places;
+                                           }));
+        m_self = window.get();
+    }
+
+    // Shelf position 0 on slot 2 over root, built from its folders.
+    clsBookShelf* openShelf(const QString& name, const QString& root, const QString& order)
+    {
+        auto* shelf = dynamic_cast<clsBookShelf*>(window->BookShelfObj(2));
+        shelf->BookShelfOpen(2, name, root, order, true, 1);
+        MainSettings& s = window->settings();
+        s.BookShelfN = 1;
+        s.BookShelfNo = 0;
+        s.ShelfInstanceNos = {2, 0, 0, 0, 0};
+        s.ShelfRootFolders[0] = root;
+        return shelf;
+    }
+
+    // Chooses the bookshelf menu item; `inside` runs once the window shows its shelf.
+    void openBookShelf(const std::function<void(frmBookShelf&)>& inside)
+    {
+        bool ran = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QElapsedTimer clock;
+        clock.start();
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* shown = qobject_cast<frmBookShelf*>(QApplication::activeModalWidget());
+            if (!shown || ran)
+                return;
+            // The first display comes 20 ms after the window loads.
+            if (shown->windowTitle() == QStringLiteral("本棚") && clock.elapsed() < 3000)
+                return;
+            ran = true;
+            poll.stop();
+            inside(*shown);
+            if (shown->isVisible())
+                shown->findChild<QPushButton*>(QStringLiteral("cmdShelfControl(5)"))->pressed();
+        });
+        poll.start();
+        window->menus().item(QStringLiteral("mnuFileBookShelf"))->trigger();
+        EXPECT_TRUE(ran);
+    }
+
+    frmMain* m_self = nullptr;
+};
+
+void makeAlbum(const QString& folder, int pictures)
+{
+    for (int i = 1; i <= pictures; ++i)
+        test::writeFile(folder + QStringLiteral("/P%1.jpg").arg(i), test::tinyJpeg(32, 24, 0x203040u * unsigned(i)));
+}
+
+} // namespace
+
+TEST(frmBookShelf, TheMenuItemShowsTheShelfAndALeftPressOnABookOpensItsAlbum)
+{
+    Program p;
+    ASSERT_TRUE(p.window->Form_Load());
+    const QString root = test::tempDir() + QStringLiteral("/Photos");
+    makeAlbum(root + QStringLiteral("/Alps"), 3);
+    makeAlbum(root + QStringLiteral("/Beach"), 4);
+    makeAlbum(root + QStringLiteral("/City"), 5);
+    clsBookShelf* shelf = p.openShelf(QStringLiteral("Photos"), root, QStringLiteral("AlbFolder"));
+    ASSERT_TRUE(shelf->BookShelfOpened());
+    ASSERT_EQ(shelf->BookN(), 3);
+
+    p.openBookShelf([&](frmBookShelf& w) {
+        EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("本棚 1 Photos"))) << w.windowTitle().toStdString();
+        EXPECT_TRUE(
+            w.windowTitle().endsWith(QStringLiteral("  アルバム総数 : 3,  写真総数 : 12,  配列順序 : アルバム名順")))
+            << w.windowTitle().toStdString();
+        EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Panel3"))->text(), QStringLiteral("ｱﾙﾊﾞﾑ総数 : 3"));
+        EXPECT_TRUE(w.findChild<QPushButton*>(QStringLiteral("cmdShelfNo(0)"))->isEnabled());
+        EXPECT_FALSE(w.findChild<QPushButton*>(QStringLiteral("cmdShelfNo(1)"))->isEnabled());
+        EXPECT_EQ(w.findChild<TabStrip*>(QStringLiteral("TabStrip1"))->tabCaption(1), QStringLiteral("Alps"));
+        // Between books nothing happens; on the second book (column 0, row 1) it opens.
+        w.picShelf_MouseDown(1, 0, 3, 3);
+        EXPECT_TRUE(w.isVisible());
+        w.picShelf_MouseDown(1, 0, 20, 7 + 62 + 20);
+    });
+    EXPECT_EQ(p.window->openAlbum().OpenAlbFolder, root + QStringLiteral("/Beach"));
+    EXPECT_EQ(p.window->ORVI1().PicN(), 4);
+}
+
+TEST(frmBookShelf, WithoutShelvesTheWindowSaysSoAndClosingOpensNothing)
+{
+    Program p;
+    ASSERT_TRUE(p.window->Form_Load());
+    p.window->settings().BookShelfN = 0;
+    p.window->settings().BookShelfNo = -1;
+    p.openBookShelf([&](frmBookShelf& w) {
+        EXPECT_EQ(w.windowTitle(), kNoShelfCaption);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_FALSE(w.findChild<QPushButton*>(QStringLiteral("cmdShelfNo(%1)").arg(i))->isEnabled());
+        EXPECT_EQ(w.findChild<TabStrip*>(QStringLiteral("TabStrip1"))->tabCount(), 0);
+    });
+    EXPECT_TRUE(p.window->openAlbum().OpenAlbFolder.isEmpty());
+}
+
+TEST(frmBookShelf, ShiftRightPressRemovesTheBookAndUnbuiltCommandsSaySo)
+{
+    Program p;
+    ASSERT_TRUE(p.window->Form_Load());
+    const QString root = test::tempDir() + QStringLiteral("/Photos");
+    makeAlbum(root + QStringLiteral("/Alps"), 1);
+    makeAlbum(root + QStringLiteral("/Beach"), 2);
+    clsBookShelf* shelf = p.openShelf(QStringLiteral("Photos"), root, QStringLiteral("AlbFolder"));
+    test::prompt().queueAnswer(MsgResult::Yes);
+    p.openBookShelf([&](frmBookShelf& w) {
+        w.picShelf_MouseDown(2, 1, 20, 20);
+        EXPECT_EQ(shelf->BookN(), 1);
+        EXPECT_EQ(shelf->AlbFolder(0), root + QStringLiteral("/Beach"));
+        EXPECT_TRUE(QDir(root + QStringLiteral("/Alps")).exists()); // the album itself stays
+        w.cmdShelfControl_MouseDown(1);
+    });
+    const auto shown = test::prompt().shown();
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_EQ(shown[0].title, QStringLiteral("アルバムを本棚から削除"));
+    EXPECT_EQ(shown[0].defaultButton, 2);
+    EXPECT_EQ(shown.last().text, QStringLiteral("本棚設定は、このバージョンにはまだ組み込まれていません。"));
+    EXPECT_TRUE(p.window->openAlbum().OpenAlbFolder.isEmpty());
+}
