@@ -1,14 +1,18 @@
 #include "app/bookshelf/frmBookShelf.h"
 
 #include "app/bookshelf/clsBookShelf.h"
+#include "app/foundation/albumfiles.h"
 #include "app/foundation/folderlisting.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/foundation/textdrawing.h"
+#include "control/base/albuminfofiles.h"
+#include "control/base/olevariant.h"
 #include "control/base/pathhelpers.h"
 #include "platform/controls/tabstrip.h"
 #include "platform/picturebox/picturebox.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/datevalue.h"
+#include "platform/text/jislookalike.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -411,7 +415,7 @@ void frmBookShelf::picShelf_MouseDown(int button, int shift, double x, double y)
             RemoveBook(b);
     } else if (shift & 2) {
         if (b >= 0)
-            showNotBuilt(QStringLiteral("アルバムタイトル変更"));
+            RetitleBook(b);
     } else {
         m_albumChosen = false;
         m_state.OpenAlbumRequest.clear();
@@ -438,6 +442,78 @@ void frmBookShelf::RemoveBook(int bookNo)
     if (msgBox(text, MsgButtons::YesNo, QStringLiteral("アルバムを本棚から削除"), MsgIcon::None, 2) != MsgResult::Yes)
         return;
     shelf->BookDelete(bookNo);
+    BuildShelfPages();
+    FillShelfTabs();
+    TabStrip1_Click();
+}
+
+void frmBookShelf::RetitleBook(int bookNo)
+{
+    clsBookShelf* shelf = shownShelf();
+    const QString current = shelf->AlbTitle(bookNo);
+    const QString editTitle = QStringLiteral("アルバムタイトル編集");
+    QString answer = inputBox(QStringLiteral("現在のアルバムタイトル : ") + current + kCrLf + kCrLf +
+                                  QStringLiteral("新しいアルバムタイトルを入力してください"),
+                              QStringLiteral("アルバムタイトル変更"), current);
+    if (answer.isEmpty())
+        return;
+    // A single blank of either width removes the title.
+    if (answer == QStringLiteral(" ") || answer == QStringLiteral("\u3000"))
+        answer.clear();
+    if (answer.compare(current, Qt::CaseInsensitive) == 0)
+        return;
+    answer = toWindowsLookAlikes(answer);
+    if (!orvi::isStorableText(answer)) {
+        msgBox(QStringLiteral("このタイトルには保存できない文字が含まれているか、長すぎますので、") + kCrLf + kCrLf +
+                   QStringLiteral("タイトルを変更できません。"),
+               MsgButtons::OK, editTitle);
+        return;
+    }
+    const QString folder = shelf->AlbFolder(bookNo);
+    if (!QFileInfo(folder).isDir()) {
+        msgBox(QStringLiteral("アルバムがありません。"), MsgButtons::OK, QStringLiteral("アルバムタイトル変更"));
+        return;
+    }
+    if (folder == m_state.OpenAlbFolder) {
+        if (m_state.AlbumOpenMode == QStringLiteral("ReadOnly")) {
+            msgBox(QStringLiteral("このアルバムはリードオンリーまたは") + kCrLf +
+                       QStringLiteral("テンポラリーモードで開かれていますので、") + kCrLf + kCrLf +
+                       QStringLiteral("タイトルを変更できません。"),
+                   MsgButtons::OK, editTitle);
+            return;
+        }
+        // The main window gives the open album its title after this window has closed.
+        m_state.ShelfAlbTitleChanged = true;
+        m_state.ShelfNewAlbTitle = answer;
+    } else {
+        orvi::AlbumInfo album;
+        auto pictures = std::make_unique<orvi::PictureTable>();
+        bool oldAlbum = false;
+        if (orvi::OpenAlbumInfo(folder, album, *pictures, oldAlbum) <= 0) {
+            msgBox(QStringLiteral("このフォルダにはアルバム情報が無いので、") + kCrLf + kCrLf +
+                       QStringLiteral("タイトルを変更できません。"),
+                   MsgButtons::OK, editTitle);
+            return;
+        }
+        if (!orvi::IsFolderWritable(folder)) {
+            msgBox(QStringLiteral("このアルバムのドライブは書き込みできませんので、") + kCrLf + kCrLf +
+                       QStringLiteral("変更できません。"),
+                   MsgButtons::OK, editTitle);
+            return;
+        }
+        if (album.ReadOnlyAlb) {
+            msgBox(QStringLiteral("このアルバムは編集不可に設定されていますので、") + kCrLf + kCrLf +
+                       QStringLiteral("タイトルを変更できません。"),
+                   MsgButtons::OK, editTitle);
+            return;
+        }
+        album.AlbTitle = answer;
+        if (!SaveAlbumInfo(folder, album, *pictures)) {
+            msgBox(QStringLiteral("アルバム情報編集でエラーを起こしました。"), MsgButtons::OK, editTitle);
+            return;
+        }
+    }
+    shelf->setAlbTitle(bookNo, answer);
     BuildShelfPages();
     FillShelfTabs();
     TabStrip1_Click();

@@ -67,6 +67,7 @@ private:
     void TabStrip1_Click();
     void RenewShelf();
     void RemoveBook(int bookNo);
+    void RetitleBook(int bookNo);
     void showNotBuilt(const QString& name);
     void setPanel(int panel, const QString& text);
     void finishWithAlbum(const QString& folder);

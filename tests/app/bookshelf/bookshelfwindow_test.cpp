@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -172,4 +173,38 @@ TEST(frmBookShelf, ShiftRightPressRemovesTheBookAndUnbuiltCommandsSaySo)
     EXPECT_EQ(shown[0].defaultButton, 2);
     EXPECT_EQ(shown.last().text, QStringLiteral("本棚設定は、このバージョンにはまだ組み込まれていません。"));
     EXPECT_TRUE(p.window->openAlbum().OpenAlbFolder.isEmpty());
+}
+
+TEST(frmBookShelf, CtrlRightPressRetitlesAClosedAlbumInItsInformationFile)
+{
+    Program p;
+    ASSERT_TRUE(p.window->Form_Load());
+    const QString root = test::tempDir() + QStringLiteral("/Photos");
+    makeAlbum(root + QStringLiteral("/Alps"), 2);
+    makeAlbum(root + QStringLiteral("/Beach"), 2);
+    clsBookShelf* shelf = p.openShelf(QStringLiteral("Photos"), root, QStringLiteral("AlbFolder"));
+    const QPointF alps(20, 20), beach(20, 7 + 62 + 20);
+    // Opening Alps and then Beach leaves Alps closed with its information written.
+    p.openBookShelf([&](frmBookShelf& w) { w.picShelf_MouseDown(1, 0, alps.x(), alps.y()); });
+    p.openBookShelf([&](frmBookShelf& w) { w.picShelf_MouseDown(1, 0, beach.x(), beach.y()); });
+    ASSERT_EQ(p.window->openAlbum().OpenAlbFolder, root + QStringLiteral("/Beach"));
+    const QString info = root + QStringLiteral("/Alps/sFolder/PicInfo3.afi");
+    ASSERT_TRUE(QFileInfo::exists(info));
+
+    test::prompt().queueInput(QStringLiteral("山の旅"));
+    p.openBookShelf([&](frmBookShelf& w) { w.picShelf_MouseDown(2, 2, alps.x(), alps.y()); });
+    EXPECT_EQ(shelf->AlbTitle(0), QStringLiteral("山の旅"));
+    EXPECT_NE(test::readFile(info).mid(35, 2), QByteArray(2, '\0'));
+
+    // A full-width blank removes the title; the same title in other case changes nothing.
+    test::prompt().queueInput(QStringLiteral("\u3000"));
+    p.openBookShelf([&](frmBookShelf& w) { w.picShelf_MouseDown(2, 2, alps.x(), alps.y()); });
+    EXPECT_EQ(shelf->AlbTitle(0), QString());
+    EXPECT_EQ(test::readFile(info).mid(35, 2), QByteArray(2, '\0'));
+
+    // The open album is retitled by the main window once the shelf window has closed.
+    test::prompt().queueInput(QStringLiteral("海"));
+    p.openBookShelf([&](frmBookShelf& w) { w.picShelf_MouseDown(2, 2, beach.x(), beach.y()); });
+    EXPECT_EQ(p.window->ORVI1().AlbTitle(), QStringLiteral("海"));
+    EXPECT_EQ(shelf->AlbTitle(1), QStringLiteral("海"));
 }
