@@ -1,6 +1,7 @@
 #include "app/bookshelf/frmBookShelf.h"
 
 #include "app/bookshelf/clsBookShelf.h"
+#include "app/bookshelf/frmBookShelfDialog.h"
 #include "app/foundation/albumfiles.h"
 #include "app/foundation/folderlisting.h"
 #include "app/foundation/pathhelpers.h"
@@ -531,8 +532,7 @@ void frmBookShelf::cmdShelfControl_MouseDown(int index)
         RenewShelf();
         break;
     case 1:
-        if (!m_shelfBusy && m_shelfCommand == -1)
-            showNotBuilt(QStringLiteral("本棚設定"));
+        EditShelfSettings();
         break;
     case 2:
         if (!m_shelfBusy && m_shelfCommand == -1 && m_state.BookShelfN > 0)
@@ -640,6 +640,153 @@ void frmBookShelf::RenewShelf()
     }
     m_shelfBusy = false;
     m_shelfCommand = -1;
+}
+
+void frmBookShelf::EditShelfSettings()
+{
+    if (m_shelfBusy || (m_shelfCommand != -1 && m_shelfCommand != 1))
+        return;
+    if (m_settingBusy) {
+        // A second press stops the search of the shelf being opened.
+        if (m_watchSlot >= 0 && m_watchSlot < 5)
+            if (auto* shelf = dynamic_cast<clsBookShelf*>(m_state.BookShelfObj[size_t(m_watchSlot)]))
+                shelf->setProcessCancel(true);
+        return;
+    }
+    m_shelfCommand = 1;
+    const int before = m_state.BookShelfN;
+    m_settingBusy = true;
+    struct Snapshot
+    {
+        QString root, order, name;
+        int titleDisp = 1;
+        bool cancelled = false;
+    };
+    std::array<Snapshot, 5> snapshot;
+    for (int p = 0; p < 5; ++p) {
+        const int slot = m_state.ShelfInstanceNos[size_t(p)];
+        auto* shelf = p < m_state.BookShelfN && slot >= 0 && slot < 5
+                          ? dynamic_cast<clsBookShelf*>(m_state.BookShelfObj[size_t(slot)])
+                          : nullptr;
+        if (shelf && !shelf->BookShelfOpened())
+            shelf->BookShelfOpen(slot, QString(), QString(), QString(), true, -1);
+        if (shelf && shelf->BookShelfOpened()) {
+            snapshot[size_t(p)] = {shelf->BookShelfRootFolder(), shelf->BookOrder(), shelf->BookShelfName(),
+                                   shelf->BookShelfTitleDisp(), shelf->ProcessCanceled()};
+            m_state.ShelfRootFolders[size_t(p)] = shelf->BookShelfRootFolder();
+        } else {
+            m_state.ShelfRootFolders[size_t(p)].clear();
+        }
+    }
+    frmBookShelfDialog dialog(m_state, m_memory.LastShelfBrowseFolder, this);
+    dialog.exec();
+    if (!dialog.ShelfDialogCancelled()) {
+        const ShelfSettingsResult& result = dialog.result();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        setPanel(0, QStringLiteral("ｱﾙﾊﾞﾑ作成"));
+        cmdShelfControl[1]->setText(QStringLiteral("作成中止"));
+        setBack(cmdShelfControl[1], QStringLiteral("#ff00ff"));
+        ProgressBar1->setValue(0);
+        ProgressBar1->show();
+        OpenShelves(result);
+        ProgressBar1->hide();
+        bool changed = m_state.BookShelfN == 0;
+        for (int p = 0; p < 5 && !changed; ++p) {
+            const int slot = m_state.ShelfInstanceNos[size_t(p)];
+            const Snapshot& before = snapshot[size_t(p)];
+            if (p < m_state.BookShelfN && slot >= 0 && slot < 5) {
+                auto* shelf = dynamic_cast<clsBookShelf*>(m_state.BookShelfObj[size_t(slot)]);
+                changed = !shelf || before.cancelled || shelf->BookShelfName() != before.name ||
+                          shelf->BookOrder() != before.order || shelf->BookShelfRootFolder() != before.root ||
+                          shelf->BookShelfTitleDisp() != before.titleDisp;
+            } else {
+                changed = !before.root.isEmpty();
+            }
+        }
+        if (changed) {
+            if (m_state.BookShelfN == 0) {
+                m_state.BookShelfNo = 0;
+                m_pages = ShelfPageTable();
+                m_memory.CurPageNo = 0;
+            }
+            if (m_state.BookShelfNo >= m_state.BookShelfN || m_state.BookShelfNo < 0)
+                m_state.BookShelfNo = 0;
+            m_shelfCommand = -1;
+            cmdShelfNo_Click(m_state.BookShelfNo);
+        }
+        cmdShelfControl[1]->setText(QStringLiteral("設定"));
+        setBack(cmdShelfControl[1], QString());
+        QApplication::restoreOverrideCursor();
+    }
+    m_settingBusy = false;
+    m_shelfCommand = -1;
+    if (before == 0 && m_state.BookShelfN > 0)
+        cmdShelfNo_Click(0);
+}
+
+void frmBookShelf::OpenShelves(const ShelfSettingsResult& result)
+{
+    m_state.BookShelfN = result.BookShelfN;
+    m_state.ShelfInstanceNos = result.ShelfInstanceNos;
+    m_state.ShelfRootFolders = result.ShelfRootFolders;
+    auto shelfOf = [this](int slot) {
+        return slot >= 0 && slot < 5 ? dynamic_cast<clsBookShelf*>(m_state.BookShelfObj[size_t(slot)]) : nullptr;
+    };
+    // Shelves that no position keeps, by slot or by name and root, lose their files.
+    for (int slot = 0; slot < 5; ++slot) {
+        clsBookShelf* shelf = shelfOf(slot);
+        if (!shelf || !shelf->BookShelfOpened())
+            continue;
+        bool kept = false, same = false;
+        for (int p = 0; p < result.BookShelfN; ++p) {
+            kept = kept || result.ShelfInstanceNos[size_t(p)] == slot;
+            same = same || (result.ShelfRootFolders[size_t(p)] == shelf->BookShelfRootFolder() &&
+                            result.ShelfNames[size_t(p)] == shelf->BookShelfName());
+        }
+        if (!kept || !same) {
+            shelf->DeleteBookShelf();
+            shelf->BookShelfClose();
+        }
+    }
+    QTimer progress;
+    progress.setInterval(300);
+    connect(&progress, &QTimer::timeout, this, [this, &progress, &shelfOf] {
+        clsBookShelf* shelf = shelfOf(m_watchSlot);
+        if (shelf && shelf->SearchDoing() && shelf->PercentDone() < 0.996)
+            ProgressBar1->setValue(int(100 * shelf->PercentDone()));
+        else
+            progress.stop();
+    });
+    progress.start();
+    for (int p = 0; p < result.BookShelfN; ++p) {
+        const int slot = result.ShelfInstanceNos[size_t(p)];
+        clsBookShelf* shelf = shelfOf(slot);
+        if (!shelf)
+            continue;
+        ProgressBar1->setValue(1);
+        m_watchSlot = slot;
+        const QString& root = result.ShelfRootFolders[size_t(p)];
+        const QString& name = result.ShelfNames[size_t(p)];
+        if (shelf->BookShelfOpened() && !shelf->ProcessCanceled()) {
+            if (shelf->BookShelfRootFolder() == root && shelf->BookShelfName() == name &&
+                shelf->BookOrder().compare(result.ShelfOrders[size_t(p)], Qt::CaseInsensitive) != 0)
+                shelf->BookReOrder(result.ShelfOrders[size_t(p)]);
+            if (shelf->BookShelfTitleDisp() != result.ShelfTitleDisps[size_t(p)])
+                shelf->setBookShelfTitleDisp(result.ShelfTitleDisps[size_t(p)]);
+        }
+        if (!root.isEmpty() && (!shelf->BookShelfOpened() || shelf->ProcessCanceled())) {
+            setPanel(0, QStringLiteral("本棚－") + QString::number(p + 1) + QStringLiteral(" ｵｰﾌﾟﾝ"));
+            if (shelf->BookShelfOpened())
+                shelf->BookShelfClose();
+            shelf->setProcessCancel(false);
+            shelf->BookShelfOpen(slot, name, root, result.ShelfOrders[size_t(p)], true,
+                                 result.ShelfTitleDisps[size_t(p)]);
+            if (!shelf->BookShelfOpened())
+                msgBox(QStringLiteral("本棚オープンでエラーを起こしました。"), MsgButtons::OK,
+                       QStringLiteral("本棚オープン"));
+        }
+    }
+    progress.stop();
 }
 
 void frmBookShelf::reject()

@@ -5,6 +5,7 @@
 // It reads and writes only the shared BookShelfWindowState. UI thread; shown modally.
 
 #include "app/bookshelf/shelfpages.h"
+#include "app/bookshelf/shelfsettingsrules.h"
 #include "app/foundation/bookshelfwindowstate.h"
 
 #include <QDialog>
@@ -27,6 +28,7 @@ class TabStrip;
 struct BookShelfWindowMemory
 {
     int CurPageNo = 0;
+    QString LastShelfBrowseFolder;
 };
 
 class frmBookShelf : public QDialog
@@ -66,6 +68,8 @@ private:
     void DrawShelf();
     void TabStrip1_Click();
     void RenewShelf();
+    void EditShelfSettings();
+    void OpenShelves(const ShelfSettingsResult& result);
     void RemoveBook(int bookNo);
     void RetitleBook(int bookNo);
     void showNotBuilt(const QString& name);
@@ -81,6 +85,8 @@ private:
     int m_rowN = 1;
     int m_shelfCommand = -1;
     bool m_shelfBusy = false;
+    bool m_settingBusy = false;
+    int m_watchSlot = -1;
     bool m_shelfDrawn = false;
     bool m_albumChosen = false;
     int m_hoverBookNo = -1;

@@ -5,6 +5,7 @@
 // the window has closed. UI thread only.
 
 #include "app/foundation/bookshelfaccess.h"
+#include "app/foundation/pathhelpers.h"
 
 #include <QString>
 
@@ -12,6 +13,10 @@
 #include <functional>
 
 class QWidget;
+
+namespace zv {
+class SettingsStore;
+}
 
 namespace zv {
 
@@ -26,6 +31,8 @@ struct BookShelfWindowState
     QString OpenAlbFolder; // the album open in the main window; empty for none
     QString AlbumOpenMode; // "Writable", "ReadOnly" or "Temporary"
     QString MyDocumentsPath;
+    SettingsStore* Store = nullptr; // for the folder dialog's recent folders
+    PictureTypes Types;             // what the folder dialog counts as pictures
 
     // Results.
     QString OpenAlbumRequest;

@@ -296,6 +296,8 @@ void frmMain::showBookShelfWindow()
     state.OpenAlbFolder = m_openAlbum.OpenAlbFolder;
     state.AlbumOpenMode = m_openAlbum.AlbumOpenMode;
     state.MyDocumentsPath = m_folders.MyDocumentsPath;
+    state.Store = &m_store;
+    state.Types = PictureTypes{m_tables.PicExt, m_settings.AviExcuteEnable};
     state.OpenAlbumRequest = m_openAlbum.OpenAlbumRequest;
     state.OpenAlbumRequestPicNo = m_openAlbum.OpenAlbumRequestPicNo;
     state.ShelfNewAlbTitle = m_openAlbum.ShelfNewAlbTitle;

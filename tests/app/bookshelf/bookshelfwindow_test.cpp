@@ -3,6 +3,7 @@
 
 #include "app/bookshelf/clsBookShelf.h"
 #include "app/bookshelf/frmBookShelf.h"
+#include "app/bookshelf/frmBookShelfDialog.h"
 #include "app/foundation/starttables.h"
 #include "app/foundation/startupvalues.h"
 #include "app/mainwindow/shell/frmMain.h"
@@ -19,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTimer>
@@ -207,4 +209,44 @@ TEST(frmBookShelf, CtrlRightPressRetitlesAClosedAlbumInItsInformationFile)
     p.openBookShelf([&](frmBookShelf& w) { w.picShelf_MouseDown(2, 2, beach.x(), beach.y()); });
     EXPECT_EQ(p.window->ORVI1().AlbTitle(), QStringLiteral("海"));
     EXPECT_EQ(shelf->AlbTitle(1), QStringLiteral("海"));
+}
+
+TEST(frmBookShelf, SettingsOfRowsOneThreeAndFiveMakeThreeShelvesShownAtOnce)
+{
+    Program p;
+    ASSERT_TRUE(p.window->Form_Load());
+    p.window->settings().BookShelfN = 0;
+    p.window->settings().BookShelfNo = -1;
+    const QString base = test::tempDir();
+    for (const char* name : {"A", "B", "C"})
+        makeAlbum(base + QLatin1Char('/') + QLatin1String(name) + QStringLiteral("/Trip"), 2);
+    bool dialogSeen = false;
+    p.openBookShelf([&](frmBookShelf& w) {
+        QTimer::singleShot(50, [&] {
+            auto* dialog = qobject_cast<frmBookShelfDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            dialogSeen = true;
+            for (int r : {0, 2, 4}) {
+                const QString name = QString(QChar('A' + r / 2));
+                dialog->findChild<QLineEdit*>(QStringLiteral("txtBookShelfName(%1)").arg(r))->setText(name);
+                dialog->findChild<QLineEdit*>(QStringLiteral("txtBookShelfRootFolder(%1)").arg(r))
+                    ->setText(base + QLatin1Char('/') + name + QLatin1Char('/'));
+            }
+            dialog->OKButton_Click();
+        });
+        w.cmdShelfControl_MouseDown(1);
+        EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("本棚 1 A"))) << w.windowTitle().toStdString();
+        EXPECT_TRUE(w.findChild<QPushButton*>(QStringLiteral("cmdShelfNo(2)"))->isEnabled());
+        EXPECT_FALSE(w.findChild<QPushButton*>(QStringLiteral("cmdShelfNo(3)"))->isEnabled());
+        w.cmdShelfNo_Click(2);
+        EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("本棚 3 C"))) << w.windowTitle().toStdString();
+    });
+    EXPECT_TRUE(dialogSeen);
+    const MainSettings& s = p.window->settings();
+    EXPECT_EQ(s.BookShelfN, 3);
+    EXPECT_EQ(s.ShelfInstanceNos, (std::array<int, 5>{0, 1, 2, -1, -1}));
+    EXPECT_EQ(s.ShelfRootFolders[1], base + QStringLiteral("/B"));
+    EXPECT_EQ(s.BookShelfNo, 2);
+    EXPECT_EQ(p.window->BookShelfObj(2)->BookN(), 1);
 }
