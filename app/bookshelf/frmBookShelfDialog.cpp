@@ -97,9 +97,10 @@ frmBookShelfDialog::frmBookShelfDialog(BookShelfWindowState& state, QString& las
         button->setObjectName(QString::fromLatin1(b.name));
         button->setAutoDefault(false);
         place(button, b.x, 320 - 25, 81, 25);
-        if (b.x == 160)
+        if (b.x == 160) {
+            button->setDefault(true);
             connect(button, &QPushButton::clicked, this, &frmBookShelfDialog::OKButton_Click);
-        else if (b.x == 256)
+        } else if (b.x == 256)
             connect(button, &QPushButton::clicked, this, &QDialog::reject);
         else
             connect(button, &QPushButton::clicked, this, [] {
