@@ -56,6 +56,7 @@ struct Program
                                                return places;
                                            }));
         m_self = window.get();
+        window->setBookShelfOpener(frmBookShelf::opener());
     }
 
     // Shelf position 0 on slot 2 over root, built from its folders.
@@ -167,13 +168,13 @@ TEST(frmBookShelf, ShiftRightPressRemovesTheBookAndUnbuiltCommandsSaySo)
         EXPECT_EQ(shelf->BookN(), 1);
         EXPECT_EQ(shelf->AlbFolder(0), root + QStringLiteral("/Beach"));
         EXPECT_TRUE(QDir(root + QStringLiteral("/Alps")).exists()); // the album itself stays
-        w.cmdShelfControl_MouseDown(1);
+        w.cmdShelfControl_MouseDown(2);
     });
     const auto shown = test::prompt().shown();
     ASSERT_GE(shown.size(), 2);
     EXPECT_EQ(shown[0].title, QStringLiteral("アルバムを本棚から削除"));
     EXPECT_EQ(shown[0].defaultButton, 2);
-    EXPECT_EQ(shown.last().text, QStringLiteral("本棚設定は、このバージョンにはまだ組み込まれていません。"));
+    EXPECT_EQ(shown.last().text, QStringLiteral("ファイル検索は、このバージョンにはまだ組み込まれていません。"));
     EXPECT_TRUE(p.window->openAlbum().OpenAlbFolder.isEmpty());
 }
 
