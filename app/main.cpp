@@ -3,6 +3,7 @@
 // shows the main window.
 
 #include "app/bookshelf/clsBookShelf.h"
+#include "app/bookshelf/frmBookShelf.h"
 #include "app/dialogs/frmBrowser.h"
 #include "app/dialogs/frmSplash.h"
 #include "app/foundation/starttables.h"
@@ -67,6 +68,7 @@ int main(int argc, char* argv[])
     };
     zv::frmMain window(startup, tables, *registry, zv::clsBookShelf::factory(shelfPlaces));
     mainWindow = &window;
+    window.setBookShelfOpener(zv::frmBookShelf::opener());
     zv::registerToolWindows(window);
     // A start-up step that failed has told the user which and where: the program ends.
     const bool loaded = window.Form_Load();

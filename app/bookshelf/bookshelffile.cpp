@@ -116,8 +116,16 @@ BookShelfFile::ReadStatus BookShelfFile::decode(const QByteArray& bytes, Content
         return ReadStatus::Damaged;
     for (int i = h.BookN; i < kBookMax; ++i)
         c.books[i] = BookInfo();
+    if (h.BookShelfInstanceNo < 0 || h.BookShelfInstanceNo > 4)
+        return ReadStatus::Damaged;
+    // Two books on one file number would share (and delete) each other's copies.
+    QList<bool> fileNoUsed(kBookMax, false);
     for (int i = 0; i < h.BookN; ++i) {
-        if (c.books[i].ThumbFileNo < 0 || c.books[i].ThumbFileNo >= kBookMax)
+        const BookInfo& b = c.books[i];
+        if (b.ThumbFileNo < 0 || b.ThumbFileNo >= kBookMax || fileNoUsed[b.ThumbFileNo])
+            return ReadStatus::Damaged;
+        fileNoUsed[b.ThumbFileNo] = true;
+        if ((b.PicInfoNo < 1 || b.PicInfoNo > 6) && b.PicInfoNo != kPlainFolderInfoNo)
             return ReadStatus::Damaged;
     }
     out = std::move(c);

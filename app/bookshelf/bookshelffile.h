@@ -41,8 +41,9 @@ public:
     // the table does not hold kBookMax records or BookN lies outside 0..kBookMax.
     static std::optional<QByteArray> encode(const Content& content);
     // Foreign: the first 27 signature characters differ. Damaged: an item runs past the
-    // end, an unknown variant tag, BookN outside 0..6400, or a book in use whose file
-    // number lies outside 0..6399.
+    // end, an unknown variant tag, a slot outside 0..4, BookN outside 0..6400, or a book in
+    // use whose file number lies outside 0..6399 or is used twice, or whose PicInfoNo is
+    // neither 1..6 nor kPlainFolderInfoNo.
     static ReadStatus decode(const QByteArray& bytes, Content& out);
 
     // Reads the file (hidden or not); `out` is touched only when the status is Read.

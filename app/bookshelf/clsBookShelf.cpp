@@ -132,6 +132,12 @@ int clsBookShelf::ThumbFileNo(int bookNo) const
 {
     return validBook(bookNo) ? m_books[bookNo].ThumbFileNo : 0;
 }
+
+QString clsBookShelf::GetBookShelfThumbPath(int bookNo) const
+{
+    return validBook(bookNo) ? BookFiles::thumbCopy(m_places.ShelfFolder, m_books[bookNo].ThumbFileNo, QString())
+                             : QString();
+}
 int clsBookShelf::PicInfoNo(int bookNo) const
 {
     return validBook(bookNo) ? m_books[bookNo].PicInfoNo : 0;

@@ -66,6 +66,9 @@ public:
     QString ThumbnailFileName(int bookNo) const;
     void setThumbnailFileName(int bookNo, const QString& base);
     int ThumbFileNo(int bookNo) const;
+    // The book's thumbnail copy in the shelf folder without its extension (".jpg" or
+    // ".bmp" follows); empty for another number or a closed shelf.
+    QString GetBookShelfThumbPath(int bookNo) const;
     int PicInfoNo(int bookNo) const;
     void setPicInfoNo(int bookNo, int value);
     int ThumbL(int bookNo) const;

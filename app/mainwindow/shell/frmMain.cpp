@@ -279,4 +279,40 @@ void frmMain::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void frmMain::showBookShelfWindow()
+{
+    if (!m_bookShelfOpener) {
+        const QString name = QStringLiteral("本棚");
+        msgBox(name + QStringLiteral("は、このバージョンにはまだ組み込まれていません。"), MsgButtons::OK, name);
+        return;
+    }
+    BookShelfWindowState state;
+    for (int slot = 0; slot < 5; ++slot)
+        state.BookShelfObj[size_t(slot)] = m_shelves[size_t(slot)].get();
+    state.BookShelfN = m_settings.BookShelfN;
+    state.BookShelfNo = m_settings.BookShelfNo;
+    state.ShelfInstanceNos = m_settings.ShelfInstanceNos;
+    state.ShelfRootFolders = m_settings.ShelfRootFolders;
+    state.OpenAlbFolder = m_openAlbum.OpenAlbFolder;
+    state.AlbumOpenMode = m_openAlbum.AlbumOpenMode;
+    state.MyDocumentsPath = m_folders.MyDocumentsPath;
+    state.Store = &m_store;
+    state.Types = PictureTypes{m_tables.PicExt, m_settings.AviExcuteEnable};
+    state.OpenAlbumRequest = m_openAlbum.OpenAlbumRequest;
+    state.OpenAlbumRequestPicNo = m_openAlbum.OpenAlbumRequestPicNo;
+    state.ShelfNewAlbTitle = m_openAlbum.ShelfNewAlbTitle;
+    state.ShelfAlbTitleChanged = m_openAlbum.ShelfAlbTitleChanged;
+
+    m_bookShelfOpener(state, this);
+
+    m_settings.BookShelfN = state.BookShelfN;
+    m_settings.BookShelfNo = state.BookShelfNo;
+    m_settings.ShelfInstanceNos = state.ShelfInstanceNos;
+    m_settings.ShelfRootFolders = state.ShelfRootFolders;
+    m_openAlbum.OpenAlbumRequest = state.OpenAlbumRequest;
+    m_openAlbum.OpenAlbumRequestPicNo = state.OpenAlbumRequestPicNo;
+    m_openAlbum.ShelfNewAlbTitle = state.ShelfNewAlbTitle;
+    m_openAlbum.ShelfAlbTitleChanged = state.ShelfAlbTitleChanged;
+}
+
 } // namespace zv

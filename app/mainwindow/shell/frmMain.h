@@ -7,6 +7,7 @@
 // and attach their widgets to listPane() and displayArea(). UI thread only.
 
 #include "app/foundation/bookshelfaccess.h"
+#include "app/foundation/bookshelfwindowstate.h"
 #include "app/foundation/settingsstore.h"
 #include "app/foundation/toolrecords.h"
 #include "app/foundation/toolwindowfactory.h"
@@ -77,6 +78,12 @@ public:
     // the values the tool windows share with their launchers.
     ToolWindowFactory& toolWindows() { return m_toolWindows; }
     ToolShared& toolShared() { return m_toolShared; }
+    // The bookshelf window's opener, handed over by the program's start; without one the
+    // window is not part of this build.
+    void setBookShelfOpener(BookShelfOpener opener) { m_bookShelfOpener = std::move(opener); }
+    // Shows the bookshelf window over the shelves and the open album and takes back the
+    // shown position and the album to open or retitle (OpenAlbumState's hand-over).
+    void showBookShelfWindow();
     // What is marked for a paste and what a drag carries: shared by the tree, the lists,
     // the thumbnails and the picture and folder commands.
     PendingPasteState& pendingPaste() { return m_pendingPaste; }
@@ -145,6 +152,7 @@ private:
     ToolRecords m_toolRecords;
     ToolWindowFactory m_toolWindows;
     ToolShared m_toolShared;
+    BookShelfOpener m_bookShelfOpener;
     PendingPasteState m_pendingPaste;
 
     orvi::ORVI* m_orvi = nullptr;

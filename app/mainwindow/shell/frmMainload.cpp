@@ -351,6 +351,8 @@ void frmMain::finishLoad()
     frmMainNavigation* navigation = nullptr;
     if (m_listObj)
         navigation = new frmMainNavigation(*this, QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')));
+    if (navigation)
+        connect(navigation, &frmMainNavigation::bookShelfRequested, this, &frmMain::showBookShelfWindow);
     // The thumbnail view follows navigation's layout requests.
     new frmMainThumbnails(*this, navigation);
     // The left pane: folder tree, album-list cards, pane switches and the menu state.

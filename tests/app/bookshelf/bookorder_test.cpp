@@ -192,6 +192,7 @@ TEST_F(BookUpdates, AFullShelfDropsItsLastBookForAnEarlierOne)
     for (int i = 0; i < kBookMax; ++i) {
         full.books[i] = book(in(QStringLiteral("F%1").arg(i)), 0, 2 + (kBookMax - i) / 4, 0);
         full.books[i].ThumbFileNo = int16_t(kBookMax - 1 - i);
+        full.books[i].PicInfoNo = 1;
     }
     ASSERT_TRUE(BookShelfFile::save(shelfFile(0), full));
     shelf = newShelf();
