@@ -2,7 +2,6 @@
 
 #include "app/dialogs/frmDirSelectBox.h"
 #include "app/dialogs/frmExpMsgBox.h"
-#include "app/foundation/notbuilt.h"
 #include "app/foundation/starttables.h"
 #include "app/mainwindow/navigation/albumlistview.h"
 #include "app/mainwindow/navigation/clsListView.h"
@@ -362,7 +361,9 @@ void frmMainNavigation::reloadTreeNode(const QString& key)
 
 void frmMainNavigation::showBookShelf()
 {
-    showNotBuilt(QStringLiteral("本棚を開く"));
+    // The window answers at once (a direct connection): the command reads the request
+    // fields the bookshelf window wrote back as soon as this returns.
+    emit bookShelfRequested();
 }
 
 void frmMainNavigation::buildFolderTree(bool restoreExpansion)

@@ -111,6 +111,8 @@ signals:
     void thumbnailViewShown();
     void slideShowStopRequested();
     void viewsRefreshed(bool covered);
+    // The bookshelf window is to be shown modally; it fills OpenAlbumState's hand-over.
+    void bookShelfRequested();
     // SwitchWheelTarget(pane): the thumbnail view applies it.
     void wheelTargetRequested(int pane);
 

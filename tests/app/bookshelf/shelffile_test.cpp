@@ -176,6 +176,7 @@ TEST(BookShelfFile, TextsReadAreWrittenBackWithTheirBytes)
     c.books[0].AlbTitle = QStringLiteral("#B#B");
     c.books[1].AlbFolder = QStringLiteral("/a/b");
     c.books[1].ThumbFileNo = 6;
+    c.books[1].PicInfoNo = 1;
     c.books[1].ExAlbInfo0 = QVariant(QStringLiteral("#C#C"));
     c.books[1].AlbComment = QStringLiteral("#D#D");
     QByteArray file = *BookShelfFile::encode(c);
@@ -213,6 +214,7 @@ TEST_F(ShelfFileOnDisk, ADamagedByteInAFreeRecordNeitherStopsARetitleNorTheClose
     c.header.BookN = 101;
     c.books[1].AlbFolder = root + QStringLiteral("/b");
     c.books[1].ThumbFileNo = 6;
+    c.books[1].PicInfoNo = 1;
     c.books[100].AlbTitle = QStringLiteral("#Z");
     QByteArray file =
         patched(*BookShelfFile::encode(c), QByteArray("\x02\x00#Z", 4), QByteArray("\x02\x00\x81\x20", 4));
