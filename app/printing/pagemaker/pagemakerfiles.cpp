@@ -1,5 +1,6 @@
 #include "app/printing/pagemaker/pagemakerfiles.h"
 
+#include "app/printing/makerfiles.h"
 #include "app/printing/printmaker/printmakerfiles.h"
 #include "control/base/pathhelpers.h"
 #include "control/base/recordcodec.h"
@@ -22,42 +23,14 @@ namespace zv {
 
 namespace {
 
-// Larger than any list of 300 entries with their longest texts: a bigger file is not ours.
-constexpr qint64 kMaxFileBytes = 64LL * 1024 * 1024;
-
-bool foldersFound(const PageMakerPaths& paths)
-{
-    return QFileInfo(paths.PageFolder).isDir() && QFileInfo(paths.PageInfoFolder).isDir();
-}
-
-// The file's bytes after the signature; nothing when a folder or the file is missing, the
-// signature is foreign or the file cannot be read.
 std::optional<QByteArray> readBody(const PageMakerPaths& paths, const QString& path)
 {
-    if (!foldersFound(paths) || orvi::SafeDir(path, Attr::Hidden | Attr::ReadOnly).isEmpty())
-        return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() < orvi::kSignatureLength ||
-        !orvi::signatureMatches(QString::fromLatin1(bytes.left(orvi::kSignatureLength))))
-        return std::nullopt;
-    return bytes.mid(orvi::kSignatureLength);
+    return ReadMakerFileBody({paths.PageFolder, paths.PageInfoFolder}, path);
 }
 
-// Written whole under a temporary name and renamed into place, so that a write that fails
-// midway (or a text that cannot be stored) leaves the previous file as it was.
 bool writeFile(const PageMakerPaths& paths, const QString& path, const orvi::RecordWriter& body)
 {
-    if (!foldersFound(paths) || !body.ok())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(orvi::signatureBytes());
-    file.write(body.data());
-    return file.commit();
+    return WriteMakerFile({paths.PageFolder, paths.PageInfoFolder}, path, body);
 }
 
 void readTextArea(orvi::RecordReader& in, PageTextArea& a)

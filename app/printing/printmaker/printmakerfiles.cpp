@@ -1,5 +1,6 @@
 #include "app/printing/printmaker/printmakerfiles.h"
 
+#include "app/printing/makerfiles.h"
 #include "control/base/pathhelpers.h"
 #include "control/base/recordcodec.h"
 #include "control/base/recordreader.h"
@@ -22,44 +23,20 @@ namespace zv {
 
 namespace {
 
-// Larger than any list of 300 entries with their longest texts: a bigger file is not ours.
-constexpr qint64 kMaxFileBytes = 64LL * 1024 * 1024;
-
 bool folderFound(const QString& folder)
 {
     const QFileInfo info(folder);
     return info.isDir();
 }
 
-// The file's bytes after the signature; nothing when a folder or the file is missing, the
-// signature is foreign or the file cannot be read.
 std::optional<QByteArray> readBody(const PrintMakerPaths& paths, const QString& path)
 {
-    if (!folderFound(paths.PrintFolder) || !folderFound(paths.PrintInfoFolder))
-        return std::nullopt;
-    if (orvi::SafeDir(path, Attr::Hidden | Attr::ReadOnly).isEmpty())
-        return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() < orvi::kSignatureLength)
-        return std::nullopt;
-    if (!orvi::signatureMatches(QString::fromLatin1(bytes.left(orvi::kSignatureLength))))
-        return std::nullopt;
-    return bytes.mid(orvi::kSignatureLength);
+    return ReadMakerFileBody({paths.PrintFolder, paths.PrintInfoFolder}, path);
 }
 
 bool writeFile(const PrintMakerPaths& paths, const QString& path, const orvi::RecordWriter& body)
 {
-    if (!folderFound(paths.PrintFolder) || !folderFound(paths.PrintInfoFolder) || !body.ok())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(orvi::signatureBytes());
-    file.write(body.data());
-    return file.commit();
+    return WriteMakerFile({paths.PrintFolder, paths.PrintInfoFolder}, path, body);
 }
 
 int16_t clamp16(int32_t value)

@@ -1,0 +1,52 @@
+#include "app/printing/makerfiles.h"
+
+#include "control/base/pathhelpers.h"
+#include "control/base/recordwriter.h"
+#include "control/base/signature.h"
+#include "platform/fs/attributes.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace zv {
+
+namespace {
+
+// Larger than any list of 300 entries with their longest texts: a bigger file is not ours.
+constexpr qint64 kMaxFileBytes = 64LL * 1024 * 1024;
+
+bool foldersFound(const MakerFolders& folders)
+{
+    return QFileInfo(folders.WorkFolder).isDir() && QFileInfo(folders.InfoFolder).isDir();
+}
+
+} // namespace
+
+std::optional<QByteArray> ReadMakerFileBody(const MakerFolders& folders, const QString& path)
+{
+    if (!foldersFound(folders) || orvi::SafeDir(path, Attr::Hidden | Attr::ReadOnly).isEmpty())
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < orvi::kSignatureLength ||
+        !orvi::signatureMatches(QString::fromLatin1(bytes.left(orvi::kSignatureLength))))
+        return std::nullopt;
+    return bytes.mid(orvi::kSignatureLength);
+}
+
+bool WriteMakerFile(const MakerFolders& folders, const QString& path, const orvi::RecordWriter& body)
+{
+    if (!foldersFound(folders) || !body.ok())
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(orvi::signatureBytes());
+    file.write(body.data());
+    return file.commit();
+}
+
+} // namespace zv
