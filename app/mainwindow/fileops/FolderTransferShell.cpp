@@ -72,12 +72,12 @@ struct Step
 
 QString FolderTransferShell::trashQuestion(const QString& folder)
 {
-    return QStringLiteral("フォルダ '") + folder + QStringLiteral("' とその内容をすべてゴミ箱に移動しますか？");
+    return QStringLiteral("フォルダ '") + folder + QStringLiteral("' とその内容をすべてデスクトップのゴミ箱に移動しますか？");
 }
 
 QString FolderTransferShell::deleteForGoodQuestion(const QString& folder, const QString& reason)
 {
-    return QStringLiteral("フォルダ '") + folder + QStringLiteral("' はゴミ箱に移動できません。") + kCrLf + reason +
+    return QStringLiteral("フォルダ '") + folder + QStringLiteral("' はデスクトップのゴミ箱に移動できません。") + kCrLf + reason +
            kCrLf + kCrLf + QStringLiteral("完全に削除しますか？ 元に戻すことはできません。");
 }
 

@@ -35,14 +35,14 @@ QString FolderTreeCommands::picturePasteCaption(const QString& numbers, int past
 
 QString FolderTreeCommands::folderDeleteExplanation()
 {
-    return QStringLiteral("このドライブでは、ゴミ箱移動はできませんので、") + kCrLf +
+    return QStringLiteral("このドライブでは、デスクトップのゴミ箱移動はできませんので、") + kCrLf +
            QStringLiteral("完全に削除されます。復元はできません。") + kCrLf + kCrLf +
            QStringLiteral("よろしいですか？");
 }
 
 QString FolderTreeCommands::pictureDeleteExplanation(const QString& numbers)
 {
-    return QStringList{QStringLiteral("この削除を行うと、ゴミ箱移動の場合でも、"),
+    return QStringList{QStringLiteral("この削除を行うと、デスクトップのゴミ箱移動の場合でも、"),
                        QStringLiteral("タイトル、コメント、撮影日付、写真の回転、"),
                        QStringLiteral("画質補正などの情報が失われます。"),
                        QString(),
@@ -275,7 +275,7 @@ void FolderTreeCommands::TreeView1_OLEDragDrop(const DropFacts& drop)
     const QString name = GetLastFolderName(folder);
     QString caption;
     if (key == TreeKey::TrashBox) {
-        caption = name + QStringLiteral(" をゴミ箱に移動");
+        caption = name + QStringLiteral(" をデスクトップのゴミ箱に移動");
         m_pending.PasteOperation = PendingPasteState::PasteFolderDelete;
     } else if (op == PendingPasteState::PasteFolderMove) {
         if (m_control.AlbOpened() && folder == m_album.OpenAlbFolder && m_control.NonStockOpen())

@@ -84,9 +84,9 @@ QList<int16_t> PictureTransfer::selectedAndFocus() const
 QString PictureTransfer::trashQuestion(const QStringList& names)
 {
     if (names.size() == 1)
-        return QStringLiteral("'") + names.first() + QStringLiteral("' をゴミ箱に移動しますか？");
+        return QStringLiteral("'") + names.first() + QStringLiteral("' をデスクトップのゴミ箱に移動しますか？");
     return QStringLiteral("これらの ") + QString::number(names.size()) +
-           QStringLiteral(" 個の項目をゴミ箱に移動しますか？");
+           QStringLiteral(" 個の項目をデスクトップのゴミ箱に移動しますか？");
 }
 
 void PictureTransfer::MovePicturesToChosenFolder(int operation)
@@ -213,7 +213,7 @@ bool PictureTransfer::deletePictures(const QList<int16_t>& picNos, const QString
         if (!failed.contains(names[i]))
             removed.append(picNos[i]);
     if (!failed.isEmpty())
-        msgBox(QStringLiteral("次のファイルはゴミ箱に移動できませんでした。") + kCrLf + kCrLf + failed.join(kCrLf),
+        msgBox(QStringLiteral("次のファイルはデスクトップのゴミ箱に移動できませんでした。") + kCrLf + kCrLf + failed.join(kCrLf),
                MsgButtons::OK, title);
     if (removed.isEmpty())
         return false;

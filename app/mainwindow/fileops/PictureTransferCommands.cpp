@@ -23,7 +23,7 @@ QString PictureTransferCommands::SysTrashExplanation(const QList<int16_t>& picNo
     for (int i = 0; i < 32; ++i)
         dashes += i < 31 ? QStringLiteral("- ") : QStringLiteral("-");
     QString text = QStringLiteral("選択写真とフォーカス写真を削除します。") + kCrLf + kCrLf +
-                   QStringLiteral("ゴミ箱に移動した場合には写真情報は失われます。") + kCrLf +
+                   QStringLiteral("デスクトップのゴミ箱に移動した場合には写真情報は失われます。") + kCrLf +
                    QStringLiteral("写真情報も復元したい可能性がある場合には、") + QStringLiteral("ゼンドラボリスト") +
                    kCrLf + QStringLiteral("内のゴミ箱に移動してください。") + kCrLf + kCrLf +
                    QStringLiteral("(ツリービューのゴミ箱にドラッグ－ドロップする方法も") + kCrLf +

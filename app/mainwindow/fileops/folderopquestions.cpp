@@ -78,7 +78,7 @@ FolderOpRefusal FolderOpQuestions::nonStockDelete()
 {
     return {QStringLiteral("アルバム削除"),
             QStringLiteral("アルバム情報を保存しないモードで開かれているので") + kCrLf +
-                QStringLiteral("ゴミ箱移動ができません。"),
+                QStringLiteral("デスクトップのゴミ箱移動ができません。"),
             true};
 }
 
