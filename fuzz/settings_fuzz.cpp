@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the settings file's reader (SettingInfo.afi) and checks the round
 // trip: the entries read are written, read back and written again to the same bytes; a
-// file that does not read, loaded by the store, is left on disk as it was by a save.
+// file that does not read, loaded by the store, stays on disk with its bytes.
 #include "app/foundation/settingsstore.h"
 
 #include <QFile>
@@ -22,11 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             __builtin_trap();
         return 0;
     }
-    // A refused file is never replaced by the store's save.
+    // A refused file is kept aside with its bytes before anything is saved over its name;
+    // where it could not be kept aside, the store never saves over it.
     static QTemporaryDir dir;
     if (!dir.isValid())
         return 0;
     const QString path = dir.path() + QStringLiteral("/SettingInfo.afi");
+    QFile::remove(path);
     {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
@@ -35,10 +37,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SettingsStore store(path);
     store.LoadSettingInfo();
     store.SetSettingValue(QStringLiteral("Key"), 1);
-    if (!store.loadSucceeded() && store.SaveSettingInfo())
+    if (store.loadSucceeded())
+        return 0;
+    const QString keptAs = store.keptUnreadableAs();
+    if (keptAs.isEmpty()) {
+        if (store.SaveSettingInfo())
+            __builtin_trap();
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly) || f.readAll() != bytes)
+            __builtin_trap();
+        return 0;
+    }
+    QFile kept(keptAs);
+    if (!kept.open(QIODevice::ReadOnly) || kept.readAll() != bytes)
         __builtin_trap();
-    QFile f(path);
-    if (!store.loadSucceeded() && (!f.open(QIODevice::ReadOnly) || f.readAll() != bytes))
-        __builtin_trap();
+    kept.close();
+    QFile::remove(keptAs);
     return 0;
 }
