@@ -57,8 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!setHiddenListed(folder, name, false).ok())
         __builtin_trap();
     const QByteArray shown = QFile::exists(list) ? readAll(list) : QByteArray();
-    // A list of nothing but blank lines goes with its last name.
-    const bool onlyBlank = QByteArray(ended).replace('\n', "").replace('\r', "").isEmpty();
+    // A list of nothing but blank lines goes with its last name; a line is blank when
+    // nothing is left of it without its break (LF, or CR LF).
+    bool onlyBlank = true;
+    for (QByteArray line : ended.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        onlyBlank = onlyBlank && line.isEmpty();
+    }
     if (shown != (onlyBlank ? QByteArray() : ended))
         __builtin_trap();
     return 0;
