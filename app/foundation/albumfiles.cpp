@@ -3,6 +3,7 @@
 #include "control/base/albuminfofiles.h"
 #include "control/base/infofileaccess.h"
 #include "control/base/infofileoptions.h"
+#include "control/base/pathhelpers.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
@@ -63,6 +64,20 @@ bool IsAlbumFolder(const QString& folder)
         if (!orvi::infofile::sFolderFilePath(folder, name).isEmpty())
             return true;
     }
+    return false;
+}
+
+bool HoldsAlbumInformation(const QString& infoFolder)
+{
+    if (infoFolder.isEmpty())
+        return false;
+    const QString sFolder = childPath(infoFolder, orvi::kSFolderName);
+    for (const QString& name : {orvi::kPicInfo3Name, orvi::kPicInfo2Name, orvi::kPicInfo1Name})
+        if (!orvi::SafeDir(childPath(sFolder, name), orvi::kMaskHiddenFiles).isEmpty())
+            return true;
+    for (const QString& name : orvi::kTextInfoNames)
+        if (!orvi::SafeDir(childPath(infoFolder, name), orvi::kMaskHiddenFiles).isEmpty())
+            return true;
     return false;
 }
 

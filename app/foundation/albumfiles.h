@@ -27,4 +27,9 @@ bool CanRenameFolder(const QString& folder);
 // plain (not hidden) file; text information files do not count.
 bool IsAlbumFolder(const QString& folder);
 
+// True when an information file of any version, binary or text, hidden or not, is in the
+// folder, whether or not it can be read. A writer that found nothing readable asks this
+// before it makes new information: a damaged file is never written over.
+bool HoldsAlbumInformation(const QString& infoFolder);
+
 } // namespace zv

@@ -239,72 +239,6 @@ void PictureEditingCommands::runEdit(Edit edit)
     commonEnd();
 }
 
-bool PictureEditingCommands::recordInFolder(const QString& folder, const QStringList& names,
-                                            const QList<orvi::PictureInfo>& sources, bool writeDates)
-{
-    orvi::AlbumInfo album;
-    orvi::PictureTable table{};
-    bool old = false;
-    QString infoFolder = folder;
-    int code = orvi::OpenAlbumInfo(folder, album, table, old);
-    if (code <= 0) {
-        const QString stock = m_ctx.orvi.SearchStockFolder(folder);
-        if (!stock.isEmpty()) {
-            code = orvi::OpenAlbumInfo(stock, album, table, old);
-            infoFolder = stock;
-        }
-    }
-    auto newRecord = [&](int i) {
-        const QString path = folder + QLatin1Char('/') + names[i];
-        const qint64 length = std::max<qint64>(0, fileLength(path));
-        return newCopyRecord(names[i], dateValueFromDateTime(modificationTime(path)),
-                             int32_t(std::min<qint64>(length, INT32_MAX)), sources[i]);
-    };
-    if (code > 0) {
-        // A copy that replaced a picture of the album takes its record's place; the index
-        // picture keeps naming the same picture (a replaced one: its new record).
-        const QString indexName = album.IndexPicNo >= 0 && album.IndexPicNo < album.PicN
-                                      ? table[size_t(album.IndexPicNo)].FileName
-                                      : QString();
-        for (const QString& name : names)
-            for (int p = 0; p < album.PicN; ++p)
-                if (sameText(table[size_t(p)].FileName, name)) {
-                    album.TotalSize -= table[size_t(p)].FileSize;
-                    for (int q = p; q + 1 < album.PicN; ++q)
-                        table[size_t(q)] = table[size_t(q + 1)];
-                    --album.PicN;
-                    break;
-                }
-        if (album.PicN + names.size() > orvi::kMaxPictures)
-            return false;
-        for (int i = 0; i < names.size(); ++i) {
-            table[size_t(album.PicN + i)] = newRecord(i);
-            album.TotalSize += table[size_t(album.PicN + i)].FileSize;
-        }
-        album.PicN = int16_t(album.PicN + names.size());
-        if (!indexName.isEmpty())
-            for (int p = 0; p < album.PicN; ++p)
-                if (sameText(table[size_t(p)].FileName, indexName)) {
-                    album.IndexPicNo = int16_t(p);
-                    break;
-                }
-        return SaveAlbumInfo(infoFolder, album, table);
-    }
-    if (names.size() > orvi::kMaxPictures)
-        return false;
-    album = orvi::AlbumInfo{};
-    table = orvi::PictureTable{};
-    for (int i = 0; i < names.size(); ++i) {
-        if (writeDates)
-            WriteCopyTakeDate(folder + QLatin1Char('/') + names[i], dateTimeFromValue(sources[i].TakeDate));
-        table[size_t(i)] = newRecord(i);
-        album.TotalSize += table[size_t(i)].FileSize;
-    }
-    album.PicN = int16_t(names.size());
-    album.IndexPicNo = 0;
-    return SaveAlbumInfo(folder, album, table);
-}
-
 void PictureEditingCommands::mnuAlbumTrimming_Click()
 {
     orvi::IORVI& o = m_ctx.orvi;
@@ -389,7 +323,7 @@ void PictureEditingCommands::mnuAlbumTrimming_Click()
             m_setup.updateCaption();
     } else {
         host.setBusy(true);
-        recordInFolder(folder, {name}, {rec}, true);
+        RecordCopiesInFolder(o, folder, {name}, {rec}, true);
         if (m_dialogs.folderChanged)
             m_dialogs.folderChanged(folder);
     }
@@ -480,7 +414,7 @@ void PictureEditingCommands::mnuEditShrink_Click()
         if (m_setup.updateCaption)
             m_setup.updateCaption();
     } else {
-        recordInFolder(folder, names, input.SelPics, true);
+        RecordCopiesInFolder(o, folder, names, input.SelPics, true);
     }
     if (result.ShrinkTreeRefresh && m_dialogs.folderChanged)
         m_dialogs.folderChanged(folder);

@@ -69,9 +69,6 @@ private:
     void failureEnding(const QString& title, int n, const QString& progressText);
     void commonEnd();
     void deleteDisplayCopies(int16_t picNo);
-    bool recordInFolder(const QString& folder, const QStringList& names, const QList<orvi::PictureInfo>& sources,
-                        bool writeDates);
-
     PictureEditContext& m_ctx;
     Setup m_setup;
     Dialogs m_dialogs;

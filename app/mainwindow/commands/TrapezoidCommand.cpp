@@ -32,30 +32,6 @@ QString cleanFolder(const QString& folder)
     return QDir::cleanPath(folder);
 }
 
-bool holdsName(const QString& folder, const QStringList& names)
-{
-    const QStringList entries =
-        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries)
-        for (const QString& name : names)
-            if (sameText(entry, name))
-                return true;
-    return false;
-}
-
-// An information file of any version is present (read or not).
-bool holdsInformation(const QString& folder)
-{
-    if (holdsName(folder, orvi::kTextInfoNames))
-        return true;
-    const QStringList subs = QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QString& sub : subs)
-        if (sameText(sub, orvi::kSFolderName) &&
-            holdsName(folder + QLatin1Char('/') + sub, {orvi::kPicInfo3Name, orvi::kPicInfo2Name, orvi::kPicInfo1Name}))
-            return true;
-    return false;
-}
-
 } // namespace
 
 TrapezoidCommand::TrapezoidCommand(PictureEditContext& context, Setup setup, Dialog dialog)
@@ -135,7 +111,7 @@ void TrapezoidCommand::mnuEditTrapezoid_Click()
         enterIntoOpenAlbum(result, rec, focus);
     } else {
         host.setBusy(true);
-        enterIntoFolder(result, rec);
+        RecordCopiesInFolder(m_ctx.orvi, GetFolderOfPath(result), {QFileInfo(result).fileName()}, {rec}, true);
         if (m_setup.folderChanged)
             m_setup.folderChanged(folder);
     }
@@ -171,64 +147,6 @@ void TrapezoidCommand::enterIntoOpenAlbum(const QString& result, const orvi::Pic
     m_ctx.host.ArrangeWindowLayout();
     if (m_setup.updateCaption)
         m_setup.updateCaption();
-}
-
-void TrapezoidCommand::enterIntoFolder(const QString& result, const orvi::PictureInfo& focus)
-{
-    const QString folder = GetFolderOfPath(result);
-    const QString name = QFileInfo(result).fileName();
-    orvi::AlbumInfo album;
-    orvi::PictureTable table{};
-    bool old = false;
-    QString infoFolder = folder;
-    int code = orvi::OpenAlbumInfo(folder, album, table, old);
-    if (code <= 0) {
-        const QString stock = m_ctx.orvi.SearchStockFolder(folder);
-        if (!stock.isEmpty()) {
-            code = orvi::OpenAlbumInfo(stock, album, table, old);
-            infoFolder = stock;
-        }
-    }
-    // Information that exists but cannot be read is never replaced.
-    if (code <= 0 && holdsInformation(infoFolder))
-        return;
-    const qint64 length = std::max<qint64>(0, fileLength(result));
-    const orvi::PictureInfo record = newCopyRecord(name, dateValueFromDateTime(modificationTime(result)),
-                                                   int32_t(std::min<qint64>(length, INT32_MAX)), focus);
-    if (code > 0) {
-        bool replaced = false;
-        for (int p = 0; p < album.PicN; ++p)
-            if (sameText(table[size_t(p)].FileName, name)) {
-                album.TotalSize -= table[size_t(p)].FileSize;
-                for (int q = p; q + 1 < album.PicN; ++q)
-                    table[size_t(q)] = table[size_t(q + 1)];
-                table[size_t(album.PicN - 1)] = orvi::PictureInfo();
-                // The index picture keeps pointing at the same record.
-                if (p == album.IndexPicNo)
-                    album.IndexPicNo = 0;
-                else if (p < album.IndexPicNo)
-                    album.IndexPicNo = int16_t(album.IndexPicNo - 1);
-                --album.PicN;
-                replaced = true;
-                break;
-            }
-        if (album.PicN >= orvi::kMaxPictures && !replaced)
-            return;
-        table[size_t(album.PicN)] = record;
-        album.TotalSize += record.FileSize;
-        ++album.PicN;
-        SaveAlbumInfo(infoFolder, album, table);
-        return;
-    }
-    WriteCopyTakeDate(result, dateTimeFromValue(focus.TakeDate));
-    album = orvi::AlbumInfo{};
-    table = orvi::PictureTable{};
-    table[0] = newCopyRecord(name, dateValueFromDateTime(modificationTime(result)),
-                             int32_t(std::min<qint64>(std::max<qint64>(0, fileLength(result)), INT32_MAX)), focus);
-    album.PicN = 1;
-    album.TotalSize = table[0].FileSize;
-    album.IndexPicNo = 0;
-    SaveAlbumInfo(folder, album, table);
 }
 
 } // namespace zv

@@ -50,7 +50,6 @@ public:
 
 private:
     void enterIntoOpenAlbum(const QString& result, const orvi::PictureInfo& focus, int focusNo);
-    void enterIntoFolder(const QString& result, const orvi::PictureInfo& focus);
 
     PictureEditContext& m_ctx;
     Setup m_setup;

@@ -36,6 +36,15 @@ QString freeSpaceWarning(double freeBytes);
 // The record of a copy made into another folder's information.
 orvi::PictureInfo newCopyRecord(const QString& fileName, double modifiedDate, int32_t fileSize,
                                 const orvi::PictureInfo& source);
+// Records copies just made in `folder` (not the open album) in its information, or in its
+// stock folder's. A copy that replaced a same-named picture takes that record's place (one
+// record per name) and the index picture keeps naming the same picture. A folder with no
+// information gets new information, the copies' dates written into them first when
+// writeDates. False with nothing written when the information cannot take them all, or
+// when it exists but cannot be read: a damaged file is never written over.
+bool RecordCopiesInFolder(orvi::IORVI& orvi, const QString& folder, const QStringList& names,
+                          const QList<orvi::PictureInfo>& sources, bool writeDates);
+
 // The copies just added into the open album stand at `copies`; every other record of one
 // of their names stands for the file they replaced. Each such record once, ascending.
 QList<int16_t> replacedRecords(const QStringList& names, const QList<int16_t>& copies);

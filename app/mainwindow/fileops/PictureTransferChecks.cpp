@@ -1,5 +1,6 @@
 #include "app/mainwindow/fileops/PictureTransferChecks.h"
 
+#include "app/foundation/albumfiles.h"
 #include "app/foundation/pathhelpers.h"
 #include "control/IORVI.h"
 #include "control/base/albuminfo.h"
@@ -58,18 +59,6 @@ QString identityText(PictureOp op)
            QStringLiteral("モードで開かれる可能性があります。その場合には") + kCrLf +
            QStringLiteral("アルバム情報が失われる可能性がありますので、") + kCrLf + QStringLiteral("ファイルを") +
            where + QStringLiteral("できません。");
-}
-
-bool hasInformationFile(const QString& infoFolder)
-{
-    const QString sFolder = childPath(infoFolder, orvi::kSFolderName);
-    for (const QString& name : {orvi::kPicInfo3Name, orvi::kPicInfo2Name, orvi::kPicInfo1Name})
-        if (!orvi::SafeDir(childPath(sFolder, name), orvi::kMaskHiddenFiles).isEmpty())
-            return true;
-    for (const QString& name : orvi::kTextInfoNames)
-        if (!orvi::SafeDir(childPath(infoFolder, name), orvi::kMaskHiddenFiles).isEmpty())
-            return true;
-    return false;
 }
 
 } // namespace
@@ -230,7 +219,7 @@ TransferFacts PictureTransferChecks::gather(PictureOp op, orvi::IORVI& control, 
     f.targetInfoRead = orvi::OpenAlbumInfo(infoFolder, *album, *pictures, old);
     f.targetInfoPicN = f.targetInfoRead > 0 ? album->PicN : 0;
     // A file that none of the readers took is damaged information, not the lack of it.
-    if (f.targetInfoRead == orvi::kInfoNone && hasInformationFile(infoFolder))
+    if (f.targetInfoRead == orvi::kInfoNone && HoldsAlbumInformation(infoFolder))
         f.targetInfoRead = orvi::kInfoFailure;
     return f;
 }

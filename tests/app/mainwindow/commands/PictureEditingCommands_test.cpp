@@ -303,6 +303,43 @@ TEST_F(EditingCommands, CopiesIntoAnotherAlbumJoinItsInformation)
     EXPECT_EQ(control().PicN(), 2);
 }
 
+// A folder whose information exists but cannot be read keeps it byte for byte: the copies
+// are made, but no new one-record information is written over the damaged file.
+TEST_F(EditingCommands, CopiesIntoAFolderWithUnreadableInformationLeaveItAlone)
+{
+    open(2);
+    const QByteArray damaged("not an information file at all");
+    const struct
+    {
+        const char* file;
+    } cases[] = {{"/sFolder/PicInfo3.afi"}, {"/TextPicInfo3.txt"}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString folder = test::tempDir() + QStringLiteral("/damaged%1").arg(n++);
+        QDir().mkpath(folder + QStringLiteral("/sFolder"));
+        const QString info = folder + QLatin1String(c.file);
+        ASSERT_TRUE(test::writeFile(info, damaged));
+
+        ASSERT_TRUE(run<frmMakeTrimming>("mnuAlbumTrimming", [&](frmMakeTrimming& w) {
+            w.setFileChooser([&](const QString&) { return folder + QStringLiteral("/IMG_1-t.jpg"); });
+            click(w, "Command1_0");
+        }));
+        EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/IMG_1-t.jpg")));
+        test::prompt().clear();
+        test::prompt().queueAnswer(MsgResult::OK); // confirmation
+        ASSERT_TRUE(run<frmMakeShrinkPicture>("mnuEditShrink", [&](frmMakeShrinkPicture& w) {
+            w.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(folder);
+            click(w, "Command1_0");
+        }));
+        EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/IMG_1_sr.jpg")));
+        EXPECT_EQ(test::readFile(info), damaged);
+        const bool binary = info.endsWith(QStringLiteral(".afi"));
+        EXPECT_EQ(QFile::exists(folder + QStringLiteral("/TextPicInfo3.txt")), !binary);
+        EXPECT_EQ(QFile::exists(folder + QStringLiteral("/sFolder/PicInfo3.afi")), binary);
+    }
+}
+
 TEST(EditingCommandRules, FreeSpaceAndWorkPictureSize)
 {
     EXPECT_EQ(formatFreeBytes(123456), QStringLiteral("0,123,456"));
