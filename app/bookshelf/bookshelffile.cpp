@@ -3,9 +3,9 @@
 #include "control/base/recordreader.h"
 #include "control/base/recordwriter.h"
 #include "control/base/signature.h"
+#include "platform/fs/safewrite.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace zv {
 
@@ -147,14 +147,7 @@ bool BookShelfFile::save(const QString& path, const Content& content)
     const std::optional<QByteArray> bytes = encode(content);
     if (!bytes || path.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(*bytes) != bytes->size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeFileAtomically(path, *bytes);
 }
 
 } // namespace zv

@@ -8,9 +8,11 @@
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
-#include "platform/text/rounding.h"
 
-#include <QTime>
+#include <QFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zv {
 
@@ -41,19 +43,23 @@ bool CanRenameFolder(const QString& folder)
     QString parent;
     QString name;
     splitLastPart(folder, parent, name);
-    if (name.isEmpty())
+    if (name.isEmpty() || parent.isEmpty())
         return false;
-    const double seconds = roundHalfEven(QTime::currentTime().msecsSinceStartOfDay() / 1000.0);
-    const QString digits = QStringLiteral("%1").arg(qint64(seconds), 3, 10, QLatin1Char('0')).right(4);
-    const QString temporary = childPath(parent, QStringLiteral("FDWC") + digits);
-    if (!renameNoReplace(folder, temporary).ok())
+    // Asked of the file system rather than tried: a trial rename to a temporary name and
+    // back would leave the album under that name if the program were killed in between.
+    struct stat self = {};
+    struct stat above = {};
+    if (::lstat(QFile::encodeName(folder).constData(), &self) != 0 || !S_ISDIR(self.st_mode) ||
+        ::stat(QFile::encodeName(parent).constData(), &above) != 0)
         return false;
-    // The folder must not be left under the temporary name: a failed way back is tried once
-    // more, and the test says no either way.
-    if (renameNoReplace(temporary, folder).ok())
-        return true;
-    renameNoReplace(temporary, folder);
-    return false;
+    // A mount point cannot be renamed; nor can an entry of a folder we may not write.
+    if (self.st_dev != above.st_dev || ::access(QFile::encodeName(parent).constData(), W_OK | X_OK) != 0)
+        return false;
+    // In a sticky folder (like /tmp) only the owner of the entry or of the folder renames it.
+    const uid_t user = ::geteuid();
+    if ((above.st_mode & S_ISVTX) && user != 0 && user != self.st_uid && user != above.st_uid)
+        return false;
+    return true;
 }
 
 bool IsAlbumFolder(const QString& folder)

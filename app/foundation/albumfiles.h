@@ -19,8 +19,9 @@ namespace zv {
 // written.
 bool SaveAlbumInfo(const QString& infoFolder, orvi::AlbumInfo& album, orvi::PictureTable& pictures);
 
-// True when the path is an existing folder that could be renamed to a temporary name
-// beside it ("FDWC" + the last four digits of the seconds since midnight) and back.
+// True when the path is an existing folder that this user could rename where it is: not a
+// mount point, in a folder we may write (and, in a sticky folder, ours or the folder's).
+// Nothing is renamed to find out.
 bool CanRenameFolder(const QString& folder);
 
 // True when the folder's sFolder holds PicInfo3.afi, PicInfo2.afi or PicInfo.afi as a

@@ -1,9 +1,9 @@
 #include "app/foundation/exifdateblock.h"
 
 #include "platform/exif/exifdatewriter.h"
+#include "platform/fs/safewrite.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace zv {
 
@@ -82,8 +82,7 @@ bool WriteCopyTakeDate(const QString& path, const QDateTime& date)
     const QByteArray withBlock = withExifDateBlock(bytes, date);
     if (withBlock.size() == bytes.size())
         return false;
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(withBlock) != withBlock.size() || !out.commit())
+    if (!writeFileAtomically(path, withBlock))
         return false;
     return exif::writeExifTakeDate(path, date) != exif::DateWriteResult::NotWritten;
 }

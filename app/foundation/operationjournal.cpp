@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -495,6 +496,15 @@ RecoveryReport recoverPendingOperation(const RecoveryContext& ctx)
         return report;
     }
     const OperationJournal& j = *read;
+    // A picture move or copy stopped before its target folder was made changed nothing.
+    const bool picturesOnly =
+        j.kind == OperationJournal::Kind::PictureMove || j.kind == OperationJournal::Kind::PictureCopy;
+    if (picturesOnly && j.phase == 0 && isFolderPath(j.sourceFolder) && !isFolderPath(j.targetFolder) &&
+        isFolderPath(QFileInfo(j.targetFolder).path())) {
+        removeJournal(ctx.dataFolder);
+        report.finished = true;
+        return report;
+    }
     // A folder that is not there now (a drive not mounted) waits for a later try.
     if (!isFolderPath(j.sourceFolder) || (j.kind != OperationJournal::Kind::AlbumMove && !isFolderPath(j.targetFolder)))
         return report;

@@ -4,10 +4,10 @@
 #include "control/base/recordwriter.h"
 #include "control/base/signature.h"
 #include "platform/fs/attributes.h"
+#include "platform/fs/safewrite.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace zv {
 
@@ -41,12 +41,7 @@ bool WriteMakerFile(const MakerFolders& folders, const QString& path, const orvi
 {
     if (!foldersFound(folders) || !body.ok())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(orvi::signatureBytes());
-    file.write(body.data());
-    return file.commit();
+    return writeFileAtomically(path, orvi::signatureBytes() + body.data());
 }
 
 } // namespace zv

@@ -3,9 +3,9 @@
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fsinternal.h"
 #include "platform/fs/regularfile.h"
+#include "platform/fs/safewrite.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include <fcntl.h>
 #include <linux/msdos_fs.h>
@@ -219,11 +219,10 @@ FsResult setHiddenListed(const QString& folder, const QString& name, bool hidden
             return FsResult::fromErrno(errno, listPath);
         return FsResult::success();
     }
-    QSaveFile f(listPath);
-    if (!f.open(QIODevice::WriteOnly))
-        return FsResult::failure(FsError::Permission, listPath + QStringLiteral(": ") + f.errorString());
-    if (f.write(bytes) != bytes.size() || !f.commit())
-        return FsResult::failure(FsError::NoSpace, listPath + QStringLiteral(": ") + f.errorString());
+    bool created = false;
+    if (!writeFileAtomically(listPath, bytes, &created))
+        return FsResult::failure(created ? FsError::NoSpace : FsError::Permission,
+                                 listPath + QStringLiteral(": ") + lastWriteFailure());
     return FsResult::success();
 }
 

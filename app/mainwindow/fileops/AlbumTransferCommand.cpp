@@ -223,6 +223,16 @@ bool AlbumTransferCommand::moveAlbum(const QString& target, bool drvDirect)
         fail(kind, 0);
         return false;
     }
+    // The stock entry follows the album before its pictures move: a kill on the way is
+    // completed at the next start, and the album then finds its information at the target.
+    if (!stockFolder.isEmpty() && !m_control.MoveStockFolder(ShellOperations::kMove, oldFolder, target)) {
+        if (targetMade)
+            removeFolder(target);
+        removeJournal(m_folders.DataFolder);
+        fail(kind, 0);
+        m_host.OpenAlbum(oldFolder, false, false, false);
+        return false;
+    }
     const QString text = albumTransferProgressText(kind);
     m_host.ProgressDisp(text, 0, max, 1);
     // Every step is a move that never replaces: copy, check and delete across file systems.
@@ -251,6 +261,8 @@ bool AlbumTransferCommand::moveAlbum(const QString& target, bool drvDirect)
         m_host.ProgressDisp(text, 0, max, 0);
         m_host.setBusy(false);
         if (back) {
+            if (!stockFolder.isEmpty())
+                m_control.MoveStockFolder(ShellOperations::kMove, target, oldFolder);
             if (targetMade)
                 removeFolder(target);
             removeJournal(m_folders.DataFolder);
@@ -266,8 +278,6 @@ bool AlbumTransferCommand::moveAlbum(const QString& target, bool drvDirect)
                MsgButtons::OK, albumTransferTitle(kind));
         return false;
     }
-    if (!stockFolder.isEmpty())
-        m_control.MoveStockFolder(ShellOperations::kMove, oldFolder, target);
     m_host.ProgressDisp(text, max, max, 2);
 
     const bool removed = removeOldFolder(oldFolder, drvDirect);

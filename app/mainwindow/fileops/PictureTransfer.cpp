@@ -213,7 +213,8 @@ bool PictureTransfer::deletePictures(const QList<int16_t>& picNos, const QString
         if (!failed.contains(names[i]))
             removed.append(picNos[i]);
     if (!failed.isEmpty())
-        msgBox(QStringLiteral("次のファイルはデスクトップのゴミ箱に移動できませんでした。") + kCrLf + kCrLf + failed.join(kCrLf),
+        msgBox(QStringLiteral("次のファイルはデスクトップのゴミ箱に移動できませんでした。") + kCrLf + kCrLf +
+                   failed.join(kCrLf),
                MsgButtons::OK, title);
     if (removed.isEmpty())
         return false;
@@ -271,35 +272,43 @@ bool PictureTransfer::moveOrCopy(PictureOp op, const QList<int16_t>& picNos, con
     if (!ToolRecordProcedures(c).GetAllRecords(*album, *pictures))
         return false;
     const QString title = word(op) + QStringLiteral("先のフォルダ確認");
-    if (!transfer.prepareTarget()) {
-        transfer.rollBack();
-        return refuse({word(op) + QStringLiteral("先のフォルダを作成できません。"), title});
-    }
-    // The target's records are written before any file moves, under a journal that lets
-    // the next start complete or take back what a kill interrupted; the source gives its
-    // records up only after the files arrived.
-    const QList<bool> planned = transfer.planned();
-    TargetAlbumRecords info;
-    info.read(folders.targetInfoFolder);
     const QString recordsFailed = word(op) + QStringLiteral("先のアルバム情報を保存できませんでしたので、") + kCrLf +
                                   QStringLiteral("ファイルを元に戻しました。");
     auto withReason = [](const QString& text, const QString& reason) {
         return reason.isEmpty() ? text : text + kCrLf + kCrLf + reason;
     };
+    // The journal comes before anything changes at the target (its folders too), so that
+    // the next start finds every file a kill left there; the target's records are written
+    // before any picture moves, and the source gives its records up only after the files
+    // arrived.
+    const QList<bool> planned = transfer.planned();
+    OperationJournal journal = transferJournal(op, folders, transfer, *pictures, picNos, names, dest.names, planned);
+    if (!journalFolder().isEmpty()) {
+        // An earlier operation that still cannot be finished keeps its journal.
+        if (!settlePendingOperation(journalFolder()))
+            return refuse({recordsFailed, title});
+        if (!writeJournal(journalFolder(), journal)) {
+            const QString reason = lastWriteFailure();
+            endJournal();
+            return refuse({withReason(recordsFailed, reason), title});
+        }
+    }
+    if (!transfer.prepareTarget()) {
+        transfer.rollBack();
+        endJournal();
+        return refuse({word(op) + QStringLiteral("先のフォルダを作成できません。"), title});
+    }
+    TargetAlbumRecords info;
+    info.read(folders.targetInfoFolder);
     if (!info.append(*pictures, picNos, dest.names, planned)) {
         transfer.rollBack();
+        endJournal();
         return refuse({recordsFailed, title});
     }
-    OperationJournal journal = transferJournal(op, folders, transfer, *pictures, picNos, names, dest.names, planned);
-    const bool journaled = journalFolder().isEmpty() ||
-                           (settlePendingOperation(journalFolder()) && writeJournal(journalFolder(), journal));
-    const QString journalFailure = journaled ? QString() : lastWriteFailure();
-    if (!journaled || !info.write()) {
-        const QString text = withReason(recordsFailed, journaled ? info.failureReason() : journalFailure);
+    if (!info.write()) {
         // A target whose records could not be taken back (a full disk) keeps the journal:
         // the next start or open removes them.
-        if (!journaled)
-            endJournal();
+        const QString text = withReason(recordsFailed, info.failureReason());
         transfer.rollBack();
         return refuse({text, title});
     }

@@ -3,9 +3,9 @@
 #include "control/base/recordreader.h"
 #include "control/base/recordwriter.h"
 #include "control/base/signature.h"
+#include "platform/fs/safewrite.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace zv {
 
@@ -99,8 +99,7 @@ ListInfoFile::Status ListInfoFile::save(const QString& path, const AlbumLists& l
     QByteArray bytes;
     if (const Status s = encode(lists, bytes); s != Status::Ok)
         return s;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!writeFileAtomically(path, bytes))
         return Status::WriteFailed;
     return Status::Ok;
 }

@@ -1,9 +1,9 @@
 #include "app/mainwindow/navigation/treeexpandfile.h"
 
+#include "platform/fs/safewrite.h"
 #include "platform/text/cp932.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace zv {
@@ -44,14 +44,7 @@ bool WriteTreeExpandFile(const QString& path, const QStringList& keys)
     QByteArray data = kSignature + QByteArray(kSignatureBytes - kSignature.size(), ' ');
     putInt16(data, count);
     data.append(body);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeFileAtomically(path, data);
 }
 
 QStringList ReadTreeExpandFile(const QString& path)

@@ -6,13 +6,13 @@
 #include "platform/exif/exifdatewriter.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
+#include "platform/fs/safewrite.h"
 #include "platform/imaging/imagingcomponent.h"
 #include "platform/imaging/jpegcodec.h"
 #include "platform/text/datevalue.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace zv {
 
@@ -152,11 +152,7 @@ bool DragCopyMaker::writeDate(const QString& path, double takeDate)
     const auto bytes = jpeg::encode(lead.bitmap(), jpeg::qualityFromFactor(kResaveQuality));
     if (!bytes)
         return false;
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write(withExifDateBlock(*bytes, date));
-    if (!out.commit())
+    if (!writeFileAtomically(path, withExifDateBlock(*bytes, date)))
         return false;
     exif::writeExifTakeDate(path, date);
     return true;

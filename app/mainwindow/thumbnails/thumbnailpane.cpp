@@ -7,6 +7,7 @@
 #include "app/mainwindow/thumbnails/thumbscroll.h"
 #include "control/IORVI.h"
 #include "platform/fs/fileops.h"
+#include "platform/fs/safewrite.h"
 #include "platform/imaging/jpegcodec.h"
 #include "platform/picturebox/screentwips.h"
 #include "platform/prompt/prompt.h"
@@ -21,7 +22,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSaveFile>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -445,10 +445,8 @@ void ThumbnailPane::pasteFromClipboard(QPoint placeTwips)
     const auto bytes =
         jpeg::encode(image.convertToFormat(QImage::Format_RGB32), jpeg::qualityFromFactor(kPasteQuality));
     bool written = false;
-    if (bytes) {
-        QSaveFile out(temp);
-        written = out.open(QIODevice::WriteOnly) && out.write(*bytes) == bytes->size() && out.commit();
-    }
+    if (bytes)
+        written = writeFileAtomically(temp, *bytes);
     QApplication::restoreOverrideCursor();
     if (!written)
         return;

@@ -2,11 +2,11 @@
 
 #include "control/base/derivednames.h"
 #include "control/base/pathhelpers.h"
+#include "platform/fs/safewrite.h"
 #include "platform/imaging/imagingcomponent.h"
 #include "platform/imaging/stdpicture.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace zv {
 
@@ -50,14 +50,7 @@ bool writeCopyFile(const QImage& image, const QString& path, SaveFormat format, 
     const auto bytes = encodeImage(image, format, options);
     if (!bytes)
         return false;
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(*bytes) != bytes->size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return writeFileAtomically(path, *bytes);
 }
 
 } // namespace zv

@@ -17,6 +17,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 using namespace zv;
 using orvi::AlbumInfo;
 using orvi::PictureTable;
@@ -153,6 +155,20 @@ TEST(MainAlbumFiles, CanRenameFolder)
     EXPECT_FALSE(CanRenameFolder(zv::test::tempDir() + QStringLiteral("/file.txt")));
     EXPECT_FALSE(CanRenameFolder(zv::test::tempDir() + QStringLiteral("/missing")));
     EXPECT_FALSE(CanRenameFolder(QString()));
+    EXPECT_FALSE(CanRenameFolder(QStringLiteral("/")));
+    EXPECT_FALSE(CanRenameFolder(QStringLiteral("/proc"))); // a mount point
+}
+
+TEST(MainAlbumFiles, CanRenameFolderRespectsTheFolderAbove)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser renames anything";
+    const QString locked = zv::test::tempDir() + QStringLiteral("/locked");
+    QDir().mkpath(locked + QStringLiteral("/album"));
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_FALSE(CanRenameFolder(locked + QStringLiteral("/album")));
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(CanRenameFolder(locked + QStringLiteral("/album")));
 }
 
 } // namespace

@@ -2,11 +2,14 @@
 
 #include "albumcommandfixture.h"
 
+#include "app/foundation/operationjournal.h"
 #include "app/mainwindow/fileops/AlbumTransferCommand.h"
 #include "app/mainwindow/fileops/ShellOperations.h"
 #include "app/mainwindow/fileops/albumtransferrules.h"
 #include "app/mainwindow/shell/appfolders.h"
 #include "platform/fs/attributes.h"
+#include "platform/fs/fileops.h"
+#include "platform/fs/safewrite.h"
 
 using namespace zv;
 using namespace zv::test;
@@ -283,6 +286,52 @@ TEST_F(AlbumTransferTest, TooLittleRoomIsRefusedForACopyButAMoveOnTheSameDriveDo
     EXPECT_EQ(album.OpenAlbFolder, albums + QStringLiteral("/Trip"));
     EXPECT_FALSE(QFileInfo::exists(trip));
 }
+
+// The stock entry follows the album before the pictures move. Wherever a full disk stops
+// the move (taken back at once, or left for the next start to complete, as after a kill),
+// the album ends in one place, finds its stock entry there and keeps its title.
+class StockKeptAlbumMove : public AlbumTransferTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(StockKeptAlbumMove, StoppedByAFullDiskKeepsItsInformation)
+{
+    drives.fake.addDrive(base, DriveType::Fixed, 0x1234ABCD, QStringLiteral("DISK"));
+    settings.ABMode[2] = 1;
+    const QString moved = albums + QStringLiteral("/Trip");
+    static int steps = 0;
+    static int failAt = 0;
+    failAt = GetParam();
+    const QString trip = openTrip(3);
+    ASSERT_EQ(album.AlbBMode, 1);
+    control.setAlbTitle(QStringLiteral("倉庫"));
+    steps = 0;
+    setForceCrossDeviceForTests(true);
+    setFileStepHookForTests([] {
+        if (++steps == failAt)
+            setWriteFailureForTests(ENOSPC);
+    });
+    transfer.mnuAlbumMove_Click();
+    setFileStepHookForTests(nullptr);
+    setWriteFailureForTests(0);
+    setForceCrossDeviceForTests(false);
+    if (journalPending(appFolders.DataFolder))
+        recoverAtStart({appFolders.DataFolder, TrashFolders::inDataFolder(appFolders.DataFolder), {kPicExt, 0}, {}});
+    EXPECT_FALSE(journalPending(appFolders.DataFolder));
+    const bool there = QDir(moved).entryList(QDir::Files).size() == 3;
+    const QString home = there ? moved : trip;
+    EXPECT_EQ(QDir(home).entryList(QDir::Files).size(), 3);
+    EXPECT_NE(control.SearchStockFolder(home), QString());
+    EXPECT_EQ(control.SearchStockFolder(there ? trip : moved), QString());
+    if (!control.AlbOpened() || album.OpenAlbFolder != home) {
+        if (!control.AlbOpened())
+            album.OpenAlbFolder.clear(); // the window's next start opens nothing yet
+        ASSERT_EQ(opening.OpenAlbum(home, false, false, false), AlbumOpening::kOpened);
+    }
+    EXPECT_EQ(control.AlbTitle(), QStringLiteral("倉庫"));
+}
+
+INSTANTIATE_TEST_SUITE_P(AtEachStep, StockKeptAlbumMove, ::testing::Range(1, 13));
 
 TEST_F(AlbumTransferTest, AStockKeptAlbumTakesItsStockEntryAlongAndCopiesGetTheirOwnInformation)
 {
