@@ -1,9 +1,9 @@
-#include "app/mainwindow/viewing/frmMainViewing.h"
+#include "app/mainwindow/shell/frmMainViewing.h"
 
-#include "app/mainwindow/navigation/frmMainNavigation.h"
 #include "app/mainwindow/shell/frmMain.h"
+#include "app/mainwindow/shell/frmMainNavigation.h"
+#include "app/mainwindow/shell/frmMainThumbnails.h"
 #include "app/mainwindow/shell/mainmenus.h"
-#include "app/mainwindow/thumbnails/frmMainThumbnails.h"
 #include "app/mainwindow/thumbnails/thumbnailpane.h"
 #include "app/mainwindow/thumbnails/thumbnailview.h"
 #include "app/mainwindow/viewing/PicturePane.h"

@@ -1,4 +1,4 @@
-#include "app/mainwindow/shell/mainsettings.h"
+#include "app/mainwindow/state/mainsettings.h"
 
 #include "app/foundation/settingsstore.h"
 #include "control/base/olevariant.h"

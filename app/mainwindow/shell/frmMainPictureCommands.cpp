@@ -1,17 +1,17 @@
-#include "app/mainwindow/commands/frmMainPictureCommands.h"
+#include "app/mainwindow/shell/frmMainPictureCommands.h"
 
 #include "app/dialogs/frmFileSelectBox.h"
 #include "app/foundation/starttables.h"
 #include "app/mainwindow/commands/PictureCommands.h"
 #include "app/mainwindow/navigation/albumlistview.h"
-#include "app/mainwindow/navigation/frmMainLeftPane.h"
-#include "app/mainwindow/navigation/frmMainNavigation.h"
 #include "app/mainwindow/shell/frmMain.h"
+#include "app/mainwindow/shell/frmMainLeftPane.h"
+#include "app/mainwindow/shell/frmMainNavigation.h"
+#include "app/mainwindow/shell/frmMainThumbnails.h"
+#include "app/mainwindow/shell/frmMainViewing.h"
 #include "app/mainwindow/shell/mainmenus.h"
-#include "app/mainwindow/thumbnails/frmMainThumbnails.h"
 #include "app/mainwindow/thumbnails/thumbnailpane.h"
 #include "app/mainwindow/viewing/PicturePane.h"
-#include "app/mainwindow/viewing/frmMainViewing.h"
 #include "app/picturetools/info/frmChangeOrder.h"
 
 #include <QAction>

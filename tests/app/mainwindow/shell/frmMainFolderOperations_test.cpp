@@ -5,10 +5,10 @@
 #include "app/foundation/starttables.h"
 #include "app/foundation/startupvalues.h"
 #include "app/mainwindow/fileops/FolderTreeCommands.h"
-#include "app/mainwindow/fileops/frmMainFolderOperations.h"
 #include "app/mainwindow/navigation/foldertreeview.h"
-#include "app/mainwindow/navigation/frmMainLeftPane.h"
 #include "app/mainwindow/shell/frmMain.h"
+#include "app/mainwindow/shell/frmMainFolderOperations.h"
+#include "app/mainwindow/shell/frmMainLeftPane.h"
 #include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/support/testenv.h"
 

@@ -1,4 +1,4 @@
-#include "app/mainwindow/commands/frmMainPictureEdits.h"
+#include "app/mainwindow/shell/frmMainPictureEdits.h"
 
 #include "app/dialogs/frmExpMsgBox.h"
 #include "app/dialogs/frmTakeDateInput.h"
@@ -7,13 +7,13 @@
 #include "app/mainwindow/commands/PictureInfoCommand.h"
 #include "app/mainwindow/commands/PictureTableCommand.h"
 #include "app/mainwindow/commands/TrapezoidCommand.h"
-#include "app/mainwindow/navigation/frmMainNavigation.h"
 #include "app/mainwindow/shell/frmMain.h"
+#include "app/mainwindow/shell/frmMainNavigation.h"
+#include "app/mainwindow/shell/frmMainViewing.h"
 #include "app/mainwindow/shell/mainmenus.h"
-#include "app/mainwindow/shell/shellstate.h"
 #include "app/mainwindow/shell/startupfolders.h"
+#include "app/mainwindow/state/shellstate.h"
 #include "app/mainwindow/viewing/PicturePane.h"
-#include "app/mainwindow/viewing/frmMainViewing.h"
 #include "app/picturetools/info/frmTakeDateShift.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "app/mainwindow/navigation/frmMainNavigation.h"
+#include "app/mainwindow/shell/frmMainNavigation.h"
 
 #include "app/dialogs/frmDirSelectBox.h"
 #include "app/dialogs/frmExpMsgBox.h"
@@ -6,12 +6,12 @@
 #include "app/mainwindow/navigation/albumlistview.h"
 #include "app/mainwindow/navigation/clsListView.h"
 #include "app/mainwindow/navigation/foldertreeview.h"
-#include "app/mainwindow/navigation/frmMainLeftPane.h"
-#include "app/mainwindow/navigation/openalbumstate.h"
 #include "app/mainwindow/shell/frmMain.h"
+#include "app/mainwindow/shell/frmMainLeftPane.h"
+#include "app/mainwindow/shell/frmMainViewing.h"
 #include "app/mainwindow/shell/mainmenus.h"
+#include "app/mainwindow/state/openalbumstate.h"
 #include "app/mainwindow/viewing/PicturePane.h"
-#include "app/mainwindow/viewing/frmMainViewing.h"
 #include "control/IORVI.h"
 
 #include <QAction>

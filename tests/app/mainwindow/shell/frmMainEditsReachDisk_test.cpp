@@ -3,10 +3,10 @@
 // and a typed title is in the information file a few seconds after the typing stopped,
 // while the album is still open (before anything could kill the program).
 
-#include "app/mainwindow/navigation/frmMainNavigation.h"
 #include "app/mainwindow/shell/frmMain.h"
+#include "app/mainwindow/shell/frmMainNavigation.h"
+#include "app/mainwindow/shell/frmMainThumbnails.h"
 #include "app/mainwindow/shell/mainmenus.h"
-#include "app/mainwindow/thumbnails/frmMainThumbnails.h"
 #include "app/mainwindow/thumbnails/thumbnailpane.h"
 #include "control/IORVI.h"
 #include "control/base/albuminfofiles.h"

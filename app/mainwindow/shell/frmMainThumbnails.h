@@ -6,8 +6,8 @@
 // navigation, at the end of its load. UI thread only.
 
 #include "app/foundation/mousewheel.h"
+#include "app/mainwindow/state/thumbviewstate.h"
 #include "app/mainwindow/thumbnails/thumbnailpanehost.h"
-#include "app/mainwindow/thumbnails/thumbviewstate.h"
 
 #include <QObject>
 #include <QPointer>

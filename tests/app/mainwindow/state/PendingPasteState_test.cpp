@@ -1,4 +1,4 @@
-#include "app/mainwindow/shell/PendingPasteState.h"
+#include "app/mainwindow/state/PendingPasteState.h"
 
 #include "app/mainwindow/navigation/foldertreenodes.h"
 

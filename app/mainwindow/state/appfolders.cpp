@@ -1,4 +1,4 @@
-#include "app/mainwindow/shell/appfolders.h"
+#include "app/mainwindow/state/appfolders.h"
 
 #include "app/foundation/internaltrash.h"
 #include "platform/fs/pathjoin.h"

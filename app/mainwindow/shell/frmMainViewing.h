@@ -5,7 +5,7 @@
 // the views' ViewingHost questions with frmMain's status bar, menus, tool bar and
 // thumbnail view. frmMain creates it after the thumbnail view. UI thread only.
 
-#include "app/mainwindow/viewing/pictureviewstate.h"
+#include "app/mainwindow/state/pictureviewstate.h"
 #include "app/mainwindow/viewing/viewingcontext.h"
 #include "app/mainwindow/viewing/viewinghost.h"
 #include "app/mainwindow/viewing/viewpreparer.h"

@@ -3,8 +3,8 @@
 
 #include "app/foundation/starttables.h"
 #include "app/foundation/startupvalues.h"
-#include "app/mainwindow/commands/frmMainPictureEdits.h"
 #include "app/mainwindow/shell/frmMain.h"
+#include "app/mainwindow/shell/frmMainPictureEdits.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "control/IORVI.h"
 #include "tests/support/testenv.h"

@@ -1,15 +1,15 @@
-#include "app/mainwindow/fileops/frmMainFolderCommands.h"
+#include "app/mainwindow/shell/frmMainFolderCommands.h"
 
 #include "app/dialogs/frmExpMsgBox.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/mainwindow/navigation/foldertreeview.h"
-#include "app/mainwindow/navigation/frmMainLeftPane.h"
-#include "app/mainwindow/navigation/frmMainNavigation.h"
-#include "app/mainwindow/shell/PendingPasteState.h"
 #include "app/mainwindow/shell/frmMain.h"
+#include "app/mainwindow/shell/frmMainLeftPane.h"
+#include "app/mainwindow/shell/frmMainNavigation.h"
+#include "app/mainwindow/shell/frmMainViewing.h"
 #include "app/mainwindow/shell/mainmenus.h"
+#include "app/mainwindow/state/PendingPasteState.h"
 #include "app/mainwindow/viewing/PicturePane.h"
-#include "app/mainwindow/viewing/frmMainViewing.h"
 #include "platform/drives/driveservice.h"
 
 #include <QAbstractItemDelegate>
