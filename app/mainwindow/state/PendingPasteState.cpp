@@ -1,6 +1,6 @@
 #include "app/mainwindow/state/PendingPasteState.h"
 
-#include "app/mainwindow/navigation/foldertreenodes.h"
+#include "app/mainwindow/state/treekeys.h"
 
 namespace zv {
 

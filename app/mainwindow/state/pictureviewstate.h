@@ -4,7 +4,7 @@
 // the magnification, and the slide show's own values beside the SlideState number that
 // the shell keeps. frmMain's viewing part owns one of each.
 
-#include "app/mainwindow/viewing/viewlayout.h"
+#include "app/mainwindow/state/captionboxes.h"
 
 namespace zv {
 
