@@ -1,39 +1,22 @@
+// The main window's left pane: the widgets of the strip, the header and the splitter, their
+// placement, the slide-in and auto-hide of the overlaid pane, and the menu state.
 #include "app/mainwindow/shell/frmMainLeftPane.h"
 
-#include "app/dialogs/frmDrvProperty.h"
-#include "app/dialogs/frmExpMsgBox.h"
-#include "app/foundation/internaltrash.h"
-#include "app/foundation/pathhelpers.h"
 #include "app/foundation/starttables.h"
-#include "app/mainwindow/navigation/AlbumOpening.h"
-#include "app/mainwindow/navigation/FolderFacts.h"
 #include "app/mainwindow/navigation/albumlistview.h"
-#include "app/mainwindow/navigation/clsListView.h"
 #include "app/mainwindow/navigation/foldertreeview.h"
-#include "app/mainwindow/navigation/newfoldercommand.h"
-#include "app/mainwindow/navigation/treeexpandfile.h"
-#include "app/mainwindow/navigation/treeproperties.h"
 #include "app/mainwindow/shell/frmMain.h"
 #include "app/mainwindow/shell/frmMainNavigation.h"
 #include "app/mainwindow/shell/mainmenus.h"
-#include "app/mainwindow/state/PendingPasteState.h"
 #include "app/mainwindow/thumbnails/windowplacement.h"
 #include "control/IORVI.h"
-#include "control/base/pathhelpers.h"
-#include "platform/drives/driveservice.h"
 #include "platform/fs/dirlookup.h"
-#include "platform/fs/treewalk.h"
 #include "platform/programfolder/programfolder.h"
-#include "platform/prompt/prompt.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
-#include <QDesktopServices>
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -41,7 +24,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -49,17 +31,14 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QUrl>
 
 namespace zv {
 
 namespace {
 
-const char* const kTabCaptions[] = {"フォルダツリー", "お気に入り", "最近開いたアルバム", "最新アルバム"};
 constexpr int kStripWidth = 20;        // fraListItem
 constexpr int kListVisibleHeight = 22; // cmdListVisible, 315 x 330 twips
 constexpr int kTabHeight = 120;        // each cmdListItem button
-constexpr int kListBarWidth = 17;      // vsbListView
 
 // A tab button of the strip: its caption reads downwards, one character under the other,
 // closer together when the button is too short for the font's line height.
@@ -96,42 +75,6 @@ private:
     QString m_caption;
 };
 
-// Reports presses and releases on the tree's items to the pane.
-class TreeMouseFilter : public QObject
-{
-public:
-    TreeMouseFilter(FolderTreeView* tree, frmMainLeftPane* pane) : QObject(tree), m_tree(tree), m_pane(pane) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Space) {
-            // The Space key acts as a left click on the selected node.
-            if (QTreeWidgetItem* item = m_tree->currentItem())
-                m_pane->treeSpaceKey(item);
-            return true;
-        }
-        if (watched == m_tree->viewport() && e->type() == QEvent::MouseMove)
-            m_pane->treeMouseMoved();
-        if (watched != m_tree->viewport() ||
-            (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonRelease))
-            return false;
-        auto* me = static_cast<QMouseEvent*>(e);
-        QTreeWidgetItem* item = m_tree->itemAt(me->position().toPoint());
-        if (e->type() == QEvent::MouseButtonPress)
-            m_pane->treePressed(item, me->button());
-        else
-            QTimer::singleShot(0, m_pane, [p = m_pane, b = me->button(), g = me->globalPosition().toPoint()] {
-                p->treeReleased(p->tree()->currentItem(), b, g);
-            });
-        return false;
-    }
-
-private:
-    FolderTreeView* m_tree;
-    frmMainLeftPane* m_pane;
-};
-
 } // namespace
 
 frmMainLeftPane::frmMainLeftPane(frmMain& window, frmMainNavigation* navigation)
@@ -139,7 +82,8 @@ frmMainLeftPane::frmMainLeftPane(frmMain& window, frmMainNavigation* navigation)
 {
     setObjectName(QStringLiteral("frmMainLeftPane"));
     buildWidgets();
-    buildPopupMenus();
+    buildTreePopup();
+    buildCardPopup();
     connectMenus();
     ApplyListPaneLayout();
     // The tree is built at start with the fixed nodes; the last run's expansion comes
@@ -231,54 +175,8 @@ void frmMainLeftPane::buildWidgets()
     }
 
     m_stack = new QStackedWidget(m_body);
-    const AppFolders& f = m_window.folders();
-    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    const PictureTypes types{m_window.startTables().PicExt, m_window.settings().AviExcuteEnable};
-    m_tree = new FolderTreeView(
-        f.MyDocumentsPath, desktop,
-        [this, types](const QString& folder) {
-            const FolderFacts facts(m_window.ORVI1(), types);
-            return facts.ClassifyFolder(folder);
-        },
-        m_stack);
-    auto* filter = new TreeMouseFilter(m_tree, this);
-    m_tree->viewport()->installEventFilter(filter);
-    m_tree->installEventFilter(filter);
-    m_tree->setMouseTracking(true);
-    m_tree->viewport()->setMouseTracking(true);
-    m_stack->addWidget(m_tree);
-
-    auto* cards = new QWidget(m_stack);
-    auto* cardRow = new QHBoxLayout(cards);
-    cardRow->setContentsMargins(0, 0, 0, 0);
-    cardRow->setSpacing(0);
-    AlbumListView::Context ctx;
-    ctx.lists = m_window.ListObj();
-    ctx.drawn = &m_window.shellState().m_ListDrawn;
-    ctx.focus = &m_window.openAlbum().m_ListFocusNo;
-    ctx.hn = &m_window.settings().m_ListViewHN;
-    ctx.titleDisp = &m_window.settings().mnuFileListTitleDispChecked;
-    ctx.openFolder = [this] { return m_window.openAlbum().OpenAlbFolder; };
-    ctx.myDocumentsPath = f.MyDocumentsPath;
-    ctx.openAlbum = [this](const QString& folder, bool newMake) { return openAlbum(folder, newMake); };
-    m_listView = new AlbumListView(ctx, cards);
-    m_listView->setMouseTracking(true);
-    m_scroll = new QScrollBar(Qt::Vertical, cards);
-    m_scroll->setObjectName(QStringLiteral("vsbListView"));
-    m_scroll->setRange(0, 32767);
-    m_scroll->setSingleStep(163);
-    m_scroll->setPageStep(1638);
-    m_scroll->setFixedWidth(kListBarWidth);
-    QSizePolicy keep = m_scroll->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    m_scroll->setSizePolicy(keep);
-    connect(m_scroll, &QScrollBar::valueChanged, this, [this](int value) {
-        m_listView->setScrollFromBar(value);
-        m_window.shellState().wheel.WheelListPos = int16_t(value);
-    });
-    cardRow->addWidget(m_listView, 1);
-    cardRow->addWidget(m_scroll);
-    m_stack->addWidget(cards);
+    buildTree();
+    buildCards();
     m_splitter->lower();
 }
 
@@ -304,64 +202,14 @@ void frmMainLeftPane::placeListPane(const WindowPlacement& p, bool overlay)
     m_body->raise();
 }
 
-QAction* frmMainLeftPane::popupItem(const char* name) const
-{
-    return m_treePopup->findChild<QAction*>(QString::fromLatin1(name));
-}
-
-void frmMainLeftPane::buildPopupMenus()
-{
-    m_treePopup = new QMenu(m_tree);
-    m_treePopup->setObjectName(QStringLiteral("mnuFolderTreePopUp"));
-    struct Item
-    {
-        const char* name;
-        const char* caption;
-    };
-    static const Item items[] = {
-        {"mnuFTEOpen", "開く(&O)"},
-        {"mnuFTESep1", nullptr},
-        {"mnuSetMoveFolder", "切り取り(&T)"},
-        {"mnuSetCopyFolder", "コピー(&C)"},
-        {"mnuDoFolderMove", "貼り付け(&P)"},
-        {"mnuFTESep2", nullptr},
-        {"mnuMakeFolder", "新規フォルダ作成(&W)"},
-        {"mnuMakeAlbFolder", "新規アルバムフォルダ作成(&A)"},
-        {"mnuFTEditName", "名前変更(&M)"},
-        {"mnuFTESep3", nullptr},
-        {"mnuRemoveFolder", "削除(&D)"},
-        {"mnuFTESep4", nullptr},
-        {"mnuFTEPropaty", "プロパティ(&R)"},
-    };
-    for (const Item& it : items) {
-        QAction* a = it.caption ? m_treePopup->addAction(QString::fromUtf8(it.caption)) : m_treePopup->addSeparator();
-        a->setObjectName(QString::fromLatin1(it.name));
-        a->setParent(m_treePopup);
-    }
-    // The card menu: only the list removal while no picture move is pending here.
-    m_listPopup = new QMenu(m_listView);
-    m_listPopup->setObjectName(QStringLiteral("mnuFolderTreeEdit"));
-    QAction* del = m_listPopup->addAction(QStringLiteral("このリストを削除(&D)"));
-    del->setObjectName(QStringLiteral("mnuDelList"));
-    connect(m_listView, &AlbumListView::cardMenuRequested, this, [this, del](int n, QPoint at) {
-        const int list = m_window.settings().m_ListIndexNo - 1;
-        if (list < 0 || !m_window.ListObj())
-            return;
-        m_ListPopupNo = n;
-        del->setText(QStringLiteral("リスト削除 : ") + m_window.ListObj()->AlbFolder(list, n));
-        m_listPopup->popup(at);
-    });
-    connect(del, &QAction::triggered, this, [this] {
-        if (m_navigation)
-            m_navigation->commands().mnuDelList_Click(m_ListPopupNo);
-    });
-    connect(popupItem("mnuFTEOpen"), &QAction::triggered, this, &frmMainLeftPane::mnuFTEOpen_Click);
-    connect(popupItem("mnuFTEPropaty"), &QAction::triggered, this, &frmMainLeftPane::mnuFTEPropaty_Click);
-    connect(popupItem("mnuMakeFolder"), &QAction::triggered, this, [this] { makeFolder(false); });
-    connect(popupItem("mnuMakeAlbFolder"), &QAction::triggered, this, [this] { makeFolder(true); });
-}
-
 void frmMainLeftPane::connectMenus()
+{
+    connectViewMenu();
+    connectPaneEvents();
+}
+
+// The View menu's pane switches and tree refresh, and the tool bar's list button.
+void frmMainLeftPane::connectViewMenu()
 {
     const MainMenus& menus = m_window.menus();
     if (QAction* a = menus.item(QStringLiteral("mnuViewListDisplay"))) {
@@ -396,6 +244,12 @@ void frmMainLeftPane::connectMenus()
                     m->trigger();
             });
     }
+}
+
+// The window's layout and save signals, the navigation, the slide-in and auto-hide timers
+// and the cards' events.
+void frmMainLeftPane::connectPaneEvents()
+{
     connect(&m_window, &frmMain::applyListPaneLayout, this, &frmMainLeftPane::ApplyListPaneLayout);
     connect(&m_window, &frmMain::saveTreeExpandState, this, &frmMainLeftPane::SaveTreeExpandState);
     if (m_navigation) {
@@ -436,67 +290,6 @@ void frmMainLeftPane::connectMenus()
     }
 }
 
-int frmMainLeftPane::openAlbum(const QString& folder, bool newMake)
-{
-    if (!m_navigation || folder.isEmpty())
-        return AlbumOpening::kNothingOpened;
-    return m_navigation->opening().OpenAlbum(folder, newMake, false, false);
-}
-
-void frmMainLeftPane::cmdListItem_MouseDown(int index, Qt::MouseButton button)
-{
-    if (index < 0 || index > 3)
-        return;
-    MainSettings& s = m_window.settings();
-    s.m_ListIndexNo = index;
-    for (int i = 0; i < 4; ++i) {
-        QPalette p = m_tabs[i]->palette();
-        p.setColor(QPalette::Button,
-                   i == index ? QColor(0xC0, 0xC0, 0xFF) : QApplication::palette().color(QPalette::Button));
-        m_tabs[i]->setPalette(p);
-    }
-    m_header->setText(QString::fromUtf8(kTabCaptions[index]));
-    // The tree's refresh has a tree to refresh only on its own tab.
-    if (QMenu* view = m_window.menus().menu(QStringLiteral("mnuView")))
-        if (auto* refresh = view->findChild<QAction*>(QStringLiteral("mnuTreeRedfresh")))
-            refresh->setEnabled(index == 0);
-    if (index == 0) {
-        m_stack->setCurrentIndex(0);
-        if (m_window.ORVI1().AlbOpened())
-            m_tree->RevealFolderInTree(m_window.openAlbum().OpenAlbFolder);
-        return;
-    }
-    m_stack->setCurrentIndex(1);
-    if (!m_body->isVisible() && !s.m_ListDisplay)
-        return;
-    if (button == Qt::RightButton && index == 1 && m_window.ListObj()) {
-        const QString prompt = QStringList{QStringLiteral("お気に入りアルバムの順序を変更できます。"),
-                                           QString(),
-                                           QStringLiteral("1 : 日付の新しい順"),
-                                           QStringLiteral("2 : 日付の古い順"),
-                                           QStringLiteral("3 : アルバム名の正順"),
-                                           QStringLiteral("4 : アルバム名の逆順"),
-                                           QString(),
-                                           QStringLiteral("番号を入力して下さい。")}
-                                   .join(QStringLiteral("\r\n"));
-        for (;;) {
-            const QString answer = inputBox(prompt, QStringLiteral("順序変更"), QStringLiteral("1"));
-            if (answer.isEmpty())
-                return;
-            bool ok = false;
-            const int n = answer.trimmed().toInt(&ok);
-            if (!ok || n < 1 || n > 4)
-                continue;
-            m_window.ListObj()->ReOrder(0, n <= 2 ? QStringLiteral("AlbDate") : QStringLiteral("AlbFolder"),
-                                        n == 2 || n == 4);
-            m_window.shellState().m_ListDrawn[0] = 0;
-            break;
-        }
-    }
-    m_listView->setTab(index);
-    m_listView->setFocus();
-}
-
 void frmMainLeftPane::ApplyListPaneLayout()
 {
     MainSettings& s = m_window.settings();
@@ -535,13 +328,6 @@ void frmMainLeftPane::ApplyListPaneLayout()
         m_navigation->ArrangeWindowLayout(true);
     SwitchWheelTarget(bodyVisible() ? 2 : 1);
     QApplication::restoreOverrideCursor();
-}
-
-void frmMainLeftPane::treeMouseMoved()
-{
-    if (QTimer* off = m_window.timer(QStringLiteral("tmrListOff")))
-        off->stop();
-    SwitchWheelTarget(2);
 }
 
 bool frmMainLeftPane::splitterEvent(QObject* watched, QEvent* event)
@@ -602,26 +388,6 @@ void frmMainLeftPane::SwitchWheelTarget(int pane)
 void frmMainLeftPane::showPane(bool shown)
 {
     m_body->setVisible(shown);
-}
-
-void frmMainLeftPane::SaveTreeExpandState()
-{
-    WriteTreeExpandFile(TreeExpandFilePath(m_window.folders().DataFolder), m_tree->expandedKeys());
-}
-
-void frmMainLeftPane::RestoreTreeExpandState()
-{
-    const QStringList keys = ReadTreeExpandFile(TreeExpandFilePath(m_window.folders().DataFolder));
-    if (keys.isEmpty())
-        return;
-    m_tree->BuildTreeRoot();
-    QStringList wanted;
-    for (const QString& key : keys) {
-        if (m_window.settings().ReproduceOnlyHDD == 1 && FolderFacts::GetFolderDriveInfo(key) != 2)
-            continue;
-        wanted.append(key);
-    }
-    m_tree->expandKeys(wanted);
 }
 
 bool frmMainLeftPane::bodyVisible() const
@@ -713,310 +479,6 @@ bool frmMainLeftPane::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_header && event->type() == QEvent::MouseMove)
         lblListView_MouseMove();
     return QObject::eventFilter(watched, event);
-}
-
-void frmMainLeftPane::lblListView_MouseMove()
-{
-    if (QTimer* off = m_window.timer(QStringLiteral("tmrListOff")))
-        off->stop();
-    static const char* const tips[] = {"ｸﾘｯｸすると更新できます。", "ｸﾘｯｸすると順番変更ができます",
-                                       "ｸﾘｯｸするとｸﾘｱｰできます", "ｸﾘｯｸするとｸﾘｱｰできます"};
-    const int tab = m_window.settings().m_ListIndexNo;
-    if (tab >= 0 && tab <= 3)
-        m_header->setToolTip(QString::fromUtf8(tips[tab]));
-}
-
-void frmMainLeftPane::lblListView_MouseDown(Qt::MouseButton button)
-{
-    const int tab = m_window.settings().m_ListIndexNo;
-    auto clearList = [this] {
-        if (QAction* a = m_window.menus().item(QStringLiteral("mnuFileListClear")))
-            a->trigger();
-    };
-    if (button == Qt::RightButton) {
-        if (tab == 0 && msgBox(QStringLiteral("最新の情報に更新しますか？"), MsgButtons::OKCancel,
-                               QStringLiteral("フォルダツリー"), MsgIcon::None, 2) == MsgResult::OK)
-            refreshTree();
-        return;
-    }
-    if (button != Qt::LeftButton)
-        return;
-    if (tab == 0) {
-        refreshTree();
-    } else if (tab == 2 || tab == 3) {
-        clearList();
-    } else if (tab == 1 && m_window.ListObj()) {
-        const QString title = QStringLiteral("お気に入りリストの順番変更/クリアー");
-        const QString prompt = QStringList{QStringLiteral("順番を変更しますか？"),
-                                           QString(),
-                                           QStringLiteral("以下のカテゴリーから選んで、その番号を入力してください。"),
-                                           QString(),
-                                           QStringLiteral("1:日付順(遅い順)"),
-                                           QStringLiteral("2:日付順(早い順)"),
-                                           QStringLiteral("3:フォルダ名順(正順)"),
-                                           QStringLiteral("4:フォルダ名順(逆順)"),
-                                           QStringLiteral("5:アルバムタイトル順(正順)"),
-                                           QStringLiteral("6:アルバムタイトル順(逆順)"),
-                                           QString(),
-                                           QStringLiteral("7:リストクリアー"),
-                                           QString(),
-                                           QString()}
-                                   .join(QStringLiteral("\r\n"));
-        QString last = QStringLiteral("0");
-        for (;;) {
-            const QString answer = inputBox(prompt, title, last);
-            if (answer.isEmpty())
-                return;
-            last = answer;
-            bool ok = false;
-            const int n = answer.trimmed().toInt(&ok);
-            if (!ok) {
-                msgBox(QStringLiteral("数値を入力してください。"), MsgButtons::OK, title);
-                continue;
-            }
-            if (n < 1 || n > 7) {
-                msgBox(QStringLiteral("指定の範囲の数値を入力してください。"), MsgButtons::OK, title);
-                continue;
-            }
-            if (n == 7) {
-                clearList();
-                return;
-            }
-            static const char* const categories[] = {"AlbDate",   "AlbDate",  "AlbFolder",
-                                                     "AlbFolder", "AlbTitle", "AlbTitle"};
-            m_window.ListObj()->ReOrder(0, QString::fromLatin1(categories[n - 1]), n % 2 == 0);
-            m_window.shellState().m_ListDrawn[0] = 0;
-            m_listView->setTab(1);
-            return;
-        }
-    }
-}
-
-void frmMainLeftPane::refreshTree()
-{
-    m_tree->RefreshFolderTree(m_window.ORVI1().AlbOpened() ? m_window.openAlbum().OpenAlbFolder : QString());
-    if (m_RecycleBinOpened) {
-        // Files put back from the desktop trash may belong to the open album.
-        if (m_window.ORVI1().AlbOpened()) {
-            const QString kept = m_window.openAlbum().OpenAlbFolder;
-            m_window.openAlbum().OpenAlbFolder.clear();
-            openAlbum(kept, false);
-        }
-        m_RecycleBinOpened = false;
-    }
-}
-
-void frmMainLeftPane::treePressed(QTreeWidgetItem* node, Qt::MouseButton button)
-{
-    const int b = button == Qt::LeftButton ? 1 : button == Qt::RightButton ? 2 : 0;
-    if (b != 0)
-        m_pending.treeNodePressed(node ? FolderTreeView::keyOf(node) : QString(), b);
-}
-
-void frmMainLeftPane::treeReleased(QTreeWidgetItem*, Qt::MouseButton button, QPoint globalPos)
-{
-    m_pending.m_TreeDragReady = false;
-    QTreeWidgetItem* node = m_tree->node(m_pending.m_HitNode);
-    if (!node)
-        return;
-    if (button == Qt::LeftButton) {
-        if (!treeNodeClicked(node, false))
-            return;
-    } else if (button == Qt::RightButton) {
-        const TreePopupItems items = popupItemsFor(node);
-        if (!items.popup)
-            return;
-        auto show = [this](const char* name, bool on) {
-            if (QAction* a = popupItem(name))
-                a->setVisible(on);
-        };
-        show("mnuFTEOpen", items.open);
-        show("mnuFTESep1", items.open);
-        show("mnuSetMoveFolder", items.cut);
-        show("mnuSetCopyFolder", items.copy);
-        show("mnuFTESep2", items.copy);
-        show("mnuMakeFolder", items.makeFolders);
-        show("mnuMakeAlbFolder", items.makeFolders);
-        show("mnuFTESep3", items.makeFolders);
-        show("mnuFTEditName", items.rename);
-        show("mnuRemoveFolder", items.remove);
-        show("mnuFTESep4", items.remove);
-        show("mnuFTEPropaty", items.properties);
-        if (items.pasteDecided)
-            show("mnuDoFolderMove", items.paste);
-        if (!items.pasteCaption.isEmpty())
-            popupItem("mnuDoFolderMove")->setText(items.pasteCaption);
-        m_tree->setEnabled(false);
-        m_treePopup->exec(globalPos);
-        m_tree->setEnabled(true);
-    } else {
-        return;
-    }
-    if (QTimer* t = m_window.timer(QStringLiteral("tmrOpenNodeReset")))
-        t->start();
-}
-
-void frmMainLeftPane::treeSpaceKey(QTreeWidgetItem* node)
-{
-    const QString key = FolderTreeView::keyOf(node);
-    if (key.isEmpty() || key == TreeKey::DeskTop || key == TreeKey::MyComputer)
-        return;
-    if (!treeNodeClicked(node, true))
-        return;
-    if (QTimer* t = m_window.timer(QStringLiteral("tmrOpenNodeReset")))
-        t->start();
-}
-
-bool frmMainLeftPane::treeNodeClicked(QTreeWidgetItem* node, bool spaceKey)
-{
-    const QString key = FolderTreeView::keyOf(node);
-    if (key == TreeKey::AlbTrashBox) {
-        if (QAction* a = m_window.menus().item(QStringLiteral("mnuFileTrashBox")))
-            a->trigger();
-        return true;
-    }
-    if (key == TreeKey::TrashBox) {
-        if (m_window.settings().ExpertMode != 1)
-            return false;
-        openDesktopTrash(false);
-        return true;
-    }
-    const FolderFacts facts(m_window.ORVI1(),
-                            PictureTypes{m_window.startTables().PicExt, m_window.settings().AviExcuteEnable});
-    // Only an album or a folder with pictures opens; any other folder, the documents
-    // folder and a drive root included, closes the open album.
-    if (facts.ClassifyFolder(key) != 0)
-        return openAlbum(key, false) == AlbumOpening::kOpened || spaceKey;
-    if (QAction* close = m_window.menus().item(QStringLiteral("mnuFileClose")))
-        close->trigger();
-    return true;
-}
-
-void frmMainLeftPane::mnuFTEOpen_Click()
-{
-    const QString key = m_pending.m_HitNode;
-    if (key.isEmpty())
-        return;
-    if (key == TreeKey::AlbTrashBox) {
-        m_pending.m_HitNode.clear();
-        if (QAction* a = m_window.menus().item(QStringLiteral("mnuFileTrashBox")))
-            a->trigger();
-    } else if (key == TreeKey::TrashBox) {
-        if (m_window.settings().ExpertMode == 1) {
-            m_pending.m_HitNode.clear();
-            openDesktopTrash(true);
-        }
-    } else if (openAlbum(key, false) == AlbumOpening::kOpened) {
-        // A pending cut or copy mode stays; its marked folder and paste go.
-        m_pending.treeFolderCommandDone();
-        if (QAction* a = m_window.menus().item(QStringLiteral("mnuEditReleseSet")))
-            a->setEnabled(false);
-    }
-    m_pending.m_HitNode.clear();
-}
-
-void frmMainLeftPane::openDesktopTrash(bool fromPopup)
-{
-    int& flag = m_window.settings().TrashBoxDescription;
-    const QString text = fromPopup
-                             ? QStringList{QStringLiteral("デスクトップのゴミ箱を使用してフォルダやファイルを元に"),
-                                           QStringLiteral("戻した場合には、ゴミ箱を閉じた後でツリービュー上部を"),
-                                           QStringLiteral("クリックして更新してください。"),
-                                           QString(),
-                                           QStringLiteral("ファイルを現在オープン中のアルバムに戻した場合には"),
-                                           QStringLiteral("「ファイル」-「アルバム再オープン」をクリックして、"),
-                                           QStringLiteral("アルバムを再オープンしてください。"),
-                                           QString(),
-                                           QStringLiteral("そうすれば元に戻されたフォルダ、ファイルが表示されます。")}
-                                   .join(QStringLiteral("\r\n"))
-                             : QStringList{QStringLiteral("デスクトップのゴミ箱を使用してフォルダやファイルを元に"),
-                                           QStringLiteral("戻した場合には、ゴミ箱を閉じた後でツリービュー上部を"),
-                                           QStringLiteral("クリックして更新してください。"),
-                                           QString(),
-                                           QStringLiteral("開いているアルバムにファイルを戻した場合には、一度閉"),
-                                           QStringLiteral("じて開きなおしてください。"),
-                                           QString(),
-                                           QStringLiteral("そうすれば元に戻されたフォルダやファイルが表示されます。")}
-                                   .join(QStringLiteral("\r\n"));
-    // A plain explanation: the trash opens whatever the box's answer.
-    frmExpMsgBox::explain(&m_window, QStringLiteral("デスクトップのゴミ箱"), text, false, flag);
-    // The desktop's own trash view; no command string is built.
-    QDesktopServices::openUrl(QUrl(QStringLiteral("trash:///")));
-    // Only the click on the tree asks the header's refresh to reopen the album.
-    if (!fromPopup)
-        m_RecycleBinOpened = true;
-}
-
-TreePopupItems frmMainLeftPane::popupItemsFor(QTreeWidgetItem* node) const
-{
-    TreePopupInput in;
-    in.kind = m_tree->nodeKind(node);
-    in.key = FolderTreeView::keyOf(node);
-    in.expertMode = m_window.settings().ExpertMode != 0;
-    orvi::IORVI& c = m_window.ORVI1();
-    in.isOpenAlbum = c.AlbOpened() && in.key == m_window.openAlbum().OpenAlbFolder;
-    in.isOpenAlbumWithoutStock = in.isOpenAlbum && c.NonStockOpen();
-    return TreePopupVisibility(in);
-}
-
-void frmMainLeftPane::makeFolder(bool album)
-{
-    QTreeWidgetItem* node = m_tree->node(m_pending.m_HitNode);
-    if (node && !isFixedTreeKey(m_pending.m_HitNode)) {
-        const QString made = MakeTreeFolder(m_pending.m_HitNode, album);
-        if (!made.isEmpty()) {
-            m_tree->ReloadNodeChildren(node);
-            m_tree->SelectNodeByKey(made);
-        }
-    }
-    m_pending.treeFolderCommandDone();
-    if (QAction* a = m_window.menus().item(QStringLiteral("mnuEditReleseSet")))
-        a->setEnabled(false);
-}
-
-void frmMainLeftPane::mnuFTEPropaty_Click()
-{
-    QTreeWidgetItem* node = m_tree->node(m_pending.m_HitNode);
-    const QString key = m_pending.m_HitNode;
-    if (!node || key == TreeKey::TrashBox)
-        return;
-    m_pending.m_HitNode.clear();
-    const PictureTypes types{m_window.startTables().PicExt, m_window.settings().AviExcuteEnable};
-    if (key == TreeKey::AlbTrashBox) {
-        auto numbers = m_window.startTables().TrashNos;
-        const TrashFolders folders = TrashFolders::inDataFolder(m_window.folders().DataFolder);
-        InternalTrash trash(folders, numbers, types);
-        trash.LoadTrashInfo();
-        bool limit = false;
-        const TreeSizeResult size = treeSize(folders.TrashFolder, 0, 0, limit);
-        msgBox(TrashPropertiesText(trash.TrashN(), size.result.ok() ? size.size : -1), MsgButtons::OK,
-               QStringLiteral("内部ゴミ箱のプロパティ"));
-        return;
-    }
-    if (m_tree->nodeKind(node) == TreeNodeKind::Drive) {
-        const DriveResult drive = drives().drive(key);
-        if (!drive.ok()) {
-            msgBox(QStringLiteral("ドライブが準備されていません。"), MsgButtons::OK, QString());
-            return;
-        }
-        frmDrvProperty dialog(&m_window);
-        dialog.setAllowChangeVolumeLabel(drive.info.type != DriveType::Fixed && orvi::IsFolderWritable(key));
-        dialog.setPathName(key);
-        dialog.exec();
-        return;
-    }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const FolderPropertyFacts facts =
-        GatherFolderProperties(key, QFileInfo(m_window.folders().MyDocumentsPath).fileName(), m_window.ORVI1(), types);
-    QApplication::restoreOverrideCursor();
-    msgBox(FolderPropertiesText(facts), MsgButtons::OK, FolderPropertiesTitle(key));
-}
-
-void frmMainLeftPane::SelectOpenAlbumNode()
-{
-    if (!m_window.ORVI1().AlbOpened() || !m_tree->isVisible())
-        return;
-    m_tree->SelectNodeByKey(m_window.openAlbum().OpenAlbFolder);
 }
 
 void frmMainLeftPane::layoutFinished()

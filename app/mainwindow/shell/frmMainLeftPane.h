@@ -82,9 +82,18 @@ protected:
 private:
     void lblListView_MouseDown(Qt::MouseButton button);
     void lblListView_MouseMove();
+    void clearShownList();
+    void reorderFavourites();
+    // The pane is built in parts: the strip, header and splitter here, the tree
+    // (frmMainLeftPaneTree.cpp) and the cards (frmMainLeftPaneCards.cpp) in the stack.
     void buildWidgets();
-    void buildPopupMenus();
+    void buildTree();
+    void buildCards();
+    void buildTreePopup();
+    void buildCardPopup();
     void connectMenus();
+    void connectViewMenu();
+    void connectPaneEvents();
     int openAlbum(const QString& folder, bool newMake);
     // The left click on a node (or the Space key); false when the node-reset timer is not
     // to start.
@@ -97,6 +106,10 @@ private:
     void refreshTree();
     bool splitterEvent(QObject* watched, QEvent* event);
     QAction* popupItem(const char* name) const;
+
+    // The tab captions, also the header's text for the tab shown.
+    static constexpr const char* kTabCaptions[] = {"フォルダツリー", "お気に入り", "最近開いたアルバム",
+                                                   "最新アルバム"};
 
     frmMain& m_window;
     QPointer<frmMainNavigation> m_navigation;
