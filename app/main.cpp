@@ -8,8 +8,8 @@
 #include "app/dialogs/frmSplash.h"
 #include "app/foundation/starttables.h"
 #include "app/foundation/startupvalues.h"
-#include "app/mainwindow/shell/appfolders.h"
 #include "app/mainwindow/shell/frmMain.h"
+#include "app/mainwindow/state/appfolders.h"
 #include "app/toolwindows.h"
 #include "platform/prompt/prompt.h"
 

@@ -7,8 +7,10 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/setup.sh" "$here/build"
 export QT_QPA_PLATFORM=offscreen
 
-# The control's floors include only downwards, and the C++ files follow .clang-format.
+# The control's floors, the program's layers and the main window's rooms include only
+# downwards, and the C++ files follow .clang-format.
 "$here/scripts/check-control-floors.sh"
+"$here/scripts/check-app-rooms.sh"
 "$here/scripts/check-format.sh"
 
 fuzzlog="$(mktemp)"

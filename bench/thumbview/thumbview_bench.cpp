@@ -7,7 +7,7 @@
 //   ScrollStep        - one step of the scroll bar and the view painted.
 // Big thumbnails with file names, a view of 1000 x 700 pixels.
 
-#include "app/mainwindow/shell/PendingPasteState.h"
+#include "app/mainwindow/state/PendingPasteState.h"
 #include "app/mainwindow/thumbnails/thumbnailpane.h"
 #include "app/mainwindow/thumbnails/thumbnailview.h"
 #include "control/IORVI.h"

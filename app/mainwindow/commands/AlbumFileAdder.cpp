@@ -2,9 +2,9 @@
 
 #include "app/foundation/pathhelpers.h"
 #include "app/mainwindow/commands/PictureCommandsHost.h"
-#include "app/mainwindow/navigation/openalbumstate.h"
-#include "app/mainwindow/shell/mainsettings.h"
-#include "app/mainwindow/shell/shellstate.h"
+#include "app/mainwindow/state/mainsettings.h"
+#include "app/mainwindow/state/openalbumstate.h"
+#include "app/mainwindow/state/shellstate.h"
 #include "app/mainwindow/thumbnails/addedpicturecheck.h"
 #include "control/IORVI.h"
 #include "control/pictures/comparedates.h"

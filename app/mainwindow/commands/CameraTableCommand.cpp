@@ -1,7 +1,7 @@
 #include "app/mainwindow/commands/CameraTableCommand.h"
 
 #include "app/foundation/toolrecords.h"
-#include "app/mainwindow/navigation/openalbumstate.h"
+#include "app/mainwindow/state/openalbumstate.h"
 #include "app/picturetools/camera/frmCameraConditionTable.h"
 #include "control/IORVI.h"
 

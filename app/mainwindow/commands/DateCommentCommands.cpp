@@ -1,7 +1,7 @@
 #include "app/mainwindow/commands/DateCommentCommands.h"
 
 #include "app/mainwindow/commands/datecommentrules.h"
-#include "app/mainwindow/navigation/openalbumstate.h"
+#include "app/mainwindow/state/openalbumstate.h"
 #include "control/IORVI.h"
 #include "control/base/derivednames.h"
 #include "platform/fs/pathjoin.h"

@@ -1,6 +1,6 @@
 #include "app/mainwindow/commands/DisplayFlagCommands.h"
 
-#include "app/mainwindow/navigation/openalbumstate.h"
+#include "app/mainwindow/state/openalbumstate.h"
 #include "control/IORVI.h"
 #include "platform/prompt/prompt.h"
 

@@ -5,7 +5,7 @@
 #include "app/foundation/exifdateblock.h"
 #include "app/foundation/toolrecords.h"
 #include "app/mainwindow/commands/editcommandrules.h"
-#include "app/mainwindow/navigation/openalbumstate.h"
+#include "app/mainwindow/state/openalbumstate.h"
 #include "app/picturetools/editing/editcopies.h"
 #include "app/picturetools/editing/frmMakeShrinkPicture.h"
 #include "app/picturetools/editing/frmMakeTrimming.h"

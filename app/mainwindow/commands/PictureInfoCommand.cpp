@@ -1,7 +1,7 @@
 #include "app/mainwindow/commands/PictureInfoCommand.h"
 
 #include "app/foundation/toolrecords.h"
-#include "app/mainwindow/navigation/openalbumstate.h"
+#include "app/mainwindow/state/openalbumstate.h"
 #include "app/picturetools/camera/frmCameraInfo.h"
 #include "app/picturetools/info/frmPicInfomation.h"
 #include "control/IORVI.h"

@@ -1,7 +1,7 @@
 #include "app/mainwindow/commands/PictureRenameAll.h"
 
 #include "app/mainwindow/commands/PictureRename.h"
-#include "app/mainwindow/navigation/openalbumstate.h"
+#include "app/mainwindow/state/openalbumstate.h"
 #include "control/IORVI.h"
 #include "control/base/pathhelpers.h"
 #include "platform/fs/attributes.h"

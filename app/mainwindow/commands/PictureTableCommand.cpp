@@ -1,8 +1,8 @@
 #include "app/mainwindow/commands/PictureTableCommand.h"
 
 #include "app/foundation/internaltrash.h"
-#include "app/mainwindow/navigation/openalbumstate.h"
 #include "app/foundation/toolrecords.h"
+#include "app/mainwindow/state/openalbumstate.h"
 #include "app/picturetools/info/frmPicsTable.h"
 #include "control/IORVI.h"
 

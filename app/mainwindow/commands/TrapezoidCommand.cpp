@@ -4,7 +4,7 @@
 #include "app/foundation/exifdateblock.h"
 #include "app/foundation/toolrecords.h"
 #include "app/mainwindow/commands/editcommandrules.h"
-#include "app/mainwindow/navigation/openalbumstate.h"
+#include "app/mainwindow/state/openalbumstate.h"
 #include "app/picturetools/editing/editcopies.h"
 #include "control/IORVI.h"
 #include "control/base/albuminfofiles.h"

@@ -5,8 +5,8 @@
 #include "app/foundation/toolrecords.h"
 #include "app/mainwindow/commands/datecommentrules.h"
 #include "app/mainwindow/commands/trashdeleterules.h"
-#include "app/mainwindow/navigation/openalbumstate.h"
-#include "app/mainwindow/shell/mainsettings.h"
+#include "app/mainwindow/state/mainsettings.h"
+#include "app/mainwindow/state/openalbumstate.h"
 #include "control/IORVI.h"
 #include "control/base/derivednames.h"
 #include "control/base/pathhelpers.h"
@@ -141,48 +141,70 @@ void TrashDeleteCommand::mnuEditDeleteInAlb_Click()
     if (!c.AlbOpened() || c.PicN() == 0 || m_ctx.host.fullFrameVisible() ||
         c.AlbOpenMode().compare(QLatin1String("ReadOnly"), Qt::CaseInsensitive) == 0 || !c.WritableDisk())
         return;
-    const QString title = trashDeleteTitle();
-    auto fail = [&] {
-        m_ctx.host.setBusy(false);
-        msgBox(trashDeleteError(), MsgButtons::OK, title);
-        end();
-    };
+    Run run;
+    run.title = trashDeleteTitle();
+    if (chooseAndConfirm(run) && makeRoom(run) && listInTrash(run))
+        moveAndRemove(run);
+}
 
+void TrashDeleteCommand::fail(const Run& run)
+{
+    m_ctx.host.setBusy(false);
+    msgBox(trashDeleteError(), MsgButtons::OK, run.title);
+    end();
+}
+
+void TrashDeleteCommand::failWithReason(const Run& run, const QString& reason)
+{
+    const int count = int(run.list.size());
+    m_ctx.host.ProgressDisp(kProgress, count, count, 0);
+    m_ctx.host.setBusy(false);
+    msgBox(reason.isEmpty() ? trashDeleteError() : trashDeleteError() + QStringLiteral("\r\n\r\n") + reason,
+           MsgButtons::OK, run.title);
+    end();
+}
+
+bool TrashDeleteCommand::chooseAndConfirm(Run& run)
+{
+    orvi::IORVI& c = m_ctx.orvi;
     m_ctx.host.setBusy(true);
     const bool synced = m_trash.SyncTrashInfo();
     m_ctx.host.setBusy(false);
     if (!synced) {
-        fail();
-        return;
+        fail(run);
+        return false;
     }
     m_ctx.host.RefreshViews(true);
-    m_ctx.host.explain(title, trashDeleteExplanation(), m_ctx.settings.TrashMoveDescription);
+    m_ctx.host.explain(run.title, trashDeleteExplanation(), m_ctx.settings.TrashMoveDescription);
 
     QList<bool> selected;
     for (int i = 0; i < c.PicN(); ++i)
         selected.append(c.Selected(int16_t(i)));
-    const QList<int> list = focusAndSelected(selected, m_ctx.album.FocusPicNo);
-    if (list.isEmpty() ||
-        msgBox(trashDeleteConfirmation(list), MsgButtons::OKCancel, title, MsgIcon::None, 2) != MsgResult::OK) {
+    run.list = focusAndSelected(selected, m_ctx.album.FocusPicNo);
+    if (run.list.isEmpty() ||
+        msgBox(trashDeleteConfirmation(run.list), MsgButtons::OKCancel, run.title, MsgIcon::None, 2) != MsgResult::OK) {
         end();
-        return;
+        return false;
     }
 
     ToolRecordProcedures procedures(c);
-    QList<orvi::PictureInfo> records;
-    for (int n : list)
-        records.append(procedures.GetPictureRecord(n));
-    m_trash.LoadTrashInfo();
+    for (int n : run.list)
+        run.records.append(procedures.GetPictureRecord(n));
+    return true;
+}
 
+bool TrashDeleteCommand::makeRoom(Run& run)
+{
+    m_trash.LoadTrashInfo();
     // Entries of the same name from this album leave the trash for good, if the user agrees.
     QList<int> purge;
-    for (const orvi::PictureInfo& rec : records)
+    for (const orvi::PictureInfo& rec : run.records)
         for (int t : trashClashes(m_trash.Entries(), m_trash.TrashN(), rec.FileName, m_ctx.album.OpenAlbFolder)) {
-            if (msgBox(trashSameNameQuestion(m_trash.Entries()[size_t(t)].PicInfo, rec), MsgButtons::YesNo, title,
+            if (msgBox(trashSameNameQuestion(m_trash.Entries()[size_t(t)].PicInfo, rec), MsgButtons::YesNo, run.title,
                        MsgIcon::Information, 2) != MsgResult::Yes) {
-                msgBox(trashDeleteRefused(), MsgButtons::OK, title);
+                msgBox(trashDeleteRefused(), MsgButtons::OK, run.title);
                 end();
-                return;
+                return false;
             }
             if (!purge.contains(t))
                 purge.append(t);
@@ -193,128 +215,116 @@ void TrashDeleteCommand::mnuEditDeleteInAlb_Click()
         m_trash.setTrashN(int16_t(removeTrashEntries(m_trash.TrashNos(), m_trash.Entries(), m_trash.TrashN(), purge)));
     }
 
-    const int count = int(list.size());
+    const int count = int(run.list.size());
     if (!trashHasRoom(m_trash.TrashN(), count)) {
-        msgBox(trashFullMessage(), MsgButtons::OK, title);
+        msgBox(trashFullMessage(), MsgButtons::OK, run.title);
         end();
-        return;
+        return false;
     }
-    const QList<int> numbers = freeTrashNumbers(m_trash.TrashNos(), m_trash.TrashN(), count);
-    if (numbers.size() != count) {
-        fail();
-        return;
+    run.numbers = freeTrashNumbers(m_trash.TrashNos(), m_trash.TrashN(), count);
+    if (run.numbers.size() != count) {
+        fail(run);
+        return false;
     }
+    return true;
+}
 
+bool TrashDeleteCommand::listInTrash(Run& run)
+{
+    const int count = int(run.list.size());
     m_ctx.host.RefreshViews(false);
     m_ctx.host.setBusy(true);
     m_ctx.host.ProgressDisp(kProgress, 0, count, 1);
     if (!prepareTrashFolders()) {
         m_ctx.host.ProgressDisp(kProgress, count, count, 0);
-        fail();
-        return;
+        fail(run);
+        return false;
     }
     // The trash table lists the pictures before their files move, under a journal that
     // lets the next start complete or take back what a kill interrupted; the album gives
     // its records up only after the files arrived.
-    const QString dataFolder = parentFolder(m_folders.TrashFolder);
-    OperationJournal journal;
+    run.dataFolder = parentFolder(m_folders.TrashFolder);
+    planJournal(run);
+    run.firstNew = m_trash.TrashN();
+    if (!settlePendingOperation(run.dataFolder) || !writeJournal(run.dataFolder, run.journal)) {
+        failWithReason(run, lastWriteFailure());
+        return false;
+    }
+    addEntries(run, run.planned);
+    if (!m_trash.SaveTrashInfo()) {
+        const QString reason = lastWriteFailure();
+        addEntries(run, {});
+        removeJournal(run.dataFolder);
+        failWithReason(run, reason);
+        return false;
+    }
+    run.journal.phase = 1;
+    if (!writeJournal(run.dataFolder, run.journal)) {
+        const QString reason = lastWriteFailure();
+        addEntries(run, {});
+        m_trash.SaveTrashInfo();
+        removeJournal(run.dataFolder);
+        failWithReason(run, reason);
+        return false;
+    }
+    return true;
+}
+
+void TrashDeleteCommand::planJournal(Run& run)
+{
+    OperationJournal& journal = run.journal;
     journal.kind = OperationJournal::Kind::TrashDelete;
     journal.sourceFolder = m_ctx.album.OpenAlbFolder;
     journal.sourceInfoFolder = m_ctx.album.AlbumInfoFolder;
     journal.targetFolder = m_folders.TrashFolder;
     journal.targetInfoFolder = m_folders.TrashFolder;
-    QStringList failed;
-    QList<int> planned; // positions in list of the pictures that go
-    QList<QList<JournalFile>> plans;
-    for (int k = 0; k < count; ++k) {
-        const orvi::PictureInfo& rec = records[k];
-        const QString trashName = InternalTrash::GetTrashFileName(numbers[k], rec.FileName);
+    for (int k = 0; k < int(run.list.size()); ++k) {
+        const orvi::PictureInfo& rec = run.records[k];
+        const QString trashName = InternalTrash::GetTrashFileName(run.numbers[k], rec.FileName);
         if (trashName.isEmpty() || !orvi::IsPlainFileName(trashName)) {
-            failed.append(QString::number(list[k] + 1) + QStringLiteral(" : ") + rec.FileName);
+            run.failed.append(QString::number(run.list[k] + 1) + QStringLiteral(" : ") + rec.FileName);
             continue;
         }
         const QList<JournalFile> files = planPicture(rec.FileName, trashName, int(journal.pictures.size()));
-        journal.pictures.append({rec.FileName, rec.FileName, numbers[k]});
+        journal.pictures.append({rec.FileName, rec.FileName, run.numbers[k]});
         journal.records.append(rec);
         journal.files.append(files);
-        planned.append(k);
-        plans.append(files);
+        run.planned.append(k);
+        run.plans.append(files);
     }
-    const int firstNew = m_trash.TrashN();
-    auto addEntries = [&](const QList<int>& which) {
-        m_trash.setTrashN(int16_t(firstNew));
-        for (int k : which) {
-            const int slot = m_trash.TrashN();
-            m_trash.TrashNos()[size_t(slot)] = int16_t(numbers[k]);
-            m_trash.Entries()[size_t(slot)] = TrashEntry{m_ctx.album.OpenAlbFolder, records[k]};
-            m_trash.setTrashN(int16_t(slot + 1));
-        }
-    };
-    auto failWithReason = [&](const QString& reason) {
-        m_ctx.host.ProgressDisp(kProgress, count, count, 0);
-        m_ctx.host.setBusy(false);
-        msgBox(reason.isEmpty() ? trashDeleteError() : trashDeleteError() + QStringLiteral("\r\n\r\n") + reason,
-               MsgButtons::OK, title);
-        end();
-    };
-    if (!settlePendingOperation(dataFolder) || !writeJournal(dataFolder, journal)) {
-        failWithReason(lastWriteFailure());
-        return;
-    }
-    addEntries(planned);
-    if (!m_trash.SaveTrashInfo()) {
-        const QString reason = lastWriteFailure();
-        addEntries({});
-        removeJournal(dataFolder);
-        failWithReason(reason);
-        return;
-    }
-    journal.phase = 1;
-    if (!writeJournal(dataFolder, journal)) {
-        const QString reason = lastWriteFailure();
-        addEntries({});
-        m_trash.SaveTrashInfo();
-        removeJournal(dataFolder);
-        failWithReason(reason);
-        return;
-    }
+}
 
+void TrashDeleteCommand::addEntries(const Run& run, const QList<int>& which)
+{
+    m_trash.setTrashN(int16_t(run.firstNew));
+    for (int k : which) {
+        const int slot = m_trash.TrashN();
+        m_trash.TrashNos()[size_t(slot)] = int16_t(run.numbers[k]);
+        m_trash.Entries()[size_t(slot)] = TrashEntry{m_ctx.album.OpenAlbFolder, run.records[k]};
+        m_trash.setTrashN(int16_t(slot + 1));
+    }
+}
+
+void TrashDeleteCommand::moveAndRemove(Run& run)
+{
+    orvi::IORVI& c = m_ctx.orvi;
+    const int count = int(run.list.size());
     QList<int16_t> removed;
     QList<int> arrived;
     QList<Moved> moved;
-    for (int i = 0; i < planned.size(); ++i) {
-        const int k = planned[i];
+    for (int i = 0; i < run.planned.size(); ++i) {
+        const int k = run.planned[i];
         m_ctx.host.ProgressDisp(kProgress, k, count, 2);
-        if (!movePicture(plans[i], moved)) {
-            failed.append(QString::number(list[k] + 1) + QStringLiteral(" : ") + records[k].FileName);
+        if (!movePicture(run.plans[i], moved)) {
+            run.failed.append(QString::number(run.list[k] + 1) + QStringLiteral(" : ") + run.records[k].FileName);
             continue;
         }
         arrived.append(k);
-        removed.append(int16_t(list[k]));
+        removed.append(int16_t(run.list[k]));
     }
     m_ctx.host.ProgressDisp(kProgress, count, count, 0);
-    if (arrived.size() != planned.size()) {
-        // A picture whose file stayed keeps its place in the album, not in the trash.
-        OperationJournal kept = journal;
-        kept.pictures.clear();
-        kept.records.clear();
-        kept.files.clear();
-        for (int i = 0; i < planned.size(); ++i) {
-            if (!arrived.contains(planned[i]))
-                continue;
-            const int index = int(kept.pictures.size());
-            kept.pictures.append(journal.pictures[i]);
-            kept.records.append(journal.records[i]);
-            for (JournalFile f : plans[i]) {
-                if (!f.derived)
-                    f.picture = index;
-                kept.files.append(f);
-            }
-        }
-        writeJournal(dataFolder, kept);
-        addEntries(arrived);
-        m_trash.SaveTrashInfo();
-    }
+    if (arrived.size() != run.planned.size())
+        keepArrivedOnly(run, arrived);
     if (!removed.isEmpty()) {
         const bool indexGone = removed.contains(c.IndexPicNo());
         c.RemovePicFile(int16_t(removed.size()), removed);
@@ -328,11 +338,36 @@ void TrashDeleteCommand::mnuEditDeleteInAlb_Click()
         m_ctx.host.ArrangeWindowLayout();
     }
     if (removed.isEmpty() || !c.Edited())
-        removeJournal(dataFolder);
+        removeJournal(run.dataFolder);
     m_ctx.host.setBusy(false);
-    if (!failed.isEmpty())
-        msgBox(trashDeleteError() + QStringLiteral("\r\n\r\n") + failed.join(QStringLiteral("\r\n")), MsgButtons::OK,
-               title);
+    if (!run.failed.isEmpty())
+        msgBox(trashDeleteError() + QStringLiteral("\r\n\r\n") + run.failed.join(QStringLiteral("\r\n")),
+               MsgButtons::OK, run.title);
+}
+
+void TrashDeleteCommand::keepArrivedOnly(const Run& run, const QList<int>& arrived)
+{
+    // A picture whose file stayed keeps its place in the album, not in the trash.
+    const OperationJournal& journal = run.journal;
+    OperationJournal kept = journal;
+    kept.pictures.clear();
+    kept.records.clear();
+    kept.files.clear();
+    for (int i = 0; i < run.planned.size(); ++i) {
+        if (!arrived.contains(run.planned[i]))
+            continue;
+        const int index = int(kept.pictures.size());
+        kept.pictures.append(journal.pictures[i]);
+        kept.records.append(journal.records[i]);
+        for (JournalFile f : run.plans[i]) {
+            if (!f.derived)
+                f.picture = index;
+            kept.files.append(f);
+        }
+    }
+    writeJournal(run.dataFolder, kept);
+    addEntries(run, arrived);
+    m_trash.SaveTrashInfo();
 }
 
 } // namespace zv

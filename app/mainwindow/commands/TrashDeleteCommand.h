@@ -31,6 +31,32 @@ private:
     {
         QString from, to;
     };
+    // One delete's values, handed from step to step.
+    struct Run
+    {
+        QString title;
+        QList<int> list;                  // picture numbers: the focus, then the selected
+        QList<orvi::PictureInfo> records; // their records, in the order of list
+        QList<int> numbers;               // the trash numbers they take, in the order of list
+        QString dataFolder;               // where the journal lies
+        OperationJournal journal;
+        QList<int> planned; // positions in list of the pictures that go
+        QList<QList<JournalFile>> plans;
+        QStringList failed; // "number : file name" of the pictures that stayed
+        int firstNew = 0;   // the trash's count before the delete's entries
+    };
+    // The steps of the delete; a step that returns false has ended the command.
+    bool chooseAndConfirm(Run& run);
+    bool makeRoom(Run& run);
+    bool listInTrash(Run& run);
+    void planJournal(Run& run);
+    void moveAndRemove(Run& run);
+    // The entries of the pictures at the positions which of list follow the trash's old ones.
+    void addEntries(const Run& run, const QList<int>& which);
+    // The journal and the trash table keep only the pictures whose files arrived.
+    void keepArrivedOnly(const Run& run, const QList<int>& arrived);
+    void fail(const Run& run);
+    void failWithReason(const Run& run, const QString& reason);
     bool prepareTrashFolders();
     void purgeEntry(int position);
     // The existing files of one picture with their places in the trash: the picture first

@@ -2,7 +2,7 @@
 
 #include "app/foundation/folderlisting.h"
 #include "app/mainwindow/fileops/AlbumFolderHost.h"
-#include "app/mainwindow/navigation/openalbumstate.h"
+#include "app/mainwindow/state/openalbumstate.h"
 #include "control/IORVI.h"
 #include "control/base/albuminfo.h"
 #include "control/base/albuminfofiles.h"

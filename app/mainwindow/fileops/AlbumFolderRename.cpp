@@ -5,9 +5,9 @@
 #include "app/mainwindow/fileops/AlbumPathFixup.h"
 #include "app/mainwindow/navigation/FolderFacts.h"
 #include "app/mainwindow/navigation/albumfolderpath.h"
-#include "app/mainwindow/navigation/openalbumstate.h"
-#include "app/mainwindow/shell/PendingPasteState.h"
-#include "app/mainwindow/shell/mainsettings.h"
+#include "app/mainwindow/state/PendingPasteState.h"
+#include "app/mainwindow/state/mainsettings.h"
+#include "app/mainwindow/state/openalbumstate.h"
 #include "control/IORVI.h"
 #include "control/base/infofileoptions.h"
 #include "control/base/pathhelpers.h"
@@ -94,85 +94,19 @@ void AlbumFolderRename::mnuAlbumFolderRename_Click()
 bool AlbumFolderRename::RenameAlbumFolder(const QString& OldPath, const QString& NewName)
 {
     const QString nameTitle = QStringLiteral("フォルダ名変更");
-    if (orvi::kInfoSubFolderNames.contains(NewName, Qt::CaseInsensitive)) {
-        refuse(nameTitle, QStringList{QStringLiteral("このフォルダ名 : ") + NewName + QStringLiteral(" は"),
-                                      QStringLiteral("ゼンドラボリストでは使用できません。"), QString(),
-                                      QStringLiteral("名前を変えてください。")}
-                              .join(kCrLf));
-        return false;
-    }
     QString oldPath = OldPath;
     while (oldPath.size() > 1 && oldPath.endsWith(QLatin1Char('/')))
         oldPath.chop(1);
     const QString newPath = oldPath.left(oldPath.lastIndexOf(QLatin1Char('/')) + 1) + NewName;
-    if (!orvi::IsFolderWritable(oldPath)) {
-        refuse(QStringLiteral("ドライブがリードオンリーてないか確認"),
-               QStringLiteral("このドライブは書込み禁止になっています。"));
+    if (!renameAllowed(oldPath, NewName) || newPath == oldPath)
         return false;
-    }
-    if (!CanChangeFolderAttributes(oldPath)) {
-        refuse(QStringLiteral("書き込み権限確認"), QStringLiteral("このフォルダには名前変更の権限がありません。"));
+    const QList<AffectedFolder> kept = affectedFolders(oldPath, newPath);
+    if (!shortPathsAllowed(oldPath, kept))
         return false;
-    }
-    if (!CanMakeSubFolder(m_workFolderPath, NewName)) {
-        refuse(nameTitle,
-               QStringLiteral("このフォルダ名 : ") + NewName + QStringLiteral(" はフォルダ名として不適当です。"));
-        return false;
-    }
-    if (newPath == oldPath)
-        return false;
-
-    QStringList all{oldPath};
-    FolderFacts::CollectSubFolders(oldPath, all);
-    QList<AffectedFolder> kept;
-    for (const QString& f : std::as_const(all))
-        if (m_facts.ClassifyFolder(f) != kPlainFolder)
-            kept.append({f, false, newPath + f.mid(oldPath.size())});
-
-    double created = 0;
-    int32_t serial = 0;
-    QString volume;
-    int isRoot = 0;
-    const int driveType = FolderFacts::GetFolderDriveInfo(oldPath, created, serial, volume, isRoot);
-    if (driveType != 2 && serial == 0 && volume.isEmpty()) {
-        for (const AffectedFolder& f : std::as_const(kept)) {
-            if (m_control.SearchStockFolder(f.oldPath).isEmpty() || f.newPath.size() >= 7)
-                continue;
-            refuse(QStringLiteral("アルバム名変更"),
-                   QStringList{QStringLiteral("ディスクにボリウムラベルが無く、フォルダのフルパスの文字数が"),
-                               QStringLiteral("６文字以内になると、間違ったアルバム情報が適用される可能性が"),
-                               QStringLiteral("高くなるために、このプログラムでは許されていません。"), QString(),
-                               QStringLiteral("フルパス名 : ") + f.newPath + QStringLiteral(" --- ") +
-                                   QString::number(f.newPath.size()) + QStringLiteral(" 文字"),
-                               QString(),
-                               QStringLiteral("文字数を長めにするか、ディスクにボリウムラベルを付けてくださ"),
-                               QStringLiteral("い。")}
-                       .join(kCrLf),
-                   true);
-            return false;
-        }
-    }
-
     qsizetype openIndex = -1;
     QString openFolder;
-    if (m_control.AlbOpened()) {
-        for (qsizetype i = 0; i < kept.size() && openIndex < 0; ++i)
-            if (sameAlbumFolder(kept.at(i).oldPath, m_album.OpenAlbFolder))
-                openIndex = i;
-        if (openIndex >= 0) {
-            if (m_control.NonStockOpen()) {
-                refuse(QStringLiteral("アルバム名変更"),
-                       QStringList{QStringLiteral("現在アルバム情報を保存しないモードで開かれて"),
-                                   QStringLiteral("いますのでアルバム名を変更できません。"), QString(),
-                                   QStringLiteral("先ずアルバムを閉じてください。")}
-                           .join(kCrLf),
-                       true);
-                return false;
-            }
-            openFolder = m_album.OpenAlbFolder;
-            m_control.AlbumClose();
-        }
-    }
+    if (!closeOpenAlbum(kept, openIndex, openFolder))
+        return false;
 
     for (const AffectedFolder& f : std::as_const(kept))
         m_control.ChangeStockFolderName(f.oldPath, f.newPath);
@@ -200,6 +134,95 @@ bool AlbumFolderRename::RenameAlbumFolder(const QString& OldPath, const QString&
         // is not looked for under the old name, which no longer exists.
         m_album.OpenAlbFolder.clear();
         m_host.OpenAlbum(kept.at(openIndex).newPath, false, false, false);
+    }
+    return true;
+}
+
+bool AlbumFolderRename::renameAllowed(const QString& oldPath, const QString& NewName) const
+{
+    const QString nameTitle = QStringLiteral("フォルダ名変更");
+    if (orvi::kInfoSubFolderNames.contains(NewName, Qt::CaseInsensitive)) {
+        refuse(nameTitle, QStringList{QStringLiteral("このフォルダ名 : ") + NewName + QStringLiteral(" は"),
+                                      QStringLiteral("ゼンドラボリストでは使用できません。"), QString(),
+                                      QStringLiteral("名前を変えてください。")}
+                              .join(kCrLf));
+        return false;
+    }
+    if (!orvi::IsFolderWritable(oldPath)) {
+        refuse(QStringLiteral("ドライブがリードオンリーてないか確認"),
+               QStringLiteral("このドライブは書込み禁止になっています。"));
+        return false;
+    }
+    if (!CanChangeFolderAttributes(oldPath)) {
+        refuse(QStringLiteral("書き込み権限確認"), QStringLiteral("このフォルダには名前変更の権限がありません。"));
+        return false;
+    }
+    if (!CanMakeSubFolder(m_workFolderPath, NewName)) {
+        refuse(nameTitle,
+               QStringLiteral("このフォルダ名 : ") + NewName + QStringLiteral(" はフォルダ名として不適当です。"));
+        return false;
+    }
+    return true;
+}
+
+QList<AffectedFolder> AlbumFolderRename::affectedFolders(const QString& oldPath, const QString& newPath) const
+{
+    QStringList all{oldPath};
+    FolderFacts::CollectSubFolders(oldPath, all);
+    QList<AffectedFolder> kept;
+    for (const QString& f : std::as_const(all))
+        if (m_facts.ClassifyFolder(f) != kPlainFolder)
+            kept.append({f, false, newPath + f.mid(oldPath.size())});
+    return kept;
+}
+
+bool AlbumFolderRename::shortPathsAllowed(const QString& oldPath, const QList<AffectedFolder>& kept) const
+{
+    double created = 0;
+    int32_t serial = 0;
+    QString volume;
+    int isRoot = 0;
+    const int driveType = FolderFacts::GetFolderDriveInfo(oldPath, created, serial, volume, isRoot);
+    if (driveType != 2 && serial == 0 && volume.isEmpty()) {
+        for (const AffectedFolder& f : std::as_const(kept)) {
+            if (m_control.SearchStockFolder(f.oldPath).isEmpty() || f.newPath.size() >= 7)
+                continue;
+            refuse(QStringLiteral("アルバム名変更"),
+                   QStringList{QStringLiteral("ディスクにボリウムラベルが無く、フォルダのフルパスの文字数が"),
+                               QStringLiteral("６文字以内になると、間違ったアルバム情報が適用される可能性が"),
+                               QStringLiteral("高くなるために、このプログラムでは許されていません。"), QString(),
+                               QStringLiteral("フルパス名 : ") + f.newPath + QStringLiteral(" --- ") +
+                                   QString::number(f.newPath.size()) + QStringLiteral(" 文字"),
+                               QString(),
+                               QStringLiteral("文字数を長めにするか、ディスクにボリウムラベルを付けてくださ"),
+                               QStringLiteral("い。")}
+                       .join(kCrLf),
+                   true);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool AlbumFolderRename::closeOpenAlbum(const QList<AffectedFolder>& kept, qsizetype& openIndex, QString& openFolder)
+{
+    if (m_control.AlbOpened()) {
+        for (qsizetype i = 0; i < kept.size() && openIndex < 0; ++i)
+            if (sameAlbumFolder(kept.at(i).oldPath, m_album.OpenAlbFolder))
+                openIndex = i;
+        if (openIndex >= 0) {
+            if (m_control.NonStockOpen()) {
+                refuse(QStringLiteral("アルバム名変更"),
+                       QStringList{QStringLiteral("現在アルバム情報を保存しないモードで開かれて"),
+                                   QStringLiteral("いますのでアルバム名を変更できません。"), QString(),
+                                   QStringLiteral("先ずアルバムを閉じてください。")}
+                           .join(kCrLf),
+                       true);
+                return false;
+            }
+            openFolder = m_album.OpenAlbFolder;
+            m_control.AlbumClose();
+        }
     }
     return true;
 }

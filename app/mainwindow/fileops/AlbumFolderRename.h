@@ -5,6 +5,9 @@
 // (RenameAlbumFolder). Reached from the Album menu's rename of the open album's folder
 // and from the end of a label edit in the folder tree. UI thread only.
 
+#include "app/mainwindow/fileops/AlbumPathFixup.h"
+
+#include <QList>
 #include <QString>
 
 namespace orvi {
@@ -14,7 +17,6 @@ class IORVI;
 namespace zv {
 
 class AlbumFolderHost;
-class AlbumPathFixup;
 class FolderFacts;
 struct MainSettings;
 struct OpenAlbumState;
@@ -47,6 +49,16 @@ public:
     static bool TypedFolderName(const QString& answer, const QString& current, QString& name);
 
 private:
+    // The steps of RenameAlbumFolder; each false has shown its refusal. The new name is
+    // one the program and the disk take for the folder.
+    bool renameAllowed(const QString& oldPath, const QString& NewName) const;
+    // The folder and its sub-folders that are albums or picture folders, with their new paths.
+    QList<AffectedFolder> affectedFolders(const QString& oldPath, const QString& newPath) const;
+    // On a disk without a volume label, no stocked album may get a path under 7 characters.
+    bool shortPathsAllowed(const QString& oldPath, const QList<AffectedFolder>& kept) const;
+    // The open album among them is closed (openIndex its place, openFolder its path);
+    // false when it was opened without saving its information.
+    bool closeOpenAlbum(const QList<AffectedFolder>& kept, qsizetype& openIndex, QString& openFolder);
     void refuse(const QString& title, const QString& text, bool informationIcon = false) const;
 
     orvi::IORVI& m_control;

@@ -5,7 +5,7 @@
 #include "app/mainwindow/navigation/NavigationHost.h"
 #include "app/mainwindow/navigation/albumfolderpath.h"
 #include "app/mainwindow/navigation/clsListView.h"
-#include "app/mainwindow/navigation/openalbumstate.h"
+#include "app/mainwindow/state/openalbumstate.h"
 #include "control/base/albuminfo.h"
 #include "control/base/albuminfofiles.h"
 #include "control/base/derivednames.h"

@@ -3,7 +3,7 @@
 #include "app/mainwindow/fileops/FolderOpHost.h"
 #include "app/mainwindow/fileops/folderopquestions.h"
 #include "app/mainwindow/navigation/FolderFacts.h"
-#include "app/mainwindow/navigation/openalbumstate.h"
+#include "app/mainwindow/state/openalbumstate.h"
 #include "control/IORVI.h"
 #include "platform/prompt/prompt.h"
 

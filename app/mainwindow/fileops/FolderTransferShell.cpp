@@ -68,17 +68,92 @@ struct Step
     QString backup;
 };
 
+// The plan of a merge: every folder and file of the source, relative to it.
+FsResult planMerge(const QString& source, QStringList& folders, QStringList& files)
+{
+    WalkCallbacks walk;
+    walk.visit = [&](const WalkFolder& f) {
+        const QString rel = f.path.mid(source.size() + 1);
+        if (f.depth > 0)
+            folders.append(rel);
+        for (const DirEntry& e : f.entries) {
+            const bool folder = (e.attributes & Attr::Directory) && !e.isSymlink;
+            if (!folder && e.name != kHiddenList)
+                files.append(rel.isEmpty() ? e.name : rel + QLatin1Char('/') + e.name);
+        }
+        return WalkStep::Continue;
+    };
+    walk.onError = [](const QString&, const FsResult&) { return false; };
+    return walkTree(source, Attr::Hidden | Attr::System | Attr::Directory, walk);
+}
+
+// Why a merge cannot start (a file where a folder must be made, or a folder where a file
+// goes); empty when it can, with the number of files it would replace.
+QString mergeClash(const QString& target, const QStringList& folders, const QStringList& files, int& replaced)
+{
+    for (const QString& rel : std::as_const(folders)) {
+        const QString dst = childPath(target, rel);
+        if (exists(dst) && !isRealFolder(dst))
+            return dst + QStringLiteral(" : 同じ名前のファイルがあるため、フォルダを作れません。");
+    }
+    replaced = 0;
+    for (const QString& rel : std::as_const(files)) {
+        const QString dst = childPath(target, rel);
+        if (isRealFolder(dst))
+            return dst + QStringLiteral(" : 同じ名前のフォルダがあるため、置き換えられません。");
+        if (exists(dst))
+            ++replaced;
+    }
+    return QString();
+}
+
+// A failed merge taken back: the steps done undone in reverse, the folders it made removed.
+FolderTransferShell::Result takeBackMerge(const std::vector<Step>& steps, const QStringList& created, bool move,
+                                          const QString& why)
+{
+    using Outcome = FolderTransferShell::Outcome;
+    QStringList left;
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+        const FsResult back = move ? moveEntry(it->target, it->source) : deleteTree(it->target);
+        if (!back) {
+            left.append(it->target);
+            continue;
+        }
+        if (!it->backup.isEmpty() && !renameNoReplace(it->backup, it->target))
+            left.append(it->backup);
+    }
+    for (auto it = created.crbegin(); it != created.crend(); ++it)
+        removeIfEmpty(*it);
+    if (left.isEmpty())
+        return {Outcome::NothingDone, why};
+    return {Outcome::Partial, why + kCrLf + QStringLiteral("元に戻せなかったファイル : ") + left.join(kCrLf)};
+}
+
+// A complete merge: the replaced files go for good, and a moved source leaves no empty folders.
+void finishMerge(const std::vector<Step>& steps, const QString& source, const QStringList& folders, bool move)
+{
+    for (const Step& s : steps)
+        if (!s.backup.isEmpty())
+            deleteTree(s.backup);
+    if (move) {
+        for (auto it = folders.crbegin(); it != folders.crend(); ++it)
+            removeIfEmpty(childPath(source, *it));
+        removeIfEmpty(source);
+    }
+}
+
 } // namespace
 
 QString FolderTransferShell::trashQuestion(const QString& folder)
 {
-    return QStringLiteral("フォルダ '") + folder + QStringLiteral("' とその内容をすべてデスクトップのゴミ箱に移動しますか？");
+    return QStringLiteral("フォルダ '") + folder +
+           QStringLiteral("' とその内容をすべてデスクトップのゴミ箱に移動しますか？");
 }
 
 QString FolderTransferShell::deleteForGoodQuestion(const QString& folder, const QString& reason)
 {
-    return QStringLiteral("フォルダ '") + folder + QStringLiteral("' はデスクトップのゴミ箱に移動できません。") + kCrLf + reason +
-           kCrLf + kCrLf + QStringLiteral("完全に削除しますか？ 元に戻すことはできません。");
+    return QStringLiteral("フォルダ '") + folder + QStringLiteral("' はデスクトップのゴミ箱に移動できません。") +
+           kCrLf + reason + kCrLf + kCrLf + QStringLiteral("完全に削除しますか？ 元に戻すことはできません。");
 }
 
 QString FolderTransferShell::replaceQuestion(int replaced, bool move)
@@ -141,42 +216,15 @@ FsResult FolderTransferShell::transferFile(const QString& source, const QString&
 
 FolderTransferShell::Result FolderTransferShell::merge(const QString& source, const QString& target, bool move)
 {
-    // The plan: every folder and file of the source, relative to it.
     QStringList folders;
     QStringList files;
-    WalkCallbacks walk;
-    walk.visit = [&](const WalkFolder& f) {
-        const QString rel = f.path.mid(source.size() + 1);
-        if (f.depth > 0)
-            folders.append(rel);
-        for (const DirEntry& e : f.entries) {
-            const bool folder = (e.attributes & Attr::Directory) && !e.isSymlink;
-            if (!folder && e.name != kHiddenList)
-                files.append(rel.isEmpty() ? e.name : rel + QLatin1Char('/') + e.name);
-        }
-        return WalkStep::Continue;
-    };
-    walk.onError = [](const QString&, const FsResult&) { return false; };
-    const FsResult walked = walkTree(source, Attr::Hidden | Attr::System | Attr::Directory, walk);
+    const FsResult walked = planMerge(source, folders, files);
     if (!walked)
         return {Outcome::NothingDone, walked.text};
-
     // Every destination path is checked before anything moves.
-    for (const QString& rel : std::as_const(folders)) {
-        const QString dst = childPath(target, rel);
-        if (exists(dst) && !isRealFolder(dst))
-            return {Outcome::NothingDone,
-                    dst + QStringLiteral(" : 同じ名前のファイルがあるため、フォルダを作れません。")};
-    }
     int replaced = 0;
-    for (const QString& rel : std::as_const(files)) {
-        const QString dst = childPath(target, rel);
-        if (isRealFolder(dst))
-            return {Outcome::NothingDone,
-                    dst + QStringLiteral(" : 同じ名前のフォルダがあるため、置き換えられません。")};
-        if (exists(dst))
-            ++replaced;
-    }
+    if (const QString clash = mergeClash(target, folders, files, replaced); !clash.isEmpty())
+        return {Outcome::NothingDone, clash};
     bool replace = true;
     if (replaced > 0) {
         const MsgResult answer =
@@ -189,23 +237,7 @@ FolderTransferShell::Result FolderTransferShell::merge(const QString& source, co
 
     QStringList created;
     std::vector<Step> steps;
-    auto takeBack = [&](const QString& why) -> Result {
-        QStringList left;
-        for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
-            const FsResult back = move ? moveEntry(it->target, it->source) : deleteTree(it->target);
-            if (!back) {
-                left.append(it->target);
-                continue;
-            }
-            if (!it->backup.isEmpty() && !renameNoReplace(it->backup, it->target))
-                left.append(it->backup);
-        }
-        for (auto it = created.crbegin(); it != created.crend(); ++it)
-            removeIfEmpty(*it);
-        if (left.isEmpty())
-            return {Outcome::NothingDone, why};
-        return {Outcome::Partial, why + kCrLf + QStringLiteral("元に戻せなかったファイル : ") + left.join(kCrLf)};
-    };
+    auto takeBack = [&](const QString& why) { return takeBackMerge(steps, created, move, why); };
 
     for (const QString& rel : std::as_const(folders)) {
         const QString dst = childPath(target, rel);
@@ -238,15 +270,7 @@ FolderTransferShell::Result FolderTransferShell::merge(const QString& source, co
         steps.push_back(step);
     }
 
-    // Complete: the replaced files go for good, and a moved source leaves no empty folders.
-    for (const Step& s : steps)
-        if (!s.backup.isEmpty())
-            deleteTree(s.backup);
-    if (move) {
-        for (auto it = folders.crbegin(); it != folders.crend(); ++it)
-            removeIfEmpty(childPath(source, *it));
-        removeIfEmpty(source);
-    }
+    finishMerge(steps, source, folders, move);
     return {Outcome::Done, QString()};
 }
 

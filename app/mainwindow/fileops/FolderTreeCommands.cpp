@@ -5,9 +5,9 @@
 #include "app/mainwindow/fileops/FolderOperations.h"
 #include "app/mainwindow/navigation/FolderFacts.h"
 #include "app/mainwindow/navigation/foldertreenodes.h"
-#include "app/mainwindow/navigation/openalbumstate.h"
-#include "app/mainwindow/shell/PendingPasteState.h"
-#include "app/mainwindow/shell/mainsettings.h"
+#include "app/mainwindow/state/PendingPasteState.h"
+#include "app/mainwindow/state/mainsettings.h"
+#include "app/mainwindow/state/openalbumstate.h"
 #include "control/IORVI.h"
 #include "platform/prompt/prompt.h"
 

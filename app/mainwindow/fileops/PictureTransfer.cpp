@@ -10,7 +10,7 @@
 #include "app/mainwindow/navigation/ProtectedFolders.h"
 #include "app/mainwindow/navigation/albumfolderpath.h"
 #include "app/mainwindow/navigation/clsListView.h"
-#include "app/mainwindow/navigation/openalbumstate.h"
+#include "app/mainwindow/state/openalbumstate.h"
 #include "control/IORVI.h"
 #include "control/base/derivednames.h"
 #include "control/base/pathhelpers.h"

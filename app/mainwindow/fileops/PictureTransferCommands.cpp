@@ -4,8 +4,8 @@
 #include "app/mainwindow/fileops/PictureTransfer.h"
 #include "app/mainwindow/fileops/PictureTransferHost.h"
 #include "app/mainwindow/navigation/albumfolderpath.h"
-#include "app/mainwindow/navigation/openalbumstate.h"
-#include "app/mainwindow/shell/PendingPasteState.h"
+#include "app/mainwindow/state/PendingPasteState.h"
+#include "app/mainwindow/state/openalbumstate.h"
 #include "control/IORVI.h"
 #include "platform/prompt/prompt.h"
 

@@ -1,6 +1,6 @@
 #include "app/mainwindow/fileops/ShellOperations.h"
 
-#include "app/mainwindow/navigation/openalbumstate.h"
+#include "app/mainwindow/state/openalbumstate.h"
 #include "control/IORVI.h"
 #include "control/base/derivednames.h"
 #include "control/base/pathhelpers.h"

@@ -1,7 +1,7 @@
 #include "app/mainwindow/fileops/albuminforules.h"
 
 #include "app/mainwindow/fileops/AlbumCommandHost.h"
-#include "app/mainwindow/navigation/openalbumstate.h"
+#include "app/mainwindow/state/openalbumstate.h"
 #include "control/IORVI.h"
 #include "platform/text/datevalue.h"
 

@@ -5,6 +5,8 @@
 // the image keys by folder kind, and the chain of keys that leads to a folder. Keys are
 // whole paths compared exactly; a drive's key is its mount point. UI thread only.
 
+#include "app/mainwindow/state/treekeys.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,13 +14,6 @@
 #include <functional>
 
 namespace zv {
-
-namespace TreeKey {
-inline const QString DeskTop = QStringLiteral("\\\\DeskTop");
-inline const QString MyComputer = QStringLiteral("MyComputer");
-inline const QString TrashBox = QStringLiteral("TrashBox");
-inline const QString AlbTrashBox = QStringLiteral("AlbTrashBox");
-} // namespace TreeKey
 
 // The text of the placeholder child that makes a node expandable before it is filled.
 inline const QString kTreePlaceholder = QStringLiteral("***");

@@ -1,8 +1,8 @@
 #include "app/mainwindow/shell/frmDisplaySet.h"
 
-#include "app/mainwindow/shell/mainsettings.h"
 #include "app/mainwindow/shell/settingsrules.h"
 #include "app/mainwindow/shell/shellrules.h"
+#include "app/mainwindow/state/mainsettings.h"
 #include "platform/controls/choiceservice.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/olecolor.h"

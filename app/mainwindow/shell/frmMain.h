@@ -11,11 +11,11 @@
 #include "app/foundation/settingsstore.h"
 #include "app/foundation/toolrecords.h"
 #include "app/foundation/toolwindowfactory.h"
-#include "app/mainwindow/navigation/openalbumstate.h"
-#include "app/mainwindow/shell/PendingPasteState.h"
-#include "app/mainwindow/shell/appfolders.h"
-#include "app/mainwindow/shell/mainsettings.h"
-#include "app/mainwindow/shell/shellstate.h"
+#include "app/mainwindow/state/PendingPasteState.h"
+#include "app/mainwindow/state/appfolders.h"
+#include "app/mainwindow/state/mainsettings.h"
+#include "app/mainwindow/state/openalbumstate.h"
+#include "app/mainwindow/state/shellstate.h"
 
 #include <QMainWindow>
 

@@ -2,8 +2,8 @@
 
 #include "app/foundation/notbuilt.h"
 #include "app/mainwindow/shell/frmDisplaySet.h"
-#include "app/mainwindow/shell/mainsettings.h"
 #include "app/mainwindow/shell/settingsrules.h"
+#include "app/mainwindow/state/mainsettings.h"
 #include "control/stock/stockinfofile.h"
 #include "platform/fs/pathjoin.h"
 #include "platform/prompt/prompt.h"

@@ -5,9 +5,9 @@
 // are read from the control through IORVI while a cell is drawn; the thumbnail images come
 // from the ThumbnailStore (painted at once when known, else when they arrive). UI thread.
 
+#include "app/mainwindow/state/thumbviewstate.h"
 #include "app/mainwindow/thumbnails/thumbgeometry.h"
 #include "app/mainwindow/thumbnails/thumbnailstore.h"
-#include "app/mainwindow/thumbnails/thumbviewstate.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,10 +1,10 @@
 #include "app/mainwindow/thumbnails/thumbdroptarget.h"
 #include "app/foundation/pathhelpers.h"
 
-#include "app/mainwindow/shell/PendingPasteState.h"
+#include "app/mainwindow/state/PendingPasteState.h"
+#include "app/mainwindow/state/thumbviewstate.h"
 #include "app/mainwindow/thumbnails/addedpicturecheck.h"
 #include "app/mainwindow/thumbnails/thumbnailpanehost.h"
-#include "app/mainwindow/thumbnails/thumbviewstate.h"
 #include "control/IORVI.h"
 #include "platform/prompt/prompt.h"
 

@@ -7,14 +7,14 @@
 // frmMain owns the ThumbViewState and places picDisplay and vsbDisplay. UI thread.
 
 #include "app/foundation/mousewheel.h"
-#include "app/mainwindow/shell/PendingPasteState.h"
+#include "app/mainwindow/state/PendingPasteState.h"
+#include "app/mainwindow/state/thumbviewstate.h"
 #include "app/mainwindow/thumbnails/thumbcanvas.h"
 #include "app/mainwindow/thumbnails/thumbdroptarget.h"
 #include "app/mainwindow/thumbnails/thumbgridplan.h"
 #include "app/mainwindow/thumbnails/thumbnailpanehost.h"
 #include "app/mainwindow/thumbnails/thumbnailstore.h"
 #include "app/mainwindow/thumbnails/thumbnailview.h"
-#include "app/mainwindow/thumbnails/thumbviewstate.h"
 
 #include <QObject>
 #include <QPointer>

@@ -2,9 +2,9 @@
 
 #include "app/foundation/derivednames.h"
 #include "app/foundation/toolrecords.h"
-#include "app/mainwindow/navigation/openalbumstate.h"
-#include "app/mainwindow/shell/mainsettings.h"
-#include "app/mainwindow/shell/shellstate.h"
+#include "app/mainwindow/state/mainsettings.h"
+#include "app/mainwindow/state/openalbumstate.h"
+#include "app/mainwindow/state/shellstate.h"
 #include "app/mainwindow/viewing/SlideShow.h"
 #include "app/mainwindow/viewing/frmFullscreen.h"
 #include "app/mainwindow/viewing/picturecaptions.h"

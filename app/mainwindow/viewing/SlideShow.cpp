@@ -1,8 +1,8 @@
 #include "app/mainwindow/viewing/SlideShow.h"
 
-#include "app/mainwindow/navigation/openalbumstate.h"
-#include "app/mainwindow/shell/mainsettings.h"
-#include "app/mainwindow/shell/shellstate.h"
+#include "app/mainwindow/state/mainsettings.h"
+#include "app/mainwindow/state/openalbumstate.h"
+#include "app/mainwindow/state/shellstate.h"
 #include "app/mainwindow/viewing/PicturePane.h"
 #include "app/mainwindow/viewing/viewinghost.h"
 #include "control/IORVI.h"

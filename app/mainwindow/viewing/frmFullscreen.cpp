@@ -4,11 +4,11 @@
 #include "app/foundation/derivednames.h"
 #include "app/foundation/formatting.h"
 #include "app/foundation/textdrawing.h"
-#include "app/foundation/wallpaperplan.h"
-#include "app/mainwindow/navigation/openalbumstate.h"
-#include "app/mainwindow/shell/mainsettings.h"
-#include "app/mainwindow/shell/shellstate.h"
 #include "app/foundation/toolrecords.h"
+#include "app/foundation/wallpaperplan.h"
+#include "app/mainwindow/state/mainsettings.h"
+#include "app/mainwindow/state/openalbumstate.h"
+#include "app/mainwindow/state/shellstate.h"
 #include "app/mainwindow/viewing/displaycopies.h"
 #include "app/mainwindow/viewing/picturecaptions.h"
 #include "app/mainwindow/viewing/viewpreparer.h"
@@ -345,18 +345,8 @@ void frmFullscreen::ShowFullscreenScreen(int picNo)
                    : outer && s.MultiTakeDateDisplay == 1 ? roundPx(dateH)
                                                           : 0;
     const PageGrid grid = pageGrid(m_geo, m_DispXN, m_DispYN, s.WSpace, s.HSpace, tr, br);
-    // The page: the qualifying pictures from picNo on, from the start again when looping.
-    const SlideRules r = rules();
-    QList<int> page;
-    for (int i = std::max(0, picNo); i < n && page.size() < m_DispPicN; ++i)
-        if (r.qualifies(i))
-            page.append(i);
-    if (s.SlideRoopShow == 1)
-        for (int i = 0; i < picNo && page.size() < m_DispPicN; ++i)
-            if (r.qualifies(i))
-                page.append(i);
+    const QList<int> page = pagePictures(picNo);
     canvas.cls();
-    const int style = s.MultiDateNengo == 1 ? 1 : 0;
     bool complete = true;
     for (int row = 0; row < m_DispYN && complete; ++row) {
         for (int col = 0; col < m_DispXN; ++col) {
@@ -380,61 +370,8 @@ void frmFullscreen::ShowFullscreenScreen(int picNo)
             QString label = QString::number(p + 1);
             if (cp.magnification > 1)
                 label += QStringLiteral("(×") + QString::number(cp.magnification) + QLatin1Char(')');
-            if (s.MultiTitleDisplay == 1) {
-                canvas.setFontSize(9);
-                const int x = roundPx(cp.width / 2.0 + cp.left);
-                const bool fits = canvas.textWidth(rec.Title) < grid.cellWidth;
-                const QString text = fits ? label + QStringLiteral("  ") + rec.Title : label;
-                const double size = fits ? m_MultiTitlePoint : 9;
-                const int colour = fits ? m_MultiTitleColor : 0;
-                const int bold = fits ? s.TitleFontBold : 0;
-                if (outer)
-                    PrintAlignedText(canvas, text, x, cp.top, 9, size, colour, bold);
-                else
-                    PrintOutlinedText(canvas, text, x, cp.top, 7, size, colour, bold);
-            }
-            double cwid = 0, h = 0, dwid = 0;
-            MeasureText(canvas, rec.Comment, m_MultiCommentPoint, s.CommentFontBold, cwid, h);
-            QString dt = label;
-            const QString dateForm = FormatPictureDate(rec.TakeDate, 1, 0, style, s.MultiTakeDateWeek);
-            const QString timeForm = FormatPictureDate(rec.TakeDate, 0, 1, style, s.MultiTakeDateWeek);
-            if (s.MultiTakeDateDisplay == 1 && s.MultiTakeTimeDisplay == 1)
-                dt = dateForm + QLatin1Char(' ') + timeForm;
-            else if (s.MultiTakeDateDisplay == 1)
-                dt = dateForm;
-            else if (s.MultiTakeTimeDisplay == 1)
-                dt = timeForm;
-            MeasureText(canvas, dt, m_MultiDatePoint, s.TakeDateFontBold, dwid, h);
-            const int cW = s.MultiCommentDisplay == 1 ? roundPx(cwid) : 0;
-            const int dW = s.MultiTakeDateDisplay == 1 ? roundPx(dwid) : 0;
-            auto widthOf = [&](int chars) {
-                double cw2 = 0, ch2 = 0;
-                MeasureText(canvas, rec.Comment.left(chars), m_MultiCommentPoint, s.CommentFontBold, cw2, ch2);
-                return cw2;
-            };
-            const CellTexts t =
-                placeCellTexts(cp, grid.cellWidth, cx, cW, dW, int(rec.Comment.size()), outer, roundPx(dwid), widthOf);
-            const int b = cp.height + cp.top;
-            const int yc = outer ? b : b - roundPx(commentH), yd = outer ? b : b - roundPx(dateH);
-            if (s.MultiCommentDisplay == 1) {
-                QString text = rec.Comment.left(t.commentChars);
-                if (pictureSwitchOn(rec.OpPicInfo0) && s.MultiCommentFileNameAdd == 1)
-                    text += QLatin1Char('(') + rec.FileName + QLatin1Char(')');
-                if (outer)
-                    PrintAlignedText(canvas, text, t.commentX, yc, 7, m_MultiCommentPoint, m_MultiCommentColor,
-                                     s.CommentFontBold);
-                else
-                    PrintOutlinedText(canvas, text, t.commentX, yc, 7, m_MultiCommentPoint, m_MultiCommentColor,
-                                      s.CommentFontBold);
-            }
-            if (pictureSwitchOn(rec.OpPicInfo1) && (s.MultiTakeDateDisplay == 1 || s.MultiTakeTimeDisplay == 1)) {
-                if (outer)
-                    PrintAlignedText(canvas, dt, t.dateX, yd, 4, m_MultiDatePoint, m_MultiDateColor,
-                                     s.TakeDateFontBold);
-                else
-                    PrintOutlinedText(canvas, dt, t.dateX, yd, 4, m_MultiDatePoint, m_MultiDateColor,
-                                      s.TakeDateFontBold);
-            }
+            drawCellTitle(rec, label, cp, grid);
+            drawCellTexts(rec, label, cp, grid, cx, commentH, dateH);
             m_buttons[1]->setText(m_DispPicN == 1
                                       ? QString::number(p + 1) + QLatin1Char('/') + QString::number(n)
                                       : QString::number(picNo + 1) + QLatin1Char('-') + QString::number(p + 1));
@@ -455,6 +392,93 @@ void frmFullscreen::ShowFullscreenScreen(int picNo)
         setButtonsVisible(true);
     m_box->update();
     m_Drawing = false;
+}
+
+QList<int> frmFullscreen::pagePictures(int picNo) const
+{
+    const int n = m_ctx.records.SelPicN;
+    const MainSettings& s = m_ctx.settings;
+    // The page: the qualifying pictures from picNo on, from the start again when looping.
+    const SlideRules r = rules();
+    QList<int> page;
+    for (int i = std::max(0, picNo); i < n && page.size() < m_DispPicN; ++i)
+        if (r.qualifies(i))
+            page.append(i);
+    if (s.SlideRoopShow == 1)
+        for (int i = 0; i < picNo && page.size() < m_DispPicN; ++i)
+            if (r.qualifies(i))
+                page.append(i);
+    return page;
+}
+
+void frmFullscreen::drawCellTitle(const orvi::PictureInfo& rec, const QString& label, const CellPicture& cp,
+                                  const PageGrid& grid)
+{
+    const MainSettings& s = m_ctx.settings;
+    PictureCanvas& canvas = m_box->canvas();
+    const bool outer = s.MultiTextDisplayOuter == 1;
+    if (s.MultiTitleDisplay == 1) {
+        canvas.setFontSize(9);
+        const int x = roundPx(cp.width / 2.0 + cp.left);
+        const bool fits = canvas.textWidth(rec.Title) < grid.cellWidth;
+        const QString text = fits ? label + QStringLiteral("  ") + rec.Title : label;
+        const double size = fits ? m_MultiTitlePoint : 9;
+        const int colour = fits ? m_MultiTitleColor : 0;
+        const int bold = fits ? s.TitleFontBold : 0;
+        if (outer)
+            PrintAlignedText(canvas, text, x, cp.top, 9, size, colour, bold);
+        else
+            PrintOutlinedText(canvas, text, x, cp.top, 7, size, colour, bold);
+    }
+}
+
+void frmFullscreen::drawCellTexts(const orvi::PictureInfo& rec, const QString& label, const CellPicture& cp,
+                                  const PageGrid& grid, int cx, double commentH, double dateH)
+{
+    const MainSettings& s = m_ctx.settings;
+    PictureCanvas& canvas = m_box->canvas();
+    const bool outer = s.MultiTextDisplayOuter == 1;
+    const int style = s.MultiDateNengo == 1 ? 1 : 0;
+    double cwid = 0, h = 0, dwid = 0;
+    MeasureText(canvas, rec.Comment, m_MultiCommentPoint, s.CommentFontBold, cwid, h);
+    QString dt = label;
+    const QString dateForm = FormatPictureDate(rec.TakeDate, 1, 0, style, s.MultiTakeDateWeek);
+    const QString timeForm = FormatPictureDate(rec.TakeDate, 0, 1, style, s.MultiTakeDateWeek);
+    if (s.MultiTakeDateDisplay == 1 && s.MultiTakeTimeDisplay == 1)
+        dt = dateForm + QLatin1Char(' ') + timeForm;
+    else if (s.MultiTakeDateDisplay == 1)
+        dt = dateForm;
+    else if (s.MultiTakeTimeDisplay == 1)
+        dt = timeForm;
+    MeasureText(canvas, dt, m_MultiDatePoint, s.TakeDateFontBold, dwid, h);
+    const int cW = s.MultiCommentDisplay == 1 ? roundPx(cwid) : 0;
+    const int dW = s.MultiTakeDateDisplay == 1 ? roundPx(dwid) : 0;
+    auto widthOf = [&](int chars) {
+        double cw2 = 0, ch2 = 0;
+        MeasureText(canvas, rec.Comment.left(chars), m_MultiCommentPoint, s.CommentFontBold, cw2, ch2);
+        return cw2;
+    };
+    const CellTexts t =
+        placeCellTexts(cp, grid.cellWidth, cx, cW, dW, int(rec.Comment.size()), outer, roundPx(dwid), widthOf);
+    const int b = cp.height + cp.top;
+    const int yc = outer ? b : b - roundPx(commentH), yd = outer ? b : b - roundPx(dateH);
+    if (s.MultiCommentDisplay == 1) {
+        QString text = rec.Comment.left(t.commentChars);
+        if (pictureSwitchOn(rec.OpPicInfo0) && s.MultiCommentFileNameAdd == 1)
+            text += QLatin1Char('(') + rec.FileName + QLatin1Char(')');
+        if (outer)
+            PrintAlignedText(canvas, text, t.commentX, yc, 7, m_MultiCommentPoint, m_MultiCommentColor,
+                             s.CommentFontBold);
+        else
+            PrintOutlinedText(canvas, text, t.commentX, yc, 7, m_MultiCommentPoint, m_MultiCommentColor,
+                              s.CommentFontBold);
+    }
+    if (pictureSwitchOn(rec.OpPicInfo1) && (s.MultiTakeDateDisplay == 1 || s.MultiTakeTimeDisplay == 1)) {
+        if (outer)
+            PrintAlignedText(canvas, dt, t.dateX, yd, 4, m_MultiDatePoint, m_MultiDateColor, s.TakeDateFontBold);
+        else
+            PrintOutlinedText(canvas, dt, t.dateX, yd, 4, m_MultiDatePoint, m_MultiDateColor, s.TakeDateFontBold);
+    }
 }
 
 bool frmFullscreen::eventFilter(QObject* watched, QEvent* event)

@@ -18,6 +18,10 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 
+namespace orvi {
+struct PictureInfo;
+}
+
 namespace zv {
 
 class PictureBox;
@@ -74,6 +78,12 @@ private:
     void Form_Load();
     void drawCurrent();
     ViewPicture MakeAndLoadPicture(int picNo, QSize cover);
+    // The steps of a multi-picture page: its pictures (the qualifying ones from picNo on,
+    // from the start again when looping), and the captions of one cell.
+    QList<int> pagePictures(int picNo) const;
+    void drawCellTitle(const orvi::PictureInfo& rec, const QString& label, const CellPicture& cp, const PageGrid& grid);
+    void drawCellTexts(const orvi::PictureInfo& rec, const QString& label, const CellPicture& cp, const PageGrid& grid,
+                       int cx, double commentH, double dateH);
     DisplayCopyContext copyContext() const;
     void openEditBox(int target);
     void commitEdit(bool removeBreak);

@@ -2,7 +2,7 @@
 
 #include "app/foundation/formatting.h"
 #include "app/foundation/textdrawing.h"
-#include "app/mainwindow/shell/mainsettings.h"
+#include "app/mainwindow/state/mainsettings.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // screen metrics), the open album, the tool records (SelPics), the views' own state and
 // the host. All references outlive the views.
 
-#include "app/mainwindow/viewing/pictureviewstate.h"
+#include "app/mainwindow/state/pictureviewstate.h"
 
 #include <QSize>
 #include <QString>

@@ -6,6 +6,8 @@
 // pixels, rounded to the nearest, halves to the even neighbour; geometry is 32-bit, so
 // screens of any size fit.
 
+#include "app/mainwindow/state/captionboxes.h"
+
 #include <QString>
 
 #include <functional>
@@ -15,16 +17,6 @@ namespace zv {
 
 // Rounded to the nearest whole number, halves to even.
 int roundPx(double value);
-
-// Where the captions and the wallpaper band of a single drawn picture lie (pixels of the
-// drawing surface). The date fields are all 0 when no date is drawn.
-struct CaptionBoxes
-{
-    int titleLeft = 0, titleRight = 0, titleTop = 0, titleBottom = 0, titleHitBottom = 0;
-    int commentLeft = 0, commentRight = 0, commentTop = 0, commentHitTop = 0, commentBottom = 0;
-    int dateLeft = 0, dateRight = 0, dateTop = 0, dateHitTop = 0, dateBottom = 0;
-    int wallLeft = 0, wallTop = 0, wallRight = 0, wallBottom = 0;
-};
 
 // The caption boxes within the text frame (left, top, width, height) with the margin m.
 // dateWidth is the widest date line (0 when none is shown); the date box is placed only

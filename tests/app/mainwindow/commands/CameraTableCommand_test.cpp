@@ -4,10 +4,10 @@
 
 #include "app/foundation/toolrecords.h"
 #include "app/mainwindow/commands/CameraTableCommand.h"
-#include "app/mainwindow/navigation/frmMainNavigation.h"
-#include "app/mainwindow/navigation/openalbumstate.h"
+#include "app/mainwindow/shell/frmMainNavigation.h"
+#include "app/mainwindow/shell/frmMainThumbnails.h"
 #include "app/mainwindow/shell/mainmenus.h"
-#include "app/mainwindow/thumbnails/frmMainThumbnails.h"
+#include "app/mainwindow/state/openalbumstate.h"
 #include "app/mainwindow/thumbnails/thumbgeometry.h"
 #include "app/mainwindow/thumbnails/thumbnailpane.h"
 #include "app/picturetools/camera/frmCameraConditionTable.h"

@@ -4,9 +4,9 @@
 
 #include "app/mainwindow/commands/PictureCommands.h"
 #include "app/mainwindow/commands/PictureCommandsHost.h"
-#include "app/mainwindow/navigation/openalbumstate.h"
-#include "app/mainwindow/shell/mainsettings.h"
-#include "app/mainwindow/shell/shellstate.h"
+#include "app/mainwindow/state/mainsettings.h"
+#include "app/mainwindow/state/openalbumstate.h"
+#include "app/mainwindow/state/shellstate.h"
 #include "tests/app/mainwindow/thumbnails/thumbfixture.h"
 
 #include <QStringList>

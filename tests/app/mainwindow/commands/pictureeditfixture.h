@@ -3,8 +3,8 @@
 // the main window and a host that records what the picture edit commands ask of it.
 
 #include "app/mainwindow/commands/pictureedithost.h"
-#include "app/mainwindow/navigation/openalbumstate.h"
-#include "app/mainwindow/shell/mainsettings.h"
+#include "app/mainwindow/state/mainsettings.h"
+#include "app/mainwindow/state/openalbumstate.h"
 #include "control/IORVI.h"
 #include "control/album/ORVI.h"
 #include "platform/drives/fakedriveservice.h"

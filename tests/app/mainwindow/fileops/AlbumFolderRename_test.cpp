@@ -1,6 +1,6 @@
 #include "app/mainwindow/fileops/AlbumFolderRename.h"
 
-#include "app/mainwindow/shell/PendingPasteState.h"
+#include "app/mainwindow/state/PendingPasteState.h"
 #include "foldercommandfixture.h"
 
 using namespace zv;

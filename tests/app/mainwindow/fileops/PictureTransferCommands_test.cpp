@@ -1,6 +1,6 @@
 #include "app/mainwindow/fileops/PictureTransferCommands.h"
 
-#include "app/mainwindow/shell/PendingPasteState.h"
+#include "app/mainwindow/state/PendingPasteState.h"
 #include "tests/app/mainwindow/fileops/picturetransferfixture.h"
 
 namespace zv {

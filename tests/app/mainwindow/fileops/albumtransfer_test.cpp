@@ -6,7 +6,7 @@
 #include "app/mainwindow/fileops/AlbumTransferCommand.h"
 #include "app/mainwindow/fileops/ShellOperations.h"
 #include "app/mainwindow/fileops/albumtransferrules.h"
-#include "app/mainwindow/shell/appfolders.h"
+#include "app/mainwindow/state/appfolders.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/safewrite.h"

@@ -6,7 +6,7 @@
 #include "app/mainwindow/fileops/FolderOpHost.h"
 #include "app/mainwindow/fileops/FolderOperations.h"
 #include "app/mainwindow/fileops/FolderTreeCommands.h"
-#include "app/mainwindow/shell/PendingPasteState.h"
+#include "app/mainwindow/state/PendingPasteState.h"
 #include "tests/app/mainwindow/navigation/navigationfixture.h"
 
 #include <QDirIterator>

@@ -4,7 +4,7 @@
 
 #include "app/mainwindow/fileops/PictureSendCommand.h"
 #include "app/mainwindow/fileops/picturesendrules.h"
-#include "app/mainwindow/shell/appfolders.h"
+#include "app/mainwindow/state/appfolders.h"
 #include "control/base/derivednames.h"
 #include "platform/exif/shootingdate.h"
 #include "platform/fs/attributes.h"

@@ -9,7 +9,7 @@
 #include "app/mainwindow/fileops/PictureTransferHost.h"
 #include "app/mainwindow/navigation/AlbumShelves.h"
 #include "app/mainwindow/navigation/ProtectedFolders.h"
-#include "app/mainwindow/navigation/openalbumstate.h"
+#include "app/mainwindow/state/openalbumstate.h"
 #include "control/IORVI.h"
 #include "control/album/ORVI.h"
 #include "control/base/albuminfofiles.h"

@@ -6,7 +6,7 @@
 #include "app/foundation/albumfiles.h"
 #include "app/mainwindow/fileops/ResizedAlbumCommand.h"
 #include "app/mainwindow/fileops/resizedalbumrules.h"
-#include "app/mainwindow/shell/appfolders.h"
+#include "app/mainwindow/state/appfolders.h"
 #include "control/base/albuminfofiles.h"
 #include "platform/fs/attributes.h"
 

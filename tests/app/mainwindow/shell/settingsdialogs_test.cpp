@@ -1,6 +1,6 @@
 #include "app/mainwindow/shell/frmDisplaySet.h"
 #include "app/mainwindow/shell/frmSystemSetting.h"
-#include "app/mainwindow/shell/mainsettings.h"
+#include "app/mainwindow/state/mainsettings.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>

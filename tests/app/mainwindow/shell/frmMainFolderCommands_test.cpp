@@ -1,0 +1,169 @@
+// The folder commands inside the real main window: the folder tree's rename item starts
+// a label edit on the pressed node, and its end renames the folder on disk, carries the
+// open album along and clears the pending paste state; a refused rename puts the old
+// label back. The Album menu's lock commands are connected.
+
+#include "app/foundation/starttables.h"
+#include "app/foundation/startupvalues.h"
+#include "app/mainwindow/navigation/foldertreeview.h"
+#include "app/mainwindow/shell/frmMain.h"
+#include "app/mainwindow/shell/frmMainFolderCommands.h"
+#include "app/mainwindow/shell/frmMainLeftPane.h"
+#include "app/mainwindow/shell/frmMainNavigation.h"
+#include "app/mainwindow/shell/mainmenus.h"
+#include "control/IORVI.h"
+#include "tests/app/mainwindow/mainwindowfixture.h"
+#include "tests/support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QSettings>
+#include <QTimer>
+
+using namespace zv;
+
+namespace {
+
+struct Window : test::MainWindowUnderTest
+{
+    frmMainLeftPane* pane = nullptr;
+    frmMainFolderCommands* commands = nullptr;
+    bool load()
+    {
+        if (!window->Form_Load())
+            return false;
+        pane = window->findChild<frmMainLeftPane*>();
+        commands = window->findChild<frmMainFolderCommands*>();
+        window->settings().NewAlbumMakeDescription = 0;
+        window->settings().ExpertMode = 1;
+        // The start-up open (Timer4) builds the tree once more: let it finish first.
+        QElapsedTimer clock;
+        clock.start();
+        while (window->timer(QStringLiteral("Timer4"))->isActive() && clock.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return pane && commands;
+    }
+};
+
+QString docs()
+{
+    return QDir::homePath() + QStringLiteral("/Documents");
+}
+
+void makeAlbumFolder(const QString& folder, int pictures)
+{
+    for (int i = 1; i <= pictures; ++i)
+        test::writeFile(folder + QStringLiteral("/P%1.jpg").arg(i), test::tinyJpeg(64, 48, 0x2040c0));
+}
+
+// A right press on the node, as the user starts the tree's popup menu.
+void pressOn(FolderTreeView* tree, QTreeWidgetItem* node)
+{
+    tree->scrollToItem(node);
+    const QPoint p = tree->visualItemRect(node).center();
+    QMouseEvent e(QEvent::MouseButtonPress, p, tree->viewport()->mapToGlobal(p), Qt::RightButton, Qt::RightButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &e);
+}
+
+// Types the new label into the open editor and ends the edit with Enter.
+bool typeLabel(FolderTreeView* tree, const QString& text)
+{
+    auto* editor = tree->findChild<QLineEdit*>();
+    if (!editor)
+        return false;
+    editor->setText(text);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return true;
+}
+
+} // namespace
+
+TEST(frmMainFolderCommands, TheTreeRenamesAFolderByLabelEdit)
+{
+    makeAlbumFolder(docs() + QStringLiteral("/Trips/Summer"), 2);
+    Window w;
+    ASSERT_TRUE(w.load());
+    w.window->show();
+    FolderTreeView* tree = w.pane->tree();
+    tree->node(docs())->setExpanded(true);
+    tree->node(docs() + QStringLiteral("/Trips"))->setExpanded(true);
+    const QString summer = docs() + QStringLiteral("/Trips/Summer");
+    ASSERT_EQ(w.commands->OpenAlbum(summer, false, false, false), 0);
+    PendingPasteState& pending = w.window->pendingPaste();
+    pending.MoveSetMode = PendingPasteState::FolderCopy;
+    pending.m_MarkedNode = summer;
+
+    QTreeWidgetItem* trips = tree->node(docs() + QStringLiteral("/Trips"));
+    ASSERT_NE(trips, nullptr);
+    pressOn(tree, trips);
+    EXPECT_EQ(pending.m_HitNode, docs() + QStringLiteral("/Trips"));
+    auto* rename = tree->findChild<QAction*>(QStringLiteral("mnuFTEditName"));
+    ASSERT_NE(rename, nullptr);
+    rename->trigger();
+    ASSERT_TRUE(typeLabel(tree, QStringLiteral("Journeys")));
+
+    const QString journeys = docs() + QStringLiteral("/Journeys");
+    EXPECT_FALSE(QFileInfo::exists(docs() + QStringLiteral("/Trips")));
+    EXPECT_TRUE(QFileInfo::exists(journeys + QStringLiteral("/Summer/P1.jpg")));
+    QTreeWidgetItem* node = tree->node(journeys);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->text(0), QStringLiteral("Journeys"));
+    EXPECT_EQ(tree->node(docs() + QStringLiteral("/Trips")), nullptr);
+    EXPECT_FALSE(node->flags() & Qt::ItemIsEditable) << "the tree does not edit labels by itself";
+    EXPECT_TRUE(w.window->ORVI1().AlbOpened());
+    EXPECT_EQ(w.window->openAlbum().OpenAlbFolder, journeys + QStringLiteral("/Summer"));
+    EXPECT_EQ(pending.MoveSetMode, 0);
+    EXPECT_TRUE(pending.m_MarkedNode.isEmpty());
+    EXPECT_TRUE(pending.m_HitNode.isEmpty());
+    EXPECT_TRUE(test::prompt().shown().isEmpty());
+
+    // A reserved name is refused with its message and the old label comes back.
+    pressOn(tree, tree->node(journeys));
+    rename->trigger();
+    test::prompt().queueAnswer(MsgResult::OK);
+    ASSERT_TRUE(typeLabel(tree, QStringLiteral("rFolder")));
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    EXPECT_EQ(test::prompt().shown().first().title, QStringLiteral("フォルダ名変更"));
+    EXPECT_TRUE(QFileInfo::exists(journeys));
+    ASSERT_NE(tree->node(journeys), nullptr);
+    EXPECT_EQ(tree->node(journeys)->text(0), QStringLiteral("Journeys"));
+
+    // The documents folder is never renamed from the tree.
+    test::prompt().clear();
+    pressOn(tree, tree->node(docs()));
+    rename->trigger();
+    if (tree->findChild<QLineEdit*>())
+        typeLabel(tree, QStringLiteral("Papers"));
+    EXPECT_TRUE(QFileInfo::exists(docs()));
+    EXPECT_EQ(tree->node(docs())->text(0), QFileInfo(docs()).fileName());
+    w.window->Form_Unload();
+}
+
+TEST(frmMainFolderCommands, TheAlbumMenuLocksTheOpenAlbum)
+{
+    makeAlbumFolder(docs() + QStringLiteral("/Album"), 1);
+    Window w;
+    ASSERT_TRUE(w.load());
+    ASSERT_EQ(w.commands->OpenAlbum(docs() + QStringLiteral("/Album"), false, false, false), 0);
+    QAction* lock = w.window->menus().item(QStringLiteral("mnuAlbumEditDisable"));
+    ASSERT_NE(lock, nullptr);
+    test::prompt().queueAnswer(MsgResult::OK);
+    lock->setEnabled(true);
+    lock->trigger();
+    EXPECT_EQ(w.window->ORVI1().AlbOpenMode(), QStringLiteral("ReadOnly"));
+    EXPECT_TRUE(w.commands->editLock().IsEditLockedAlbum(docs() + QStringLiteral("/Album")));
+    EXPECT_TRUE(w.window->menus().item(QStringLiteral("mnuAlbumEditEnable"))->isEnabled());
+    w.window->Form_Unload();
+}
