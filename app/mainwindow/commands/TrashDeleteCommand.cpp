@@ -174,31 +174,37 @@ void TrashDeleteCommand::mnuEditDeleteInAlb_Click()
         records.append(procedures.GetPictureRecord(n));
     m_trash.LoadTrashInfo();
 
-    // Entries of the same name from this album leave the trash for good, if the user agrees.
+    // Entries of the same name from this album leave the trash for good, if the user
+    // agrees; the room is checked with them gone, before any of them is deleted.
+    QList<QPair<int, int>> clashes; // trash position, record
     QList<int> purge;
-    for (const orvi::PictureInfo& rec : records)
-        for (int t : trashClashes(m_trash.Entries(), m_trash.TrashN(), rec.FileName, m_ctx.album.OpenAlbFolder)) {
-            if (msgBox(trashSameNameQuestion(m_trash.Entries()[size_t(t)].PicInfo, rec), MsgButtons::YesNo, title,
-                       MsgIcon::Information, 2) != MsgResult::Yes) {
-                msgBox(trashDeleteRefused(), MsgButtons::OK, title);
-                end();
-                return;
-            }
+    for (int r = 0; r < records.size(); ++r)
+        for (int t :
+             trashClashes(m_trash.Entries(), m_trash.TrashN(), records[r].FileName, m_ctx.album.OpenAlbFolder)) {
+            clashes.append({t, r});
             if (!purge.contains(t))
                 purge.append(t);
         }
+    const int count = int(list.size());
+    if (!trashHasRoom(m_trash.TrashN() - int(purge.size()), count)) {
+        msgBox(trashFullMessage(), MsgButtons::OK, title);
+        end();
+        return;
+    }
+    for (const auto& [t, r] : clashes) {
+        if (msgBox(trashSameNameQuestion(m_trash.Entries()[size_t(t)].PicInfo, records[r]), MsgButtons::YesNo, title,
+                   MsgIcon::Information, 2) != MsgResult::Yes) {
+            msgBox(trashDeleteRefused(), MsgButtons::OK, title);
+            end();
+            return;
+        }
+    }
     if (!purge.isEmpty()) {
         for (int t : purge)
             purgeEntry(t);
         m_trash.setTrashN(int16_t(removeTrashEntries(m_trash.TrashNos(), m_trash.Entries(), m_trash.TrashN(), purge)));
     }
 
-    const int count = int(list.size());
-    if (!trashHasRoom(m_trash.TrashN(), count)) {
-        msgBox(trashFullMessage(), MsgButtons::OK, title);
-        end();
-        return;
-    }
     const QList<int> numbers = freeTrashNumbers(m_trash.TrashNos(), m_trash.TrashN(), count);
     if (numbers.size() != count) {
         fail();
@@ -318,6 +324,9 @@ void TrashDeleteCommand::mnuEditDeleteInAlb_Click()
     if (!removed.isEmpty()) {
         const bool indexGone = removed.contains(c.IndexPicNo());
         c.RemovePicFile(int16_t(removed.size()), removed);
+        // The numbers moved: a pending cut no longer names its picture.
+        if (m_cancelCut)
+            m_cancelCut();
         if (indexGone)
             c.setIndexPicNo(0);
         m_ctx.album.AlbEdited = true;
