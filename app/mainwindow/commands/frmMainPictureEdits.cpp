@@ -3,6 +3,7 @@
 #include "app/dialogs/frmExpMsgBox.h"
 #include "app/dialogs/frmTakeDateInput.h"
 #include "app/foundation/starttables.h"
+#include "app/mainwindow/commands/AlbInfoBtoACommand.h"
 #include "app/mainwindow/commands/CameraTableCommand.h"
 #include "app/mainwindow/commands/PictureInfoCommand.h"
 #include "app/mainwindow/commands/PictureTableCommand.h"
@@ -24,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTimer>
 
 namespace zv {
@@ -170,6 +172,25 @@ void frmMainPictureEdits::connectMenus()
     };
     on("mnuEditCameraCondition", [cameraTable] { cameraTable().mnuEditCameraCondition_Click(); });
     on("mnuEditCameraConditionSel", [cameraTable] { cameraTable().mnuEditCameraConditionSel_Click(); });
+    on("mnuAlbInfoBtoAconvert", [this] {
+        AlbInfoBtoACommand::Setup setup;
+        setup.chooseFolder = [this](const QString& caption) {
+            auto* navigation = m_window.findChild<frmMainNavigation*>();
+            return navigation ? navigation->chooseFolder(QString(), false, caption) : QString();
+        };
+        setup.showProgress = [this](bool shown) {
+            if (auto* navigation = m_window.findChild<frmMainNavigation*>())
+                navigation->showControlProgress(shown);
+        };
+        setup.statusBarVisible = [this] { return m_window.sbStatusBar() && m_window.sbStatusBar()->isVisible(); };
+        setup.setPanel1 = [this](const QString& text) {
+            m_window.setPanelText(1, text);
+            m_window.repaint();
+        };
+        setup.LimitedRightsUser = m_window.folders().LimitedRightsUser;
+        setup.MyDocumentsPath = m_window.folders().MyDocumentsPath;
+        AlbInfoBtoACommand(m_ctx, setup).mnuAlbInfoBtoAconvert_Click();
+    });
     on("mnuFileTrashBox", [this] {
         PictureTableCommand table(m_ctx, m_window.toolRecords(), &m_window);
         table.setTrash(&m_trash, &m_trashFolders);

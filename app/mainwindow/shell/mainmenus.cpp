@@ -156,6 +156,7 @@ const Row kMenuTable[] = {
     {'i', "mnuToolsPhotopage", "継続HTMLページ編集(&H)..."},
     {'i', "mnuVIZarado", "絵の展示ページ作成(&D)..."},
     {'i', "mnuMakeDiskBackup", "ディスクバックアップ作成(&B)"},
+    {'i', "mnuAlbInfoBtoAconvert", "アルバム情報B→A変換"},
     {'h', "mnuToolsOptions", "ｵﾌﾟｼｮﾝ-RegistClear"},
     {'h', "mnuOptionSerialNo", "シリアルナンバー"},
     {'<', "", ""},
