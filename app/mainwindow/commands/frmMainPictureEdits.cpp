@@ -10,6 +10,7 @@
 #include "app/mainwindow/commands/TitleEditCommand.h"
 #include "app/mainwindow/commands/TrapezoidCommand.h"
 #include "app/mainwindow/commands/TrashRestoreCommand.h"
+#include "app/mainwindow/commands/frmMainBatchAlbums.h"
 #include "app/mainwindow/navigation/AlbumOpening.h"
 #include "app/mainwindow/navigation/foldertreeview.h"
 #include "app/mainwindow/navigation/frmMainNavigation.h"
@@ -44,6 +45,7 @@ frmMainPictureEdits::frmMainPictureEdits(frmMain& window)
             navigation->UpdateFolderNodeImage(folder, 0, -1);
     };
     m_trashDelete.setCancelCut(m_editing.setup().cancelCut);
+    new frmMainBatchAlbums(window, m_ctx);
     setObjectName(QStringLiteral("frmMainPictureEdits"));
     connectMenus();
 }

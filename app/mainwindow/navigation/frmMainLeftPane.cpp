@@ -17,6 +17,7 @@
 #include "app/mainwindow/shell/PendingPasteState.h"
 #include "app/mainwindow/shell/frmMain.h"
 #include "app/mainwindow/shell/mainmenus.h"
+#include "app/mainwindow/thumbnails/frmMainThumbnails.h"
 #include "app/mainwindow/thumbnails/windowplacement.h"
 #include "control/IORVI.h"
 #include "control/base/pathhelpers.h"
@@ -1033,6 +1034,8 @@ AlbumMenuInput frmMainLeftPane::menuInput() const
 {
     orvi::IORVI& c = m_window.ORVI1();
     AlbumMenuInput in;
+    if (auto* thumbnails = m_window.findChild<frmMainThumbnails*>())
+        in.BatchRunning = thumbnails->state().BatchRunning;
     in.AlbOpened = c.AlbOpened();
     in.AlbOpenMode = c.AlbOpenMode();
     in.WritableDisk = c.WritableDisk();

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QMenu>
 #include <QTimer>
 
 #include <functional>
@@ -179,6 +180,24 @@ TEST_F(MainWindowTrashBox, AddedPictureDropsAPendingCut)
     EXPECT_EQ(window().ORVI1().PicN(), 5);
     EXPECT_EQ(window().shellState().m_CutPicNo, -1);
     EXPECT_FALSE(item("mnuEditPaste")->isEnabled());
+}
+
+TEST_F(MainWindowTrashBox, BatchItemsStandHiddenAtTheEndOfTheAlbumMenu)
+{
+    QMenu* menu = window().menus().menu(QStringLiteral("mnuAlbum"));
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_GE(actions.size(), 3);
+    QStringList last;
+    for (QAction* a : actions.mid(actions.size() - 3)) {
+        last << a->objectName();
+        EXPECT_FALSE(a->isVisible()) << a->objectName().toStdString();
+    }
+    EXPECT_EQ(last, (QStringList{"mnuAlbumBar6", "mnuAlbumAllThumb", "mnuAlbumQuit"}));
+    // With an album open the batch refuses to start.
+    item("mnuAlbumAllThumb")->trigger();
+    ASSERT_FALSE(test::prompt().shown().isEmpty());
+    EXPECT_EQ(test::prompt().shown().last().text, QStringLiteral("現在開いているアルバムを閉じてからにして下さい。"));
 }
 
 } // namespace
