@@ -434,7 +434,13 @@ void TrashRestoreCommand::restore(const QList<int>& restoreNos)
         // The open album gives up its information before records are written into it.
         if (m_ctx.orvi.AlbOpened() && o == m_ctx.album.OpenAlbFolder) {
             m_reopenFolder = m_ctx.album.OpenAlbFolder;
-            m_ctx.orvi.AlbumClose(QString(), QString(), true);
+            // Its own edits reach the disk first; an album that could not save them stays
+            // open and takes nothing, so that neither side's records are lost.
+            if (!m_ctx.orvi.AlbumClose(QString(), QString(), true) || m_ctx.orvi.AlbOpened()) {
+                m_flagged[p] = true;
+                msgBox(TrashRestoreText::infoNotSaved(o), MsgButtons::OK, title);
+                continue;
+            }
         }
         group.positions.append(p);
     }
