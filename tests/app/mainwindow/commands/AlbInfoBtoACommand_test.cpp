@@ -4,6 +4,8 @@
 #include "app/mainwindow/commands/AlbInfoBtoACommand.h"
 #include "tests/app/mainwindow/commands/pictureeditfixture.h"
 
+#include <QFileInfo>
+
 namespace zv::test {
 namespace {
 
@@ -90,6 +92,33 @@ TEST_F(BtoATest, RefusalsAndTheConversion)
     prompt().queueAnswer(MsgResult::OK);
     run();
     EXPECT_EQ(panel1, QStringList{QStringLiteral("B→A変換終了")});
+}
+
+TEST_F(BtoATest, AStockKeptAlbumGetsItsInformationBack)
+{
+    // An album under the root whose information the control keeps in a stock folder.
+    album = base + QStringLiteral("/root/kept");
+    addPicture(QStringLiteral("IMG_0001.jpg"));
+    addPicture(QStringLiteral("IMG_0002.jpg"));
+    orvi().setB_Mode(1);
+    orvi().AlbumOpen(album, true);
+    ASSERT_TRUE(orvi().AlbOpened());
+    orvi().setTitle(0, QStringLiteral("港"));
+    orvi().AlbumClose(QString(), QString(), true);
+    orvi().setB_Mode(0);
+    const QString stock = orvi().SearchStockFolder(album);
+    ASSERT_FALSE(stock.isEmpty());
+    ASSERT_FALSE(QFileInfo::exists(album + QStringLiteral("/sFolder/PicInfo3.afi")));
+
+    chosen = base + QStringLiteral("/root");
+    prompt().queueAnswer(MsgResult::OK);
+    run();
+    EXPECT_TRUE(orvi().SearchStockFolder(album).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(album + QStringLiteral("/sFolder/PicInfo3.afi")));
+    EXPECT_EQ(panel1.last(), QStringLiteral("B→A変換終了"));
+    orvi().AlbumOpen(album, true);
+    ASSERT_TRUE(orvi().AlbOpened());
+    EXPECT_EQ(orvi().Title(0), QStringLiteral("港"));
 }
 
 } // namespace
