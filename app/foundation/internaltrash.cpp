@@ -168,6 +168,79 @@ qint64 InternalTrash::GetTrashEntrySize(const QString& folder, int n, const QStr
     return sum;
 }
 
+void InternalTrash::removeEntries(const QList<int>& positions)
+{
+    const int before = m_trashN;
+    int kept = 0;
+    for (int i = 0; i < before; ++i) {
+        if (positions.contains(i))
+            continue;
+        if (kept != i) {
+            m_entries[size_t(kept)] = std::move(m_entries[size_t(i)]);
+            m_trashNos[size_t(kept)] = m_trashNos[size_t(i)];
+        }
+        ++kept;
+    }
+    for (int i = kept; i < before; ++i) {
+        m_trashNos[size_t(i)] = TrashInfoFile::kFreeNumber;
+        m_entries[size_t(i)] = TrashEntry{};
+    }
+    m_trashN = int16_t(kept);
+}
+
+InternalTrash::Deletion InternalTrash::DeleteTrashPictures(const QList<int>& chosen)
+{
+    Deletion result;
+    QList<int> gone;
+    for (int position : chosen) {
+        if (position < 0 || position >= m_trashN || gone.contains(position) || result.kept.contains(position))
+            continue;
+        const QString trashName =
+            GetTrashFileName(m_trashNos[size_t(position)], m_entries[size_t(position)].PicInfo.FileName);
+        // A name that is not one plain file name names no file of the trash.
+        if (trashName.isEmpty() || !orvi::IsPlainFileName(trashName)) {
+            gone.append(position);
+            continue;
+        }
+        const QString picture = orvi::FindExisting(childPath(m_folders.TrashFolder, trashName), kMaskAny);
+        if (!picture.isEmpty() && !removeFile(picture).ok()) {
+            result.kept.append(position);
+            continue;
+        }
+        const QString thumb = orvi::GetThumbnailBasePath(m_folders.TrashFolder, trashName);
+        for (const char* ending : {"j.jpg", ".bmp", ".jpg"})
+            orvi::DeleteIfExists(thumb + QLatin1String(ending), kMaskPlain);
+        orvi::DeleteIfExists(orvi::GetRotatedFilePath(m_folders.TrashFolder, trashName, m_types.AviExcuteEnable),
+                             kMaskPlain);
+        gone.append(position);
+    }
+    if (gone.isEmpty())
+        return result;
+    removeEntries(gone);
+    result.saved = SaveTrashInfo();
+    return result;
+}
+
+bool InternalTrash::EmptyTrash()
+{
+    bool all = true;
+    for (const QString& folder : {m_folders.TrashFolder, m_folders.TrashSFolder, m_folders.TrashRFolder}) {
+        QList<DirEntry> entries;
+        if (!dirList(childPath(folder, QStringLiteral("*")), Attr::Hidden, entries).ok())
+            continue;
+        for (const DirEntry& e : entries) {
+            if (!removeFile(childPath(folder, e.name)).ok())
+                all = false;
+        }
+    }
+    for (int i = 0; i < m_trashN; ++i) {
+        m_trashNos[size_t(i)] = TrashInfoFile::kFreeNumber;
+        m_entries[size_t(i)] = TrashEntry{};
+    }
+    m_trashN = 0;
+    return all;
+}
+
 bool InternalTrash::numberInUse(int n) const
 {
     for (int i = 0; i < m_trashN; ++i) {

@@ -11,6 +11,7 @@
 #include "app/foundation/pathhelpers.h"
 #include "app/foundation/trashinfofile.h"
 
+#include <QList>
 #include <QString>
 
 namespace zv {
@@ -58,6 +59,22 @@ public:
     // f with "{" n in four digits "}" before its last dot (appended without a dot, or when
     // a "/" comes after the last dot); empty for an empty f or n outside 0..999.
     static QString GetTrashFileName(int n, const QString& f);
+
+    // Deletes the chosen entries (positions, ascending) for good: the picture, then its
+    // thumbnails and corrected copy. An entry whose picture file stays keeps its place (and
+    // its derived files); the others leave the table, which closes up and is saved.
+    struct Deletion
+    {
+        QList<int> kept;   // chosen positions (before the deletion) whose picture stayed
+        bool saved = true; // false when TrashInfo.afi could not be written
+    };
+    Deletion DeleteTrashPictures(const QList<int>& chosen);
+    // Deletes every file of the trash folder, its sFolder and its rFolder (the folders
+    // stay) and empties the table. False when a file could not be deleted.
+    bool EmptyTrash();
+    // Takes the entries at the given positions out of the table: the others close up in
+    // their order, the places freed at the end get the free number and an empty record.
+    void removeEntries(const QList<int>& positions);
     // Bytes of an entry's picture in `folder`; with an empty `limit`, also of its three
     // thumbnails and its corrected copy. Missing files count 0.
     qint64 GetTrashEntrySize(const QString& folder, int n, const QString& f, const QString& limit) const;

@@ -118,7 +118,10 @@ void AlbumFileAdder::mnuFileAddPicture_Click()
         msgBox(copyErrorText(m_copyFailure), MsgButtons::OK, m_title, MsgIcon::Critical);
     else
         m_settings.m_SrcPhotoDefFolder = chosen.folder;
-    // Pictures registered before a failure are in the album: the views show them too.
+    // Pictures registered before a failure are in the album: the views show them too. The
+    // numbers moved, so a pending cut no longer names its picture.
+    m_shell.m_CutPicNo = -1;
+    m_host.setMenuEnabled(QStringLiteral("mnuEditPaste"), false);
     m_host.UpdateAlbumRecords(true, false);
     m_host.ArrangeWindowLayout(true);
     m_host.UpdateMainCaption();

@@ -100,8 +100,12 @@ void PictureCommands::AddDroppedFiles(const QStringList& files)
     }
     m_host.ProgressDisp(kCopying, count, count, 0);
     m_host.setBusy(false);
-    if (!copied.isEmpty())
+    if (!copied.isEmpty()) {
         m_orvi.AddNewPicFile(int16_t(copied.size()), copied);
+        // The numbers moved: a pending cut no longer names its picture.
+        m_shell.m_CutPicNo = -1;
+        m_host.setMenuEnabled(QStringLiteral("mnuEditPaste"), false);
+    }
     m_host.UpdateAlbumRecords(true, false);
     m_host.ArrangeWindowLayout(true);
     m_host.UpdateMainCaption();

@@ -30,6 +30,8 @@ void PictureTableCommand::mnuEditTableList_Click()
     input.AlbumOpenMode = m_ctx.album.AlbumOpenMode;
     input.TableAlbum = &m_records.TableAlbum;
     input.TablePics = &m_records.TablePics;
+    input.Printer = m_printer;
+    input.NonEdgePrint = m_nonEdgePrint;
 
     m_ctx.host.setBusy(true);
     if (m_show) {
@@ -57,7 +59,9 @@ void PictureTableCommand::mnuFileTrashBox_Click()
 {
     if (!m_trash || !m_trashFolders)
         return;
+    m_ctx.host.setBusy(true);
     m_trash->SyncTrashInfo();
+    m_ctx.host.setBusy(false);
     PicsTableInput input;
     input.PicInfoSource = QStringLiteral("Trash");
     input.TableCaption = QStringLiteral("ゴミ箱写真情報一覧");
@@ -67,12 +71,15 @@ void PictureTableCommand::mnuFileTrashBox_Click()
     input.TrashN = m_trash->TrashN();
     input.Entries = &m_trash->Entries();
     input.TrashNos = &m_trash->TrashNos();
+    input.Trash = m_trash;
     if (m_show) {
         m_show(input);
-        return;
+    } else {
+        frmPicsTable window(input, m_parent);
+        window.exec();
     }
-    frmPicsTable window(input, m_parent);
-    window.exec();
+    if (!input.TrashRestoreNos.isEmpty() && m_restore)
+        m_restore(input.TrashRestoreNos);
 }
 
 } // namespace zv

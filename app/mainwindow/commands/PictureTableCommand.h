@@ -16,6 +16,7 @@ namespace zv {
 
 struct ToolRecords;
 class InternalTrash;
+class PrintControl;
 struct TrashFolders;
 
 class PictureTableCommand
@@ -35,6 +36,14 @@ public:
         m_trashFolders = folders;
     }
     void mnuFileTrashBox_Click();
+    // What restores the entries the table returned (the trash box's second half).
+    void setRestore(std::function<void(const QList<int>& restoreNos)> restore) { m_restore = std::move(restore); }
+    // The printing control that prints the album's table, and its borderless switch.
+    void setPrinter(PrintControl* printer, int* nonEdgePrint)
+    {
+        m_printer = printer;
+        m_nonEdgePrint = nonEdgePrint;
+    }
 
 private:
     PictureEditContext& m_ctx;
@@ -43,6 +52,9 @@ private:
     ShowTable m_show;
     InternalTrash* m_trash = nullptr;
     const TrashFolders* m_trashFolders = nullptr;
+    std::function<void(const QList<int>&)> m_restore;
+    PrintControl* m_printer = nullptr;
+    int* m_nonEdgePrint = nullptr;
 };
 
 } // namespace zv

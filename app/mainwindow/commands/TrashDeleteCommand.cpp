@@ -196,30 +196,35 @@ bool TrashDeleteCommand::chooseAndConfirm(Run& run)
 bool TrashDeleteCommand::makeRoom(Run& run)
 {
     m_trash.LoadTrashInfo();
-    // Entries of the same name from this album leave the trash for good, if the user agrees.
+    // Entries of the same name from this album leave the trash for good, if the user
+    // agrees; the room is checked with them gone, before any of them is deleted.
+    QList<QPair<int, int>> clashes; // trash position, record
     QList<int> purge;
-    for (const orvi::PictureInfo& rec : run.records)
-        for (int t : trashClashes(m_trash.Entries(), m_trash.TrashN(), rec.FileName, m_ctx.album.OpenAlbFolder)) {
-            if (msgBox(trashSameNameQuestion(m_trash.Entries()[size_t(t)].PicInfo, rec), MsgButtons::YesNo, run.title,
-                       MsgIcon::Information, 2) != MsgResult::Yes) {
-                msgBox(trashDeleteRefused(), MsgButtons::OK, run.title);
-                end();
-                return false;
-            }
+    for (int r = 0; r < run.records.size(); ++r)
+        for (int t :
+             trashClashes(m_trash.Entries(), m_trash.TrashN(), run.records[r].FileName, m_ctx.album.OpenAlbFolder)) {
+            clashes.append({t, r});
             if (!purge.contains(t))
                 purge.append(t);
         }
+    const int count = int(run.list.size());
+    if (!trashHasRoom(m_trash.TrashN() - int(purge.size()), count)) {
+        msgBox(trashFullMessage(), MsgButtons::OK, run.title);
+        end();
+        return false;
+    }
+    for (const auto& [t, r] : clashes) {
+        if (msgBox(trashSameNameQuestion(m_trash.Entries()[size_t(t)].PicInfo, run.records[r]), MsgButtons::YesNo,
+                   run.title, MsgIcon::Information, 2) != MsgResult::Yes) {
+            msgBox(trashDeleteRefused(), MsgButtons::OK, run.title);
+            end();
+            return false;
+        }
+    }
     if (!purge.isEmpty()) {
         for (int t : purge)
             purgeEntry(t);
         m_trash.setTrashN(int16_t(removeTrashEntries(m_trash.TrashNos(), m_trash.Entries(), m_trash.TrashN(), purge)));
-    }
-
-    const int count = int(run.list.size());
-    if (!trashHasRoom(m_trash.TrashN(), count)) {
-        msgBox(trashFullMessage(), MsgButtons::OK, run.title);
-        end();
-        return false;
     }
     run.numbers = freeTrashNumbers(m_trash.TrashNos(), m_trash.TrashN(), count);
     if (run.numbers.size() != count) {
@@ -328,6 +333,9 @@ void TrashDeleteCommand::moveAndRemove(Run& run)
     if (!removed.isEmpty()) {
         const bool indexGone = removed.contains(c.IndexPicNo());
         c.RemovePicFile(int16_t(removed.size()), removed);
+        // The numbers moved: a pending cut no longer names its picture.
+        if (m_cancelCut)
+            m_cancelCut();
         if (indexGone)
             c.setIndexPicNo(0);
         m_ctx.album.AlbEdited = true;

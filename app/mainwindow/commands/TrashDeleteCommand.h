@@ -11,6 +11,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace zv {
 
 class InternalTrash;
@@ -25,6 +27,8 @@ public:
     }
 
     void mnuEditDeleteInAlb_Click();
+    // Drops a pending cut (m_CutPicNo, ここに移動) once pictures left the album.
+    void setCancelCut(std::function<void()> cancelCut) { m_cancelCut = std::move(cancelCut); }
 
 private:
     struct Moved
@@ -69,6 +73,7 @@ private:
     PictureEditContext& m_ctx;
     InternalTrash& m_trash;
     const TrashFolders& m_folders;
+    std::function<void()> m_cancelCut;
 };
 
 } // namespace zv

@@ -6,6 +6,7 @@
 #include "app/mainwindow/navigation/albumlistview.h"
 #include "app/mainwindow/navigation/foldertreeview.h"
 #include "app/mainwindow/shell/frmMain.h"
+#include "app/mainwindow/shell/frmMainThumbnails.h"
 #include "app/mainwindow/shell/frmMainNavigation.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "app/mainwindow/thumbnails/windowplacement.h"
@@ -495,6 +496,8 @@ AlbumMenuInput frmMainLeftPane::menuInput() const
 {
     orvi::IORVI& c = m_window.ORVI1();
     AlbumMenuInput in;
+    if (auto* thumbnails = m_window.findChild<frmMainThumbnails*>())
+        in.BatchRunning = thumbnails->state().BatchRunning;
     in.AlbOpened = c.AlbOpened();
     in.AlbOpenMode = c.AlbOpenMode();
     in.WritableDisk = c.WritableDisk();

@@ -3,10 +3,16 @@
 #include "app/dialogs/frmExpMsgBox.h"
 #include "app/dialogs/frmTakeDateInput.h"
 #include "app/foundation/starttables.h"
+#include "app/mainwindow/commands/AlbInfoBtoACommand.h"
 #include "app/mainwindow/commands/CameraTableCommand.h"
 #include "app/mainwindow/commands/PictureInfoCommand.h"
 #include "app/mainwindow/commands/PictureTableCommand.h"
+#include "app/mainwindow/commands/TitleEditCommand.h"
 #include "app/mainwindow/commands/TrapezoidCommand.h"
+#include "app/mainwindow/commands/TrashRestoreCommand.h"
+#include "app/mainwindow/navigation/AlbumOpening.h"
+#include "app/mainwindow/navigation/foldertreeview.h"
+#include "app/mainwindow/shell/frmMainBatchAlbums.h"
 #include "app/mainwindow/shell/frmMain.h"
 #include "app/mainwindow/shell/frmMainNavigation.h"
 #include "app/mainwindow/shell/frmMainViewing.h"
@@ -15,10 +21,12 @@
 #include "app/mainwindow/state/shellstate.h"
 #include "app/mainwindow/viewing/PicturePane.h"
 #include "app/picturetools/info/frmTakeDateShift.h"
+#include "control/IORVI.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTimer>
 
 namespace zv {
@@ -36,6 +44,8 @@ frmMainPictureEdits::frmMainPictureEdits(frmMain& window)
         if (auto* navigation = m_window.findChild<frmMainNavigation*>())
             navigation->UpdateFolderNodeImage(folder, 0, -1);
     };
+    m_trashDelete.setCancelCut(m_editing.setup().cancelCut);
+    new frmMainBatchAlbums(window, m_ctx);
     setObjectName(QStringLiteral("frmMainPictureEdits"));
     connectMenus();
 }
@@ -57,6 +67,31 @@ PictureEditingCommands::Setup frmMainPictureEdits::editingSetup()
         m_window.shellState().m_CutPicNo = -1;
         if (QAction* paste = m_window.menus().item(QStringLiteral("mnuEditPaste")))
             paste->setEnabled(false);
+    };
+    return setup;
+}
+
+TrashRestoreCommand::Setup frmMainPictureEdits::trashRestoreSetup()
+{
+    TrashRestoreCommand::Setup setup;
+    setup.types = m_types;
+    setup.chooseFolder = [this](const QString& start) {
+        auto* navigation = m_window.findChild<frmMainNavigation*>();
+        return navigation ? navigation->chooseFolder(start, true, QStringLiteral("戻し先フォルダ選択")) : QString();
+    };
+    setup.reopenAlbum = [this](const QString& folder) {
+        auto* navigation = m_window.findChild<frmMainNavigation*>();
+        if (!navigation)
+            return;
+        m_window.openAlbum().OpenAlbFolder.clear();
+        navigation->opening().OpenAlbum(folder, false, false, false);
+        m_editing.setup().cancelCut();
+        navigation->records().UpdateAlbumRecords(true, false);
+        navigation->ArrangeWindowLayout(true);
+    };
+    setup.refreshFolderTree = [this] {
+        if (auto* tree = m_window.findChild<FolderTreeView*>())
+            tree->RefreshFolderTree(m_window.ORVI1().AlbOpened() ? m_window.openAlbum().OpenAlbFolder : QString());
     };
     return setup;
 }
@@ -84,6 +119,7 @@ void frmMainPictureEdits::connectMenus()
     on("mnuDoOverScan", [this] { m_flags.mnuDoOverScan_Click(); });
     on("mnuNonOverScan", [this] { m_flags.mnuNonOverScan_Click(); });
     on("mnuEditComment", [this] { m_dates.mnuEditComment_Click(); });
+    on("mnuEditTitle", [this] { TitleEditCommand(m_ctx).mnuEditTitle_Click(); });
     on("mnuEditDate", [this] { m_dates.mnuEditDate_Click(); });
     on("mnuChangeFileName", [this] { m_rename.mnuChangeFileName_Click(); });
     on("mnuBackFileName", [this] { m_rename.mnuBackFileName_Click(); });
@@ -126,8 +162,11 @@ void frmMainPictureEdits::connectMenus()
     // The picture information window, also asked for by the thumbnails (showPictureProperty).
     auto info = std::make_shared<PictureInfoCommand>(m_ctx);
     on("mnuEditPropaty", [info] { info->mnuEditPropaty_Click(); });
-    on("mnuEditTableList",
-       [this] { PictureTableCommand(m_ctx, m_window.toolRecords(), &m_window).mnuEditTableList_Click(); });
+    on("mnuEditTableList", [this] {
+        PictureTableCommand table(m_ctx, m_window.toolRecords(), &m_window);
+        table.setPrinter(&m_window.VSPrinter1(), &m_window.shellState().NonEdgePrint);
+        table.mnuEditTableList_Click();
+    });
     // The camera data tables print through the main window's printing control.
     auto cameraTable = [this] {
         return CameraTableCommand(m_ctx, m_window.toolRecords(), &m_window.VSPrinter1(),
@@ -135,9 +174,31 @@ void frmMainPictureEdits::connectMenus()
     };
     on("mnuEditCameraCondition", [cameraTable] { cameraTable().mnuEditCameraCondition_Click(); });
     on("mnuEditCameraConditionSel", [cameraTable] { cameraTable().mnuEditCameraConditionSel_Click(); });
+    on("mnuAlbInfoBtoAconvert", [this] {
+        AlbInfoBtoACommand::Setup setup;
+        setup.chooseFolder = [this](const QString& caption) {
+            auto* navigation = m_window.findChild<frmMainNavigation*>();
+            return navigation ? navigation->chooseFolder(QString(), false, caption) : QString();
+        };
+        setup.showProgress = [this](bool shown) {
+            if (auto* navigation = m_window.findChild<frmMainNavigation*>())
+                navigation->showControlProgress(shown);
+        };
+        setup.statusBarVisible = [this] { return m_window.sbStatusBar() && m_window.sbStatusBar()->isVisible(); };
+        setup.setPanel1 = [this](const QString& text) {
+            m_window.setPanelText(1, text);
+            m_window.repaint();
+        };
+        setup.LimitedRightsUser = m_window.folders().LimitedRightsUser;
+        setup.MyDocumentsPath = m_window.folders().MyDocumentsPath;
+        AlbInfoBtoACommand(m_ctx, setup).mnuAlbInfoBtoAconvert_Click();
+    });
     on("mnuFileTrashBox", [this] {
         PictureTableCommand table(m_ctx, m_window.toolRecords(), &m_window);
         table.setTrash(&m_trash, &m_trashFolders);
+        table.setRestore([this](const QList<int>& restoreNos) {
+            TrashRestoreCommand(m_ctx, m_trash, m_trashFolders, trashRestoreSetup()).restore(restoreNos);
+        });
         table.mnuFileTrashBox_Click();
     });
 

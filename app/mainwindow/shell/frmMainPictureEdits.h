@@ -16,6 +16,7 @@
 #include "app/mainwindow/commands/PictureRename.h"
 #include "app/mainwindow/commands/PictureRenameAll.h"
 #include "app/mainwindow/commands/TrashDeleteCommand.h"
+#include "app/mainwindow/commands/TrashRestoreCommand.h"
 #include "app/mainwindow/commands/WallpaperCommand.h"
 #include "app/mainwindow/commands/pictureedithost.h"
 
@@ -63,6 +64,7 @@ public:
 private:
     void connectMenus();
     PictureEditingCommands::Setup editingSetup();
+    TrashRestoreCommand::Setup trashRestoreSetup();
 
     frmMain& m_window;
     PictureTypes m_types;

@@ -74,6 +74,9 @@ const Row kMenuTable[] = {
     {'i', "mnuAlbumEditEnable", "編集可能に設定する(&D)..."},
     {'<', "", ""},
     {'i', "mnuAlbumDelete", "アルバム情報削除(&I)..."},
+    {'-', "mnuAlbumBar6", ""},
+    {'i', "mnuAlbumAllThumb", "ルートフォルダーを指定して、アルバムの一括作成..."},
+    {'i', "mnuAlbumQuit", "一括作成の途中中止"},
     {'<', "", ""},
 
     {'>', "mnuEdit", "編集(&E)"},
@@ -156,6 +159,7 @@ const Row kMenuTable[] = {
     {'i', "mnuToolsPhotopage", "継続HTMLページ編集(&H)..."},
     {'i', "mnuVIZarado", "絵の展示ページ作成(&D)..."},
     {'i', "mnuMakeDiskBackup", "ディスクバックアップ作成(&B)"},
+    {'i', "mnuAlbInfoBtoAconvert", "アルバム情報B→A変換"},
     {'h', "mnuToolsOptions", "ｵﾌﾟｼｮﾝ-RegistClear"},
     {'h', "mnuOptionSerialNo", "シリアルナンバー"},
     {'<', "", ""},

@@ -14,7 +14,6 @@ namespace {
 const UnbuiltCommand kUnbuilt[] = {
     {"mnuFileScanner", "スキャナー使用写真追加"},
     {"スキャナー使用写真追加", "スキャナー使用写真追加"},
-    {"mnuEditTitle", "タイトル編集"},
 };
 
 } // namespace

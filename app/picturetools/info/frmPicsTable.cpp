@@ -1,12 +1,14 @@
 #include "app/picturetools/info/frmPicsTable.h"
 
 #include "app/dialogs/twips.h"
-#include "app/foundation/notbuilt.h"
+#include "app/foundation/internaltrash.h"
 #include "app/foundation/textdrawing.h"
 #include "app/picturetools/camera/frmCameraInfo.h"
 #include "app/picturetools/info/frmPicInfomation.h"
+#include "app/picturetools/info/trashtablerules.h"
 #include "control/base/olevariant.h"
 #include "platform/grid/flexgrid.h"
+#include "platform/printing/printcontrol.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/datevalue.h"
 #include "platform/text/fontalias.h"
@@ -94,35 +96,29 @@ frmPicsTable::frmPicsTable(PicsTableInput& input, QWidget* parent)
     }
     Command1[0]->setText(fixedCaptions[0]);
     Command1[5]->setText(fixedCaptions[1]);
-    connect(Command1[0], &QPushButton::clicked, this, [this] {
-        m_TrashRestoreN = 0;
-        accept();
-    });
-    connect(Command1[2], &QPushButton::clicked, this, [this] {
-        // The copy of the whole table (album mode); the trash commands are not part of this window yet.
-        if (m_trash || !m_in.TableAlbum || !m_in.TablePics)
-            return;
-        if (QClipboard* clip = QGuiApplication::clipboard()) {
-            clip->clear();
-            clip->setText(PicsTableRules::clipboardText(m_in.AlbumInfoFolder, *m_in.TableAlbum, *m_in.TablePics));
-        }
-    });
-    // The table's printing and the trash box's restore, delete and empty are not part of
-    // this version yet: those buttons say so under their own names.
-    for (int k : {1, 2, 3})
-        connect(Command1[k], &QPushButton::clicked, this, [this, k] {
-            const QString caption = m_in.TableCmdCaption[size_t(k - 1)];
-            if (k == 2 && !m_trash)
-                return; // the album table's copy, handled above
-            static const QRegularExpression blanks(QStringLiteral("[ 　]+"));
-            showNotBuilt(QString(caption).remove(blanks));
-        });
-    connect(Command1[5], &QPushButton::clicked, this, [this] {
-        const orvi::AlbumInfo empty;
-        msgBox(PicsTableRules::helpText(m_trash), MsgButtons::OK,
-               PicsTableRules::helpTitle(m_trash, windowTitle(), m_in.TableCaption,
-                                         m_in.TableAlbum ? *m_in.TableAlbum : empty));
-    });
+    for (int i = 0; i < 6; ++i)
+        connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+
+    // The table's print preview stands where the grid is; its page buttons beside the help.
+    VSPrinter1 = new PrintControl(this);
+    VSPrinter1->setObjectName(QStringLiteral("VSPrinter1"));
+    VSPrinter1->hide();
+    Frame1 = new QWidget(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Command2[0] = new QPushButton(QStringLiteral("◀"), Frame1);
+    Command2[1] = new QPushButton(QStringLiteral("▶"), Frame1);
+    Label1 = new QLabel(Frame1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAlignment(Qt::AlignCenter);
+    for (int i = 0; i < 2; ++i) {
+        Command2[i]->setObjectName(QStringLiteral("Command2(%1)").arg(i));
+        Command2[i]->setAutoDefault(false);
+        connect(Command2[i], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
+    }
+    place(Command2[0], 0, 0, 600, 495);
+    place(Label1, 660, 0, 900, 495);
+    place(Command2[1], 1620, 0, 600, 495);
+    Frame1->hide();
 
     Text2 = new QTextEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
@@ -268,6 +264,9 @@ void frmPicsTable::Form_Resize()
     const double w = std::max<double>(roundHalfEven(clientW), m_MinGridWidth);
     const double h = std::max<double>(roundHalfEven(clientH - 750 - 240), m_MinGridHeight);
     place(MSFlexGrid1, 0, 720, w, h);
+    VSPrinter1->setGeometry(MSFlexGrid1->geometry());
+    Frame1->setGeometry(Command1[5]->geometry().right() + twipsToPixels(120), twipsToPixels(120), twipsToPixels(2220),
+                        twipsToPixels(495));
     const PicsTableRules::FlexWidths widths = PicsTableRules::flexWidths(m_trash, w, m_SelColWidth);
     MSFlexGrid1->setColWidth(widths.col1, widths.width1);
     MSFlexGrid1->setColWidth(widths.col2, widths.width2);
@@ -275,6 +274,237 @@ void frmPicsTable::Form_Resize()
         const double left = pixelsToTwips(Text2->x());
         place(Text2, left, 60, std::max<double>(roundHalfEven(clientW - left - 60), 4335), 615);
     }
+}
+
+void frmPicsTable::Command1_Click(int index)
+{
+    switch (index) {
+    case 0:
+        m_TrashRestoreN = 0;
+        m_TrashRestoreNos.clear();
+        m_in.TrashRestoreNos.clear();
+        accept();
+        break;
+    case 1:
+        if (m_trash)
+            restoreClick();
+        else
+            tablePrintClick();
+        break;
+    case 2:
+        if (m_trash) {
+            deleteClick();
+        } else if (m_in.TableAlbum && m_in.TablePics) {
+            if (QClipboard* clip = QGuiApplication::clipboard()) {
+                clip->clear();
+                clip->setText(PicsTableRules::clipboardText(m_in.AlbumInfoFolder, *m_in.TableAlbum, *m_in.TablePics));
+            }
+        }
+        break;
+    case 3:
+        if (m_trash)
+            emptyClick();
+        break;
+    case 5: {
+        const orvi::AlbumInfo empty;
+        msgBox(PicsTableRules::helpText(m_trash), MsgButtons::OK,
+               PicsTableRules::helpTitle(m_trash, windowTitle(), m_in.TableCaption,
+                                         m_in.TableAlbum ? *m_in.TableAlbum : empty));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void frmPicsTable::Command2_Click(int index)
+{
+    const int pages = VSPrinter1->pageCount();
+    if (pages < 1)
+        return;
+    int page = VSPrinter1->previewPage() + (index == 0 ? -1 : 1);
+    if (page < 1)
+        page = pages;
+    if (page > pages)
+        page = 1;
+    VSPrinter1->setPreviewPage(page);
+    Label1->setText(QStringLiteral("%1/%2").arg(page).arg(pages));
+}
+
+void frmPicsTable::tablePrintClick()
+{
+    if (!m_in.TableAlbum || !m_in.TablePics)
+        return;
+    if (m_in.NonEdgePrint)
+        *m_in.NonEdgePrint = 0;
+    commitFromBox();
+    hideBox();
+    MSFlexGrid1->hide();
+    VSPrinter1->show();
+    if (m_PreviewShown == 0) {
+        m_PreviewShown = 1;
+        Command1[1]->setText(QStringLiteral("表印刷実行？"));
+        Command1[1]->setStyleSheet(QStringLiteral("background-color: rgb(200, 200, 200);"));
+        PreviewPicsTable();
+        return;
+    }
+    if (msgBox(QStringLiteral("印刷を実行しますか？"), MsgButtons::YesNo, QStringLiteral("一覧表印刷"), MsgIcon::None,
+               2) == MsgResult::Yes)
+        PrintPicsTable();
+    m_PreviewShown = 0;
+    Command1[1]->setText(QStringLiteral("表印刷"));
+    Command1[1]->setStyleSheet(QString());
+    MSFlexGrid1->show();
+    VSPrinter1->hide();
+    Frame1->hide();
+    Text2->show();
+}
+
+void frmPicsTable::buildPrintedTable(PrintControl& control) const
+{
+    const orvi::AlbumInfo& album = *m_in.TableAlbum;
+    const int n = std::clamp<int>(album.PicN, 0, orvi::kMaxPictures);
+    control.startDoc();
+    control.startTable();
+    constexpr double kMargin = 1133.3334; // 20 mm
+    control.setMarginLeft(kMargin);
+    control.setMarginRight(0);
+    control.setMarginTop(kMargin);
+    control.setMarginBottom(kMargin);
+    control.setCurrentY(kMargin);
+    control.setTableSize(6, n + 2);
+    const std::array<double, 6> widths = PicsTableRules::printWidths();
+    for (int c = 1; c <= 6; ++c)
+        control.setTableColWidth(c, widths[size_t(c - 1)]);
+    control.setFontSize(14);
+    control.setTableCellSpan(1, 1, 6);
+    control.setTableCellAlign(1, 1, TableAlign::CentreMiddle);
+    control.setTableCellBold(1, 1, true);
+    control.setTableCellText(1, 1, PicsTableRules::printTitle(m_in.OpenAlbFolder));
+    control.setFontSize(9);
+    const QStringList headings = PicsTableRules::printHeadings();
+    for (int c = 1; c <= 6; ++c) {
+        control.setTableCellText(2, c, headings[c - 1]);
+        control.setTableCellAlign(2, c, TableAlign::CentreMiddle);
+    }
+    for (int p = 0; p < n; ++p) {
+        const QStringList cells = PicsTableRules::printCells(p, (*m_in.TablePics)[size_t(p)]);
+        for (int c = 1; c <= 6; ++c)
+            control.setTableCellText(p + 3, c, cells[c - 1]);
+    }
+    control.setTableBorder(BorderOutline | BorderRows | BorderColumns);
+    control.endTable();
+}
+
+void frmPicsTable::PreviewPicsTable()
+{
+    PrintControl& control = *VSPrinter1;
+    if (m_in.Printer) {
+        control.setDeviceName(m_in.Printer->deviceName());
+        control.setPaperSize(m_in.Printer->paperSize());
+        control.setOrientation(m_in.Printer->orientation());
+    }
+    control.setPreview(true);
+    buildPrintedTable(control);
+    if (!control.endDoc()) {
+        msgBox(QStringLiteral("表印刷プレビューでエラーを起こしました。"), MsgButtons::OK,
+               QApplication::applicationName());
+        return;
+    }
+    control.setPreviewPage(1);
+    const int pages = control.pageCount();
+    if (pages < 2) {
+        Frame1->hide();
+        Text2->setVisible(!m_trash);
+    } else {
+        Label1->setText(QStringLiteral("1/%1").arg(pages));
+        Text2->hide();
+        Frame1->show();
+    }
+}
+
+void frmPicsTable::PrintPicsTable()
+{
+    PrintControl& control = m_in.Printer ? *m_in.Printer : *VSPrinter1;
+    // The main window's control is shared: its output switch and margins go back as they were.
+    const bool preview = control.preview();
+    const double margins[4] = {control.marginLeft(), control.marginRight(), control.marginTop(),
+                               control.marginBottom()};
+    control.setPreview(false);
+    buildPrintedTable(control);
+    const bool printed = control.endDoc();
+    control.setPreview(preview);
+    control.setMargins(margins[0], margins[1], margins[2], margins[3]);
+    if (!printed)
+        msgBox(QStringLiteral("表印刷でエラーを起こしました。"), MsgButtons::OK, QApplication::applicationName());
+}
+
+void frmPicsTable::restoreClick()
+{
+    if (m_in.TrashN <= 0)
+        return;
+    const QList<int> chosen = TrashTableRules::chosenEntries(m_TrashSelected, m_in.TrashN, MSFlexGrid1->col(),
+                                                             MSFlexGrid1->row(), MSFlexGrid1->rowSel());
+    if (chosen.isEmpty()) {
+        msgBox(TrashTableRules::nothingToRestore(), MsgButtons::OK, TrashTableRules::restoreTitle());
+        return;
+    }
+    if (msgBox(TrashTableRules::restoreQuestion(chosen), MsgButtons::OKCancel, TrashTableRules::restoreTitle(),
+               MsgIcon::None, 2) != MsgResult::OK)
+        return;
+    m_TrashRestoreNos = chosen;
+    m_TrashRestoreN = int(chosen.size());
+    m_in.TrashRestoreNos = chosen;
+    accept();
+}
+
+void frmPicsTable::deleteClick()
+{
+    if (m_in.TrashN <= 0 || !m_in.Trash)
+        return;
+    const QList<int> chosen = TrashTableRules::chosenEntries(m_TrashSelected, m_in.TrashN, MSFlexGrid1->col(),
+                                                             MSFlexGrid1->row(), MSFlexGrid1->rowSel());
+    if (chosen.isEmpty()) {
+        msgBox(TrashTableRules::nothingToDelete(), MsgButtons::OK, TrashTableRules::deleteTitle());
+        return;
+    }
+    if (msgBox(TrashTableRules::deleteQuestion(chosen), MsgButtons::OKCancel, TrashTableRules::deleteTitle(),
+               MsgIcon::None, 2) != MsgResult::OK)
+        return;
+    // The names are read before the table closes up.
+    QStringList names;
+    for (int k : chosen)
+        names << (*m_in.Entries)[size_t(k)].PicInfo.FileName;
+    const InternalTrash::Deletion done = m_in.Trash->DeleteTrashPictures(chosen);
+    m_in.TrashN = m_in.Trash->TrashN();
+    m_TrashSelected = QList<int>(std::max(0, m_in.TrashN), 0);
+    if (!done.kept.isEmpty() || !done.saved) {
+        QStringList keptNames;
+        for (int k : done.kept)
+            keptNames << names.value(int(chosen.indexOf(k)));
+        msgBox(TrashTableRules::deleteFailure(keptNames, done.saved), MsgButtons::OK, TrashTableRules::deleteTitle());
+    }
+    setWindowTitle(PicsTableRules::trashCaption(m_in.TableCaption, m_in.TrashN));
+    // The drag that chose rows is over: the grid's selection is the current cell again.
+    MSFlexGrid1->setRow(std::min(MSFlexGrid1->row(), m_in.TrashN));
+    MSFlexGrid1->setRowSel(MSFlexGrid1->row());
+    FillPicsTable(-1);
+}
+
+void frmPicsTable::emptyClick()
+{
+    if (m_in.TrashN <= 0 || !m_in.Trash)
+        return;
+    if (msgBox(TrashTableRules::emptyQuestion(), MsgButtons::OKCancel, TrashTableRules::emptyTitle(), MsgIcon::None,
+               2) != MsgResult::OK)
+        return;
+    if (!m_in.Trash->EmptyTrash())
+        msgBox(TrashTableRules::emptyFailure(), MsgButtons::OK, TrashTableRules::emptyTitle());
+    m_in.TrashN = 0;
+    m_TrashRestoreN = 0;
+    m_TrashRestoreNos.clear();
+    m_in.TrashRestoreNos.clear();
+    accept();
 }
 
 QString frmPicsTable::wrapped(int col, const QString& text)

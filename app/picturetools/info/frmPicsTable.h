@@ -25,6 +25,7 @@ class QStatusBar;
 namespace zv {
 
 class FlexGrid;
+class PrintControl;
 
 class frmPicsTable : public QDialog
 {
@@ -49,6 +50,15 @@ public:
     int TrashSelected(int entry) const { return m_TrashSelected.value(entry); }
     int SelColWidth() const { return m_SelColWidth; }
 
+    // The command buttons: Command1_Click(0..5) and the preview's page buttons
+    // Command2_Click(0 previous, 1 next).
+    void Command1_Click(int index);
+    void Command2_Click(int index);
+    // Album mode: the table as a preview in the window, and printed on the caller's control.
+    void PreviewPicsTable();
+    void PrintPicsTable();
+    PrintControl* previewControl() const { return VSPrinter1; }
+
     // Closing by any way stores an edit still open in the box first.
     void done(int result) override;
 
@@ -72,6 +82,11 @@ private:
     void openInfoWindow(int number);
     void statusPanelClick(int panel);
     void setTrashMark(int row, bool marked);
+    void tablePrintClick();
+    void restoreClick();
+    void deleteClick();
+    void emptyClick();
+    void buildPrintedTable(PrintControl& control) const;
 
     PicsTableInput& m_in;
     bool m_trash;
@@ -82,6 +97,7 @@ private:
     int m_MinGridHeight = 0;
     int m_SelColWidth = 0;
     int m_TrashRestoreN = 0;
+    int m_PreviewShown = 0;
     QList<int> m_TrashRestoreNos;
     QList<int> m_TrashSelected;
     bool m_committing = false;
@@ -94,6 +110,10 @@ private:
     QPlainTextEdit* Text1;
     QStatusBar* StatusBar1;
     QLabel* Panel[2];
+    PrintControl* VSPrinter1;
+    QWidget* Frame1;
+    QPushButton* Command2[2];
+    QLabel* Label1;
 };
 
 } // namespace zv

@@ -221,4 +221,34 @@ QStringList PicsTableRules::thumbnailCandidates(const QString& albumInfoFolder, 
     return files;
 }
 
+QString PicsTableRules::printTitle(const QString& openAlbFolder)
+{
+    return QStringLiteral("アルバム情報一覧(") + openAlbFolder + QLatin1Char(')');
+}
+
+QStringList PicsTableRules::printHeadings()
+{
+    return {QStringLiteral("No"),       QStringLiteral("ファイル名"), QStringLiteral("撮影日時"),
+            QStringLiteral("タイトル"), QStringLiteral("コメント"),   QStringLiteral("画像ｻｲｽﾞ")};
+}
+
+std::array<double, 6> PicsTableRules::printWidths()
+{
+    return {420, 1440, 1120, 2700, 3420, 660};
+}
+
+QStringList PicsTableRules::printCells(int picNo, const orvi::PictureInfo& p)
+{
+    const QDateTime when = dateTimeFromValue(p.TakeDate);
+    const QString date = when.isValid() ? when.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral("\r\n") +
+                                              when.toString(QStringLiteral("HH:mm:ss"))
+                                        : QString();
+    return {QString::number(picNo + 1),
+            p.FileName,
+            date,
+            p.Title,
+            p.Comment,
+            QString::number(p.PicWidth) + QStringLiteral("\r\n *") + QString::number(p.PicHeight)};
+}
+
 } // namespace zv

@@ -17,6 +17,9 @@
 
 namespace zv {
 
+class InternalTrash;
+class PrintControl;
+
 // What the caller sets before it shows the table. Album mode reads and changes TableAlbum
 // and TablePics in place; trash mode reads the first TrashN of TrashEntries.
 struct PicsTableInput
@@ -33,6 +36,16 @@ struct PicsTableInput
     int TrashN = 0;
     const TrashEntries* Entries = nullptr;
     const TrashNumbers* TrashNos = nullptr;
+    // Trash mode: the trash that the delete and empty commands change (Entries and
+    // TrashNos are its tables). Nothing is deleted without it.
+    InternalTrash* Trash = nullptr;
+    // Album mode: the main window's printing control that prints the table, and its
+    // borderless switch (turned off before a table print).
+    PrintControl* Printer = nullptr;
+    int* NonEdgePrint = nullptr;
+    // Trash mode, the result: the entries the user asked to restore, ascending (empty
+    // unless the restore was confirmed).
+    QList<int> TrashRestoreNos;
 
     bool trashMode() const;
     bool readOnly() const;
@@ -97,6 +110,13 @@ public:
     static QString helpTitle(bool trash, const QString& caption, const QString& tableCaption,
                              const orvi::AlbumInfo& album);
     static QString helpText(bool trash);
+
+    // The printed table: the title, the six headings, the widths of the six columns
+    // (twips), and the six cells of a picture's row.
+    static QString printTitle(const QString& openAlbFolder);
+    static QStringList printHeadings();
+    static std::array<double, 6> printWidths();
+    static QStringList printCells(int picNo, const orvi::PictureInfo& p);
 
     // The thumbnail files of an album row, in the order they are tried.
     static QStringList thumbnailCandidates(const QString& albumInfoFolder, const QString& fileName);

@@ -161,6 +161,33 @@ TEST_F(TrashDeleteTest, FullTrashRefusesAndMovesNothing)
     EXPECT_TRUE(exists(path("IMG_0001.jpg")));
 }
 
+TEST_F(TrashDeleteTest, RoomIsCheckedBeforeASameNamedEntryIsDeletedForGood)
+{
+    openAlbum(3);
+    for (int i = 0; i < 3; ++i)
+        orvi().setSelected(int16_t(i), true);
+    QDir().mkpath(folders.TrashFolder);
+    // 999 entries; the last is IMG_0001.jpg of this album, which a delete would replace.
+    for (int i = 0; i < 999; ++i) {
+        const bool same = i == 998;
+        const QString name = same ? QStringLiteral("IMG_0001.jpg") : QStringLiteral("P%1.jpg").arg(i);
+        numbers[size_t(i)] = int16_t(i);
+        trash->Entries()[size_t(i)].OriginFolder = same ? album : QStringLiteral("/elsewhere");
+        trash->Entries()[size_t(i)].PicInfo.FileName = name;
+        ASSERT_TRUE(writeFile(inTrash(InternalTrash::GetTrashFileName(i, name)), "x"));
+    }
+    trash->setTrashN(999);
+    ASSERT_TRUE(trash->SaveTrashInfo());
+    prompt().queueAnswer(MsgResult::OK);
+    run();
+    // 998 + 3 do not fit: refused before the same-name question, and nothing went.
+    ASSERT_EQ(prompt().shown().size(), 2);
+    EXPECT_TRUE(prompt().shown()[1].text.startsWith(QStringLiteral("ゴミ箱の容量(1000)を超えます")));
+    EXPECT_TRUE(exists(inTrash("IMG_0001{0998}.jpg")));
+    EXPECT_EQ(orvi().PicN(), 3);
+    EXPECT_EQ(reread().TrashN(), 999);
+}
+
 TEST_F(TrashDeleteTest, APictureThatCannotBeMovedStaysInTheAlbum)
 {
     openAlbum(3);

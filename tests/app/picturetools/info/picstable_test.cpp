@@ -1,10 +1,14 @@
 // The picture table: its rules as tables, and the window's rows and cells for a small
 // album and trash made by the test (thumbnails, index marking, edits, marks, resizing).
 
+#include "app/foundation/internaltrash.h"
 #include "app/picturetools/info/frmPicsTable.h"
 #include "app/picturetools/info/picstablerules.h"
+#include "app/picturetools/info/trashtablerules.h"
 #include "control/base/derivednames.h"
 #include "platform/grid/flexgrid.h"
+#include "platform/printing/printcontrol.h"
+#include "platform/printing/recordingprintbackend.h"
 #include "platform/text/datevalue.h"
 #include "tests/app/dialogs/dialogtest.h"
 #include "tests/support/testenv.h"
@@ -434,6 +438,256 @@ TEST_F(PicsTableWindow, EmptyTrash)
     EXPECT_EQ(child<FlexGrid>(w, "MSFlexGrid1")->rows(), 1);
     // The help button stands where the first command button would.
     EXPECT_EQ(child<QWidget>(w, "Command1", 5)->x(), 1440 / 15);
+}
+
+TEST(TrashTableRules, ChosenEntriesAndQuestions)
+{
+    const struct
+    {
+        QList<int> marks;
+        int col, row, rowSel;
+        QList<int> chosen;
+    } cases[] = {
+        {{0, -1, 0, -1, 0}, 2, 1, 1, {1, 3}},      // marks only
+        {{0, 0, 0, 0, 0}, 1, 2, 2, {}},            // a single row adds nothing beyond its mark
+        {{0, 0, 0, 0, 0}, 1, 2, 4, {1, 2, 3}},     // a drag down, both ends
+        {{-1, 0, 0, 0, 0}, 1, 4, 2, {0, 1, 2, 3}}, // a drag up, with a mark
+        {{0, 0, 0, 0, 0}, 3, 2, 4, {}},            // a drag outside the selection column
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TrashTableRules::chosenEntries(c.marks, 5, c.col, c.row, c.rowSel), c.chosen) << c.row << c.rowSel;
+
+    EXPECT_TRUE(TrashTableRules::restoreQuestion({0, 1, 2, 4, 6, 7})
+                    .startsWith(QStringLiteral("選択されている写真、\r\n\r\n 1-3, 5, 7-8\r\n\r\nを元に戻します。")));
+    QList<int> many;
+    for (int i = 0; i < 60; i += 2)
+        many << i;
+    const QString cut = TrashTableRules::restoreQuestion(many).split(QStringLiteral("\r\n"))[2];
+    EXPECT_EQ(cut.size(), 1 + 80 + 5);
+    EXPECT_TRUE(cut.endsWith(QStringLiteral(", ･･･")));
+
+    QList<int> fortyFive;
+    for (int i = 0; i < 45; ++i)
+        fortyFive << i;
+    const QStringList lines = TrashTableRules::deleteQuestion(fortyFive).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 7);
+    EXPECT_EQ(lines[1].split(QStringLiteral(", ")).size(), 20);
+    EXPECT_EQ(lines[2].split(QStringLiteral(", ")).first(), QStringLiteral("21"));
+    EXPECT_EQ(lines[3], QStringLiteral("41, 42, 43, 44, 45"));
+    EXPECT_EQ(lines[6], QStringLiteral("(永久削除されると復元は出来ません)"));
+}
+
+TEST(PicsTableRules, PrintedCells)
+{
+    orvi::PictureInfo p;
+    p.FileName = QStringLiteral("IMG_0002.JPG");
+    p.TakeDate = joinDateValue(QDate(2004, 5, 7), 0);
+    p.PicWidth = 480;
+    p.PicHeight = 640;
+    EXPECT_EQ(PicsTableRules::printCells(1, p),
+              (QStringList{"2", "IMG_0002.JPG", "2004/05/07\r\n00:00:00", "", "", "480\r\n *640"}));
+    EXPECT_EQ(PicsTableRules::printTitle(QStringLiteral("/home/u/F")), QStringLiteral("アルバム情報一覧(/home/u/F)"));
+}
+
+// A trash of five entries numbered 0..4 made on disk, shown by the window.
+class TrashTableWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folders = TrashFolders::inDataFolder(test::tempDir() + QStringLiteral("/data"));
+        numbers.fill(int16_t(TrashInfoFile::kFreeNumber));
+        trash = std::make_unique<InternalTrash>(folders, numbers, types);
+        QDir().mkpath(folders.TrashSFolder);
+        for (int i = 0; i < 5; ++i) {
+            const QString name = QStringLiteral("P%1.jpg").arg(i);
+            trash->TrashNos()[size_t(i)] = int16_t(i);
+            trash->Entries()[size_t(i)].OriginFolder = QStringLiteral("/album");
+            trash->Entries()[size_t(i)].PicInfo.FileName = name;
+            ASSERT_TRUE(test::writeFile(file(i), test::tinyJpeg(8, 6)));
+            ASSERT_TRUE(test::writeFile(
+                orvi::GetThumbnailBasePath(folders.TrashFolder, InternalTrash::GetTrashFileName(i, name)) + "j.jpg",
+                "t"));
+        }
+        trash->setTrashN(5);
+        ASSERT_TRUE(trash->SaveTrashInfo());
+        in.PicInfoSource = QStringLiteral("Trash");
+        in.TableCaption = QStringLiteral("ゴミ箱写真情報一覧");
+        in.TableCmdCaption = {QStringLiteral("元に戻す"), QStringLiteral("選択削除"),
+                              QStringLiteral("　ゴミ箱を　　空にする"), QString()};
+        in.TrashFolder = folders.TrashFolder;
+        in.TrashN = trash->TrashN();
+        in.Entries = &trash->Entries();
+        in.TrashNos = &trash->TrashNos();
+        in.Trash = trash.get();
+    }
+    QString file(int n) const
+    {
+        return folders.TrashFolder + QLatin1Char('/') +
+               InternalTrash::GetTrashFileName(n, QStringLiteral("P%1.jpg").arg(n));
+    }
+    static void mark(FlexGrid& g, int row)
+    {
+        const double x = g.colPos(1) + g.colWidth(1) / 2;
+        const double y = g.rowPos(row) + g.rowHeight(row) / 2;
+        g.pressAt(x, y);
+        g.releaseAt(x, y);
+    }
+
+    TrashFolders folders;
+    TrashNumbers numbers{};
+    PictureTypes types{{"jpg"}, 0};
+    std::unique_ptr<InternalTrash> trash;
+    TrashNumbers numbers2{};
+    PicsTableInput in;
+};
+
+TEST_F(TrashTableWindow, DeleteForGoodKeepsTheOthersWithTheirFiles)
+{
+    frmPicsTable w(in);
+    w.show();
+    auto* g = child<FlexGrid>(w, "MSFlexGrid1");
+    // Nothing chosen: the message, nothing else.
+    w.Command1_Click(2);
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    EXPECT_EQ(test::prompt().shown()[0].text, QStringLiteral("永久削除する写真が選定されていません。"));
+    mark(*g, 2);
+    mark(*g, 4);
+    // Cancel changes nothing.
+    test::prompt().queueAnswer(MsgResult::Cancel);
+    w.Command1_Click(2);
+    EXPECT_EQ(trash->TrashN(), 5);
+    EXPECT_EQ(w.TrashSelected(1), -1);
+
+    test::prompt().queueAnswer(MsgResult::OK);
+    w.Command1_Click(2);
+    const auto& shown = test::prompt().shown();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[2].title, QStringLiteral("選択写真を永久削除"));
+    EXPECT_EQ(shown[2].text.split(QStringLiteral("\r\n"))[1], QStringLiteral("2, 4"));
+    ASSERT_EQ(trash->TrashN(), 3);
+    EXPECT_EQ((QList<int>{trash->TrashNos()[0], trash->TrashNos()[1], trash->TrashNos()[2]}), (QList<int>{0, 2, 4}));
+    EXPECT_EQ(trash->TrashNos()[3], TrashInfoFile::kFreeNumber);
+    for (int n : {0, 2, 4})
+        EXPECT_TRUE(QFile::exists(file(n))) << n;
+    for (int n : {1, 3})
+        EXPECT_FALSE(QFile::exists(file(n))) << n;
+    EXPECT_FALSE(QFile::exists(
+        orvi::GetThumbnailBasePath(folders.TrashFolder, InternalTrash::GetTrashFileName(1, "P1.jpg")) + "j.jpg"));
+    EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral("  写真枚数 : 3")));
+    EXPECT_EQ(g->rows(), 4);
+    EXPECT_EQ(w.TrashSelected(0) + w.TrashSelected(1) + w.TrashSelected(2), 0);
+    EXPECT_TRUE(w.isVisible());
+    // The file agrees with what is left.
+    InternalTrash again(folders, numbers2, types);
+    again.LoadTrashInfo();
+    EXPECT_EQ(again.TrashN(), 3);
+}
+
+TEST_F(TrashTableWindow, AnEntryWhoseFileCannotGoStays)
+{
+    // Where entry 1's picture is, a folder with something in it stands: it cannot be deleted.
+    QFile::remove(file(1));
+    ASSERT_TRUE(QDir().mkpath(file(1) + QStringLiteral("/inside")));
+    frmPicsTable w(in);
+    w.show();
+    auto* g = child<FlexGrid>(w, "MSFlexGrid1");
+    mark(*g, 2);
+    mark(*g, 3);
+    test::prompt().queueAnswer(MsgResult::OK);
+    w.Command1_Click(2);
+    ASSERT_EQ(trash->TrashN(), 4);
+    EXPECT_EQ(trash->Entries()[1].PicInfo.FileName, QStringLiteral("P1.jpg"));
+    EXPECT_FALSE(QFile::exists(file(2)));
+    ASSERT_EQ(test::prompt().shown().size(), 2);
+    EXPECT_TRUE(test::prompt().shown()[1].text.contains(QStringLiteral("P1.jpg")));
+}
+
+TEST_F(TrashTableWindow, RestoreReturnsTheChosenAndEmptyingClearsEverything)
+{
+    {
+        frmPicsTable w(in);
+        w.show();
+        auto* g = child<FlexGrid>(w, "MSFlexGrid1");
+        for (int row : {1, 2, 3, 5})
+            mark(*g, row);
+        test::prompt().queueAnswer(MsgResult::OK);
+        w.Command1_Click(1);
+        EXPECT_EQ(test::prompt().shown().last().text.split(QStringLiteral("\r\n"))[2], QStringLiteral(" 1-3, 5"));
+        EXPECT_EQ(in.TrashRestoreNos, (QList<int>{0, 1, 2, 4}));
+        EXPECT_EQ(w.TrashRestoreN(), 4);
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+    }
+    in.TrashRestoreNos.clear();
+    frmPicsTable w(in);
+    test::prompt().queueAnswer(MsgResult::OK);
+    w.Command1_Click(3);
+    EXPECT_EQ(test::prompt().shown().last().title, QStringLiteral("ゴミ箱を空にする"));
+    EXPECT_TRUE(in.TrashRestoreNos.isEmpty());
+    EXPECT_EQ(trash->TrashN(), 0);
+    EXPECT_EQ(trash->TrashNos()[0], TrashInfoFile::kFreeNumber);
+    EXPECT_TRUE(QDir(folders.TrashFolder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QDir(folders.TrashSFolder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QDir(folders.TrashSFolder).exists());
+    InternalTrash again(folders, numbers2, types);
+    again.SyncTrashInfo();
+    EXPECT_EQ(again.TrashN(), 0);
+}
+
+TEST_F(PicsTableWindow, TablePreviewPagesAndPrint)
+{
+    // 300 pictures make a preview of several pages; the page buttons wrap around.
+    album.PicN = 300;
+    for (int i = 0; i < 300; ++i) {
+        pics[size_t(i)].FileName = QStringLiteral("IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0'));
+        pics[size_t(i)].Title = QStringLiteral("題%1").arg(i);
+    }
+    RecordingPrintBackend backend;
+    PrintControl printer;
+    printer.setBackend(&backend);
+    int nonEdge = 1;
+    in.Printer = &printer;
+    in.NonEdgePrint = &nonEdge;
+    frmPicsTable w(in);
+    w.show();
+    auto* button = child<QPushButton>(w, "Command1", 1);
+    w.Command1_Click(1);
+    EXPECT_EQ(nonEdge, 0);
+    EXPECT_EQ(button->text(), QStringLiteral("表印刷実行？"));
+    PrintControl* preview = w.previewControl();
+    ASSERT_TRUE(preview->isVisible());
+    EXPECT_FALSE(child<FlexGrid>(w, "MSFlexGrid1")->isVisible());
+    const int pages = preview->pageCount();
+    ASSERT_GE(pages, 3);
+    auto* label = child<QLabel>(w, "Label1");
+    EXPECT_EQ(label->text(), QStringLiteral("1/%1").arg(pages));
+    EXPECT_TRUE(child<QWidget>(w, "Frame1")->isVisible());
+    w.Command2_Click(0);
+    EXPECT_EQ(label->text(), QStringLiteral("%1/%1").arg(pages));
+    w.Command2_Click(1);
+    EXPECT_EQ(label->text(), QStringLiteral("1/%1").arg(pages));
+    EXPECT_TRUE(test::prompt().shown().isEmpty());
+
+    // No to the question: back to the grid without printing.
+    test::prompt().queueAnswer(MsgResult::No);
+    w.Command1_Click(1);
+    EXPECT_EQ(test::prompt().shown().last().text, QStringLiteral("印刷を実行しますか？"));
+    EXPECT_EQ(button->text(), QStringLiteral("表印刷"));
+    EXPECT_TRUE(child<FlexGrid>(w, "MSFlexGrid1")->isVisible());
+    EXPECT_FALSE(preview->isVisible());
+    EXPECT_EQ(test::prompt().shown().size(), 1);
+    EXPECT_TRUE(backend.documents().isEmpty());
+
+    // Yes prints on the caller's control, every page, with no error box.
+    w.Command1_Click(1);
+    test::prompt().queueAnswer(MsgResult::Yes);
+    w.Command1_Click(1);
+    ASSERT_EQ(backend.documents().size(), 1);
+    EXPECT_EQ(int(backend.documents()[0].pages.size()), pages);
+    EXPECT_TRUE(
+        backend.operations(0).join(QLatin1Char('\n')).contains(QStringLiteral("アルバム情報一覧(") + folder + ")"));
+    EXPECT_EQ(test::prompt().shown().size(), 2);
+    EXPECT_TRUE(printer.preview());
 }
 
 } // namespace

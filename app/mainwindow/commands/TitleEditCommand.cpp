@@ -1,0 +1,76 @@
+#include "app/mainwindow/commands/TitleEditCommand.h"
+
+#include "app/mainwindow/commands/PictureInfoCommand.h"
+#include "app/mainwindow/state/openalbumstate.h"
+#include "control/IORVI.h"
+#include "platform/prompt/prompt.h"
+#include "platform/text/cp932.h"
+
+#include <QStringList>
+
+namespace zv {
+
+namespace {
+
+const QString kTitle = QStringLiteral("タイトル編集");
+constexpr int kMaxTitleBytes = 0xFFFF;
+
+bool sameIgnoringCase(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QString TitleEditCommand::titlePrompt(int n, const QString& title)
+{
+    QStringList lines{QStringLiteral("写真番号 ") + QString::number(n + 1) + QStringLiteral(" 番の"),
+                      QStringLiteral("タイトルを入力してください。"), QString(),
+                      QStringLiteral("元のタイトル : ") + title};
+    if (!title.isEmpty())
+        lines << QString() << QStringLiteral("タイトルを削除したい場合にはスペースを入力してください。");
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+std::optional<QString> TitleEditCommand::titleToStore(const QString& answer, const QString& current)
+{
+    if (answer.isEmpty() || sameIgnoringCase(answer, current))
+        return std::nullopt;
+    const QString trimmed = PictureInfoCommand::trimTitle(answer);
+    if (sameIgnoringCase(trimmed, current))
+        return std::nullopt;
+    return trimmed;
+}
+
+bool TitleEditCommand::storable(const QString& title)
+{
+    const std::optional<QByteArray> bytes = toCp932(title);
+    return bytes && bytes->size() <= kMaxTitleBytes;
+}
+
+void TitleEditCommand::mnuEditTitle_Click()
+{
+    orvi::IORVI& c = m_ctx.orvi;
+    const int n = m_ctx.album.FocusPicNo;
+    if (!c.AlbOpened() || c.PicN() == 0 || n < 0 || n >= c.PicN())
+        return;
+    const QString current = c.Title(int16_t(n));
+    m_ctx.host.RefreshViews(true);
+    const QString answer = inputBox(titlePrompt(n, current), kTitle, current);
+    const std::optional<QString> title = titleToStore(answer, current);
+    if (title && !storable(*title)) {
+        msgBox(QStringLiteral("このタイトルには保存できない文字が含まれているか、長すぎますので") +
+                   QStringLiteral("\r\n設定できません。"),
+               MsgButtons::OK, kTitle);
+    } else if (title) {
+        c.setTitle(int16_t(n), *title);
+        m_ctx.album.AlbEdited = true;
+        m_ctx.host.UpdateAlbumRecords(false);
+        m_ctx.host.ArrangeWindowLayout();
+        if (m_ctx.host.fullFrameVisible())
+            m_ctx.host.DrawFittedPicture(n);
+    }
+    m_ctx.host.RefreshViews(false);
+}
+
+} // namespace zv
