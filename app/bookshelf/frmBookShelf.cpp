@@ -181,7 +181,10 @@ void frmBookShelf::Form_Load()
     m_colours = ShelfColors();
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    // The row of tabs as high as one tab makes it (an empty strip has no height).
+    TabStrip1->addTabText(QStringLiteral("2005"));
     const int tabH = TabStrip1->sizeHint().height();
+    TabStrip1->clearTabs();
     const int statusH = StatusBar1->sizeHint().height();
     const int formExtraH = kButtonH + tabH + statusH + 28;
     const ShelfGridSize grid = ShelfGridFor(work.width(), work.height() - kFrameH, formExtraH);
