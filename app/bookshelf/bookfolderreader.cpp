@@ -6,6 +6,7 @@
 #include "control/base/derivednames.h"
 #include "control/stock/stockinfofile.h"
 #include "platform/fs/pathjoin.h"
+#include "platform/fs/regularfile.h"
 #include "platform/text/textcompare.h"
 
 #include <QFile>
@@ -39,6 +40,24 @@ void setEmptyBox(BookInfo& book)
 
 } // namespace
 
+QString StockFolderOfAlbum(const QString& stockRootFolder, const QString& folder)
+{
+    if (stockRootFolder.isEmpty())
+        return QString();
+    QFile file(childPath(stockRootFolder, orvi::StockInfoFile::kFileName));
+    if (!openRegularFile(file))
+        return QString();
+    const auto table = orvi::StockInfoFile::decode(file.readAll());
+    if (!table)
+        return QString();
+    const int count = std::clamp<int>(table->count, 0, int(table->rows.size()));
+    const int row = FindStockEntry(folder, count, table->rows, -1);
+    if (row < 0)
+        return QString();
+    return childPath(stockRootFolder,
+                     QStringLiteral("StocFolder%1").arg(table->rows[row].FolderNo, 4, 10, QLatin1Char('0')));
+}
+
 BookFolderReader::BookFolderReader(QString stockRootFolder, PictureTypes types)
     : m_stockRoot(std::move(stockRootFolder)), m_types(std::move(types))
 {
@@ -47,20 +66,9 @@ BookFolderReader::BookFolderReader(QString stockRootFolder, PictureTypes types)
 int BookFolderReader::OpenStockAlbumInfo(const QString& folder, orvi::AlbumInfo& album, orvi::PictureTable& pictures,
                                          QString& stockFolder, QString& thumbBase) const
 {
-    if (m_stockRoot.isEmpty())
+    const QString stock = StockFolderOfAlbum(m_stockRoot, folder);
+    if (stock.isEmpty())
         return -1;
-    QFile file(childPath(m_stockRoot, orvi::StockInfoFile::kFileName));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const auto table = orvi::StockInfoFile::decode(file.readAll());
-    if (!table)
-        return -1;
-    const int count = std::clamp<int>(table->count, 0, int(table->rows.size()));
-    const int row = FindStockEntry(folder, count, table->rows, -1);
-    if (row < 0)
-        return -1;
-    const QString stock =
-        childPath(m_stockRoot, QStringLiteral("StocFolder%1").arg(table->rows[row].FolderNo, 4, 10, QLatin1Char('0')));
     bool old = false;
     orvi::InfoFileOptions options;
     options.sizeFactor = 1000;

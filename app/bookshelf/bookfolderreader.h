@@ -12,6 +12,10 @@
 
 namespace zv {
 
+// The album folder's stock folder (<stock root>/StocFolder<NNNN>) by the stock table in
+// the stock root; empty when the table cannot be read or has no row for the folder.
+QString StockFolderOfAlbum(const QString& stockRootFolder, const QString& folder);
+
 class BookFolderReader
 {
 public:

@@ -45,6 +45,8 @@ public:
     bool FolderSearching() const { return m_folderSearching; }
     bool BookShelfOpened() const override { return m_opened; }
     bool RootFolderDetected() const { return m_rootFolderDetected; }
+    // The slot's shelf folder, which holds the books' copies.
+    QString ShelfFolder() const { return m_places.ShelfFolder; }
     // A test and the periodic save read it: the books or header differ from the file.
     bool ShelfChanged() const { return m_changed; }
 
@@ -110,10 +112,9 @@ public:
 
     // Building from folders.
     bool NewPicFolderAdd(const QString& picFolder) override;
-    void RenewalBookShelfInfo(const QString& newBookOrder);
-    // Closes the shelf and deletes its file and every file of its shelf folder; false when
-    // a file could not be deleted (ErrorMsg then names it).
-    bool DeleteBookShelf();
+    bool RenewalBookShelfInfo(const QString& newBookOrder) override;
+    // ErrorMsg names a file that could not be deleted.
+    bool DeleteBookShelf() override;
 
     // Order and updates. `album` carries the open album's values: AlbFolder, the index
     // thumbnail's base path and box, the album record's fields (ThumbFileNo and PicInfoNo

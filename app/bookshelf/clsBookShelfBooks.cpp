@@ -176,10 +176,10 @@ bool clsBookShelf::NewPicFolderAdd(const QString& picFolder)
     return true;
 }
 
-void clsBookShelf::RenewalBookShelfInfo(const QString& newBookOrder)
+bool clsBookShelf::RenewalBookShelfInfo(const QString& newBookOrder)
 {
     if (!m_opened || !BookOrderRules::isOrderName(newBookOrder))
-        return;
+        return false;
     m_errorMsg = kRenewalError;
     m_header.BookOrder = newBookOrder;
     // The shelf file stays until the renewed shelf replaces it, so a renewal that fails
@@ -188,6 +188,7 @@ void clsBookShelf::RenewalBookShelfInfo(const QString& newBookOrder)
     m_rootFolderDetected = ok;
     if (ok)
         m_errorMsg.clear();
+    return ok;
 }
 
 bool clsBookShelf::DeleteBookShelf()

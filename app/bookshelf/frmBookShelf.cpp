@@ -1,7 +1,9 @@
 #include "app/bookshelf/frmBookShelf.h"
 
 #include "app/bookshelf/clsBookShelf.h"
+#include "app/bookshelf/frmBook.h"
 #include "app/bookshelf/frmBookShelfDialog.h"
+#include "app/bookshelf/frmFileSearch.h"
 #include "app/foundation/albumfiles.h"
 #include "app/foundation/folderlisting.h"
 #include "app/foundation/pathhelpers.h"
@@ -11,6 +13,7 @@
 #include "control/base/pathhelpers.h"
 #include "platform/controls/tabstrip.h"
 #include "platform/picturebox/picturebox.h"
+#include "platform/picturebox/screentwips.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/datevalue.h"
 #include "platform/text/jislookalike.h"
@@ -21,6 +24,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -45,6 +49,14 @@ constexpr int kFrameH = 30;
 void setBack(QPushButton* button, const QString& colour)
 {
     button->setStyleSheet(colour.isEmpty() ? QString() : QStringLiteral("background-color: %1").arg(colour));
+}
+
+// An &HBBGGRR colour as a style sheet colour; -1 the button face.
+QString styleColour(int32_t colour)
+{
+    if (colour < 0)
+        return QString();
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF).name();
 }
 
 // The label's lines, each broken before the character that would make it wider than the
@@ -118,7 +130,10 @@ frmBookShelf::frmBookShelf(BookShelfWindowState& state, BookShelfWindowMemory& m
         b->setToolTip(QString::fromUtf8(controls[i].tip));
         b->setGeometry(controls[i].x, 0, controls[i].w, kButtonH);
         b->setAutoDefault(false);
-        connect(b, &QPushButton::pressed, this, [this, i] { cmdShelfControl_MouseDown(i); });
+        // The buttons act when a mouse button goes down (any button: a right press ends
+        // the album-name search); the keyboard's press counts as the left button.
+        b->installEventFilter(this);
+        connect(b, &QPushButton::pressed, this, [this, i] { cmdShelfControl_MouseDown(i, 1); });
         cmdShelfControl[size_t(i)] = b;
     }
     setBack(cmdShelfControl[6], QStringLiteral("#ff00ff"));
@@ -166,7 +181,10 @@ void frmBookShelf::Form_Load()
     m_colours = ShelfColors();
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    // The row of tabs as high as one tab makes it (an empty strip has no height).
+    TabStrip1->addTabText(QStringLiteral("2005"));
     const int tabH = TabStrip1->sizeHint().height();
+    TabStrip1->clearTabs();
     const int statusH = StatusBar1->sizeHint().height();
     const int formExtraH = kButtonH + tabH + statusH + 28;
     const ShelfGridSize grid = ShelfGridFor(work.width(), work.height() - kFrameH, formExtraH);
@@ -187,8 +205,16 @@ void frmBookShelf::Form_Load()
     m_shelfCommand = -1;
     m_albumChosen = false;
     m_hoverBookNo = -1;
-    // The first display, once the window is on the screen.
-    QTimer::singleShot(20, this, [this] { cmdShelfNo_Click(m_state.BookShelfNo); });
+    // The first display, once the window is on the screen; the hits of an album-name
+    // search stay shown.
+    QTimer::singleShot(20, this, [this] {
+        if (m_memory.AlbumSearch.AlbumSearchActive) {
+            SetAlbumSearchButtons(true);
+            ShowShelf();
+        } else {
+            cmdShelfNo_Click(m_state.BookShelfNo);
+        }
+    });
 }
 
 clsBookShelf* frmBookShelf::shownShelf() const
@@ -220,6 +246,8 @@ void frmBookShelf::cmdShelfNo_Click(int index)
     if (m_shelfBusy || m_shelfCommand != -1)
         return;
     m_state.BookShelfNo = index;
+    if (m_memory.AlbumSearch.AlbumSearchActive)
+        endAlbumSearch();
     ShowShelf();
 }
 
@@ -341,15 +369,30 @@ void frmBookShelf::DrawShelf()
                     canvas.paintPicture(thumb, x + shelf->ThumbL(b), y + shelf->ThumbT(b), shelf->ThumbW(b),
                                         shelf->ThumbH(b));
             }
+            const bool hit = b == m_memory.AlbumSearch.currentBook();
             const bool open = !m_state.OpenAlbFolder.isEmpty() && book.AlbFolder == m_state.OpenAlbFolder;
-            canvas.box(x + L::ThumbAreaW, y, right, bottom, open ? kMagenta : m_colours[size_t(colours[k])], true);
+            if (hit) {
+                canvas.box(x + L::ThumbAreaW, y, right, y + 15, kMagenta, true);
+                canvas.box(x + L::ThumbAreaW, y + 15, right, bottom, kYellow, true);
+                canvas.box(x + L::ThumbAreaW, y, right, bottom, kMagenta);
+                canvas.box(x + L::ThumbAreaW + 1, y + 1, right - 1, bottom - 1, kMagenta);
+            } else {
+                canvas.box(x + L::ThumbAreaW, y, right, bottom, open ? kMagenta : m_colours[size_t(colours[k])], true);
+            }
             if (book.PicInfoNo == -3) {
                 canvas.setDrawWidth(1);
                 for (int i = 1; i <= (right - x - 1) / 32; ++i)
                     canvas.line(x + 32 * i, y, x + 32 * i, bottom, kHatch);
             }
             canvas.box(x - L::BookBorder, y - L::BookBorder, right + L::BookBorder, bottom + L::BookBorder, kBlue);
-            printLines(canvas, BookLabelText(book, order, shelf->BookShelfTitleDisp()), x + 119, y + 30, 8);
+            const QString label = BookLabelText(book, order, shelf->BookShelfTitleDisp());
+            if (hit) {
+                printLines(canvas, AlbumSearchHitPrefix(m_memory.AlbumSearch.AlbumSearchIndex).chopped(2), x + 119,
+                           y + 2, 7);
+                printLines(canvas, label, x + 119, y + 17, 7);
+            } else {
+                printLines(canvas, label, x + 119, y + 30, 8);
+            }
         }
     }
     canvas.setAutoRedraw(false);
@@ -386,7 +429,7 @@ void frmBookShelf::picShelf_MouseMove(double x, double y)
 void frmBookShelf::picShelf_MouseDown(int button, int shift, double x, double y)
 {
     clsBookShelf* shelf = shownShelf();
-    if (m_shelfBusy || !shelf)
+    if (m_shelfBusy || m_settingBusy || !shelf)
         return;
     shelf->RootFolderDetect();
     if (!shelf->RootFolderDetected()) {
@@ -418,10 +461,12 @@ void frmBookShelf::picShelf_MouseDown(int button, int shift, double x, double y)
         if (b >= 0)
             RetitleBook(b);
     } else {
-        m_albumChosen = false;
-        m_state.OpenAlbumRequest.clear();
-        if (b >= 0)
-            showNotBuilt(QStringLiteral("アルバムプレビュー"));
+        if (b >= 0) {
+            PreviewBook(b, x, y);
+        } else {
+            m_albumChosen = false;
+            m_state.OpenAlbumRequest.clear();
+        }
     }
 }
 
@@ -520,12 +565,7 @@ void frmBookShelf::RetitleBook(int bookNo)
     TabStrip1_Click();
 }
 
-void frmBookShelf::showNotBuilt(const QString& name)
-{
-    msgBox(name + QStringLiteral("は、このバージョンにはまだ組み込まれていません。"), MsgButtons::OK, name);
-}
-
-void frmBookShelf::cmdShelfControl_MouseDown(int index)
+void frmBookShelf::cmdShelfControl_MouseDown(int index, int button)
 {
     switch (index) {
     case 0:
@@ -535,13 +575,11 @@ void frmBookShelf::cmdShelfControl_MouseDown(int index)
         EditShelfSettings();
         break;
     case 2:
-        if (!m_shelfBusy && m_shelfCommand == -1 && m_state.BookShelfN > 0)
-            showNotBuilt(QStringLiteral("ファイル検索"));
+        SearchFiles();
         break;
     case 3:
     case 6:
-        if (!m_shelfBusy && m_shelfCommand == -1)
-            showNotBuilt(QStringLiteral("アルバム検索"));
+        albumSearchButton(index, button);
         break;
     case 4:
         if (!m_shelfBusy) {
@@ -596,6 +634,8 @@ void frmBookShelf::RenewShelf()
     if (!shelf)
         return;
     m_shelfCommand = 0;
+    if (m_memory.AlbumSearch.AlbumSearchActive)
+        endAlbumSearch();
     m_shelfBusy = true;
     shelf->RootFolderDetect();
     const QString root = shelf->BookShelfRootFolder();
@@ -654,6 +694,8 @@ void frmBookShelf::EditShelfSettings()
         return;
     }
     m_shelfCommand = 1;
+    if (m_memory.AlbumSearch.AlbumSearchActive)
+        endAlbumSearch();
     const int before = m_state.BookShelfN;
     m_settingBusy = true;
     struct Snapshot
@@ -787,6 +829,178 @@ void frmBookShelf::OpenShelves(const ShelfSettingsResult& result)
         }
     }
     progress.stop();
+}
+
+void frmBookShelf::PreviewBook(int bookNo, double x, double y)
+{
+    clsBookShelf* shelf = shownShelf();
+    const QString folder = shelf->AlbFolder(bookNo);
+    BookPreviewInput input;
+    input.OpenAlbumRequest = folder;
+    input.BookPreviewPicInfoNo = shelf->PicInfoNo(bookNo);
+    // The preview's corner goes to the mouse point on the screen.
+    const QPoint global = picShelf->mapToGlobal(QPointF(x, y)).toPoint();
+    const double tpp = screenTwipsPerPixel();
+    input.BookPreviewX = int32_t(std::lround(global.x() * tpp));
+    input.BookPreviewY = int32_t(std::lround(global.y() * tpp));
+    input.StockRootFolder = m_state.StockRootFolder;
+    input.OpenAlbFolder = m_state.OpenAlbFolder;
+    input.AlbumInfoFolder = m_state.AlbumInfoFolder;
+    m_state.OpenAlbumRequest = folder;
+    QApplication::setOverrideCursor(Qt::WaitCursor); // the preview resets it once loaded
+    frmBook preview(input, this);
+    preview.exec();
+    if (preview.BookPreviewOpen()) {
+        finishWithAlbum(folder);
+    } else {
+        m_albumChosen = false;
+        m_state.OpenAlbumRequest.clear();
+    }
+}
+
+void frmBookShelf::SearchFiles()
+{
+    if (m_shelfBusy || m_state.BookShelfN == 0 || m_shelfCommand != -1 || !m_state.Tables)
+        return;
+    m_shelfCommand = 2;
+    FileSearchInput input;
+    input.bookShelfN = m_state.BookShelfN;
+    clsBookShelf* shelf = shownShelf();
+    if (shelf) {
+        input.shelfName = shelf->BookShelfName();
+        input.books.shelfFolder = shelf->ShelfFolder();
+        for (int b = 0; b < shelf->BookN(); ++b) {
+            input.books.albFolders << shelf->AlbFolder(b);
+            input.books.thumbFileNos << shelf->ThumbFileNo(b);
+        }
+    }
+    const QString name = shelf ? shelf->BookShelfName() : QString();
+    const QString root = shelf ? shelf->BookShelfRootFolder() : QString();
+    // Results found on another shelf are dropped.
+    if (root != m_memory.FileSearchRootFolder || name != m_memory.FileSearchShelfName ||
+        m_state.BookShelfNo != m_memory.FileSearchShelfNo)
+        m_memory.PictureResults.SearchResultN = 0;
+    frmFileSearch search(*m_state.Tables, m_memory.PictureResults, input, this);
+    search.exec();
+    m_memory.FileSearchShelfNo = m_state.BookShelfNo;
+    m_memory.FileSearchShelfName = name;
+    m_memory.FileSearchRootFolder = root;
+    const FileSearchOutcome& outcome = search.outcome();
+    m_state.OpenAlbumRequestPicNo = outcome.OpenAlbumRequestPicNo;
+    if (shelf)
+        shelf->RootFolderDetect();
+    if (shelf && shelf->RootFolderDetected() && outcome.BookPreviewOpen) {
+        m_shelfCommand = -1;
+        finishWithAlbum(outcome.SearchOpenFolder);
+        return;
+    }
+    // A pick whose shelf disk is absent is dropped.
+    m_albumChosen = false;
+    m_state.OpenAlbumRequest.clear();
+    m_state.OpenAlbumRequestPicNo = -1;
+    m_shelfCommand = -1;
+}
+
+void frmBookShelf::albumSearchButton(int index, int button)
+{
+    if (m_shelfBusy || m_state.BookShelfN == 0 || m_shelfCommand != -1)
+        return;
+    if (index == 6 && !m_memory.AlbumSearch.AlbumSearchActive)
+        return;
+    if (button == 1) {
+        m_shelfCommand = index;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        SearchAlbumName(index == 6);
+        QApplication::restoreOverrideCursor();
+        m_shelfCommand = -1;
+    } else if (button == 2) {
+        endAlbumSearch();
+        m_shelfCommand = -1;
+        TabStrip1_Click();
+    }
+}
+
+void frmBookShelf::SearchAlbumName(bool previous)
+{
+    AlbumSearchState& search = m_memory.AlbumSearch;
+    if (search.AlbumSearchActive) {
+        search.AlbumSearchIndex = StepAlbumSearchIndex(search.AlbumSearchIndex, search.AlbumSearchN(), previous);
+    } else {
+        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+        const QString answer = inputBox(QStringLiteral("検索キーワードを入力してください。") + kCrLf +
+                                            QStringLiteral("アルバム名(フォルダ名)の中に") + kCrLf +
+                                            QStringLiteral("最初に見つかった検索キーワードのあるアルバムが") + kCrLf +
+                                            QStringLiteral("黄色のバックカラーで表示されます。"),
+                                        QStringLiteral("現在表示されている本棚内の検索"), search.AlbumSearchKey);
+        QGuiApplication::restoreOverrideCursor();
+        if (answer.isEmpty())
+            return;
+        search.AlbumSearchKey = answer.toLower();
+        QStringList folders;
+        for (const ShelfBookFacts& book : m_books)
+            folders << book.AlbFolder;
+        FindAlbumNameHits(search, search.AlbumSearchKey, folders, m_pages);
+        if (search.AlbumSearchN() == 0) {
+            search.AlbumSearchActive = false;
+            msgBox(QStringLiteral("\"") + search.AlbumSearchKey +
+                       QStringLiteral("\" を含むファイルは見つかりませんでした。"),
+                   MsgButtons::OK, QStringLiteral("アルバム検索"));
+            return;
+        }
+        search.AlbumSearchIndex = 0;
+        search.AlbumSearchActive = true;
+        SetAlbumSearchButtons(true);
+    }
+    // Show the page of the current hit; a hit whose page is gone ends here.
+    const int page = search.AlbumSearchPages.value(search.AlbumSearchIndex, -1);
+    if (page < 0 || page >= m_pages.PageN())
+        return;
+    m_memory.CurPageNo = page;
+    m_shelfCommand = -1;
+    m_shelfDrawn = false;
+    if (TabStrip1->selectedIndex() == page + 1)
+        TabStrip1_Click();
+    else
+        TabStrip1->setSelectedIndex(page + 1);
+    if (!m_shelfDrawn)
+        DrawShelf();
+}
+
+void frmBookShelf::SetAlbumSearchButtons(bool searching)
+{
+    const SearchButtonsLook look =
+        AlbumSearchButtonsLook(searching, m_memory.AlbumSearch.AlbumSearchN(), cmdShelfControl[2]->x());
+    const std::pair<QPushButton*, const SearchButtonLook*> buttons[2] = {{cmdShelfControl[3], &look.search},
+                                                                         {cmdShelfControl[6], &look.previous}};
+    for (const auto& [button, l] : buttons) {
+        button->setGeometry(l->x, button->y(), l->width, button->height());
+        button->setText(l->caption);
+        setBack(button, styleColour(l->backColour));
+        button->setToolTip(l->toolTip);
+        button->setVisible(l->visible);
+    }
+}
+
+void frmBookShelf::endAlbumSearch()
+{
+    m_memory.AlbumSearch.AlbumSearchActive = false;
+    SetAlbumSearchButtons(false);
+}
+
+bool frmBookShelf::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        for (int i = 0; i < int(cmdShelfControl.size()); ++i) {
+            if (watched != cmdShelfControl[size_t(i)])
+                continue;
+            const int button = PictureBox::windowsButton(static_cast<QMouseEvent*>(event)->button());
+            // Run after the press has been handled, so that a modal window the command
+            // opens does not start inside the button's mouse handling.
+            QTimer::singleShot(0, this, [this, i, button] { cmdShelfControl_MouseDown(i, button); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmBookShelf::reject()

@@ -4,6 +4,8 @@
 // a book closes the window with that album to open, which the main window then opens.
 // It reads and writes only the shared BookShelfWindowState. UI thread; shown modally.
 
+#include "app/bookshelf/albumnamesearch.h"
+#include "app/bookshelf/picturesearch.h"
 #include "app/bookshelf/shelfpages.h"
 #include "app/bookshelf/shelfsettingsrules.h"
 #include "app/foundation/bookshelfwindowstate.h"
@@ -24,11 +26,18 @@ class clsBookShelf;
 class PictureBox;
 class TabStrip;
 
-// What the window keeps between its openings within one run.
+// What the window keeps between its openings within one run: the page shown, the
+// settings dialog's last folder, the album-name search with its hits, the picture
+// search's results and the shelf they belong to.
 struct BookShelfWindowMemory
 {
     int CurPageNo = 0;
     QString LastShelfBrowseFolder;
+    AlbumSearchState AlbumSearch;
+    PictureSearchResults PictureResults;
+    int FileSearchShelfNo = 0;
+    QString FileSearchShelfName;
+    QString FileSearchRootFolder;
 };
 
 class frmBookShelf : public QDialog
@@ -51,11 +60,15 @@ public:
     void cmdShelfNo_Click(int index);
     void picShelf_MouseDown(int button, int shift, double x, double y);
     void picShelf_MouseMove(double x, double y);
-    void cmdShelfControl_MouseDown(int index);
+    // A mouse button (1 left, 2 right, 4 middle) pressed on control button index.
+    void cmdShelfControl_MouseDown(int index, int button = 1);
+    const AlbumSearchState& albumSearch() const { return m_memory.AlbumSearch; }
+    bool ShelfBusy() const { return m_shelfBusy; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Form_Load();
@@ -72,7 +85,12 @@ private:
     void OpenShelves(const ShelfSettingsResult& result);
     void RemoveBook(int bookNo);
     void RetitleBook(int bookNo);
-    void showNotBuilt(const QString& name);
+    void PreviewBook(int bookNo, double x, double y);
+    void SearchFiles();
+    void SearchAlbumName(bool previous);
+    void SetAlbumSearchButtons(bool searching);
+    void endAlbumSearch();
+    void albumSearchButton(int index, int button);
     void setPanel(int panel, const QString& text);
     void finishWithAlbum(const QString& folder);
 

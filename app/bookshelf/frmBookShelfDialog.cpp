@@ -37,7 +37,7 @@ frmBookShelfDialog::frmBookShelfDialog(BookShelfWindowState& state, QString& las
     setObjectName(QStringLiteral("frmBookShelfDialog"));
     setWindowTitle(kTitle);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(652, 330);
+    setFixedSize(652, 358);
     auto place = [](QWidget* w, int x, int y, int width, int height = 21) { w->setGeometry(x, y, width, height); };
     place(new QLabel(QStringLiteral("本棚番号"), this), 8, 16, 60);
     auto* heading = new QLabel(QStringLiteral("本棚名／本棚のルートフォルダ"), this);
@@ -96,7 +96,8 @@ frmBookShelfDialog::frmBookShelfDialog(BookShelfWindowState& state, QString& las
         auto* button = new QPushButton(QString::fromUtf8(b.caption), this);
         button->setObjectName(QString::fromLatin1(b.name));
         button->setAutoDefault(false);
-        place(button, b.x, 320 - 25, 81, 25);
+        // Below the fifth row's folder box, which ends at 309.
+        place(button, b.x, 322, 81, 25);
         if (b.x == 160) {
             button->setDefault(true);
             connect(button, &QPushButton::clicked, this, &frmBookShelfDialog::OKButton_Click);

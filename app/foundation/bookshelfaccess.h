@@ -63,6 +63,16 @@ public:
     virtual void setAlbFolder(int bookNo, const QString& folder) = 0;
     // The book's values as NewBookAdd took them (ThumbnailBase: its thumbnail path).
     virtual ShelfBook BookValues(int bookNo) const = 0;
+
+    // Rebuilds the open shelf from its root folder in the given order ("AlbDate",
+    // "AlbFolder", "AlbPicN" or "AlbTotalSize"; callers pass the shelf's own BookOrder())
+    // and saves it. Pending window events run between folders. True when the shelf was
+    // searched, sorted and saved; a closed shelf or another order name changes nothing and
+    // gives false.
+    virtual bool RenewalBookShelfInfo(const QString& newBookOrder) = 0;
+    // Closes the shelf and deletes its file and every file of its shelf folder. False when
+    // a file could not be deleted; a closed shelf is left alone and gives true.
+    virtual bool DeleteBookShelf() = 0;
 };
 
 using BookShelfFactory = std::function<std::unique_ptr<BookShelfAccess>(int slot)>;

@@ -16,7 +16,8 @@ class QWidget;
 
 namespace zv {
 class SettingsStore;
-}
+struct StartTables;
+} // namespace zv
 
 namespace zv {
 
@@ -28,9 +29,14 @@ struct BookShelfWindowState
     std::array<int, 5> ShelfInstanceNos{};          // slot of each position
     std::array<QString, 5> ShelfRootFolders;        // root folder of each position
 
-    QString OpenAlbFolder; // the album open in the main window; empty for none
-    QString AlbumOpenMode; // "Writable", "ReadOnly" or "Temporary"
+    QString OpenAlbFolder;   // the album open in the main window; empty for none
+    QString AlbumOpenMode;   // "Writable", "ReadOnly" or "Temporary"
+    QString AlbumInfoFolder; // where the open album's information lies (album or stock folder)
+    QString StockRootFolder;
     QString MyDocumentsPath;
+    // The picture search's items, its last item and result maximum, and the picture
+    // extensions; they live for the program's run.
+    StartTables* Tables = nullptr;
     SettingsStore* Store = nullptr; // for the folder dialog's recent folders
     PictureTypes Types;             // what the folder dialog counts as pictures
 

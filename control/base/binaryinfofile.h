@@ -31,7 +31,7 @@ ORVI_EXPORT bool decodePicInfo3(const QByteArray& bytes, AlbumInfo& album, Pictu
 // 0 when not. The folder must be found with options.albumFolderMask, its sFolder with mask
 // 18 and the file as a plain one (mask 0: a hidden file is not found). With a filePath
 // (main program) that file is read and the folders are not looked at.
-int16_t ReadPicInfo3(const QString& infoFolder, AlbumInfo& album, PictureTable& pictures,
-                     const InfoFileOptions& options = {}, const QString& filePath = QString());
+ORVI_EXPORT int16_t ReadPicInfo3(const QString& infoFolder, AlbumInfo& album, PictureTable& pictures,
+                                 const InfoFileOptions& options = {}, const QString& filePath = QString());
 
 } // namespace orvi

@@ -7,6 +7,7 @@
 
 #include "control/base/albuminfo.h"
 #include "control/base/infofileoptions.h"
+#include "control/base/orviexport.h"
 #include "control/base/pictureinfo.h"
 
 #include <QByteArray>
@@ -18,14 +19,14 @@ namespace orvi {
 
 // With a filePath (main program) that file is read and the folders are not looked at.
 // options.fileType gives FileType, options.sizeFactor the bytes per FileSizeKB.
-int16_t ReadPicInfo2(const QString& infoFolder, AlbumInfo& album, PictureTable& pictures,
-                     const InfoFileOptions& options = {}, const QString& filePath = QString());
-int16_t ReadPicInfo1(const QString& infoFolder, AlbumInfo& album, PictureTable& pictures,
-                     const InfoFileOptions& options = {}, const QString& filePath = QString());
-int16_t ReadTextPicInfo2(const QString& infoFolder, AlbumInfo& album, PictureTable& pictures,
-                         const InfoFileOptions& options = {}, const QString& filePath = QString());
-int16_t ReadTextPicInfo1(const QString& infoFolder, AlbumInfo& album, PictureTable& pictures,
-                         const InfoFileOptions& options = {}, const QString& filePath = QString());
+ORVI_EXPORT int16_t ReadPicInfo2(const QString& infoFolder, AlbumInfo& album, PictureTable& pictures,
+                                 const InfoFileOptions& options = {}, const QString& filePath = QString());
+ORVI_EXPORT int16_t ReadPicInfo1(const QString& infoFolder, AlbumInfo& album, PictureTable& pictures,
+                                 const InfoFileOptions& options = {}, const QString& filePath = QString());
+ORVI_EXPORT int16_t ReadTextPicInfo2(const QString& infoFolder, AlbumInfo& album, PictureTable& pictures,
+                                     const InfoFileOptions& options = {}, const QString& filePath = QString());
+ORVI_EXPORT int16_t ReadTextPicInfo1(const QString& infoFolder, AlbumInfo& album, PictureTable& pictures,
+                                     const InfoFileOptions& options = {}, const QString& filePath = QString());
 
 // The index picture number, counted from 1, held in characters 33 to 35 of an older
 // file's signature; 1 when they are no number, or the number is below 1 or above count.

@@ -5,6 +5,7 @@
 
 #include "control/base/albuminfo.h"
 #include "control/base/infofileoptions.h"
+#include "control/base/orviexport.h"
 #include "control/base/pictureinfo.h"
 
 #include <QByteArray>
@@ -27,7 +28,7 @@ bool decodeTextPicInfo3(const QByteArray& bytes, AlbumInfo& album, PictureTable&
 
 // ReadTextPicInfo3: -1 when the information folder's TextPicInfo3.txt (hidden or not)
 // was read into the records, 0 when not. With a filePath (main program) that file is read.
-int16_t ReadTextPicInfo3(const QString& infoFolder, AlbumInfo& album, PictureTable& pictures,
-                         const QString& filePath = QString());
+ORVI_EXPORT int16_t ReadTextPicInfo3(const QString& infoFolder, AlbumInfo& album, PictureTable& pictures,
+                                     const QString& filePath = QString());
 
 } // namespace orvi

@@ -295,7 +295,10 @@ void frmMain::showBookShelfWindow()
     state.ShelfRootFolders = m_settings.ShelfRootFolders;
     state.OpenAlbFolder = m_openAlbum.OpenAlbFolder;
     state.AlbumOpenMode = m_openAlbum.AlbumOpenMode;
+    state.AlbumInfoFolder = m_openAlbum.AlbumInfoFolder;
+    state.StockRootFolder = m_folders.StockRootFolder;
     state.MyDocumentsPath = m_folders.MyDocumentsPath;
+    state.Tables = &m_tables;
     state.Store = &m_store;
     state.Types = PictureTypes{m_tables.PicExt, m_settings.AviExcuteEnable};
     state.OpenAlbumRequest = m_openAlbum.OpenAlbumRequest;

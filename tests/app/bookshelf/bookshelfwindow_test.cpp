@@ -2,30 +2,37 @@
 // real shelves built from album folders.
 
 #include "app/bookshelf/clsBookShelf.h"
+#include "app/bookshelf/frmBook.h"
 #include "app/bookshelf/frmBookShelf.h"
 #include "app/bookshelf/frmBookShelfDialog.h"
+#include "app/bookshelf/frmFileSearch.h"
+#include "app/foundation/albumfiles.h"
 #include "app/foundation/starttables.h"
 #include "app/foundation/startupvalues.h"
 #include "app/mainwindow/shell/frmMain.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "control/IORVI.h"
 #include "platform/controls/tabstrip.h"
+#include "platform/grid/flexgrid.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 using namespace zv;
 
@@ -101,6 +108,46 @@ struct Program
     frmMain* m_self = nullptr;
 };
 
+// Runs `inside` once on the first modal window of type T that shows.
+template <typename T> std::shared_ptr<QTimer> whenModal(const std::function<void(T&)>& inside)
+{
+    auto poll = std::make_shared<QTimer>();
+    poll->setInterval(10);
+    QTimer* raw = poll.get();
+    QObject::connect(raw, &QTimer::timeout, [raw, inside] {
+        if (auto* shown = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            raw->stop();
+            inside(*shown);
+        }
+    });
+    poll->start();
+    return poll;
+}
+
+// An album of pictures P1.jpg ... whose records carry the rotation angles.
+void makeTurnedAlbum(const QString& folder, const QList<int>& angles)
+{
+    orvi::AlbumInfo info;
+    info.PicN = int16_t(angles.size());
+    info.IndexPicNo = 0;
+    auto pictures = std::make_unique<orvi::PictureTable>();
+    for (int i = 0; i < angles.size(); ++i) {
+        const QString name = QStringLiteral("P%1.jpg").arg(i + 1);
+        const QByteArray jpeg = test::tinyJpeg(32, 24, 0x203040u * unsigned(i + 1));
+        test::writeFile(folder + QLatin1Char('/') + name, jpeg);
+        orvi::PictureInfo& p = (*pictures)[size_t(i)];
+        p.FileName = name;
+        p.OriginFileName = name;
+        p.FileType = QStringLiteral("JPG");
+        p.PicWidth = 32;
+        p.PicHeight = 24;
+        p.FileSize = int32_t(jpeg.size());
+        p.RotAngle = angles[i];
+        p.TakeDate = 38000 + i;
+    }
+    ASSERT_TRUE(SaveAlbumInfo(folder, info, *pictures));
+}
+
 void makeAlbum(const QString& folder, int pictures)
 {
     for (int i = 1; i <= pictures; ++i)
@@ -154,7 +201,7 @@ TEST(frmBookShelf, WithoutShelvesTheWindowSaysSoAndClosingOpensNothing)
     EXPECT_TRUE(p.window->openAlbum().OpenAlbFolder.isEmpty());
 }
 
-TEST(frmBookShelf, ShiftRightPressRemovesTheBookAndUnbuiltCommandsSaySo)
+TEST(frmBookShelf, ShiftRightPressRemovesTheBookButNotTheAlbum)
 {
     Program p;
     ASSERT_TRUE(p.window->Form_Load());
@@ -168,13 +215,11 @@ TEST(frmBookShelf, ShiftRightPressRemovesTheBookAndUnbuiltCommandsSaySo)
         EXPECT_EQ(shelf->BookN(), 1);
         EXPECT_EQ(shelf->AlbFolder(0), root + QStringLiteral("/Beach"));
         EXPECT_TRUE(QDir(root + QStringLiteral("/Alps")).exists()); // the album itself stays
-        w.cmdShelfControl_MouseDown(2);
     });
     const auto shown = test::prompt().shown();
-    ASSERT_GE(shown.size(), 2);
+    ASSERT_GE(shown.size(), 1);
     EXPECT_EQ(shown[0].title, QStringLiteral("アルバムを本棚から削除"));
     EXPECT_EQ(shown[0].defaultButton, 2);
-    EXPECT_EQ(shown.last().text, QStringLiteral("ファイル検索は、このバージョンにはまだ組み込まれていません。"));
     EXPECT_TRUE(p.window->openAlbum().OpenAlbFolder.isEmpty());
 }
 
@@ -250,4 +295,190 @@ TEST(frmBookShelf, SettingsOfRowsOneThreeAndFiveMakeThreeShelvesShownAtOnce)
     EXPECT_EQ(s.ShelfRootFolders[1], base + QStringLiteral("/B"));
     EXPECT_EQ(s.BookShelfNo, 2);
     EXPECT_EQ(p.window->BookShelfObj(2)->BookN(), 1);
+}
+
+TEST(frmBookShelf, TheAlbumNameSearchStepsThroughItsHitsAndOutlivesTheWindow)
+{
+    Program p;
+    ASSERT_TRUE(p.window->Form_Load());
+    const QString root = test::tempDir() + QStringLiteral("/Photos");
+    for (const char* name : {"xyz", "Tab", "ABC", "Zoo"})
+        makeAlbum(root + QLatin1Char('/') + QLatin1String(name), 1);
+    p.openShelf(QStringLiteral("Photos"), root, QStringLiteral("AlbFolder"));
+    // Books in folder order: ABC 0, Tab 1, xyz 2, Zoo 3.
+    test::prompt().queueInput(QStringLiteral("AB"));
+    p.openBookShelf([&](frmBookShelf& w) {
+        auto* search = w.findChild<QPushButton*>(QStringLiteral("cmdShelfControl(3)"));
+        auto* previous = w.findChild<QPushButton*>(QStringLiteral("cmdShelfControl(6)"));
+        w.cmdShelfControl_MouseDown(3, 1);
+        EXPECT_EQ(w.albumSearch().AlbumSearchBooks, (QList<int>{0, 1}));
+        EXPECT_EQ(w.albumSearch().currentBook(), 0);
+        EXPECT_EQ(search->text(), QStringLiteral("次 >>"));
+        EXPECT_TRUE(previous->isVisible());
+        w.cmdShelfControl_MouseDown(3, 1);
+        EXPECT_EQ(w.albumSearch().currentBook(), 1);
+        w.cmdShelfControl_MouseDown(3, 1); // past the last hit: the first again
+        EXPECT_EQ(w.albumSearch().currentBook(), 0);
+        w.cmdShelfControl_MouseDown(6, 1); // before the first: the last
+        EXPECT_EQ(w.albumSearch().currentBook(), 1);
+    });
+    EXPECT_EQ(test::prompt().shown().last().title, QStringLiteral("現在表示されている本棚内の検索"));
+
+    // Reopened, the window shows the hits again; a right press ends the search.
+    p.openBookShelf([&](frmBookShelf& w) {
+        auto* search = w.findChild<QPushButton*>(QStringLiteral("cmdShelfControl(3)"));
+        EXPECT_EQ(search->text(), QStringLiteral("次 >>"));
+        EXPECT_EQ(w.albumSearch().currentBook(), 1);
+        w.cmdShelfControl_MouseDown(3, 2);
+        EXPECT_FALSE(w.albumSearch().AlbumSearchActive);
+        EXPECT_EQ(search->text(), QStringLiteral("ｱﾙﾊﾞﾑ検索"));
+        EXPECT_FALSE(w.findChild<QPushButton*>(QStringLiteral("cmdShelfControl(6)"))->isVisible());
+        // The last keyword, in lower case, is offered again; a keyword found nowhere says so.
+        test::prompt().queueInput(QStringLiteral("qqq"));
+        w.cmdShelfControl_MouseDown(3, 1);
+        EXPECT_FALSE(w.albumSearch().AlbumSearchActive);
+        // One hit: "検索済" in yellow, no "<< 前".
+        test::prompt().queueInput(QStringLiteral("zo"));
+        w.cmdShelfControl_MouseDown(3, 1);
+        EXPECT_EQ(search->text(), QStringLiteral("検索済"));
+        EXPECT_EQ(w.albumSearch().currentBook(), 3);
+        EXPECT_FALSE(w.findChild<QPushButton*>(QStringLiteral("cmdShelfControl(6)"))->isVisible());
+        // A click on a shelf button ends it.
+        w.cmdShelfNo_Click(0);
+        EXPECT_FALSE(w.albumSearch().AlbumSearchActive);
+    });
+    const auto shown = test::prompt().shown();
+    ASSERT_GE(shown.size(), 4);
+    EXPECT_EQ(shown[shown.size() - 3].defaultText, QStringLiteral("ab"));
+    EXPECT_EQ(shown[shown.size() - 2].title, QStringLiteral("アルバム検索"));
+    EXPECT_EQ(shown[shown.size() - 2].text, QStringLiteral("\"qqq\" を含むファイルは見つかりませんでした。"));
+}
+
+TEST(frmBookShelf, ThePictureSearchFindsTurnedPicturesAndOpensTheChosenOne)
+{
+    Program p;
+    ASSERT_TRUE(p.window->Form_Load());
+    const QString root = test::tempDir() + QStringLiteral("/Photos");
+    makeTurnedAlbum(root + QStringLiteral("/Alps"), {9000, 0});
+    makeTurnedAlbum(root + QStringLiteral("/Beach"), {18000, -9000, 4500});
+    p.openShelf(QStringLiteral("Photos"), root, QStringLiteral("AlbFolder"));
+    // The albums' disk is away: the search reads the shelf's copies.
+    const QString away = test::tempDir() + QStringLiteral("/away");
+    ASSERT_TRUE(QDir().rename(root, away));
+
+    QString count;
+    auto search = whenModal<frmFileSearch>([&](frmFileSearch& f) {
+        auto* item = f.findChild<QComboBox*>(QStringLiteral("cmbSearchItem"));
+        EXPECT_EQ(item->count(), 23);
+        item->setCurrentIndex(item->findText(QStringLiteral("直角回転")));
+        f.comControl_Click(0);
+        count = f.findChild<QLabel*>(QStringLiteral("lblQuitMaxN(0)"))->text();
+        f.comControl_Click(1);
+    });
+    p.openBookShelf([&](frmBookShelf& w) { w.cmdShelfControl_MouseDown(2, 1); });
+    EXPECT_EQ(count, QStringLiteral("検出ファイル数 : 3"));
+    EXPECT_TRUE(p.window->openAlbum().OpenAlbFolder.isEmpty());
+
+    // The disk is back: the results are still there, and a click on the album name of the
+    // third row opens Beach with its second picture the only one selected.
+    ASSERT_TRUE(QDir().rename(away, root));
+    bool shown = false;
+    search = whenModal<frmFileSearch>([&](frmFileSearch& f) {
+        auto* grid = f.findChild<FlexGrid*>(QStringLiteral("MSFlexGrid1"));
+        shown = grid->rows() == 4 && grid->textMatrix(3, 1) == QStringLiteral("Beach");
+        // A cell of an ordinary column chooses nothing.
+        grid->pressAt(grid->colPos(5) + 30, grid->rowPos(3) + 30);
+        grid->releaseAt(grid->colPos(5) + 30, grid->rowPos(3) + 30);
+        EXPECT_TRUE(f.isVisible());
+        grid->pressAt(grid->colPos(1) + 30, grid->rowPos(3) + 30);
+        grid->releaseAt(grid->colPos(1) + 30, grid->rowPos(3) + 30);
+    });
+    p.openBookShelf([&](frmBookShelf& w) { w.cmdShelfControl_MouseDown(2, 1); });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(p.window->openAlbum().OpenAlbFolder, root + QStringLiteral("/Beach"));
+    orvi::IORVI& c = p.window->ORVI1();
+    ASSERT_EQ(c.PicN(), 3);
+    EXPECT_FALSE(c.Selected(0));
+    EXPECT_TRUE(c.Selected(1));
+    EXPECT_FALSE(c.Selected(2));
+}
+
+TEST(frmBookShelf, ARightPressPreviewsTheAlbumAndItsOpenButtonOpensIt)
+{
+    Program p;
+    ASSERT_TRUE(p.window->Form_Load());
+    const QString root = test::tempDir() + QStringLiteral("/Photos");
+    makeAlbum(root + QStringLiteral("/Alps"), 3);
+    makeAlbum(root + QStringLiteral("/Beach"), 5);
+    // Open and close Beach, so that it has information and thumbnails of its own.
+    p.openShelf(QStringLiteral("Photos"), root, QStringLiteral("AlbFolder"));
+    p.openBookShelf([&](frmBookShelf& w) { w.picShelf_MouseDown(1, 0, 20, 7 + 62 + 20); });
+    p.openBookShelf([&](frmBookShelf& w) { w.picShelf_MouseDown(1, 0, 20, 20); });
+    ASSERT_EQ(p.window->openAlbum().OpenAlbFolder, root + QStringLiteral("/Alps"));
+
+    QString caption, text;
+    int drawn = -1;
+    // ｷｬﾝｾﾙ keeps the shelf window open and opens nothing.
+    auto preview = whenModal<frmBook>([&](frmBook& b) {
+        caption = b.windowTitle();
+        text = b.findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->toPlainText();
+        drawn = b.thumbnailsDrawn();
+        b.findChild<QPushButton*>(QStringLiteral("cmdCancelButton"))->click();
+    });
+    bool stillOpen = false;
+    p.openBookShelf([&](frmBookShelf& w) {
+        w.picShelf_MouseDown(2, 0, 20, 7 + 62 + 20);
+        stillOpen = w.isVisible();
+    });
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(caption, QStringLiteral(" Beach"));
+    EXPECT_TRUE(text.startsWith(root + QStringLiteral("/Beach\n写真枚数 : 5    日付 : "))) << text.toStdString();
+    EXPECT_EQ(drawn, 5);
+    EXPECT_EQ(p.window->openAlbum().OpenAlbFolder, root + QStringLiteral("/Alps"));
+
+    preview =
+        whenModal<frmBook>([&](frmBook& b) { b.findChild<QPushButton*>(QStringLiteral("cmdOKButton"))->click(); });
+    p.openBookShelf([&](frmBookShelf& w) { w.picShelf_MouseDown(2, 0, 20, 7 + 62 + 20); });
+    EXPECT_EQ(p.window->openAlbum().OpenAlbFolder, root + QStringLiteral("/Beach"));
+}
+
+TEST(frmBookShelf, APressOnRenewalStopsItAndTheShelfKeepsWhatWasFound)
+{
+    Program p;
+    ASSERT_TRUE(p.window->Form_Load());
+    const QString root = test::tempDir() + QStringLiteral("/Photos");
+    for (int i = 0; i < 12; ++i)
+        makeAlbum(root + QStringLiteral("/A%1").arg(i, 2, 10, QLatin1Char('0')), 1);
+    clsBookShelf* shelf = p.openShelf(QStringLiteral("Photos"), root, QStringLiteral("AlbFolder"));
+    ASSERT_EQ(shelf->BookN(), 12);
+    test::prompt().queueAnswer(MsgResult::OK);
+    int pressedAt = -1;
+    bool closeRefused = false;
+    QString caption;
+    p.openBookShelf([&](frmBookShelf& w) {
+        // While the renewal searches, the window's handlers run between folders: the
+        // second press on the same button asks it to stop, and closing is refused.
+        QTimer watcher;
+        watcher.setInterval(0);
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            if (!w.ShelfBusy() || pressedAt >= 0 || shelf->PercentDone() < 0.3)
+                return;
+            caption = w.findChild<QPushButton*>(QStringLiteral("cmdShelfControl(0)"))->text();
+            pressedAt = int(100 * shelf->PercentDone());
+            w.cmdShelfControl_MouseDown(0, 1);
+            w.close();
+            closeRefused = w.isVisible();
+        });
+        watcher.start();
+        w.cmdShelfControl_MouseDown(0, 1);
+        watcher.stop();
+        EXPECT_EQ(w.findChild<QPushButton*>(QStringLiteral("cmdShelfControl(0)"))->text(), QStringLiteral("更新"));
+        EXPECT_TRUE(w.windowTitle().contains(QStringLiteral("アルバム総数 : %1,").arg(shelf->BookN())));
+    });
+    ASSERT_GE(pressedAt, 0) << "the renewal never let the window run";
+    EXPECT_EQ(caption, QStringLiteral("更新中断"));
+    EXPECT_TRUE(closeRefused);
+    EXPECT_TRUE(shelf->ProcessCanceled());
+    EXPECT_GT(shelf->BookN(), 0);
+    EXPECT_LT(shelf->BookN(), 12);
 }

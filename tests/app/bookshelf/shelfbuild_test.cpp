@@ -232,12 +232,14 @@ TEST_F(ShelfBuildTest, RenewalRebuildsAndDeletingAShelfRemovesItsFiles)
     ASSERT_FALSE(shelfFiles().isEmpty());
     writeFile(shelfFolder(0) + QStringLiteral("/BThumbnail-00042.jpg"), "stale");
 
-    shelf->RenewalBookShelfInfo(QStringLiteral("Nonsense"));
+    // Through what the main window holds: the renewal and deletion reach the shelf.
+    BookShelfAccess& access = *shelf;
+    EXPECT_FALSE(access.RenewalBookShelfInfo(QStringLiteral("Nonsense")));
     EXPECT_EQ(shelf->BookOrder(), QStringLiteral("AlbDate"));
     EXPECT_TRUE(exists(shelfFolder(0) + QStringLiteral("/BThumbnail-00042.jpg")));
 
     makePictures(root + QStringLiteral("/B"), 4);
-    shelf->RenewalBookShelfInfo(QStringLiteral("AlbPicN"));
+    EXPECT_TRUE(access.RenewalBookShelfInfo(QStringLiteral("AlbPicN")));
     EXPECT_TRUE(shelf->ErrorMsg().isEmpty());
     EXPECT_TRUE(shelf->RootFolderDetected());
     ASSERT_EQ(shelf->BookN(), 2);
@@ -248,8 +250,9 @@ TEST_F(ShelfBuildTest, RenewalRebuildsAndDeletingAShelfRemovesItsFiles)
     EXPECT_EQ(reread->BookN(), 2);
     EXPECT_EQ(reread->BookOrder(), QStringLiteral("AlbPicN"));
 
-    EXPECT_TRUE(shelf->DeleteBookShelf());
+    EXPECT_TRUE(access.DeleteBookShelf());
     EXPECT_FALSE(shelf->BookShelfOpened());
+    EXPECT_FALSE(access.RenewalBookShelfInfo(QStringLiteral("AlbPicN")));
     EXPECT_FALSE(exists(shelfFile(0)));
     EXPECT_TRUE(shelfFiles().isEmpty());
     EXPECT_TRUE(exists(shelfFolder(0)));

@@ -42,6 +42,8 @@ struct FakeShelf : BookShelfAccess
     double PercentDone() const override { return 0; }
     void setAlbFolder(int, const QString&) override {}
     ShelfBook BookValues(int) const override { return {}; }
+    bool RenewalBookShelfInfo(const QString&) override { return false; }
+    bool DeleteBookShelf() override { return true; }
 };
 
 class NewAlbumSearchTest : public ::testing::Test
