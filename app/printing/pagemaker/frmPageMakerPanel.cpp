@@ -61,14 +61,14 @@ void frmPageMaker::buildLayoutPanel()
     };
 
     auto* layouts = new QGroupBox(QStringLiteral("レイアウト"), fraLayoutSet);
-    place(layouts, 120, 300, 4200, 2280);
+    place(layouts, 120, 300, 4200, 2340);
     const QStringList names{QStringLiteral("V1"), QStringLiteral("V2"), QStringLiteral("V4"), QStringLiteral("V6"),
                             QStringLiteral("V7"), QStringLiteral("H1"), QStringLiteral("H2"), QStringLiteral("H4"),
                             QStringLiteral("H6"), QStringLiteral("H7")};
     for (int i = 0; i < 10; ++i) {
         auto* o = new QRadioButton(names[i], layouts);
         o->setObjectName(QStringLiteral("Option1(%1)").arg(i));
-        place(o, 120 + (i / 5) * 2040, 300 + (i % 5) * 380, 720, 330);
+        place(o, 120 + (i / 5) * 2040, 300 + (i % 5) * 330, 720, 300);
         connect(o, &QRadioButton::clicked, this, [this, i] {
             m_session.PageCond.LayoutNo = int16_t(i);
             LayoutChanged = true;
@@ -76,13 +76,14 @@ void frmPageMaker::buildLayoutPanel()
         Option1[size_t(i)] = o;
     }
     for (int k = 0; k < 2; ++k) {
-        const double l = 840 + k * 2040, t = 300 + 4 * 380;
+        // The user grid's columns and rows, on the line below its option.
+        const double l = 240 + k * 2040, t = 1950;
         label(layouts, QStringLiteral("横"), l, t + 30, 240);
-        label(layouts, QStringLiteral("縦"), l + 600, t + 30, 240);
+        label(layouts, QStringLiteral("縦"), l + 900, t + 30, 240);
         auto& grid = k == 0 ? Combo7 : Combo8;
         for (int j = 0; j < 2; ++j) {
             grid[size_t(j)] = combo(layouts, QStringLiteral("%1(%2)").arg(k == 0 ? "Combo7" : "Combo8").arg(j),
-                                    l + 240 + j * 600, t, 360);
+                                    l + 240 + j * 900, t, 600);
             connect(grid[size_t(j)], &QComboBox::activated, this, [this, k, j](int pos) {
                 PageCondition& c = m_session.PageCond;
                 int16_t& field = k == 0 ? (j == 0 ? c.V12XN : c.V12YN) : (j == 0 ? c.H12XN : c.H12YN);
@@ -97,7 +98,7 @@ void frmPageMaker::buildLayoutPanel()
     }
 
     auto* paperBox = new QGroupBox(QStringLiteral("用紙"), fraLayoutSet);
-    place(paperBox, 4440, 300, 4800, 2280);
+    place(paperBox, 4440, 300, 4800, 2340);
     label(paperBox, QStringLiteral("用紙外周のマージン(mm)"), 120, 330, 2400);
     Combo5 = combo(paperBox, QStringLiteral("Combo5"), 2640, 300, 840);
     label(paperBox, QStringLiteral("写真間スペース"), 120, 720, 2400);
@@ -125,7 +126,7 @@ void frmPageMaker::buildLayoutPanel()
     place(lblPaperSize, 1500, 2030, 3200, 240);
 
     auto* captions = new QGroupBox(QStringLiteral("各写真の文字表示"), fraLayoutSet);
-    place(captions, 120, 2640, 9120, 1980);
+    place(captions, 120, 2700, 9120, 2340);
     const QStringList positions{QStringLiteral("写真内"), QStringLiteral("写真外"),
                                 QStringLiteral("写真外、日時のみは写真内")};
     for (int i = 0; i < 3; ++i) {
@@ -134,11 +135,11 @@ void frmPageMaker::buildLayoutPanel()
         place(Option2[size_t(i)], 120 + i * 1400, 270, i == 2 ? 3000 : 1300, 330);
         connect(Option2[size_t(i)], &QRadioButton::clicked, this, [this, i] { textPositionChanged(i); });
     }
-    label(captions, QStringLiteral("写真内表示の場合の文字の内側へのシフト(%)"), 4560, 300, 3600);
-    Combo4 = combo(captions, QStringLiteral("Combo4"), 8160, 270, 780);
+    label(captions, QStringLiteral("写真内表示の場合の文字の内側へのシフト(%)"), 120, 1950, 3600);
+    Combo4 = combo(captions, QStringLiteral("Combo4"), 3780, 1920, 780);
 
     auto* pageBox = new QGroupBox(QStringLiteral("ページタイトル、コメント"), fraLayoutSet);
-    place(pageBox, 120, 4680, 9120, 1080);
+    place(pageBox, 120, 5100, 9120, 1080);
     const QStringList rowNames{QStringLiteral("タイトル"), QStringLiteral("コメント"), QStringLiteral("撮影日"),
                                QStringLiteral("ページタイトル"), QStringLiteral("ページ　コメント")};
     static constexpr int kCheck2Of[5] = {0, 1, 2, 4, 5};
@@ -146,13 +147,13 @@ void frmPageMaker::buildLayoutPanel()
         QWidget* parent = k < 3 ? static_cast<QWidget*>(captions) : pageBox;
         const double top = k < 3 ? 660 + k * 420 : 270 + (k - 3) * 390;
         auto* c2 = new QCheckBox(rowNames[k], parent);
-        place(c2, 120, top, 1560, 330);
+        place(c2, 120, top, 1800, 330);
         Check2[size_t(kCheck2Of[k])] = c2;
-        label(parent, QStringLiteral("ﾌｫﾝﾄﾎﾟｲﾝﾄ"), 1740, top + 30, 900);
-        Combo2[size_t(k)] = combo(parent, QStringLiteral("Combo2(%1)").arg(k), 2640, top, 660);
-        Label10[size_t(k)] = label(parent, QStringLiteral("文字色"), 3420, top + 30, 600);
+        label(parent, QStringLiteral("ﾌｫﾝﾄﾎﾟｲﾝﾄ"), 1920, top + 30, 840);
+        Combo2[size_t(k)] = combo(parent, QStringLiteral("Combo2(%1)").arg(k), 2760, top, 660);
+        Label10[size_t(k)] = label(parent, QStringLiteral("文字色"), 3480, top + 30, 600);
         Label10[size_t(k)]->setObjectName(QStringLiteral("Label10(%1)").arg(k));
-        Combo3[size_t(k)] = combo(parent, QStringLiteral("Combo3(%1)").arg(k), 4020, top, 1080);
+        Combo3[size_t(k)] = combo(parent, QStringLiteral("Combo3(%1)").arg(k), 4080, top, 1080);
         Check3[size_t(k)] = new QCheckBox(QStringLiteral("太字"), parent);
         Check3[size_t(k)]->setObjectName(QStringLiteral("Check3(%1)").arg(k));
         place(Check3[size_t(k)], 5220, top, 720, 330);

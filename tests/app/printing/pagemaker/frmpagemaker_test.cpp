@@ -451,3 +451,38 @@ TEST(frmPageMaker, TextAreasFromThePreviewMenus)
     w->picPreview_MouseDown(2, 0, s2 * (g.BoxL + 300), s2 * (g.BoxT - g.TitleH / 2));
     EXPECT_EQ(menus.back(), QStringLiteral("mnuAllDelete,mnuPageTitle,mnuPageComment"));
 }
+
+TEST(frmPageMaker, HelpResetAndPrinterHelpButtons)
+{
+    Maker m;
+    m.host.ProgramFolder = QStringLiteral(ZV_SOURCE_DATA_DIR);
+    m.select(1);
+    auto w = m.open();
+    const struct
+    {
+        int button;
+        const char* title;
+    } views[] = {{0, "印刷写真一覧"}, {1, "ページタイトル一覧"}, {2, "ページレイアウト設定"}, {3, "プレビュー/印刷実行"}};
+    for (const auto& v : views) {
+        w->Command1_Click(v.button);
+        test::prompt().clear();
+        w->Command1_Click(6);
+        ASSERT_EQ(test::prompt().shown().size(), 1);
+        EXPECT_EQ(test::prompt().shown()[0].title, QString::fromUtf8(v.title));
+    }
+
+    PageCondition& c = w->session().PageCond;
+    c.OuterMargin = 9;
+    test::prompt().queueAnswer(MsgResult::Cancel);
+    w->Command2_Click(0);
+    EXPECT_EQ(c.OuterMargin, 9);
+    test::prompt().queueAnswer(MsgResult::OK);
+    w->Command2_Click(0);
+    EXPECT_EQ(c, PageCondition{});
+    EXPECT_EQ(test::prompt().shown().back().defaultButton, 2);
+
+    w->Command2_Click(1);
+    ASSERT_EQ(m.modals.size(), 1);
+    EXPECT_EQ(m.modals[0], QStringLiteral("frmBrowser"));
+    EXPECT_TRUE(QFileInfo::exists(m.host.ProgramFolder + QStringLiteral("/PagemakerPrinterSetting.htm")));
+}
