@@ -462,7 +462,8 @@ TEST(frmPageMaker, HelpResetAndPrinterHelpButtons)
     {
         int button;
         const char* title;
-    } views[] = {{0, "印刷写真一覧"}, {1, "ページタイトル一覧"}, {2, "ページレイアウト設定"}, {3, "プレビュー/印刷実行"}};
+    } views[] = {
+        {0, "印刷写真一覧"}, {1, "ページタイトル一覧"}, {2, "ページレイアウト設定"}, {3, "プレビュー/印刷実行"}};
     for (const auto& v : views) {
         w->Command1_Click(v.button);
         test::prompt().clear();
