@@ -487,3 +487,102 @@ TEST(frmPageMaker, HelpResetAndPrinterHelpButtons)
     EXPECT_EQ(m.modals[0], QStringLiteral("frmBrowser"));
     EXPECT_TRUE(QFileInfo::exists(m.host.ProgramFolder + QStringLiteral("/PagemakerPrinterSetting.htm")));
 }
+
+namespace {
+
+void selectCells(FlexGrid* grid, int row, int col, int rowSel, int colSel)
+{
+    grid->setRow(row);
+    grid->setCol(col);
+    grid->setRowSel(rowSel);
+    grid->setColSel(colSel);
+}
+
+} // namespace
+
+TEST(frmPageMaker, ListGridDeletesInsertsAndEditsInPlace)
+{
+    Maker m;
+    m.select(5);
+    auto w = m.open();
+    auto* grid = w->findChild<FlexGrid*>(QStringLiteral("msfTable"));
+    auto* text1 = w->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+
+    // Rows 4 to 2 selected upward: the question names 2 first; Cancel keeps them.
+    selectCells(grid, 4, 1, 2, 7);
+    test::prompt().queueAnswer(MsgResult::Cancel);
+    w->msfTable_Click();
+    EXPECT_EQ(test::prompt().shown().back().text,
+              QStringLiteral("2 番から 4 番までの写真を削除します。\r\n\r\nよろしいですか？"));
+    EXPECT_EQ(w->list().PageN, 5);
+
+    // A click on a file name inserts a text area before its entry.
+    selectCells(grid, 2, 2, 2, 2);
+    test::prompt().queueAnswer(MsgResult::OK);
+    w->msfTable_Click();
+    ASSERT_EQ(w->list().PageN, 6);
+    EXPECT_TRUE(IsTextArea(w->list(), 1));
+    EXPECT_EQ(grid->rows(), 7);
+    EXPECT_EQ(grid->textMatrix(2, 1), QStringLiteral("テキストエリア"));
+
+    // The text area's text keeps its line breaks; a picture's comment loses them.
+    selectCells(grid, 2, 5, 2, 5);
+    w->msfTable_Click();
+    ASSERT_FALSE(text1->isHidden());
+    text1->setPlainText(QStringLiteral("one\ntwo"));
+    w->commitText1();
+    EXPECT_EQ(w->session().texts.PageTextAreas[1].Text, QStringLiteral("one\r\ntwo"));
+    selectCells(grid, 3, 5, 3, 5);
+    w->msfTable_Click();
+    text1->setPlainText(QStringLiteral("sea\nside"));
+    w->commitText1();
+    EXPECT_EQ(w->list().PagePics[2].Comment, QStringLiteral("seaside"));
+    // A title changed only in letter case is not stored.
+    w->list().PagePics[2].Title = QStringLiteral("Beach");
+    selectCells(grid, 3, 4, 3, 4);
+    w->msfTable_Click();
+    text1->setPlainText(QStringLiteral("BEACH"));
+    w->commitText1();
+    EXPECT_EQ(w->list().PagePics[2].Title, QStringLiteral("Beach"));
+
+    // All rows from the top: the question of deleting everything.
+    selectCells(grid, 1, 1, 6, 7);
+    test::prompt().queueAnswer(MsgResult::OK);
+    w->msfTable_Click();
+    EXPECT_EQ(test::prompt().shown().back().title, QStringLiteral("***ページメーカーのすべての情報削除***"));
+    EXPECT_EQ(w->list().PageN, 0);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("ページメーカー  写真数 : 0"));
+}
+
+TEST(frmPageMaker, TitleGridEditsAndDeletesPageTitles)
+{
+    Maker m;
+    m.select(13, QSize(40, 30));
+    auto w = m.open();
+    PageTexts& texts = w->session().texts;
+    for (int i = 0; i < 5; ++i)
+        texts.PageTitles[size_t(i)] = QStringLiteral("T%1").arg(i + 1);
+    w->Command1_Click(1);
+    auto* grid = w->findChild<FlexGrid*>(QStringLiteral("msfPageTitle"));
+    ASSERT_EQ(grid->rows(), 6) << "five titled pages, three of them beyond the list";
+    auto* text2 = w->findChild<QPlainTextEdit*>(QStringLiteral("Text2"));
+
+    selectCells(grid, 2, 2, 2, 2);
+    w->msfPageTitle_Click();
+    ASSERT_FALSE(text2->isHidden());
+    EXPECT_EQ(text2->toPlainText(), QStringLiteral("T2"));
+    EXPECT_EQ(w->curSheet(), 1);
+    text2->setPlainText(QStringLiteral("Day\ntwo"));
+    w->commitText2();
+    EXPECT_EQ(texts.PageTitles[1], QStringLiteral("Daytwo"));
+
+    selectCells(grid, 3, 1, 2, 4);
+    test::prompt().queueAnswer(MsgResult::OK);
+    w->msfPageTitle_Click();
+    EXPECT_EQ(test::prompt().shown().back().text,
+              QStringLiteral("2 ページから 3 ページまでのタイトル、コメントを削除します。\r\n\r\nよろしいですか？"));
+    EXPECT_EQ(texts.PageTitles[1], QStringLiteral("T4"));
+    EXPECT_EQ(texts.PageTitles[2], QStringLiteral("T5"));
+    EXPECT_TRUE(texts.PageTitles[3].isEmpty());
+    EXPECT_EQ(w->list().PageN, 13) << "the pages and their pictures stay";
+}
