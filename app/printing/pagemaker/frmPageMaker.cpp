@@ -211,8 +211,15 @@ void frmPageMaker::buildWindow()
             FillPageTitleGrid();
     });
     connect(Timer13, &QTimer::timeout, this, [this] {
-        if (!msfPageTitle->isHidden())
-            FillPageTitleGrid();
+        const int page = m_geo.CurSheet;
+        if (page < 0 || page >= kMaxMakerEntries || page + 1 >= msfPageTitle->rows() || (EditCol != 2 && EditCol != 3))
+            return;
+        const QString& text =
+            EditCol == 2 ? m_session.texts.PageTitles[size_t(page)] : m_session.texts.PageComments[size_t(page)];
+        msfPageTitle->setRow(page + 1);
+        msfPageTitle->setCol(EditCol);
+        const int16_t width = int16_t(std::clamp(msfPageTitle->colWidth(EditCol), 0.0, 32000.0));
+        msfPageTitle->setTextMatrix(page + 1, EditCol, WrapTextToWidth(picPreview->canvas(), text, width));
     });
 }
 
