@@ -67,10 +67,13 @@ void frmPageMaker::buildGrids()
     Text1 = new QPlainTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->hide();
-    Text1->installEventFilter(new MakerEditorFilter(Text1, [this] {
+    auto commit1 = [this] {
         if (!Text1->isHidden())
             commitText1();
-    }));
+    };
+    Text1->installEventFilter(new MakerEditorFilter(Text1, commit1));
+    // A double click reaches the editor's viewport.
+    Text1->viewport()->installEventFilter(new MakerEditorFilter(Text1, commit1, false));
     Text2 = new QPlainTextEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->hide();
