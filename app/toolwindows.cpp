@@ -3,6 +3,7 @@
 #include "app/backup/frmDiskBackupMaker.h"
 #include "app/foundation/starttables.h"
 #include "app/mainwindow/shell/frmMain.h"
+#include "app/printing/pagemaker/frmPageMaker.h"
 #include "app/printing/printmaker/frmPrintMaker.h"
 #include "platform/programfolder/programfolder.h"
 
@@ -59,6 +60,49 @@ void registerPrintMaker(frmMain& window)
                                         });
 }
 
+// The page maker: opened on the selected pictures and the main window's printer state; it
+// hands back the printer chosen in its panel and always leaves borderless printing off.
+// Its settings, titles, comments and text areas live as long as the program.
+void registerPageMaker(frmMain& window)
+{
+    auto session = std::make_shared<PageMakerSession>();
+    window.toolWindows().registerWindow(ToolWindow::PageMaker,
+                                        [&window, session](ToolRecords& records, ToolShared&, QWidget* parent) {
+                                            MainSettings& settings = window.settings();
+                                            ShellState& shell = window.shellState();
+                                            PageMakerHost host;
+                                            host.DataFolder = window.folders().DataFolder;
+                                            host.ProgramFolder = programFolder();
+                                            host.SelPicN = records.SelPicN;
+                                            host.SelPics = &records.SelPics;
+                                            host.OpenAlbFolder = window.openAlbum().OpenAlbFolder;
+                                            host.AlbumInfoFolder = window.openAlbum().AlbumInfoFolder;
+                                            host.tables = &window.startTables().print;
+                                            host.store = &window.settingStore();
+                                            host.VSPrinter1 = &window.VSPrinter1();
+                                            host.TwipsPerPixelX = shell.TwipsPerPixelX;
+                                            host.PrinterDevice = settings.PrinterDevice;
+                                            host.PaperSizecx = settings.PaperSizecx;
+                                            host.PaperSizecy = settings.PaperSizecy;
+                                            host.PaperMarginLeft = settings.PaperMarginLeft;
+                                            host.PaperMarginTop = settings.PaperMarginTop;
+                                            host.PaperMarginRight = settings.PaperMarginRight;
+                                            host.PaperMarginBottom = settings.PaperMarginBottom;
+                                            host.PaperIndex = shell.PaperIndex;
+                                            host.PaperName = shell.PaperName;
+                                            {
+                                                frmPageMaker maker(host, *session, parent);
+                                                maker.exec();
+                                            }
+                                            settings.PrinterDevice = host.PrinterDevice;
+                                            settings.PaperSizecx = host.PaperSizecx;
+                                            settings.PaperSizecy = host.PaperSizecy;
+                                            shell.PaperIndex = host.PaperIndex;
+                                            shell.PaperName = host.PaperName;
+                                            shell.NonEdgePrint = 0;
+                                        });
+}
+
 } // namespace
 
 void registerToolWindows(frmMain& window)
@@ -66,6 +110,7 @@ void registerToolWindows(frmMain& window)
     // One registration block for each tool window of this build; a kind left out makes
     // its launcher say that the window is not built in this version.
     registerPrintMaker(window);
+    registerPageMaker(window);
 
     ToolWindowFactory& factory = window.toolWindows();
 

@@ -20,7 +20,6 @@ namespace zv {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-const QString kAddTitle = QStringLiteral("プリントメーカー写真追加");
 
 bool fileExists(const QString& path)
 {
@@ -49,7 +48,8 @@ bool containsIgnoringCase(const QStringList& names, const QString& name)
 }
 
 // The typed name when the automatic numbering ran out; empty when the user skips.
-QString askWorkName(const QString& fileName, const QStringList& taken, const QString& dataFolder)
+QString askWorkName(const QString& fileName, const QStringList& taken, const QString& dataFolder,
+                    const QString& kAddTitle)
 {
     const QString ext = orvi::GetExtension(fileName);
     QString proposal = fileName;
@@ -109,28 +109,44 @@ QString MakerWorkName(const QString& fileName, bool corrected)
 void AddPicturesToMakerList(PrintList& list, const PicturesToAdd& pictures, const QString& workFolder,
                             const QString& dataFolder)
 {
+    const MakerEntries entries{list.PrintN,
+                               list.PrintAlbFolders,
+                               list.PrintFileNames,
+                               list.PrintPics,
+                               QStringLiteral("プリントメーカー"),
+                               [&list](int k) {
+                                   list.PrintCopies[size_t(k)] = 1;
+                                   list.PrintedCopies[size_t(k)] = 0;
+                               }};
+    AddPicturesToMakerEntries(entries, pictures, workFolder, dataFolder);
+}
+
+void AddPicturesToMakerEntries(const MakerEntries& list, const PicturesToAdd& pictures, const QString& workFolder,
+                               const QString& dataFolder)
+{
+    const QString kAddTitle = list.makerName + QStringLiteral("写真追加");
     if (pictures.SelPicN < 1 || !pictures.SelPics)
         return;
-    if (list.PrintN >= kMaxMakerEntries) {
-        msgBox(QStringLiteral("プリントメーカー写真数がこのプログラムの") + kCrLf + QStringLiteral("最大値(") +
+    if (list.count >= kMaxMakerEntries) {
+        msgBox(list.makerName + QStringLiteral("写真数がこのプログラムの") + kCrLf + QStringLiteral("最大値(") +
                    QString::number(kMaxMakerEntries) + QStringLiteral(")になっています。") + kCrLf +
                    QStringLiteral("追加は出来ませんでした。"),
                MsgButtons::OK, kAddTitle);
         return;
     }
-    const int start = list.PrintN;
+    const int start = list.count;
     const int n = std::min(pictures.SelPicN, kMaxMakerEntries);
     for (int i = 0; i < n; ++i) {
         const orvi::PictureInfo& pic = (*pictures.SelPics)[size_t(i)];
         bool listed = false;
-        for (int e = 0; e < list.PrintN && !listed; ++e) {
-            listed = list.PrintAlbFolders[size_t(e)] == pictures.OpenAlbFolder &&
-                     list.PrintFileNames[size_t(e)].compare(pic.FileName, Qt::CaseInsensitive) == 0;
+        for (int e = 0; e < list.count && !listed; ++e) {
+            listed = list.albFolders[size_t(e)] == pictures.OpenAlbFolder &&
+                     list.fileNames[size_t(e)].compare(pic.FileName, Qt::CaseInsensitive) == 0;
         }
         if (listed)
             continue;
-        if (list.PrintN >= kMaxMakerEntries) {
-            msgBox(QStringLiteral("プリントメーカー写真数がこのプログラムの") + kCrLf + QStringLiteral("最大値(") +
+        if (list.count >= kMaxMakerEntries) {
+            msgBox(list.makerName + QStringLiteral("写真数がこのプログラムの") + kCrLf + QStringLiteral("最大値(") +
                        QString::number(kMaxMakerEntries) + QStringLiteral(")を超えました。") + kCrLf +
                        QStringLiteral("最初の") + QString::number(kMaxMakerEntries - start) +
                        QStringLiteral("枚のみを追加しました。"),
@@ -146,13 +162,13 @@ void AddPicturesToMakerList(PrintList& list, const PicturesToAdd& pictures, cons
         // Unique by the whole name against every entry and every file already in the folder,
         // so no copy ever replaces another entry's picture.
         QStringList entryNames;
-        for (int e = 0; e < list.PrintN; ++e)
-            entryNames << list.PrintPics[size_t(e)].FileName;
+        for (int e = 0; e < list.count; ++e)
+            entryNames << list.pics[size_t(e)].FileName;
         const QStringList files = workFolderFiles(workFolder);
         if (containsIgnoringCase(entryNames, workName) || containsIgnoringCase(files, workName)) {
             QString unique = MakeUniqueFileName(workName, entryNames, files);
             if (unique.isEmpty())
-                unique = askWorkName(pic.FileName, entryNames + files, dataFolder);
+                unique = askWorkName(pic.FileName, entryNames + files, dataFolder, kAddTitle);
             if (unique.isEmpty())
                 continue;
             workName = pic.PicModified ? orvi::GetFileBaseName(unique) + QStringLiteral(".jpg") : unique;
@@ -193,14 +209,14 @@ void AddPicturesToMakerList(PrintList& list, const PicturesToAdd& pictures, cons
             addFailed();
             return;
         }
-        const size_t k = size_t(list.PrintN);
-        list.PrintPics[k] = pic;
-        list.PrintPics[k].FileName = workName;
-        list.PrintAlbFolders[k] = pictures.OpenAlbFolder;
-        list.PrintFileNames[k] = pic.FileName;
-        list.PrintCopies[k] = 1;
-        list.PrintedCopies[k] = 0;
-        ++list.PrintN;
+        const size_t k = size_t(list.count);
+        list.pics[k] = pic;
+        list.pics[k].FileName = workName;
+        list.albFolders[k] = pictures.OpenAlbFolder;
+        list.fileNames[k] = pic.FileName;
+        if (list.initEntry)
+            list.initEntry(int(k));
+        ++list.count;
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 namespace zv {
 
@@ -42,10 +43,26 @@ struct PicturesToAdd
 // extension (IMG_0001.JPG gives IMG_0001JPG.JPG); "jpg" as extension for a corrected copy.
 QString MakerWorkName(const QString& fileName, bool corrected);
 
+// The parts of a maker's list that adding pictures fills: the count and, per entry, the
+// album folder, the picture's name there and its record. makerName ("プリントメーカー",
+// "ページメーカー") begins the adding messages' titles and texts; initEntry sets the rest of
+// a maker's own entry when it has been added.
+struct MakerEntries
+{
+    int& count;
+    std::array<QString, kMaxMakerEntries>& albFolders;
+    std::array<QString, kMaxMakerEntries>& fileNames;
+    orvi::PictureTable& pics;
+    QString makerName;
+    std::function<void(int)> initEntry;
+};
+
 // Adds the pictures to the list, copying each picture (or its corrected copy) and its
-// thumbnail into workFolder. Messages carry messageTitle; dataFolder serves the name probe.
+// thumbnail into workFolder; dataFolder serves the name probe.
 void AddPicturesToMakerList(PrintList& list, const PicturesToAdd& pictures, const QString& workFolder,
                             const QString& dataFolder);
+void AddPicturesToMakerEntries(const MakerEntries& list, const PicturesToAdd& pictures, const QString& workFolder,
+                               const QString& dataFolder);
 
 // The entry's picture and thumbnails in the work folder, each removed when present.
 void DeleteEntryFiles(const QString& workFolder, const QString& workName);

@@ -55,25 +55,31 @@ CellFit ComputeCellFit(double cellW, double cellH, int pw, int ph, int aspectTri
     return fit;
 }
 
+ImageResult LoadCellPicture(ImagingComponent& lead, const QString& path, bool& missing)
+{
+    const QFileInfo info(path);
+    missing = path.isEmpty() || !info.exists() || info.isDir();
+    if (missing)
+        return ImageResult::success();
+    const QString ext = GetExtensionAfterDot(path).toLower();
+    if (ext == QStringLiteral("ico") || ext == QStringLiteral("bmp") || ext == QStringLiteral("tif") ||
+        ext == QStringLiteral("tiff") || ext == QStringLiteral("png"))
+        return lead.load(path, 24);
+    StdPicture picture;
+    const ImageResult loaded = picture.load(path);
+    if (!loaded.ok())
+        return loaded;
+    lead.setPicture(picture);
+    return ImageResult::success();
+}
+
 ImageResult RenderCellPicture(ImagingComponent& lead, const CellRequest& request, CellPicture& out)
 {
     out = CellPicture{};
-    const QFileInfo info(request.path);
-    if (!info.exists() || info.isDir())
-        return ImageResult::success();
-    const QString ext = GetExtensionAfterDot(request.path).toLower();
-    if (ext == QStringLiteral("ico") || ext == QStringLiteral("bmp") || ext == QStringLiteral("tif") ||
-        ext == QStringLiteral("tiff") || ext == QStringLiteral("png")) {
-        const ImageResult loaded = lead.load(request.path, 24);
-        if (!loaded.ok())
-            return loaded;
-    } else {
-        StdPicture picture;
-        const ImageResult loaded = picture.load(request.path);
-        if (!loaded.ok())
-            return loaded;
-        lead.setPicture(picture);
-    }
+    bool missing = false;
+    const ImageResult loaded = LoadCellPicture(lead, request.path, missing);
+    if (!loaded.ok() || missing)
+        return loaded;
     const int pw = lead.bitmapWidth(), ph = lead.bitmapHeight();
     out.loaded = QSize(pw, ph);
     if (pw <= 0 || ph <= 0)

@@ -69,6 +69,11 @@ struct CellPicture
     double pixelsPerTwip = 1;
 };
 
+// Loads a maker's work copy into the component: its own loader for ico, bmp, tif, tiff and
+// png, the picture loader for the others. missing is set, and nothing loaded, when there
+// is no such file.
+ImageResult LoadCellPicture(ImagingComponent& lead, const QString& path, bool& missing);
+
 // Fails when the picture cannot be read or the imaging fails.
 ImageResult RenderCellPicture(ImagingComponent& lead, const CellRequest& request, CellPicture& out);
 

@@ -3,6 +3,7 @@
 // Shift held. Refreshes run through one-shot timers, after the grid has handled the mouse.
 #include "app/dialogs/twips.h"
 #include "app/foundation/textdrawing.h"
+#include "app/printing/makereditor.h"
 #include "app/printing/printmaker/frmPrintMaker.h"
 #include "control/base/derivednames.h"
 #include "platform/controls/tabstrip.h"
@@ -29,31 +30,6 @@ namespace {
 constexpr int kCols = 9;
 constexpr double kRowHeight = 900;
 
-// Commits the in-place editor on Enter, on losing the focus and on a double click.
-class EditorFilter : public QObject
-{
-public:
-    EditorFilter(QObject* parent, std::function<void()> commit) : QObject(parent), m_commit(std::move(commit)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                m_commit();
-                return true;
-            }
-        } else if (event->type() == QEvent::FocusOut || event->type() == QEvent::MouseButtonDblClick) {
-            m_commit();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_commit;
-};
-
 QString dateCellText(double date)
 {
     const QDateTime dt = dateTimeFromValue(date);
@@ -69,7 +45,7 @@ void frmPrintMaker::buildGrid()
     Text1 = new QPlainTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->hide();
-    Text1->installEventFilter(new EditorFilter(Text1, [this] {
+    Text1->installEventFilter(new MakerEditorFilter(Text1, [this] {
         if (!Text1->isHidden())
             commitText1();
     }));

@@ -1,0 +1,512 @@
+// The page list grid msfTable and the page-title grid msfPageTitle of frmPageMaker:
+// filling them, editing cells in place, deleting rows, inserting text areas and moving an
+// entry by dragging its thumbnail with Shift held. Refreshes run through one-shot timers,
+// after the grid has handled the mouse.
+#include "app/dialogs/twips.h"
+#include "app/foundation/textdrawing.h"
+#include "app/printing/makereditor.h"
+#include "app/printing/pagemaker/frmPageMaker.h"
+#include "app/printing/pagemaker/pagelist.h"
+#include "control/base/derivednames.h"
+#include "control/base/pathhelpers.h"
+#include "platform/grid/flexgrid.h"
+#include "platform/picturebox/picturebox.h"
+#include "platform/prompt/prompt.h"
+#include "platform/text/datevalue.h"
+#include "platform/text/rounding.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include <cmath>
+
+namespace zv {
+
+namespace {
+
+constexpr int kListCols = 8;
+constexpr double kRowHeight = 900;
+constexpr int32_t kWindowBack = int32_t(0x80000005);
+
+QString dateCellText(double date)
+{
+    if (date == 0)
+        return {};
+    const QDateTime dt = dateTimeFromValue(date);
+    return dt.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral("\r\n") + dt.toString(QStringLiteral("HH:mm:ss"));
+}
+
+QImage thumbnailOf(const QString& folder, const QString& workName)
+{
+    QImage picture;
+    if (!orvi::IsPlainFileName(workName))
+        return picture;
+    const QString thumb = orvi::GetThumbnailBasePath(folder, workName);
+    if (QFileInfo::exists(thumb + QStringLiteral("j.jpg")))
+        picture.load(thumb + QStringLiteral("j.jpg"));
+    else if (QFileInfo::exists(thumb + QStringLiteral(".bmp")))
+        picture.load(thumb + QStringLiteral(".bmp"));
+    return picture;
+}
+
+int16_t cellWidth(const FlexGrid& grid, int col)
+{
+    return int16_t(std::clamp(grid.colWidth(col), 0.0, 32000.0));
+}
+
+} // namespace
+
+void frmPageMaker::buildGrids()
+{
+    msfTable = new FlexGrid(this);
+    msfTable->setObjectName(QStringLiteral("msfTable"));
+    msfPageTitle = new FlexGrid(this);
+    msfPageTitle->setObjectName(QStringLiteral("msfPageTitle"));
+    Text1 = new QPlainTextEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->hide();
+    auto commit1 = [this] {
+        if (!Text1->isHidden())
+            commitText1();
+    };
+    Text1->installEventFilter(new MakerEditorFilter(Text1, commit1));
+    // A double click reaches the editor's viewport.
+    Text1->viewport()->installEventFilter(new MakerEditorFilter(Text1, commit1, false));
+    Text2 = new QPlainTextEdit(this);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->hide();
+    // Only Enter commits a title; hiding the box any other way drops the text.
+    Text2->installEventFilter(new MakerEditorFilter(
+        Text2,
+        [this] {
+            if (!Text2->isHidden())
+                commitText2();
+        },
+        false));
+    connect(msfTable, &FlexGrid::click, this, &frmPageMaker::msfTable_Click);
+    connect(msfTable, &FlexGrid::scroll, this, [this] { Text1->hide(); });
+    connect(msfTable, &FlexGrid::mouseDown, this, [this](int button, int shift, double x, double y) {
+        Text1->hide();
+        if (button != 1 || shift != 1 || m_list.PageN < 1)
+            return;
+        const double l = msfTable->colPos(1), r = l + msfTable->colWidth(1);
+        const double t = msfTable->rowPos(1), h = msfTable->rowHeight(1);
+        DragEntry = -1;
+        for (int k = 0; k < m_list.PageN; ++k) {
+            if (l < x && x < r && t + k * h < y && y < t + (k + 1) * h) {
+                DragEntry = k;
+                break;
+            }
+        }
+        if (DragEntry < 0)
+            return;
+        QApplication::setOverrideCursor(Qt::DragMoveCursor);
+        Dragging = true;
+        msfTable->setRow(DragEntry + 1);
+        msfTable->setCol(1);
+        msfTable->setCellBackColor(0xFFC8C8);
+    });
+    connect(msfTable, &FlexGrid::mouseUp, this, [this](int, int, double x, double y) {
+        if (!Dragging)
+            return;
+        Dragging = false;
+        QApplication::restoreOverrideCursor();
+        const double l = msfTable->colPos(1), r = l + msfTable->colWidth(1);
+        const double t = msfTable->rowPos(1), h = msfTable->rowHeight(1);
+        int e = -1;
+        for (int k = 0; k < m_list.PageN; ++k) {
+            if (l < x && x < r && t + k * h < y && y < t + (k + 1) * h) {
+                e = k;
+                break;
+            }
+        }
+        if (e >= 0 && e != DragEntry) {
+            MovePageListEntry(m_list, m_session.texts, DragEntry, e, m_paths);
+            ListChanged = true;
+        }
+        Timer2->start();
+    });
+    connect(msfTable, &FlexGrid::mouseMove, this, [this](int, int, double, double) {
+        if (m_list.PageN < 1)
+            return;
+        const int col = msfTable->mouseCol(), row = msfTable->mouseRow();
+        QString tip;
+        if (col == 0)
+            tip = row == 0 ? QStringLiteral("全写真削除") : QStringLiteral("この写真を削除");
+        else if (row >= 1 && row <= m_list.PageN) {
+            switch (col) {
+            case 1:
+                tip = QStringLiteral("シフトキーを押しながらドラッグドロップすると順番を移動できます。");
+                break;
+            case 2:
+                tip = QStringLiteral("クリックするとテキストエリアを挿入できます。");
+                break;
+            case 3:
+                tip = QStringLiteral("撮影日時編集");
+                break;
+            case 4:
+                tip = QStringLiteral("タイトル編集");
+                break;
+            case 5:
+                tip = IsTextArea(m_list, row - 1) ? QStringLiteral("テキストエリアのテキスト編集")
+                                                  : QStringLiteral("コメント編集");
+                break;
+            default:
+                break;
+            }
+        }
+        msfTable->setToolTipText(tip);
+    });
+    connect(msfPageTitle, &FlexGrid::click, this, &frmPageMaker::msfPageTitle_Click);
+    connect(msfPageTitle, &FlexGrid::scroll, this, [this] { Text2->hide(); });
+    connect(msfPageTitle, &FlexGrid::mouseMove, this, [this](int, int, double, double) {
+        if (m_list.PageN < 1)
+            return;
+        const int col = msfPageTitle->mouseCol(), row = msfPageTitle->mouseRow();
+        QString tip;
+        if (row == 0 && col == 0)
+            tip = QStringLiteral("全ページタイトル削除");
+        else if (row >= 1 && row <= m_geo.SheetN) {
+            static const char* const tips[5] = {"このページタイトルを削除", "このページの最初の写真",
+                                                "ページタイトル編集", "ページコメント編集", "このページに入る写真番号"};
+            if (col >= 0 && col < 5)
+                tip = QString::fromUtf8(tips[col]);
+        }
+        msfPageTitle->setToolTipText(tip);
+    });
+}
+
+void frmPageMaker::writeListRow(int entry)
+{
+    const int r = entry + 1;
+    const orvi::PictureInfo& rec = m_list.PagePics[size_t(entry)];
+    const bool area = IsTextArea(m_list, entry);
+    PictureCanvas& surface = picPreview->canvas();
+    msfTable->setTextMatrix(r, 0, QString::number(r));
+    msfTable->setRow(r);
+    msfTable->setCol(1);
+    if (area) {
+        msfTable->setCellPicture(QImage());
+        msfTable->setTextMatrix(r, 1, QStringLiteral("テキストエリア"));
+        msfTable->setTextMatrix(r, 2, QString());
+    } else {
+        msfTable->setTextMatrix(r, 1, QString());
+        msfTable->setCellPicture(thumbnailOf(m_paths.PageFolder, rec.FileName));
+        msfTable->setCellPictureAlignment(GridAlign::CenterCenter);
+        msfTable->setTextMatrix(r, 2, WrapTextToWidth(surface, m_list.PageFileNames[size_t(entry)], int16_t(1440)));
+    }
+    msfTable->setTextMatrix(r, 3, dateCellText(rec.TakeDate));
+    msfTable->setTextMatrix(r, 4, WrapTextToWidth(surface, rec.Title, cellWidth(*msfTable, 4)));
+    msfTable->setRow(r);
+    msfTable->setCol(5);
+    if (area) {
+        msfTable->setTextMatrix(r, 5, m_session.texts.PageTextAreas[size_t(entry)].Text);
+        msfTable->setCellBackColor(0xE1FFE1);
+    } else {
+        msfTable->setTextMatrix(r, 5, WrapTextToWidth(surface, rec.Comment, cellWidth(*msfTable, 5)));
+        msfTable->setCellBackColor(kWindowBack);
+    }
+    const int per = perPage();
+    msfTable->setTextMatrix(r, 6, QString::number(entry / per + 1));
+    msfTable->setTextMatrix(r, 7, QString::number(entry % per + 1));
+}
+
+void frmPageMaker::FillPageListGrid()
+{
+    DragEntry = -1;
+    msfTable->hide();
+    msfTable->setCols(kListCols);
+    msfTable->setRows(m_list.PageN + 1);
+    msfTable->setFixedRows(1);
+    msfTable->setFixedCols(1);
+    msfTable->setWordWrap(true);
+    msfTable->clear();
+    const QStringList headers{QStringLiteral("No"),       QStringLiteral("サムネール"), QStringLiteral("ファイル名"),
+                              QStringLiteral("撮影日時"), QStringLiteral("タイトル"),   QStringLiteral("コメント"),
+                              QStringLiteral("頁"),       QStringLiteral("位置")};
+    const double rest = pixelsToTwips(msfTable->width()) - 5100;
+    const double widths[kListCols] = {360, 1200, 1440, 1000, roundHalfEven(rest * 2 / 5), roundHalfEven(rest * 3 / 5),
+                                      360, 360};
+    for (int c = 0; c < kListCols; ++c) {
+        msfTable->setTextMatrix(0, c, headers[c]);
+        msfTable->setColWidth(c, std::max(0.0, widths[c]));
+        msfTable->setColAlignment(c, c == 4 || c == 5 ? GridAlign::LeftTop : GridAlign::CenterCenter);
+    }
+    for (int c : {4, 5}) {
+        msfTable->setRow(0);
+        msfTable->setCol(c);
+        msfTable->setCellAlignment(GridAlign::CenterCenter);
+    }
+    for (int r = 0; r <= m_list.PageN; ++r)
+        msfTable->setRowHeight(r, r == 0 ? 300 : kRowHeight);
+    for (int e = m_list.PageN - 1; e >= 0; --e)
+        writeListRow(e);
+    if (m_list.PageN > 0) {
+        msfTable->setRow(1);
+        msfTable->setCol(1);
+    }
+    msfTable->show();
+}
+
+void frmPageMaker::deleteRows(int a, int b)
+{
+    QString text;
+    if (a == b)
+        text = QString::number(a) + QStringLiteral(" 番の写真を削除します。\r\n\r\nよろしいですか？");
+    else
+        text = QString::number(a) + QStringLiteral(" 番から ") + QString::number(b) +
+               QStringLiteral(" 番までの写真を削除します。\r\n\r\nよろしいですか？");
+    if (msgBox(text, MsgButtons::OKCancel, QStringLiteral("印刷写真削除"), MsgIcon::None, 2) != MsgResult::OK) {
+        Timer1->start();
+        return;
+    }
+    DeletePageEntries(m_list, m_session.texts, a - 1, b - 1, m_paths);
+    ListChanged = true;
+    computeGeometry();
+    DrawnSheet = -1;
+    updateCaption();
+    Timer2->start();
+}
+
+void frmPageMaker::msfTable_Click()
+{
+    const int r1 = std::min(msfTable->row(), msfTable->rowSel());
+    const int r2 = std::max(msfTable->row(), msfTable->rowSel());
+    if (msfTable->col() == 1 && msfTable->colSel() == kListCols - 1 && m_list.PageN > 0 && r1 >= 1) {
+        Text1->hide();
+        if (r1 != r2 && msfTable->row() == 1 && msfTable->rowSel() == m_list.PageN)
+            deleteAllAsked(false);
+        else
+            deleteRows(r1, std::min(r2, m_list.PageN));
+        return;
+    }
+    if (msfTable->row() != msfTable->rowSel() || msfTable->col() != msfTable->colSel()) {
+        Text1->hide();
+        Timer1->start();
+        return;
+    }
+    const int col = msfTable->col();
+    const int row = msfTable->row();
+    if (row < 1 || row > m_list.PageN) {
+        Text1->hide();
+        Timer1->start();
+        return;
+    }
+    if (col == 2) {
+        if (msgBox(QString::number(row) +
+                       QStringLiteral(" 番の写真の位置に、テキストエリアを挿入します。よろしいですか？"),
+                   MsgButtons::OKCancel, QStringLiteral("テキストエリア挿入"), MsgIcon::None, 2) != MsgResult::OK)
+            return;
+        if (m_list.PageN >= kMaxMakerEntries) {
+            msgBox(QStringLiteral("ページメーカー写真数がこのプログラムの\r\n最大値(") +
+                       QString::number(kMaxMakerEntries) +
+                       QStringLiteral(")になっています。\r\n追加は出来ませんでした。"),
+                   MsgButtons::OK, QStringLiteral("テキストエリア挿入"));
+            return;
+        }
+        InsertTextArea(m_list, m_session.texts, row - 1, NewTextArea, m_paths);
+        computeGeometry();
+        ListChanged = true;
+        DrawnSheet = -1;
+        updateCaption();
+        FillPageListGrid();
+        return;
+    }
+    const bool area = IsTextArea(m_list, row - 1);
+    if ((col == 3 || col == 4) && area)
+        return;
+    if (col < 3 || col > 5) {
+        Text1->hide();
+        Timer1->start();
+        return;
+    }
+    Timer1->start();
+    EditCol = col;
+    EditEntry = row - 1;
+    const orvi::PictureInfo& rec = m_list.PagePics[size_t(EditEntry)];
+    Text1->setGeometry(msfTable->x() + twipsToPixels(msfTable->cellLeft()),
+                       msfTable->y() + twipsToPixels(msfTable->cellTop()), twipsToPixels(msfTable->cellWidth()),
+                       twipsToPixels(msfTable->cellHeight()));
+    QString text;
+    if (col == 3)
+        text = dateValueText(rec.TakeDate);
+    else if (col == 4)
+        text = rec.Title;
+    else
+        text = area ? m_session.texts.PageTextAreas[size_t(EditEntry)].Text : rec.Comment;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    Text1->setPlainText(text);
+    Text1->show();
+    Text1->raise();
+    Text1->setFocus();
+    Text1->selectAll();
+}
+
+void frmPageMaker::commitText1()
+{
+    Text1->hide();
+    if (EditEntry < 0 || EditEntry >= m_list.PageN)
+        return;
+    QString raw = Text1->toPlainText();
+    QString text = raw;
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
+    orvi::PictureInfo& rec = m_list.PagePics[size_t(EditEntry)];
+    const bool area = IsTextArea(m_list, EditEntry);
+    bool changed = false;
+    if (EditCol == 3) {
+        const std::optional<double> date = parseDateValueText(text);
+        if (date && *date != rec.TakeDate) {
+            rec.TakeDate = *date;
+            changed = true;
+        }
+    } else if (EditCol == 4) {
+        if (text.compare(rec.Title, Qt::CaseInsensitive) != 0) {
+            rec.Title = text;
+            changed = true;
+        }
+    } else if (EditCol == 5) {
+        if (area) {
+            raw.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+            QString& stored = m_session.texts.PageTextAreas[size_t(EditEntry)].Text;
+            if (raw.compare(stored, Qt::CaseInsensitive) != 0) {
+                stored = raw;
+                changed = true;
+            }
+        } else if (text.compare(rec.Comment, Qt::CaseInsensitive) != 0) {
+            rec.Comment = text;
+            changed = true;
+        }
+    }
+    if (changed) {
+        ListChanged = true;
+        DrawnSheet = -1;
+        Timer3->start();
+    }
+}
+
+// ---- Page titles ----
+
+void frmPageMaker::FillPageTitleGrid()
+{
+    DragEntry = -1;
+    const int rows = PageTitleRows(m_session.texts, m_geo.SheetN);
+    msfPageTitle->hide();
+    msfPageTitle->setCols(5);
+    msfPageTitle->setRows(rows + 1);
+    msfPageTitle->setFixedRows(1);
+    msfPageTitle->setFixedCols(1);
+    msfPageTitle->setWordWrap(true);
+    msfPageTitle->clear();
+    const double text = roundHalfEven((pixelsToTwips(msfPageTitle->width()) - 3390) / 2);
+    const double widths[5] = {720, 1200, text, text, 1080};
+    const QStringList headers{QStringLiteral("頁番号"), QStringLiteral("ページ最初の\r\nサムネール"),
+                              QStringLiteral("ページタイトル"), QStringLiteral("ページコメント"),
+                              QStringLiteral("写真\r\n番号")};
+    for (int c = 0; c < 5; ++c) {
+        msfPageTitle->setTextMatrix(0, c, headers[c]);
+        msfPageTitle->setColWidth(c, std::max(0.0, widths[c]));
+        msfPageTitle->setColAlignment(c, c == 2 || c == 3 ? GridAlign::LeftTop : GridAlign::CenterCenter);
+        msfPageTitle->setRow(0);
+        msfPageTitle->setCol(c);
+        msfPageTitle->setCellAlignment(GridAlign::CenterCenter);
+    }
+    for (int r = 0; r <= rows; ++r)
+        msfPageTitle->setRowHeight(r, kRowHeight);
+    const int per = perPage();
+    PictureCanvas& surface = picPreview->canvas();
+    for (int i = rows - 1; i >= 0; --i) {
+        const int r = i + 1;
+        const bool exists = i < m_geo.SheetN;
+        for (int c = 2; c <= 4; ++c) {
+            msfPageTitle->setRow(r);
+            msfPageTitle->setCol(c);
+            msfPageTitle->setCellBackColor(exists ? kWindowBack : 0xE1E1E1);
+        }
+        msfPageTitle->setTextMatrix(r, 0, QString::number(r));
+        const int first = i * per;
+        if (exists && first < m_list.PageN && !IsTextArea(m_list, first)) {
+            msfPageTitle->setRow(r);
+            msfPageTitle->setCol(1);
+            msfPageTitle->setCellPicture(thumbnailOf(m_paths.PageFolder, m_list.PagePics[size_t(first)].FileName));
+            msfPageTitle->setCellPictureAlignment(GridAlign::CenterCenter);
+        }
+        msfPageTitle->setTextMatrix(
+            r, 2, WrapTextToWidth(surface, m_session.texts.PageTitles[size_t(i)], cellWidth(*msfPageTitle, 2)));
+        msfPageTitle->setTextMatrix(
+            r, 3, WrapTextToWidth(surface, m_session.texts.PageComments[size_t(i)], cellWidth(*msfPageTitle, 3)));
+        msfPageTitle->setTextMatrix(r, 4, PagePictureNumbers(i, per));
+    }
+    msfPageTitle->show();
+}
+
+void frmPageMaker::msfPageTitle_Click()
+{
+    const int rows = msfPageTitle->rows() - 1;
+    const int a = std::min(msfPageTitle->row(), msfPageTitle->rowSel());
+    const int b = std::max(msfPageTitle->row(), msfPageTitle->rowSel());
+    if (rows < 1 || a < 1) {
+        Text2->hide();
+        return;
+    }
+    if (msfPageTitle->col() == 1 && msfPageTitle->colSel() == 4) {
+        Text2->hide();
+        QString text;
+        if (a == b)
+            text = QString::number(a) + QStringLiteral(" ページのタイトル、コメントを削除します。");
+        else if (std::min(msfPageTitle->row(), msfPageTitle->rowSel()) == 1 && b == rows)
+            text = QStringLiteral("すべてのページタイトル、コメントを削除します。");
+        else
+            text = QString::number(a) + QStringLiteral(" ページから ") + QString::number(b) +
+                   QStringLiteral(" ページまでのタイトル、コメントを削除します。");
+        text += QStringLiteral("\r\n\r\nよろしいですか？");
+        if (msgBox(text, MsgButtons::OKCancel, QStringLiteral("ページタイトル、コメント削除"), MsgIcon::None, 2) !=
+            MsgResult::OK)
+            return;
+        DeletePageTitles(m_session.texts, a, b, rows);
+        ListChanged = true;
+        DrawnSheet = -1;
+        Timer12->start();
+        return;
+    }
+    const int col = msfPageTitle->col();
+    if (msfPageTitle->row() != msfPageTitle->rowSel() || msfPageTitle->col() != msfPageTitle->colSel() ||
+        (col != 2 && col != 3)) {
+        Text2->hide();
+        return;
+    }
+    EditCol = col;
+    m_geo.CurSheet = a - 1;
+    Text2->setGeometry(msfPageTitle->x() + twipsToPixels(msfPageTitle->cellLeft()),
+                       msfPageTitle->y() + twipsToPixels(msfPageTitle->cellTop()),
+                       twipsToPixels(msfPageTitle->cellWidth()), twipsToPixels(msfPageTitle->cellHeight()));
+    Text2->setPlainText(col == 2 ? m_session.texts.PageTitles[size_t(a - 1)]
+                                 : m_session.texts.PageComments[size_t(a - 1)]);
+    Text2->show();
+    Text2->raise();
+    Text2->setFocus();
+    Text2->selectAll();
+}
+
+void frmPageMaker::commitText2()
+{
+    Text2->hide();
+    const int page = m_geo.CurSheet;
+    if (page < 0 || page >= kMaxMakerEntries)
+        return;
+    QString text = Text2->toPlainText();
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
+    QString& stored =
+        EditCol == 2 ? m_session.texts.PageTitles[size_t(page)] : m_session.texts.PageComments[size_t(page)];
+    if (text.compare(stored, Qt::CaseInsensitive) == 0)
+        return;
+    stored = text;
+    ListChanged = true;
+    DrawnSheet = -1;
+    Timer13->start();
+}
+
+} // namespace zv

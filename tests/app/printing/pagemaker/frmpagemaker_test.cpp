@@ -1,0 +1,588 @@
+#include "app/printing/pagemaker/frmPageMaker.h"
+
+#include "app/foundation/settingsstore.h"
+#include "app/printing/pagemaker/pagelist.h"
+#include "platform/controls/tabstrip.h"
+#include "platform/grid/flexgrid.h"
+#include "platform/picturebox/picturebox.h"
+#include "platform/printing/printcontrol.h"
+#include "platform/printing/systemprintbackend.h"
+#include "tests/support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRadioButton>
+#include <QStandardPaths>
+
+using namespace zv;
+
+namespace {
+
+struct Maker
+{
+    PrintTables tables;
+    SettingsStore store;
+    PrintControl printer;
+    PageMakerHost host;
+    PageMakerSession session;
+    std::unique_ptr<orvi::PictureTable> pics = std::make_unique<orvi::PictureTable>();
+    QStringList modals;
+
+    Maker()
+    {
+        tables.InitPaperSizeTable();
+        tables.InitPageLayoutTable();
+        host.DataFolder = test::tempDir() + QStringLiteral("/data");
+        QDir().mkpath(host.DataFolder);
+        host.tables = &tables;
+        host.store = &store;
+        host.VSPrinter1 = &printer;
+        // Nothing of these tests reaches a printer: without one the documents become PDFs.
+        host.PrinterDevice = QStringLiteral("ZV test: no such printer");
+    }
+
+    void select(int n, QSize size = QSize(400, 300), unsigned rgb = 0x0000ff)
+    {
+        const QString album = test::tempDir() + QStringLiteral("/album");
+        for (int i = 0; i < n; ++i) {
+            const QString name = QStringLiteral("P%1.jpg").arg(i + 1);
+            test::writeFile(album + QLatin1Char('/') + name, test::tinyJpeg(size.width(), size.height(), rgb));
+            (*pics)[size_t(i)] = orvi::PictureInfo{};
+            (*pics)[size_t(i)].FileName = name;
+            (*pics)[size_t(i)].PicWidth = int16_t(size.width());
+            (*pics)[size_t(i)].PicHeight = int16_t(size.height());
+        }
+        host.SelPicN = n;
+        host.SelPics = pics.get();
+        host.OpenAlbFolder = album;
+        host.AlbumInfoFolder = album;
+    }
+
+    std::unique_ptr<frmPageMaker> open()
+    {
+        auto w = std::make_unique<frmPageMaker>(host, session);
+        w->runModal = [this](QDialog& d) {
+            modals << d.objectName();
+            return int(QDialog::Rejected);
+        };
+        w->show();
+        return w;
+    }
+};
+
+QStringList pdfsIn(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+}
+
+QString documents()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+bool have(const char* tool)
+{
+    return !QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty();
+}
+
+QImage renderPdf(const QString& pdf)
+{
+    const QString prefix = test::tempDir() + QStringLiteral("/render");
+    QProcess run;
+    run.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-png"),
+                                           QStringLiteral("-singlefile"), pdf, prefix});
+    if (!run.waitForFinished(120000) || run.exitCode() != 0)
+        return {};
+    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+QString pdfText(const QString& pdf)
+{
+    QProcess run;
+    run.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!run.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(run.readAllStandardOutput());
+}
+
+bool paper(QRgb p)
+{
+    return qGray(p) > 235;
+}
+
+// The bounds (mm at 10 pixels a millimetre) of what is not paper around a point.
+QRectF blockAround(const QImage& page, QPoint inside)
+{
+    int l = inside.x(), r = inside.x(), t = inside.y(), b = inside.y();
+    while (l > 0 && !paper(page.pixel(l - 1, inside.y())))
+        --l;
+    while (r + 1 < page.width() && !paper(page.pixel(r + 1, inside.y())))
+        ++r;
+    while (t > 0 && !paper(page.pixel(inside.x(), t - 1)))
+        --t;
+    while (b + 1 < page.height() && !paper(page.pixel(inside.x(), b + 1)))
+        ++b;
+    return QRectF(l / 10.0, t / 10.0, (r + 1 - l) / 10.0, (b + 1 - t) / 10.0);
+}
+
+void expectRect(const QRectF& r, double x, double y, double w, double h)
+{
+    EXPECT_NEAR(r.left(), x, 0.3);
+    EXPECT_NEAR(r.top(), y, 0.3);
+    EXPECT_NEAR(r.width(), w, 0.3);
+    EXPECT_NEAR(r.height(), h, 0.3);
+}
+
+// Prints the page on show as a PDF and renders it; no titles, captions inside.
+QImage printOnePage(frmPageMaker& w)
+{
+    const QStringList before = pdfsIn(documents());
+    test::prompt().clear();
+    test::prompt().queueAnswer(MsgResult::OK);
+    test::prompt().queueAnswer(MsgResult::No);
+    w.Command1_Click(4);
+    QStringList after = pdfsIn(documents());
+    for (const QString& b : before)
+        after.removeAll(b);
+    if (after.size() != 1) {
+        ADD_FAILURE() << "documents: " << after.size() << " " << test::prompt().shownTexts().join("|").toStdString();
+        return {};
+    }
+    return renderPdf(documents() + QLatin1Char('/') + after[0]);
+}
+
+void plainPage(PageCondition& c)
+{
+    c.PageTitleDisp = 0;
+    c.PageCommentDisp = 0;
+    c.TextPosition = 0;
+    c.TitleDisp = c.CommentDisp = c.DateDisp = c.TimeDisp = 0;
+}
+
+} // namespace
+
+TEST(frmPageMaker, ThirteenPicturesMakeThreePagesAndPrintAllOrTheOneOnShow)
+{
+    SystemPrintBackend system;
+    Maker m;
+    m.printer.setBackend(&system);
+    m.select(13, QSize(40, 30));
+    auto w = m.open();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("ページメーカー  写真数 : 13"));
+    EXPECT_EQ(w->findChild<FlexGrid*>(QStringLiteral("msfTable"))->rows(), 14);
+
+    w->Command1_Click(1);
+    auto* titles = w->findChild<FlexGrid*>(QStringLiteral("msfPageTitle"));
+    ASSERT_FALSE(titles->isHidden());
+    ASSERT_EQ(titles->rows(), 4);
+    EXPECT_EQ(titles->textMatrix(1, 4), QStringLiteral("1-6"));
+    EXPECT_EQ(titles->textMatrix(2, 4), QStringLiteral("7-12"));
+    EXPECT_EQ(titles->textMatrix(3, 4), QStringLiteral("13-18"));
+
+    w->Command1_Click(3);
+    auto* tabs = w->findChild<TabStrip*>(QStringLiteral("tbsPreview"));
+    EXPECT_EQ(tabs->tabCount(), 3);
+    tabs->setSelectedIndex(2);
+    w->tbsPreview_Click();
+    EXPECT_EQ(w->curSheet(), 1);
+
+    struct Run
+    {
+        MsgResult choice;
+        int pdfs;
+        std::vector<int> pages;
+    } runs[] = {{MsgResult::Yes, 3, {0, 1, 2}}, {MsgResult::No, 1, {1}}, {MsgResult::Cancel, 0, {}}};
+    for (const Run& r : runs) {
+        const int before = int(pdfsIn(documents()).size());
+        test::prompt().clear();
+        test::prompt().queueAnswer(MsgResult::OK);
+        test::prompt().queueAnswer(r.choice);
+        w->Command1_Click(4);
+        ASSERT_EQ(test::prompt().shown().size(), 2);
+        EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("印刷実行"));
+        EXPECT_EQ(test::prompt().shown()[0].defaultButton, 2);
+        EXPECT_TRUE(test::prompt().shown()[1].text.contains(QStringLiteral("ページ(2)のみを印刷します。")));
+        EXPECT_EQ(test::prompt().shown()[1].defaultButton, 3);
+        EXPECT_EQ(int(pdfsIn(documents()).size()) - before, r.pdfs);
+        if (r.choice != MsgResult::Cancel)
+            EXPECT_EQ(w->lastPrintedPages(), r.pages);
+    }
+}
+
+TEST(frmPageMaker, TitleButtonDoesNothingWithoutTitlesOrComments)
+{
+    Maker m;
+    m.select(2);
+    m.session.PageCond.PageTitleDisp = 0;
+    m.session.PageCond.PageCommentDisp = 0;
+    // The settings are read at load: store them first.
+    PageMakerPaths paths = PageMakerPaths::forDataFolder(m.host.DataFolder);
+    paths.prepare();
+    ASSERT_TRUE(WritePageCondition(paths, m.session.PageCond));
+    auto w = m.open();
+    w->Command1_Click(1);
+    EXPECT_TRUE(w->findChild<FlexGrid*>(QStringLiteral("msfPageTitle"))->isHidden());
+    EXPECT_FALSE(w->findChild<FlexGrid*>(QStringLiteral("msfTable"))->isHidden());
+    EXPECT_TRUE(w->listChanged()) << "nothing written";
+}
+
+TEST(frmPageMaker, CellsAndPhotosLandWhereTheLayoutPutsThem)
+{
+    if (!have("pdftoppm"))
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    SystemPrintBackend system;
+    Maker m;
+    m.printer.setBackend(&system);
+    m.select(1);
+    auto w = m.open();
+    PageCondition& c = w->session().PageCond;
+    plainPage(c);
+
+    // V4: four text areas of a blue background show the cells themselves.
+    c.LayoutNo = 2;
+    w->markLayoutChanged();
+    RemovePageEntry(w->list(), w->session().texts, 0, w->paths());
+    PageTextArea blue = NewPageTextArea();
+    blue.BackColor = 0xFF0000;
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(InsertTextArea(w->list(), w->session().texts, 0, blue, w->paths()));
+    QImage page = printOnePage(*w);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_NEAR(page.width(), 2100, 2);
+    const QPointF cells[] = {{8, 8}, {106, 8}, {8, 149.5}, {106, 149.5}};
+    for (const QPointF& cell : cells) {
+        SCOPED_TRACE(cell.x() * 1000 + cell.y());
+        expectRect(blockAround(page, QPoint(int(cell.x() * 10) + 200, int(cell.y() * 10) + 200)), cell.x(), cell.y(),
+                   96, 139.5);
+    }
+
+    // V6 with one 4:3 photo: fitted to 96 x 72 in the middle of its cell's height.
+    for (int i = 0; i < 4; ++i)
+        RemovePageEntry(w->list(), w->session().texts, 0, w->paths());
+    PicturesToAdd add{1, m.pics.get(), m.host.OpenAlbFolder, m.host.AlbumInfoFolder};
+    test::writeFile(m.host.OpenAlbFolder + QStringLiteral("/Q1.jpg"), test::tinyJpeg(400, 300, 0x0000ff));
+    (*m.pics)[0].FileName = QStringLiteral("Q1.jpg");
+    AddSelectedPicturesToPageList(w->list(), w->session().texts, add, w->paths(), m.host.DataFolder);
+    ASSERT_EQ(w->list().PageN, 1);
+    c.LayoutNo = 3;
+    w->markLayoutChanged();
+    page = printOnePage(*w);
+    ASSERT_FALSE(page.isNull());
+    expectRect(blockAround(page, QPoint(500, 500)), 8, 18.167, 96, 72);
+
+    // Binding on the left, 25 mm from the paper's edge: the cells move to x 30 and 117.
+    c.BindMargin = 1;
+    c.BindSide = 0;
+    c.BindWidth = 25;
+    w->markLayoutChanged();
+    ASSERT_TRUE(InsertTextArea(w->list(), w->session().texts, 0, blue, w->paths()));
+    page = printOnePage(*w);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_NEAR(blockAround(page, QPoint(500, 300)).left(), 30, 0.3);
+    EXPECT_NEAR(blockAround(page, QPoint(1400, 500)).left(), 117, 0.3);
+
+    // H4 lies on its side: 297 x 210 paper, cells 139.5 x 96.
+    c.BindMargin = 0;
+    c.LayoutNo = 7;
+    w->markLayoutChanged();
+    page = printOnePage(*w);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_NEAR(page.width(), 2970, 2);
+    EXPECT_NEAR(page.height(), 2100, 2);
+    expectRect(blockAround(page, QPoint(300, 300)), 8, 8, 139.5, 96);
+}
+
+TEST(frmPageMaker, APrintedPageCarriesItsTitleCommentAndAPhotoWithoutARecordedSize)
+{
+    if (!have("pdftotext") || !have("pdftoppm"))
+        GTEST_SKIP() << "poppler-utils are not installed";
+    SystemPrintBackend system;
+    Maker m;
+    m.printer.setBackend(&system);
+    m.select(1);
+    (*m.pics)[0].PicHeight = 0;
+    auto w = m.open();
+    w->session().texts.PageTitles[0] = QStringLiteral("Summer Holiday");
+    w->session().texts.PageComments[0] = QStringLiteral("At the seaside");
+    ASSERT_TRUE(InsertTextArea(w->list(), w->session().texts, 1, NewPageTextArea(), w->paths()));
+    w->session().texts.PageTextAreas[1].Text = QStringLiteral("Notes of the day");
+    const QStringList before = pdfsIn(documents());
+    test::prompt().queueAnswer(MsgResult::OK);
+    w->Command1_Click(4);
+    QStringList after = pdfsIn(documents());
+    for (const QString& b : before)
+        after.removeAll(b);
+    ASSERT_EQ(after.size(), 1);
+    const QString pdf = documents() + QLatin1Char('/') + after[0];
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Summer Holiday"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("At the seaside"))) << text.toStdString();
+    const QImage page = renderPdf(pdf);
+    ASSERT_FALSE(page.isNull());
+    int blue = 0;
+    for (int y = 0; y < page.height(); y += 10) {
+        for (int x = 0; x < page.width(); x += 10) {
+            const QRgb p = page.pixel(x, y);
+            if (qBlue(p) > 150 && qRed(p) < 100 && qGreen(p) < 100)
+                ++blue;
+        }
+    }
+    EXPECT_GT(blue, 1000) << "the photo whose record has no height is printed";
+}
+
+TEST(frmPageMaker, TooManyCellsOnAPostcardAreRefused)
+{
+    Maker m;
+    m.host.PaperSizecx = 100;
+    m.host.PaperSizecy = 148;
+    m.select(1);
+    auto w = m.open();
+    PageCondition& c = w->session().PageCond;
+    c.V12XN = c.V12YN = 10;
+    ApplyUserGrids(c, m.tables);
+    c.LayoutNo = 4;
+    w->markLayoutChanged();
+    test::prompt().clear();
+    w->Command1_Click(3);
+    ASSERT_FALSE(test::prompt().shown().isEmpty());
+    EXPECT_TRUE(test::prompt().shown()[0].text.startsWith(
+        QStringLiteral("写真の大きさが 20 以下になっていますので、印刷ができません。")));
+}
+
+TEST(frmPageMaker, CaptionPositionSwapsWhiteAndBlack)
+{
+    Maker m;
+    m.select(1);
+    auto w = m.open();
+    w->Command1_Click(2);
+    PageCondition& c = w->session().PageCond;
+    c.TextPosition = 0;
+    c.TitleColor = 0xFFFFFF;
+    c.CommentColor = 0xFFFFFF;
+    c.DateColor = 0xFFFFFF;
+    c.PageTitleColor = 0xFFFFFF;
+    w->FillLayoutPanel(0);
+    c.CommentColor = 0x0000FF;
+    auto option = [&](int i) { return w->findChild<QRadioButton*>(QStringLiteral("Option2(%1)").arg(i)); };
+    option(1)->click();
+    EXPECT_EQ(c.TextPosition, 1);
+    EXPECT_EQ(c.TitleColor, 0);
+    EXPECT_EQ(c.CommentColor, 0x0000FF) << "red stays red";
+    EXPECT_EQ(c.DateColor, 0);
+    EXPECT_EQ(c.PageTitleColor, 0xFFFFFF) << "the page title is not a photo's caption";
+    option(2)->click();
+    EXPECT_EQ(c.DateColor, 0xFFFFFF);
+    EXPECT_EQ(c.TitleColor, 0);
+    option(0)->click();
+    EXPECT_EQ(c.TitleColor, 0xFFFFFF);
+    EXPECT_EQ(c.DateColor, 0xFFFFFF);
+}
+
+TEST(frmPageMaker, TextAreasFromThePreviewMenus)
+{
+    Maker m;
+    m.select(3);
+    auto w = m.open();
+    w->Command1_Click(3);
+    std::vector<QString> menus;
+    w->popupMenu = [&](QMenu& menu) { menus.push_back(menu.objectName()); };
+
+    // A right click on the second photo opens the photo's menu.
+    const PageGeometry& g = w->pageGeometry();
+    auto* preview = w->findChild<PictureBox*>(QStringLiteral("picPreview"));
+    const double s = preview->canvas().scaleWidth() / g.PageW;
+    w->picPreview_MouseDown(2, 0, s * (g.CellL(0, 1) + 300), s * (g.CellT(0, 1) + 300));
+    ASSERT_EQ(menus, std::vector<QString>{QStringLiteral("mnuEdit")});
+
+    test::prompt().queueAnswer(MsgResult::OK);
+    w->mnuInsertNullPic_Click();
+    EXPECT_EQ(test::prompt().shown().back().text,
+              QStringLiteral("2(2)番の写真の位置に、テキストエリアを挿入します。よろしいですか？"));
+    ASSERT_EQ(w->list().PageN, 4);
+    EXPECT_TRUE(IsTextArea(w->list(), 1));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("ページメーカー  写真数 : 4"));
+
+    // Now the same cell holds the text area and opens its own menu.
+    w->picPreview_MouseDown(2, 0, s * (g.CellL(0, 1) + 300), s * (g.CellT(0, 1) + 300));
+    EXPECT_EQ(menus.back(), QStringLiteral("mnuTextArea"));
+    test::prompt().queueInput(QStringLiteral("20.01"));
+    w->mnuSpace_Click();
+    EXPECT_EQ(test::prompt().shown().back().text, QStringLiteral("範囲は 0～20 (mm)にしてください。"));
+    test::prompt().queueInput(QStringLiteral("1"));
+    w->mnuSpace_Click();
+    EXPECT_EQ(w->session().texts.PageTextAreas[1].LineSpace, 57);
+
+    // The editor commits on two Enter presses in quick succession.
+    w->mnuTextInput_Click();
+    auto* editor = w->findChild<QPlainTextEdit*>(QStringLiteral("Text3"));
+    ASSERT_FALSE(editor->isHidden());
+    editor->setPlainText(QStringLiteral("Hello\n"));
+    w->Text3_Enter();
+    EXPECT_FALSE(editor->isHidden()) << "one Enter is a line break";
+    w->Text3_Enter();
+    EXPECT_TRUE(editor->isHidden());
+    EXPECT_EQ(w->session().texts.PageTextAreas[1].Text, QStringLiteral("Hello"));
+
+    // A full list refuses another text area with the adding message.
+    while (w->list().PageN < kMaxMakerEntries)
+        InsertTextArea(w->list(), w->session().texts, 0, NewPageTextArea(), w->paths());
+    w->setPointed(0, 0);
+    test::prompt().queueAnswer(MsgResult::OK);
+    w->mnuInsertNullPic_Click();
+    EXPECT_TRUE(test::prompt().shown().back().text.contains(QStringLiteral("最大値(300)になっています。")));
+    EXPECT_EQ(w->list().PageN, kMaxMakerEntries);
+
+    // The band menu shows only the whole-list deletion and the page's title and comment.
+    w->popupMenu = [&](QMenu& menu) {
+        QStringList visible;
+        for (QAction* a : menu.actions()) {
+            if (a->isVisible() && !a->isSeparator())
+                visible << a->objectName();
+        }
+        menus.push_back(visible.join(QLatin1Char(',')));
+    };
+    w->Command1_Click(3);
+    const double s2 = preview->canvas().scaleWidth() / g.PageW;
+    w->picPreview_MouseDown(2, 0, s2 * (g.BoxL + 300), s2 * (g.BoxT - g.TitleH / 2));
+    EXPECT_EQ(menus.back(), QStringLiteral("mnuAllDelete,mnuPageTitle,mnuPageComment"));
+}
+
+TEST(frmPageMaker, HelpResetAndPrinterHelpButtons)
+{
+    Maker m;
+    m.host.ProgramFolder = QStringLiteral(ZV_SOURCE_DATA_DIR);
+    m.select(1);
+    auto w = m.open();
+    const struct
+    {
+        int button;
+        const char* title;
+    } views[] = {
+        {0, "印刷写真一覧"}, {1, "ページタイトル一覧"}, {2, "ページレイアウト設定"}, {3, "プレビュー/印刷実行"}};
+    for (const auto& v : views) {
+        w->Command1_Click(v.button);
+        test::prompt().clear();
+        w->Command1_Click(6);
+        ASSERT_EQ(test::prompt().shown().size(), 1);
+        EXPECT_EQ(test::prompt().shown()[0].title, QString::fromUtf8(v.title));
+    }
+
+    PageCondition& c = w->session().PageCond;
+    c.OuterMargin = 9;
+    test::prompt().queueAnswer(MsgResult::Cancel);
+    w->Command2_Click(0);
+    EXPECT_EQ(c.OuterMargin, 9);
+    test::prompt().queueAnswer(MsgResult::OK);
+    w->Command2_Click(0);
+    EXPECT_EQ(c, PageCondition{});
+    EXPECT_EQ(test::prompt().shown().back().defaultButton, 2);
+
+    w->Command2_Click(1);
+    ASSERT_EQ(m.modals.size(), 1);
+    EXPECT_EQ(m.modals[0], QStringLiteral("frmBrowser"));
+    EXPECT_TRUE(QFileInfo::exists(m.host.ProgramFolder + QStringLiteral("/PagemakerPrinterSetting.htm")));
+}
+
+namespace {
+
+void selectCells(FlexGrid* grid, int row, int col, int rowSel, int colSel)
+{
+    grid->setRow(row);
+    grid->setCol(col);
+    grid->setRowSel(rowSel);
+    grid->setColSel(colSel);
+}
+
+} // namespace
+
+TEST(frmPageMaker, ListGridDeletesInsertsAndEditsInPlace)
+{
+    Maker m;
+    m.select(5);
+    auto w = m.open();
+    auto* grid = w->findChild<FlexGrid*>(QStringLiteral("msfTable"));
+    auto* text1 = w->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+
+    // Rows 4 to 2 selected upward: the question names 2 first; Cancel keeps them.
+    selectCells(grid, 4, 1, 2, 7);
+    test::prompt().queueAnswer(MsgResult::Cancel);
+    w->msfTable_Click();
+    EXPECT_EQ(test::prompt().shown().back().text,
+              QStringLiteral("2 番から 4 番までの写真を削除します。\r\n\r\nよろしいですか？"));
+    EXPECT_EQ(w->list().PageN, 5);
+
+    // A click on a file name inserts a text area before its entry.
+    selectCells(grid, 2, 2, 2, 2);
+    test::prompt().queueAnswer(MsgResult::OK);
+    w->msfTable_Click();
+    ASSERT_EQ(w->list().PageN, 6);
+    EXPECT_TRUE(IsTextArea(w->list(), 1));
+    EXPECT_EQ(grid->rows(), 7);
+    EXPECT_EQ(grid->textMatrix(2, 1), QStringLiteral("テキストエリア"));
+
+    // The text area's text keeps its line breaks; a picture's comment loses them.
+    selectCells(grid, 2, 5, 2, 5);
+    w->msfTable_Click();
+    ASSERT_FALSE(text1->isHidden());
+    text1->setPlainText(QStringLiteral("one\ntwo"));
+    w->commitText1();
+    EXPECT_EQ(w->session().texts.PageTextAreas[1].Text, QStringLiteral("one\r\ntwo"));
+    selectCells(grid, 3, 5, 3, 5);
+    w->msfTable_Click();
+    text1->setPlainText(QStringLiteral("sea\nside"));
+    w->commitText1();
+    EXPECT_EQ(w->list().PagePics[2].Comment, QStringLiteral("seaside"));
+    // A title changed only in letter case is not stored.
+    w->list().PagePics[2].Title = QStringLiteral("Beach");
+    selectCells(grid, 3, 4, 3, 4);
+    w->msfTable_Click();
+    text1->setPlainText(QStringLiteral("BEACH"));
+    w->commitText1();
+    EXPECT_EQ(w->list().PagePics[2].Title, QStringLiteral("Beach"));
+
+    // All rows from the top: the question of deleting everything.
+    selectCells(grid, 1, 1, 6, 7);
+    test::prompt().queueAnswer(MsgResult::OK);
+    w->msfTable_Click();
+    EXPECT_EQ(test::prompt().shown().back().title, QStringLiteral("***ページメーカーのすべての情報削除***"));
+    EXPECT_EQ(w->list().PageN, 0);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("ページメーカー  写真数 : 0"));
+}
+
+TEST(frmPageMaker, TitleGridEditsAndDeletesPageTitles)
+{
+    Maker m;
+    m.select(13, QSize(40, 30));
+    auto w = m.open();
+    PageTexts& texts = w->session().texts;
+    for (int i = 0; i < 5; ++i)
+        texts.PageTitles[size_t(i)] = QStringLiteral("T%1").arg(i + 1);
+    w->Command1_Click(1);
+    auto* grid = w->findChild<FlexGrid*>(QStringLiteral("msfPageTitle"));
+    ASSERT_EQ(grid->rows(), 6) << "five titled pages, three of them beyond the list";
+    auto* text2 = w->findChild<QPlainTextEdit*>(QStringLiteral("Text2"));
+
+    selectCells(grid, 2, 2, 2, 2);
+    w->msfPageTitle_Click();
+    ASSERT_FALSE(text2->isHidden());
+    EXPECT_EQ(text2->toPlainText(), QStringLiteral("T2"));
+    EXPECT_EQ(w->curSheet(), 1);
+    text2->setPlainText(QStringLiteral("Day\ntwo"));
+    w->commitText2();
+    EXPECT_EQ(texts.PageTitles[1], QStringLiteral("Daytwo"));
+
+    selectCells(grid, 3, 1, 2, 4);
+    test::prompt().queueAnswer(MsgResult::OK);
+    w->msfPageTitle_Click();
+    EXPECT_EQ(test::prompt().shown().back().text,
+              QStringLiteral("2 ページから 3 ページまでのタイトル、コメントを削除します。\r\n\r\nよろしいですか？"));
+    EXPECT_EQ(texts.PageTitles[1], QStringLiteral("T4"));
+    EXPECT_EQ(texts.PageTitles[2], QStringLiteral("T5"));
+    EXPECT_TRUE(texts.PageTitles[3].isEmpty());
+    EXPECT_EQ(w->list().PageN, 13) << "the pages and their pictures stay";
+}
