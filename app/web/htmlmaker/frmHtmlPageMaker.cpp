@@ -157,6 +157,7 @@ void frmHtmlPageMaker::buildWindow()
     fraButton->setObjectName(QStringLiteral("fraButton"));
     auto* buttons = new QHBoxLayout(fraButton);
     buttons->setContentsMargins(4, 2, 4, 2);
+    buttons->setSpacing(3);
     const QStringList captions{QStringLiteral("写真一覧"),        QStringLiteral("ｻﾑﾈｰﾙ頁"), QStringLiteral("ﾌﾙﾌﾚｰﾑ頁"),
                                QStringLiteral("HTMLﾍﾟｰｼﾞ(作成)"), QStringLiteral("新規"),    QStringLiteral("再編集"),
                                QStringLiteral("閉じる"),          QStringLiteral("ヘルプ")};
@@ -164,10 +165,11 @@ void frmHtmlPageMaker::buildWindow()
         Command1[size_t(i)] = new QPushButton(captions[i], fraButton);
         Command1[size_t(i)]->setObjectName(QStringLiteral("Command1_%1").arg(i));
         Command1[size_t(i)]->setAutoDefault(false);
+        Command1[size_t(i)]->setMinimumWidth(Command1[size_t(i)]->fontMetrics().horizontalAdvance(captions[i]) + 14);
         buttons->addWidget(Command1[size_t(i)]);
         connect(Command1[size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
         if (i == 2)
-            buttons->addSpacing(16);
+            buttons->addSpacing(10);
     }
     buttons->addStretch(1);
 
@@ -300,6 +302,7 @@ void frmHtmlPageMaker::buildThumbnailPanel()
                              QStringLiteral("320,240"), QStringLiteral("280,210"), QStringLiteral("240,180"),
                              QStringLiteral("200,150"), QStringLiteral("160,120"), QStringLiteral("140,105"),
                              QStringLiteral("120,90"), QStringLiteral("100,75"), QStringLiteral("80,60")});
+    cmbThumbSize->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cmbThumbBoder = makeList(thumbs, QStringLiteral("cmbThumbBoder"), numbers(0, 50));
     cmbThumbCellpadding = makeList(thumbs, QStringLiteral("cmbThumbCellpadding"), numbers(0, 50));
     tl->addWidget(new QLabel(QStringLiteral("ｻﾑﾈｰﾙｻｲｽﾞ"), thumbs), 0, 0);
