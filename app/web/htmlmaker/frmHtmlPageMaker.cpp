@@ -1,12 +1,14 @@
 #include "app/web/htmlmaker/frmHtmlPageMaker.h"
 
 #include "app/dialogs/frmBrowser.h"
+#include "app/dialogs/frmFileSelectBox.h"
 #include "app/dialogs/twips.h"
 #include "app/foundation/formatting.h"
 #include "app/foundation/makergrid.h"
 #include "app/foundation/notbuilt.h"
 #include "app/foundation/settingsstore.h"
 #include "app/web/htmlmaker/htmllayout.h"
+#include "app/web/htmlmaker/htmlreedit.h"
 #include "control/base/derivednames.h"
 #include "platform/controls/choiceservice.h"
 #include "platform/fs/pathjoin.h"
@@ -1038,7 +1040,7 @@ void frmHtmlPageMaker::Command1_Click(int index)
         newPage();
         break;
     case 5:
-        showNotBuilt(QStringLiteral("既存ページの再編集"));
+        reeditCommand();
         break;
     case 6:
         closeCommand();
@@ -1200,6 +1202,68 @@ bool frmHtmlPageMaker::CreateHtmlPage()
     }
     PageEdited = false;
     return finish(true);
+}
+
+void frmHtmlPageMaker::reeditCommand()
+{
+    const QString title = QStringLiteral("既存ページの再編集");
+    if (PageEdited && msgBox(QStringLiteral("現在編集中のHTMLページがまだ保存されていません。") + kCrLf + kCrLf +
+                                 QStringLiteral("保存するには「いいえ」をクリックして一旦再編集を中止し、") + kCrLf +
+                                 QStringLiteral("先に「HTMLページ(作成)」を行ってください。") + kCrLf +
+                                 QStringLiteral("このまま進めた場合には現在編集中の内容は破棄されます。") + kCrLf +
+                                 kCrLf + QStringLiteral("現在編集中の内容を破棄してよろしていですか？"),
+                             MsgButtons::YesNo, title, MsgIcon::None, 2) != MsgResult::Yes)
+        return;
+    QString path;
+    if (chooseReeditFile) {
+        path = chooseReeditFile();
+    } else if (m_host.store) {
+        frmFileSelectBox box(*m_host.store, QString(), this);
+        box.setFilter(QStringLiteral("HTMLファイル(*.htm;*.html)|*.htm;*.html|すべてのファイル(*.*)|*.*"));
+        box.setFilterIndex(1);
+        box.setFileCount(1);
+        box.setInitDir(cond().PageFolder);
+        box.setFile(0, QString());
+        box.setWindowTitle(QStringLiteral("再編集するサムネールページのHTMLファイル選択してください"));
+        runModal(box);
+        if (!box.Folder().isEmpty() && !box.File(0).isEmpty())
+            path = childPath(box.Folder(), box.File(0));
+    }
+    if (path.isEmpty())
+        return;
+    if (orvi::GetFileBaseName(path).compare(cond().PageName, Qt::CaseInsensitive) == 0 &&
+        msgBox(QStringLiteral("現在編集中のページと同名ですが、よろしいですか？") + kCrLf + kCrLf +
+                   QStringLiteral("もしも、内容が異なるようであれば、別のページとして") + kCrLf +
+                   QStringLiteral("編集できますので支障はありません。"),
+               MsgButtons::YesNo, title, MsgIcon::None, 2) != MsgResult::Yes)
+        return;
+    ReeditHtmlPageShown(path);
+}
+
+bool frmHtmlPageMaker::ReeditHtmlPageShown(const QString& path)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString caption = Label5->text();
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
+    const ReeditResult result =
+        ReeditHtmlPage(path, m_paths, m_session.HtmlCond, *m_session.entries, [this](int percent, const QString& text) {
+            ProgressBar1->setValue(percent);
+            if (!text.isEmpty()) {
+                Label5->setText(text);
+                Label5->repaint();
+            }
+        });
+    ProgressBar1->hide();
+    Label5->setText(caption);
+    QApplication::restoreOverrideCursor();
+    if (result != ReeditResult::Done)
+        return false;
+    ShowHtmlPageSettings();
+    FillPhotoTable();
+    PageEdited = false;
+    setCaption();
+    return true;
 }
 
 void frmHtmlPageMaker::newPage()

@@ -65,6 +65,10 @@ public:
 
     // The start-up sequence (the first tick of Timer2); tests call it at once.
     void Timer2_Timer();
+    // The file chooser of the re-edit command; tests replace it (empty: cancelled).
+    std::function<QString()> chooseReeditFile;
+    // Re-edits the page at path and shows it; true when the page was loaded.
+    bool ReeditHtmlPageShown(const QString& path);
     void Command1_Click(int index);
     void FillPhotoTable();
     void ShowHtmlPageSettings();
@@ -104,6 +108,7 @@ private:
     void showHelp();
     void newPage();
     void makeAndShow();
+    void reeditCommand();
     void closeCommand();
     void setEdited() { PageEdited = true; }
     void redisplay() { ShowHtmlPageSettings(); }

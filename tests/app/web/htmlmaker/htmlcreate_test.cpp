@@ -149,3 +149,72 @@ TEST(HtmlPageCreation, FoldersTheUserHasAreGuarded)
     EXPECT_FALSE(QFileInfo::exists(f.out + QStringLiteral("/fresh")));
     maker.reject();
 }
+
+TEST(HtmlPageReedit, AMadePageComesBackForEditing)
+{
+    MadePage f;
+    {
+        frmHtmlPageMaker maker(f.host, f.session);
+        maker.Timer2_Timer();
+        setPage(maker, f.out, QStringLiteral("album"));
+        ASSERT_TRUE(maker.CreateHtmlPage());
+        // A new page empties the work area.
+        test::prompt().queueAnswer(MsgResult::Yes);
+        maker.Command1_Click(4);
+        ASSERT_EQ(maker.entries().EntryN, 0);
+        maker.reject();
+    }
+    f.host.SelPicN = 0;
+    frmHtmlPageMaker maker(f.host, f.session);
+    maker.Timer2_Timer();
+    const QString page = f.out + QStringLiteral("/album.htm");
+
+    const struct
+    {
+        QString path, message;
+    } refusals[] = {
+        {f.out + QStringLiteral("/x.html"), QStringLiteral("拡張子が\"htm\"ではありません。")},
+        {f.out + QStringLiteral("/none/x.htm"), QStringLiteral("指定のHTMLファイルが見つかりません。")},
+        {f.out + QStringLiteral("/other.htm"), QStringLiteral("指定のHTMLページは異常があるため再編集できません。")},
+    };
+    for (const auto& r : refusals) {
+        test::prompt().clear();
+        EXPECT_FALSE(maker.ReeditHtmlPageShown(r.path));
+        EXPECT_EQ(test::prompt().shownTexts(), QStringList{r.message});
+        EXPECT_EQ(maker.entries().EntryN, 0);
+    }
+
+    // A copy that cannot be made whole (here: its folder cannot be made) keeps the work area.
+    const QString blocker = maker.paths().WorkAlbumFolder + QStringLiteral(".zvnew");
+    test::writeFile(maker.paths().WorkAlbumFolder + QStringLiteral("/kept.txt"), "k");
+    test::writeFile(blocker, "not a folder");
+    test::prompt().clear();
+    EXPECT_FALSE(maker.ReeditHtmlPageShown(page));
+    EXPECT_EQ(test::prompt().shownTexts(),
+              QStringList{QStringLiteral("指定のHTMLページは異常があるため再編集できません。")});
+    EXPECT_TRUE(QFileInfo::exists(maker.paths().WorkAlbumFolder + QStringLiteral("/kept.txt")));
+    EXPECT_EQ(maker.entries().EntryN, 0);
+    QFile::remove(blocker);
+
+    test::prompt().clear();
+    ASSERT_TRUE(maker.ReeditHtmlPageShown(page));
+    EXPECT_TRUE(test::prompt().shown().isEmpty());
+    EXPECT_EQ(maker.windowTitle(), QStringLiteral("HTMLページメーカー　写真枚数 : 2　HTMLページ : album"));
+    EXPECT_FALSE(maker.pageEdited());
+    EXPECT_TRUE(QFileInfo::exists(maker.paths().WorkAlbumFolder + QStringLiteral("/AJPG.JPG")));
+    EXPECT_FALSE(QFileInfo::exists(maker.paths().WorkAlbumFolder + QStringLiteral("/kept.txt")));
+    EXPECT_TRUE(fileAttributes(maker.paths().WorkSFolder) & Attr::Hidden);
+
+    // A source picture gone from its album is asked about; No changes nothing.
+    QFile::remove(f.album + QStringLiteral("/B.JPG"));
+    test::prompt().clear();
+    test::prompt().queueAnswer(MsgResult::No);
+    EXPECT_FALSE(maker.ReeditHtmlPageShown(page));
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    EXPECT_EQ(test::prompt().shown().first().title, QStringLiteral("元画像のチェック"));
+    test::prompt().queueAnswer(MsgResult::Yes);
+    ASSERT_TRUE(maker.ReeditHtmlPageShown(page));
+    EXPECT_EQ(maker.entries().EntrySourceFiles[1], QString());
+    EXPECT_EQ(maker.entries().EntrySourceFiles[0], QStringLiteral("A.JPG"));
+    maker.reject();
+}
