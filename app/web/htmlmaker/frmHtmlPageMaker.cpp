@@ -7,6 +7,7 @@
 #include "app/foundation/makergrid.h"
 #include "app/foundation/notbuilt.h"
 #include "app/foundation/settingsstore.h"
+#include "app/web/htmlmaker/frmTextAreaEdit.h"
 #include "app/web/htmlmaker/htmllayout.h"
 #include "app/web/htmlmaker/htmlreedit.h"
 #include "control/base/derivednames.h"
@@ -1537,8 +1538,15 @@ void frmHtmlPageMaker::msfTable_MouseDown(int button, int shift, double x, doubl
     DragEntryNo = -1;
     const int n = PhotoTableCellAt(1, 1, x, y);
     if (n >= 1) {
-        if (entries().isTextArea(n - 1))
-            showNotBuilt(QStringLiteral("テキストエリア編集"));
+        if (entries().isTextArea(n - 1)) {
+            const int TextAreaEditNo = n - 1;
+            frmTextAreaEdit editor(m_session.entries->EntryTextAreas[size_t(TextAreaEditNo)], TextAreaEditNo,
+                                   cond().ThumbWidth, cond().ThumbHeight,
+                                   childPath(m_host.DataFolder, QStringLiteral("TmpHtmlFile.htm")), this);
+            runModal(editor);
+            setEdited();
+            FillPhotoTable();
+        }
         return;
     }
     if (PhotoTableCellAt(3, 3, x, y) == 0) {

@@ -200,6 +200,22 @@ TEST(HtmlPageMakerWindow, DraggingAndEditingInThePhotoTable)
     EXPECT_EQ(maker.entries().EntryCreateNames[0], QStringLiteral("abc001.jpg"));
     EXPECT_EQ(maker.entries().EntryCreateNames[1], QString());
     EXPECT_EQ(maker.entries().EntryCreateNames[2], QStringLiteral("abc002.jpg"));
+
+    // A right press on a text area's thumbnail cell opens the text-area editor on it.
+    QString opened;
+    maker.runModal = [&](QDialog& d) {
+        opened = d.objectName();
+        return 0;
+    };
+    const QPointF area = cellMiddle(grid, 2, 1);
+    grid->pressAt(area.x(), area.y(), 2, 0);
+    grid->releaseAt(area.x(), area.y(), 2, 0);
+    EXPECT_EQ(opened, QStringLiteral("frmTextAreaEdit"));
+    opened.clear();
+    const QPointF picture = cellMiddle(grid, 1, 1);
+    grid->pressAt(picture.x(), picture.y(), 2, 0);
+    grid->releaseAt(picture.x(), picture.y(), 2, 0);
+    EXPECT_TRUE(opened.isEmpty());
     maker.reject();
 }
 
