@@ -1,11 +1,13 @@
 #include "app/web/htmlmaker/frmHtmlPageMaker.h"
 
 #include "app/dialogs/frmBrowser.h"
+#include "app/dialogs/frmDirSelectBox.h"
 #include "app/dialogs/frmFileSelectBox.h"
 #include "app/dialogs/twips.h"
 #include "app/foundation/formatting.h"
 #include "app/foundation/makergrid.h"
 #include "app/foundation/notbuilt.h"
+#include "app/foundation/pathhelpers.h"
 #include "app/foundation/settingsstore.h"
 #include "app/web/htmlmaker/frmTextAreaEdit.h"
 #include "app/web/htmlmaker/htmllayout.h"
@@ -261,11 +263,8 @@ void frmHtmlPageMaker::buildThumbnailPanel()
         if (!SettingsShowing)
             setEdited();
     });
-    // The folder, name and link choices come with the making of the pages.
-    connect(cmdPageFolder, &QPushButton::clicked, this,
-            [] { showNotBuilt(QStringLiteral("サムネールページルートフォルダーの選択")); });
-    connect(cmdPageName, &QPushButton::clicked, this,
-            [] { showNotBuilt(QStringLiteral("サムネールページファイル名の選択")); });
+    connect(cmdPageFolder, &QPushButton::clicked, this, &frmHtmlPageMaker::cmdPageFolder_Click);
+    connect(cmdPageName, &QPushButton::clicked, this, &frmHtmlPageMaker::cmdPageName_Click);
 
     // Display and spaces.
     auto* disp = new QFrame(fraLayoutSet);
@@ -364,8 +363,7 @@ void frmHtmlPageMaker::buildThumbnailPanel()
             pl->addWidget(cmdT2_3, row, 3);
             ++row;
             connect(txtT2_3, &QLineEdit::textChanged, this, [this](const QString& t) { cond().RootLink = t; });
-            connect(cmdT2_3, &QPushButton::clicked, this,
-                    [] { showNotBuilt(QStringLiteral("ルートページへのリンクの選択")); });
+            connect(cmdT2_3, &QPushButton::clicked, this, &frmHtmlPageMaker::cmdT2_3_Click);
         }
         pl->addWidget(title, row++, 0, 1, 4);
         pl->addWidget(comment, row++, 0, 1, 4);
@@ -445,10 +443,8 @@ void frmHtmlPageMaker::buildThumbnailPanel()
             setText(txtThumbPageNo[size_t(1 - k)], t);
             setEdited();
         });
-        connect(prevButton, &QPushButton::clicked, this,
-                [] { showNotBuilt(QStringLiteral("前のサムネールページへジャンプ先")); });
-        connect(nextButton, &QPushButton::clicked, this,
-                [] { showNotBuilt(QStringLiteral("次のサムネールページへジャンプ先")); });
+        connect(prevButton, &QPushButton::clicked, this, [this] { chooseLink(false); });
+        connect(nextButton, &QPushButton::clicked, this, [this] { chooseLink(true); });
     }
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 2);
@@ -1203,6 +1199,91 @@ bool frmHtmlPageMaker::CreateHtmlPage()
     }
     PageEdited = false;
     return finish(true);
+}
+
+void frmHtmlPageMaker::cmdPageFolder_Click()
+{
+    QString folder;
+    const QString caption = QStringLiteral("サムネールページルートフォルダー(作成または選択してください)");
+    if (chooseFolder) {
+        folder = chooseFolder(caption, cond().PageFolder);
+    } else if (m_host.store) {
+        frmDirSelectBox box(*m_host.store, PictureTypes{}, this);
+        box.setInitDir(cond().PageFolder);
+        box.setMakeFolder(true);
+        box.setWindowTitle(caption);
+        runModal(box);
+        folder = box.Folder();
+    }
+    if (!folder.isEmpty())
+        txtPageFolder->setText(folder);
+    cond().PageFolder = txtPageFolder->text();
+    setEdited();
+}
+
+frmHtmlPageMaker::FileChoice frmHtmlPageMaker::pickHtmlFile(const QString& caption, const QString& initDir,
+                                                            const QString& file)
+{
+    if (chooseHtmlFile)
+        return chooseHtmlFile(caption, initDir, file);
+    FileChoice choice;
+    if (!m_host.store)
+        return choice;
+    frmFileSelectBox box(*m_host.store, QString(), this);
+    box.setFilter(QStringLiteral("HTMLファイル(*.htm;*.html)|*.htm;*.html|すべてのファイル(*.*)|*.*"));
+    box.setFilterIndex(1);
+    box.setFileCount(1);
+    box.setInitDir(initDir);
+    box.setFile(0, file);
+    box.setWindowTitle(caption);
+    runModal(box);
+    choice.folder = box.Folder();
+    choice.file = box.File(0);
+    return choice;
+}
+
+void frmHtmlPageMaker::cmdPageName_Click()
+{
+    const QString init = cond().PageFolder.isEmpty() ? QString() : GetFolderOfPath(cond().PageFolder);
+    const FileChoice chosen =
+        pickHtmlFile(QStringLiteral("サムネールページのファイル名"), init, QFileInfo(cond().PageName).fileName());
+    if (!chosen.file.isEmpty())
+        txtPageName->setText(chosen.file);
+    setEdited();
+}
+
+void frmHtmlPageMaker::chooseLink(bool next)
+{
+    QString& link = next ? cond().NextPageLink : cond().PrevPageLink;
+    const bool present = !link.isEmpty() && QFileInfo(link).isFile();
+    const FileChoice chosen = pickHtmlFile(
+        next ? QStringLiteral("次のサムネールページへジャンプ先") : QStringLiteral("前のサムネールページへジャンプ先"),
+        present ? GetFolderOfPath(link) : cond().PageFolder, present ? QFileInfo(link).fileName() : QString());
+    link = !chosen.folder.isEmpty() && !chosen.file.isEmpty() ? childPath(chosen.folder, chosen.file) : QString();
+    setEdited();
+    redisplay();
+}
+
+void frmHtmlPageMaker::cmdT2_3_Click()
+{
+    HtmlPageCondition& c = cond();
+    QString init = c.PageFolder, file;
+    if (c.RootLink.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive) ||
+        c.RootLink.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive)) {
+        // No keeps the address: the question asks whether to replace it by a file.
+        if (msgBox(QStringLiteral("URLが書かれていますが、ファイル名に変更しますか？"), MsgButtons::YesNo,
+                   QStringLiteral("ルートページへのリンク"), MsgIcon::None, 2) != MsgResult::Yes)
+            return;
+    } else if (!c.RootLink.isEmpty()) {
+        init = GetFolderOfPath(c.RootLink);
+        file = QFileInfo(c.RootLink).fileName();
+    }
+    const FileChoice chosen =
+        pickHtmlFile(QStringLiteral("ルートページへのリンク(URLの場合には直接書き込んでください)"), init, file);
+    c.RootLink = !chosen.folder.isEmpty() && !chosen.file.isEmpty() ? childPath(chosen.folder, chosen.file) : QString();
+    txtT2_3->setText(c.RootLink);
+    setEdited();
+    redisplay();
 }
 
 void frmHtmlPageMaker::reeditCommand()

@@ -67,6 +67,18 @@ public:
     void Timer2_Timer();
     // The file chooser of the re-edit command; tests replace it (empty: cancelled).
     std::function<QString()> chooseReeditFile;
+    // The choices of the page folder and of page files (folder and name; empty when
+    // cancelled); tests replace them.
+    struct FileChoice
+    {
+        QString folder, file;
+    };
+    std::function<QString(const QString& caption, const QString& initDir)> chooseFolder;
+    std::function<FileChoice(const QString& caption, const QString& initDir, const QString& file)> chooseHtmlFile;
+    void cmdPageFolder_Click();
+    void cmdPageName_Click();
+    void chooseLink(bool next);
+    void cmdT2_3_Click();
     // Re-edits the page at path and shows it; true when the page was loaded.
     bool ReeditHtmlPageShown(const QString& path);
     void Command1_Click(int index);
@@ -108,6 +120,7 @@ private:
     void showHelp();
     void newPage();
     void makeAndShow();
+    FileChoice pickHtmlFile(const QString& caption, const QString& initDir, const QString& file);
     void reeditCommand();
     void closeCommand();
     void setEdited() { PageEdited = true; }

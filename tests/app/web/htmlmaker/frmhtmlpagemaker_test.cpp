@@ -253,6 +253,26 @@ TEST(HtmlPageMakerWindow, ThumbnailPageSettingsAndTheirRowLayout)
     EXPECT_EQ(maker.cond().ThumbBorder, 20);
     EXPECT_TRUE(maker.pageEdited());
 
+    // Links: a chosen page is kept as a path, a cancelled choice removes the link.
+    maker.chooseHtmlFile = [](const QString&, const QString&, const QString&) {
+        return frmHtmlPageMaker::FileChoice{QStringLiteral("/pages"), QStringLiteral("p1.htm")};
+    };
+    maker.chooseLink(false);
+    EXPECT_EQ(maker.cond().PrevPageLink, QStringLiteral("/pages/p1.htm"));
+    EXPECT_TRUE(maker.findChild<QLabel*>(QStringLiteral("lblT1_2"))->isEnabled());
+    maker.chooseHtmlFile = [](const QString&, const QString&, const QString&) {
+        return frmHtmlPageMaker::FileChoice{};
+    };
+    maker.chooseLink(false);
+    EXPECT_EQ(maker.cond().PrevPageLink, QString());
+    EXPECT_FALSE(maker.findChild<QLabel*>(QStringLiteral("lblT1_2"))->isEnabled());
+    maker.cond().RootLink = QStringLiteral("HTTP://example.com/");
+    test::prompt().clear();
+    test::prompt().queueAnswer(MsgResult::No);
+    maker.cmdT2_3_Click();
+    EXPECT_EQ(maker.cond().RootLink, QStringLiteral("HTTP://example.com/")) << "No keeps the address";
+    EXPECT_EQ(test::prompt().shown().size(), 1);
+
     // New, answered Yes: the defaults again, nothing edited.
     test::prompt().queueAnswer(MsgResult::Yes);
     maker.Command1_Click(4);
