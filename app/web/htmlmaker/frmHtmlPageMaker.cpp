@@ -6,7 +6,6 @@
 #include "app/dialogs/twips.h"
 #include "app/foundation/formatting.h"
 #include "app/foundation/makergrid.h"
-#include "app/foundation/notbuilt.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/foundation/settingsstore.h"
 #include "app/web/htmlmaker/frmTextAreaEdit.h"
