@@ -5,6 +5,7 @@
 #include "app/mainwindow/shell/frmMain.h"
 #include "app/printing/pagemaker/frmPageMaker.h"
 #include "app/printing/printmaker/frmPrintMaker.h"
+#include "app/web/htmlmaker/frmHtmlPageMaker.h"
 #include "platform/programfolder/programfolder.h"
 
 #include <memory>
@@ -103,6 +104,30 @@ void registerPageMaker(frmMain& window)
                                         });
 }
 
+// The HTML page maker: opened on the selected pictures and the album they come from; its
+// settings and entry list live as long as the program (and in its work files between runs).
+void registerHtmlPageMaker(frmMain& window)
+{
+    auto session = std::make_shared<HtmlMakerSession>();
+    window.toolWindows().registerWindow(ToolWindow::HtmlPageMaker,
+                                        [&window, session](ToolRecords& records, ToolShared& shared, QWidget* parent) {
+                                            const OpenAlbumState& album = window.openAlbum();
+                                            HtmlMakerHost host;
+                                            host.DataFolder = window.folders().DataFolder;
+                                            host.ProgramFolder = programFolder();
+                                            host.SelPicN = records.SelPicN;
+                                            host.SelPics = &records.SelPics;
+                                            host.source.OpenAlbFolder = album.OpenAlbFolder;
+                                            host.source.AlbumInfoFolder = album.AlbumInfoFolder;
+                                            host.source.AlbOldInfo = album.AlbOldInfo;
+                                            host.source.Temporary = album.AlbumOpenMode == QStringLiteral("Temporary");
+                                            host.store = &window.settingStore();
+                                            host.HtmlPageNew = &shared.HtmlPageNew;
+                                            frmHtmlPageMaker maker(host, *session, parent);
+                                            maker.exec();
+                                        });
+}
+
 } // namespace
 
 void registerToolWindows(frmMain& window)
@@ -111,6 +136,7 @@ void registerToolWindows(frmMain& window)
     // its launcher say that the window is not built in this version.
     registerPrintMaker(window);
     registerPageMaker(window);
+    registerHtmlPageMaker(window);
 
     ToolWindowFactory& factory = window.toolWindows();
 

@@ -21,70 +21,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-bool fileExists(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() && !info.isDir();
-}
-
-QStringList workFolderFiles(const QString& workFolder)
-{
-    QStringList names;
-    QList<DirEntry> entries;
-    if (dirList(childPath(workFolder, QStringLiteral("*")), Attr::Hidden, entries).ok()) {
-        for (const DirEntry& e : entries)
-            names << e.name;
-    }
-    return names;
-}
-
-bool containsIgnoringCase(const QStringList& names, const QString& name)
-{
-    for (const QString& n : names) {
-        if (n.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
-// The typed name when the automatic numbering ran out; empty when the user skips.
-QString askWorkName(const QString& fileName, const QStringList& taken, const QString& dataFolder,
-                    const QString& kAddTitle)
-{
-    const QString ext = orvi::GetExtension(fileName);
-    QString proposal = fileName;
-    for (;;) {
-        const QString prompt = QStringLiteral("追加写真のファイル名：") + fileName + kCrLf +
-                               QStringLiteral("既に集められた写真のファイル名と同じファイル名の") + kCrLf +
-                               QStringLiteral("写真が追加されようとしていますが、") + kCrLf +
-                               QStringLiteral("このプログラムで行っている名前変更の方法では、") + kCrLf +
-                               QStringLiteral("うまく変更ができません。") + kCrLf +
-                               QStringLiteral("適当なファイル名を入力してください。") + kCrLf +
-                               QStringLiteral("キャンセルがクリックされた場合には、") + kCrLf +
-                               QStringLiteral("この写真の追加をスキップします。");
-        QString answer = inputBox(prompt, kAddTitle, proposal);
-        if (answer.isEmpty())
-            return {};
-        if (orvi::GetExtension(answer).compare(ext, Qt::CaseInsensitive) != 0)
-            answer = answer.section(QLatin1Char('.'), 0, 0) + QLatin1Char('.') + ext;
-        const QString name = orvi::GetFileBaseName(answer) + QLatin1Char('.') + ext;
-        if (orvi::IsTypedFileName(name) && !orvi::GetFileBaseName(answer).isEmpty() &&
-            CanWriteTextFileName(dataFolder, GetPathWithoutDot(answer) + QStringLiteral(".jpg")) &&
-            !containsIgnoringCase(taken, name))
-            return name;
-        msgBox(QStringLiteral("ファイル名に使用できない") + kCrLf + QStringLiteral("文字が含まれています。") + kCrLf +
-                   QStringLiteral("別の名前に変えてください。") + kCrLf +
-                   QStringLiteral("なお、拡張子は変更できません。"),
-               MsgButtons::OK, kAddTitle);
-        proposal = answer;
-    }
-}
-
-void addFailed()
-{
-    msgBox(QStringLiteral("写真追加でエラーを起こしました。"), MsgButtons::OK, QStringLiteral("写真追加"));
-}
-
 } // namespace
 
 void PrintList::clearEntry(int i)
@@ -95,15 +31,6 @@ void PrintList::clearEntry(int i)
     PrintPics[k] = orvi::PictureInfo{};
     PrintCopies[k] = 0;
     PrintedCopies[k] = 0;
-}
-
-QString MakerWorkName(const QString& fileName, bool corrected)
-{
-    const QString base = GetPathWithoutDot(fileName);
-    const QString ext = orvi::GetExtension(fileName);
-    if (base.isEmpty() || ext.isEmpty())
-        return {};
-    return corrected ? base + QStringLiteral(".jpg") : base + QLatin1Char('.') + ext;
 }
 
 void AddPicturesToMakerList(PrintList& list, const PicturesToAdd& pictures, const QString& workFolder,
@@ -124,14 +51,14 @@ void AddPicturesToMakerList(PrintList& list, const PicturesToAdd& pictures, cons
 void AddPicturesToMakerEntries(const MakerEntries& list, const PicturesToAdd& pictures, const QString& workFolder,
                                const QString& dataFolder)
 {
-    const QString kAddTitle = list.makerName + QStringLiteral("写真追加");
+    const QString addTitle = list.makerName + QStringLiteral("写真追加");
     if (pictures.SelPicN < 1 || !pictures.SelPics)
         return;
     if (list.count >= kMaxMakerEntries) {
         msgBox(list.makerName + QStringLiteral("写真数がこのプログラムの") + kCrLf + QStringLiteral("最大値(") +
                    QString::number(kMaxMakerEntries) + QStringLiteral(")になっています。") + kCrLf +
                    QStringLiteral("追加は出来ませんでした。"),
-               MsgButtons::OK, kAddTitle);
+               MsgButtons::OK, addTitle);
         return;
     }
     const int start = list.count;
@@ -150,13 +77,13 @@ void AddPicturesToMakerEntries(const MakerEntries& list, const PicturesToAdd& pi
                        QString::number(kMaxMakerEntries) + QStringLiteral(")を超えました。") + kCrLf +
                        QStringLiteral("最初の") + QString::number(kMaxMakerEntries - start) +
                        QStringLiteral("枚のみを追加しました。"),
-                   MsgButtons::OK, kAddTitle);
+                   MsgButtons::OK, addTitle);
             return;
         }
         // A name from a record touches the disk only as one plain name.
         QString workName = MakerWorkName(pic.FileName, pic.PicModified);
         if (!orvi::IsPlainFileName(pic.FileName) || !orvi::IsTypedFileName(workName)) {
-            addFailed();
+            ShowMakerAddFailed();
             return;
         }
         // Unique by the whole name against every entry and every file already in the folder,
@@ -164,49 +91,18 @@ void AddPicturesToMakerEntries(const MakerEntries& list, const PicturesToAdd& pi
         QStringList entryNames;
         for (int e = 0; e < list.count; ++e)
             entryNames << list.pics[size_t(e)].FileName;
-        const QStringList files = workFolderFiles(workFolder);
-        if (containsIgnoringCase(entryNames, workName) || containsIgnoringCase(files, workName)) {
+        const QStringList files = MakerFolderFiles(workFolder);
+        if (ContainsIgnoringCase(entryNames, workName) || ContainsIgnoringCase(files, workName)) {
             QString unique = MakeUniqueFileName(workName, entryNames, files);
             if (unique.isEmpty())
-                unique = askWorkName(pic.FileName, entryNames + files, dataFolder, kAddTitle);
+                unique = AskMakerWorkName(pic.FileName, entryNames + files, dataFolder, addTitle);
             if (unique.isEmpty())
                 continue;
             workName = pic.PicModified ? orvi::GetFileBaseName(unique) + QStringLiteral(".jpg") : unique;
         }
-        const QString target = childPath(workFolder, workName);
-        QString source;
-        if (pic.PicModified) {
-            const QString rotated = orvi::GetRotatedFilePath(pictures.AlbumInfoFolder, pic.FileName, 0);
-            const QString older = orvi::GetOldRotatedFilePath(pictures.AlbumInfoFolder, pic.FileName);
-            if (fileExists(rotated))
-                source = rotated;
-            else if (!older.isEmpty() && fileExists(older))
-                source = older;
-        } else {
-            source = childPath(pictures.OpenAlbFolder, pic.FileName);
-        }
-        if (!source.isEmpty() && !copyFile(source, target, true).ok()) {
-            addFailed();
-            return;
-        }
-        const QString thumbBase = orvi::GetThumbnailBasePath(pictures.AlbumInfoFolder, pic.FileName);
-        const QString workThumb = orvi::GetThumbnailBasePath(workFolder, workName);
-        QString thumbSource;
-        QString thumbTarget;
-        if (fileExists(thumbBase + QStringLiteral("j.jpg"))) {
-            thumbSource = thumbBase + QStringLiteral("j.jpg");
-            thumbTarget = workThumb + QStringLiteral("j.jpg");
-        } else {
-            const QString oldBase = orvi::GetOldThumbnailBasePath(pictures.AlbumInfoFolder, pic.FileName);
-            if (fileExists(thumbBase + QStringLiteral(".bmp")))
-                thumbSource = thumbBase + QStringLiteral(".bmp");
-            else if (!oldBase.isEmpty() && fileExists(oldBase + QStringLiteral(".bmp")))
-                thumbSource = oldBase + QStringLiteral(".bmp");
-            thumbTarget = workThumb + QStringLiteral(".bmp");
-        }
-        if (!thumbSource.isEmpty() && !copyFile(thumbSource, thumbTarget, true).ok()) {
-            removeFile(target);
-            addFailed();
+        const MakerPictureSource source{pictures.OpenAlbFolder, pictures.AlbumInfoFolder, false, false};
+        if (!CopyMakerPictureFiles(pic, source, workFolder, workName, false, false)) {
+            ShowMakerAddFailed();
             return;
         }
         const size_t k = size_t(list.count);
@@ -217,32 +113,6 @@ void AddPicturesToMakerEntries(const MakerEntries& list, const PicturesToAdd& pi
         if (list.initEntry)
             list.initEntry(int(k));
         ++list.count;
-    }
-}
-
-void DeleteEntryFiles(const QString& workFolder, const QString& workName)
-{
-    if (!orvi::IsPlainFileName(workName))
-        return;
-    const QString thumb = orvi::GetThumbnailBasePath(workFolder, workName);
-    for (const QString& path :
-         {childPath(workFolder, workName), thumb + QStringLiteral("j.jpg"), thumb + QStringLiteral(".bmp")}) {
-        if (fileExists(path))
-            removeFile(path);
-    }
-}
-
-void DeleteAllWorkFiles(const QString& workFolder)
-{
-    for (const QString& folder : {childPath(workFolder, QStringLiteral("sFolder")), workFolder}) {
-        QList<DirEntry> entries;
-        if (!dirList(childPath(folder, QStringLiteral("*")), Attr::Hidden, entries).ok())
-            continue;
-        for (const DirEntry& e : entries) {
-            // The folder's own list of hidden names stays: it keeps sFolder hidden.
-            if (!e.isSymlink && e.name != QStringLiteral(".hidden"))
-                removeFile(childPath(folder, e.name));
-        }
     }
 }
 

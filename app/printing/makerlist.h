@@ -5,6 +5,7 @@
 // reading a typed number of copies. The album the pictures came from is never written.
 // UI thread (questions go through the prompt service).
 
+#include "app/foundation/makerpictures.h"
 #include "control/base/pictureinfo.h"
 
 #include <QString>
@@ -39,10 +40,6 @@ struct PicturesToAdd
     QString AlbumInfoFolder; // the folder holding its sFolder and rFolder
 };
 
-// The work name of a picture: the name without the dot before its extension, a dot, the
-// extension (IMG_0001.JPG gives IMG_0001JPG.JPG); "jpg" as extension for a corrected copy.
-QString MakerWorkName(const QString& fileName, bool corrected);
-
 // The parts of a maker's list that adding pictures fills: the count and, per entry, the
 // album folder, the picture's name there and its record. makerName ("プリントメーカー",
 // "ページメーカー") begins the adding messages' titles and texts; initEntry sets the rest of
@@ -63,11 +60,6 @@ void AddPicturesToMakerList(PrintList& list, const PicturesToAdd& pictures, cons
                             const QString& dataFolder);
 void AddPicturesToMakerEntries(const MakerEntries& list, const PicturesToAdd& pictures, const QString& workFolder,
                                const QString& dataFolder);
-
-// The entry's picture and thumbnails in the work folder, each removed when present.
-void DeleteEntryFiles(const QString& workFolder, const QString& workName);
-// Every file of the work folder's information folder, then of the work folder itself.
-void DeleteAllWorkFiles(const QString& workFolder);
 
 // Removes entries first..last (inclusive, 0-based), moving the later ones up and emptying
 // the freed slots; their files are deleted first.

@@ -4,7 +4,7 @@
 // after the grid has handled the mouse.
 #include "app/dialogs/twips.h"
 #include "app/foundation/textdrawing.h"
-#include "app/printing/makereditor.h"
+#include "app/foundation/makergrid.h"
 #include "app/printing/pagemaker/frmPageMaker.h"
 #include "app/printing/pagemaker/pagelist.h"
 #include "control/base/derivednames.h"
@@ -30,25 +30,9 @@ constexpr int kListCols = 8;
 constexpr double kRowHeight = 900;
 constexpr int32_t kWindowBack = int32_t(0x80000005);
 
-QString dateCellText(double date)
+QImage entryThumbnail(const QString& folder, const QString& workName)
 {
-    if (date == 0)
-        return {};
-    const QDateTime dt = dateTimeFromValue(date);
-    return dt.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral("\r\n") + dt.toString(QStringLiteral("HH:mm:ss"));
-}
-
-QImage thumbnailOf(const QString& folder, const QString& workName)
-{
-    QImage picture;
-    if (!orvi::IsPlainFileName(workName))
-        return picture;
-    const QString thumb = orvi::GetThumbnailBasePath(folder, workName);
-    if (QFileInfo::exists(thumb + QStringLiteral("j.jpg")))
-        picture.load(thumb + QStringLiteral("j.jpg"));
-    else if (QFileInfo::exists(thumb + QStringLiteral(".bmp")))
-        picture.load(thumb + QStringLiteral(".bmp"));
-    return picture;
+    return LoadMakerThumbnail(orvi::IsPlainFileName(workName) ? orvi::GetThumbnailBasePath(folder, workName) : QString());
 }
 
 int16_t cellWidth(const FlexGrid& grid, int col)
@@ -71,20 +55,28 @@ void frmPageMaker::buildGrids()
         if (!Text1->isHidden())
             commitText1();
     };
-    Text1->installEventFilter(new MakerEditorFilter(Text1, commit1));
+    auto enter1 = [commit1] {
+        commit1();
+        return true;
+    };
+    Text1->installEventFilter(new CellEditorFilter(Text1, enter1, commit1, commit1));
     // A double click reaches the editor's viewport.
-    Text1->viewport()->installEventFilter(new MakerEditorFilter(Text1, commit1, false));
+    Text1->viewport()->installEventFilter(new CellEditorFilter(Text1, enter1, {}, commit1));
     Text2 = new QPlainTextEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->hide();
     // Only Enter commits a title; hiding the box any other way drops the text.
-    Text2->installEventFilter(new MakerEditorFilter(
+    auto commit2 = [this] {
+        if (!Text2->isHidden())
+            commitText2();
+    };
+    Text2->installEventFilter(new CellEditorFilter(
         Text2,
-        [this] {
-            if (!Text2->isHidden())
-                commitText2();
+        [commit2] {
+            commit2();
+            return true;
         },
-        false));
+        {}, commit2));
     connect(msfTable, &FlexGrid::click, this, &frmPageMaker::msfTable_Click);
     connect(msfTable, &FlexGrid::scroll, this, [this] { Text1->hide(); });
     connect(msfTable, &FlexGrid::mouseDown, this, [this](int button, int shift, double x, double y) {
@@ -193,11 +185,11 @@ void frmPageMaker::writeListRow(int entry)
         msfTable->setTextMatrix(r, 2, QString());
     } else {
         msfTable->setTextMatrix(r, 1, QString());
-        msfTable->setCellPicture(thumbnailOf(m_paths.PageFolder, rec.FileName));
+        msfTable->setCellPicture(entryThumbnail(m_paths.PageFolder, rec.FileName));
         msfTable->setCellPictureAlignment(GridAlign::CenterCenter);
         msfTable->setTextMatrix(r, 2, WrapTextToWidth(surface, m_list.PageFileNames[size_t(entry)], int16_t(1440)));
     }
-    msfTable->setTextMatrix(r, 3, dateCellText(rec.TakeDate));
+    msfTable->setTextMatrix(r, 3, (rec.TakeDate == 0 ? QString() : TakeDateCellText(rec.TakeDate)));
     msfTable->setTextMatrix(r, 4, WrapTextToWidth(surface, rec.Title, cellWidth(*msfTable, 4)));
     msfTable->setRow(r);
     msfTable->setCol(5);
@@ -430,7 +422,7 @@ void frmPageMaker::FillPageTitleGrid()
         if (exists && first < m_list.PageN && !IsTextArea(m_list, first)) {
             msfPageTitle->setRow(r);
             msfPageTitle->setCol(1);
-            msfPageTitle->setCellPicture(thumbnailOf(m_paths.PageFolder, m_list.PagePics[size_t(first)].FileName));
+            msfPageTitle->setCellPicture(entryThumbnail(m_paths.PageFolder, m_list.PagePics[size_t(first)].FileName));
             msfPageTitle->setCellPictureAlignment(GridAlign::CenterCenter);
         }
         msfPageTitle->setTextMatrix(

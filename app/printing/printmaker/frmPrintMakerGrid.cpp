@@ -2,8 +2,8 @@
 // deleting rows from the number column and moving an entry by dragging its thumbnail with
 // Shift held. Refreshes run through one-shot timers, after the grid has handled the mouse.
 #include "app/dialogs/twips.h"
+#include "app/foundation/makergrid.h"
 #include "app/foundation/textdrawing.h"
-#include "app/printing/makereditor.h"
 #include "app/printing/printmaker/frmPrintMaker.h"
 #include "control/base/derivednames.h"
 #include "platform/controls/tabstrip.h"
@@ -30,12 +30,6 @@ namespace {
 constexpr int kCols = 9;
 constexpr double kRowHeight = 900;
 
-QString dateCellText(double date)
-{
-    const QDateTime dt = dateTimeFromValue(date);
-    return dt.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral("\r\n") + dt.toString(QStringLiteral("HH:mm:ss"));
-}
-
 } // namespace
 
 void frmPrintMaker::buildGrid()
@@ -45,10 +39,17 @@ void frmPrintMaker::buildGrid()
     Text1 = new QPlainTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->hide();
-    Text1->installEventFilter(new MakerEditorFilter(Text1, [this] {
+    const auto commit = [this] {
         if (!Text1->isHidden())
             commitText1();
-    }));
+    };
+    Text1->installEventFilter(new CellEditorFilter(
+        Text1,
+        [commit] {
+            commit();
+            return true;
+        },
+        commit, commit));
     connect(msfTable, &FlexGrid::click, this, &frmPrintMaker::msfTable_Click);
     connect(msfTable, &FlexGrid::mouseDown, this, &frmPrintMaker::msfTable_MouseDown);
     connect(msfTable, &FlexGrid::mouseMove, this, &frmPrintMaker::msfTable_MouseMove);
@@ -68,18 +69,12 @@ void frmPrintMaker::writeGridRow(int entry)
     msfTable->setCol(1);
     const QString thumb =
         orvi::IsPlainFileName(rec.FileName) ? orvi::GetThumbnailBasePath(m_paths.PrintFolder, rec.FileName) : QString();
-    QImage picture;
-    if (!thumb.isEmpty()) {
-        if (QFileInfo::exists(thumb + QStringLiteral("j.jpg")))
-            picture.load(thumb + QStringLiteral("j.jpg"));
-        else if (QFileInfo::exists(thumb + QStringLiteral(".bmp")))
-            picture.load(thumb + QStringLiteral(".bmp"));
-    }
+    const QImage picture = LoadMakerThumbnail(thumb);
     msfTable->setCellPicture(picture);
     msfTable->setCellPictureAlignment(GridAlign::CenterCenter);
     PictureCanvas& surface = picPreview->canvas();
     msfTable->setTextMatrix(r, 2, WrapTextToWidth(surface, m_list.PrintFileNames[size_t(entry)], int16_t(1440)));
-    msfTable->setTextMatrix(r, 3, dateCellText(rec.TakeDate));
+    msfTable->setTextMatrix(r, 3, TakeDateCellText(rec.TakeDate));
     const int16_t wide = int16_t(std::clamp(msfTable->colWidth(4), 0.0, 32000.0));
     msfTable->setTextMatrix(r, 4, WrapTextToWidth(surface, rec.Title, wide));
     msfTable->setTextMatrix(r, 5, WrapTextToWidth(surface, rec.Comment, wide));
@@ -252,17 +247,7 @@ void frmPrintMaker::deleteRows(int r1, int r2)
 
 int frmPrintMaker::PrintListRowFromPoint(int c1, int c2, double x, double y) const
 {
-    if (m_list.PrintN < 1 || msfTable->rows() < 2)
-        return -1;
-    const double l = msfTable->colPos(c1);
-    const double rt = msfTable->colPos(c2) + msfTable->colWidth(c2);
-    const double t = msfTable->rowPos(1);
-    const double h = msfTable->rowHeight(1);
-    for (int i = 0; i < m_list.PrintN; ++i) {
-        if (l < x && x < rt && t + i * h < y && y < t + (i + 1) * h)
-            return i;
-    }
-    return -1;
+    return GridEntryAt(*msfTable, m_list.PrintN, c1, c2, x, y);
 }
 
 void frmPrintMaker::msfTable_MouseDown(int button, int shift, double x, double y)

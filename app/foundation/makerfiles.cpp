@@ -1,4 +1,4 @@
-#include "app/printing/makerfiles.h"
+#include "app/foundation/makerfiles.h"
 
 #include "control/base/pathhelpers.h"
 #include "control/base/recordwriter.h"

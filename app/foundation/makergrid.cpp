@@ -1,0 +1,81 @@
+#include "app/foundation/makergrid.h"
+
+#include "platform/grid/flexgrid.h"
+#include "platform/text/datevalue.h"
+
+#include <QDateTime>
+#include <QEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+
+namespace zv {
+
+int GridEntryAt(const FlexGrid& grid, int entryCount, int c1, int c2, double x, double y)
+{
+    if (entryCount < 1 || grid.rows() < 2 || c1 < 0 || c2 >= grid.cols())
+        return -1;
+    const double l = grid.colPos(c1);
+    const double r = grid.colPos(c2) + grid.colWidth(c2);
+    const double t = grid.rowPos(1);
+    const double h = grid.rowHeight(1);
+    if (!(l < x && x < r) || h <= 0)
+        return -1;
+    for (int i = 0; i < entryCount; ++i) {
+        if (t + i * h < y && y < t + (i + 1) * h)
+            return i;
+    }
+    return -1;
+}
+
+bool GridHeaderAt(const FlexGrid& grid, int c1, int c2, double x, double y)
+{
+    if (grid.rows() < 1 || c1 < 0 || c2 >= grid.cols())
+        return false;
+    const double l = grid.colPos(c1);
+    const double r = grid.colPos(c2) + grid.colWidth(c2);
+    const double t = grid.rowPos(0);
+    return l < x && x < r && t < y && y < t + grid.rowHeight(0);
+}
+
+QString TakeDateCellText(double date)
+{
+    const QDateTime dt = dateTimeFromValue(date);
+    return dt.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral("\r\n") + dt.toString(QStringLiteral("HH:mm:ss"));
+}
+
+QImage LoadMakerThumbnail(const QString& thumbnailBase)
+{
+    QImage picture;
+    if (thumbnailBase.isEmpty())
+        return picture;
+    if (QFileInfo(thumbnailBase + QStringLiteral("j.jpg")).isFile())
+        picture.load(thumbnailBase + QStringLiteral("j.jpg"));
+    else if (QFileInfo(thumbnailBase + QStringLiteral(".bmp")).isFile())
+        picture.load(thumbnailBase + QStringLiteral(".bmp"));
+    return picture;
+}
+
+CellEditorFilter::CellEditorFilter(QObject* parent, std::function<bool()> onEnter, std::function<void()> onFocusOut,
+                                   std::function<void()> onDoubleClick)
+    : QObject(parent), m_enter(std::move(onEnter)), m_focusOut(std::move(onFocusOut)),
+      m_doubleClick(std::move(onDoubleClick))
+{
+}
+
+bool CellEditorFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_enter && m_enter())
+            return true;
+    } else if (event->type() == QEvent::FocusOut) {
+        if (m_focusOut)
+            m_focusOut();
+    } else if (event->type() == QEvent::MouseButtonDblClick) {
+        if (m_doubleClick)
+            m_doubleClick();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace zv

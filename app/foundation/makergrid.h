@@ -1,0 +1,48 @@
+#pragma once
+// The photo tables of the picture makers (print maker, HTML page maker): the hit test of an
+// entry's row band, the shooting-date cell, the thumbnail of a work-folder entry and the
+// in-place edit box's commit events. UI thread.
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+namespace zv {
+
+class FlexGrid;
+
+// The entry whose row band (the rows taken as equal bands of row 1's height, from row 1's
+// top) holds (x, y) strictly inside, horizontally between the left edge of column c1 and
+// the right edge of column c2, in the grid's scrolled twips; -1 for none. A point on an
+// edge belongs to no band.
+int GridEntryAt(const FlexGrid& grid, int entryCount, int c1, int c2, double x, double y);
+// True when (x, y) lies strictly inside the header row between those columns.
+bool GridHeaderAt(const FlexGrid& grid, int c1, int c2, double x, double y);
+
+// "yyyy/mm/dd" CR LF "hh:mm:ss" of a date value.
+QString TakeDateCellText(double date);
+
+// The thumbnail of a work-folder entry: base + "j.jpg", else base + ".bmp"; a null image
+// when neither exists or the base is empty.
+QImage LoadMakerThumbnail(const QString& thumbnailBase);
+
+// Watches an in-place edit box: every Enter press goes to onEnter (which returns true when
+// it consumed the key), a loss of focus to onFocusOut and a double click to onDoubleClick.
+class CellEditorFilter : public QObject
+{
+public:
+    CellEditorFilter(QObject* parent, std::function<bool()> onEnter, std::function<void()> onFocusOut,
+                     std::function<void()> onDoubleClick);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<bool()> m_enter;
+    std::function<void()> m_focusOut;
+    std::function<void()> m_doubleClick;
+};
+
+} // namespace zv

@@ -1,0 +1,347 @@
+#include "app/web/htmlmaker/htmlcreate.h"
+
+#include "app/foundation/formatting.h"
+#include "app/foundation/makerpictures.h"
+#include "control/base/derivednames.h"
+#include "platform/fs/attributes.h"
+#include "platform/fs/dirlookup.h"
+#include "platform/fs/fileops.h"
+#include "platform/fs/pathjoin.h"
+#include "platform/imaging/imagesave.h"
+#include "platform/imaging/imagingcomponent.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSaveFile>
+
+namespace zv {
+
+namespace {
+
+bool isFolder(const QString& path)
+{
+    return QFileInfo(path).isDir();
+}
+
+bool isFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir();
+}
+
+// Every file directly inside the folder (links removed as links); folders stay.
+bool emptyFolder(const QString& folder)
+{
+    QList<DirEntry> entries;
+    if (!dirList(childPath(folder, QStringLiteral("*")), Attr::Hidden | Attr::ReadOnly, entries).ok())
+        return true;
+    for (const DirEntry& e : entries) {
+        if (!removeFile(childPath(folder, e.name)).ok())
+            return false;
+    }
+    return true;
+}
+
+bool makeOrEmpty(const QString& folder)
+{
+    if (!isFolder(folder))
+        return makeFolder(folder).ok();
+    return emptyFolder(folder);
+}
+
+bool writePage(const QString& path, const QString& text)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(PageBytes(text));
+    return file.commit();
+}
+
+QColor qcolour(int32_t c)
+{
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+QFont textFont(int points, bool bold)
+{
+    QFont font;
+    font.setPointSizeF(std::max(1, points));
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+HtmlPagePaths HtmlPagePathsFor(const HtmlPageCondition& cond)
+{
+    HtmlPagePaths p;
+    p.PageFolder = childPath(cond.PageFolder, cond.PageName);
+    p.ImageFolder = childPath(p.PageFolder, QStringLiteral("image"));
+    p.ThumbFolder = childPath(p.PageFolder, QStringLiteral("imgthumb"));
+    p.CopyFolder = childPath(p.PageFolder, QStringLiteral("originalbum"));
+    p.CopySFolder = childPath(p.CopyFolder, QStringLiteral("sFolder"));
+    p.ThumbnailPagePath = childPath(cond.PageFolder, cond.PageName + QStringLiteral(".htm"));
+    return p;
+}
+
+bool PageReplacesExisting(const HtmlPagePaths& page)
+{
+    if (isFile(page.ThumbnailPagePath))
+        return true;
+    if (!isFolder(page.PageFolder))
+        return false;
+    if (isFile(childPath(page.CopySFolder, QStringLiteral("HtmlInfo.afi"))))
+        return false;
+    return !QDir(page.PageFolder)
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                .isEmpty();
+}
+
+bool PageInsideMakerFolder(const HtmlPagePaths& page, const HtmlMakerPaths& maker)
+{
+    const QString pageFolder = QDir::cleanPath(QFileInfo(page.PageFolder).absoluteFilePath());
+    const QString makerFolder = QDir::cleanPath(QFileInfo(maker.HtmlMakerFolder).absoluteFilePath());
+    const QString pageCanonical = QFileInfo(QFileInfo(page.PageFolder).absolutePath()).canonicalFilePath();
+    const QString makerCanonical = QFileInfo(maker.HtmlMakerFolder).canonicalFilePath();
+    auto inside = [](const QString& a, const QString& b) {
+        return !a.isEmpty() && !b.isEmpty() &&
+               (a.compare(b, Qt::CaseInsensitive) == 0 || a.startsWith(b + QLatin1Char('/'), Qt::CaseInsensitive));
+    };
+    return inside(pageFolder, makerFolder) || inside(pageCanonical, makerCanonical);
+}
+
+QImage ButtonBitmap(const QString& name)
+{
+    const bool wide = name == QStringLiteral("HomeButton.bmp") || name == QStringLiteral("PhotoNumber.bmp");
+    QImage image(wide ? 45 : 30, 30, QImage::Format_RGB32);
+    image.fill(name == QStringLiteral("PhotoNumber.bmp") ? QColor(0, 96, 0) : QColor(0, 160, 0));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    QPainterPath path;
+    if (name == QStringLiteral("LeftArrow.bmp")) {
+        path.moveTo(8, 15), path.lineTo(21, 6), path.lineTo(21, 24);
+    } else if (name == QStringLiteral("RightArrow.bmp")) {
+        path.moveTo(22, 15), path.lineTo(9, 6), path.lineTo(9, 24);
+    } else if (name == QStringLiteral("UpArrow.bmp")) {
+        path.moveTo(15, 7), path.lineTo(6, 21), path.lineTo(24, 21);
+    } else if (name == QStringLiteral("HomeButton.bmp")) {
+        path.moveTo(22.5, 5), path.lineTo(10, 16), path.lineTo(35, 16);
+        path.addRect(14, 16, 17, 10);
+    }
+    path.closeSubpath();
+    if (!path.isEmpty())
+        p.drawPath(path);
+    return image;
+}
+
+void DrawTextIntoPicture(QImage& image, const QString& text, double x, double y, int anchor, int points, int32_t colour,
+                         bool bold)
+{
+    if (text.isEmpty() || image.isNull())
+        return;
+    const QFont font = textFont(points, bold);
+    QPainter p(&image);
+    p.setFont(font);
+    const QFontMetricsF metrics(font, &image);
+    const double tw = metrics.horizontalAdvance(text), th = metrics.height();
+    double left = 0, top = 0;
+    switch (anchor) {
+    case 1:
+        left = x, top = y;
+        break;
+    case 2:
+        left = x, top = y - th / 2;
+        break;
+    case 3:
+        left = x, top = y - th;
+        break;
+    case 4:
+        left = x - tw, top = y;
+        break;
+    case 5:
+        left = x - tw, top = y - th / 2;
+        break;
+    case 6:
+        left = x - tw, top = y - th;
+        break;
+    case 7:
+        left = x - tw / 2, top = y;
+        break;
+    case 8:
+        left = x - tw / 2, top = y - th / 2;
+        break;
+    case 9:
+        left = x - tw / 2, top = y - th;
+        break;
+    default:
+        break;
+    }
+    p.setPen(qcolour(colour));
+    p.drawText(QRectF(left, top, tw * 1.05, th * 1.1), Qt::AlignLeft | Qt::AlignTop, text);
+}
+
+bool MakeDisplayImage(const HtmlPageCondition& c, const HtmlEntryList& list, int i, const DisplayLimits& limits,
+                      const HtmlMakerPaths& maker, const HtmlPagePaths& page, EntryDispSizes& sizes)
+{
+    const orvi::PictureInfo& pic = list.EntryPics[size_t(i)];
+    const QString out = list.EntryCreateNames[size_t(i)];
+    if (!IsHtmlEntryName(pic.FileName) || !IsHtmlEntryName(out))
+        return false;
+    const int qf = JpegQualityFactor(c.JpgLevel);
+    ImagingComponent lead;
+    if (!lead.load(childPath(maker.WorkAlbumFolder, pic.FileName), 24).ok())
+        return false;
+    const int pw = pic.PicWidth > 0 ? pic.PicWidth : lead.bitmapWidth();
+    const int ph = pic.PicHeight > 0 ? pic.PicHeight : lead.bitmapHeight();
+    const DisplayImagePlan plan = PlanDisplayImage(pw, ph, limits, c);
+    if (plan.mode != DisplayImagePlan::Keep) {
+        if (!lead.resize(plan.resizeW, plan.resizeH).ok())
+            return false;
+        if (plan.mode == DisplayImagePlan::Trim && !lead.crop(plan.cropLeft, plan.cropTop, plan.w, plan.h).ok())
+            return false;
+    }
+    const int w = plan.w, h = plan.h;
+    sizes[size_t(i)] = {w, h};
+    const auto thumb = ThumbnailSize(w, h, c.ThumbWidth, c.ThumbHeight);
+    const QImage thumbImage = lead.bitmap().scaled(thumb[0], thumb[1], Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    SaveOptions options;
+    options.qualityFactor = qf;
+    const QString base = orvi::GetFileBaseName(out);
+    if (!saveImage(thumbImage, childPath(page.ThumbFolder, QStringLiteral("S_") + base + QStringLiteral(".jpg")),
+                   SaveFormat::Jpeg, options)
+             .ok())
+        return false;
+    if (c.FullFramePage != 1)
+        return true;
+    QImage display = lead.bitmap().convertToFormat(QImage::Format_RGB32);
+    if (c.DispTextInner == 1) {
+        const double m = h * 0.01;
+        const double b = h - m - 2;
+        if (!pic.Title.isEmpty() && c.DispTitle == 1)
+            DrawTextIntoPicture(display, pic.Title, w * 0.5, m + 2, 7, c.DispTitleFontPoint, c.DispTitleColor,
+                                c.DispTitleBold != 0);
+        QString date;
+        if (c.DispDate == 1)
+            date = FormatPictureDate(pic.TakeDate, 1, 0, c.DispNengo == 1 ? 1 : 0, c.DispWeek);
+        if (c.DispTime == 1)
+            date += QStringLiteral("　") + FormatPictureDate(pic.TakeDate, 0, 1, c.DispNengo == 1 ? 1 : 0, c.DispWeek);
+        const QFontMetricsF commentMetrics(textFont(c.DispCommentFontPoint, c.DispCommentBold != 0), &display);
+        const QFontMetricsF dateMetrics(textFont(c.DispDateFontPoint, c.DispDateBold != 0), &display);
+        const int cw = int(commentMetrics.horizontalAdvance(pic.Comment));
+        const int dw = int(dateMetrics.horizontalAdvance(date));
+        const bool showComment = !pic.Comment.isEmpty() && c.DispComment == 1;
+        const bool showDate = c.DispDate == 1 || c.DispTime == 1;
+        if (cw + dw <= w) {
+            if (showComment)
+                DrawTextIntoPicture(display, pic.Comment, (w - dw) * 0.5, b, 9, c.DispCommentFontPoint,
+                                    c.DispCommentColor, c.DispCommentBold != 0);
+            if (showDate)
+                DrawTextIntoPicture(display, date, w - w * 0.01 - 2, b, 6, c.DispDateFontPoint, c.DispDateColor,
+                                    c.DispDateBold != 0);
+        } else {
+            double ch = 0;
+            if (showComment) {
+                DrawTextIntoPicture(display, pic.Comment, w * 0.5, b, 9, c.DispCommentFontPoint, c.DispCommentColor,
+                                    c.DispCommentBold != 0);
+                ch = std::round(commentMetrics.height());
+            }
+            if (showDate)
+                DrawTextIntoPicture(display, date, w - w * 0.01 - 2, b - ch, 6, c.DispDateFontPoint, c.DispDateColor,
+                                    c.DispDateBold != 0);
+        }
+    }
+    return saveImage(display, childPath(page.ImageFolder, out), SaveFormat::Jpeg, options).ok();
+}
+
+bool WriteHtmlPage(const HtmlPageCondition& c, const HtmlEntryList& list, const HtmlMakerPaths& maker,
+                   const QString& programFolder, EntryDispSizes& sizes, const CreateProgress& progress)
+{
+    auto step = [&](int percent, const QString& caption) {
+        if (progress)
+            progress(percent, caption);
+    };
+    const HtmlPagePaths page = HtmlPagePathsFor(c);
+    step(5, QStringLiteral("フォルダ作成"));
+    if (!makeOrEmpty(page.PageFolder))
+        return false;
+    if (c.FullFramePage == 1) {
+        if (!makeOrEmpty(page.ImageFolder))
+            return false;
+    } else if (isFolder(page.ImageFolder)) {
+        if (!emptyFolder(page.ImageFolder))
+            return false;
+        removeFolder(page.ImageFolder);
+    }
+    if (!makeOrEmpty(page.ThumbFolder) || !makeOrEmpty(page.CopyFolder) || !makeOrEmpty(page.CopySFolder))
+        return false;
+    setFileAttributes(page.CopySFolder, Attr::Hidden);
+    const DisplayLimits limits = HtmlDisplayLimits(c);
+
+    QStringList bitmaps{QStringLiteral("LeftArrow.bmp"), QStringLiteral("RightArrow.bmp"),
+                        QStringLiteral("HomeButton.bmp"), QStringLiteral("UpArrow.bmp")};
+    if (c.StyleSheet == 1)
+        bitmaps << QStringLiteral("PhotoNumber.bmp");
+    for (const QString& name : bitmaps) {
+        const QString source = childPath(programFolder, name);
+        const QString target = childPath(page.PageFolder, name);
+        const bool ok = isFile(source) ? copyFile(source, target, true).ok()
+                                       : saveImage(ButtonBitmap(name), target, SaveFormat::Bmp, SaveOptions{}).ok();
+        if (!ok)
+            return false;
+    }
+    const int n = list.EntryN;
+    for (int i = 0; i < n; ++i) {
+        step(5 + i * 65 / std::max(n, 1), QStringLiteral("表示画像、サムネール作成 ") + QString::number(i + 1) +
+                                              QLatin1Char('/') + QString::number(n));
+        if (!list.isTextArea(i) && !MakeDisplayImage(c, list, i, limits, maker, page, sizes))
+            return false;
+    }
+    step(70, QStringLiteral("HTMLファイル作成"));
+    const auto thumbPage = BuildThumbnailPage(c, list, page.ThumbnailPagePath);
+    if (!thumbPage || !writePage(page.ThumbnailPagePath, *thumbPage))
+        return false;
+    if (c.FullFramePage == 1) {
+        for (int i = 0; i < n; ++i) {
+            if (list.isTextArea(i))
+                continue;
+            const QString text = c.StyleSheet == 0
+                                     ? BuildTableDisplayPage(c, list, i)
+                                     : BuildLayerDisplayPage(c, list, i, sizes[size_t(i)][0], sizes[size_t(i)][1]);
+            if (!writePage(childPath(page.PageFolder, EntryBase(list, i) + QStringLiteral(".htm")), text))
+                return false;
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        step(80 + i * 20 / std::max(n, 1), QStringLiteral("オリジナル画像ファイルコピー"));
+        const QString name = list.EntryPics[size_t(i)].FileName;
+        if (name.isEmpty() || !IsHtmlEntryName(name))
+            continue;
+        const QString source = childPath(maker.WorkAlbumFolder, name);
+        if (isFile(source) && !copyFile(source, childPath(page.CopyFolder, name), true).ok())
+            return false;
+        const QString from = orvi::GetThumbnailBasePath(maker.WorkAlbumFolder, name);
+        const QString to = orvi::GetThumbnailBasePath(page.CopyFolder, name);
+        for (const QString& ending : {QStringLiteral("j.jpg"), QStringLiteral(".bmp")}) {
+            if (isFile(from + ending)) {
+                if (!copyFile(from + ending, to + ending, true).ok())
+                    return false;
+                break;
+            }
+        }
+    }
+    for (const QString& work : {maker.HtmlInfoPath, maker.HtmlConditionPath}) {
+        if (isFile(work) && !copyFile(work, childPath(page.CopySFolder, QFileInfo(work).fileName()), true).ok())
+            return false;
+    }
+    step(100, QString());
+    return true;
+}
+
+} // namespace zv

@@ -1,0 +1,56 @@
+#pragma once
+// Making an HTML photo page on disk from the work area: the page folder R/N beside the
+// thumbnail page R/N.htm, with the button bitmaps, the display images and thumbnails, the
+// display pages and the copy of the work album (originalbum) from which the page can be
+// re-edited. Pages are written in CP932 through a temporary file and a rename. UI thread.
+
+#include "app/web/htmlmaker/htmlpages.h"
+#include "app/web/htmlmaker/htmlrecords.h"
+
+#include <QImage>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+namespace zv {
+
+struct HtmlPagePaths
+{
+    QString PageFolder;        // R/N
+    QString ImageFolder;       // R/N/image
+    QString ThumbFolder;       // R/N/imgthumb
+    QString CopyFolder;        // R/N/originalbum
+    QString CopySFolder;       // R/N/originalbum/sFolder (hidden)
+    QString ThumbnailPagePath; // R/N.htm
+};
+HtmlPagePaths HtmlPagePathsFor(const HtmlPageCondition& cond);
+
+// True when making the page would replace something the user has: the thumbnail page file
+// exists, or the page folder exists, holds files and is not a page this maker made.
+bool PageReplacesExisting(const HtmlPagePaths& page);
+// True when the page folder would lie inside (or be) the maker's own folder.
+bool PageInsideMakerFolder(const HtmlPagePaths& page, const HtmlMakerPaths& maker);
+
+using EntryDispSizes = std::array<std::array<int, 2>, kMaxHtmlEntries>;
+// Progress of the making: percent and the step's caption.
+using CreateProgress = std::function<void(int percent, const QString& caption)>;
+
+// Writes the whole page (steps after the checks and the question). False at the first
+// failure; what was written stays.
+bool WriteHtmlPage(const HtmlPageCondition& cond, const HtmlEntryList& list, const HtmlMakerPaths& maker,
+                   const QString& programFolder, EntryDispSizes& sizes, const CreateProgress& progress = {});
+
+// The display image and thumbnail of picture entry i (display image only with display
+// pages); its size goes into sizes[i].
+bool MakeDisplayImage(const HtmlPageCondition& cond, const HtmlEntryList& list, int i, const DisplayLimits& limits,
+                      const HtmlMakerPaths& maker, const HtmlPagePaths& page, EntryDispSizes& sizes);
+
+// Draws text into image with (x, y) at the anchor point 1..9 of the text's box.
+void DrawTextIntoPicture(QImage& image, const QString& text, double x, double y, int anchor, int points, int32_t colour,
+                         bool bold);
+
+// The navigation bitmaps of a page folder, drawn when the program folder lacks them.
+QImage ButtonBitmap(const QString& name);
+
+} // namespace zv

@@ -1,0 +1,222 @@
+#include "app/web/htmlmaker/htmlentries.h"
+
+#include "app/foundation/derivednames.h"
+#include "app/foundation/formatting.h"
+#include "app/foundation/pathhelpers.h"
+#include "control/base/derivednames.h"
+#include "control/base/pathhelpers.h"
+#include "platform/fs/pathjoin.h"
+#include "platform/prompt/prompt.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace zv {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kAddTitle = QStringLiteral("HTMLページ写真追加");
+
+QString maxText()
+{
+    return QString::number(kMaxHtmlEntries);
+}
+
+} // namespace
+
+void DeletePhotoEntries(HtmlEntryList& list, int first, int last, const QString& workAlbumFolder)
+{
+    first = std::max(first, 0);
+    last = std::min(last, list.EntryN - 1);
+    if (first > last)
+        return;
+    const int k = last - first + 1;
+    const int old = list.EntryN;
+    for (int i = first; i <= last; ++i) {
+        const QString& name = list.EntryPics[size_t(i)].FileName;
+        if (!name.isEmpty())
+            DeleteEntryFiles(workAlbumFolder, name);
+    }
+    list.EntryN = old - k;
+    for (int i = first; i < list.EntryN; ++i)
+        list.copyEntry(i + k, i);
+    for (int i = list.EntryN; i < old; ++i)
+        list.clearEntry(i);
+}
+
+void ClearPhotoEntries(HtmlEntryList& list, const QString& workAlbumFolder)
+{
+    if (!workAlbumFolder.isEmpty())
+        DeleteAllWorkFiles(workAlbumFolder);
+    list.clearAll();
+}
+
+void NumberCreateNames(HtmlEntryList& list, const QString& name)
+{
+    int counter = 0;
+    for (int i = 0; i < list.EntryN; ++i) {
+        if (list.isTextArea(i))
+            continue;
+        ++counter;
+        list.EntryCreateNames[size_t(i)] =
+            name + QStringLiteral("%1").arg(counter, 3, 10, QLatin1Char('0')) + QStringLiteral(".jpg");
+    }
+}
+
+void RestoreCreateNames(HtmlEntryList& list)
+{
+    for (int i = 0; i < list.EntryN; ++i) {
+        const QString& name = list.EntryPics[size_t(i)].FileName;
+        list.EntryCreateNames[size_t(i)] =
+            name.isEmpty() ? QString() : orvi::GetFileBaseName(name) + QStringLiteral(".jpg");
+    }
+}
+
+bool InsertHtmlTextArea(HtmlEntryList& list, int index, double now)
+{
+    if (list.EntryN >= kMaxHtmlEntries) {
+        msgBox(QStringLiteral("写真数がテキストエリアも含めて") + kCrLf + QStringLiteral("最大値(") + maxText() +
+                   QStringLiteral(")を超えますので、") + kCrLf + QStringLiteral("追加はできません。"),
+               MsgButtons::OK, QStringLiteral("テキストエリア挿入"));
+        return false;
+    }
+    index = std::clamp(index, 0, list.EntryN);
+    for (int c = list.EntryN; c > index; --c)
+        list.copyEntry(c - 1, c);
+    list.clearEntry(index);
+    list.EntryPics[size_t(index)].TakeDate = now;
+    list.EntryTextAreas[size_t(index)] = HtmlTextArea::defaults();
+    ++list.EntryN;
+    return true;
+}
+
+void MovePhotoEntry(HtmlEntryList& list, int from, int to)
+{
+    if (from < 0 || to < 0 || from >= list.EntryN || to >= list.EntryN || from == to)
+        return;
+    auto kept = std::make_unique<HtmlEntryList>();
+    // Only slot 0 of the spare list is used to hold the moved entry.
+    kept->EntryPics[0] = list.EntryPics[size_t(from)];
+    kept->EntrySourceFolders[0] = list.EntrySourceFolders[size_t(from)];
+    kept->EntrySourceFiles[0] = list.EntrySourceFiles[size_t(from)];
+    kept->EntryCreateNames[0] = list.EntryCreateNames[size_t(from)];
+    kept->EntryTextAreas[0] = list.EntryTextAreas[size_t(from)];
+    if (to > from) {
+        for (int i = from; i < to; ++i)
+            list.copyEntry(i + 1, i);
+    } else {
+        for (int i = from; i > to; --i)
+            list.copyEntry(i - 1, i);
+    }
+    list.EntryPics[size_t(to)] = kept->EntryPics[0];
+    list.EntrySourceFolders[size_t(to)] = kept->EntrySourceFolders[0];
+    list.EntrySourceFiles[size_t(to)] = kept->EntrySourceFiles[0];
+    list.EntryCreateNames[size_t(to)] = kept->EntryCreateNames[0];
+    list.EntryTextAreas[size_t(to)] = kept->EntryTextAreas[0];
+}
+
+CreateNameCheck CheckCreateName(const HtmlEntryList& list, int entry, const QString& name, const QString& dataFolder)
+{
+    const QString base = orvi::GetFileBaseName(name);
+    if (!IsHtmlEntryName(name) || base.isEmpty() || !isPortableFileName(base + QStringLiteral(".txt")) ||
+        !CanWriteTextFileName(dataFolder, base + QStringLiteral(".txt")))
+        return CreateNameCheck::BadName;
+    for (int i = 0; i < list.EntryN; ++i) {
+        if (i == entry)
+            continue;
+        if (list.EntryCreateNames[size_t(i)].compare(name, Qt::CaseInsensitive) == 0 ||
+            list.EntryPics[size_t(i)].FileName.compare(name, Qt::CaseInsensitive) == 0)
+            return CreateNameCheck::Duplicate;
+    }
+    return CreateNameCheck::Accepted;
+}
+
+bool CheckNumberingName(const QString& name, const QString& dataFolder)
+{
+    const QString probe = name + QStringLiteral("001.jpg");
+    return IsHtmlEntryName(probe) && CanWriteTextFileName(dataFolder, name + QStringLiteral(".txt"));
+}
+
+bool AddChosenPictures(HtmlEntryList& list, const HtmlPicturesToAdd& pictures, const HtmlMakerPaths& paths,
+                       const QString& dataFolder, const std::function<void(int)>& progress)
+{
+    if (pictures.SelPicN < 1 || !pictures.SelPics)
+        return false;
+    const int initial = list.EntryN;
+    if (initial >= kMaxHtmlEntries) {
+        msgBox(QStringLiteral("HTMLページ写真数がこのプログラムの") + kCrLf + QStringLiteral("最大値(") + maxText() +
+                   QStringLiteral(")になっています。") + kCrLf + QStringLiteral("追加は出来ませんでした。"),
+               MsgButtons::OK, kAddTitle);
+        return false;
+    }
+    const QString& albumFolder = pictures.source.OpenAlbFolder;
+    const int n = std::min(pictures.SelPicN, kMaxHtmlEntries);
+    for (int j = 0; j < n; ++j) {
+        if (progress)
+            progress(int(double(j) / n * 95 + 5));
+        const orvi::PictureInfo& pic = (*pictures.SelPics)[size_t(j)];
+        bool listed = false;
+        for (int e = 0; e < list.EntryN && !listed; ++e) {
+            listed = list.EntrySourceFiles[size_t(e)].compare(pic.FileName, Qt::CaseInsensitive) == 0 &&
+                     list.EntrySourceFolders[size_t(e)].compare(albumFolder, Qt::CaseInsensitive) == 0;
+        }
+        if (listed)
+            continue;
+        if (list.EntryN >= kMaxHtmlEntries) {
+            msgBox(QStringLiteral("HTMLページ写真数がこのプログラムの") + kCrLf + QStringLiteral("最大値(") +
+                       maxText() + QStringLiteral(")を超えました。") + kCrLf + QStringLiteral("最初の") +
+                       QString::number(kMaxHtmlEntries - initial) + QStringLiteral("枚のみを追加しました。"),
+                   MsgButtons::OK, kAddTitle);
+            break;
+        }
+        // A name from a record touches the disk only as one plain name.
+        const QString dotless = GetPathWithoutDot(pic.FileName);
+        const QString ext = orvi::GetExtension(pic.FileName);
+        if (!orvi::IsPlainFileName(pic.FileName) || dotless.isEmpty() || ext.isEmpty() ||
+            !IsHtmlEntryName(dotless + QLatin1Char('.') + ext)) {
+            ShowMakerAddFailed();
+            break;
+        }
+        QStringList entryNames;
+        bool clash = false;
+        for (int e = 0; e < list.EntryN; ++e) {
+            const QString& name = list.EntryPics[size_t(e)].FileName;
+            entryNames << name;
+            if (!name.isEmpty() && GetFileTitle(name).compare(dotless, Qt::CaseInsensitive) == 0)
+                clash = true;
+        }
+        QString fileName = dotless + QLatin1Char('.') + ext;
+        if (pic.PicModified)
+            fileName = dotless + QStringLiteral(".jpg");
+        // A corrected copy's ".jpg" name can meet another entry's name that differs only in
+        // case of the extension: that is a clash too, as no copy may replace another's.
+        if (clash || ContainsIgnoringCase(entryNames, fileName)) {
+            QString unique = MakeUniqueFileName(dotless + QLatin1Char('.') + ext, entryNames, {});
+            if (!unique.isEmpty() && pic.PicModified)
+                unique = orvi::GetFileBaseName(unique) + QStringLiteral(".jpg");
+            if (unique.isEmpty() || ContainsIgnoringCase(entryNames, unique))
+                unique = AskMakerWorkName(pic.FileName, entryNames, dataFolder, kAddTitle);
+            if (unique.isEmpty())
+                continue;
+            fileName = pic.PicModified ? orvi::GetFileBaseName(unique) + QStringLiteral(".jpg")
+                                       : orvi::GetFileBaseName(unique) + QLatin1Char('.') + ext;
+            if (ContainsIgnoringCase(entryNames, fileName))
+                continue;
+        }
+        if (!CopyMakerPictureFiles(pic, pictures.source, paths.WorkAlbumFolder, fileName, true, true)) {
+            ShowMakerAddFailed();
+            break;
+        }
+        const size_t k = size_t(list.EntryN);
+        list.EntryPics[k] = pic;
+        list.EntryPics[k].FileName = fileName;
+        list.EntrySourceFolders[k] = albumFolder;
+        list.EntrySourceFiles[k] = pic.FileName;
+        list.EntryCreateNames[k] = orvi::GetFileBaseName(fileName) + QStringLiteral(".jpg");
+        ++list.EntryN;
+    }
+    return list.EntryN != initial;
+}
+
+} // namespace zv

@@ -1,0 +1,146 @@
+#include "app/web/htmlmaker/htmlreedit.h"
+
+#include "app/foundation/makerfiles.h"
+#include "platform/fs/attributes.h"
+#include "platform/fs/dirlookup.h"
+#include "platform/fs/fileops.h"
+#include "platform/fs/pathjoin.h"
+#include "platform/prompt/prompt.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <array>
+#include <memory>
+
+namespace zv {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kTitle = QStringLiteral("再編集");
+
+bool isFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir();
+}
+
+ReeditResult abnormal()
+{
+    msgBox(QStringLiteral("指定のHTMLページは異常があるため再編集できません。"), MsgButtons::OK, kTitle);
+    return ReeditResult::Refused;
+}
+
+// Copies the plain files of one folder into another (made when missing).
+bool copyFiles(const QString& from, const QString& to, const std::function<void(int, int)>& each = {})
+{
+    if (!QFileInfo(to).isDir() && !makeFolder(to).ok())
+        return false;
+    QList<DirEntry> entries;
+    if (!dirList(childPath(from, QStringLiteral("*")), Attr::ReadOnly, entries).ok())
+        return false;
+    int n = 0;
+    for (const DirEntry& e : entries) {
+        if (each)
+            each(n++, int(entries.size()));
+        if (e.isSymlink)
+            continue;
+        if (!copyFile(childPath(from, e.name), childPath(to, e.name), true).ok())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ReeditResult ReeditHtmlPage(const QString& path, const HtmlMakerPaths& maker, HtmlPageCondition& cond,
+                            HtmlEntryList& list, const std::function<void(int, const QString&)>& progress)
+{
+    auto step = [&](int percent, const QString& caption) {
+        if (progress)
+            progress(percent, caption);
+    };
+    if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) {
+        msgBox(QStringLiteral("指定のHTMLファイルが見つかりません。"), MsgButtons::OK, kTitle);
+        return ReeditResult::Refused;
+    }
+    if (!path.right(4).toLower().endsWith(QStringLiteral(".htm"))) {
+        msgBox(QStringLiteral("拡張子が\"htm\"ではありません。"), MsgButtons::OK, kTitle);
+        return ReeditResult::Refused;
+    }
+    const QString pageFolder = path.left(path.size() - 4);
+    const QString copy = childPath(pageFolder, QStringLiteral("originalbum"));
+    const QString copyS = childPath(copy, QStringLiteral("sFolder"));
+    const MakerFolders folders{copy, copyS};
+    const QString condPath = childPath(copyS, QStringLiteral("HtmlCondition.afi"));
+    const QString infoPath = childPath(copyS, QStringLiteral("HtmlInfo.afi"));
+    if (!QFileInfo(copy).isDir() || !isFile(condPath) || !isFile(infoPath))
+        return abnormal();
+    step(5, QStringLiteral("ファイルチェック中"));
+    const auto condBody = ReadMakerFileBody(folders, condPath);
+    auto readCond = std::make_unique<HtmlPageCondition>();
+    if (!condBody || !ParseHtmlCondition(*condBody, *readCond))
+        return abnormal();
+    step(10, QStringLiteral("ファイルチェック中"));
+    const auto infoBody = ReadMakerFileBody(folders, infoPath);
+    auto readList = std::make_unique<HtmlEntryList>();
+    if (!infoBody || !ParseHtmlInfo(*infoBody, *readList))
+        return abnormal();
+    step(15, QStringLiteral("ファイルチェック中"));
+    std::array<bool, kMaxHtmlEntries> missing{};
+    for (int i = 0; i < readList->EntryN; ++i) {
+        if (readList->isTextArea(i))
+            continue;
+        const QString& folder = readList->EntrySourceFolders[size_t(i)];
+        const QString& file = readList->EntrySourceFiles[size_t(i)];
+        if (!folder.isEmpty() && QFileInfo(folder).isDir() && !file.isEmpty() && isFile(childPath(folder, file)))
+            continue;
+        if (msgBox(QStringLiteral("フォルダ名：") + folder + kCrLf + QStringLiteral("ファイル名：") + file + kCrLf +
+                       kCrLf + QStringLiteral("の画像ファイルが見つかりません。") + kCrLf +
+                       QStringLiteral("このページ作成後に編集されたものと思われます。") + kCrLf + kCrLf +
+                       QStringLiteral("元画像無しとして進めるしかありませんが、") + kCrLf +
+                       QStringLiteral("このまま進めてよろしいですか？"),
+                   MsgButtons::YesNo, QStringLiteral("元画像のチェック"), MsgIcon::None, 2) != MsgResult::Yes)
+            return ReeditResult::Cancelled;
+        missing[size_t(i)] = true;
+    }
+    step(20, QStringLiteral("オリジナル画像ファイルをコピー"));
+    // The copy is built beside the work album and swapped in only when it is whole.
+    const QString fresh = maker.WorkAlbumFolder + QStringLiteral(".zvnew");
+    const QString old = maker.WorkAlbumFolder + QStringLiteral(".zvold");
+    QDir(fresh).removeRecursively();
+    QDir(old).removeRecursively();
+    const bool copied =
+        QDir().mkpath(fresh) &&
+        copyFiles(copy, fresh, [&](int n, int total) { step(n * 60 / std::max(total, 1) + 20, QString()); }) &&
+        copyFiles(copyS, childPath(fresh, QStringLiteral("sFolder")));
+    if (!copied) {
+        QDir(fresh).removeRecursively();
+        return abnormal();
+    }
+    setFileAttributes(childPath(fresh, QStringLiteral("sFolder")), Attr::Hidden);
+    step(80, QString());
+    if (!QDir().rename(maker.WorkAlbumFolder, old)) {
+        QDir(fresh).removeRecursively();
+        return abnormal();
+    }
+    if (!QDir().rename(fresh, maker.WorkAlbumFolder)) {
+        QDir().rename(old, maker.WorkAlbumFolder);
+        QDir(fresh).removeRecursively();
+        return abnormal();
+    }
+    QDir(old).removeRecursively();
+    step(90, QString());
+    cond = *readCond;
+    for (int i = 0; i < readList->EntryN; ++i) {
+        if (missing[size_t(i)]) {
+            readList->EntrySourceFolders[size_t(i)].clear();
+            readList->EntrySourceFiles[size_t(i)].clear();
+        }
+    }
+    list = *readList;
+    return ReeditResult::Done;
+}
+
+} // namespace zv

@@ -1,0 +1,285 @@
+// The HTML page maker's window as a user drives it: opening on chosen pictures, closing
+// and reopening, the photo table's mouse commands and edit box, and the thumbnail page
+// settings with their row layout.
+#include "app/web/htmlmaker/frmHtmlPageMaker.h"
+#include "control/base/derivednames.h"
+#include "platform/grid/flexgrid.h"
+#include "tests/support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <memory>
+
+using namespace zv;
+
+namespace {
+
+struct Fixture
+{
+    QString album;
+    std::unique_ptr<orvi::PictureTable> pics = std::make_unique<orvi::PictureTable>();
+    HtmlMakerSession session;
+    bool newPage = false;
+
+    explicit Fixture(int pictures)
+    {
+        album = test::tempDir() + QStringLiteral("/X");
+        for (int i = 0; i < pictures; ++i) {
+            const QString name = QStringLiteral("P%1.JPG").arg(i + 1);
+            test::writeFile(album + QLatin1Char('/') + name, test::tinyJpeg(32, 24));
+            test::writeFile(orvi::GetThumbnailBasePath(album, name) + QStringLiteral("j.jpg"), test::tinyJpeg(16, 12));
+            (*pics)[size_t(i)].FileName = name;
+            (*pics)[size_t(i)].Title = QString::number(i + 1);
+        }
+    }
+
+    HtmlMakerHost host(int selected)
+    {
+        HtmlMakerHost h;
+        h.DataFolder = test::tempDir() + QStringLiteral("/data");
+        QDir().mkpath(h.DataFolder);
+        h.SelPicN = selected;
+        h.SelPics = pics.get();
+        h.source.OpenAlbFolder = album;
+        h.source.AlbumInfoFolder = album;
+        h.HtmlPageNew = &newPage;
+        return h;
+    }
+
+    HtmlMakerPaths paths() { return HtmlMakerPaths::forDataFolder(test::tempDir() + QStringLiteral("/data")); }
+};
+
+FlexGrid* table(frmHtmlPageMaker& maker)
+{
+    return maker.findChild<FlexGrid*>(QStringLiteral("msfTable"));
+}
+
+// The middle of a cell of the table, in its twips.
+QPointF cellMiddle(FlexGrid* grid, int row, int col)
+{
+    return {grid->colPos(col) + grid->colWidth(col) / 2, grid->rowPos(row) + grid->rowHeight(row) / 2};
+}
+
+void clickCell(FlexGrid* grid, int row, int col)
+{
+    const QPointF p = cellMiddle(grid, row, col);
+    grid->pressAt(p.x(), p.y());
+    grid->releaseAt(p.x(), p.y());
+}
+
+QStringList sources(const frmHtmlPageMaker& maker)
+{
+    QStringList s;
+    for (int i = 0; i < maker.entries().EntryN; ++i)
+        s << maker.entries().EntrySourceFiles[size_t(i)];
+    return s;
+}
+
+void choose(frmHtmlPageMaker& maker, const char* list, int index)
+{
+    auto* box = maker.findChild<QComboBox*>(QString::fromLatin1(list));
+    ASSERT_NE(box, nullptr) << list;
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+} // namespace
+
+TEST(HtmlPageMakerWindow, OpeningOnFivePicturesThenDeletingEverything)
+{
+    Fixture f(5);
+    {
+        HtmlMakerHost host = f.host(5);
+        frmHtmlPageMaker maker(host, f.session);
+        maker.show();
+        maker.Timer2_Timer();
+        EXPECT_EQ(maker.windowTitle(), QStringLiteral("HTMLページメーカー　写真枚数 : 5　HTMLページ : "));
+        FlexGrid* grid = table(maker);
+        ASSERT_EQ(grid->rows(), 6);
+        for (int r = 1; r <= 5; ++r) {
+            EXPECT_EQ(grid->rowHeight(r), 900);
+            grid->setRow(r);
+            grid->setCol(1);
+            EXPECT_FALSE(grid->cellPicture().isNull()) << r;
+        }
+        EXPECT_EQ(grid->textMatrix(2, 2), QStringLiteral("P2.JPG"));
+        EXPECT_EQ(grid->textMatrix(2, 3), QStringLiteral("P2JPG.jpg"));
+        EXPECT_TRUE(maker.pageEdited());
+        maker.reject();
+    }
+    const HtmlMakerPaths paths = f.paths();
+    const QByteArray cond = test::readFile(paths.HtmlConditionPath);
+    ASSERT_EQ(cond.size(), 201);
+    EXPECT_EQ(cond.mid(77, 2), QByteArray("\x02\x00", 2));
+    EXPECT_EQ(test::readFile(paths.HtmlInfoPath).mid(35, 2), QByteArray("\x05\x00", 2));
+    EXPECT_TRUE(QFileInfo(paths.WorkSFolder).isDir());
+    EXPECT_TRUE(QFile(paths.WorkAlbumFolder + QStringLiteral("/.hidden")).exists());
+
+    // Reopened with nothing selected: the same list, unedited; the corner cell deletes all.
+    HtmlMakerHost host = f.host(0);
+    frmHtmlPageMaker maker(host, f.session);
+    maker.show();
+    maker.Timer2_Timer();
+    EXPECT_EQ(maker.entries().EntryN, 5);
+    EXPECT_FALSE(maker.pageEdited());
+    test::prompt().clear();
+    test::prompt().queueAnswer(MsgResult::OK);
+    FlexGrid* grid = table(maker);
+    clickCell(grid, 0, 0);
+    ASSERT_FALSE(test::prompt().shown().isEmpty());
+    EXPECT_EQ(test::prompt().shown().first().title, QStringLiteral("***HTMLページのすべての情報削除***"));
+    EXPECT_EQ(maker.entries().EntryN, 0);
+    EXPECT_EQ(maker.windowTitle(), QStringLiteral("HTMLページメーカー　写真枚数 : 0　HTMLページ : "));
+    maker.reject();
+    EXPECT_EQ(QFileInfo(paths.HtmlInfoPath).size(), 42037);
+    EXPECT_TRUE(QDir(paths.WorkAlbumFolder).entryList(QDir::Files).isEmpty());
+}
+
+TEST(HtmlPageMakerWindow, DraggingAndEditingInThePhotoTable)
+{
+    Fixture f(6);
+    HtmlMakerHost host = f.host(6);
+    frmHtmlPageMaker maker(host, f.session);
+    maker.show();
+    maker.Timer2_Timer();
+    FlexGrid* grid = table(maker);
+
+    // Shift and drag row 2's thumbnail onto row 5.
+    const QPointF from = cellMiddle(grid, 2, 1), to = cellMiddle(grid, 5, 1);
+    test::prompt().clear();
+    grid->pressAt(from.x(), from.y(), 1, 1);
+    grid->releaseAt(to.x(), to.y(), 1, 1);
+    EXPECT_EQ(sources(maker), (QStringList{"P1.JPG", "P3.JPG", "P4.JPG", "P5.JPG", "P2.JPG", "P6.JPG"}));
+    EXPECT_TRUE(test::prompt().shown().isEmpty()) << "the drag's release asks nothing";
+
+    // A name to create that leaves the page folder, or another entry's name, is refused.
+    auto* edit = maker.findChild<QPlainTextEdit*>(QStringLiteral("Text3"));
+    for (const QString& typed : {QStringLiteral("../x.jpg"), QStringLiteral("p3jpg.JPG")}) {
+        clickCell(grid, 1, 3);
+        ASSERT_FALSE(edit->isHidden());
+        edit->setPlainText(typed);
+        test::prompt().clear();
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_TRUE(edit->isHidden());
+        EXPECT_EQ(maker.entries().EntryCreateNames[0], QStringLiteral("P1JPG.jpg")) << typed.toStdString();
+        EXPECT_TRUE(
+            test::prompt().shownTexts().join(QString()).contains(QStringLiteral("ファイル名として不適当な名前です。")));
+    }
+    clickCell(grid, 1, 5);
+    edit->setPlainText(QStringLiteral("新しい\nタイトル"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(maker.entries().EntryPics[0].Title, QStringLiteral("新しいタイトル"));
+
+    // A text area: one Enter breaks the line, two quick ones at the end commit.
+    test::prompt().queueAnswer(MsgResult::OK);
+    clickCell(grid, 2, 2);
+    ASSERT_TRUE(maker.entries().isTextArea(1));
+    QApplication::processEvents();
+    QTest::qWait(450); // past the double-Enter time of the last commit
+    clickCell(grid, 2, 6);
+    ASSERT_FALSE(edit->isHidden());
+    edit->setPlainText(QStringLiteral("line"));
+    edit->moveCursor(QTextCursor::End);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_FALSE(edit->isHidden());
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_TRUE(edit->isHidden());
+    EXPECT_EQ(maker.entries().EntryTextAreas[1].Text, QStringLiteral("line"));
+
+    // Numbering from the header of the names to create.
+    test::prompt().queueInput(QStringLiteral("abc"));
+    clickCell(grid, 0, 3);
+    EXPECT_EQ(maker.entries().EntryCreateNames[0], QStringLiteral("abc001.jpg"));
+    EXPECT_EQ(maker.entries().EntryCreateNames[1], QString());
+    EXPECT_EQ(maker.entries().EntryCreateNames[2], QStringLiteral("abc002.jpg"));
+
+    // A right press on a text area's thumbnail cell opens the text-area editor on it.
+    QString opened;
+    maker.runModal = [&](QDialog& d) {
+        opened = d.objectName();
+        return 0;
+    };
+    const QPointF area = cellMiddle(grid, 2, 1);
+    grid->pressAt(area.x(), area.y(), 2, 0);
+    grid->releaseAt(area.x(), area.y(), 2, 0);
+    EXPECT_EQ(opened, QStringLiteral("frmTextAreaEdit"));
+    opened.clear();
+    const QPointF picture = cellMiddle(grid, 1, 1);
+    grid->pressAt(picture.x(), picture.y(), 2, 0);
+    grid->releaseAt(picture.x(), picture.y(), 2, 0);
+    EXPECT_TRUE(opened.isEmpty());
+    maker.reject();
+}
+
+TEST(HtmlPageMakerWindow, ThumbnailPageSettingsAndTheirRowLayout)
+{
+    Fixture f(0);
+    HtmlMakerHost host = f.host(0);
+    frmHtmlPageMaker maker(host, f.session);
+    maker.show();
+    maker.Timer2_Timer();
+    maker.Command1_Click(1);
+    EXPECT_EQ(maker.findChild<QLabel*>(QStringLiteral("lblPageSize"))->text(),
+              QStringLiteral("表示エリア : 848×522 ﾋﾟｸｾﾙ  (ｱｽﾍﾟｸﾄ比 : 1.62)"));
+    EXPECT_EQ(maker.findChild<QLabel*>(QStringLiteral("Label5"))->text(), QStringLiteral("サムネールページ"));
+
+    test::prompt().clear();
+    test::prompt().queueInput(QString());
+    QTest::mouseClick(maker.findChild<QLabel*>(QStringLiteral("lblT1_7")), Qt::LeftButton);
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    EXPECT_EQ(test::prompt().shown().first().title, QStringLiteral("サムネール横並び数変更"));
+    EXPECT_TRUE(test::prompt().shown().first().text.endsWith(QStringLiteral("範囲は 1 ～ 5です。")));
+    EXPECT_FALSE(maker.pageEdited());
+
+    choose(maker, "cmbDispSize", 3);  // 800,600
+    choose(maker, "cmbThumbSize", 0); // 580,435
+    EXPECT_EQ(maker.cond().ThumbsPerRow, 1);
+    test::prompt().clear();
+    choose(maker, "cmbThumbBoder", 20);
+    EXPECT_TRUE(
+        test::prompt().shownTexts().join(QString()).startsWith(QStringLiteral("サムネールが横に1つも入りません。")));
+    EXPECT_TRUE(maker.findChild<QComboBox*>(QStringLiteral("cmbThumbSize"))
+                    ->styleSheet()
+                    .contains(QStringLiteral("255, 200, 200")));
+    EXPECT_EQ(maker.cond().ThumbsPerRow, 1);
+    EXPECT_EQ(maker.cond().ThumbBorder, 20);
+    EXPECT_TRUE(maker.pageEdited());
+
+    // Links: a chosen page is kept as a path, a cancelled choice removes the link.
+    maker.chooseHtmlFile = [](const QString&, const QString&, const QString&) {
+        return frmHtmlPageMaker::FileChoice{QStringLiteral("/pages"), QStringLiteral("p1.htm")};
+    };
+    maker.chooseLink(false);
+    EXPECT_EQ(maker.cond().PrevPageLink, QStringLiteral("/pages/p1.htm"));
+    EXPECT_TRUE(maker.findChild<QLabel*>(QStringLiteral("lblT1_2"))->isEnabled());
+    maker.chooseHtmlFile = [](const QString&, const QString&, const QString&) {
+        return frmHtmlPageMaker::FileChoice{};
+    };
+    maker.chooseLink(false);
+    EXPECT_EQ(maker.cond().PrevPageLink, QString());
+    EXPECT_FALSE(maker.findChild<QLabel*>(QStringLiteral("lblT1_2"))->isEnabled());
+    maker.cond().RootLink = QStringLiteral("HTTP://example.com/");
+    test::prompt().clear();
+    test::prompt().queueAnswer(MsgResult::No);
+    maker.cmdT2_3_Click();
+    EXPECT_EQ(maker.cond().RootLink, QStringLiteral("HTTP://example.com/")) << "No keeps the address";
+    EXPECT_EQ(test::prompt().shown().size(), 1);
+
+    // New, answered Yes: the defaults again, nothing edited.
+    test::prompt().queueAnswer(MsgResult::Yes);
+    maker.Command1_Click(4);
+    HtmlPageCondition fresh;
+    fresh.ThumbRows = 0; // recomputed for the empty list
+    EXPECT_EQ(maker.cond(), fresh);
+    EXPECT_FALSE(maker.pageEdited());
+    maker.reject();
+    EXPECT_FALSE(QFileInfo::exists(f.paths().HtmlConditionPath)) << "closing unedited writes nothing";
+}

@@ -1,0 +1,85 @@
+// The HTML page maker as a user reaches it: through the Tools menu of the real main
+// window, on the pictures selected in the open album.
+#include "app/mainwindow/navigation/StartupOpen.h"
+#include "app/mainwindow/navigation/frmMainNavigation.h"
+#include "app/mainwindow/shell/mainmenus.h"
+#include "app/toolwindows.h"
+#include "app/web/htmlmaker/frmHtmlPageMaker.h"
+#include "control/IORVI.h"
+#include "tests/app/mainwindow/mainwindowfixture.h"
+#include "tests/support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QTimer>
+
+using namespace zv;
+
+namespace {
+
+QString makeAlbum(const QString& name, const QStringList& files)
+{
+    const QString folder = test::tempDir() + QLatin1Char('/') + name;
+    for (const QString& f : files)
+        test::writeFile(folder + QLatin1Char('/') + f, test::tinyJpeg(32, 24));
+    return folder;
+}
+
+// Opens the maker through a menu item and closes it once its start-up ran; its caption.
+QString openAndClose(test::MainWindowUnderTest& p, const char* item)
+{
+    QString caption;
+    std::function<void()> poll;
+    poll = [&] {
+        auto* maker = qobject_cast<frmHtmlPageMaker*>(QApplication::activeModalWidget());
+        if (maker && maker->started()) {
+            caption = maker->windowTitle();
+            maker->reject();
+        } else {
+            QTimer::singleShot(20, poll);
+        }
+    };
+    QTimer::singleShot(0, poll);
+    p.window->menus().item(QString::fromLatin1(item))->trigger();
+    return caption;
+}
+
+} // namespace
+
+TEST(HtmlPageMakerMenu, ToolsMenuOpensTheMakerOnTheSelectedPictures)
+{
+    const QString albumA =
+        makeAlbum(QStringLiteral("A"), {QStringLiteral("IMG_0001.JPG"), QStringLiteral("IMG_0002.JPG")});
+    test::MainWindowUnderTest p;
+    registerToolWindows(*p.window);
+    ASSERT_TRUE(p.window->Form_Load());
+    p.window->settings().NewAlbumMakeDescription = 0;
+    auto* navigation = p.window->findChild<frmMainNavigation*>();
+    ASSERT_NE(navigation, nullptr);
+    navigation->startup().Timer4_Timer(albumA);
+    ASSERT_EQ(p.window->openAlbum().OpenAlbFolder, albumA);
+
+    p.window->ORVI1().setSelected(0, true);
+    p.window->ORVI1().setSelected(1, true);
+    EXPECT_EQ(openAndClose(p, "mnuToolsNewPhotopage"),
+              QStringLiteral("HTMLページメーカー　写真枚数 : 2　HTMLページ : "));
+    const QString work = p.window->folders().DataFolder + QStringLiteral("/HtmlMaker3/originalbum/");
+    EXPECT_TRUE(QFileInfo::exists(work + QStringLiteral("IMG_0001JPG.JPG")));
+    EXPECT_TRUE(QFileInfo::exists(work + QStringLiteral("sFolder/HtmlInfo.afi")));
+
+    // Continuing with nothing selected shows the same page; a new page asks first.
+    p.window->ORVI1().setSelected(0, false);
+    p.window->ORVI1().setSelected(1, false);
+    EXPECT_EQ(openAndClose(p, "mnuToolsPhotopage"), QStringLiteral("HTMLページメーカー　写真枚数 : 2　HTMLページ : "));
+    test::prompt().clear();
+    test::prompt().queueAnswer(MsgResult::Yes);
+    EXPECT_EQ(openAndClose(p, "mnuToolsNewPhotopage"),
+              QStringLiteral("HTMLページメーカー　写真枚数 : 0　HTMLページ : "));
+    ASSERT_FALSE(test::prompt().shown().isEmpty());
+    EXPECT_EQ(test::prompt().shown().first().title, QStringLiteral("新規HTMLページ作成"));
+    EXPECT_FALSE(QFileInfo::exists(work + QStringLiteral("IMG_0001JPG.JPG")));
+    EXPECT_FALSE(test::prompt().shownTexts().join(QString()).contains(QStringLiteral("組み込まれていません")));
+}
