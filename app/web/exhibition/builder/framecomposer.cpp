@@ -43,8 +43,8 @@ bool fail(QString* why, const QString& text)
 
 // The profile of the ready-made frame: the frame bitmap averaged to one column of W rows,
 // with the frame's hue, saturation and contrast applied; p[0] is the outer edge.
-std::optional<QList<QRgb>> frameProfile(const FrameInputs& in, int width, const QString& programFolder,
-                                        QString& error, QString& file)
+std::optional<QList<QRgb>> frameProfile(const FrameInputs& in, int width, const QString& programFolder, QString& error,
+                                        QString& file)
 {
     file = QDir(programFolder).filePath(QStringLiteral("pds_frame%1.bmp").arg(in.frameShapeNo));
     ImagingComponent lead;
@@ -185,7 +185,8 @@ std::optional<FrameSizes> frameSizes(FrameKind kind, const FrameInputs& in, QStr
             return fail(why, tooLarge), std::nullopt;
         s.frameWidth = int(*W);
     }
-    const auto B = in.frameWidthMode == 1 ? field16(g * in.matBevelMm / ref) : field16(in.matBevelMm * kClassFBase / ref);
+    const auto B =
+        in.frameWidthMode == 1 ? field16(g * in.matBevelMm / ref) : field16(in.matBevelMm * kClassFBase / ref);
     const auto P = nearest32(g * in.picSizeMm / in.frameSizeMm);
     if (!B || !P)
         return fail(why, tooLarge), std::nullopt;
@@ -238,8 +239,8 @@ BevelColours bevelColours(int32_t bevelColor)
     return {colour(f), colour(darkFactor)};
 }
 
-Composition composeFramedImage(FrameKind kind, const FrameInputs& in, const QImage& source,
-                               const QImage& framePicture, const QString& programFolder)
+Composition composeFramedImage(FrameKind kind, const FrameInputs& in, const QImage& source, const QImage& framePicture,
+                               const QString& programFolder)
 {
     Composition result;
     const auto sizes = frameSizes(kind, in, &result.error);
@@ -257,7 +258,8 @@ Composition composeFramedImage(FrameKind kind, const FrameInputs& in, const QIma
     if (kind == FrameKind::FramePicture) {
         const bool pictureLandscape = s.innerWidth > s.innerHeight;
         const bool frameLandscape = in.framePicWidth > in.framePicHeight;
-        QImage frame = pictureLandscape == frameLandscape ? framePicture : rotated(framePicture, 9000, qRgb(255, 255, 255));
+        QImage frame =
+            pictureLandscape == frameLandscape ? framePicture : rotated(framePicture, 9000, qRgb(255, 255, 255));
         canvas = resized(frame, s.imageWidth, s.imageHeight);
         if (canvas.isNull()) {
             result.error = QStringLiteral("額にする絵を読み込めません。");

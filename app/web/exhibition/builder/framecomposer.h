@@ -80,7 +80,7 @@ struct Composition
 };
 
 // Composes the class F image. framePicture is used by the frame-picture kind only.
-Composition composeFramedImage(FrameKind kind, const FrameInputs& in, const QImage& source,
-                               const QImage& framePicture, const QString& programFolder);
+Composition composeFramedImage(FrameKind kind, const FrameInputs& in, const QImage& source, const QImage& framePicture,
+                               const QString& programFolder);
 
 } // namespace zv::exhibition

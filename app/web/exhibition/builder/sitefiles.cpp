@@ -1,11 +1,14 @@
 #include "app/web/exhibition/builder/sitefiles.h"
 
+#include "control/base/pathhelpers.h"
+#include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/regularfile.h"
 #include "platform/fs/safewrite.h"
 #include "platform/text/cp932.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <limits>
 
@@ -68,6 +71,37 @@ TextWrite WriteWholeTextFile(const QString& path, const QString& text, SiteBytes
         return TextWrite::NotWritten;
     const qint64 length = fileLength(path);
     return bytes.add(length < 0 ? data.size() : length) ? TextWrite::Written : TextWrite::CountOverflow;
+}
+
+} // namespace zv::exhibition
+
+namespace zv::exhibition {
+
+QString existingFile(const QString& path)
+{
+    const QString name = orvi::SafeDir(path, Attr::Normal);
+    if (name.isEmpty())
+        return {};
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? name : path.left(slash + 1) + name;
+}
+
+QString prepareSiteFolder(const QString& path)
+{
+    if (!QFileInfo(path).isDir()) {
+        const FsResult made = makeFolder(path);
+        return made ? QString() : made.text;
+    }
+    QList<DirEntry> files;
+    const FsResult listed = dirList(path + QStringLiteral("/*.*"), Attr::Normal, files);
+    if (!listed && listed.error != FsError::NotFound)
+        return listed.text;
+    for (const DirEntry& file : files) {
+        const FsResult removed = removeFile(path + QLatin1Char('/') + file.name);
+        if (!removed)
+            return removed.text;
+    }
+    return {};
 }
 
 } // namespace zv::exhibition

@@ -39,3 +39,15 @@ TextWrite WriteWholeTextFile(const QString& path, const QString& text, SiteBytes
 QByteArray pageBytes(const QString& text);
 
 } // namespace zv::exhibition
+
+namespace zv::exhibition {
+
+// The path of an existing plain file (not hidden, not a folder) as it is named on disk,
+// found by the look-up that ignores letter case; empty when there is none.
+QString existingFile(const QString& path);
+
+// A folder of the site made when missing, else emptied of its plain files ("*.*" without
+// hidden ones); sub-folders stay. An empty text when done, else why not.
+QString prepareSiteFolder(const QString& path);
+
+} // namespace zv::exhibition

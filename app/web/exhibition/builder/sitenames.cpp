@@ -2,8 +2,7 @@
 
 namespace zv::exhibition {
 
-QString DisplayPageFileName(const QString& prefix, int pictureIndex, const QString& screenClass,
-                            const QString& suffix)
+QString DisplayPageFileName(const QString& prefix, int pictureIndex, const QString& screenClass, const QString& suffix)
 {
     return prefix + QString::number(pictureIndex + 1) + screenClass + suffix + QLatin1String(".html");
 }

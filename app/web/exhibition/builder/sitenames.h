@@ -9,8 +9,7 @@ namespace zv::exhibition {
 
 // prefix, index + 1, the class letter, the suffix ("" display page, "E" enlarged page),
 // ".html": pic-1F.html, pic-12EE.html.
-QString DisplayPageFileName(const QString& prefix, int pictureIndex, const QString& screenClass,
-                            const QString& suffix);
+QString DisplayPageFileName(const QString& prefix, int pictureIndex, const QString& screenClass, const QString& suffix);
 // The prefix without its trailing digits, "th", index + 1, ".html": pic-th1.html,
 // phototh1.html for "photo2", th1.html for "2024".
 QString ThumbnailPageFileName(const QString& prefix, int pageIndex);

@@ -163,9 +163,9 @@ int CommentTextHeight(const CommentMetrics& metrics, const QString& text, const 
     do {
         const qsizetype start = length - remaining;
         const qsizetype window = std::min(remaining, n);
-        const qsizetype cr = text.indexOf(QLatin1Char('\r'), start);
-        if (cr >= 0 && cr < start + window)
-            remaining -= cr - start + 1;
+        const qsizetype cr = QStringView(text).mid(start, window).indexOf(QLatin1Char('\r'));
+        if (cr >= 0)
+            remaining -= cr + 1;
         else
             remaining -= window;
         ++lines;
@@ -179,8 +179,8 @@ bool IsValidFilePrefix(const QString& prefix)
 {
     for (const QChar c : prefix) {
         const char16_t u = c.unicode();
-        const bool ok = u == '-' || u == '.' || (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') ||
-                        (u >= 'a' && u <= 'z');
+        const bool ok =
+            u == '-' || u == '.' || (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
         if (!ok)
             return false;
     }

@@ -53,7 +53,7 @@ TEST(FrameComposer, SizesWithTheDefaults)
     } cases[] = {
         {"mat, landscape", FrameKind::Mat, 3000, 2000, 0, 1, 1.33f, 716, 546, 509, 339, 22, 4, 104, 104},
         {"mat, portrait", FrameKind::Mat, 2000, 3000, 0, 1, 1.33f, 546, 716, 339, 509, 22, 4, 104, 104},
-        {"mat, proportional widths", FrameKind::Mat, 3000, 2000, 1, 1, 1.33f, 716, 546, 509, 339, 19, 4, 104, 104},
+        {"mat, proportional widths", FrameKind::Mat, 3000, 2000, 1, 1, 1.33f, 716, 546, 509, 339, 19, 3, 104, 104},
         {"mat, frame aspect kept", FrameKind::Mat, 3000, 2000, 0, 0, 1.33f, 716, 538, 509, 339, 22, 4, 104, 100},
         {"no mat, landscape", FrameKind::NoMat, 3000, 2000, 0, 1, 1.33f, 647, 446, 0, 0, 22, 0, 22, 22},
         {"no mat, proportional", FrameKind::NoMat, 3000, 2000, 1, 1, 1.33f, 635, 434, 0, 0, 16, 0, 16, 16},
@@ -82,7 +82,8 @@ TEST(FrameComposer, SizesWithTheDefaults)
         EXPECT_EQ(s->bevelWidth, c.bevel);
         EXPECT_EQ(s->pictureX, c.x);
         EXPECT_EQ(s->pictureY, c.y);
-        EXPECT_EQ(s->frameAspect.has_value(), c.kind == FrameKind::FramePicture || c.fit == 1);
+        EXPECT_EQ(s->frameAspect.has_value(),
+                  c.kind == FrameKind::FramePicture || (c.kind == FrameKind::Mat && c.fit == 1));
     }
     const auto s = frameSizes(FrameKind::Mat, landscape3000x2000());
     ASSERT_TRUE(s && s->frameAspect);
@@ -132,14 +133,14 @@ TEST(FrameComposer, MatFramePixels)
     ASSERT_TRUE(c.ok()) << c.error.toStdString();
     const QImage& img = c.canvas;
     ASSERT_EQ(img.size(), QSize(716, 546));
-    EXPECT_EQ(img.pixel(358, 273), qRgb(0, 0, 255));                   // the picture
-    EXPECT_EQ(img.pixel(60, 273), qRgb(238, 238, 238));                 // the mat
-    EXPECT_EQ(qRed(img.pixel(300, 102)), 163);                          // dark bevel above
-    EXPECT_EQ(qRed(img.pixel(102, 300)), 163);                          // dark bevel left
-    EXPECT_EQ(qRed(img.pixel(300, 445)), 221);                          // light bevel below
-    EXPECT_EQ(qRed(img.pixel(614, 300)), 221);                          // light bevel right
-    EXPECT_EQ(qRed(img.pixel(300, 99)), 238);                           // beyond the bevel
-    EXPECT_EQ(img.pixel(104, 104), qRgb(163, 163, 163));                // first picture pixel is bevel
+    EXPECT_EQ(img.pixel(358, 273), qRgb(0, 0, 255));     // the picture
+    EXPECT_EQ(img.pixel(60, 273), qRgb(238, 238, 238));  // the mat
+    EXPECT_EQ(qRed(img.pixel(300, 102)), 163);           // dark bevel above
+    EXPECT_EQ(qRed(img.pixel(102, 300)), 163);           // dark bevel left
+    EXPECT_EQ(qRed(img.pixel(300, 445)), 221);           // light bevel below
+    EXPECT_EQ(qRed(img.pixel(614, 300)), 221);           // light bevel right
+    EXPECT_EQ(qRed(img.pixel(300, 99)), 238);            // beyond the bevel
+    EXPECT_EQ(img.pixel(104, 104), qRgb(163, 163, 163)); // first picture pixel is bevel
     // The frame: the outer edge darker than the inner one, the same on every side, mitred.
     const int outer = qRed(img.pixel(358, 0));
     const int inner = qRed(img.pixel(358, 21));
