@@ -6,6 +6,8 @@
 #include "app/web/exhibition/builder/siteresources.h"
 #include "platform/prompt/prompt.h"
 
+#include <QFileInfo>
+
 namespace zv::exhibition {
 
 namespace {
@@ -33,10 +35,31 @@ QString ExhibitionSiteBuilder::firstThumbnailPage() const
            ThumbnailPageFileName(m_ctx.records.PdsInfo.FilePrefix, 0);
 }
 
+bool ExhibitionSiteBuilder::rootHoldsNoAlbum()
+{
+    // The build empties the root and its site folders: the album's own folder there would
+    // lose its pictures.
+    const QString album = QFileInfo(m_ctx.openAlbFolder).canonicalFilePath();
+    const QString root = QFileInfo(m_ctx.records.PdsInfo.RootFolder).canonicalFilePath();
+    if (album.isEmpty() || root.isEmpty())
+        return true;
+    QStringList siteFolders = resourceFolders();
+    for (const ImageFolder& folder : imageFolders())
+        siteFolders << folder.folder;
+    bool clash = album == root;
+    for (const QString& folder : siteFolders)
+        clash = clash || album == QFileInfo(root + QLatin1Char('/') + folder).canonicalFilePath();
+    if (!clash)
+        return true;
+    return m_run.fail(
+        kTitle, m_ctx.records.PdsInfo.RootFolder,
+        QStringLiteral("アルバムのフォルダにはページを作成できません。別のルートフォルダを指定してください。"));
+}
+
 bool ExhibitionSiteBuilder::buildSite()
 {
     m_run = SiteRun{};
-    const bool built = MakeSiteImages() && CopySiteResources() && MakeSitePages();
+    const bool built = rootHoldsNoAlbum() && MakeSiteImages() && CopySiteResources() && MakeSitePages();
     if (built)
         m_ctx.records.PdsInfo.TotalSiteBytes = m_run.bytes.value();
     else

@@ -1,5 +1,6 @@
 #include "sitefixture.h"
 
+#include "app/web/exhibition/builder/siteresources.h"
 #include "app/web/exhibition/builder/sitetext.h"
 #include "platform/text/cp932.h"
 
@@ -279,4 +280,49 @@ TEST(SiteBuild, LogosAndBackgroundsFromAlbumPictures)
     EXPECT_TRUE(site.page(QStringLiteral("pic-1F.html")).contains(QStringLiteral("image/dlogo.jpg")));
     EXPECT_TRUE(
         site.page(QStringLiteral("pic-th1.html")).contains(QStringLiteral("url(./image/sbg-3.jpg) left top repeat;")));
+}
+
+TEST(SiteBuild, ProgressRunsThroughTheSteps)
+{
+    SiteFixture site(kBlueGreenRed);
+    SiteContext ctx = site.context();
+    QList<double> seen;
+    ctx.progress = [&](double v) { seen << v; };
+    ExhibitionSiteBuilder builder(ctx);
+    ASSERT_TRUE(builder.buildSite());
+    ASSERT_EQ(seen.size(), 3 + 3 + 3 + 1);
+    EXPECT_EQ(seen.mid(0, 3), (QList<double>{2, 32, 62}));
+    EXPECT_NEAR(seen[3], 94, 1e-4);
+    EXPECT_NEAR(seen[4], 94.6667, 1e-4);
+    EXPECT_NEAR(seen[5], 95.3333, 1e-4);
+    EXPECT_NEAR(seen[9], 98, 1e-4);
+}
+
+TEST(SiteBuild, TheAlbumFolderIsNoRoot)
+{
+    SiteFixture site(kBlueGreenRed);
+    site.records->PdsInfo.RootFolder = site.albumFolder;
+    EXPECT_FALSE(site.build());
+    ASSERT_EQ(zv::test::prompt().shown().size(), 1);
+    EXPECT_TRUE(zv::test::prompt().shown()[0].text.contains(site.albumFolder));
+    EXPECT_EQ(QDir(site.albumFolder).entryList(QDir::Files).size(), 3) << "the album keeps its pictures";
+    EXPECT_FALSE(QFileInfo::exists(site.albumFolder + QStringLiteral("/imageF")));
+}
+
+TEST(SiteBuild, TestSiteResourcesAreCopiedOnce)
+{
+    SiteFixture site(kBlueGreenRed);
+    site.records->PdsInfo.DispLogoPicNo = 2;
+    site.records->PdsPictures[0].BgPicNo = 3;
+    site.records->PdsPictures[0].BgSiteFile = QStringLiteral("dbg-3.jpg");
+    const QString test = zv::test::tempDir() + QStringLiteral("/TestRootFolder");
+    QDir().mkpath(test);
+    zv::test::writeFile(test + QStringLiteral("/css/pds_Fcss.css"), "mine");
+    EXPECT_TRUE(CopyTestSiteResources(site.context(), test, 0));
+    EXPECT_EQ(zv::test::readFile(test + QStringLiteral("/css/pds_Fcss.css")), QByteArray("mine"));
+    EXPECT_EQ(QDir(test + QStringLiteral("/css")).entryList(QDir::Files).size(), 3);
+    EXPECT_EQ(QDir(test + QStringLiteral("/image")).entryList(QDir::Files, QDir::Name),
+              (QStringList{"dbg-3.jpg", "dlogo.gif", "pds_Ebutton.gif", "pds_Fbutton.gif", "pds_Lbutton.gif"}));
+    EXPECT_TRUE(QFileInfo::exists(test + QStringLiteral("/java/pds_script.js")));
+    EXPECT_EQ(site.records->PdsInfo.TotalSiteBytes, 0);
 }
