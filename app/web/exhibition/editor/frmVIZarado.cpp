@@ -238,6 +238,9 @@ QWidget* frmVIZarado::buildSettingsTab()
     Label10->installEventFilter(this);
     sg->addWidget(Label9, 2, 0);
     sg->addWidget(Label10, 2, 1);
+    for (QLabel* label : {Label8, Label10})
+        label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    sg->setRowStretch(3, 1);
     eg->addWidget(size, 0, 4, 6, 1);
     grid->addWidget(each, 3, 0, 1, 5);
     grid->addWidget(new QLabel(QStringLiteral("著作権記述"), tab), 4, 0);
