@@ -127,11 +127,10 @@ void frmVIZarado::buildWindow()
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     SSTab1->addTab(buildSettingsTab(), QStringLiteral("全体設定"));
     SSTab1->addTab(buildPageTab(), QStringLiteral("サムネールページ"));
-    for (const char* caption : {"表示ページ", "表示ページコメントレイアウト"}) {
-        auto* page = new QLabel(QStringLiteral("この表は、このバージョンにはまだ組み込まれていません。"), this);
-        page->setAlignment(Qt::AlignCenter);
-        SSTab1->addTab(page, QString::fromUtf8(caption));
-    }
+    SSTab1->addTab(buildFrameTab(), QStringLiteral("表示ページ"));
+    auto* comments = new QLabel(QStringLiteral("この表は、このバージョンにはまだ組み込まれていません。"), this);
+    comments->setAlignment(Qt::AlignCenter);
+    SSTab1->addTab(comments, QStringLiteral("表示ページコメントレイアウト"));
     connect(SSTab1, &QTabWidget::currentChanged, this, &frmVIZarado::tabClicked);
     layout->addWidget(SSTab1, 1);
 
@@ -372,6 +371,8 @@ void frmVIZarado::resizeEvent(QResizeEvent* event)
     QDialog::resizeEvent(event);
     if (SSTab1 && SSTab1->currentIndex() == 1 && m_PageGridFilled)
         FillPageGrid(true);
+    if (SSTab1 && SSTab1->currentIndex() == 2 && m_FrameGridFilled)
+        FillFrameGrid(true);
 }
 
 // ---- Command row -------------------------------------------------------------------
@@ -752,6 +753,8 @@ void frmVIZarado::tabClicked(int index)
 {
     if (index != m_LastTab) {
         List1->hide();
+        List2->hide();
+        Text4->hide();
         if (index == 0) {
             ShowPdsSettings(false);
         } else if (index == 1) {
@@ -760,6 +763,14 @@ void frmVIZarado::tabClicked(int index)
             } else {
                 QApplication::setOverrideCursor(Qt::WaitCursor);
                 FillPageGrid(false);
+                QApplication::restoreOverrideCursor();
+            }
+        } else if (index == 2) {
+            if (m_FrameGridFilled) {
+                FillFrameGrid(true);
+            } else {
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+                FillFrameGrid(false);
                 QApplication::restoreOverrideCursor();
             }
         } else {

@@ -15,6 +15,8 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -86,6 +88,11 @@ public:
     void MSFlexGrid1_MouseDown();
     void FillPageGrid(bool textOnly);
     void ShowPdsSettings(bool refill);
+    // The picture and frame table: its fill, its press (shift: the Shift key is held) and
+    // the Enter of its text editor.
+    void FillFrameGrid(bool textOnly);
+    void MSFlexGrid2_MouseDown(int shift);
+    void Text4_Enter();
 
 protected:
     void done(int result) override;
@@ -116,6 +123,14 @@ private:
     void pageColumnBulk(int col);
     void pageGridMouseMove();
     void setPageCellPicture(int row, int picNo);
+    QWidget* buildFrameTab();
+    void redrawFrameRow(int index, bool pictures);
+    void setCellThumbnail(FlexGrid* grid, int row, int col, int picNo);
+    void frameListChosen(QListWidgetItem* item);
+    void frameColumnBulk(int col);
+    void frameGridMouseMove();
+    std::optional<int32_t> askBevelColour(int32_t initial);
+    std::vector<int> changedPictures() const;
 
     VIZaradoInput& m_in;
     std::unique_ptr<PdsRecords> m_records;
@@ -146,6 +161,12 @@ private:
     FlexGrid* MSFlexGrid1;
     QListWidget* List1;
     QLineEdit* Text9;
+    FlexGrid* MSFlexGrid2;
+    QListWidget* List2;
+    QLineEdit* Text4;
+    int m_FrameGridRow = 0, m_FrameGridCol = 0;
+    bool m_RangeMarked = false;
+    std::array<bool, kPdsMaxPictures> m_RowMarks{};
 };
 
 } // namespace zv

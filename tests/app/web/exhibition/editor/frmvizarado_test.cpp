@@ -446,3 +446,75 @@ TEST(frmVIZarado, HelpGoesToThePageOpener)
     EXPECT_EQ(e.opener.pages[0], e.input.ProgramFolder + QStringLiteral("/VIZaradoHelp.htm"));
     EXPECT_TRUE(QFileInfo::exists(QStringLiteral(ZV_SOURCE_DIR "/data/VIZaradoHelp.htm")));
 }
+
+TEST(frmVIZarado, PictureTableEditsOnePictureOrAMarkedRange)
+{
+    Editor e(6);
+    e.records.AlbumPics[0].Title = QStringLiteral("春");
+    frmVIZarado w(e.input);
+    w.resize(1000, 700);
+    w.show();
+    child<QTabWidget>(w, "SSTab1")->setCurrentIndex(2);
+    auto* g = child<FlexGrid>(w, "MSFlexGrid2");
+    ASSERT_EQ(g->rows(), 7);
+    EXPECT_EQ(g->textMatrix(1, 3), QStringLiteral("既製"));
+    EXPECT_EQ(g->textMatrix(1, 11), QStringLiteral("春"));
+    auto* text = child<QLineEdit>(w, "Text4");
+
+    // A word in the picture-size cell stores 1 when the next click commits it.
+    pressCell(g, 1, 2);
+    ASSERT_TRUE(text->isVisible());
+    text->setText(QStringLiteral("abc"));
+    pressCell(g, 3, 0);
+    EXPECT_EQ(w.records().PdsPictures[0].PicSizeMm, 1);
+    EXPECT_EQ(g->textMatrix(1, 2), QStringLiteral("1"));
+
+    // The editor on row 5, Shift on row 2: Enter gives pictures 1 to 4 the frame size.
+    pressCell(g, 5, 5);
+    text->setText(QStringLiteral("13.5"));
+    g->pressAt(g->colPos(5) + 10, g->rowPos(2) + 10, 1, 1);
+    g->releaseAt(g->colPos(5) + 10, g->rowPos(2) + 10, 1, 1);
+    EXPECT_TRUE(text->isVisible());
+    emit text->returnPressed();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(w.records().PdsPictures[size_t(i)].FrameSizeMm, i >= 1 && i <= 4 ? 14 : 450) << i;
+
+    // A title changed in place marks the album edited; an unchanged one does not.
+    e.shared.PdsAlbumEdited = false;
+    pressCell(g, 1, 11);
+    emit text->returnPressed();
+    EXPECT_FALSE(e.shared.PdsAlbumEdited);
+    pressCell(g, 1, 11);
+    text->setText(QStringLiteral("春の海"));
+    emit text->returnPressed();
+    EXPECT_TRUE(e.shared.PdsAlbumEdited);
+    EXPECT_EQ(e.records.AlbumPics[0].Title, QStringLiteral("春の海"));
+
+    // Header of column 2: 2.5 gives 2 to every picture; a word changes nothing.
+    test::prompt().queueInput(QStringLiteral("2.5"));
+    pressCell(g, 0, 2);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(w.records().PdsPictures[size_t(i)].PicSizeMm, 2);
+    test::prompt().queueInput(QStringLiteral("big"));
+    pressCell(g, 0, 2);
+    EXPECT_EQ(w.records().PdsPictures[5].PicSizeMm, 2);
+
+    // A frame picture from the list: the number, no mat flag, the mat values shown again.
+    w.records().PdsPictures[2].NoMat = 1;
+    pressCell(g, 3, 3);
+    auto* list = child<QListWidget>(w, "List2");
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->currentRow(), 0);
+    emit list->itemClicked(list->item(4));
+    EXPECT_EQ(w.records().PdsPictures[2].FramePicNo, 4);
+    EXPECT_EQ(w.records().PdsPictures[2].FramePicFile, QStringLiteral("p04.jpg"));
+    EXPECT_EQ(w.records().PdsPictures[2].NoMat, 0);
+    EXPECT_EQ(g->textMatrix(3, 5), QStringLiteral("14")); // shown again, no longer "---"
+
+    // The bevel colour: Cancel in the colour dialog changes nothing.
+    pressCell(g, 2, 7);
+    test::choices().queueColour(std::nullopt);
+    emit list->itemClicked(list->item(0));
+    EXPECT_EQ(w.records().PdsPictures[1].MatBevelColor, pdsRgb(192, 192, 192));
+    EXPECT_EQ(test::prompt().shown().last().title, QStringLiteral("マットの傾斜部分の色"));
+}
