@@ -4,9 +4,11 @@
 #include "platform/imaging/imagingcomponent.h"
 #include "platform/text/rounding.h"
 
+#include <QLocale>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace zv {
 
@@ -95,6 +97,68 @@ void MarkPictureRange(std::array<bool, kPdsMaxPictures>& marks, int edited, int 
     const int low = std::min(edited, clicked), high = std::max(edited, clicked);
     for (int i = 0; i < std::min(picCount, kPdsMaxPictures); ++i)
         marks[size_t(i)] = i >= low && i <= high;
+}
+
+} // namespace zv
+
+namespace zv {
+
+int CommentColumnWidth(double tableWidthTwips)
+{
+    if (tableWidthTwips <= 10770)
+        return 1650;
+    return 1650 + int(roundHalfEven(tableWidthTwips - 10770));
+}
+
+QString CommentGridCellText(const PdsPictureSetting& p, int col)
+{
+    if (col >= 2 && col <= 4)
+        return QString::number(p.CommentWidthPercent[size_t(col - 2)]);
+    if (col >= 5 && col <= 7)
+        return QString::number(p.FrameTopGapPx[size_t(col - 5)]);
+    if (col >= 8 && col <= 10)
+        return PercentText(p.CommentFontPercent[size_t(col - 8)]);
+    if (col >= 11 && col <= 13) {
+        const int v = p.CommentVPos[size_t(col - 11)];
+        return v == 0 ? QStringLiteral("上") : v == 1 ? QStringLiteral("中") : QStringLiteral("下");
+    }
+    if (col >= 14 && col <= 16) {
+        const int v = p.CommentHPos[size_t(col - 14)];
+        return v == 0 ? QStringLiteral("左") : v == 1 ? QStringLiteral("中") : QStringLiteral("右");
+    }
+    return {};
+}
+
+std::optional<double> CommentBulkValue(const QString& answer, int col)
+{
+    const QString t = answer.trimmed();
+    bool ok = false;
+    const double v = QLocale::c().toDouble(t, &ok);
+    if (t.isEmpty() || !ok || !std::isfinite(v))
+        return std::nullopt;
+    if (col >= 2 && col <= 4)
+        return roundHalfEven(std::clamp(v, 50.0, 100.0));
+    if (col >= 5 && col <= 7)
+        return roundHalfEven(std::clamp(v, -100.0, 100.0));
+    if (col >= 8 && col <= 10)
+        return std::floor(std::clamp(v, 30.0, 150.0) / 5) * 5;
+    if (col >= 11 && col <= 16)
+        return roundHalfEven(std::clamp(v, 0.0, 2.0));
+    return std::nullopt;
+}
+
+void SetCommentValue(PdsPictureSetting& p, int col, double value)
+{
+    if (col >= 2 && col <= 4)
+        p.CommentWidthPercent[size_t(col - 2)] = int16_t(value);
+    else if (col >= 5 && col <= 7)
+        p.FrameTopGapPx[size_t(col - 5)] = int16_t(value);
+    else if (col >= 8 && col <= 10)
+        p.CommentFontPercent[size_t(col - 8)] = float(value);
+    else if (col >= 11 && col <= 13)
+        p.CommentVPos[size_t(col - 11)] = int16_t(value);
+    else if (col >= 14 && col <= 16)
+        p.CommentHPos[size_t(col - 14)] = int16_t(value);
 }
 
 } // namespace zv

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace zv {
 
@@ -35,5 +36,22 @@ QImage MakeFrameThumbnail(const QString& programFolder, const PdsPictureSetting&
 // A Shift-click on picture `clicked` while picture `edited`'s editor is open: marks the
 // pictures between them, both included, and unmarks the others below picCount.
 void MarkPictureRange(std::array<bool, kPdsMaxPictures>& marks, int edited, int clicked, int picCount);
+
+} // namespace zv
+
+namespace zv {
+
+// The comment column of the comment layout table: 1650 twips, plus what a table wider than
+// 10770 twips exceeds.
+int CommentColumnWidth(double tableWidthTwips);
+
+// The text of a picture row's cell in the comment layout table, columns 2 to 16.
+QString CommentGridCellText(const PdsPictureSetting& p, int col);
+
+// A bulk answer for comment column col (2 to 16): rounded and limited to the column's
+// range; font sizes go down to a multiple of 5. Nothing for Cancel or a word.
+std::optional<double> CommentBulkValue(const QString& answer, int col);
+// Stores a value of comment column col into the picture's setting.
+void SetCommentValue(PdsPictureSetting& p, int col, double value);
 
 } // namespace zv

@@ -128,9 +128,7 @@ void frmVIZarado::buildWindow()
     SSTab1->addTab(buildSettingsTab(), QStringLiteral("全体設定"));
     SSTab1->addTab(buildPageTab(), QStringLiteral("サムネールページ"));
     SSTab1->addTab(buildFrameTab(), QStringLiteral("表示ページ"));
-    auto* comments = new QLabel(QStringLiteral("この表は、このバージョンにはまだ組み込まれていません。"), this);
-    comments->setAlignment(Qt::AlignCenter);
-    SSTab1->addTab(comments, QStringLiteral("表示ページコメントレイアウト"));
+    SSTab1->addTab(buildCommentTab(), QStringLiteral("表示ページコメントレイアウト"));
     connect(SSTab1, &QTabWidget::currentChanged, this, &frmVIZarado::tabClicked);
     layout->addWidget(SSTab1, 1);
 
@@ -373,6 +371,8 @@ void frmVIZarado::resizeEvent(QResizeEvent* event)
         FillPageGrid(true);
     if (SSTab1 && SSTab1->currentIndex() == 2 && m_FrameGridFilled)
         FillFrameGrid(true);
+    if (SSTab1 && SSTab1->currentIndex() == 3 && m_CommentGridFilled)
+        FillCommentGrid(true);
 }
 
 // ---- Command row -------------------------------------------------------------------
@@ -755,6 +755,7 @@ void frmVIZarado::tabClicked(int index)
         List1->hide();
         List2->hide();
         Text4->hide();
+        List3->hide();
         if (index == 0) {
             ShowPdsSettings(false);
         } else if (index == 1) {
@@ -773,10 +774,14 @@ void frmVIZarado::tabClicked(int index)
                 FillFrameGrid(false);
                 QApplication::restoreOverrideCursor();
             }
-        } else {
-            m_LastTab = index;
-            showNotBuilt(SSTab1->tabText(index));
-            return;
+        } else if (index == 3) {
+            if (m_CommentGridFilled) {
+                FillCommentGrid(true);
+            } else {
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+                FillCommentGrid(false);
+                QApplication::restoreOverrideCursor();
+            }
         }
     }
     m_LastTab = index;

@@ -93,6 +93,9 @@ public:
     void FillFrameGrid(bool textOnly);
     void MSFlexGrid2_MouseDown(int shift);
     void Text4_Enter();
+    // The comment layout table: its fill and its press.
+    void FillCommentGrid(bool textOnly);
+    void MSFlexGrid3_MouseDown(int shift);
 
 protected:
     void done(int result) override;
@@ -131,6 +134,12 @@ private:
     void frameGridMouseMove();
     std::optional<int32_t> askBevelColour(int32_t initial);
     std::vector<int> changedPictures() const;
+    QWidget* buildCommentTab();
+    void redrawCommentRow(int index);
+    void commentListChosen(QListWidgetItem* item);
+    void commentColumnBulk(int col);
+    void commentGridMouseMove();
+    void editComment(int index);
 
     VIZaradoInput& m_in;
     std::unique_ptr<PdsRecords> m_records;
@@ -167,6 +176,11 @@ private:
     int m_FrameGridRow = 0, m_FrameGridCol = 0;
     bool m_RangeMarked = false;
     std::array<bool, kPdsMaxPictures> m_RowMarks{};
+    FlexGrid* MSFlexGrid3;
+    QListWidget* List3;
+    int m_CommentGridRow = 0, m_CommentGridCol = 0;
+    bool m_CommentRangeMarked = false;
+    std::array<bool, kPdsMaxPictures> m_CommentRowMarks{};
 };
 
 } // namespace zv

@@ -66,3 +66,37 @@ TEST(FrameGridRules, AShiftClickMarksTheRangeBothWays)
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(marks[size_t(i)], i >= 4 && i <= 7) << i;
 }
+
+TEST(FrameGridRules, CommentColumnsTextsAndBulkAnswers)
+{
+    EXPECT_EQ(CommentColumnWidth(10770), 1650);
+    EXPECT_EQ(CommentColumnWidth(11770), 2650);
+
+    PdsPictureSetting p;
+    p.CommentVPos = {0, 1, 2};
+    p.CommentHPos = {2, 0, 7};
+    const std::pair<int, const char*> texts[] = {{2, "98"},  {5, "0"},   {9, "100"}, {11, "上"}, {12, "中"},
+                                                 {13, "下"}, {14, "右"}, {15, "左"}, {16, "右"}};
+    for (auto [col, text] : texts)
+        EXPECT_EQ(CommentGridCellText(p, col), QString::fromUtf8(text)) << col;
+
+    struct Bulk
+    {
+        int col;
+        const char* answer;
+        std::optional<double> value;
+    };
+    const Bulk cases[] = {{2, "120", 100}, {3, "10", 50},   {4, "75.5", 76}, {2, "74.5", 74},
+                          {8, "37", 35},   {9, "152", 150}, {10, "29", 30},  {5, "-250", -100},
+                          {12, "1.5", 2},  {14, "x", {}},   {6, "", {}}};
+    for (const Bulk& c : cases)
+        EXPECT_EQ(CommentBulkValue(QString::fromLatin1(c.answer), c.col), c.value) << c.col << " " << c.answer;
+
+    SetCommentValue(p, 9, 35);
+    SetCommentValue(p, 6, -100);
+    SetCommentValue(p, 4, 50);
+    EXPECT_EQ(p.CommentFontPercent[1], 35.0f);
+    EXPECT_EQ(p.FrameTopGapPx[1], -100);
+    EXPECT_EQ(p.CommentWidthPercent[2], 50);
+    EXPECT_EQ(CommentGridCellText(p, 9), QStringLiteral("35"));
+}

@@ -518,3 +518,41 @@ TEST(frmVIZarado, PictureTableEditsOnePictureOrAMarkedRange)
     EXPECT_EQ(w.records().PdsPictures[1].MatBevelColor, pdsRgb(192, 192, 192));
     EXPECT_EQ(test::prompt().shown().last().title, QStringLiteral("マットの傾斜部分の色"));
 }
+
+TEST(frmVIZarado, CommentTableChoosesValuesForOneOrMarkedPictures)
+{
+    Editor e(5);
+    e.records.AlbumPics[1].Comment = QStringLiteral("夕暮れ");
+    frmVIZarado w(e.input);
+    w.resize(1000, 700);
+    w.show();
+    child<QTabWidget>(w, "SSTab1")->setCurrentIndex(3);
+    auto* g = child<FlexGrid>(w, "MSFlexGrid3");
+    ASSERT_EQ(g->rows(), 6);
+    EXPECT_EQ(g->textMatrix(0, 9), QStringLiteral("Eコメントフォントサイズ(%)"));
+    EXPECT_EQ(g->textMatrix(2, 17), QStringLiteral("夕暮れ"));
+    auto* list = child<QListWidget>(w, "List3");
+
+    // Row 4's gap list, Shift on row 2: -100 goes to pictures 1 to 3.
+    pressCell(g, 4, 5);
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("0"));
+    g->pressAt(g->colPos(5) + 10, g->rowPos(2) + 10, 1, 1);
+    g->releaseAt(g->colPos(5) + 10, g->rowPos(2) + 10, 1, 1);
+    emit list->itemClicked(list->item(0));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(w.records().PdsPictures[size_t(i)].FrameTopGapPx[0], i >= 1 && i <= 3 ? -100 : 0) << i;
+    EXPECT_EQ(g->textMatrix(3, 5), QStringLiteral("-100"));
+
+    // One picture's font size; then a header answer for every picture.
+    pressCell(g, 1, 9);
+    emit list->itemClicked(list->item(1));
+    EXPECT_EQ(w.records().PdsPictures[0].CommentFontPercent[1], 35.0f);
+    EXPECT_EQ(w.records().PdsPictures[1].CommentFontPercent[1], 100.0f);
+    test::prompt().queueInput(QStringLiteral("2"));
+    pressCell(g, 0, 12);
+    EXPECT_EQ(test::prompt().shown().last().title, QStringLiteral("Eコメントの上中下位置(0,1,2)の一斉変更"));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(w.records().PdsPictures[size_t(i)].CommentVPos[1], 2);
+    EXPECT_EQ(g->textMatrix(5, 12), QStringLiteral("下"));
+}
