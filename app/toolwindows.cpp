@@ -5,6 +5,7 @@
 #include "app/foundation/starttables.h"
 #include "app/mainwindow/shell/frmMain.h"
 #include "app/printing/printmaker/frmPrintMaker.h"
+#include "app/web/exhibition/builder/editorsitebuilder.h"
 #include "app/web/exhibition/editor/frmVIZarado.h"
 #include "platform/programfolder/programfolder.h"
 
@@ -68,8 +69,10 @@ void registerVIZarado(frmMain& window)
 {
     auto session = std::make_shared<VIZaradoSession>();
     auto opener = std::make_shared<DesktopPageOpener>();
+    auto siteBuilder = std::make_shared<exhibition::EditorSiteBuilder>();
     window.toolWindows().registerWindow(
-        ToolWindow::VIZarado, [&window, session, opener](ToolRecords& records, ToolShared& shared, QWidget* parent) {
+        ToolWindow::VIZarado,
+        [&window, session, opener, siteBuilder](ToolRecords& records, ToolShared& shared, QWidget* parent) {
             const auto& album = window.openAlbum();
             VIZaradoInput input;
             input.records = &records;
@@ -86,6 +89,7 @@ void registerVIZarado(frmMain& window)
             input.store = &window.settingStore();
             input.types = PictureTypes{window.startTables().PicExt, window.settings().AviExcuteEnable};
             input.opener = opener.get();
+            input.builder = siteBuilder.get();
             frmVIZarado editor(input, parent);
             editor.exec();
             shared.LogoSaved = editor.LogoSaved();

@@ -16,17 +16,27 @@ const QString kTitle = QStringLiteral("展示ページ作成");
 
 bool ExhibitionSiteBuilder::MakeSiteImages()
 {
-    return exhibition::MakeSiteImages(m_ctx, m_run);
+    m_run = SiteRun{};
+    return finish(rootHoldsNoAlbum() && exhibition::MakeSiteImages(m_ctx, m_run), false);
 }
 
 bool ExhibitionSiteBuilder::CopySiteResources()
 {
-    return exhibition::CopySiteResources(m_ctx, m_run);
+    return finish(exhibition::CopySiteResources(m_ctx, m_run), false);
 }
 
 bool ExhibitionSiteBuilder::MakeSitePages()
 {
-    return exhibition::MakeSitePages(m_ctx, m_run);
+    return finish(exhibition::MakeSitePages(m_ctx, m_run), true);
+}
+
+bool ExhibitionSiteBuilder::finish(bool ok, bool lastStep)
+{
+    if (!ok)
+        reportFailure();
+    if (!ok || lastStep)
+        reportNotWritten();
+    return ok;
 }
 
 QString ExhibitionSiteBuilder::firstThumbnailPage() const
@@ -58,13 +68,9 @@ bool ExhibitionSiteBuilder::rootHoldsNoAlbum()
 
 bool ExhibitionSiteBuilder::buildSite()
 {
-    m_run = SiteRun{};
-    const bool built = rootHoldsNoAlbum() && MakeSiteImages() && CopySiteResources() && MakeSitePages();
+    const bool built = MakeSiteImages() && CopySiteResources() && MakeSitePages();
     if (built)
         m_ctx.records.PdsInfo.TotalSiteBytes = m_run.bytes.value();
-    else
-        reportFailure();
-    reportNotWritten();
     return built;
 }
 

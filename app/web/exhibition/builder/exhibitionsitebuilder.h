@@ -21,7 +21,8 @@ public:
     // total; after a failure it keeps the earlier one).
     bool buildSite();
 
-    // The steps one by one, for the editor's test previews and for tests.
+    // The steps one by one, in this order (the first starts a new build); each shows its
+    // own failure, and the last lists the files the build went on without.
     bool MakeSiteImages();
     bool CopySiteResources();
     bool MakeSitePages();
@@ -34,6 +35,7 @@ public:
 
 private:
     bool rootHoldsNoAlbum();
+    bool finish(bool ok, bool lastStep);
     void reportFailure() const;
     void reportNotWritten() const;
 
