@@ -1,10 +1,13 @@
 #include "app/toolwindows.h"
 
 #include "app/backup/frmDiskBackupMaker.h"
+#include "app/foundation/pageopener.h"
 #include "app/foundation/starttables.h"
 #include "app/mainwindow/shell/frmMain.h"
 #include "app/printing/pagemaker/frmPageMaker.h"
 #include "app/printing/printmaker/frmPrintMaker.h"
+#include "app/web/exhibition/builder/editorsitebuilder.h"
+#include "app/web/exhibition/editor/frmVIZarado.h"
 #include "app/web/htmlmaker/frmHtmlPageMaker.h"
 #include "platform/programfolder/programfolder.h"
 
@@ -128,6 +131,40 @@ void registerHtmlPageMaker(frmMain& window)
                                         });
 }
 
+// The exhibition site editor: opened on the album's copies the launcher made, it writes
+// titles and comments back into them and reports a logo saved into the album. The last
+// root folder and top page are kept while the program runs.
+void registerVIZarado(frmMain& window)
+{
+    auto session = std::make_shared<VIZaradoSession>();
+    auto opener = std::make_shared<DesktopPageOpener>();
+    auto siteBuilder = std::make_shared<exhibition::EditorSiteBuilder>();
+    window.toolWindows().registerWindow(
+        ToolWindow::VIZarado,
+        [&window, session, opener, siteBuilder](ToolRecords& records, ToolShared& shared, QWidget* parent) {
+            const auto& album = window.openAlbum();
+            VIZaradoInput input;
+            input.records = &records;
+            input.shared = &shared;
+            input.session = session.get();
+            input.OpenAlbFolder = album.OpenAlbFolder;
+            input.AlbumInfoFolder = album.AlbumInfoFolder;
+            input.AlbSFolder = album.AlbSFolder;
+            input.AlbumOpenMode = album.AlbumOpenMode;
+            input.WorkFolderPath = window.folders().WorkFolderPath;
+            input.PdsBaseFolder = window.folders().PdsBaseFolder;
+            input.MyDocumentsPath = window.folders().MyDocumentsPath;
+            input.ProgramFolder = programFolder();
+            input.store = &window.settingStore();
+            input.types = PictureTypes{window.startTables().PicExt, window.settings().AviExcuteEnable};
+            input.opener = opener.get();
+            input.builder = siteBuilder.get();
+            frmVIZarado editor(input, parent);
+            editor.exec();
+            shared.LogoSaved = editor.LogoSaved();
+        });
+}
+
 } // namespace
 
 void registerToolWindows(frmMain& window)
@@ -137,6 +174,7 @@ void registerToolWindows(frmMain& window)
     registerPrintMaker(window);
     registerPageMaker(window);
     registerHtmlPageMaker(window);
+    registerVIZarado(window);
 
     ToolWindowFactory& factory = window.toolWindows();
 

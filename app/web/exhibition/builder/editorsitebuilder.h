@@ -1,0 +1,26 @@
+#pragma once
+// The site builder as the exhibition editor's build command drives it: the three steps
+// through the editor's builder interface, one ExhibitionSiteBuilder per build (started by
+// MakeSiteImages), the byte count handed back in WrittenBytes after every step. The
+// program gives the editor one of these. UI thread.
+
+#include "app/web/exhibition/builder/exhibitionsitebuilder.h"
+#include "app/web/exhibition/editor/pdssitebuilder.h"
+
+#include <memory>
+
+namespace zv::exhibition {
+
+class EditorSiteBuilder : public PdsSiteBuilder
+{
+public:
+    bool MakeSiteImages(PdsBuildContext& context) override;
+    bool CopySiteResources(PdsBuildContext& context) override;
+    bool MakeSitePages(PdsBuildContext& context) override;
+    QString ThumbnailPageFileName(const QString& prefix, int pageIndex) const override;
+
+private:
+    std::unique_ptr<ExhibitionSiteBuilder> m_builder;
+};
+
+} // namespace zv::exhibition

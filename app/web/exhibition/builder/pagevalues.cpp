@@ -1,0 +1,292 @@
+#include "app/web/exhibition/builder/pagevalues.h"
+
+#include "app/web/exhibition/builder/sitecontext.h"
+#include "app/web/exhibition/builder/sitenames.h"
+#include "app/web/exhibition/builder/sitetext.h"
+#include "control/base/pathhelpers.h"
+#include "platform/text/rounding.h"
+
+#include <cmath>
+
+namespace zv::exhibition {
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+QString number(int64_t value)
+{
+    return NumberText(value);
+}
+
+// The picture's number in full-width digits, "、" and its trimmed title.
+QString captionOf(const orvi::PictureTable& pics, int i)
+{
+    return ToFullWidthDigits(i + 1) + QStringLiteral("、") + HtmlText(TrimBlanks(pics[i].Title));
+}
+
+QString copyrightOf(const PdsSettings& info)
+{
+    return info.CopyrightText.isEmpty() ? QString() : HtmlText(TrimBlanks(info.CopyrightText));
+}
+
+QString commentCell(const PdsPictureSetting& pic, int k, const QString& comment, bool below)
+{
+    if (TrimBlanks(comment).isEmpty())
+        return {};
+    QString cell;
+    if (below)
+        cell = QStringLiteral("</tr>") + CRLF + QStringLiteral("<tr>") + CRLF;
+    cell += QStringLiteral("<td");
+    switch (pic.CommentVPos[k]) {
+    case 0:
+        cell += QStringLiteral(" valign=\"top\"");
+        break;
+    case 1:
+        cell += QStringLiteral(" valign=\"middle\"");
+        break;
+    case 2:
+        cell += QStringLiteral(" valign=\"bottom\"");
+        break;
+    default:
+        break;
+    }
+    switch (pic.CommentHPos[k]) {
+    case 0:
+        cell += QStringLiteral(" align=\"left\"");
+        break;
+    case 1:
+        cell += QStringLiteral(" align=\"center\"");
+        break;
+    case 2:
+        cell += QStringLiteral(" align=\"right\"");
+        break;
+    default:
+        break;
+    }
+    cell += QStringLiteral("><p>") + LineBreaksToHtml(HtmlText(comment)) + QStringLiteral("</p></td>") + CRLF;
+    return cell;
+}
+
+} // namespace
+
+QStringList DisplayPageValues(PdsRecords& records, const orvi::PictureTable& pics, int i, const QString& screenClass)
+{
+    QStringList v(28);
+    const PdsSettings& info = records.PdsInfo;
+    PdsPictureSetting& pic = records.PdsPictures.at(size_t(i));
+    const int k = std::max(0, classIndex(screenClass));
+    const int n = std::max<int>(1, info.PicCount);
+    const double H = classBase(k);
+    const double W = pic.FramedW[k];
+    const double Ht = pic.FramedH[k];
+    const double G = pic.FrameTopGapPx[k];
+    float CF = pic.CommentFontPercent[k];
+    int CW = pic.CommentWidthPercent[k];
+
+    const double c = roundHalfEven(double(pic.TitleFontPercent) * 20 * 0.01 - 26);
+    const bool below = pic.FramedH[0] < 602 || pic.FramedW[0] > pic.FramedH[0];
+    const QString comment = pics[i].Comment;
+    const QString measured = TrimHalfWidthBlanks(comment);
+    auto height = [&] { return double(CommentTextHeight({CF, CW, int(W)}, measured, screenClass, below)); };
+    auto belowMargin = [&] { return std::floor((H - (Ht + height() + c)) / 2 - G); };
+
+    double margin = 0;
+    if (info.AutoCommentLayout != 0) {
+        CF = 100;
+        if (!below) {
+            CW = 98;
+            while (!(CF < 10 || height() <= Ht))
+                CF -= 5;
+            margin = (H - c - Ht) / 2;
+        } else {
+            const double x = (3 * W + 2 * H) / H * 20;
+            CW = x <= 75 ? 75 : int(roundHalfEven(x));
+            if (k == 0 && CW > 100)
+                CW = 100;
+            for (;;) {
+                margin = belowMargin();
+                if (margin >= 0 || CF < 10)
+                    break;
+                if (CW < 98)
+                    CW = 98;
+                else
+                    CF -= 5;
+            }
+        }
+        pic.CommentFontPercent[k] = CF;
+        pic.CommentWidthPercent[k] = int16_t(std::clamp(CW, -32768, 32767));
+    } else {
+        margin = below ? belowMargin() : (H - c - Ht) / 2;
+    }
+    v[2] = margin < 0 ? QStringLiteral("0") : NumberText(margin);
+
+    v[0] = captionOf(pics, i);
+    v[1] = screenClass;
+    v[3] = v[13] = number(pic.FramedW[k]);
+    v[4] = v[14] = number(pic.FramedH[k]);
+    v[5] = v[8] = QStringLiteral("0");
+    v[9] = number(CW);
+    v[11] = DisplayPageFileName(info.FilePrefix, i, screenClass, QStringLiteral("E"));
+    v[12] = QStringLiteral("image") + screenClass + QLatin1Char('/') +
+            imageFileName(info.FilePrefix, i, screenClass + QStringLiteral(".jpg"));
+    v[15] = commentCell(pic, k, comment, below);
+    v[16] = NumberText(pic.TitleFontPercent);
+    v[17] = HtmlText(TrimBlanks(pic.SizeName));
+    v[18] = QStringLiteral("image/dlogo.") + orvi::GetExtension(info.DispLogoFile);
+    v[19] = number(i + 1) + QLatin1Char('/') + number(info.PicCount);
+    v[20] = DisplayPageFileName(info.FilePrefix, (i - 1 + n) % n, screenClass, QString());
+    v[21] = DisplayPageFileName(info.FilePrefix, (i + 1) % n, screenClass, QString());
+    v[22] = NumberText(CF);
+    v[23] = copyrightOf(info);
+    if (pic.BgPicNo != 0)
+        v[24] = QStringLiteral("background : url(image/") + pic.BgSiteFile + QStringLiteral(");");
+    else
+        v[24] = QStringLiteral("background-color : ") + ColorToHashHex(pic.BgColor) + QLatin1Char(';');
+    v[25] = DisplayPageFileName(info.FilePrefix, i, QStringLiteral("L"), QString());
+    v[26] = DisplayPageFileName(info.FilePrefix, i, QStringLiteral("E"), QString());
+    v[27] = DisplayPageFileName(info.FilePrefix, i, QStringLiteral("F"), QString());
+    return v;
+}
+
+QStringList EnlargedPageValues(const PdsRecords& records, const orvi::PictureTable& pics, int i,
+                               const QString& screenClass)
+{
+    QStringList v(24);
+    const PdsSettings& info = records.PdsInfo;
+    const PdsPictureSetting& pic = records.PdsPictures.at(size_t(i));
+    const int k = std::max(0, classIndex(screenClass));
+    const int n = std::max<int>(1, info.PicCount);
+    v[0] = captionOf(pics, i);
+    v[1] = screenClass + QLatin1Char('E');
+    v[2] = number(int64_t(std::floor((classBase(k) - pic.EnlargedH[k]) / 2.0)));
+    v[8] = pic.FramedW[0] > pic.FramedH[0] ? QStringLiteral("1px 0 1px 0") : QStringLiteral("1px 1px 1px 1px");
+    v[9] = number(pic.CommentWidthPercent[0]);
+    v[11] = DisplayPageFileName(info.FilePrefix, i, screenClass, QString());
+    v[12] = QStringLiteral("image") + screenClass + QStringLiteral("E/") +
+            imageFileName(info.FilePrefix, i, screenClass + QStringLiteral("E.jpg"));
+    v[13] = number(pic.EnlargedW[k]);
+    v[14] = number(pic.EnlargedH[k]);
+    v[16] = NumberText(pic.TitleFontPercent);
+    v[17] = HtmlText(TrimBlanks(pic.SizeName));
+    v[18] = QStringLiteral("image/dlogo.") + orvi::GetExtension(info.DispLogoFile);
+    v[19] = number(i + 1) + QLatin1Char('/') + number(info.PicCount);
+    v[20] = DisplayPageFileName(info.FilePrefix, (i - 1 + n) % n, screenClass, QString());
+    v[21] = DisplayPageFileName(info.FilePrefix, (i + 1) % n, screenClass, QString());
+    v[23] = copyrightOf(info);
+    return v;
+}
+
+QString TopPageLink(const QString& rootFolder, const QString& topLinkFile)
+{
+    const QString& r = rootFolder;
+    const QString& f = topLinkFile;
+    const qsizetype shorter = std::min(r.size(), f.size());
+    qsizetype d = 0;
+    while (d < shorter && r.at(d) == f.at(d))
+        ++d;
+    const qsizetype s = r.isEmpty() ? -1 : r.lastIndexOf(QLatin1Char('/'), std::min(d, r.size() - 1));
+    QString link;
+    if (s >= 0) {
+        for (qsizetype j = s; j < r.size(); ++j)
+            if (r.at(j) == QLatin1Char('/'))
+                link += QStringLiteral("../");
+    }
+    // Without a shared leading folder the top page's whole path is kept as the link.
+    link += s >= 0 ? f.mid(s + 1) : f;
+    return link;
+}
+
+QStringList ThumbnailPageValues(PdsRecords& records, const orvi::AlbumInfo& album, const orvi::PictureTable& pics,
+                                int p)
+{
+    QStringList v(24);
+    const PdsSettings& info = records.PdsInfo;
+    PdsPageSetting& page = records.PdsPages.at(size_t(p));
+    const int pageCount = records.PageCount;
+    v[0] = HtmlText(TrimBlanks(album.AlbTitle));
+    v[1] = QLatin1Char('(') + number(p + 1) + QLatin1Char('/') + number(pageCount) + QLatin1Char(')');
+    v[3] = QStringLiteral("image/slogo.") + orvi::GetExtension(info.ThumbLogoFile);
+    v[4] = HtmlText(TrimBlanks(page.SubTitle));
+    v[5] = LineBreaksToHtml(HtmlText(page.TopComment));
+
+    QString nav = QStringLiteral("<li><a href=\"");
+    if (!info.TopLinkFile.isEmpty())
+        nav += HtmlText(TopPageLink(info.RootFolder, info.TopLinkFile));
+    nav += QStringLiteral("\" class=\"nav\">トップページ</a></li>") + CRLF;
+    for (int q = 0; q < pageCount; ++q) {
+        const PdsPageSetting& other = records.PdsPages.at(size_t(q));
+        const QString title = HtmlText(TrimBlanks(other.ButtonTitle));
+        const QString sub = HtmlText(TrimBlanks(other.ButtonSubTitle));
+        const int f = other.ButtonFontPercent;
+        const QString span =
+            f == 100 ? QStringLiteral("<span>")
+                     : QStringLiteral("<span style = \"font-size : ") + number(f) + QStringLiteral("% ;\">");
+        if (q == p)
+            nav += QStringLiteral("<li>") + title + span + sub + QStringLiteral("</span></li>") + CRLF;
+        else
+            nav += QStringLiteral("<li><a href=\"") + ThumbnailPageFileName(info.FilePrefix, q) +
+                   QStringLiteral("\" class=\"nav\">") + title + span + sub + QStringLiteral("</span></a></li>") + CRLF;
+    }
+    v[6] = nav;
+
+    // The thumbnail tables, one table a row, and the rule of each row that spaces its cells.
+    const int n = info.PicCount;
+    const int count = page.ThumbCount;
+    const int perRow = std::max<int>(1, page.ThumbsPerRow);
+    int w = 0;
+    for (int q = 0; q < p; ++q)
+        w += records.PdsPages.at(size_t(q)).ThumbCount;
+    QString tables;
+    QString rules;
+    int written = 0;
+    const int rows = count > 0 ? (count - 1) / perRow + 1 : 0;
+    for (int r = 0; r < rows && written < count && w < n; ++r) {
+        tables += QStringLiteral("<table><tbody><tr>") + CRLF;
+        int remaining = 990;
+        for (int cell = 0; cell < perRow; ++cell) {
+            const PdsPictureSetting& pic = records.PdsPictures.at(size_t(w));
+            const QString no = number(w + 1);
+            const QString caption = captionOf(pics, w);
+            tables += QStringLiteral("<td align=\"center\"><div class=\"album_img") + number(r + 1) +
+                      QStringLiteral("\">") + QStringLiteral("<a href=\"javascript:;\" onclick=\"OpenDisplayPage('") +
+                      info.FilePrefix + no + QStringLiteral("');\">") + QStringLiteral("<img src=\"imageTH/") +
+                      imageFileName(info.FilePrefix, w, QStringLiteral("th.jpg")) + QStringLiteral("\" width=\"") +
+                      number(pic.ThumbImageW) + QStringLiteral("\" height=\"") + number(pic.ThumbImageH) +
+                      QStringLiteral("\" alt=\"") + caption + QStringLiteral("\" />") +
+                      QStringLiteral("</a><br /><p>") + caption + QStringLiteral("</p></div></td>") + CRLF;
+            remaining -= pic.ThumbImageW;
+            ++written;
+            if (written >= count)
+                break;
+            ++w;
+            if (w >= n)
+                break;
+        }
+        tables += QStringLiteral("</tr>") + CRLF + QStringLiteral("</tbody></table>") + CRLF;
+        const int gap = std::max(0, int(std::floor(double(remaining) / (2.0 * perRow))));
+        rules += QStringLiteral(".album_img") + number(r + 1) + QStringLiteral("{") + CRLF +
+                 QStringLiteral("padding : 35px ") + number(std::max(0, gap - 1)) + QStringLiteral("px 10px ") +
+                 number(gap) + QStringLiteral("px;") + QStringLiteral("/*絵の上の隙間*/") + CRLF + QStringLiteral("}") +
+                 CRLF;
+    }
+    v[7] = tables;
+    v[8] = copyrightOf(info);
+    v[9] = ColorToHashHex(page.TitleBackColor);
+    v[10] = rules;
+    if (page.BgPicNo == 0)
+        v[11] = ColorToHashHex(page.BgColor) + QLatin1Char(';');
+    else
+        v[11] = QStringLiteral("url(./image/") + page.BgSiteFile + QStringLiteral(") left top repeat;");
+    auto fontSize = [](double percent) {
+        return QStringLiteral("font-size : ") + NumberText(int64_t(roundHalfEven(percent))) + QStringLiteral("%;");
+    };
+    v[12] = fontSize(double(info.AlbumTitleFontPercent) * 1.8);
+    v[13] = fontSize(double(info.AlbumTitleFontPercent) * 1.4);
+    v[14] = fontSize(double(page.TopCommentFontPercent) * 1.4);
+    if (page.ThumbsPerRow == page.ThumbCount)
+        v[15] = QStringLiteral("height:550px;");
+    return v;
+}
+
+} // namespace zv::exhibition

@@ -1,0 +1,53 @@
+#pragma once
+// The site's byte count and the whole-file text operations of its pages: templates are
+// read and pages written in the system code page (CP932), without a byte-order mark and
+// without an added line end. A character CP932 cannot hold is written as an HTML numeric
+// reference, so nothing the user typed is lost or altered. Pages are written to a
+// temporary name and renamed into place. UI thread.
+
+#include <QString>
+
+#include <cstdint>
+
+namespace zv::exhibition {
+
+// The signed 32-bit count of the bytes a build wrote. A sum beyond its range is a failure
+// of the build, never a wrapped number.
+class SiteBytes
+{
+public:
+    int32_t value() const { return m_value; }
+    void reset() { m_value = 0; }
+    // Adds a file's length; false (the count unchanged) when the sum does not fit.
+    bool add(int64_t bytes);
+
+private:
+    int32_t m_value = 0;
+};
+
+// The file's whole text decoded from CP932; empty when it cannot be opened or read (a
+// folder, a pipe or a device counts as unreadable).
+QString ReadWholeTextFile(const QString& path);
+
+enum class TextWrite { Written, NotWritten, CountOverflow };
+// Replaces the file with the text in CP932 and adds its length to the count. NotWritten
+// (nothing added) when the file cannot be written; CountOverflow when it was written but
+// its length no longer fits the count.
+TextWrite WriteWholeTextFile(const QString& path, const QString& text, SiteBytes& bytes);
+
+// The CP932 bytes of a page, with &#N; for each character CP932 cannot hold.
+QByteArray pageBytes(const QString& text);
+
+} // namespace zv::exhibition
+
+namespace zv::exhibition {
+
+// The path of an existing plain file (not hidden, not a folder) as it is named on disk,
+// found by the look-up that ignores letter case; empty when there is none.
+QString existingFile(const QString& path);
+
+// A folder of the site made when missing, else emptied of its plain files ("*.*" without
+// hidden ones); sub-folders stay. An empty text when done, else why not.
+QString prepareSiteFolder(const QString& path);
+
+} // namespace zv::exhibition

@@ -1,0 +1,281 @@
+#include "app/web/exhibition/builder/siteimages.h"
+
+#include "app/foundation/pathhelpers.h"
+#include "app/web/exhibition/builder/sitenames.h"
+#include "control/base/derivednames.h"
+#include "platform/fs/fileops.h"
+#include "platform/imaging/imageops.h"
+#include "platform/imaging/imagesave.h"
+#include "platform/imaging/imagingcomponent.h"
+#include "platform/imaging/stdpicture.h"
+#include "platform/text/rounding.h"
+
+#include <QDir>
+
+namespace zv::exhibition {
+
+namespace {
+
+const QString kStep = QStringLiteral("表示画像作成");
+constexpr int kJpegQuality = 15;
+
+// Where picture i's record says it is 3000 x 2000 the arithmetic uses that; a record
+// without a size falls back to the decoded picture's.
+QSize recordSize(const orvi::PictureInfo& rec, const QImage& decoded)
+{
+    if (rec.PicWidth > 0 && rec.PicHeight > 0)
+        return {rec.PicWidth, rec.PicHeight};
+    return decoded.size();
+}
+
+QImage decode(const QString& path, bool imagingFirst, QString* why)
+{
+    ImagingComponent lead;
+    if (imagingFirst) {
+        const ImageResult r = lead.load(path, 24);
+        if (r.ok())
+            return lead.bitmap();
+        *why = r.message;
+        return {};
+    }
+    StdPicture picture;
+    const ImageResult r = picture.load(path);
+    if (r.ok())
+        return picture.image();
+    // The standard loader reads no PNG or TIFF: such a file in another letter case is read by
+    // the imaging component, so every album picture type has a loader.
+    const ImageResult second = lead.load(path, 24);
+    if (second.ok())
+        return lead.bitmap();
+    *why = r.message;
+    return {};
+}
+
+} // namespace
+
+QImage LoadSitePicture(const SiteContext& ctx, int i, QString* file, bool* missingCopy)
+{
+    const orvi::PictureInfo& rec = ctx.pics[size_t(i)];
+    *missingCopy = false;
+    QString why;
+    if (rec.PicModified) {
+        QString copy = existingFile(orvi::GetRotatedFilePath(ctx.albumInfoFolder, rec, 0));
+        if (copy.isEmpty())
+            copy = existingFile(orvi::GetOldRotatedFilePath(ctx.albumInfoFolder, rec.FileName));
+        if (copy.isEmpty()) {
+            *file = orvi::GetRotatedFilePath(ctx.albumInfoFolder, rec, 0);
+            *missingCopy = true;
+            return {};
+        }
+        *file = copy;
+        return decode(copy, false, &why);
+    }
+    *file = ctx.openAlbFolder + QLatin1Char('/') + rec.FileName;
+    if (!orvi::IsPlainFileName(rec.FileName))
+        return {};
+    static const QStringList imagingTypes = {QStringLiteral("ico"), QStringLiteral("bmp"), QStringLiteral("tif"),
+                                             QStringLiteral("tiff"), QStringLiteral("png")};
+    return decode(*file, imagingTypes.contains(GetExtensionAfterDot(rec.FileName)), &why);
+}
+
+int ThumbnailBaseSize(const PdsRecords& records)
+{
+    int widest = 0;
+    for (int p = 0; p < records.PageCount && p < kPdsMaxPages; ++p)
+        widest = std::max<int>(widest, records.PdsPages[size_t(p)].ThumbsPerRow);
+    return widest > 0 ? 990 / widest : 0;
+}
+
+FrameKind frameKindOf(const PdsPictureSetting& pic)
+{
+    if (pic.FramePicNo != 0)
+        return FrameKind::FramePicture;
+    return pic.NoMat == 1 ? FrameKind::NoMat : FrameKind::Mat;
+}
+
+FrameInputs frameInputsOf(const SiteContext& ctx, int i, const QImage& source, const QImage& framePicture)
+{
+    const PdsSettings& info = ctx.records.PdsInfo;
+    const PdsPictureSetting& pic = ctx.records.PdsPictures[size_t(i)];
+    FrameInputs in;
+    in.referenceSizeMm = info.ReferenceSize;
+    in.sizeExponent = info.SizeExponent;
+    in.frameWidthMode = info.FrameWidthMode;
+    in.picSizeMm = pic.PicSizeMm;
+    in.frameSizeMm = pic.FrameSizeMm;
+    in.matBevelMm = pic.MatBevelMm;
+    in.matBevelColor = pic.MatBevelColor;
+    in.backColor = pic.BgColor;
+    in.frameShapeNo = pic.FrameShape;
+    in.frameWidthMm = pic.FrameWidthMm;
+    in.fitToPicture = pic.FitFrameToPicture;
+    in.frameAspect = pic.FrameAspect;
+    in.frameHue = pic.FrameHue;
+    in.frameSaturation = pic.FrameSaturation;
+    in.frameContrast = pic.FrameContrast;
+    in.matColor = pic.MatColor;
+    const QSize size = recordSize(ctx.pics[size_t(i)], source);
+    in.picWidth = size.width();
+    in.picHeight = size.height();
+    const int frameIndex = pic.FramePicNo - 1;
+    if (frameIndex >= 0 && frameIndex < orvi::kMaxPictures) {
+        const QSize frameSize = recordSize(ctx.pics[size_t(frameIndex)], framePicture);
+        in.framePicWidth = frameSize.width();
+        in.framePicHeight = frameSize.height();
+    }
+    return in;
+}
+
+bool WriteSiteImages(const SiteContext& ctx, SiteRun& run, int i, FrameKind kind, const QImage& canvas,
+                     const QImage& source, int thumbBase)
+{
+    PdsPictureSetting& pic = ctx.records.PdsPictures[size_t(i)];
+    const QString& prefix = ctx.records.PdsInfo.FilePrefix;
+    const QList<ImageFolder>& folders = imageFolders();
+    auto save = [&](const QImage& image, int folder) {
+        const QString path = ctx.records.PdsInfo.RootFolder + QLatin1Char('/') + folders[folder].folder +
+                             QLatin1Char('/') + imageFileName(prefix, i, folders[folder].ending);
+        SaveOptions options;
+        options.qualityFactor = kJpegQuality;
+        const ImageResult saved =
+            image.isNull() ? ImageResult::failure(ImageStatus::BadArgument, QStringLiteral("画像の大きさが0です。"))
+                           : saveImage(image, path, SaveFormat::Jpeg, options);
+        if (!saved.ok())
+            return run.fail(kStep, path, saved.message);
+        if (!run.bytes.add(fileLength(path)))
+            return run.fail(kStep, path, byteCountOverflowText());
+        return true;
+    };
+    const QString tooLarge = QStringLiteral("画像の大きさが扱える範囲を超えています。");
+    auto scaled = [](int value, int base) { return roundToInt16(double(value) * base / 860.0); };
+
+    if (!save(canvas, 0))
+        return false;
+    QImage classL;
+    for (int k = 1; k <= 2; ++k) {
+        const int base = classBase(k);
+        const auto w = scaled(pic.FramedW[0], base);
+        const auto h = scaled(pic.FramedH[0], base);
+        if (!w || !h)
+            return run.fail(kStep, QString(), tooLarge);
+        pic.FramedW[k] = *w;
+        pic.FramedH[k] = *h;
+        if (kind != FrameKind::NoMat) {
+            const auto iw = scaled(pic.PicW[0], base);
+            const auto ih = scaled(pic.PicH[0], base);
+            if (!iw || !ih)
+                return run.fail(kStep, QString(), tooLarge);
+            pic.PicW[k] = *iw;
+            pic.PicH[k] = *ih;
+        }
+        const QImage image = resized(canvas, *w, *h);
+        if (!save(image, k))
+            return false;
+        if (k == 2)
+            classL = image;
+    }
+
+    const orvi::PictureInfo& rec = ctx.pics[size_t(i)];
+    const QSize recSize = recordSize(rec, source);
+    const bool landscape = recSize.height() < recSize.width();
+    const int longer = pic.FramedH[0] < pic.FramedW[0] ? pic.FramedW[0] : pic.FramedH[0];
+    const auto n = roundToInt32(double(thumbBase) * longer / 860.0);
+    std::optional<int16_t> tw;
+    std::optional<int16_t> th;
+    if (n && pic.FramedW[0] > 0 && pic.FramedH[0] > 0) {
+        tw = landscape ? roundToInt16(*n) : roundToInt16(double(*n) * pic.FramedW[0] / pic.FramedH[0]);
+        th = landscape ? roundToInt16(double(*n) * pic.FramedH[0] / pic.FramedW[0]) : roundToInt16(*n);
+    }
+    if (!tw || !th)
+        return run.fail(kStep, QString(), tooLarge);
+    pic.ThumbImageW = *tw;
+    pic.ThumbImageH = *th;
+    if (!save(resized(classL, *tw, *th), 6))
+        return false;
+
+    for (int k = 0; k < 3; ++k) {
+        const int base = classBase(k);
+        const double w = recSize.width();
+        const double h = recSize.height();
+        const auto ew = landscape ? roundToInt16(base) : roundToInt16(w * base / h);
+        const auto eh = landscape ? roundToInt16(h * base / w) : roundToInt16(base);
+        if (!ew || !eh)
+            return run.fail(kStep, QString(), tooLarge);
+        pic.EnlargedW[k] = *ew;
+        pic.EnlargedH[k] = *eh;
+        if (!save(resized(source, *ew, *eh), 3 + k))
+            return false;
+    }
+    return true;
+}
+
+bool MakeSiteImages(const SiteContext& ctx, SiteRun& run)
+{
+    const PdsSettings& info = ctx.records.PdsInfo;
+    for (const ImageFolder& folder : imageFolders()) {
+        const QString path = info.RootFolder + QLatin1Char('/') + folder.folder;
+        const QString why = prepareSiteFolder(path);
+        if (!why.isEmpty())
+            return run.fail(kStep, path, why);
+    }
+    const int thumbBase = ThumbnailBaseSize(ctx.records);
+    if (thumbBase <= 0)
+        return run.fail(kStep, QString(), QStringLiteral("サムネイルの1行の数が0のページしかありません。"));
+
+    const int count = std::clamp<int>(info.PicCount, 0, kPdsMaxPictures);
+    for (int i = 0; i < count; ++i) {
+        ctx.reportProgress(float(i * 90) / float(count) + 2);
+        PdsPictureSetting& pic = ctx.records.PdsPictures[size_t(i)];
+        QString file;
+        bool missingCopy = false;
+        const QImage source = LoadSitePicture(ctx, i, &file, &missingCopy);
+        auto loadFailure = [&](const QString& failedFile) {
+            if (missingCopy) {
+                run.failureShown = true;
+                return run.fail(kStep, failedFile, QStringLiteral("画像ファイルがありません。"));
+            }
+            return run.fail(kStep, failedFile, QStringLiteral("絵のファイルを読み込めません。"));
+        };
+        if (source.isNull())
+            return loadFailure(file);
+        QImage framePicture;
+        const FrameKind kind = frameKindOf(pic);
+        if (kind == FrameKind::FramePicture) {
+            const int frameIndex = pic.FramePicNo - 1;
+            if (frameIndex < 0 || frameIndex >= orvi::kMaxPictures)
+                return run.fail(kStep, QString(), QStringLiteral("額にする絵の番号が正しくありません。"));
+            framePicture = LoadSitePicture(ctx, frameIndex, &file, &missingCopy);
+            if (framePicture.isNull())
+                return loadFailure(file);
+        }
+        const Composition composed = composeFramedImage(kind, frameInputsOf(ctx, i, source, framePicture), source,
+                                                        framePicture, ctx.programFolder);
+        if (composed.sizesKnown) {
+            pic.FramedW[0] = composed.sizes.imageWidth;
+            pic.FramedH[0] = composed.sizes.imageHeight;
+            if (composed.sizes.hasInner) {
+                pic.PicW[0] = composed.sizes.innerWidth;
+                pic.PicH[0] = composed.sizes.innerHeight;
+            }
+            if (composed.sizes.frameAspect)
+                pic.FrameAspect = *composed.sizes.frameAspect;
+        }
+        const bool written = composed.ok() && WriteSiteImages(ctx, run, i, kind, composed.canvas, source, thumbBase);
+        if (written)
+            continue;
+        if (kind == FrameKind::NoMat) {
+            // A picture without a mat is passed over: the build goes on and lists it at its end.
+            if (run.failure && run.failure->reason == byteCountOverflowText())
+                return false;
+            run.failure.reset();
+            run.notWritten << QStringLiteral("絵 %1 (%2) の画像").arg(i + 1).arg(ctx.pics[size_t(i)].FileName);
+            continue;
+        }
+        if (!run.failure)
+            run.fail(kStep, composed.file, composed.error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace zv::exhibition

@@ -1,0 +1,34 @@
+#pragma once
+// The image step of a site build: the seven image folders made or emptied, then for every
+// picture of the site its framed class F image composed and the display images of the
+// three classes, the thumbnail and the three enlarged images written as JPEG (quality
+// factor 15), their sizes stored in the picture's settings and their lengths counted.
+
+#include "app/web/exhibition/builder/framecomposer.h"
+#include "app/web/exhibition/builder/sitecontext.h"
+
+#include <QImage>
+
+namespace zv::exhibition {
+
+// The picture that stands for album picture i, decoded: its corrected copy when it has one
+// (the older name tried too), else its own file. On failure the image is null and *file
+// names what could not be found or read; *missingCopy tells a missing corrected copy.
+QImage LoadSitePicture(const SiteContext& ctx, int i, QString* file, bool* missingCopy);
+
+// Thumbnail base size: 990 over the largest ThumbsPerRow of the pages; 0 when no page has one.
+int ThumbnailBaseSize(const PdsRecords& records);
+
+// The composer inputs of picture i.
+FrameInputs frameInputsOf(const SiteContext& ctx, int i, const QImage& source, const QImage& framePicture);
+FrameKind frameKindOf(const PdsPictureSetting& pic);
+
+// Writes the seven files of picture i from its composed class F image; false with the
+// failure in run when a file cannot be written or a size does not fit.
+bool WriteSiteImages(const SiteContext& ctx, SiteRun& run, int i, FrameKind kind, const QImage& canvas,
+                     const QImage& source, int thumbBase);
+
+// The whole step. False when the build must stop (the failure is in run).
+bool MakeSiteImages(const SiteContext& ctx, SiteRun& run);
+
+} // namespace zv::exhibition

@@ -1,0 +1,186 @@
+#pragma once
+// frmVIZarado: the editor of an album's picture-exhibition web site. A command row (new
+// settings, build, close, help, delete all, the automatic comment layout box and the size
+// of the last build) over four tabs: the site-wide settings, the thumbnail page table,
+// the picture and frame table and the comment layout table. The settings live in
+// PdsRecords while the window is open and reach pdsinfo.afi when it closes and before a
+// build. The opener hands it the album's copies and folders in VIZaradoInput and reads
+// PdsAlbumEdited, PdsLogoN and LogoSaved back from ToolShared. UI thread; shown modally.
+
+#include "app/foundation/pathhelpers.h"
+#include "app/foundation/toolwindowfactory.h"
+#include "app/web/exhibition/records/pdsrecords.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+
+namespace zv {
+
+class FlexGrid;
+class PageOpener;
+class PdsSiteBuilder;
+class SettingsStore;
+class frmBrowser;
+
+// What outlives one opening of the editor: the folder and page chosen last.
+struct VIZaradoSession
+{
+    QString PdsLastRootFolder;
+    QString PdsLastTopLink;
+};
+
+struct VIZaradoInput
+{
+    ToolRecords* records = nullptr; // AlbumRecord and AlbumPics: the open album's copies
+    ToolShared* shared = nullptr;
+    VIZaradoSession* session = nullptr;
+    QString OpenAlbFolder;
+    QString AlbumInfoFolder;
+    QString AlbSFolder;
+    QString AlbumOpenMode; // "Writable", "ReadOnly" or "Temporary"
+    QString WorkFolderPath;
+    QString PdsBaseFolder;
+    QString MyDocumentsPath;
+    QString ProgramFolder;
+    SettingsStore* store = nullptr;    // the folder and file choosers' recent lists
+    PictureTypes types;                // the folder chooser's picture test
+    QString PicFilePattern;            // the file chooser's picture filter
+    PageOpener* opener = nullptr;      // the desktop browser for the site and the help page
+    PdsSiteBuilder* builder = nullptr; // without one the build command is not built
+    // The screen in pixels; 0 takes the window's screen.
+    int ScreenWidthPx = 0;
+    int ScreenHeightPx = 0;
+};
+
+class frmVIZarado : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmVIZarado(VIZaradoInput& input, QWidget* parent = nullptr);
+    ~frmVIZarado() override;
+
+    bool LogoSaved() const { return m_LogoSaved; }
+    QString pdstpr_pn();
+
+    // For tests and the opener: the settings being edited and the screen class.
+    PdsRecords& records() { return *m_records; }
+    QString screenClass() const { return m_ScreenClass; }
+
+    // The command buttons, by index (0 new, 1 build, 2 close, 3 help, 4 delete all).
+    void Command1_Click(int index);
+    void Command4_Click(int index);
+    // The page table's press, as the grid reports it.
+    void MSFlexGrid1_MouseDown();
+    void FillPageGrid(bool textOnly);
+    void ShowPdsSettings(bool refill);
+    // The picture and frame table: its fill, its press (shift: the Shift key is held) and
+    // the Enter of its text editor.
+    void FillFrameGrid(bool textOnly);
+    void MSFlexGrid2_MouseDown(int shift);
+    void Text4_Enter();
+    // The comment layout table: its fill and its press.
+    void FillCommentGrid(bool textOnly);
+    void MSFlexGrid3_MouseDown(int shift);
+
+protected:
+    void done(int result) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildWindow();
+    QWidget* buildSettingsTab();
+    QWidget* buildPageTab();
+    void Form_Load();
+    void Form_Unload();
+    PdsAlbum album() const;
+    void showTotal();
+    void endBuild();
+    void showPage(const QString& path);
+    void tabClicked(int index);
+    void picCountChosen(int index);
+    void logoChosen(int which, int index);
+    void titleFontTaken(bool limit);
+    void referenceSizeTaken();
+    void chooseRootFolder();
+    void chooseTopPage();
+    void showLogoPreview(QLabel* label, int picNo, const QString& defaultFile);
+    QImage thumbnailOf(int picNo) const;
+    void commitPageText();
+    void pageListChosen(QListWidgetItem* item);
+    void pageColumnBulk(int col);
+    void pageGridMouseMove();
+    void setPageCellPicture(int row, int picNo);
+    QWidget* buildFrameTab();
+    void redrawFrameRow(int index, bool pictures);
+    void setCellThumbnail(FlexGrid* grid, int row, int col, int picNo);
+    void frameListChosen(QListWidgetItem* item);
+    void frameColumnBulk(int col);
+    void frameGridMouseMove();
+    std::optional<int32_t> askBevelColour(int32_t initial);
+    std::vector<int> changedPictures() const;
+    QWidget* buildCommentTab();
+    void redrawCommentRow(int index);
+    void commentListChosen(QListWidgetItem* item);
+    void commentColumnBulk(int col);
+    void commentGridMouseMove();
+    void editComment(int index);
+
+    VIZaradoInput& m_in;
+    std::unique_ptr<PdsRecords> m_records;
+    QString m_ScreenClass = QStringLiteral("F");
+    bool m_LogoSaved = false;
+    bool m_DeleteAll = false;
+    bool m_TestSiteMade = false;
+    bool m_unloaded = false;
+    bool m_showing = false; // ShowPdsSettings is filling the controls
+    int m_LastTab = -1;
+    int64_t m_WrittenBytes = 0;
+    bool m_PageGridFilled = false, m_FrameGridFilled = false, m_CommentGridFilled = false;
+    int m_PageEditRow = 0, m_PageEditCol = 0;
+    QPointer<frmBrowser> m_browser;
+
+    std::array<QPushButton*, 5> Command1{};
+    QCheckBox* Check1;
+    QLineEdit* Text7;
+    QTabWidget* SSTab1;
+    QProgressBar* ProgressBar1;
+    QLineEdit *Text1, *Text2, *Text8, *Text5, *Text6;
+    QPlainTextEdit* Text3;
+    QPushButton *Command2, *Command3;
+    std::array<QPushButton*, 2> Command4{};
+    std::array<QComboBox*, 4> Combo1{};
+    QComboBox* Combo3;
+    QLabel *Label8, *Label9, *Label10, *Image1, *Image2;
+    FlexGrid* MSFlexGrid1;
+    QListWidget* List1;
+    QLineEdit* Text9;
+    FlexGrid* MSFlexGrid2;
+    QListWidget* List2;
+    QLineEdit* Text4;
+    int m_FrameGridRow = 0, m_FrameGridCol = 0;
+    bool m_RangeMarked = false;
+    std::array<bool, kPdsMaxPictures> m_RowMarks{};
+    FlexGrid* MSFlexGrid3;
+    QListWidget* List3;
+    int m_CommentGridRow = 0, m_CommentGridCol = 0;
+    bool m_CommentRangeMarked = false;
+    std::array<bool, kPdsMaxPictures> m_CommentRowMarks{};
+};
+
+} // namespace zv

@@ -1,0 +1,101 @@
+// The editor's build command with the real site builder: the button a user presses builds
+// the site of the open album and opens its first thumbnail page.
+#include "app/foundation/pageopener.h"
+#include "app/web/exhibition/builder/editorsitebuilder.h"
+#include "app/web/exhibition/editor/frmVIZarado.h"
+#include "platform/programfolder/programfolder.h"
+#include "tests/support/testenv.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QImage>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+using namespace zv;
+
+namespace {
+
+class RecordingOpener : public PageOpener
+{
+public:
+    bool openPage(const QString& path) override
+    {
+        pages << path;
+        return true;
+    }
+    QStringList pages;
+};
+
+} // namespace
+
+TEST(EditorBuild, TheBuildButtonMakesTheSite)
+{
+    const QString album = test::tempDir() + QStringLiteral("/album");
+    QDir().mkpath(album + QStringLiteral("/sFolder"));
+    ToolRecords records;
+    ToolShared shared;
+    VIZaradoSession session;
+    RecordingOpener opener;
+    exhibition::EditorSiteBuilder builder;
+    records.AlbumRecord.PicN = 3;
+    const QRgb colours[] = {qRgb(0, 0, 255), qRgb(0, 255, 0), qRgb(255, 0, 0)};
+    for (int i = 0; i < 3; ++i) {
+        QImage image(1200, 800, QImage::Format_RGB32);
+        image.fill(colours[i]);
+        const QString name = QStringLiteral("p%1.jpg").arg(i + 1);
+        ASSERT_TRUE(image.save(album + QLatin1Char('/') + name, "JPEG"));
+        orvi::PictureInfo& pic = records.AlbumPics[size_t(i)];
+        pic.FileName = name;
+        pic.FileType = QStringLiteral("jpg");
+        pic.PicWidth = 1200;
+        pic.PicHeight = 800;
+        pic.Title = QStringLiteral("絵 %1").arg(i + 1);
+    }
+    VIZaradoInput input;
+    input.records = &records;
+    input.shared = &shared;
+    input.session = &session;
+    input.OpenAlbFolder = album;
+    input.AlbumInfoFolder = album;
+    input.AlbSFolder = album + QStringLiteral("/sFolder");
+    input.AlbumOpenMode = QStringLiteral("Writable");
+    input.PdsBaseFolder = test::tempDir();
+    input.ProgramFolder = programFolder();
+    input.opener = &opener;
+    input.builder = &builder;
+    input.ScreenWidthPx = 1280;
+    input.ScreenHeightPx = 1024;
+
+    frmVIZarado w(input);
+    PdsSettings& s = w.records().PdsInfo;
+    s.RootFolder = test::tempDir() + QStringLiteral("/site");
+    test::prompt().queueAnswer(MsgResult::OK);  // make the missing root folder
+    test::prompt().queueAnswer(MsgResult::Yes); // go on without a top page
+    w.Command1_Click(1);
+
+    ASSERT_EQ(opener.pages, QStringList{s.RootFolder + QStringLiteral("/pic-th1.html")})
+        << test::prompt().shownTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(QDir(s.RootFolder).entryList(QDir::Files).size(), 19);
+    qint64 onDisk = 0;
+    for (QDirIterator it(s.RootFolder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        onDisk += QFileInfo(it.next()).size();
+    EXPECT_GT(s.TotalSiteBytes, 0);
+    EXPECT_LT(s.TotalSiteBytes, onDisk); // four style sheets are not counted
+    EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("Text7"))->text(),
+              QStringLiteral("全ページ容量 : %1 バイト").arg(QLocale(QLocale::English).toString(s.TotalSiteBytes)));
+    EXPECT_EQ(w.records().PdsPictures[0].FramedW[0], 716);
+
+    // A picture file gone since the album was opened stops the next build with one box.
+    QFile::remove(album + QStringLiteral("/p2.jpg"));
+    const int32_t total = s.TotalSiteBytes;
+    test::prompt().clear();
+    test::prompt().queueAnswer(MsgResult::Yes); // rebuild over the earlier site
+    test::prompt().queueAnswer(MsgResult::Yes); // go on without a top page
+    w.Command1_Click(1);
+    EXPECT_EQ(s.TotalSiteBytes, total);
+    EXPECT_EQ(opener.pages.size(), 1);
+    ASSERT_EQ(test::prompt().shown().size(), 3);
+    EXPECT_TRUE(test::prompt().shown()[2].text.contains(album + QStringLiteral("/p2.jpg")));
+}

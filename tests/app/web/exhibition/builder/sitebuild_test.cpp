@@ -1,0 +1,328 @@
+#include "sitefixture.h"
+
+#include "app/web/exhibition/builder/siteresources.h"
+#include "app/web/exhibition/builder/sitetext.h"
+#include "platform/text/cp932.h"
+
+#include <QDirIterator>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+using namespace zv;
+using namespace zv::exhibition;
+using zv::exhibition::test::SiteFixture;
+
+namespace {
+
+const QList<QRgb> kBlueGreenRed = {qRgb(0, 0, 255), qRgb(0, 255, 0), qRgb(255, 0, 0)};
+
+QSize imageSize(const QString& path)
+{
+    return QImage(path).size();
+}
+
+bool near(QRgb a, QRgb b, int tolerance = 16)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+qint64 bytesUnder(const QString& root)
+{
+    qint64 total = 0;
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        total += it.fileInfo().size();
+    }
+    return total;
+}
+
+void writeEchoTemplate(const QString& dataFolder)
+{
+    QStringList entries;
+    for (int n = 0; n <= 27; ++n)
+        entries << QStringLiteral("<<%1>>").arg(n);
+    QFile file(dataFolder + QStringLiteral("/pds_F.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(entries.join(QLatin1Char('|')).toLatin1());
+}
+
+} // namespace
+
+TEST(SiteBuild, ThreePicturesWithDefaults)
+{
+    SiteFixture site(kBlueGreenRed);
+    ASSERT_TRUE(site.build()) << zv::test::prompt().shownTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(zv::test::prompt().shown().isEmpty());
+
+    QStringList pages;
+    for (int n = 1; n <= 3; ++n)
+        for (const char* k : {"F", "E", "L", "FE", "EE", "LE"})
+            pages << QStringLiteral("pic-%1%2.html").arg(n).arg(QLatin1String(k));
+    pages << QStringLiteral("pic-th1.html");
+    pages.sort();
+    EXPECT_EQ(site.rootFiles(), pages);
+    EXPECT_EQ(site.filesIn("css").size(), 7);
+    EXPECT_EQ(site.filesIn("java"), QStringList{QStringLiteral("pds_script.js")});
+    EXPECT_EQ(site.filesIn("image"),
+              (QStringList{"dlogo.gif", "pds_closebtn.gif", "pds_largerbtn.gif", "pds_leftbtn.gif", "pds_returnbtn.gif",
+                           "pds_rightbtn.gif", "slogo.gif"}));
+
+    const struct
+    {
+        const char* folder;
+        const char* ending;
+        QSize size;
+    } images[] = {
+        {"imageF", "F", {716, 546}},   {"imageE", "E", {556, 424}},   {"imageL", "L", {416, 317}},
+        {"imageTH", "th", {275, 210}}, {"imageFE", "FE", {860, 573}}, {"imageEE", "EE", {668, 445}},
+        {"imageLE", "LE", {500, 333}},
+    };
+    for (const auto& image : images) {
+        SCOPED_TRACE(image.folder);
+        EXPECT_EQ(site.filesIn(QLatin1String(image.folder)).size(), 3);
+        for (int n = 1; n <= 3; ++n)
+            EXPECT_EQ(imageSize(site.root + QStringLiteral("/%1/pic-%2%3.jpg")
+                                                .arg(QLatin1String(image.folder))
+                                                .arg(n)
+                                                .arg(QLatin1String(image.ending))),
+                      image.size);
+    }
+    const QImage f1(site.root + QStringLiteral("/imageF/pic-1F.jpg"));
+    EXPECT_TRUE(near(f1.pixel(358, 273), qRgb(0, 0, 255)));
+    EXPECT_TRUE(near(f1.pixel(60, 273), qRgb(238, 238, 238)));
+    EXPECT_TRUE(near(f1.pixel(300, 102), qRgb(163, 163, 163)));
+    EXPECT_TRUE(near(f1.pixel(300, 445), qRgb(221, 221, 221)));
+    EXPECT_TRUE(near(QImage(site.root + QStringLiteral("/imageLE/pic-3LE.jpg")).pixel(250, 160), qRgb(255, 0, 0)));
+
+    const PdsPictureSetting& pic = site.records->PdsPictures[0];
+    EXPECT_EQ(pic.FramedW, (PdsTriple16{716, 556, 416}));
+    EXPECT_EQ(pic.FramedH, (PdsTriple16{546, 424, 317}));
+    EXPECT_EQ(pic.PicW, (PdsTriple16{509, 395, 296}));
+    EXPECT_EQ(pic.PicH, (PdsTriple16{339, 263, 197}));
+    EXPECT_EQ(pic.ThumbImageW, 275);
+    EXPECT_EQ(pic.ThumbImageH, 210);
+    EXPECT_EQ(pic.EnlargedW, (PdsTriple16{860, 668, 500}));
+    EXPECT_EQ(pic.FrameAspect, 1.3106796f);
+
+    // The byte total counts every file but the four style sheets copied unchanged.
+    qint64 uncounted = 0;
+    for (const char* sheet : {"pds_maincss.css", "pds_FEcss.css", "pds_EEcss.css", "pds_LEcss.css"})
+        uncounted += QFileInfo(site.root + QStringLiteral("/css/") + QLatin1String(sheet)).size();
+    EXPECT_EQ(site.records->PdsInfo.TotalSiteBytes, bytesUnder(site.root) - uncounted);
+
+    const QString th = site.page(QStringLiteral("pic-th1.html"));
+    EXPECT_TRUE(th.contains(QStringLiteral("charset=Shift_JIS")));
+    EXPECT_TRUE(th.contains(QStringLiteral("OpenDisplayPage('pic-3');")));
+    EXPECT_TRUE(th.contains(QStringLiteral("<img src=\"imageTH/pic-2th.jpg\" width=\"275\" height=\"210\"")));
+    EXPECT_FALSE(th.contains(QStringLiteral("<<")));
+}
+
+TEST(SiteBuild, DisplayPageValuesThroughAnEchoTemplate)
+{
+    SiteFixture site(kBlueGreenRed);
+    writeEchoTemplate(site.ownDataFolder());
+    ASSERT_TRUE(site.build());
+    const QStringList f1 = site.page(QStringLiteral("pic-1F.html")).split(QLatin1Char('|'));
+    ASSERT_EQ(f1.size(), 28);
+    EXPECT_EQ(f1.mid(0, 5), (QStringList{"１、", "F", "139", "716", "546"}));
+    EXPECT_EQ(f1[9], QStringLiteral("90"));
+    EXPECT_EQ(f1[17], QStringLiteral("F4(32×23cm)"));
+    EXPECT_EQ(f1.mid(19, 3), (QStringList{"1/3", "pic-3F.html", "pic-2F.html"}));
+    EXPECT_EQ(f1[24], QStringLiteral("background-color : #EEEEEE;"));
+    EXPECT_EQ(site.page(QStringLiteral("pic-1E.html")).split(QLatin1Char('|')).value(2), QStringLiteral("104"));
+    // The class sheets were expanded with the last display page's values: they hold none.
+    EXPECT_FALSE(site.page(QStringLiteral("css/pds_Fcss.css")).contains(QStringLiteral("<<")));
+}
+
+TEST(SiteBuild, PrefixNamesPagesAndImages)
+{
+    SiteFixture site({qRgb(0, 0, 255)}, 400, 300);
+    site.records->PdsInfo.FilePrefix = QStringLiteral("album07");
+    ASSERT_TRUE(site.build());
+    EXPECT_TRUE(site.rootFiles().contains(QStringLiteral("album071F.html")));
+    EXPECT_TRUE(site.rootFiles().contains(QStringLiteral("albumth1.html")));
+    EXPECT_EQ(site.filesIn("imageFE"), QStringList{QStringLiteral("album071FE.jpg")});
+    // A small picture is enlarged to the base size.
+    EXPECT_EQ(imageSize(site.root + QStringLiteral("/imageFE/album071FE.jpg")), QSize(860, 645));
+    // The only picture links to itself both ways.
+    EXPECT_TRUE(site.page(QStringLiteral("album071F.html")).contains(QStringLiteral("href=\"album071F.html\"")));
+}
+
+TEST(SiteBuild, UserTextsAreEscapedAndKept)
+{
+    SiteFixture site({qRgb(0, 0, 255), qRgb(0, 255, 0)});
+    site.pics[0].Title = QStringLiteral("\"<b>&");
+    site.pics[0].Comment = QStringLiteral("一行目\r\n<i>二行目</i> \u2603");
+    site.album.AlbTitle = QStringLiteral("旅 & 山");
+    ASSERT_TRUE(site.build());
+    const QString f1 = site.page(QStringLiteral("pic-1F.html"));
+    EXPECT_TRUE(f1.contains(QStringLiteral("<title>１、&quot;&lt;b&gt;&amp;</title>")));
+    EXPECT_TRUE(f1.contains(QStringLiteral("一行目<br />&lt;i&gt;二行目&lt;/i&gt; &#9731;")));
+    EXPECT_FALSE(f1.contains(QStringLiteral("<b>")));
+    EXPECT_TRUE(site.page(QStringLiteral("pic-th1.html")).contains(QStringLiteral("<h1>旅 &amp; 山</h1>")));
+}
+
+TEST(SiteBuild, RebuildClearsTheRootAndTheImageFolders)
+{
+    SiteFixture site(kBlueGreenRed);
+    ASSERT_TRUE(site.build());
+    const qint32 firstTotal = site.records->PdsInfo.TotalSiteBytes;
+    zv::test::writeFile(site.root + QStringLiteral("/notes.txt"), "keep me");
+    zv::test::writeFile(site.root + QStringLiteral("/pic-4F.html"), "old page");
+    zv::test::writeFile(site.root + QStringLiteral("/imageF/pic-4F.jpg"), "old image");
+    zv::test::writeFile(site.root + QStringLiteral("/image/sbg-9.jpg"), "old background");
+    QDir().mkpath(site.root + QStringLiteral("/imageF/keep"));
+    ASSERT_TRUE(site.build());
+    EXPECT_EQ(site.records->PdsInfo.TotalSiteBytes, firstTotal);
+    EXPECT_FALSE(site.rootFiles().contains(QStringLiteral("notes.txt")));
+    EXPECT_FALSE(site.rootFiles().contains(QStringLiteral("pic-4F.html")));
+    EXPECT_FALSE(site.filesIn("imageF").contains(QStringLiteral("pic-4F.jpg")));
+    EXPECT_FALSE(site.filesIn("image").contains(QStringLiteral("sbg-9.jpg")));
+    EXPECT_TRUE(QFileInfo(site.root + QStringLiteral("/imageF/keep")).isDir());
+    // The user's own file went to the desktop's trash; the old page was the site's own.
+    const QString trash =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files");
+    EXPECT_TRUE(QFileInfo::exists(trash + QStringLiteral("/notes.txt")));
+    EXPECT_FALSE(QFileInfo::exists(trash + QStringLiteral("/pic-4F.html")));
+}
+
+TEST(SiteBuild, StoppingFailuresNameTheFile)
+{
+    {
+        SiteFixture site(kBlueGreenRed);
+        site.records->PdsInfo.TotalSiteBytes = 1234;
+        QFile::remove(site.albumFolder + QStringLiteral("/pic2.jpg"));
+        EXPECT_FALSE(site.build());
+        EXPECT_EQ(site.records->PdsInfo.TotalSiteBytes, 1234);
+        ASSERT_EQ(zv::test::prompt().shown().size(), 1);
+        EXPECT_TRUE(zv::test::prompt().shown()[0].text.contains(site.albumFolder + QStringLiteral("/pic2.jpg")));
+        EXPECT_EQ(site.filesIn("imageF"), QStringList{QStringLiteral("pic-1F.jpg")});
+        EXPECT_TRUE(site.rootFiles().isEmpty());
+        zv::test::prompt().clear();
+    }
+    {
+        SiteFixture site(kBlueGreenRed);
+        site.pics[1].PicModified = true; // no corrected copy in either naming
+        EXPECT_FALSE(site.build());
+        ASSERT_EQ(zv::test::prompt().shown().size(), 1);
+        EXPECT_EQ(zv::test::prompt().shown()[0].title, QStringLiteral("表示画像作成"));
+        EXPECT_TRUE(zv::test::prompt().shown()[0].text.startsWith(QStringLiteral("画像ファイルがありません。")));
+        zv::test::prompt().clear();
+    }
+    {
+        SiteFixture site(kBlueGreenRed);
+        const QString data = site.ownDataFolder();
+        zv::test::writeFile(data + QStringLiteral("/pds_F.txt"), "<html><<28>></html>");
+        EXPECT_FALSE(site.build());
+        EXPECT_EQ(site.records->PdsInfo.TotalSiteBytes, 0);
+        ASSERT_EQ(zv::test::prompt().shown().size(), 1);
+        EXPECT_TRUE(zv::test::prompt().shown()[0].text.contains(QStringLiteral("pds_F.txt")));
+        EXPECT_TRUE(zv::test::prompt().shown()[0].text.contains(QStringLiteral("<<28>>")));
+        EXPECT_TRUE(site.rootFiles().isEmpty());
+        zv::test::prompt().clear();
+    }
+    {
+        // The mat composer needs its frame bitmap: the build stops there.
+        SiteFixture site(kBlueGreenRed);
+        QFile::remove(site.ownDataFolder() + QStringLiteral("/pds_frame3.bmp"));
+        EXPECT_FALSE(site.build());
+        ASSERT_EQ(zv::test::prompt().shown().size(), 1);
+        EXPECT_TRUE(zv::test::prompt().shown()[0].text.contains(QStringLiteral("pds_frame3.bmp")));
+        zv::test::prompt().clear();
+    }
+    {
+        SiteFixture site(kBlueGreenRed);
+        QFile::remove(site.ownDataFolder() + QStringLiteral("/pds_closebtn.gif"));
+        EXPECT_FALSE(site.build());
+        EXPECT_TRUE(site.rootFiles().isEmpty());
+        EXPECT_EQ(site.filesIn("image").size(), 4);
+        zv::test::prompt().clear();
+    }
+}
+
+TEST(SiteBuild, ContinuingFailuresAreListedAtTheEnd)
+{
+    SiteFixture site(kBlueGreenRed);
+    QFile::remove(site.ownDataFolder() + QStringLiteral("/pds_frame3.bmp"));
+    site.records->PdsPictures[1].NoMat = 1; // without a mat the picture is passed over
+    site.records->PdsPictures[0].NoMat = 1;
+    site.records->PdsPictures[2].NoMat = 1;
+    site.records->PdsPictures[2].FrameWidthMm = 0; // needs no frame bitmap
+    EXPECT_TRUE(site.build());
+    EXPECT_EQ(site.filesIn("imageF"), QStringList{QStringLiteral("pic-3F.jpg")});
+    ASSERT_EQ(zv::test::prompt().shown().size(), 1);
+    const QString text = zv::test::prompt().shown()[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("pic1.jpg")));
+    EXPECT_TRUE(text.contains(QStringLiteral("pic2.jpg")));
+    EXPECT_FALSE(text.contains(QStringLiteral("pic3.jpg")));
+}
+
+TEST(SiteBuild, LogosAndBackgroundsFromAlbumPictures)
+{
+    SiteFixture site(kBlueGreenRed);
+    site.records->PdsInfo.DispLogoPicNo = 2;
+    site.records->PdsInfo.DispLogoFile = QStringLiteral("pic2.jpg");
+    site.records->PdsPages[0].BgPicNo = 3;
+    site.records->PdsPictures[0].BgPicNo = 3;
+    site.records->PdsPictures[1].BgPicNo = 3;
+    site.records->PdsPictures[2].BgPicNo = 9; // beyond the album: nothing to copy
+    ASSERT_TRUE(site.build());
+    EXPECT_EQ(site.filesIn("image"),
+              (QStringList{"dbg-3.jpg", "dlogo.jpg", "pds_closebtn.gif", "pds_largerbtn.gif", "pds_leftbtn.gif",
+                           "pds_returnbtn.gif", "pds_rightbtn.gif", "sbg-3.jpg", "slogo.gif"}));
+    EXPECT_EQ(site.records->PdsPages[0].BgSiteFile, QStringLiteral("sbg-3.jpg"));
+    EXPECT_EQ(site.records->PdsPictures[1].BgSiteFile, QStringLiteral("dbg-3.jpg"));
+    EXPECT_TRUE(
+        site.page(QStringLiteral("pic-1F.html")).contains(QStringLiteral("background : url(image/dbg-3.jpg);")));
+    EXPECT_TRUE(site.page(QStringLiteral("pic-1F.html")).contains(QStringLiteral("image/dlogo.jpg")));
+    EXPECT_TRUE(
+        site.page(QStringLiteral("pic-th1.html")).contains(QStringLiteral("url(./image/sbg-3.jpg) left top repeat;")));
+}
+
+TEST(SiteBuild, ProgressRunsThroughTheSteps)
+{
+    SiteFixture site(kBlueGreenRed);
+    SiteContext ctx = site.context();
+    QList<double> seen;
+    ctx.progress = [&](double v) { seen << v; };
+    ExhibitionSiteBuilder builder(ctx);
+    ASSERT_TRUE(builder.buildSite());
+    ASSERT_EQ(seen.size(), 3 + 3 + 3 + 1);
+    EXPECT_EQ(seen.mid(0, 3), (QList<double>{2, 32, 62}));
+    EXPECT_NEAR(seen[3], 94, 1e-4);
+    EXPECT_NEAR(seen[4], 94.6667, 1e-4);
+    EXPECT_NEAR(seen[5], 95.3333, 1e-4);
+    EXPECT_NEAR(seen[9], 98, 1e-4);
+}
+
+TEST(SiteBuild, TheAlbumFolderIsNoRoot)
+{
+    SiteFixture site(kBlueGreenRed);
+    site.records->PdsInfo.RootFolder = site.albumFolder;
+    EXPECT_FALSE(site.build());
+    ASSERT_EQ(zv::test::prompt().shown().size(), 1);
+    EXPECT_TRUE(zv::test::prompt().shown()[0].text.contains(site.albumFolder));
+    EXPECT_EQ(QDir(site.albumFolder).entryList(QDir::Files).size(), 3) << "the album keeps its pictures";
+    EXPECT_FALSE(QFileInfo::exists(site.albumFolder + QStringLiteral("/imageF")));
+}
+
+TEST(SiteBuild, TestSiteResourcesAreCopiedOnce)
+{
+    SiteFixture site(kBlueGreenRed);
+    site.records->PdsInfo.DispLogoPicNo = 2;
+    site.records->PdsPictures[0].BgPicNo = 3;
+    site.records->PdsPictures[0].BgSiteFile = QStringLiteral("dbg-3.jpg");
+    const QString test = zv::test::tempDir() + QStringLiteral("/TestRootFolder");
+    QDir().mkpath(test);
+    zv::test::writeFile(test + QStringLiteral("/css/pds_Fcss.css"), "mine");
+    EXPECT_TRUE(CopyTestSiteResources(site.context(), test, 0));
+    EXPECT_EQ(zv::test::readFile(test + QStringLiteral("/css/pds_Fcss.css")), QByteArray("mine"));
+    EXPECT_EQ(QDir(test + QStringLiteral("/css")).entryList(QDir::Files).size(), 3);
+    EXPECT_EQ(QDir(test + QStringLiteral("/image")).entryList(QDir::Files, QDir::Name),
+              (QStringList{"dbg-3.jpg", "dlogo.gif", "pds_Ebutton.gif", "pds_Fbutton.gif", "pds_Lbutton.gif"}));
+    EXPECT_TRUE(QFileInfo::exists(test + QStringLiteral("/java/pds_script.js")));
+    EXPECT_EQ(site.records->PdsInfo.TotalSiteBytes, 0);
+}

@@ -1,0 +1,558 @@
+// The exhibition site editor as a user drives it: the settings it shows and saves, the
+// command row, the picture count, the page table and the build with a recording builder.
+#include "app/web/exhibition/editor/frmVIZarado.h"
+
+#include "app/foundation/pageopener.h"
+#include "app/web/exhibition/editor/pdssitebuilder.h"
+#include "app/web/exhibition/records/pdsinfofile.h"
+#include "platform/fs/safewrite.h"
+#include "platform/grid/flexgrid.h"
+#include "tests/support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+
+using namespace zv;
+
+namespace {
+
+class RecordingOpener : public PageOpener
+{
+public:
+    bool openPage(const QString& path) override
+    {
+        pages << path;
+        return works;
+    }
+    QStringList pages;
+    bool works = true;
+};
+
+class RecordingBuilder : public PdsSiteBuilder
+{
+public:
+    bool MakeSiteImages(PdsBuildContext& c) override { return step("images", c); }
+    bool CopySiteResources(PdsBuildContext& c) override { return step("resources", c); }
+    bool MakeSitePages(PdsBuildContext& c) override { return step("pages", c); }
+    QString ThumbnailPageFileName(const QString& prefix, int pageIndex) const override
+    {
+        return prefix + QStringLiteral("%1.html").arg(pageIndex + 1);
+    }
+    bool step(const char* name, PdsBuildContext& c)
+    {
+        calls << QString::fromLatin1(name);
+        screenClass = c.ScreenClass;
+        c.WrittenBytes += 1000;
+        return QString::fromLatin1(name) != failAt;
+    }
+    QStringList calls;
+    QString failAt;
+    QString screenClass;
+};
+
+// An open album of p01.jpg ... with its information folder, and the editor's input.
+struct Editor
+{
+    ToolRecords records;
+    ToolShared shared;
+    VIZaradoSession session;
+    RecordingOpener opener;
+    RecordingBuilder builder;
+    VIZaradoInput input;
+
+    explicit Editor(int pictures)
+    {
+        const QString folder = test::tempDir() + QStringLiteral("/album");
+        input.OpenAlbFolder = folder;
+        input.AlbumInfoFolder = folder;
+        input.AlbSFolder = folder + QStringLiteral("/sFolder");
+        QDir().mkpath(input.AlbSFolder);
+        setPictures(pictures);
+        input.records = &records;
+        input.shared = &shared;
+        input.session = &session;
+        input.AlbumOpenMode = QStringLiteral("Writable");
+        input.PdsBaseFolder = test::tempDir() + QStringLiteral("/docs");
+        QDir().mkpath(input.PdsBaseFolder);
+        input.ProgramFolder = test::tempDir() + QStringLiteral("/program");
+        input.opener = &opener;
+        input.builder = &builder;
+        input.ScreenWidthPx = 1280;
+        input.ScreenHeightPx = 1024;
+    }
+    void setPictures(int n)
+    {
+        records.AlbumRecord.PicN = int16_t(n);
+        for (int i = 0; i < n; ++i) {
+            records.AlbumPics[size_t(i)].FileName = QStringLiteral("p%1.jpg").arg(i + 1, 2, 10, QLatin1Char('0'));
+            records.AlbumPics[size_t(i)].FileType = QStringLiteral("jpg");
+        }
+    }
+    QString file() const { return PdsInfoPath(input.AlbSFolder); }
+    std::unique_ptr<PdsRecords> stored()
+    {
+        auto r = std::make_unique<PdsRecords>();
+        PdsAlbum a;
+        a.AlbumRecord = &records.AlbumRecord;
+        a.AlbumPics = &records.AlbumPics;
+        a.AlbSFolder = input.AlbSFolder;
+        if (LoadPdsInfo(*r, a) != 0)
+            return nullptr;
+        return r;
+    }
+};
+
+std::vector<int> counts(const PdsRecords& r)
+{
+    std::vector<int> v;
+    for (int p = 0; p < r.PageCount; ++p)
+        v.push_back(r.PdsPages[size_t(p)].ThumbCount);
+    return v;
+}
+
+template <class T> T* child(QWidget& w, const char* name)
+{
+    return w.findChild<T*>(QString::fromLatin1(name));
+}
+
+// A press on the centre of a page-table cell, as the grid reports it.
+void pressCell(FlexGrid* g, int row, int col)
+{
+    g->pressAt(g->colPos(col) + g->colWidth(col) / 2, g->rowPos(row) + g->rowHeight(row) / 2);
+    g->releaseAt(g->colPos(col) + g->colWidth(col) / 2, g->rowPos(row) + g->rowHeight(row) / 2);
+}
+
+} // namespace
+
+TEST(frmVIZarado, TenPicturesShowTheDefaultsAndCloseWritesThem)
+{
+    Editor e(10);
+    {
+        frmVIZarado w(e.input);
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("絵の展示ページ作成"));
+        EXPECT_EQ(child<QLineEdit>(w, "Text7")->text(), QStringLiteral("全ページ容量 : 0 バイト"));
+        EXPECT_EQ(child<QLineEdit>(w, "Text8")->text(), QStringLiteral("pic-"));
+        EXPECT_EQ(child<QComboBox>(w, "Combo1_0")->currentText(), QStringLiteral("10"));
+        EXPECT_EQ(child<QComboBox>(w, "Combo1_1")->currentText(), QStringLiteral("なし"));
+        EXPECT_EQ(child<QLabel>(w, "Label8")->text(), QStringLiteral("650"));
+        EXPECT_EQ(child<QComboBox>(w, "Combo3")->currentText(), QStringLiteral("0.50"));
+        EXPECT_EQ(w.screenClass(), QStringLiteral("F"));
+        EXPECT_FALSE(QFileInfo::exists(e.file()));
+        w.Command1_Click(2);
+    }
+    auto r = e.stored();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->PdsInfo.PicCount, 10);
+    EXPECT_EQ(counts(*r), (std::vector<int>{8, 2}));
+    EXPECT_FALSE(e.shared.PdsAlbumEdited);
+
+    // p10 deleted: the editor reopens with pages of 8 and 1.
+    e.setPictures(9);
+    {
+        frmVIZarado w(e.input);
+        EXPECT_EQ(counts(w.records()), (std::vector<int>{8, 1}));
+        EXPECT_EQ(child<QComboBox>(w, "Combo1_0")->currentText(), QStringLiteral("9"));
+    }
+}
+
+TEST(frmVIZarado, TypedSettingsAndTheAlbumTitleReachTheFileAndTheAlbum)
+{
+    Editor e(3);
+    {
+        frmVIZarado w(e.input);
+        child<QLineEdit>(w, "Text8")->setText(QStringLiteral("tour-"));
+        child<QLineEdit>(w, "Text5")->setText(QStringLiteral("(c) me"));
+        EXPECT_FALSE(e.shared.PdsAlbumEdited);
+        w.findChild<QWidget*>(QStringLiteral("Text3"))->setProperty("plainText", QStringLiteral("旅行"));
+        EXPECT_TRUE(e.shared.PdsAlbumEdited);
+        // The reference size: 7e2 is a number; a word changes nothing.
+        auto* label = child<QLabel>(w, "Label8");
+        auto* box = child<QLineEdit>(w, "Text6");
+        w.show();
+        QTest::mouseClick(label, Qt::LeftButton);
+        box->setText(QStringLiteral("7e2"));
+        emit box->returnPressed();
+        EXPECT_EQ(label->text(), QStringLiteral("700"));
+        QTest::mouseClick(label, Qt::LeftButton);
+        box->setText(QStringLiteral("big"));
+        emit box->returnPressed();
+        EXPECT_EQ(label->text(), QStringLiteral("700"));
+        // The frame-width mode alternates.
+        auto* mode = child<QLabel>(w, "Label10");
+        QTest::mouseClick(mode, Qt::LeftButton);
+        EXPECT_EQ(mode->text(), QStringLiteral("比例"));
+        w.Command1_Click(2);
+    }
+    EXPECT_EQ(e.records.AlbumRecord.AlbTitle, QStringLiteral("旅行"));
+    auto r = e.stored();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->PdsInfo.FilePrefix, QStringLiteral("tour-"));
+    EXPECT_EQ(r->PdsInfo.CopyrightText, QStringLiteral("(c) me"));
+    EXPECT_EQ(r->PdsInfo.ReferenceSize, 700);
+    EXPECT_EQ(r->PdsInfo.FrameWidthMode, 1);
+}
+
+TEST(frmVIZarado, LoweringThePictureCountAsksAndCancelRestores)
+{
+    Editor e(20);
+    frmVIZarado w(e.input);
+    auto* combo = child<QComboBox>(w, "Combo1_0");
+    test::prompt().queueAnswer(MsgResult::Cancel);
+    combo->setCurrentIndex(9);
+    emit combo->activated(9);
+    EXPECT_EQ(test::prompt().shown().last().title, QStringLiteral("絵の枚数減少"));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("20"));
+    EXPECT_EQ(counts(w.records()), (std::vector<int>{8, 8, 4}));
+
+    test::prompt().queueAnswer(MsgResult::OK);
+    combo->setCurrentIndex(9);
+    emit combo->activated(9);
+    EXPECT_EQ(w.records().PdsInfo.PicCount, 10);
+    EXPECT_EQ(counts(w.records()), (std::vector<int>{8, 2}));
+}
+
+TEST(frmVIZarado, PageTableEditsCellsAndWholeColumns)
+{
+    Editor e(30);
+    frmVIZarado w(e.input);
+    w.resize(1000, 700);
+    w.show();
+    auto* tabs = child<QTabWidget>(w, "SSTab1");
+    tabs->setCurrentIndex(1);
+    auto* g = child<FlexGrid>(w, "MSFlexGrid1");
+    ASSERT_EQ(g->rows(), 5);
+    EXPECT_EQ(g->textMatrix(0, 8), QStringLiteral("サムネール枚数"));
+    EXPECT_EQ(g->textMatrix(1, 10), QStringLiteral("一色"));
+
+    // 16 chosen for page 1's thumbnails: 16 and 14.
+    pressCell(g, 1, 8);
+    auto* list = child<QListWidget>(w, "List1");
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("8"));
+    emit list->itemClicked(list->item(14));
+    EXPECT_EQ(counts(w.records()), (std::vector<int>{16, 14}));
+    EXPECT_EQ(g->rows(), 3);
+    EXPECT_FALSE(list->isVisible());
+
+    // A subtitle typed in place is stored by the next press.
+    pressCell(g, 2, 2);
+    auto* text = child<QLineEdit>(w, "Text9");
+    ASSERT_TRUE(text->isVisible());
+    EXPECT_EQ(text->text(), QStringLiteral("その－２"));
+    text->setText(QStringLiteral("秋"));
+    pressCell(g, 1, 0);
+    EXPECT_FALSE(text->isVisible());
+    EXPECT_EQ(w.records().PdsPages[1].SubTitle, QStringLiteral("秋"));
+    EXPECT_EQ(g->textMatrix(2, 2), QStringLiteral("秋"));
+
+    // The header of the thumbnail column: 7 for every page.
+    test::prompt().queueInput(QStringLiteral("7"));
+    pressCell(g, 0, 8);
+    EXPECT_EQ(test::prompt().shown().last().title, QStringLiteral("サムネール枚数の一斉変更"));
+    EXPECT_EQ(counts(w.records()), (std::vector<int>{7, 7, 7, 7, 2}));
+    EXPECT_EQ(g->rows(), 6);
+
+    // A word or Cancel changes nothing; 12.5 in a font column is 12.
+    test::prompt().queueInput(QStringLiteral("many"));
+    pressCell(g, 0, 8);
+    EXPECT_EQ(counts(w.records()), (std::vector<int>{7, 7, 7, 7, 2}));
+    test::prompt().queueInput(QString());
+    pressCell(g, 0, 2);
+    EXPECT_EQ(w.records().PdsPages[1].SubTitle, QStringLiteral("秋"));
+    test::prompt().queueInput(QStringLiteral("12.5"));
+    pressCell(g, 0, 4);
+    EXPECT_EQ(w.records().PdsPages[4].TopCommentFontPercent, 12);
+    EXPECT_EQ(g->textMatrix(5, 4), QStringLiteral("12"));
+
+    // Column 10: a colour for one page; Cancel in the colour dialog changes nothing.
+    pressCell(g, 2, 10);
+    test::choices().queueColour(std::nullopt);
+    emit list->itemClicked(list->item(0));
+    EXPECT_EQ(w.records().PdsPages[1].BgColor, 0xFFFFFF);
+    pressCell(g, 2, 10);
+    test::choices().queueColour(0x123456);
+    emit list->itemClicked(list->item(0));
+    EXPECT_EQ(w.records().PdsPages[1].BgColor, 0x123456);
+    pressCell(g, 2, 10);
+    emit list->itemClicked(list->item(3));
+    EXPECT_EQ(w.records().PdsPages[1].BgPicNo, 3);
+    EXPECT_EQ(w.records().PdsPages[1].BgPicFile, QStringLiteral("p03.jpg"));
+}
+
+TEST(frmVIZarado, BuildRunsChecksSaveAndBuilderThenOpensTheFirstPage)
+{
+    Editor e(4);
+    frmVIZarado w(e.input);
+    PdsSettings& s = w.records().PdsInfo;
+    s.TopLinkFile = test::tempDir() + QStringLiteral("/top.html");
+    test::writeFile(s.TopLinkFile, "<html></html>");
+
+    // The root folder is missing: OK makes it. A bad prefix then stops the build before
+    // the save and the builder.
+    s.FilePrefix = QStringLiteral("my.album_");
+    test::prompt().queueAnswer(MsgResult::OK);
+    w.Command1_Click(1);
+    EXPECT_TRUE(QFileInfo(s.RootFolder).isDir());
+    EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("フォルダ作成確認"));
+    EXPECT_TRUE(test::prompt().shownTexts().last().startsWith(
+        QStringLiteral("ファイル名の先頭文字がホームページ用として不適当です。")));
+    EXPECT_TRUE(e.builder.calls.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(e.file()));
+    EXPECT_EQ(s.TotalSiteBytes, 0);
+    EXPECT_TRUE(e.opener.pages.isEmpty());
+
+    // A failing builder step ends the build where it failed.
+    s.FilePrefix = QStringLiteral("pic-");
+    e.builder.failAt = QStringLiteral("resources");
+    w.Command1_Click(1);
+    EXPECT_EQ(e.builder.calls, (QStringList{"images", "resources"}));
+    EXPECT_EQ(s.TotalSiteBytes, 0);
+    EXPECT_TRUE(e.opener.pages.isEmpty());
+
+    e.builder.calls.clear();
+    e.builder.failAt.clear();
+    w.Command1_Click(1);
+    EXPECT_EQ(e.builder.calls, (QStringList{"images", "resources", "pages"}));
+    EXPECT_EQ(e.builder.screenClass, QStringLiteral("F"));
+    EXPECT_EQ(s.TotalSiteBytes, 3000);
+    EXPECT_EQ(child<QLineEdit>(w, "Text7")->text(), QStringLiteral("全ページ容量 : 3,000 バイト"));
+    ASSERT_EQ(e.opener.pages.size(), 1);
+    EXPECT_EQ(e.opener.pages[0], s.RootFolder + QStringLiteral("/pic-1.html"));
+
+    // Files from the last build: No shows them without building.
+    test::writeFile(s.RootFolder + QStringLiteral("/pic-1.html"), "<html></html>");
+    e.builder.calls.clear();
+    test::prompt().clear();
+    test::prompt().queueAnswer(MsgResult::No);
+    w.Command1_Click(1);
+    EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("再作成確認"));
+    EXPECT_TRUE(e.builder.calls.isEmpty());
+    EXPECT_EQ(e.opener.pages.size(), 2);
+    test::prompt().queueAnswer(MsgResult::Cancel);
+    w.Command1_Click(1);
+    EXPECT_EQ(e.opener.pages.size(), 2);
+}
+
+TEST(frmVIZarado, WithoutABuilderTheBuildSaysItIsNotBuilt)
+{
+    Editor e(2);
+    e.input.builder = nullptr;
+    frmVIZarado w(e.input);
+    w.Command1_Click(1);
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    EXPECT_TRUE(test::prompt().shown()[0].text.contains(QStringLiteral("組み込まれていません")));
+}
+
+TEST(frmVIZarado, NewAndDeleteAllAskFirst)
+{
+    Editor e(3);
+    {
+        frmVIZarado w(e.input);
+        w.records().PdsInfo.FilePrefix = QStringLiteral("kept-");
+        w.Command1_Click(2);
+    }
+    frmVIZarado w(e.input);
+    ASSERT_EQ(w.records().PdsInfo.FilePrefix, QStringLiteral("kept-"));
+    test::prompt().queueAnswer(MsgResult::Cancel);
+    w.Command1_Click(0);
+    EXPECT_EQ(test::prompt().shown().last().title, QStringLiteral("絵の展示ページ作成"));
+    EXPECT_EQ(w.records().PdsInfo.FilePrefix, QStringLiteral("kept-"));
+    test::prompt().queueAnswer(MsgResult::OK);
+    w.Command1_Click(0);
+    EXPECT_EQ(child<QLineEdit>(w, "Text8")->text(), QStringLiteral("pic-"));
+    EXPECT_TRUE(test::readFile(e.file()).contains("kept-")); // the file changes at close
+
+    test::prompt().queueAnswer(MsgResult::Cancel);
+    w.Command1_Click(4);
+    EXPECT_EQ(test::prompt().shown().last().title, QStringLiteral("絵の展示情報削除"));
+    EXPECT_TRUE(QFileInfo::exists(e.file()));
+    test::prompt().queueAnswer(MsgResult::OK);
+    w.Command1_Click(4);
+    EXPECT_FALSE(QFileInfo::exists(e.file()));
+}
+
+TEST(frmVIZarado, FailedSaveAtCloseIsReportedAndKeepsTheFile)
+{
+    Editor e(3);
+    {
+        frmVIZarado w(e.input);
+        w.Command1_Click(2);
+    }
+    const QByteArray before = test::readFile(e.file());
+    {
+        frmVIZarado w(e.input);
+        w.records().PdsInfo.FilePrefix = QStringLiteral("new-");
+        setWriteFailureForTests(28); // the disk is full
+        w.Command1_Click(2);
+        setWriteFailureForTests(0);
+    }
+    ASSERT_FALSE(test::prompt().shown().isEmpty());
+    EXPECT_EQ(test::prompt().shown().last().title, QStringLiteral("パラメータ保存"));
+    EXPECT_EQ(test::prompt().shown().last().text, QStringLiteral("パラメータを保存中にエラーを起こしました。"));
+    EXPECT_EQ(test::readFile(e.file()), before);
+}
+
+TEST(frmVIZarado, LogoButtonsGiveTheirReasons)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(Editor&)> change;
+        QString reason;
+    };
+    const QString tail = QStringLiteral("\r\nロゴファイルは作成できません。");
+    const std::vector<Case> cases{
+        {"write-protected", [](Editor& e) { e.records.AlbumRecord.ReadOnlyAlb = true; },
+         QStringLiteral("このアルバムは書き込み禁止に設定されています。") + tail},
+        {"opened read-only", [](Editor& e) { e.input.AlbumOpenMode = QStringLiteral("ReadOnly"); },
+         QStringLiteral("このアルバムはリードオンリーで開かれています。") + tail},
+        {"opened temporarily", [](Editor& e) { e.input.AlbumOpenMode = QStringLiteral("Temporary"); },
+         QStringLiteral("このアルバムはテンポラリーオープンされています。") + tail},
+        {"no such folder", [](Editor& e) { e.input.OpenAlbFolder += QStringLiteral("/gone"); },
+         QStringLiteral("このアルバムは書き込みできないドライブです。") + tail},
+        {"300 pictures", [](Editor& e) { e.setPictures(300); },
+         QStringLiteral("このアルバムには画像枚数が 300 あり、\r\nこのプログラムの制限数を超えるので、") + tail},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Editor e(3);
+        c.change(e);
+        frmVIZarado w(e.input);
+        test::prompt().clear();
+        w.Command4_Click(0);
+        ASSERT_EQ(test::prompt().shown().size(), 1);
+        EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("ロゴファイル作成"));
+        EXPECT_EQ(test::prompt().shown()[0].text, c.reason);
+    }
+}
+
+TEST(frmVIZarado, HelpGoesToThePageOpener)
+{
+    Editor e(2);
+    frmVIZarado w(e.input);
+    w.Command1_Click(3);
+    ASSERT_EQ(e.opener.pages.size(), 1);
+    EXPECT_EQ(e.opener.pages[0], e.input.ProgramFolder + QStringLiteral("/VIZaradoHelp.htm"));
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral(ZV_SOURCE_DIR "/data/VIZaradoHelp.htm")));
+}
+
+TEST(frmVIZarado, PictureTableEditsOnePictureOrAMarkedRange)
+{
+    Editor e(6);
+    e.records.AlbumPics[0].Title = QStringLiteral("春");
+    frmVIZarado w(e.input);
+    w.resize(1000, 700);
+    w.show();
+    child<QTabWidget>(w, "SSTab1")->setCurrentIndex(2);
+    auto* g = child<FlexGrid>(w, "MSFlexGrid2");
+    ASSERT_EQ(g->rows(), 7);
+    EXPECT_EQ(g->textMatrix(1, 3), QStringLiteral("既製"));
+    EXPECT_EQ(g->textMatrix(1, 11), QStringLiteral("春"));
+    auto* text = child<QLineEdit>(w, "Text4");
+
+    // A word in the picture-size cell stores 1 when the next click commits it.
+    pressCell(g, 1, 2);
+    ASSERT_TRUE(text->isVisible());
+    text->setText(QStringLiteral("abc"));
+    pressCell(g, 3, 0);
+    EXPECT_EQ(w.records().PdsPictures[0].PicSizeMm, 1);
+    EXPECT_EQ(g->textMatrix(1, 2), QStringLiteral("1"));
+
+    // The editor on row 5, Shift on row 2: Enter gives pictures 1 to 4 the frame size.
+    pressCell(g, 5, 5);
+    text->setText(QStringLiteral("13.5"));
+    g->pressAt(g->colPos(5) + 10, g->rowPos(2) + 10, 1, 1);
+    g->releaseAt(g->colPos(5) + 10, g->rowPos(2) + 10, 1, 1);
+    EXPECT_TRUE(text->isVisible());
+    emit text->returnPressed();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(w.records().PdsPictures[size_t(i)].FrameSizeMm, i >= 1 && i <= 4 ? 14 : 450) << i;
+
+    // A title changed in place marks the album edited; an unchanged one does not.
+    e.shared.PdsAlbumEdited = false;
+    pressCell(g, 1, 11);
+    emit text->returnPressed();
+    EXPECT_FALSE(e.shared.PdsAlbumEdited);
+    pressCell(g, 1, 11);
+    text->setText(QStringLiteral("春の海"));
+    emit text->returnPressed();
+    EXPECT_TRUE(e.shared.PdsAlbumEdited);
+    EXPECT_EQ(e.records.AlbumPics[0].Title, QStringLiteral("春の海"));
+
+    // Header of column 2: 2.5 gives 2 to every picture; a word changes nothing.
+    test::prompt().queueInput(QStringLiteral("2.5"));
+    pressCell(g, 0, 2);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(w.records().PdsPictures[size_t(i)].PicSizeMm, 2);
+    test::prompt().queueInput(QStringLiteral("big"));
+    pressCell(g, 0, 2);
+    EXPECT_EQ(w.records().PdsPictures[5].PicSizeMm, 2);
+
+    // A frame picture from the list: the number, no mat flag, the mat values shown again.
+    w.records().PdsPictures[2].NoMat = 1;
+    pressCell(g, 3, 3);
+    auto* list = child<QListWidget>(w, "List2");
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->currentRow(), 0);
+    emit list->itemClicked(list->item(4));
+    EXPECT_EQ(w.records().PdsPictures[2].FramePicNo, 4);
+    EXPECT_EQ(w.records().PdsPictures[2].FramePicFile, QStringLiteral("p04.jpg"));
+    EXPECT_EQ(w.records().PdsPictures[2].NoMat, 0);
+    EXPECT_EQ(g->textMatrix(3, 5), QStringLiteral("14")); // shown again, no longer "---"
+
+    // The bevel colour: Cancel in the colour dialog changes nothing.
+    pressCell(g, 2, 7);
+    test::choices().queueColour(std::nullopt);
+    emit list->itemClicked(list->item(0));
+    EXPECT_EQ(w.records().PdsPictures[1].MatBevelColor, pdsRgb(192, 192, 192));
+    EXPECT_EQ(test::prompt().shown().last().title, QStringLiteral("マットの傾斜部分の色"));
+}
+
+TEST(frmVIZarado, CommentTableChoosesValuesForOneOrMarkedPictures)
+{
+    Editor e(5);
+    e.records.AlbumPics[1].Comment = QStringLiteral("夕暮れ");
+    frmVIZarado w(e.input);
+    w.resize(1000, 700);
+    w.show();
+    child<QTabWidget>(w, "SSTab1")->setCurrentIndex(3);
+    auto* g = child<FlexGrid>(w, "MSFlexGrid3");
+    ASSERT_EQ(g->rows(), 6);
+    EXPECT_EQ(g->textMatrix(0, 9), QStringLiteral("Eコメントフォントサイズ(%)"));
+    EXPECT_EQ(g->textMatrix(2, 17), QStringLiteral("夕暮れ"));
+    auto* list = child<QListWidget>(w, "List3");
+
+    // Row 4's gap list, Shift on row 2: -100 goes to pictures 1 to 3.
+    pressCell(g, 4, 5);
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("0"));
+    g->pressAt(g->colPos(5) + 10, g->rowPos(2) + 10, 1, 1);
+    g->releaseAt(g->colPos(5) + 10, g->rowPos(2) + 10, 1, 1);
+    emit list->itemClicked(list->item(0));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(w.records().PdsPictures[size_t(i)].FrameTopGapPx[0], i >= 1 && i <= 3 ? -100 : 0) << i;
+    EXPECT_EQ(g->textMatrix(3, 5), QStringLiteral("-100"));
+
+    // One picture's font size; then a header answer for every picture.
+    pressCell(g, 1, 9);
+    emit list->itemClicked(list->item(1));
+    EXPECT_EQ(w.records().PdsPictures[0].CommentFontPercent[1], 35.0f);
+    EXPECT_EQ(w.records().PdsPictures[1].CommentFontPercent[1], 100.0f);
+    test::prompt().queueInput(QStringLiteral("2"));
+    pressCell(g, 0, 12);
+    EXPECT_EQ(test::prompt().shown().last().title, QStringLiteral("Eコメントの上中下位置(0,1,2)の一斉変更"));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(w.records().PdsPictures[size_t(i)].CommentVPos[1], 2);
+    EXPECT_EQ(g->textMatrix(5, 12), QStringLiteral("下"));
+}
