@@ -4,6 +4,7 @@
 #include "control/album/openmessages.h"
 #include "control/album/stockinfomover.h"
 #include "control/base/controlsetup.h"
+#include "control/base/derivednames.h"
 #include "control/base/infofileaccess.h"
 #include "control/base/infofileoptions.h"
 #include "control/base/pathhelpers.h"
@@ -549,15 +550,14 @@ bool AlbumOpener::ensureVisibleFolder(const QString& folder)
     return true;
 }
 
-bool AlbumOpener::ensureHiddenFolder(const QString& folder)
+bool AlbumOpener::ensureFolder(const QString& folder, bool& hide)
 {
     if (!found(folder, kDirHidden) && !zv::makeFolder(folder))
         return false;
     const int attributes = zv::fileAttributes(folder);
     if (attributes < 0)
         return false;
-    if (!(attributes & zv::Attr::Hidden))
-        return bool(zv::setFileAttributes(folder, zv::Attr::Hidden));
+    hide = !(attributes & zv::Attr::Hidden);
     return true;
 }
 
@@ -576,10 +576,30 @@ AlbumOpener::Step AlbumOpener::finish(const Request& request)
     if (s.AlbOpenMode == kModeReadOnly)
         return Step::Go;
 
-    if (!ensureHiddenFolder(s.InfoSFolder))
+    bool hideS = false;
+    bool hideR = false;
+    if (!ensureFolder(s.InfoSFolder, hideS))
         return fail(QStringLiteral("フォルダーを作成できません。\r\n") + s.InfoSFolder);
-    if (!ensureHiddenFolder(s.InfoRFolder))
+    if (!ensureFolder(s.InfoRFolder, hideR))
         return fail(QStringLiteral("フォルダーを作成できません。\r\n") + s.InfoRFolder);
+    // Both folders, and the text information file that the save writes beside them, are
+    // hidden with one write of the folder's ".hidden" (the save then finds its file listed).
+    QStringList hide;
+    if (hideS)
+        hide << GetFileName(s.InfoSFolder);
+    if (hideR)
+        hide << GetFileName(s.InfoRFolder);
+    if (!hide.isEmpty()) {
+        if (!s.NonStockOpen) {
+            const int text = zv::fileAttributes(s.TextInfoFile);
+            if (text < 0 || !(text & zv::Attr::Hidden))
+                hide << GetFileName(s.TextInfoFile);
+        }
+        QString parent, last;
+        zv::splitLastPart(s.InfoSFolder, parent, last);
+        if (!zv::hideEntries(parent, hide).ok())
+            return fail(QStringLiteral("フォルダーを作成できません。\r\n") + (hideS ? s.InfoSFolder : s.InfoRFolder));
+    }
     // Thumbnails, corrected copies and the information file are written into these folders
     // during the open and after it, whatever their read-only marks.
     const QString pFolder = SafeDir(childPath(s.AlbInfoFolder, kPFolderName), kDirHidden);

@@ -48,8 +48,10 @@ public:
 
     // Files.
     QSet<QString> unlistable;
+    QStringList listedFolders;
     std::optional<QList<FolderFile>> listFiles(const QString& folder) override
     {
+        listedFolders << folder;
         if (unlistable.contains(folder))
             return std::nullopt;
         QDir dir(folder);
@@ -61,23 +63,21 @@ public:
             out << facts(fi);
         return out;
     }
-    std::optional<FolderFile> findFile(const QString& folder, const QString& name) override
-    {
-        const QFileInfoList infos = QDir(folder).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
-        for (const QFileInfo& fi : infos) {
-            if (fi.fileName() == name)
-                return facts(fi);
-        }
-        for (const QFileInfo& fi : infos) {
-            if (fi.fileName().compare(name, Qt::CaseInsensitive) == 0)
-                return facts(fi);
-        }
-        return std::nullopt;
-    }
     bool fileExists(const QString& path) override
     {
         const QFileInfo fi(path);
         return fi.isFile() && !fi.fileName().startsWith(QLatin1Char('.'));
+    }
+    QSet<QString> brokenDerived; // file names of derived files whose header cannot be read
+    QStringList intactChecks;    // file names asked about
+    QList<bool> derivedFilesIntact(const QStringList& paths) override
+    {
+        QList<bool> out;
+        for (const QString& p : paths) {
+            intactChecks << QFileInfo(p).fileName();
+            out << !brokenDerived.contains(QFileInfo(p).fileName());
+        }
+        return out;
     }
     QStringList renamedTo; // file names
     bool failRenames = false;
