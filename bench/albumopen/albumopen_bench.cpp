@@ -174,7 +174,7 @@ QByteArray makePhoto(int width, int height, int seed)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    zvbench::plasmaPicture(width, height, seed, 6).save(&buffer, "JPEG", 92);
+    zvbench::plasmaPicture(width, height, seed, 9).save(&buffer, "JPEG", 92);
     return bytes;
 }
 

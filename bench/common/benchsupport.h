@@ -22,7 +22,7 @@ namespace zvbench {
 // A camera-like picture: a plasma (midpoint-displacement) field per channel, smooth at large
 // scale and rough at small scale like foliage and sky, with sensor-like noise of the given
 // strength on top. Saved at JPEG quality 92, a 4000 x 3000 picture weighs about 2.5 MB at
-// noise 6 and about 5 MB at noise 16; the decoder has a camera's entropy to work through.
+// noise 9 and about 5 MB at noise 22; the decoder has a camera's entropy to work through.
 inline QImage plasmaPicture(int width, int height, int seed, int noise)
 {
     // The plasma is made on a coarse square grid of side 2^k + 1 and stretched over the picture.

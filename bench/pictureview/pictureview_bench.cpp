@@ -139,7 +139,7 @@ int main(int argc, char** argv)
         env.isEmpty() ? QDir::tempPath() + QStringLiteral("/zv-bench-pictures") : QString::fromLocal8Bit(env);
 
     std::printf("1920 x 1080 screen, %d rounds, medians in ms (%s)\n", rounds, qPrintable(zvbench::machineLoad()));
-    for (const Picture& p : {Picture{QStringLiteral("2.5MB"), 6}, Picture{QStringLiteral("5MB"), 16}}) {
+    for (const Picture& p : {Picture{QStringLiteral("2.5MB"), 9}, Picture{QStringLiteral("5MB"), 22}}) {
         const QString source = ensurePicture(folder, p);
         Bench bench(folder, source);
         const zv::DisplayCopyPlan copyPlan = bench.plan();

@@ -126,6 +126,15 @@ AlbumOpener::Outcome AlbumOpener::open(const Request& request)
         step = readInformation(req, bothSides);
     if (step == Step::Go)
         step = finish(req);
+    // An open without the synchronisation (read-only) counts the picture files here; a failed
+    // open leaves nothing to count.
+    if (step != Step::Go)
+        m_state.PicFilesUncounted.clear();
+    if (!m_state.PicFilesUncounted.isEmpty()) {
+        m_state.PicNoInFolder =
+            int16_t(std::min(m_services.countRightPicFiles(m_state, m_state.PicFilesUncounted), 32767));
+        m_state.PicFilesUncounted.clear();
+    }
 
     switch (step) {
     case Step::Go:
@@ -191,7 +200,16 @@ bool AlbumOpener::applyRights(const QString& folder)
 void AlbumOpener::keepOutOfStockWhereNeeded(Request& req, const QString& folder)
 {
     ControlState& s = m_state;
-    s.PicNoInFolder = AlbumFolderProbe::ListPictureFiles(s, m_services, folder);
+    // While the folder cannot hold more pictures than an album can, the exact count does not
+    // decide the open: the files are read later, where the synchronisation reads them anyway.
+    const QStringList candidates = AlbumFolderProbe::PictureFileCandidates(s, folder);
+    if (candidates.size() <= kMaxPictures) {
+        s.PicNoInFolder = int16_t(candidates.size());
+        s.PicFilesUncounted = candidates;
+    } else {
+        s.PicNoInFolder = int16_t(std::min(m_services.countRightPicFiles(s, candidates), 32767));
+        s.PicFilesUncounted.clear();
+    }
     if (s.PicNoInFolder > kMaxPictures) {
         req.NonStockOpenMode = true;
         s.NonStockOpen = true;

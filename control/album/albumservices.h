@@ -62,7 +62,8 @@ public:
     // Plain files (neither hidden nor folders) of a folder, sorted by name ignoring case;
     // nothing when the folder cannot be listed. The synchronisation lists each folder once
     // and looks names up in the listing.
-    virtual std::optional<QList<FolderFile>> listFiles(const QString& folder) = 0;
+    // Without times, FolderFile::modified stays 0 (the information sub-folders need none).
+    virtual std::optional<QList<FolderFile>> listFiles(const QString& folder, bool times) = 0;
     // A plain file opens at exactly that path (on a file system that tells letter case apart,
     // a file whose name differs in case does not count).
     virtual bool fileExists(const QString& path) = 0;
@@ -120,6 +121,8 @@ public:
         }
         return probes;
     }
+    // How many of the files IsRightPicFile (PicXCheck off) accepts; may read on worker threads.
+    virtual int countRightPicFiles(ControlState& state, const QStringList& paths) = 0;
     // 1 when a is later than b (to the second), 0 when equal, -1 when earlier.
     virtual int compareDates(double a, double b) = 0;
     virtual QString thumbnailBasePath(const ControlState& state, const QString& folder, const PictureInfo& rec) = 0;

@@ -97,6 +97,8 @@ private:
                          QList<Probed>& probed);
     bool storeNewRecords(const QList<NewPicture>& entries, const QHash<QString, Probed>& probedOf, SlotMarks& newMark);
     bool saveWhenEdited();
+    // PicNoInFolder from what this run learnt of the files, reading only the others.
+    void countPictureFiles();
     bool followSpelling(int slot);
     // The derived files of the slots to check that their folders' listings show with some
     // bytes and whose headers can be read.
@@ -113,6 +115,10 @@ private:
     // New pictures whose thumbnails were made while they were probed.
     SlotMarks m_thumbnailsMade{};
     bool m_progressShown = false;
+    // Files of the album folder (names as on disk) this run found to be pictures, or not: a
+    // record's unchanged file, and each new file probed.
+    QSet<QString> m_knownPictures;
+    QSet<QString> m_knownNonPictures;
     // Per slot: the record's name before it took the spelling of the file on disk.
     std::array<QString, kMaxPictures> m_respelledFrom;
 };
@@ -121,7 +127,7 @@ const FolderSnapshot* SyncRun::listing(const QString& folder)
 {
     auto it = m_listings.find(folder);
     if (it == m_listings.end()) {
-        std::optional<QList<FolderFile>> files = svc.listFiles(folder);
+        std::optional<QList<FolderFile>> files = svc.listFiles(folder, folder == s.OpenAlbFolder);
         it = m_listings.insert(folder, files ? std::optional<FolderSnapshot>(FolderSnapshot(std::move(*files)))
                                              : std::optional<FolderSnapshot>());
     }
@@ -156,6 +162,10 @@ bool SyncRun::checkRecords(bool& allFound, SlotMarks& found)
             const RecordCheck check =
                 SyncRules::checkRecord(rec, file->size, file->modified, svc.isPicExtension(s, path), s.OldAlbum,
                                        [&] { return svc.pixelSize(s, path); });
+            // The file was a picture when recorded; unchanged, it still is (an older album's
+            // records are kept whatever the file became).
+            if (check == RecordCheck::Unchanged && !s.OldAlbum)
+                m_knownPictures.insert(file->name);
             if (check != RecordCheck::Missing) {
                 found[i] = true;
                 // Later steps open the exact path: the record takes the name as it is on disk.
@@ -306,6 +316,8 @@ void SyncRun::probeCandidates(const QStringList& candidates, const QList<FolderF
             m_progressShown = true;
         });
         probedSoFar += probes.size();
+        for (qsizetype j = 0; j < probes.size(); ++j)
+            (probes[j].rightPicture ? m_knownPictures : m_knownNonPictures).insert(candidates[next + j]);
         for (qsizetype j = 0; j < probes.size() && !full; ++j) {
             const NewFileProbe& probe = probes[j];
             if (!probe.rightPicture)
@@ -520,7 +532,7 @@ bool SyncRun::deleteStrays(const QString& folder, bool thumbnails)
     const FolderSnapshot* snapshot = m_infoFoldersChanged ? nullptr : listing(folder);
     std::optional<QList<FolderFile>> relisted;
     if (!snapshot) {
-        relisted = svc.listFiles(folder);
+        relisted = svc.listFiles(folder, false);
         if (!relisted)
             return false;
     }
@@ -539,6 +551,23 @@ bool SyncRun::deleteStrays(const QString& folder, bool thumbnails)
             return false;
     }
     return true;
+}
+
+void SyncRun::countPictureFiles()
+{
+    int count = 0;
+    QStringList unknown;
+    for (const QString& path : std::as_const(s.PicFilesUncounted)) {
+        const QString name = GetFileName(path);
+        if (m_knownPictures.contains(name))
+            ++count;
+        else if (!m_knownNonPictures.contains(name))
+            unknown << path;
+    }
+    if (!unknown.isEmpty())
+        count += svc.countRightPicFiles(s, unknown);
+    s.PicNoInFolder = int16_t(std::min(count, 32767));
+    s.PicFilesUncounted.clear();
 }
 
 void SyncRun::dropMissingAndDuplicates(bool allFound, SlotMarks& found)
@@ -623,6 +652,8 @@ bool SyncRun::run()
             return false;
         StockRows::addToTotal(s, double(*sizeAfter - sizeBefore));
     }
+    if (!s.PicFilesUncounted.isEmpty())
+        countPictureFiles();
     svc.setProgress(0);
     s.AlbOpened = true;
     return true;

@@ -59,7 +59,7 @@ double ControlAlbumServices::fileTimeValue(const QString& path)
     return FileTime::modifiedDate(path).value_or(0);
 }
 
-std::optional<QList<FolderFile>> ControlAlbumServices::listFiles(const QString& folder)
+std::optional<QList<FolderFile>> ControlAlbumServices::listFiles(const QString& folder, bool times)
 {
     QList<zv::DirEntry> entries;
     if (!zv::dirList(childPath(folder, QStringLiteral("*")), zv::Attr::Normal, entries).ok())
@@ -69,7 +69,7 @@ std::optional<QList<FolderFile>> ControlAlbumServices::listFiles(const QString& 
     for (const zv::DirEntry& e : std::as_const(entries)) {
         if (e.attributes & (zv::Attr::Hidden | zv::Attr::Directory))
             continue;
-        out << FolderFile{e.name, e.size, fileTimeValue(childPath(folder, e.name))};
+        out << FolderFile{e.name, e.size, times ? fileTimeValue(childPath(folder, e.name)) : 0.0};
     }
     return out;
 }
@@ -244,6 +244,14 @@ QList<NewFileProbe> ControlAlbumServices::probeNewFiles(ControlState& state, con
         },
         thumbnailsWanted.contains(true) ? progress : std::function<void(int)>(), m_threads);
     return probes;
+}
+
+int ControlAlbumServices::countRightPicFiles(ControlState& state, const QStringList& paths)
+{
+    const int16_t movies = state.B_AviExcuteEnable;
+    return int(ParallelJobs::run(
+                   int(paths.size()), [&](int i) { return IsRightPicFile(paths[i], false, movies); }, {}, m_threads)
+                   .count(true));
 }
 
 int ControlAlbumServices::compareDates(double a, double b)

@@ -30,7 +30,7 @@ public:
     void setTimerEnabled(bool enabled) override;
     void setProgress(int value) override;
 
-    std::optional<QList<FolderFile>> listFiles(const QString& folder) override;
+    std::optional<QList<FolderFile>> listFiles(const QString& folder, bool times) override;
     bool fileExists(const QString& path) override;
     QList<bool> derivedFilesIntact(const QStringList& paths) override;
     bool renameFile(const QString& from, const QString& to) override;
@@ -50,6 +50,7 @@ public:
     QList<NewFileProbe> probeNewFiles(ControlState& state, const QStringList& paths,
                                       const QList<bool>& thumbnailsWanted,
                                       const std::function<void(int)>& progress) override;
+    int countRightPicFiles(ControlState& state, const QStringList& paths) override;
     int compareDates(double a, double b) override;
     QString thumbnailBasePath(const ControlState& state, const QString& folder, const PictureInfo& rec) override;
     QString rotatedFilePath(const ControlState& state, const QString& folder, const PictureInfo& rec) override;

@@ -142,6 +142,35 @@ TEST_F(AlbumSyncTest, EmptyOrUnreadableDerivedFilesAreMadeAgain)
     EXPECT_EQ(svc.saves, 1);
 }
 
+// The folder's picture count left to the synchronisation is made from what it learnt: an
+// unchanged record's file and each probed new file are not read again; only the rest is.
+TEST_F(AlbumSyncTest, PictureCountReadsOnlyFilesItDoesNotKnow)
+{
+    writePicture(QStringLiteral("a.jpg"), QSize(64, 48));
+    addRecord(QStringLiteral("a.jpg"), QSize(64, 48));
+    writePicture(QStringLiteral("b.jpg"), QSize(64, 48));
+    addRecord(QStringLiteral("b.jpg"), QSize(64, 48));
+    writePicture(QStringLiteral("b.jpg"), QSize(64, 48), kBase.addSecs(3), 40); // re-saved
+    writePicture(QStringLiteral("new.jpg"), QSize(64, 48));
+    ASSERT_TRUE(zv::test::writeFile(path(QStringLiteral("text.jpg")), QByteArray("not a picture")));
+    for (const char* name : {"a.jpg", "b.jpg", "new.jpg", "text.jpg"})
+        s.PicFilesUncounted << path(QString::fromLatin1(name));
+    s.PicNoInFolder = 4;
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(s.PicNoInFolder, 3);
+    EXPECT_EQ(svc.countedFiles, QStringList{QStringLiteral("b.jpg")});
+    EXPECT_TRUE(s.PicFilesUncounted.isEmpty());
+
+    // The unchanged album the next time: no file is read for the count.
+    s.AlbOpened = false;
+    svc.countedFiles.clear();
+    s.PicFilesUncounted = QStringList{path(QStringLiteral("a.jpg")), path(QStringLiteral("b.jpg")),
+                                      path(QStringLiteral("new.jpg")), path(QStringLiteral("text.jpg"))};
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(s.PicNoInFolder, 3);
+    EXPECT_TRUE(svc.countedFiles.isEmpty()) << "the text file was probed as a new file again";
+}
+
 TEST_F(AlbumSyncTest, SummerTimeShiftKeepsTheStoredTime)
 {
     writePicture(QStringLiteral("a.jpg"), QSize(64, 48));

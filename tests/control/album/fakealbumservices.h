@@ -49,7 +49,7 @@ public:
     // Files.
     QSet<QString> unlistable;
     QStringList listedFolders;
-    std::optional<QList<FolderFile>> listFiles(const QString& folder) override
+    std::optional<QList<FolderFile>> listFiles(const QString& folder, bool) override
     {
         listedFolders << folder;
         if (unlistable.contains(folder))
@@ -173,6 +173,16 @@ public:
         if (fileType(state, path) == QStringLiteral("avi"))
             return true;
         return QImageReader(path).size().isValid();
+    }
+    QStringList countedFiles; // file names read by countRightPicFiles
+    int countRightPicFiles(ControlState& state, const QStringList& paths) override
+    {
+        int n = 0;
+        for (const QString& p : paths) {
+            countedFiles << QFileInfo(p).fileName();
+            n += (fileType(state, p) == QStringLiteral("avi") || QImageReader(p).size().isValid()) ? 1 : 0;
+        }
+        return n;
     }
     QMap<QString, double> takeDates; // by file name
     std::optional<double> readTakeDate(const QString& path) override
