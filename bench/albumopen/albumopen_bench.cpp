@@ -48,14 +48,14 @@ std::atomic<bool> g_watching{false};
 std::mutex g_openMutex;
 QByteArray g_albumPrefix;           // "<album>/"
 QHash<QByteArray, int> g_opens;     // picture file name -> opens while watching
-std::atomic<int> g_hiddenWrites{0}; // opens for writing of "<album>/.hidden" or its temporary
+std::atomic<int> g_hiddenWrites{0}; // "<album>/.hidden" put in place
 
 template <typename F> F nextDefinition(const char* name)
 {
     return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
 }
 
-void noteOpen(const char* path, int flags)
+void noteOpen(const char* path)
 {
     if (!g_watching || !path)
         return;
@@ -65,10 +65,6 @@ void noteOpen(const char* path, int flags)
     const QByteArray rest = p.mid(g_albumPrefix.size());
     if (rest.contains('/'))
         return;
-    if (rest.startsWith(".hidden") && (flags & (O_WRONLY | O_RDWR))) {
-        ++g_hiddenWrites;
-        return;
-    }
     if (rest.toLower().endsWith(".jpg")) {
         std::lock_guard<std::mutex> lock(g_openMutex);
         ++g_opens[rest];
@@ -111,6 +107,35 @@ extern "C" void sync()
     real();
 }
 
+// The ".hidden" list is written through an unnamed temporary linked into place, or a named one
+// renamed over it.
+void noteReplaced(const char* target)
+{
+    if (g_watching && target && QByteArray(target) == g_albumPrefix + ".hidden")
+        ++g_hiddenWrites;
+}
+
+extern "C" int linkat(int olddir, const char* oldpath, int newdir, const char* newpath, int flags)
+{
+    static const auto real = nextDefinition<int (*)(int, const char*, int, const char*, int)>("linkat");
+    noteReplaced(newpath);
+    return real(olddir, oldpath, newdir, newpath, flags);
+}
+
+extern "C" int rename(const char* oldpath, const char* newpath)
+{
+    static const auto real = nextDefinition<int (*)(const char*, const char*)>("rename");
+    noteReplaced(newpath);
+    return real(oldpath, newpath);
+}
+
+extern "C" int renameat(int olddir, const char* oldpath, int newdir, const char* newpath)
+{
+    static const auto real = nextDefinition<int (*)(int, const char*, int, const char*)>("renameat");
+    noteReplaced(newpath);
+    return real(olddir, oldpath, newdir, newpath);
+}
+
 extern "C" int open(const char* path, int flags, ...)
 {
     static const auto real = nextDefinition<int (*)(const char*, int, ...)>("open");
@@ -118,7 +143,7 @@ extern "C" int open(const char* path, int flags, ...)
     va_start(args, flags);
     const mode_t mode = modeOf(flags, args);
     va_end(args);
-    noteOpen(path, flags);
+    noteOpen(path);
     return real(path, flags, mode);
 }
 
@@ -129,7 +154,7 @@ extern "C" int open64(const char* path, int flags, ...)
     va_start(args, flags);
     const mode_t mode = modeOf(flags, args);
     va_end(args);
-    noteOpen(path, flags);
+    noteOpen(path);
     return real(path, flags, mode);
 }
 
@@ -140,7 +165,7 @@ extern "C" int openat(int dir, const char* path, int flags, ...)
     va_start(args, flags);
     const mode_t mode = modeOf(flags, args);
     va_end(args);
-    noteOpen(path, flags);
+    noteOpen(path);
     return real(dir, path, flags, mode);
 }
 
@@ -151,7 +176,7 @@ extern "C" int openat64(int dir, const char* path, int flags, ...)
     va_start(args, flags);
     const mode_t mode = modeOf(flags, args);
     va_end(args);
-    noteOpen(path, flags);
+    noteOpen(path);
     return real(dir, path, flags, mode);
 }
 
