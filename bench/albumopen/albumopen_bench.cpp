@@ -1,52 +1,81 @@
-// Time to open a new album of 300 12-megapixel JPEGs in the "Writable" mode: the
-// synchronisation that records every picture, makes its two thumbnails (on all cores, and
-// for comparison on one) and writes the information files, then the re-open of the same,
-// now unchanged album, which must read no picture.
+// Opening an album of 300 12-megapixel JPEGs through IORVI, as the program does, against the
+// floor: an in-process libjpeg-turbo decode of the same files at 1/8 scale on as many threads
+// as the control uses, measured in the same round. Each round:
+//   floor      - every picture read and decoded at 1/8 (what a thumbnail at least costs);
+//   first open - AlbumOpen of the folder without album information, right after a sync: every
+//                picture recorded, both thumbnails made, the information files written;
+//   re-open    - AlbumClose, then AlbumOpen of the same, now unchanged album: the information
+//                file and the folders are read, no picture;
+//   dirty open - the first open again right after writing ZV_BENCH_DIRTY_MB (700) megabytes
+//                that are not yet written back, as after copying an album from a card.
+// The medians of the rounds and the ratios to the floor are printed, with the peak memory of
+// a first open, the syncs it asked for, how often it opened each picture and how often it
+// wrote the album folder's ".hidden" (the calls are counted by standing in for the C
+// library's, passing each one on).
 //
 // The pictures are generated once into ZV_BENCH_ALBUM (default: "zv-bench-album" in the
-// temporary folder) and kept. When vipsthumbnail is installed, it is timed right after our
-// open on the same files, in one process per core, so that both figures come from the same
-// load of the machine:
-//   vipsthumbnail --size 160x120 -o OUT/%s.jpg <a share of the pictures>
-// Each open also tells how many syncs it asked of the kernel.
-// Usage: albumopen_bench [pictures (300)] [width (4000)] [height (3000)] [threads (one per core)]
+// temporary folder) and kept; the control's data folder is a fresh one beside it.
+// Usage: albumopen_bench [pictures (300)] [rounds (5)]
 
-#include "control/album/albumsync.h"
-#include "control/album/controlalbumservices.h"
-#include "control/album/paralleljobs.h"
-#include "control/base/progressreporter.h"
+#include "bench/common/benchsupport.h"
+#include "control/IORVI.h"
+#include "control/album/ORVI.h"
+#include "platform/prompt/scriptedprompt.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
-#include <QImage>
-#include <QProcess>
-#include <QRandomGenerator>
-#include <QStandardPaths>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdarg>
 #include <cstdio>
-#include <memory>
+#include <cstring>
+#include <mutex>
 #include <thread>
-#include <vector>
 
-// The syncs the open asks of the kernel, counted by standing in for the C library's calls
-// (the program's own definitions take the place of the library's for Qt too) and passing
-// each one on.
 namespace {
+
 std::atomic<int> g_fsync{0};
 std::atomic<int> g_fdatasync{0};
 std::atomic<int> g_syncfs{0};
+std::atomic<int> g_sync{0};
+std::atomic<bool> g_watching{false};
+std::mutex g_openMutex;
+QByteArray g_albumPrefix;           // "<album>/"
+QHash<QByteArray, int> g_opens;     // picture file name -> opens while watching
+std::atomic<int> g_hiddenWrites{0}; // "<album>/.hidden" put in place
 
 template <typename F> F nextDefinition(const char* name)
 {
     return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
 }
+
+void noteOpen(const char* path)
+{
+    if (!g_watching || !path)
+        return;
+    const QByteArray p(path);
+    if (!p.startsWith(g_albumPrefix))
+        return;
+    const QByteArray rest = p.mid(g_albumPrefix.size());
+    if (rest.contains('/'))
+        return;
+    if (rest.toLower().endsWith(".jpg")) {
+        std::lock_guard<std::mutex> lock(g_openMutex);
+        ++g_opens[rest];
+    }
+}
+
+mode_t modeOf(int flags, va_list args)
+{
+    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(args, int)) : 0;
+}
+
 } // namespace
 
 extern "C" int fsync(int fd)
@@ -70,19 +99,88 @@ extern "C" int syncfs(int fd)
     return real(fd);
 }
 
+extern "C" void sync()
+{
+    static const auto real = nextDefinition<void (*)()>("sync");
+    if (g_watching)
+        ++g_sync;
+    real();
+}
+
+// The ".hidden" list is written through an unnamed temporary linked into place, or a named one
+// renamed over it.
+void noteReplaced(const char* target)
+{
+    if (g_watching && target && QByteArray(target) == g_albumPrefix + ".hidden")
+        ++g_hiddenWrites;
+}
+
+extern "C" int linkat(int olddir, const char* oldpath, int newdir, const char* newpath, int flags)
+{
+    static const auto real = nextDefinition<int (*)(int, const char*, int, const char*, int)>("linkat");
+    noteReplaced(newpath);
+    return real(olddir, oldpath, newdir, newpath, flags);
+}
+
+extern "C" int rename(const char* oldpath, const char* newpath)
+{
+    static const auto real = nextDefinition<int (*)(const char*, const char*)>("rename");
+    noteReplaced(newpath);
+    return real(oldpath, newpath);
+}
+
+extern "C" int renameat(int olddir, const char* oldpath, int newdir, const char* newpath)
+{
+    static const auto real = nextDefinition<int (*)(int, const char*, int, const char*)>("renameat");
+    noteReplaced(newpath);
+    return real(olddir, oldpath, newdir, newpath);
+}
+
+extern "C" int open(const char* path, int flags, ...)
+{
+    static const auto real = nextDefinition<int (*)(const char*, int, ...)>("open");
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = modeOf(flags, args);
+    va_end(args);
+    noteOpen(path);
+    return real(path, flags, mode);
+}
+
+extern "C" int open64(const char* path, int flags, ...)
+{
+    static const auto real = nextDefinition<int (*)(const char*, int, ...)>("open64");
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = modeOf(flags, args);
+    va_end(args);
+    noteOpen(path);
+    return real(path, flags, mode);
+}
+
+extern "C" int openat(int dir, const char* path, int flags, ...)
+{
+    static const auto real = nextDefinition<int (*)(int, const char*, int, ...)>("openat");
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = modeOf(flags, args);
+    va_end(args);
+    noteOpen(path);
+    return real(dir, path, flags, mode);
+}
+
+extern "C" int openat64(int dir, const char* path, int flags, ...)
+{
+    static const auto real = nextDefinition<int (*)(int, const char*, int, ...)>("openat64");
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = modeOf(flags, args);
+    va_end(args);
+    noteOpen(path);
+    return real(dir, path, flags, mode);
+}
+
 namespace {
-
-void resetSyncCounts()
-{
-    g_fsync = 0;
-    g_fdatasync = 0;
-    g_syncfs = 0;
-}
-
-void printSyncCounts()
-{
-    std::printf("  syncs: %d fdatasync, %d fsync, %d syncfs\n", g_fdatasync.load(), g_fsync.load(), g_syncfs.load());
-}
 
 QString albumFolder()
 {
@@ -90,139 +188,129 @@ QString albumFolder()
     return env.isEmpty() ? QDir::tempPath() + QStringLiteral("/zv-bench-album") : QString::fromLocal8Bit(env);
 }
 
-// A photograph-like picture: smooth shading with fine noise, so the JPEG has a camera's weight.
+QString pictureName(int i)
+{
+    return QStringLiteral("IMG_%1.jpg").arg(i + 1, 4, 10, QLatin1Char('0'));
+}
+
+// A photograph-like picture of about 2.5 MB at 4000 x 3000: smooth shading with fine noise.
 QByteArray makePhoto(int width, int height, int seed)
 {
-    QImage image(width, height, QImage::Format_RGB32);
-    QRandomGenerator random(quint32(seed + 1));
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const int n = int(random.bounded(24));
-            line[x] = qRgb((x * 255 / width + seed * 13 + n) & 255, (y * 255 / height + n) & 255,
-                           ((x + y) * 128 / (width + height) + seed * 7 + n) & 255);
-        }
-    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 92);
+    zvbench::plasmaPicture(width, height, seed, 9).save(&buffer, "JPEG", 92);
     return bytes;
 }
 
-bool ensurePictures(const QString& folder, int count, int width, int height)
+bool ensurePictures(const QString& folder, int count)
 {
     QDir().mkpath(folder);
-    const QList<bool> made = orvi::ParallelJobs::run(count, [&](int i) {
-        const QString path = folder + QStringLiteral("/IMG_%1.jpg").arg(i + 1, 4, 10, QLatin1Char('0'));
-        if (QFile::exists(path))
-            return true;
-        QFile f(path);
-        return f.open(QIODevice::WriteOnly) && f.write(makePhoto(width, height, i)) > 0;
-    });
-    return !made.contains(false);
+    std::atomic<int> next{0};
+    std::atomic<bool> ok{true};
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t) {
+        pool.emplace_back([&] {
+            for (int i = next++; i < count; i = next++) {
+                const QString path = folder + QLatin1Char('/') + pictureName(i);
+                if (QFile::exists(path))
+                    continue;
+                QFile f(path + QStringLiteral(".part"));
+                if (!f.open(QIODevice::WriteOnly) || f.write(makePhoto(4000, 3000, i)) <= 0 || !f.flush())
+                    ok = false;
+                f.close();
+                QFile::rename(path + QStringLiteral(".part"), path);
+            }
+        });
+    }
+    for (std::thread& t : pool)
+        t.join();
+    return ok;
 }
 
+// Leaves the folder with its pictures only.
 void clearInformation(const QString& folder)
 {
-    QDir(folder + QStringLiteral("/sFolder")).removeRecursively();
-    QDir(folder + QStringLiteral("/rFolder")).removeRecursively();
-    QFile::remove(folder + QStringLiteral("/TextPicInfo3.txt"));
-    QDir().mkpath(folder + QStringLiteral("/sFolder"));
-    QDir().mkpath(folder + QStringLiteral("/rFolder"));
-}
-
-orvi::ControlState openState(const QString& folder)
-{
-    orvi::ControlState s;
-    s.OpenAlbFolder = folder;
-    s.AlbInfoFolder = folder;
-    s.InfoSFolder = folder + QStringLiteral("/sFolder");
-    s.InfoRFolder = folder + QStringLiteral("/rFolder");
-    s.AlbOpenMode = orvi::kModeWritable;
-    s.WritableDisk = true;
-    s.LeedSavePicType = 98;
-    s.DriveType = 2;
-    return s;
-}
-
-// Notes when the synchronisation reaches its phases: the progress bar shows 2 once the new
-// pictures are recorded, and 98 once the last thumbnail is made.
-class PhaseClock : public orvi::ProgressReporter
-{
-public:
-    explicit PhaseClock(const QElapsedTimer& timer) : m_timer(timer) {}
-    int progressValue() const override { return m_value; }
-    void setProgressValue(int value) override
-    {
-        m_value = value;
-        if (value == 2 && m_recorded < 0)
-            m_recorded = m_timer.nsecsElapsed();
-        if (value == 98)
-            m_thumbnails = m_timer.nsecsElapsed();
+    QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        QDir(dir.filePath(name)).removeRecursively();
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
+        if (!name.endsWith(QStringLiteral(".jpg")))
+            QFile::remove(dir.filePath(name));
     }
-    double recordedSeconds() const { return double(m_recorded) / 1e9; }
-    double thumbnailSeconds() const { return double(m_thumbnails - m_recorded) / 1e9; }
+}
 
-private:
-    const QElapsedTimer& m_timer;
-    int m_value = 0;
-    qint64 m_recorded = -1;
-    qint64 m_thumbnails = -1;
+// Writes megabytes of data that stay in the page cache, not yet written back.
+void writeDirty(const QString& path, int megabytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return;
+    QByteArray block(1 << 20, '\0');
+    QRandomGenerator random(7);
+    for (qsizetype i = 0; i < block.size(); i += 4)
+        *reinterpret_cast<quint32*>(block.data() + i) = random.generate();
+    for (int i = 0; i < megabytes; ++i)
+        f.write(block);
+    f.close();
+}
+
+qint64 peakKilobytes()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+struct Control
+{
+    QString data;
+    std::unique_ptr<orvi::ORVI> control;
+
+    explicit Control(const QString& dataFolder) : data(dataFolder)
+    {
+        QDir(data).removeRecursively();
+        QDir().mkpath(data);
+        control = std::make_unique<orvi::ORVI>();
+        orvi::IORVI& c = *control;
+        c.SetCurrentUserFolder(data);
+        c.setStockNMax(3000);
+        c.ReOpenStockInfo();
+        c.SetLeedSavePicType(98);
+    }
+    orvi::IORVI& api() { return *control; }
 };
 
-// Opens the album from empty information; answers the seconds taken, or -1 on failure.
-double timeOpen(const QString& folder, int threads, orvi::ControlState& state)
+struct OpenResult
 {
-    clearInformation(folder);
-    state = openState(folder);
-    QElapsedTimer timer;
-    PhaseClock clock(timer);
-    orvi::ControlAlbumServices services(orvi::ControlAlbumServices::Hooks{{}, {}, &clock});
-    services.setThreadCount(threads);
-    resetSyncCounts();
-    timer.start();
-    if (!orvi::AlbumSync::SyncAlbumWithFolder(state, services, state.AlbOpenMode))
-        return -1;
-    const double total = double(timer.nsecsElapsed()) / 1e9;
-    printSyncCounts();
-    std::printf("  records of the new pictures %.2f s, thumbnails %.2f s, the rest %.2f s\n", clock.recordedSeconds(),
-                clock.thumbnailSeconds(), total - clock.recordedSeconds() - clock.thumbnailSeconds());
-    return total;
-}
+    double seconds = -1;
+    int pictures = 0;
+    bool opened = false;
+};
 
-// Seconds that vipsthumbnail takes for the album's pictures in `processes` processes;
-// -1 when it is not installed or fails.
-double timeVipsThumbnail(const QString& folder, int count, int processes)
+// The open as the program asks for it (frmMain's album opening).
+OpenResult timeOpen(orvi::IORVI& c, const QString& folder)
 {
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("vipsthumbnail"));
-    if (program.isEmpty())
-        return -1;
-    const QString out = folder + QStringLiteral("-vips");
-    QDir(out).removeRecursively();
-    QDir().mkpath(out);
-    QList<QStringList> shares(processes);
-    for (int i = 0; i < count; ++i) {
-        shares[i % processes] << folder + QStringLiteral("/IMG_%1.jpg").arg(i + 1, 4, 10, QLatin1Char('0'));
-    }
     QElapsedTimer timer;
     timer.start();
-    std::vector<std::unique_ptr<QProcess>> running;
-    for (const QStringList& share : std::as_const(shares)) {
-        if (share.isEmpty())
-            continue;
-        auto process = std::make_unique<QProcess>();
-        process->start(program, QStringList{QStringLiteral("--size"), QStringLiteral("160x120"), QStringLiteral("-o"),
-                                            out + QStringLiteral("/%s.jpg")} +
-                                    share);
-        running.push_back(std::move(process));
-    }
-    bool ok = true;
-    for (const auto& process : running)
-        ok = process->waitForFinished(-1) && process->exitCode() == 0 && ok;
-    const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    QDir(out).removeRecursively();
-    return ok ? seconds : -1;
+    c.AlbumOpen(folder, true, true, false, false, false, false);
+    OpenResult r;
+    r.seconds = double(timer.nsecsElapsed()) / 1e9;
+    r.opened = c.AlbOpened();
+    r.pictures = c.PicN();
+    return r;
 }
 
 } // namespace
@@ -231,45 +319,105 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
+    zv::ScriptedPrompt prompts;
+    zv::setPromptService(&prompts);
     const QStringList args = app.arguments();
     const int count = args.size() > 1 ? args[1].toInt() : 300;
-    const int width = args.size() > 2 ? args[2].toInt() : 4000;
-    const int height = args.size() > 3 ? args[3].toInt() : 3000;
+    const int rounds = args.size() > 2 ? std::max(1, args[2].toInt()) : 5;
+    const int dirtyMb =
+        qEnvironmentVariableIsSet("ZV_BENCH_DIRTY_MB") ? qEnvironmentVariableIntValue("ZV_BENCH_DIRTY_MB") : 700;
     const QString folder = albumFolder();
+    const QString data = folder + QStringLiteral("-data");
+    const QString dirtyFile = folder + QStringLiteral("-dirty.bin");
+    const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    g_albumPrefix = QFile::encodeName(folder) + '/';
 
-    std::printf("album %s: %d pictures of %d x %d\n", qPrintable(folder), count, width, height);
-    if (!ensurePictures(folder, count, width, height)) {
+    std::printf("album %s: %d pictures of 4000 x 3000, %d threads (the control uses one per core)\n",
+                qPrintable(folder), count, threads);
+    if (!ensurePictures(folder, count)) {
         std::fprintf(stderr, "could not write the pictures\n");
         return 1;
     }
-
-    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-    const int threads = args.size() > 4 ? std::max(1, args[4].toInt()) : cores;
-    orvi::ControlState state;
-    const double parallel = timeOpen(folder, threads, state);
-    std::printf("first open, %d threads:  %.2f s (%d pictures)\n", threads, parallel, int(state.Album.PicN));
-
-    const double vips = timeVipsThumbnail(folder, count, cores);
-    if (vips >= 0)
-        std::printf("vipsthumbnail, %d processes: %.2f s\n", cores, vips);
-
-    orvi::ControlState reopened = openState(folder);
-    reopened.Album = state.Album;
-    reopened.Pictures = state.Pictures;
-    orvi::ControlAlbumServices services;
-    QElapsedTimer timer;
-    resetSyncCounts();
-    timer.start();
-    const bool ok = orvi::AlbumSync::SyncAlbumWithFolder(reopened, services, reopened.AlbOpenMode);
-    std::printf("re-open, unchanged:      %.3f s (%s)\n", double(timer.nsecsElapsed()) / 1e9,
-                ok && !reopened.Edited ? "nothing written" : "FAILED");
-    printSyncCounts();
-
-    if (!qEnvironmentVariableIsSet("ZV_BENCH_SKIP_SERIAL")) {
-        orvi::ControlState serialState;
-        const double serial = timeOpen(folder, 1, serialState);
-        std::printf("first open, 1 thread:    %.2f s\n", serial);
+    QStringList paths;
+    qint64 bytes = 0;
+    for (int i = 0; i < count; ++i) {
+        paths << folder + QLatin1Char('/') + pictureName(i);
+        bytes += QFileInfo(paths.last()).size();
     }
-    return parallel < 0 ? 1 : 0;
+    std::printf("pictures of %.2f MB on average\n", double(bytes) / count / 1e6);
+
+    QList<double> floors, firsts, reopens, dirties, firstRatios, dirtyRatios, peaks;
+    for (int round = 0; round < rounds; ++round) {
+        std::printf("round %d (%s)\n", round + 1, qPrintable(zvbench::machineLoad()));
+        const double floor = zvbench::decodeFloor(paths, QSize(320, 240), threads);
+
+        clearInformation(folder);
+        ::sync();
+        Control clean(data);
+        resetPeak();
+        const qint64 before = peakKilobytes();
+        g_fsync = g_fdatasync = g_syncfs = g_sync = 0;
+        g_hiddenWrites = 0;
+        g_opens.clear();
+        g_watching = true;
+        const OpenResult first = timeOpen(clean.api(), folder);
+        g_watching = false;
+        const qint64 peak = peakKilobytes();
+        int openedOnce = 0, openedMore = 0, most = 0;
+        for (int n : std::as_const(g_opens)) {
+            (n == 1 ? openedOnce : openedMore) += 1;
+            most = std::max(most, n);
+        }
+        std::printf("  floor %.3f s; first open %.3f s (%d pictures%s) = %.3f x floor\n", floor, first.seconds,
+                    first.pictures, first.opened ? "" : ", NOT OPENED", first.seconds / floor);
+        std::printf("    peak memory %.1f MB (%.1f MB before); syncs: %d fdatasync, %d fsync, %d syncfs, %d sync\n",
+                    double(peak) / 1024, double(before) / 1024, g_fdatasync.load(), g_fsync.load(), g_syncfs.load(),
+                    g_sync.load());
+        std::printf("    pictures opened once: %d, more than once: %d (at most %d times); album .hidden written %d "
+                    "times\n",
+                    openedOnce, openedMore, most, g_hiddenWrites.load());
+
+        clean.api().AlbumClose(QString(), QString(), true);
+        const OpenResult again = timeOpen(clean.api(), folder);
+        std::printf("  re-open %.1f ms (%d pictures%s)\n", again.seconds * 1000, again.pictures,
+                    again.opened ? "" : ", NOT OPENED");
+        clean.api().AlbumClose(QString(), QString(), true);
+
+        double dirtySeconds = -1;
+        if (dirtyMb > 0) {
+            clearInformation(folder);
+            ::sync();
+            writeDirty(dirtyFile, dirtyMb);
+            Control dirty(data);
+            const OpenResult d = timeOpen(dirty.api(), folder);
+            dirty.api().AlbumClose(QString(), QString(), true);
+            QFile::remove(dirtyFile);
+            dirtySeconds = d.seconds;
+            std::printf("  first open after %d MB not yet written back %.3f s = %.3f x the open after a sync\n",
+                        dirtyMb, d.seconds, d.seconds / first.seconds);
+        }
+        floors << floor;
+        firsts << first.seconds;
+        reopens << again.seconds;
+        firstRatios << first.seconds / floor;
+        peaks << double(peak) / 1024;
+        if (dirtySeconds > 0) {
+            dirties << dirtySeconds;
+            dirtyRatios << dirtySeconds / first.seconds;
+        }
+    }
+    std::printf("\nmedians of %d rounds (%s at the end):\n", rounds, qPrintable(zvbench::machineLoad()));
+    std::printf("  floor (1/8 decode, %d threads) %.3f s\n", threads, zvbench::median(floors));
+    std::printf("  first open %.3f s, %.3f x the floor (ratio of each round's own floor)\n", zvbench::median(firsts),
+                zvbench::median(firstRatios));
+    std::printf("  re-open %.1f ms\n", zvbench::median(reopens) * 1000);
+    std::printf("  peak memory of the first open %.1f MB\n", zvbench::median(peaks));
+    if (!dirties.isEmpty())
+        std::printf("  first open after %d MB not written back %.3f s, %.3f x the open after a sync\n", dirtyMb,
+                    zvbench::median(dirties), zvbench::median(dirtyRatios));
+    if (!prompts.shown().isEmpty())
+        std::printf("  boxes shown: %s\n", qPrintable(prompts.shownTexts().join(QStringLiteral(" | "))));
+    QDir(data).removeRecursively();
+    return 0;
 }

@@ -1,147 +1,131 @@
-// Showing a 12-megapixel JPEG (4000 x 3000) full screen on a 1920 x 1080 screen:
-//   FirstShowMakesCopy   - no display copy yet: decoded at the DCT scale that covers the copy,
-//                          resized, the copy written to pFolder, and the picture drawn;
-//   FirstShowReadOnly    - a read-only album (no copies): decoded at the covering DCT scale
-//                          and drawn;
-//   NextPictureFromCopy  - the display copy exists: read and drawn;
-//   NextPicturePrepared  - the neighbour was prepared off the UI thread while the previous
-//                          picture was on view: only drawn.
+// Showing a camera-like 12-megapixel JPEG (4000 x 3000, about 2.5 MB and about 5 MB) full
+// screen on a 1920 x 1080 screen, each figure beside its floor: the in-process libjpeg-turbo
+// decode of the same file at the same DCT scale (read from the page cache and decoded, nothing
+// else). The figures:
+//   first show, copy made - no display copy yet: decoded at the DCT scale that covers the
+//                           copy, resized, the copy written to pFolder, the picture drawn;
+//   first show, read-only - a read-only album (no copies): decoded at the covering DCT scale
+//                           and drawn;
+//   next from its copy    - the display copy exists: read and drawn;
+//   next, prepared        - the neighbour was prepared off the UI thread while the previous
+//                           picture was on view: only drawn.
 // The drawing is the full-screen single-picture layout painted into a canvas of the area.
+// Each figure is the median of the rounds. The pictures are generated once into
+// ZV_BENCH_PICTURES (default: "zv-bench-pictures" in the temporary folder).
+// Usage: pictureview_bench [rounds (7)]
 
 #include "app/mainwindow/viewing/displaycopies.h"
 #include "app/mainwindow/viewing/viewlayout.h"
 #include "app/mainwindow/viewing/viewpreparer.h"
+#include "bench/common/benchsupport.h"
 #include "platform/picturebox/picturecanvas.h"
-
-#include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
-#include <QTemporaryDir>
 
 #include <chrono>
+#include <cstdio>
+#include <functional>
 #include <thread>
 
 namespace {
 
-struct Fixture
+struct Picture
 {
-    QTemporaryDir dir;
-    QString album, pFolder, source;
-    zv::FullscreenGeometry geo = zv::fullscreenGeometry(1920, 1080, 15, 15, 1.2f);
-    zv::DisplayCopyContext context;
+    QString label;
+    int noise = 0; // the plasma's noise: the file's weight
+};
 
-    Fixture()
+class Bench
+{
+public:
+    Bench(const QString& folder, const QString& source) : m_source(source)
     {
-        album = dir.path() + QStringLiteral("/album");
-        pFolder = album + QStringLiteral("/pFolder");
-        QDir().mkpath(album);
-        source = album + QStringLiteral("/IMG_0001.JPG");
-        // A camera-like picture: gradients and detail, so the decoder has real work.
-        QImage image(4000, 3000, QImage::Format_RGB32);
-        QPainter p(&image);
-        QLinearGradient g(0, 0, 4000, 3000);
-        g.setColorAt(0, QColor(30, 80, 160));
-        g.setColorAt(1, QColor(240, 190, 120));
-        p.fillRect(image.rect(), g);
-        for (int i = 0; i < 4000; i += 7)
-            p.fillRect(i, (i * 37) % 3000, 5, 40, QColor((i * 13) % 255, (i * 7) % 255, (i * 3) % 255));
-        p.end();
-        image.save(source, "JPEG", 92);
-        context.albumOpenMode = QStringLiteral("Writable");
-        context.copyThreshold = 1920.0 * 1080 * 1.67;
-        context.fullScreenWidth = geo.areaWidth;
-        context.fullScreenHeight = geo.areaHeight;
-        context.pFolder = pFolder;
+        m_pFolder = folder + QStringLiteral("/pFolder");
+        m_context.albumOpenMode = QStringLiteral("Writable");
+        m_context.copyThreshold = 1920.0 * 1080 * 1.67;
+        m_context.fullScreenWidth = m_geo.areaWidth;
+        m_context.fullScreenHeight = m_geo.areaHeight;
+        m_context.pFolder = m_pFolder;
     }
 
     zv::DisplayCopyPlan plan(const QString& mode = QStringLiteral("Writable")) const
     {
-        zv::DisplayCopyContext c = context;
+        zv::DisplayCopyContext c = m_context;
         c.albumOpenMode = mode;
-        return zv::planDisplayCopy(c, 4000, 3000, false, QStringLiteral("IMG_0001.JPG"));
+        return zv::planDisplayCopy(c, 4000, 3000, false, QFileInfo(m_source).fileName());
     }
+    QSize area() const { return QSize(m_geo.areaWidth, m_geo.areaHeight); }
 
-    void draw(zv::PictureCanvas& canvas, const zv::ViewPicture& v) const
+    void draw(const zv::ViewPicture& v)
     {
         const zv::FullscreenPictureLayout l =
-            zv::fullscreenPicture(geo, v.pixelSize.width(), v.pixelSize.height(), 1, 1.2f, false, 4);
-        canvas.cls();
-        canvas.paintPicture(v.image, l.drawLeft, l.drawTop, l.drawWidth, l.drawHeight);
+            zv::fullscreenPicture(m_geo, v.pixelSize.width(), v.pixelSize.height(), 1, 1.2f, false, 4);
+        m_canvas.cls();
+        m_canvas.paintPicture(v.image, l.drawLeft, l.drawTop, l.drawWidth, l.drawHeight);
     }
+
+    // Milliseconds of one run of `work`, after `setUp` (not timed).
+    static double time(const std::function<void()>& setUp, const std::function<void()>& work)
+    {
+        if (setUp)
+            setUp();
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        return double(timer.nsecsElapsed()) / 1e6;
+    }
+
+    double firstShowMakesCopy()
+    {
+        return time([&] { QDir(m_pFolder).removeRecursively(); }, [&] { draw(zv::loadForView(plan(), m_source, {})); });
+    }
+    double firstShowReadOnly()
+    {
+        return time({}, [&] { draw(zv::loadForView(plan(QStringLiteral("ReadOnly")), m_source, area())); });
+    }
+    double nextFromCopy()
+    {
+        return time([&] { zv::loadForView(plan(), m_source, {}); },
+                    [&] { draw(zv::loadForView(plan(), m_source, {})); });
+    }
+    double nextPrepared()
+    {
+        zv::ViewPreparer preparer;
+        return time(
+            [&] {
+                preparer.prepare(plan(QStringLiteral("ReadOnly")), m_source, area());
+                while (!preparer.ready())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            },
+            [&] { draw(preparer.load(plan(QStringLiteral("ReadOnly")), m_source, area())); });
+    }
+    // The floor: the file read and decoded at the scale that covers `cover`.
+    double floor(QSize cover)
+    {
+        return time({}, [&] { zv::jpeg::decode(zvbench::readAll(m_source), cover); });
+    }
+
+private:
+    QString m_source, m_pFolder;
+    zv::FullscreenGeometry m_geo = zv::fullscreenGeometry(1920, 1080, 15, 15, 1.2f);
+    zv::DisplayCopyContext m_context;
+    zv::PictureCanvas m_canvas{QSize(m_geo.areaWidth, m_geo.areaHeight), zv::PictureCanvas::ScaleMode::Pixels};
 };
 
-Fixture& fixture()
+QString ensurePicture(const QString& folder, const Picture& p)
 {
-    static Fixture f;
-    return f;
-}
-
-zv::PictureCanvas& canvas()
-{
-    static zv::PictureCanvas c(QSize(fixture().geo.areaWidth, fixture().geo.areaHeight),
-                               zv::PictureCanvas::ScaleMode::Pixels);
-    return c;
-}
-
-void FirstShowMakesCopy(benchmark::State& state)
-{
-    Fixture& f = fixture();
-    for (auto _ : state) {
-        state.PauseTiming();
-        QDir(f.pFolder).removeRecursively();
-        state.ResumeTiming();
-        const zv::ViewPicture v = zv::loadForView(f.plan(), f.source, {});
-        f.draw(canvas(), v);
+    const QString path = folder + QStringLiteral("/IMG_%1.JPG").arg(p.label);
+    if (!QFileInfo::exists(path)) {
+        QDir().mkpath(folder);
+        zvbench::plasmaPicture(4000, 3000, p.noise, p.noise).save(path + QStringLiteral(".part"), "JPEG", 92);
+        QFile::rename(path + QStringLiteral(".part"), path);
     }
+    return path;
 }
-BENCHMARK(FirstShowMakesCopy)->Unit(benchmark::kMillisecond);
-
-void FirstShowReadOnly(benchmark::State& state)
-{
-    Fixture& f = fixture();
-    for (auto _ : state) {
-        const zv::ViewPicture v =
-            zv::loadForView(f.plan(QStringLiteral("ReadOnly")), f.source, QSize(f.geo.areaWidth, f.geo.areaHeight));
-        f.draw(canvas(), v);
-    }
-}
-BENCHMARK(FirstShowReadOnly)->Unit(benchmark::kMillisecond);
-
-void NextPictureFromCopy(benchmark::State& state)
-{
-    Fixture& f = fixture();
-    zv::loadForView(f.plan(), f.source, {});
-    for (auto _ : state) {
-        const zv::ViewPicture v = zv::loadForView(f.plan(), f.source, {});
-        f.draw(canvas(), v);
-    }
-}
-BENCHMARK(NextPictureFromCopy)->Unit(benchmark::kMillisecond);
-
-void NextPicturePrepared(benchmark::State& state)
-{
-    Fixture& f = fixture();
-    zv::ViewPreparer preparer;
-    for (auto _ : state) {
-        state.PauseTiming();
-        QDir(f.pFolder).removeRecursively();
-        preparer.prepare(f.plan(), f.source, {});
-        preparer.load(f.plan(), f.source, {}); // finished while the previous picture was on view
-        preparer.prepare(f.plan(QStringLiteral("ReadOnly")), f.source, QSize(f.geo.areaWidth, f.geo.areaHeight));
-        while (!preparer.ready())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        state.ResumeTiming();
-        // The prepared picture is taken (waiting only if the worker is still busy) and drawn.
-        const zv::ViewPicture v =
-            preparer.load(f.plan(QStringLiteral("ReadOnly")), f.source, QSize(f.geo.areaWidth, f.geo.areaHeight));
-        f.draw(canvas(), v);
-    }
-}
-BENCHMARK(NextPicturePrepared)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -149,8 +133,36 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+    const QByteArray env = qgetenv("ZV_BENCH_PICTURES");
+    const QString folder =
+        env.isEmpty() ? QDir::tempPath() + QStringLiteral("/zv-bench-pictures") : QString::fromLocal8Bit(env);
+
+    std::printf("1920 x 1080 screen, %d rounds, medians in ms (%s)\n", rounds, qPrintable(zvbench::machineLoad()));
+    for (const Picture& p : {Picture{QStringLiteral("2.5MB"), 9}, Picture{QStringLiteral("5MB"), 22}}) {
+        const QString source = ensurePicture(folder, p);
+        Bench bench(folder, source);
+        const zv::DisplayCopyPlan copyPlan = bench.plan();
+        const QSize copySize(copyPlan.width, copyPlan.height);
+        QList<double> makes, readOnly, fromCopy, prepared, copyFloor, areaFloor;
+        for (int r = 0; r < rounds; ++r) {
+            copyFloor << bench.floor(copySize);
+            makes << bench.firstShowMakesCopy();
+            areaFloor << bench.floor(bench.area());
+            readOnly << bench.firstShowReadOnly();
+            fromCopy << bench.nextFromCopy();
+            prepared << bench.nextPrepared();
+        }
+        using zvbench::median;
+        std::printf("\n%s: %.2f MB, display copy %d x %d\n", qPrintable(QFileInfo(source).fileName()),
+                    double(QFileInfo(source).size()) / 1e6, copyPlan.width, copyPlan.height);
+        std::printf("  first show, copy made  %6.1f   floor %6.1f   ratio %.2f\n", median(makes), median(copyFloor),
+                    median(makes) / median(copyFloor));
+        std::printf("  first show, read-only  %6.1f   floor %6.1f   ratio %.2f\n", median(readOnly), median(areaFloor),
+                    median(readOnly) / median(areaFloor));
+        std::printf("  next from its copy     %6.1f\n", median(fromCopy));
+        std::printf("  next, prepared         %6.1f\n", median(prepared));
+    }
+    QDir(folder + QStringLiteral("/pFolder")).removeRecursively();
     return 0;
 }

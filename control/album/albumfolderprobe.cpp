@@ -89,14 +89,19 @@ bool AlbumFolderProbe::IsAlbumFolder(const QString& folder)
     return false;
 }
 
-int16_t AlbumFolderProbe::ListPictureFiles(ControlState& state, OpenServices& services, const QString& folder)
+QStringList AlbumFolderProbe::PictureFileCandidates(const ControlState& state, const QString& folder)
 {
     QStringList paths;
     for (const zv::DirEntry& entry : plainFiles(folder)) {
         if (entry.size > 0 && isPicExtension(state, entry.name))
             paths << childPath(folder, entry.name);
     }
-    return int16_t(std::min(services.countRightPicFiles(state, paths), 32767));
+    return paths;
+}
+
+int16_t AlbumFolderProbe::ListPictureFiles(ControlState& state, OpenServices& services, const QString& folder)
+{
+    return int16_t(std::min(services.countRightPicFiles(state, PictureFileCandidates(state, folder)), 32767));
 }
 
 bool AlbumFolderProbe::CheckAlbumInfoFileMatch(const ControlState& state, const QString& folder, const AlbumInfo& album,

@@ -24,6 +24,8 @@ public:
     static bool IsAlbumFolder(const QString& folder);
     // Loadable, non-empty picture files of the folder.
     static int16_t ListPictureFiles(ControlState& state, OpenServices& services, const QString& folder);
+    // The files that count may find loadable: non-empty, with a picture extension (paths).
+    static QStringList PictureFileCandidates(const ControlState& state, const QString& folder);
     // On a drive other than a fixed disk: true, after showing which, when the folder's
     // picture files do not match the records.
     static bool CheckAlbumInfoFileMatch(const ControlState& state, const QString& folder, const AlbumInfo& album,

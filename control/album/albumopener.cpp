@@ -4,6 +4,7 @@
 #include "control/album/openmessages.h"
 #include "control/album/stockinfomover.h"
 #include "control/base/controlsetup.h"
+#include "control/base/derivednames.h"
 #include "control/base/infofileaccess.h"
 #include "control/base/infofileoptions.h"
 #include "control/base/pathhelpers.h"
@@ -125,6 +126,15 @@ AlbumOpener::Outcome AlbumOpener::open(const Request& request)
         step = readInformation(req, bothSides);
     if (step == Step::Go)
         step = finish(req);
+    // An open without the synchronisation (read-only) counts the picture files here; a failed
+    // open leaves nothing to count.
+    if (step != Step::Go)
+        m_state.PicFilesUncounted.clear();
+    if (!m_state.PicFilesUncounted.isEmpty()) {
+        m_state.PicNoInFolder =
+            int16_t(std::min(m_services.countRightPicFiles(m_state, m_state.PicFilesUncounted), 32767));
+        m_state.PicFilesUncounted.clear();
+    }
 
     switch (step) {
     case Step::Go:
@@ -190,7 +200,16 @@ bool AlbumOpener::applyRights(const QString& folder)
 void AlbumOpener::keepOutOfStockWhereNeeded(Request& req, const QString& folder)
 {
     ControlState& s = m_state;
-    s.PicNoInFolder = AlbumFolderProbe::ListPictureFiles(s, m_services, folder);
+    // While the folder cannot hold more pictures than an album can, the exact count does not
+    // decide the open: the files are read later, where the synchronisation reads them anyway.
+    const QStringList candidates = AlbumFolderProbe::PictureFileCandidates(s, folder);
+    if (candidates.size() <= kMaxPictures) {
+        s.PicNoInFolder = int16_t(candidates.size());
+        s.PicFilesUncounted = candidates;
+    } else {
+        s.PicNoInFolder = int16_t(std::min(m_services.countRightPicFiles(s, candidates), 32767));
+        s.PicFilesUncounted.clear();
+    }
     if (s.PicNoInFolder > kMaxPictures) {
         req.NonStockOpenMode = true;
         s.NonStockOpen = true;
@@ -549,15 +568,14 @@ bool AlbumOpener::ensureVisibleFolder(const QString& folder)
     return true;
 }
 
-bool AlbumOpener::ensureHiddenFolder(const QString& folder)
+bool AlbumOpener::ensureFolder(const QString& folder, bool& hide)
 {
     if (!found(folder, kDirHidden) && !zv::makeFolder(folder))
         return false;
     const int attributes = zv::fileAttributes(folder);
     if (attributes < 0)
         return false;
-    if (!(attributes & zv::Attr::Hidden))
-        return bool(zv::setFileAttributes(folder, zv::Attr::Hidden));
+    hide = !(attributes & zv::Attr::Hidden);
     return true;
 }
 
@@ -576,10 +594,30 @@ AlbumOpener::Step AlbumOpener::finish(const Request& request)
     if (s.AlbOpenMode == kModeReadOnly)
         return Step::Go;
 
-    if (!ensureHiddenFolder(s.InfoSFolder))
+    bool hideS = false;
+    bool hideR = false;
+    if (!ensureFolder(s.InfoSFolder, hideS))
         return fail(QStringLiteral("フォルダーを作成できません。\r\n") + s.InfoSFolder);
-    if (!ensureHiddenFolder(s.InfoRFolder))
+    if (!ensureFolder(s.InfoRFolder, hideR))
         return fail(QStringLiteral("フォルダーを作成できません。\r\n") + s.InfoRFolder);
+    // Both folders, and the text information file that the save writes beside them, are
+    // hidden with one write of the folder's ".hidden" (the save then finds its file listed).
+    QStringList hide;
+    if (hideS)
+        hide << GetFileName(s.InfoSFolder);
+    if (hideR)
+        hide << GetFileName(s.InfoRFolder);
+    if (!hide.isEmpty()) {
+        if (!s.NonStockOpen) {
+            const int text = zv::fileAttributes(s.TextInfoFile);
+            if (text < 0 || !(text & zv::Attr::Hidden))
+                hide << GetFileName(s.TextInfoFile);
+        }
+        QString parent, last;
+        zv::splitLastPart(s.InfoSFolder, parent, last);
+        if (!zv::hideEntries(parent, hide).ok())
+            return fail(QStringLiteral("フォルダーを作成できません。\r\n") + (hideS ? s.InfoSFolder : s.InfoRFolder));
+    }
     // Thumbnails, corrected copies and the information file are written into these folders
     // during the open and after it, whatever their read-only marks.
     const QString pFolder = SafeDir(childPath(s.AlbInfoFolder, kPFolderName), kDirHidden);

@@ -99,7 +99,8 @@ private:
 
     QString stockFolder(int16_t row) const;
     bool ensureVisibleFolder(const QString& folder);
-    bool ensureHiddenFolder(const QString& folder);
+    // The folder exists (made when missing); hide tells whether it is not hidden yet.
+    bool ensureFolder(const QString& folder, bool& hide);
     void carryAlbumSideInfo(const QString& stockFolder);
     int16_t readInfo(const QString& folder);
     // The mode after reading information from a stock folder: "ReadOnly" with

@@ -28,12 +28,25 @@ struct DriveIdentity
     QString volumeName;
 };
 
+// The thumbnails of a new picture made while its file was read for the probe: what
+// MakeThumbnail gives its new record.
+struct ProbeThumbnail
+{
+    QSize pixelSize; // PicWidth and PicHeight
+    int16_t ThumbL = 0;
+    int16_t ThumbT = 0;
+    int16_t ThumbW = 0;
+    int16_t ThumbH = 0;
+};
+
 // What the synchronisation needs to know of a picture file that no record names.
 struct NewFileProbe
 {
     bool rightPicture = false;         // IsRightPicFile (PicXCheck off) accepts it
     std::optional<double> takeDate;    // the Exif shooting date, when it has one
     std::optional<QSize> fileInfoSize; // the imaging component's file information
+    // Both thumbnail files made, when they were asked for and could be made this way.
+    std::optional<ProbeThumbnail> thumbnail;
 };
 
 class AlbumServices
@@ -47,14 +60,18 @@ public:
     virtual void setProgress(int value) = 0;
 
     // Plain files (neither hidden nor folders) of a folder, sorted by name ignoring case;
-    // nothing when the folder cannot be listed.
-    virtual std::optional<QList<FolderFile>> listFiles(const QString& folder) = 0;
-    // The plain file of that name (case ignored, the exact spelling preferred) in a folder, with
-    // its name as it is on disk; nothing when there is none or the look-up fails.
-    virtual std::optional<FolderFile> findFile(const QString& folder, const QString& name) = 0;
+    // nothing when the folder cannot be listed. The synchronisation lists each folder once
+    // and looks names up in the listing.
+    // Without times, FolderFile::modified stays 0 (the information sub-folders need none).
+    virtual std::optional<QList<FolderFile>> listFiles(const QString& folder, bool times) = 0;
     // A plain file opens at exactly that path (on a file system that tells letter case apart,
     // a file whose name differs in case does not count).
     virtual bool fileExists(const QString& path) = 0;
+    // Whether each derived file (thumbnail or corrected copy) that a listing showed with some
+    // bytes is whole enough to use: its header can be read and gives a size. Derived files are
+    // written without waiting for the disk, so after a crash one may be cut short or empty;
+    // it is then made again. Answered in the paths' order; may read on worker threads.
+    virtual QList<bool> derivedFilesIntact(const QStringList& paths) = 0;
     // Renames a file; never replaces an existing one. False on failure.
     virtual bool renameFile(const QString& from, const QString& to) = 0;
     // Clears the read-only mark and deletes the file.
@@ -80,10 +97,18 @@ public:
     // The imaging component's file information (width and height); nothing on failure.
     virtual std::optional<QSize> fileInfoSize(const QString& path) = 0;
     // The three questions above for each of the files, answered in the files' order; the
-    // shooting date and the file information only of files that are pictures. The files
-    // may be looked at on worker threads; the call returns when all are done.
-    virtual QList<NewFileProbe> probeNewFiles(ControlState& state, const QStringList& paths)
+    // shooting date and the file information only of files that are pictures. Where
+    // thumbnailsWanted[i] is true, the picture's thumbnails may be made too while its file
+    // is in hand (the file is then read once); a probe without them leaves them to
+    // makeThumbnails. While thumbnails are made so, progress(done) is called on the calling
+    // thread as files finish. The files may be looked at on worker threads; the call returns
+    // when all are done.
+    virtual QList<NewFileProbe> probeNewFiles(ControlState& state, const QStringList& paths,
+                                              const QList<bool>& thumbnailsWanted,
+                                              const std::function<void(int)>& progress)
     {
+        Q_UNUSED(thumbnailsWanted);
+        Q_UNUSED(progress);
         QList<NewFileProbe> probes;
         for (const QString& path : paths) {
             NewFileProbe probe;
@@ -96,6 +121,8 @@ public:
         }
         return probes;
     }
+    // How many of the files IsRightPicFile (PicXCheck off) accepts; may read on worker threads.
+    virtual int countRightPicFiles(ControlState& state, const QStringList& paths) = 0;
     // 1 when a is later than b (to the second), 0 when equal, -1 when earlier.
     virtual int compareDates(double a, double b) = 0;
     virtual QString thumbnailBasePath(const ControlState& state, const QString& folder, const PictureInfo& rec) = 0;

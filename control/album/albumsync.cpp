@@ -4,6 +4,7 @@
 #include "control/base/pathhelpers.h"
 #include "control/pictures/pictureadd.h"
 #include "control/stock/stockrows.h"
+#include "platform/fs/dirlookup.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/cp932.h"
 #include "platform/text/datevalue.h"
@@ -27,7 +28,46 @@ bool hasExtension(const QString& name, const QString& ext)
            name.endsWith(ext, Qt::CaseInsensitive);
 }
 
-// One run of the synchronisation; the album folder is listed at most once.
+// A folder's plain files as one listing gave them, looked up by name without going back
+// to the disk.
+class FolderSnapshot
+{
+public:
+    explicit FolderSnapshot(QList<FolderFile> files) : m_files(std::move(files))
+    {
+        m_exact.reserve(m_files.size());
+        m_folded.reserve(m_files.size());
+        // Backwards, so that of names equal but for case the first in the listing's order stays.
+        for (qsizetype i = m_files.size() - 1; i >= 0; --i) {
+            m_exact.insert(m_files[i].name, i);
+            m_folded.insert(m_files[i].name.toCaseFolded(), i);
+        }
+    }
+    const QList<FolderFile>& files() const { return m_files; }
+    // The file of exactly that name.
+    const FolderFile* exact(const QString& name) const
+    {
+        const auto it = m_exact.constFind(name);
+        return it == m_exact.cend() ? nullptr : &m_files[*it];
+    }
+    // The file of that name, letter case ignored and the exact spelling preferred.
+    const FolderFile* find(const QString& name) const
+    {
+        if (const FolderFile* f = exact(name))
+            return f;
+        const auto it = m_folded.constFind(name.toCaseFolded());
+        return it == m_folded.cend() ? nullptr : &m_files[*it];
+    }
+
+private:
+    QList<FolderFile> m_files;
+    QHash<QString, qsizetype> m_exact;
+    QHash<QString, qsizetype> m_folded;
+};
+
+// One run of the synchronisation. Each folder is listed at most once (the information
+// sub-folders again only when this run renamed or failed to make files in them), and
+// no picture of a record that still matches its file is read.
 class SyncRun
 {
 public:
@@ -38,6 +78,8 @@ public:
 private:
     enum class Outcome { Found, NotFound, Failed };
 
+    // A folder's listing, read at its first use in this run; nullptr when it cannot be listed.
+    const FolderSnapshot* listing(const QString& folder);
     const QList<FolderFile>* albumFiles();
     bool checkRecords(bool& allFound, SlotMarks& found);
     Outcome findRenamed(int slot, int picN);
@@ -46,34 +88,63 @@ private:
     // The folder's picture files without a record, in listing order; names the information
     // file cannot hold go to unstorable.
     QStringList newCandidates(const QList<FolderFile>& files, QStringList& unstorable) const;
+    struct Probed
+    {
+        QSize size;
+        std::optional<ProbeThumbnail> thumbnail;
+    };
     void probeCandidates(const QStringList& candidates, const QList<FolderFile>& files, QList<NewPicture>& entries,
-                         QList<QSize>& sizes);
-    bool storeNewRecords(const QList<NewPicture>& entries, const QHash<QString, QSize>& sizeOf, SlotMarks& newMark);
+                         QList<Probed>& probed);
+    bool storeNewRecords(const QList<NewPicture>& entries, const QHash<QString, Probed>& probedOf, SlotMarks& newMark);
     bool saveWhenEdited();
+    // PicNoInFolder from what this run learnt of the files, reading only the others.
+    void countPictureFiles();
     bool followSpelling(int slot);
+    // The derived files of the slots to check that their folders' listings show with some
+    // bytes and whose headers can be read.
+    QSet<QString> intactDerivedFiles(const SlotMarks& check);
     bool makeDerivedFiles(const SlotMarks& newMark);
     bool deleteStrays(const QString& folder, bool thumbnails);
 
     ControlState& s;
     AlbumServices& svc;
-    std::optional<QList<FolderFile>> m_albumFiles;
-    bool m_listed = false;
+    QHash<QString, std::optional<FolderSnapshot>> m_listings;
+    // Files of the information sub-folders were renamed, or may have been left half made, since
+    // they were listed: their strays are looked for in a new listing.
+    bool m_infoFoldersChanged = false;
+    // New pictures whose thumbnails were made while they were probed.
+    SlotMarks m_thumbnailsMade{};
+    bool m_progressShown = false;
+    // Files of the album folder (names as on disk) this run found to be pictures, or not: a
+    // record's unchanged file, and each new file probed.
+    QSet<QString> m_knownPictures;
+    QSet<QString> m_knownNonPictures;
     // Per slot: the record's name before it took the spelling of the file on disk.
     std::array<QString, kMaxPictures> m_respelledFrom;
 };
 
+const FolderSnapshot* SyncRun::listing(const QString& folder)
+{
+    auto it = m_listings.find(folder);
+    if (it == m_listings.end()) {
+        std::optional<QList<FolderFile>> files = svc.listFiles(folder, folder == s.OpenAlbFolder);
+        it = m_listings.insert(folder, files ? std::optional<FolderSnapshot>(FolderSnapshot(std::move(*files)))
+                                             : std::optional<FolderSnapshot>());
+    }
+    return *it ? &**it : nullptr;
+}
+
 const QList<FolderFile>* SyncRun::albumFiles()
 {
-    if (!m_listed) {
-        m_albumFiles = svc.listFiles(s.OpenAlbFolder);
-        m_listed = true;
-    }
-    return m_albumFiles ? &*m_albumFiles : nullptr;
+    const FolderSnapshot* album = listing(s.OpenAlbFolder);
+    return album ? &album->files() : nullptr;
 }
 
 bool SyncRun::checkRecords(bool& allFound, SlotMarks& found)
 {
     const int picN = s.Album.PicN;
+    // The records are looked up in one listing of the album folder.
+    const FolderSnapshot* album = picN > 0 ? listing(s.OpenAlbFolder) : nullptr;
     for (int i = 0; i < picN; ++i) {
         found[i] = false;
         s.InvDispFile[i] = false;
@@ -82,13 +153,19 @@ bool SyncRun::checkRecords(bool& allFound, SlotMarks& found)
             continue;
         // A name that is not one path element never names a file of the album folder.
         std::optional<FolderFile> file;
-        if (IsPlainFileName(rec.FileName))
-            file = svc.findFile(s.OpenAlbFolder, rec.FileName);
+        if (album && IsPlainFileName(rec.FileName)) {
+            if (const FolderFile* listed = album->find(rec.FileName))
+                file = *listed;
+        }
         if (file) {
             const QString path = childPath(s.OpenAlbFolder, file->name);
             const RecordCheck check =
                 SyncRules::checkRecord(rec, file->size, file->modified, svc.isPicExtension(s, path), s.OldAlbum,
                                        [&] { return svc.pixelSize(s, path); });
+            // The file was a picture when recorded; unchanged, it still is (an older album's
+            // records are kept whatever the file became).
+            if (check == RecordCheck::Unchanged && !s.OldAlbum)
+                m_knownPictures.insert(file->name);
             if (check != RecordCheck::Missing) {
                 found[i] = true;
                 // Later steps open the exact path: the record takes the name as it is on disk.
@@ -171,17 +248,18 @@ bool SyncRun::appendNewPictures(SlotMarks& newMark)
     QStringList unstorable;
     const QStringList candidates = newCandidates(*files, unstorable);
     QList<NewPicture> entries;
-    QList<QSize> sizes;
-    probeCandidates(candidates, *files, entries, sizes);
+    QList<Probed> probed;
+    probeCandidates(candidates, *files, entries, probed);
     NoticeUnstorableNames(unstorable);
-    // The pixel sizes travel with their entries through the sort.
-    QHash<QString, QSize> sizeOf;
+    // The pixel sizes and thumbnails travel with their entries through the sort.
+    QHash<QString, Probed> probedOf;
+    probedOf.reserve(entries.size());
     for (qsizetype k = 0; k < entries.size(); ++k)
-        sizeOf.insert(entries[k].name, sizes[k]);
+        probedOf.insert(entries[k].name, probed[k]);
     SyncRules::sortByTakeDate(entries, [&](double a, double b) { return svc.compareDates(a, b); });
     if (picN + entries.size() > kMaxPictures)
         entries.resize(kMaxPictures - picN);
-    return storeNewRecords(entries, sizeOf, newMark);
+    return storeNewRecords(entries, probedOf, newMark);
 }
 
 QStringList SyncRun::newCandidates(const QList<FolderFile>& files, QStringList& unstorable) const
@@ -209,19 +287,37 @@ QStringList SyncRun::newCandidates(const QList<FolderFile>& files, QStringList& 
 // batches no larger than the room left, so that a folder of thousands of pictures is not
 // read whole for the 300 it can hold.
 void SyncRun::probeCandidates(const QStringList& candidates, const QList<FolderFile>& files, QList<NewPicture>& entries,
-                              QList<QSize>& sizes)
+                              QList<Probed>& probed)
 {
     const int picN = s.Album.PicN;
     QHash<QString, FolderFile> byName;
+    byName.reserve(files.size());
     for (const FolderFile& f : files)
         byName.insert(f.name, f);
+    const qsizetype expected = std::min<qsizetype>(candidates.size(), kMaxPictures - picN);
+    qsizetype probedSoFar = 0;
     bool full = false;
     for (qsizetype next = 0; next < candidates.size() && !full;) {
-        const qsizetype batch = std::max<qsizetype>(1, kMaxPictures - picN - entries.size() + 1);
+        const qsizetype room = kMaxPictures - picN - entries.size();
+        const qsizetype batch = std::max<qsizetype>(1, room + 1);
         QStringList paths;
-        for (qsizetype j = next; j < candidates.size() && j < next + batch; ++j)
+        // The thumbnails are made with the probe for the files that surely find room; the one
+        // file beyond it is only looked at.
+        QList<bool> thumbnailsWanted;
+        for (qsizetype j = next; j < candidates.size() && j < next + batch; ++j) {
             paths << childPath(s.OpenAlbFolder, candidates[j]);
-        const QList<NewFileProbe> probes = svc.probeNewFiles(s, paths);
+            thumbnailsWanted << (j - next < room);
+        }
+        const QList<NewFileProbe> probes = svc.probeNewFiles(s, paths, thumbnailsWanted, [&](int done) {
+            if (expected <= 0)
+                return;
+            const qsizetype shown = std::min(expected, probedSoFar + done);
+            svc.setProgress(int(zv::roundHalfEven(96.0 * double(shown) / double(expected) + 2)));
+            m_progressShown = true;
+        });
+        probedSoFar += probes.size();
+        for (qsizetype j = 0; j < probes.size(); ++j)
+            (probes[j].rightPicture ? m_knownPictures : m_knownNonPictures).insert(candidates[next + j]);
         for (qsizetype j = 0; j < probes.size() && !full; ++j) {
             const NewFileProbe& probe = probes[j];
             if (!probe.rightPicture)
@@ -240,25 +336,38 @@ void SyncRun::probeCandidates(const QStringList& candidates, const QList<FolderF
             entry.size = f.size;
             entry.takeDate = probe.takeDate.value_or(f.modified);
             entries << entry;
-            sizes << probe.fileInfoSize.value_or(QSize());
+            probed << Probed{probe.fileInfoSize.value_or(QSize()), probe.thumbnail};
         }
         next += probes.size();
     }
 }
 
-bool SyncRun::storeNewRecords(const QList<NewPicture>& entries, const QHash<QString, QSize>& sizeOf, SlotMarks& newMark)
+bool SyncRun::storeNewRecords(const QList<NewPicture>& entries, const QHash<QString, Probed>& probedOf,
+                              SlotMarks& newMark)
 {
     const int picN = s.Album.PicN;
     for (qsizetype k = 0; k < entries.size(); ++k) {
         const NewPicture& entry = entries[k];
+        const Probed probed = probedOf.value(entry.name);
         QSize size(160, 120);
         if (!zv::equalsIgnoreCase(entry.fileType, QStringLiteral("avi"))) {
-            size = sizeOf.value(entry.name);
+            size = probed.size;
             if (!size.isValid())
                 return false;
         }
         const int slot = picN + int(k);
-        s.Pictures[slot] = SyncRules::newRecord(entry, size);
+        PictureInfo& rec = s.Pictures[slot];
+        rec = SyncRules::newRecord(entry, size);
+        if (probed.thumbnail) {
+            // What MakeThumbnail gives the new record.
+            rec.PicWidth = int16_t(probed.thumbnail->pixelSize.width());
+            rec.PicHeight = int16_t(probed.thumbnail->pixelSize.height());
+            rec.ThumbL = probed.thumbnail->ThumbL;
+            rec.ThumbT = probed.thumbnail->ThumbT;
+            rec.ThumbW = probed.thumbnail->ThumbW;
+            rec.ThumbH = probed.thumbnail->ThumbH;
+            m_thumbnailsMade[slot] = true;
+        }
         s.InvDispFile[slot] = false;
         newMark[slot] = true;
     }
@@ -297,14 +406,63 @@ bool SyncRun::followSpelling(int slot)
     return followed;
 }
 
+QSet<QString> SyncRun::intactDerivedFiles(const SlotMarks& check)
+{
+    QStringList present;
+    const auto consider = [&](const QString& path) {
+        if (path.isEmpty())
+            return;
+        QString folder, name;
+        zv::splitLastPart(path, folder, name);
+        const FolderSnapshot* files = listing(folder);
+        // An empty file is what a write cut short by a crash most often leaves.
+        if (const FolderFile* f = files ? files->exact(name) : nullptr; f && f->size > 0)
+            present << path;
+    };
+    for (int i = 0; i < s.Album.PicN; ++i) {
+        if (!check[i])
+            continue;
+        const PictureInfo& rec = s.Pictures[i];
+        if (rec.PicModified)
+            consider(svc.rotatedFilePath(s, s.AlbInfoFolder, rec));
+        const QString base = svc.thumbnailBasePath(s, s.AlbInfoFolder, rec);
+        if (!base.isEmpty()) {
+            consider(base + QStringLiteral("j.jpg"));
+            consider(base + QStringLiteral(".jpg"));
+        }
+    }
+    const QList<bool> intact = svc.derivedFilesIntact(present);
+    QSet<QString> out;
+    out.reserve(present.size());
+    for (qsizetype k = 0; k < present.size() && k < intact.size(); ++k) {
+        if (intact[k])
+            out.insert(present[k]);
+    }
+    return out;
+}
+
 bool SyncRun::makeDerivedFiles(const SlotMarks& newMark)
 {
     const int picN = s.Album.PicN;
     SlotMarks remake = newMark;
+    // Slots whose derived files changed on disk in this run are looked at on the disk itself.
+    SlotMarks touched{};
     for (int i = 0; i < picN; ++i) {
-        if (!m_respelledFrom[i].isEmpty() && !followSpelling(i))
+        if (m_respelledFrom[i].isEmpty())
+            continue;
+        touched[i] = true;
+        m_infoFoldersChanged = true;
+        if (!followSpelling(i))
             remake[i] = true;
     }
+    SlotMarks check{};
+    for (int i = 0; i < picN; ++i)
+        check[i] = !remake[i] && !s.InvDispFile[i] && !touched[i];
+    const QSet<QString> intact = intactDerivedFiles(check);
+    const auto usable = [&](int i, const QString& path) {
+        return !path.isEmpty() && (touched[i] ? svc.fileExists(path) : intact.contains(path));
+    };
+
     // Corrected copies first: a picture's copy also makes its thumbnails, which the test below
     // then finds present.
     for (int i = 0; i < picN; ++i) {
@@ -312,19 +470,23 @@ bool SyncRun::makeDerivedFiles(const SlotMarks& newMark)
         if (!rec.PicModified)
             continue;
         const QString rotated = svc.rotatedFilePath(s, s.AlbInfoFolder, rec);
-        if (remake[i] || s.InvDispFile[i] || rotated.isEmpty() || !svc.fileExists(rotated)) {
+        if (remake[i] || s.InvDispFile[i] || !usable(i, rotated)) {
             svc.makeCorrectedCopy(s, i);
             s.Edited = true;
+            touched[i] = true;
+            m_infoFoldersChanged = true;
         }
     }
     QList<int> thumbnails;
     for (int i = 0; i < picN; ++i) {
         PictureInfo& rec = s.Pictures[i];
-        const QString base = svc.thumbnailBasePath(s, s.AlbInfoFolder, rec);
-        if (remake[i] || s.InvDispFile[i] || base.isEmpty() || !svc.fileExists(base + QStringLiteral("j.jpg")) ||
-            !svc.fileExists(base + QStringLiteral(".jpg"))) {
-            thumbnails << i;
-            s.Edited = true;
+        if (!m_thumbnailsMade[i]) {
+            const QString base = svc.thumbnailBasePath(s, s.AlbInfoFolder, rec);
+            if (remake[i] || s.InvDispFile[i] || base.isEmpty() || !usable(i, base + QStringLiteral("j.jpg")) ||
+                !usable(i, base + QStringLiteral(".jpg"))) {
+                thumbnails << i;
+                s.Edited = true;
+            }
         }
         if (SyncRules::isBlankOriginName(rec.OriginFileName)) {
             rec.OriginFileName = rec.FileName;
@@ -342,7 +504,10 @@ bool SyncRun::makeDerivedFiles(const SlotMarks& newMark)
         // cannot be made: the view shows it without one. Only a new picture is left out; it is
         // tried again at the next open.
         for (int j = 0; j < count; ++j) {
-            if (!(j < made.size() && made[j]) && newMark[thumbnails[j]])
+            if (j < made.size() && made[j])
+                continue;
+            m_infoFoldersChanged = true; // a half-made thumbnail may be left
+            if (newMark[thumbnails[j]])
                 keep[thumbnails[j]] = false;
         }
     }
@@ -354,18 +519,28 @@ bool SyncRun::makeDerivedFiles(const SlotMarks& newMark)
 bool SyncRun::deleteStrays(const QString& folder, bool thumbnails)
 {
     QStringList names;
+    names.reserve(s.Album.PicN);
     for (int i = 0; i < s.Album.PicN; ++i) {
         const PictureInfo& rec = s.Pictures[i];
         names << GetFileName(thumbnails ? svc.thumbnailBasePath(s, s.AlbInfoFolder, rec)
                                         : svc.rotatedFilePath(s, s.AlbInfoFolder, rec));
     }
-    const std::optional<QList<FolderFile>> files = svc.listFiles(folder);
-    if (!files)
-        return false;
+    // The names are made once and each file is looked up among them.
+    const QSet<QString> expected = thumbnails ? SyncRules::sFolderNames(names) : SyncRules::rFolderNames(names);
+    // The listing of this run serves while nothing but whole derived files was written into
+    // the folder since: those all have expected names.
+    const FolderSnapshot* snapshot = m_infoFoldersChanged ? nullptr : listing(folder);
+    std::optional<QList<FolderFile>> relisted;
+    if (!snapshot) {
+        relisted = svc.listFiles(folder, false);
+        if (!relisted)
+            return false;
+    }
+    const QList<FolderFile>& files = snapshot ? snapshot->files() : *relisted;
     QStringList strays;
-    for (const FolderFile& f : *files) {
+    for (const FolderFile& f : files) {
         const bool keep =
-            thumbnails ? SyncRules::keepInSFolder(f.name, names) : SyncRules::keepInRFolder(f.name, names);
+            thumbnails ? SyncRules::keepInSFolder(f.name, expected) : SyncRules::keepInRFolder(f.name, expected);
         if (!keep)
             strays << f.name;
     }
@@ -376,6 +551,23 @@ bool SyncRun::deleteStrays(const QString& folder, bool thumbnails)
             return false;
     }
     return true;
+}
+
+void SyncRun::countPictureFiles()
+{
+    int count = 0;
+    QStringList unknown;
+    for (const QString& path : std::as_const(s.PicFilesUncounted)) {
+        const QString name = GetFileName(path);
+        if (m_knownPictures.contains(name))
+            ++count;
+        else if (!m_knownNonPictures.contains(name))
+            unknown << path;
+    }
+    if (!unknown.isEmpty())
+        count += svc.countRightPicFiles(s, unknown);
+    s.PicNoInFolder = int16_t(std::min(count, 32767));
+    s.PicFilesUncounted.clear();
 }
 
 void SyncRun::dropMissingAndDuplicates(bool allFound, SlotMarks& found)
@@ -441,7 +633,8 @@ bool SyncRun::run()
     SlotMarks newMark{};
     if (!appendNewPictures(newMark))
         return false;
-    svc.setProgress(2);
+    if (!m_progressShown)
+        svc.setProgress(2);
 
     if (!makeDerivedFiles(newMark))
         return false;
@@ -459,6 +652,8 @@ bool SyncRun::run()
             return false;
         StockRows::addToTotal(s, double(*sizeAfter - sizeBefore));
     }
+    if (!s.PicFilesUncounted.isEmpty())
+        countPictureFiles();
     svc.setProgress(0);
     s.AlbOpened = true;
     return true;

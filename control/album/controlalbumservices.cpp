@@ -21,10 +21,13 @@
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
+#include "platform/fs/regularfile.h"
 #include "platform/fs/safewrite.h"
+#include "platform/imaging/imagefile.h"
 #include "platform/imaging/imagingcomponent.h"
 #include "platform/text/datevalue.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace orvi {
@@ -56,7 +59,7 @@ double ControlAlbumServices::fileTimeValue(const QString& path)
     return FileTime::modifiedDate(path).value_or(0);
 }
 
-std::optional<QList<FolderFile>> ControlAlbumServices::listFiles(const QString& folder)
+std::optional<QList<FolderFile>> ControlAlbumServices::listFiles(const QString& folder, bool times)
 {
     QList<zv::DirEntry> entries;
     if (!zv::dirList(childPath(folder, QStringLiteral("*")), zv::Attr::Normal, entries).ok())
@@ -66,26 +69,29 @@ std::optional<QList<FolderFile>> ControlAlbumServices::listFiles(const QString& 
     for (const zv::DirEntry& e : std::as_const(entries)) {
         if (e.attributes & (zv::Attr::Hidden | zv::Attr::Directory))
             continue;
-        out << FolderFile{e.name, e.size, fileTimeValue(childPath(folder, e.name))};
+        out << FolderFile{e.name, e.size, times ? fileTimeValue(childPath(folder, e.name)) : 0.0};
     }
     return out;
-}
-
-std::optional<FolderFile> ControlAlbumServices::findFile(const QString& folder, const QString& name)
-{
-    const QString found = FindExisting(childPath(folder, name), kMaskFiles);
-    if (found.isEmpty())
-        return std::nullopt;
-    const qint64 length = zv::fileLength(found);
-    if (length < 0)
-        return std::nullopt;
-    return FolderFile{GetFileName(found), length, fileTimeValue(found)};
 }
 
 bool ControlAlbumServices::fileExists(const QString& path)
 {
     // The look-up ignores case and hidden files; the later steps open the exact path.
     return !FindExisting(path, kMaskFiles).isEmpty() && QFileInfo(path).isFile();
+}
+
+QList<bool> ControlAlbumServices::derivedFilesIntact(const QStringList& paths)
+{
+    // Hundreds of small reads: on all cores they take a few milliseconds.
+    return ParallelJobs::run(
+        int(paths.size()),
+        [&](int i) {
+            // A movie's corrected copy is a movie, whose header the imaging reader does not know.
+            if (paths[i].endsWith(QStringLiteral(".avi"), Qt::CaseInsensitive))
+                return true;
+            return zv::readImageInfo(paths[i]).ok();
+        },
+        {}, m_threads);
 }
 
 bool ControlAlbumServices::renameFile(const QString& from, const QString& to)
@@ -174,31 +180,78 @@ std::optional<QSize> ControlAlbumServices::fileInfoSize(const QString& path)
     return QSize(lead.infoWidth(), lead.infoHeight());
 }
 
-QList<NewFileProbe> ControlAlbumServices::probeNewFiles(ControlState& state, const QStringList& paths)
+namespace {
+
+// A picture file larger than this is read in parts as before rather than held whole: eight
+// workers hold at most this much each beside the decode budget.
+constexpr qint64 kMostHeldPictureBytes = 32LL * 1024 * 1024;
+
+// The whole of a regular file no larger than kMostHeldPictureBytes; nothing otherwise.
+std::optional<QByteArray> readWhole(const QString& path)
 {
-    // Each file is looked at on a worker: on a slow medium the reads of the headers, not the
-    // parsing, take the time. The checks touch nothing of the state but the movie switch.
+    QFile file(path);
+    if (!zv::openRegularFile(file) || file.size() > kMostHeldPictureBytes)
+        return std::nullopt;
+    QByteArray bytes = file.read(kMostHeldPictureBytes + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > kMostHeldPictureBytes)
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace
+
+QList<NewFileProbe> ControlAlbumServices::probeNewFiles(ControlState& state, const QStringList& paths,
+                                                        const QList<bool>& thumbnailsWanted,
+                                                        const std::function<void(int)>& progress)
+{
+    // Each file is looked at on a worker: on a slow medium the reads, not the parsing, take
+    // the time. A file is read once, whole, and its header, shooting date and (where asked)
+    // thumbnails all come from those bytes. The checks touch nothing of the state but read
+    // its settings.
     QList<NewFileProbe> probes(paths.size());
+    const ControlState& settings = state;
     const int16_t movies = state.B_AviExcuteEnable;
     ParallelJobs::run(
         int(paths.size()),
         [&](int i) {
             NewFileProbe& probe = probes[i];
+            PictureInfo rec;
+            rec.FileName = GetFileName(paths[i]);
+            // A movie is never decoded here; its file may be large.
+            const std::optional<QByteArray> bytes = IsMoviePicture(settings, rec) ? std::nullopt : readWhole(paths[i]);
             // One reading of the header answers both the picture check and the file
             // information; only a file it leaves in doubt is checked the long way.
             zv::ImagingComponent lead;
-            const bool info = lead.fileInfo(paths[i]).ok();
+            const bool info = (bytes ? lead.fileInfoData(*bytes) : lead.fileInfo(paths[i])).ok();
             probe.rightPicture =
                 (info && lead.infoWidth() != 0 && lead.infoHeight() != 0) || IsRightPicFile(paths[i], false, movies);
-            if (probe.rightPicture) {
+            if (!probe.rightPicture)
+                return true;
+            if (bytes) {
+                double date = 0;
+                if (ReadTakeDateData(*bytes, date))
+                    probe.takeDate = date;
+            } else {
                 probe.takeDate = readTakeDate(paths[i]);
-                if (info)
-                    probe.fileInfoSize = QSize(lead.infoWidth(), lead.infoHeight());
             }
+            if (info)
+                probe.fileInfoSize = QSize(lead.infoWidth(), lead.infoHeight());
+            if (bytes && i < thumbnailsWanted.size() && thumbnailsWanted[i] &&
+                MakeNewPictureThumbnail(settings, rec, *bytes))
+                probe.thumbnail =
+                    ProbeThumbnail{QSize(rec.PicWidth, rec.PicHeight), rec.ThumbL, rec.ThumbT, rec.ThumbW, rec.ThumbH};
             return true;
         },
-        {}, m_threads);
+        thumbnailsWanted.contains(true) ? progress : std::function<void(int)>(), m_threads);
     return probes;
+}
+
+int ControlAlbumServices::countRightPicFiles(ControlState& state, const QStringList& paths)
+{
+    const int16_t movies = state.B_AviExcuteEnable;
+    return int(ParallelJobs::run(
+                   int(paths.size()), [&](int i) { return IsRightPicFile(paths[i], false, movies); }, {}, m_threads)
+                   .count(true));
 }
 
 int ControlAlbumServices::compareDates(double a, double b)

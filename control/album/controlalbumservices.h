@@ -30,9 +30,9 @@ public:
     void setTimerEnabled(bool enabled) override;
     void setProgress(int value) override;
 
-    std::optional<QList<FolderFile>> listFiles(const QString& folder) override;
-    std::optional<FolderFile> findFile(const QString& folder, const QString& name) override;
+    std::optional<QList<FolderFile>> listFiles(const QString& folder, bool times) override;
     bool fileExists(const QString& path) override;
+    QList<bool> derivedFilesIntact(const QStringList& paths) override;
     bool renameFile(const QString& from, const QString& to) override;
     bool deleteFile(const QString& path) override;
     std::optional<qint64> treeSize(const QString& folder) override;
@@ -47,7 +47,10 @@ public:
     bool isRightPicFile(ControlState& state, const QString& path) override;
     std::optional<double> readTakeDate(const QString& path) override;
     std::optional<QSize> fileInfoSize(const QString& path) override;
-    QList<NewFileProbe> probeNewFiles(ControlState& state, const QStringList& paths) override;
+    QList<NewFileProbe> probeNewFiles(ControlState& state, const QStringList& paths,
+                                      const QList<bool>& thumbnailsWanted,
+                                      const std::function<void(int)>& progress) override;
+    int countRightPicFiles(ControlState& state, const QStringList& paths) override;
     int compareDates(double a, double b) override;
     QString thumbnailBasePath(const ControlState& state, const QString& folder, const PictureInfo& rec) override;
     QString rotatedFilePath(const ControlState& state, const QString& folder, const PictureInfo& rec) override;

@@ -218,26 +218,38 @@ bool SyncRules::isBlankOriginName(const QString& name)
     return name.isEmpty() || name == QStringLiteral(" ") || name == QStringLiteral("　");
 }
 
-bool SyncRules::keepInSFolder(const QString& fileName, const QStringList& thumbNames)
+QSet<QString> SyncRules::sFolderNames(const QStringList& thumbNames)
 {
-    if (sameName(GetExtension(fileName), QStringLiteral("afi")))
-        return true;
+    QSet<QString> names;
+    names.reserve(thumbNames.size() * 2);
     for (const QString& base : thumbNames) {
         if (base.isEmpty())
             continue;
-        if (sameName(fileName, base + QStringLiteral("j.jpg")) || sameName(fileName, base + QStringLiteral(".jpg")))
-            return true;
+        names.insert((base + QStringLiteral("j.jpg")).toCaseFolded());
+        names.insert((base + QStringLiteral(".jpg")).toCaseFolded());
     }
-    return false;
+    return names;
 }
 
-bool SyncRules::keepInRFolder(const QString& fileName, const QStringList& rotatedNames)
+QSet<QString> SyncRules::rFolderNames(const QStringList& rotatedNames)
 {
+    QSet<QString> names;
+    names.reserve(rotatedNames.size());
     for (const QString& name : rotatedNames) {
-        if (!name.isEmpty() && sameName(fileName, name))
-            return true;
+        if (!name.isEmpty())
+            names.insert(name.toCaseFolded());
     }
-    return false;
+    return names;
+}
+
+bool SyncRules::keepInSFolder(const QString& fileName, const QSet<QString>& expected)
+{
+    return sameName(GetExtension(fileName), QStringLiteral("afi")) || expected.contains(fileName.toCaseFolded());
+}
+
+bool SyncRules::keepInRFolder(const QString& fileName, const QSet<QString>& expected)
+{
+    return expected.contains(fileName.toCaseFolded());
 }
 
 int32_t SyncRules::totalSize(const PictureTable& pictures, int count)

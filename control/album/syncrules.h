@@ -9,6 +9,7 @@
 #include "control/base/pictureinfo.h"
 
 #include <QList>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -116,10 +117,15 @@ public:
     // An OriginFileName that carries nothing: empty, one blank or one full-width blank.
     static bool isBlankOriginName(const QString& name);
 
-    // Which files of sFolder and rFolder belong to the album. thumbNames are the file names of
-    // the records' thumbnail base paths, rotatedNames those of their corrected-copy paths.
-    static bool keepInSFolder(const QString& fileName, const QStringList& thumbNames);
-    static bool keepInRFolder(const QString& fileName, const QStringList& rotatedNames);
+    // The names of the files sFolder and rFolder should hold, made once per open and then
+    // looked up for each file of the folder (letter case ignored). thumbNames are the file
+    // names of the records' thumbnail base paths, rotatedNames those of their corrected-copy
+    // paths; empty names stand for nothing.
+    static QSet<QString> sFolderNames(const QStringList& thumbNames);
+    static QSet<QString> rFolderNames(const QStringList& rotatedNames);
+    // Which files of sFolder and rFolder belong to the album (information files always do).
+    static bool keepInSFolder(const QString& fileName, const QSet<QString>& expected);
+    static bool keepInRFolder(const QString& fileName, const QSet<QString>& expected);
 
     // The sum of the records' FileSize, held within the 32-bit field.
     static int32_t totalSize(const PictureTable& pictures, int count);

@@ -1,7 +1,6 @@
 #include "control/base/albuminfofiles.h"
 
 #include "control/base/binaryinfofile.h"
-#include "control/base/derivedfiles.h"
 #include "control/base/infofileaccess.h"
 #include "control/base/oldinfofiles.h"
 #include "control/base/textinfofile.h"
@@ -43,8 +42,6 @@ SaveResult SaveAlbumInfo(const QString& infoFolder, AlbumInfo& album, PictureTab
     if (!afiBytes)
         return failed(SaveStatus::AfiFailed);
 
-    // The thumbnails and corrected copies this file names reach the disk before it does.
-    DerivedFiles::syncWritten();
     const QString folder = infofile::trimFolder(infoFolder);
     QString sFolder = infofile::foundPath(folder, kSFolderName, 18);
     if (sFolder.isEmpty()) {

@@ -57,13 +57,16 @@ struct HostSetup
 struct OpenedAlbum
 {
     QString OpenAlbFolder;
-    QString AlbInfoFolder;                        // OpenAlbFolder, or StockRootFolder + "/StocFolder" + 4-digit number
-    QString InfoSFolder;                          // AlbInfoFolder + "/sFolder"
-    QString InfoRFolder;                          // AlbInfoFolder + "/rFolder"
-    QString PicInfoFile;                          // InfoSFolder + "/PicInfo3.afi"
-    QString TextInfoFile;                         // AlbInfoFolder + "/TextPicInfo3.txt"
-    bool OldAlbum = false;                        // information came from an older file version
-    int16_t PicNoInFolder = 0;                    // loadable picture files counted at open
+    QString AlbInfoFolder;     // OpenAlbFolder, or StockRootFolder + "/StocFolder" + 4-digit number
+    QString InfoSFolder;       // AlbInfoFolder + "/sFolder"
+    QString InfoRFolder;       // AlbInfoFolder + "/rFolder"
+    QString PicInfoFile;       // InfoSFolder + "/PicInfo3.afi"
+    QString TextInfoFile;      // AlbInfoFolder + "/TextPicInfo3.txt"
+    bool OldAlbum = false;     // information came from an older file version
+    int16_t PicNoInFolder = 0; // loadable picture files counted at open
+    // Picture files of the folder not yet read for PicNoInFolder (which counts them all until
+    // then): the synchronisation counts those it has not come to know itself.
+    QStringList PicFilesUncounted;
     AlbumInfo Album;                              // the open album's record
     PictureTable Pictures;                        // its pictures; the first Album.PicN are in use
     std::array<bool, kMaxPictures> InvDispFile{}; // picture's file changed since the information was saved

@@ -2,33 +2,17 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QRandomGenerator>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 
 namespace orvi {
 
 namespace {
-
-std::mutex g_mutex;
-// A folder written to on each file system that has unsynced derived files, by device.
-QHash<dev_t, QByteArray> g_unsynced;
-
-void remember(const QByteArray& folder)
-{
-    struct stat st = {};
-    if (::stat(folder.constData(), &st) != 0)
-        return;
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_unsynced.insert(st.st_dev, folder);
-}
 
 bool writeAll(int fd, const QByteArray& bytes)
 {
@@ -92,27 +76,9 @@ zv::ImageResult DerivedFiles::save(const QImage& image, const QString& path, zv:
             ::unlink(temporary.constData());
             return failed(QString::fromLocal8Bit(::strerror(error)));
         }
-        const qsizetype slash = target.lastIndexOf('/');
-        remember(slash > 0 ? target.left(slash) : QByteArray(slash == 0 ? "/" : "."));
         return zv::ImageResult::success();
     }
     return failed(QStringLiteral("no temporary name is free"));
-}
-
-void DerivedFiles::syncWritten()
-{
-    QHash<dev_t, QByteArray> folders;
-    {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        folders.swap(g_unsynced);
-    }
-    for (const QByteArray& folder : std::as_const(folders)) {
-        const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        ::syncfs(fd);
-        ::close(fd);
-    }
 }
 
 } // namespace orvi

@@ -23,6 +23,12 @@ bool ReadTakeDate(const QString& FilePath, double& TakeDate)
         return false;
     const QByteArray head = file.read(kMostBytesRead);
     file.close();
+    return ReadTakeDateData(head, TakeDate);
+}
+
+bool ReadTakeDateData(QByteArrayView bytes, double& TakeDate)
+{
+    const QByteArrayView head = bytes.first(std::min<qsizetype>(bytes.size(), kMostBytesRead));
     const auto date = zv::exif::parseShootingDate(zv::exif::shootingDateText(head));
     if (!date)
         return false;

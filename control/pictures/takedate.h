@@ -3,6 +3,7 @@
 // segment is APP1 "Exif", or one APP0 directly followed by it.
 
 #include "control/base/orviexport.h"
+#include <QByteArrayView>
 #include <QString>
 
 namespace orvi {
@@ -11,5 +12,7 @@ namespace orvi {
 // untouched, for a file that is missing, unreadable, not such a JPEG, or whose date text is
 // not a valid "YYYY:MM:DD HH:MM:SS".
 ORVI_EXPORT bool ReadTakeDate(const QString& FilePath, double& TakeDate);
+// The same of a file's bytes already read (its start is enough).
+bool ReadTakeDateData(QByteArrayView bytes, double& TakeDate);
 
 } // namespace orvi

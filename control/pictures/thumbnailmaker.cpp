@@ -29,7 +29,7 @@ constexpr double kPreviewAspectTolerance = 0.2;
 
 // A failed save is tried once more after making the file writable and visible; the second
 // result is not looked at.
-void saveThumbnail(const ControlState& state, const zv::ImagingComponent& lead, const QString& path)
+void saveThumbnail(const HostSetup& state, const zv::ImagingComponent& lead, const QString& path)
 {
     if (DerivedFiles::save(lead.bitmap(), path, DerivedSaveFormat(state), 24, kThumbQualityFactor).ok())
         return;
@@ -37,7 +37,7 @@ void saveThumbnail(const ControlState& state, const zv::ImagingComponent& lead, 
     DerivedFiles::save(lead.bitmap(), path, DerivedSaveFormat(state), 24, kThumbQualityFactor);
 }
 
-bool fitAndSave(ControlState& state, PictureInfo& rec, zv::ImagingComponent& lead, int width, int height,
+bool fitAndSave(const HostSetup& state, PictureInfo& rec, zv::ImagingComponent& lead, int width, int height,
                 const QString& base, bool resizeAlways)
 {
     const ThumbBox box = FitThumbnail(width, height);
@@ -66,12 +66,23 @@ bool noQualityCorrection(const PictureInfo& rec)
 
 enum class Way { Done, Failed, FallBack };
 
+// A picture file: its path, and its bytes when they were read whole already.
+struct PictureFile
+{
+    QString path;
+    std::optional<QByteArrayView> bytes;
+};
+
 // The reduced picture that the file carries, when it has the picture's proportions.
-Way fromPreview(ControlState& state, PictureInfo& rec, const QString& path, const QString& base)
+Way fromPreview(const HostSetup& state, PictureInfo& rec, const PictureFile& file, const QString& base)
 {
     zv::ImagingComponent lead;
-    if (!lead.loadPreview(path).ok() || !lead.fileInfo(path).ok())
+    if (file.bytes) {
+        if (!lead.loadPreviewData(*file.bytes).ok() || !lead.fileInfoData(*file.bytes).ok())
+            return Way::FallBack;
+    } else if (!lead.loadPreview(file.path).ok() || !lead.fileInfo(file.path).ok()) {
         return Way::FallBack;
+    }
     const double infoWidth = lead.infoWidth();
     const double infoHeight = lead.infoHeight();
     if (infoWidth <= 0 || infoHeight <= 0 || lead.bitmapHeight() <= 0)
@@ -98,21 +109,39 @@ constexpr qint64 kUnknownDecodeBytes = 16LL * 1024 * 1024;
 // The whole picture, or its corrected copy; decoded no larger than the large thumbnail needs.
 // The decode holds its frame's bytes of the shared budget until the frame is gone, so the
 // pictures decoded at once on the workers never take more than the budget together.
-bool fromFullPicture(ControlState& state, PictureInfo& rec, const QString& path, const QString& base)
+bool fromFullPicture(const ControlState& state, PictureInfo& rec, const PictureFile& file, const QString& base)
 {
+    // The bytes in hand are the picture's, never its corrected copy's.
+    const bool held = file.bytes && !rec.PicModified;
     const QString source =
-        rec.PicModified ? GetRotatedFilePath(state.AlbInfoFolder, rec, state.B_AviExcuteEnable) : path;
+        rec.PicModified ? GetRotatedFilePath(state.AlbInfoFolder, rec, state.B_AviExcuteEnable) : file.path;
     const QSize wanted(2 * kThumbBoxWidth, 2 * kThumbBoxHeight);
-    const zv::ImageInfo header = zv::readImageInfo(source);
+    const zv::ImageInfo header = held ? zv::readImageInfoData(*file.bytes) : zv::readImageInfo(source);
     const qint64 bytes = header.ok() ? zv::decodeMemoryEstimate(header.type, header.size, wanted) : kUnknownDecodeBytes;
     const DecodeBudget::Lease lease(DecodeBudget::pictures(), bytes);
     zv::ImagingComponent lead;
-    if (!lead.loadForSize(source, wanted).ok())
+    if (!(held ? lead.loadForSizeData(*file.bytes, wanted) : lead.loadForSize(source, wanted)).ok())
         return false;
     const QSize full = lead.fullSize().isValid() ? lead.fullSize() : QSize(lead.bitmapWidth(), lead.bitmapHeight());
     rec.PicWidth = zv::clampToInt16(full.width());
     rec.PicHeight = zv::clampToInt16(full.height());
     return fitAndSave(state, rec, lead, full.width(), full.height(), base, true);
+}
+
+// The preview where it serves, else the whole picture.
+bool fromPicture(const ControlState& state, PictureInfo& rec, const PictureFile& file, const QString& base)
+{
+    if (noQualityCorrection(rec)) {
+        switch (fromPreview(state, rec, file, base)) {
+        case Way::Done:
+            return true;
+        case Way::Failed:
+            return false;
+        case Way::FallBack:
+            break;
+        }
+    }
+    return fromFullPicture(state, rec, file, base);
 }
 
 bool drawMovieThumbnail(const ControlState& state, const QString& background, const QString& text, double widthLimit,
@@ -200,17 +229,20 @@ bool MakeThumbnail(ControlState& state, int PicNo, const QImage* corrected)
         rec.PicHeight = zv::clampToInt16(lead.bitmapHeight());
         return fitAndSave(state, rec, lead, lead.bitmapWidth(), lead.bitmapHeight(), base, true) || fail();
     }
-    if (noQualityCorrection(rec)) {
-        switch (fromPreview(state, rec, path, base)) {
-        case Way::Done:
-            return true;
-        case Way::Failed:
-            return fail();
-        case Way::FallBack:
-            break;
-        }
-    }
-    return fromFullPicture(state, rec, path, base) || fail();
+    return fromPicture(state, rec, PictureFile{path, std::nullopt}, base) || fail();
+}
+
+bool MakeNewPictureThumbnail(const ControlState& state, PictureInfo& rec, QByteArrayView bytes)
+{
+    const auto fail = [&rec] {
+        rec.ThumbL = rec.ThumbT = rec.ThumbW = rec.ThumbH = 0;
+        return false;
+    };
+    const QString base = GetThumbnailBasePath(state.AlbInfoFolder, rec);
+    if (IsMoviePicture(state, rec) || base.isEmpty() || !IsPlainFileName(rec.FileName))
+        return fail();
+    const QString path = childPath(state.OpenAlbFolder, rec.FileName);
+    return fromPicture(state, rec, PictureFile{path, bytes}, base) || fail();
 }
 
 } // namespace orvi

@@ -20,6 +20,12 @@ namespace orvi {
 // after a failure, with ThumbL, ThumbT, ThumbW, ThumbH all 0.
 bool MakeThumbnail(ControlState& state, int PicNo, const QImage* corrected = nullptr);
 
+// The thumbnails of a picture file that has no slot yet, from its bytes read whole (so the file
+// is read once for its probe and its thumbnails): rec is the record it will get (FileName set),
+// and takes the thumbnail box and pixel size as MakeThumbnail would give them. Never for a
+// movie. Touches nothing but rec and the thumbnail files; any thread.
+bool MakeNewPictureThumbnail(const ControlState& state, PictureInfo& rec, QByteArrayView bytes);
+
 // The movie branch: the background bitmaps with the movie's name, length and size.
 bool MakeMovieThumbnail(ControlState& state, int PicNo);
 

@@ -172,10 +172,17 @@ QByteArrayView nameOfLine(QByteArrayView line)
 
 FsResult setHiddenListed(const QString& folder, const QString& name, bool hidden)
 {
+    return setHiddenListed(folder, QStringList{name}, hidden);
+}
+
+FsResult setHiddenListed(const QString& folder, const QStringList& names, bool hidden)
+{
     // ".hidden" holds one name a line: a name with a line break would hide other entries.
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QChar(0)) ||
-        name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r')))
-        return FsResult::failure(FsError::Invalid, name);
+    for (const QString& name : names) {
+        if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QChar(0)) ||
+            name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r')))
+            return FsResult::failure(FsError::Invalid, name);
+    }
     const QString listPath = childPath(folder, QStringLiteral(".hidden"));
     // The other lines are kept byte for byte: a name in another encoding, or one that ends in
     // "\r" on a line ended by "\r\n", still hides its file afterwards. A list too large to be
@@ -187,9 +194,15 @@ FsResult setHiddenListed(const QString& folder, const QString& name, bool hidden
         if (old.size() > kMaxHiddenListBytes)
             return FsResult::failure(FsError::Invalid, listPath);
     }
-    const QByteArray wanted = QFile::encodeName(name);
+    QList<QByteArray> wanted;
+    for (const QString& name : names) {
+        const QByteArray encoded = QFile::encodeName(name);
+        if (!wanted.contains(encoded))
+            wanted << encoded;
+    }
+    QList<bool> listed(wanted.size(), false);
+    bool changed = false;
     QByteArray bytes;
-    bool listed = false;
     bool anyName = false;
     for (qsizetype at = 0; at < old.size();) {
         const qsizetype end = old.indexOf('\n', at);
@@ -197,22 +210,30 @@ FsResult setHiddenListed(const QString& folder, const QString& name, bool hidden
         const QByteArrayView line = QByteArrayView(old).sliced(at, next - at);
         at = next;
         const QByteArrayView lineName = nameOfLine(line);
-        if (lineName == wanted) {
-            listed = true;
-            if (!hidden)
+        const qsizetype k = wanted.indexOf(lineName.toByteArray());
+        if (k >= 0) {
+            listed[k] = true;
+            if (!hidden) {
+                changed = true;
                 continue;
+            }
         }
         bytes += line;
         anyName = anyName || !lineName.isEmpty();
     }
-    if (listed == hidden)
-        return FsResult::success();
     if (hidden) {
-        if (!bytes.isEmpty() && !bytes.endsWith('\n'))
-            bytes += '\n';
-        bytes += wanted + '\n';
-        anyName = true;
+        for (qsizetype k = 0; k < wanted.size(); ++k) {
+            if (listed[k])
+                continue;
+            if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+                bytes += '\n';
+            bytes += wanted[k] + '\n';
+            anyName = true;
+            changed = true;
+        }
     }
+    if (!changed)
+        return FsResult::success();
 
     if (!anyName) {
         if (::unlink(enc(listPath).constData()) != 0 && errno != ENOENT)
@@ -224,6 +245,23 @@ FsResult setHiddenListed(const QString& folder, const QString& name, bool hidden
         return FsResult::failure(created ? FsError::NoSpace : FsError::Permission,
                                  listPath + QStringLiteral(": ") + lastWriteFailure());
     return FsResult::success();
+}
+
+FsResult hideEntries(const QString& folder, const QStringList& names)
+{
+    const NativeAttrs native = nativeAttrsOf(folder);
+    QStringList listed;
+    for (const QString& name : names) {
+        // A dot name is hidden already.
+        if (name.startsWith(QLatin1Char('.')))
+            continue;
+        if (native != NativeAttrs::None)
+            setNativeHidden(native, childPath(folder, name), true);
+        listed << name;
+    }
+    if (listed.isEmpty())
+        return FsResult::success();
+    return setHiddenListed(folder, listed, true);
 }
 
 int fileAttributes(const QString& path, FsResult* result)

@@ -30,6 +30,12 @@ FsResult setFileAttributes(const QString& path, int attributes);
 // other line is kept byte for byte. A name with a line break cannot be listed (Invalid):
 // it would hide other entries; a list larger than 1 MiB is not rewritten (Invalid).
 FsResult setHiddenListed(const QString& folder, const QString& name, bool hidden);
+// The same for several names with one write of the list.
+FsResult setHiddenListed(const QString& folder, const QStringList& names, bool hidden);
+
+// Marks entries of one folder hidden with at most one write of its ".hidden" (and the native
+// mark where the file system has one); an entry need not exist yet. Permissions are left alone.
+FsResult hideEntries(const QString& folder, const QStringList& names);
 
 // The names listed in a folder's ".hidden" file (empty when there is none).
 QStringList hiddenList(const QString& folder);

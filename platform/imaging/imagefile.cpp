@@ -196,7 +196,7 @@ void openPicture(const QString& path, OpenedFile& opened)
 
 // Whether a JPEG's first frame header is a progressive one (SOF2, SOF6, SOF10, SOF14),
 // found by walking the markers from the start; true when none is found before the data ends.
-bool jpegIsProgressive(QFile& file)
+bool jpegIsProgressive(QIODevice& file)
 {
     qint64 at = 2; // after SOI
     for (int n = 0; n < 1000; ++n) {
@@ -222,6 +222,53 @@ bool jpegIsProgressive(QFile& file)
     }
     return true;
 }
+
+// The header's size of an opened picture of a known type, the device at its start.
+ImageInfo infoOf(QIODevice* device, ImageType type)
+{
+    ImageInfo info;
+    info.type = type;
+    if (type == ImageType::Wmf) {
+        const auto size = wmf::pixelSize(device->readAll());
+        if (size)
+            info.size = *size;
+        else
+            info.result = notAPicture(QStringLiteral("damaged Windows metafile"));
+        return info;
+    }
+    if (const auto own = ownHeaderSize(device, type)) {
+        if (own->isEmpty())
+            info.result = notAPicture(QStringLiteral("picture header gives no size"));
+        else
+            info.size = *own;
+        return info;
+    }
+    allowLargePictures();
+    QImageReader reader(device, qtFormat(type) ? qtFormat(type) : "jpeg");
+    reader.setAutoTransform(false);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        info.result = notAPicture(reader.errorString());
+    else
+        info.size = size;
+    return info;
+}
+
+// A read-only device over bytes held elsewhere (no copy is made).
+class BytesDevice
+{
+public:
+    explicit BytesDevice(QByteArrayView bytes)
+        : m_bytes(QByteArray::fromRawData(bytes.data(), bytes.size())), m_buffer(&m_bytes)
+    {
+        m_buffer.open(QIODevice::ReadOnly);
+    }
+    QBuffer* device() { return &m_buffer; }
+
+private:
+    QByteArray m_bytes;
+    QBuffer m_buffer;
+};
 
 } // namespace
 
@@ -267,38 +314,31 @@ QImage toRgb32(const QImage& image)
 
 ImageInfo readImageInfo(const QString& path)
 {
-    ImageInfo info;
     OpenedFile opened;
     openPicture(path, opened);
-    info.type = opened.type;
     if (!opened.result.ok()) {
+        ImageInfo info;
+        info.type = opened.type;
         info.result = opened.result;
         return info;
     }
-    if (opened.type == ImageType::Wmf) {
-        const auto size = wmf::pixelSize(opened.file.readAll());
-        if (size)
-            info.size = *size;
-        else
-            info.result = notAPicture(QStringLiteral("damaged Windows metafile"));
+    return infoOf(&opened.file, opened.type);
+}
+
+ImageInfo readImageInfoData(QByteArrayView bytes)
+{
+    const ImageType type = sniffImageType(bytes.first(std::min<qsizetype>(bytes.size(), kSniffBytes)));
+    if (type == ImageType::Unknown || bytes.size() > (type == ImageType::Wmf ? wmf::kMaxFileBytes : kMaxFileBytes)) {
+        ImageInfo info;
+        info.type = type;
+        info.result =
+            type == ImageType::Unknown
+                ? notAPicture(bytes.isEmpty() ? QStringLiteral("empty file") : QStringLiteral("unknown file type"))
+                : ImageResult::failure(ImageStatus::TooLarge, QStringLiteral("file is too large"));
         return info;
     }
-    if (const auto own = ownHeaderSize(&opened.file, opened.type)) {
-        if (own->isEmpty())
-            info.result = notAPicture(QStringLiteral("picture header gives no size"));
-        else
-            info.size = *own;
-        return info;
-    }
-    allowLargePictures();
-    QImageReader reader(&opened.file, qtFormat(opened.type) ? qtFormat(opened.type) : "jpeg");
-    reader.setAutoTransform(false);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty())
-        info.result = notAPicture(reader.errorString());
-    else
-        info.size = size;
-    return info;
+    BytesDevice device(bytes);
+    return infoOf(device.device(), type);
 }
 
 ImageLoad loadImage(const QString& path)
@@ -355,6 +395,19 @@ qint64 decodeMemoryEstimate(const QString& path, QSize minimumSize)
     if (info.type == ImageType::Jpeg) {
         QFile file(path);
         progressive = !file.open(QIODevice::ReadOnly) || jpegIsProgressive(file);
+    }
+    return decodeMemoryEstimate(info.type, info.size, minimumSize, progressive);
+}
+
+qint64 decodeMemoryEstimateData(QByteArrayView bytes, QSize minimumSize)
+{
+    const ImageInfo info = readImageInfoData(bytes);
+    if (!info.ok())
+        return -1;
+    bool progressive = false;
+    if (info.type == ImageType::Jpeg) {
+        BytesDevice device(bytes);
+        progressive = jpegIsProgressive(*device.device());
     }
     return decodeMemoryEstimate(info.type, info.size, minimumSize, progressive);
 }

@@ -31,6 +31,9 @@ struct ImageInfo
 
 // The pixel size of a picture file from its header, without decoding the pixels.
 ImageInfo readImageInfo(const QString& path);
+// The same of a picture file's bytes read whole (so that a file is read once for its
+// header, its dates and its pixels).
+ImageInfo readImageInfoData(QByteArrayView bytes);
 
 // The whole picture at full size.
 ImageLoad loadImage(const QString& path);
@@ -51,6 +54,7 @@ qint64 decodeMemoryEstimate(ImageType type, QSize fullSize, QSize minimumSize, b
 // The same for a picture file, from its header (a JPEG's markers tell whether it is
 // progressive); -1 when the header cannot be read.
 qint64 decodeMemoryEstimate(const QString& path, QSize minimumSize);
+qint64 decodeMemoryEstimateData(QByteArrayView bytes, QSize minimumSize);
 
 // The same from bytes in memory (an embedded thumbnail, a picture handed over).
 ImageLoad loadImageData(QByteArrayView bytes, QSize minimumSize = {});

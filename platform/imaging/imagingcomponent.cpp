@@ -41,12 +41,26 @@ ImageResult ImagingComponent::fileInfo(const QString& path)
     return ImageResult::success();
 }
 
+ImageResult ImagingComponent::fileInfoData(QByteArrayView bytes)
+{
+    const ImageInfo info = readImageInfoData(bytes);
+    if (!info.ok())
+        return info.result;
+    m_info = info.size;
+    return ImageResult::success();
+}
+
 ImageResult ImagingComponent::loadPreview(const QString& path)
 {
     QFile file(path);
     if (!openRegularFile(file))
         return ImageResult::failure(ImageStatus::FileMissing, QStringLiteral("not a readable file"));
-    const QByteArray thumbnail = exif::exifThumbnail(file.read(kExifHeadBytes));
+    return loadPreviewData(file.read(kExifHeadBytes));
+}
+
+ImageResult ImagingComponent::loadPreviewData(QByteArrayView bytes)
+{
+    const QByteArray thumbnail = exif::exifThumbnail(bytes.first(std::min<qsizetype>(bytes.size(), kExifHeadBytes)));
     if (thumbnail.isEmpty())
         return ImageResult::failure(ImageStatus::NotAPicture, QStringLiteral("the file carries no reduced picture"));
     ImageLoad load = loadImageData(thumbnail);
@@ -62,6 +76,16 @@ ImageResult ImagingComponent::load(const QString& path, int bitsPerPixel)
         return ImageResult::failure(ImageStatus::BadArgument,
                                     QStringLiteral("pictures load at 24 or 32 bits per pixel"));
     return loadForSize(path, QSize());
+}
+
+ImageResult ImagingComponent::loadForSizeData(QByteArrayView bytes, QSize minimumSize)
+{
+    ImageLoad load = loadImageData(bytes, minimumSize);
+    if (!load.ok())
+        return load.result;
+    m_fullSize = load.fullSize;
+    m_bitmap = std::move(load.image);
+    return ImageResult::success();
 }
 
 ImageResult ImagingComponent::loadForSize(const QString& path, QSize minimumSize)

@@ -43,6 +43,10 @@ public:
     // fullSize() tells the picture's own size afterwards.
     ImageResult loadForSize(const QString& path, QSize minimumSize);
     QSize fullSize() const { return m_fullSize; }
+    // The three above from a picture file's bytes read whole, so that a file is read once.
+    ImageResult fileInfoData(QByteArrayView bytes);
+    ImageResult loadPreviewData(QByteArrayView bytes);
+    ImageResult loadForSizeData(QByteArrayView bytes, QSize minimumSize);
 
     // Picture in and out.
     void setBitmap(const QImage& image);

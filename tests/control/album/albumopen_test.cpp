@@ -26,6 +26,8 @@
 #include <QImage>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <tuple>
 
@@ -125,6 +127,33 @@ TEST_F(AlbumOpenTest, AModeWritableFixedDiskOpensInPlace)
     EXPECT_TRUE(control.timer1()->isActive());
     EXPECT_EQ(services.syncedModes, QStringList{QStringLiteral("Writable")});
     EXPECT_TRUE(events.isEmpty());
+}
+
+// The album folder's ".hidden" is written once in a first open: both information folders and
+// the text information file the save will write are listed together, so the save finds its
+// file listed and leaves the list alone.
+TEST_F(AlbumOpenTest, FirstOpenWritesTheFolderListOfHiddenNamesOnce)
+{
+    const QString a = makeAlbum(base + QStringLiteral("/first"), 1);
+    ASSERT_TRUE(zv::setHiddenListed(a, QStringLiteral("private.jpg"), true).ok());
+    open(a);
+    ASSERT_TRUE(control.AlbOpened());
+    EXPECT_EQ(zv::hiddenList(a), (QStringList{QStringLiteral("private.jpg"), QStringLiteral("sFolder"),
+                                              QStringLiteral("rFolder"), QStringLiteral("TextPicInfo3.txt")}));
+    // Each write of the list puts a new file in place.
+    const auto inodeOf = [](const QString& path) {
+        struct stat st = {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const QString list = a + QStringLiteral("/.hidden");
+    const ino_t inode = inodeOf(list);
+    ASSERT_NE(inode, ino_t(0));
+
+    PictureTable table;
+    AlbumInfo album;
+    ASSERT_TRUE(SaveAlbumInfo(a, album, table, true).ok());
+    EXPECT_TRUE(hidden(a + QStringLiteral("/TextPicInfo3.txt")));
+    EXPECT_EQ(inodeOf(list), inode) << "the save did not replace the list";
 }
 
 TEST_F(AlbumOpenTest, InformationFolderNamedInCapitalsIsUsedAsItIs)

@@ -101,6 +101,76 @@ TEST_F(AlbumSyncTest, UnchangedAlbumDecodesNothingAndWritesNothing)
     EXPECT_EQ(svc.progressValues, (QList<int>{0, 2, 100, 0}));
 }
 
+// Each folder is listed once however many records look into it, and the derived files the
+// listings show with bytes are checked for a readable header in one batch.
+TEST_F(AlbumSyncTest, UnchangedAlbumListsEachFolderOnce)
+{
+    for (int i = 0; i < 20; ++i) {
+        const QString name = QStringLiteral("p%1.jpg").arg(i);
+        writePicture(name, QSize(64, 48));
+        addRecord(name, QSize(64, 48)).PicModified = i == 0;
+    }
+    FakeAlbumServices::touch(s.InfoRFolder + QStringLiteral("/p0jpgr.jpg"));
+    ASSERT_TRUE(sync());
+    QStringList listed = svc.listedFolders;
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{album, s.InfoRFolder, s.InfoSFolder}));
+    EXPECT_EQ(svc.intactChecks.size(), 41);
+    EXPECT_TRUE(svc.thumbnailSlots.isEmpty());
+    EXPECT_TRUE(svc.correctedSlots.isEmpty());
+}
+
+// A derived file left empty or unreadable (written without a sync, then a crash) is made again;
+// the record keeps its title.
+TEST_F(AlbumSyncTest, EmptyOrUnreadableDerivedFilesAreMadeAgain)
+{
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) {
+        writePicture(QString::fromLatin1(name), QSize(64, 48));
+        addRecord(QString::fromLatin1(name), QSize(64, 48), QStringLiteral("題"));
+    }
+    s.Pictures[3].PicModified = true;
+    FakeAlbumServices::touch(s.InfoRFolder + QStringLiteral("/djpgr.jpg"));
+    ASSERT_TRUE(QFile::resize(s.InfoSFolder + QStringLiteral("/ajpgsj.jpg"), 0));
+    svc.brokenDerived.insert(QStringLiteral("bjpgs.jpg"));
+    svc.brokenDerived.insert(QStringLiteral("djpgr.jpg"));
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(svc.thumbnailSlots, (QList<int>{0, 1}));
+    EXPECT_EQ(svc.correctedSlots, QList<int>{3});
+    EXPECT_FALSE(svc.intactChecks.contains(QStringLiteral("ajpgsj.jpg"))) << "an empty file is not read";
+    EXPECT_EQ(s.Album.PicN, 4);
+    EXPECT_EQ(s.Pictures[0].Title, QStringLiteral("題"));
+    EXPECT_EQ(svc.saves, 1);
+}
+
+// The folder's picture count left to the synchronisation is made from what it learnt: an
+// unchanged record's file and each probed new file are not read again; only the rest is.
+TEST_F(AlbumSyncTest, PictureCountReadsOnlyFilesItDoesNotKnow)
+{
+    writePicture(QStringLiteral("a.jpg"), QSize(64, 48));
+    addRecord(QStringLiteral("a.jpg"), QSize(64, 48));
+    writePicture(QStringLiteral("b.jpg"), QSize(64, 48));
+    addRecord(QStringLiteral("b.jpg"), QSize(64, 48));
+    writePicture(QStringLiteral("b.jpg"), QSize(64, 48), kBase.addSecs(3), 40); // re-saved
+    writePicture(QStringLiteral("new.jpg"), QSize(64, 48));
+    ASSERT_TRUE(zv::test::writeFile(path(QStringLiteral("text.jpg")), QByteArray("not a picture")));
+    for (const char* name : {"a.jpg", "b.jpg", "new.jpg", "text.jpg"})
+        s.PicFilesUncounted << path(QString::fromLatin1(name));
+    s.PicNoInFolder = 4;
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(s.PicNoInFolder, 3);
+    EXPECT_EQ(svc.countedFiles, QStringList{QStringLiteral("b.jpg")});
+    EXPECT_TRUE(s.PicFilesUncounted.isEmpty());
+
+    // The unchanged album the next time: no file is read for the count.
+    s.AlbOpened = false;
+    svc.countedFiles.clear();
+    s.PicFilesUncounted = QStringList{path(QStringLiteral("a.jpg")), path(QStringLiteral("b.jpg")),
+                                      path(QStringLiteral("new.jpg")), path(QStringLiteral("text.jpg"))};
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(s.PicNoInFolder, 3);
+    EXPECT_TRUE(svc.countedFiles.isEmpty()) << "the text file was probed as a new file again";
+}
+
 TEST_F(AlbumSyncTest, SummerTimeShiftKeepsTheStoredTime)
 {
     writePicture(QStringLiteral("a.jpg"), QSize(64, 48));

@@ -195,6 +195,86 @@ TEST_F(RealSyncTest, ParallelThumbnailsEqualOneByOne)
     EXPECT_EQ(one, many);
 }
 
+// The real services with each new picture's thumbnails left to makeThumbnails: the file is
+// then read again for them, as it was before one reading served all.
+class SeparateThumbnails : public CountingServices
+{
+public:
+    QList<NewFileProbe> probeNewFiles(ControlState& s, const QStringList& paths, const QList<bool>&,
+                                      const std::function<void(int)>& progress) override
+    {
+        return CountingServices::probeNewFiles(s, paths, {}, progress);
+    }
+};
+
+// A new picture is read once: its record and both thumbnails come from that reading, and they
+// are the same as when the thumbnails are made afterwards from the file.
+TEST_F(RealSyncTest, NewPicturesAreReadOnceForRecordAndThumbnails)
+{
+    const QString data = qEnvironmentVariable("ZV_TESTDATA");
+    ControlState states[2];
+    QString folders[2];
+    for (int run = 0; run < 2; ++run) {
+        folders[run] = zv::test::tempDir() + QStringLiteral("/once%1").arg(run);
+        for (int i = 0; i < 6; ++i) {
+            const QSize size = i % 3 == 0 ? QSize(300, 400) : QSize(640, 480);
+            write(folders[run] + QStringLiteral("/img%1.jpg").arg(i), photo(size.width(), size.height(), i),
+                  kBase.addSecs(-i));
+        }
+        // A camera file with its own reduced picture and shooting date.
+        if (!data.isEmpty())
+            write(folders[run] + QStringLiteral("/Canon.jpg"),
+                  zv::test::readFile(data + QStringLiteral("/exif/Canon.jpg")), kBase);
+        write(folders[run] + QStringLiteral("/broken.jpg"), QByteArray("\xff\xd8\xff\xe0 not a picture"));
+        write(folders[run] + QStringLiteral("/cut.jpg"), photo(640, 480, 9).left(900));
+        states[run] = openState(folders[run]);
+    }
+    CountingServices once;
+    ASSERT_TRUE(AlbumSync::SyncAlbumWithFolder(states[0], once, kModeWritable));
+    EXPECT_EQ(once.pictureReads.load(), 0) << "no second reading of a header or date";
+    EXPECT_EQ(once.derivedJobs, 1) << "only the cut picture, which made no thumbnails, is tried again";
+    SeparateThumbnails separate;
+    ASSERT_TRUE(AlbumSync::SyncAlbumWithFolder(states[1], separate, kModeWritable));
+    EXPECT_GT(separate.derivedJobs, 6);
+
+    ASSERT_EQ(states[0].Album.PicN, data.isEmpty() ? 6 : 7);
+    ASSERT_EQ(states[0].Album.PicN, states[1].Album.PicN);
+    for (int i = 0; i < states[0].Album.PicN; ++i)
+        EXPECT_EQ(states[0].Pictures[i], states[1].Pictures[i]) << i;
+    QMap<QString, QByteArray> one = tree(folders[0] + QStringLiteral("/sFolder"));
+    QMap<QString, QByteArray> two = tree(folders[1] + QStringLiteral("/sFolder"));
+    one.remove(QStringLiteral("PicInfo3.afi"));
+    two.remove(QStringLiteral("PicInfo3.afi"));
+    EXPECT_EQ(one.size(), 2 * states[0].Album.PicN);
+    EXPECT_EQ(one, two);
+}
+
+// Thumbnails are written without a sync; one cut short by a crash (empty, or with no readable
+// header) is made again at the next open, and the whole ones are left alone.
+TEST_F(RealSyncTest, BrokenThumbnailsAreMadeAgainAtTheNextOpen)
+{
+    const QString album = zv::test::tempDir() + QStringLiteral("/crash");
+    for (int i = 0; i < 3; ++i)
+        write(album + QStringLiteral("/p%1.jpg").arg(i), photo(320, 240, i), kBase.addSecs(i));
+    ControlState s = openState(album);
+    CountingServices first;
+    ASSERT_TRUE(AlbumSync::SyncAlbumWithFolder(s, first, s.AlbOpenMode));
+    ASSERT_EQ(s.Album.PicN, 3);
+    const QString sf = album + QStringLiteral("/sFolder/");
+    const QByteArray whole = zv::test::readFile(sf + QStringLiteral("p2jpgsj.jpg"));
+    ASSERT_TRUE(QFile::resize(sf + QStringLiteral("p0jpgsj.jpg"), 0));
+    ASSERT_TRUE(zv::test::writeFile(sf + QStringLiteral("p1jpgs.jpg"), QByteArray(2048, '\0')));
+
+    s.AlbOpened = false;
+    CountingServices again;
+    ASSERT_TRUE(AlbumSync::SyncAlbumWithFolder(s, again, s.AlbOpenMode));
+    EXPECT_EQ(again.derivedJobs, 2);
+    EXPECT_EQ(s.Album.PicN, 3);
+    EXPECT_EQ(QImage(sf + QStringLiteral("p0jpgsj.jpg")).size(), QSize(80, 60));
+    EXPECT_EQ(QImage(sf + QStringLiteral("p1jpgs.jpg")).size(), QSize(160, 120));
+    EXPECT_EQ(zv::test::readFile(sf + QStringLiteral("p2jpgsj.jpg")), whole);
+}
+
 TEST_F(RealSyncTest, FilesHiddenByTheFolderListAreMissing)
 {
     const QString album = zv::test::tempDir() + QStringLiteral("/trip");

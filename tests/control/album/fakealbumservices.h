@@ -48,8 +48,10 @@ public:
 
     // Files.
     QSet<QString> unlistable;
-    std::optional<QList<FolderFile>> listFiles(const QString& folder) override
+    QStringList listedFolders;
+    std::optional<QList<FolderFile>> listFiles(const QString& folder, bool) override
     {
+        listedFolders << folder;
         if (unlistable.contains(folder))
             return std::nullopt;
         QDir dir(folder);
@@ -61,23 +63,21 @@ public:
             out << facts(fi);
         return out;
     }
-    std::optional<FolderFile> findFile(const QString& folder, const QString& name) override
-    {
-        const QFileInfoList infos = QDir(folder).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
-        for (const QFileInfo& fi : infos) {
-            if (fi.fileName() == name)
-                return facts(fi);
-        }
-        for (const QFileInfo& fi : infos) {
-            if (fi.fileName().compare(name, Qt::CaseInsensitive) == 0)
-                return facts(fi);
-        }
-        return std::nullopt;
-    }
     bool fileExists(const QString& path) override
     {
         const QFileInfo fi(path);
         return fi.isFile() && !fi.fileName().startsWith(QLatin1Char('.'));
+    }
+    QSet<QString> brokenDerived; // file names of derived files whose header cannot be read
+    QStringList intactChecks;    // file names asked about
+    QList<bool> derivedFilesIntact(const QStringList& paths) override
+    {
+        QList<bool> out;
+        for (const QString& p : paths) {
+            intactChecks << QFileInfo(p).fileName();
+            out << !brokenDerived.contains(QFileInfo(p).fileName());
+        }
+        return out;
     }
     QStringList renamedTo; // file names
     bool failRenames = false;
@@ -173,6 +173,16 @@ public:
         if (fileType(state, path) == QStringLiteral("avi"))
             return true;
         return QImageReader(path).size().isValid();
+    }
+    QStringList countedFiles; // file names read by countRightPicFiles
+    int countRightPicFiles(ControlState& state, const QStringList& paths) override
+    {
+        int n = 0;
+        for (const QString& p : paths) {
+            countedFiles << QFileInfo(p).fileName();
+            n += (fileType(state, p) == QStringLiteral("avi") || QImageReader(p).size().isValid()) ? 1 : 0;
+        }
+        return n;
     }
     QMap<QString, double> takeDates; // by file name
     std::optional<double> readTakeDate(const QString& path) override

@@ -268,7 +268,7 @@ TEST(SyncRules, NewRecordDefaults)
 
 TEST(SyncRules, StrayFileRules)
 {
-    const QStringList thumbs{QStringLiteral("IMG_0001JPGs")};
+    const QSet<QString> thumbs = SyncRules::sFolderNames({QStringLiteral("IMG_0001JPGs"), QString()});
     EXPECT_TRUE(SyncRules::keepInSFolder(QStringLiteral("PicInfo3.afi"), thumbs));
     EXPECT_TRUE(SyncRules::keepInSFolder(QStringLiteral("old.AFI"), thumbs));
     EXPECT_TRUE(SyncRules::keepInSFolder(QStringLiteral("img_0001jpgsj.jpg"), thumbs));
@@ -276,8 +276,11 @@ TEST(SyncRules, StrayFileRules)
     EXPECT_FALSE(SyncRules::keepInSFolder(QStringLiteral("IMG_0001JPGs.bmp"), thumbs));
     EXPECT_FALSE(SyncRules::keepInSFolder(QStringLiteral("gonejpgsj.jpg"), thumbs));
     EXPECT_FALSE(SyncRules::keepInSFolder(QStringLiteral("PicInfo3.afi.bak"), thumbs));
-    EXPECT_TRUE(SyncRules::keepInRFolder(QStringLiteral("ajpgr.JPG"), {QStringLiteral("ajpgr.jpg")}));
-    EXPECT_FALSE(SyncRules::keepInRFolder(QStringLiteral("bjpgr.jpg"), {QStringLiteral("ajpgr.jpg")}));
+    EXPECT_FALSE(SyncRules::keepInSFolder(QStringLiteral("j.jpg"), thumbs)); // the blank name stands for nothing
+    const QSet<QString> rotated = SyncRules::rFolderNames({QStringLiteral("ajpgr.jpg"), QString()});
+    EXPECT_TRUE(SyncRules::keepInRFolder(QStringLiteral("ajpgr.JPG"), rotated));
+    EXPECT_FALSE(SyncRules::keepInRFolder(QStringLiteral("bjpgr.jpg"), rotated));
+    EXPECT_FALSE(SyncRules::keepInRFolder(QString(), rotated));
 }
 
 TEST(SyncRules, SmallHelpers)

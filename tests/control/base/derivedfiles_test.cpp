@@ -52,6 +52,4 @@ TEST(DerivedFiles, ReplaceWholeAndLeaveNothingBehind)
                                     zv::SaveFormat::Jpeg, 24, 20)
                      .ok());
     EXPECT_EQ(entriesOf(folder), QStringList{QStringLiteral("IMG_0001jpgs.jpg")});
-    DerivedFiles::syncWritten();
-    DerivedFiles::syncWritten(); // nothing left to sync
 }

@@ -75,6 +75,25 @@ TEST(Attributes, HidingOneFileKeepsEveryOtherLineByteForByte)
     EXPECT_EQ(listBytes(), QByteArray("caf\xE9.jpg\nx-cr\r\r\n\nlast\n"));
 }
 
+// Several names of one folder go into its list together, each once, beside the lines there;
+// a name may be listed before its entry exists, and a dot name needs no line.
+TEST(Attributes, HidingSeveralEntriesWritesTheListOnce)
+{
+    const QString dir = mkdirs(tempDir() + QStringLiteral("/album"));
+    mkdirs(dir + QStringLiteral("/sFolder"));
+    writeFile(dir + QStringLiteral("/.hidden"), "notes.txt\nsFolder\n");
+    ASSERT_TRUE(hideEntries(dir, {QStringLiteral("sFolder"), QStringLiteral("rFolder"), QStringLiteral(".dot"),
+                                  QStringLiteral("TextPicInfo3.txt"), QStringLiteral("rFolder")}));
+    EXPECT_EQ(test::hiddenLines(dir), (QStringList{"notes.txt", "sFolder", "rFolder", "TextPicInfo3.txt"}));
+    writeFile(dir + QStringLiteral("/TextPicInfo3.txt"), "text");
+    EXPECT_EQ(fileAttributes(dir + QStringLiteral("/TextPicInfo3.txt")), Attr::Hidden);
+
+    ASSERT_TRUE(setHiddenListed(dir, QStringList{QStringLiteral("rFolder"), QStringLiteral("notes.txt")}, false));
+    EXPECT_EQ(test::hiddenLines(dir), (QStringList{"sFolder", "TextPicInfo3.txt"}));
+    EXPECT_EQ(hideEntries(dir, {QStringLiteral("a"), QStringLiteral("b\nc")}).error, FsError::Invalid);
+    EXPECT_EQ(test::hiddenLines(dir), (QStringList{"sFolder", "TextPicInfo3.txt"})) << "nothing of a refused list";
+}
+
 TEST(Attributes, ANameWithALineBreakCannotHideItsNeighbours)
 {
     const QString dir = mkdirs(tempDir() + QStringLiteral("/album"));

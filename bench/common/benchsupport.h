@@ -1,0 +1,145 @@
+#pragma once
+// What the timing programs share: camera-like test pictures, the decode floor a figure is
+// compared with, and medians. Header only; each benchmark includes it once.
+
+#include "platform/imaging/jpegcodec.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QList>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+namespace zvbench {
+
+// A camera-like picture: a plasma (midpoint-displacement) field per channel, smooth at large
+// scale and rough at small scale like foliage and sky, with sensor-like noise of the given
+// strength on top. Saved at JPEG quality 92, a 4000 x 3000 picture weighs about 2.5 MB at
+// noise 9 and about 5 MB at noise 22; the decoder has a camera's entropy to work through.
+inline QImage plasmaPicture(int width, int height, int seed, int noise)
+{
+    // The plasma is made on a coarse square grid of side 2^k + 1 and stretched over the picture.
+    const int side = 1025;
+    std::vector<float> field(size_t(side) * side * 3);
+    QRandomGenerator random(quint32(seed * 7919 + 17));
+    auto at = [&](int x, int y, int c) -> float& { return field[(size_t(y) * side + x) * 3 + c]; };
+    for (int c = 0; c < 3; ++c) {
+        for (int y : {0, side - 1})
+            for (int x : {0, side - 1})
+                at(x, y, c) = float(random.bounded(256));
+        float spread = 160;
+        for (int step = side - 1; step > 1; step /= 2, spread *= 0.55f) {
+            const int half = step / 2;
+            auto jitter = [&] { return (float(random.generateDouble()) - 0.5f) * spread; };
+            for (int y = half; y < side; y += step)
+                for (int x = half; x < side; x += step)
+                    at(x, y, c) = (at(x - half, y - half, c) + at(x + half, y - half, c) + at(x - half, y + half, c) +
+                                   at(x + half, y + half, c)) /
+                                      4 +
+                                  jitter();
+            for (int y = 0; y < side; y += half) {
+                for (int x = (y / half) % 2 == 0 ? half : 0; x < side; x += step) {
+                    float sum = 0;
+                    int n = 0;
+                    if (x >= half) {
+                        sum += at(x - half, y, c);
+                        ++n;
+                    }
+                    if (x + half < side) {
+                        sum += at(x + half, y, c);
+                        ++n;
+                    }
+                    if (y >= half) {
+                        sum += at(x, y - half, c);
+                        ++n;
+                    }
+                    if (y + half < side) {
+                        sum += at(x, y + half, c);
+                        ++n;
+                    }
+                    at(x, y, c) = sum / float(n) + jitter();
+                }
+            }
+        }
+    }
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const float fy = float(y) * float(side - 1) / float(std::max(1, height - 1));
+        const int y0 = std::min(int(fy), side - 2);
+        const float ty = fy - float(y0);
+        for (int x = 0; x < width; ++x) {
+            const float fx = float(x) * float(side - 1) / float(std::max(1, width - 1));
+            const int x0 = std::min(int(fx), side - 2);
+            const float tx = fx - float(x0);
+            int rgb[3];
+            for (int c = 0; c < 3; ++c) {
+                const float top = at(x0, y0, c) * (1 - tx) + at(x0 + 1, y0, c) * tx;
+                const float bottom = at(x0, y0 + 1, c) * (1 - tx) + at(x0 + 1, y0 + 1, c) * tx;
+                const float v = top * (1 - ty) + bottom * ty + float(int(random.bounded(2 * noise + 1)) - noise);
+                rgb[c] = std::clamp(int(std::lround(v)), 0, 255);
+            }
+            line[x] = qRgb(rgb[0], rgb[1], rgb[2]);
+        }
+    }
+    return image;
+}
+
+// The file's bytes, or empty.
+inline QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The floor a figure is measured against: each file read and decoded in process by
+// libjpeg-turbo at the DCT scale that covers `cover` (4000 x 3000 with 320 x 240: 1/8), on
+// `threads` threads. Seconds; -1 when a file does not decode.
+inline double decodeFloor(const QStringList& paths, QSize cover, int threads)
+{
+    std::atomic<int> next{0};
+    std::atomic<bool> failed{false};
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<std::thread> pool;
+    for (int t = 0; t < std::max(1, threads); ++t) {
+        pool.emplace_back([&] {
+            for (int i = next++; i < paths.size(); i = next++) {
+                if (!zv::jpeg::decode(readAll(paths[i]), cover).ok())
+                    failed = true;
+            }
+        });
+    }
+    for (std::thread& t : pool)
+        t.join();
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    return failed ? -1 : seconds;
+}
+
+inline double median(QList<double> values)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The load of the machine (1-minute average) and its cores, for the report of a run.
+inline QString machineLoad()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    const QByteArray text = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return QStringLiteral("load average %1 on %2 cores")
+        .arg(QString::fromLatin1(text.split(' ').value(0)))
+        .arg(std::thread::hardware_concurrency());
+}
+
+} // namespace zvbench
