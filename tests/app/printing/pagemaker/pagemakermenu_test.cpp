@@ -1,7 +1,7 @@
 // The page maker as a user reaches it: through the File menu of the real main window, on
 // the pictures selected in the open album.
 #include "app/mainwindow/navigation/StartupOpen.h"
-#include "app/mainwindow/navigation/frmMainNavigation.h"
+#include "app/mainwindow/shell/frmMainNavigation.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "app/printing/pagemaker/frmPageMaker.h"
 #include "app/toolwindows.h"

@@ -1,7 +1,7 @@
 // The HTML page maker as a user reaches it: through the Tools menu of the real main
 // window, on the pictures selected in the open album.
 #include "app/mainwindow/navigation/StartupOpen.h"
-#include "app/mainwindow/navigation/frmMainNavigation.h"
+#include "app/mainwindow/shell/frmMainNavigation.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "app/toolwindows.h"
 #include "app/web/htmlmaker/frmHtmlPageMaker.h"

@@ -1,7 +1,7 @@
 // The exhibition site built as a user builds it: the menu item of the real main window on
 // the open album, then the editor's "HTMLページ作成" button.
 #include "app/mainwindow/navigation/StartupOpen.h"
-#include "app/mainwindow/navigation/frmMainNavigation.h"
+#include "app/mainwindow/shell/frmMainNavigation.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "app/toolwindows.h"
 #include "app/web/exhibition/editor/frmVIZarado.h"

@@ -1,7 +1,7 @@
 // The exhibition site editor as a user reaches it: the menu item of the real main window
 // on the open album; the album title typed into the editor reaches the album.
 #include "app/mainwindow/navigation/StartupOpen.h"
-#include "app/mainwindow/navigation/frmMainNavigation.h"
+#include "app/mainwindow/shell/frmMainNavigation.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "app/toolwindows.h"
 #include "app/web/exhibition/editor/frmVIZarado.h"
