@@ -1,5 +1,6 @@
 // The exhibition site editor as a user drives it: the settings it shows and saves, the
 // command row, the picture count, the page table and the build with a recording builder.
+#include "app/web/exhibition/editor/frmFrameSelect.h"
 #include "app/web/exhibition/editor/frmVIZarado.h"
 
 #include "app/foundation/pageopener.h"
@@ -555,4 +556,41 @@ TEST(frmVIZarado, CommentTableChoosesValuesForOneOrMarkedPictures)
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(w.records().PdsPictures[size_t(i)].CommentVPos[1], 2);
     EXPECT_EQ(g->textMatrix(5, 12), QStringLiteral("下"));
+}
+
+TEST(frmVIZarado, ReadyMadeFrameChoiceRunsTheChooserForTheMarkedPictures)
+{
+    Editor e(4);
+    e.input.ProgramFolder = QStringLiteral(ZV_SOURCE_DIR "/data");
+    frmVIZarado w(e.input);
+    w.resize(1000, 700);
+    w.show();
+    child<QTabWidget>(w, "SSTab1")->setCurrentIndex(2);
+    auto* g = child<FlexGrid>(w, "MSFlexGrid2");
+    auto* list = child<QListWidget>(w, "List2");
+    w.records().PdsPictures[1].FramePicNo = 2;
+    w.records().PdsPictures[2].FramePicNo = 2;
+
+    // Cancelled: nothing changes.
+    w.setFrameChooserHook([](frmFrameSelect& chooser) { chooser.reject(); });
+    pressCell(g, 2, 3);
+    emit list->itemClicked(list->item(0));
+    EXPECT_EQ(w.records().PdsPictures[1].FramePicNo, 2);
+
+    // Confirmed with shape 6 for pictures 2 and 3 (the list on row 2, Shift on row 3).
+    w.setFrameChooserHook([](frmFrameSelect& chooser) {
+        chooser.findChild<QPushButton*>(QStringLiteral("Image1_6"))->click();
+        chooser.confirm();
+    });
+    pressCell(g, 2, 3);
+    g->pressAt(g->colPos(3) + 10, g->rowPos(3) + 10, 1, 1);
+    g->releaseAt(g->colPos(3) + 10, g->rowPos(3) + 10, 1, 1);
+    emit list->itemClicked(list->item(0));
+    for (int i : {1, 2}) {
+        EXPECT_EQ(w.records().PdsPictures[size_t(i)].FramePicNo, 0) << i;
+        EXPECT_EQ(w.records().PdsPictures[size_t(i)].FrameShape, 6) << i;
+        EXPECT_EQ(g->textMatrix(i + 1, 3), QStringLiteral("既製"));
+    }
+    EXPECT_EQ(w.records().PdsPictures[0].FrameShape, 3);
+    EXPECT_EQ(w.records().PdsPictures[3].FrameShape, 3);
 }
