@@ -6,6 +6,7 @@
 #include "app/foundation/notbuilt.h"
 #include "app/foundation/pageopener.h"
 #include "app/foundation/pathhelpers.h"
+#include "app/web/exhibition/editor/frmPDSLogo.h"
 #include "app/web/exhibition/editor/pdssitebuilder.h"
 #include "app/web/exhibition/editor/vizaradologic.h"
 #include "app/web/exhibition/records/pdsinfofile.h"
@@ -532,8 +533,36 @@ void frmVIZarado::Command4_Click(int index)
                MsgButtons::OK, title);
         return;
     }
-    Q_UNUSED(index);
-    showNotBuilt(QStringLiteral("ロゴ作成"));
+    LogoInput logo;
+    logo.ThumbDispSel = index == 0;
+    logo.SaveFolder = m_in.OpenAlbFolder;
+    logo.PicN = rec.PicN;
+    logo.PdsLogoN = m_in.shared ? &m_in.shared->PdsLogoN : nullptr;
+    QString saved;
+    {
+        frmPDSLogo maker(logo, this);
+        if (m_logoMakerHook)
+            m_logoMakerHook(maker);
+        else
+            maker.exec();
+        if (!maker.Saved())
+            return;
+        saved = maker.SaveFileName();
+    }
+    // The logo becomes a picture of the album once the album is opened again: new files
+    // are added at its end.
+    const int16_t number = int16_t(rec.PicN + (m_in.shared ? m_in.shared->PdsLogoN : 1));
+    PdsSettings& s = m_records->PdsInfo;
+    if (index == 0) {
+        s.ThumbLogoPicNo = number;
+        s.ThumbLogoFile = saved;
+    } else {
+        s.DispLogoPicNo = number;
+        s.DispLogoFile = saved;
+    }
+    m_LogoSaved = true;
+    m_DeleteAll = false;
+    reject(); // the unload saves the settings with the new logo
 }
 
 // ---- Settings tab --------------------------------------------------------------------

@@ -38,6 +38,7 @@ class PdsSiteBuilder;
 class SettingsStore;
 class frmBrowser;
 class frmFrameSelect;
+class frmPDSLogo;
 
 // What outlives one opening of the editor: the folder and page chosen last.
 struct VIZaradoSession
@@ -100,6 +101,8 @@ public:
     bool ChooseFrame(int picIndex, int applyMode);
     // For tests: runs the frame chooser in place of its modal show.
     void setFrameChooserHook(std::function<void(frmFrameSelect&)> hook) { m_frameChooserHook = std::move(hook); }
+    // For tests: runs the logo maker in place of its modal show.
+    void setLogoMakerHook(std::function<void(frmPDSLogo&)> hook) { m_logoMakerHook = std::move(hook); }
     // The comment layout table: its fill and its press.
     void FillCommentGrid(bool textOnly);
     void MSFlexGrid3_MouseDown(int shift);
@@ -162,6 +165,7 @@ private:
     int m_PageEditRow = 0, m_PageEditCol = 0;
     QPointer<frmBrowser> m_browser;
     std::function<void(frmFrameSelect&)> m_frameChooserHook;
+    std::function<void(frmPDSLogo&)> m_logoMakerHook;
 
     std::array<QPushButton*, 5> Command1{};
     QCheckBox* Check1;

@@ -1,6 +1,7 @@
 // The exhibition site editor as a user drives it: the settings it shows and saves, the
 // command row, the picture count, the page table and the build with a recording builder.
 #include "app/web/exhibition/editor/frmFrameSelect.h"
+#include "app/web/exhibition/editor/frmPDSLogo.h"
 #include "app/web/exhibition/editor/frmVIZarado.h"
 
 #include "app/foundation/pageopener.h"
@@ -593,4 +594,24 @@ TEST(frmVIZarado, ReadyMadeFrameChoiceRunsTheChooserForTheMarkedPictures)
     }
     EXPECT_EQ(w.records().PdsPictures[0].FrameShape, 3);
     EXPECT_EQ(w.records().PdsPictures[3].FrameShape, 3);
+}
+
+TEST(frmVIZarado, AMadeLogoBecomesTheSitesLogoAndClosesTheEditor)
+{
+    Editor e(12);
+    frmVIZarado w(e.input);
+    w.setLogoMakerHook([](frmPDSLogo& maker) { maker.reject(); });
+    w.Command4_Click(0);
+    EXPECT_FALSE(w.LogoSaved());
+    EXPECT_FALSE(QFileInfo::exists(e.file()));
+
+    w.setLogoMakerHook([](frmPDSLogo& maker) { maker.create(); });
+    w.Command4_Click(1);
+    EXPECT_TRUE(w.LogoSaved());
+    EXPECT_EQ(e.shared.PdsLogoN, 1);
+    EXPECT_TRUE(QFileInfo::exists(e.input.OpenAlbFolder + QStringLiteral("/pic-13.gif")));
+    auto r = e.stored(); // the close saved the settings with the new logo
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->PdsInfo.DispLogoPicNo, 13);
+    EXPECT_EQ(r->PdsInfo.DispLogoFile, QStringLiteral("pic-13.gif"));
 }
