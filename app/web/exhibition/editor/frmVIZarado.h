@@ -144,6 +144,8 @@ private:
     void frameGridMouseMove();
     std::optional<int32_t> askBevelColour(int32_t initial);
     std::vector<int> changedPictures() const;
+    // An input box of a bulk change, placed beside the grid's current cell.
+    QString bulkInput(const QString& prompt, const QString& title, const QString& defaultText);
     QWidget* buildCommentTab();
     void redrawCommentRow(int index);
     void commentListChosen(QListWidgetItem* item);

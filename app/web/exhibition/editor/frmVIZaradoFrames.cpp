@@ -479,7 +479,7 @@ void frmVIZarado::frameColumnBulk(int col)
         MSFlexGrid2->setRedraw(true);
     };
     auto number = [&](const QString& prompt, const QString& title, const QString& initial, int low, int high) {
-        return BulkNumberAnswer(inputBox(prompt, title, initial), low, high);
+        return BulkNumberAnswer(bulkInput(prompt, title, initial), low, high);
     };
     switch (col) {
     case 2:
@@ -554,9 +554,9 @@ void frmVIZarado::frameColumnBulk(int col)
     }
     case 8: {
         const QString answer =
-            inputBox(QStringLiteral("サイズ名称と公称サイズ(文字として入力される)を入力してください。") + kCrLf +
-                         kCrLf + QStringLiteral("ここに書かれた内容はそのままページに表示されます。"),
-                     QStringLiteral("サイズ名称と公称サイズ(文字として入力される)の一斉変更"), first.SizeName);
+            bulkInput(QStringLiteral("サイズ名称と公称サイズ(文字として入力される)を入力してください。") + kCrLf +
+                          kCrLf + QStringLiteral("ここに書かれた内容はそのままページに表示されます。"),
+                      QStringLiteral("サイズ名称と公称サイズ(文字として入力される)の一斉変更"), first.SizeName);
         if (answer.isEmpty())
             return;
         for (int i = 0; i < count; ++i) {
@@ -599,9 +599,9 @@ void frmVIZarado::frameColumnBulk(int col)
     }
     case 10: {
         const QString answer =
-            inputBox(QStringLiteral("タイトルフォントサイズ(%)を入力してください。") + kCrLf + kCrLf +
-                         QStringLiteral("10%～200%の数値を入力してください。"),
-                     QStringLiteral("タイトルフォントサイズ(%)の一斉変更"), PercentText(first.TitleFontPercent));
+            bulkInput(QStringLiteral("タイトルフォントサイズ(%)を入力してください。") + kCrLf + kCrLf +
+                          QStringLiteral("10%～200%の数値を入力してください。"),
+                      QStringLiteral("タイトルフォントサイズ(%)の一斉変更"), PercentText(first.TitleFontPercent));
         const auto v = NumericValue(answer);
         if (!v)
             return;
