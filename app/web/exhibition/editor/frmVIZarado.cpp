@@ -6,6 +6,7 @@
 #include "app/foundation/notbuilt.h"
 #include "app/foundation/pageopener.h"
 #include "app/foundation/pathhelpers.h"
+#include "app/web/exhibition/editor/frmPDSLogo.h"
 #include "app/web/exhibition/editor/pdssitebuilder.h"
 #include "app/web/exhibition/editor/vizaradologic.h"
 #include "app/web/exhibition/records/pdsinfofile.h"
@@ -532,8 +533,36 @@ void frmVIZarado::Command4_Click(int index)
                MsgButtons::OK, title);
         return;
     }
-    Q_UNUSED(index);
-    showNotBuilt(QStringLiteral("ロゴ作成"));
+    LogoInput logo;
+    logo.ThumbDispSel = index == 0;
+    logo.SaveFolder = m_in.OpenAlbFolder;
+    logo.PicN = rec.PicN;
+    logo.PdsLogoN = m_in.shared ? &m_in.shared->PdsLogoN : nullptr;
+    QString saved;
+    {
+        frmPDSLogo maker(logo, this);
+        if (m_logoMakerHook)
+            m_logoMakerHook(maker);
+        else
+            maker.exec();
+        if (!maker.Saved())
+            return;
+        saved = maker.SaveFileName();
+    }
+    // The logo becomes a picture of the album once the album is opened again: new files
+    // are added at its end.
+    const int16_t number = int16_t(rec.PicN + (m_in.shared ? m_in.shared->PdsLogoN : 1));
+    PdsSettings& s = m_records->PdsInfo;
+    if (index == 0) {
+        s.ThumbLogoPicNo = number;
+        s.ThumbLogoFile = saved;
+    } else {
+        s.DispLogoPicNo = number;
+        s.DispLogoFile = saved;
+    }
+    m_LogoSaved = true;
+    m_DeleteAll = false;
+    reject(); // the unload saves the settings with the new logo
 }
 
 // ---- Settings tab --------------------------------------------------------------------
@@ -1012,6 +1041,29 @@ void frmVIZarado::pageListChosen(QListWidgetItem* item)
     List1->hide();
 }
 
+QString frmVIZarado::bulkInput(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    const int tab = SSTab1->currentIndex();
+    FlexGrid* g = tab == 2 ? MSFlexGrid2 : tab == 3 ? MSFlexGrid3 : MSFlexGrid1;
+    BulkBoxPlace place;
+    const QPoint origin = g->mapToGlobal(QPoint(0, 0));
+    place.gridLeft = origin.x() * kTwipsPerPixel;
+    place.gridTop = origin.y() * kTwipsPerPixel;
+    place.cellLeft = g->cellLeft();
+    place.cellTop = g->cellTop();
+    place.cellWidth = g->cellWidth();
+    place.cellHeight = g->cellHeight();
+    const QScreen* screen = this->screen() ? this->screen() : QApplication::primaryScreen();
+    const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024);
+    place.workRight = (work.x() + work.width()) * kTwipsPerPixel;
+    place.workBottom = (work.y() + work.height()) * kTwipsPerPixel;
+    if (tab != 1 && screen)
+        place.screenWidth = screen->geometry().width() * kTwipsPerPixel;
+    // The prompt service takes no position yet; the place is worked out for when it does.
+    Q_UNUSED(BulkInputPosition(place));
+    return inputBox(prompt, title, defaultText);
+}
+
 void frmVIZarado::pageGridMouseMove()
 {
     FlexGrid* g = MSFlexGrid1;
@@ -1066,8 +1118,8 @@ void frmVIZarado::pageColumnBulk(int col)
                             {"ボタンタイトルの一斉変更", "ボタンタイトルを入力してください。"},
                             {"ボタンサブタイトルの一斉変更", "ボタンサブタイトルを入力してください。"}};
         PdsPageSetting copy = first;
-        const QString answer = inputBox(QString::fromUtf8(asks[col].prompt), QString::fromUtf8(asks[col].title),
-                                        *pageTextField(copy, col));
+        const QString answer = bulkInput(QString::fromUtf8(asks[col].prompt), QString::fromUtf8(asks[col].title),
+                                         *pageTextField(copy, col));
         if (answer.isEmpty())
             return;
         for (int r = 0; r < pages; ++r)
@@ -1079,12 +1131,12 @@ void frmVIZarado::pageColumnBulk(int col)
     case 7: {
         const bool top = col == 4;
         const QString answer =
-            inputBox((top ? QStringLiteral("右上端のサブコメントのフォントサイズを入力してください。")
-                          : QStringLiteral("ボタンサブタイトルのフォントサイズを入力してください。")) +
-                         range200,
-                     top ? QStringLiteral("サブコメントのフォントサイズ一斉変更")
-                         : QStringLiteral("ボタンサブタイトルのフォントサイズ一斉変更"),
-                     QString::number(top ? first.TopCommentFontPercent : first.ButtonFontPercent));
+            bulkInput((top ? QStringLiteral("右上端のサブコメントのフォントサイズを入力してください。")
+                           : QStringLiteral("ボタンサブタイトルのフォントサイズを入力してください。")) +
+                          range200,
+                      top ? QStringLiteral("サブコメントのフォントサイズ一斉変更")
+                          : QStringLiteral("ボタンサブタイトルのフォントサイズ一斉変更"),
+                      QString::number(top ? first.TopCommentFontPercent : first.ButtonFontPercent));
         const auto v = BulkNumberAnswer(answer, 10, 200);
         if (!v)
             return;
@@ -1095,9 +1147,9 @@ void frmVIZarado::pageColumnBulk(int col)
         return;
     }
     case 8: {
-        const QString answer = inputBox(QStringLiteral("サムネール枚数を入力してください。") + kCrLf + kCrLf +
-                                            QStringLiteral("2～16 の間の数を設定してください。"),
-                                        QStringLiteral("サムネール枚数の一斉変更"), QString::number(first.ThumbCount));
+        const QString answer = bulkInput(QStringLiteral("サムネール枚数を入力してください。") + kCrLf + kCrLf +
+                                             QStringLiteral("2～16 の間の数を設定してください。"),
+                                         QStringLiteral("サムネール枚数の一斉変更"), QString::number(first.ThumbCount));
         const auto v = BulkNumberAnswer(answer, 2, 16);
         if (!v)
             return;
@@ -1107,9 +1159,9 @@ void frmVIZarado::pageColumnBulk(int col)
     }
     case 9: {
         const QString answer =
-            inputBox(QStringLiteral("一段のサムネール枚数を入力してください。") + kCrLf + kCrLf +
-                         QStringLiteral("2～16 または、サムネールの枚数以下の数を設定してください。"),
-                     QStringLiteral("一段のサムネール枚数の一斉変更"), QString::number(first.ThumbsPerRow));
+            bulkInput(QStringLiteral("一段のサムネール枚数を入力してください。") + kCrLf + kCrLf +
+                          QStringLiteral("2～16 または、サムネールの枚数以下の数を設定してください。"),
+                      QStringLiteral("一段のサムネール枚数の一斉変更"), QString::number(first.ThumbsPerRow));
         const auto v = BulkNumberAnswer(answer, 2, 16);
         if (!v)
             return;
@@ -1121,9 +1173,9 @@ void frmVIZarado::pageColumnBulk(int col)
         return;
     }
     case 10: {
-        const QString answer = inputBox(QStringLiteral("背景画像番号を入力してください。") + kCrLf +
-                                            QStringLiteral("一色にする場合には\"0\"を入力してください。"),
-                                        QStringLiteral("背景画像番号の一斉変更"), QString::number(first.BgPicNo));
+        const QString answer = bulkInput(QStringLiteral("背景画像番号を入力してください。") + kCrLf +
+                                             QStringLiteral("一色にする場合には\"0\"を入力してください。"),
+                                         QStringLiteral("背景画像番号の一斉変更"), QString::number(first.BgPicNo));
         const auto v = BulkNumberAnswer(answer, 0, album().PicN());
         if (!v)
             return;

@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -36,6 +37,8 @@ class PageOpener;
 class PdsSiteBuilder;
 class SettingsStore;
 class frmBrowser;
+class frmFrameSelect;
+class frmPDSLogo;
 
 // What outlives one opening of the editor: the folder and page chosen last.
 struct VIZaradoSession
@@ -93,6 +96,13 @@ public:
     void FillFrameGrid(bool textOnly);
     void MSFlexGrid2_MouseDown(int shift);
     void Text4_Enter();
+    // The frame chooser on picture picIndex's frame; its result goes to that picture or the
+    // marked ones (applyMode 0) or to every picture (1). True when it was confirmed.
+    bool ChooseFrame(int picIndex, int applyMode);
+    // For tests: runs the frame chooser in place of its modal show.
+    void setFrameChooserHook(std::function<void(frmFrameSelect&)> hook) { m_frameChooserHook = std::move(hook); }
+    // For tests: runs the logo maker in place of its modal show.
+    void setLogoMakerHook(std::function<void(frmPDSLogo&)> hook) { m_logoMakerHook = std::move(hook); }
     // The comment layout table: its fill and its press.
     void FillCommentGrid(bool textOnly);
     void MSFlexGrid3_MouseDown(int shift);
@@ -134,6 +144,8 @@ private:
     void frameGridMouseMove();
     std::optional<int32_t> askBevelColour(int32_t initial);
     std::vector<int> changedPictures() const;
+    // An input box of a bulk change, placed beside the grid's current cell.
+    QString bulkInput(const QString& prompt, const QString& title, const QString& defaultText);
     QWidget* buildCommentTab();
     void redrawCommentRow(int index);
     void commentListChosen(QListWidgetItem* item);
@@ -154,6 +166,8 @@ private:
     bool m_PageGridFilled = false, m_FrameGridFilled = false, m_CommentGridFilled = false;
     int m_PageEditRow = 0, m_PageEditCol = 0;
     QPointer<frmBrowser> m_browser;
+    std::function<void(frmFrameSelect&)> m_frameChooserHook;
+    std::function<void(frmPDSLogo&)> m_logoMakerHook;
 
     std::array<QPushButton*, 5> Command1{};
     QCheckBox* Check1;

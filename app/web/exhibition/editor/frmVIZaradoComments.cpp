@@ -249,7 +249,7 @@ void frmVIZarado::commentColumnBulk(int col)
         initial = QString::number(first.CommentVPos[size_t(col - 11)]);
     else if (col >= 14)
         initial = QString::number(first.CommentHPos[size_t(col - 14)]);
-    const auto v = CommentBulkValue(inputBox(prompt, title, initial), col);
+    const auto v = CommentBulkValue(bulkInput(prompt, title, initial), col);
     if (!v)
         return;
     for (int i = 0; i < count; ++i) {

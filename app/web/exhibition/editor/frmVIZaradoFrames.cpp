@@ -3,11 +3,13 @@
 // value lists, over a Shift-marked range of pictures, or for every picture from a header.
 #include "app/foundation/notbuilt.h"
 #include "app/web/exhibition/editor/framegridrules.h"
+#include "app/web/exhibition/editor/frmFrameSelect.h"
 #include "app/web/exhibition/editor/frmVIZarado.h"
 #include "app/web/exhibition/editor/vizaradologic.h"
 #include "platform/controls/choiceservice.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/rounding.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -290,6 +292,55 @@ void frmVIZarado::MSFlexGrid2_MouseDown(int shift)
     m_FrameGridCol = -1;
 }
 
+bool frmVIZarado::ChooseFrame(int picIndex, int applyMode)
+{
+    const PdsPictureSetting& p = m_records->PdsPictures[size_t(picIndex)];
+    FrameSelection sel;
+    sel.ShapeNo = p.FrameShape;
+    sel.WidthMm = p.FrameWidthMm;
+    sel.FitToPicture = p.FitFrameToPicture;
+    sel.Aspect = p.FrameAspect;
+    sel.Contrast = p.FrameContrast;
+    sel.Hue = p.FrameHue;
+    sel.Intensity = p.FrameSaturation;
+    sel.NoMat = p.NoMat;
+    sel.MatColor = p.MatColor;
+    sel.WidthMode = m_records->PdsInfo.FrameWidthMode;
+    {
+        frmFrameSelect chooser(sel, m_in.ProgramFolder, this);
+        if (m_frameChooserHook)
+            m_frameChooserHook(chooser);
+        else
+            chooser.exec();
+    }
+    if (!sel.OK)
+        return false;
+    std::vector<int> rows;
+    if (applyMode == 1) {
+        for (int i = 0; i < m_records->PdsInfo.PicCount; ++i)
+            rows.push_back(i);
+    } else if (applyMode == 0) {
+        const int keep = m_FrameGridRow;
+        m_FrameGridRow = picIndex;
+        rows = changedPictures();
+        m_FrameGridRow = keep;
+    }
+    for (int i : rows) {
+        PdsPictureSetting& q = m_records->PdsPictures[size_t(i)];
+        q.FrameShape = sel.ShapeNo;
+        q.FrameWidthMm = sel.WidthMm;
+        q.FitFrameToPicture = sel.FitToPicture;
+        q.FrameAspect = sel.Aspect;
+        q.FrameContrast = int16_t(roundHalfEven(sel.Contrast));
+        q.FrameHue = sel.Hue;
+        q.FrameSaturation = sel.Intensity;
+        q.NoMat = sel.NoMat;
+        q.MatColor = sel.MatColor;
+    }
+    m_records->PdsInfo.FrameWidthMode = sel.WidthMode;
+    return true;
+}
+
 std::optional<int32_t> frmVIZarado::askBevelColour(int32_t initial)
 {
     msgBox(QStringLiteral("マットの傾斜部分の色を設定してください。") + kCrLf +
@@ -315,8 +366,18 @@ void frmVIZarado::frameListChosen(QListWidgetItem* item)
     switch (col) {
     case 3:
         if (index == 0) {
-            // The frame chooser for a ready-made frame comes with the chooser window.
-            showNotBuilt(QStringLiteral("額縁の選択"));
+            if (!ChooseFrame(m_FrameGridRow, 0))
+                return;
+            MSFlexGrid2->setRedraw(false);
+            for (int i : rows) {
+                m_records->PdsPictures[size_t(i)].FramePicNo = 0;
+                m_records->PdsPictures[size_t(i)].FramePicFile.clear();
+                redrawFrameRow(i, false);
+                MSFlexGrid2->setRow(i + 1);
+                MSFlexGrid2->setCol(4);
+                MSFlexGrid2->setCellPicture(MakeFrameThumbnail(m_in.ProgramFolder, m_records->PdsPictures[size_t(i)]));
+            }
+            MSFlexGrid2->setRedraw(true);
             return;
         }
         MSFlexGrid2->setRedraw(false);
@@ -418,7 +479,7 @@ void frmVIZarado::frameColumnBulk(int col)
         MSFlexGrid2->setRedraw(true);
     };
     auto number = [&](const QString& prompt, const QString& title, const QString& initial, int low, int high) {
-        return BulkNumberAnswer(inputBox(prompt, title, initial), low, high);
+        return BulkNumberAnswer(bulkInput(prompt, title, initial), low, high);
     };
     switch (col) {
     case 2:
@@ -443,7 +504,18 @@ void frmVIZarado::frameColumnBulk(int col)
         if (!v)
             return;
         if (*v == 0) {
-            showNotBuilt(QStringLiteral("額縁の選択"));
+            if (!ChooseFrame(0, 1))
+                return;
+            MSFlexGrid2->setRedraw(false);
+            for (int i = 0; i < count; ++i) {
+                pics[size_t(i)].FramePicNo = 0;
+                pics[size_t(i)].FramePicFile.clear();
+                redrawFrameRow(i, false);
+                MSFlexGrid2->setRow(i + 1);
+                MSFlexGrid2->setCol(4);
+                MSFlexGrid2->setCellPicture(MakeFrameThumbnail(m_in.ProgramFolder, pics[size_t(i)]));
+            }
+            MSFlexGrid2->setRedraw(true);
             return;
         }
         for (int i = 0; i < count; ++i) {
@@ -482,9 +554,9 @@ void frmVIZarado::frameColumnBulk(int col)
     }
     case 8: {
         const QString answer =
-            inputBox(QStringLiteral("サイズ名称と公称サイズ(文字として入力される)を入力してください。") + kCrLf +
-                         kCrLf + QStringLiteral("ここに書かれた内容はそのままページに表示されます。"),
-                     QStringLiteral("サイズ名称と公称サイズ(文字として入力される)の一斉変更"), first.SizeName);
+            bulkInput(QStringLiteral("サイズ名称と公称サイズ(文字として入力される)を入力してください。") + kCrLf +
+                          kCrLf + QStringLiteral("ここに書かれた内容はそのままページに表示されます。"),
+                      QStringLiteral("サイズ名称と公称サイズ(文字として入力される)の一斉変更"), first.SizeName);
         if (answer.isEmpty())
             return;
         for (int i = 0; i < count; ++i) {
@@ -527,9 +599,9 @@ void frmVIZarado::frameColumnBulk(int col)
     }
     case 10: {
         const QString answer =
-            inputBox(QStringLiteral("タイトルフォントサイズ(%)を入力してください。") + kCrLf + kCrLf +
-                         QStringLiteral("10%～200%の数値を入力してください。"),
-                     QStringLiteral("タイトルフォントサイズ(%)の一斉変更"), PercentText(first.TitleFontPercent));
+            bulkInput(QStringLiteral("タイトルフォントサイズ(%)を入力してください。") + kCrLf + kCrLf +
+                          QStringLiteral("10%～200%の数値を入力してください。"),
+                      QStringLiteral("タイトルフォントサイズ(%)の一斉変更"), PercentText(first.TitleFontPercent));
         const auto v = NumericValue(answer);
         if (!v)
             return;

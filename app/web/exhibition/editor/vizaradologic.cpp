@@ -411,3 +411,20 @@ bool CheckPdsParameters(PdsRecords& r)
 }
 
 } // namespace zv
+
+namespace zv {
+
+QPoint BulkInputPosition(const BulkBoxPlace& p)
+{
+    double x = roundHalfEven(p.gridLeft + 90);
+    if (p.screenWidth > 0 && p.gridLeft + 90 + 2400 >= p.screenWidth)
+        x = roundHalfEven(p.gridLeft - 2490);
+    double y = roundHalfEven(p.gridTop + p.cellTop);
+    if (p.workRight < p.cellLeft + x + p.cellWidth + 6225)
+        x -= p.cellWidth + 6345;
+    if (p.workBottom < y + 2100)
+        y -= p.cellHeight + 1650;
+    return QPoint(int(roundHalfEven(p.cellLeft + x + p.cellWidth)), int(roundHalfEven(y)));
+}
+
+} // namespace zv

@@ -6,6 +6,7 @@
 
 #include "app/web/exhibition/records/pdsrecords.h"
 
+#include <QPoint>
 #include <QString>
 
 #include <optional>
@@ -67,5 +68,23 @@ bool CheckPictureSizes(const PdsRecords& r, int index);
 // The message of picture index i's size check, short or long; empty when it passes or its
 // sizes cannot be computed (a zero size or reference).
 QString PictureSizeProblem(const PdsRecords& r, int index, bool longForm, bool* failedToCompute = nullptr);
+
+} // namespace zv
+
+namespace zv {
+
+// Where a bulk change's input box opens, in screen twips: just right of the pressed
+// column's cell, or left of it when a 6225-twip box would pass the work area's right
+// edge, and raised when less than 2100 twips remain below it. gridLeft and gridTop are the
+// grid's screen position; cell the current cell within the grid; screenWidth, when not 0,
+// first moves the base left of the grid near the screen's right edge (the picture tables).
+struct BulkBoxPlace
+{
+    double gridLeft = 0, gridTop = 0;
+    double cellLeft = 0, cellTop = 0, cellWidth = 0, cellHeight = 0;
+    double workRight = 0, workBottom = 0;
+    double screenWidth = 0;
+};
+QPoint BulkInputPosition(const BulkBoxPlace& place);
 
 } // namespace zv

@@ -1,5 +1,7 @@
 // The exhibition site editor as a user drives it: the settings it shows and saves, the
 // command row, the picture count, the page table and the build with a recording builder.
+#include "app/web/exhibition/editor/frmFrameSelect.h"
+#include "app/web/exhibition/editor/frmPDSLogo.h"
 #include "app/web/exhibition/editor/frmVIZarado.h"
 
 #include "app/foundation/pageopener.h"
@@ -555,4 +557,61 @@ TEST(frmVIZarado, CommentTableChoosesValuesForOneOrMarkedPictures)
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(w.records().PdsPictures[size_t(i)].CommentVPos[1], 2);
     EXPECT_EQ(g->textMatrix(5, 12), QStringLiteral("下"));
+}
+
+TEST(frmVIZarado, ReadyMadeFrameChoiceRunsTheChooserForTheMarkedPictures)
+{
+    Editor e(4);
+    e.input.ProgramFolder = QStringLiteral(ZV_SOURCE_DIR "/data");
+    frmVIZarado w(e.input);
+    w.resize(1000, 700);
+    w.show();
+    child<QTabWidget>(w, "SSTab1")->setCurrentIndex(2);
+    auto* g = child<FlexGrid>(w, "MSFlexGrid2");
+    auto* list = child<QListWidget>(w, "List2");
+    w.records().PdsPictures[1].FramePicNo = 2;
+    w.records().PdsPictures[2].FramePicNo = 2;
+
+    // Cancelled: nothing changes.
+    w.setFrameChooserHook([](frmFrameSelect& chooser) { chooser.reject(); });
+    pressCell(g, 2, 3);
+    emit list->itemClicked(list->item(0));
+    EXPECT_EQ(w.records().PdsPictures[1].FramePicNo, 2);
+
+    // Confirmed with shape 6 for pictures 2 and 3 (the list on row 2, Shift on row 3).
+    w.setFrameChooserHook([](frmFrameSelect& chooser) {
+        chooser.findChild<QPushButton*>(QStringLiteral("Image1_6"))->click();
+        chooser.confirm();
+    });
+    pressCell(g, 2, 3);
+    g->pressAt(g->colPos(3) + 10, g->rowPos(3) + 10, 1, 1);
+    g->releaseAt(g->colPos(3) + 10, g->rowPos(3) + 10, 1, 1);
+    emit list->itemClicked(list->item(0));
+    for (int i : {1, 2}) {
+        EXPECT_EQ(w.records().PdsPictures[size_t(i)].FramePicNo, 0) << i;
+        EXPECT_EQ(w.records().PdsPictures[size_t(i)].FrameShape, 6) << i;
+        EXPECT_EQ(g->textMatrix(i + 1, 3), QStringLiteral("既製"));
+    }
+    EXPECT_EQ(w.records().PdsPictures[0].FrameShape, 3);
+    EXPECT_EQ(w.records().PdsPictures[3].FrameShape, 3);
+}
+
+TEST(frmVIZarado, AMadeLogoBecomesTheSitesLogoAndClosesTheEditor)
+{
+    Editor e(12);
+    frmVIZarado w(e.input);
+    w.setLogoMakerHook([](frmPDSLogo& maker) { maker.reject(); });
+    w.Command4_Click(0);
+    EXPECT_FALSE(w.LogoSaved());
+    EXPECT_FALSE(QFileInfo::exists(e.file()));
+
+    w.setLogoMakerHook([](frmPDSLogo& maker) { maker.create(); });
+    w.Command4_Click(1);
+    EXPECT_TRUE(w.LogoSaved());
+    EXPECT_EQ(e.shared.PdsLogoN, 1);
+    EXPECT_TRUE(QFileInfo::exists(e.input.OpenAlbFolder + QStringLiteral("/pic-13.gif")));
+    auto r = e.stored(); // the close saved the settings with the new logo
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->PdsInfo.DispLogoPicNo, 13);
+    EXPECT_EQ(r->PdsInfo.DispLogoFile, QStringLiteral("pic-13.gif"));
 }

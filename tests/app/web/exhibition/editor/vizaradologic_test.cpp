@@ -368,3 +368,29 @@ TEST(VIZaradoChecks, PictureSizesOfEachFrameKind)
         }
     }
 }
+
+TEST(VIZaradoRules, BulkInputBoxOpensBesideTheColumnWithinTheWorkArea)
+{
+    BulkBoxPlace p;
+    p.gridLeft = 3000;
+    p.gridTop = 2000;
+    p.cellLeft = 1000;
+    p.cellTop = 1260;
+    p.cellWidth = 890;
+    p.cellHeight = 900;
+    p.workRight = 19200;
+    p.workBottom = 15360;
+    EXPECT_EQ(BulkInputPosition(p), QPoint(1000 + 3090 + 890, 3260)); // right of the cell
+
+    BulkBoxPlace right = p;
+    right.cellLeft = 12000; // a box 6225 twips wide would pass the right edge
+    EXPECT_EQ(BulkInputPosition(right), QPoint(12000 + 3090 - 890 - 6345 + 890, 3260));
+
+    BulkBoxPlace low = p;
+    low.gridTop = 12100; // less than 2100 twips below
+    EXPECT_EQ(BulkInputPosition(low), QPoint(4980, 13360 - 900 - 1650));
+
+    BulkBoxPlace edge = p; // the picture tables near the screen's right edge
+    edge.screenWidth = 5000;
+    EXPECT_EQ(BulkInputPosition(edge).x(), 1000 + 510 + 890);
+}
