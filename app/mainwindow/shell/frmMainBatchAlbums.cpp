@@ -1,13 +1,16 @@
 #include "app/mainwindow/shell/frmMainBatchAlbums.h"
 
+#include "app/foundation/bookshelfaccess.h"
+
 #include "app/foundation/pathhelpers.h"
 #include "app/foundation/starttables.h"
+#include "app/mainwindow/commands/batchalbumrules.h"
 #include "app/mainwindow/navigation/FolderFacts.h"
 #include "app/mainwindow/navigation/foldertreeview.h"
-#include "app/mainwindow/shell/frmMainNavigation.h"
 #include "app/mainwindow/shell/frmMain.h"
-#include "app/mainwindow/shell/mainmenus.h"
+#include "app/mainwindow/shell/frmMainNavigation.h"
 #include "app/mainwindow/shell/frmMainThumbnails.h"
+#include "app/mainwindow/shell/mainmenus.h"
 #include "app/mainwindow/state/thumbviewstate.h"
 #include "control/IORVI.h"
 
@@ -61,10 +64,15 @@ BatchAlbumCommand::Setup frmMainBatchAlbums::setup()
         return FolderFacts(m_window.ORVI1(), types).ClassifyFolder(folder);
     };
     s.processEvents = [] { QApplication::processEvents(); };
-    // The bookshelves overlapping the root (BatchAlbumRules::shelfOverlaps) are searched
-    // again once the shelves can renew themselves; until then they keep their books and
-    // take the new albums up at their next search.
-    s.renewOverlappingShelves = nullptr;
+    // The open bookshelves whose root overlaps the batch's root take the new albums up
+    // at once, in their own order.
+    s.renewOverlappingShelves = [this](const QString& root) {
+        for (int slot = 0; slot < 5; ++slot) {
+            BookShelfAccess* shelf = m_window.BookShelfObj(slot);
+            if (shelf && shelf->BookShelfOpened() && BatchAlbumRules::shelfOverlaps(shelf->BookShelfRootFolder(), root))
+                shelf->RenewalBookShelfInfo(shelf->BookOrder());
+        }
+    };
     s.rebuildTree = [this] {
         if (auto* tree = m_window.findChild<FolderTreeView*>())
             tree->BuildTreeRoot();
