@@ -453,6 +453,40 @@ void TrashRestoreCommand::restore(const QList<int>& restoreNos)
 
     m_ctx.host.setBusy(true);
     m_ctx.host.ProgressDisp(kProgress, 0, n, 1);
+    restoreInGroups(restoreNos);
+
+    m_ctx.host.RefreshViews(false);
+    QList<int> restored;
+    for (int p = 0; p < n; ++p)
+        if (!m_flagged[p])
+            restored.append(restoreNos[p]);
+    bool trashSaved = true;
+    if (!restored.isEmpty()) {
+        m_trash.removeEntries(restored);
+        trashSaved = m_trash.SaveTrashInfo();
+    }
+    m_ctx.host.ProgressDisp(kProgress, n, n, 0);
+    m_ctx.host.setBusy(false);
+    if (!m_failedMoves.isEmpty())
+        msgBox(TrashRestoreText::notRestored(m_failedMoves), MsgButtons::OK, title);
+    if (!trashSaved)
+        msgBox(TrashRestoreText::trashNotSaved(), MsgButtons::OK, title);
+    if (!m_reopenFolder.isEmpty() && m_setup.reopenAlbum) {
+        m_ctx.host.setBusy(true);
+        m_setup.reopenAlbum(m_reopenFolder);
+        m_ctx.host.setBusy(false);
+    }
+    if (m_setup.refreshFolderTree)
+        m_setup.refreshFolderTree();
+    m_ctx.host.RefreshViews(false);
+    m_ctx.host.setBusy(false);
+}
+
+// The entries not refused yet, one album (group) at a time in the table's order.
+void TrashRestoreCommand::restoreInGroups(const QList<int>& restoreNos)
+{
+    const int n = int(restoreNos.size());
+    const QString title = TrashRestoreText::title();
     Group group;
     for (int p = 0; p < n; ++p) {
         m_ctx.host.ProgressDisp(kProgress, p, n, 2);
@@ -482,32 +516,6 @@ void TrashRestoreCommand::restore(const QList<int>& restoreNos)
         group.positions.append(p);
     }
     flush(group);
-
-    m_ctx.host.RefreshViews(false);
-    QList<int> restored;
-    for (int p = 0; p < n; ++p)
-        if (!m_flagged[p])
-            restored.append(restoreNos[p]);
-    bool trashSaved = true;
-    if (!restored.isEmpty()) {
-        m_trash.removeEntries(restored);
-        trashSaved = m_trash.SaveTrashInfo();
-    }
-    m_ctx.host.ProgressDisp(kProgress, n, n, 0);
-    m_ctx.host.setBusy(false);
-    if (!m_failedMoves.isEmpty())
-        msgBox(TrashRestoreText::notRestored(m_failedMoves), MsgButtons::OK, title);
-    if (!trashSaved)
-        msgBox(TrashRestoreText::trashNotSaved(), MsgButtons::OK, title);
-    if (!m_reopenFolder.isEmpty() && m_setup.reopenAlbum) {
-        m_ctx.host.setBusy(true);
-        m_setup.reopenAlbum(m_reopenFolder);
-        m_ctx.host.setBusy(false);
-    }
-    if (m_setup.refreshFolderTree)
-        m_setup.refreshFolderTree();
-    m_ctx.host.RefreshViews(false);
-    m_ctx.host.setBusy(false);
 }
 
 } // namespace zv

@@ -51,6 +51,7 @@ private:
     bool entryClashes(int entry, const QString& folder, const QString& fileName) const;
     bool checkBeforeRestore(int position, const Group& pending);
     struct RestoreBatch;
+    void restoreInGroups(const QList<int>& restoreNos);
     void flush(Group& group);
     bool readTargetAlbum(const Group& group, const QList<int>& positions, RestoreBatch& b);
     void planRestore(const Group& group, const QList<int>& positions, RestoreBatch& b);
