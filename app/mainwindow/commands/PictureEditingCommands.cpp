@@ -143,18 +143,7 @@ void PictureEditingCommands::runEdit(Edit edit)
     const QString title = rotation ? QStringLiteral("画像回転") : QStringLiteral("画質補正");
     const QString progressText = rotation ? QStringLiteral("回転中:") : QStringLiteral("補正中:");
 
-    QList<int16_t> list = CollectEditPictures(o, focus);
-    if (list.size() > 1) {
-        host.RefreshViews(true);
-        const QString text = rotation ? editAllQuestion(list, focus, QStringLiteral("回転角で回転"),
-                                                        QStringLiteral("フォーカス写真のみの回転を行います。"))
-                                      : editAllQuestion(list, focus, QStringLiteral("補正係数で補正"),
-                                                        QStringLiteral("フォーカス写真のみの補正を行います。"));
-        const MsgResult answer = msgBox(text, MsgButtons::YesNo, title, MsgIcon::None, 2);
-        host.RefreshViews(false);
-        if (answer != MsgResult::Yes)
-            list = {int16_t(focus)};
-    }
+    const QList<int16_t> list = chooseEditPictures(rotation, focus, title);
     const auto f = int16_t(focus);
     if (list.isEmpty() || isMovieType(o.FileType(f))) {
         failureEnding(title, 1, progressText);
@@ -195,6 +184,37 @@ void PictureEditingCommands::runEdit(Edit edit)
     }
     input.CurPicture.clear();
 
+    applyEdit(rotation, list, chosenRotation, chosenCompen, title, progressText);
+}
+
+// The pictures the edit goes to: the focus picture, or with the user's yes every picture
+// the edit may reach.
+QList<int16_t> PictureEditingCommands::chooseEditPictures(bool rotation, int focus, const QString& title)
+{
+    orvi::IORVI& o = m_ctx.orvi;
+    PictureEditHost& host = m_ctx.host;
+    QList<int16_t> list = CollectEditPictures(o, focus);
+    if (list.size() > 1) {
+        host.RefreshViews(true);
+        const QString text = rotation ? editAllQuestion(list, focus, QStringLiteral("回転角で回転"),
+                                                        QStringLiteral("フォーカス写真のみの回転を行います。"))
+                                      : editAllQuestion(list, focus, QStringLiteral("補正係数で補正"),
+                                                        QStringLiteral("フォーカス写真のみの補正を行います。"));
+        const MsgResult answer = msgBox(text, MsgButtons::YesNo, title, MsgIcon::None, 2);
+        host.RefreshViews(false);
+        if (answer != MsgResult::Yes)
+            list = {int16_t(focus)};
+    }
+    return list;
+}
+
+void PictureEditingCommands::applyEdit(bool rotation, const QList<int16_t>& list, const RotationValues& chosenRotation,
+                                       const CompenValues& chosenCompen, const QString& title,
+                                       const QString& progressText)
+{
+    orvi::IORVI& o = m_ctx.orvi;
+    PictureEditHost& host = m_ctx.host;
+    const int n = int(list.size());
     host.setBusy(true);
     const bool showProgress = !rotation || n > 1;
     if (showProgress)

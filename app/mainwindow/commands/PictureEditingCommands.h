@@ -66,6 +66,9 @@ public:
 private:
     enum class Edit { Rotation, Compen };
     void runEdit(Edit edit);
+    QList<int16_t> chooseEditPictures(bool rotation, int focus, const QString& title);
+    void applyEdit(bool rotation, const QList<int16_t>& list, const RotationValues& chosenRotation,
+                   const CompenValues& chosenCompen, const QString& title, const QString& progressText);
     void failureEnding(const QString& title, int n, const QString& progressText);
     void commonEnd();
     void deleteDisplayCopies(int16_t picNo);

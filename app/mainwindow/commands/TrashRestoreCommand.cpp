@@ -4,8 +4,8 @@
 #include "app/foundation/internaltrash.h"
 #include "app/foundation/operationjournal.h"
 #include "app/mainwindow/commands/trashrestorerules.h"
-#include "app/mainwindow/state/openalbumstate.h"
 #include "app/mainwindow/state/mainsettings.h"
+#include "app/mainwindow/state/openalbumstate.h"
 #include "control/IORVI.h"
 #include "control/base/albuminfofiles.h"
 #include "control/base/derivednames.h"
@@ -238,22 +238,60 @@ bool TrashRestoreCommand::checkBeforeRestore(int position, const Group& pending)
     return true;
 }
 
+// One group's restore on its way: the album's records and the files of every position.
+struct TrashRestoreCommand::RestoreBatch
+{
+    std::unique_ptr<orvi::AlbumInfo> album = std::make_unique<orvi::AlbumInfo>();
+    std::unique_ptr<orvi::PictureTable> table = std::make_unique<orvi::PictureTable>();
+    int16_t firstNew = 0;
+    OperationJournal journal;
+    QList<int> placed;
+    QList<QList<JournalFile>> plans;
+};
+
 void TrashRestoreCommand::flush(Group& group)
 {
     if (group.positions.isEmpty())
         return;
-    const QString title = TrashRestoreText::title();
     const QList<int> positions = group.positions;
     group.positions.clear();
-    auto flagAll = [&] {
-        for (int p : positions)
-            m_flagged[p] = true;
-    };
+    RestoreBatch b;
+    if (!readTargetAlbum(group, positions, b))
+        return;
+    b.firstNew = b.album->PicN;
+    planRestore(group, positions, b);
+    if (b.placed.isEmpty())
+        return;
+    const QString dataFolder = m_ctx.dataFolder;
+    if (!writeRestoreRecords(group, b))
+        return;
+    const QList<int> stayed = moveRestoredFiles(group, b);
+    if (!stayed.isEmpty()) {
+        // A picture that stayed in the trash takes its record back out of the album.
+        orvi::AlbumInfo& album = *b.album;
+        orvi::PictureTable& table = *b.table;
+        int w = b.firstNew;
+        for (int i = 0; i < b.placed.size(); ++i) {
+            if (stayed.contains(i))
+                continue;
+            table[size_t(w)] = table[size_t(b.firstNew + i)];
+            ++w;
+        }
+        album.PicN = int16_t(w);
+        if (album.IndexPicNo >= album.PicN)
+            album.IndexPicNo = 0;
+        if (!SaveAlbumInfo(group.infoFolder, album, table))
+            return; // the journal stays: the next start settles the album with its files
+    }
+    removeJournal(dataFolder);
+}
 
-    auto album = std::make_unique<orvi::AlbumInfo>();
-    auto table = std::make_unique<orvi::PictureTable>();
+bool TrashRestoreCommand::readTargetAlbum(const Group& group, const QList<int>& positions, RestoreBatch& b)
+{
+    orvi::AlbumInfo& album = *b.album;
+    orvi::PictureTable& table = *b.table;
     bool old = false;
-    const int16_t read = orvi::OpenAlbumInfo(group.infoFolder, *album, *table, old);
+    const int16_t read = orvi::OpenAlbumInfo(group.infoFolder, album, table, old);
     // Information that no reader took is damaged: appending to an empty one would lose it.
     const bool damaged =
         read == orvi::kInfoFailure ||
@@ -262,31 +300,35 @@ void TrashRestoreCommand::flush(Group& group)
           !orvi::SafeDir(childPath(group.infoFolder, QStringLiteral("sFolder/PicInfo3.afi")), orvi::kMaskHiddenFiles)
                .isEmpty()));
     if (damaged) {
-        flagAll();
-        msgBox(TrashRestoreText::infoUnreadable(group.folder), MsgButtons::OK, title);
-        return;
+        for (int p : positions)
+            m_flagged[p] = true;
+        msgBox(TrashRestoreText::infoUnreadable(group.folder), MsgButtons::OK, TrashRestoreText::title());
+        return false;
     }
     if (read <= 0) {
-        *album = orvi::AlbumInfo{};
-        album->IndexPicNo = 0;
-        *table = orvi::PictureTable{};
+        album = orvi::AlbumInfo{};
+        album.IndexPicNo = 0;
+        table = orvi::PictureTable{};
     }
-    const int16_t firstNew = album->PicN;
+    return true;
+}
 
-    // The records and the files of every position, under one journal.
+// The records and the files of every position, under one journal.
+void TrashRestoreCommand::planRestore(const Group& group, const QList<int>& positions, RestoreBatch& b)
+{
+    orvi::AlbumInfo& album = *b.album;
+    orvi::PictureTable& table = *b.table;
+    OperationJournal& journal = b.journal;
     const int avi = m_ctx.settings.AviExcuteEnable;
-    OperationJournal journal;
     journal.kind = OperationJournal::Kind::PictureMove;
     journal.sourceFolder = m_folders.TrashFolder;
     journal.sourceInfoFolder = m_folders.TrashFolder;
     journal.targetFolder = group.folder;
     journal.targetInfoFolder = group.infoFolder;
-    QList<int> placed;
-    QList<QList<JournalFile>> plans;
     for (int p : positions) {
         const int e = m_nos[p];
         const orvi::PictureInfo& rec = m_trash.Entries()[size_t(e)].PicInfo;
-        if (album->PicN >= orvi::kMaxPictures) {
+        if (album.PicN >= orvi::kMaxPictures) {
             m_flagged[p] = true;
             continue;
         }
@@ -306,50 +348,60 @@ void TrashRestoreCommand::flush(Group& group)
                                     orvi::GetFileName(orvi::GetRotatedFilePath(m_folders.TrashFolder, trashName, avi)));
         if (!copy.isEmpty())
             files.append({copy, orvi::GetRotatedFilePath(group.infoFolder, rec.FileName, avi), -1, true});
-        (*table)[size_t(album->PicN)] = rec;
-        ++album->PicN;
+        table[size_t(album.PicN)] = rec;
+        ++album.PicN;
         journal.pictures.append({rec.FileName, rec.FileName, -1});
         journal.records.append(rec);
         journal.files.append(files);
-        placed.append(p);
-        plans.append(files);
+        b.placed.append(p);
+        b.plans.append(files);
     }
-    if (placed.isEmpty())
-        return;
+}
+
+// The journal, then the album's records, then the journal's second phase: false (told,
+// the positions flagged) when one of them could not be written.
+bool TrashRestoreCommand::writeRestoreRecords(const Group& group, RestoreBatch& b)
+{
+    const QString title = TrashRestoreText::title();
     auto flagPlaced = [&] {
-        for (int p : placed)
+        for (int p : b.placed)
             m_flagged[p] = true;
     };
     const QString dataFolder = m_ctx.dataFolder;
-    if (!settlePendingOperation(dataFolder) || !writeJournal(dataFolder, journal)) {
+    if (!settlePendingOperation(dataFolder) || !writeJournal(dataFolder, b.journal)) {
         flagPlaced();
         msgBox(TrashRestoreText::infoNotSaved(group.folder), MsgButtons::OK, title);
-        return;
+        return false;
     }
     if (!ensureHiddenFolder(childPath(group.infoFolder, QStringLiteral("sFolder"))) ||
         !ensureHiddenFolder(childPath(group.infoFolder, QStringLiteral("rFolder"))) ||
-        !SaveAlbumInfo(group.infoFolder, *album, *table)) {
+        !SaveAlbumInfo(group.infoFolder, *b.album, *b.table)) {
         removeJournal(dataFolder);
         flagPlaced();
         msgBox(TrashRestoreText::infoNotSaved(group.folder), MsgButtons::OK, title);
-        return;
+        return false;
     }
-    journal.phase = 1;
-    if (!writeJournal(dataFolder, journal)) {
+    b.journal.phase = 1;
+    if (!writeJournal(dataFolder, b.journal)) {
         // Nothing has moved: the album gives the records back.
-        album->PicN = firstNew;
-        SaveAlbumInfo(group.infoFolder, *album, *table);
+        b.album->PicN = b.firstNew;
+        SaveAlbumInfo(group.infoFolder, *b.album, *b.table);
         removeJournal(dataFolder);
         flagPlaced();
         msgBox(TrashRestoreText::infoNotSaved(group.folder), MsgButtons::OK, title);
-        return;
+        return false;
     }
+    return true;
+}
 
-    QList<int> stayed; // indexes into placed
-    for (int i = 0; i < placed.size(); ++i) {
-        const int p = placed[i];
+// The files of every placed position; returns the indexes (into placed) whose picture stayed.
+QList<int> TrashRestoreCommand::moveRestoredFiles(const Group& group, const RestoreBatch& b)
+{
+    QList<int> stayed;
+    for (int i = 0; i < b.placed.size(); ++i) {
+        const int p = b.placed[i];
         m_ctx.host.ProgressDisp(kProgress, p, int(m_nos.size()), 2);
-        const JournalFile& picture = plans[i].first();
+        const JournalFile& picture = b.plans[i].first();
         // An empty file of the name gives way; the check allowed no other.
         const QString empty = fileIn(group.folder, orvi::GetFileName(picture.to));
         if (!empty.isEmpty() && QFileInfo(empty).size() == 0)
@@ -360,28 +412,13 @@ void TrashRestoreCommand::flush(Group& group)
             m_failedMoves << m_trash.Entries()[size_t(m_nos[p])].PicInfo.FileName;
             continue;
         }
-        for (int k = 1; k < plans[i].size(); ++k) {
+        for (int k = 1; k < b.plans[i].size(); ++k) {
             // A stale derived file of the name belongs to no picture there.
-            removeIfExists(plans[i][k].to);
-            moveEntry(plans[i][k].from, plans[i][k].to);
+            removeIfExists(b.plans[i][k].to);
+            moveEntry(b.plans[i][k].from, b.plans[i][k].to);
         }
     }
-    if (!stayed.isEmpty()) {
-        // A picture that stayed in the trash takes its record back out of the album.
-        int w = firstNew;
-        for (int i = 0; i < placed.size(); ++i) {
-            if (stayed.contains(i))
-                continue;
-            (*table)[size_t(w)] = (*table)[size_t(firstNew + i)];
-            ++w;
-        }
-        album->PicN = int16_t(w);
-        if (album->IndexPicNo >= album->PicN)
-            album->IndexPicNo = 0;
-        if (!SaveAlbumInfo(group.infoFolder, *album, *table))
-            return; // the journal stays: the next start settles the album with its files
-    }
-    removeJournal(dataFolder);
+    return stayed;
 }
 
 void TrashRestoreCommand::restore(const QList<int>& restoreNos)
@@ -416,6 +453,40 @@ void TrashRestoreCommand::restore(const QList<int>& restoreNos)
 
     m_ctx.host.setBusy(true);
     m_ctx.host.ProgressDisp(kProgress, 0, n, 1);
+    restoreInGroups(restoreNos);
+
+    m_ctx.host.RefreshViews(false);
+    QList<int> restored;
+    for (int p = 0; p < n; ++p)
+        if (!m_flagged[p])
+            restored.append(restoreNos[p]);
+    bool trashSaved = true;
+    if (!restored.isEmpty()) {
+        m_trash.removeEntries(restored);
+        trashSaved = m_trash.SaveTrashInfo();
+    }
+    m_ctx.host.ProgressDisp(kProgress, n, n, 0);
+    m_ctx.host.setBusy(false);
+    if (!m_failedMoves.isEmpty())
+        msgBox(TrashRestoreText::notRestored(m_failedMoves), MsgButtons::OK, title);
+    if (!trashSaved)
+        msgBox(TrashRestoreText::trashNotSaved(), MsgButtons::OK, title);
+    if (!m_reopenFolder.isEmpty() && m_setup.reopenAlbum) {
+        m_ctx.host.setBusy(true);
+        m_setup.reopenAlbum(m_reopenFolder);
+        m_ctx.host.setBusy(false);
+    }
+    if (m_setup.refreshFolderTree)
+        m_setup.refreshFolderTree();
+    m_ctx.host.RefreshViews(false);
+    m_ctx.host.setBusy(false);
+}
+
+// The entries not refused yet, one album (group) at a time in the table's order.
+void TrashRestoreCommand::restoreInGroups(const QList<int>& restoreNos)
+{
+    const int n = int(restoreNos.size());
+    const QString title = TrashRestoreText::title();
     Group group;
     for (int p = 0; p < n; ++p) {
         m_ctx.host.ProgressDisp(kProgress, p, n, 2);
@@ -445,32 +516,6 @@ void TrashRestoreCommand::restore(const QList<int>& restoreNos)
         group.positions.append(p);
     }
     flush(group);
-
-    m_ctx.host.RefreshViews(false);
-    QList<int> restored;
-    for (int p = 0; p < n; ++p)
-        if (!m_flagged[p])
-            restored.append(restoreNos[p]);
-    bool trashSaved = true;
-    if (!restored.isEmpty()) {
-        m_trash.removeEntries(restored);
-        trashSaved = m_trash.SaveTrashInfo();
-    }
-    m_ctx.host.ProgressDisp(kProgress, n, n, 0);
-    m_ctx.host.setBusy(false);
-    if (!m_failedMoves.isEmpty())
-        msgBox(TrashRestoreText::notRestored(m_failedMoves), MsgButtons::OK, title);
-    if (!trashSaved)
-        msgBox(TrashRestoreText::trashNotSaved(), MsgButtons::OK, title);
-    if (!m_reopenFolder.isEmpty() && m_setup.reopenAlbum) {
-        m_ctx.host.setBusy(true);
-        m_setup.reopenAlbum(m_reopenFolder);
-        m_ctx.host.setBusy(false);
-    }
-    if (m_setup.refreshFolderTree)
-        m_setup.refreshFolderTree();
-    m_ctx.host.RefreshViews(false);
-    m_ctx.host.setBusy(false);
 }
 
 } // namespace zv

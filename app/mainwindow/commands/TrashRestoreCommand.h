@@ -50,7 +50,13 @@ private:
     bool lockedAt(const QString& folder);
     bool entryClashes(int entry, const QString& folder, const QString& fileName) const;
     bool checkBeforeRestore(int position, const Group& pending);
+    struct RestoreBatch;
+    void restoreInGroups(const QList<int>& restoreNos);
     void flush(Group& group);
+    bool readTargetAlbum(const Group& group, const QList<int>& positions, RestoreBatch& b);
+    void planRestore(const Group& group, const QList<int>& positions, RestoreBatch& b);
+    bool writeRestoreRecords(const Group& group, RestoreBatch& b);
+    QList<int> moveRestoredFiles(const Group& group, const RestoreBatch& b);
     QString infoFolderOf(const QString& folder);
 
     PictureEditContext& m_ctx;

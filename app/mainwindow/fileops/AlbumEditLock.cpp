@@ -142,10 +142,26 @@ void AlbumEditLock::mnuAlbumDelete_Click()
     const QString mode = m_album.AlbumOpenMode;
     const QString folder = m_album.OpenAlbFolder;
     const int bMode = m_album.AlbBMode;
+    bool alsoOwnInfo = false;
+    const MsgResult answer = askAlbumDelete(mode, folder, bMode, alsoOwnInfo);
+    m_host.RefreshViews(false);
+    if (answer != MsgResult::Yes)
+        return;
+    if (!sameMode(mode, kTemporary) && !m_control.WritableDisk()) {
+        msgBox(QStringLiteral("このドライブは書き換えできません。"), MsgButtons::OK, title);
+        return;
+    }
+
+    deleteAlbumInfo(mode, folder, bMode, alsoOwnInfo);
+}
+
+// The questions before the information goes; Yes when the user agreed to all of them.
+MsgResult AlbumEditLock::askAlbumDelete(const QString& mode, const QString& folder, int bMode, bool& alsoOwnInfo)
+{
+    const QString title = QStringLiteral("アルバム情報削除");
     auto ask = [&](const QString& text, MsgButtons buttons, int defaultButton, MsgIcon icon = MsgIcon::Information) {
         return msgBox(text, buttons, title, icon, defaultButton);
     };
-    bool alsoOwnInfo = false;
     bool confirmAgain = true;
     MsgResult answer = MsgResult::No;
     if (sameMode(mode, kWritable)) {
@@ -171,10 +187,8 @@ void AlbumEditLock::mnuAlbumDelete_Click()
                                     QStringLiteral("バム情報によって開かれますので、必要なければ次は、"),
                                     QStringLiteral("\"A\"方式のアルバムをまとめて削除してください。")}),
                          MsgButtons::YesNoCancel, 3);
-            if (answer == MsgResult::Cancel) {
-                m_host.RefreshViews(false);
-                return;
-            }
+            if (answer == MsgResult::Cancel)
+                return answer;
             alsoOwnInfo = answer == MsgResult::Yes;
             answer = MsgResult::Yes;
         } else {
@@ -196,14 +210,11 @@ void AlbumEditLock::mnuAlbumDelete_Click()
                             QStringLiteral("本当にアルバム情報を削除してよろしいですか？"), QString(),
                             QStringLiteral("復元は出来ませんので慎重に実行して下さい。")}),
                      MsgButtons::YesNo, 2, MsgIcon::None);
-    m_host.RefreshViews(false);
-    if (answer != MsgResult::Yes)
-        return;
-    if (!sameMode(mode, kTemporary) && !m_control.WritableDisk()) {
-        msgBox(QStringLiteral("このドライブは書き換えできません。"), MsgButtons::OK, title);
-        return;
-    }
+    return answer;
+}
 
+void AlbumEditLock::deleteAlbumInfo(const QString& mode, const QString& folder, int bMode, bool alsoOwnInfo)
+{
     m_host.setBusy(true);
     m_control.AlbumClose(QString(), QString(), true);
     m_album.OpenAlbFolder.clear();

@@ -16,6 +16,7 @@ namespace zv {
 
 class AlbumFolderHost;
 struct OpenAlbumState;
+enum class MsgResult;
 
 class AlbumEditLock
 {
@@ -38,6 +39,8 @@ public:
 private:
     void changeLock(bool lock);
     QString head(const QString& first) const;
+    MsgResult askAlbumDelete(const QString& mode, const QString& folder, int bMode, bool& alsoOwnInfo);
+    void deleteAlbumInfo(const QString& mode, const QString& folder, int bMode, bool alsoOwnInfo);
 
     orvi::IORVI& m_control;
     OpenAlbumState& m_album;

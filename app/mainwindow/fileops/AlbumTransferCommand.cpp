@@ -44,6 +44,37 @@ bool isReadOnlyMode(const QString& mode)
     return mode.compare(QLatin1String("ReadOnly"), Qt::CaseInsensitive) == 0;
 }
 
+// Every step of an album move, in order: the pictures first, then the information files
+// of an album that keeps them beside itself (none may replace a file at the target).
+OperationJournal albumMoveJournal(const QString& oldFolder, const QString& stockFolder, const QString& target,
+                                  const orvi::PictureTable& pictures, int picN)
+{
+    OperationJournal journal;
+    journal.kind = OperationJournal::Kind::AlbumMove;
+    journal.phase = 1;
+    journal.sourceFolder = oldFolder;
+    journal.sourceInfoFolder = stockFolder.isEmpty() ? oldFolder : stockFolder;
+    journal.targetFolder = target;
+    journal.targetInfoFolder = stockFolder.isEmpty() ? target : stockFolder;
+    for (int i = 0; i < picN; ++i) {
+        const QString name = pictures[size_t(i)].FileName;
+        if (!orvi::IsPlainFileName(name) || !exists(orvi::childPath(oldFolder, name)) ||
+            exists(orvi::childPath(target, name)))
+            continue;
+        journal.pictures.append({name, name, -1});
+        journal.files.append(
+            {orvi::childPath(oldFolder, name), orvi::childPath(target, name), int(journal.pictures.size() - 1), false});
+    }
+    if (stockFolder.isEmpty())
+        for (const QString& name :
+             {kTextInfoFile, QStringLiteral("sFolder"), QStringLiteral("rFolder"), QStringLiteral("pFolder")}) {
+            const QString from = orvi::childPath(oldFolder, name);
+            if (exists(from) && !exists(orvi::childPath(target, name)))
+                journal.files.append({from, orvi::childPath(target, name), -1, false});
+        }
+    return journal;
+}
+
 } // namespace
 
 void AlbumTransferCommand::run(AlbumTransfer kind)
@@ -190,29 +221,7 @@ bool AlbumTransferCommand::moveAlbum(const QString& target, bool drvDirect)
 
     // Every step is in the journal before the first file moves: a kill in between is
     // completed at the next start, so the album never stays split in two halves.
-    OperationJournal journal;
-    journal.kind = OperationJournal::Kind::AlbumMove;
-    journal.phase = 1;
-    journal.sourceFolder = oldFolder;
-    journal.sourceInfoFolder = stockFolder.isEmpty() ? oldFolder : stockFolder;
-    journal.targetFolder = target;
-    journal.targetInfoFolder = stockFolder.isEmpty() ? target : stockFolder;
-    for (int i = 0; i < record.PicN; ++i) {
-        const QString name = (*pictures)[size_t(i)].FileName;
-        if (!orvi::IsPlainFileName(name) || !exists(orvi::childPath(oldFolder, name)) ||
-            exists(orvi::childPath(target, name)))
-            continue;
-        journal.pictures.append({name, name, -1});
-        journal.files.append(
-            {orvi::childPath(oldFolder, name), orvi::childPath(target, name), int(journal.pictures.size() - 1), false});
-    }
-    if (stockFolder.isEmpty())
-        for (const QString& name :
-             {kTextInfoFile, QStringLiteral("sFolder"), QStringLiteral("rFolder"), QStringLiteral("pFolder")}) {
-            const QString from = orvi::childPath(oldFolder, name);
-            if (exists(from) && !exists(orvi::childPath(target, name)))
-                journal.files.append({from, orvi::childPath(target, name), -1, false});
-        }
+    const OperationJournal journal = albumMoveJournal(oldFolder, stockFolder, target, *pictures, record.PicN);
     if (!settlePendingOperation(m_folders.DataFolder) || !writeJournal(m_folders.DataFolder, journal)) {
         fail(kind, 0);
         return false;
@@ -235,49 +244,19 @@ bool AlbumTransferCommand::moveAlbum(const QString& target, bool drvDirect)
     }
     const QString text = albumTransferProgressText(kind);
     m_host.ProgressDisp(text, 0, max, 1);
-    // Every step is a move that never replaces: copy, check and delete across file systems.
-    FsResult failure;
-    int shown = 0;
-    for (const JournalFile& f : journal.files) {
-        m_host.ProgressDisp(text, f.picture >= 0 ? ++shown : std::max(shown, max - 2), max, 2);
-        const FsResult r = moveEntry(f.from, f.to);
-        if (!r && r.error != FsError::SourceLeft) {
-            failure = r;
-            break;
-        }
-        if (f.picture < 0 && isInformationFolder(f.to)) {
-            const int attrs = fileAttributes(f.to);
-            if (attrs >= 0 && !(attrs & Attr::Hidden))
-                setFileAttributes(f.to, Attr::Hidden);
-        }
-    }
+    const FsResult failure = moveJournalFiles(journal, text, max);
     if (!failure.ok()) {
-        // The target could not take the album (a full disk): what arrived goes back, and
-        // the album opens again where it was.
-        bool back = true;
-        for (auto it = journal.files.crbegin(); it != journal.files.crend(); ++it)
-            if (exists(it->to) && !exists(it->from))
-                back = moveEntry(it->to, it->from).ok() && back;
-        m_host.ProgressDisp(text, 0, max, 0);
-        m_host.setBusy(false);
-        if (back) {
-            if (!stockFolder.isEmpty())
-                m_control.MoveStockFolder(ShellOperations::kMove, target, oldFolder);
-            if (targetMade)
-                removeFolder(target);
-            removeJournal(m_folders.DataFolder);
-            m_host.OpenAlbum(oldFolder, false, false, false);
-        }
-        // Otherwise the album stays split until the journal can be finished (at the next
-        // start, or when either half is opened once there is room): opening a half now
-        // would drop the records of the other.
-        m_host.RefreshViews(false);
-        const QString reason = failureReason(failure);
-        msgBox(reason.isEmpty() ? albumTransferFailure(kind)
-                                : albumTransferFailure(kind) + QStringLiteral("\r\n\r\n") + reason,
-               MsgButtons::OK, albumTransferTitle(kind));
+        undoAlbumMove(journal, failure, {oldFolder, stockFolder, target, targetMade}, text, max);
         return false;
     }
+    return finishAlbumMove(oldFolder, target, drvDirect, text, max);
+}
+
+// The files arrived: the old folder goes, then the album opens at the target.
+bool AlbumTransferCommand::finishAlbumMove(const QString& oldFolder, const QString& target, bool drvDirect,
+                                           const QString& text, int max)
+{
+    const AlbumTransfer kind = AlbumTransfer::Move;
     m_host.ProgressDisp(text, max, max, 2);
 
     const bool removed = removeOldFolder(oldFolder, drvDirect);
@@ -293,6 +272,57 @@ bool AlbumTransferCommand::moveAlbum(const QString& target, bool drvDirect)
     m_host.SelectOpenAlbumNode();
     m_host.RevealFolderInTree(m_album.OpenAlbFolder);
     return true;
+}
+
+// Every step is a move that never replaces: copy, check and delete across file systems.
+FsResult AlbumTransferCommand::moveJournalFiles(const OperationJournal& journal, const QString& text, int max)
+{
+    FsResult failure;
+    int shown = 0;
+    for (const JournalFile& f : journal.files) {
+        m_host.ProgressDisp(text, f.picture >= 0 ? ++shown : std::max(shown, max - 2), max, 2);
+        const FsResult r = moveEntry(f.from, f.to);
+        if (!r && r.error != FsError::SourceLeft) {
+            failure = r;
+            break;
+        }
+        if (f.picture < 0 && isInformationFolder(f.to)) {
+            const int attrs = fileAttributes(f.to);
+            if (attrs >= 0 && !(attrs & Attr::Hidden))
+                setFileAttributes(f.to, Attr::Hidden);
+        }
+    }
+    return failure;
+}
+
+void AlbumTransferCommand::undoAlbumMove(const OperationJournal& journal, const FsResult& failure,
+                                         const MoveEnds& where, const QString& text, int max)
+{
+    const AlbumTransfer kind = AlbumTransfer::Move;
+    // The target could not take the album (a full disk): what arrived goes back, and
+    // the album opens again where it was.
+    bool back = true;
+    for (auto it = journal.files.crbegin(); it != journal.files.crend(); ++it)
+        if (exists(it->to) && !exists(it->from))
+            back = moveEntry(it->to, it->from).ok() && back;
+    m_host.ProgressDisp(text, 0, max, 0);
+    m_host.setBusy(false);
+    if (back) {
+        if (!where.stockFolder.isEmpty())
+            m_control.MoveStockFolder(ShellOperations::kMove, where.target, where.oldFolder);
+        if (where.targetMade)
+            removeFolder(where.target);
+        removeJournal(m_folders.DataFolder);
+        m_host.OpenAlbum(where.oldFolder, false, false, false);
+    }
+    // Otherwise the album stays split until the journal can be finished (at the next
+    // start, or when either half is opened once there is room): opening a half now
+    // would drop the records of the other.
+    m_host.RefreshViews(false);
+    const QString reason = failureReason(failure);
+    msgBox(reason.isEmpty() ? albumTransferFailure(kind)
+                            : albumTransferFailure(kind) + QStringLiteral("\r\n\r\n") + reason,
+           MsgButtons::OK, albumTransferTitle(kind));
 }
 
 bool AlbumTransferCommand::removeOldFolder(const QString& oldFolder, bool drvDirect)

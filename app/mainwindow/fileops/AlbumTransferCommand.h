@@ -21,6 +21,8 @@ namespace zv {
 class AlbumCommandHost;
 class ShellOperations;
 struct AppFolders;
+struct FsResult;
+struct OperationJournal;
 struct MainSettings;
 struct OpenAlbumState;
 
@@ -47,6 +49,19 @@ private:
     // The checks after the folder dialog; false after a refusal (shown) or a failure.
     bool checkTarget(AlbumTransfer kind, const QString& chosen, const QString& target, bool& failed);
     bool moveAlbum(const QString& target, bool drvDirect);
+    // Where a move started and where it was going, for taking it back.
+    struct MoveEnds
+    {
+        QString oldFolder;
+        QString stockFolder;
+        QString target;
+        bool targetMade = false;
+    };
+    FsResult moveJournalFiles(const OperationJournal& journal, const QString& text, int max);
+    bool finishAlbumMove(const QString& oldFolder, const QString& target, bool drvDirect, const QString& text, int max);
+    // Puts what arrived back (when it can) and shows the failure.
+    void undoAlbumMove(const OperationJournal& journal, const FsResult& failure, const MoveEnds& where,
+                       const QString& text, int max);
     bool copyAlbum(const QString& chosen, const QString& target);
     // Moves (2) or copies (3) one picture file unless its place in the target is taken.
     void transferPicture(int mode, const QString& fromFolder, const QString& name, const QString& target);

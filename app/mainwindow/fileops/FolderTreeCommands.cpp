@@ -216,31 +216,41 @@ void FolderTreeCommands::TreeView1_OLEDragDrop(const DropFacts& drop)
     const QString key = drop.dropKey;
     const bool readOnlyAlbum = m_control.AlbOpenMode().compare(QLatin1String("ReadOnly"), Qt::CaseInsensitive) == 0;
 
-    if (op == PendingPasteState::PastePictureMove || op == PendingPasteState::PastePictureCopy) {
-        const bool copy = op == PendingPasteState::PastePictureCopy;
-        if (key == TreeKey::AlbTrashBox) {
-            if (!readOnlyAlbum && !copy)
-                m_host.deleteIntoInternalTrashLater();
-            return;
-        }
-        if (key == TreeKey::DeskTop || key == TreeKey::MyComputer)
-            return;
-        if (key == TreeKey::TrashBox) {
-            if (readOnlyAlbum || copy)
-                return;
-            if (m_settings.TrashBoxMoveDescription == 1 &&
-                !m_host.explain(QStringLiteral("ファイル削除"), pictureDeleteExplanation(m_host.selectedNumbersText()),
-                                m_settings.TrashBoxMoveDescription))
-                return;
-            m_pending.PasteOperation = PendingPasteState::PastePictureDelete;
-        }
-        if (m_pending.m_TreeButton == 1)
-            performPictures(m_pending.PasteOperation, key);
-        else if (m_pending.m_TreeButton == 2)
-            m_host.showDropPopup(picturePasteCaption(m_host.selectedNumbersText(), m_pending.PasteOperation));
+    if (op == PendingPasteState::PastePictureMove || op == PendingPasteState::PastePictureCopy)
+        dropPictures(op, key, readOnlyAlbum);
+    else
+        dropFolder(op, key, drop);
+}
+
+// Pictures dropped on a tree node: the album's trash, the desktop's trash or a folder.
+void FolderTreeCommands::dropPictures(int op, const QString& key, bool readOnlyAlbum)
+{
+    const bool copy = op == PendingPasteState::PastePictureCopy;
+    if (key == TreeKey::AlbTrashBox) {
+        if (!readOnlyAlbum && !copy)
+            m_host.deleteIntoInternalTrashLater();
         return;
     }
+    if (key == TreeKey::DeskTop || key == TreeKey::MyComputer)
+        return;
+    if (key == TreeKey::TrashBox) {
+        if (readOnlyAlbum || copy)
+            return;
+        if (m_settings.TrashBoxMoveDescription == 1 &&
+            !m_host.explain(QStringLiteral("ファイル削除"), pictureDeleteExplanation(m_host.selectedNumbersText()),
+                            m_settings.TrashBoxMoveDescription))
+            return;
+        m_pending.PasteOperation = PendingPasteState::PastePictureDelete;
+    }
+    if (m_pending.m_TreeButton == 1)
+        performPictures(m_pending.PasteOperation, key);
+    else if (m_pending.m_TreeButton == 2)
+        m_host.showDropPopup(picturePasteCaption(m_host.selectedNumbersText(), m_pending.PasteOperation));
+}
 
+// A folder dragged in the tree and dropped on another node.
+void FolderTreeCommands::dropFolder(int op, const QString& key, const DropFacts& drop)
+{
     if (op < PendingPasteState::PasteFolderDelete || op > PendingPasteState::PasteFolderCopy)
         return;
     const QString folder = m_pending.m_HitNode;

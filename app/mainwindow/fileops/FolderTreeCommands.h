@@ -57,6 +57,8 @@ public:
     static QString pictureDeleteExplanation(const QString& numbers);
 
 private:
+    void dropPictures(int op, const QString& key, bool readOnlyAlbum);
+    void dropFolder(int op, const QString& key, const DropFacts& drop);
     bool expert() const;
     // The question before the open album's own folder is deleted; false on Cancel.
     bool confirmOpenAlbumDelete(const QString& folder);

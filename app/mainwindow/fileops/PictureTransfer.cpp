@@ -50,6 +50,11 @@ bool ask(const QString& text, const QString& title)
     return msgBox(text, MsgButtons::OKCancel, title, MsgIcon::Information, 2) == MsgResult::OK;
 }
 
+QString withReason(const QString& text, const QString& reason)
+{
+    return reason.isEmpty() ? text : text + kCrLf + kCrLf + reason;
+}
+
 } // namespace
 
 PictureTransfer::PictureTransfer(const Context& context) : m_ctx(context) {}
@@ -229,37 +234,32 @@ bool PictureTransfer::deletePictures(const QList<int16_t>& picNos, const QString
     return failed.isEmpty();
 }
 
+// One move or copy on its way: what the steps after the checks share.
+struct PictureTransfer::TransferRun
+{
+    PictureOp op;
+    const QList<int16_t>& picNos;
+    const QStringList& names;
+    const QStringList& destNames;
+    const TransferFolders& folders;
+    PictureFileTransfer& transfer;
+    const orvi::PictureTable& pictures;
+    QString title;
+    QString recordsFailed;
+    QList<bool> planned;
+    OperationJournal journal;
+    TargetAlbumRecords info;
+};
+
 bool PictureTransfer::moveOrCopy(PictureOp op, const QList<int16_t>& picNos, const QStringList& names,
                                  const QString& target)
 {
     orvi::IORVI& c = m_ctx.control;
-    const QString source = m_ctx.album.OpenAlbFolder;
-    const int count = int(picNos.size());
-    const bool sameFolder = target.isEmpty() || sameAlbumFolder(target, source);
-    const TransferFacts facts =
-        sameFolder ? TransferFacts{}
-                   : PictureTransferChecks::gather(op, c, source, target, m_ctx.types, [this](const QString& f) {
-                         return m_ctx.host.IsEditLockedAlbum(f);
-                     });
-    const TransferRefusal refusal = PictureTransferChecks::check(op, sameFolder, count, facts);
-    if (refusal.refused())
-        return refuse(refusal);
-    const DestinationNames dest =
-        PictureTransferChecks::destinationNames(names, facts.targetPictureNames + facts.targetOtherNames);
-    if (dest.firstNumbered >= 0 &&
-        !ask(PictureTransferChecks::renameQuestion(op, names[dest.firstNumbered], dest.names[dest.firstNumbered]),
-             PictureTransferChecks::renameTitle()))
+    TransferFacts facts;
+    DestinationNames dest;
+    if (!checkTransfer(op, picNos, names, target, facts, dest))
         return false;
-
-    TransferFolders folders;
-    folders.sourceFolder = source;
-    folders.sourceInfoFolder = m_ctx.album.AlbumInfoFolder;
-    folders.sourcePFolder = m_ctx.album.AlbPFolder;
-    folders.targetFolder = target;
-    folders.sourceInStock = !c.SearchStockFolder(source).isEmpty();
-    const QString targetStock = facts.targetExists ? c.SearchStockFolder(target) : QString();
-    folders.targetInStock = !targetStock.isEmpty();
-    folders.targetInfoFolder = folders.targetInStock ? targetStock : target;
+    const TransferFolders folders = transferFolders(target, facts);
     PictureFileTransfer transfer(op, folders, names, dest.names, m_ctx.types.AviExcuteEnable);
     transfer.plan();
     const QString spaceProbe = facts.targetExists ? target : PictureTransferChecks::targetParent(target);
@@ -271,56 +271,105 @@ bool PictureTransfer::moveOrCopy(PictureOp op, const QList<int16_t>& picNos, con
     auto pictures = std::make_unique<orvi::PictureTable>();
     if (!ToolRecordProcedures(c).GetAllRecords(*album, *pictures))
         return false;
-    const QString title = word(op) + QStringLiteral("先のフォルダ確認");
-    const QString recordsFailed = word(op) + QStringLiteral("先のアルバム情報を保存できませんでしたので、") + kCrLf +
-                                  QStringLiteral("ファイルを元に戻しました。");
-    auto withReason = [](const QString& text, const QString& reason) {
-        return reason.isEmpty() ? text : text + kCrLf + kCrLf + reason;
-    };
+    TransferRun r{op, picNos, names, dest.names, folders, transfer, *pictures, {}, {}, {}, {}, {}};
+    r.title = word(op) + QStringLiteral("先のフォルダ確認");
+    r.recordsFailed = word(op) + QStringLiteral("先のアルバム情報を保存できませんでしたので、") + kCrLf +
+                      QStringLiteral("ファイルを元に戻しました。");
     // The journal comes before anything changes at the target (its folders too), so that
     // the next start finds every file a kill left there; the target's records are written
     // before any picture moves, and the source gives its records up only after the files
     // arrived.
-    const QList<bool> planned = transfer.planned();
-    OperationJournal journal = transferJournal(op, folders, transfer, *pictures, picNos, names, dest.names, planned);
+    r.planned = transfer.planned();
+    r.journal = transferJournal(op, folders, transfer, *pictures, picNos, names, dest.names, r.planned);
+    if (!journalAndTargetRecords(r))
+        return false;
+    return moveFilesAndSettle(r, target);
+}
+
+bool PictureTransfer::checkTransfer(PictureOp op, const QList<int16_t>& picNos, const QStringList& names,
+                                    const QString& target, TransferFacts& facts, DestinationNames& dest)
+{
+    orvi::IORVI& c = m_ctx.control;
+    const QString source = m_ctx.album.OpenAlbFolder;
+    const int count = int(picNos.size());
+    const bool sameFolder = target.isEmpty() || sameAlbumFolder(target, source);
+    facts = sameFolder ? TransferFacts{}
+                       : PictureTransferChecks::gather(op, c, source, target, m_ctx.types, [this](const QString& f) {
+                             return m_ctx.host.IsEditLockedAlbum(f);
+                         });
+    const TransferRefusal refusal = PictureTransferChecks::check(op, sameFolder, count, facts);
+    if (refusal.refused())
+        return refuse(refusal);
+    dest = PictureTransferChecks::destinationNames(names, facts.targetPictureNames + facts.targetOtherNames);
+    return dest.firstNumbered < 0 ||
+           ask(PictureTransferChecks::renameQuestion(op, names[dest.firstNumbered], dest.names[dest.firstNumbered]),
+               PictureTransferChecks::renameTitle());
+}
+
+TransferFolders PictureTransfer::transferFolders(const QString& target, const TransferFacts& facts) const
+{
+    orvi::IORVI& c = m_ctx.control;
+    const QString source = m_ctx.album.OpenAlbFolder;
+    TransferFolders folders;
+    folders.sourceFolder = source;
+    folders.sourceInfoFolder = m_ctx.album.AlbumInfoFolder;
+    folders.sourcePFolder = m_ctx.album.AlbPFolder;
+    folders.targetFolder = target;
+    folders.sourceInStock = !c.SearchStockFolder(source).isEmpty();
+    const QString targetStock = facts.targetExists ? c.SearchStockFolder(target) : QString();
+    folders.targetInStock = !targetStock.isEmpty();
+    folders.targetInfoFolder = folders.targetInStock ? targetStock : target;
+    return folders;
+}
+
+bool PictureTransfer::journalAndTargetRecords(TransferRun& r)
+{
+    PictureFileTransfer& transfer = r.transfer;
     if (!journalFolder().isEmpty()) {
         // An earlier operation that still cannot be finished keeps its journal.
         if (!settlePendingOperation(journalFolder()))
-            return refuse({recordsFailed, title});
-        if (!writeJournal(journalFolder(), journal)) {
+            return refuse({r.recordsFailed, r.title});
+        if (!writeJournal(journalFolder(), r.journal)) {
             const QString reason = lastWriteFailure();
             endJournal();
-            return refuse({withReason(recordsFailed, reason), title});
+            return refuse({withReason(r.recordsFailed, reason), r.title});
         }
     }
     if (!transfer.prepareTarget()) {
         transfer.rollBack();
         endJournal();
-        return refuse({word(op) + QStringLiteral("先のフォルダを作成できません。"), title});
+        return refuse({word(r.op) + QStringLiteral("先のフォルダを作成できません。"), r.title});
     }
-    TargetAlbumRecords info;
-    info.read(folders.targetInfoFolder);
-    if (!info.append(*pictures, picNos, dest.names, planned)) {
+    r.info.read(r.folders.targetInfoFolder);
+    if (!r.info.append(r.pictures, r.picNos, r.destNames, r.planned)) {
         transfer.rollBack();
         endJournal();
-        return refuse({recordsFailed, title});
+        return refuse({r.recordsFailed, r.title});
     }
-    if (!info.write()) {
+    if (!r.info.write()) {
         // A target whose records could not be taken back (a full disk) keeps the journal:
         // the next start or open removes them.
-        const QString text = withReason(recordsFailed, info.failureReason());
+        const QString text = withReason(r.recordsFailed, r.info.failureReason());
         transfer.rollBack();
-        return refuse({text, title});
+        return refuse({text, r.title});
     }
-    journal.phase = 1;
-    if (!journalFolder().isEmpty() && !writeJournal(journalFolder(), journal)) {
-        const QString text = withReason(recordsFailed, lastWriteFailure());
-        if (info.takeBack())
+    r.journal.phase = 1;
+    if (!journalFolder().isEmpty() && !writeJournal(journalFolder(), r.journal)) {
+        const QString text = withReason(r.recordsFailed, lastWriteFailure());
+        if (r.info.takeBack())
             endJournal();
         transfer.rollBack();
-        return refuse({text, title});
+        return refuse({text, r.title});
     }
+    return true;
+}
 
+bool PictureTransfer::moveFilesAndSettle(TransferRun& r, const QString& target)
+{
+    orvi::IORVI& c = m_ctx.control;
+    const PictureOp op = r.op;
+    PictureFileTransfer& transfer = r.transfer;
+    const int count = int(r.picNos.size());
     const QString caption = word(op) + QStringLiteral("中:");
     m_ctx.host.ProgressDisp(caption, 1, count, 1);
     const QList<bool> arrived = transfer.run([&](int n) { m_ctx.host.ProgressDisp(caption, n, count, 2); });
@@ -329,44 +378,49 @@ bool PictureTransfer::moveOrCopy(PictureOp op, const QList<int16_t>& picNos, con
     if (failed.size() == count) {
         // A picture that cannot go back keeps its record in the target, and the journal
         // lets the next start finish the move.
-        if (transfer.rollBack() && info.takeBack())
+        if (transfer.rollBack() && r.info.takeBack())
             endJournal();
         return refuse({QStringLiteral("次のファイルは") + word(op) + QStringLiteral("できませんでした。") + kCrLf +
                            kCrLf + failed.join(kCrLf),
-                       title});
+                       r.title});
     }
-    if (arrived != planned) {
+    if (arrived != r.planned) {
         // Only the pictures that arrived keep their records in the target.
-        journal = transferJournal(op, folders, transfer, *pictures, picNos, names, dest.names, arrived);
-        journal.phase = 1;
+        r.journal = transferJournal(op, r.folders, transfer, r.pictures, r.picNos, r.names, r.destNames, arrived);
+        r.journal.phase = 1;
         if (!journalFolder().isEmpty())
-            writeJournal(journalFolder(), journal);
-        info.reset();
-        if (info.append(*pictures, picNos, dest.names, arrived))
-            info.write();
+            writeJournal(journalFolder(), r.journal);
+        r.info.reset();
+        if (r.info.append(r.pictures, r.picNos, r.destNames, arrived))
+            r.info.write();
     }
     if (transfer.stockDelta() != 0)
         c.setTotalStockSize(orvi::StockRows::addSize(c.TotalStockSize(), double(transfer.stockDelta())));
-    if (op == PictureOp::Move) {
-        m_ctx.album.AlbEdited = true;
-        QList<int16_t> moved;
-        for (int i = 0; i < count; ++i)
-            if (arrived[i])
-                moved.append(picNos[i]);
-        c.RemovePicInfo(int16_t(moved.size()), moved, false);
-        if (m_ctx.album.FocusPicNo >= c.PicN())
-            m_ctx.album.FocusPicNo = c.PicN() > 0 ? c.PicN() - 1 : 0;
-        // The source's shorter table reaches the disk before the journal goes; when it
-        // cannot (a full disk), the journal stays so that the next start or open finishes it.
-        c.ReSaveAlbumInfo();
-    }
+    if (op == PictureOp::Move)
+        dropMovedSourceRecords(r.picNos, arrived);
     if (op != PictureOp::Move || !c.Edited())
         endJournal();
     if (!failed.isEmpty())
         msgBox(QStringLiteral("次のファイルは") + word(op) + QStringLiteral("できませんでした。") + kCrLf + kCrLf +
                    failed.join(kCrLf),
-               MsgButtons::OK, title);
-    return recordAfterTransfer(op, target, info) && failed.isEmpty();
+               MsgButtons::OK, r.title);
+    return recordAfterTransfer(op, target, r.info) && failed.isEmpty();
+}
+
+void PictureTransfer::dropMovedSourceRecords(const QList<int16_t>& picNos, const QList<bool>& arrived)
+{
+    orvi::IORVI& c = m_ctx.control;
+    m_ctx.album.AlbEdited = true;
+    QList<int16_t> moved;
+    for (int i = 0; i < int(picNos.size()); ++i)
+        if (arrived[i])
+            moved.append(picNos[i]);
+    c.RemovePicInfo(int16_t(moved.size()), moved, false);
+    if (m_ctx.album.FocusPicNo >= c.PicN())
+        m_ctx.album.FocusPicNo = c.PicN() > 0 ? c.PicN() - 1 : 0;
+    // The source's shorter table reaches the disk before the journal goes; when it
+    // cannot (a full disk), the journal stays so that the next start or open finishes it.
+    c.ReSaveAlbumInfo();
 }
 
 void PictureTransfer::endJournal()

@@ -82,7 +82,14 @@ private:
     bool refuse(const TransferRefusal& refusal);
     bool documentsRuleRefuses(PictureOp op, const QString& source, const QString& target);
     bool deletePictures(const QList<int16_t>& picNos, const QStringList& names);
+    struct TransferRun;
     bool moveOrCopy(PictureOp op, const QList<int16_t>& picNos, const QStringList& names, const QString& target);
+    bool checkTransfer(PictureOp op, const QList<int16_t>& picNos, const QStringList& names, const QString& target,
+                       TransferFacts& facts, DestinationNames& dest);
+    TransferFolders transferFolders(const QString& target, const TransferFacts& facts) const;
+    bool journalAndTargetRecords(TransferRun& r);
+    bool moveFilesAndSettle(TransferRun& r, const QString& target);
+    void dropMovedSourceRecords(const QList<int16_t>& picNos, const QList<bool>& arrived);
     bool recordAfterTransfer(PictureOp op, const QString& target, const TargetAlbumRecords& info);
     void writeSourceRecords();
     QString journalFolder() const { return m_ctx.dataFolder ? *m_ctx.dataFolder : QString(); }

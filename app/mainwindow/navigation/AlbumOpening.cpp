@@ -165,50 +165,9 @@ int AlbumOpening::OpenAlbum(const QString& FolderArg, bool NewMake, bool TempMod
     if (Folder.isEmpty())
         return giveUp();
 
-    if (m_album.isOpen() && sameAlbumFolder(Folder, m_album.OpenAlbFolder)) {
-        const bool switchMode = (m_album.AlbumOpenMode == QLatin1String("ReadOnly") && TempMode) ||
-                                (m_album.AlbumOpenMode == QLatin1String("Temporary") && ReadOnlyMode);
-        if (!switchMode)
-            return giveUp();
-    }
-
-    if (orvi::SafeDir(Folder, orvi::kMaskFolders).isEmpty() || !QFileInfo(Folder).isDir()) {
-        // The drive of a missing folder is not looked up; a network path names itself.
-        const bool network = Folder.startsWith(QLatin1String("//"));
-        message(notFoundMessage(network ? int(DriveType::Network) : int(DriveType::Unknown)));
+    int bMode = 0;
+    if (!mayOpen(Folder, NewMake, TempMode, ReadOnlyMode, bMode))
         return giveUp();
-    }
-
-    if (NewMake && refusesNewAlbum(Folder))
-        return giveUp();
-
-    const int driveType = FolderFacts::GetFolderDriveInfo(Folder);
-    const int bMode = driveType >= 0 && driveType < int(m_settings.ABMode.size()) ? m_settings.ABMode[driveType] : 0;
-
-    if (!NewMake) {
-        m_host.setBusy(true);
-        const bool pictures = folderHasPictures(Folder);
-        const bool information = folderHasInformation(Folder);
-        m_host.setBusy(false);
-        if (!information) {
-            if (!pictures) {
-                const DriveResult drive = drives().drive(Folder);
-                message(notFoundMessage(drive.ok() ? int(drive.info.type) : 0));
-                return giveUp();
-            }
-            const bool oldStockLayout =
-                !orvi::SafeDir(childPath(m_dataFolder, QStringLiteral("TmpOpenStockFolder3")), orvi::kMaskHiddenFolders)
-                     .isEmpty();
-            if (m_settings.NewAlbumMakeDescription == 1 && !oldStockLayout &&
-                !m_host.explain(title(), explanationText(bMode), m_settings.NewAlbumMakeDescription))
-                return giveUp();
-        }
-    }
-
-    if (!IsDriveReady(Folder)) {
-        message(QStringLiteral("ドライブが準備されていません。"));
-        return giveUp();
-    }
 
     m_host.setBusy(true);
     if (m_host.statusBarVisible()) {
@@ -217,14 +176,8 @@ int AlbumOpening::OpenAlbum(const QString& FolderArg, bool NewMake, bool TempMod
     }
 
     QString closedFolder;
-    if (m_control.AlbOpened()) {
-        if (!m_control.AlbumClose(closeMessage(), QStringLiteral("アルバムを閉じる"))) {
-            m_host.showControlProgress(false);
-            m_host.setStatusPanelText(1, QString());
-            return giveUp();
-        }
-        closedFolder = m_album.OpenAlbFolder;
-    }
+    if (!closeOpenAlbum(closedFolder))
+        return giveUp();
 
     m_host.resetViewsBeforeOpen();
 
@@ -251,6 +204,70 @@ int AlbumOpening::OpenAlbum(const QString& FolderArg, bool NewMake, bool TempMod
         return failedOpen();
     }
     return kOpened;
+}
+
+// The checks and questions before anything changes; false when the folder is not opened.
+bool AlbumOpening::mayOpen(const QString& Folder, bool NewMake, bool TempMode, bool ReadOnlyMode, int& bMode)
+{
+    if (m_album.isOpen() && sameAlbumFolder(Folder, m_album.OpenAlbFolder)) {
+        const bool switchMode = (m_album.AlbumOpenMode == QLatin1String("ReadOnly") && TempMode) ||
+                                (m_album.AlbumOpenMode == QLatin1String("Temporary") && ReadOnlyMode);
+        if (!switchMode)
+            return false;
+    }
+
+    if (orvi::SafeDir(Folder, orvi::kMaskFolders).isEmpty() || !QFileInfo(Folder).isDir()) {
+        // The drive of a missing folder is not looked up; a network path names itself.
+        const bool network = Folder.startsWith(QLatin1String("//"));
+        message(notFoundMessage(network ? int(DriveType::Network) : int(DriveType::Unknown)));
+        return false;
+    }
+
+    if (NewMake && refusesNewAlbum(Folder))
+        return false;
+
+    const int driveType = FolderFacts::GetFolderDriveInfo(Folder);
+    bMode = driveType >= 0 && driveType < int(m_settings.ABMode.size()) ? m_settings.ABMode[driveType] : 0;
+
+    if (!NewMake) {
+        m_host.setBusy(true);
+        const bool pictures = folderHasPictures(Folder);
+        const bool information = folderHasInformation(Folder);
+        m_host.setBusy(false);
+        if (!information) {
+            if (!pictures) {
+                const DriveResult drive = drives().drive(Folder);
+                message(notFoundMessage(drive.ok() ? int(drive.info.type) : 0));
+                return false;
+            }
+            const bool oldStockLayout =
+                !orvi::SafeDir(childPath(m_dataFolder, QStringLiteral("TmpOpenStockFolder3")), orvi::kMaskHiddenFolders)
+                     .isEmpty();
+            if (m_settings.NewAlbumMakeDescription == 1 && !oldStockLayout &&
+                !m_host.explain(title(), explanationText(bMode), m_settings.NewAlbumMakeDescription))
+                return false;
+        }
+    }
+
+    if (!IsDriveReady(Folder)) {
+        message(QStringLiteral("ドライブが準備されていません。"));
+        return false;
+    }
+    return true;
+}
+
+// The album open before, closed through the control (which may ask and cancel).
+bool AlbumOpening::closeOpenAlbum(QString& closedFolder)
+{
+    if (m_control.AlbOpened()) {
+        if (!m_control.AlbumClose(closeMessage(), QStringLiteral("アルバムを閉じる"))) {
+            m_host.showControlProgress(false);
+            m_host.setStatusPanelText(1, QString());
+            return false;
+        }
+        closedFolder = m_album.OpenAlbFolder;
+    }
+    return true;
 }
 
 void AlbumOpening::recordOpenAlbum(const QString& folder)

@@ -57,6 +57,8 @@ private:
     bool folderHasPictures(const QString& folder) const;
     bool folderHasInformation(const QString& folder) const;
     void recordOpenAlbum(const QString& folder);
+    bool mayOpen(const QString& Folder, bool NewMake, bool TempMode, bool ReadOnlyMode, int& bMode);
+    bool closeOpenAlbum(QString& closedFolder);
     bool refreshAfterOpen(const QString& closedFolder);
     void cleanDisplayCopies();
 

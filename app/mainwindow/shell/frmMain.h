@@ -138,6 +138,10 @@ private:
     void finishLoad();                                                                       // steps 18 to 21
     void SearchNewAlbums();
     void showStockCleanupNotice(bool shown);
+    bool closeAlbumForExit();
+    void closeWindowsAndLists();
+    void saveSettingsAtExit();
+    void cleanStockAtExit();
 
     StartupValues& m_startup;
     StartTables& m_tables;

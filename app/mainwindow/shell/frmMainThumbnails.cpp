@@ -90,25 +90,12 @@ void frmMainThumbnails::arrange(bool redraw)
     const ShellState& shell = m_window.shellState();
     MainSettings& settings = m_window.settings();
     const OpenAlbumState& album = m_window.openAlbum();
-    m_state.m_ThumbSize = shell.m_ThumbSize;
-    m_state.m_ThumbFileNameDisp = shell.m_ThumbFileNameDisp;
-    m_state.LargeThumbMax = settings.LargeThumbMax;
-    m_state.ExpertMode = settings.ExpertMode;
-    m_state.TakeDateCopyEnable = settings.TakeDateCopyEnable;
-    m_state.DropFileAddDescription = settings.DropFileAddDescription;
-    m_state.AviExcuteEnable = settings.AviExcuteEnable;
-    m_state.MailPicWidth = settings.MailPicWidth;
-    m_state.MailPicHeight = settings.MailPicHeight;
-    m_state.CellularWidth = settings.CellularWidth;
-    m_state.CellularHeight = settings.CellularHeight;
-    m_state.CellularRotation = settings.CellularRotation;
-    m_state.FocusPicNo = album.FocusPicNo;
+    copySettingsToState();
     m_pane->setAlbumFolders(album.OpenAlbFolder, album.AlbumInfoFolder, m_window.folders().DataFolder);
     if (album.isOpen())
         m_pane->picDisplay()->show();
 
     frmMainLeftPane* left = m_window.findChild<frmMainLeftPane*>();
-    QWidget* area = m_window.displayArea();
     const double tpp = shell.TwipsPerPixelX > 0 ? shell.TwipsPerPixelX : 15;
     // The pane keeps the visibility the slide-in and the hide gave it.
     const bool paneVisible = left && left->bodyVisible();
@@ -116,21 +103,7 @@ void frmMainThumbnails::arrange(bool redraw)
     // does not fit, small thumbnails when the big canvas cannot be made.
     for (int attempt = 0; attempt < 3; ++attempt) {
         const bool sideBySide = settings.m_ListDisplay && !settings.m_ListOverlay;
-        ThumbGridInput in;
-        in.formWidth = area->width();
-        in.formHeight = area->height();
-        in.outerWidthTwips = m_window.frameGeometry().width() * tpp;
-        in.twipsPerPixel = tpp;
-        if (const QScreen* screen = m_window.screen())
-            in.screenWidth = screen->geometry().width();
-        in.pictureCount = m_window.ORVI1().PicN();
-        in.thumbSize = m_state.m_ThumbSize;
-        in.largeThumbMax = m_state.LargeThumbMax;
-        in.fileNames = m_state.m_ThumbFileNameDisp;
-        in.sideBySide = sideBySide;
-        in.paneVisible = paneVisible;
-        in.listViewHN = settings.m_ListViewHN;
-        const ThumbGridPlan plan = ThumbGridPlan::compute(in);
+        const ThumbGridPlan plan = ThumbGridPlan::compute(gridInput(sideBySide, paneVisible, tpp));
         if (plan.switchToOverlay) {
             // The overlay command lays the window out by itself; then once more here.
             QAction* overlay = m_window.menus().menu(QStringLiteral("mnuView"))
@@ -149,23 +122,7 @@ void frmMainThumbnails::arrange(bool redraw)
             if (!fullFrameVisible())
                 m_window.shellState().m_ListDrawn.fill(0);
         }
-        WindowPlacementInput pin;
-        pin.width = plan.width;
-        pin.height = plan.height;
-        pin.twipsPerPixel = tpp;
-        pin.listDisplay = settings.m_ListDisplay;
-        pin.sideBySide = sideBySide;
-        pin.listViewHN = settings.m_ListViewHN;
-        pin.listIndexNo = settings.m_ListIndexNo;
-        const WindowPlacement placement = WindowPlacement::compute(pin);
-        if (left)
-            left->placeListPane(placement, !sideBySide);
-        m_pane->picDisplay()->setGeometry(placement.picDisplay);
-        m_pane->vsbDisplay()->setGeometry(placement.vsbDisplay);
-        m_pane->picDisplay()->lower();
-        if (fullFrameVisible())
-            if (QWidget* frame = m_window.findChild<QWidget*>(QStringLiteral("fraFullFrame")))
-                frame->raise();
+        placeWindowParts(plan, sideBySide, tpp, left);
         if (m_pane->arrangeGrid(plan, redraw))
             break;
         // The canvas could not be made: beside the pane the pane is overlaid; overlaid the
@@ -178,6 +135,71 @@ void frmMainThumbnails::arrange(bool redraw)
     }
     if (left)
         left->layoutFinished();
+}
+
+// The pane's own copy of the settings it reads while drawing and handling the mouse.
+void frmMainThumbnails::copySettingsToState()
+{
+    const ShellState& shell = m_window.shellState();
+    const MainSettings& settings = m_window.settings();
+    const OpenAlbumState& album = m_window.openAlbum();
+    m_state.m_ThumbSize = shell.m_ThumbSize;
+    m_state.m_ThumbFileNameDisp = shell.m_ThumbFileNameDisp;
+    m_state.LargeThumbMax = settings.LargeThumbMax;
+    m_state.ExpertMode = settings.ExpertMode;
+    m_state.TakeDateCopyEnable = settings.TakeDateCopyEnable;
+    m_state.DropFileAddDescription = settings.DropFileAddDescription;
+    m_state.AviExcuteEnable = settings.AviExcuteEnable;
+    m_state.MailPicWidth = settings.MailPicWidth;
+    m_state.MailPicHeight = settings.MailPicHeight;
+    m_state.CellularWidth = settings.CellularWidth;
+    m_state.CellularHeight = settings.CellularHeight;
+    m_state.CellularRotation = settings.CellularRotation;
+    m_state.FocusPicNo = album.FocusPicNo;
+}
+
+ThumbGridInput frmMainThumbnails::gridInput(bool sideBySide, bool paneVisible, double tpp) const
+{
+    const MainSettings& settings = m_window.settings();
+    QWidget* area = m_window.displayArea();
+    ThumbGridInput in;
+    in.formWidth = area->width();
+    in.formHeight = area->height();
+    in.outerWidthTwips = m_window.frameGeometry().width() * tpp;
+    in.twipsPerPixel = tpp;
+    if (const QScreen* screen = m_window.screen())
+        in.screenWidth = screen->geometry().width();
+    in.pictureCount = m_window.ORVI1().PicN();
+    in.thumbSize = m_state.m_ThumbSize;
+    in.largeThumbMax = m_state.LargeThumbMax;
+    in.fileNames = m_state.m_ThumbFileNameDisp;
+    in.sideBySide = sideBySide;
+    in.paneVisible = paneVisible;
+    in.listViewHN = settings.m_ListViewHN;
+    return in;
+}
+
+// The list pane, the thumbnail canvas and its scroll bar where the plan puts them.
+void frmMainThumbnails::placeWindowParts(const ThumbGridPlan& plan, bool sideBySide, double tpp, frmMainLeftPane* left)
+{
+    const MainSettings& settings = m_window.settings();
+    WindowPlacementInput pin;
+    pin.width = plan.width;
+    pin.height = plan.height;
+    pin.twipsPerPixel = tpp;
+    pin.listDisplay = settings.m_ListDisplay;
+    pin.sideBySide = sideBySide;
+    pin.listViewHN = settings.m_ListViewHN;
+    pin.listIndexNo = settings.m_ListIndexNo;
+    const WindowPlacement placement = WindowPlacement::compute(pin);
+    if (left)
+        left->placeListPane(placement, !sideBySide);
+    m_pane->picDisplay()->setGeometry(placement.picDisplay);
+    m_pane->vsbDisplay()->setGeometry(placement.vsbDisplay);
+    m_pane->picDisplay()->lower();
+    if (fullFrameVisible())
+        if (QWidget* frame = m_window.findChild<QWidget*>(QStringLiteral("fraFullFrame")))
+            frame->raise();
 }
 
 bool frmMainThumbnails::fullFrameVisible() const

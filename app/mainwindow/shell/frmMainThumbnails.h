@@ -17,6 +17,9 @@
 namespace zv {
 
 class frmMain;
+class frmMainLeftPane;
+struct ThumbGridInput;
+struct ThumbGridPlan;
 class frmMainNavigation;
 class ThumbnailPane;
 
@@ -77,6 +80,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void copySettingsToState();
+    ThumbGridInput gridInput(bool sideBySide, bool paneVisible, double tpp) const;
+    void placeWindowParts(const ThumbGridPlan& plan, bool sideBySide, double tpp, frmMainLeftPane* left);
     bool fullFrameVisible() const;
 
     frmMain& m_window;

@@ -411,6 +411,33 @@ bool frmMain::Form_Unload()
         return false;
     }
     // Step 3: the open album is closed through the control, which may ask and cancel.
+    if (!closeAlbumForExit()) {
+        m_shell.m_Unloading = false;
+        return false;
+    }
+    closeWindowsAndLists(); // steps 4 to 7
+    // Step 8: the stock table, unless it was there and could not be read.
+    if (m_shell.m_LoadCompleted && m_shell.m_StockTableTrusted)
+        ORVI1().ReSaveStockInfo();
+    saveSettingsAtExit(); // step 9
+    // Step 10: a reset of all settings asked for in the system settings.
+    if (m_shell.ResetSettingsAtExit) {
+        deleteRegistrySection(m_registry);
+        m_store.clearAll();
+    }
+    // Step 11.
+    QApplication::restoreOverrideCursor();
+    m_store.SaveSettingInfo();
+    // Steps 12 and 13: the stock clean-up every 30 days or past twice its size limit.
+    if (!m_shell.m_LoadCompleted)
+        return true;
+    cleanStockAtExit();
+    return true;
+}
+
+// False when the user kept the album open.
+bool frmMain::closeAlbumForExit()
+{
     orvi::IORVI& control = ORVI1();
     if (!control.AlbOpened()) {
         m_settings.m_LastOpenAlbum.clear();
@@ -418,12 +445,15 @@ bool frmMain::Form_Unload()
         const QString msg = QStringLiteral("編集情報を保つには、前もって ") + documentsFolderName() +
                             QStringLiteral(" などにアルバムを") + QStringLiteral("\r\n") +
                             QStringLiteral("コピーしてください。");
-        if (!control.AlbumClose(msg, QStringLiteral("開いているアルバムを閉じる"))) {
-            m_shell.m_Unloading = false;
+        if (!control.AlbumClose(msg, QStringLiteral("開いているアルバムを閉じる")))
             return false;
-        }
         m_settings.m_LastOpenAlbum = m_openAlbum.OpenAlbFolder;
     }
+    return true;
+}
+
+void frmMain::closeWindowsAndLists()
+{
     // Step 4 and 5.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     for (QTimer* t : m_timers) {
@@ -442,11 +472,11 @@ bool frmMain::Form_Unload()
     }
     if (m_listObj && m_listObj->ListOpened())
         m_listObj->ListClose();
-    // Step 8: the stock table, unless it was there and could not be read.
-    if (m_shell.m_LoadCompleted && m_shell.m_StockTableTrusted)
-        control.ReSaveStockInfo();
-    // Step 9: the settings, with the tree state and the registry values after the
-    // start-up keys.
+}
+
+// The settings, with the tree state and the registry values after the start-up keys.
+void frmMain::saveSettingsAtExit()
+{
     const bool normal = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
     if (normal) {
         // The frame's position, as move() placed it at start, and the inner size, as resize() set it.
@@ -471,17 +501,12 @@ bool frmMain::Form_Unload()
             m_startup.writeAtExit(m_registry);
         });
     }
-    // Step 10: a reset of all settings asked for in the system settings.
-    if (m_shell.ResetSettingsAtExit) {
-        deleteRegistrySection(m_registry);
-        m_store.clearAll();
-    }
-    // Step 11.
-    QApplication::restoreOverrideCursor();
-    m_store.SaveSettingInfo();
-    // Steps 12 and 13: the stock clean-up every 30 days or past twice its size limit.
-    if (!m_shell.m_LoadCompleted)
-        return true;
+}
+
+// The stock clean-up every 30 days or past twice its size limit.
+void frmMain::cleanStockAtExit()
+{
+    orvi::IORVI& control = ORVI1();
     const double now = dateValueFromDateTime(QDateTime::currentDateTime());
     const double total = control.TotalStockSize().toDouble();
     if (now - m_settings.StockCheckDate > 30 || total > 2 * m_settings.StockSize) {
@@ -495,7 +520,6 @@ bool frmMain::Form_Unload()
         QApplication::restoreOverrideCursor();
         m_store.SaveSettingInfo();
     }
-    return true;
 }
 
 void frmMain::showStockCleanupNotice(bool shown)

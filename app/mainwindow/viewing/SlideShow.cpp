@@ -145,45 +145,12 @@ void SlideShow::SlideShowCommand(int command)
     const int type = m_ctx.settings.DisplayType;
     const int state = slideState();
     if (type >= 0 && type <= 4) {
-        if (command >= 1 && command <= 3) {
-            if (state != 0)
-                return;
-            if (command == 1) {
-                setSlideState(SlideAll);
-                m_ctx.host.SetFocusFrame(0);
-                focus = 0;
-            } else if (command == 2) {
-                setSlideState(SlideAll);
-            } else {
-                const int first = rules().firstSelected();
-                if (first < 0)
-                    return;
-                setSlideState(SlideSelected);
-                m_ctx.host.SetFocusFrame(first);
-                focus = first;
-            }
-            showFocus();
-            return;
-        }
-        stop(SlideStopped);
+        fullScreenCommand(command, state);
         return;
     }
     switch (command) {
     case 1:
-        if (state == SlideStopped) {
-            setSlideState(SlideAll);
-            m_ctx.host.SetFocusFrame(0);
-            focus = 0;
-            showFocus();
-            start();
-        } else if (state == SlideAllPaused) {
-            if (!HasNextSlide(focus))
-                return;
-            setSlideState(SlideAll);
-            start();
-        } else {
-            UpdateSlideShowControls(state);
-        }
+        startAll(state);
         break;
     case 2:
         if (state == SlideStopped || state == SlideAllPaused) {
@@ -198,24 +165,7 @@ void SlideShow::SlideShowCommand(int command)
         }
         break;
     case 3:
-        if (state == SlideStopped) {
-            const int first = rules().firstSelected();
-            if (first < 0)
-                return;
-            m_ctx.host.SetFocusFrame(first);
-            focus = first;
-            setSlideState(SlideSelected);
-            showFocus();
-            if (HasNextSlide(focus))
-                start();
-        } else if (state == SlideSelectedPaused) {
-            if (!HasNextSlide(focus))
-                return;
-            setSlideState(SlideSelected);
-            start();
-        } else {
-            UpdateSlideShowControls(state);
-        }
+        startSelected(state);
         break;
     case 4:
         if (state == SlideAll)
@@ -231,6 +181,77 @@ void SlideShow::SlideShowCommand(int command)
     default:
         UpdateSlideShowControls(state);
         break;
+    }
+}
+
+// Types 0 to 4 show in the full-screen window: commands 1 to 3 start it, the others stop it.
+void SlideShow::fullScreenCommand(int command, int state)
+{
+    int& focus = m_ctx.album.FocusPicNo;
+    if (command >= 1 && command <= 3) {
+        if (state != 0)
+            return;
+        if (command == 1) {
+            setSlideState(SlideAll);
+            m_ctx.host.SetFocusFrame(0);
+            focus = 0;
+        } else if (command == 2) {
+            setSlideState(SlideAll);
+        } else {
+            const int first = rules().firstSelected();
+            if (first < 0)
+                return;
+            setSlideState(SlideSelected);
+            m_ctx.host.SetFocusFrame(first);
+            focus = first;
+        }
+        showFocus();
+        return;
+    }
+    stop(SlideStopped);
+}
+
+// Command 1: all pictures from the first one.
+void SlideShow::startAll(int state)
+{
+    int& focus = m_ctx.album.FocusPicNo;
+    if (state == SlideStopped) {
+        setSlideState(SlideAll);
+        m_ctx.host.SetFocusFrame(0);
+        focus = 0;
+        showFocus();
+        start();
+    } else if (state == SlideAllPaused) {
+        if (!HasNextSlide(focus))
+            return;
+        setSlideState(SlideAll);
+        start();
+    } else {
+        UpdateSlideShowControls(state);
+    }
+}
+
+// Command 3: the selected pictures from the first of them.
+void SlideShow::startSelected(int state)
+{
+    int& focus = m_ctx.album.FocusPicNo;
+    if (state == SlideStopped) {
+        const int first = rules().firstSelected();
+        if (first < 0)
+            return;
+        m_ctx.host.SetFocusFrame(first);
+        focus = first;
+        setSlideState(SlideSelected);
+        showFocus();
+        if (HasNextSlide(focus))
+            start();
+    } else if (state == SlideSelectedPaused) {
+        if (!HasNextSlide(focus))
+            return;
+        setSlideState(SlideSelected);
+        start();
+    } else {
+        UpdateSlideShowControls(state);
     }
 }
 

@@ -50,6 +50,9 @@ public:
     QTimer& timer2() { return m_timer2; }
 
 private:
+    void fullScreenCommand(int command, int state);
+    void startAll(int state);
+    void startSelected(int state);
     SlideRules rules() const;
     int dispPicN() const;
     bool albumReady() const;

@@ -19,6 +19,7 @@
 
 class QCheckBox;
 class QLabel;
+class QPainter;
 class QProgressBar;
 class QPushButton;
 class QScrollBar;
@@ -87,7 +88,21 @@ private:
     int cornerPartAt(double X, double Y) const;
     bool IsInsideCornerQuad(double X, double Y) const;
     void showCornerRatio();
+    void paintFrameAndGrid(QPainter& p) const;
+    void paintPinBoxes(QPainter& p) const;
+    void paintSlopeGuide(QPainter& p) const;
+    void paintProfiles(QPainter& p) const;
+    void dragCorner(TrapeCorners& c, double dx, double dy) const;
     void previewMouse(QEvent* event);
+    void previewPress(Qt::MouseButton button, double X, double Y);
+    void previewMove(double X, double Y);
+    void previewRelease(double X, double Y);
+    void dragFrameOrPin(double dx, double dy);
+    bool releasePin(double X, double Y, bool movedX, bool movedY);
+    void takeFrameAspect();
+    void moveGuide(bool topLeft, double dx, double dy);
+    float guideGap() const;
+    void placeValueBox(int x, int y);
     int handleAt(double X, double Y) const;
     void create();
     bool makeCorrected(const QString& path);
