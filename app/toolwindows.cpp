@@ -19,7 +19,7 @@ namespace {
 
 // What the print and page makers both take from the main window: the selected pictures,
 // the open album, the print tables and the printer state.
-template <typename Host> void fillPrinterHost(Host& host, frmMain& window, ToolRecords& records)
+void fillPrinterHost(MakerHost& host, frmMain& window, ToolRecords& records)
 {
     const MainSettings& settings = window.settings();
     const ShellState& shell = window.shellState();
@@ -45,7 +45,7 @@ template <typename Host> void fillPrinterHost(Host& host, frmMain& window, ToolR
 }
 
 // The printer both makers hand back when they close.
-template <typename Host> void takePrinterBack(const Host& host, frmMain& window)
+void takePrinterBack(const MakerHost& host, frmMain& window)
 {
     MainSettings& settings = window.settings();
     ShellState& shell = window.shellState();
