@@ -17,6 +17,45 @@ namespace zv {
 
 namespace {
 
+// What the print and page makers both take from the main window: the selected pictures,
+// the open album, the print tables and the printer state.
+void fillPrinterHost(MakerHost& host, frmMain& window, ToolRecords& records)
+{
+    const MainSettings& settings = window.settings();
+    const ShellState& shell = window.shellState();
+    host.DataFolder = window.folders().DataFolder;
+    host.ProgramFolder = programFolder();
+    host.SelPicN = records.SelPicN;
+    host.SelPics = &records.SelPics;
+    host.OpenAlbFolder = window.openAlbum().OpenAlbFolder;
+    host.AlbumInfoFolder = window.openAlbum().AlbumInfoFolder;
+    host.tables = &window.startTables().print;
+    host.store = &window.settingStore();
+    host.VSPrinter1 = &window.VSPrinter1();
+    host.TwipsPerPixelX = shell.TwipsPerPixelX;
+    host.PrinterDevice = settings.PrinterDevice;
+    host.PaperSizecx = settings.PaperSizecx;
+    host.PaperSizecy = settings.PaperSizecy;
+    host.PaperMarginLeft = settings.PaperMarginLeft;
+    host.PaperMarginTop = settings.PaperMarginTop;
+    host.PaperMarginRight = settings.PaperMarginRight;
+    host.PaperMarginBottom = settings.PaperMarginBottom;
+    host.PaperIndex = shell.PaperIndex;
+    host.PaperName = shell.PaperName;
+}
+
+// The printer both makers hand back when they close.
+void takePrinterBack(const MakerHost& host, frmMain& window)
+{
+    MainSettings& settings = window.settings();
+    ShellState& shell = window.shellState();
+    settings.PrinterDevice = host.PrinterDevice;
+    settings.PaperSizecx = host.PaperSizecx;
+    settings.PaperSizecy = host.PaperSizecy;
+    shell.PaperIndex = host.PaperIndex;
+    shell.PaperName = host.PaperName;
+}
+
 // The print maker: opened on the selected pictures and the main window's printer state,
 // which it hands back when it closes. Its settings record lives as long as the program.
 void registerPrintMaker(frmMain& window)
@@ -27,39 +66,17 @@ void registerPrintMaker(frmMain& window)
                                             MainSettings& settings = window.settings();
                                             ShellState& shell = window.shellState();
                                             PrintMakerHost host;
-                                            host.DataFolder = window.folders().DataFolder;
-                                            host.ProgramFolder = programFolder();
-                                            host.SelPicN = records.SelPicN;
-                                            host.SelPics = &records.SelPics;
-                                            host.OpenAlbFolder = window.openAlbum().OpenAlbFolder;
-                                            host.AlbumInfoFolder = window.openAlbum().AlbumInfoFolder;
-                                            host.tables = &window.startTables().print;
-                                            host.store = &window.settingStore();
-                                            host.VSPrinter1 = &window.VSPrinter1();
-                                            host.TwipsPerPixelX = shell.TwipsPerPixelX;
-                                            host.PrinterDevice = settings.PrinterDevice;
+                                            fillPrinterHost(host, window, records);
                                             host.PaperOrientation = settings.PaperOrientation;
-                                            host.PaperSizecx = settings.PaperSizecx;
-                                            host.PaperSizecy = settings.PaperSizecy;
-                                            host.PaperMarginLeft = settings.PaperMarginLeft;
-                                            host.PaperMarginTop = settings.PaperMarginTop;
-                                            host.PaperMarginRight = settings.PaperMarginRight;
-                                            host.PaperMarginBottom = settings.PaperMarginBottom;
                                             host.NonEdgeDescription = settings.NonEdgeDescription;
-                                            host.PaperIndex = shell.PaperIndex;
-                                            host.PaperName = shell.PaperName;
                                             host.NonEdgePrint = shell.NonEdgePrint;
                                             {
                                                 frmPrintMaker maker(host, *session, parent);
                                                 maker.exec();
                                             }
-                                            settings.PrinterDevice = host.PrinterDevice;
+                                            takePrinterBack(host, window);
                                             settings.PaperOrientation = host.PaperOrientation;
-                                            settings.PaperSizecx = host.PaperSizecx;
-                                            settings.PaperSizecy = host.PaperSizecy;
                                             settings.NonEdgeDescription = host.NonEdgeDescription;
-                                            shell.PaperIndex = host.PaperIndex;
-                                            shell.PaperName = host.PaperName;
                                             shell.NonEdgePrint = host.NonEdgePrint;
                                         });
 }
@@ -72,38 +89,14 @@ void registerPageMaker(frmMain& window)
     auto session = std::make_shared<PageMakerSession>();
     window.toolWindows().registerWindow(ToolWindow::PageMaker,
                                         [&window, session](ToolRecords& records, ToolShared&, QWidget* parent) {
-                                            MainSettings& settings = window.settings();
-                                            ShellState& shell = window.shellState();
                                             PageMakerHost host;
-                                            host.DataFolder = window.folders().DataFolder;
-                                            host.ProgramFolder = programFolder();
-                                            host.SelPicN = records.SelPicN;
-                                            host.SelPics = &records.SelPics;
-                                            host.OpenAlbFolder = window.openAlbum().OpenAlbFolder;
-                                            host.AlbumInfoFolder = window.openAlbum().AlbumInfoFolder;
-                                            host.tables = &window.startTables().print;
-                                            host.store = &window.settingStore();
-                                            host.VSPrinter1 = &window.VSPrinter1();
-                                            host.TwipsPerPixelX = shell.TwipsPerPixelX;
-                                            host.PrinterDevice = settings.PrinterDevice;
-                                            host.PaperSizecx = settings.PaperSizecx;
-                                            host.PaperSizecy = settings.PaperSizecy;
-                                            host.PaperMarginLeft = settings.PaperMarginLeft;
-                                            host.PaperMarginTop = settings.PaperMarginTop;
-                                            host.PaperMarginRight = settings.PaperMarginRight;
-                                            host.PaperMarginBottom = settings.PaperMarginBottom;
-                                            host.PaperIndex = shell.PaperIndex;
-                                            host.PaperName = shell.PaperName;
+                                            fillPrinterHost(host, window, records);
                                             {
                                                 frmPageMaker maker(host, *session, parent);
                                                 maker.exec();
                                             }
-                                            settings.PrinterDevice = host.PrinterDevice;
-                                            settings.PaperSizecx = host.PaperSizecx;
-                                            settings.PaperSizecy = host.PaperSizecy;
-                                            shell.PaperIndex = host.PaperIndex;
-                                            shell.PaperName = host.PaperName;
-                                            shell.NonEdgePrint = 0;
+                                            takePrinterBack(host, window);
+                                            window.shellState().NonEdgePrint = 0;
                                         });
 }
 

@@ -168,12 +168,12 @@ qint64 InternalTrash::GetTrashEntrySize(const QString& folder, int n, const QStr
     return sum;
 }
 
-void InternalTrash::removeEntries(const QList<int>& positions)
+void InternalTrash::keepEntries(const std::function<bool(int)>& keep)
 {
     const int before = m_trashN;
     int kept = 0;
     for (int i = 0; i < before; ++i) {
-        if (positions.contains(i))
+        if (!keep(i))
             continue;
         if (kept != i) {
             m_entries[size_t(kept)] = std::move(m_entries[size_t(i)]);
@@ -186,6 +186,11 @@ void InternalTrash::removeEntries(const QList<int>& positions)
         m_entries[size_t(i)] = TrashEntry{};
     }
     m_trashN = int16_t(kept);
+}
+
+void InternalTrash::removeEntries(const QList<int>& positions)
+{
+    keepEntries([&positions](int i) { return !positions.contains(i); });
 }
 
 InternalTrash::Deletion InternalTrash::DeleteTrashPictures(const QList<int>& chosen)
@@ -352,25 +357,15 @@ bool InternalTrash::SyncTrashInfo()
 
     // Entries whose picture is gone leave the table; the others keep their order.
     const int before = m_trashN;
-    int kept = 0;
     QSet<QString> claimed;
-    for (int i = 0; i < before; ++i) {
+    keepEntries([&](int i) {
         const QString trashName = GetTrashFileName(m_trashNos[size_t(i)], m_entries[size_t(i)].PicInfo.FileName);
         if (trashName.isEmpty() || !listed.contains(folded(trashName)) || claimed.contains(folded(trashName)))
-            continue;
+            return false;
         claimed.insert(folded(trashName));
-        if (kept != i) {
-            m_entries[size_t(kept)] = std::move(m_entries[size_t(i)]);
-            m_trashNos[size_t(kept)] = m_trashNos[size_t(i)];
-        }
-        ++kept;
-    }
-    for (int i = kept; i < before; ++i) {
-        m_trashNos[size_t(i)] = TrashInfoFile::kFreeNumber;
-        m_entries[size_t(i)] = TrashEntry{};
-    }
-    m_trashN = int16_t(kept);
-    bool changed = kept != before;
+        return true;
+    });
+    bool changed = m_trashN != before;
 
     // Pictures without an entry become entries. Beyond the table's capacity, and with a
     // name the information files cannot hold, they are left where they are.

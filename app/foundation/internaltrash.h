@@ -14,6 +14,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace zv {
 
 // The trash's folders, set once by the start-up.
@@ -86,6 +88,9 @@ private:
     int freeNumberFor(const QString& fileName) const;
     bool adoptStray(const QString& name);
     void removeStrayDerivedFiles();
+    // Keeps the entries `keep` accepts (asked once for each position, in order): they close
+    // up in their order, the places freed at the end get the free number and an empty record.
+    void keepEntries(const std::function<bool(int)>& keep);
 
     TrashFolders m_folders;
     TrashNumbers& m_trashNos;

@@ -11,6 +11,7 @@
 
 #include "app/foundation/printtables.h"
 #include "app/printing/makerlist.h"
+#include "app/printing/makerwindow.h"
 #include "app/printing/pagemaker/pagedraw.h"
 #include "app/printing/pagemaker/pagegeometry.h"
 #include "app/printing/pagemaker/pagemakerfiles.h"
@@ -43,25 +44,8 @@ class PrintControl;
 class SettingsStore;
 class TabStrip;
 
-struct PageMakerHost
+struct PageMakerHost : MakerHost
 {
-    QString DataFolder;
-    QString ProgramFolder;
-    int SelPicN = 0;
-    const orvi::PictureTable* SelPics = nullptr;
-    QString OpenAlbFolder;
-    QString AlbumInfoFolder;
-    PrintTables* tables = nullptr;
-    SettingsStore* store = nullptr;
-    PrintControl* VSPrinter1 = nullptr;
-    double TwipsPerPixelX = 15;
-    // The main window's printer state: read at load, written by the printer set-up.
-    QString PrinterDevice;
-    int PaperSizecx = 210, PaperSizecy = 297;
-    int PaperMarginLeft = 3, PaperMarginTop = 3, PaperMarginRight = 3, PaperMarginBottom = 3;
-    int PaperIndex = -1;
-    QString PaperName = QStringLiteral("---");
-    int NonEdgePrint = 0;
 };
 
 struct PageMakerSession

@@ -3,8 +3,8 @@
 // entry by dragging its thumbnail with Shift held. Refreshes run through one-shot timers,
 // after the grid has handled the mouse.
 #include "app/dialogs/twips.h"
-#include "app/foundation/textdrawing.h"
 #include "app/foundation/makergrid.h"
+#include "app/foundation/textdrawing.h"
 #include "app/printing/pagemaker/frmPageMaker.h"
 #include "app/printing/pagemaker/pagelist.h"
 #include "control/base/derivednames.h"
@@ -32,7 +32,8 @@ constexpr int32_t kWindowBack = int32_t(0x80000005);
 
 QImage entryThumbnail(const QString& folder, const QString& workName)
 {
-    return LoadMakerThumbnail(orvi::IsPlainFileName(workName) ? orvi::GetThumbnailBasePath(folder, workName) : QString());
+    return LoadMakerThumbnail(orvi::IsPlainFileName(workName) ? orvi::GetThumbnailBasePath(folder, workName)
+                                                              : QString());
 }
 
 int16_t cellWidth(const FlexGrid& grid, int col)
@@ -208,38 +209,16 @@ void frmPageMaker::writeListRow(int entry)
 void frmPageMaker::FillPageListGrid()
 {
     DragEntry = -1;
-    msfTable->hide();
-    msfTable->setCols(kListCols);
-    msfTable->setRows(m_list.PageN + 1);
-    msfTable->setFixedRows(1);
-    msfTable->setFixedCols(1);
-    msfTable->setWordWrap(true);
-    msfTable->clear();
     const QStringList headers{QStringLiteral("No"),       QStringLiteral("サムネール"), QStringLiteral("ファイル名"),
                               QStringLiteral("撮影日時"), QStringLiteral("タイトル"),   QStringLiteral("コメント"),
                               QStringLiteral("頁"),       QStringLiteral("位置")};
     const double rest = pixelsToTwips(msfTable->width()) - 5100;
-    const double widths[kListCols] = {360, 1200, 1440, 1000, roundHalfEven(rest * 2 / 5), roundHalfEven(rest * 3 / 5),
-                                      360, 360};
-    for (int c = 0; c < kListCols; ++c) {
-        msfTable->setTextMatrix(0, c, headers[c]);
-        msfTable->setColWidth(c, std::max(0.0, widths[c]));
-        msfTable->setColAlignment(c, c == 4 || c == 5 ? GridAlign::LeftTop : GridAlign::CenterCenter);
-    }
-    for (int c : {4, 5}) {
-        msfTable->setRow(0);
-        msfTable->setCol(c);
-        msfTable->setCellAlignment(GridAlign::CenterCenter);
-    }
-    for (int r = 0; r <= m_list.PageN; ++r)
-        msfTable->setRowHeight(r, r == 0 ? 300 : kRowHeight);
+    const std::vector<double> widths{360, 1200, 1440, 1000, roundHalfEven(rest * 2 / 5), roundHalfEven(rest * 3 / 5),
+                                     360, 360};
+    BeginMakerListGrid(*msfTable, m_list.PageN, headers, widths, kRowHeight);
     for (int e = m_list.PageN - 1; e >= 0; --e)
         writeListRow(e);
-    if (m_list.PageN > 0) {
-        msfTable->setRow(1);
-        msfTable->setCol(1);
-    }
-    msfTable->show();
+    EndMakerListGrid(*msfTable, m_list.PageN);
 }
 
 void frmPageMaker::deleteRows(int a, int b)

@@ -5,7 +5,6 @@
 #include "app/printing/printmaker/printlayout.h"
 #include "platform/controls/choiceservice.h"
 #include "platform/printing/printcontrol.h"
-#include "platform/text/olecolor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,11 +22,6 @@ namespace {
 void place(QWidget* w, double l, double t, double width, double height)
 {
     w->setGeometry(twipsToPixels(l), twipsToPixels(t), twipsToPixels(width), twipsToPixels(height));
-}
-
-QString colourStyle(int32_t ole)
-{
-    return QStringLiteral("color: %1").arg(oleColorToQColor(ole).name());
 }
 
 void select(QComboBox* combo, int index)
@@ -209,7 +203,7 @@ void frmPageMaker::buildLayoutPanel()
                 return;
             // Cancel keeps the colour the list held; the dialog opens on it.
             *colour = pos == 9 ? chooseColourOrKeep(*colour, QString(), this) : ColorValues[size_t(pos)];
-            Label10[size_t(k)]->setStyleSheet(colourStyle(*colour));
+            Label10[size_t(k)]->setStyleSheet(ColourLabelStyle(*colour));
             LayoutChanged = true;
         });
     }
@@ -330,15 +324,8 @@ void frmPageMaker::FillLayoutPanel(int Mode)
     const int16_t bolds[5] = {c.TitleBold, c.CommentBold, c.DateBold, c.PageTitleBold, c.PageCommentBold};
     for (int k = 0; k < 5; ++k) {
         select(Combo2[size_t(k)], points[k] - 9);
-        int pos = 9;
-        for (int i = 0; i <= 8; ++i) {
-            if (ColorValues[size_t(i)] == colours[k]) {
-                pos = i;
-                break;
-            }
-        }
-        select(Combo3[size_t(k)], pos);
-        Label10[size_t(k)]->setStyleSheet(colourStyle(colours[k]));
+        select(Combo3[size_t(k)], ColorChoiceIndex(ColorValues, colours[k]));
+        Label10[size_t(k)]->setStyleSheet(ColourLabelStyle(colours[k]));
         check(Check3[size_t(k)], bolds[k]);
     }
 }
@@ -381,21 +368,7 @@ void frmPageMaker::cmdPrinter_Click()
     PrintControl* printer = m_host.VSPrinter1;
     if (!printer || !printer->printerDialog())
         return;
-    m_host.PrinterDevice = printer->deviceName();
-    const int w = int(std::nearbyint(printer->paperWidth() / kTwipsPerMm));
-    const int h = int(std::nearbyint(printer->paperHeight() / kTwipsPerMm));
-    const PrintTables& t = *m_host.tables;
-    int found = -1;
-    for (int i = 0; i < t.PaperN && found < 0; ++i) {
-        const PaperSizeEntry& row = t.PaperSizes[size_t(i)];
-        if ((row.Width == w && row.Height == h) || (row.Width == h && row.Height == w))
-            found = i;
-    }
-    const bool landscape = printer->orientation() != 0;
-    m_host.PaperSizecx = landscape ? h : w;
-    m_host.PaperSizecy = landscape ? w : h;
-    m_host.PaperIndex = found;
-    m_host.PaperName = found >= 0 ? t.PaperSizes[size_t(found)].Name : QStringLiteral("---");
+    TakeChosenPaper(m_host, *printer);
     paperLabel();
     LayoutChanged = true;
 }

@@ -1,8 +1,6 @@
 #include "app/printing/printmaker/frmPrintMaker.h"
 
 #include "app/dialogs/frmActualSize.h"
-#include "app/dialogs/frmBrowser.h"
-#include "app/dialogs/frmTakeDateInput.h"
 #include "app/dialogs/twips.h"
 #include "app/foundation/busycursor.h"
 #include "app/foundation/settingsstore.h"
@@ -34,21 +32,7 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kPressed = 0xFFC0C0;
 const QString kPrintTitle = QStringLiteral("印刷実行");
-
-QString rgbStyle(int32_t ole)
-{
-    return QStringLiteral("background-color: #%1%2%3")
-        .arg(ole & 0xFF, 2, 16, QLatin1Char('0'))
-        .arg((ole >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
-        .arg((ole >> 16) & 0xFF, 2, 16, QLatin1Char('0'));
-}
-
-int whole(double v)
-{
-    return int(std::nearbyint(v));
-}
 
 } // namespace
 
@@ -82,7 +66,7 @@ void frmPrintMaker::buildWindow()
         Command1[size_t(i)] = b;
     }
     fraButton->setFixedHeight(twipsToPixels(390));
-    Command1[0]->setStyleSheet(rgbStyle(kPressed));
+    Command1[0]->setStyleSheet(PressedButtonStyle());
 
     buildGrid();
     buildSettingsPanel();
@@ -185,12 +169,8 @@ void frmPrintMaker::Form_Load()
     FormReady = false;
     m_paths = PrintMakerPaths::forDataFolder(m_host.DataFolder);
     m_paths.prepare();
-    const int32_t buttonFace = int32_t(0x8000000F);
-    ColorNames = {QStringLiteral("ﾌｫｰﾑの色"), QStringLiteral("黒"),     QStringLiteral("赤"),
-                  QStringLiteral("緑"),       QStringLiteral("黄 "),    QStringLiteral("青"),
-                  QStringLiteral("マゼンタ"), QStringLiteral("シアン"), QStringLiteral("白"),
-                  QStringLiteral("色指定")};
-    ColorValues = {buttonFace, 0x000000, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF, 0};
+    ColorNames = MakerColorNames();
+    ColorValues = MakerColorValues();
 
     resize(twipsToPixels(9510), twipsToPixels(7095));
     const double tpp = m_host.TwipsPerPixelX > 0 ? m_host.TwipsPerPixelX : 15;
@@ -219,11 +199,7 @@ void frmPrintMaker::Form_Load()
     ReadPrintCondition(m_paths, m_session.PrintCond);
     ReadUserPrintSizes(m_paths, m_session.UserPrintSizes, *m_host.tables);
     ReadPrintInfo(m_paths, m_list);
-    PicturesToAdd add;
-    add.SelPicN = m_host.SelPicN;
-    add.SelPics = m_host.SelPics;
-    add.OpenAlbFolder = m_host.OpenAlbFolder;
-    add.AlbumInfoFolder = m_host.AlbumInfoFolder;
+    const PicturesToAdd add = SelectedPicturesOf(m_host);
     AddPicturesToMakerList(m_list, add, m_paths.PrintFolder, m_host.DataFolder);
     EditEntry = 0;
     m_layout.AreaOK = m_session.AreaOK;
@@ -311,20 +287,9 @@ void frmPrintMaker::ArrangePrintMakerControls()
                             twipsToPixels(5775));
     tbsPreview->setGeometry(twipsToPixels(30), twipsToPixels(b + 60), twipsToPixels(w - 60), twipsToPixels(330));
     const double r = m_layout.SheetH > 0 ? m_layout.SheetW / m_layout.SheetH : 1;
-    const double aw = w - 150, ah = h - 480;
-    double pl, pt, pw, ph;
-    if (r > aw / ah) {
-        pw = aw;
-        ph = aw / r;
-        pl = 60;
-        pt = b + 390 + (ah - ph) / 2;
-    } else {
-        ph = ah;
-        pw = r * ah;
-        pt = b + 390;
-        pl = 60 + (aw - pw) / 2;
-    }
-    picPreview->setGeometry(twipsToPixels(pl), twipsToPixels(pt), twipsToPixels(pw), twipsToPixels(ph));
+    const QRectF p = FitPreviewTwips(r, w, h, b);
+    picPreview->setGeometry(twipsToPixels(p.left()), twipsToPixels(p.top()), twipsToPixels(p.width()),
+                            twipsToPixels(p.height()));
     // A hidden box gets its resize event only when shown; the drawing needs the size now.
     picPreview->canvas().resize(picPreview->size());
 }
@@ -343,7 +308,7 @@ void frmPrintMaker::Command1_Click(int index)
     const int lit = index == 3 ? 2 : index;
     if (lit >= 0 && lit <= 2) {
         for (int i = 0; i < 3; ++i)
-            Command1[size_t(i)]->setStyleSheet(i == lit ? rgbStyle(kPressed) : QString());
+            Command1[size_t(i)]->setStyleSheet(i == lit ? PressedButtonStyle() : QString());
     }
     if (!Text1->isHidden())
         commitText1();
@@ -459,11 +424,8 @@ void frmPrintMaker::printRun()
                 return;
         }
     }
-    if (printerBusy()) {
-        msgBox(QStringLiteral("現在プリンターを使用中です。\r\nしばらくしてやり直してください。"), MsgButtons::OK,
-               kPrintTitle);
+    if (RefusedWhilePrinterBusy(kPrintTitle))
         return;
-    }
     m_printedSheets.clear();
     m_failedSheets.clear();
     QString reason;
@@ -525,19 +487,7 @@ void frmPrintMaker::resetSettings()
 
 void frmPrintMaker::showPrinterHelp()
 {
-    const double tpp = m_host.TwipsPerPixelX > 0 ? m_host.TwipsPerPixelX : 15;
-    QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize px = screen ? screen->geometry().size() : QSize(1024, 768);
-    const double sw = px.width() * tpp, sh = px.height() * tpp;
-    BrowserRequest request;
-    request.BrowserURL = childPath(m_host.ProgramFolder, QStringLiteral("PrintmakerPrinterSetting.htm"));
-    request.BrowserToolsShown = false;
-    request.BrowserWidth = whole(0.5 * sw);
-    request.BrowserHeight = whole(0.8 * sh);
-    request.BrowserLeft = whole(0.99 * sw - request.BrowserWidth);
-    request.BrowserTop = whole(0.15 * sh);
-    frmBrowser browser(request, this);
-    runModal(browser);
+    ShowPrinterSettingHelp(m_host, QStringLiteral("PrintmakerPrinterSetting.htm"), this, runModal);
 }
 
 void frmPrintMaker::setPointed(int entry, int cell, int print)
@@ -639,14 +589,8 @@ void frmPrintMaker::mnuTakedateEdit_Click()
 {
     if (PointedEntry < 0 || PointedEntry >= m_list.PrintN)
         return;
-    orvi::PictureInfo& rec = m_list.PrintPics[size_t(PointedEntry)];
-    frmTakeDateInput input(rec.TakeDate, rec.ModifiedDate, rec.ModifiedDate, PointedEntry, this);
-    runModal(input);
-    const double date = input.TakeDateInputValue();
-    if (date != rec.TakeDate) {
-        rec.TakeDate = date;
+    if (EditTakeDate(m_list.PrintPics[size_t(PointedEntry)], PointedEntry, this, runModal))
         redrawAfterEdit();
-    }
 }
 
 void frmPrintMaker::mnuMultiCopyN_Click()

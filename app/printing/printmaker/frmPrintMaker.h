@@ -12,6 +12,7 @@
 
 #include "app/foundation/printtables.h"
 #include "app/printing/makerlist.h"
+#include "app/printing/makerwindow.h"
 #include "app/printing/printmaker/printlayout.h"
 #include "app/printing/printmaker/printmakerfiles.h"
 #include "app/printing/printmaker/printpagedraw.h"
@@ -42,27 +43,10 @@ class PrintControl;
 class SettingsStore;
 class TabStrip;
 
-struct PrintMakerHost
+// The borderless choice is written back too.
+struct PrintMakerHost : MakerHost
 {
-    QString DataFolder;
-    QString ProgramFolder;
-    int SelPicN = 0;
-    const orvi::PictureTable* SelPics = nullptr;
-    QString OpenAlbFolder;
-    QString AlbumInfoFolder;
-    PrintTables* tables = nullptr;
-    SettingsStore* store = nullptr;
-    PrintControl* VSPrinter1 = nullptr;
-    double TwipsPerPixelX = 15;
-    // The main window's printer state: read at load, written by the printer set-up and the
-    // borderless choice.
-    QString PrinterDevice;
     int PaperOrientation = 0;
-    int PaperSizecx = 210, PaperSizecy = 297;
-    int PaperMarginLeft = 3, PaperMarginTop = 3, PaperMarginRight = 3, PaperMarginBottom = 3;
-    int PaperIndex = -1;
-    QString PaperName = QStringLiteral("---");
-    int NonEdgePrint = 0;
     int NonEdgeDescription = 1;
 };
 

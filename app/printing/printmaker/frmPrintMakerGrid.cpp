@@ -87,37 +87,15 @@ void frmPrintMaker::writeGridRow(int entry)
 void frmPrintMaker::FillPrintListGrid()
 {
     DragEntry = -1;
-    msfTable->hide();
-    msfTable->setCols(kCols);
-    msfTable->setRows(m_list.PrintN + 1);
-    msfTable->setFixedRows(1);
-    msfTable->setFixedCols(1);
-    msfTable->setWordWrap(true);
-    msfTable->clear();
     const QStringList headers{QStringLiteral("No"),       QStringLiteral("サムネール"), QStringLiteral("ファイル名"),
                               QStringLiteral("撮影日時"), QStringLiteral("タイトル"),   QStringLiteral("コメント"),
                               QStringLiteral("印刷部数"), QStringLiteral("印刷済み"),   QStringLiteral("頁")};
     const double textWidth = std::nearbyint((pixelsToTwips(msfTable->width()) - 5820) / 2);
-    const double widths[kCols] = {360, 1200, 1440, 1000, textWidth, textWidth, 360, 360, 720};
-    for (int c = 0; c < kCols; ++c) {
-        msfTable->setTextMatrix(0, c, headers[c]);
-        msfTable->setColWidth(c, std::max(0.0, widths[c]));
-        msfTable->setColAlignment(c, c == 4 || c == 5 ? GridAlign::LeftTop : GridAlign::CenterCenter);
-    }
-    for (int c : {4, 5}) {
-        msfTable->setRow(0);
-        msfTable->setCol(c);
-        msfTable->setCellAlignment(GridAlign::CenterCenter);
-    }
-    for (int r = 0; r <= m_list.PrintN; ++r)
-        msfTable->setRowHeight(r, r == 0 ? 300 : kRowHeight);
+    const std::vector<double> widths{360, 1200, 1440, 1000, textWidth, textWidth, 360, 360, 720};
+    BeginMakerListGrid(*msfTable, m_list.PrintN, headers, widths, kRowHeight);
     for (int e = m_list.PrintN - 1; e >= 0; --e)
         writeGridRow(e);
-    if (m_list.PrintN > 0) {
-        msfTable->setRow(1);
-        msfTable->setCol(1);
-    }
-    msfTable->show();
+    EndMakerListGrid(*msfTable, m_list.PrintN);
 }
 
 void frmPrintMaker::msfTable_Click()

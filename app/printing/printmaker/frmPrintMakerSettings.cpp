@@ -6,7 +6,6 @@
 #include "platform/controls/choiceservice.h"
 #include "platform/printing/printcontrol.h"
 #include "platform/prompt/prompt.h"
-#include "platform/text/olecolor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,12 +26,6 @@ namespace {
 void place(QWidget* w, double l, double t, double width, double height)
 {
     w->setGeometry(twipsToPixels(l), twipsToPixels(t), twipsToPixels(width), twipsToPixels(height));
-}
-
-QString colourStyle(int32_t ole)
-{
-    const QColor c = oleColorToQColor(ole);
-    return QStringLiteral("color: %1").arg(c.name());
 }
 
 } // namespace
@@ -195,7 +188,7 @@ void frmPrintMaker::UpdatePrintSizeCaptions(int FillLists)
     for (int i = 0; i < std::min<int>(t.PrintSizeN, 15); ++i) {
         const PrintSizeEntry& row = t.PrintSizes[size_t(i)];
         Option1[size_t(i)]->setText(PrintSizeCaption(row));
-        Option1[size_t(i)]->setStyleSheet(row.PerPage > 0 ? QString() : colourStyle(0xFF00FF));
+        Option1[size_t(i)]->setStyleSheet(row.PerPage > 0 ? QString() : ColourLabelStyle(0xFF00FF));
     }
     const bool borderless = m_host.NonEdgePrint == 1;
     for (int i = 0; i < 15; ++i)
@@ -225,15 +218,8 @@ void frmPrintMaker::UpdatePrintSizeCaptions(int FillLists)
     const int16_t bold[3] = {c.TitleBold, c.CommentBold, c.DateBold};
     for (int k = 0; k < 3; ++k) {
         setIndex(Combo3[size_t(k)], points[k] - 9);
-        int pos = 9;
-        for (int i = 0; i <= 8; ++i) {
-            if (ColorValues[size_t(i)] == colours[k]) {
-                pos = i;
-                break;
-            }
-        }
-        setIndex(Combo4[size_t(k)], pos);
-        Label10[size_t(k)]->setStyleSheet(colourStyle(colours[k]));
+        setIndex(Combo4[size_t(k)], ColorChoiceIndex(ColorValues, colours[k]));
+        Label10[size_t(k)]->setStyleSheet(ColourLabelStyle(colours[k]));
         Check4[size_t(k)]->setChecked(bold[k] == 1);
     }
     setIndex(Combo5, int(std::nearbyint(c.TextShift)));
@@ -327,7 +313,7 @@ void frmPrintMaker::Combo4_Click(int index)
     } else if (pos >= 0 && pos <= 8) {
         *fields[index] = ColorValues[size_t(pos)];
     }
-    Label10[size_t(index)]->setStyleSheet(colourStyle(*fields[index]));
+    Label10[size_t(index)]->setStyleSheet(ColourLabelStyle(*fields[index]));
     m_layout.LayoutChanged = true;
 }
 
@@ -407,7 +393,7 @@ void frmPrintMaker::Command2_Click(int j)
         row.PerPage = int16_t(count);
         m_session.UserPrintSizes[size_t(j)] = row;
         Option1[size_t(12 + j)]->setText(PrintSizeCaption(row));
-        Option1[size_t(12 + j)]->setStyleSheet(count > 0 ? QString() : colourStyle(0xFF00FF));
+        Option1[size_t(12 + j)]->setStyleSheet(count > 0 ? QString() : ColourLabelStyle(0xFF00FF));
         m_layout.LayoutChanged = true;
         return;
     }
@@ -444,22 +430,9 @@ void frmPrintMaker::cmdPrinterSet_Click(int index)
     printer->setOrientation(m_host.PaperOrientation);
     if (!printer->printerDialog())
         return;
-    m_host.PrinterDevice = printer->deviceName();
+    const int orientation = TakeChosenPaper(m_host, *printer);
     lblPrinterDevice->setText(m_host.PrinterDevice);
-    const int w = int(std::nearbyint(printer->paperWidth() / kTwipsPerMm));
-    const int h = int(std::nearbyint(printer->paperHeight() / kTwipsPerMm));
     const PrintTables& t = *m_host.tables;
-    int found = -1;
-    for (int i = 0; i < t.PaperN && found < 0; ++i) {
-        const PaperSizeEntry& row = t.PaperSizes[size_t(i)];
-        if ((row.Width == w && row.Height == h) || (row.Width == h && row.Height == w))
-            found = i;
-    }
-    const int orientation = printer->orientation();
-    m_host.PaperSizecx = orientation != 0 ? h : w;
-    m_host.PaperSizecy = orientation != 0 ? w : h;
-    m_host.PaperIndex = found;
-    m_host.PaperName = found >= 0 ? t.PaperSizes[size_t(found)].Name : QStringLiteral("---");
     m_host.PaperOrientation = orientation;
     m_layout.LayoutChanged = true;
     m_host.NonEdgePrint = 0;

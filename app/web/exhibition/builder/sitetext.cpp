@@ -49,26 +49,6 @@ bool classWidths(const QString& screenClass, ClassWidths& out)
 
 } // namespace
 
-QString ToFullWidthDigits(const QString& value)
-{
-    const QString digits = value.trimmed();
-    if (digits.isEmpty())
-        return {};
-    QString out;
-    out.reserve(digits.size());
-    for (const QChar c : digits) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return {};
-        out += QChar(0xFF10 + (c.unicode() - '0'));
-    }
-    return out;
-}
-
-QString ToFullWidthDigits(int value)
-{
-    return value < 0 ? QString() : ToFullWidthDigits(QString::number(value));
-}
-
 QString TrimBlanks(const QString& text)
 {
     return trimmed(text, true);
@@ -173,18 +153,6 @@ int CommentTextHeight(const CommentMetrics& metrics, const QString& text, const 
 
     const float lineHeight = metrics.fontPercent * 22.366f * 0.01f;
     return int(roundHalfEven(double(lines) * double(lineHeight) + 20));
-}
-
-bool IsValidFilePrefix(const QString& prefix)
-{
-    for (const QChar c : prefix) {
-        const char16_t u = c.unicode();
-        const bool ok =
-            u == '-' || u == '.' || (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
-        if (!ok)
-            return false;
-    }
-    return true;
 }
 
 } // namespace zv::exhibition

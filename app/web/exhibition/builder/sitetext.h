@@ -4,16 +4,17 @@
 // the height a comment needs on a display page, the test of the file-name prefix, the
 // number texts of the pages and the escaping of the user's own texts. Stateless.
 
+#include "app/web/exhibition/records/pdsrecords.h"
+
 #include <QString>
 
 #include <cstdint>
 
 namespace zv::exhibition {
 
-// "１２" for 12: each decimal digit as its full-width form. Empty for a text that is empty
-// or holds anything but the digits 0 to 9 (blanks around them are allowed).
-QString ToFullWidthDigits(const QString& value);
-QString ToFullWidthDigits(int value);
+// The full-width numbers and the prefix test are the settings records' own.
+using zv::IsValidFilePrefix;
+using zv::ToFullWidthDigits;
 
 // Blanks (space, ideographic space) and line breaks removed at both ends.
 QString TrimBlanks(const QString& text);
@@ -49,8 +50,5 @@ struct CommentMetrics
 // letter): lines of the class's characters per line, a CR ending a line, times the line
 // height, plus 20. When the width leaves no character per line, one is counted per line.
 int CommentTextHeight(const CommentMetrics& metrics, const QString& text, const QString& screenClass, bool below);
-
-// True when the prefix holds only "-", ".", 0-9, A-Z and a-z (the empty text too).
-bool IsValidFilePrefix(const QString& prefix);
 
 } // namespace zv::exhibition

@@ -31,22 +31,15 @@ bool appendToPages(PdsRecords& r, int added)
 {
     if (added <= 0)
         return true;
+    // With no page in use, page 0's count may be a damaged file's: a negative one counts as 0.
     auto pages = r.PdsPages;
-    int p = std::max(0, int(r.PageCount) - 1);
-    const int take = std::min(added, std::max(0, kPdsPicturesPerPage - pages[size_t(p)].ThumbCount));
-    pages[size_t(p)].ThumbCount = int16_t(std::max<int>(0, pages[size_t(p)].ThumbCount) + take);
-    pages[size_t(p)].ThumbsPerRow = 4;
-    added -= take;
-    while (added > 0) {
-        if (++p >= kPdsMaxPages)
-            return false;
-        const int n = std::min(added, kPdsPicturesPerPage);
-        pages[size_t(p)].ThumbCount = int16_t(n);
-        pages[size_t(p)].ThumbsPerRow = 4;
-        added -= n;
-    }
+    const int last = std::max(0, int(r.PageCount) - 1);
+    pages[size_t(last)].ThumbCount = std::max<int16_t>(0, pages[size_t(last)].ThumbCount);
+    const int count = AppendToPages(pages, last, added);
+    if (count == 0)
+        return false;
     r.PdsPages = pages;
-    r.PageCount = int16_t(p + 1);
+    r.PageCount = int16_t(count);
     return true;
 }
 
@@ -263,18 +256,6 @@ bool HasExistingSiteFiles(const QString& rootFolder)
             return true;
     }
     return false;
-}
-
-bool IsValidFilePrefix(const QString& prefix)
-{
-    for (QChar c : prefix) {
-        const char16_t u = c.unicode();
-        const bool ok =
-            (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-' || u == u'.';
-        if (!ok)
-            return false;
-    }
-    return true;
 }
 
 QString PictureSizeProblem(const PdsRecords& r, int index, bool longForm, bool* failedToCompute)

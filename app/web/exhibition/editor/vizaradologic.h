@@ -55,9 +55,6 @@ void SetAllThumbCounts(PdsRecords& r, int v);
 // True when the root folder holds a file itself or in one of the builder's sub-folders.
 bool HasExistingSiteFiles(const QString& rootFolder);
 
-// True for a prefix of letters A-Z and a-z, digits, "-" and "." only (also an empty one).
-bool IsValidFilePrefix(const QString& prefix);
-
 // The checks before a build: folders, the top page, the prefix, each page's counts (a bad
 // one is reset to its default and reported), each picture's sizes and the frame-width mix.
 // False when a message was shown or the user declined.

@@ -232,22 +232,10 @@ bool fitPages(PdsRecords& r, int m, int stored)
     if (m > stored) {
         if (r.PageCount <= 0)
             return false;
-        int added = m - stored;
-        int p = r.PageCount - 1;
-        const int room = std::max(0, kPdsPicturesPerPage - pages[size_t(p)].ThumbCount);
-        const int take = std::min(added, room);
-        pages[size_t(p)].ThumbCount = int16_t(pages[size_t(p)].ThumbCount + take);
-        pages[size_t(p)].ThumbsPerRow = 4;
-        added -= take;
-        while (added > 0) {
-            if (++p >= kPdsMaxPages)
-                return false;
-            const int n = std::min(added, kPdsPicturesPerPage);
-            pages[size_t(p)].ThumbCount = int16_t(n);
-            pages[size_t(p)].ThumbsPerRow = 4;
-            added -= n;
-        }
-        r.PageCount = int16_t(p + 1);
+        const int count = AppendToPages(pages, r.PageCount - 1, m - stored);
+        if (count == 0)
+            return false;
+        r.PageCount = int16_t(count);
     }
     return true;
 }

@@ -73,10 +73,7 @@ int PdsAlbum::pictureNamed(const QString& fileName) const
 
 QString DefaultPageTitle(int page)
 {
-    QString digits = QString::number(page + 1);
-    for (QChar& c : digits)
-        c = QChar(c.unicode() - u'0' + u'０');
-    return QStringLiteral("その－") + digits;
+    return QStringLiteral("その－") + ToFullWidthDigits(page + 1);
 }
 
 PdsPictureSetting DefaultPdsPicture(const PdsAlbum& album, int k)
@@ -126,6 +123,56 @@ void SetDefaultPdsSettings(PdsRecords& records, const PdsAlbum& album)
     records.PdsPages[kPdsMaxPages - 1] = EmptyPdsPage();
     for (int k = 0; k < kPdsMaxPictures; ++k)
         records.PdsPictures[size_t(k)] = k < s.PicCount ? DefaultPdsPicture(album, k) : EmptyPdsPicture();
+}
+
+int AppendToPages(std::array<PdsPageSetting, kPdsMaxPages>& pages, int last, int added)
+{
+    int p = last;
+    const int take = std::min(added, std::max(0, kPdsPicturesPerPage - pages[size_t(p)].ThumbCount));
+    pages[size_t(p)].ThumbCount = int16_t(pages[size_t(p)].ThumbCount + take);
+    pages[size_t(p)].ThumbsPerRow = 4;
+    added -= take;
+    while (added > 0) {
+        if (++p >= kPdsMaxPages)
+            return 0;
+        const int n = std::min(added, kPdsPicturesPerPage);
+        pages[size_t(p)].ThumbCount = int16_t(n);
+        pages[size_t(p)].ThumbsPerRow = 4;
+        added -= n;
+    }
+    return p + 1;
+}
+
+QString ToFullWidthDigits(const QString& value)
+{
+    const QString digits = value.trimmed();
+    if (digits.isEmpty())
+        return {};
+    QString out;
+    out.reserve(digits.size());
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return {};
+        out += QChar(0xFF10 + (c.unicode() - '0'));
+    }
+    return out;
+}
+
+QString ToFullWidthDigits(int value)
+{
+    return value < 0 ? QString() : ToFullWidthDigits(QString::number(value));
+}
+
+bool IsValidFilePrefix(const QString& prefix)
+{
+    for (const QChar c : prefix) {
+        const char16_t u = c.unicode();
+        const bool ok =
+            u == '-' || u == '.' || (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+        if (!ok)
+            return false;
+    }
+    return true;
 }
 
 } // namespace zv

@@ -169,4 +169,17 @@ void SetDefaultPdsSettings(PdsRecords& records, const PdsAlbum& album);
 // The page count of an album of picN pictures: picN / 8 rounded up.
 int DefaultPageCount(int picN);
 
+// Adds `added` pictures (at least 1) after those of pages 0 to `last`: page `last` up to 8,
+// then 8 a page, all of them with 4 in a row. The new page count, or 0 when they would need
+// a page beyond the last entry (the pages are then left part-filled).
+int AppendToPages(std::array<PdsPageSetting, kPdsMaxPages>& pages, int last, int added);
+
+// "１２" for 12: each decimal digit as its full-width form. Empty for a text that is empty
+// or holds anything but the digits 0 to 9 (blanks around them are allowed).
+QString ToFullWidthDigits(const QString& value);
+QString ToFullWidthDigits(int value);
+
+// True when the prefix holds only "-", ".", 0-9, A-Z and a-z (the empty text too).
+bool IsValidFilePrefix(const QString& prefix);
+
 } // namespace zv
