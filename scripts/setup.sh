@@ -9,6 +9,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-noto-cjk
     libjpeg62-turbo-dev libblkid-dev libwmf-dev fonts-urw-base35
+    libsane-dev libsane1
     clang libclang-rt-14-dev clang-format
     xvfb xauth poppler-utils
 )

@@ -2,12 +2,13 @@
 // The one headless fixture of every test binary: each test runs with its own HOME,
 // XDG_CONFIG_HOME, XDG_DATA_HOME and TMPDIR under a fresh temporary folder, Qt
 // offscreen at 96 DPI, a fresh ScriptedPrompt installed as the prompt service, a fresh
-// RecordingPrintBackend as the printer and a fresh ScriptedChoices for colour and font
-// dialogs (a test may install its own instead).
+// RecordingPrintBackend as the printer, a fresh ScriptedChoices for colour and font
+// dialogs and a fresh FakeScannerService as the scanner (a test may install its own instead).
 
 #include "platform/controls/scriptedchoices.h"
 #include "platform/printing/recordingprintbackend.h"
 #include "platform/prompt/scriptedprompt.h"
+#include "platform/scanner/fakescannerservice.h"
 
 #include <QString>
 
@@ -18,6 +19,8 @@ ScriptedPrompt& prompt();
 // The print backend and the colour/font choices of the running test.
 RecordingPrintBackend& printer();
 ScriptedChoices& choices();
+// The scanner of the running test (a fake; setScannerService(nullptr) reaches SANE).
+FakeScannerService& scanner();
 // A fresh, empty folder that belongs to the running test (removed after it).
 QString tempDir();
 // Writes bytes to a file (creating folders), for fixtures.

@@ -2,6 +2,7 @@
 
 #include "platform/controls/choiceservice.h"
 #include "platform/printing/printbackend.h"
+#include "platform/scanner/scannerservice.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@ struct PerTest
     std::unique_ptr<ScriptedPrompt> prompt;
     std::unique_ptr<RecordingPrintBackend> printer;
     std::unique_ptr<ScriptedChoices> choices;
+    std::unique_ptr<FakeScannerService> scanner;
     QString work;
 };
 PerTest g_current;
@@ -53,6 +55,9 @@ class FreshEnvironment : public ::testing::EmptyTestEventListener
         setPrintBackend(g_current.printer.get());
         g_current.choices = std::make_unique<ScriptedChoices>();
         setChoiceService(g_current.choices.get());
+        // No real scanner is searched or asked to scan.
+        g_current.scanner = std::make_unique<FakeScannerService>();
+        setScannerService(g_current.scanner.get());
     }
 
     void OnTestEnd(const ::testing::TestInfo&) override
@@ -63,6 +68,8 @@ class FreshEnvironment : public ::testing::EmptyTestEventListener
         g_current.printer.reset();
         setChoiceService(nullptr);
         g_current.choices.reset();
+        setScannerService(nullptr);
+        g_current.scanner.reset();
         // Tests may leave read-only files and folders behind; make the tree removable.
         if (g_current.root) {
             const auto all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
@@ -95,6 +102,11 @@ RecordingPrintBackend& printer()
 ScriptedChoices& choices()
 {
     return *g_current.choices;
+}
+
+FakeScannerService& scanner()
+{
+    return *g_current.scanner;
 }
 
 QString tempDir()

@@ -3,6 +3,7 @@
 #include "app/dialogs/frmFileSelectBox.h"
 #include "app/foundation/starttables.h"
 #include "app/mainwindow/commands/PictureCommands.h"
+#include "app/mainwindow/commands/ScannerCommand.h"
 #include "app/mainwindow/navigation/albumlistview.h"
 #include "app/mainwindow/shell/frmMain.h"
 #include "app/mainwindow/shell/frmMainLeftPane.h"
@@ -28,6 +29,9 @@ frmMainPictureCommands::frmMainPictureCommands(frmMain& window) : QObject(&windo
     setObjectName(QStringLiteral("frmMainPictureCommands"));
     m_commands = new PictureCommands(window.ORVI1(), window.openAlbum(), window.shellState(), window.settings(),
                                      window.startTables().PicExt, *this, this);
+    m_scanner = std::make_unique<ScannerCommand>(
+        window.ORVI1(), window.openAlbum(), window.shellState(), window.settings(), *this,
+        [this](const QString& folder) { return chooseScanName(folder); }, &window);
     connectMenus();
     // Files dropped anywhere on the window go to the thumbnail view's drop handling.
     window.setAcceptDrops(true);
@@ -53,9 +57,15 @@ void frmMainPictureCommands::connectMenus()
     on("mnuEditAllRelese", &PictureCommands::mnuEditAllRelese_Click);
     on("mnuEditIndex", &PictureCommands::mnuEditIndex_Click);
     on("mnuEditOrder", &PictureCommands::mnuEditOrder_Click);
-    if (QToolBar* bar = m_window.tbToolBar())
+    auto scan = [this] { m_scanner->mnuFileScanner_Click(); };
+    if (QAction* a = menus.item(QStringLiteral("mnuFileScanner")))
+        connect(a, &QAction::triggered, this, scan);
+    if (QToolBar* bar = m_window.tbToolBar()) {
         if (auto* add = bar->findChild<QAction*>(QStringLiteral("アルバムに写真を追加")))
             connect(add, &QAction::triggered, m_commands, &PictureCommands::mnuFileAddPicture_Click);
+        if (auto* scanner = bar->findChild<QAction*>(QStringLiteral("スキャナー使用写真追加")))
+            connect(scanner, &QAction::triggered, this, scan);
+    }
 }
 
 bool frmMainPictureCommands::eventFilter(QObject* watched, QEvent* event)
@@ -189,6 +199,24 @@ PictureCommandsHost::ChosenFiles frmMainPictureCommands::chooseFiles(const QStri
     for (int i = 0; i < box.FileCount(); ++i)
         chosen.files.append(box.File(i));
     return chosen;
+}
+
+QString frmMainPictureCommands::chooseScanName(const QString& folder)
+{
+    frmFileSelectBox box(m_window.settingStore(), m_window.shellState().PicFilePattern, &m_window);
+    box.setFilter(QStringLiteral("JPGファイル(*.jpg)|*.jpg"));
+    box.setFilterIndex(1);
+    box.setInitDir(folder);
+    box.setFolderFix(true);
+    box.setMakeFolder(false);
+    box.setWindowTitle(QStringLiteral("ファイル名を入力してください(ドライブ、フォルダは変えられません)"));
+    box.adjustSize();
+    if (const QScreen* screen = m_window.screen()) {
+        const QRect area = screen->geometry();
+        box.move(area.left() + (area.width() - box.width()) / 2, area.top() + (area.height() - box.height()) / 2);
+    }
+    box.exec();
+    return box.FileCount() > 0 ? box.File(0) : QString();
 }
 
 QString frmMainPictureCommands::chooseOrder(const QString& lastKey, bool lastDescend, bool& descend)

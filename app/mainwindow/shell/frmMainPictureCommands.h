@@ -1,6 +1,6 @@
 #pragma once
 // frmMainPictureCommands: the picture commands in the main window. It owns PictureCommands,
-// connects the File menu's and tool bar's adding of pictures and the Edit menu's cut,
+// connects the File menu's and tool bar's adding of pictures (from files or the scanner) and the Edit menu's cut,
 // paste, select, release, index and order items to it, takes file drops on the main window
 // outside the thumbnail view to the view's drop handling, and answers PictureCommandsHost
 // with frmMain's navigation, thumbnail view, picture pane, status bar and dialogs. frmMain
@@ -11,10 +11,13 @@
 
 #include <QObject>
 
+#include <memory>
+
 namespace zv {
 
 class frmMain;
 class PictureCommands;
+class ScannerCommand;
 
 class frmMainPictureCommands : public QObject, public PictureCommandsHost
 {
@@ -25,6 +28,7 @@ public:
     ~frmMainPictureCommands() override;
 
     PictureCommands& commands() { return *m_commands; }
+    ScannerCommand& scanner() { return *m_scanner; }
 
     // PictureCommandsHost
     void UpdateAlbumRecords(bool thumbChange, bool skipTreeRefresh) override;
@@ -49,9 +53,12 @@ protected:
 
 private:
     void connectMenus();
+    // frmFileSelectBox for the scanned picture's name in the fixed album folder.
+    QString chooseScanName(const QString& folder);
 
     frmMain& m_window;
     PictureCommands* m_commands = nullptr;
+    std::unique_ptr<ScannerCommand> m_scanner;
     BusyCursor m_busy;
 };
 

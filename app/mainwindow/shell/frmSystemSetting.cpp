@@ -1,12 +1,12 @@
 #include "app/mainwindow/shell/frmSystemSetting.h"
 
-#include "app/foundation/notbuilt.h"
 #include "app/mainwindow/shell/frmDisplaySet.h"
 #include "app/mainwindow/shell/settingsrules.h"
 #include "app/mainwindow/state/mainsettings.h"
 #include "control/stock/stockinfofile.h"
 #include "platform/fs/pathjoin.h"
 #include "platform/prompt/prompt.h"
+#include "platform/scanner/scannerservice.h"
 #include "platform/text/rounding.h"
 
 #include <QCheckBox>
@@ -350,9 +350,16 @@ void frmSystemSetting::buildStockTab(QWidget* tab)
     Label2 = new QLabel(tab);
     Label2->setObjectName(QStringLiteral("Label2"));
     scanner->addWidget(Label2, 1);
-    // Scanning is not part of this version yet: the button says so.
+    // The scanners are searched and one is chosen; the settings take it only on OK.
     QPushButton* command3 = button(QStringLiteral("Command3"), QStringLiteral("スキャナーサーチ、再設定"), tab);
-    connect(command3, &QPushButton::clicked, this, [] { showNotBuilt(QStringLiteral("スキャナーサーチ、再設定")); });
+    connect(command3, &QPushButton::clicked, this, [this] {
+        ScannerService& scanner = scanners();
+        if (scanner.currentSource().isEmpty())
+            scanner.setCurrentSource(m_scannerName);
+        scanner.selectSource(this);
+        m_scannerName = scanner.currentSource();
+        Label2->setText(QStringLiteral("使用スキャナー : ") + m_scannerName);
+    });
     scanner->addWidget(command3);
     v->addLayout(scanner);
 

@@ -6,15 +6,15 @@
 
 #include <QAction>
 #include <QToolBar>
+#include <array>
 
 namespace zv {
 
 namespace {
 
-const UnbuiltCommand kUnbuilt[] = {
-    {"mnuFileScanner", "スキャナー使用写真追加"},
-    {"スキャナー使用写真追加", "スキャナー使用写真追加"},
-};
+// Every command of the menus and the tool bar is built now; the list stays for the next
+// one that is not.
+const std::array<UnbuiltCommand, 0> kUnbuilt{};
 
 } // namespace
 

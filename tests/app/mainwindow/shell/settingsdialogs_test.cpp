@@ -178,6 +178,22 @@ TEST(frmSystemSetting, StockCapacityIsClampedWithTheExactMessages)
     }
 }
 
+TEST(frmSystemSetting, ScannerSearchChoosesTheSourceKeptOnlyOnOk)
+{
+    FakeScannerService& scanner = test::scanner();
+    scanner.m_chooses = QStringLiteral("test:1");
+    SystemDialog t;
+    t.s.TwainSoureceName = QStringLiteral("test:0");
+    t.open();
+    EXPECT_EQ(t.get<QLabel>("Label2")->text(), QStringLiteral("使用スキャナー : test:0"));
+    t.get<QPushButton>("Command3")->click();
+    EXPECT_EQ(scanner.m_selections, 1);
+    EXPECT_EQ(t.get<QLabel>("Label2")->text(), QStringLiteral("使用スキャナー : test:1"));
+    EXPECT_EQ(t.s.TwainSoureceName, QStringLiteral("test:0"));
+    EXPECT_TRUE(t.dialog->ApplySystemSettings());
+    EXPECT_EQ(t.s.TwainSoureceName, QStringLiteral("test:1"));
+}
+
 TEST(frmSystemSetting, StockSizeIsClampedAndShownInMegabytes)
 {
     SystemDialog t;
