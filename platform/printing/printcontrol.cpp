@@ -313,4 +313,17 @@ void PrintControl::paintEvent(QPaintEvent*)
     painter.restore();
 }
 
+bool printOnSharedControl(PrintControl& control, const std::function<void(PrintControl&)>& build)
+{
+    const bool preview = control.preview();
+    const double margins[4] = {control.marginLeft(), control.marginRight(), control.marginTop(),
+                               control.marginBottom()};
+    control.setPreview(false);
+    build(control);
+    const bool printed = control.endDoc();
+    control.setPreview(preview);
+    control.setMargins(margins[0], margins[1], margins[2], margins[3]);
+    return printed;
+}
+
 } // namespace zv

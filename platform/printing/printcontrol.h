@@ -17,6 +17,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 #include <memory>
 
 namespace zv {
@@ -166,5 +168,10 @@ private:
     std::unique_ptr<PrintTable> m_table;
     int m_previewPage = 1;
 };
+
+// Sends one document built by `build` straight to the printer through a control that
+// other windows share (the main window's): its preview switch and margins are put back as
+// they were afterwards. True when the document was printed.
+bool printOnSharedControl(PrintControl& control, const std::function<void(PrintControl&)>& build);
 
 } // namespace zv

@@ -401,15 +401,7 @@ void frmCameraConditionTable::buildPrintedTable(PrintControl& control) const
 void frmCameraConditionTable::PrintCameraTable()
 {
     PrintControl& control = m_printer ? *m_printer : *VSPrinter1;
-    // The main window's control is shared: its margins and output go back as they were.
-    const bool preview = control.preview();
-    const double margins[4] = {control.marginLeft(), control.marginRight(), control.marginTop(),
-                               control.marginBottom()};
-    control.setPreview(false);
-    buildPrintedTable(control);
-    const bool printed = control.endDoc();
-    control.setPreview(preview);
-    control.setMargins(margins[0], margins[1], margins[2], margins[3]);
+    const bool printed = printOnSharedControl(control, [this](PrintControl& c) { buildPrintedTable(c); });
     if (!printed)
         msgBox(QStringLiteral("表印刷でエラーを起こしました。"), MsgButtons::OK, QApplication::applicationName());
 }

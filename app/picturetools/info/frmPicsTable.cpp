@@ -426,15 +426,7 @@ void frmPicsTable::PreviewPicsTable()
 void frmPicsTable::PrintPicsTable()
 {
     PrintControl& control = m_in.Printer ? *m_in.Printer : *VSPrinter1;
-    // The main window's control is shared: its output switch and margins go back as they were.
-    const bool preview = control.preview();
-    const double margins[4] = {control.marginLeft(), control.marginRight(), control.marginTop(),
-                               control.marginBottom()};
-    control.setPreview(false);
-    buildPrintedTable(control);
-    const bool printed = control.endDoc();
-    control.setPreview(preview);
-    control.setMargins(margins[0], margins[1], margins[2], margins[3]);
+    const bool printed = printOnSharedControl(control, [this](PrintControl& c) { buildPrintedTable(c); });
     if (!printed)
         msgBox(QStringLiteral("表印刷でエラーを起こしました。"), MsgButtons::OK, QApplication::applicationName());
 }
