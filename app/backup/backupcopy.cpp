@@ -48,6 +48,78 @@ QString fileNameOf(const QString& path)
 
 } // namespace
 
+namespace {
+
+// Why the destination cannot take the copy where it stands against the source; empty
+// when they lie apart.
+QString placeProblem(const QString& sourceRoot, const QString& destinationRoot)
+{
+    switch (placeOfDestination(sourceRoot, destinationRoot)) {
+    case DestinationPlace::Same:
+        return QStringLiteral("作成するルートフォルダが、元のルートフォルダと同じです。");
+    case DestinationPlace::Inside:
+        return QStringLiteral("作成するルートフォルダが、元のルートフォルダの") + kCrLf +
+               QStringLiteral("下にあります。分けてください。");
+    case DestinationPlace::Above:
+        return QStringLiteral("作成するルートフォルダが、元のルートフォルダの") + kCrLf +
+               QStringLiteral("上にあります。分けてください。");
+    case DestinationPlace::Unknown:
+        return QStringLiteral("元のルートフォルダが見つかりません。");
+    case DestinationPlace::Apart:
+        break;
+    }
+    return QString();
+}
+
+// Information kept outside the source (stock folders) and the program's own folders must
+// not overlap the destination; the message names the first that does.
+QString keptFolderProblem(const BackupTable& table, const QStringList& keptFolders, const QString& destinationRoot)
+{
+    QStringList kept = keptFolders;
+    for (const BackupAlbum& album : table.m_Albums) {
+        if (!album.InfoFolder.isEmpty() && album.InfoFolder != album.FolderPath && !kept.contains(album.InfoFolder))
+            kept.append(album.InfoFolder);
+    }
+    for (const QString& folder : kept) {
+        const DestinationPlace place = placeOfDestination(folder, destinationRoot);
+        if (place == DestinationPlace::Same || place == DestinationPlace::Inside || place == DestinationPlace::Above)
+            return QStringLiteral("作成するルートフォルダが、アルバム情報やプログラムのデータを") + kCrLf +
+                   QStringLiteral("保管しているフォルダと重なっています。分けてください。") + kCrLf + kCrLf + folder;
+    }
+    return QString();
+}
+
+// A destination with entries in it is emptied once the user agrees.
+CopyCheck emptyDestination(const QString& destinationRoot, const std::function<void(bool)>& busy)
+{
+    QList<DirEntry> visible;
+    const FsResult listed = dirList(childPath(destinationRoot, QStringLiteral("*")), Attr::Directory, visible);
+    if (!listed.ok() && listed.error != FsError::NotFound)
+        return {false, failureText(QStringLiteral("作成するルートフォルダが読めません。"), destinationRoot, listed)};
+    if (visible.isEmpty())
+        return {true, QString()};
+    const MsgResult answer = msgBox(QStringLiteral("作成するルートフォルダには既にファイルが存在します。") + kCrLf +
+                                        kCrLf + QStringLiteral("削除してよろしいですか？"),
+                                    MsgButtons::OKCancel, kTitle, MsgIcon::Information, 2);
+    if (answer != MsgResult::OK)
+        return {false, QString()};
+    if (busy)
+        busy(true);
+    // The folder itself stays (it may be a mount point); everything in it goes, hidden
+    // entries too, without following links.
+    QList<DirEntry> all;
+    dirList(childPath(destinationRoot, QStringLiteral("*")), Attr::Directory | Attr::Hidden, all);
+    for (const DirEntry& e : all) {
+        const QString path = childPath(destinationRoot, e.name);
+        const FsResult r = deleteTree(path);
+        if (!r.ok())
+            return {false, failureText(QStringLiteral("作成するルートフォルダの中を削除できませんでした。"), path, r)};
+    }
+    return {true, QString()};
+}
+
+} // namespace
+
 CopyCheck checkCopyStart(const BackupTable& table, const QString& sourceRoot, const QString& destinationRoot,
                          const QStringList& keptFolders, const std::function<void(bool)>& busy)
 {
@@ -57,59 +129,12 @@ CopyCheck checkCopyStart(const BackupTable& table, const QString& sourceRoot, co
         return {false, QStringLiteral("作成するルートフォルダを入力してください。")};
     if (!QDir::isAbsolutePath(destinationRoot) || !QFileInfo(destinationRoot).isDir())
         return {false, QStringLiteral("作成するルートフォルダが見つかりません。")};
-    switch (placeOfDestination(sourceRoot, destinationRoot)) {
-    case DestinationPlace::Same:
-        return {false, QStringLiteral("作成するルートフォルダが、元のルートフォルダと同じです。")};
-    case DestinationPlace::Inside:
-        return {false, QStringLiteral("作成するルートフォルダが、元のルートフォルダの") + kCrLf +
-                           QStringLiteral("下にあります。分けてください。")};
-    case DestinationPlace::Above:
-        return {false, QStringLiteral("作成するルートフォルダが、元のルートフォルダの") + kCrLf +
-                           QStringLiteral("上にあります。分けてください。")};
-    case DestinationPlace::Unknown:
-        return {false, QStringLiteral("元のルートフォルダが見つかりません。")};
-    case DestinationPlace::Apart:
-        break;
-    }
-
-    // Information kept outside the source (stock folders) and the program's own folders.
-    QStringList kept = keptFolders;
-    for (const BackupAlbum& album : table.m_Albums) {
-        if (!album.InfoFolder.isEmpty() && album.InfoFolder != album.FolderPath && !kept.contains(album.InfoFolder))
-            kept.append(album.InfoFolder);
-    }
-    for (const QString& folder : kept) {
-        const DestinationPlace place = placeOfDestination(folder, destinationRoot);
-        if (place == DestinationPlace::Same || place == DestinationPlace::Inside || place == DestinationPlace::Above)
-            return {false, QStringLiteral("作成するルートフォルダが、アルバム情報やプログラムのデータを") + kCrLf +
-                               QStringLiteral("保管しているフォルダと重なっています。分けてください。") + kCrLf +
-                               kCrLf + folder};
-    }
-
-    QList<DirEntry> visible;
-    const FsResult listed = dirList(childPath(destinationRoot, QStringLiteral("*")), Attr::Directory, visible);
-    if (!listed.ok() && listed.error != FsError::NotFound)
-        return {false, failureText(QStringLiteral("作成するルートフォルダが読めません。"), destinationRoot, listed)};
-    if (!visible.isEmpty()) {
-        const MsgResult answer = msgBox(QStringLiteral("作成するルートフォルダには既にファイルが存在します。") + kCrLf +
-                                            kCrLf + QStringLiteral("削除してよろしいですか？"),
-                                        MsgButtons::OKCancel, kTitle, MsgIcon::Information, 2);
-        if (answer != MsgResult::OK)
-            return {false, QString()};
-        if (busy)
-            busy(true);
-        // The folder itself stays (it may be a mount point); everything in it goes, hidden
-        // entries too, without following links.
-        QList<DirEntry> all;
-        dirList(childPath(destinationRoot, QStringLiteral("*")), Attr::Directory | Attr::Hidden, all);
-        for (const DirEntry& e : all) {
-            const QString path = childPath(destinationRoot, e.name);
-            const FsResult r = deleteTree(path);
-            if (!r.ok())
-                return {false,
-                        failureText(QStringLiteral("作成するルートフォルダの中を削除できませんでした。"), path, r)};
-        }
-    }
+    if (const QString problem = placeProblem(sourceRoot, destinationRoot); !problem.isEmpty())
+        return {false, problem};
+    if (const QString problem = keptFolderProblem(table, keptFolders, destinationRoot); !problem.isEmpty())
+        return {false, problem};
+    if (const CopyCheck emptied = emptyDestination(destinationRoot, busy); !emptied.go)
+        return emptied;
     if (busy)
         busy(true);
     const qint64 free = drives().freeSpace(destinationRoot);
@@ -118,30 +143,112 @@ CopyCheck checkCopyStart(const BackupTable& table, const QString& sourceRoot, co
     return {true, QString()};
 }
 
+namespace {
+
+// Marks the outcome failed with the step, the path and the reason; false, to end the copy.
+bool failed(CopyOutcome& out, const QString& what, const QString& path, const FsResult& r)
+{
+    out.end = CopyEnd::Failed;
+    out.message = failureText(what, path, r);
+    return false;
+}
+
+// The albums' folder names on disk d (numbered where two share a last name); each
+// numbered one is noted in the outcome.
+QStringList diskAlbumNames(const BackupTable& table, int d, CopyOutcome& out)
+{
+    QStringList lastNames;
+    for (int k = table.m_DiskFirst[d]; k < table.diskEnd(d); ++k)
+        lastNames.append(GetLastFolderName(table.m_Albums[k].FolderPath));
+    const QStringList names = albumFolderNamesOnDisk(lastNames);
+    for (int i = 0; i < names.size(); ++i) {
+        if (names[i] != lastNames[i])
+            out.renamedAlbums.append(table.m_Albums[table.m_DiskFirst[d] + i].FolderPath + QStringLiteral(" → ") +
+                                     table.m_DiskNames[d] + QLatin1Char('/') + names[i]);
+    }
+    return names;
+}
+
+// The album's information file and, when asked, its thumbnail and corrected-picture folders.
+bool copyAlbumInfo(const BackupAlbum& album, const QString& target, bool incThumbRot, CopyOutcome& out)
+{
+    if (album.InfoFolder.isEmpty())
+        return true;
+    const QString text = orvi::SafeDir(childPath(album.InfoFolder, orvi::kTextPicInfo3Name), orvi::kMaskHiddenFiles);
+    const QString textPath = childPath(album.InfoFolder, text.isEmpty() ? orvi::kTextPicInfo3Name : text);
+    if (const FsResult r = text.isEmpty() ? FsResult::fromErrno(ENOENT, textPath)
+                                          : copyFile(textPath, childPath(target, orvi::kTextPicInfo3Name), true);
+        !r.ok())
+        return failed(out, QStringLiteral("アルバム情報ファイルをコピーできませんでした。"), textPath, r);
+    if (!incThumbRot)
+        return true;
+    for (const QString& sub : {orvi::kSFolderName, orvi::kRFolderName}) {
+        const QString found = orvi::SafeDir(childPath(album.InfoFolder, sub), orvi::kMaskHiddenFolders);
+        const QString from = childPath(album.InfoFolder, found);
+        // An album without corrected pictures has no rFolder: nothing to copy.
+        if (found.isEmpty() || !QFileInfo(from).isDir())
+            continue;
+        const QString to = childPath(target, sub);
+        if (QFileInfo(to).exists() || QFileInfo(to).isSymLink()) {
+            if (const FsResult r = deleteTree(to); !r.ok())
+                return failed(out, QStringLiteral("フォルダを置き換えできませんでした。"), to, r);
+        }
+        if (const FsResult r = copyTree(from, to); !r.ok())
+            return failed(out, QStringLiteral("フォルダをコピーできませんでした。"), from, r);
+    }
+    return true;
+}
+
+// One album into its folder on the disk: its pictures, then its information. False when
+// the copy failed or was stopped (the outcome says which).
+bool copyAlbum(const BackupAlbum& album, const QString& disk, const QString& name, const CopyInput& input,
+               const std::function<bool()>& stopRequested, CopyOutcome& out)
+{
+    const QString target = childPath(disk, name);
+    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..") ||
+        name.contains(QLatin1Char('/')))
+        return failed(out, QStringLiteral("アルバムのフォルダを作成できませんでした。"), target,
+                      FsResult::fromErrno(EINVAL, target));
+    if (const FsResult r = ensureFolder(target); !r.ok())
+        return failed(out, QStringLiteral("アルバムのフォルダを作成できませんでした。"), target, r);
+    for (const QString& picture : album.PicPaths) {
+        if (stopRequested()) {
+            out.end = CopyEnd::Cancelled;
+            return false;
+        }
+        const FsResult r = copyFile(picture, childPath(target, fileNameOf(picture)), true);
+        if (!r.ok())
+            return failed(out, QStringLiteral("画像ファイルをコピーできませんでした。"), picture, r);
+    }
+    return copyAlbumInfo(album, target, input.incThumbRot, out);
+}
+
+// A finished disk is marked done, and over (and named) when it came out larger than a disk.
+void finishDisk(BackupTable& table, int d, const QString& disk, double diskSizeMb, CopyOutcome& out)
+{
+    bool limit = false;
+    const TreeSizeResult size = treeSize(disk, 0, 0, limit);
+    if (double(size.size) > diskSizeMb * 1000000.0) {
+        table.m_DiskOver[d] = true;
+        out.oversizedDisks.append(table.m_DiskNames[d]);
+    }
+    table.m_DiskDone[d] = true;
+}
+
+} // namespace
+
 CopyOutcome copyBackupTable(BackupTable& table, const CopyInput& input, const CopyHooks& hooks)
 {
     CopyOutcome out;
-    const auto fail = [&](const QString& what, const QString& path, const FsResult& r) {
-        out.end = CopyEnd::Failed;
-        out.message = failureText(what, path, r);
-        return out;
-    };
-    const auto stopRequested = [&] { return hooks.events && !hooks.events(); };
+    const std::function<bool()> stopRequested = [&] { return hooks.events && !hooks.events(); };
     int j = 0;
     for (int d = 0; d < table.diskCount(); ++d) {
         const QString disk = childPath(input.destinationRoot, table.m_DiskNames[d]);
-        if (const FsResult r = ensureFolder(disk); !r.ok())
-            return fail(QStringLiteral("ディスクのフォルダを作成できませんでした。"), disk, r);
-        QStringList lastNames;
-        for (int k = table.m_DiskFirst[d]; k < table.diskEnd(d); ++k)
-            lastNames.append(GetLastFolderName(table.m_Albums[k].FolderPath));
-        const QStringList names = albumFolderNamesOnDisk(lastNames);
-        for (int i = 0; i < names.size(); ++i) {
-            if (names[i] != lastNames[i])
-                out.renamedAlbums.append(table.m_Albums[table.m_DiskFirst[d] + i].FolderPath + QStringLiteral(" → ") +
-                                         table.m_DiskNames[d] + QLatin1Char('/') + names[i]);
+        if (const FsResult r = ensureFolder(disk); !r.ok()) {
+            failed(out, QStringLiteral("ディスクのフォルダを作成できませんでした。"), disk, r);
+            return out;
         }
-
+        const QStringList names = diskAlbumNames(table, d, out);
         for (int k = table.m_DiskFirst[d]; k < table.diskEnd(d); ++k) {
             if (stopRequested()) {
                 out.end = CopyEnd::Cancelled;
@@ -150,59 +257,10 @@ CopyOutcome copyBackupTable(BackupTable& table, const CopyInput& input, const Co
             ++j;
             if (hooks.albumStarted)
                 hooks.albumStarted(j);
-            const BackupAlbum& album = table.m_Albums[k];
-            const QString& name = names[k - table.m_DiskFirst[d]];
-            const QString target = childPath(disk, name);
-            if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..") ||
-                name.contains(QLatin1Char('/')))
-                return fail(QStringLiteral("アルバムのフォルダを作成できませんでした。"), target,
-                            FsResult::fromErrno(EINVAL, target));
-            if (const FsResult r = ensureFolder(target); !r.ok())
-                return fail(QStringLiteral("アルバムのフォルダを作成できませんでした。"), target, r);
-
-            for (const QString& picture : album.PicPaths) {
-                if (stopRequested()) {
-                    out.end = CopyEnd::Cancelled;
-                    return out;
-                }
-                const FsResult r = copyFile(picture, childPath(target, fileNameOf(picture)), true);
-                if (!r.ok())
-                    return fail(QStringLiteral("画像ファイルをコピーできませんでした。"), picture, r);
-            }
-            if (album.InfoFolder.isEmpty())
-                continue;
-            const QString text =
-                orvi::SafeDir(childPath(album.InfoFolder, orvi::kTextPicInfo3Name), orvi::kMaskHiddenFiles);
-            const QString textPath = childPath(album.InfoFolder, text.isEmpty() ? orvi::kTextPicInfo3Name : text);
-            if (const FsResult r = text.isEmpty()
-                                       ? FsResult::fromErrno(ENOENT, textPath)
-                                       : copyFile(textPath, childPath(target, orvi::kTextPicInfo3Name), true);
-                !r.ok())
-                return fail(QStringLiteral("アルバム情報ファイルをコピーできませんでした。"), textPath, r);
-            if (!input.incThumbRot)
-                continue;
-            for (const QString& sub : {orvi::kSFolderName, orvi::kRFolderName}) {
-                const QString found = orvi::SafeDir(childPath(album.InfoFolder, sub), orvi::kMaskHiddenFolders);
-                const QString from = childPath(album.InfoFolder, found);
-                // An album without corrected pictures has no rFolder: nothing to copy.
-                if (found.isEmpty() || !QFileInfo(from).isDir())
-                    continue;
-                const QString to = childPath(target, sub);
-                if (QFileInfo(to).exists() || QFileInfo(to).isSymLink()) {
-                    if (const FsResult r = deleteTree(to); !r.ok())
-                        return fail(QStringLiteral("フォルダを置き換えできませんでした。"), to, r);
-                }
-                if (const FsResult r = copyTree(from, to); !r.ok())
-                    return fail(QStringLiteral("フォルダをコピーできませんでした。"), from, r);
-            }
+            if (!copyAlbum(table.m_Albums[k], disk, names[k - table.m_DiskFirst[d]], input, stopRequested, out))
+                return out;
         }
-        bool limit = false;
-        const TreeSizeResult size = treeSize(disk, 0, 0, limit);
-        if (double(size.size) > input.diskSizeMb * 1000000.0) {
-            table.m_DiskOver[d] = true;
-            out.oversizedDisks.append(table.m_DiskNames[d]);
-        }
-        table.m_DiskDone[d] = true;
+        finishDisk(table, d, disk, input.diskSizeMb, out);
     }
     return out;
 }

@@ -43,6 +43,42 @@ bool isFolder(const QString& path)
     return fileAttributes(path) >= 0 && (fileAttributes(path) & Attr::Directory) != 0;
 }
 
+// True when the album keeps its information in its own sFolder.
+bool hasOwnInformation(const QString& folder)
+{
+    const QString sFolder = foundName(folder, orvi::kSFolderName, orvi::kMaskHiddenFolders);
+    if (sFolder.isEmpty() || !isFolder(childPath(folder, sFolder)))
+        return false;
+    for (const QString& name : {orvi::kPicInfo3Name, orvi::kPicInfo2Name, orvi::kPicInfo1Name}) {
+        if (!foundName(childPath(folder, sFolder), name, orvi::kMaskFiles).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+bool hasTextInformation(const QString& folder)
+{
+    return !foundName(folder, orvi::kTextPicInfo3Name, orvi::kMaskHiddenFiles).isEmpty() ||
+           !foundName(folder, orvi::kTextPicInfo2Name, orvi::kMaskFiles).isEmpty() ||
+           !foundName(folder, orvi::kTextPicInfo1Name, orvi::kMaskFiles).isEmpty();
+}
+
+// Each picture the information names, found in the folder; Mismatch when one is missing
+// or is not a plain name.
+AlbumCheck findListedPictures(const QString& folder, const orvi::PictureTable& pictures, BackupAlbum& record)
+{
+    for (int i = 0; i < record.PicFileCount; ++i) {
+        const QString& name = pictures[size_t(i)].FileName;
+        if (!isPlainFileName(name))
+            return AlbumCheck::Mismatch;
+        const QString onDisk = foundName(folder, name, orvi::kMaskFiles);
+        if (onDisk.isEmpty())
+            return AlbumCheck::Mismatch;
+        record.PicPaths.append(childPath(folder, onDisk));
+    }
+    return AlbumCheck::Album;
+}
+
 } // namespace
 
 bool BackupStock::read()
@@ -88,24 +124,11 @@ AlbumCheck BackupScanner::CheckBackupAlbum(const QString& folder, BackupAlbum& r
     record.FolderPath = folder;
 
     // Where the information is.
-    bool inFolder = false;
-    const QString sFolder = foundName(folder, orvi::kSFolderName, orvi::kMaskHiddenFolders);
-    if (!sFolder.isEmpty() && isFolder(childPath(folder, sFolder))) {
-        for (const QString& name : {orvi::kPicInfo3Name, orvi::kPicInfo2Name, orvi::kPicInfo1Name}) {
-            if (!foundName(childPath(folder, sFolder), name, orvi::kMaskFiles).isEmpty()) {
-                inFolder = true;
-                break;
-            }
-        }
-    }
-    if (inFolder) {
+    if (hasOwnInformation(folder)) {
         record.InfoFolder = folder;
     } else {
         record.InfoFolder = StockFolderOfAlbum(folder);
-        if (record.InfoFolder.isEmpty() &&
-            foundName(folder, orvi::kTextPicInfo3Name, orvi::kMaskHiddenFiles).isEmpty() &&
-            foundName(folder, orvi::kTextPicInfo2Name, orvi::kMaskFiles).isEmpty() &&
-            foundName(folder, orvi::kTextPicInfo1Name, orvi::kMaskFiles).isEmpty())
+        if (record.InfoFolder.isEmpty() && !hasTextInformation(folder))
             return checkPicturesOnly(folder, record, leftOut);
         if (record.InfoFolder.isEmpty())
             record.InfoFolder = folder;
@@ -120,17 +143,15 @@ AlbumCheck BackupScanner::CheckBackupAlbum(const QString& folder, BackupAlbum& r
     record.AlbumDate = album.AlbDate;
     if (record.PicFileCount == 0)
         return AlbumCheck::NotAlbum;
+    if (findListedPictures(folder, *pictures, record) == AlbumCheck::Mismatch)
+        return AlbumCheck::Mismatch;
+    return checkUnlistedPictures(folder, record, leftOut);
+}
 
-    for (int i = 0; i < record.PicFileCount; ++i) {
-        const QString& name = (*pictures)[size_t(i)].FileName;
-        if (!isPlainFileName(name))
-            return AlbumCheck::Mismatch;
-        const QString onDisk = foundName(folder, name, orvi::kMaskFiles);
-        if (onDisk.isEmpty())
-            return AlbumCheck::Mismatch;
-        record.PicPaths.append(childPath(folder, onDisk));
-    }
-
+// Counts the listed pictures' bytes; a readable picture the information does not know
+// makes the album a mismatch.
+AlbumCheck BackupScanner::checkUnlistedPictures(const QString& folder, BackupAlbum& record, bool& leftOut) const
+{
     QList<DirEntry> files;
     if (!dirList(childPath(folder, QStringLiteral("*")), Attr::Normal, files).ok()) {
         leftOut = true;

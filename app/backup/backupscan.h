@@ -59,6 +59,7 @@ public:
 
 private:
     AlbumCheck checkPicturesOnly(const QString& folder, BackupAlbum& record, bool& leftOut) const;
+    AlbumCheck checkUnlistedPictures(const QString& folder, BackupAlbum& record, bool& leftOut) const;
 
     const PictureTypes& m_types;
     const BackupStock& m_stock;

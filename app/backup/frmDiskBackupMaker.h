@@ -90,6 +90,9 @@ private:
     void EmptyTable();
     void FillBackupTable();
     void MakeBackupTable();
+    bool scanSourceAlbums(const BackupScanner& scanner, QList<BackupAlbum>& mismatches, QStringList& leftOut);
+    void sortAndAllocateAlbums(const BackupScanner& scanner);
+    void endTableWork();
     void StartBackupCopy();
     bool checkTableInputs();
     bool letEventsRun();

@@ -129,11 +129,6 @@ void frmDiskBackupMaker::MakeBackupTable()
     m_cursor->set(true);
     m_CancelRequested = false;
     showProgress(0.02);
-    const auto finish = [this] {
-        ProgressBar1->hide();
-        setPanel(3, QString());
-        m_cursor->set(false);
-    };
 
     // Without a stock table no album is kept in the stock; only a table that is there but
     // cannot be read is worth a word.
@@ -141,26 +136,56 @@ void frmDiskBackupMaker::MakeBackupTable()
     if (!m_stock.read() && m_stock.exists())
         msgBox(QStringLiteral("ストック情報が開けませんでした。"), MsgButtons::OK);
 
+    const BackupScanner scanner(m_input.types, m_stock);
+    QList<BackupAlbum> mismatches;
+    QStringList leftOut;
+    if (!scanSourceAlbums(scanner, mismatches, leftOut)) {
+        m_table.clear();
+        FillBackupTable();
+        endTableWork();
+        return;
+    }
+    if (!mismatches.isEmpty()) {
+        m_table.clear();
+        FillBackupTable();
+        endTableWork();
+        explain(kParamTitle, mismatchText(mismatches));
+        return;
+    }
+    setPanel(3, QString());
+    sortAndAllocateAlbums(scanner);
+    FillBackupTable();
+    endTableWork();
+    if (!leftOut.isEmpty())
+        explain(kParamTitle, leftOutText(leftOut));
+}
+
+void frmDiskBackupMaker::endTableWork()
+{
+    ProgressBar1->hide();
+    setPanel(3, QString());
+    m_cursor->set(false);
+}
+
+// Checks every folder below the source root: albums and picture folders join the table,
+// the first five mismatches and the folders left out are gathered. False when the user
+// stopped the scan.
+bool frmDiskBackupMaker::scanSourceAlbums(const BackupScanner& scanner, QList<BackupAlbum>& mismatches,
+                                          QStringList& leftOut)
+{
     QStringList folders;
     ListSubFolders(m_SrcRootPath, folders);
     const int n = int(folders.size());
-    QList<BackupAlbum> mismatches;
-    QStringList leftOut;
     QElapsedTimer clock;
     clock.start();
-    const BackupScanner scanner(m_input.types, m_stock);
     for (int i = 0; i < n; ++i) {
         showProgress(double(i) * 0.8 / n);
         setPanel(1, QStringLiteral("%1/%2").arg(i + 1).arg(n));
         BackupAlbum record;
         bool left = false;
         const AlbumCheck result = scanner.CheckBackupAlbum(folders[i], record, left);
-        if (!letEventsRun()) {
-            m_table.clear();
-            FillBackupTable();
-            finish();
-            return;
-        }
+        if (!letEventsRun())
+            return false;
         if (i > 50)
             setPanel(3, scanRemainingText(double(n - i) / i * (double(clock.elapsed()) / 1000.0)));
         if (result == AlbumCheck::Album || result == AlbumCheck::Pictures) {
@@ -173,15 +198,12 @@ void frmDiskBackupMaker::MakeBackupTable()
             leftOut.append(folders[i]);
         }
     }
+    return true;
+}
 
-    if (!mismatches.isEmpty()) {
-        m_table.clear();
-        FillBackupTable();
-        finish();
-        explain(kParamTitle, mismatchText(mismatches));
-        return;
-    }
-    setPanel(3, QString());
+// Puts the albums in the chosen order, then shares them out over the disks.
+void frmDiskBackupMaker::sortAndAllocateAlbums(const BackupScanner& scanner)
+{
     const int albums = m_table.albumCount();
     sortBackupAlbums(m_table.m_Albums, BackupOrder(m_FolderOderNo), [&](int i, int) {
         showProgress(double(i) * 0.05 / std::max(1, albums) + 0.8);
@@ -196,10 +218,6 @@ void frmDiskBackupMaker::MakeBackupTable()
         });
     if (!allocated.message.isEmpty())
         msgBox(allocated.message, MsgButtons::OK, QStringLiteral("ディスクへの割り当て"));
-    FillBackupTable();
-    finish();
-    if (!leftOut.isEmpty())
-        explain(kParamTitle, leftOutText(leftOut));
 }
 
 void frmDiskBackupMaker::StartBackupCopy()

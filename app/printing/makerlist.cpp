@@ -48,6 +48,52 @@ void AddPicturesToMakerList(PrintList& list, const PicturesToAdd& pictures, cons
     AddPicturesToMakerEntries(entries, pictures, workFolder, dataFolder);
 }
 
+namespace {
+
+bool alreadyListed(const MakerEntries& list, const QString& albFolder, const QString& fileName)
+{
+    for (int e = 0; e < list.count; ++e) {
+        if (list.albFolders[size_t(e)] == albFolder &&
+            list.fileNames[size_t(e)].compare(fileName, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Unique by the whole name against every entry and every file already in the folder, so no
+// copy ever replaces another entry's picture; empty when the user gives no other name.
+QString uniqueWorkName(const MakerEntries& list, const orvi::PictureInfo& pic, const QString& workName,
+                       const QString& workFolder, const QString& dataFolder, const QString& addTitle)
+{
+    QStringList entryNames;
+    for (int e = 0; e < list.count; ++e)
+        entryNames << list.pics[size_t(e)].FileName;
+    const QStringList files = MakerFolderFiles(workFolder);
+    if (!ContainsIgnoringCase(entryNames, workName) && !ContainsIgnoringCase(files, workName))
+        return workName;
+    QString unique = MakeUniqueFileName(workName, entryNames, files);
+    if (unique.isEmpty())
+        unique = AskMakerWorkName(pic.FileName, entryNames + files, dataFolder, addTitle);
+    if (unique.isEmpty())
+        return QString();
+    return pic.PicModified ? orvi::GetFileBaseName(unique) + QStringLiteral(".jpg") : unique;
+}
+
+void appendEntry(const MakerEntries& list, const orvi::PictureInfo& pic, const QString& albFolder,
+                 const QString& workName)
+{
+    const size_t k = size_t(list.count);
+    list.pics[k] = pic;
+    list.pics[k].FileName = workName;
+    list.albFolders[k] = albFolder;
+    list.fileNames[k] = pic.FileName;
+    if (list.initEntry)
+        list.initEntry(int(k));
+    ++list.count;
+}
+
+} // namespace
+
 void AddPicturesToMakerEntries(const MakerEntries& list, const PicturesToAdd& pictures, const QString& workFolder,
                                const QString& dataFolder)
 {
@@ -65,12 +111,7 @@ void AddPicturesToMakerEntries(const MakerEntries& list, const PicturesToAdd& pi
     const int n = std::min(pictures.SelPicN, kMaxMakerEntries);
     for (int i = 0; i < n; ++i) {
         const orvi::PictureInfo& pic = (*pictures.SelPics)[size_t(i)];
-        bool listed = false;
-        for (int e = 0; e < list.count && !listed; ++e) {
-            listed = list.albFolders[size_t(e)] == pictures.OpenAlbFolder &&
-                     list.fileNames[size_t(e)].compare(pic.FileName, Qt::CaseInsensitive) == 0;
-        }
-        if (listed)
+        if (alreadyListed(list, pictures.OpenAlbFolder, pic.FileName))
             continue;
         if (list.count >= kMaxMakerEntries) {
             msgBox(list.makerName + QStringLiteral("写真数がこのプログラムの") + kCrLf + QStringLiteral("最大値(") +
@@ -81,38 +122,20 @@ void AddPicturesToMakerEntries(const MakerEntries& list, const PicturesToAdd& pi
             return;
         }
         // A name from a record touches the disk only as one plain name.
-        QString workName = MakerWorkName(pic.FileName, pic.PicModified);
-        if (!orvi::IsPlainFileName(pic.FileName) || !orvi::IsTypedFileName(workName)) {
+        const QString plainName = MakerWorkName(pic.FileName, pic.PicModified);
+        if (!orvi::IsPlainFileName(pic.FileName) || !orvi::IsTypedFileName(plainName)) {
             ShowMakerAddFailed();
             return;
         }
-        // Unique by the whole name against every entry and every file already in the folder,
-        // so no copy ever replaces another entry's picture.
-        QStringList entryNames;
-        for (int e = 0; e < list.count; ++e)
-            entryNames << list.pics[size_t(e)].FileName;
-        const QStringList files = MakerFolderFiles(workFolder);
-        if (ContainsIgnoringCase(entryNames, workName) || ContainsIgnoringCase(files, workName)) {
-            QString unique = MakeUniqueFileName(workName, entryNames, files);
-            if (unique.isEmpty())
-                unique = AskMakerWorkName(pic.FileName, entryNames + files, dataFolder, addTitle);
-            if (unique.isEmpty())
-                continue;
-            workName = pic.PicModified ? orvi::GetFileBaseName(unique) + QStringLiteral(".jpg") : unique;
-        }
+        const QString workName = uniqueWorkName(list, pic, plainName, workFolder, dataFolder, addTitle);
+        if (workName.isEmpty())
+            continue;
         const MakerPictureSource source{pictures.OpenAlbFolder, pictures.AlbumInfoFolder, false, false};
         if (!CopyMakerPictureFiles(pic, source, workFolder, workName, false, false)) {
             ShowMakerAddFailed();
             return;
         }
-        const size_t k = size_t(list.count);
-        list.pics[k] = pic;
-        list.pics[k].FileName = workName;
-        list.albFolders[k] = pictures.OpenAlbFolder;
-        list.fileNames[k] = pic.FileName;
-        if (list.initEntry)
-            list.initEntry(int(k));
-        ++list.count;
+        appendEntry(list, pic, pictures.OpenAlbFolder, workName);
     }
 }
 

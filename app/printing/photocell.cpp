@@ -73,47 +73,45 @@ ImageResult LoadCellPicture(ImagingComponent& lead, const QString& path, bool& m
     return ImageResult::success();
 }
 
-ImageResult RenderCellPicture(ImagingComponent& lead, const CellRequest& request, CellPicture& out)
+ImageResult LoadSizedCellPicture(ImagingComponent& lead, const QString& path, QSize& loaded, bool& drawable)
 {
-    out = CellPicture{};
+    drawable = false;
     bool missing = false;
-    const ImageResult loaded = LoadCellPicture(lead, request.path, missing);
-    if (!loaded.ok() || missing)
-        return loaded;
-    const int pw = lead.bitmapWidth(), ph = lead.bitmapHeight();
-    out.loaded = QSize(pw, ph);
-    if (pw <= 0 || ph <= 0)
-        return ImageResult::success();
-    const CellStyle& st = request.style;
-    const CellFit fit = ComputeCellFit(request.cellW, request.cellH, pw, ph, st.AspectTrim, st.MaxOverScan);
-    out.fit = fit;
-    if (fit.tw <= 0 || fit.th <= 0)
-        return ImageResult::success();
+    const ImageResult result = LoadCellPicture(lead, path, missing);
+    if (!result.ok() || missing)
+        return result;
+    loaded = QSize(lead.bitmapWidth(), lead.bitmapHeight());
+    drawable = loaded.width() > 0 && loaded.height() > 0;
+    return ImageResult::success();
+}
 
-    if (fit.trim) {
-        const ImageResult cropped = lead.crop(fit.crop.left(), fit.crop.top(), fit.crop.width(), fit.crop.height());
+ImageResult CropAndScaleCellPicture(ImagingComponent& lead, bool trim, const QRectF& crop, double w, double h)
+{
+    if (trim) {
+        const ImageResult cropped = lead.crop(crop.left(), crop.top(), crop.width(), crop.height());
         if (!cropped.ok())
             return cropped;
     }
-    double s = request.previewPixelsPerTwip;
-    if (request.use == CellUse::Print) {
-        const double q = (fit.trim ? fit.crop.width() : pw) / fit.tw;
-        s = std::clamp(q, kMinPrintPixelsPerTwip, 1.0);
-    }
-    const double ww = std::max(1.0, std::round(fit.tw * s));
-    const double hw = std::max(1.0, std::round(fit.th * s));
-    if (lead.bitmapWidth() != int(ww) || lead.bitmapHeight() != int(hw)) {
-        const ImageResult resized = lead.resize(ww, hw);
+    if (lead.bitmapWidth() != int(w) || lead.bitmapHeight() != int(h)) {
+        const ImageResult resized = lead.resize(w, h);
         if (!resized.ok())
             return resized;
     }
-    out.pixelsPerTwip = s;
+    return ImageResult::success();
+}
 
+namespace {
+
+// The title at the top, the date and time at the bottom right, the comment at the bottom
+// left beside them, inside the photo of ww x hw pixels at s pixels per twip.
+void drawCellCaptions(ImagingComponent& lead, const CellRequest& request, const CellFit& fit, double ww, double hw,
+                      double s, double margin)
+{
+    const CellStyle& st = request.style;
     // Captions, in points on paper whatever the working resolution.
     lead.setPixelsPerPoint(20.0 * s);
     lead.setFontFamily(fontFamilyFor(QStringLiteral("ＭＳ Ｐゴシック")));
     const orvi::PictureInfo& rec = request.record;
-    const double margin = request.borderless ? 226.66667 : (st.CutMargin + 1) * kTwipsPerMm;
     const double ox = (st.TextShift * fit.tw * 0.01 + margin) * s;
     const double oy = (st.TextShift * fit.th * 0.01 + margin) * s;
     if (!rec.Title.isEmpty() && st.TitleDisp == 1) {
@@ -144,19 +142,57 @@ ImageResult RenderCellPicture(ImagingComponent& lead, const CellRequest& request
         DrawCaptionBlock(lead, rec.Comment, ox, hw / 2, width, hw / 2 - oy, CaptionAnchor::Bottom, st.CommentPoint,
                          st.CommentColor, st.CommentBold);
     }
+}
 
-    if (!request.borderless) {
-        lead.setPenWidth(1);
-        if (st.CuttingLine == 1 && request.cellCut >= 28.333334) {
-            const double d = (request.cellCut - 28.333334) * s;
-            lead.setPenColour(QColor(0, 255, 0));
-            lead.drawRectangle(d, d, ww - 2 * d, hw - 2 * d);
-        }
-        if (request.use == CellUse::Preview) {
-            lead.setPenColour(QColor(255, 0, 255));
-            lead.drawRectangle(margin * s, margin * s, (fit.tw - 2 * margin) * s, (fit.th - 2 * margin) * s);
-        }
+// The green cutting line and, in the preview, the magenta frame of the caption margin.
+void drawCellFrames(ImagingComponent& lead, const CellRequest& request, const CellFit& fit, double ww, double hw,
+                    double s, double margin)
+{
+    if (request.borderless)
+        return;
+    lead.setPenWidth(1);
+    if (request.style.CuttingLine == 1 && request.cellCut >= 28.333334) {
+        const double d = (request.cellCut - 28.333334) * s;
+        lead.setPenColour(QColor(0, 255, 0));
+        lead.drawRectangle(d, d, ww - 2 * d, hw - 2 * d);
     }
+    if (request.use == CellUse::Preview) {
+        lead.setPenColour(QColor(255, 0, 255));
+        lead.drawRectangle(margin * s, margin * s, (fit.tw - 2 * margin) * s, (fit.th - 2 * margin) * s);
+    }
+}
+
+} // namespace
+
+ImageResult RenderCellPicture(ImagingComponent& lead, const CellRequest& request, CellPicture& out)
+{
+    out = CellPicture{};
+    bool drawable = false;
+    const ImageResult loaded = LoadSizedCellPicture(lead, request.path, out.loaded, drawable);
+    if (!loaded.ok() || !drawable)
+        return loaded;
+    const int pw = out.loaded.width(), ph = out.loaded.height();
+    const CellStyle& st = request.style;
+    const CellFit fit = ComputeCellFit(request.cellW, request.cellH, pw, ph, st.AspectTrim, st.MaxOverScan);
+    out.fit = fit;
+    if (fit.tw <= 0 || fit.th <= 0)
+        return ImageResult::success();
+
+    double s = request.previewPixelsPerTwip;
+    if (request.use == CellUse::Print) {
+        const double q = (fit.trim ? fit.crop.width() : pw) / fit.tw;
+        s = std::clamp(q, kMinPrintPixelsPerTwip, 1.0);
+    }
+    const double ww = std::max(1.0, std::round(fit.tw * s));
+    const double hw = std::max(1.0, std::round(fit.th * s));
+    const ImageResult scaled = CropAndScaleCellPicture(lead, fit.trim, fit.crop, ww, hw);
+    if (!scaled.ok())
+        return scaled;
+    out.pixelsPerTwip = s;
+
+    const double margin = request.borderless ? 226.66667 : (st.CutMargin + 1) * kTwipsPerMm;
+    drawCellCaptions(lead, request, fit, ww, hw, s, margin);
+    drawCellFrames(lead, request, fit, ww, hw, s, margin);
     if (fit.turned) {
         const ImageResult turned = lead.rotate(-9000, QColor(Qt::lightGray));
         if (!turned.ok())

@@ -74,6 +74,14 @@ struct CellPicture
 // is no such file.
 ImageResult LoadCellPicture(ImagingComponent& lead, const QString& path, bool& missing);
 
+// LoadCellPicture, giving the loaded picture's size; drawable is false when there is
+// nothing to draw (no such file, or an empty picture).
+ImageResult LoadSizedCellPicture(ImagingComponent& lead, const QString& path, QSize& loaded, bool& drawable);
+
+// Crops the loaded picture to crop (loaded pixels) when trim is set, then brings it to
+// w x h pixels; fails when the imaging fails.
+ImageResult CropAndScaleCellPicture(ImagingComponent& lead, bool trim, const QRectF& crop, double w, double h);
+
 // Fails when the picture cannot be read or the imaging fails.
 ImageResult RenderCellPicture(ImagingComponent& lead, const CellRequest& request, CellPicture& out);
 

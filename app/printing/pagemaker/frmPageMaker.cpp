@@ -35,13 +35,6 @@ namespace zv {
 
 namespace {
 
-const QString kPrintTitle = QStringLiteral("印刷実行");
-
-int whole(double v)
-{
-    return int(std::nearbyint(v));
-}
-
 // Commits the text-area editor on the second of two Enter presses within 0.3 s, and on a
 // double click; the presses themselves type their line breaks.
 class Text3Filter : public QObject
@@ -170,46 +163,71 @@ void frmPageMaker::buildWindow()
     msfPageTitle->hide();
     buildMenus();
 
+    buildTimers();
+}
+
+void frmPageMaker::buildTimers()
+{
     for (QTimer** t : {&Timer1, &Timer2, &Timer3, &Timer12, &Timer13}) {
         *t = new QTimer(this);
         (*t)->setSingleShot(true);
         (*t)->setInterval(20);
     }
-    connect(Timer1, &QTimer::timeout, this, [this] {
-        if (!msfTable->isHidden() && DragEntry >= 0 && DragEntry < m_list.PageN) {
-            msfTable->setRow(DragEntry + 1);
-            msfTable->setCol(1);
-        }
-        DragEntry = -1;
-    });
-    connect(Timer2, &QTimer::timeout, this, [this] {
-        if (!msfTable->isHidden())
-            FillPageListGrid();
-        if (!picPreview->isHidden()) {
-            DrawnSheet = -1;
-            redrawPreview();
-        }
-        DragEntry = -1;
-    });
-    connect(Timer3, &QTimer::timeout, this, [this] {
-        if (m_list.PageN > 0 && EditEntry >= 0 && EditEntry < m_list.PageN && !msfTable->isHidden())
-            writeListRow(EditEntry);
-    });
-    connect(Timer12, &QTimer::timeout, this, [this] {
-        if (!msfPageTitle->isHidden())
-            FillPageTitleGrid();
-    });
-    connect(Timer13, &QTimer::timeout, this, [this] {
-        const int page = m_geo.CurSheet;
-        if (page < 0 || page >= kMaxMakerEntries || page + 1 >= msfPageTitle->rows() || (EditCol != 2 && EditCol != 3))
-            return;
-        const QString& text =
-            EditCol == 2 ? m_session.texts.PageTitles[size_t(page)] : m_session.texts.PageComments[size_t(page)];
-        msfPageTitle->setRow(page + 1);
-        msfPageTitle->setCol(EditCol);
-        const int16_t width = int16_t(std::clamp(msfPageTitle->colWidth(EditCol), 0.0, 32000.0));
-        msfPageTitle->setTextMatrix(page + 1, EditCol, WrapTextToWidth(picPreview->canvas(), text, width));
-    });
+    connect(Timer1, &QTimer::timeout, this, &frmPageMaker::Timer1_Timer);
+    connect(Timer2, &QTimer::timeout, this, &frmPageMaker::Timer2_Timer);
+    connect(Timer3, &QTimer::timeout, this, &frmPageMaker::Timer3_Timer);
+    connect(Timer12, &QTimer::timeout, this, &frmPageMaker::Timer12_Timer);
+    connect(Timer13, &QTimer::timeout, this, &frmPageMaker::Timer13_Timer);
+}
+
+// After a list click that opens no editor: the cursor goes back to the row a drag started
+// from, and the drag ends.
+void frmPageMaker::Timer1_Timer()
+{
+    if (!msfTable->isHidden() && DragEntry >= 0 && DragEntry < m_list.PageN) {
+        msfTable->setRow(DragEntry + 1);
+        msfTable->setCol(1);
+    }
+    DragEntry = -1;
+}
+
+// Shows the list and the preview again after entries were moved or deleted.
+void frmPageMaker::Timer2_Timer()
+{
+    if (!msfTable->isHidden())
+        FillPageListGrid();
+    if (!picPreview->isHidden()) {
+        DrawnSheet = -1;
+        redrawPreview();
+    }
+    DragEntry = -1;
+}
+
+// Writes the edited entry's row of the list again.
+void frmPageMaker::Timer3_Timer()
+{
+    if (m_list.PageN > 0 && EditEntry >= 0 && EditEntry < m_list.PageN && !msfTable->isHidden())
+        writeListRow(EditEntry);
+}
+
+void frmPageMaker::Timer12_Timer()
+{
+    if (!msfPageTitle->isHidden())
+        FillPageTitleGrid();
+}
+
+// Writes the edited page title or comment back into its cell, wrapped to the column.
+void frmPageMaker::Timer13_Timer()
+{
+    const int page = m_geo.CurSheet;
+    if (page < 0 || page >= kMaxMakerEntries || page + 1 >= msfPageTitle->rows() || (EditCol != 2 && EditCol != 3))
+        return;
+    const QString& text =
+        EditCol == 2 ? m_session.texts.PageTitles[size_t(page)] : m_session.texts.PageComments[size_t(page)];
+    msfPageTitle->setRow(page + 1);
+    msfPageTitle->setCol(EditCol);
+    const int16_t width = int16_t(std::clamp(msfPageTitle->colWidth(EditCol), 0.0, 32000.0));
+    msfPageTitle->setTextMatrix(page + 1, EditCol, WrapTextToWidth(picPreview->canvas(), text, width));
 }
 
 void frmPageMaker::buildMenus()
@@ -471,70 +489,22 @@ void frmPageMaker::Command1_Click(int index)
     Text1->hide();
     Text2->hide();
     Dragging = false;
-    const int lit = index == 4 ? 3 : index;
-    if (lit >= 0 && lit <= 3) {
-        for (int i = 0; i < 4; ++i)
-            Command1[size_t(i)]->setStyleSheet(i == lit ? PressedButtonStyle() : QString());
-    }
+    lightViewButton(index == 4 ? 3 : index);
     switch (index) {
     case 0:
-        msfPageTitle->hide();
-        fraLayoutSet->hide();
-        tbsPreview->hide();
-        picPreview->hide();
-        Text3->hide();
-        if (msfTable->isHidden())
-            FillPageListGrid();
-        geometryRefresh();
-        listWrite();
+        showPageList();
         break;
     case 1:
-        if (m_session.PageCond.PageTitleDisp != 1 && m_session.PageCond.PageCommentDisp != 1)
-            return;
-        msfTable->hide();
-        fraLayoutSet->hide();
-        tbsPreview->hide();
-        picPreview->hide();
-        Text3->hide();
-        geometryRefresh();
-        listWrite();
-        if (msfPageTitle->isHidden())
-            FillPageTitleGrid();
+        showPageTitles();
         break;
     case 2:
-        msfTable->hide();
-        msfPageTitle->hide();
-        fraLayoutSet->show();
-        tbsPreview->hide();
-        picPreview->hide();
-        Text3->hide();
-        FormReady = true;
-        listWrite();
+        showLayoutSettings();
         break;
     case 3:
-        msfTable->hide();
-        msfPageTitle->hide();
-        fraLayoutSet->hide();
-        tbsPreview->show();
-        picPreview->show();
-        previewStep(false);
+        showPreview();
         break;
     case 4:
-        if (m_geo.GeometryOK == 0) {
-            msgBox(QStringLiteral("書き込み可能な範囲が不足しています。\r\n\r\n"
-                                  "印刷用紙のサイズとプリンターの印刷可能範囲の\r\n"
-                                  "設定が不適当と思われます。"),
-                   MsgButtons::OK, kPrintTitle);
-            return;
-        }
-        msfTable->hide();
-        msfPageTitle->hide();
-        fraLayoutSet->hide();
-        tbsPreview->show();
-        picPreview->show();
-        if (m_list.PageN == 0)
-            return;
-        previewStep(true);
+        printFromPreview();
         break;
     case 5:
         close();
@@ -547,87 +517,67 @@ void frmPageMaker::Command1_Click(int index)
     }
 }
 
-void frmPageMaker::previewStep(bool printing)
+void frmPageMaker::lightViewButton(int lit)
 {
-    if (ListChanged || LayoutChanged) {
-        if (computeGeometry() == 0) {
-            if (!printing)
-                picPreview->cls();
-            return;
-        }
-        ArrangePageMakerControls();
-        DrawnSheet = -1;
-        if (m_geo.CurSheet >= m_geo.SheetN)
-            m_geo.CurSheet = std::max(0, m_geo.SheetN - 1);
-        if (LayoutChanged) {
-            WritePageCondition(m_paths, m_session.PageCond);
-            LayoutChanged = false;
-        }
-    }
+    if (lit < 0 || lit > 3)
+        return;
+    for (int i = 0; i < 4; ++i)
+        Command1[size_t(i)]->setStyleSheet(i == lit ? PressedButtonStyle() : QString());
+}
+
+void frmPageMaker::showPageList()
+{
+    msfPageTitle->hide();
+    fraLayoutSet->hide();
+    tbsPreview->hide();
+    picPreview->hide();
+    Text3->hide();
+    if (msfTable->isHidden())
+        FillPageListGrid();
+    geometryRefresh();
     listWrite();
-    // A page beyond the last (chosen in the titles grid) shows the last page.
-    if (m_geo.CurSheet >= std::max(1, m_geo.SheetN))
-        m_geo.CurSheet = std::max(0, m_geo.SheetN - 1);
-    if (m_geo.CurSheet != DrawnSheet) {
-        BusyCursor busy;
-        busy.set(true);
-        DrawLayoutPage(m_geo.CurSheet, 0);
-        DrawnSheet = m_geo.CurSheet;
-        const QSignalBlocker block(tbsPreview);
-        tbsPreview->setSelectedIndex(m_geo.CurSheet + 1);
-    }
-    if (printing)
-        printRun();
 }
 
-void frmPageMaker::DrawLayoutPage(int page, int mode)
+void frmPageMaker::showPageTitles()
 {
-    if (mode == 0) {
-        DrawLayoutPreviewPage(*picPreview, LEAD1, drawContext(), page);
-    } else if (mode == -1 && m_host.VSPrinter1) {
-        const PagePrintResult r = PrintLayoutPage(*m_host.VSPrinter1, LEAD1, drawContext(), page);
-        Q_UNUSED(r);
-    }
+    if (m_session.PageCond.PageTitleDisp != 1 && m_session.PageCond.PageCommentDisp != 1)
+        return;
+    msfTable->hide();
+    fraLayoutSet->hide();
+    tbsPreview->hide();
+    picPreview->hide();
+    Text3->hide();
+    geometryRefresh();
+    listWrite();
+    if (msfPageTitle->isHidden())
+        FillPageTitleGrid();
 }
 
-void frmPageMaker::printRun()
+void frmPageMaker::showLayoutSettings()
 {
-    if (msgBox(PageMakerPrintConfirmText(), MsgButtons::OKCancel, kPrintTitle, MsgIcon::None, 2) != MsgResult::OK)
-        return;
-    MsgResult choice = MsgResult::No;
-    if (m_geo.SheetN > 1)
-        choice = msgBox(PageMakerAllPagesText(m_geo.CurSheet), MsgButtons::YesNoCancel, kPrintTitle, MsgIcon::None, 3);
-    if (RefusedWhilePrinterBusy(kPrintTitle))
-        return;
-    if (choice != MsgResult::Yes && choice != MsgResult::No)
-        return;
-    std::vector<int> pages;
-    if (choice == MsgResult::Yes) {
-        for (int p = 0; p < m_geo.SheetN; ++p)
-            pages.push_back(p);
-    } else {
-        pages.push_back(m_geo.CurSheet);
-    }
-    m_printedPages.clear();
-    std::vector<int> failed;
-    QString reason;
-    {
-        const PrinterBusyGuard busy;
-        for (int p : pages) {
-            if (!m_host.VSPrinter1)
-                break;
-            const PagePrintResult r = PrintLayoutPage(*m_host.VSPrinter1, LEAD1, drawContext(), p);
-            if (r.ok) {
-                m_printedPages.push_back(p);
-            } else {
-                failed.push_back(p);
-                if (reason.isEmpty())
-                    reason = r.reason;
-            }
-        }
-    }
-    if (!failed.empty())
-        msgBox(PageMakerFailedText(failed, reason), MsgButtons::OK, kPrintTitle);
+    msfTable->hide();
+    msfPageTitle->hide();
+    fraLayoutSet->show();
+    tbsPreview->hide();
+    picPreview->hide();
+    Text3->hide();
+    FormReady = true;
+    listWrite();
+}
+
+void frmPageMaker::showPreviewWidgets()
+{
+    msfTable->hide();
+    msfPageTitle->hide();
+    fraLayoutSet->hide();
+    tbsPreview->show();
+    picPreview->show();
+}
+
+void frmPageMaker::showPreview()
+{
+    showPreviewWidgets();
+    previewStep(false);
 }
 
 void frmPageMaker::Command2_Click(int index)
@@ -657,522 +607,6 @@ void frmPageMaker::setPointed(int entry, int cell)
 {
     PointedEntry = entry;
     PointedCell = cell;
-}
-
-void frmPageMaker::redrawPreview()
-{
-    if (picPreview->isHidden())
-        return;
-    BusyCursor busy;
-    busy.set(true);
-    DrawLayoutPage(m_geo.CurSheet, 0);
-    DrawnSheet = m_geo.CurSheet;
-}
-
-void frmPageMaker::redrawStep(bool listChange)
-{
-    if (listChange)
-        ListChanged = true;
-    DrawnSheet = -1;
-    redrawPreview();
-}
-
-void frmPageMaker::tbsPreview_Click()
-{
-    m_geo.CurSheet = tbsPreview->selectedIndex() - 1;
-    if (m_geo.CurSheet == DrawnSheet)
-        return;
-    BusyCursor busy;
-    busy.set(true);
-    DrawLayoutPage(m_geo.CurSheet, 0);
-    DrawnSheet = m_geo.CurSheet;
-}
-
-// ---- Preview clicks ----
-
-void frmPageMaker::picPreview_MouseDown(int button, int shift, double x, double y)
-{
-    if (m_list.PageN <= 0 || m_geo.PageW <= 0 || m_geo.CellXN * m_geo.CellYN == 0)
-        return;
-    Text3->hide();
-    const double scale = picPreview->canvas().scaleWidth() / m_geo.PageW;
-    const PageHit hit = PageCellFromPoint(m_geo, m_list.PageN, x, y, scale);
-    PointedEntry = hit.entry;
-    PointedCell = hit.row >= 0 ? m_geo.CellXN * hit.row + hit.col : -1;
-    const int cells = m_geo.CellXN * m_geo.CellYN;
-    if (button == 1 && shift == 1 && PointedCell >= 0 && PointedCell < cells) {
-        if (cells == 1)
-            return;
-        DragEntry = PointedEntry;
-        const double l = scale * m_geo.CellL(hit.row, hit.col), t = scale * m_geo.CellT(hit.row, hit.col);
-        DragBoxW = scale * m_geo.CellW;
-        DragBoxH = scale * m_geo.CellH;
-        DragOffsetX = l - x;
-        DragOffsetY = t - y;
-        picPreview->canvas().box(l, t, l + DragBoxW, t + DragBoxH, 0xFF0000);
-        picPreview->update();
-        QApplication::setOverrideCursor(Qt::DragMoveCursor);
-        Dragging = true;
-        return;
-    }
-    const double tpp = m_host.TwipsPerPixelX > 0 ? m_host.TwipsPerPixelX : 15;
-    QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    const double wl = area.left() * tpp, wt = area.top() * tpp, ww = area.width() * tpp, wh = area.height() * tpp;
-    const double fw = (frameGeometry().width() - width()) * tpp;
-    const double fh = (frameGeometry().height() - height()) * tpp;
-    const double winL = geometry().x() * tpp, winT = geometry().y() * tpp;
-    const double picL = picPreview->x() * tpp, picT = picPreview->y() * tpp, picH = picPreview->height() * tpp;
-    const PageCondition& c = m_session.PageCond;
-    if (button == 1) {
-        if (hit.row < 0) {
-            const bool titleBand = PointedEntry == -10 && c.PageTitleDisp != 0;
-            const bool commentBand = PointedEntry == -20 && c.PageCommentDisp != 0;
-            if (!titleBand && !commentBand)
-                return;
-            const double w = m_geo.BoxW, h = titleBand ? m_geo.TitleH : m_geo.CommentH;
-            PictureCanvas band(QSize(std::max(1, whole(w / tpp)), std::max(1, whole(h / tpp))),
-                               PictureCanvas::ScaleMode::Twips, tpp);
-            band.setAutoRedraw(true);
-            band.setBackColor(0xFFFFFF);
-            band.cls();
-            const size_t p = size_t(std::clamp(m_geo.CurSheet, 0, kMaxMakerEntries - 1));
-            if (titleBand)
-                PrintAlignedText(band, m_session.texts.PageTitles[p], whole(w / 2), 0, 7, c.PageTitlePoint,
-                                 c.PageTitleColor, c.PageTitleBold);
-            else
-                PrintAlignedText(band, m_session.texts.PageComments[p], whole(w / 2), 0, 7, c.PageCommentPoint,
-                                 c.PageCommentColor, c.PageCommentBold);
-            double left = whole(winL + picL);
-            if (left < wl)
-                left = wl;
-            if (left + w * 1.02 > wl + ww - fw)
-                left = whole(wl + ww - w * 1.02 - fw);
-            double top = titleBand ? whole(winT + fh + picT) : whole(winT + picT + picH + fh);
-            if (top < wt)
-                top = wt;
-            if (top + h > wt + wh - fh)
-                top = whole(wt + wh - h - fh);
-            showActualSize(band.image(), w, h, int(left), int(top));
-            return;
-        }
-        const bool fits = m_geo.CellW * 1.03 <= ww && m_geo.CellH * 1.03 <= wh;
-        double left, top;
-        int qx = -1, qy = -1;
-        if (fits) {
-            left = whole(scale * m_geo.CellL(hit.row, hit.col) + picL + winL);
-            if (left < wl)
-                left = wl;
-            if (left + m_geo.CellW * 1.02 > wl + ww - fw)
-                left = whole(wl + ww - m_geo.CellW * 1.02 - fw);
-            top = whole(scale * m_geo.CellT(hit.row, hit.col) + picT + winT);
-            if (top < wt)
-                top = wt;
-            if (top + m_geo.CellH * 1.02 > wt + wh - 360)
-                top = whole(wt + wh - m_geo.CellH * 1.02 - 360);
-        } else {
-            left = whole((ww - m_geo.CellW * 0.5) / 2 + wl);
-            top = whole((wh - m_geo.CellH * 0.5) / 2 + wt);
-            qx = hit.qx;
-            qy = hit.qy;
-        }
-        ActualSizeCell cell;
-        {
-            BusyCursor busy;
-            busy.set(true);
-            cell = ActualSizePageCell(LEAD1, drawContext(), PointedEntry, qx, qy);
-        }
-        showActualSize(cell.image, cell.widthTwips, cell.heightTwips, int(left), int(top));
-        return;
-    }
-    if (button != 2)
-        return;
-    if (hit.row >= 0 && PointedEntry >= 0) {
-        if (!IsTextArea(m_list, PointedEntry)) {
-            popupMenu(*mnuEdit);
-        } else {
-            TextEditLeft = picL + scale * m_geo.CellL(hit.row, hit.col);
-            TextEditTop = picT + scale * m_geo.CellT(hit.row, hit.col);
-            popupMenu(*mnuTextArea);
-        }
-        return;
-    }
-    if (PointedEntry == -10 || PointedEntry == -20) {
-        for (QAction* a : m_entryOnlyItems)
-            a->setVisible(false);
-        popupMenu(*mnuEdit);
-        for (QAction* a : m_entryOnlyItems)
-            a->setVisible(true);
-    }
-}
-
-void frmPageMaker::picPreview_MouseMove(int, int, double x, double y)
-{
-    if (!Dragging)
-        return;
-    picPreview->canvas().refresh();
-    picPreview->canvas().setAutoRedraw(false);
-    picPreview->canvas().box(x + DragOffsetX, y + DragOffsetY, x + DragOffsetX + DragBoxW, y + DragOffsetY + DragBoxH,
-                             0xFF0000);
-    picPreview->canvas().setAutoRedraw(true);
-    picPreview->update();
-}
-
-void frmPageMaker::picPreview_MouseUp(int, int, double x, double y)
-{
-    if (!Dragging)
-        return;
-    const double scale = picPreview->canvas().scaleWidth() / m_geo.PageW;
-    const PageHit hit = PageCellFromPoint(m_geo, m_list.PageN, x, y, scale);
-    if (hit.entry >= 0 && hit.entry < m_list.PageN && hit.entry != DragEntry) {
-        MovePageListEntry(m_list, m_session.texts, DragEntry, hit.entry, m_paths);
-        ListChanged = true;
-    }
-    picPreview->canvas().refresh();
-    DrawnSheet = -1;
-    redrawPreview();
-    Dragging = false;
-    QApplication::restoreOverrideCursor();
-}
-
-void frmPageMaker::showActualSize(const QImage& image, double wTwips, double hTwips, int left, int top)
-{
-    frmActualSize view(this);
-    const double himetric = 0.5666667;
-    view.setCurPicture(image, QSizeF(wTwips / himetric, hTwips / himetric));
-    view.setActualSizeLeft(left);
-    view.setActualSizeTop(top);
-    runModal(view);
-}
-
-// ---- Menu commands ----
-
-QString frmPageMaker::pointedName() const
-{
-    return QString::number(PointedEntry + 1) + QLatin1Char('(') + QString::number(PointedCell + 1);
-}
-
-bool frmPageMaker::confirmPointed(const QString& tail, const QString& title)
-{
-    return msgBox(pointedName() + tail, MsgButtons::OKCancel, title, MsgIcon::None, 2) == MsgResult::OK;
-}
-
-void frmPageMaker::afterEntriesChanged()
-{
-    ListChanged = true;
-    computeGeometry();
-    updateCaption();
-    DrawnSheet = -1;
-    redrawPreview();
-}
-
-void frmPageMaker::insertTextAreaAt(int position)
-{
-    if (m_list.PageN >= kMaxMakerEntries) {
-        msgBox(QStringLiteral("ページメーカー写真数がこのプログラムの\r\n最大値(") + QString::number(kMaxMakerEntries) +
-                   QStringLiteral(")になっています。\r\n追加は出来ませんでした。"),
-               MsgButtons::OK, QStringLiteral("テキストエリア挿入"));
-        return;
-    }
-    if (!InsertTextArea(m_list, m_session.texts, position, NewTextArea, m_paths))
-        return;
-    afterEntriesChanged();
-}
-
-void frmPageMaker::mnuInsertNullPic_Click()
-{
-    if (PointedEntry < 0 || PointedEntry >= m_list.PageN)
-        return;
-    if (!confirmPointed(QStringLiteral(")番の写真の位置に、テキストエリアを挿入します。よろしいですか？"),
-                        QStringLiteral("テキストエリア挿入")))
-        return;
-    insertTextAreaAt(PointedEntry);
-}
-
-void frmPageMaker::mnuAddTextArea_Click()
-{
-    mnuInsertNullPic_Click();
-}
-
-void frmPageMaker::mnuRemoveNullPic_Click()
-{
-    if (PointedEntry < 0 || PointedEntry >= m_list.PageN)
-        return;
-    if (!confirmPointed(QStringLiteral(")番の写真を削除します。よろしいですか？"), QStringLiteral("写真削除")))
-        return;
-    RemovePageEntry(m_list, m_session.texts, PointedEntry, m_paths);
-    afterEntriesChanged();
-}
-
-void frmPageMaker::mnuDelTextArea_Click()
-{
-    if (PointedEntry < 0 || PointedEntry >= m_list.PageN)
-        return;
-    if (!confirmPointed(QStringLiteral(")番のテキストエリアを削除します。よろしいですか？"),
-                        QStringLiteral("テキストエリア削除")))
-        return;
-    RemovePageEntry(m_list, m_session.texts, PointedEntry, m_paths);
-    afterEntriesChanged();
-}
-
-void frmPageMaker::mnuTitleEdit_Click()
-{
-    if (PointedEntry < 0 || PointedEntry >= m_list.PageN)
-        return;
-    orvi::PictureInfo& rec = m_list.PagePics[size_t(PointedEntry)];
-    QString value;
-    if (!TypedTextAnswer(inputBox(pointedName() + QStringLiteral(")番の写真のタイトルを入力してください。"),
-                                  QStringLiteral("タイトル編集"), rec.Title),
-                         value))
-        return;
-    rec.Title = value;
-    redrawStep(true);
-}
-
-void frmPageMaker::mnuCommentEdit_Click()
-{
-    if (PointedEntry < 0 || PointedEntry >= m_list.PageN)
-        return;
-    orvi::PictureInfo& rec = m_list.PagePics[size_t(PointedEntry)];
-    QString value;
-    if (!TypedTextAnswer(inputBox(pointedName() + QStringLiteral(")番の写真のコメントを入力してください。"),
-                                  QStringLiteral("コメント編集"), rec.Comment),
-                         value))
-        return;
-    rec.Comment = value;
-    redrawStep(true);
-}
-
-void frmPageMaker::mnuTakedateEdit_Click()
-{
-    if (PointedEntry < 0 || PointedEntry >= m_list.PageN)
-        return;
-    if (EditTakeDate(m_list.PagePics[size_t(PointedEntry)], PointedEntry, this, runModal))
-        redrawStep(true);
-}
-
-void frmPageMaker::mnuPageTitle_Click()
-{
-    const size_t p = size_t(std::clamp(m_geo.CurSheet, 0, kMaxMakerEntries - 1));
-    QString value;
-    if (!TypedTextAnswer(inputBox(QStringLiteral("ページタイトルを入力してください。"),
-                                  QStringLiteral("ページタイトル編集"), m_session.texts.PageTitles[p]),
-                         value))
-        return;
-    m_session.texts.PageTitles[p] = value;
-    redrawStep(true);
-}
-
-void frmPageMaker::mnuPageComment_Click()
-{
-    const size_t p = size_t(std::clamp(m_geo.CurSheet, 0, kMaxMakerEntries - 1));
-    QString value;
-    if (!TypedTextAnswer(inputBox(QStringLiteral("ページコメントを入力してください。"),
-                                  QStringLiteral("ページコメント編集"), m_session.texts.PageComments[p]),
-                         value))
-        return;
-    m_session.texts.PageComments[p] = value;
-    redrawStep(true);
-}
-
-void frmPageMaker::mnuAllDelete_Click()
-{
-    if (m_list.PageN <= 0)
-        return;
-    deleteAllAsked(true);
-}
-
-void frmPageMaker::deleteAllAsked(bool fromMenu)
-{
-    const QString text =
-        QStringLiteral("すべての写真、ページタイトルとコメント、\r\nテキストエリアを削除します。\r\n\r\n"
-                       "新規にページ作成を始めるときにこの操作を\r\n使用してください。\r\n\r\n"
-                       "実行してよろしいですか？");
-    if (msgBox(text, MsgButtons::OKCancel, QStringLiteral("***ページメーカーのすべての情報削除***"), MsgIcon::None,
-               2) != MsgResult::OK) {
-        if (fromMenu)
-            Timer1->start();
-        return;
-    }
-    DeleteAllPageEntries(m_list, m_session.texts, m_paths);
-    m_geo.SheetN = 0;
-    m_geo.CurSheet = 0;
-    computeGeometry();
-    DrawnSheet = -1;
-    ListChanged = true;
-    updateCaption();
-    Timer2->start();
-}
-
-// ---- Text areas ----
-
-void frmPageMaker::mnuTextInput_Click()
-{
-    if (PointedEntry < 0 || PointedEntry >= m_list.PageN)
-        return;
-    const PageTextArea& a = m_session.texts.PageTextAreas[size_t(PointedEntry)];
-    QFont font(fontFamilyFor(a.FontName.isEmpty() ? QStringLiteral("ＭＳ Ｐゴシック") : a.FontName));
-    font.setPointSize(std::max<int>(1, a.FontSize));
-    font.setBold(a.FontBold != 0);
-    font.setItalic(a.FontItalic != 0);
-    font.setUnderline(a.FontUnderline != 0);
-    font.setStrikeOut(a.FontStrikethru != 0);
-    Text3->setFont(font);
-    QPalette pal = Text3->palette();
-    pal.setColor(QPalette::Text, oleColorToQColor(a.ForeColor & 0xFFFFFF));
-    Text3->setPalette(pal);
-    const double w = pixelsToTwips(width()), h = pixelsToTwips(height());
-    double left = TextEditLeft, top = TextEditTop;
-    if (left + m_geo.CellW > w)
-        left = w - m_geo.CellW;
-    if (top + m_geo.CellH > h)
-        top = h - m_geo.CellH;
-    Text3->setGeometry(twipsToPixels(left), twipsToPixels(top),
-                       std::max(20, twipsToPixels(m_geo.CellW - 2 * a.AroundSpace)),
-                       std::max(20, twipsToPixels(m_geo.CellH - 2 * a.AroundSpace)));
-    QString text = a.Text;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    Text3->setPlainText(text);
-    Text3->selectAll();
-    EditEntry = PointedEntry;
-    Text3->show();
-    Text3->raise();
-    Text3->setFocus();
-}
-
-void frmPageMaker::Text3_Enter()
-{
-    const qint64 now = m_enterClock.elapsed();
-    if (LastEnterTime >= 0 && now - LastEnterTime < 300) {
-        commitText3();
-        return;
-    }
-    LastEnterTime = now;
-}
-
-void frmPageMaker::commitText3()
-{
-    if (Text3->isHidden())
-        return;
-    Text3->hide();
-    LastEnterTime = -1;
-    if (EditEntry < 0 || EditEntry >= m_list.PageN)
-        return;
-    QString text = Text3->toPlainText();
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    text = EditorTextToStore(text);
-    PageTextArea& a = m_session.texts.PageTextAreas[size_t(EditEntry)];
-    if (text.compare(a.Text, Qt::CaseInsensitive) == 0)
-        return;
-    a.Text = text;
-    redrawStep(true);
-}
-
-void frmPageMaker::mnuFontSelect_Click()
-{
-    if (PointedEntry < 0 || PointedEntry >= m_list.PageN)
-        return;
-    PageTextArea& a = m_session.texts.PageTextAreas[size_t(PointedEntry)];
-    FontChoice initial;
-    initial.name = a.FontName;
-    initial.size = a.FontSize;
-    initial.bold = a.FontBold != 0;
-    initial.italic = a.FontItalic != 0;
-    initial.underline = a.FontUnderline != 0;
-    initial.strikethru = a.FontStrikethru != 0;
-    initial.colour = a.ForeColor;
-    const std::optional<FontChoice> chosen = choices().chooseFont(initial, QStringLiteral("フォント選択"), this);
-    if (!chosen)
-        return;
-    PageTextArea before = a;
-    a.FontName = chosen->name;
-    a.FontSize = int16_t(std::lround(chosen->size));
-    a.FontBold = chosen->bold ? -1 : 0;
-    a.FontItalic = chosen->italic ? -1 : 0;
-    a.FontUnderline = chosen->underline ? -1 : 0;
-    a.FontStrikethru = chosen->strikethru ? -1 : 0;
-    a.ForeColor = chosen->colour;
-    auto same = [](int16_t x, int16_t y) { return (x != 0) == (y != 0); };
-    if (before.FontName == a.FontName && before.FontSize == a.FontSize && same(before.FontBold, a.FontBold) &&
-        same(before.FontItalic, a.FontItalic) && same(before.FontUnderline, a.FontUnderline) &&
-        same(before.FontStrikethru, a.FontStrikethru) && before.ForeColor == a.ForeColor) {
-        a = before;
-        return;
-    }
-    redrawStep(true);
-}
-
-void frmPageMaker::mnuBackColor_Click()
-{
-    if (PointedEntry < 0 || PointedEntry >= m_list.PageN)
-        return;
-    PageTextArea& a = m_session.texts.PageTextAreas[size_t(PointedEntry)];
-    const int32_t colour = chooseColourOrKeep(a.BackColor, QStringLiteral("背景色"), this);
-    if (colour == a.BackColor)
-        return;
-    a.BackColor = colour;
-    redrawStep(true);
-}
-
-void frmPageMaker::editMm(bool around)
-{
-    if (PointedEntry < 0 || PointedEntry >= m_list.PageN)
-        return;
-    PageTextArea& a = m_session.texts.PageTextAreas[size_t(PointedEntry)];
-    int16_t& field = around ? a.AroundSpace : a.LineSpace;
-    const QString title =
-        around ? QStringLiteral("テキストエリアの文字周りの隙間変更") : QStringLiteral("行間スペース変更");
-    const QString value = TwipsAsMm(field);
-    const QString prompt =
-        around
-            ? pointedName() +
-                  QStringLiteral(")番のテキストエリアの\r\n文字周りの隙間を入力してください。\r\n\r\n現在の隙間は") +
-                  value + QStringLiteral("(mm)です。\r\n範囲は 0～20.0 (mm)にしてください。")
-            : pointedName() +
-                  QStringLiteral(")番のテキストエリアの\r\n行間スペースを入力してください。\r\n\r\n現在のスペースは") +
-                  value + QStringLiteral("(mm)です。\r\n範囲は 0～20.0 (mm)にしてください。");
-    int16_t twips = 0;
-    switch (ParseMmTwips(inputBox(prompt, title, value), twips)) {
-    case MmInput::Empty:
-        return;
-    case MmInput::NotNumeric:
-        msgBox(QStringLiteral("数値を入力してください。"), MsgButtons::OK, title);
-        return;
-    case MmInput::OutOfRange:
-        msgBox(QStringLiteral("範囲は 0～20 (mm)にしてください。"), MsgButtons::OK);
-        return;
-    case MmInput::Valid:
-        break;
-    }
-    field = twips;
-    redrawStep(true);
-}
-
-void frmPageMaker::mnuSpace_Click()
-{
-    editMm(false);
-}
-
-void frmPageMaker::mnuAround_Click()
-{
-    editMm(true);
-}
-
-void frmPageMaker::mnuAlign_Click(int align)
-{
-    if (PointedEntry < 0 || PointedEntry >= m_list.PageN)
-        return;
-    PageTextArea& a = m_session.texts.PageTextAreas[size_t(PointedEntry)];
-    mnuUpeer->setChecked(a.VertAlign == 0);
-    mnuCenter->setChecked(a.VertAlign == 1);
-    mnuBottom->setChecked(a.VertAlign == 2);
-    if (a.VertAlign == align)
-        return;
-    a.VertAlign = int16_t(align);
-    mnuUpeer->setChecked(align == 0);
-    mnuCenter->setChecked(align == 1);
-    mnuBottom->setChecked(align == 2);
-    redrawStep(true);
 }
 
 } // namespace zv

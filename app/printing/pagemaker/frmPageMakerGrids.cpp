@@ -80,95 +80,106 @@ void frmPageMaker::buildGrids()
         {}, commit2));
     connect(msfTable, &FlexGrid::click, this, &frmPageMaker::msfTable_Click);
     connect(msfTable, &FlexGrid::scroll, this, [this] { Text1->hide(); });
-    connect(msfTable, &FlexGrid::mouseDown, this, [this](int button, int shift, double x, double y) {
-        Text1->hide();
-        if (button != 1 || shift != 1 || m_list.PageN < 1)
-            return;
-        const double l = msfTable->colPos(1), r = l + msfTable->colWidth(1);
-        const double t = msfTable->rowPos(1), h = msfTable->rowHeight(1);
-        DragEntry = -1;
-        for (int k = 0; k < m_list.PageN; ++k) {
-            if (l < x && x < r && t + k * h < y && y < t + (k + 1) * h) {
-                DragEntry = k;
-                break;
-            }
-        }
-        if (DragEntry < 0)
-            return;
-        QApplication::setOverrideCursor(Qt::DragMoveCursor);
-        Dragging = true;
-        msfTable->setRow(DragEntry + 1);
-        msfTable->setCol(1);
-        msfTable->setCellBackColor(0xFFC8C8);
-    });
-    connect(msfTable, &FlexGrid::mouseUp, this, [this](int, int, double x, double y) {
-        if (!Dragging)
-            return;
-        Dragging = false;
-        QApplication::restoreOverrideCursor();
-        const double l = msfTable->colPos(1), r = l + msfTable->colWidth(1);
-        const double t = msfTable->rowPos(1), h = msfTable->rowHeight(1);
-        int e = -1;
-        for (int k = 0; k < m_list.PageN; ++k) {
-            if (l < x && x < r && t + k * h < y && y < t + (k + 1) * h) {
-                e = k;
-                break;
-            }
-        }
-        if (e >= 0 && e != DragEntry) {
-            MovePageListEntry(m_list, m_session.texts, DragEntry, e, m_paths);
-            ListChanged = true;
-        }
-        Timer2->start();
-    });
-    connect(msfTable, &FlexGrid::mouseMove, this, [this](int, int, double, double) {
-        if (m_list.PageN < 1)
-            return;
-        const int col = msfTable->mouseCol(), row = msfTable->mouseRow();
-        QString tip;
-        if (col == 0)
-            tip = row == 0 ? QStringLiteral("全写真削除") : QStringLiteral("この写真を削除");
-        else if (row >= 1 && row <= m_list.PageN) {
-            switch (col) {
-            case 1:
-                tip = QStringLiteral("シフトキーを押しながらドラッグドロップすると順番を移動できます。");
-                break;
-            case 2:
-                tip = QStringLiteral("クリックするとテキストエリアを挿入できます。");
-                break;
-            case 3:
-                tip = QStringLiteral("撮影日時編集");
-                break;
-            case 4:
-                tip = QStringLiteral("タイトル編集");
-                break;
-            case 5:
-                tip = IsTextArea(m_list, row - 1) ? QStringLiteral("テキストエリアのテキスト編集")
-                                                  : QStringLiteral("コメント編集");
-                break;
-            default:
-                break;
-            }
-        }
-        msfTable->setToolTipText(tip);
-    });
+    connect(msfTable, &FlexGrid::mouseDown, this, &frmPageMaker::msfTable_MouseDown);
+    connect(msfTable, &FlexGrid::mouseUp, this, &frmPageMaker::msfTable_MouseUp);
+    connect(msfTable, &FlexGrid::mouseMove, this, &frmPageMaker::msfTable_MouseMove);
     connect(msfPageTitle, &FlexGrid::click, this, &frmPageMaker::msfPageTitle_Click);
     connect(msfPageTitle, &FlexGrid::scroll, this, [this] { Text2->hide(); });
-    connect(msfPageTitle, &FlexGrid::mouseMove, this, [this](int, int, double, double) {
-        if (m_list.PageN < 1)
-            return;
-        const int col = msfPageTitle->mouseCol(), row = msfPageTitle->mouseRow();
-        QString tip;
-        if (row == 0 && col == 0)
-            tip = QStringLiteral("全ページタイトル削除");
-        else if (row >= 1 && row <= m_geo.SheetN) {
-            static const char* const tips[5] = {"このページタイトルを削除", "このページの最初の写真",
-                                                "ページタイトル編集", "ページコメント編集", "このページに入る写真番号"};
-            if (col >= 0 && col < 5)
-                tip = QString::fromUtf8(tips[col]);
+    connect(msfPageTitle, &FlexGrid::mouseMove, this, &frmPageMaker::msfPageTitle_MouseMove);
+}
+
+// The entry whose thumbnail (column 1) lies under (x, y), or -1.
+int frmPageMaker::listEntryAt(double x, double y) const
+{
+    const double l = msfTable->colPos(1), r = l + msfTable->colWidth(1);
+    const double t = msfTable->rowPos(1), h = msfTable->rowHeight(1);
+    for (int k = 0; k < m_list.PageN; ++k) {
+        if (l < x && x < r && t + k * h < y && y < t + (k + 1) * h)
+            return k;
+    }
+    return -1;
+}
+
+// A shift-press on a thumbnail starts moving its entry.
+void frmPageMaker::msfTable_MouseDown(int button, int shift, double x, double y)
+{
+    Text1->hide();
+    if (button != 1 || shift != 1 || m_list.PageN < 1)
+        return;
+    DragEntry = listEntryAt(x, y);
+    if (DragEntry < 0)
+        return;
+    QApplication::setOverrideCursor(Qt::DragMoveCursor);
+    Dragging = true;
+    msfTable->setRow(DragEntry + 1);
+    msfTable->setCol(1);
+    msfTable->setCellBackColor(0xFFC8C8);
+}
+
+// Dropping on another thumbnail moves the dragged entry there.
+void frmPageMaker::msfTable_MouseUp(int, int, double x, double y)
+{
+    if (!Dragging)
+        return;
+    Dragging = false;
+    QApplication::restoreOverrideCursor();
+    const int e = listEntryAt(x, y);
+    if (e >= 0 && e != DragEntry) {
+        MovePageListEntry(m_list, m_session.texts, DragEntry, e, m_paths);
+        ListChanged = true;
+    }
+    Timer2->start();
+}
+
+// Each column's tooltip says what a click on it does.
+void frmPageMaker::msfTable_MouseMove(int, int, double, double)
+{
+    if (m_list.PageN < 1)
+        return;
+    const int col = msfTable->mouseCol(), row = msfTable->mouseRow();
+    QString tip;
+    if (col == 0)
+        tip = row == 0 ? QStringLiteral("全写真削除") : QStringLiteral("この写真を削除");
+    else if (row >= 1 && row <= m_list.PageN) {
+        switch (col) {
+        case 1:
+            tip = QStringLiteral("シフトキーを押しながらドラッグドロップすると順番を移動できます。");
+            break;
+        case 2:
+            tip = QStringLiteral("クリックするとテキストエリアを挿入できます。");
+            break;
+        case 3:
+            tip = QStringLiteral("撮影日時編集");
+            break;
+        case 4:
+            tip = QStringLiteral("タイトル編集");
+            break;
+        case 5:
+            tip = IsTextArea(m_list, row - 1) ? QStringLiteral("テキストエリアのテキスト編集")
+                                              : QStringLiteral("コメント編集");
+            break;
+        default:
+            break;
         }
-        msfPageTitle->setToolTipText(tip);
-    });
+    }
+    msfTable->setToolTipText(tip);
+}
+
+void frmPageMaker::msfPageTitle_MouseMove(int, int, double, double)
+{
+    if (m_list.PageN < 1)
+        return;
+    const int col = msfPageTitle->mouseCol(), row = msfPageTitle->mouseRow();
+    QString tip;
+    if (row == 0 && col == 0)
+        tip = QStringLiteral("全ページタイトル削除");
+    else if (row >= 1 && row <= m_geo.SheetN) {
+        static const char* const tips[5] = {"このページタイトルを削除", "このページの最初の写真", "ページタイトル編集",
+                                            "ページコメント編集", "このページに入る写真番号"};
+        if (col >= 0 && col < 5)
+            tip = QString::fromUtf8(tips[col]);
+    }
+    msfPageTitle->setToolTipText(tip);
 }
 
 void frmPageMaker::writeListRow(int entry)
@@ -266,23 +277,7 @@ void frmPageMaker::msfTable_Click()
         return;
     }
     if (col == 2) {
-        if (msgBox(QString::number(row) +
-                       QStringLiteral(" 番の写真の位置に、テキストエリアを挿入します。よろしいですか？"),
-                   MsgButtons::OKCancel, QStringLiteral("テキストエリア挿入"), MsgIcon::None, 2) != MsgResult::OK)
-            return;
-        if (m_list.PageN >= kMaxMakerEntries) {
-            msgBox(QStringLiteral("ページメーカー写真数がこのプログラムの\r\n最大値(") +
-                       QString::number(kMaxMakerEntries) +
-                       QStringLiteral(")になっています。\r\n追加は出来ませんでした。"),
-                   MsgButtons::OK, QStringLiteral("テキストエリア挿入"));
-            return;
-        }
-        InsertTextArea(m_list, m_session.texts, row - 1, NewTextArea, m_paths);
-        computeGeometry();
-        ListChanged = true;
-        DrawnSheet = -1;
-        updateCaption();
-        FillPageListGrid();
+        insertTextAreaFromList(row);
         return;
     }
     const bool area = IsTextArea(m_list, row - 1);
@@ -294,6 +289,28 @@ void frmPageMaker::msfTable_Click()
         return;
     }
     Timer1->start();
+    openListEditor(row, col, area);
+}
+
+// The list's "insert" column: a text area before the clicked row, once confirmed.
+void frmPageMaker::insertTextAreaFromList(int row)
+{
+    if (msgBox(QString::number(row) + QStringLiteral(" 番の写真の位置に、テキストエリアを挿入します。よろしいですか？"),
+               MsgButtons::OKCancel, QStringLiteral("テキストエリア挿入"), MsgIcon::None, 2) != MsgResult::OK)
+        return;
+    if (refusedWhenListFull())
+        return;
+    InsertTextArea(m_list, m_session.texts, row - 1, NewTextArea, m_paths);
+    computeGeometry();
+    ListChanged = true;
+    DrawnSheet = -1;
+    updateCaption();
+    FillPageListGrid();
+}
+
+// The editor over a date, title or comment cell (a text area's text in the comment column).
+void frmPageMaker::openListEditor(int row, int col, bool area)
+{
     EditCol = col;
     EditEntry = row - 1;
     const orvi::PictureInfo& rec = m_list.PagePics[size_t(EditEntry)];

@@ -78,16 +78,8 @@ void frmPageMaker::buildLayoutPanel()
         for (int j = 0; j < 2; ++j) {
             grid[size_t(j)] = combo(layouts, QStringLiteral("%1(%2)").arg(k == 0 ? "Combo7" : "Combo8").arg(j),
                                     l + 240 + j * 900, t, 600);
-            connect(grid[size_t(j)], &QComboBox::activated, this, [this, k, j](int pos) {
-                PageCondition& c = m_session.PageCond;
-                int16_t& field = k == 0 ? (j == 0 ? c.V12XN : c.V12YN) : (j == 0 ? c.H12XN : c.H12YN);
-                if (pos + 1 == field)
-                    return;
-                field = int16_t(pos + 1);
-                ApplyUserGrids(c, *m_host.tables);
-                if (c.LayoutNo == (k == 0 ? 4 : 9))
-                    LayoutChanged = true;
-            });
+            connect(grid[size_t(j)], &QComboBox::activated, this,
+                    [this, k, j](int pos) { userGridChanged(k, j, pos); });
         }
     }
 
@@ -169,7 +161,27 @@ void frmPageMaker::buildLayoutPanel()
         Command2[size_t(i)] = b;
     }
 
-    // Handlers.
+    connectCaptionHandlers();
+    connectPaperHandlers();
+    connect(cmdPrinter, &QPushButton::clicked, this, &frmPageMaker::cmdPrinter_Click);
+}
+
+// The user grid's columns (j 0) or rows (j 1) of the upright (k 0) or lying (k 1) page.
+void frmPageMaker::userGridChanged(int k, int j, int pos)
+{
+    PageCondition& c = m_session.PageCond;
+    int16_t& field = k == 0 ? (j == 0 ? c.V12XN : c.V12YN) : (j == 0 ? c.H12XN : c.H12YN);
+    if (pos + 1 == field)
+        return;
+    field = int16_t(pos + 1);
+    ApplyUserGrids(c, *m_host.tables);
+    if (c.LayoutNo == (k == 0 ? 4 : 9))
+        LayoutChanged = true;
+}
+
+// Which captions show, and their points, colours and boldness.
+void frmPageMaker::connectCaptionHandlers()
+{
     PageCondition& c = m_session.PageCond;
     int16_t* displays[8] = {&c.TitleDisp,     &c.CommentDisp,     &c.DateDisp,  &c.TimeDisp,
                             &c.PageTitleDisp, &c.PageCommentDisp, &c.NengoDisp, &c.WeekDisp};
@@ -207,6 +219,12 @@ void frmPageMaker::buildLayoutPanel()
             LayoutChanged = true;
         });
     }
+}
+
+// The paper's margins, spacing, binding, trimming and caption shift.
+void frmPageMaker::connectPaperHandlers()
+{
+    PageCondition& c = m_session.PageCond;
     connect(Check1, &QCheckBox::clicked, this, [this](bool on) {
         m_session.PageCond.AspectTrim = on ? 1 : 0;
         LayoutChanged = true;
@@ -250,7 +268,6 @@ void frmPageMaker::buildLayoutPanel()
         m_session.PageCond.TextShift = float(pos);
         LayoutChanged = true;
     });
-    connect(cmdPrinter, &QPushButton::clicked, this, &frmPageMaker::cmdPrinter_Click);
 }
 
 void frmPageMaker::paperLabel()
@@ -260,39 +277,45 @@ void frmPageMaker::paperLabel()
                           QString::number(m_host.PaperSizecy) + QStringLiteral(" mm)"));
 }
 
+// The panel's choice lists, filled once; false while a fill is already under way.
+bool frmPageMaker::fillLayoutLists()
+{
+    if (PanelFilling)
+        return false;
+    PanelFilling = true;
+    for (auto* box : {Combo7[0], Combo7[1], Combo8[0], Combo8[1]}) {
+        for (int i = 1; i <= 10; ++i)
+            box->addItem(QString::number(i));
+    }
+    for (int i = 0; i <= 10; ++i)
+        Combo1->addItem(ShortNumber(1 + 0.05 * i));
+    for (auto* box : {Combo5, Combo6}) {
+        for (int i = 0; i <= 20; ++i)
+            box->addItem(ShortNumber(0.5 * i));
+    }
+    for (auto* box : Combo2) {
+        for (int i = 9; i <= 30; ++i)
+            box->addItem(QString::number(i));
+    }
+    for (auto* box : Combo3) {
+        for (const QString& name : ColorNames)
+            box->addItem(name);
+    }
+    for (int i = 0; i <= 10; ++i)
+        Combo4->addItem(QString::number(i));
+    for (const char* side : {"左", "右", "上", "下"})
+        Combo9->addItem(QString::fromUtf8(side));
+    for (int i = 0; i <= 35; ++i)
+        Combo10->addItem(QString::number(i));
+    m_listsFilled = true;
+    PanelFilling = false;
+    return true;
+}
+
 void frmPageMaker::FillLayoutPanel(int Mode)
 {
-    if (Mode == 0 && !m_listsFilled) {
-        if (PanelFilling)
-            return;
-        PanelFilling = true;
-        for (auto* box : {Combo7[0], Combo7[1], Combo8[0], Combo8[1]}) {
-            for (int i = 1; i <= 10; ++i)
-                box->addItem(QString::number(i));
-        }
-        for (int i = 0; i <= 10; ++i)
-            Combo1->addItem(ShortNumber(1 + 0.05 * i));
-        for (auto* box : {Combo5, Combo6}) {
-            for (int i = 0; i <= 20; ++i)
-                box->addItem(ShortNumber(0.5 * i));
-        }
-        for (auto* box : Combo2) {
-            for (int i = 9; i <= 30; ++i)
-                box->addItem(QString::number(i));
-        }
-        for (auto* box : Combo3) {
-            for (const QString& name : ColorNames)
-                box->addItem(name);
-        }
-        for (int i = 0; i <= 10; ++i)
-            Combo4->addItem(QString::number(i));
-        for (const char* side : {"左", "右", "上", "下"})
-            Combo9->addItem(QString::fromUtf8(side));
-        for (int i = 0; i <= 35; ++i)
-            Combo10->addItem(QString::number(i));
-        m_listsFilled = true;
-        PanelFilling = false;
-    }
+    if (Mode == 0 && !m_listsFilled && !fillLayoutLists())
+        return;
     paperLabel();
     const PageCondition& c = m_session.PageCond;
     select(Combo7[0], c.V12XN - 1);

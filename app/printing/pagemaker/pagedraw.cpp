@@ -64,46 +64,11 @@ QString dateLine(const orvi::PictureInfo& rec, const PageCondition& c, bool insi
     return c.DateDisp == 1 ? date : time;
 }
 
-// The photo with its inside captions; an empty image leaves the cell blank.
-ImageResult renderPhoto(ImagingComponent& lead, const PageDrawContext& ctx, int entry, double W, double H, bool print,
-                        double previewPixelsPerTwip, CellRender& out)
+// The captions drawn into the photo of ww x hw pixels at k pixels per twip: the title at
+// the top, the date at the bottom right, the comment at the bottom left beside it.
+void drawInsideCaptions(ImagingComponent& lead, const orvi::PictureInfo& rec, const PageCondition& c, double ww,
+                        double hw, double k)
 {
-    const orvi::PictureInfo& rec = ctx.list.PagePics[size_t(entry)];
-    const PageCondition& c = ctx.cond;
-    QString path;
-    // A name from the list file touches the disk only as one plain name.
-    if (orvi::IsPlainFileName(rec.FileName))
-        path = childPath(ctx.pageFolder, rec.FileName);
-    bool missing = false;
-    const ImageResult loaded = LoadCellPicture(lead, path, missing);
-    if (!loaded.ok() || missing)
-        return loaded;
-    const int pw = lead.bitmapWidth(), ph = lead.bitmapHeight();
-    out.loaded = QSize(pw, ph);
-    if (pw <= 0 || ph <= 0)
-        return ImageResult::success();
-    PageCellBands(c, out.tb, out.cb);
-    const QSizeF size = PageCellPictureSize(rec, out.loaded);
-    const PageCellFit fit =
-        ComputePageCellFit(W, H, out.tb, out.cb, size.width(), size.height(), c.AspectTrim, c.MaxOverScan);
-    out.fit = fit;
-    if (fit.w <= 0 || fit.h <= 0)
-        return ImageResult::success();
-    // Loaded pixels per twip of the scaled picture.
-    const double q = pw / fit.Wf;
-    if (fit.trim) {
-        const ImageResult cropped = lead.crop(fit.cx * q, fit.cy * q, fit.w * q, fit.h * q);
-        if (!cropped.ok())
-            return cropped;
-    }
-    const double k = print ? std::clamp(q, kMinPrintPixelsPerTwip, 1.0) : previewPixelsPerTwip;
-    const double ww = std::max(1.0, std::round(fit.w * k));
-    const double hw = std::max(1.0, std::round(fit.h * k));
-    if (lead.bitmapWidth() != int(ww) || lead.bitmapHeight() != int(hw)) {
-        const ImageResult resized = lead.resize(ww, hw);
-        if (!resized.ok())
-            return resized;
-    }
     lead.setPixelsPerPoint(20.0 * k);
     lead.setFontFamily(fontFamilyFor(QStringLiteral("ＭＳ Ｐゴシック")));
     const double sx = ww * c.TextShift * 0.01, sy = hw * c.TextShift * 0.01;
@@ -129,6 +94,40 @@ ImageResult renderPhoto(ImagingComponent& lead, const PageDrawContext& ctx, int 
         DrawCaptionBlock(lead, rec.Comment, sx, hw / 2, width, hw / 2 - sy, CaptionAnchor::Bottom, c.CommentPoint,
                          c.CommentColor, c.CommentBold);
     }
+}
+
+// The photo with its inside captions; an empty image leaves the cell blank.
+ImageResult renderPhoto(ImagingComponent& lead, const PageDrawContext& ctx, int entry, double W, double H, bool print,
+                        double previewPixelsPerTwip, CellRender& out)
+{
+    const orvi::PictureInfo& rec = ctx.list.PagePics[size_t(entry)];
+    const PageCondition& c = ctx.cond;
+    QString path;
+    // A name from the list file touches the disk only as one plain name.
+    if (orvi::IsPlainFileName(rec.FileName))
+        path = childPath(ctx.pageFolder, rec.FileName);
+    bool drawable = false;
+    const ImageResult loaded = LoadSizedCellPicture(lead, path, out.loaded, drawable);
+    if (!loaded.ok() || !drawable)
+        return loaded;
+    const int pw = out.loaded.width();
+    PageCellBands(c, out.tb, out.cb);
+    const QSizeF size = PageCellPictureSize(rec, out.loaded);
+    const PageCellFit fit =
+        ComputePageCellFit(W, H, out.tb, out.cb, size.width(), size.height(), c.AspectTrim, c.MaxOverScan);
+    out.fit = fit;
+    if (fit.w <= 0 || fit.h <= 0)
+        return ImageResult::success();
+    // Loaded pixels per twip of the scaled picture.
+    const double q = pw / fit.Wf;
+    const double k = print ? std::clamp(q, kMinPrintPixelsPerTwip, 1.0) : previewPixelsPerTwip;
+    const double ww = std::max(1.0, std::round(fit.w * k));
+    const double hw = std::max(1.0, std::round(fit.h * k));
+    const ImageResult scaled =
+        CropAndScaleCellPicture(lead, fit.trim, QRectF(fit.cx * q, fit.cy * q, fit.w * q, fit.h * q), ww, hw);
+    if (!scaled.ok())
+        return scaled;
+    drawInsideCaptions(lead, rec, c, ww, hw, k);
     out.image = lead.bitmap();
     return ImageResult::success();
 }
@@ -333,6 +332,74 @@ void PageCellBands(const PageCondition& c, double& tb, double& cb)
     }
 }
 
+namespace {
+
+// A text area in the preview, with a red warning when its text overflows the cell.
+void drawPreviewTextArea(PictureCanvas& c, const PageDrawContext& ctx, int n, double X, double Y, double s,
+                         double textPixelsPerTwip)
+{
+    const PageGeometry& g = ctx.g;
+    const PageTextArea& a = ctx.texts.PageTextAreas[size_t(n)];
+    int msgH = -1;
+    const QImage image = RenderTextAreaImage(a, g.CellW, g.CellH, textPixelsPerTwip, &msgH);
+    c.paintPicture(image, s * X, s * Y, s * g.CellW, s * g.CellH);
+    if (msgH > g.CellH - 2 * a.AroundSpace) {
+        PrintAlignedText(c, QStringLiteral("テキストが多すぎて範囲"), whole(s * X + 60), whole(s * Y + 60), 1, 12, kRed,
+                         1);
+        PrintAlignedText(c, QStringLiteral("をはみ出しています。"), whole(s * X + 60), whole(s * Y + 360), 1, 12, kRed,
+                         1);
+    }
+}
+
+// The page's title above the cells and its comment below them.
+void drawPreviewPageBands(PictureCanvas& c, const PageDrawContext& ctx, int page, double s)
+{
+    const PageGeometry& g = ctx.g;
+    const PageCondition& cond = ctx.cond;
+    const size_t p = size_t(std::clamp(page, 0, kMaxMakerEntries - 1));
+    if (cond.PageTitleDisp == 1) {
+        PrintAlignedText(c, ctx.texts.PageTitles[p], whole(s * (g.BoxL + g.BoxW / 2)), whole(s * (g.BoxT - g.TitleH)),
+                         7, cond.PageTitlePoint * s, cond.PageTitleColor, cond.PageTitleBold);
+    }
+    if (cond.PageCommentDisp == 1) {
+        PrintAlignedText(c, ctx.texts.PageComments[p], whole(s * (g.BoxL + g.BoxW / 2)), whole(s * (g.BoxT + g.BoxH)),
+                         7, cond.PageCommentPoint * s, cond.PageCommentColor, cond.PageCommentBold);
+    }
+}
+
+// The binding band in cyan and the green frame around what is printed.
+void drawPreviewGuides(PictureCanvas& c, const PageDrawContext& ctx, double s)
+{
+    const PageGeometry& g = ctx.g;
+    const PageCondition& cond = ctx.cond;
+    const double om = cond.OuterMargin * kTwipsPerMm;
+    if (cond.BindMargin == 1) {
+        QRectF band;
+        switch (cond.BindSide) {
+        case 0:
+            band = QRectF(QPointF(0, 0), QPointF(g.BoxL - om, g.PageH));
+            break;
+        case 1:
+            band = QRectF(QPointF(g.BoxL + g.BoxW + om, 0), QPointF(g.PageW, g.PageH));
+            break;
+        case 2:
+            band = QRectF(QPointF(0, 0), QPointF(g.PageW, g.BoxT - g.TitleH - om));
+            break;
+        case 3:
+            band = QRectF(QPointF(0, g.BoxT + g.BoxH + g.CommentH + om), QPointF(g.PageW, g.PageH));
+            break;
+        default:
+            break;
+        }
+        if (!band.isNull())
+            c.box(band.left() * s, band.top() * s, band.right() * s, band.bottom() * s, kCyan, true);
+    }
+    c.box(s * (g.BoxL - om), s * (g.BoxT - g.TitleH - om), s * (g.BoxL + g.BoxW + om),
+          s * (g.BoxT + g.BoxH + g.CommentH + om), kGreen);
+}
+
+} // namespace
+
 void DrawLayoutPreviewPage(PictureBox& pic, ImagingComponent& lead, const PageDrawContext& ctx, int page)
 {
     const PageGeometry& g = ctx.g;
@@ -351,57 +418,13 @@ void DrawLayoutPreviewPage(PictureBox& pic, ImagingComponent& lead, const PageDr
     const double textPixelsPerTwip = s / c.twipsPerPixel();
     try {
         walkCells(ctx, page, [&](int n, double X, double Y) {
-            if (!IsTextArea(ctx.list, n)) {
+            if (IsTextArea(ctx.list, n))
+                drawPreviewTextArea(c, ctx, n, X, Y, s, textPixelsPerTwip);
+            else
                 drawPhotoCell(t, lead, ctx, n, X, Y, g.CellW, g.CellH);
-                return;
-            }
-            const PageTextArea& a = ctx.texts.PageTextAreas[size_t(n)];
-            int msgH = -1;
-            const QImage image = RenderTextAreaImage(a, g.CellW, g.CellH, textPixelsPerTwip, &msgH);
-            c.paintPicture(image, s * X, s * Y, s * g.CellW, s * g.CellH);
-            if (msgH > g.CellH - 2 * a.AroundSpace) {
-                PrintAlignedText(c, QStringLiteral("テキストが多すぎて範囲"), whole(s * X + 60), whole(s * Y + 60), 1,
-                                 12, kRed, 1);
-                PrintAlignedText(c, QStringLiteral("をはみ出しています。"), whole(s * X + 60), whole(s * Y + 360), 1,
-                                 12, kRed, 1);
-            }
         });
-        const PageCondition& cond = ctx.cond;
-        const size_t p = size_t(std::clamp(page, 0, kMaxMakerEntries - 1));
-        if (cond.PageTitleDisp == 1) {
-            PrintAlignedText(c, ctx.texts.PageTitles[p], whole(s * (g.BoxL + g.BoxW / 2)),
-                             whole(s * (g.BoxT - g.TitleH)), 7, cond.PageTitlePoint * s, cond.PageTitleColor,
-                             cond.PageTitleBold);
-        }
-        if (cond.PageCommentDisp == 1) {
-            PrintAlignedText(c, ctx.texts.PageComments[p], whole(s * (g.BoxL + g.BoxW / 2)),
-                             whole(s * (g.BoxT + g.BoxH)), 7, cond.PageCommentPoint * s, cond.PageCommentColor,
-                             cond.PageCommentBold);
-        }
-        const double om = cond.OuterMargin * kTwipsPerMm;
-        if (cond.BindMargin == 1) {
-            QRectF band;
-            switch (cond.BindSide) {
-            case 0:
-                band = QRectF(QPointF(0, 0), QPointF(g.BoxL - om, g.PageH));
-                break;
-            case 1:
-                band = QRectF(QPointF(g.BoxL + g.BoxW + om, 0), QPointF(g.PageW, g.PageH));
-                break;
-            case 2:
-                band = QRectF(QPointF(0, 0), QPointF(g.PageW, g.BoxT - g.TitleH - om));
-                break;
-            case 3:
-                band = QRectF(QPointF(0, g.BoxT + g.BoxH + g.CommentH + om), QPointF(g.PageW, g.PageH));
-                break;
-            default:
-                break;
-            }
-            if (!band.isNull())
-                c.box(band.left() * s, band.top() * s, band.right() * s, band.bottom() * s, kCyan, true);
-        }
-        c.box(s * (g.BoxL - om), s * (g.BoxT - g.TitleH - om), s * (g.BoxL + g.BoxW + om),
-              s * (g.BoxT + g.BoxH + g.CommentH + om), kGreen);
+        drawPreviewPageBands(c, ctx, page, s);
+        drawPreviewGuides(c, ctx, s);
     } catch (const std::bad_alloc&) {
         // The preview stays as far as it was drawn.
     }

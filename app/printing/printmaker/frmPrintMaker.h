@@ -112,6 +112,8 @@ protected:
 private:
     void buildWindow();
     void buildSettingsPanel();
+    void fillSettingsLists();
+    void showPrintSizeChoices();
     void buildGrid();
     void Form_Load();
     void Form_Unload();

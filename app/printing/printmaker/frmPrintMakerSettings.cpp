@@ -162,29 +162,32 @@ void frmPrintMaker::buildSettingsPanel()
     connect(Combo5, &QComboBox::activated, this, &frmPrintMaker::Combo5_Click);
 }
 
-void frmPrintMaker::UpdatePrintSizeCaptions(int FillLists)
+// The panel's choice lists.
+void frmPrintMaker::fillSettingsLists()
 {
-    PrintCondition& c = m_session.PrintCond;
-    PrintTables& t = *m_host.tables;
-    const QSignalBlocker b1(Combo1);
-    if (FillLists != 0) {
-        for (int i = 0; i <= 10; ++i)
-            Combo1->addItem(ShortNumber(1 + 0.05 * i));
-        for (auto* combo : Combo2) {
-            for (int i = 0; i <= 4; ++i)
-                combo->addItem(ShortNumber(0.5 * i));
-        }
-        for (auto* combo : Combo3) {
-            for (int i = 0; i <= 21; ++i)
-                combo->addItem(QString::number(i + 9));
-        }
-        for (auto* combo : Combo4) {
-            for (const QString& name : ColorNames)
-                combo->addItem(name);
-        }
-        for (int i = 0; i <= 10; ++i)
-            Combo5->addItem(QString::number(i));
+    for (int i = 0; i <= 10; ++i)
+        Combo1->addItem(ShortNumber(1 + 0.05 * i));
+    for (auto* combo : Combo2) {
+        for (int i = 0; i <= 4; ++i)
+            combo->addItem(ShortNumber(0.5 * i));
     }
+    for (auto* combo : Combo3) {
+        for (int i = 0; i <= 21; ++i)
+            combo->addItem(QString::number(i + 9));
+    }
+    for (auto* combo : Combo4) {
+        for (const QString& name : ColorNames)
+            combo->addItem(name);
+    }
+    for (int i = 0; i <= 10; ++i)
+        Combo5->addItem(QString::number(i));
+}
+
+// Each print size with its photos per sheet (magenta when none fits), the chosen one
+// checked; a borderless print has no choice of size.
+void frmPrintMaker::showPrintSizeChoices()
+{
+    const PrintTables& t = *m_host.tables;
     for (int i = 0; i < std::min<int>(t.PrintSizeN, 15); ++i) {
         const PrintSizeEntry& row = t.PrintSizes[size_t(i)];
         Option1[size_t(i)]->setText(PrintSizeCaption(row));
@@ -195,11 +198,18 @@ void frmPrintMaker::UpdatePrintSizeCaptions(int FillLists)
         Option1[size_t(i)]->setEnabled(!borderless);
     for (auto* b : Command2)
         b->setEnabled(!borderless);
-    {
-        const int size = EffectiveSizeNo(c, paper());
-        const QSignalBlocker block(Option1[size_t(size)]);
-        Option1[size_t(size)]->setChecked(true);
-    }
+    const int size = EffectiveSizeNo(m_session.PrintCond, paper());
+    const QSignalBlocker block(Option1[size_t(size)]);
+    Option1[size_t(size)]->setChecked(true);
+}
+
+void frmPrintMaker::UpdatePrintSizeCaptions(int FillLists)
+{
+    PrintCondition& c = m_session.PrintCond;
+    const QSignalBlocker b1(Combo1);
+    if (FillLists != 0)
+        fillSettingsLists();
+    showPrintSizeChoices();
     auto setIndex = [](QComboBox* combo, int index) {
         const QSignalBlocker block(combo);
         combo->setCurrentIndex(std::clamp(index, 0, combo->count() - 1));

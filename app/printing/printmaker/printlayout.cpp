@@ -113,6 +113,97 @@ bool CountPerPageForSize(const PrintLayout& layout, const PrintCondition& cond, 
     return count > 0;
 }
 
+namespace {
+
+// How many photos across and down fit the printable area, and whether they lie turned; a
+// borderless photo fills the sheet alone.
+void chooseCellGrid(PrintLayout& layout, double w, double h, int size, bool borderless, const PrintCondition& cond)
+{
+    const double aw = layout.PrintAreaWidth, ah = layout.PrintAreaHeight;
+    int xn = 1, yn = 1;
+    bool turned = false;
+    if (size == 11 || !borderless) {
+        const bool plain = size == 11;
+        const double sp = plain ? 0 : cond.PicSpace, cut = plain ? 0 : cond.CutMargin;
+        const int ux = FitCount(aw, w, sp, cut, plain), uy = FitCount(ah, h, sp, cut, plain);
+        const int tx = FitCount(aw, h, sp, cut, plain), ty = FitCount(ah, w, sp, cut, plain);
+        turned = tx * ty > ux * uy;
+        xn = turned ? tx : ux;
+        yn = turned ? ty : uy;
+    }
+    layout.CellTurned = turned;
+    layout.CellXN = xn;
+    layout.CellYN = yn;
+}
+
+// The sheet and the area the cells fill, in twips.
+void placeSheetArea(PrintLayout& layout, const PrinterPaper& paper, const PrintCondition& cond, bool borderless)
+{
+    const bool sideways = paper.PaperOrientation != 0;
+    layout.SheetW = (sideways ? paper.PaperSizecy : paper.PaperSizecx) * kTwipsPerMm;
+    layout.SheetH = (sideways ? paper.PaperSizecx : paper.PaperSizecy) * kTwipsPerMm;
+    if (!borderless) {
+        layout.AreaL = layout.PrintAreaLeft * kTwipsPerMm;
+        layout.AreaT = layout.PrintAreaTop * kTwipsPerMm;
+        layout.AreaW = layout.PrintAreaWidth * kTwipsPerMm;
+        layout.AreaH = layout.PrintAreaHeight * kTwipsPerMm;
+        layout.CellSpace = cond.PicSpace * kTwipsPerMm;
+        layout.CellCut = cond.CutMargin * kTwipsPerMm;
+    } else {
+        layout.AreaL = layout.AreaT = 0;
+        layout.AreaW = layout.SheetW;
+        layout.AreaH = layout.SheetH;
+        layout.CellSpace = layout.CellCut = 0;
+    }
+}
+
+// The cells' size (the photo and its cut margins) and their corners, row by row.
+void placeCells(PrintLayout& layout, double w, double h, int size, bool borderless)
+{
+    const bool turned = layout.CellTurned;
+    const int xn = layout.CellXN, yn = layout.CellYN;
+    if (size == 11) {
+        layout.CellW = (turned ? h : w) * kTwipsPerMm;
+        layout.CellH = (turned ? w : h) * kTwipsPerMm;
+    } else if (!borderless) {
+        layout.CellW = (turned ? h : w) * kTwipsPerMm + 2 * layout.CellCut;
+        layout.CellH = (turned ? w : h) * kTwipsPerMm + 2 * layout.CellCut;
+    } else {
+        layout.CellW = layout.AreaW;
+        layout.CellH = layout.AreaH;
+    }
+    const double stepX = layout.CellW + layout.CellSpace, stepY = layout.CellH + layout.CellSpace;
+    layout.CellLs.assign(size_t(xn * yn), 0);
+    layout.CellTs.assign(size_t(xn * yn), 0);
+    for (int y = 0; y < yn; ++y) {
+        for (int x = 0; x < xn; ++x) {
+            layout.CellLs[size_t(y * xn + x)] =
+                xn == 1 ? layout.AreaL + x * stepX : layout.AreaL + layout.CellSpace + x * stepX;
+            layout.CellTs[size_t(y * xn + x)] =
+                yn == 1 ? layout.AreaT + y * stepY : layout.AreaT + layout.CellSpace + y * stepY;
+        }
+    }
+}
+
+// Every copy of every entry in turn fills the next cell, sheet after sheet.
+void assignSheetCells(PrintLayout& layout, const PrintList& list)
+{
+    layout.PerSheet = std::max(1, layout.CellXN * layout.CellYN);
+    int32_t total = 0;
+    for (int i = 0; i < list.PrintN; ++i)
+        total += std::max<int32_t>(0, list.PrintCopies[size_t(i)]);
+    layout.TotalCopies = total;
+    layout.SheetN = std::max(1, intOf(double(total) / layout.PerSheet - 0.001) + 1);
+    layout.SheetCells.assign(size_t(layout.SheetN) * size_t(layout.PerSheet), 0);
+    size_t cell = 0;
+    for (int i = 0; i < list.PrintN; ++i) {
+        for (int32_t c = 0; c < list.PrintCopies[size_t(i)] && cell < layout.SheetCells.size(); ++c)
+            layout.SheetCells[cell++] = int16_t(i);
+    }
+}
+
+} // namespace
+
 bool LayoutPrintPages(PrintLayout& layout, const PrinterPaper& paper, const PrintTables& tables,
                       const PrintCondition& cond, const PrintList& list)
 {
@@ -120,74 +211,13 @@ bool LayoutPrintPages(PrintLayout& layout, const PrinterPaper& paper, const Prin
         const bool borderless = paper.NonEdgePrint == 1;
         const int size = EffectiveSizeNo(cond, paper);
         const PrintSizeEntry& row = tables.PrintSizes[size_t(size)];
-        const double aw = layout.PrintAreaWidth, ah = layout.PrintAreaHeight;
         const double w = row.Width, h = row.Height;
-        int xn = 1, yn = 1;
-        bool turned = false;
-        if (size == 11 || !borderless) {
-            const bool plain = size == 11;
-            const double sp = plain ? 0 : cond.PicSpace, cut = plain ? 0 : cond.CutMargin;
-            const int ux = FitCount(aw, w, sp, cut, plain), uy = FitCount(ah, h, sp, cut, plain);
-            const int tx = FitCount(aw, h, sp, cut, plain), ty = FitCount(ah, w, sp, cut, plain);
-            turned = tx * ty > ux * uy;
-            xn = turned ? tx : ux;
-            yn = turned ? ty : uy;
-        }
-        layout.CellTurned = turned;
-        layout.CellXN = xn;
-        layout.CellYN = yn;
-        if (xn == 0 || yn == 0)
+        chooseCellGrid(layout, w, h, size, borderless, cond);
+        if (layout.CellXN == 0 || layout.CellYN == 0)
             return false;
-
-        const bool sideways = paper.PaperOrientation != 0;
-        layout.SheetW = (sideways ? paper.PaperSizecy : paper.PaperSizecx) * kTwipsPerMm;
-        layout.SheetH = (sideways ? paper.PaperSizecx : paper.PaperSizecy) * kTwipsPerMm;
-        if (!borderless) {
-            layout.AreaL = layout.PrintAreaLeft * kTwipsPerMm;
-            layout.AreaT = layout.PrintAreaTop * kTwipsPerMm;
-            layout.AreaW = layout.PrintAreaWidth * kTwipsPerMm;
-            layout.AreaH = layout.PrintAreaHeight * kTwipsPerMm;
-            layout.CellSpace = cond.PicSpace * kTwipsPerMm;
-            layout.CellCut = cond.CutMargin * kTwipsPerMm;
-        } else {
-            layout.AreaL = layout.AreaT = 0;
-            layout.AreaW = layout.SheetW;
-            layout.AreaH = layout.SheetH;
-            layout.CellSpace = layout.CellCut = 0;
-        }
-        if (size == 11) {
-            layout.CellW = (turned ? row.Height : row.Width) * kTwipsPerMm;
-            layout.CellH = (turned ? row.Width : row.Height) * kTwipsPerMm;
-        } else if (!borderless) {
-            layout.CellW = (turned ? h : w) * kTwipsPerMm + 2 * layout.CellCut;
-            layout.CellH = (turned ? w : h) * kTwipsPerMm + 2 * layout.CellCut;
-        } else {
-            layout.CellW = layout.AreaW;
-            layout.CellH = layout.AreaH;
-        }
-        const double stepX = layout.CellW + layout.CellSpace, stepY = layout.CellH + layout.CellSpace;
-        layout.CellLs.assign(size_t(xn * yn), 0);
-        layout.CellTs.assign(size_t(xn * yn), 0);
-        for (int y = 0; y < yn; ++y) {
-            for (int x = 0; x < xn; ++x) {
-                layout.CellLs[size_t(y * xn + x)] =
-                    xn == 1 ? layout.AreaL + x * stepX : layout.AreaL + layout.CellSpace + x * stepX;
-                layout.CellTs[size_t(y * xn + x)] =
-                    yn == 1 ? layout.AreaT + y * stepY : layout.AreaT + layout.CellSpace + y * stepY;
-            }
-        }
-        layout.PerSheet = std::max(1, xn * yn);
-        int32_t total = 0;
-        for (int i = 0; i < list.PrintN; ++i)
-            total += std::max<int32_t>(0, list.PrintCopies[size_t(i)]);
-        layout.TotalCopies = total;
-        layout.SheetN = std::max(1, intOf(double(total) / layout.PerSheet - 0.001) + 1);
-        layout.SheetCells.assign(size_t(layout.SheetN) * size_t(layout.PerSheet), 0);
-        size_t cell = 0;
-        for (int i = 0; i < list.PrintN; ++i) {
-            for (int32_t c = 0; c < list.PrintCopies[size_t(i)] && cell < layout.SheetCells.size(); ++c)
-                layout.SheetCells[cell++] = int16_t(i);
-        }
+        placeSheetArea(layout, paper, cond, borderless);
+        placeCells(layout, w, h, size, borderless);
+        assignSheetCells(layout, list);
     }
     if (layout.CurSheet >= layout.SheetN)
         layout.CurSheet = std::max(0, layout.SheetN - 1);
