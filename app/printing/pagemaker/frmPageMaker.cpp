@@ -1,22 +1,19 @@
 #include "app/printing/pagemaker/frmPageMaker.h"
 
-#include "app/dialogs/frmActualSize.h"
+// The page maker's window: building it, loading and saving its state, arranging the views
+// and switching between them from the button bar.
+
 #include "app/dialogs/twips.h"
 #include "app/foundation/busycursor.h"
 #include "app/foundation/settingsstore.h"
 #include "app/foundation/textdrawing.h"
 #include "app/printing/pagemaker/pagelist.h"
-#include "app/printing/pagemaker/textarea.h"
-#include "app/printing/printerbusy.h"
-#include "platform/controls/choiceservice.h"
 #include "platform/controls/tabstrip.h"
 #include "platform/fs/pathjoin.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/picturebox/picturebox.h"
 #include "platform/printing/printcontrol.h"
 #include "platform/prompt/prompt.h"
-#include "platform/text/fontalias.h"
-#include "platform/text/olecolor.h"
 
 #include <QApplication>
 #include <QCloseEvent>
