@@ -22,6 +22,7 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -112,8 +113,37 @@ protected:
 
 private:
     void buildWindow();
+    void buildCommandButtons();
+    void buildProgressFrame();
+    void buildTimers();
+    // The thumbnail page panel, frame by frame, then its connections.
     void buildThumbnailPanel();
+    QWidget* buildFileNameFrame();
+    QWidget* buildDisplayAreaFrame();
+    QWidget* buildThumbnailFontFrame();
+    QWidget* buildThumbnailPictogram(int k);
+    void addRootLinkRow(QGridLayout* pictogram, int row);
+    int addPerRowLabels(QGridLayout* pictogram, int row, int k);
+    int addPageLinkRows(QGridLayout* pictogram, int row, int k);
+    void connectThumbnailSettings();
+    void connectThumbnailPictogram(int k);
+    void connectThumbnailLists();
+    // The display page panel, frame by frame, then its connections.
     void buildDisplayPanel();
+    void buildDisplayPictograms();
+    QWidget* buildPhotoSettingsFrame();
+    QWidget* buildTextSettingsFrame();
+    void connectDisplaySettings();
+    void connectDisplayLists();
+    // A font row's point list, colour list and bold box and the settings they set.
+    struct FontRowFields
+    {
+        int16_t HtmlPageCondition::*points;
+        int32_t HtmlPageCondition::*colour;
+        int16_t HtmlPageCondition::*bold;
+    };
+    void connectFontRow(QComboBox* points, QComboBox* colour, QCheckBox* bold, const FontRowFields& fields,
+                        const QString& colourTitle, bool redisplayAfter);
     void Form_Load();
     void Form_Unload();
     void setCaption();
@@ -138,7 +168,22 @@ private:
     void insertTextArea(int row);
     void Timer1_Timer();
 
+    // Showing the settings, panel by panel.
+    void showPageFileSettings(const HtmlPageCondition& c);
+    void showDisplayAreaSettings(const HtmlPageCondition& c);
+    void showThumbnailSettings(HtmlPageCondition& c);
+    void showPageTextSettings(const HtmlPageCondition& c);
+    void showDisplayPageSettings(const HtmlPageCondition& c);
+    void showChosenPictograms(const HtmlPageCondition& c);
+    void showThumbsPerRow(const QString& perRow, const QString& rows);
+
     // Settings handlers.
+    void txtPageFolder_Change(const QString& text);
+    void txtPageName_Change(const QString& text);
+    void txtTitle_Change(int k, const QString& text);
+    void txtComment_Change(const QString& text);
+    void txtThumbPageNo_Change(int k, const QString& text);
+    void cmbOverScan_Click(int index);
     void chooseColour(QComboBox* list, int32_t& field, const QString& title, bool redisplayAfter);
     void chooseBackColour();
     void chooseSize(QComboBox* list, int32_t& width, int32_t& height);
@@ -146,6 +191,19 @@ private:
     void checkBox(QCheckBox* box, int16_t& field, bool redisplayAfter);
     void chkStyleSeet_Click();
     void fillLists();
+
+    // The checks before a page is made, step by step (each shows its own message).
+    bool checkRootFolder(const HtmlPageCondition& c);
+    bool checkPageFileName(const HtmlPageCondition& c);
+    bool checkRootLink(const HtmlPageCondition& c);
+    bool checkThumbnailFits(const HtmlPageCondition& c);
+    bool forgetMadeRootFolder();
+    FileChoice runHtmlFileBox(const QString& caption, const QString& initDir, const QString& file);
+    void showCreateProgress(int percent, const QString& caption);
+
+    // Filling the photo table, step by step.
+    void setUpPhotoTableColumns();
+    void fillPhotoRow(int entry);
 
     HtmlMakerHost& m_host;
     HtmlMakerSession& m_session;

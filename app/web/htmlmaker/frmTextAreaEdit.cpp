@@ -96,6 +96,22 @@ frmTextAreaEdit::frmTextAreaEdit(HtmlTextArea& area, int entryIndex, int thumbWi
     setObjectName(QStringLiteral("frmTextAreaEdit"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* bar = new QMenuBar(this);
+    buildEditMenu(bar);
+    buildButtons();
+    Text1 = new QPlainTextEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    WebBrowser1 = new QTextBrowser(this);
+    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    WebBrowser1->hide();
+    connect(Text1, &QPlainTextEdit::textChanged, this, &frmTextAreaEdit::Text1_Change);
+    placeWidgets(bar->sizeHint().height());
+    markAlignment();
+    Command2_Click(0);
+}
+
+void frmTextAreaEdit::buildEditMenu(QMenuBar* bar)
+{
     QMenu* edit = bar->addMenu(QStringLiteral("編集"));
     edit->setObjectName(QStringLiteral("mnuEdit"));
     auto add = [&](const char* name, const QString& text, auto handler) {
@@ -120,7 +136,10 @@ frmTextAreaEdit::frmTextAreaEdit(HtmlTextArea& area, int entryIndex, int thumbWi
         a->setCheckable(true);
     for (QAction* a : mnuV)
         a->setCheckable(true);
+}
 
+void frmTextAreaEdit::buildButtons()
+{
     const QStringList views{QStringLiteral("字入力"), QStringLiteral("HTML"), QStringLiteral("ソース")};
     for (int i = 0; i < 3; ++i) {
         Command2[size_t(i)] = new QPushButton(views[i], this);
@@ -135,35 +154,15 @@ frmTextAreaEdit::frmTextAreaEdit(HtmlTextArea& area, int entryIndex, int thumbWi
         Command1[size_t(i)]->setAutoDefault(false);
     }
     connect(Command1[0], &QPushButton::clicked, this, &QDialog::accept);
-    connect(Command1[1], &QPushButton::clicked, this, [] {
-        msgBox(QStringLiteral("フォントサイズはHTMLでは自由度が少なく、以下のようになっています。") + kCrLf + kCrLf +
-                   QStringLiteral("  フォントサイズ : HTML文字指定") + kCrLf + QStringLiteral("  8,9      → 8  :  1") +
-                   kCrLf + QStringLiteral("  10,11    → 10 :  2") + kCrLf + QStringLiteral("  12       → 12 :  3") +
-                   kCrLf + QStringLiteral("  14       → 14 :  4") + kCrLf + QStringLiteral("  18,20,22 → 18 :  5") +
-                   kCrLf + QStringLiteral("  24,26,28 → 24 :  6") + kCrLf + QStringLiteral("  36,48,72 → 36 :  7") +
-                   kCrLf + kCrLf + QStringLiteral("HTMLボタンをクリックしてプレビューし、") + kCrLf +
-                   QStringLiteral("満足な状態になったら、終了してください。"),
-               MsgButtons::OK, QStringLiteral("テキストエリア編集"));
-    });
-    Text1 = new QPlainTextEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    WebBrowser1 = new QTextBrowser(this);
-    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
-    WebBrowser1->hide();
-    connect(Text1, &QPlainTextEdit::textChanged, this, [this] {
-        if (SourceView || m_applying)
-            return;
-        QString text = Text1->toPlainText();
-        text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-        m_area.Text = text;
-    });
+    connect(Command1[1], &QPushButton::clicked, this, &frmTextAreaEdit::showFontSizeHelp);
+}
 
-    // Sizes from the thumbnail box, as the page will show the cell.
-    const int innerW = std::max(158 + twipsToPixels(855), thumbWidth + 8 + twipsToPixels(720 + 855));
-    const int innerH = std::max(twipsToPixels(1455), thumbHeight + twipsToPixels(360 + 720));
-    resize(innerW, innerH + bar->sizeHint().height());
-    const int top = bar->sizeHint().height();
+// Sizes from the thumbnail box, as the page will show the cell.
+void frmTextAreaEdit::placeWidgets(int top)
+{
+    const int innerW = std::max(158 + twipsToPixels(855), m_thumbW + 8 + twipsToPixels(720 + 855));
+    const int innerH = std::max(twipsToPixels(1455), m_thumbH + twipsToPixels(360 + 720));
+    resize(innerW, innerH + top);
     const int bw = twipsToPixels(975), bh = twipsToPixels(375);
     for (int i = 0; i < 3; ++i)
         Command2[size_t(i)]->setGeometry(i * twipsToPixels(960), top, bw, bh);
@@ -174,8 +173,27 @@ frmTextAreaEdit::frmTextAreaEdit(HtmlTextArea& area, int entryIndex, int thumbWi
     for (int i = 0; i < 2; ++i)
         Command1[size_t(i)]->setGeometry(textW + twipsToPixels(60), top + twipsToPixels(i ? 960 : 480),
                                          twipsToPixels(735), bh);
-    markAlignment();
-    Command2_Click(0);
+}
+
+void frmTextAreaEdit::Text1_Change()
+{
+    if (SourceView || m_applying)
+        return;
+    QString text = Text1->toPlainText();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    m_area.Text = text;
+}
+
+void frmTextAreaEdit::showFontSizeHelp()
+{
+    msgBox(QStringLiteral("フォントサイズはHTMLでは自由度が少なく、以下のようになっています。") + kCrLf + kCrLf +
+               QStringLiteral("  フォントサイズ : HTML文字指定") + kCrLf + QStringLiteral("  8,9      → 8  :  1") +
+               kCrLf + QStringLiteral("  10,11    → 10 :  2") + kCrLf + QStringLiteral("  12       → 12 :  3") + kCrLf +
+               QStringLiteral("  14       → 14 :  4") + kCrLf + QStringLiteral("  18,20,22 → 18 :  5") + kCrLf +
+               QStringLiteral("  24,26,28 → 24 :  6") + kCrLf + QStringLiteral("  36,48,72 → 36 :  7") + kCrLf + kCrLf +
+               QStringLiteral("HTMLボタンをクリックしてプレビューし、") + kCrLf +
+               QStringLiteral("満足な状態になったら、終了してください。"),
+           MsgButtons::OK, QStringLiteral("テキストエリア編集"));
 }
 
 void frmTextAreaEdit::markAlignment()

@@ -12,6 +12,7 @@
 #include <array>
 
 class QAction;
+class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class QTextBrowser;
@@ -40,6 +41,11 @@ public:
     QString areaHtml() const { return AreaHtml; }
 
 private:
+    void buildEditMenu(QMenuBar* bar);
+    void buildButtons();
+    void placeWidgets(int top);
+    void Text1_Change();
+    void showFontSizeHelp();
     void FormatTextAreaEditBox();
     void ApplyTextAreaFormat();
     void writePreview();

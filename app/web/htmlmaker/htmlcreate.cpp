@@ -75,6 +75,116 @@ QFont textFont(int points, bool bold)
     return font;
 }
 
+// The title at the top, the comment and the date at the bottom of a w x h display image; the
+// comment goes above the date when the two do not fit side by side.
+void drawPictureTexts(QImage& display, int w, int h, const HtmlPageCondition& c, const orvi::PictureInfo& pic)
+{
+    const double m = h * 0.01;
+    const double b = h - m - 2;
+    if (!pic.Title.isEmpty() && c.DispTitle == 1)
+        DrawTextIntoPicture(display, pic.Title, w * 0.5, m + 2, 7, c.DispTitleFontPoint, c.DispTitleColor,
+                            c.DispTitleBold != 0);
+    QString date;
+    if (c.DispDate == 1)
+        date = FormatPictureDate(pic.TakeDate, 1, 0, c.DispNengo == 1 ? 1 : 0, c.DispWeek);
+    if (c.DispTime == 1)
+        date += QStringLiteral("　") + FormatPictureDate(pic.TakeDate, 0, 1, c.DispNengo == 1 ? 1 : 0, c.DispWeek);
+    const QFontMetricsF commentMetrics(textFont(c.DispCommentFontPoint, c.DispCommentBold != 0), &display);
+    const QFontMetricsF dateMetrics(textFont(c.DispDateFontPoint, c.DispDateBold != 0), &display);
+    const int cw = int(commentMetrics.horizontalAdvance(pic.Comment));
+    const int dw = int(dateMetrics.horizontalAdvance(date));
+    const bool showComment = !pic.Comment.isEmpty() && c.DispComment == 1;
+    const bool showDate = c.DispDate == 1 || c.DispTime == 1;
+    const bool sideBySide = cw + dw <= w;
+    double dateBottom = b;
+    if (showComment) {
+        DrawTextIntoPicture(display, pic.Comment, sideBySide ? (w - dw) * 0.5 : w * 0.5, b, 9, c.DispCommentFontPoint,
+                            c.DispCommentColor, c.DispCommentBold != 0);
+        if (!sideBySide)
+            dateBottom = b - std::round(commentMetrics.height());
+    }
+    if (showDate)
+        DrawTextIntoPicture(display, date, w - w * 0.01 - 2, dateBottom, 6, c.DispDateFontPoint, c.DispDateColor,
+                            c.DispDateBold != 0);
+}
+
+// The page folder, its image, thumbnail and copy folders made or emptied; the image folder
+// goes when the page has no display pages.
+bool preparePageFolders(const HtmlPageCondition& c, const HtmlPagePaths& page)
+{
+    if (!makeOrEmpty(page.PageFolder))
+        return false;
+    if (c.FullFramePage == 1) {
+        if (!makeOrEmpty(page.ImageFolder))
+            return false;
+    } else if (isFolder(page.ImageFolder)) {
+        if (!emptyFolder(page.ImageFolder))
+            return false;
+        removeFolder(page.ImageFolder);
+    }
+    if (!makeOrEmpty(page.ThumbFolder) || !makeOrEmpty(page.CopyFolder) || !makeOrEmpty(page.CopySFolder))
+        return false;
+    setFileAttributes(page.CopySFolder, Attr::Hidden);
+    return true;
+}
+
+// The navigation bitmaps: the program folder's, or drawn when it lacks one.
+bool writeButtonBitmaps(const HtmlPageCondition& c, const HtmlPagePaths& page, const QString& programFolder)
+{
+    QStringList bitmaps{QStringLiteral("LeftArrow.bmp"), QStringLiteral("RightArrow.bmp"),
+                        QStringLiteral("HomeButton.bmp"), QStringLiteral("UpArrow.bmp")};
+    if (c.StyleSheet == 1)
+        bitmaps << QStringLiteral("PhotoNumber.bmp");
+    for (const QString& name : bitmaps) {
+        const QString source = childPath(programFolder, name);
+        const QString target = childPath(page.PageFolder, name);
+        const bool ok = isFile(source) ? copyFile(source, target, true).ok()
+                                       : saveImage(ButtonBitmap(name), target, SaveFormat::Bmp, SaveOptions{}).ok();
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+// The thumbnail page, and with display pages one page a picture in the chosen form.
+bool writePageTexts(const HtmlPageCondition& c, const HtmlEntryList& list, const HtmlPagePaths& page,
+                    const EntryDispSizes& sizes)
+{
+    const auto thumbPage = BuildThumbnailPage(c, list, page.ThumbnailPagePath);
+    if (!thumbPage || !writePage(page.ThumbnailPagePath, *thumbPage))
+        return false;
+    if (c.FullFramePage != 1)
+        return true;
+    for (int i = 0; i < list.EntryN; ++i) {
+        if (list.isTextArea(i))
+            continue;
+        const QString text = c.StyleSheet == 0
+                                 ? BuildTableDisplayPage(c, list, i)
+                                 : BuildLayerDisplayPage(c, list, i, sizes[size_t(i)][0], sizes[size_t(i)][1]);
+        if (!writePage(childPath(page.PageFolder, EntryBase(list, i) + QStringLiteral(".htm")), text))
+            return false;
+    }
+    return true;
+}
+
+// One work album picture and its thumbnail copied into the page's copy folder, from which
+// the page can be re-edited; text areas and names unfit for a page are passed over.
+bool copyEntryToPage(const QString& name, const HtmlMakerPaths& maker, const HtmlPagePaths& page)
+{
+    if (name.isEmpty() || !IsHtmlEntryName(name))
+        return true;
+    const QString source = childPath(maker.WorkAlbumFolder, name);
+    if (isFile(source) && !copyFile(source, childPath(page.CopyFolder, name), true).ok())
+        return false;
+    const QString from = orvi::GetThumbnailBasePath(maker.WorkAlbumFolder, name);
+    const QString to = orvi::GetThumbnailBasePath(page.CopyFolder, name);
+    for (const QString& ending : {QStringLiteral("j.jpg"), QStringLiteral(".bmp")}) {
+        if (isFile(from + ending))
+            return copyFile(from + ending, to + ending, true).ok();
+    }
+    return true;
+}
+
 } // namespace
 
 HtmlPagePaths HtmlPagePathsFor(const HtmlPageCondition& cond)
@@ -194,7 +304,6 @@ bool MakeDisplayImage(const HtmlPageCondition& c, const HtmlEntryList& list, int
     const QString out = list.EntryCreateNames[size_t(i)];
     if (!IsHtmlEntryName(pic.FileName) || !IsHtmlEntryName(out))
         return false;
-    const int qf = JpegQualityFactor(c.JpgLevel);
     ImagingComponent lead;
     if (!lead.load(childPath(maker.WorkAlbumFolder, pic.FileName), 24).ok())
         return false;
@@ -212,7 +321,7 @@ bool MakeDisplayImage(const HtmlPageCondition& c, const HtmlEntryList& list, int
     const auto thumb = ThumbnailSize(w, h, c.ThumbWidth, c.ThumbHeight);
     const QImage thumbImage = lead.bitmap().scaled(thumb[0], thumb[1], Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     SaveOptions options;
-    options.qualityFactor = qf;
+    options.qualityFactor = JpegQualityFactor(c.JpgLevel);
     const QString base = orvi::GetFileBaseName(out);
     if (!saveImage(thumbImage, childPath(page.ThumbFolder, QStringLiteral("S_") + base + QStringLiteral(".jpg")),
                    SaveFormat::Jpeg, options)
@@ -221,42 +330,8 @@ bool MakeDisplayImage(const HtmlPageCondition& c, const HtmlEntryList& list, int
     if (c.FullFramePage != 1)
         return true;
     QImage display = lead.bitmap().convertToFormat(QImage::Format_RGB32);
-    if (c.DispTextInner == 1) {
-        const double m = h * 0.01;
-        const double b = h - m - 2;
-        if (!pic.Title.isEmpty() && c.DispTitle == 1)
-            DrawTextIntoPicture(display, pic.Title, w * 0.5, m + 2, 7, c.DispTitleFontPoint, c.DispTitleColor,
-                                c.DispTitleBold != 0);
-        QString date;
-        if (c.DispDate == 1)
-            date = FormatPictureDate(pic.TakeDate, 1, 0, c.DispNengo == 1 ? 1 : 0, c.DispWeek);
-        if (c.DispTime == 1)
-            date += QStringLiteral("　") + FormatPictureDate(pic.TakeDate, 0, 1, c.DispNengo == 1 ? 1 : 0, c.DispWeek);
-        const QFontMetricsF commentMetrics(textFont(c.DispCommentFontPoint, c.DispCommentBold != 0), &display);
-        const QFontMetricsF dateMetrics(textFont(c.DispDateFontPoint, c.DispDateBold != 0), &display);
-        const int cw = int(commentMetrics.horizontalAdvance(pic.Comment));
-        const int dw = int(dateMetrics.horizontalAdvance(date));
-        const bool showComment = !pic.Comment.isEmpty() && c.DispComment == 1;
-        const bool showDate = c.DispDate == 1 || c.DispTime == 1;
-        if (cw + dw <= w) {
-            if (showComment)
-                DrawTextIntoPicture(display, pic.Comment, (w - dw) * 0.5, b, 9, c.DispCommentFontPoint,
-                                    c.DispCommentColor, c.DispCommentBold != 0);
-            if (showDate)
-                DrawTextIntoPicture(display, date, w - w * 0.01 - 2, b, 6, c.DispDateFontPoint, c.DispDateColor,
-                                    c.DispDateBold != 0);
-        } else {
-            double ch = 0;
-            if (showComment) {
-                DrawTextIntoPicture(display, pic.Comment, w * 0.5, b, 9, c.DispCommentFontPoint, c.DispCommentColor,
-                                    c.DispCommentBold != 0);
-                ch = std::round(commentMetrics.height());
-            }
-            if (showDate)
-                DrawTextIntoPicture(display, date, w - w * 0.01 - 2, b - ch, 6, c.DispDateFontPoint, c.DispDateColor,
-                                    c.DispDateBold != 0);
-        }
-    }
+    if (c.DispTextInner == 1)
+        drawPictureTexts(display, w, h, c, pic);
     return saveImage(display, childPath(page.ImageFolder, out), SaveFormat::Jpeg, options).ok();
 }
 
@@ -269,33 +344,9 @@ bool WriteHtmlPage(const HtmlPageCondition& c, const HtmlEntryList& list, const 
     };
     const HtmlPagePaths page = HtmlPagePathsFor(c);
     step(5, QStringLiteral("フォルダ作成"));
-    if (!makeOrEmpty(page.PageFolder))
+    if (!preparePageFolders(c, page) || !writeButtonBitmaps(c, page, programFolder))
         return false;
-    if (c.FullFramePage == 1) {
-        if (!makeOrEmpty(page.ImageFolder))
-            return false;
-    } else if (isFolder(page.ImageFolder)) {
-        if (!emptyFolder(page.ImageFolder))
-            return false;
-        removeFolder(page.ImageFolder);
-    }
-    if (!makeOrEmpty(page.ThumbFolder) || !makeOrEmpty(page.CopyFolder) || !makeOrEmpty(page.CopySFolder))
-        return false;
-    setFileAttributes(page.CopySFolder, Attr::Hidden);
     const DisplayLimits limits = HtmlDisplayLimits(c);
-
-    QStringList bitmaps{QStringLiteral("LeftArrow.bmp"), QStringLiteral("RightArrow.bmp"),
-                        QStringLiteral("HomeButton.bmp"), QStringLiteral("UpArrow.bmp")};
-    if (c.StyleSheet == 1)
-        bitmaps << QStringLiteral("PhotoNumber.bmp");
-    for (const QString& name : bitmaps) {
-        const QString source = childPath(programFolder, name);
-        const QString target = childPath(page.PageFolder, name);
-        const bool ok = isFile(source) ? copyFile(source, target, true).ok()
-                                       : saveImage(ButtonBitmap(name), target, SaveFormat::Bmp, SaveOptions{}).ok();
-        if (!ok)
-            return false;
-    }
     const int n = list.EntryN;
     for (int i = 0; i < n; ++i) {
         step(5 + i * 65 / std::max(n, 1), QStringLiteral("表示画像、サムネール作成 ") + QString::number(i + 1) +
@@ -304,37 +355,12 @@ bool WriteHtmlPage(const HtmlPageCondition& c, const HtmlEntryList& list, const 
             return false;
     }
     step(70, QStringLiteral("HTMLファイル作成"));
-    const auto thumbPage = BuildThumbnailPage(c, list, page.ThumbnailPagePath);
-    if (!thumbPage || !writePage(page.ThumbnailPagePath, *thumbPage))
+    if (!writePageTexts(c, list, page, sizes))
         return false;
-    if (c.FullFramePage == 1) {
-        for (int i = 0; i < n; ++i) {
-            if (list.isTextArea(i))
-                continue;
-            const QString text = c.StyleSheet == 0
-                                     ? BuildTableDisplayPage(c, list, i)
-                                     : BuildLayerDisplayPage(c, list, i, sizes[size_t(i)][0], sizes[size_t(i)][1]);
-            if (!writePage(childPath(page.PageFolder, EntryBase(list, i) + QStringLiteral(".htm")), text))
-                return false;
-        }
-    }
     for (int i = 0; i < n; ++i) {
         step(80 + i * 20 / std::max(n, 1), QStringLiteral("オリジナル画像ファイルコピー"));
-        const QString name = list.EntryPics[size_t(i)].FileName;
-        if (name.isEmpty() || !IsHtmlEntryName(name))
-            continue;
-        const QString source = childPath(maker.WorkAlbumFolder, name);
-        if (isFile(source) && !copyFile(source, childPath(page.CopyFolder, name), true).ok())
+        if (!copyEntryToPage(list.EntryPics[size_t(i)].FileName, maker, page))
             return false;
-        const QString from = orvi::GetThumbnailBasePath(maker.WorkAlbumFolder, name);
-        const QString to = orvi::GetThumbnailBasePath(page.CopyFolder, name);
-        for (const QString& ending : {QStringLiteral("j.jpg"), QStringLiteral(".bmp")}) {
-            if (isFile(from + ending)) {
-                if (!copyFile(from + ending, to + ending, true).ok())
-                    return false;
-                break;
-            }
-        }
     }
     for (const QString& work : {maker.HtmlInfoPath, maker.HtmlConditionPath}) {
         if (isFile(work) && !copyFile(work, childPath(page.CopySFolder, QFileInfo(work).fileName()), true).ok())

@@ -23,6 +23,74 @@ QString maxText()
     return QString::number(kMaxHtmlEntries);
 }
 
+// The picture is in the list already (same file of the same album folder).
+bool alreadyListed(const HtmlEntryList& list, const QString& file, const QString& albumFolder)
+{
+    for (int e = 0; e < list.EntryN; ++e) {
+        if (list.EntrySourceFiles[size_t(e)].compare(file, Qt::CaseInsensitive) == 0 &&
+            list.EntrySourceFolders[size_t(e)].compare(albumFolder, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The name a chosen picture takes in the work album: its own, or a unique one when it
+// clashes with an entry's (asked of the user when none can be made); Skip when the user
+// gives none, Stop when the record's name is unfit for the disk.
+struct WorkName
+{
+    enum What { Use, Skip, Stop } what = Use;
+    QString fileName;
+};
+
+WorkName workNameFor(const HtmlEntryList& list, const orvi::PictureInfo& pic, const QString& dataFolder)
+{
+    // A name from a record touches the disk only as one plain name.
+    const QString dotless = GetPathWithoutDot(pic.FileName);
+    const QString ext = orvi::GetExtension(pic.FileName);
+    if (!orvi::IsPlainFileName(pic.FileName) || dotless.isEmpty() || ext.isEmpty() ||
+        !IsHtmlEntryName(dotless + QLatin1Char('.') + ext))
+        return {WorkName::Stop, QString()};
+    QStringList entryNames;
+    bool clash = false;
+    for (int e = 0; e < list.EntryN; ++e) {
+        const QString& name = list.EntryPics[size_t(e)].FileName;
+        entryNames << name;
+        if (!name.isEmpty() && GetFileTitle(name).compare(dotless, Qt::CaseInsensitive) == 0)
+            clash = true;
+    }
+    QString fileName = dotless + QLatin1Char('.') + ext;
+    if (pic.PicModified)
+        fileName = dotless + QStringLiteral(".jpg");
+    // A corrected copy's ".jpg" name can meet another entry's name that differs only in
+    // case of the extension: that is a clash too, as no copy may replace another's.
+    if (!clash && !ContainsIgnoringCase(entryNames, fileName))
+        return {WorkName::Use, fileName};
+    QString unique = MakeUniqueFileName(dotless + QLatin1Char('.') + ext, entryNames, {});
+    if (!unique.isEmpty() && pic.PicModified)
+        unique = orvi::GetFileBaseName(unique) + QStringLiteral(".jpg");
+    if (unique.isEmpty() || ContainsIgnoringCase(entryNames, unique))
+        unique = AskMakerWorkName(pic.FileName, entryNames, dataFolder, kAddTitle);
+    if (unique.isEmpty())
+        return {WorkName::Skip, QString()};
+    fileName = pic.PicModified ? orvi::GetFileBaseName(unique) + QStringLiteral(".jpg")
+                               : orvi::GetFileBaseName(unique) + QLatin1Char('.') + ext;
+    if (ContainsIgnoringCase(entryNames, fileName))
+        return {WorkName::Skip, QString()};
+    return {WorkName::Use, fileName};
+}
+
+void appendEntry(HtmlEntryList& list, const orvi::PictureInfo& pic, const QString& fileName, const QString& albumFolder)
+{
+    const size_t k = size_t(list.EntryN);
+    list.EntryPics[k] = pic;
+    list.EntryPics[k].FileName = fileName;
+    list.EntrySourceFolders[k] = albumFolder;
+    list.EntrySourceFiles[k] = pic.FileName;
+    list.EntryCreateNames[k] = orvi::GetFileBaseName(fileName) + QStringLiteral(".jpg");
+    ++list.EntryN;
+}
+
 } // namespace
 
 void DeletePhotoEntries(HtmlEntryList& list, int first, int last, const QString& workAlbumFolder)
@@ -156,12 +224,7 @@ bool AddChosenPictures(HtmlEntryList& list, const HtmlPicturesToAdd& pictures, c
         if (progress)
             progress(int(double(j) / n * 95 + 5));
         const orvi::PictureInfo& pic = (*pictures.SelPics)[size_t(j)];
-        bool listed = false;
-        for (int e = 0; e < list.EntryN && !listed; ++e) {
-            listed = list.EntrySourceFiles[size_t(e)].compare(pic.FileName, Qt::CaseInsensitive) == 0 &&
-                     list.EntrySourceFolders[size_t(e)].compare(albumFolder, Qt::CaseInsensitive) == 0;
-        }
-        if (listed)
+        if (alreadyListed(list, pic.FileName, albumFolder))
             continue;
         if (list.EntryN >= kMaxHtmlEntries) {
             msgBox(QStringLiteral("HTMLページ写真数がこのプログラムの") + kCrLf + QStringLiteral("最大値(") +
@@ -170,51 +233,15 @@ bool AddChosenPictures(HtmlEntryList& list, const HtmlPicturesToAdd& pictures, c
                    MsgButtons::OK, kAddTitle);
             break;
         }
-        // A name from a record touches the disk only as one plain name.
-        const QString dotless = GetPathWithoutDot(pic.FileName);
-        const QString ext = orvi::GetExtension(pic.FileName);
-        if (!orvi::IsPlainFileName(pic.FileName) || dotless.isEmpty() || ext.isEmpty() ||
-            !IsHtmlEntryName(dotless + QLatin1Char('.') + ext)) {
+        const WorkName name = workNameFor(list, pic, dataFolder);
+        if (name.what == WorkName::Skip)
+            continue;
+        if (name.what == WorkName::Stop ||
+            !CopyMakerPictureFiles(pic, pictures.source, paths.WorkAlbumFolder, name.fileName, true, true)) {
             ShowMakerAddFailed();
             break;
         }
-        QStringList entryNames;
-        bool clash = false;
-        for (int e = 0; e < list.EntryN; ++e) {
-            const QString& name = list.EntryPics[size_t(e)].FileName;
-            entryNames << name;
-            if (!name.isEmpty() && GetFileTitle(name).compare(dotless, Qt::CaseInsensitive) == 0)
-                clash = true;
-        }
-        QString fileName = dotless + QLatin1Char('.') + ext;
-        if (pic.PicModified)
-            fileName = dotless + QStringLiteral(".jpg");
-        // A corrected copy's ".jpg" name can meet another entry's name that differs only in
-        // case of the extension: that is a clash too, as no copy may replace another's.
-        if (clash || ContainsIgnoringCase(entryNames, fileName)) {
-            QString unique = MakeUniqueFileName(dotless + QLatin1Char('.') + ext, entryNames, {});
-            if (!unique.isEmpty() && pic.PicModified)
-                unique = orvi::GetFileBaseName(unique) + QStringLiteral(".jpg");
-            if (unique.isEmpty() || ContainsIgnoringCase(entryNames, unique))
-                unique = AskMakerWorkName(pic.FileName, entryNames, dataFolder, kAddTitle);
-            if (unique.isEmpty())
-                continue;
-            fileName = pic.PicModified ? orvi::GetFileBaseName(unique) + QStringLiteral(".jpg")
-                                       : orvi::GetFileBaseName(unique) + QLatin1Char('.') + ext;
-            if (ContainsIgnoringCase(entryNames, fileName))
-                continue;
-        }
-        if (!CopyMakerPictureFiles(pic, pictures.source, paths.WorkAlbumFolder, fileName, true, true)) {
-            ShowMakerAddFailed();
-            break;
-        }
-        const size_t k = size_t(list.EntryN);
-        list.EntryPics[k] = pic;
-        list.EntryPics[k].FileName = fileName;
-        list.EntrySourceFolders[k] = albumFolder;
-        list.EntrySourceFiles[k] = pic.FileName;
-        list.EntryCreateNames[k] = orvi::GetFileBaseName(fileName) + QStringLiteral(".jpg");
-        ++list.EntryN;
+        appendEntry(list, pic, name.fileName, albumFolder);
     }
     return list.EntryN != initial;
 }

@@ -117,6 +117,165 @@ QString dateCellText(const HtmlPageCondition& cond, double date)
     return text;
 }
 
+// The link to target as written into the thumbnail page: relative to the page, escaped;
+// nothing when it cannot be made relative.
+std::optional<QString> pageLink(const QString& target, const QString& thumbnailPagePath)
+{
+    const auto made = MakeRelativeLink(target, thumbnailPagePath);
+    if (!made)
+        return std::nullopt;
+    return HtmlEscape(*made);
+}
+
+// The cell of a previous or next page arrow: empty without a link or without display pages.
+std::optional<QString> pageArrow(const HtmlPageCondition& c, const QString& target, const char* bitmap,
+                                 const QString& thumbnailPagePath)
+{
+    if (target.isEmpty() || c.FullFramePage != 1)
+        return QString();
+    const auto l = pageLink(target, thumbnailPagePath);
+    if (!l)
+        return std::nullopt;
+    return QStringLiteral("<A href=\"") + *l + QStringLiteral("\" target=\"_self\"><IMG src=\"") + UrlName(c.PageName) +
+           QLatin1Char('/') + QString::fromLatin1(bitmap) +
+           QStringLiteral("\" width=\"30\" height=\"30\" border=\"0\"></A>");
+}
+
+// The thumbnail page's top row: the home button, the page title, the arrows to the other
+// thumbnail pages around the page number. False when a link cannot be made relative.
+bool thumbnailHeaderRow(QStringList& lines, const HtmlPageCondition& c, const QString& thumbnailPagePath)
+{
+    const int perRow = std::max<int>(1, c.ThumbsPerRow);
+    lines << QStringLiteral("    <TR>")
+          << QStringLiteral("      <TD colspan=\"") + QString::number(perRow) + QStringLiteral("\" align=\"center\">")
+          << QStringLiteral("        <TABLE width=\"100%\" cellpadding=\"0\" cellspacing=\"0\">")
+          << QStringLiteral("          <TBODY>") << QStringLiteral("            <TR>");
+    QString home;
+    if (!c.RootLink.isEmpty() && c.FrameUse == 0) {
+        const auto l = pageLink(c.RootLink, thumbnailPagePath);
+        if (!l)
+            return false;
+        home = QStringLiteral("<A href=\"") + *l + QStringLiteral("\" target=\"_self\"><IMG src=\"") +
+               UrlName(c.PageName) + QStringLiteral("/HomeButton.bmp\" width=\"45\" height=\"30\" border=\"0\"></A>");
+    }
+    lines << QStringLiteral("              <TD nowrap width=\"45\">") + home + QStringLiteral("</TD>");
+    const QString title = c.PageTitle.isEmpty() ? QString()
+                                                : fontText(c.PageTitleColor, c.PageTitleFontPoint, c.PageTitleBold == 1,
+                                                           HtmlEscape(c.PageTitle), QString());
+    lines << QStringLiteral("              <TD nowrap align=\"center\">") + title + QStringLiteral("</TD>");
+    const auto prev = pageArrow(c, c.PrevPageLink, "LeftArrow.bmp", thumbnailPagePath);
+    const auto next = pageArrow(c, c.NextPageLink, "RightArrow.bmp", thumbnailPagePath);
+    if (!prev || !next)
+        return false;
+    lines << QStringLiteral("              <TD nowrap width=\"16\">") + *prev + QStringLiteral("</TD>");
+    if (!c.ThumbPageNo.isEmpty() && c.FullFramePage == 1)
+        lines << QStringLiteral("              <TD nowrap width=\"25\" align=\"center\" bgcolor=\"#00ff00\">") +
+                     HtmlEscape(c.ThumbPageNo) + QStringLiteral("</TD>");
+    else
+        lines << QStringLiteral("              <TD nowrap width=\"25\"></TD>");
+    lines << QStringLiteral("              <TD nowrap width=\"16\">") + *next + QStringLiteral("</TD>");
+    lines << QStringLiteral("            </TR>") << QStringLiteral("          </TBODY>")
+          << QStringLiteral("        </TABLE>") << QStringLiteral("      </TD>") << QStringLiteral("    </TR>");
+    return true;
+}
+
+// The titles above one row of thumbnails (entries first .. first + perRow - 1); a text
+// area's cell spans this row and the thumbnail row below.
+void thumbnailTitleRow(QStringList& lines, const HtmlPageCondition& c, const HtmlEntryList& list, int first, int perRow)
+{
+    lines << QStringLiteral("    <TR>");
+    for (int k = first; k < first + perRow; ++k) {
+        if (k >= list.EntryN)
+            lines << QStringLiteral("      <TD></TD>");
+        else if (list.isTextArea(k))
+            textAreaCell(lines, c, list.EntryTextAreas[size_t(k)], true);
+        else
+            lines << QStringLiteral("      <TD align=\"center\">") +
+                         fontText(c.ThumbTitleColor, c.ThumbTitleFontPoint, c.ThumbTitleBold == 1,
+                                  HtmlEscape(list.EntryPics[size_t(k)].Title), QStringLiteral("</TD>"));
+    }
+    lines << QStringLiteral("    </TR>");
+}
+
+// One row of thumbnails, each linking to its display page when there are display pages.
+void thumbnailImageRow(QStringList& lines, const HtmlPageCondition& c, const HtmlEntryList& list, int first, int perRow)
+{
+    const QString n = UrlName(c.PageName);
+    lines << QStringLiteral("    <TR>");
+    for (int k = first; k < first + perRow; ++k) {
+        if (k >= list.EntryN) {
+            lines << QStringLiteral("      <TD></TD>");
+        } else if (list.isTextArea(k)) {
+            if (c.ThumbTitleDisp != 1)
+                textAreaCell(lines, c, list.EntryTextAreas[size_t(k)], false);
+        } else {
+            const QString base = UrlName(EntryBase(list, k));
+            const QString cell = QStringLiteral("      <TD align=\"center\" width=\"") + QString::number(c.ThumbWidth) +
+                                 QStringLiteral("\" height=\"") + QString::number(c.ThumbHeight) +
+                                 QStringLiteral("\">");
+            const QString img = QStringLiteral("<IMG src=\"") + n + QStringLiteral("/imgthumb/S_") + base +
+                                QStringLiteral(".jpg\" border=\"0\">");
+            if (c.FullFramePage == 1)
+                lines << cell + QStringLiteral("<A href=\"") + n + QLatin1Char('/') + base +
+                             QStringLiteral(".htm\" name=\"") + HtmlEscape(EntryBase(list, k)) +
+                             QStringLiteral("\" target=\"_self\">") + img + QStringLiteral("</A></TD>");
+            else
+                lines << cell + img + QStringLiteral("</TD>");
+        }
+    }
+    lines << QStringLiteral("    </TR>");
+}
+
+// The display page's top table: the way back to the thumbnail page, and the previous and
+// next display pages around the picture's number.
+void displayNavigationTable(QStringList& lines, const HtmlPageCondition& c, const HtmlEntryList& list, int i)
+{
+    const Neighbours nb = DisplayNeighbours(list, i);
+    lines << QStringLiteral("<CENTER>")
+          << QStringLiteral("<TABLE cellpadding=\"0\" cellspacing=\"0\" border=\"0\" width=\"100%\">")
+          << QStringLiteral("  <TBODY>") << QStringLiteral("    <TR>") << QStringLiteral("      <TD>")
+          << QStringLiteral("      <TABLE>") << QStringLiteral("        <TBODY>") << QStringLiteral("          <TR>")
+          << QStringLiteral("            <TD><A href=\"../") + UrlName(c.PageName) +
+                 QStringLiteral(".htm\" target=\"_self\"><IMG src=\"UpArrow.bmp\" width=\"30\" height=\"30\" "
+                                "border=\"0\"></A></TD>")
+          << QStringLiteral("          </TR>") << QStringLiteral("        </TBODY>") << QStringLiteral("      </TABLE>")
+          << QStringLiteral("      </TD>") << QStringLiteral("      <TD align=\"right\">")
+          << QStringLiteral("      <TABLE cellpadding=\"0\" cellspacing=\"0\" border=\"0\" bgcolor=\"#00ff00\">")
+          << QStringLiteral("        <TBODY>") << QStringLiteral("          <TR>")
+          << QStringLiteral("            <TD><A href=\"") + UrlName(nb.prev) +
+                 QStringLiteral(".htm\" target=\"_self\"><IMG src=\"LeftArrow.bmp\" width=\"30\" height=\"30\" "
+                                "border=\"0\"></A></TD>")
+          << QStringLiteral("            <TD>") + pageNumber(list, i) + QStringLiteral("</TD>")
+          << QStringLiteral("            <TD><A href=\"") + UrlName(nb.next) +
+                 QStringLiteral(".htm\" target=\"_self\"><IMG src=\"RightArrow.bmp\" width=\"30\" height=\"30\" "
+                                "border=\"0\"></A></TD>")
+          << QStringLiteral("          </TR>") << QStringLiteral("        </TBODY>") << QStringLiteral("      </TABLE>")
+          << QStringLiteral("      </TD>") << QStringLiteral("    </TR>") << QStringLiteral("  </TBODY>")
+          << QStringLiteral("</TABLE>") << QStringLiteral("</CENTER>");
+}
+
+// The row below the picture: its comment and its date and time, each where it is shown.
+void displayCommentDateRow(QStringList& lines, const HtmlPageCondition& c, const orvi::PictureInfo& pic)
+{
+    lines << QStringLiteral("    <TR>") << QStringLiteral("      <TD>")
+          << QStringLiteral("        <TABLE width=\"100%\">") << QStringLiteral("          <TBODY>")
+          << QStringLiteral("            <TR>");
+    if (!pic.Comment.isEmpty() && c.DispComment == 1)
+        lines << QStringLiteral("              <TD align=\"center\">") +
+                     fontText(c.DispCommentColor, c.DispCommentFontPoint, c.DispCommentBold != 0,
+                              HtmlEscape(pic.Comment), QStringLiteral("</TD>"));
+    else
+        lines << QStringLiteral("              <TD></TD>");
+    if (c.DispDate == 1 || c.DispTime == 1)
+        lines << QStringLiteral("              <TD align=\"right\">") +
+                     fontText(c.DispDateColor, c.DispDateFontPoint, c.DispDateBold == 1, dateCellText(c, pic.TakeDate),
+                              QStringLiteral("</TD>"));
+    else
+        lines << QStringLiteral("              <TD></TD>");
+    lines << QStringLiteral("            </TR>") << QStringLiteral("          </TBODY>")
+          << QStringLiteral("        </TABLE>") << QStringLiteral("      </TD>") << QStringLiteral("    </TR>");
+}
+
 } // namespace
 
 std::optional<QString> MakeRelativeLink(const QString& target, const QString& base)
@@ -303,101 +462,20 @@ Neighbours DisplayNeighbours(const HtmlEntryList& list, int i)
 std::optional<QString> BuildThumbnailPage(const HtmlPageCondition& c, const HtmlEntryList& list,
                                           const QString& thumbnailPagePath)
 {
-    const QString n = UrlName(c.PageName);
     QStringList lines = pageHead(c);
     const int perRow = std::max<int>(1, c.ThumbsPerRow);
     lines << QStringLiteral("<CENTER>")
           << QStringLiteral("<TABLE width=\"") + QString::number(perRow * c.ThumbWidth) +
                  QStringLiteral("\" cellpadding=\"") + QString::number(c.ThumbCellpadding) +
                  QStringLiteral("\" border=\"") + QString::number(c.ThumbBorder) + QStringLiteral("\">")
-          << QStringLiteral("  <TBODY>") << QStringLiteral("    <TR>")
-          << QStringLiteral("      <TD colspan=\"") + QString::number(perRow) + QStringLiteral("\" align=\"center\">")
-          << QStringLiteral("        <TABLE width=\"100%\" cellpadding=\"0\" cellspacing=\"0\">")
-          << QStringLiteral("          <TBODY>") << QStringLiteral("            <TR>");
-    auto link = [&](const QString& target) -> std::optional<QString> {
-        const auto made = MakeRelativeLink(target, thumbnailPagePath);
-        if (!made)
-            return std::nullopt;
-        return HtmlEscape(*made);
-    };
-    QString home;
-    if (!c.RootLink.isEmpty() && c.FrameUse == 0) {
-        const auto l = link(c.RootLink);
-        if (!l)
-            return std::nullopt;
-        home = QStringLiteral("<A href=\"") + *l + QStringLiteral("\" target=\"_self\"><IMG src=\"") + n +
-               QStringLiteral("/HomeButton.bmp\" width=\"45\" height=\"30\" border=\"0\"></A>");
-    }
-    lines << QStringLiteral("              <TD nowrap width=\"45\">") + home + QStringLiteral("</TD>");
-    const QString title = c.PageTitle.isEmpty() ? QString()
-                                                : fontText(c.PageTitleColor, c.PageTitleFontPoint, c.PageTitleBold == 1,
-                                                           HtmlEscape(c.PageTitle), QString());
-    lines << QStringLiteral("              <TD nowrap align=\"center\">") + title + QStringLiteral("</TD>");
-    auto arrow = [&](const QString& target, const char* bitmap) -> std::optional<QString> {
-        if (target.isEmpty() || c.FullFramePage != 1)
-            return QString();
-        const auto l = link(target);
-        if (!l)
-            return std::nullopt;
-        return QStringLiteral("<A href=\"") + *l + QStringLiteral("\" target=\"_self\"><IMG src=\"") + n +
-               QLatin1Char('/') + QString::fromLatin1(bitmap) +
-               QStringLiteral("\" width=\"30\" height=\"30\" border=\"0\"></A>");
-    };
-    const auto prev = arrow(c.PrevPageLink, "LeftArrow.bmp");
-    const auto next = arrow(c.NextPageLink, "RightArrow.bmp");
-    if (!prev || !next)
+          << QStringLiteral("  <TBODY>");
+    if (!thumbnailHeaderRow(lines, c, thumbnailPagePath))
         return std::nullopt;
-    lines << QStringLiteral("              <TD nowrap width=\"16\">") + *prev + QStringLiteral("</TD>");
-    if (!c.ThumbPageNo.isEmpty() && c.FullFramePage == 1)
-        lines << QStringLiteral("              <TD nowrap width=\"25\" align=\"center\" bgcolor=\"#00ff00\">") +
-                     HtmlEscape(c.ThumbPageNo) + QStringLiteral("</TD>");
-    else
-        lines << QStringLiteral("              <TD nowrap width=\"25\"></TD>");
-    lines << QStringLiteral("              <TD nowrap width=\"16\">") + *next + QStringLiteral("</TD>");
-    lines << QStringLiteral("            </TR>") << QStringLiteral("          </TBODY>")
-          << QStringLiteral("        </TABLE>") << QStringLiteral("      </TD>") << QStringLiteral("    </TR>");
-
     const int rows = HtmlThumbRows(list.EntryN, perRow);
     for (int r = 0; r < rows; ++r) {
-        if (c.ThumbTitleDisp == 1) {
-            lines << QStringLiteral("    <TR>");
-            for (int col = 0; col < perRow; ++col) {
-                const int k = r * perRow + col;
-                if (k >= list.EntryN)
-                    lines << QStringLiteral("      <TD></TD>");
-                else if (list.isTextArea(k))
-                    textAreaCell(lines, c, list.EntryTextAreas[size_t(k)], true);
-                else
-                    lines << QStringLiteral("      <TD align=\"center\">") +
-                                 fontText(c.ThumbTitleColor, c.ThumbTitleFontPoint, c.ThumbTitleBold == 1,
-                                          HtmlEscape(list.EntryPics[size_t(k)].Title), QStringLiteral("</TD>"));
-            }
-            lines << QStringLiteral("    </TR>");
-        }
-        lines << QStringLiteral("    <TR>");
-        for (int col = 0; col < perRow; ++col) {
-            const int k = r * perRow + col;
-            if (k >= list.EntryN) {
-                lines << QStringLiteral("      <TD></TD>");
-            } else if (list.isTextArea(k)) {
-                if (c.ThumbTitleDisp != 1)
-                    textAreaCell(lines, c, list.EntryTextAreas[size_t(k)], false);
-            } else {
-                const QString base = UrlName(EntryBase(list, k));
-                const QString cell = QStringLiteral("      <TD align=\"center\" width=\"") +
-                                     QString::number(c.ThumbWidth) + QStringLiteral("\" height=\"") +
-                                     QString::number(c.ThumbHeight) + QStringLiteral("\">");
-                const QString img = QStringLiteral("<IMG src=\"") + n + QStringLiteral("/imgthumb/S_") + base +
-                                    QStringLiteral(".jpg\" border=\"0\">");
-                if (c.FullFramePage == 1)
-                    lines << cell + QStringLiteral("<A href=\"") + n + QLatin1Char('/') + base +
-                                 QStringLiteral(".htm\" name=\"") + HtmlEscape(EntryBase(list, k)) +
-                                 QStringLiteral("\" target=\"_self\">") + img + QStringLiteral("</A></TD>");
-                else
-                    lines << cell + img + QStringLiteral("</TD>");
-            }
-        }
-        lines << QStringLiteral("    </TR>");
+        if (c.ThumbTitleDisp == 1)
+            thumbnailTitleRow(lines, c, list, r * perRow, perRow);
+        thumbnailImageRow(lines, c, list, r * perRow, perRow);
     }
     lines << QStringLiteral("    <TR>")
           << QStringLiteral("      <TD colspan=\"") + QString::number(perRow) + QStringLiteral("\" align=\"center\">") +
@@ -413,30 +491,10 @@ QString BuildTableDisplayPage(const HtmlPageCondition& c, const HtmlEntryList& l
     const QString n = UrlName(c.PageName);
     const QString base = UrlName(EntryBase(list, i));
     const QString out = UrlName(list.EntryCreateNames[size_t(i)]);
-    const Neighbours nb = DisplayNeighbours(list, i);
     const orvi::PictureInfo& pic = list.EntryPics[size_t(i)];
     QStringList lines = pageHead(c);
+    displayNavigationTable(lines, c, list, i);
     lines << QStringLiteral("<CENTER>")
-          << QStringLiteral("<TABLE cellpadding=\"0\" cellspacing=\"0\" border=\"0\" width=\"100%\">")
-          << QStringLiteral("  <TBODY>") << QStringLiteral("    <TR>") << QStringLiteral("      <TD>")
-          << QStringLiteral("      <TABLE>") << QStringLiteral("        <TBODY>") << QStringLiteral("          <TR>")
-          << QStringLiteral("            <TD><A href=\"../") + n +
-                 QStringLiteral(".htm\" target=\"_self\"><IMG src=\"UpArrow.bmp\" width=\"30\" height=\"30\" "
-                                "border=\"0\"></A></TD>")
-          << QStringLiteral("          </TR>") << QStringLiteral("        </TBODY>") << QStringLiteral("      </TABLE>")
-          << QStringLiteral("      </TD>") << QStringLiteral("      <TD align=\"right\">")
-          << QStringLiteral("      <TABLE cellpadding=\"0\" cellspacing=\"0\" border=\"0\" bgcolor=\"#00ff00\">")
-          << QStringLiteral("        <TBODY>") << QStringLiteral("          <TR>")
-          << QStringLiteral("            <TD><A href=\"") + UrlName(nb.prev) +
-                 QStringLiteral(".htm\" target=\"_self\"><IMG src=\"LeftArrow.bmp\" width=\"30\" height=\"30\" "
-                                "border=\"0\"></A></TD>")
-          << QStringLiteral("            <TD>") + pageNumber(list, i) + QStringLiteral("</TD>")
-          << QStringLiteral("            <TD><A href=\"") + UrlName(nb.next) +
-                 QStringLiteral(".htm\" target=\"_self\"><IMG src=\"RightArrow.bmp\" width=\"30\" height=\"30\" "
-                                "border=\"0\"></A></TD>")
-          << QStringLiteral("          </TR>") << QStringLiteral("        </TBODY>") << QStringLiteral("      </TABLE>")
-          << QStringLiteral("      </TD>") << QStringLiteral("    </TR>") << QStringLiteral("  </TBODY>")
-          << QStringLiteral("</TABLE>") << QStringLiteral("</CENTER>") << QStringLiteral("<CENTER>")
           << QStringLiteral("<TABLE cellspacing=\"0\" cellpadding=\"") + QString::number(c.DispCellpadding) +
                  QStringLiteral("\" border=\"") + QString::number(c.DispBorder) + QStringLiteral("\" > ")
           << QStringLiteral("  <TBODY>");
@@ -451,25 +509,8 @@ QString BuildTableDisplayPage(const HtmlPageCondition& c, const HtmlEntryList& l
                  QStringLiteral("\" target=\"_self\"><IMG src=\"image/") + out +
                  QStringLiteral("\" border=\"0\"></A></TD>")
           << QStringLiteral("    </TR>");
-    if (c.DispTextInner == 0) {
-        lines << QStringLiteral("    <TR>") << QStringLiteral("      <TD>")
-              << QStringLiteral("        <TABLE width=\"100%\">") << QStringLiteral("          <TBODY>")
-              << QStringLiteral("            <TR>");
-        if (!pic.Comment.isEmpty() && c.DispComment == 1)
-            lines << QStringLiteral("              <TD align=\"center\">") +
-                         fontText(c.DispCommentColor, c.DispCommentFontPoint, c.DispCommentBold != 0,
-                                  HtmlEscape(pic.Comment), QStringLiteral("</TD>"));
-        else
-            lines << QStringLiteral("              <TD></TD>");
-        if (c.DispDate == 1 || c.DispTime == 1)
-            lines << QStringLiteral("              <TD align=\"right\">") +
-                         fontText(c.DispDateColor, c.DispDateFontPoint, c.DispDateBold == 1,
-                                  dateCellText(c, pic.TakeDate), QStringLiteral("</TD>"));
-        else
-            lines << QStringLiteral("              <TD></TD>");
-        lines << QStringLiteral("            </TR>") << QStringLiteral("          </TBODY>")
-              << QStringLiteral("        </TABLE>") << QStringLiteral("      </TD>") << QStringLiteral("    </TR>");
-    }
+    if (c.DispTextInner == 0)
+        displayCommentDateRow(lines, c, pic);
     lines << QStringLiteral("  </TBODY>") << QStringLiteral("</TABLE>") << QStringLiteral("</CENTER>")
           << QStringLiteral("</BODY>") << QStringLiteral("</HTML>");
     return joinLines(lines);

@@ -52,6 +52,84 @@ bool copyFiles(const QString& from, const QString& to, const std::function<void(
     return true;
 }
 
+using Step = std::function<void(int, const QString&)>;
+
+// The settings and the entry list the page keeps in its copy folder; false when either is
+// missing or damaged.
+bool readSavedWorkFiles(const QString& copy, const QString& copyS, HtmlPageCondition& cond, HtmlEntryList& list,
+                        const Step& step)
+{
+    const MakerFolders folders{copy, copyS};
+    const QString condPath = childPath(copyS, QStringLiteral("HtmlCondition.afi"));
+    const QString infoPath = childPath(copyS, QStringLiteral("HtmlInfo.afi"));
+    if (!QFileInfo(copy).isDir() || !isFile(condPath) || !isFile(infoPath))
+        return false;
+    step(5, QStringLiteral("ファイルチェック中"));
+    const auto condBody = ReadMakerFileBody(folders, condPath);
+    if (!condBody || !ParseHtmlCondition(*condBody, cond))
+        return false;
+    step(10, QStringLiteral("ファイルチェック中"));
+    const auto infoBody = ReadMakerFileBody(folders, infoPath);
+    if (!infoBody || !ParseHtmlInfo(*infoBody, list))
+        return false;
+    step(15, QStringLiteral("ファイルチェック中"));
+    return true;
+}
+
+// Asks about every entry whose source picture is gone and marks it missing; false when the
+// user stops.
+bool confirmMissingSources(const HtmlEntryList& list, std::array<bool, kMaxHtmlEntries>& missing)
+{
+    for (int i = 0; i < list.EntryN; ++i) {
+        if (list.isTextArea(i))
+            continue;
+        const QString& folder = list.EntrySourceFolders[size_t(i)];
+        const QString& file = list.EntrySourceFiles[size_t(i)];
+        if (!folder.isEmpty() && QFileInfo(folder).isDir() && !file.isEmpty() && isFile(childPath(folder, file)))
+            continue;
+        if (msgBox(QStringLiteral("フォルダ名：") + folder + kCrLf + QStringLiteral("ファイル名：") + file + kCrLf +
+                       kCrLf + QStringLiteral("の画像ファイルが見つかりません。") + kCrLf +
+                       QStringLiteral("このページ作成後に編集されたものと思われます。") + kCrLf + kCrLf +
+                       QStringLiteral("元画像無しとして進めるしかありませんが、") + kCrLf +
+                       QStringLiteral("このまま進めてよろしいですか？"),
+                   MsgButtons::YesNo, QStringLiteral("元画像のチェック"), MsgIcon::None, 2) != MsgResult::Yes)
+            return false;
+        missing[size_t(i)] = true;
+    }
+    return true;
+}
+
+// The page's copy folder becomes the work album. The copy is built beside the work album
+// and swapped in only when it is whole; on failure the work album stays as it was.
+bool replaceWorkAlbum(const QString& copy, const QString& copyS, const QString& workAlbum, const Step& step)
+{
+    const QString fresh = workAlbum + QStringLiteral(".zvnew");
+    const QString old = workAlbum + QStringLiteral(".zvold");
+    QDir(fresh).removeRecursively();
+    QDir(old).removeRecursively();
+    const bool copied =
+        QDir().mkpath(fresh) &&
+        copyFiles(copy, fresh, [&](int n, int total) { step(n * 60 / std::max(total, 1) + 20, QString()); }) &&
+        copyFiles(copyS, childPath(fresh, QStringLiteral("sFolder")));
+    if (!copied) {
+        QDir(fresh).removeRecursively();
+        return false;
+    }
+    setFileAttributes(childPath(fresh, QStringLiteral("sFolder")), Attr::Hidden);
+    step(80, QString());
+    if (!QDir().rename(workAlbum, old)) {
+        QDir(fresh).removeRecursively();
+        return false;
+    }
+    if (!QDir().rename(fresh, workAlbum)) {
+        QDir().rename(old, workAlbum);
+        QDir(fresh).removeRecursively();
+        return false;
+    }
+    QDir(old).removeRecursively();
+    return true;
+}
+
 } // namespace
 
 ReeditResult ReeditHtmlPage(const QString& path, const HtmlMakerPaths& maker, HtmlPageCondition& cond,
@@ -72,65 +150,16 @@ ReeditResult ReeditHtmlPage(const QString& path, const HtmlMakerPaths& maker, Ht
     const QString pageFolder = path.left(path.size() - 4);
     const QString copy = childPath(pageFolder, QStringLiteral("originalbum"));
     const QString copyS = childPath(copy, QStringLiteral("sFolder"));
-    const MakerFolders folders{copy, copyS};
-    const QString condPath = childPath(copyS, QStringLiteral("HtmlCondition.afi"));
-    const QString infoPath = childPath(copyS, QStringLiteral("HtmlInfo.afi"));
-    if (!QFileInfo(copy).isDir() || !isFile(condPath) || !isFile(infoPath))
-        return abnormal();
-    step(5, QStringLiteral("ファイルチェック中"));
-    const auto condBody = ReadMakerFileBody(folders, condPath);
     auto readCond = std::make_unique<HtmlPageCondition>();
-    if (!condBody || !ParseHtmlCondition(*condBody, *readCond))
-        return abnormal();
-    step(10, QStringLiteral("ファイルチェック中"));
-    const auto infoBody = ReadMakerFileBody(folders, infoPath);
     auto readList = std::make_unique<HtmlEntryList>();
-    if (!infoBody || !ParseHtmlInfo(*infoBody, *readList))
+    if (!readSavedWorkFiles(copy, copyS, *readCond, *readList, step))
         return abnormal();
-    step(15, QStringLiteral("ファイルチェック中"));
     std::array<bool, kMaxHtmlEntries> missing{};
-    for (int i = 0; i < readList->EntryN; ++i) {
-        if (readList->isTextArea(i))
-            continue;
-        const QString& folder = readList->EntrySourceFolders[size_t(i)];
-        const QString& file = readList->EntrySourceFiles[size_t(i)];
-        if (!folder.isEmpty() && QFileInfo(folder).isDir() && !file.isEmpty() && isFile(childPath(folder, file)))
-            continue;
-        if (msgBox(QStringLiteral("フォルダ名：") + folder + kCrLf + QStringLiteral("ファイル名：") + file + kCrLf +
-                       kCrLf + QStringLiteral("の画像ファイルが見つかりません。") + kCrLf +
-                       QStringLiteral("このページ作成後に編集されたものと思われます。") + kCrLf + kCrLf +
-                       QStringLiteral("元画像無しとして進めるしかありませんが、") + kCrLf +
-                       QStringLiteral("このまま進めてよろしいですか？"),
-                   MsgButtons::YesNo, QStringLiteral("元画像のチェック"), MsgIcon::None, 2) != MsgResult::Yes)
-            return ReeditResult::Cancelled;
-        missing[size_t(i)] = true;
-    }
+    if (!confirmMissingSources(*readList, missing))
+        return ReeditResult::Cancelled;
     step(20, QStringLiteral("オリジナル画像ファイルをコピー"));
-    // The copy is built beside the work album and swapped in only when it is whole.
-    const QString fresh = maker.WorkAlbumFolder + QStringLiteral(".zvnew");
-    const QString old = maker.WorkAlbumFolder + QStringLiteral(".zvold");
-    QDir(fresh).removeRecursively();
-    QDir(old).removeRecursively();
-    const bool copied =
-        QDir().mkpath(fresh) &&
-        copyFiles(copy, fresh, [&](int n, int total) { step(n * 60 / std::max(total, 1) + 20, QString()); }) &&
-        copyFiles(copyS, childPath(fresh, QStringLiteral("sFolder")));
-    if (!copied) {
-        QDir(fresh).removeRecursively();
+    if (!replaceWorkAlbum(copy, copyS, maker.WorkAlbumFolder, step))
         return abnormal();
-    }
-    setFileAttributes(childPath(fresh, QStringLiteral("sFolder")), Attr::Hidden);
-    step(80, QString());
-    if (!QDir().rename(maker.WorkAlbumFolder, old)) {
-        QDir(fresh).removeRecursively();
-        return abnormal();
-    }
-    if (!QDir().rename(fresh, maker.WorkAlbumFolder)) {
-        QDir().rename(old, maker.WorkAlbumFolder);
-        QDir(fresh).removeRecursively();
-        return abnormal();
-    }
-    QDir(old).removeRecursively();
     step(90, QString());
     cond = *readCond;
     for (int i = 0; i < readList->EntryN; ++i) {

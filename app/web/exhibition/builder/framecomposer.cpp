@@ -137,59 +137,66 @@ void paintAt(QImage& canvas, const QImage& picture, int left, int top)
     }
 }
 
-} // namespace
+QString tooLargeText()
+{
+    return QStringLiteral("絵または額の大きさが扱える範囲を超えています。");
+}
 
-std::optional<FrameSizes> frameSizes(FrameKind kind, const FrameInputs& in, QString* why)
+// A ready-made frame straight around the picture: the picture's longer side L from its
+// millimetres, the frame W wide on every side.
+std::optional<FrameSizes> noMatSizes(const FrameInputs& in, QString* why)
 {
     FrameSizes s;
     const double ref = in.referenceSizeMm;
-    if (in.referenceSizeMm <= 0 || in.picWidth <= 0 || in.picHeight <= 0 ||
-        (kind != FrameKind::NoMat && in.frameSizeMm <= 0)) {
-        fail(why, QStringLiteral("基準サイズ、額のサイズまたは絵のサイズが0です。"));
-        return std::nullopt;
-    }
     const bool landscape = in.picHeight < in.picWidth;
     const double picW = in.picWidth;
     const double picH = in.picHeight;
-    const QString tooLarge = QStringLiteral("絵または額の大きさが扱える範囲を超えています。");
+    const auto L = nearest32(std::pow(in.picSizeMm / ref, double(in.sizeExponent)) * kClassFBase);
+    if (!L)
+        return fail(why, tooLargeText()), std::nullopt;
+    const auto W = in.frameWidthMode == 1 ? nearest32(double(*L) * in.frameWidthMm / ref)
+                                          : nearest32(in.frameWidthMm * kClassFBase / ref);
+    if (!W)
+        return fail(why, tooLargeText()), std::nullopt;
+    const double l = double(*L);
+    const double w = double(*W);
+    const auto width = landscape ? field16(l + 2 * w) : field16(l * picW / picH + 2 * w);
+    const auto height = landscape ? field16(2 * w + l * picH / picW) : field16(l + 2 * w);
+    if (!width || !height)
+        return fail(why, tooLargeText()), std::nullopt;
+    s.imageWidth = *width;
+    s.imageHeight = *height;
+    s.frameWidth = int(*W);
+    s.pictureX = s.pictureY = int(std::max<int64_t>(*W, 0));
+    return s;
+}
 
-    if (kind == FrameKind::NoMat) {
-        const auto L = nearest32(std::pow(in.picSizeMm / ref, double(in.sizeExponent)) * kClassFBase);
-        if (!L)
-            return fail(why, tooLarge), std::nullopt;
-        const auto W = in.frameWidthMode == 1 ? nearest32(double(*L) * in.frameWidthMm / ref)
-                                              : nearest32(in.frameWidthMm * kClassFBase / ref);
-        if (!W)
-            return fail(why, tooLarge), std::nullopt;
-        const double l = double(*L);
-        const double w = double(*W);
-        const auto width = landscape ? field16(l + 2 * w) : field16(l * picW / picH + 2 * w);
-        const auto height = landscape ? field16(2 * w + l * picH / picW) : field16(l + 2 * w);
-        if (!width || !height)
-            return fail(why, tooLarge), std::nullopt;
-        s.imageWidth = *width;
-        s.imageHeight = *height;
-        s.frameWidth = int(*W);
-        s.pictureX = s.pictureY = int(std::max<int64_t>(*W, 0));
-        return s;
-    }
-
+// A frame (ready-made, or another picture) around a mat: the frame's longer side G from
+// its millimetres, the picture P in the middle with a bevel B; the frame's aspect follows
+// the picture's where it is fitted to it.
+std::optional<FrameSizes> matSizes(FrameKind kind, const FrameInputs& in, QString* why)
+{
+    FrameSizes s;
+    const double ref = in.referenceSizeMm;
+    const bool landscape = in.picHeight < in.picWidth;
+    const double picW = in.picWidth;
+    const double picH = in.picHeight;
     const auto G = nearest32(std::pow(in.frameSizeMm / ref, double(in.sizeExponent)) * kClassFBase);
     if (!G)
-        return fail(why, tooLarge), std::nullopt;
+        return fail(why, tooLargeText()), std::nullopt;
     const double g = double(*G);
     if (kind == FrameKind::Mat) {
         const auto W = in.frameWidthMode == 1 ? nearest32(g * in.frameWidthMm / ref)
                                               : nearest32(in.frameWidthMm * kClassFBase / ref);
         if (!W)
-            return fail(why, tooLarge), std::nullopt;
+            return fail(why, tooLargeText()), std::nullopt;
         s.frameWidth = int(*W);
     }
     const auto B =
         in.frameWidthMode == 1 ? field16(g * in.matBevelMm / ref) : field16(in.matBevelMm * kClassFBase / ref);
     const auto P = nearest32(g * in.picSizeMm / in.frameSizeMm);
     if (!B || !P)
-        return fail(why, tooLarge), std::nullopt;
+        return fail(why, tooLargeText()), std::nullopt;
     s.bevelWidth = *B;
     float aspect = in.frameAspect;
     if (kind == FrameKind::FramePicture || in.fitToPicture == 1) {
@@ -205,7 +212,7 @@ std::optional<FrameSizes> frameSizes(FrameKind kind, const FrameInputs& in, QStr
     const auto innerW = landscape ? field16(p) : field16(p * picW / picH);
     const auto innerH = landscape ? field16(p * picH / picW) : field16(p);
     if (!width || !height || !innerW || !innerH)
-        return fail(why, tooLarge), std::nullopt;
+        return fail(why, tooLargeText()), std::nullopt;
     s.imageWidth = *width;
     s.imageHeight = *height;
     s.hasInner = true;
@@ -216,6 +223,18 @@ std::optional<FrameSizes> frameSizes(FrameKind kind, const FrameInputs& in, QStr
     s.pictureX = x0.value_or(0);
     s.pictureY = y0.value_or(0);
     return s;
+}
+
+} // namespace
+
+std::optional<FrameSizes> frameSizes(FrameKind kind, const FrameInputs& in, QString* why)
+{
+    if (in.referenceSizeMm <= 0 || in.picWidth <= 0 || in.picHeight <= 0 ||
+        (kind != FrameKind::NoMat && in.frameSizeMm <= 0)) {
+        fail(why, QStringLiteral("基準サイズ、額のサイズまたは絵のサイズが0です。"));
+        return std::nullopt;
+    }
+    return kind == FrameKind::NoMat ? noMatSizes(in, why) : matSizes(kind, in, why);
 }
 
 BevelColours bevelColours(int32_t bevelColor)

@@ -68,6 +68,154 @@ QString commentCell(const PdsPictureSetting& pic, int k, const QString& comment,
     return cell;
 }
 
+// What display and enlarged pages share: the title size, the size name, the logo, the
+// picture's number and its neighbours' pages, the copyright.
+void setSharedPictureValues(QStringList& v, const PdsSettings& info, const PdsPictureSetting& pic, int i,
+                            const QString& screenClass)
+{
+    const int n = std::max<int>(1, info.PicCount);
+    v[16] = NumberText(pic.TitleFontPercent);
+    v[17] = HtmlText(TrimBlanks(pic.SizeName));
+    v[18] = QStringLiteral("image/dlogo.") + orvi::GetExtension(info.DispLogoFile);
+    v[19] = number(i + 1) + QLatin1Char('/') + number(info.PicCount);
+    v[20] = DisplayPageFileName(info.FilePrefix, (i - 1 + n) % n, screenClass, QString());
+    v[21] = DisplayPageFileName(info.FilePrefix, (i + 1) % n, screenClass, QString());
+    v[23] = copyrightOf(info);
+}
+
+// The comment's font and width (percent) and the margin above the framed picture.
+struct CommentLayout
+{
+    float fontPercent = 100;
+    int widthPercent = 0;
+    double margin = 0;
+};
+
+// Lays the comment out in the class's fixed height, beside the picture or below it. In
+// automatic layout the font shrinks (and below the picture the table widens first) until
+// the comment fits; otherwise the picture's own font and width are kept.
+CommentLayout layOutComment(const PdsPictureSetting& pic, int k, const QString& screenClass, bool below, bool automatic,
+                            const QString& comment)
+{
+    const double H = classBase(k);
+    const double W = pic.FramedW[k];
+    const double Ht = pic.FramedH[k];
+    const double G = pic.FrameTopGapPx[k];
+    float CF = pic.CommentFontPercent[k];
+    int CW = pic.CommentWidthPercent[k];
+    const double c = roundHalfEven(double(pic.TitleFontPercent) * 20 * 0.01 - 26);
+    const QString measured = TrimHalfWidthBlanks(comment);
+    auto height = [&] { return double(CommentTextHeight({CF, CW, int(W)}, measured, screenClass, below)); };
+    auto belowMargin = [&] { return std::floor((H - (Ht + height() + c)) / 2 - G); };
+    if (!automatic)
+        return {CF, CW, below ? belowMargin() : (H - c - Ht) / 2};
+    CF = 100;
+    if (!below) {
+        CW = 98;
+        while (!(CF < 10 || height() <= Ht))
+            CF -= 5;
+        return {CF, CW, (H - c - Ht) / 2};
+    }
+    const double x = (3 * W + 2 * H) / H * 20;
+    CW = x <= 75 ? 75 : int(roundHalfEven(x));
+    if (k == 0 && CW > 100)
+        CW = 100;
+    double margin = 0;
+    for (;;) {
+        margin = belowMargin();
+        if (margin >= 0 || CF < 10)
+            break;
+        if (CW < 98)
+            CW = 98;
+        else
+            CF -= 5;
+    }
+    return {CF, CW, margin};
+}
+
+// The thumbnail page's navigation list: the top page, then every thumbnail page (the
+// page itself without a link).
+QString pageNavigation(const PdsRecords& records, int p)
+{
+    const PdsSettings& info = records.PdsInfo;
+    QString nav = QStringLiteral("<li><a href=\"");
+    if (!info.TopLinkFile.isEmpty())
+        nav += HtmlText(TopPageLink(info.RootFolder, info.TopLinkFile));
+    nav += QStringLiteral("\" class=\"nav\">トップページ</a></li>") + CRLF;
+    for (int q = 0; q < records.PageCount; ++q) {
+        const PdsPageSetting& other = records.PdsPages.at(size_t(q));
+        const QString title = HtmlText(TrimBlanks(other.ButtonTitle));
+        const QString sub = HtmlText(TrimBlanks(other.ButtonSubTitle));
+        const int f = other.ButtonFontPercent;
+        const QString span =
+            f == 100 ? QStringLiteral("<span>")
+                     : QStringLiteral("<span style = \"font-size : ") + number(f) + QStringLiteral("% ;\">");
+        if (q == p)
+            nav += QStringLiteral("<li>") + title + span + sub + QStringLiteral("</span></li>") + CRLF;
+        else
+            nav += QStringLiteral("<li><a href=\"") + ThumbnailPageFileName(info.FilePrefix, q) +
+                   QStringLiteral("\" class=\"nav\">") + title + span + sub + QStringLiteral("</span></a></li>") + CRLF;
+    }
+    return nav;
+}
+
+// The thumbnail tables, one table a row, and the rule of each row that spaces its cells.
+struct ThumbnailTables
+{
+    QString tables;
+    QString rules;
+};
+
+QString thumbnailCell(const PdsSettings& info, const PdsPictureSetting& pic, const orvi::PictureTable& pics, int w,
+                      int row)
+{
+    const QString caption = captionOf(pics, w);
+    return QStringLiteral("<td align=\"center\"><div class=\"album_img") + number(row + 1) + QStringLiteral("\">") +
+           QStringLiteral("<a href=\"javascript:;\" onclick=\"OpenDisplayPage('") + info.FilePrefix + number(w + 1) +
+           QStringLiteral("');\">") + QStringLiteral("<img src=\"imageTH/") +
+           imageFileName(info.FilePrefix, w, QStringLiteral("th.jpg")) + QStringLiteral("\" width=\"") +
+           number(pic.ThumbImageW) + QStringLiteral("\" height=\"") + number(pic.ThumbImageH) +
+           QStringLiteral("\" alt=\"") + caption + QStringLiteral("\" />") + QStringLiteral("</a><br /><p>") + caption +
+           QStringLiteral("</p></div></td>") + CRLF;
+}
+
+ThumbnailTables thumbnailTables(const PdsRecords& records, const orvi::PictureTable& pics, int p)
+{
+    const PdsSettings& info = records.PdsInfo;
+    const PdsPageSetting& page = records.PdsPages.at(size_t(p));
+    const int n = info.PicCount;
+    const int count = page.ThumbCount;
+    const int perRow = std::max<int>(1, page.ThumbsPerRow);
+    int w = 0;
+    for (int q = 0; q < p; ++q)
+        w += records.PdsPages.at(size_t(q)).ThumbCount;
+    ThumbnailTables out;
+    int written = 0;
+    const int rows = count > 0 ? (count - 1) / perRow + 1 : 0;
+    for (int r = 0; r < rows && written < count && w < n; ++r) {
+        out.tables += QStringLiteral("<table><tbody><tr>") + CRLF;
+        int remaining = 990;
+        for (int cell = 0; cell < perRow; ++cell) {
+            const PdsPictureSetting& pic = records.PdsPictures.at(size_t(w));
+            out.tables += thumbnailCell(info, pic, pics, w, r);
+            remaining -= pic.ThumbImageW;
+            ++written;
+            if (written >= count)
+                break;
+            ++w;
+            if (w >= n)
+                break;
+        }
+        out.tables += QStringLiteral("</tr>") + CRLF + QStringLiteral("</tbody></table>") + CRLF;
+        const int gap = std::max(0, int(std::floor(double(remaining) / (2.0 * perRow))));
+        out.rules += QStringLiteral(".album_img") + number(r + 1) + QStringLiteral("{") + CRLF +
+                     QStringLiteral("padding : 35px ") + number(std::max(0, gap - 1)) + QStringLiteral("px 10px ") +
+                     number(gap) + QStringLiteral("px;") + QStringLiteral("/*絵の上の隙間*/") + CRLF +
+                     QStringLiteral("}") + CRLF;
+    }
+    return out;
+}
+
 } // namespace
 
 QStringList DisplayPageValues(PdsRecords& records, const orvi::PictureTable& pics, int i, const QString& screenClass)
@@ -76,69 +224,27 @@ QStringList DisplayPageValues(PdsRecords& records, const orvi::PictureTable& pic
     const PdsSettings& info = records.PdsInfo;
     PdsPictureSetting& pic = records.PdsPictures.at(size_t(i));
     const int k = std::max(0, classIndex(screenClass));
-    const int n = std::max<int>(1, info.PicCount);
-    const double H = classBase(k);
-    const double W = pic.FramedW[k];
-    const double Ht = pic.FramedH[k];
-    const double G = pic.FrameTopGapPx[k];
-    float CF = pic.CommentFontPercent[k];
-    int CW = pic.CommentWidthPercent[k];
-
-    const double c = roundHalfEven(double(pic.TitleFontPercent) * 20 * 0.01 - 26);
     const bool below = pic.FramedH[0] < 602 || pic.FramedW[0] > pic.FramedH[0];
     const QString comment = pics[i].Comment;
-    const QString measured = TrimHalfWidthBlanks(comment);
-    auto height = [&] { return double(CommentTextHeight({CF, CW, int(W)}, measured, screenClass, below)); };
-    auto belowMargin = [&] { return std::floor((H - (Ht + height() + c)) / 2 - G); };
-
-    double margin = 0;
+    const CommentLayout layout = layOutComment(pic, k, screenClass, below, info.AutoCommentLayout != 0, comment);
     if (info.AutoCommentLayout != 0) {
-        CF = 100;
-        if (!below) {
-            CW = 98;
-            while (!(CF < 10 || height() <= Ht))
-                CF -= 5;
-            margin = (H - c - Ht) / 2;
-        } else {
-            const double x = (3 * W + 2 * H) / H * 20;
-            CW = x <= 75 ? 75 : int(roundHalfEven(x));
-            if (k == 0 && CW > 100)
-                CW = 100;
-            for (;;) {
-                margin = belowMargin();
-                if (margin >= 0 || CF < 10)
-                    break;
-                if (CW < 98)
-                    CW = 98;
-                else
-                    CF -= 5;
-            }
-        }
-        pic.CommentFontPercent[k] = CF;
-        pic.CommentWidthPercent[k] = int16_t(std::clamp(CW, -32768, 32767));
-    } else {
-        margin = below ? belowMargin() : (H - c - Ht) / 2;
+        pic.CommentFontPercent[k] = layout.fontPercent;
+        pic.CommentWidthPercent[k] = int16_t(std::clamp(layout.widthPercent, -32768, 32767));
     }
-    v[2] = margin < 0 ? QStringLiteral("0") : NumberText(margin);
+    v[2] = layout.margin < 0 ? QStringLiteral("0") : NumberText(layout.margin);
 
     v[0] = captionOf(pics, i);
     v[1] = screenClass;
     v[3] = v[13] = number(pic.FramedW[k]);
     v[4] = v[14] = number(pic.FramedH[k]);
     v[5] = v[8] = QStringLiteral("0");
-    v[9] = number(CW);
+    v[9] = number(layout.widthPercent);
     v[11] = DisplayPageFileName(info.FilePrefix, i, screenClass, QStringLiteral("E"));
     v[12] = QStringLiteral("image") + screenClass + QLatin1Char('/') +
             imageFileName(info.FilePrefix, i, screenClass + QStringLiteral(".jpg"));
     v[15] = commentCell(pic, k, comment, below);
-    v[16] = NumberText(pic.TitleFontPercent);
-    v[17] = HtmlText(TrimBlanks(pic.SizeName));
-    v[18] = QStringLiteral("image/dlogo.") + orvi::GetExtension(info.DispLogoFile);
-    v[19] = number(i + 1) + QLatin1Char('/') + number(info.PicCount);
-    v[20] = DisplayPageFileName(info.FilePrefix, (i - 1 + n) % n, screenClass, QString());
-    v[21] = DisplayPageFileName(info.FilePrefix, (i + 1) % n, screenClass, QString());
-    v[22] = NumberText(CF);
-    v[23] = copyrightOf(info);
+    setSharedPictureValues(v, info, pic, i, screenClass);
+    v[22] = NumberText(layout.fontPercent);
     if (pic.BgPicNo != 0)
         v[24] = QStringLiteral("background : url(image/") + pic.BgSiteFile + QStringLiteral(");");
     else
@@ -156,7 +262,6 @@ QStringList EnlargedPageValues(const PdsRecords& records, const orvi::PictureTab
     const PdsSettings& info = records.PdsInfo;
     const PdsPictureSetting& pic = records.PdsPictures.at(size_t(i));
     const int k = std::max(0, classIndex(screenClass));
-    const int n = std::max<int>(1, info.PicCount);
     v[0] = captionOf(pics, i);
     v[1] = screenClass + QLatin1Char('E');
     v[2] = number(int64_t(std::floor((classBase(k) - pic.EnlargedH[k]) / 2.0)));
@@ -167,13 +272,7 @@ QStringList EnlargedPageValues(const PdsRecords& records, const orvi::PictureTab
             imageFileName(info.FilePrefix, i, screenClass + QStringLiteral("E.jpg"));
     v[13] = number(pic.EnlargedW[k]);
     v[14] = number(pic.EnlargedH[k]);
-    v[16] = NumberText(pic.TitleFontPercent);
-    v[17] = HtmlText(TrimBlanks(pic.SizeName));
-    v[18] = QStringLiteral("image/dlogo.") + orvi::GetExtension(info.DispLogoFile);
-    v[19] = number(i + 1) + QLatin1Char('/') + number(info.PicCount);
-    v[20] = DisplayPageFileName(info.FilePrefix, (i - 1 + n) % n, screenClass, QString());
-    v[21] = DisplayPageFileName(info.FilePrefix, (i + 1) % n, screenClass, QString());
-    v[23] = copyrightOf(info);
+    setSharedPictureValues(v, info, pic, i, screenClass);
     return v;
 }
 
@@ -209,71 +308,12 @@ QStringList ThumbnailPageValues(PdsRecords& records, const orvi::AlbumInfo& albu
     v[3] = QStringLiteral("image/slogo.") + orvi::GetExtension(info.ThumbLogoFile);
     v[4] = HtmlText(TrimBlanks(page.SubTitle));
     v[5] = LineBreaksToHtml(HtmlText(page.TopComment));
-
-    QString nav = QStringLiteral("<li><a href=\"");
-    if (!info.TopLinkFile.isEmpty())
-        nav += HtmlText(TopPageLink(info.RootFolder, info.TopLinkFile));
-    nav += QStringLiteral("\" class=\"nav\">トップページ</a></li>") + CRLF;
-    for (int q = 0; q < pageCount; ++q) {
-        const PdsPageSetting& other = records.PdsPages.at(size_t(q));
-        const QString title = HtmlText(TrimBlanks(other.ButtonTitle));
-        const QString sub = HtmlText(TrimBlanks(other.ButtonSubTitle));
-        const int f = other.ButtonFontPercent;
-        const QString span =
-            f == 100 ? QStringLiteral("<span>")
-                     : QStringLiteral("<span style = \"font-size : ") + number(f) + QStringLiteral("% ;\">");
-        if (q == p)
-            nav += QStringLiteral("<li>") + title + span + sub + QStringLiteral("</span></li>") + CRLF;
-        else
-            nav += QStringLiteral("<li><a href=\"") + ThumbnailPageFileName(info.FilePrefix, q) +
-                   QStringLiteral("\" class=\"nav\">") + title + span + sub + QStringLiteral("</span></a></li>") + CRLF;
-    }
-    v[6] = nav;
-
-    // The thumbnail tables, one table a row, and the rule of each row that spaces its cells.
-    const int n = info.PicCount;
-    const int count = page.ThumbCount;
-    const int perRow = std::max<int>(1, page.ThumbsPerRow);
-    int w = 0;
-    for (int q = 0; q < p; ++q)
-        w += records.PdsPages.at(size_t(q)).ThumbCount;
-    QString tables;
-    QString rules;
-    int written = 0;
-    const int rows = count > 0 ? (count - 1) / perRow + 1 : 0;
-    for (int r = 0; r < rows && written < count && w < n; ++r) {
-        tables += QStringLiteral("<table><tbody><tr>") + CRLF;
-        int remaining = 990;
-        for (int cell = 0; cell < perRow; ++cell) {
-            const PdsPictureSetting& pic = records.PdsPictures.at(size_t(w));
-            const QString no = number(w + 1);
-            const QString caption = captionOf(pics, w);
-            tables += QStringLiteral("<td align=\"center\"><div class=\"album_img") + number(r + 1) +
-                      QStringLiteral("\">") + QStringLiteral("<a href=\"javascript:;\" onclick=\"OpenDisplayPage('") +
-                      info.FilePrefix + no + QStringLiteral("');\">") + QStringLiteral("<img src=\"imageTH/") +
-                      imageFileName(info.FilePrefix, w, QStringLiteral("th.jpg")) + QStringLiteral("\" width=\"") +
-                      number(pic.ThumbImageW) + QStringLiteral("\" height=\"") + number(pic.ThumbImageH) +
-                      QStringLiteral("\" alt=\"") + caption + QStringLiteral("\" />") +
-                      QStringLiteral("</a><br /><p>") + caption + QStringLiteral("</p></div></td>") + CRLF;
-            remaining -= pic.ThumbImageW;
-            ++written;
-            if (written >= count)
-                break;
-            ++w;
-            if (w >= n)
-                break;
-        }
-        tables += QStringLiteral("</tr>") + CRLF + QStringLiteral("</tbody></table>") + CRLF;
-        const int gap = std::max(0, int(std::floor(double(remaining) / (2.0 * perRow))));
-        rules += QStringLiteral(".album_img") + number(r + 1) + QStringLiteral("{") + CRLF +
-                 QStringLiteral("padding : 35px ") + number(std::max(0, gap - 1)) + QStringLiteral("px 10px ") +
-                 number(gap) + QStringLiteral("px;") + QStringLiteral("/*絵の上の隙間*/") + CRLF + QStringLiteral("}") +
-                 CRLF;
-    }
-    v[7] = tables;
+    v[6] = pageNavigation(records, p);
+    const ThumbnailTables thumbs = thumbnailTables(records, pics, p);
+    v[7] = thumbs.tables;
     v[8] = copyrightOf(info);
     v[9] = ColorToHashHex(page.TitleBackColor);
-    v[10] = rules;
+    v[10] = thumbs.rules;
     if (page.BgPicNo == 0)
         v[11] = ColorToHashHex(page.BgColor) + QLatin1Char(';');
     else

@@ -51,6 +51,166 @@ QImage decode(const QString& path, bool imagingFirst, QString* why)
     return {};
 }
 
+// Saves one of picture i's images into image folder `folder` and counts its bytes.
+bool saveSiteImage(const SiteContext& ctx, SiteRun& run, const QImage& image, int i, int folder)
+{
+    const QList<ImageFolder>& folders = imageFolders();
+    const QString path = ctx.records.PdsInfo.RootFolder + QLatin1Char('/') + folders[folder].folder + QLatin1Char('/') +
+                         imageFileName(ctx.records.PdsInfo.FilePrefix, i, folders[folder].ending);
+    SaveOptions options;
+    options.qualityFactor = kJpegQuality;
+    const ImageResult saved =
+        image.isNull() ? ImageResult::failure(ImageStatus::BadArgument, QStringLiteral("画像の大きさが0です。"))
+                       : saveImage(image, path, SaveFormat::Jpeg, options);
+    if (!saved.ok())
+        return run.fail(kStep, path, saved.message);
+    if (!run.bytes.add(fileLength(path)))
+        return run.fail(kStep, path, byteCountOverflowText());
+    return true;
+}
+
+QString tooLargeText()
+{
+    return QStringLiteral("画像の大きさが扱える範囲を超えています。");
+}
+
+std::optional<int16_t> scaledToClass(int value, int base)
+{
+    return roundToInt16(double(value) * base / 860.0);
+}
+
+// The framed image at classes E and L, scaled from class F; their sizes (and the picture's
+// inside a mat) go into the settings. classL receives the class L image.
+bool writeClassImages(const SiteContext& ctx, SiteRun& run, int i, FrameKind kind, const QImage& canvas, QImage& classL)
+{
+    PdsPictureSetting& pic = ctx.records.PdsPictures[size_t(i)];
+    for (int k = 1; k <= 2; ++k) {
+        const int base = classBase(k);
+        const auto w = scaledToClass(pic.FramedW[0], base);
+        const auto h = scaledToClass(pic.FramedH[0], base);
+        if (!w || !h)
+            return run.fail(kStep, QString(), tooLargeText());
+        pic.FramedW[k] = *w;
+        pic.FramedH[k] = *h;
+        if (kind != FrameKind::NoMat) {
+            const auto iw = scaledToClass(pic.PicW[0], base);
+            const auto ih = scaledToClass(pic.PicH[0], base);
+            if (!iw || !ih)
+                return run.fail(kStep, QString(), tooLargeText());
+            pic.PicW[k] = *iw;
+            pic.PicH[k] = *ih;
+        }
+        const QImage image = resized(canvas, *w, *h);
+        if (!saveSiteImage(ctx, run, image, i, k))
+            return false;
+        if (k == 2)
+            classL = image;
+    }
+    return true;
+}
+
+// The thumbnail, from the class L image: its longer side thumbBase scaled as the framed
+// image's longer side is to class F's base.
+bool writeThumbnailImage(const SiteContext& ctx, SiteRun& run, int i, const QImage& classL, QSize recSize,
+                         int thumbBase)
+{
+    PdsPictureSetting& pic = ctx.records.PdsPictures[size_t(i)];
+    const bool landscape = recSize.height() < recSize.width();
+    const int longer = pic.FramedH[0] < pic.FramedW[0] ? pic.FramedW[0] : pic.FramedH[0];
+    const auto n = roundToInt32(double(thumbBase) * longer / 860.0);
+    std::optional<int16_t> tw;
+    std::optional<int16_t> th;
+    if (n && pic.FramedW[0] > 0 && pic.FramedH[0] > 0) {
+        tw = landscape ? roundToInt16(*n) : roundToInt16(double(*n) * pic.FramedW[0] / pic.FramedH[0]);
+        th = landscape ? roundToInt16(double(*n) * pic.FramedH[0] / pic.FramedW[0]) : roundToInt16(*n);
+    }
+    if (!tw || !th)
+        return run.fail(kStep, QString(), tooLargeText());
+    pic.ThumbImageW = *tw;
+    pic.ThumbImageH = *th;
+    return saveSiteImage(ctx, run, resized(classL, *tw, *th), i, 6);
+}
+
+// The unframed picture at the three classes, its longer side the class's base.
+bool writeEnlargedImages(const SiteContext& ctx, SiteRun& run, int i, const QImage& source, QSize recSize)
+{
+    PdsPictureSetting& pic = ctx.records.PdsPictures[size_t(i)];
+    const bool landscape = recSize.height() < recSize.width();
+    for (int k = 0; k < 3; ++k) {
+        const int base = classBase(k);
+        const double w = recSize.width();
+        const double h = recSize.height();
+        const auto ew = landscape ? roundToInt16(base) : roundToInt16(w * base / h);
+        const auto eh = landscape ? roundToInt16(h * base / w) : roundToInt16(base);
+        if (!ew || !eh)
+            return run.fail(kStep, QString(), tooLargeText());
+        pic.EnlargedW[k] = *ew;
+        pic.EnlargedH[k] = *eh;
+        if (!saveSiteImage(ctx, run, resized(source, *ew, *eh), i, 3 + k))
+            return false;
+    }
+    return true;
+}
+
+void storeFrameSizes(PdsPictureSetting& pic, const FrameSizes& sizes)
+{
+    pic.FramedW[0] = sizes.imageWidth;
+    pic.FramedH[0] = sizes.imageHeight;
+    if (sizes.hasInner) {
+        pic.PicW[0] = sizes.innerWidth;
+        pic.PicH[0] = sizes.innerHeight;
+    }
+    if (sizes.frameAspect)
+        pic.FrameAspect = *sizes.frameAspect;
+}
+
+// Loads picture i (and its frame picture), composes the framed image and writes all its
+// images. False when the build stops; a picture without a mat that cannot be written is
+// passed over and listed.
+bool makePictureImages(const SiteContext& ctx, SiteRun& run, int i, int thumbBase)
+{
+    PdsPictureSetting& pic = ctx.records.PdsPictures[size_t(i)];
+    QString file;
+    bool missingCopy = false;
+    const QImage source = LoadSitePicture(ctx, i, &file, &missingCopy);
+    auto loadFailure = [&](const QString& failedFile) {
+        if (missingCopy) {
+            run.failureShown = true;
+            return run.fail(kStep, failedFile, QStringLiteral("画像ファイルがありません。"));
+        }
+        return run.fail(kStep, failedFile, QStringLiteral("絵のファイルを読み込めません。"));
+    };
+    if (source.isNull())
+        return loadFailure(file);
+    QImage framePicture;
+    const FrameKind kind = frameKindOf(pic);
+    if (kind == FrameKind::FramePicture) {
+        const int frameIndex = pic.FramePicNo - 1;
+        if (frameIndex < 0 || frameIndex >= orvi::kMaxPictures)
+            return run.fail(kStep, QString(), QStringLiteral("額にする絵の番号が正しくありません。"));
+        framePicture = LoadSitePicture(ctx, frameIndex, &file, &missingCopy);
+        if (framePicture.isNull())
+            return loadFailure(file);
+    }
+    const Composition composed =
+        composeFramedImage(kind, frameInputsOf(ctx, i, source, framePicture), source, framePicture, ctx.programFolder);
+    if (composed.sizesKnown)
+        storeFrameSizes(pic, composed.sizes);
+    if (composed.ok() && WriteSiteImages(ctx, run, i, kind, composed.canvas, source, thumbBase))
+        return true;
+    if (kind == FrameKind::NoMat) {
+        // A picture without a mat is passed over: the build goes on and lists it at its end.
+        if (run.failure && run.failure->reason == byteCountOverflowText())
+            return false;
+        run.failure.reset();
+        run.notWritten << QStringLiteral("絵 %1 (%2) の画像").arg(i + 1).arg(ctx.pics[size_t(i)].FileName);
+        return true;
+    }
+    if (!run.failure)
+        run.fail(kStep, composed.file, composed.error);
+    return false;
+}
+
 } // namespace
 
 QImage LoadSitePicture(const SiteContext& ctx, int i, QString* file, bool* missingCopy)
@@ -129,84 +289,14 @@ FrameInputs frameInputsOf(const SiteContext& ctx, int i, const QImage& source, c
 bool WriteSiteImages(const SiteContext& ctx, SiteRun& run, int i, FrameKind kind, const QImage& canvas,
                      const QImage& source, int thumbBase)
 {
-    PdsPictureSetting& pic = ctx.records.PdsPictures[size_t(i)];
-    const QString& prefix = ctx.records.PdsInfo.FilePrefix;
-    const QList<ImageFolder>& folders = imageFolders();
-    auto save = [&](const QImage& image, int folder) {
-        const QString path = ctx.records.PdsInfo.RootFolder + QLatin1Char('/') + folders[folder].folder +
-                             QLatin1Char('/') + imageFileName(prefix, i, folders[folder].ending);
-        SaveOptions options;
-        options.qualityFactor = kJpegQuality;
-        const ImageResult saved =
-            image.isNull() ? ImageResult::failure(ImageStatus::BadArgument, QStringLiteral("画像の大きさが0です。"))
-                           : saveImage(image, path, SaveFormat::Jpeg, options);
-        if (!saved.ok())
-            return run.fail(kStep, path, saved.message);
-        if (!run.bytes.add(fileLength(path)))
-            return run.fail(kStep, path, byteCountOverflowText());
-        return true;
-    };
-    const QString tooLarge = QStringLiteral("画像の大きさが扱える範囲を超えています。");
-    auto scaled = [](int value, int base) { return roundToInt16(double(value) * base / 860.0); };
-
-    if (!save(canvas, 0))
+    if (!saveSiteImage(ctx, run, canvas, i, 0))
         return false;
     QImage classL;
-    for (int k = 1; k <= 2; ++k) {
-        const int base = classBase(k);
-        const auto w = scaled(pic.FramedW[0], base);
-        const auto h = scaled(pic.FramedH[0], base);
-        if (!w || !h)
-            return run.fail(kStep, QString(), tooLarge);
-        pic.FramedW[k] = *w;
-        pic.FramedH[k] = *h;
-        if (kind != FrameKind::NoMat) {
-            const auto iw = scaled(pic.PicW[0], base);
-            const auto ih = scaled(pic.PicH[0], base);
-            if (!iw || !ih)
-                return run.fail(kStep, QString(), tooLarge);
-            pic.PicW[k] = *iw;
-            pic.PicH[k] = *ih;
-        }
-        const QImage image = resized(canvas, *w, *h);
-        if (!save(image, k))
-            return false;
-        if (k == 2)
-            classL = image;
-    }
-
-    const orvi::PictureInfo& rec = ctx.pics[size_t(i)];
-    const QSize recSize = recordSize(rec, source);
-    const bool landscape = recSize.height() < recSize.width();
-    const int longer = pic.FramedH[0] < pic.FramedW[0] ? pic.FramedW[0] : pic.FramedH[0];
-    const auto n = roundToInt32(double(thumbBase) * longer / 860.0);
-    std::optional<int16_t> tw;
-    std::optional<int16_t> th;
-    if (n && pic.FramedW[0] > 0 && pic.FramedH[0] > 0) {
-        tw = landscape ? roundToInt16(*n) : roundToInt16(double(*n) * pic.FramedW[0] / pic.FramedH[0]);
-        th = landscape ? roundToInt16(double(*n) * pic.FramedH[0] / pic.FramedW[0]) : roundToInt16(*n);
-    }
-    if (!tw || !th)
-        return run.fail(kStep, QString(), tooLarge);
-    pic.ThumbImageW = *tw;
-    pic.ThumbImageH = *th;
-    if (!save(resized(classL, *tw, *th), 6))
+    if (!writeClassImages(ctx, run, i, kind, canvas, classL))
         return false;
-
-    for (int k = 0; k < 3; ++k) {
-        const int base = classBase(k);
-        const double w = recSize.width();
-        const double h = recSize.height();
-        const auto ew = landscape ? roundToInt16(base) : roundToInt16(w * base / h);
-        const auto eh = landscape ? roundToInt16(h * base / w) : roundToInt16(base);
-        if (!ew || !eh)
-            return run.fail(kStep, QString(), tooLarge);
-        pic.EnlargedW[k] = *ew;
-        pic.EnlargedH[k] = *eh;
-        if (!save(resized(source, *ew, *eh), 3 + k))
-            return false;
-    }
-    return true;
+    const QSize recSize = recordSize(ctx.pics[size_t(i)], source);
+    return writeThumbnailImage(ctx, run, i, classL, recSize, thumbBase) &&
+           writeEnlargedImages(ctx, run, i, source, recSize);
 }
 
 bool MakeSiteImages(const SiteContext& ctx, SiteRun& run)
@@ -225,55 +315,8 @@ bool MakeSiteImages(const SiteContext& ctx, SiteRun& run)
     const int count = std::clamp<int>(info.PicCount, 0, kPdsMaxPictures);
     for (int i = 0; i < count; ++i) {
         ctx.reportProgress(float(i * 90) / float(count) + 2);
-        PdsPictureSetting& pic = ctx.records.PdsPictures[size_t(i)];
-        QString file;
-        bool missingCopy = false;
-        const QImage source = LoadSitePicture(ctx, i, &file, &missingCopy);
-        auto loadFailure = [&](const QString& failedFile) {
-            if (missingCopy) {
-                run.failureShown = true;
-                return run.fail(kStep, failedFile, QStringLiteral("画像ファイルがありません。"));
-            }
-            return run.fail(kStep, failedFile, QStringLiteral("絵のファイルを読み込めません。"));
-        };
-        if (source.isNull())
-            return loadFailure(file);
-        QImage framePicture;
-        const FrameKind kind = frameKindOf(pic);
-        if (kind == FrameKind::FramePicture) {
-            const int frameIndex = pic.FramePicNo - 1;
-            if (frameIndex < 0 || frameIndex >= orvi::kMaxPictures)
-                return run.fail(kStep, QString(), QStringLiteral("額にする絵の番号が正しくありません。"));
-            framePicture = LoadSitePicture(ctx, frameIndex, &file, &missingCopy);
-            if (framePicture.isNull())
-                return loadFailure(file);
-        }
-        const Composition composed = composeFramedImage(kind, frameInputsOf(ctx, i, source, framePicture), source,
-                                                        framePicture, ctx.programFolder);
-        if (composed.sizesKnown) {
-            pic.FramedW[0] = composed.sizes.imageWidth;
-            pic.FramedH[0] = composed.sizes.imageHeight;
-            if (composed.sizes.hasInner) {
-                pic.PicW[0] = composed.sizes.innerWidth;
-                pic.PicH[0] = composed.sizes.innerHeight;
-            }
-            if (composed.sizes.frameAspect)
-                pic.FrameAspect = *composed.sizes.frameAspect;
-        }
-        const bool written = composed.ok() && WriteSiteImages(ctx, run, i, kind, composed.canvas, source, thumbBase);
-        if (written)
-            continue;
-        if (kind == FrameKind::NoMat) {
-            // A picture without a mat is passed over: the build goes on and lists it at its end.
-            if (run.failure && run.failure->reason == byteCountOverflowText())
-                return false;
-            run.failure.reset();
-            run.notWritten << QStringLiteral("絵 %1 (%2) の画像").arg(i + 1).arg(ctx.pics[size_t(i)].FileName);
-            continue;
-        }
-        if (!run.failure)
-            run.fail(kStep, composed.file, composed.error);
-        return false;
+        if (!makePictureImages(ctx, run, i, thumbBase))
+            return false;
     }
     return true;
 }

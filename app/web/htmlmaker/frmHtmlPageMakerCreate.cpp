@@ -1,0 +1,337 @@
+// The HTML page maker window's page making and re-editing: the checks before a page is
+// made, the making itself, the choices of the page's folder, file and links, and loading
+// a made page back into the work area.
+#include "app/web/htmlmaker/frmHtmlPageMaker.h"
+
+#include "app/dialogs/frmDirSelectBox.h"
+#include "app/dialogs/frmFileSelectBox.h"
+#include "app/foundation/formatting.h"
+#include "app/foundation/pathhelpers.h"
+#include "app/foundation/settingsstore.h"
+#include "app/web/htmlmaker/htmlmakerwidgets.h"
+#include "app/web/htmlmaker/htmlreedit.h"
+#include "control/base/derivednames.h"
+#include "platform/fs/pathjoin.h"
+#include "platform/prompt/prompt.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+
+namespace zv {
+
+using namespace htmlmakerui;
+
+namespace {
+
+// The chosen file's path; empty when the folder or the file was not chosen.
+QString choicePath(const frmHtmlPageMaker::FileChoice& chosen)
+{
+    return !chosen.folder.isEmpty() && !chosen.file.isEmpty() ? childPath(chosen.folder, chosen.file) : QString();
+}
+
+} // namespace
+
+bool frmHtmlPageMaker::CheckHtmlPageSettings()
+{
+    HtmlPageCondition& c = cond();
+    c.PageFolder = txtPageFolder->text();
+    c.PageName = txtPageName->text();
+    if (!checkRootFolder(c))
+        return false;
+    if (!checkPageFileName(c) || !checkRootLink(c) || !checkThumbnailFits(c))
+        return forgetMadeRootFolder();
+    m_madeRootFolder.clear();
+    UpdateThumbsPerRowShown(cond().ThumbsPerRow);
+    return true;
+}
+
+// The root folder is set and exists, or is made when its parent exists.
+bool frmHtmlPageMaker::checkRootFolder(const HtmlPageCondition& c)
+{
+    const QString title = QStringLiteral("サムネールページのルートフォルダー設定");
+    if (c.PageFolder.isEmpty()) {
+        msgBox(QStringLiteral("サムネールページを保存する") + kCrLf +
+                   QStringLiteral("ルートフォルダーを設定してください。"),
+               MsgButtons::OK, title);
+        return false;
+    }
+    if (QFileInfo(c.PageFolder).isDir())
+        return true;
+    const int slash = int(c.PageFolder.lastIndexOf(QLatin1Char('/')));
+    const QString parent = slash <= 0 ? QStringLiteral("/") : c.PageFolder.left(slash);
+    if (slash < 0 || !QFileInfo(parent).isDir()) {
+        msgBox(QStringLiteral("設定されているサムネールページを") + kCrLf +
+                   QStringLiteral("保存するルートフォルダーが見つかりません。"),
+               MsgButtons::OK, title);
+        return false;
+    }
+    if (!QDir().mkdir(c.PageFolder)) {
+        msgBox(QStringLiteral("設定されているサムネールページを") + kCrLf +
+                   QStringLiteral("保存するルートフォルダー名が") + kCrLf +
+                   QStringLiteral("フォルダー名として不適当です。"),
+               MsgButtons::OK, title);
+        return false;
+    }
+    m_madeRootFolder = c.PageFolder;
+    return true;
+}
+
+// A root folder made by the checks goes again when a later check fails (only when empty).
+bool frmHtmlPageMaker::forgetMadeRootFolder()
+{
+    if (!m_madeRootFolder.isEmpty())
+        QDir().rmdir(m_madeRootFolder);
+    m_madeRootFolder.clear();
+    return false;
+}
+
+bool frmHtmlPageMaker::checkPageFileName(const HtmlPageCondition& c)
+{
+    const QString title = QStringLiteral("サムネールページファイル名設定");
+    if (c.PageName.isEmpty()) {
+        msgBox(QStringLiteral("サムネールページを保存する") + kCrLf + QStringLiteral("ファイル名を設定してください。"),
+               MsgButtons::OK, title);
+        return false;
+    }
+    if (!IsHtmlEntryName(c.PageName + QStringLiteral(".htm")) ||
+        !CanWriteTextFileName(c.PageFolder, c.PageName + QStringLiteral(".txt"))) {
+        const bool exists = QFileInfo(childPath(c.PageFolder, c.PageName + QStringLiteral(".txt"))).exists();
+        if (!exists || !IsHtmlEntryName(c.PageName + QStringLiteral(".htm"))) {
+            msgBox(QStringLiteral("設定されているサムネールページを") + kCrLf +
+                       QStringLiteral("保存するファイル名がファイル名として") + kCrLf + QStringLiteral("不適当です。"),
+                   MsgButtons::OK, title);
+            return false;
+        }
+    }
+    return true;
+}
+
+// A page without frames links back to a root page: an address, or a file asked about when missing.
+bool frmHtmlPageMaker::checkRootLink(const HtmlPageCondition& c)
+{
+    if (c.FrameUse != 0)
+        return true;
+    const QString title = QStringLiteral("サムネールページファイル名設定");
+    if (c.RootLink.isEmpty()) {
+        msgBox(QStringLiteral("ルートページへのリンクを入力してください。"), MsgButtons::OK, title);
+        return false;
+    }
+    return c.RootLink.startsWith(QStringLiteral("http"), Qt::CaseInsensitive) || QFileInfo(c.RootLink).isFile() ||
+           msgBox(QStringLiteral("ルートページへのリンクファイルが") + kCrLf +
+                      QStringLiteral("存在しませんが、よろしいですか？"),
+                  MsgButtons::OKCancel, title, MsgIcon::None, 2) == MsgResult::OK;
+}
+
+bool frmHtmlPageMaker::checkThumbnailFits(const HtmlPageCondition& c)
+{
+    const bool frame = c.FrameUse == 1;
+    const int room = c.DispWidth - c.HSpace - (frame ? c.FHSpace : 0);
+    if (c.ThumbWidth <= room)
+        return true;
+    msgBox(QStringLiteral("サムネールが横に1つも入らない数値関係になっています。") + kCrLf +
+               QStringLiteral("サムネールのサイズを") + kCrLf +
+               (frame ? QStringLiteral("　ディスプレーのサイズ - ブラウザの使用するスペース(横) - "
+                                       "フレームの使用する範囲(横)")
+                      : QStringLiteral("　ディスプレーのサイズ - ブラウザの使用する水平スペース")) +
+               kCrLf + QStringLiteral("以内にしてください。"),
+           MsgButtons::OK, QStringLiteral("サムネールページファイル名設定"));
+    return false;
+}
+
+void frmHtmlPageMaker::showCreateProgress(int percent, const QString& caption)
+{
+    ProgressBar1->setValue(percent);
+    if (!caption.isEmpty()) {
+        Label5->setText(caption);
+        Label5->repaint();
+    }
+}
+
+bool frmHtmlPageMaker::CreateHtmlPage()
+{
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
+    auto finish = [this](bool result) {
+        ProgressBar1->hide();
+        Label5->setText(QString());
+        Label5->repaint();
+        return result;
+    };
+    if (!CheckHtmlPageSettings())
+        return finish(false);
+    const QString title = QStringLiteral("HTMLページ作成");
+    const HtmlPagePaths page = HtmlPagePathsFor(cond());
+    if (PageInsideMakerFolder(page, m_paths)) {
+        msgBox(QStringLiteral("HTMLページメーカーの作業フォルダーの中にはHTMLページを作成できません。") + kCrLf +
+                   QStringLiteral("別のフォルダーを設定してください。"),
+               MsgButtons::OK, title);
+        return finish(false);
+    }
+    SaveHtmlCondition(m_paths, cond());
+    SaveHtmlInfo(m_paths, entries());
+    if (PageReplacesExisting(page) &&
+        msgBox(QStringLiteral("HTMLページのルートフォルダ：") + cond().PageFolder + kCrLf +
+                   QStringLiteral("HTMLページファイル名：") + orvi::GetFileBaseName(cond().PageName) +
+                   QStringLiteral(".htm") + kCrLf + QStringLiteral("このHTMLページは既に存在します。") + kCrLf + kCrLf +
+                   QStringLiteral("すべて削除して作り直します。") + kCrLf + kCrLf + QStringLiteral("よろしいですか？"),
+               MsgButtons::OKCancel, title, MsgIcon::None, 2) != MsgResult::OK)
+        return finish(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool made =
+        WriteHtmlPage(cond(), entries(), m_paths, m_host.ProgramFolder, m_dispSizes,
+                      [this](int percent, const QString& caption) { showCreateProgress(percent, caption); });
+    QApplication::restoreOverrideCursor();
+    if (!made) {
+        msgBox(QStringLiteral("HTMLページ作成でエラーを起こしました。"), MsgButtons::OK, title);
+        return finish(false);
+    }
+    PageEdited = false;
+    return finish(true);
+}
+
+void frmHtmlPageMaker::cmdPageFolder_Click()
+{
+    QString folder;
+    const QString caption = QStringLiteral("サムネールページルートフォルダー(作成または選択してください)");
+    if (chooseFolder) {
+        folder = chooseFolder(caption, cond().PageFolder);
+    } else if (m_host.store) {
+        frmDirSelectBox box(*m_host.store, PictureTypes{}, this);
+        box.setInitDir(cond().PageFolder);
+        box.setMakeFolder(true);
+        box.setWindowTitle(caption);
+        runModal(box);
+        folder = box.Folder();
+    }
+    if (!folder.isEmpty())
+        txtPageFolder->setText(folder);
+    cond().PageFolder = txtPageFolder->text();
+    setEdited();
+}
+
+frmHtmlPageMaker::FileChoice frmHtmlPageMaker::pickHtmlFile(const QString& caption, const QString& initDir,
+                                                            const QString& file)
+{
+    if (chooseHtmlFile)
+        return chooseHtmlFile(caption, initDir, file);
+    return runHtmlFileBox(caption, initDir, file);
+}
+
+// The file chooser for HTML files; nothing chosen without a settings store.
+frmHtmlPageMaker::FileChoice frmHtmlPageMaker::runHtmlFileBox(const QString& caption, const QString& initDir,
+                                                              const QString& file)
+{
+    FileChoice choice;
+    if (!m_host.store)
+        return choice;
+    frmFileSelectBox box(*m_host.store, QString(), this);
+    box.setFilter(QStringLiteral("HTMLファイル(*.htm;*.html)|*.htm;*.html|すべてのファイル(*.*)|*.*"));
+    box.setFilterIndex(1);
+    box.setFileCount(1);
+    box.setInitDir(initDir);
+    box.setFile(0, file);
+    box.setWindowTitle(caption);
+    runModal(box);
+    choice.folder = box.Folder();
+    choice.file = box.File(0);
+    return choice;
+}
+
+void frmHtmlPageMaker::cmdPageName_Click()
+{
+    const QString init = cond().PageFolder.isEmpty() ? QString() : GetFolderOfPath(cond().PageFolder);
+    const FileChoice chosen =
+        pickHtmlFile(QStringLiteral("サムネールページのファイル名"), init, QFileInfo(cond().PageName).fileName());
+    if (!chosen.file.isEmpty())
+        txtPageName->setText(chosen.file);
+    setEdited();
+}
+
+void frmHtmlPageMaker::chooseLink(bool next)
+{
+    QString& link = next ? cond().NextPageLink : cond().PrevPageLink;
+    const bool present = !link.isEmpty() && QFileInfo(link).isFile();
+    const FileChoice chosen = pickHtmlFile(
+        next ? QStringLiteral("次のサムネールページへジャンプ先") : QStringLiteral("前のサムネールページへジャンプ先"),
+        present ? GetFolderOfPath(link) : cond().PageFolder, present ? QFileInfo(link).fileName() : QString());
+    link = choicePath(chosen);
+    setEdited();
+    redisplay();
+}
+
+void frmHtmlPageMaker::cmdT2_3_Click()
+{
+    HtmlPageCondition& c = cond();
+    QString init = c.PageFolder, file;
+    if (c.RootLink.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive) ||
+        c.RootLink.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive)) {
+        // No keeps the address: the question asks whether to replace it by a file.
+        if (msgBox(QStringLiteral("URLが書かれていますが、ファイル名に変更しますか？"), MsgButtons::YesNo,
+                   QStringLiteral("ルートページへのリンク"), MsgIcon::None, 2) != MsgResult::Yes)
+            return;
+    } else if (!c.RootLink.isEmpty()) {
+        init = GetFolderOfPath(c.RootLink);
+        file = QFileInfo(c.RootLink).fileName();
+    }
+    const FileChoice chosen =
+        pickHtmlFile(QStringLiteral("ルートページへのリンク(URLの場合には直接書き込んでください)"), init, file);
+    c.RootLink = choicePath(chosen);
+    txtT2_3->setText(c.RootLink);
+    setEdited();
+    redisplay();
+}
+
+void frmHtmlPageMaker::reeditCommand()
+{
+    const QString title = QStringLiteral("既存ページの再編集");
+    if (PageEdited && msgBox(QStringLiteral("現在編集中のHTMLページがまだ保存されていません。") + kCrLf + kCrLf +
+                                 QStringLiteral("保存するには「いいえ」をクリックして一旦再編集を中止し、") + kCrLf +
+                                 QStringLiteral("先に「HTMLページ(作成)」を行ってください。") + kCrLf +
+                                 QStringLiteral("このまま進めた場合には現在編集中の内容は破棄されます。") + kCrLf +
+                                 kCrLf + QStringLiteral("現在編集中の内容を破棄してよろしていですか？"),
+                             MsgButtons::YesNo, title, MsgIcon::None, 2) != MsgResult::Yes)
+        return;
+    QString path;
+    if (chooseReeditFile) {
+        path = chooseReeditFile();
+    } else {
+        path = choicePath(runHtmlFileBox(QStringLiteral("再編集するサムネールページのHTMLファイル選択してください"),
+                                         cond().PageFolder, QString()));
+    }
+    if (path.isEmpty())
+        return;
+    if (orvi::GetFileBaseName(path).compare(cond().PageName, Qt::CaseInsensitive) == 0 &&
+        msgBox(QStringLiteral("現在編集中のページと同名ですが、よろしいですか？") + kCrLf + kCrLf +
+                   QStringLiteral("もしも、内容が異なるようであれば、別のページとして") + kCrLf +
+                   QStringLiteral("編集できますので支障はありません。"),
+               MsgButtons::YesNo, title, MsgIcon::None, 2) != MsgResult::Yes)
+        return;
+    ReeditHtmlPageShown(path);
+}
+
+bool frmHtmlPageMaker::ReeditHtmlPageShown(const QString& path)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString caption = Label5->text();
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
+    const ReeditResult result =
+        ReeditHtmlPage(path, m_paths, m_session.HtmlCond, *m_session.entries,
+                       [this](int percent, const QString& text) { showCreateProgress(percent, text); });
+    ProgressBar1->hide();
+    Label5->setText(caption);
+    QApplication::restoreOverrideCursor();
+    if (result != ReeditResult::Done)
+        return false;
+    ShowHtmlPageSettings();
+    FillPhotoTable();
+    PageEdited = false;
+    setCaption();
+    return true;
+}
+
+} // namespace zv
