@@ -38,6 +38,35 @@ void setEmptyBox(BookInfo& book)
     book.ThumbH = 1;
 }
 
+// The album record's fields of the book; result is the information's number.
+void fillFromAlbumInfo(BookInfo& book, const orvi::AlbumInfo& a, int result)
+{
+    book.PicInfoNo = int16_t(result);
+    book.AlbTitle = a.AlbTitle;
+    book.AlbComment = a.AlbComment;
+    book.AlbDate = a.AlbDate;
+    book.PicN = a.PicN;
+    book.IndexPicNo = a.IndexPicNo;
+    book.ReadOnlyAlb = a.ReadOnlyAlb;
+    book.ExAlbInfo0 = a.ExAlbInfo0;
+    book.ExAlbInfo1 = a.ExAlbInfo1;
+    book.TotalSize = a.PicN > 0 ? a.TotalSize : 0;
+}
+
+// The base path of the index picture's thumbnail in the album folder, by the form of its
+// information (1 and 2 the current one, above that the old one); empty when the file is
+// not there.
+QString indexThumbnailBase(const QString& folder, const orvi::PictureInfo& index, int result)
+{
+    if (result <= 2) {
+        const QString base = orvi::GetThumbnailBasePath(folder, index);
+        return fileExists(base + QStringLiteral("j.jpg")) || fileExists(base + QStringLiteral(".bmp")) ? base
+                                                                                                       : QString();
+    }
+    const QString base = orvi::GetOldThumbnailBasePath(folder, index.FileName);
+    return fileExists(base + QStringLiteral(".bmp")) ? base : QString();
+}
+
 } // namespace
 
 QString StockFolderOfAlbum(const QString& stockRootFolder, const QString& folder)
@@ -102,42 +131,26 @@ bool BookFolderReader::read(const QString& folder, BookInfo& book, QString& info
     }
 
     book.AlbFolder = folder;
-    if (result > 0) {
-        const orvi::AlbumInfo& a = *album;
-        book.PicInfoNo = int16_t(result);
-        book.AlbTitle = a.AlbTitle;
-        book.AlbComment = a.AlbComment;
-        book.AlbDate = a.AlbDate;
-        book.PicN = a.PicN;
-        book.IndexPicNo = a.IndexPicNo;
-        book.ReadOnlyAlb = a.ReadOnlyAlb;
-        book.ExAlbInfo0 = a.ExAlbInfo0;
-        book.ExAlbInfo1 = a.ExAlbInfo1;
-        book.TotalSize = a.PicN > 0 ? a.TotalSize : 0;
-        infoFolder = stockFolder.isEmpty() ? folder : stockFolder;
-        setEmptyBox(book);
-        // An index outside the pictures in use has no record to take a thumbnail from.
-        if (a.PicN > 0 && a.IndexPicNo >= 0 && a.IndexPicNo < a.PicN) {
-            const orvi::PictureInfo& index = (*pictures)[size_t(a.IndexPicNo)];
-            book.ThumbL = index.ThumbL;
-            book.ThumbT = index.ThumbT;
-            book.ThumbW = index.ThumbW;
-            book.ThumbH = index.ThumbH;
-            if (!stockFolder.isEmpty()) {
-                book.ThumbnailFileName = stockThumb;
-            } else if (result <= 2) {
-                const QString base = orvi::GetThumbnailBasePath(folder, index);
-                if (fileExists(base + QStringLiteral("j.jpg")) || fileExists(base + QStringLiteral(".bmp")))
-                    book.ThumbnailFileName = base;
-            } else {
-                const QString base = orvi::GetOldThumbnailBasePath(folder, index.FileName);
-                if (fileExists(base + QStringLiteral(".bmp")))
-                    book.ThumbnailFileName = base;
-            }
-        }
-        return true;
+    if (result <= 0)
+        return readPlainFolder(folder, book);
+    fillFromAlbumInfo(book, *album, result);
+    infoFolder = stockFolder.isEmpty() ? folder : stockFolder;
+    setEmptyBox(book);
+    // An index outside the pictures in use has no record to take a thumbnail from.
+    const orvi::AlbumInfo& a = *album;
+    if (a.PicN > 0 && a.IndexPicNo >= 0 && a.IndexPicNo < a.PicN) {
+        const orvi::PictureInfo& index = (*pictures)[size_t(a.IndexPicNo)];
+        book.ThumbL = index.ThumbL;
+        book.ThumbT = index.ThumbT;
+        book.ThumbW = index.ThumbW;
+        book.ThumbH = index.ThumbH;
+        book.ThumbnailFileName = stockFolder.isEmpty() ? indexThumbnailBase(folder, index, result) : stockThumb;
     }
+    return true;
+}
 
+bool BookFolderReader::readPlainFolder(const QString& folder, BookInfo& book) const
+{
     QString first;
     double takeDate = 0;
     int count = 0;

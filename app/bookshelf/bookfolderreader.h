@@ -34,6 +34,9 @@ public:
                            QString& stockFolder, QString& thumbBase) const;
 
 private:
+    // A folder without album information: a book when it holds pictures.
+    bool readPlainFolder(const QString& folder, BookInfo& book) const;
+
     QString m_stockRoot;
     PictureTypes m_types;
 };

@@ -141,6 +141,10 @@ private:
     bool SearchAlbumFolders();
     bool belongsToShelf(const QString& volumeName, const QString& folder) const;
     void fillFromAlbum(BookInfo& book, const BookInfo& album) const;
+    // NewBookAdd's two cases: the album's own book takes its new values (and moves to its
+    // place in the order), or the album becomes a new book at its place.
+    void updateBook(int own, const BookInfo& album, bool thumbChange);
+    void insertBook(const BookInfo& album);
     void removeRecord(int bookNo);
     void clearBooks();
 

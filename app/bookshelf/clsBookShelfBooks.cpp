@@ -55,6 +55,37 @@ bool sameVariant(const QVariant& a, const QVariant& b)
     return equalsIgnoreCase(orvi::variantText(a), orvi::variantText(b));
 }
 
+// The number of the book of the folder, -1 when the shelf has none.
+int bookOfFolder(const QList<BookInfo>& books, int bookN, const QString& folder)
+{
+    for (int i = 0; i < bookN; ++i) {
+        if (equalsIgnoreCase(books[i].AlbFolder.toLower(), folder.toLower()))
+            return i;
+    }
+    return -1;
+}
+
+// True when the album's values differ from what its book holds.
+bool bookDiffers(const BookInfo& old, const BookInfo& album)
+{
+    return !equalsIgnoreCase(old.ThumbnailFileName, album.ThumbnailFileName) ||
+           !equalsIgnoreCase(old.AlbTitle, album.AlbTitle) || !equalsIgnoreCase(old.AlbComment, album.AlbComment) ||
+           old.ThumbL != album.ThumbL || old.ThumbT != album.ThumbT || old.ThumbW != album.ThumbW ||
+           old.ThumbH != album.ThumbH || old.PicN != album.PicN || old.TotalSize != album.TotalSize ||
+           old.IndexPicNo != album.IndexPicNo || old.ReadOnlyAlb != album.ReadOnlyAlb || old.AlbDate != album.AlbDate ||
+           !sameVariant(old.ExAlbInfo0, album.ExAlbInfo0) || !sameVariant(old.ExAlbInfo1, album.ExAlbInfo1);
+}
+
+// The number of the first book the album comes before in the order; bookN when none.
+int placeInOrder(const QString& order, const BookInfo& album, const QList<BookInfo>& books, int bookN)
+{
+    for (int i = 0; i < bookN; ++i) {
+        if (BookOrderRules::comesBefore(order, album, books[i]))
+            return i;
+    }
+    return bookN;
+}
+
 } // namespace
 
 void clsBookShelf::clearBooks()
@@ -244,75 +275,53 @@ void clsBookShelf::NewBookAdd(const QString& volumeName, const BookInfo& album, 
     if (!m_opened)
         return;
     m_errorMsg = kAddError;
-    if (!belongsToShelf(volumeName, album.AlbFolder) || !storable(album)) {
-        m_errorMsg.clear();
-        return;
+    if (belongsToShelf(volumeName, album.AlbFolder) && storable(album)) {
+        const int own = bookOfFolder(m_books, m_header.BookN, album.AlbFolder);
+        if (own >= 0)
+            updateBook(own, album, thumbChange);
+        else
+            insertBook(album);
     }
+    m_errorMsg.clear();
+}
+
+void clsBookShelf::updateBook(int own, const BookInfo& album, bool thumbChange)
+{
     const QString& order = m_header.BookOrder;
     const int bookN = m_header.BookN;
-    int own = -1;
-    for (int i = 0; i < bookN && own < 0; ++i) {
-        if (equalsIgnoreCase(m_books[i].AlbFolder.toLower(), album.AlbFolder.toLower()))
-            own = i;
-    }
-
-    if (own >= 0) {
-        const BookInfo& old = m_books[own];
-        const bool differs = thumbChange || !equalsIgnoreCase(old.ThumbnailFileName, album.ThumbnailFileName) ||
-                             !equalsIgnoreCase(old.AlbTitle, album.AlbTitle) ||
-                             !equalsIgnoreCase(old.AlbComment, album.AlbComment) || old.ThumbL != album.ThumbL ||
-                             old.ThumbT != album.ThumbT || old.ThumbW != album.ThumbW || old.ThumbH != album.ThumbH ||
-                             old.PicN != album.PicN || old.TotalSize != album.TotalSize ||
-                             old.IndexPicNo != album.IndexPicNo || old.ReadOnlyAlb != album.ReadOnlyAlb ||
-                             old.AlbDate != album.AlbDate || !sameVariant(old.ExAlbInfo0, album.ExAlbInfo0) ||
-                             !sameVariant(old.ExAlbInfo1, album.ExAlbInfo1);
-        if (!differs) {
-            m_errorMsg.clear();
-            return;
-        }
-        int place = own;
-        const bool stays = !BookOrderRules::isOrderName(order) || equalsIgnoreCase(order, u"AlbFolder") ||
-                           BookOrderRules::sameKey(order, album, old);
-        if (!stays) {
-            int k = bookN;
-            for (int i = 0; i < bookN; ++i) {
-                if (BookOrderRules::comesBefore(order, album, m_books[i])) {
-                    k = i;
-                    break;
-                }
-            }
-            if (k == bookN)
-                place = bookN - 1;
-            else if (k > own)
-                place = k - 1;
-            else
-                place = k;
-            if (place != own)
-                m_books.move(own, place);
-        }
-        BookInfo& book = m_books[place];
-        fillFromAlbum(book, album);
-        BookFiles::CopyBookInfoFiles(m_places.ShelfFolder, album.AlbFolder, album.ThumbnailFileName, book.ThumbFileNo,
-                                     0, true);
-        m_changed = true;
-        m_errorMsg.clear();
+    const BookInfo& old = m_books[own];
+    if (!thumbChange && !bookDiffers(old, album))
         return;
+    int place = own;
+    const bool stays = !BookOrderRules::isOrderName(order) || equalsIgnoreCase(order, u"AlbFolder") ||
+                       BookOrderRules::sameKey(order, album, old);
+    if (!stays) {
+        const int k = placeInOrder(order, album, m_books, bookN);
+        if (k == bookN)
+            place = bookN - 1;
+        else if (k > own)
+            place = k - 1;
+        else
+            place = k;
+        if (place != own)
+            m_books.move(own, place);
     }
+    BookInfo& book = m_books[place];
+    fillFromAlbum(book, album);
+    BookFiles::CopyBookInfoFiles(m_places.ShelfFolder, album.AlbFolder, album.ThumbnailFileName, book.ThumbFileNo, 0,
+                                 true);
+    m_changed = true;
+}
 
-    int k = bookN;
-    if (BookOrderRules::isOrderName(order)) {
-        for (int i = 0; i < bookN; ++i) {
-            if (BookOrderRules::comesBefore(order, album, m_books[i])) {
-                k = i;
-                break;
-            }
-        }
-    }
+void clsBookShelf::insertBook(const BookInfo& album)
+{
+    const QString& order = m_header.BookOrder;
+    const int bookN = m_header.BookN;
+    const int k = BookOrderRules::isOrderName(order) ? placeInOrder(order, album, m_books, bookN) : bookN;
     if (bookN >= kBookMax) {
-        if (k >= kBookMax) {
-            m_errorMsg.clear();
+        // A full shelf takes only a book that comes before its last one.
+        if (k >= kBookMax)
             return;
-        }
         // The last book drops off; its number is free for the new book.
         m_books[kBookMax - 1] = BookInfo();
         --m_header.BookN;
@@ -326,7 +335,6 @@ void clsBookShelf::NewBookAdd(const QString& volumeName, const BookInfo& album, 
     BookFiles::CopyBookInfoFiles(m_places.ShelfFolder, album.AlbFolder, album.ThumbnailFileName, book.ThumbFileNo, 0,
                                  true);
     m_changed = true;
-    m_errorMsg.clear();
 }
 
 void clsBookShelf::NewBookAdd(const ShelfBook& album, bool thumbChange, const QString& openMode)

@@ -13,12 +13,14 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class QStatusBar;
+class QTimer;
 
 namespace zv {
 
@@ -78,11 +80,28 @@ private:
     void BuildShelfPages();
     void FillShelfTabs();
     void ShowShelf();
+    // Selects the page's tab, which draws it; a page out of range only draws.
+    void ShowPage(int page);
+    // The pages and tabs again after a book changed, the current page drawn.
+    void ReshowPages();
     void DrawShelf();
+    void DrawShelfPage(const clsBookShelf& shelf, int page);
+    void DrawBook(const clsBookShelf& shelf, int bookNo, int x, int y, int32_t labelColour);
     void TabStrip1_Click();
+    // A long command of control button `button` under way: the wait cursor, the panel
+    // text, the button a stop button, the progress bar shown; and the look put back.
+    void ShowCommandRunning(int button, const QString& panel, const QString& stopCaption, int progress);
+    void ShowCommandEnded(int button, const QString& caption);
     void RenewShelf();
+    void RunRenewal(clsBookShelf& shelf);
     void EditShelfSettings();
+    // After the settings changed the shelves: the first position where the shown one is
+    // gone, shown again.
+    void ShowChangedShelves();
     void OpenShelves(const ShelfSettingsResult& result);
+    void OpenShelfPosition(const ShelfSettingsResult& result, int p);
+    // Shows the search of the shelf shelfOf gives on the progress bar until it ends.
+    void FollowSearchProgress(QTimer& progress, const std::function<const clsBookShelf*()>& shelfOf);
     void RemoveBook(int bookNo);
     void RetitleBook(int bookNo);
     void PreviewBook(int bookNo, double x, double y);
@@ -93,6 +112,8 @@ private:
     void albumSearchButton(int index, int button);
     void setPanel(int panel, const QString& text);
     void finishWithAlbum(const QString& folder);
+    // No album chosen: the window closes without one to open.
+    void dropAlbumChoice();
 
     BookShelfWindowState& m_state;
     BookShelfWindowMemory& m_memory;

@@ -1,5 +1,6 @@
 #include "app/bookshelf/frmBookShelfDialog.h"
 
+#include "app/bookshelf/bookshelfwindowhelpers.h"
 #include "app/bookshelf/clsBookShelf.h"
 #include "app/dialogs/frmDirSelectBox.h"
 #include "app/foundation/folderlisting.h"
@@ -18,7 +19,9 @@ namespace zv {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using shelfwindow::kCrLf;
+using shelfwindow::shelfInSlot;
+
 const QString kTitle = QStringLiteral("本棚の設定");
 
 // A root that is a whole fixed disk or network share: its own mount point.
@@ -27,6 +30,18 @@ bool isWholeDrive(const QString& root)
     const DriveFacts drive = GetDriveInfo(root);
     const QString mount = GetDriveName(root);
     return (drive.driveType == 2 || drive.driveType == 3) && !mount.isEmpty() && TrimmedShelfRoot(mount) == root;
+}
+
+void showSettingsHelp()
+{
+    msgBox(
+        QStringLiteral("本棚は最大５つまで設定できます。") + kCrLf + kCrLf +
+            QStringLiteral("「参照」をクリックするとフォルダを探すことができます。本棚名とルートフォルダが同一で") +
+            kCrLf + QStringLiteral("あれば同一の本棚とみなされます。") + kCrLf +
+            QStringLiteral("本棚名はステータスバーに表示されます。") + kCrLf + kCrLf +
+            QStringLiteral("本棚に並ぶ順序は、日時順、アルバム名順、写真枚数順、ファイル容量順を選ぶことができます。") +
+            kCrLf + kCrLf + QStringLiteral("同一ルートフォルダで並ぶ順序のみ変えた本棚を作ることも出来ます。"),
+        MsgButtons::OK, QStringLiteral("本棚設定"));
 }
 
 } // namespace
@@ -104,24 +119,16 @@ frmBookShelfDialog::frmBookShelfDialog(BookShelfWindowState& state, QString& las
         } else if (b.x == 256)
             connect(button, &QPushButton::clicked, this, &QDialog::reject);
         else
-            connect(button, &QPushButton::clicked, this, [] {
-                msgBox(QStringLiteral("本棚は最大５つまで設定できます。") + kCrLf + kCrLf +
-                           QStringLiteral(
-                               "「参照」をクリックするとフォルダを探すことができます。本棚名とルートフォルダが同一で") +
-                           kCrLf + QStringLiteral("あれば同一の本棚とみなされます。") + kCrLf +
-                           QStringLiteral("本棚名はステータスバーに表示されます。") + kCrLf + kCrLf +
-                           QStringLiteral("本棚に並ぶ順序は、日時順、アルバム名順、写真枚数順、ファイル容量順を選ぶこと"
-                                          "ができます。") +
-                           kCrLf + kCrLf +
-                           QStringLiteral("同一ルートフォルダで並ぶ順序のみ変えた本棚を作ることも出来ます。"),
-                       MsgButtons::OK, QStringLiteral("本棚設定"));
-            });
+            connect(button, &QPushButton::clicked, this, &showSettingsHelp);
     }
+    ShowShelvesInUse();
+}
 
-    // The positions in use, from their shelves; the title switch is made 0 or 1.
+void frmBookShelfDialog::ShowShelvesInUse()
+{
     for (int p = 0; p < m_state.BookShelfN && p < 5; ++p) {
         const int slot = m_state.ShelfInstanceNos[size_t(p)];
-        auto* shelf = slot >= 0 && slot < 5 ? dynamic_cast<clsBookShelf*>(m_state.BookShelfObj[size_t(slot)]) : nullptr;
+        clsBookShelf* shelf = shelfInSlot(m_state, slot);
         if (!shelf)
             continue;
         txtBookShelfRootFolder[size_t(p)]->setText(shelf->BookShelfRootFolder());
@@ -237,7 +244,7 @@ void frmBookShelfDialog::OKButton_Click()
     QList<ShelfInUse> old;
     for (int p = 0; p < m_state.BookShelfN && p < 5; ++p) {
         const int slot = m_state.ShelfInstanceNos[size_t(p)];
-        auto* shelf = slot >= 0 && slot < 5 ? dynamic_cast<clsBookShelf*>(m_state.BookShelfObj[size_t(slot)]) : nullptr;
+        const clsBookShelf* shelf = shelfInSlot(m_state, slot);
         old << (shelf ? ShelfInUse{slot, shelf->BookShelfName(), shelf->BookShelfRootFolder(), shelf->BookOrder()}
                       : ShelfInUse{slot, QString(), QString(), QString()});
     }

@@ -34,6 +34,8 @@ public:
     void cmdSearch_Click(int row);
 
 private:
+    // The positions in use, from their shelves; the title switch is made 0 or 1.
+    void ShowShelvesInUse();
     QList<ShelfSettingsRow> rows() const;
 
     BookShelfWindowState& m_state;

@@ -117,12 +117,14 @@ frmFileSearch::frmFileSearch(StartTables& tables, PictureSearchResults& results,
     MSFlexGrid1->setBackColorBkg(kButtonFace);
     MSFlexGrid1->setGridColor(0xC0C0C0);
     connect(MSFlexGrid1, &FlexGrid::click, this, &frmFileSearch::MSFlexGrid1_Click);
-    connect(MSFlexGrid1, &FlexGrid::mouseMove, this, [this](int, int, double, double) {
-        const bool overName = MSFlexGrid1->mouseCol() == 1 && MSFlexGrid1->mouseRow() >= 1;
-        MSFlexGrid1->setToolTipText(overName ? QStringLiteral("クリックするとアルバムを開くことが出来ます。")
-                                             : QString());
-    });
+    connect(MSFlexGrid1, &FlexGrid::mouseMove, this, [this](int, int, double, double) { MSFlexGrid1_MouseMove(); });
+    connect(cmbSearchItem, &QComboBox::activated, this, [this](int) { cmbSearchItem_Click(); });
 
+    Form_Load();
+}
+
+void frmFileSearch::Form_Load()
+{
     // The window: 9810 x 7410 twips outside, centred on the screen.
     resize(px(9690), px(6960));
     FileSearchWidowSet();
@@ -136,11 +138,17 @@ frmFileSearch::frmFileSearch(StartTables& tables, PictureSearchResults& results,
         m_results.dimension(max);
     for (const SearchItem& item : m_tables.SearchItems)
         cmbSearchItem->addItem(item.Caption);
-    connect(cmbSearchItem, &QComboBox::activated, this, [this](int) { cmbSearchItem_Click(); });
     cmbSearchItem->setCurrentIndex(std::clamp<int>(m_tables.SearchItemNo, 0, int(m_tables.SearchItems.size()) - 1));
     ShowSearchConditions(cmbSearchItem->currentIndex());
     ShowSearchResults();
     m_loading = false;
+}
+
+void frmFileSearch::MSFlexGrid1_MouseMove()
+{
+    // Over a file name the grid says what a click does.
+    const bool overName = MSFlexGrid1->mouseCol() == 1 && MSFlexGrid1->mouseRow() >= 1;
+    MSFlexGrid1->setToolTipText(overName ? QStringLiteral("クリックするとアルバムを開くことが出来ます。") : QString());
 }
 
 void frmFileSearch::FileSearchWidowSet()

@@ -58,6 +58,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The window's size and place, the result table, the search items and the first item's
+    // conditions and results.
+    void Form_Load();
+    void MSFlexGrid1_MouseMove();
     void cmbSearchItem_Click();
     void ShowSearchConditions(int itemNo);
     void ShowSearchResults();

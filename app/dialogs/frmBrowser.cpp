@@ -133,46 +133,22 @@ frmBrowser::frmBrowser(const BrowserRequest& request, QWidget* parent) : QDialog
     // A page whose renderer ended (crashed, killed, out of memory) leaves this window empty
     // with a notice; the program goes on.
     connect(brwWebBrowser->page(), &QWebEnginePage::renderProcessTerminated, this,
-            [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
-                if (status == QWebEnginePage::NormalTerminationStatus)
-                    return;
-                m_busy = false;
-                timTimer->stop();
-                StatusBar1->showMessage(QStringLiteral("ページを表示できませんでした。"));
-            });
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int) { renderProcessEnded(status); });
     connect(brwWebBrowser, &QWebEngineView::titleChanged, this, [this] {
         if (!m_busy)
             showLocationName();
     });
-    connect(timTimer, &QTimer::timeout, this, [this] {
-        if (m_busy) {
-            setWindowTitle(QStringLiteral("作業中..."));
-            StatusBar1->showMessage(QStringLiteral("作業中..."));
-        } else {
-            timTimer->stop();
-            showLocationName();
-        }
-    });
-    connect(tbToolBar, &QToolBar::actionTriggered, this, [this](QAction* action) {
-        timTimer->start();
-        const QString key = action->objectName();
-        if (key == QLatin1String("Back"))
-            brwWebBrowser->back();
-        else if (key == QLatin1String("Forward"))
-            brwWebBrowser->forward();
-        else if (key == QLatin1String("Refresh"))
-            brwWebBrowser->reload();
-        else if (key == QLatin1String("Stop")) {
-            timTimer->stop();
-            brwWebBrowser->stop();
-            m_busy = false;
-            showLocationName();
-        }
-    });
+    connect(timTimer, &QTimer::timeout, this, &frmBrowser::timTimer_Timer);
+    connect(tbToolBar, &QToolBar::actionTriggered, this, &frmBrowser::tbToolBar_ButtonClick);
     connect(cboAddress, &QComboBox::activated, this, [this] { addressChosen(); });
     connect(cboAddress->lineEdit(), &QLineEdit::returnPressed, this, [this] { addressChosen(); });
 
-    // Load: placement, tools, the first page.
+    Form_Load(request);
+}
+
+void frmBrowser::Form_Load(const BrowserRequest& request)
+{
+    // Placement, tools, the first page.
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize screenSize = screen ? screen->geometry().size() : QSize(1280, 1024);
     const QRect place =
@@ -193,6 +169,44 @@ frmBrowser::frmBrowser(const BrowserRequest& request, QWidget* parent) : QDialog
     }
     m_loading = false;
     layOut();
+}
+
+void frmBrowser::renderProcessEnded(int status)
+{
+    if (status == QWebEnginePage::NormalTerminationStatus)
+        return;
+    m_busy = false;
+    timTimer->stop();
+    StatusBar1->showMessage(QStringLiteral("ページを表示できませんでした。"));
+}
+
+void frmBrowser::timTimer_Timer()
+{
+    if (m_busy) {
+        setWindowTitle(QStringLiteral("作業中..."));
+        StatusBar1->showMessage(QStringLiteral("作業中..."));
+    } else {
+        timTimer->stop();
+        showLocationName();
+    }
+}
+
+void frmBrowser::tbToolBar_ButtonClick(QAction* action)
+{
+    timTimer->start();
+    const QString key = action->objectName();
+    if (key == QLatin1String("Back"))
+        brwWebBrowser->back();
+    else if (key == QLatin1String("Forward"))
+        brwWebBrowser->forward();
+    else if (key == QLatin1String("Refresh"))
+        brwWebBrowser->reload();
+    else if (key == QLatin1String("Stop")) {
+        timTimer->stop();
+        brwWebBrowser->stop();
+        m_busy = false;
+        showLocationName();
+    }
 }
 
 QString frmBrowser::locationUrl() const

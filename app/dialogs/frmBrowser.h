@@ -53,6 +53,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void Form_Load(const BrowserRequest& request);
+    // A renderer that ended other than normally leaves the page empty with a notice.
+    void renderProcessEnded(int status);
+    void timTimer_Timer();
+    void tbToolBar_ButtonClick(QAction* action);
     void layOut();
     void showLocationName();
     void navigationCompleted();

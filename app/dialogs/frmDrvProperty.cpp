@@ -146,6 +146,31 @@ void frmDrvProperty::load()
     const DriveInfo& d = facts.info;
     const qint64 used = std::max<qint64>(0, facts.totalSize - facts.freeSpace);
 
+    showVolume(d);
+    // The drive letter of the caption is the mount point here.
+    const QString kind = DrvPropertyRules::DriveKindText(d.type);
+    lblDrvDescription->setText(kind);
+    QString caption = kind + QStringLiteral(" (") + d.root + QStringLiteral(")のプロパティ");
+    lblFileSystem->setText(d.fileSystem);
+    showSizes(used, facts.freeSpace, facts.totalSize);
+    lblDrvName->setText(QStringLiteral("ドライブ ") + d.root);
+    showUsageBar(used, facts.totalSize);
+
+    if (m_allowChange) {
+        caption += QStringLiteral("  ボリウムラベル変更");
+        Text1->setEnabled(true);
+    } else {
+        Command1[1]->hide();
+        Command1[0]->move(twipsToPixels(3000), Command1[0]->y());
+        Text1->setEnabled(false);
+    }
+    m_helpText = DrvPropertyRules::helpText(m_allowChange);
+    setWindowTitle(caption);
+    m_changeVolumeLabel = true;
+}
+
+void frmDrvProperty::showVolume(const DriveInfo& d)
+{
     m_volumeLabel = d.volumeName;
     Text1->setText(d.volumeName);
     m_changeVolumeLabel = false;
@@ -154,6 +179,7 @@ void frmDrvProperty::load()
     picIcon->setPixmap(icons.icon(QAbstractFileIconProvider::Drive).pixmap(32, 32));
     picIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
+    // A fixed disk shows no serial number; its label row moves down.
     const bool fixed = d.type == DriveType::Fixed;
     const int labelTop = twipsToPixels(fixed ? 360 : 240);
     Label1->move(Label1->x(), labelTop);
@@ -161,22 +187,21 @@ void frmDrvProperty::load()
     Label8->setVisible(!fixed);
     Label9->setVisible(!fixed);
     Label8->setText(QString::number(d.serialNumber));
+}
 
-    // The drive letter of the caption is the mount point here.
-    const QString kind = DrvPropertyRules::DriveKindText(d.type);
-    lblDrvDescription->setText(kind);
-    QString caption = kind + QStringLiteral(" (") + d.root + QStringLiteral(")のプロパティ");
-    lblFileSystem->setText(d.fileSystem);
-
+void frmDrvProperty::showSizes(qint64 used, qint64 freeSpace, qint64 totalSize)
+{
     lblUsedSize->setText(DrvPropertyRules::byteCountText(used));
-    lblFreeSpace->setText(DrvPropertyRules::byteCountText(facts.freeSpace));
-    lblTotalSize->setText(DrvPropertyRules::byteCountText(facts.totalSize));
+    lblFreeSpace->setText(DrvPropertyRules::byteCountText(freeSpace));
+    lblTotalSize->setText(DrvPropertyRules::byteCountText(totalSize));
     lblUsedSize2->setText(DrvPropertyRules::FormatDriveSize(double(used)));
-    lblFreeSpace2->setText(DrvPropertyRules::FormatDriveSize(double(facts.freeSpace)));
-    lblTotalSize2->setText(DrvPropertyRules::FormatDriveSize(double(facts.totalSize)));
-    lblDrvName->setText(QStringLiteral("ドライブ ") + d.root);
+    lblFreeSpace2->setText(DrvPropertyRules::FormatDriveSize(double(freeSpace)));
+    lblTotalSize2->setText(DrvPropertyRules::FormatDriveSize(double(totalSize)));
+}
 
-    const DrvPropertyRules::Bar bar = DrvPropertyRules::usageBar(used, facts.totalSize);
+void frmDrvProperty::showUsageBar(qint64 used, qint64 totalSize)
+{
+    const DrvPropertyRules::Bar bar = DrvPropertyRules::usageBar(used, totalSize);
     const int barLeft = twipsToPixels(DrvPropertyRules::Bar::kLeft);
     const int barTop = twipsToPixels(3360);
     const int barHeight = twipsToPixels(255);
@@ -190,18 +215,6 @@ void frmDrvProperty::load()
     Label4[1]->move(twipsToPixels(bar.percentLeft), Label4[1]->y());
     Label5->move(twipsToPixels(bar.freeLabelLeft), Label5->y());
     Label5->setVisible(bar.freeLabelShown);
-
-    if (m_allowChange) {
-        caption += QStringLiteral("  ボリウムラベル変更");
-        Text1->setEnabled(true);
-    } else {
-        Command1[1]->hide();
-        Command1[0]->move(twipsToPixels(3000), Command1[0]->y());
-        Text1->setEnabled(false);
-    }
-    m_helpText = DrvPropertyRules::helpText(m_allowChange);
-    setWindowTitle(caption);
-    m_changeVolumeLabel = true;
 }
 
 void frmDrvProperty::okClicked()

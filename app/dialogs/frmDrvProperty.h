@@ -52,6 +52,10 @@ public:
 
 private:
     void load();
+    // load's steps: the label, icon and serial number; the three sizes; the usage bar.
+    void showVolume(const DriveInfo& d);
+    void showSizes(qint64 used, qint64 freeSpace, qint64 totalSize);
+    void showUsageBar(qint64 used, qint64 totalSize);
     void okClicked();
 
     QString m_pathName;

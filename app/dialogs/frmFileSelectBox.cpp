@@ -84,29 +84,39 @@ frmFileSelectBox::frmFileSelectBox(SettingsStore& settings, const QString& picFi
     Timer1->setSingleShot(true);
 
     connect(Dir1, &FolderListBox::changed, this, &frmFileSelectBox::folderChanged);
-    connect(Drive1, &DriveListBox::drivePicked, this, [this](const QString& root) {
-        if (!Dir1->setPath(root))
-            Drive1->setDriveOf(Dir1->path());
-    });
-    connect(Combo2, &QComboBox::activated, this, [this](int index) {
-        if (index >= 0 && index < m_filters.patterns.size()) {
-            m_pattern = m_filters.patterns[index];
-            fillFiles();
-        }
-    });
+    connect(Drive1, &DriveListBox::drivePicked, this, &frmFileSelectBox::drivePicked);
+    connect(Combo2, &QComboBox::activated, this, &frmFileSelectBox::fileTypeChosen);
     connect(Combo1->lineEdit(), &QLineEdit::returnPressed, this, &frmFileSelectBox::openClicked);
     connect(Command1[0], &QPushButton::clicked, this, &frmFileSelectBox::openClicked);
     connect(Command1[1], &QPushButton::clicked, this, &QDialog::reject);
-    connect(Command1[2], &QPushButton::clicked, this, [this] {
-        msgBox(QStringLiteral("ファイルは、シフトキー、コントロールキーを押しながら\n"
-                              "クリックすることで複数選択できます。\n\n"
-                              "[フォルダ]の右の下向き矢印をクリックすると、以前に選択された\n"
-                              "ファイルが選べます。\n"
-                              "複数選択されていた場合には最初のファイルになります。"),
-               MsgButtons::OK, windowTitle());
-    });
+    connect(Command1[2], &QPushButton::clicked, this, &frmFileSelectBox::helpClicked);
     connect(Timer1, &QTimer::timeout, this, &frmFileSelectBox::applyFolderFix);
     resize(twipsToPixels(9750), twipsToPixels(5310));
+}
+
+void frmFileSelectBox::drivePicked(const QString& root)
+{
+    // A drive that cannot be read puts the list back on the folder's drive.
+    if (!Dir1->setPath(root))
+        Drive1->setDriveOf(Dir1->path());
+}
+
+void frmFileSelectBox::fileTypeChosen(int index)
+{
+    if (index >= 0 && index < m_filters.patterns.size()) {
+        m_pattern = m_filters.patterns[index];
+        fillFiles();
+    }
+}
+
+void frmFileSelectBox::helpClicked()
+{
+    msgBox(QStringLiteral("ファイルは、シフトキー、コントロールキーを押しながら\n"
+                          "クリックすることで複数選択できます。\n\n"
+                          "[フォルダ]の右の下向き矢印をクリックすると、以前に選択された\n"
+                          "ファイルが選べます。\n"
+                          "複数選択されていた場合には最初のファイルになります。"),
+           MsgButtons::OK, windowTitle());
 }
 
 void frmFileSelectBox::setFileCount(int count)

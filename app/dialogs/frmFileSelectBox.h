@@ -63,6 +63,9 @@ protected:
 
 private:
     void load();
+    void drivePicked(const QString& root);
+    void fileTypeChosen(int index);
+    void helpClicked();
     void layOut();
     void folderChanged(const QString& folder);
     void fillFiles();

@@ -116,7 +116,11 @@ frmTakeDateInput::frmTakeDateInput(double value, double fileDate, double exifDat
     connect(MonthView1, &MonthCalendar::dateClick, this, &frmTakeDateInput::pickCalendarDay);
     connect(MonthView1, &MonthCalendar::click, Timer1, qOverload<>(&QTimer::start));
 
-    // Load.
+    Form_Load(focusPicNo);
+}
+
+void frmTakeDateInput::Form_Load(int focusPicNo)
+{
     setWindowTitle(TakeDateRules::caption(focusPicNo));
     Label1->setText(TakeDateRules::datesText(m_fileDate, m_exifDate));
     Command2[2]->setVisible(TakeDateRules::cameraDiffers(m_fileDate, m_exifDate));

@@ -38,6 +38,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The caption, the dates and the calendar for the picture; the window centred.
+    void Form_Load(int focusPicNo);
     void fitToThisPlatform();
     void showWorkingDate();
     void takePreset(int index);

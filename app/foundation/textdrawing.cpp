@@ -54,6 +54,110 @@ void printAt(DrawingSurface& surface, const QString& text, const QPointF& at)
     surface.printText(text);
 }
 
+// The box of a block of outlined lines and where the lines stand in it.
+struct TextBox
+{
+    double left, top, width, height;
+    int vAlign, hAlign;
+};
+
+struct BoxLine
+{
+    QString text;
+    double width = 0;
+};
+
+// The text broken into lines at CR LF and before the character that would make a line
+// wider than the width; a character wider than the width still makes a line of its own,
+// so the breaking always moves on.
+std::vector<BoxLine> breakIntoBoxLines(DrawingSurface& surface, const QString& text, double width)
+{
+    std::vector<BoxLine> lines;
+    qsizetype start = 0;
+    auto close = [&](qsizetype end) {
+        const QString line = text.mid(start, end - start);
+        lines.push_back({line, surface.textWidth(line)});
+    };
+    const std::vector<qsizetype> ends = characterEnds(text);
+    for (size_t c = 0; c < ends.size(); ++c) {
+        const qsizetype begin = c == 0 ? 0 : ends[c - 1];
+        if (begin < start)
+            continue; // the LF of a CR LF pair
+        if (text.at(begin) == QLatin1Char('\r') && begin + 1 < text.size() && text.at(begin + 1) == QLatin1Char('\n')) {
+            close(begin);
+            start = begin + 2;
+            continue;
+        }
+        if (begin > start && surface.textWidth(text.mid(start, ends[c] - start)) > width) {
+            close(begin);
+            start = begin;
+        }
+    }
+    close(text.size());
+    return lines;
+}
+
+double lineLeft(const BoxLine& line, const TextBox& box)
+{
+    switch (box.hAlign) {
+    case 0:
+        return box.left;
+    case 1:
+        return box.left + (box.width - line.width) / 2;
+    case 2:
+        return box.left + box.width - line.width;
+    default:
+        return 0.0;
+    }
+}
+
+// Draws the whole lines that fit the box, each h high, from the edge or the middle the
+// vertical alignment names.
+void drawBoxLines(DrawingSurface& surface, const std::vector<BoxLine>& lines, double h, const TextBox& box,
+                  int32_t color)
+{
+    const int n = int(lines.size());
+    auto drawLine = [&](int k, double y) {
+        DrawOutlinedLine(surface, lines[size_t(k)].text, color, h, lineLeft(lines[size_t(k)], box), y);
+    };
+    switch (box.vAlign) {
+    case 0:
+        for (int k = 0; k < n && (k + 1) * h <= box.height; ++k)
+            drawLine(k, box.top + k * h);
+        break;
+    case 2:
+        for (int k = n - 1; k >= 0 && (n - k) * h <= box.height; --k)
+            drawLine(k, box.top + box.height - (n - k) * h);
+        break;
+    case 1: {
+        const double first = box.top + (box.height - n * h) / 2;
+        const int m = n / 2;
+        for (int k = m; k < n && first + k * h + h <= box.top + box.height; ++k)
+            drawLine(k, first + k * h);
+        for (int k = m - 1; k >= 0 && first + k * h >= box.top; --k)
+            drawLine(k, first + k * h);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// The text in the surface's font as outlined lines in the box; nothing for a box
+// narrower than one full-width character, too many lines, or a line taller than the box.
+void printOutlinedBlock(DrawingSurface& surface, const QString& text, const TextBox& box, int32_t color)
+{
+    if (box.width < surface.textWidth(kFullWidthChar))
+        return;
+    const std::vector<BoxLine> lines = breakIntoBoxLines(surface, text, box.width);
+    if (lines.size() > size_t(kMaxBlockLines))
+        return;
+    const double h = surface.textHeight(lines.front().text);
+    if (h > box.height)
+        return;
+    drawBoxLines(surface, lines, h, box, color);
+}
+
 } // namespace
 
 void MeasureText(DrawingSurface& surface, const QString& text, double fontSize, int bold, double& width, double& height)
@@ -140,84 +244,8 @@ void PrintOutlinedLines(DrawingSurface& surface, const QString& text, double lef
 {
     if (text.isEmpty())
         return;
-    struct Line
-    {
-        QString text;
-        double width = 0;
-    };
-    std::vector<Line> lines;
-    auto draw = [&] {
-        setFont(surface, fontSize, bold);
-        if (boxWidth < surface.textWidth(kFullWidthChar))
-            return;
-        qsizetype start = 0;
-        auto close = [&](qsizetype end) {
-            const QString line = text.mid(start, end - start);
-            lines.push_back({line, surface.textWidth(line)});
-        };
-        const std::vector<qsizetype> ends = characterEnds(text);
-        for (size_t c = 0; c < ends.size(); ++c) {
-            const qsizetype begin = c == 0 ? 0 : ends[c - 1];
-            if (begin < start)
-                continue; // the LF of a CR LF pair
-            if (text.at(begin) == QLatin1Char('\r') && begin + 1 < text.size() &&
-                text.at(begin + 1) == QLatin1Char('\n')) {
-                close(begin);
-                start = begin + 2;
-                continue;
-            }
-            // A character wider than the box still makes a line of its own, so the
-            // breaking always moves on.
-            if (begin > start && surface.textWidth(text.mid(start, ends[c] - start)) > boxWidth) {
-                close(begin);
-                start = begin;
-            }
-        }
-        close(text.size());
-        if (lines.size() > size_t(kMaxBlockLines))
-            return;
-        const double h = surface.textHeight(lines.front().text);
-        if (h > boxHeight)
-            return;
-        const int n = int(lines.size());
-        auto xOf = [&](const Line& line) {
-            switch (hAlign) {
-            case 0:
-                return left;
-            case 1:
-                return left + (boxWidth - line.width) / 2;
-            case 2:
-                return left + boxWidth - line.width;
-            default:
-                return 0.0;
-            }
-        };
-        auto drawLine = [&](int k, double y) {
-            DrawOutlinedLine(surface, lines[size_t(k)].text, color, h, xOf(lines[size_t(k)]), y);
-        };
-        switch (vAlign) {
-        case 0:
-            for (int k = 0; k < n && (k + 1) * h <= boxHeight; ++k)
-                drawLine(k, top + k * h);
-            break;
-        case 2:
-            for (int k = n - 1; k >= 0 && (n - k) * h <= boxHeight; --k)
-                drawLine(k, top + boxHeight - (n - k) * h);
-            break;
-        case 1: {
-            const double first = top + (boxHeight - n * h) / 2;
-            const int m = n / 2;
-            for (int k = m; k < n && first + k * h + h <= top + boxHeight; ++k)
-                drawLine(k, first + k * h);
-            for (int k = m - 1; k >= 0 && first + k * h >= top; --k)
-                drawLine(k, first + k * h);
-            break;
-        }
-        default:
-            break;
-        }
-    };
-    draw();
+    setFont(surface, fontSize, bold);
+    printOutlinedBlock(surface, text, TextBox{left, top, boxWidth, boxHeight, vAlign, hAlign}, color);
     reset(surface);
     surface.setFontBold(false);
 }

@@ -115,8 +115,16 @@ bool ToolRecordProcedures::SaveTableRecords(const ToolRecords& records)
 {
     if (!m_control.AlbOpened())
         return false;
+    bool written = saveAlbumFields(records.TableAlbum);
+    const int picN = m_control.PicN();
+    for (int n = 0; n < picN && n < orvi::kMaxPictures; ++n)
+        written = savePictureFields(int16_t(n), records.TablePics[size_t(n)]) || written;
+    return written;
+}
+
+bool ToolRecordProcedures::saveAlbumFields(const orvi::AlbumInfo& t)
+{
     bool written = false;
-    const orvi::AlbumInfo& t = records.TableAlbum;
     if (!sameText(t.AlbTitle, m_control.AlbTitle())) {
         m_control.setAlbTitle(t.AlbTitle);
         written = true;
@@ -133,46 +141,47 @@ bool ToolRecordProcedures::SaveTableRecords(const ToolRecords& records)
         m_control.setIndexPicNo(t.IndexPicNo);
         written = true;
     }
-    const int picN = m_control.PicN();
-    for (int n = 0; n < picN && n < orvi::kMaxPictures; ++n) {
-        const auto i = int16_t(n);
-        const orvi::PictureInfo& p = records.TablePics[size_t(n)];
-        if (!sameText(p.FileName, m_control.FileName(i))) {
-            if (busyPointer)
-                busyPointer(true);
-            m_control.PicFileRename(i, p.FileName);
-            if (busyPointer)
-                busyPointer(false);
-            written = true;
-        }
-        if (p.TakeDate != m_control.TakeDate(i)) {
-            m_control.setTakeDate(i, p.TakeDate);
-            written = true;
-        }
-        if (!sameText(p.Title, m_control.Title(i))) {
-            m_control.setTitle(i, p.Title);
-            written = true;
-        }
-        if (!sameText(p.Comment, m_control.Comment(i))) {
-            m_control.setComment(i, p.Comment);
-            written = true;
-        }
-        if (p.Selected != m_control.Selected(i)) {
-            m_control.setSelected(i, p.Selected);
-            written = true;
-        }
-        if (p.NonOverScan != m_control.NonOverScan(i)) {
-            m_control.setNonOverScan(i, p.NonOverScan);
-            written = true;
-        }
-        if (!sameSpare(p.OpPicInfo0, m_control.OpPicInfo0(i))) {
-            m_control.setOpPicInfo0(i, p.OpPicInfo0);
-            written = true;
-        }
-        if (!sameSpare(p.OpPicInfo1, m_control.OpPicInfo1(i))) {
-            m_control.setOpPicInfo1(i, p.OpPicInfo1);
-            written = true;
-        }
+    return written;
+}
+
+bool ToolRecordProcedures::savePictureFields(int16_t i, const orvi::PictureInfo& p)
+{
+    bool written = false;
+    if (!sameText(p.FileName, m_control.FileName(i))) {
+        if (busyPointer)
+            busyPointer(true);
+        m_control.PicFileRename(i, p.FileName);
+        if (busyPointer)
+            busyPointer(false);
+        written = true;
+    }
+    if (p.TakeDate != m_control.TakeDate(i)) {
+        m_control.setTakeDate(i, p.TakeDate);
+        written = true;
+    }
+    if (!sameText(p.Title, m_control.Title(i))) {
+        m_control.setTitle(i, p.Title);
+        written = true;
+    }
+    if (!sameText(p.Comment, m_control.Comment(i))) {
+        m_control.setComment(i, p.Comment);
+        written = true;
+    }
+    if (p.Selected != m_control.Selected(i)) {
+        m_control.setSelected(i, p.Selected);
+        written = true;
+    }
+    if (p.NonOverScan != m_control.NonOverScan(i)) {
+        m_control.setNonOverScan(i, p.NonOverScan);
+        written = true;
+    }
+    if (!sameSpare(p.OpPicInfo0, m_control.OpPicInfo0(i))) {
+        m_control.setOpPicInfo0(i, p.OpPicInfo0);
+        written = true;
+    }
+    if (!sameSpare(p.OpPicInfo1, m_control.OpPicInfo1(i))) {
+        m_control.setOpPicInfo1(i, p.OpPicInfo1);
+        written = true;
     }
     return written;
 }

@@ -56,6 +56,11 @@ public:
     std::function<void(bool busy)> busyPointer;
 
 private:
+    // The table's album fields, then one picture's fields, written where they differ from
+    // the open album; true when any was written.
+    bool saveAlbumFields(const orvi::AlbumInfo& t);
+    bool savePictureFields(int16_t i, const orvi::PictureInfo& p);
+
     orvi::IORVI& m_control;
 };
 
