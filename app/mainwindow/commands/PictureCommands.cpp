@@ -75,7 +75,13 @@ void PictureCommands::AddDroppedFiles(const QStringList& files)
     }
     if (CheckFileNameClashes(album, picN, names, count) < 0)
         return;
+    copyDroppedFiles(files, names.mid(picN));
+}
 
+void PictureCommands::copyDroppedFiles(const QStringList& files, const QStringList& names)
+{
+    const QString album = m_album.OpenAlbFolder;
+    const int count = int(files.size());
     m_host.setBusy(true);
     m_host.ProgressDisp(kCopying, 0, count, 1);
     // Only the files that really arrived are registered: a name the control cannot read
@@ -88,15 +94,14 @@ void PictureCommands::AddDroppedFiles(const QStringList& files)
         const QString& source = files[i];
         if (!QFileInfo(source).isFile())
             continue; // gone since it was dropped
-        const QString name = names[picN + i];
         // The clash check made every name free, so nothing in the album is ever replaced.
-        const FsResult r = copyFile(source, childPath(album, name));
+        const FsResult r = copyFile(source, childPath(album, names[i]));
         if (!r) {
             failed = true;
             reason = failureReason(r);
             break;
         }
-        copied.append(name);
+        copied.append(names[i]);
     }
     m_host.ProgressDisp(kCopying, count, count, 0);
     m_host.setBusy(false);

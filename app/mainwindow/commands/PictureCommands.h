@@ -59,6 +59,9 @@ public:
 private:
     bool writable() const;
     void selectAll(bool selected);
+    // Copies the dropped files into the open album under the names the clash check chose
+    // and registers those that arrived.
+    void copyDroppedFiles(const QStringList& files, const QStringList& names);
 
     orvi::IORVI& m_orvi;
     OpenAlbumState& m_album;

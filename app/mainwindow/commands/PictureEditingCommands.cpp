@@ -269,8 +269,37 @@ void PictureEditingCommands::mnuAlbumTrimming_Click()
     if (focus < 0 || focus >= o.PicN() || sameText(o.FileType(int16_t(focus)), QStringLiteral("avi")))
         return;
     host.setBusy(true);
-    const orvi::PictureInfo rec = ToolRecordProcedures(o).GetPictureRecord(focus);
     TrimInput input;
+    const TrimLoad loaded = prepareTrimInput(focus, input);
+    host.setBusy(false);
+    if (loaded == TrimLoad::NoFile)
+        msgBox(QStringLiteral("画像ファイルがありません。"), MsgButtons::OK, QStringLiteral("トリミングファイル作成"));
+    if (loaded != TrimLoad::Loaded)
+        return;
+    m_trimKept.LastTrimFile = m_ctx.album.LastTrimFile;
+    const QString result = m_dialogs.trimming(input, m_trimKept);
+    m_ctx.album.LastTrimFile = m_trimKept.LastTrimFile;
+    input.CurPicture.clear();
+    if (result.isEmpty())
+        return;
+
+    const QString folder = GetFolderOfPath(result);
+    if (sameText(folder, m_ctx.album.OpenAlbFolder)) {
+        if (!addTrimmedToOpenAlbum(result, input.CurPicInfo))
+            return;
+    } else {
+        host.setBusy(true);
+        RecordCopiesInFolder(o, folder, {QFileInfo(result).fileName()}, {input.CurPicInfo}, true);
+        if (m_dialogs.folderChanged)
+            m_dialogs.folderChanged(folder);
+    }
+    commonEnd();
+}
+
+PictureEditingCommands::TrimLoad PictureEditingCommands::prepareTrimInput(int focus, TrimInput& input)
+{
+    orvi::IORVI& o = m_ctx.orvi;
+    const orvi::PictureInfo rec = ToolRecordProcedures(o).GetPictureRecord(focus);
     input.CurPicInfo = rec;
     input.OpenAlbFolder = m_ctx.album.OpenAlbFolder;
     input.TrimSrcFileName = rec.FileName;
@@ -282,72 +311,64 @@ void PictureEditingCommands::mnuAlbumTrimming_Click()
     input.StockRootFolder = m_setup.stockRootFolder;
     input.PicExt = m_setup.types.PicExt;
     input.AviExcuteEnable = m_setup.types.AviExcuteEnable;
+    // A corrected picture is trimmed from its corrected copy.
     QString path = input.OpenAlbFolder + QLatin1Char('/') + rec.FileName;
     if (rec.PicModified) {
         path = correctedCopyPath(input.AlbumInfoFolder, rec.FileName, input.AviExcuteEnable);
-        if (path.isEmpty()) {
-            host.setBusy(false);
-            msgBox(QStringLiteral("画像ファイルがありません。"), MsgButtons::OK,
-                   QStringLiteral("トリミングファイル作成"));
-            return;
-        }
+        if (path.isEmpty())
+            return TrimLoad::NoFile;
     }
-    if (!LoadWorkPicture(path, input.CurPicture, input.TrimPicScale)) {
-        host.setBusy(false);
-        return;
-    }
+    if (!LoadWorkPicture(path, input.CurPicture, input.TrimPicScale))
+        return TrimLoad::Unreadable;
     input.TrimAlbOpenMode = o.AlbOpenMode();
-    host.setBusy(false);
-    m_trimKept.LastTrimFile = m_ctx.album.LastTrimFile;
-    const QString result = m_dialogs.trimming(input, m_trimKept);
-    m_ctx.album.LastTrimFile = m_trimKept.LastTrimFile;
-    input.CurPicture.clear();
-    if (result.isEmpty())
-        return;
+    return TrimLoad::Loaded;
+}
 
-    const QString folder = GetFolderOfPath(result);
+bool PictureEditingCommands::addTrimmedToOpenAlbum(const QString& result, const orvi::PictureInfo& rec)
+{
+    orvi::IORVI& o = m_ctx.orvi;
+    PictureEditHost& host = m_ctx.host;
     const QString name = QFileInfo(result).fileName();
-    if (sameText(folder, m_ctx.album.OpenAlbFolder)) {
-        if (o.ReadOnlyAlb()) {
-            msgBox(QStringLiteral("ファイル先のアルバムは編集不可に設定されています。"), MsgButtons::OK,
-                   QStringLiteral("トリミング画像作成"));
-            return;
+    if (o.ReadOnlyAlb()) {
+        msgBox(QStringLiteral("ファイル先のアルバムは編集不可に設定されています。"), MsgButtons::OK,
+               QStringLiteral("トリミング画像作成"));
+        return false;
+    }
+    host.setBusy(true);
+    // A picture of the copy's name gives way to it.
+    for (int p = 0; p < o.PicN(); ++p)
+        if (sameText(o.FileName(int16_t(p)), name)) {
+            o.RemovePicInfo(1, {int16_t(p)});
+            break;
         }
-        host.setBusy(true);
-        for (int p = 0; p < o.PicN(); ++p)
-            if (sameText(o.FileName(int16_t(p)), name)) {
-                o.RemovePicInfo(1, {int16_t(p)});
+    const int before = o.PicN();
+    o.AddNewPicFile(1, {result});
+    const int last = o.PicN() - 1;
+    if (o.PicN() == before + 1 && sameText(o.FileName(int16_t(last)), name)) {
+        o.setTitle(int16_t(last), rec.Title);
+        o.setComment(int16_t(last), rec.Comment);
+        o.setTakeDate(int16_t(last), rec.TakeDate);
+        // Directly after its source, found by name: a record removed before it moved it up.
+        for (int p = 0; p < last; ++p)
+            if (sameText(o.FileName(int16_t(p)), rec.FileName)) {
+                o.MoveOrder(int16_t(last), int16_t(p + 1));
+                if (m_setup.cancelCut)
+                    m_setup.cancelCut();
                 break;
             }
-        const int before = o.PicN();
-        o.AddNewPicFile(1, {result});
-        const int last = o.PicN() - 1;
-        if (o.PicN() == before + 1 && sameText(o.FileName(int16_t(last)), name)) {
-            o.setTitle(int16_t(last), rec.Title);
-            o.setComment(int16_t(last), rec.Comment);
-            o.setTakeDate(int16_t(last), rec.TakeDate);
-            // Directly after its source, found by name: a record removed before it moved it up.
-            for (int p = 0; p < last; ++p)
-                if (sameText(o.FileName(int16_t(p)), rec.FileName)) {
-                    o.MoveOrder(int16_t(last), int16_t(p + 1));
-                    if (m_setup.cancelCut)
-                        m_setup.cancelCut();
-                    break;
-                }
-        }
-        m_ctx.album.AlbEdited = true;
-        o.ReSaveAlbumInfo();
-        host.UpdateAlbumRecords(true);
-        host.ArrangeWindowLayout();
-        if (m_setup.updateCaption)
-            m_setup.updateCaption();
-    } else {
-        host.setBusy(true);
-        RecordCopiesInFolder(o, folder, {name}, {rec}, true);
-        if (m_dialogs.folderChanged)
-            m_dialogs.folderChanged(folder);
     }
-    commonEnd();
+    albumRecordsChanged();
+    return true;
+}
+
+void PictureEditingCommands::albumRecordsChanged()
+{
+    m_ctx.album.AlbEdited = true;
+    m_ctx.orvi.ReSaveAlbumInfo();
+    m_ctx.host.UpdateAlbumRecords(true);
+    m_ctx.host.ArrangeWindowLayout();
+    if (m_setup.updateCaption)
+        m_setup.updateCaption();
 }
 
 void PictureEditingCommands::mnuEditShrink_Click()
@@ -362,11 +383,41 @@ void PictureEditingCommands::mnuEditShrink_Click()
                QStringLiteral("縮小画像作成"));
         return;
     }
-    const int n = int(list.size());
+    const ShrinkInput input = shrinkInputFor(list);
+    const ShrinkResult result = m_dialogs.shrink(input);
+    if (!result.ShrinkExecuted) {
+        if (m_dialogs.folderChanged)
+            m_dialogs.folderChanged(input.ShrinkOutFolder);
+        return;
+    }
+    m_shrinkOutFolder = result.ShrinkOutFolder;
+    const QString folder = result.ShrinkOutFolder;
+    const QStringList names = result.ShrinkOutFiles;
+    if (names.size() != list.size())
+        return;
+    host.setBusy(true);
+    // The copies replace the display copies and thumbnails of any picture of their name.
+    for (const QString& name : names)
+        DeleteTargetDerivedFiles(folder + QLatin1Char('/') + name, m_setup.stockRootFolder);
+    if (sameText(folder, input.OpenAlbFolder)) {
+        if (!addShrunkToOpenAlbum(list, names, input.SelPics))
+            return;
+    } else {
+        RecordCopiesInFolder(o, folder, names, input.SelPics, true);
+    }
+    if (result.ShrinkTreeRefresh && m_dialogs.folderChanged)
+        m_dialogs.folderChanged(folder);
+    commonEnd();
+}
+
+ShrinkInput PictureEditingCommands::shrinkInputFor(const QList<int16_t>& list)
+{
+    orvi::IORVI& o = m_ctx.orvi;
     ShrinkInput input;
     ToolRecordProcedures records(o);
     for (int16_t p : list)
         input.SelPics << records.GetPictureRecord(p);
+    // The output folder is remembered while the same album stays open.
     const QString albumFolder = m_ctx.album.OpenAlbFolder;
     if (!sameText(albumFolder, m_lastShrinkAlbum))
         m_shrinkOutFolder = albumFolder;
@@ -378,67 +429,49 @@ void PictureEditingCommands::mnuEditShrink_Click()
     input.StockRootFolder = m_setup.stockRootFolder;
     input.PicExt = m_setup.types.PicExt;
     input.AviExcuteEnable = m_setup.types.AviExcuteEnable;
+    return input;
+}
 
-    const ShrinkResult result = m_dialogs.shrink(input);
-    if (!result.ShrinkExecuted) {
-        if (m_dialogs.folderChanged)
-            m_dialogs.folderChanged(input.ShrinkOutFolder);
-        return;
+bool PictureEditingCommands::addShrunkToOpenAlbum(const QList<int16_t>& list, const QStringList& names,
+                                                  const QList<orvi::PictureInfo>& sources)
+{
+    orvi::IORVI& o = m_ctx.orvi;
+    const int n = int(names.size());
+    const int before = o.PicN();
+    o.AddNewPicFile(int16_t(n), names);
+    bool added = o.PicN() == before + n;
+    for (int i = 0; added && i < n; ++i)
+        added = sameText(o.FileName(int16_t(before + i)), names[i]);
+    if (!added) {
+        // The album could not take the copies: its records stay as they were.
+        m_ctx.host.setBusy(false);
+        msgBox(
+            QStringLiteral("縮小画像をアルバムに登録できませんでした。\r\n画像ファイルはフォルダに作成されています。"),
+            MsgButtons::OK, QStringLiteral("縮小画像作成"));
+        return false;
     }
-    m_shrinkOutFolder = result.ShrinkOutFolder;
-    const QString folder = result.ShrinkOutFolder;
-    const QStringList names = result.ShrinkOutFiles;
-    if (names.size() != n)
-        return;
-    host.setBusy(true);
-    // The copies replace the display copies and thumbnails of any picture of their name.
-    for (const QString& name : names)
-        DeleteTargetDerivedFiles(folder + QLatin1Char('/') + name, m_setup.stockRootFolder);
-    if (sameText(folder, albumFolder)) {
-        const int before = o.PicN();
-        o.AddNewPicFile(int16_t(n), names);
-        bool added = o.PicN() == before + n;
-        for (int i = 0; added && i < n; ++i)
-            added = sameText(o.FileName(int16_t(before + i)), names[i]);
-        if (!added) {
-            // The album could not take the copies: its records stay as they were.
-            host.setBusy(false);
-            msgBox(QStringLiteral(
-                       "縮小画像をアルバムに登録できませんでした。\r\n画像ファイルはフォルダに作成されています。"),
-                   MsgButtons::OK, QStringLiteral("縮小画像作成"));
-            return;
-        }
-        const int picN = o.PicN();
-        for (int i = 0; i < n; ++i) {
-            const auto k = int16_t(picN - n + i);
-            o.setTitle(k, input.SelPics[i].Title);
-            o.setComment(k, input.SelPics[i].Comment);
-            o.setTakeDate(k, input.SelPics[i].TakeDate);
-        }
-        QList<int16_t> copies;
-        for (int i = 0; i < n; ++i) {
-            const auto target = int16_t(list[i] + i + 1);
-            o.MoveOrder(int16_t(picN - n + i), target);
-            copies << target;
-        }
-        QStringList all;
-        for (int p = 0; p < o.PicN(); ++p)
-            all << o.FileName(int16_t(p));
-        const QList<int16_t> removal = replacedRecords(all, copies);
-        if (!removal.isEmpty())
-            o.RemovePicInfo(int16_t(removal.size()), removal, true);
-        m_ctx.album.AlbEdited = true;
-        o.ReSaveAlbumInfo();
-        host.UpdateAlbumRecords(true);
-        host.ArrangeWindowLayout();
-        if (m_setup.updateCaption)
-            m_setup.updateCaption();
-    } else {
-        RecordCopiesInFolder(o, folder, names, input.SelPics, true);
+    const int picN = o.PicN();
+    for (int i = 0; i < n; ++i) {
+        const auto k = int16_t(picN - n + i);
+        o.setTitle(k, sources[i].Title);
+        o.setComment(k, sources[i].Comment);
+        o.setTakeDate(k, sources[i].TakeDate);
     }
-    if (result.ShrinkTreeRefresh && m_dialogs.folderChanged)
-        m_dialogs.folderChanged(folder);
-    commonEnd();
+    // Each copy goes directly after its source; older pictures of the copies' names go.
+    QList<int16_t> copies;
+    for (int i = 0; i < n; ++i) {
+        const auto target = int16_t(list[i] + i + 1);
+        o.MoveOrder(int16_t(picN - n + i), target);
+        copies << target;
+    }
+    QStringList all;
+    for (int p = 0; p < o.PicN(); ++p)
+        all << o.FileName(int16_t(p));
+    const QList<int16_t> removal = replacedRecords(all, copies);
+    if (!removal.isEmpty())
+        o.RemovePicInfo(int16_t(removal.size()), removal, true);
+    albumRecordsChanged();
+    return true;
 }
 
 } // namespace zv

@@ -72,6 +72,20 @@ private:
     void failureEnding(const QString& title, int n, const QString& progressText);
     void commonEnd();
     void deleteDisplayCopies(int16_t picNo);
+    // The trimming window's input for the picture, its working copy loaded: NoFile when a
+    // corrected picture has no corrected copy, Unreadable when the file cannot be read.
+    enum class TrimLoad { Loaded, NoFile, Unreadable };
+    TrimLoad prepareTrimInput(int focus, TrimInput& input);
+    // The trimmed copy made in the open album joins it after its source; false when the
+    // album refuses edits.
+    bool addTrimmedToOpenAlbum(const QString& result, const orvi::PictureInfo& source);
+    ShrinkInput shrinkInputFor(const QList<int16_t>& list);
+    // The reduced copies made in the open album join it, each after its source; false
+    // when the album could not take them.
+    bool addShrunkToOpenAlbum(const QList<int16_t>& list, const QStringList& names,
+                              const QList<orvi::PictureInfo>& sources);
+    // The open album's records were changed: saved, shown and the caption renewed.
+    void albumRecordsChanged();
     PictureEditContext& m_ctx;
     Setup m_setup;
     Dialogs m_dialogs;

@@ -118,17 +118,8 @@ void PictureRenameAll::renameAll(bool dated)
         dates.append(takeDateText(c.TakeDate(int16_t(i))));
 
     bool perDate = false;
-    if (dated && picN > 1) {
-        const QString day0 = takeDayText(c.TakeDate(0));
-        for (int i = 1; i < picN; ++i)
-            if (takeDayText(c.TakeDate(int16_t(i))) != day0) {
-                const MsgResult a = msgBox(perDateQuestion(), MsgButtons::YesNoCancel, title, MsgIcon::None, 3);
-                if (a == MsgResult::Cancel)
-                    return;
-                perDate = a == MsgResult::Yes;
-                break;
-            }
-    }
+    if (dated && !askPerDate(title, perDate))
+        return;
 
     QList<int> all;
     for (int i = 0; i < picN; ++i)
@@ -154,28 +145,58 @@ void PictureRenameAll::renameAll(bool dated)
 
     m_ctx.host.RefreshViews(false);
     m_ctx.host.setBusy(true);
+    renamePictures(dated, perDate, answer, start, dates);
+    m_ctx.host.UpdateAlbumRecords(false);
+    m_ctx.album.AlbEdited = true;
+    m_ctx.host.ArrangeWindowLayout();
+    m_ctx.host.setBusy(false);
+}
+
+bool PictureRenameAll::askPerDate(const QString& title, bool& perDate)
+{
+    // Pictures of more than one day may be numbered per day; false when cancelled.
+    orvi::IORVI& c = m_ctx.orvi;
+    const int picN = c.PicN();
+    if (picN <= 1)
+        return true;
+    const QString day0 = takeDayText(c.TakeDate(0));
+    for (int i = 1; i < picN; ++i)
+        if (takeDayText(c.TakeDate(int16_t(i))) != day0) {
+            const MsgResult a = msgBox(perDateQuestion(), MsgButtons::YesNoCancel, title, MsgIcon::None, 3);
+            if (a == MsgResult::Cancel)
+                return false;
+            perDate = a == MsgResult::Yes;
+            break;
+        }
+    return true;
+}
+
+void PictureRenameAll::renamePictures(bool dated, bool perDate, const BulkRenameAnswer& answer, int start,
+                                      const QStringList& dates)
+{
+    orvi::IORVI& c = m_ctx.orvi;
+    const int picN = c.PicN();
     QStringList exts;
     for (int i = 0; i < picN; ++i)
         exts.append(orvi::GetExtension(c.FileName(int16_t(i))));
     // The control takes the new name without a folder. A picture it cannot rename keeps the
     // name it has at that moment; it reports it through ErrOccur and the next one follows.
+    // Every picture goes to a temporary name first so that no new name meets an old one.
     for (int i = 0; i < picN; ++i)
         c.PicFileRename(int16_t(i), temporaryName(answer.prefix, i, exts[i]));
     if (!dated) {
         for (int i = 0; i < picN; ++i)
             c.PicFileRename(int16_t(i), numberedName(answer.prefix, start + i, exts[i]));
-    } else {
-        const QList<int> numbers = datedNumbers(dates, start, perDate);
-        QList<int> order = all;
-        if (perDate)
-            order = perDateOrder(dates);
-        for (int i : order)
-            c.PicFileRename(int16_t(i), datedName(answer, dates[i], numbers[i], exts[i]));
+        return;
     }
-    m_ctx.host.UpdateAlbumRecords(false);
-    m_ctx.album.AlbEdited = true;
-    m_ctx.host.ArrangeWindowLayout();
-    m_ctx.host.setBusy(false);
+    const QList<int> numbers = datedNumbers(dates, start, perDate);
+    QList<int> order;
+    for (int i = 0; i < picN; ++i)
+        order.append(i);
+    if (perDate)
+        order = perDateOrder(dates);
+    for (int i : order)
+        c.PicFileRename(int16_t(i), datedName(answer, dates[i], numbers[i], exts[i]));
 }
 
 void PictureRenameAll::mnuEditAllNameBack_Click()

@@ -31,6 +31,10 @@ private:
     bool askAnswer(bool dated, const QString& title, BulkRenameAnswer& answer, int& start);
     bool confirm(bool dated, bool perDate, const QString& title, const BulkRenameAnswer& answer, int start);
     void endQuietly();
+    // Whether dated names are numbered per shooting day; false when the user cancelled.
+    bool askPerDate(const QString& title, bool& perDate);
+    // Renames every picture of the album as the answer says.
+    void renamePictures(bool dated, bool perDate, const BulkRenameAnswer& answer, int start, const QStringList& dates);
 
     PictureEditContext& m_ctx;
 };

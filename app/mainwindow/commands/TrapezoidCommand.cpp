@@ -64,42 +64,14 @@ void TrapezoidCommand::mnuEditTrapezoid_Click()
     }
     host.setBusy(true);
     TrapeInput input;
-    input.CurPicInfo = ToolRecordProcedures(o).GetPictureRecord(focus);
-    const orvi::PictureInfo& rec = input.CurPicInfo;
-    input.TrapeAlbPicN = o.PicN();
-    input.TrapeNonStockOpen = o.NonStockOpen();
-    input.FocusPicNo = focus;
-    input.OpenAlbFolder = m_ctx.album.OpenAlbFolder;
-    input.AlbumInfoFolder = m_ctx.album.AlbumInfoFolder;
-    input.StockRootFolder = m_setup.stockRootFolder;
-    input.types = m_setup.types;
-    QString path = input.OpenAlbFolder + QLatin1Char('/') + rec.FileName;
-    if (rec.PicModified) {
-        path = correctedCopyPath(input.AlbumInfoFolder, rec.FileName, m_setup.types.AviExcuteEnable);
-        if (path.isEmpty()) {
-            host.setBusy(false);
-            msgBox(QStringLiteral("画像ファイルがありません。"), MsgButtons::OK,
-                   QStringLiteral("台形補正ファイル作成"));
-            return;
-        }
-    }
-    if (!m_setup.loadWorkPicture || !m_setup.loadWorkPicture(path, input.CurPicture, input.TrapePicScale)) {
-        host.setBusy(false);
-        msgBox(QStringLiteral("画像ファイルを読み込めませんでした。"), MsgButtons::OK,
-               QStringLiteral("台形補正ファイル作成"));
+    if (!prepareInput(focus, input))
         return;
-    }
-    // The record's size is what the corners refer to; an old record may not know it yet.
-    if (input.CurPicInfo.PicWidth <= 0 || input.CurPicInfo.PicHeight <= 0) {
-        input.CurPicInfo.PicWidth = int32_t(std::lround(input.CurPicture.image().width() * input.TrapePicScale));
-        input.CurPicInfo.PicHeight = int32_t(std::lround(input.CurPicture.image().height() * input.TrapePicScale));
-    }
-    input.TrapeAlbOpenMode = o.AlbOpenMode();
     host.setBusy(false);
     const QString result = m_dialog(input, m_shared);
     if (result.isEmpty())
         return;
 
+    const orvi::PictureInfo& rec = input.CurPicInfo;
     const QString folder = GetFolderOfPath(result);
     if (cleanFolder(folder) == cleanFolder(m_ctx.album.OpenAlbFolder)) {
         if (o.ReadOnlyAlb()) {
@@ -118,6 +90,45 @@ void TrapezoidCommand::mnuEditTrapezoid_Click()
     if (host.fullFrameVisible() && (host.displayType() == 5 || host.displayType() == 6))
         host.ShowFocusPicture();
     host.setBusy(false);
+}
+
+bool TrapezoidCommand::prepareInput(int focus, TrapeInput& input)
+{
+    orvi::IORVI& o = m_ctx.orvi;
+    PictureEditHost& host = m_ctx.host;
+    input.CurPicInfo = ToolRecordProcedures(o).GetPictureRecord(focus);
+    const orvi::PictureInfo& rec = input.CurPicInfo;
+    input.TrapeAlbPicN = o.PicN();
+    input.TrapeNonStockOpen = o.NonStockOpen();
+    input.FocusPicNo = focus;
+    input.OpenAlbFolder = m_ctx.album.OpenAlbFolder;
+    input.AlbumInfoFolder = m_ctx.album.AlbumInfoFolder;
+    input.StockRootFolder = m_setup.stockRootFolder;
+    input.types = m_setup.types;
+    // A corrected picture is corrected further from its corrected copy.
+    QString path = input.OpenAlbFolder + QLatin1Char('/') + rec.FileName;
+    if (rec.PicModified) {
+        path = correctedCopyPath(input.AlbumInfoFolder, rec.FileName, m_setup.types.AviExcuteEnable);
+        if (path.isEmpty()) {
+            host.setBusy(false);
+            msgBox(QStringLiteral("画像ファイルがありません。"), MsgButtons::OK,
+                   QStringLiteral("台形補正ファイル作成"));
+            return false;
+        }
+    }
+    if (!m_setup.loadWorkPicture || !m_setup.loadWorkPicture(path, input.CurPicture, input.TrapePicScale)) {
+        host.setBusy(false);
+        msgBox(QStringLiteral("画像ファイルを読み込めませんでした。"), MsgButtons::OK,
+               QStringLiteral("台形補正ファイル作成"));
+        return false;
+    }
+    // The record's size is what the corners refer to; an old record may not know it yet.
+    if (input.CurPicInfo.PicWidth <= 0 || input.CurPicInfo.PicHeight <= 0) {
+        input.CurPicInfo.PicWidth = int32_t(std::lround(input.CurPicture.image().width() * input.TrapePicScale));
+        input.CurPicInfo.PicHeight = int32_t(std::lround(input.CurPicture.image().height() * input.TrapePicScale));
+    }
+    input.TrapeAlbOpenMode = o.AlbOpenMode();
+    return true;
 }
 
 void TrapezoidCommand::enterIntoOpenAlbum(const QString& result, const orvi::PictureInfo& focus, int focusNo)

@@ -49,6 +49,9 @@ public:
     TrapeShared& shared() { return m_shared; }
 
 private:
+    // The window's input for the picture, its working copy loaded; false (the message shown,
+    // the busy pointer gone) when the picture cannot be read.
+    bool prepareInput(int focus, TrapeInput& input);
     void enterIntoOpenAlbum(const QString& result, const orvi::PictureInfo& focus, int focusNo);
 
     PictureEditContext& m_ctx;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace zv {
 
@@ -121,6 +122,71 @@ QList<int16_t> replacedRecords(const QStringList& names, const QList<int16_t>& c
     return removal;
 }
 
+namespace {
+
+// The record of a copy written in the folder, its texts and date from its source.
+orvi::PictureInfo copyRecord(const QString& folder, const QString& name, const orvi::PictureInfo& source)
+{
+    const QString path = folder + QLatin1Char('/') + name;
+    const qint64 length = std::max<qint64>(0, fileLength(path));
+    return newCopyRecord(name, dateValueFromDateTime(modificationTime(path)),
+                         int32_t(std::min<qint64>(length, INT32_MAX)), source);
+}
+
+// The copies join an album's information. A copy that replaced a picture of the album
+// takes its record's place; the index picture keeps naming the same picture (a replaced
+// one: its new record).
+bool addCopiesToAlbum(orvi::AlbumInfo& album, orvi::PictureTable& table, const QString& infoFolder,
+                      const QString& folder, const QStringList& names, const QList<orvi::PictureInfo>& sources)
+{
+    const QString indexName =
+        album.IndexPicNo >= 0 && album.IndexPicNo < album.PicN ? table[size_t(album.IndexPicNo)].FileName : QString();
+    for (const QString& name : names)
+        for (int p = 0; p < album.PicN; ++p)
+            if (table[size_t(p)].FileName.compare(name, Qt::CaseInsensitive) == 0) {
+                album.TotalSize -= table[size_t(p)].FileSize;
+                for (int q = p; q + 1 < album.PicN; ++q)
+                    table[size_t(q)] = table[size_t(q + 1)];
+                --album.PicN;
+                break;
+            }
+    if (album.PicN + names.size() > orvi::kMaxPictures)
+        return false;
+    for (int i = 0; i < names.size(); ++i) {
+        table[size_t(album.PicN + i)] = copyRecord(folder, names[i], sources[i]);
+        album.TotalSize += table[size_t(album.PicN + i)].FileSize;
+    }
+    album.PicN = int16_t(album.PicN + names.size());
+    if (!indexName.isEmpty())
+        for (int p = 0; p < album.PicN; ++p)
+            if (table[size_t(p)].FileName.compare(indexName, Qt::CaseInsensitive) == 0) {
+                album.IndexPicNo = int16_t(p);
+                break;
+            }
+    return SaveAlbumInfo(infoFolder, album, table);
+}
+
+// A folder without album information gets a new one holding just the copies.
+bool makeAlbumOfCopies(const QString& folder, const QStringList& names, const QList<orvi::PictureInfo>& sources,
+                       bool writeDates)
+{
+    if (names.size() > orvi::kMaxPictures)
+        return false;
+    orvi::AlbumInfo album;
+    auto table = std::make_unique<orvi::PictureTable>();
+    for (int i = 0; i < names.size(); ++i) {
+        if (writeDates)
+            WriteCopyTakeDate(folder + QLatin1Char('/') + names[i], dateTimeFromValue(sources[i].TakeDate));
+        (*table)[size_t(i)] = copyRecord(folder, names[i], sources[i]);
+        album.TotalSize += (*table)[size_t(i)].FileSize;
+    }
+    album.PicN = int16_t(names.size());
+    album.IndexPicNo = 0;
+    return SaveAlbumInfo(folder, album, *table);
+}
+
+} // namespace
+
 bool RecordCopiesInFolder(orvi::IORVI& orvi, const QString& folder, const QStringList& names,
                           const QList<orvi::PictureInfo>& sources, bool writeDates)
 {
@@ -136,57 +202,12 @@ bool RecordCopiesInFolder(orvi::IORVI& orvi, const QString& folder, const QStrin
             infoFolder = stock;
         }
     }
+    // Information that is there but cannot be read is never written over.
     if (code <= 0 && HoldsAlbumInformation(infoFolder))
         return false;
-    auto newRecord = [&](int i) {
-        const QString path = folder + QLatin1Char('/') + names[i];
-        const qint64 length = std::max<qint64>(0, fileLength(path));
-        return newCopyRecord(names[i], dateValueFromDateTime(modificationTime(path)),
-                             int32_t(std::min<qint64>(length, INT32_MAX)), sources[i]);
-    };
-    if (code > 0) {
-        // A copy that replaced a picture of the album takes its record's place; the index
-        // picture keeps naming the same picture (a replaced one: its new record).
-        const QString indexName = album.IndexPicNo >= 0 && album.IndexPicNo < album.PicN
-                                      ? table[size_t(album.IndexPicNo)].FileName
-                                      : QString();
-        for (const QString& name : names)
-            for (int p = 0; p < album.PicN; ++p)
-                if (table[size_t(p)].FileName.compare(name, Qt::CaseInsensitive) == 0) {
-                    album.TotalSize -= table[size_t(p)].FileSize;
-                    for (int q = p; q + 1 < album.PicN; ++q)
-                        table[size_t(q)] = table[size_t(q + 1)];
-                    --album.PicN;
-                    break;
-                }
-        if (album.PicN + names.size() > orvi::kMaxPictures)
-            return false;
-        for (int i = 0; i < names.size(); ++i) {
-            table[size_t(album.PicN + i)] = newRecord(i);
-            album.TotalSize += table[size_t(album.PicN + i)].FileSize;
-        }
-        album.PicN = int16_t(album.PicN + names.size());
-        if (!indexName.isEmpty())
-            for (int p = 0; p < album.PicN; ++p)
-                if (table[size_t(p)].FileName.compare(indexName, Qt::CaseInsensitive) == 0) {
-                    album.IndexPicNo = int16_t(p);
-                    break;
-                }
-        return SaveAlbumInfo(infoFolder, album, table);
-    }
-    if (names.size() > orvi::kMaxPictures)
-        return false;
-    album = orvi::AlbumInfo{};
-    table = orvi::PictureTable{};
-    for (int i = 0; i < names.size(); ++i) {
-        if (writeDates)
-            WriteCopyTakeDate(folder + QLatin1Char('/') + names[i], dateTimeFromValue(sources[i].TakeDate));
-        table[size_t(i)] = newRecord(i);
-        album.TotalSize += table[size_t(i)].FileSize;
-    }
-    album.PicN = int16_t(names.size());
-    album.IndexPicNo = 0;
-    return SaveAlbumInfo(folder, album, table);
+    if (code > 0)
+        return addCopiesToAlbum(album, table, infoFolder, folder, names, sources);
+    return makeAlbumOfCopies(folder, names, sources, writeDates);
 }
 
 } // namespace zv

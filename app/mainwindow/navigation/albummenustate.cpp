@@ -2,11 +2,102 @@
 
 namespace zv {
 
+namespace {
+
+// Appends the menus' states in setting order.
+struct MenuSetter
+{
+    MenuEnableList& out;
+    void operator()(const char* name, bool on) const { out.append({QString::fromLatin1(name), on}); }
+    void key(const QString& key, bool on) const { out.append({key, on}); }
+};
+
+// An album open "Writable": everything but what an exhibition site's names forbid.
+void setWritableAlbumMenus(const AlbumMenuInput& in, const MenuSetter& set)
+{
+    set("mnuFileAddPicture", true);
+    set("mnuFileScanner", true);
+    set("mnuAlbumMove", true);
+    set("mnuChangeAlbTitle", true);
+    set("mnuChangeAlbComment", true);
+    set("mnuEditAllName", !in.exhibitionSite);
+    set("mnuEditAllNameBack", in.renamedPicture);
+    set("mnuAlbumEditDisable", !in.ReadOnlyAlb);
+    set("mnuAlbumEditEnable", in.ReadOnlyAlb);
+    for (const char* n : {"mnuEditAllSelect", "mnuEditAllRelese", "mnuEditFavorits", "mnuEditIndex", "mnuEditDate",
+                          "mnuEditTitle", "mnuEditComment"})
+        set(n, true);
+    set("mnuEditFileName", !in.exhibitionSite);
+    set("mnuChangeFileName", !in.exhibitionSite);
+    if (in.exhibitionSite)
+        set("mnuBackFileName", false);
+    for (const char* n : {"mnuEditMoveSetMove", "mnuEditMoveMove", "mnuEditMove", "mnuEditRotation", "mnuEditCompen",
+                          "mnuEditOverScan", "mnuEditDispFileName", "mnuViewDate", "mnuEditDelete"})
+        set(n, true);
+    set.key(kToolAddPicture, true);
+    set.key(kToolScanner, true);
+}
+
+// An album open "Temporary": what writes follows the disk; moves need a stock-kept album.
+void setTemporaryAlbumMenus(const AlbumMenuInput& in, const MenuSetter& set)
+{
+    const bool w = in.WritableDisk;
+    const bool movable = !in.NonStockOpen && w;
+    set("mnuFileAddPicture", w);
+    set("mnuFileScanner", w);
+    set("mnuAlbumMove", movable);
+    set("mnuChangeAlbTitle", true);
+    set("mnuChangeAlbComment", true);
+    set("mnuEditAllName", in.exhibitionSite ? false : w);
+    if (w)
+        set("mnuEditAllNameBack", in.renamedPicture);
+    set("mnuAlbumEditDisable", !in.ReadOnlyAlb);
+    set("mnuAlbumEditEnable", in.ReadOnlyAlb);
+    for (const char* n : {"mnuEditAllSelect", "mnuEditAllRelese", "mnuEditFavorits", "mnuEditIndex", "mnuEditDate",
+                          "mnuEditTitle", "mnuEditComment"})
+        set(n, true);
+    set("mnuEditFileName", in.exhibitionSite ? false : w);
+    set("mnuChangeFileName", in.exhibitionSite ? false : w);
+    if (in.exhibitionSite)
+        set("mnuBackFileName", false);
+    set("mnuEditMoveSetMove", movable);
+    set("mnuEditMoveMove", movable);
+    for (const char* n :
+         {"mnuEditMove", "mnuEditRotation", "mnuEditCompen", "mnuEditOverScan", "mnuEditDispFileName", "mnuViewDate"})
+        set(n, true);
+    set("mnuEditDelete", w);
+    set.key(kToolAddPicture, w);
+    set.key(kToolScanner, w);
+}
+
+// An album open "ReadOnly": nothing that changes the album.
+void setReadOnlyAlbumMenus(const AlbumMenuInput& in, const MenuSetter& set)
+{
+    for (const char* n : {"mnuFileAddPicture", "mnuFileScanner", "mnuAlbumMove", "mnuAlbumFolderRename",
+                          "mnuChangeAlbDate", "mnuChangeAlbTitle", "mnuChangeAlbComment", "mnuMatchToIndexDate",
+                          "mnuEditOrder", "mnuEditAllName", "mnuEditDateAll"})
+        set(n, false);
+    set("mnuAlbumEdit", in.ReadOnlyAlb);
+    set("mnuAlbumEditDisable", false);
+    set("mnuAlbumEditEnable", in.ReadOnlyAlb);
+    set("mnuAlbumDelete", false);
+    set("mnuEditAllSelect", true);
+    set("mnuEditAllRelese", true);
+    for (const char* n :
+         {"mnuEditIndex", "mnuEditDate", "mnuEditTitle", "mnuEditComment", "mnuEditFileName", "mnuChangeFileName",
+          "mnuBackFileName", "mnuEditMoveSetMove", "mnuEditMoveMove", "mnuEditMove", "mnuEditRotation", "mnuEditCompen",
+          "mnuEditOverScan", "mnuEditDispFileName", "mnuViewDate", "mnuEditDelete"})
+        set(n, false);
+    set.key(kToolAddPicture, false);
+    set.key(kToolScanner, false);
+}
+
+} // namespace
+
 MenuEnableList UpdateAlbumMenuState(const AlbumMenuInput& in)
 {
     MenuEnableList out;
-    auto set = [&](const char* name, bool on) { out.append({QString::fromLatin1(name), on}); };
-    auto setKey = [&](const QString& key, bool on) { out.append({key, on}); };
+    const MenuSetter set{out};
 
     for (const char* n : {"mnuAlbum", "mnuEditDelete", "mnuViewDisplay", "mnuToolS", "mnuFilePrintMaker"})
         set(n, true);
@@ -28,77 +119,12 @@ MenuEnableList UpdateAlbumMenuState(const AlbumMenuInput& in)
         return out;
 
     const QString mode = in.AlbOpenMode.toLower();
-    const bool site = in.exhibitionSite;
-    if (mode == QLatin1String("writable")) {
-        set("mnuFileAddPicture", true);
-        set("mnuFileScanner", true);
-        set("mnuAlbumMove", true);
-        set("mnuChangeAlbTitle", true);
-        set("mnuChangeAlbComment", true);
-        set("mnuEditAllName", !site);
-        set("mnuEditAllNameBack", in.renamedPicture);
-        set("mnuAlbumEditDisable", !in.ReadOnlyAlb);
-        set("mnuAlbumEditEnable", in.ReadOnlyAlb);
-        for (const char* n : {"mnuEditAllSelect", "mnuEditAllRelese", "mnuEditFavorits", "mnuEditIndex", "mnuEditDate",
-                              "mnuEditTitle", "mnuEditComment"})
-            set(n, true);
-        set("mnuEditFileName", !site);
-        set("mnuChangeFileName", !site);
-        if (site)
-            set("mnuBackFileName", false);
-        for (const char* n :
-             {"mnuEditMoveSetMove", "mnuEditMoveMove", "mnuEditMove", "mnuEditRotation", "mnuEditCompen",
-              "mnuEditOverScan", "mnuEditDispFileName", "mnuViewDate", "mnuEditDelete"})
-            set(n, true);
-        setKey(kToolAddPicture, true);
-        setKey(kToolScanner, true);
-    } else if (mode == QLatin1String("temporary")) {
-        const bool w = in.WritableDisk;
-        const bool movable = !in.NonStockOpen && w;
-        set("mnuFileAddPicture", w);
-        set("mnuFileScanner", w);
-        set("mnuAlbumMove", movable);
-        set("mnuChangeAlbTitle", true);
-        set("mnuChangeAlbComment", true);
-        set("mnuEditAllName", site ? false : w);
-        if (w)
-            set("mnuEditAllNameBack", in.renamedPicture);
-        set("mnuAlbumEditDisable", !in.ReadOnlyAlb);
-        set("mnuAlbumEditEnable", in.ReadOnlyAlb);
-        for (const char* n : {"mnuEditAllSelect", "mnuEditAllRelese", "mnuEditFavorits", "mnuEditIndex", "mnuEditDate",
-                              "mnuEditTitle", "mnuEditComment"})
-            set(n, true);
-        set("mnuEditFileName", site ? false : w);
-        set("mnuChangeFileName", site ? false : w);
-        if (site)
-            set("mnuBackFileName", false);
-        set("mnuEditMoveSetMove", movable);
-        set("mnuEditMoveMove", movable);
-        for (const char* n : {"mnuEditMove", "mnuEditRotation", "mnuEditCompen", "mnuEditOverScan",
-                              "mnuEditDispFileName", "mnuViewDate"})
-            set(n, true);
-        set("mnuEditDelete", w);
-        setKey(kToolAddPicture, w);
-        setKey(kToolScanner, w);
-    } else if (mode == QLatin1String("readonly")) {
-        for (const char* n : {"mnuFileAddPicture", "mnuFileScanner", "mnuAlbumMove", "mnuAlbumFolderRename",
-                              "mnuChangeAlbDate", "mnuChangeAlbTitle", "mnuChangeAlbComment", "mnuMatchToIndexDate",
-                              "mnuEditOrder", "mnuEditAllName", "mnuEditDateAll"})
-            set(n, false);
-        set("mnuAlbumEdit", in.ReadOnlyAlb);
-        set("mnuAlbumEditDisable", false);
-        set("mnuAlbumEditEnable", in.ReadOnlyAlb);
-        set("mnuAlbumDelete", false);
-        set("mnuEditAllSelect", true);
-        set("mnuEditAllRelese", true);
-        for (const char* n :
-             {"mnuEditIndex", "mnuEditDate", "mnuEditTitle", "mnuEditComment", "mnuEditFileName", "mnuChangeFileName",
-              "mnuBackFileName", "mnuEditMoveSetMove", "mnuEditMoveMove", "mnuEditMove", "mnuEditRotation",
-              "mnuEditCompen", "mnuEditOverScan", "mnuEditDispFileName", "mnuViewDate", "mnuEditDelete"})
-            set(n, false);
-        setKey(kToolAddPicture, false);
-        setKey(kToolScanner, false);
-    }
+    if (mode == QLatin1String("writable"))
+        setWritableAlbumMenus(in, set);
+    else if (mode == QLatin1String("temporary"))
+        setTemporaryAlbumMenus(in, set);
+    else if (mode == QLatin1String("readonly"))
+        setReadOnlyAlbumMenus(in, set);
     return out;
 }
 

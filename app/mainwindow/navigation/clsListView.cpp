@@ -268,51 +268,68 @@ void clsListView::AddList(int ItemNo, const QString& sNewAlbFolder, const QStrin
         return;
     if (!isCp932Encodable(sNewAlbFolder) || !isCp932Encodable(sNewAlbTitle) || !isCp932Encodable(sNewThumbnailFileName))
         return;
+    ListEntry wanted;
+    wanted.AlbFolder = sNewAlbFolder;
+    wanted.AlbTitle = sNewAlbTitle;
+    wanted.AlbDate = dNewAlbDate;
+    wanted.PicN = int16_t(iNewPicN);
+    wanted.ThumbnailFileName = sNewThumbnailFileName;
+    wanted.ThumbL = int16_t(iNewThumbL);
+    wanted.ThumbT = int16_t(iNewThumbT);
+    wanted.ThumbW = int16_t(iNewThumbW);
+    wanted.ThumbH = int16_t(iNewThumbH);
+
+    const auto& entries = m_lists.entries[ItemNo];
+    for (int i = 0; i < m_lists.count[ItemNo]; ++i)
+        if (sameAlbumFolder(entries[i].AlbFolder, sNewAlbFolder)) {
+            updateListEntry(ItemNo, i, wanted, ThumbChange, NoOderChange);
+            return;
+        }
+    insertListEntry(ItemNo, wanted);
+}
+
+void clsListView::updateListEntry(int ItemNo, int found, const ListEntry& wanted, bool ThumbChange, bool NoOderChange)
+{
+    auto& entries = m_lists.entries[ItemNo];
+    ListEntry& e = entries[found];
+    const bool baseDiffers = !sameAlbumFolder(e.ThumbnailFileName, wanted.ThumbnailFileName);
+    const bool dateDiffers = e.AlbDate != wanted.AlbDate;
+    const bool update = !sameText(e.AlbTitle, wanted.AlbTitle) || e.PicN != wanted.PicN || dateDiffers || baseDiffers ||
+                        e.ThumbL != wanted.ThumbL || e.ThumbT != wanted.ThumbT || e.ThumbW != wanted.ThumbW ||
+                        e.ThumbH != wanted.ThumbH || ThumbChange;
+    if (update) {
+        if (ItemNo == 1)
+            e.AlbFolder = wanted.AlbFolder;
+        e.AlbTitle = wanted.AlbTitle;
+        e.AlbDate = wanted.AlbDate;
+        e.PicN = wanted.PicN;
+        if (baseDiffers)
+            DeleteListThumbnail(ItemNo, e.ThumbFileNo);
+        e.ThumbnailFileName = wanted.ThumbnailFileName;
+        e.ThumbL = wanted.ThumbL;
+        e.ThumbT = wanted.ThumbT;
+        e.ThumbW = wanted.ThumbW;
+        e.ThumbH = wanted.ThumbH;
+        CopyListThumbnail(e.ThumbnailFileName, ItemNo, e.ThumbFileNo);
+    }
+    // The recent list brings the album to the top; the newest list keeps its date order.
+    if (ItemNo == 1 && !NoOderChange)
+        std::rotate(entries.begin(), entries.begin() + found, entries.begin() + found + 1);
+    else if (ItemNo == 2 && update && dateDiffers)
+        sortNewestFirst(ItemNo);
+    m_changed = true;
+}
+
+void clsListView::insertListEntry(int ItemNo, const ListEntry& wanted)
+{
     auto& entries = m_lists.entries[ItemNo];
     int& count = m_lists.count[ItemNo];
-    const auto picN = int16_t(iNewPicN);
-    const int16_t box[4] = {int16_t(iNewThumbL), int16_t(iNewThumbT), int16_t(iNewThumbW), int16_t(iNewThumbH)};
-
-    int found = -1;
-    for (int i = 0; i < count && found < 0; ++i)
-        if (sameAlbumFolder(entries[i].AlbFolder, sNewAlbFolder))
-            found = i;
-
-    if (found >= 0) {
-        ListEntry& e = entries[found];
-        const bool baseDiffers = !sameAlbumFolder(e.ThumbnailFileName, sNewThumbnailFileName);
-        const bool dateDiffers = e.AlbDate != dNewAlbDate;
-        const bool update = !sameText(e.AlbTitle, sNewAlbTitle) || e.PicN != picN || dateDiffers || baseDiffers ||
-                            e.ThumbL != box[0] || e.ThumbT != box[1] || e.ThumbW != box[2] || e.ThumbH != box[3] ||
-                            ThumbChange;
-        if (update) {
-            if (ItemNo == 1)
-                e.AlbFolder = sNewAlbFolder;
-            e.AlbTitle = sNewAlbTitle;
-            e.AlbDate = dNewAlbDate;
-            e.PicN = picN;
-            if (baseDiffers)
-                DeleteListThumbnail(ItemNo, e.ThumbFileNo);
-            e.ThumbnailFileName = sNewThumbnailFileName;
-            e.ThumbL = box[0];
-            e.ThumbT = box[1];
-            e.ThumbW = box[2];
-            e.ThumbH = box[3];
-            CopyListThumbnail(e.ThumbnailFileName, ItemNo, e.ThumbFileNo);
-        }
-        if (ItemNo == 1 && !NoOderChange)
-            std::rotate(entries.begin(), entries.begin() + found, entries.begin() + found + 1);
-        else if (ItemNo == 2 && update && dateDiffers)
-            sortNewestFirst(ItemNo);
-        m_changed = true;
-        return;
-    }
-
+    // New albums go to the top, in the newest list before the first album not newer.
     int position = 0;
     if (ItemNo == 2) {
         position = count;
         for (int j = 0; j < count; ++j)
-            if (orvi::CompareDates(entries[j].AlbDate, dNewAlbDate) <= 0) {
+            if (orvi::CompareDates(entries[j].AlbDate, wanted.AlbDate) <= 0) {
                 position = j;
                 break;
             }
@@ -325,16 +342,7 @@ void clsListView::AddList(int ItemNo, const QString& sNewAlbFolder, const QStrin
     // Entries from the position on move down one; in a full list the last one drops out.
     std::rotate(entries.begin() + position, entries.begin() + count - 1, entries.begin() + count);
     ListEntry& e = entries[position];
-    e = ListEntry();
-    e.AlbFolder = sNewAlbFolder;
-    e.AlbTitle = sNewAlbTitle;
-    e.AlbDate = dNewAlbDate;
-    e.PicN = picN;
-    e.ThumbnailFileName = sNewThumbnailFileName;
-    e.ThumbL = box[0];
-    e.ThumbT = box[1];
-    e.ThumbW = box[2];
-    e.ThumbH = box[3];
+    e = wanted;
     e.ThumbFileNo = -1;
     e.ThumbFileNo = int16_t(FreeListThumbNo(ItemNo));
     CopyListThumbnail(e.ThumbnailFileName, ItemNo, e.ThumbFileNo);

@@ -87,6 +87,9 @@ private:
     void DeleteListThumbnail(int ItemNo, int number);
     bool SaveListInfo();
     void sortNewestFirst(int ItemNo);
+    // AddList's two ways: the album's entry brought up to date, or a new entry.
+    void updateListEntry(int ItemNo, int found, const ListEntry& wanted, bool ThumbChange, bool NoOderChange);
+    void insertListEntry(int ItemNo, const ListEntry& wanted);
 
     QString m_listFolder;
     AlbumLists m_lists;

@@ -129,7 +129,10 @@ private:
     void buildWindow();
     void buildToolBar();
     void buildStatusBar();
-    bool loadFoldersAndControl();                                                            // steps 2 to 9
+    bool loadFoldersAndControl();            // steps 2 to 9
+    bool prepareProgramFolders();            // the data and work folders; false when one cannot be made
+    MainSettingsDefaults settingsDefaults(); // the machine's defaults of the settings
+    void openStockTable();                   // the stock table, trusted only when readable
     bool startStepFailed(const QString& step, const QString& folder, const QString& reason); // tells; false
     void placeWindow();                                                                      // step 10
     void applyViewSettings(bool keepShelves);                                                // steps 11 to 13

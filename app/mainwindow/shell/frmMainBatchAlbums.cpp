@@ -6,6 +6,7 @@
 #include "app/foundation/starttables.h"
 #include "app/mainwindow/commands/batchalbumrules.h"
 #include "app/mainwindow/navigation/FolderFacts.h"
+#include "app/mainwindow/navigation/clsListView.h"
 #include "app/mainwindow/navigation/foldertreeview.h"
 #include "app/mainwindow/shell/frmMain.h"
 #include "app/mainwindow/shell/frmMainNavigation.h"
@@ -42,6 +43,12 @@ BatchAlbumCommand::Setup frmMainBatchAlbums::setup()
     s.chooseFolder = [this](const QString& start, const QString& caption) {
         auto* navigation = m_window.findChild<frmMainNavigation*>();
         return navigation ? navigation->chooseFolder(start, false, caption) : QString();
+    };
+    // The dialog starts at the album opened last; with no recent album, or one whose folder
+    // is gone, the dialog falls back to its own start folder.
+    s.recentAlbum = [this] {
+        const clsListView* lists = m_window.ListObj();
+        return lists ? lists->AlbFolder(1, 0) : QString();
     };
     s.setRunning = [this](bool running) {
         m_running = running;

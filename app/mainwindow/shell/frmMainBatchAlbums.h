@@ -1,8 +1,9 @@
 #pragma once
 // frmMainBatchAlbums: the main window's batch creation of albums under a root folder. It
 // adds nothing visible: its two Album-menu items stay hidden. It answers the command's
-// setup with frmMain's folder dialog, thumbnail state (BatchRunning, BatchQuit), a notice
-// over the thumbnail area, the folder kinds and the folder tree. UI thread.
+// setup with frmMain's folder dialog (started at the album opened last), thumbnail state
+// (BatchRunning, BatchQuit), a notice over the thumbnail area, the folder kinds and the
+// folder tree. UI thread.
 
 #include "app/mainwindow/commands/BatchAlbumCommand.h"
 

@@ -271,53 +271,26 @@ void frmMainShellCommands::applySystemSettings(const SystemSettingExchange& x, i
 {
     MainSettings& s = m_window.settings();
     ShellState& shell = m_window.shellState();
-    const MainMenus& m = m_window.menus();
     orvi::IORVI& control = m_window.ORVI1();
 
     // Step 4: expert mode.
-    if (s.ExpertMode != expertBefore) {
-        const bool expert = s.ExpertMode == 1;
-        for (const char* name : {"mnuEditMoveSetMove", "mnuEditMoveSetCopy", "mnuEditReleseSet"})
-            m.item(QString::fromLatin1(name))->setVisible(expert);
-        for (const char* name : {"mnuEditMoveMove", "mnuEditMoveCopy"})
-            m.item(QString::fromLatin1(name))->setVisible(!expert);
-        shell.m_CaptionBase = captionBase(s.ExpertMode, m_window.folders().LimitedRightsUser);
-        if (auto* tree = m_window.findChild<QTreeWidget*>(QStringLiteral("TreeView1")))
-            tree->setEditTriggers(expert ? QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed
-                                         : QAbstractItemView::NoEditTriggers);
-        m_window.setWindowTitle(shell.m_CaptionBase);
-    }
+    if (s.ExpertMode != expertBefore)
+        applyExpertMode();
     // Steps 5 and 6.
     s.AviExcuteEnable = x.AviExcuteEnable;
     control.setB_AviExcuteEnable(int16_t(s.AviExcuteEnable));
     s.TakeDateCopyEnable = x.TakeDateCopyEnable;
     shell.PicFilePattern = picFilePattern(m_window.startTables().PicExt, s.AviExcuteEnable);
     // Step 7: back to the first-start size and place.
-    if (x.FormSizeReset == 1) {
-        s.m_ListIndexNo = s.ExpertMode == 1 ? 0 : 2;
-        const QRect work = workAreaPixels();
-        const QRectF workTwips(work.left() * shell.TwipsPerPixelX, work.top() * shell.TwipsPerPixelY,
-                               work.width() * shell.TwipsPerPixelX, work.height() * shell.TwipsPerPixelY);
-        const WindowPlace p = SettingsRules::formSizeReset(workTwips, shell.TwipsPerPixelX);
-        m_window.setWindowState(Qt::WindowNoState);
-        m_window.resize(int(p.width / shell.TwipsPerPixelX), int(p.height / shell.TwipsPerPixelY));
-        m_window.move(int(p.left / shell.TwipsPerPixelX), int(p.top / shell.TwipsPerPixelY));
-    }
+    if (x.FormSizeReset == 1)
+        resetWindowPlace();
     // Steps 8 and 9: the album-list pane (its header follows the overlay switch when laid out).
     s.m_ListDisplay = x.LISTDISPLAY == 1;
     s.m_ListOverlay = x.LISTOVERLAY == 1;
     s.m_ListViewHN = x.ListViewHN;
     shell.m_ListViewVN = listViewRows(s.m_ListViewHN);
     s.ChkSlideinChecked = x.ChkSlideinChecked;
-    // Steps 10 to 12: the view switches and their menu check marks.
-    m.item(QStringLiteral("mnuViewToolbar"))->setChecked(x.mnuViewToolbarChecked == 1);
-    m_window.tbToolBar()->setVisible(x.mnuViewToolbarChecked == 1);
-    m.item(QStringLiteral("mnuViewStatusBar"))->setChecked(x.mnuViewStatusBarChecked == 1);
-    m_window.sbStatusBar()->setVisible(x.mnuViewStatusBarChecked == 1);
-    m.item(QStringLiteral("mnuBigThumb"))->setChecked(x.mnuBigThumbChecked == 1);
-    shell.m_ThumbSize = x.mnuBigThumbChecked == 1 ? 2 : 1;
-    m.item(QStringLiteral("mnuViewFileName"))->setChecked(x.mnuViewFileNameChecked == 1);
-    shell.m_ThumbFileNameDisp = x.mnuViewFileNameChecked == 1;
+    applyViewSwitches(x);
     // Step 13.
     const auto flags = descriptionFields(s);
     for (size_t i = 0; i < flags.size(); ++i)
@@ -325,35 +298,7 @@ void frmMainShellCommands::applySystemSettings(const SystemSettingExchange& x, i
     // Step 14: the control deletes surplus stock entries itself.
     s.StockNMax = x.StockNMax;
     control.setStockNMax(int16_t(std::clamp(s.StockNMax, -32768, 32767)));
-    // Step 15: a lowered size limit trims the stock at once.
-    const double total = control.TotalStockSize().toDouble();
-    if (SettingsRules::stockTrimNeeded(s.StockSize, x.StockSize, total)) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        s.StockSize = x.StockSize;
-        QList<QLabel*> notice;
-        const char* const texts[] = {"ストック情報を整理しています。", "しばらくお待ちください。"};
-        const int tops[] = {100, 125};
-        for (int i = 0; i < 2; ++i) {
-            auto* label = new QLabel(QString::fromUtf8(texts[i]), m_window.displayArea());
-            label->setObjectName(QStringLiteral("stockTrimNotice%1").arg(i));
-            QFont font = label->font();
-            font.setPointSize(14);
-            font.setBold(true);
-            label->setFont(font);
-            label->setStyleSheet(QStringLiteral("color: #0000ff;"));
-            label->adjustSize();
-            label->move(100, tops[i]);
-            label->show();
-            notice.append(label);
-        }
-        m_window.displayArea()->repaint();
-        control.StockOverDelete(s.StockSize);
-        qDeleteAll(notice);
-        QApplication::restoreOverrideCursor();
-        control.ReOpenStockInfo();
-    } else {
-        s.StockSize = x.StockSize;
-    }
+    applyStockSize(x.StockSize);
     // Step 16: the stock number panel.
     m_window.showStockNoPanel(s.StockNoDisp == 1);
     // Steps 17 and 18.
@@ -364,6 +309,87 @@ void frmMainShellCommands::applySystemSettings(const SystemSettingExchange& x, i
     if (auto* navigation = m_window.findChild<frmMainNavigation*>())
         navigation->ArrangeWindowLayout(true);
     emit m_window.applyListPaneLayout();
+}
+
+void frmMainShellCommands::applyExpertMode()
+{
+    MainSettings& s = m_window.settings();
+    ShellState& shell = m_window.shellState();
+    const MainMenus& m = m_window.menus();
+    const bool expert = s.ExpertMode == 1;
+    for (const char* name : {"mnuEditMoveSetMove", "mnuEditMoveSetCopy", "mnuEditReleseSet"})
+        m.item(QString::fromLatin1(name))->setVisible(expert);
+    for (const char* name : {"mnuEditMoveMove", "mnuEditMoveCopy"})
+        m.item(QString::fromLatin1(name))->setVisible(!expert);
+    shell.m_CaptionBase = captionBase(s.ExpertMode, m_window.folders().LimitedRightsUser);
+    if (auto* tree = m_window.findChild<QTreeWidget*>(QStringLiteral("TreeView1")))
+        tree->setEditTriggers(expert ? QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed
+                                     : QAbstractItemView::NoEditTriggers);
+    m_window.setWindowTitle(shell.m_CaptionBase);
+}
+
+void frmMainShellCommands::resetWindowPlace()
+{
+    MainSettings& s = m_window.settings();
+    const ShellState& shell = m_window.shellState();
+    s.m_ListIndexNo = s.ExpertMode == 1 ? 0 : 2;
+    const QRect work = workAreaPixels();
+    const QRectF workTwips(work.left() * shell.TwipsPerPixelX, work.top() * shell.TwipsPerPixelY,
+                           work.width() * shell.TwipsPerPixelX, work.height() * shell.TwipsPerPixelY);
+    const WindowPlace p = SettingsRules::formSizeReset(workTwips, shell.TwipsPerPixelX);
+    m_window.setWindowState(Qt::WindowNoState);
+    m_window.resize(int(p.width / shell.TwipsPerPixelX), int(p.height / shell.TwipsPerPixelY));
+    m_window.move(int(p.left / shell.TwipsPerPixelX), int(p.top / shell.TwipsPerPixelY));
+}
+
+void frmMainShellCommands::applyViewSwitches(const SystemSettingExchange& x)
+{
+    // Steps 10 to 12: the view switches and their menu check marks.
+    ShellState& shell = m_window.shellState();
+    const MainMenus& m = m_window.menus();
+    m.item(QStringLiteral("mnuViewToolbar"))->setChecked(x.mnuViewToolbarChecked == 1);
+    m_window.tbToolBar()->setVisible(x.mnuViewToolbarChecked == 1);
+    m.item(QStringLiteral("mnuViewStatusBar"))->setChecked(x.mnuViewStatusBarChecked == 1);
+    m_window.sbStatusBar()->setVisible(x.mnuViewStatusBarChecked == 1);
+    m.item(QStringLiteral("mnuBigThumb"))->setChecked(x.mnuBigThumbChecked == 1);
+    shell.m_ThumbSize = x.mnuBigThumbChecked == 1 ? 2 : 1;
+    m.item(QStringLiteral("mnuViewFileName"))->setChecked(x.mnuViewFileNameChecked == 1);
+    shell.m_ThumbFileNameDisp = x.mnuViewFileNameChecked == 1;
+}
+
+void frmMainShellCommands::applyStockSize(double stockSize)
+{
+    // Step 15: a lowered size limit trims the stock at once, under a notice.
+    MainSettings& s = m_window.settings();
+    orvi::IORVI& control = m_window.ORVI1();
+    const double total = control.TotalStockSize().toDouble();
+    if (!SettingsRules::stockTrimNeeded(s.StockSize, stockSize, total)) {
+        s.StockSize = stockSize;
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    s.StockSize = stockSize;
+    QList<QLabel*> notice;
+    const char* const texts[] = {"ストック情報を整理しています。", "しばらくお待ちください。"};
+    const int tops[] = {100, 125};
+    for (int i = 0; i < 2; ++i) {
+        auto* label = new QLabel(QString::fromUtf8(texts[i]), m_window.displayArea());
+        label->setObjectName(QStringLiteral("stockTrimNotice%1").arg(i));
+        QFont font = label->font();
+        font.setPointSize(14);
+        font.setBold(true);
+        label->setFont(font);
+        label->setStyleSheet(QStringLiteral("color: #0000ff;"));
+        label->adjustSize();
+        label->move(100, tops[i]);
+        label->show();
+        notice.append(label);
+    }
+    m_window.displayArea()->repaint();
+    control.StockOverDelete(s.StockSize);
+    qDeleteAll(notice);
+    QApplication::restoreOverrideCursor();
+    control.ReOpenStockInfo();
 }
 
 void frmMainShellCommands::mnuFilePrintArea_Click()

@@ -7,9 +7,9 @@
 // after a display change. frmMain creates it once its parts exist. UI thread.
 
 #include "app/dialogs/frmBrowser.h"
+#include "app/foundation/toolwindowfactory.h"
 #include "app/mainwindow/shell/systemsettingexchange.h"
 #include "app/mainwindow/shell/toollaunchers.h"
-#include "app/foundation/toolwindowfactory.h"
 
 #include <QObject>
 #include <QPointer>
@@ -59,6 +59,10 @@ private:
     void connectMenus();
     void refreshViews(bool covered);
     void applySystemSettings(const SystemSettingExchange& x, int expertBefore);
+    void applyExpertMode();
+    void resetWindowPlace();
+    void applyViewSwitches(const SystemSettingExchange& x);
+    void applyStockSize(double stockSize);
     void applySlideTimers();
     void showInOwnBrowser(const QString& address);
 

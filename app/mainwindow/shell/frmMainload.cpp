@@ -97,23 +97,8 @@ bool frmMain::startStepFailed(const QString& step, const QString& folder, const 
 
 bool frmMain::loadFoldersAndControl()
 {
-    // Steps 2 and 3: the folders of the program. A step that cannot be done on its folder
-    // ends the start: a window whose commands cannot reach their folders would do nothing.
-    const QString dataFolder = AppFolders::standardDataFolder();
-    QString user = qEnvironmentVariable("USER");
-    m_folders = AppFolders::forDataFolder(dataFolder,
-                                          QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), user);
-    QString why;
-    if (const QString reason = makeFolderPath(QFileInfo(dataFolder).path()); !reason.isEmpty())
-        return startStepFailed(QStringLiteral("データフォルダの準備"), QFileInfo(dataFolder).path(), reason);
-    if (!makeStartFolder(dataFolder, &why))
-        return startStepFailed(QStringLiteral("データフォルダの準備"), dataFolder, why);
-
-    // Step 4: the work folders, emptied only when they are real folders of the data folder.
-    for (const QString& work : {m_folders.WorkFolderPath, m_folders.MoveWorkFolderPath}) {
-        if (!makeStartFolder(work, &why) || !emptyWorkFolder(work, dataFolder, &why))
-            return startStepFailed(QStringLiteral("作業フォルダの準備"), work, why);
-    }
+    if (!prepareProgramFolders())
+        return false;
 
     // Step 5: the control's folders and rights.
     orvi::IORVI& control = ORVI1();
@@ -138,6 +123,41 @@ bool frmMain::loadFoldersAndControl()
                MsgIcon::Exclamation);
 
     // Step 8: every settings key (their machine defaults first), then the stock table.
+    // The bookshelves and lists of the previous run are kept after a run of this version,
+    // and when only the registry file was lost.
+    m_keepShelves = keepShelvesAtStart(m_startup, startedBefore);
+    MainSettingsIo::load(m_settings, m_store, settingsDefaults(), m_keepShelves);
+    openStockTable();
+    // Step 9: the trash paths are part of the folders; nothing is created here.
+    return true;
+}
+
+bool frmMain::prepareProgramFolders()
+{
+    // Steps 2 and 3: the folders of the program. A step that cannot be done on its folder
+    // ends the start: a window whose commands cannot reach their folders would do nothing.
+    const QString dataFolder = AppFolders::standardDataFolder();
+    QString user = qEnvironmentVariable("USER");
+    m_folders = AppFolders::forDataFolder(dataFolder,
+                                          QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), user);
+    QString why;
+    if (const QString reason = makeFolderPath(QFileInfo(dataFolder).path()); !reason.isEmpty())
+        return startStepFailed(QStringLiteral("データフォルダの準備"), QFileInfo(dataFolder).path(), reason);
+    if (!makeStartFolder(dataFolder, &why))
+        return startStepFailed(QStringLiteral("データフォルダの準備"), dataFolder, why);
+
+    // Step 4: the work folders, emptied only when they are real folders of the data folder.
+    for (const QString& work : {m_folders.WorkFolderPath, m_folders.MoveWorkFolderPath}) {
+        if (!makeStartFolder(work, &why) || !emptyWorkFolder(work, dataFolder, &why))
+            return startStepFailed(QStringLiteral("作業フォルダの準備"), work, why);
+    }
+    return true;
+}
+
+MainSettingsDefaults frmMain::settingsDefaults()
+{
+    // The machine's own values: the window's first place, the stock's share of its disk,
+    // the printer's paper and today.
     m_shell.TwipsPerPixelX = m_shell.TwipsPerPixelY = screenTwipsPerPixel();
     const QRectF work = workAreaTwips(QGuiApplication::primaryScreen(), m_shell.TwipsPerPixelX, m_shell.TwipsPerPixelY);
     const WindowPlace place = defaultWindowPlace(work, m_shell.TwipsPerPixelX);
@@ -152,11 +172,12 @@ bool frmMain::loadFoldersAndControl()
     defaults.PaperSizecx = twipsToMm(m_printer->paperWidth());
     defaults.PaperSizecy = twipsToMm(m_printer->paperHeight());
     defaults.Now = dateValueFromDateTime(QDateTime::currentDateTime());
-    // The bookshelves and lists of the previous run are kept after a run of this version,
-    // and when only the registry file was lost.
-    m_keepShelves = keepShelvesAtStart(m_startup, startedBefore);
-    MainSettingsIo::load(m_settings, m_store, defaults, m_keepShelves);
+    return defaults;
+}
 
+void frmMain::openStockTable()
+{
+    orvi::IORVI& control = ORVI1();
     control.setStockNMax(int16_t(std::clamp(m_settings.StockNMax, -32768, 32767)));
     // A stock table that is there but cannot be read is never written over at exit.
     const QString stockFile = childPath(m_folders.StockRootFolder, orvi::StockInfoFile::kFileName);
@@ -166,8 +187,6 @@ bool frmMain::loadFoldersAndControl()
             file.open(QIODevice::ReadOnly) && orvi::StockInfoFile::decode(file.readAll()).has_value();
     }
     control.ReOpenStockInfo();
-    // Step 9: the trash paths are part of the folders; nothing is created here.
-    return true;
 }
 
 void frmMain::placeWindow()

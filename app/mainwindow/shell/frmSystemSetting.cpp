@@ -57,6 +57,92 @@ int state(const QCheckBox* box)
     return box->isChecked() ? 1 : 0;
 }
 
+// The help of each tab of the dialog.
+QString basicHelpText()
+{
+    return lines({QStringLiteral("Aモードではサムネールなどのアルバム情報が画像が入っているフォル"),
+                  QStringLiteral("ダの下に書き込まれます。Bモードではシステムのフォルダに書き込ま"),
+                  QStringLiteral("れます。"),
+                  QStringLiteral("A/Bモード選択はドライブのタイプ毎にA,Bどちらのモードを使用する"),
+                  QStringLiteral("かを設定できます。"),
+                  QString(),
+                  QStringLiteral("エキスパートモードにチェックを入れると、フォルダーツリーでファイ"),
+                  QStringLiteral("ルマネージャと同様の操作で、フォルダのドラッグドロップによる移動、"),
+                  QStringLiteral("コピー、削除(デスクトップのゴミ箱移動)ができます。"),
+                  QStringLiteral("また、開いた画像の選択されたサムネールをフォルダーツリーのフォル"),
+                  QStringLiteral("ダやゴミ箱、リストにドラッグドロップすることで、写真の移動やコピ"),
+                  QStringLiteral("ー、ゴミ箱への移動ができます。"),
+                  QString(),
+                  QStringLiteral("「フォームのサイズ、位置を初期値に戻す」にチェックを入れると、"),
+                  QStringLiteral("「設定」ボタンをクリックした時にフォームが始めてこのプログラム"),
+                  QStringLiteral("を起動した時の位置と大きさになります。"),
+                  QString(),
+                  QStringLiteral("ボタン「初期値に戻す」をクリックするとこのプログラムの初期値に"),
+                  QStringLiteral("すべての設定値を戻します。「キャンセル」ボタンをクリックした場"),
+                  QStringLiteral("合には、設定は変更されません。")});
+}
+
+QString displayHelpText()
+{
+    return lines(
+        {QStringLiteral("「表示画面設定」をクリックすると、画像表示の設定をすることがで"),
+         QStringLiteral("きます。これはメニューの「表示仮面設定」と同じです。"), QString(),
+         QStringLiteral("サムネール画面の設定では、表示メニューにもあるサムネール画面の"),
+         QStringLiteral("各設定ができます。"), QString(), QStringLiteral("「起動時に終了時の状態を復元する」では、"),
+         QStringLiteral("終了時に開いていたアルバムを開くかどうか、終了時のツリーも再現す"),
+         QStringLiteral("るかどうか設定できます。"),
+         QStringLiteral("固定ディスク以外も復元したい場合には、「固定ディスクの範囲に限定"),
+         QStringLiteral("する」のチェックをオフにしてください。(場合によっては起動に時間が"),
+         QStringLiteral("かかります)"), QString(),
+         QStringLiteral("「説明表示」は各メニューをクリックした時に表示される説明の表示"),
+         QStringLiteral("/非表示を設定できます。"),
+         QStringLiteral("「全てチェック」「全てオフ」ボタンで説明表示をまとめて変更でき"), QStringLiteral("ます。")});
+}
+
+QString stockHelpText()
+{
+    return lines({QStringLiteral("「スキャナーサーチ、再設定」ボタンをクリックすると、パソコンに"),
+                  QStringLiteral("インストールされているスキャナーデバイスがサーチされ、表示され"),
+                  QStringLiteral("た中から使用するデバイスを選定できます。"), QString(),
+                  QStringLiteral("アルバム情報のストック設定では、Bモード(アルバム情報をシステム"),
+                  QStringLiteral("内に書き込む)で使用されるシステム内のアルバム情報ストックについ"),
+                  QStringLiteral("ての設定ができます。"), QString(),
+                  QStringLiteral("アルバム情報は容量が小さいが全ての情報を含んでいます。アルバム情"),
+                  QStringLiteral("報のストック数は5,000～10,000の間で選べます。"),
+                  QStringLiteral("Bモードで開いたフォルダの数がこの値を超えると、古くに開かれたア"),
+                  QStringLiteral("ルバム情報から削除されます。"), QString(),
+                  QStringLiteral("アルバム情報を保存する最大容量は、システムドライブの一部が割り当"),
+                  QStringLiteral("てられますが、ここで設定されている容量を超えると古い方から、サ"),
+                  QStringLiteral("ムネールや回転など加工された画像ファイルが削除されます。"),
+                  QStringLiteral("これらのファイルが削除されても、上記のアルバム情報が残っていれば"),
+                  QStringLiteral("、開く時に時間がかかりますが、再現されます。")});
+}
+
+QString clearHelpText()
+{
+    return lines({QStringLiteral("チェックを付けて「設定」をクリックすると、プログラム終了時に"),
+                  QStringLiteral("すべての設定値が削除され、次の起動から初期値で動作します。")});
+}
+
+// Told once when expert mode is switched on.
+void showExpertModeNotice()
+{
+    msgBox(
+        lines({QStringLiteral("エキスパートモードに設定されました。"), QString(),
+               QStringLiteral("ファイルマネージャの左のフォルダーツリーと同様に"),
+               QStringLiteral("ドラッグドロップによる移動、デスクトップのゴミ箱"), QStringLiteral("移動による"),
+               QStringLiteral("削除、コントロールキーを押すことによるコピー"), QStringLiteral("ができます。"),
+               QStringLiteral("右ボタンでドラッグアンドドロップすると、確認"), QStringLiteral("つきの動作ができます。"),
+               QStringLiteral("また、右クリックして表示されるメニューによる"),
+               QStringLiteral("切り取り/コピー設定、移動/コピー先でメニューか"),
+               QStringLiteral("ら移動、コピーをすることができます。"), QString(),
+               QStringLiteral("ファイルマネージャに慣れておられる方はこのモードで"), QStringLiteral("ご使用ください。"),
+               QStringLiteral("誤った操作をするとフォルダやファイルが削除され"),
+               QStringLiteral("てしまうことはファイルマネージャと同様ですので、不"),
+               QStringLiteral("慣れな方は方は注意してご使用ください。")}),
+        MsgButtons::OK, QStringLiteral("フォルダツリーの動作設定"));
+}
+
 const char* const kDescriptionCaptions[13] = {"ｱﾙﾊﾞﾑｺﾋﾟｰ説明",
                                               "選択写真をコピー",
                                               "ｾﾞﾝﾄﾞﾗﾎﾞﾘｽﾄ内ゴミ箱移動",
@@ -532,32 +618,9 @@ bool frmSystemSetting::ApplySystemSettings()
         return false;
 
     s.TwainSoureceName = m_scannerName;
-    x.FormSizeReset = state(Check1);
-    x.LISTDISPLAY = state(Check2[0]);
-    x.LISTOVERLAY = state(Check2[1]);
-    x.ListViewHN = Combo1->currentIndex() + 1;
-    x.ChkSlideinChecked = state(chkSlidein);
-    x.mnuViewToolbarChecked = state(Check3);
-    x.mnuViewStatusBarChecked = state(Check4);
-    x.mnuBigThumbChecked = state(Check5);
-    x.mnuViewFileNameChecked = state(Check6);
-    if (s.ExpertMode == 0 && Check8->isChecked()) {
-        msgBox(
-            lines({QStringLiteral("エキスパートモードに設定されました。"), QString(),
-                   QStringLiteral("ファイルマネージャの左のフォルダーツリーと同様に"),
-                   QStringLiteral("ドラッグドロップによる移動、デスクトップのゴミ箱"), QStringLiteral("移動による"),
-                   QStringLiteral("削除、コントロールキーを押すことによるコピー"), QStringLiteral("ができます。"),
-                   QStringLiteral("右ボタンでドラッグアンドドロップすると、確認"),
-                   QStringLiteral("つきの動作ができます。"),
-                   QStringLiteral("また、右クリックして表示されるメニューによる"),
-                   QStringLiteral("切り取り/コピー設定、移動/コピー先でメニューか"),
-                   QStringLiteral("ら移動、コピーをすることができます。"), QString(),
-                   QStringLiteral("ファイルマネージャに慣れておられる方はこのモードで"),
-                   QStringLiteral("ご使用ください。"), QStringLiteral("誤った操作をするとフォルダやファイルが削除され"),
-                   QStringLiteral("てしまうことはファイルマネージャと同様ですので、不"),
-                   QStringLiteral("慣れな方は方は注意してご使用ください。")}),
-            MsgButtons::OK, QStringLiteral("フォルダツリーの動作設定"));
-    }
+    readViewSwitches(x);
+    if (s.ExpertMode == 0 && Check8->isChecked())
+        showExpertModeNotice();
     s.ExpertMode = state(Check8);
     for (int i = 0; i < 6; ++i) {
         if (optModeA[size_t(i)]->isChecked())
@@ -569,26 +632,8 @@ bool frmSystemSetting::ApplySystemSettings()
     x.TakeDateCopyEnable = state(Check16);
     for (int i = 0; i < 13; ++i)
         x.Descriptions[size_t(i)] = state(Check7[size_t(i)]);
-
-    const ClampedValue n = SettingsRules::clampStockCapacity(*capacity);
-    if (!n.message.isEmpty())
-        msgBox(n.message, MsgButtons::OK, QStringLiteral("ストック数変更"));
-    if (n.value < m_stockCount &&
-        msgBox(lines({QStringLiteral("現在のストック保存数よりも小さい最大値がセットされました。"), QString(),
-                      QStringLiteral("最大値を超えるストックが削除されますが、よろしいですか？")}),
-               MsgButtons::OKCancel, QStringLiteral("ストック数変更"), MsgIcon::Information, 2) != MsgResult::OK)
+    if (!acceptStockLimits(*capacity, *sizeMb))
         return false;
-    x.StockNMax = int(n.value);
-
-    const ClampedValue size = SettingsRules::clampStockSize(*sizeMb * 1000000, m_c.StockSizeDefault);
-    if (!size.message.isEmpty())
-        msgBox(size.message, MsgButtons::OK, QStringLiteral("ストック容量変更"));
-    if (size.value < m_stockTotal &&
-        msgBox(lines({QStringLiteral("現在のストック保存容量よりも小さい最大値がセットされました。"), QString(),
-                      QStringLiteral("最大容量を超えるストックが削除されますが、よろしいですか？")}),
-               MsgButtons::OKCancel, QStringLiteral("ストック容量変更"), MsgIcon::Information, 2) != MsgResult::OK)
-        return false;
-    x.StockSize = size.value;
 
     s.StockNoDisp = state(Check9);
     s.ReproduceTreeView = state(Check10);
@@ -600,6 +645,44 @@ bool frmSystemSetting::ApplySystemSettings()
     s.CellularWidth = cellular->first;
     s.CellularHeight = cellular->second;
     s.CellularRotation = Combo4->currentIndex();
+    return true;
+}
+
+void frmSystemSetting::readViewSwitches(SystemSettingExchange& x) const
+{
+    x.FormSizeReset = state(Check1);
+    x.LISTDISPLAY = state(Check2[0]);
+    x.LISTOVERLAY = state(Check2[1]);
+    x.ListViewHN = Combo1->currentIndex() + 1;
+    x.ChkSlideinChecked = state(chkSlidein);
+    x.mnuViewToolbarChecked = state(Check3);
+    x.mnuViewStatusBarChecked = state(Check4);
+    x.mnuBigThumbChecked = state(Check5);
+    x.mnuViewFileNameChecked = state(Check6);
+}
+
+bool frmSystemSetting::acceptStockLimits(int capacity, double sizeMb)
+{
+    SystemSettingExchange& x = m_c.exchange;
+    const ClampedValue n = SettingsRules::clampStockCapacity(capacity);
+    if (!n.message.isEmpty())
+        msgBox(n.message, MsgButtons::OK, QStringLiteral("ストック数変更"));
+    if (n.value < m_stockCount &&
+        msgBox(lines({QStringLiteral("現在のストック保存数よりも小さい最大値がセットされました。"), QString(),
+                      QStringLiteral("最大値を超えるストックが削除されますが、よろしいですか？")}),
+               MsgButtons::OKCancel, QStringLiteral("ストック数変更"), MsgIcon::Information, 2) != MsgResult::OK)
+        return false;
+    x.StockNMax = int(n.value);
+
+    const ClampedValue size = SettingsRules::clampStockSize(sizeMb * 1000000, m_c.StockSizeDefault);
+    if (!size.message.isEmpty())
+        msgBox(size.message, MsgButtons::OK, QStringLiteral("ストック容量変更"));
+    if (size.value < m_stockTotal &&
+        msgBox(lines({QStringLiteral("現在のストック保存容量よりも小さい最大値がセットされました。"), QString(),
+                      QStringLiteral("最大容量を超えるストックが削除されますが、よろしいですか？")}),
+               MsgButtons::OKCancel, QStringLiteral("ストック容量変更"), MsgIcon::Information, 2) != MsgResult::OK)
+        return false;
+    x.StockSize = size.value;
     return true;
 }
 
@@ -665,67 +748,16 @@ void frmSystemSetting::Help()
 {
     switch (sstSystemSetting->currentIndex()) {
     case 0:
-        msgBox(lines({QStringLiteral("Aモードではサムネールなどのアルバム情報が画像が入っているフォル"),
-                      QStringLiteral("ダの下に書き込まれます。Bモードではシステムのフォルダに書き込ま"),
-                      QStringLiteral("れます。"),
-                      QStringLiteral("A/Bモード選択はドライブのタイプ毎にA,Bどちらのモードを使用する"),
-                      QStringLiteral("かを設定できます。"),
-                      QString(),
-                      QStringLiteral("エキスパートモードにチェックを入れると、フォルダーツリーでファイ"),
-                      QStringLiteral("ルマネージャと同様の操作で、フォルダのドラッグドロップによる移動、"),
-                      QStringLiteral("コピー、削除(デスクトップのゴミ箱移動)ができます。"),
-                      QStringLiteral("また、開いた画像の選択されたサムネールをフォルダーツリーのフォル"),
-                      QStringLiteral("ダやゴミ箱、リストにドラッグドロップすることで、写真の移動やコピ"),
-                      QStringLiteral("ー、ゴミ箱への移動ができます。"),
-                      QString(),
-                      QStringLiteral("「フォームのサイズ、位置を初期値に戻す」にチェックを入れると、"),
-                      QStringLiteral("「設定」ボタンをクリックした時にフォームが始めてこのプログラム"),
-                      QStringLiteral("を起動した時の位置と大きさになります。"),
-                      QString(),
-                      QStringLiteral("ボタン「初期値に戻す」をクリックするとこのプログラムの初期値に"),
-                      QStringLiteral("すべての設定値を戻します。「キャンセル」ボタンをクリックした場"),
-                      QStringLiteral("合には、設定は変更されません。")}),
-               MsgButtons::OK, QStringLiteral("基本設定"));
+        msgBox(basicHelpText(), MsgButtons::OK, QStringLiteral("基本設定"));
         break;
     case 1:
-        msgBox(lines({QStringLiteral("「表示画面設定」をクリックすると、画像表示の設定をすることがで"),
-                      QStringLiteral("きます。これはメニューの「表示仮面設定」と同じです。"), QString(),
-                      QStringLiteral("サムネール画面の設定では、表示メニューにもあるサムネール画面の"),
-                      QStringLiteral("各設定ができます。"), QString(),
-                      QStringLiteral("「起動時に終了時の状態を復元する」では、"),
-                      QStringLiteral("終了時に開いていたアルバムを開くかどうか、終了時のツリーも再現す"),
-                      QStringLiteral("るかどうか設定できます。"),
-                      QStringLiteral("固定ディスク以外も復元したい場合には、「固定ディスクの範囲に限定"),
-                      QStringLiteral("する」のチェックをオフにしてください。(場合によっては起動に時間が"),
-                      QStringLiteral("かかります)"), QString(),
-                      QStringLiteral("「説明表示」は各メニューをクリックした時に表示される説明の表示"),
-                      QStringLiteral("/非表示を設定できます。"),
-                      QStringLiteral("「全てチェック」「全てオフ」ボタンで説明表示をまとめて変更でき"),
-                      QStringLiteral("ます。")}),
-               MsgButtons::OK, QStringLiteral("表示"));
+        msgBox(displayHelpText(), MsgButtons::OK, QStringLiteral("表示"));
         break;
     case 2:
-        msgBox(lines({QStringLiteral("「スキャナーサーチ、再設定」ボタンをクリックすると、パソコンに"),
-                      QStringLiteral("インストールされているスキャナーデバイスがサーチされ、表示され"),
-                      QStringLiteral("た中から使用するデバイスを選定できます。"), QString(),
-                      QStringLiteral("アルバム情報のストック設定では、Bモード(アルバム情報をシステム"),
-                      QStringLiteral("内に書き込む)で使用されるシステム内のアルバム情報ストックについ"),
-                      QStringLiteral("ての設定ができます。"), QString(),
-                      QStringLiteral("アルバム情報は容量が小さいが全ての情報を含んでいます。アルバム情"),
-                      QStringLiteral("報のストック数は5,000～10,000の間で選べます。"),
-                      QStringLiteral("Bモードで開いたフォルダの数がこの値を超えると、古くに開かれたア"),
-                      QStringLiteral("ルバム情報から削除されます。"), QString(),
-                      QStringLiteral("アルバム情報を保存する最大容量は、システムドライブの一部が割り当"),
-                      QStringLiteral("てられますが、ここで設定されている容量を超えると古い方から、サ"),
-                      QStringLiteral("ムネールや回転など加工された画像ファイルが削除されます。"),
-                      QStringLiteral("これらのファイルが削除されても、上記のアルバム情報が残っていれば"),
-                      QStringLiteral("、開く時に時間がかかりますが、再現されます。")}),
-               MsgButtons::OK, QStringLiteral("スキャナー/ストック"));
+        msgBox(stockHelpText(), MsgButtons::OK, QStringLiteral("スキャナー/ストック"));
         break;
     default:
-        msgBox(lines({QStringLiteral("チェックを付けて「設定」をクリックすると、プログラム終了時に"),
-                      QStringLiteral("すべての設定値が削除され、次の起動から初期値で動作します。")}),
-               MsgButtons::OK, QStringLiteral("設定値クリアー"));
+        msgBox(clearHelpText(), MsgButtons::OK, QStringLiteral("設定値クリアー"));
         break;
     }
 }

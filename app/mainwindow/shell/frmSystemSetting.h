@@ -52,6 +52,11 @@ private:
     void buildBasicTab(QWidget* tab);
     void buildDisplayTab(QWidget* tab);
     void buildStockTab(QWidget* tab);
+    // The view switches of the first tabs into the exchange.
+    void readViewSwitches(SystemSettingExchange& x) const;
+    // The stock's number and size limits, clamped with a message; false when the user
+    // declines a limit below what the stock holds now.
+    bool acceptStockLimits(int capacity, double sizeMb);
     static void selectOrAdd(QComboBox* box, const QString& text);
 
     Context m_c;

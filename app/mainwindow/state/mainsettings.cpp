@@ -256,50 +256,69 @@ std::optional<double> numberOf(const QVariant& value)
     return number;
 }
 
+// An empty stored value reads as zero, empty or false.
+QVariant emptyValueOf(SettingType type)
+{
+    switch (type) {
+    case T::Text:
+        return QVariant(QString());
+    case T::Boolean:
+        return QVariant(false);
+    case T::Date:
+        return QVariant(0.0);
+    default:
+        return QVariant(0);
+    }
+}
+
+QVariant textOf(const QVariant& value)
+{
+    if (value.userType() == qMetaTypeId<orvi::OleDate>())
+        return QVariant(dateValueText(value.value<orvi::OleDate>().value));
+    if (value.typeId() == QMetaType::Bool)
+        return QVariant(value.toBool() ? QStringLiteral("True") : QStringLiteral("False"));
+    return QVariant(value.toString());
+}
+
+std::optional<QVariant> booleanOf(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QString) {
+        const QString t = value.toString().trimmed();
+        if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+            return QVariant(true);
+        if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+            return QVariant(false);
+    }
+    if (const auto n = numberOf(value))
+        return QVariant(*n != 0);
+    return std::nullopt;
+}
+
+std::optional<QVariant> dateOf(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QString) {
+        if (const auto d = parseDateValueText(value.toString()))
+            return QVariant(*d);
+        return std::nullopt;
+    }
+    if (const auto n = numberOf(value))
+        return QVariant(*n);
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<QVariant> MainSettingsIo::convert(const QVariant& value, SettingType type)
 {
-    if (!value.isValid()) {
-        // An empty stored value reads as zero, empty or false.
-        switch (type) {
-        case T::Text:
-            return QVariant(QString());
-        case T::Boolean:
-            return QVariant(false);
-        case T::Date:
-            return QVariant(0.0);
-        default:
-            return QVariant(0);
-        }
-    }
+    if (!value.isValid())
+        return emptyValueOf(type);
     switch (type) {
     case T::Text:
-        if (value.userType() == qMetaTypeId<orvi::OleDate>())
-            return QVariant(dateValueText(value.value<orvi::OleDate>().value));
-        if (value.typeId() == QMetaType::Bool)
-            return QVariant(value.toBool() ? QStringLiteral("True") : QStringLiteral("False"));
-        return QVariant(value.toString());
+        return textOf(value);
     case T::Boolean:
-        if (value.typeId() == QMetaType::QString) {
-            const QString t = value.toString().trimmed();
-            if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-                return QVariant(true);
-            if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
-                return QVariant(false);
-        }
-        if (const auto n = numberOf(value))
-            return QVariant(*n != 0);
-        return std::nullopt;
+        return booleanOf(value);
     case T::Date:
-        if (value.typeId() == QMetaType::QString) {
-            if (const auto d = parseDateValueText(value.toString()))
-                return QVariant(*d);
-            return std::nullopt;
-        }
-        if (const auto n = numberOf(value))
-            return QVariant(*n);
-        return std::nullopt;
+        return dateOf(value);
     case T::Number:
         if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
             return QVariant(0.0);

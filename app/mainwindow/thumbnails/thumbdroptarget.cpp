@@ -56,7 +56,35 @@ void ThumbDropTarget::drop(QDropEvent& event, QWidget* window)
     event.accept();
     QStringList folders;
     QStringList pictures;
-    for (const QUrl& url : data->urls()) {
+    sortDropped(data->urls(), folders, pictures);
+    QString request;
+    if (m_orvi.AlbOpened()) {
+        if (folders.size() != 1 || !pictures.isEmpty()) {
+            addDroppedPictures(pictures);
+            return;
+        }
+        const QString text =
+            QStringLiteral("アルバムフォルダ : \r\n\r\n  ") + folders.first() +
+            QStringLiteral("\r\n\r\nがドラッグ－ドロップされました。\r\n現在開いているアルバムを閉じ、\r\n"
+                           "ドロップされたアルバムを開きます。\r\n\r\nよろしいですか？");
+        if (msgBox(text, MsgButtons::OKCancel, QStringLiteral("ドラッグドロップによるアルバムオープン"), MsgIcon::None,
+                   2) != MsgResult::OK)
+            return;
+        request = folders.first();
+    } else if (folders.size() == 1 && pictures.isEmpty()) {
+        request = folders.first();
+    } else if (folders.isEmpty() && !pictures.isEmpty()) {
+        request = QFileInfo(pictures.first()).absolutePath();
+    } else {
+        return;
+    }
+    openDropped(request, window);
+}
+
+void ThumbDropTarget::sortDropped(const QList<QUrl>& urls, QStringList& folders, QStringList& pictures) const
+{
+    // Folders, and the picture files the album could take; anything else is dropped silently.
+    for (const QUrl& url : urls) {
         const QString path = url.toLocalFile();
         if (path.isEmpty())
             continue;
@@ -66,43 +94,25 @@ void ThumbDropTarget::drop(QDropEvent& event, QWidget* window)
         else if (m_orvi.IsPicExtension(path) && CheckAddedPictureFiles(path, 0, m_state.AviExcuteEnable))
             pictures.append(path);
     }
-    QString request;
-    if (m_orvi.AlbOpened()) {
-        if (folders.size() == 1 && pictures.isEmpty()) {
-            const QString text =
-                QStringLiteral("アルバムフォルダ : \r\n\r\n  ") + folders.first() +
-                QStringLiteral("\r\n\r\nがドラッグ－ドロップされました。\r\n現在開いているアルバムを閉じ、\r\n"
-                               "ドロップされたアルバムを開きます。\r\n\r\nよろしいですか？");
-            if (msgBox(text, MsgButtons::OKCancel, QStringLiteral("ドラッグドロップによるアルバムオープン"),
-                       MsgIcon::None, 2) != MsgResult::OK)
-                return;
-            request = folders.first();
-        } else {
-            if (sameText(m_orvi.AlbOpenMode(), "ReadOnly") || m_orvi.NonStockOpen() || pictures.isEmpty())
-                return;
-            if (m_state.DropFileAddDescription == 1) {
-                QString text = QStringLiteral("以下のファイルが ドラッグ－ドロップ されました。\r\n\r\n");
-                for (const QString& p : pictures)
-                    text += QStringLiteral("  ") + QFileInfo(p).fileName() + QStringLiteral("\r\n");
-                text += QStringLiteral(
-                    "\r\nこれらのファイルをオープン中のアルバムに追加(コピー)します。\r\n\r\nよろしいですか？");
-                bool dontShow = false;
-                if (!m_host.explainDrop(text, dontShow))
-                    return;
-                if (dontShow)
-                    m_state.DropFileAddDescription = 0;
-            }
-            m_host.addDroppedFiles(pictures);
-            return;
-        }
-    } else if (folders.size() == 1 && pictures.isEmpty()) {
-        request = folders.first();
-    } else if (folders.isEmpty() && !pictures.isEmpty()) {
-        request = QFileInfo(pictures.first()).absolutePath();
-    } else {
+}
+
+void ThumbDropTarget::addDroppedPictures(const QStringList& pictures)
+{
+    if (sameText(m_orvi.AlbOpenMode(), "ReadOnly") || m_orvi.NonStockOpen() || pictures.isEmpty())
         return;
+    if (m_state.DropFileAddDescription == 1) {
+        QString text = QStringLiteral("以下のファイルが ドラッグ－ドロップ されました。\r\n\r\n");
+        for (const QString& p : pictures)
+            text += QStringLiteral("  ") + QFileInfo(p).fileName() + QStringLiteral("\r\n");
+        text +=
+            QStringLiteral("\r\nこれらのファイルをオープン中のアルバムに追加(コピー)します。\r\n\r\nよろしいですか？");
+        bool dontShow = false;
+        if (!m_host.explainDrop(text, dontShow))
+            return;
+        if (dontShow)
+            m_state.DropFileAddDescription = 0;
     }
-    openDropped(request, window);
+    m_host.addDroppedFiles(pictures);
 }
 
 void ThumbDropTarget::openDropped(const QString& folder, QWidget* window)

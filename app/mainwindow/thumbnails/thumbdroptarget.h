@@ -6,9 +6,13 @@
 // again the same way when that fails. Refuses
 // drops while the view's own drag out runs. Owned by ThumbnailPane; UI thread.
 
+#include <QList>
+#include <QStringList>
+
 class QDragMoveEvent;
 class QDropEvent;
 class QString;
+class QUrl;
 class QWidget;
 
 namespace orvi {
@@ -36,6 +40,10 @@ public:
 
 private:
     void openDropped(const QString& folder, QWidget* window);
+    // The dropped paths split into folders and picture files the album could take.
+    void sortDropped(const QList<QUrl>& urls, QStringList& folders, QStringList& pictures) const;
+    // Pictures dropped on an open album are copied into it, after the explanation.
+    void addDroppedPictures(const QStringList& pictures);
 
     orvi::IORVI& m_orvi;
     ThumbViewState& m_state;

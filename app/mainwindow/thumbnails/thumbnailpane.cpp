@@ -124,35 +124,17 @@ bool ThumbnailPane::arrangeGrid(const ThumbGridPlan& plan, bool redraw)
     redraw = redraw || plan.forceRedraw;
     const int columns = std::max(1, plan.columns);
     const ThumbCanvasPlan canvas = ThumbCanvasPlan::compute(picN, columns, g.rowPitch, viewH, viewH);
-    m_bar->setPageStep(canvas.largeChange);
-    m_bar->setSingleStep(canvas.smallChange);
-    m_wheel.WheelThumbStep = canvas.wheelStep;
-    m_state.m_ThumbVN = canvas.rows;
-    m_state.m_ThumbCanvasH = canvas.canvasHeight;
+    applyCanvasPlan(canvas);
     const int canvasW = std::max(m_view->width(), plan.forceRedraw ? int(plan.minWidth) - 37 : 0);
 
     const bool resized = picThumb().width() != canvasW || picThumb().height() != canvas.canvasHeight;
     const bool drawing = columns != m_state.m_ThumbHN || redraw;
-    if (resized) {
-        if (!m_canvas.resize(canvasW, canvas.canvasHeight, !drawing)) {
-            m_state.m_LayoutReady = true;
-            if (g.sizeInUse == 2) {
-                m_state.LargeThumbMax = loweredLargeThumbMax(picN, columns);
-                msgBox(QStringLiteral("ディスプレーメモリーが不足のため、\r\n大きなサムネールが表示できません。\r\n\r\n"
-                                      "小さいサムネールに切り替えます。"),
-                       MsgButtons::OK, QStringLiteral("サムネールの表示"));
-                return false;
-            }
-            return true; // even small cells cannot be held: the view stays empty
-        }
-    }
+    if (resized && !m_canvas.resize(canvasW, canvas.canvasHeight, !drawing))
+        return canvasNotHeld(g, picN, columns);
 
     if (canvas.rows == 0) {
         m_bar->hide();
-        m_state.m_ThumbScrollY = 0;
-        m_scrolling = true;
-        m_bar->setValue(0);
-        m_scrolling = false;
+        scrollToTop();
         m_canvas.clear();
         if (!m_orvi.AlbOpened()) {
             m_state.m_ThumbHN = 0;
@@ -161,26 +143,57 @@ bool ThumbnailPane::arrangeGrid(const ThumbGridPlan& plan, bool redraw)
             return true;
         }
     }
-
-    if (drawing) {
-        m_state.m_ThumbHN = columns;
-        m_canvas.drawThumbnails();
-        if (m_state.m_ThumbCanvasH > m_state.m_DispAreaH) {
-            m_state.m_ThumbScrollY = std::min(m_state.m_ThumbScrollY, m_state.m_ThumbCanvasH - m_state.m_DispAreaH);
-            m_bar->show();
-        } else {
-            m_state.m_ThumbScrollY = 0;
-            m_scrolling = true;
-            m_bar->setValue(0);
-            m_scrolling = false;
-            m_bar->hide();
-        }
-    }
+    if (drawing)
+        redrawGrid(columns);
     if (m_orvi.AlbOpened())
         m_host.setPictureCounter(counterText(m_state.FocusPicNo));
     m_state.m_LayoutReady = true;
     PaintThumbnailView();
     return true;
+}
+
+void ThumbnailPane::applyCanvasPlan(const ThumbCanvasPlan& canvas)
+{
+    m_bar->setPageStep(canvas.largeChange);
+    m_bar->setSingleStep(canvas.smallChange);
+    m_wheel.WheelThumbStep = canvas.wheelStep;
+    m_state.m_ThumbVN = canvas.rows;
+    m_state.m_ThumbCanvasH = canvas.canvasHeight;
+}
+
+bool ThumbnailPane::canvasNotHeld(const ThumbGeometry& g, int picN, int columns)
+{
+    m_state.m_LayoutReady = true;
+    if (g.sizeInUse == 2) {
+        // Large cells give way to small ones, with a lower limit for next time.
+        m_state.LargeThumbMax = loweredLargeThumbMax(picN, columns);
+        msgBox(QStringLiteral("ディスプレーメモリーが不足のため、\r\n大きなサムネールが表示できません。\r\n\r\n"
+                              "小さいサムネールに切り替えます。"),
+               MsgButtons::OK, QStringLiteral("サムネールの表示"));
+        return false;
+    }
+    return true; // even small cells cannot be held: the view stays empty
+}
+
+void ThumbnailPane::scrollToTop()
+{
+    m_state.m_ThumbScrollY = 0;
+    m_scrolling = true;
+    m_bar->setValue(0);
+    m_scrolling = false;
+}
+
+void ThumbnailPane::redrawGrid(int columns)
+{
+    m_state.m_ThumbHN = columns;
+    m_canvas.drawThumbnails();
+    if (m_state.m_ThumbCanvasH > m_state.m_DispAreaH) {
+        m_state.m_ThumbScrollY = std::min(m_state.m_ThumbScrollY, m_state.m_ThumbCanvasH - m_state.m_DispAreaH);
+        m_bar->show();
+    } else {
+        scrollToTop();
+        m_bar->hide();
+    }
 }
 
 QString ThumbnailPane::counterText(int picNo) const
@@ -480,17 +493,7 @@ void ThumbnailPane::mouseMove(const QMouseEvent& event)
         m_host.wheelTargetThumbnails();
     const auto g = ThumbGeometry::of(m_state.m_ThumbSizeInUse, m_state.m_ThumbFileNameDisp);
     if (m_state.m_PicMoving && g) {
-        const int band = ThumbScroll::autoScrollBand(pos.y(), m_view->height(), g->rowPitch);
-        if (band != 0) {
-            m_state.m_AutoScrollUp = band < 0;
-            m_timer7->start();
-        } else {
-            m_timer7->stop();
-        }
-        const int left = int(roundHalfEven(pos.x() - g->boxW / 2.0));
-        const int top = int(roundHalfEven(pos.y() - g->boxH / 2.0));
-        m_moveFrame = QRect(left, top, g->boxW, g->boxH);
-        m_view->update();
+        followPictureMove(pos, *g);
         return;
     }
     if (!m_state.m_ThumbPressPending ||
@@ -504,8 +507,28 @@ void ThumbnailPane::mouseMove(const QMouseEvent& event)
     m_paste.m_PicDragging = false;
     const ThumbGesture gesture =
         ThumbGesture::forMove(m_pressButton, shiftOf(event), hit, m_state.ExpertMode != 0, readOnly());
+    startMoveGesture(gesture, event.globalPosition().toPoint(), g);
+}
+
+void ThumbnailPane::followPictureMove(QPointF pos, const ThumbGeometry& g)
+{
+    // Near the top or bottom edge the view scrolls by itself while the frame follows.
+    const int band = ThumbScroll::autoScrollBand(pos.y(), m_view->height(), g.rowPitch);
+    if (band != 0) {
+        m_state.m_AutoScrollUp = band < 0;
+        m_timer7->start();
+    } else {
+        m_timer7->stop();
+    }
+    const int left = int(roundHalfEven(pos.x() - g.boxW / 2.0));
+    const int top = int(roundHalfEven(pos.y() - g.boxH / 2.0));
+    m_moveFrame = QRect(left, top, g.boxW, g.boxH);
+    m_view->update();
+}
+
+void ThumbnailPane::startMoveGesture(const ThumbGesture& gesture, QPoint global, const std::optional<ThumbGeometry>& g)
+{
     const int f = m_state.FocusPicNo;
-    QList<bool> selected;
     switch (gesture.kind) {
     case ThumbGesture::Kind::PictureMove:
         m_state.m_MovingPicNo = f;
@@ -532,21 +555,31 @@ void ThumbnailPane::mouseMove(const QMouseEvent& event)
             selectionChanged({f});
         }
         break;
-    case ThumbGesture::Kind::RangeSelect: {
-        for (int i = 0; i < m_orvi.PicN(); ++i)
-            selected.append(m_orvi.Selected(int16_t(i)));
-        const QList<int> changed = ThumbSelection::range(selected, f);
-        for (int n : changed)
-            m_orvi.setSelected(int16_t(n), selected[n]);
-        selectionChanged(changed);
+    case ThumbGesture::Kind::RangeSelect:
+        selectRangeTo(f, selectionFlags());
         break;
-    }
     case ThumbGesture::Kind::AlbumMenu:
-        m_host.popupMenu(ThumbnailPaneHost::Menu::Album, event.globalPosition().toPoint(), EditMenuFlags{});
+        m_host.popupMenu(ThumbnailPaneHost::Menu::Album, global, EditMenuFlags{});
         break;
     default:
         break;
     }
+}
+
+QList<bool> ThumbnailPane::selectionFlags() const
+{
+    QList<bool> selected;
+    for (int i = 0; i < m_orvi.PicN(); ++i)
+        selected.append(m_orvi.Selected(int16_t(i)));
+    return selected;
+}
+
+void ThumbnailPane::selectRangeTo(int picNo, QList<bool> selected)
+{
+    const QList<int> changed = ThumbSelection::range(selected, picNo);
+    for (int n : changed)
+        m_orvi.setSelected(int16_t(n), selected[n]);
+    selectionChanged(changed);
 }
 
 void ThumbnailPane::mouseUp(const QMouseEvent& event)
@@ -565,11 +598,14 @@ void ThumbnailPane::mouseUp(const QMouseEvent& event)
         return;
     m_state.m_ThumbPressPending = false;
     const ThumbGesture click = ThumbGesture::forRelease(buttonOf(event), shiftOf(event), hit);
+    if (click.kind != ThumbGesture::Kind::None)
+        releaseGesture(click, event.globalPosition().toPoint());
+}
+
+void ThumbnailPane::releaseGesture(const ThumbGesture& click, QPoint global)
+{
     const int f = m_state.FocusPicNo;
-    const QPoint global = event.globalPosition().toPoint();
-    QList<bool> selected;
-    for (int i = 0; i < m_orvi.PicN() && click.kind != ThumbGesture::Kind::None; ++i)
-        selected.append(m_orvi.Selected(int16_t(i)));
+    const QList<bool> selected = selectionFlags();
     switch (click.kind) {
     case ThumbGesture::Kind::ShowPicture:
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -585,39 +621,21 @@ void ThumbnailPane::mouseUp(const QMouseEvent& event)
             selectionChanged({f});
         }
         break;
-    case ThumbGesture::Kind::RangeSelect: {
-        const QList<int> changed = ThumbSelection::range(selected, f);
-        for (int n : changed)
-            m_orvi.setSelected(int16_t(n), selected[n]);
-        selectionChanged(changed);
+    case ThumbGesture::Kind::RangeSelect:
+        selectRangeTo(f, selected);
         break;
-    }
-    case ThumbGesture::Kind::AllOrNone: {
-        const QList<int> changed = ThumbSelection::allOrNone(selected, f);
-        for (int n : changed)
-            m_orvi.setSelected(int16_t(n), selected[n]);
-        m_canvas.redrawNumberBars();
-        if (!readOnly())
-            m_host.albumEdited();
-        PaintThumbnailView();
+    case ThumbGesture::Kind::AllOrNone:
+        selectAllOrNone(f, selected);
         break;
-    }
     case ThumbGesture::Kind::AlbumMenu:
         m_host.popupMenu(ThumbnailPaneHost::Menu::Album, global, EditMenuFlags{});
         break;
     case ThumbGesture::Kind::Property:
         m_host.showPictureProperty();
         break;
-    case ThumbGesture::Kind::CameraInfo: {
-        double date = 0;
-        const bool dated = m_orvi.AlbOpened() && m_orvi.PicN() > 0 && f >= 0 && f < m_orvi.PicN() &&
-                           m_orvi.ReadTakeDate(m_albumFolder + QLatin1Char('/') + m_orvi.FileName(int16_t(f)), date);
-        if (dated)
-            m_host.showCameraInfo(f);
-        else
-            m_host.showPictureProperty();
+    case ThumbGesture::Kind::CameraInfo:
+        showCameraInfoOrProperty(f);
         break;
-    }
     case ThumbGesture::Kind::FileNameMenu:
         if (sameText(m_orvi.AlbOpenMode(), "Writable") ||
             (sameText(m_orvi.AlbOpenMode(), "Temporary") && m_orvi.WritableDisk()))
@@ -626,6 +644,29 @@ void ThumbnailPane::mouseUp(const QMouseEvent& event)
     default:
         break;
     }
+}
+
+void ThumbnailPane::selectAllOrNone(int picNo, QList<bool> selected)
+{
+    const QList<int> changed = ThumbSelection::allOrNone(selected, picNo);
+    for (int n : changed)
+        m_orvi.setSelected(int16_t(n), selected[n]);
+    m_canvas.redrawNumberBars();
+    if (!readOnly())
+        m_host.albumEdited();
+    PaintThumbnailView();
+}
+
+void ThumbnailPane::showCameraInfoOrProperty(int picNo)
+{
+    // The camera table only for a picture that carries a shooting date.
+    double date = 0;
+    const bool dated = m_orvi.AlbOpened() && m_orvi.PicN() > 0 && picNo >= 0 && picNo < m_orvi.PicN() &&
+                       m_orvi.ReadTakeDate(m_albumFolder + QLatin1Char('/') + m_orvi.FileName(int16_t(picNo)), date);
+    if (dated)
+        m_host.showCameraInfo(picNo);
+    else
+        m_host.showPictureProperty();
 }
 
 EditMenuFlags ThumbnailPane::editMenuFlags() const

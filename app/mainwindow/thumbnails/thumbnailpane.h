@@ -33,6 +33,8 @@ class IORVI;
 
 namespace zv {
 
+struct ThumbGesture;
+
 class DragCopyMimeData;
 
 class ThumbnailPane : public QObject
@@ -121,6 +123,20 @@ private:
     EditMenuFlags editMenuFlags() const;
     int buttonOf(const QMouseEvent& event) const;
     int shiftOf(const QMouseEvent& event) const;
+    // Steps of the grid's layout.
+    void applyCanvasPlan(const ThumbCanvasPlan& canvas);
+    bool canvasNotHeld(const ThumbGeometry& g, int picN, int columns);
+    void scrollToTop();
+    void redrawGrid(int columns);
+    // Steps of the mouse: a picture being moved follows the pointer; a drag or a click
+    // starts what its gesture asks.
+    void followPictureMove(QPointF pos, const ThumbGeometry& g);
+    void startMoveGesture(const ThumbGesture& gesture, QPoint global, const std::optional<ThumbGeometry>& g);
+    void releaseGesture(const ThumbGesture& click, QPoint global);
+    QList<bool> selectionFlags() const;
+    void selectRangeTo(int picNo, QList<bool> selected);
+    void selectAllOrNone(int picNo, QList<bool> selected);
+    void showCameraInfoOrProperty(int picNo);
 
     orvi::IORVI& m_orvi;
     ThumbViewState& m_state;

@@ -145,44 +145,11 @@ void frmFullscreen::Form_Load()
 {
     const MainSettings& s = m_ctx.settings;
     m_box->canvas().setBackColor(s.DispBackColor);
-    if (m_area.isEmpty()) {
-        QScreen* screen =
-            parentWidget() && parentWidget()->screen() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-        m_area =
-            screen ? (s.FullScreenTaskBar ? screen->availableGeometry() : screen->geometry()) : QRect(0, 0, 1280, 1024);
-    }
-    m_geo = fullscreenGeometry(m_area.width(), m_area.height(), m_ctx.shell.TwipsPerPixelX, m_ctx.shell.TwipsPerPixelY,
-                               s.OverScan);
-    setGeometry(m_area);
-    if (!s.FullScreenTaskBar)
-        setWindowState(windowState() | Qt::WindowFullScreen);
-    // The box starts a rim outside the window so that its right and bottom edges fall on
-    // the area's.
-    m_box->setGeometry(2 * m_geo.boxOffsetX, 2 * m_geo.boxOffsetY, m_geo.areaWidth, m_geo.areaHeight);
-    m_box->canvas().resize(QSize(m_geo.areaWidth, m_geo.areaHeight));
-    m_box->canvas().setAutoRedraw(true);
-    const int right = m_area.width() - 2;
-    m_buttons[2]->setGeometry(right - kArrowW, 0, kArrowW, kButtonH);
-    m_buttons[1]->setGeometry(right - kArrowW - kCounterW, 0, kCounterW, kButtonH);
-    m_buttons[0]->setGeometry(right - 2 * kArrowW - kCounterW, 0, kArrowW, kButtonH);
-    m_progress->setGeometry(m_buttons[0]->x() - kBarW, 0, kBarW, kBarH);
+    placeOnScreen();
     const int step = slideStepInterval(s.SlideDurationTime);
     m_timers[0]->setInterval(step);
     m_timers[1]->setInterval(countdownInterval(step));
-    const QSize grid = displayGrid(s.DisplayType, s.FreeDispXN, s.FreeDispYN);
-    m_DispXN = grid.width();
-    m_DispYN = grid.height();
-    m_DispPicN = m_DispXN * m_DispYN;
-    m_MultiTitlePoint = multiFontPoint(s.TitleFontPoint, m_DispXN, 9);
-    m_MultiCommentPoint = multiFontPoint(s.CommentFontPoint, m_DispXN, 9);
-    m_MultiDatePoint = multiFontPoint(s.TakeDateFontPoint, m_DispXN, 8);
-    if (s.MultiTextDisplayOuter == 1) {
-        m_MultiTitleColor = m_MultiCommentColor = m_MultiDateColor = 0;
-    } else {
-        m_MultiTitleColor = s.TitleFontColor;
-        m_MultiCommentColor = s.CommentFontColor;
-        m_MultiDateColor = s.TakeDateFontColor;
-    }
+    chooseMultiPictureLook();
     m_SlideHalt = false;
     const int state = slideState();
     const bool running = state == SlideAll || state == SlideSelected;
@@ -207,6 +174,52 @@ void frmFullscreen::Form_Load()
     m_AnySelected = rules().anySelected();
     m_timers[5]->start();
     m_loaded = true;
+}
+
+void frmFullscreen::placeOnScreen()
+{
+    const MainSettings& s = m_ctx.settings;
+    if (m_area.isEmpty()) {
+        QScreen* screen =
+            parentWidget() && parentWidget()->screen() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+        m_area =
+            screen ? (s.FullScreenTaskBar ? screen->availableGeometry() : screen->geometry()) : QRect(0, 0, 1280, 1024);
+    }
+    m_geo = fullscreenGeometry(m_area.width(), m_area.height(), m_ctx.shell.TwipsPerPixelX, m_ctx.shell.TwipsPerPixelY,
+                               s.OverScan);
+    setGeometry(m_area);
+    if (!s.FullScreenTaskBar)
+        setWindowState(windowState() | Qt::WindowFullScreen);
+    // The box starts a rim outside the window so that its right and bottom edges fall on
+    // the area's.
+    m_box->setGeometry(2 * m_geo.boxOffsetX, 2 * m_geo.boxOffsetY, m_geo.areaWidth, m_geo.areaHeight);
+    m_box->canvas().resize(QSize(m_geo.areaWidth, m_geo.areaHeight));
+    m_box->canvas().setAutoRedraw(true);
+    const int right = m_area.width() - 2;
+    m_buttons[2]->setGeometry(right - kArrowW, 0, kArrowW, kButtonH);
+    m_buttons[1]->setGeometry(right - kArrowW - kCounterW, 0, kCounterW, kButtonH);
+    m_buttons[0]->setGeometry(right - 2 * kArrowW - kCounterW, 0, kArrowW, kButtonH);
+    m_progress->setGeometry(m_buttons[0]->x() - kBarW, 0, kBarW, kBarH);
+}
+
+void frmFullscreen::chooseMultiPictureLook()
+{
+    // The page's grid, and the texts' sizes and colours (black outside the pictures).
+    const MainSettings& s = m_ctx.settings;
+    const QSize grid = displayGrid(s.DisplayType, s.FreeDispXN, s.FreeDispYN);
+    m_DispXN = grid.width();
+    m_DispYN = grid.height();
+    m_DispPicN = m_DispXN * m_DispYN;
+    m_MultiTitlePoint = multiFontPoint(s.TitleFontPoint, m_DispXN, 9);
+    m_MultiCommentPoint = multiFontPoint(s.CommentFontPoint, m_DispXN, 9);
+    m_MultiDatePoint = multiFontPoint(s.TakeDateFontPoint, m_DispXN, 8);
+    if (s.MultiTextDisplayOuter == 1) {
+        m_MultiTitleColor = m_MultiCommentColor = m_MultiDateColor = 0;
+    } else {
+        m_MultiTitleColor = s.TitleFontColor;
+        m_MultiCommentColor = s.CommentFontColor;
+        m_MultiDateColor = s.TakeDateFontColor;
+    }
 }
 
 void frmFullscreen::showEvent(QShowEvent* event)
@@ -331,47 +344,21 @@ void frmFullscreen::ShowFullscreenScreen(int picNo)
     const int n = m_ctx.records.SelPicN;
     if (n <= 0)
         return;
-    const MainSettings& s = m_ctx.settings;
     m_Drawing = true;
     m_StopDrawing = false;
-    PictureCanvas& canvas = m_box->canvas();
-    double w = 0, titleH = 0, commentH = 0, dateH = 0;
-    MeasureText(canvas, QStringLiteral("タイトルの高さ"), m_MultiTitlePoint, s.TitleFontBold, w, titleH);
-    MeasureText(canvas, QStringLiteral("コメントの高さ"), m_MultiCommentPoint, s.CommentFontBold, w, commentH);
-    MeasureText(canvas, QStringLiteral("2001:10:19"), m_MultiDatePoint, s.TakeDateFontBold, w, dateH);
-    const bool outer = s.MultiTextDisplayOuter == 1;
-    const int tr = outer && s.MultiTitleDisplay == 1 ? roundPx(titleH) : 0;
-    const int br = outer && s.MultiCommentDisplay == 1    ? roundPx(commentH)
-                   : outer && s.MultiTakeDateDisplay == 1 ? roundPx(dateH)
-                                                          : 0;
-    const PageGrid grid = pageGrid(m_geo, m_DispXN, m_DispYN, s.WSpace, s.HSpace, tr, br);
+    double commentH = 0, dateH = 0;
+    const PageGrid grid = pageGridForTexts(commentH, dateH);
     const QList<int> page = pagePictures(picNo);
-    canvas.cls();
+    m_box->canvas().cls();
     bool complete = true;
     for (int row = 0; row < m_DispYN && complete; ++row) {
         for (int col = 0; col < m_DispXN; ++col) {
             const int k = m_DispXN * row + col;
-            if (k >= page.size()) {
+            if (k >= page.size() || !drawPageCell(page[k], row, col, grid, commentH, dateH)) {
                 complete = false;
                 break;
             }
             const int p = page[k];
-            const orvi::PictureInfo& rec = m_ctx.records.SelPics[size_t(p)];
-            const int cx = cellX(m_geo, grid, col, s.WSpace), cy = cellY(m_geo, grid, row, s.HSpace);
-            const ViewPicture pic = MakeAndLoadPicture(p, QSize(grid.cellWidth, grid.cellHeight));
-            if (!pic.ok()) {
-                complete = false;
-                break;
-            }
-            const CellPicture cp = cellPicture(grid.cellWidth, grid.cellHeight, cx, cy, pic.pixelSize.width(),
-                                               pic.pixelSize.height(), s.MagDisplay);
-            const QImage image = cp.magnification > 1 ? resized(pic.image, cp.width, cp.height) : pic.image;
-            canvas.paintPicture(image, cp.left, cp.top, cp.width, cp.height);
-            QString label = QString::number(p + 1);
-            if (cp.magnification > 1)
-                label += QStringLiteral("(×") + QString::number(cp.magnification) + QLatin1Char(')');
-            drawCellTitle(rec, label, cp, grid);
-            drawCellTexts(rec, label, cp, grid, cx, commentH, dateH);
             m_buttons[1]->setText(m_DispPicN == 1
                                       ? QString::number(p + 1) + QLatin1Char('/') + QString::number(n)
                                       : QString::number(picNo + 1) + QLatin1Char('-') + QString::number(p + 1));
@@ -392,6 +379,43 @@ void frmFullscreen::ShowFullscreenScreen(int picNo)
         setButtonsVisible(true);
     m_box->update();
     m_Drawing = false;
+}
+
+PageGrid frmFullscreen::pageGridForTexts(double& commentH, double& dateH)
+{
+    // Texts shown outside the pictures take their rows above and below each cell.
+    const MainSettings& s = m_ctx.settings;
+    PictureCanvas& canvas = m_box->canvas();
+    double w = 0, titleH = 0;
+    MeasureText(canvas, QStringLiteral("タイトルの高さ"), m_MultiTitlePoint, s.TitleFontBold, w, titleH);
+    MeasureText(canvas, QStringLiteral("コメントの高さ"), m_MultiCommentPoint, s.CommentFontBold, w, commentH);
+    MeasureText(canvas, QStringLiteral("2001:10:19"), m_MultiDatePoint, s.TakeDateFontBold, w, dateH);
+    const bool outer = s.MultiTextDisplayOuter == 1;
+    const int tr = outer && s.MultiTitleDisplay == 1 ? roundPx(titleH) : 0;
+    const int br = outer && s.MultiCommentDisplay == 1    ? roundPx(commentH)
+                   : outer && s.MultiTakeDateDisplay == 1 ? roundPx(dateH)
+                                                          : 0;
+    return pageGrid(m_geo, m_DispXN, m_DispYN, s.WSpace, s.HSpace, tr, br);
+}
+
+bool frmFullscreen::drawPageCell(int p, int row, int col, const PageGrid& grid, double commentH, double dateH)
+{
+    const MainSettings& s = m_ctx.settings;
+    const orvi::PictureInfo& rec = m_ctx.records.SelPics[size_t(p)];
+    const int cx = cellX(m_geo, grid, col, s.WSpace), cy = cellY(m_geo, grid, row, s.HSpace);
+    const ViewPicture pic = MakeAndLoadPicture(p, QSize(grid.cellWidth, grid.cellHeight));
+    if (!pic.ok())
+        return false;
+    const CellPicture cp = cellPicture(grid.cellWidth, grid.cellHeight, cx, cy, pic.pixelSize.width(),
+                                       pic.pixelSize.height(), s.MagDisplay);
+    const QImage image = cp.magnification > 1 ? resized(pic.image, cp.width, cp.height) : pic.image;
+    m_box->canvas().paintPicture(image, cp.left, cp.top, cp.width, cp.height);
+    QString label = QString::number(p + 1);
+    if (cp.magnification > 1)
+        label += QStringLiteral("(×") + QString::number(cp.magnification) + QLatin1Char(')');
+    drawCellTitle(rec, label, cp, grid);
+    drawCellTexts(rec, label, cp, grid, cx, commentH, dateH);
+    return true;
 }
 
 QList<int> frmFullscreen::pagePictures(int picNo) const

@@ -76,11 +76,17 @@ protected:
 
 private:
     void Form_Load();
+    void placeOnScreen();
+    void chooseMultiPictureLook();
     void drawCurrent();
     ViewPicture MakeAndLoadPicture(int picNo, QSize cover);
     // The steps of a multi-picture page: its pictures (the qualifying ones from picNo on,
     // from the start again when looping), and the captions of one cell.
     QList<int> pagePictures(int picNo) const;
+    // The cells' grid, leaving room for the texts shown outside the pictures (their heights
+    // given back); one cell drawn, false when its picture cannot be loaded.
+    PageGrid pageGridForTexts(double& commentH, double& dateH);
+    bool drawPageCell(int p, int row, int col, const PageGrid& grid, double commentH, double dateH);
     void drawCellTitle(const orvi::PictureInfo& rec, const QString& label, const CellPicture& cp, const PageGrid& grid);
     void drawCellTexts(const orvi::PictureInfo& rec, const QString& label, const CellPicture& cp, const PageGrid& grid,
                        int cx, double commentH, double dateH);

@@ -135,7 +135,12 @@ frmCameraConditionTable::frmCameraConditionTable(CameraTableInput& input, PrintC
     VSPrinter1->setObjectName(QStringLiteral("VSPrinter1"));
     VSPrinter1->hide();
 
-    // Load: the rows, the question above 100, the height, the table.
+    Form_Load();
+}
+
+void frmCameraConditionTable::Form_Load()
+{
+    // The rows (asking above the limit), the height, the table.
     m_rowPicNos = CameraTableRules::chooseRows(m_in);
     if (m_in.CameraTableSelOnly)
         setWindowTitle(CameraTableRules::caption(true));

@@ -70,6 +70,7 @@ private:
     void printClick();
     void pageClick(int step);
     void Form_Resize();
+    void Form_Load();
 
     CameraTableInput& m_in;
     PrintControl* m_printer;

@@ -186,6 +186,27 @@ frmMakeTrimming::frmMakeTrimming(const TrimInput& input, TrimKept& kept, Setting
     m_sizeText = kept.LastTrimSize;
     m_rect = {kept.LastTrimRect[0], kept.LastTrimRect[1], kept.LastTrimRect[2], kept.LastTrimRect[3]};
 
+    fillAspectList();
+    fillSizeLists();
+    chooseStartFile();
+    chooseStartRect();
+    showPosition();
+
+    resize(880, 560);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QWidget::rect().center());
+    QApplication::restoreOverrideCursor();
+    m_loading = false;
+    LayoutTrimmingForm();
+    if (Option1[m_mode]->isChecked())
+        selectMode(m_mode);
+    else
+        Option1[m_mode]->setChecked(true);
+}
+
+void frmMakeTrimming::fillAspectList()
+{
+    // The kept ratio is chosen in the list, or added to it when it is a ratio of its own.
     Combo2[0]->addItems({QStringLiteral("4/3(通常ﾊﾟｿｺﾝ画面)"), QStringLiteral("3/4(縦通常ﾊﾟｿｺﾝ画面)"),
                          QStringLiteral("127/89(写真Lサイズ)"), QStringLiteral("89/127(縦長写真Lｻｲｽﾞ)"),
                          QStringLiteral("253/89(写真ﾊﾟﾉﾗﾏｻｲｽﾞ)"), QStringLiteral("89/253(縦写真ﾊﾟﾉﾗﾏｻｲｽﾞ)"),
@@ -209,6 +230,10 @@ frmMakeTrimming::frmMakeTrimming(const TrimInput& input, TrimKept& kept, Setting
     Combo2[0]->setCurrentIndex(aspectIndex);
     if (m_aspectText.isEmpty())
         m_aspectText = entryText(Combo2[0]->currentText());
+}
+
+void frmMakeTrimming::fillSizeLists()
+{
     Combo2[1]->addItems({"40", "80", "160", "320", "640", "1024", "1280"});
     Combo2[1]->setCurrentIndex(selectNumber(Combo2[1], m_outWidth, 640));
     m_outWidth = Combo2[1]->currentText().toInt();
@@ -238,38 +263,34 @@ frmMakeTrimming::frmMakeTrimming(const TrimInput& input, TrimKept& kept, Setting
         m_sizeText = entryText(Combo2[3]->currentText());
     if (m_mode == kTrimSize && m_sizeHeight > 0)
         m_aspect = double(m_sizeWidth) / m_sizeHeight;
+}
 
-    m_defaultFile = defaultTrimFile(input.OpenAlbFolder, input.CurPicInfo.FileName);
+void frmMakeTrimming::chooseStartFile()
+{
+    // Albums that keep nothing of their own propose the folder of the last trimmed file.
+    m_defaultFile = defaultTrimFile(m_input.OpenAlbFolder, m_input.CurPicInfo.FileName);
     m_outFile = m_defaultFile;
-    const bool keepsElsewhere = input.TrimAlbOpenMode.compare(QStringLiteral("Temporary"), Qt::CaseInsensitive) == 0 ||
-                                input.TrimAlbOpenMode.compare(QStringLiteral("ReadOnly"), Qt::CaseInsensitive) == 0;
-    if (keepsElsewhere && !kept.LastTrimFile.isEmpty())
-        m_outFile = GetFolderOfPath(kept.LastTrimFile) + QLatin1Char('/') + QFileInfo(m_defaultFile).fileName();
+    const bool keepsElsewhere =
+        m_input.TrimAlbOpenMode.compare(QStringLiteral("Temporary"), Qt::CaseInsensitive) == 0 ||
+        m_input.TrimAlbOpenMode.compare(QStringLiteral("ReadOnly"), Qt::CaseInsensitive) == 0;
+    if (keepsElsewhere && !m_kept.LastTrimFile.isEmpty())
+        m_outFile = GetFolderOfPath(m_kept.LastTrimFile) + QLatin1Char('/') + QFileInfo(m_defaultFile).fileName();
     Text1->setText(m_outFile);
+}
 
-    m_workWidth = input.CurPicture.image().width();
-    m_workHeight = input.CurPicture.image().height();
+void frmMakeTrimming::chooseStartRect()
+{
+    m_workWidth = m_input.CurPicture.image().width();
+    m_workHeight = m_input.CurPicture.image().height();
     const double ww = m_workWidth, wh = m_workHeight;
-    const bool sizeKept = kept.LastTrimWorkWidth >= 0.2 * ww && kept.LastTrimWorkWidth <= 0.8 * ww &&
-                          kept.LastTrimWorkHeight >= 0.2 * wh && kept.LastTrimWorkHeight <= 0.8 * wh;
+    const bool sizeKept = m_kept.LastTrimWorkWidth >= 0.2 * ww && m_kept.LastTrimWorkWidth <= 0.8 * ww &&
+                          m_kept.LastTrimWorkHeight >= 0.2 * wh && m_kept.LastTrimWorkHeight <= 0.8 * wh;
     const bool inside = m_rect.width > 0 && m_rect.height > 0 && m_rect.left >= 0 && m_rect.top >= 0 &&
                         m_rect.left + m_rect.width <= m_workWidth && m_rect.top + m_rect.height <= m_workHeight;
     // The kept rectangle suits a working copy of the size it was made on.
-    const bool sameWork = kept.LastTrimWorkWidth == m_workWidth && kept.LastTrimWorkHeight == m_workHeight;
+    const bool sameWork = m_kept.LastTrimWorkWidth == m_workWidth && m_kept.LastTrimWorkHeight == m_workHeight;
     if (!((sizeKept || sameWork) && inside))
         m_rect = defaultTrimRect(m_workWidth, m_workHeight);
-    showPosition();
-
-    resize(880, 560);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QWidget::rect().center());
-    QApplication::restoreOverrideCursor();
-    m_loading = false;
-    LayoutTrimmingForm();
-    if (Option1[m_mode]->isChecked())
-        selectMode(m_mode);
-    else
-        Option1[m_mode]->setChecked(true);
 }
 
 double frmMakeTrimming::minSide() const
@@ -322,7 +343,20 @@ void frmMakeTrimming::LayoutTrimmingForm()
     const int areaW = std::max(425, width() - (frameWidth + 16));
     const int areaH = std::max(425, height());
     Picture1->setGeometry(0, 0, areaW, areaH);
-    const int x = areaW + 8;
+    placeControls(areaW + 8, frameWidth);
+    if (m_rect.width < minSide())
+        m_rect.width = N(minSide());
+    if (m_rect.height < minSide())
+        m_rect.height = N(minSide());
+    m_rect = clampTrimRect(m_rect, m_workWidth, m_workHeight);
+    if (!m_previewShown)
+        showWorkPicture(areaW, areaH);
+    else
+        showTrimPreview(areaW, areaH);
+}
+
+void frmMakeTrimming::placeControls(int x, int frameWidth)
+{
     for (int i = 0; i < 3; ++i)
         Command1[i]->setGeometry(x + i * 98, 8, 90, 28);
     Frame1->move(x, 44);
@@ -335,54 +369,56 @@ void frmMakeTrimming::LayoutTrimmingForm()
     Command2[1]->setGeometry(x + 228, y - 2, 60, 24);
     Text1->setGeometry(x, y + 26, frameWidth, 24);
     setMinimumHeight(y + 58);
-    if (m_rect.width < minSide())
-        m_rect.width = N(minSide());
-    if (m_rect.height < minSide())
-        m_rect.height = N(minSide());
-    m_rect = clampTrimRect(m_rect, m_workWidth, m_workHeight);
+}
 
+void frmMakeTrimming::showWorkPicture(int areaW, int areaH)
+{
+    // The working copy, made smaller to fit the area when it does not, centred, under the
+    // rectangle.
     const QImage& work = m_input.CurPicture.image();
-    if (!m_previewShown) {
-        double drawW = m_workWidth, drawH = m_workHeight;
-        if (!(m_workWidth < areaW && m_workHeight < areaH) && m_workWidth > 0 && m_workHeight > 0) {
-            const double r = double(m_workWidth) / m_workHeight;
-            if (r >= double(areaW) / areaH) {
-                drawW = areaW;
-                drawH = areaW / r;
-            } else {
-                drawH = areaH;
-                drawW = areaH * r;
-            }
+    double drawW = m_workWidth, drawH = m_workHeight;
+    if (!(m_workWidth < areaW && m_workHeight < areaH) && m_workWidth > 0 && m_workHeight > 0) {
+        const double r = double(m_workWidth) / m_workHeight;
+        if (r >= double(areaW) / areaH) {
+            drawW = areaW;
+            drawH = areaW / r;
+        } else {
+            drawH = areaH;
+            drawW = areaH * r;
         }
-        m_view.left = (areaW - drawW) / 2;
-        m_view.top = (areaH - drawH) / 2;
-        m_view.zoom = m_workWidth > 0 ? drawW / m_workWidth : 1;
-        Picture1->background =
-            work.isNull() ? QImage()
-                          : work.scaled(int(drawW), int(drawH), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        Picture1->backgroundAt = QPointF(int(m_view.left), int(m_view.top));
-        DrawTrimRect();
-    } else {
-        const QSize out = trimOutputSize(output(), m_rect.width, m_rect.height);
-        double w = out.width(), h = out.height();
-        if ((w >= areaW || h >= areaH) && m_rect.height > 0) {
-            const double r = double(m_rect.width) / m_rect.height;
-            if (r >= double(areaW) / areaH) {
-                w = areaW;
-                h = areaW / r;
-            } else {
-                h = areaH;
-                w = areaH * r;
-            }
-        }
-        const QImage part = work.copy(m_rect.left, m_rect.top, m_rect.width, m_rect.height);
-        Picture1->background = part.isNull() || w < 1 || h < 1
-                                   ? QImage()
-                                   : part.scaled(int(w), int(h), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        Picture1->backgroundAt = QPointF(int((areaW - w) / 2), int((areaH - h) / 2));
-        Picture1->box = QRectF();
-        Picture1->update();
     }
+    m_view.left = (areaW - drawW) / 2;
+    m_view.top = (areaH - drawH) / 2;
+    m_view.zoom = m_workWidth > 0 ? drawW / m_workWidth : 1;
+    Picture1->background =
+        work.isNull() ? QImage() : work.scaled(int(drawW), int(drawH), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    Picture1->backgroundAt = QPointF(int(m_view.left), int(m_view.top));
+    DrawTrimRect();
+}
+
+void frmMakeTrimming::showTrimPreview(int areaW, int areaH)
+{
+    // The part inside the rectangle at its output size, made smaller when it does not fit.
+    const QImage& work = m_input.CurPicture.image();
+    const QSize out = trimOutputSize(output(), m_rect.width, m_rect.height);
+    double w = out.width(), h = out.height();
+    if ((w >= areaW || h >= areaH) && m_rect.height > 0) {
+        const double r = double(m_rect.width) / m_rect.height;
+        if (r >= double(areaW) / areaH) {
+            w = areaW;
+            h = areaW / r;
+        } else {
+            h = areaH;
+            w = areaH * r;
+        }
+    }
+    const QImage part = work.copy(m_rect.left, m_rect.top, m_rect.width, m_rect.height);
+    Picture1->background = part.isNull() || w < 1 || h < 1
+                               ? QImage()
+                               : part.scaled(int(w), int(h), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    Picture1->backgroundAt = QPointF(int((areaW - w) / 2), int((areaH - h) / 2));
+    Picture1->box = QRectF();
+    Picture1->update();
 }
 
 void frmMakeTrimming::DrawTrimRect()
@@ -665,53 +701,16 @@ void frmMakeTrimming::execute()
     if (!m_fileAccepted)
         return;
     m_outFile = Text1->text();
-    CopyTargetInput target;
-    target.targetPath = m_outFile;
-    target.title = QStringLiteral("トリミング");
-    target.readOnlyHint =
-        QStringLiteral("トリミングファイルの保存先は書き込みできるドライブ/フォルダを選んでください。");
-    target.openAlbFolder = m_input.OpenAlbFolder;
-    target.nonStockOpen = m_input.TrimNonStockOpen;
-    target.openMode = m_input.TrimAlbOpenMode;
-    target.picN = m_input.TrimAlbPicN;
-    target.stockRootFolder = m_input.StockRootFolder;
-    target.types = PictureTypes{m_input.PicExt, m_input.AviExcuteEnable};
-    if (!CheckCopyTarget(target))
+    if (!checkTrimTarget())
         return;
-
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Restore
     {
-        ~Restore() { QApplication::restoreOverrideCursor(); }
-    } restore;
-    ImagingComponent lead;
-    const QString source = copySourcePath(m_input.OpenAlbFolder, m_input.AlbumInfoFolder, m_input.TrimSrcFileName,
-                                          m_input.TrimSrcPicModified, m_input.AviExcuteEnable);
-    if (!loadCopySource(lead, source))
-        return;
-    m_kept.LastTrimRect[0] = m_rect.left;
-    m_kept.LastTrimRect[1] = m_rect.top;
-    m_kept.LastTrimRect[2] = m_rect.width;
-    m_kept.LastTrimRect[3] = m_rect.height;
-    // The working copy's rounding may reach a pixel past the full-size picture.
-    const TrimRect full =
-        clampTrimRect(fullSizeRect(m_rect, m_input.TrimPicScale), lead.bitmapWidth(), lead.bitmapHeight());
-    if (!lead.crop(full.left, full.top, full.width, full.height).ok())
-        return;
-    const QSize out = trimOutputSize(output(), full.width, full.height);
-    if (m_mode == kTrimWidth)
-        m_outHeight = out.height();
-    else if (m_mode == kTrimHeight)
-        m_outWidth = out.width();
-    if (m_mode >= kTrimWidth && (out.width() < 1 || out.height() < 1 || !lead.resize(out.width(), out.height()).ok()))
-        return;
-    const QString failed = QStringLiteral("ファイル保存でエラーを起こしました。") + kCrLf +
-                           QStringLiteral("ファイル名が適切かどうか確認して、") + kCrLf +
-                           QStringLiteral("やり直してください。");
-    if (!writeCopyFile(lead.bitmap(), m_outFile, SaveFormat::Jpeg, 24, 2) ||
-        !DeleteTargetDerivedFiles(m_outFile, m_input.StockRootFolder)) {
-        msgBox(failed, MsgButtons::OK, QStringLiteral("トリミング画像ファイル保存"));
-        return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct Restore
+        {
+            ~Restore() { QApplication::restoreOverrideCursor(); }
+        } restore;
+        if (!writeTrimmedCopy())
+            return;
     }
     m_kept.LastTrimMode = m_mode;
     m_kept.LastTrimAspect = m_aspectText;
@@ -723,6 +722,58 @@ void frmMakeTrimming::execute()
     m_result = m_outFile;
     m_kept.LastTrimFile = m_outFile;
     accept();
+}
+
+bool frmMakeTrimming::checkTrimTarget() const
+{
+    CopyTargetInput target;
+    target.targetPath = m_outFile;
+    target.title = QStringLiteral("トリミング");
+    target.readOnlyHint =
+        QStringLiteral("トリミングファイルの保存先は書き込みできるドライブ/フォルダを選んでください。");
+    target.openAlbFolder = m_input.OpenAlbFolder;
+    target.nonStockOpen = m_input.TrimNonStockOpen;
+    target.openMode = m_input.TrimAlbOpenMode;
+    target.picN = m_input.TrimAlbPicN;
+    target.stockRootFolder = m_input.StockRootFolder;
+    target.types = PictureTypes{m_input.PicExt, m_input.AviExcuteEnable};
+    return CheckCopyTarget(target);
+}
+
+bool frmMakeTrimming::writeTrimmedCopy()
+{
+    // The rectangle cut from the full-size picture, resized in the size modes, written as
+    // JPEG; the derived files of an older picture of that name go.
+    ImagingComponent lead;
+    const QString source = copySourcePath(m_input.OpenAlbFolder, m_input.AlbumInfoFolder, m_input.TrimSrcFileName,
+                                          m_input.TrimSrcPicModified, m_input.AviExcuteEnable);
+    if (!loadCopySource(lead, source))
+        return false;
+    m_kept.LastTrimRect[0] = m_rect.left;
+    m_kept.LastTrimRect[1] = m_rect.top;
+    m_kept.LastTrimRect[2] = m_rect.width;
+    m_kept.LastTrimRect[3] = m_rect.height;
+    // The working copy's rounding may reach a pixel past the full-size picture.
+    const TrimRect full =
+        clampTrimRect(fullSizeRect(m_rect, m_input.TrimPicScale), lead.bitmapWidth(), lead.bitmapHeight());
+    if (!lead.crop(full.left, full.top, full.width, full.height).ok())
+        return false;
+    const QSize out = trimOutputSize(output(), full.width, full.height);
+    if (m_mode == kTrimWidth)
+        m_outHeight = out.height();
+    else if (m_mode == kTrimHeight)
+        m_outWidth = out.width();
+    if (m_mode >= kTrimWidth && (out.width() < 1 || out.height() < 1 || !lead.resize(out.width(), out.height()).ok()))
+        return false;
+    const QString failed = QStringLiteral("ファイル保存でエラーを起こしました。") + kCrLf +
+                           QStringLiteral("ファイル名が適切かどうか確認して、") + kCrLf +
+                           QStringLiteral("やり直してください。");
+    if (!writeCopyFile(lead.bitmap(), m_outFile, SaveFormat::Jpeg, 24, 2) ||
+        !DeleteTargetDerivedFiles(m_outFile, m_input.StockRootFolder)) {
+        msgBox(failed, MsgButtons::OK, QStringLiteral("トリミング画像ファイル保存"));
+        return false;
+    }
+    return true;
 }
 
 void frmMakeTrimming::help()

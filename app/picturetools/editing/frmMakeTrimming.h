@@ -53,7 +53,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The steps of loading: the lists with the kept choices, the proposed file, the
+    // rectangle (the kept one when it suits this picture).
+    void fillAspectList();
+    void fillSizeLists();
+    void chooseStartFile();
+    void chooseStartRect();
     void LayoutTrimmingForm();
+    void placeControls(int x, int frameWidth);
+    void showWorkPicture(int areaW, int areaH);
+    void showTrimPreview(int areaW, int areaH);
     void DrawTrimRect();
     void ResizeTrimRect(int part, double x, double y);
     void reapply();
@@ -64,6 +73,8 @@ private:
     void browse();
     void typedName();
     void execute();
+    bool checkTrimTarget() const;
+    bool writeTrimmedCopy();
     void help();
     TrimConstraints constraints() const;
     TrimOutput output() const;

@@ -56,6 +56,68 @@ int32_t* member(CompenValues& v, int index, bool balanceMode)
     }
 }
 
+// The counts of one channel's 256 levels (all zero when they cannot be counted).
+Histogram channelHistogram(ImagingComponent& picture, ToneChannel channel)
+{
+    Histogram h{};
+    if (picture.computeHistogram(channel).ok())
+        for (int i = 0; i < 256; ++i)
+            h[size_t(i)] = picture.histogramCount(i);
+    return h;
+}
+
+// The histogram panel's plot: the width of one level, the height of one count, the height
+// of the plot (a 2-pixel rim all round).
+struct HistogramPlot
+{
+    double dx;
+    double v;
+    double H;
+};
+
+// The green grid of tenths across and quarters up, with their percentages.
+void drawHistogramScale(QPainter& p, int pw, int ph)
+{
+    const double W = pw - 4;
+    const double H = ph - 4;
+    p.setPen(QColor(0, 255, 0));
+    for (int k = 0; k <= 10; ++k)
+        p.drawLine(QPointF(2 + k * W / 10, 2), QPointF(2 + k * W / 10, H + 2));
+    for (int k = 0; k <= 4; ++k)
+        p.drawLine(QPointF(2, 2 + k * H / 4), QPointF(W + 2, 2 + k * H / 4));
+    QFont small = p.font();
+    small.setPointSize(6);
+    p.setFont(small);
+    p.setPen(Qt::black);
+    for (int k = 1; k <= 4; ++k) {
+        const double y = k == 4 ? ph - 5 : 2 + k * H / 4;
+        p.drawText(QPointF(1, y + 3), QString::number(100 - 25 * k));
+    }
+    p.drawText(QPointF(1, 9), QStringLiteral("100"));
+    for (int k = 1; k <= 9; ++k)
+        p.drawText(QRectF(2 + k * W / 10 - 10, 1, 20, 10), Qt::AlignHCenter | Qt::AlignTop, QString::number(10 * k));
+}
+
+void drawHistogramCurve(QPainter& p, const HistogramPlot& plot, const Histogram& h, QColor colour)
+{
+    p.setPen(colour);
+    for (int i = 0; i < 255; ++i)
+        p.drawLine(QPointF(2 + i * plot.dx, plot.H + 2 - plot.v * h[size_t(i)]),
+                   QPointF(2 + (i + 1) * plot.dx, plot.H + 2 - plot.v * h[size_t(i + 1)]));
+}
+
+// The levels below which 3 % and above which 3 % of the pixels lie.
+void drawTailMarks(QPainter& p, const HistogramPlot& plot, const TailPoints& marks)
+{
+    p.setPen(QColor(255, 0, 255));
+    const double xl = 2 + marks.low * plot.dx;
+    const double xh = 2 + marks.high * plot.dx;
+    p.drawLine(QPointF(xl, 2), QPointF(xl, plot.H + 2));
+    p.drawLine(QPointF(xh, 2), QPointF(xh, plot.H + 2));
+    p.drawText(QRectF(xl + 1 - 20, 20, 40, 14), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("3%"));
+    p.drawText(QRectF(xh - 1 - 20, 20, 40, 14), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("97%"));
+}
+
 } // namespace
 
 frmPicCompen::frmPicCompen(const PictureEditInput& input, QWidget* parent) : QDialog(parent), m_input(input)
@@ -345,58 +407,20 @@ void frmPicCompen::DrawLevelHistogram(const ImagingComponent& source)
     m_panel = QImage(pw, ph, QImage::Format_RGB32);
     m_panel.fill(Qt::white);
     QPainter p(&m_panel);
-    auto histogram = [&lead2](ToneChannel channel) {
-        Histogram h{};
-        if (lead2.computeHistogram(channel).ok())
-            for (int i = 0; i < 256; ++i)
-                h[size_t(i)] = lead2.histogramCount(i);
-        return h;
-    };
-    const Histogram all = histogram(ToneChannel::All);
+    const Histogram all = channelHistogram(lead2, ToneChannel::All);
     int64_t peak = 1;
     for (int64_t c : all)
         peak = std::max(peak, c);
     const TailPoints marks = tailPoints(all, 0.03);
-    const double W = pw - 4;
-    const double H = ph - 4;
-    p.setPen(QColor(0, 255, 0));
-    for (int k = 0; k <= 10; ++k)
-        p.drawLine(QPointF(2 + k * W / 10, 2), QPointF(2 + k * W / 10, H + 2));
-    for (int k = 0; k <= 4; ++k)
-        p.drawLine(QPointF(2, 2 + k * H / 4), QPointF(W + 2, 2 + k * H / 4));
-    QFont small = p.font();
-    small.setPointSize(6);
-    p.setFont(small);
-    p.setPen(Qt::black);
-    for (int k = 1; k <= 4; ++k) {
-        const double y = k == 4 ? ph - 5 : 2 + k * H / 4;
-        p.drawText(QPointF(1, y + 3), QString::number(100 - 25 * k));
-    }
-    p.drawText(QPointF(1, 9), QStringLiteral("100"));
-    for (int k = 1; k <= 9; ++k)
-        p.drawText(QRectF(2 + k * W / 10 - 10, 1, 20, 10), Qt::AlignHCenter | Qt::AlignTop, QString::number(10 * k));
-    const double dx = W / 256;
-    const double v = H / double(peak) * 0.7;
-    auto curve = [&](const Histogram& h, QColor colour) {
-        p.setPen(colour);
-        for (int i = 0; i < 255; ++i)
-            p.drawLine(QPointF(2 + i * dx, H + 2 - v * h[size_t(i)]),
-                       QPointF(2 + (i + 1) * dx, H + 2 - v * h[size_t(i + 1)]));
-    };
-    curve(all, Qt::black);
+    drawHistogramScale(p, pw, ph);
+    const HistogramPlot plot{(pw - 4) / 256.0, (ph - 4) / double(peak) * 0.7, double(ph - 4)};
+    drawHistogramCurve(p, plot, all, Qt::black);
     if (m_rgb) {
-        curve(histogram(ToneChannel::Red), QColor(255, 0, 0));
-        curve(histogram(ToneChannel::Green), QColor(0, 255, 0));
-        curve(histogram(ToneChannel::Blue), QColor(0, 0, 255));
+        drawHistogramCurve(p, plot, channelHistogram(lead2, ToneChannel::Red), QColor(255, 0, 0));
+        drawHistogramCurve(p, plot, channelHistogram(lead2, ToneChannel::Green), QColor(0, 255, 0));
+        drawHistogramCurve(p, plot, channelHistogram(lead2, ToneChannel::Blue), QColor(0, 0, 255));
     }
-    const QColor magenta(255, 0, 255);
-    p.setPen(magenta);
-    const double xl = 2 + marks.low * dx;
-    const double xh = 2 + marks.high * dx;
-    p.drawLine(QPointF(xl, 2), QPointF(xl, H + 2));
-    p.drawLine(QPointF(xh, 2), QPointF(xh, H + 2));
-    p.drawText(QRectF(xl + 1 - 20, 20, 40, 14), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("3%"));
-    p.drawText(QRectF(xh - 1 - 20, 20, 40, 14), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("97%"));
+    drawTailMarks(p, plot, marks);
     QFont title = p.font();
     title.setPointSize(8);
     title.setBold(true);

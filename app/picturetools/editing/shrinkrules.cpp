@@ -145,55 +145,68 @@ bool isUnfitFileName(const QString& name)
     return base.isEmpty() || base == QStringLiteral(".") || base == QStringLiteral("..");
 }
 
-bool CheckShrinkParameters(const ShrinkInput& input, const ShrinkForm& form, ShrinkPlan& plan)
+namespace {
+
+// The ratio typed: a number or a fraction whose copies stay within the size limit and
+// keep at least one pixel.
+bool checkShrinkRatio(const ShrinkInput& input, const ShrinkForm& form, ShrinkPlan& plan)
 {
-    const auto& pics = input.SelPics;
-    if (form.category == 0) {
-        if (form.ratioText.isEmpty())
-            return false;
-        plan.ShrinkRatio = form.ratioText;
-        const auto ratio = parseShrinkRatio(form.ratioText);
-        if (!ratio)
-            return refuse(QStringLiteral("縮小率が数値ではありません"));
-        if (ratio->denominator == 0)
-            return false;
-        plan.ratio = *ratio;
-        for (const auto& rec : pics) {
-            const double f = ratio->numerator / ratio->denominator;
-            if (rec.PicWidth * f > kShrinkSizeLimit || rec.PicHeight * f > kShrinkSizeLimit)
-                return refuse(limitText());
-            const QSize out = shrinkOutputSize(rec.PicWidth, rec.PicHeight, 0, *ratio, {});
-            if (out.width() < 1 || out.height() < 1)
-                return refuse(QStringLiteral("出力画像サイズが不適当です"));
-        }
-    } else {
-        if (form.boxText.isEmpty())
-            return false;
-        plan.OutPicSize = form.boxText;
-        const qsizetype comma = form.boxText.indexOf(QLatin1Char(','));
-        if (comma == form.boxText.size() - 1)
-            return refuse(QStringLiteral("出力画像サイズが不適当です"));
-        if (comma < 0)
-            return false;
-        const auto w = numeric(form.boxText.left(comma));
-        const auto h = numeric(form.boxText.mid(comma + 1));
-        if (!w || !h)
-            return refuse(QStringLiteral("出力サイズが数値ではありません"));
-        const auto bw = roundToInt16(*w);
-        const auto bh = roundToInt16(*h);
-        if (!bw || !bh)
-            return false;
-        if (*bw > kShrinkSizeLimit || *bh > kShrinkSizeLimit)
+    if (form.ratioText.isEmpty())
+        return false;
+    plan.ShrinkRatio = form.ratioText;
+    const auto ratio = parseShrinkRatio(form.ratioText);
+    if (!ratio)
+        return refuse(QStringLiteral("縮小率が数値ではありません"));
+    if (ratio->denominator == 0)
+        return false;
+    plan.ratio = *ratio;
+    for (const auto& rec : input.SelPics) {
+        const double f = ratio->numerator / ratio->denominator;
+        if (rec.PicWidth * f > kShrinkSizeLimit || rec.PicHeight * f > kShrinkSizeLimit)
             return refuse(limitText());
-        if (*bw < 1 || *bh < 1)
+        const QSize out = shrinkOutputSize(rec.PicWidth, rec.PicHeight, 0, *ratio, {});
+        if (out.width() < 1 || out.height() < 1)
             return refuse(QStringLiteral("出力画像サイズが不適当です"));
-        plan.box = QSize(*bw, *bh);
-        for (const auto& rec : pics) {
-            const QSize out = shrinkOutputSize(rec.PicWidth, rec.PicHeight, 1, {}, plan.box);
-            if (out.width() < 1 || out.height() < 1)
-                return refuse(QStringLiteral("出力画像サイズが不適当です"));
-        }
     }
+    return true;
+}
+
+// The box typed as "width,height": whole numbers within the size limit into which every
+// copy fits with at least one pixel.
+bool checkShrinkBox(const ShrinkInput& input, const ShrinkForm& form, ShrinkPlan& plan)
+{
+    if (form.boxText.isEmpty())
+        return false;
+    plan.OutPicSize = form.boxText;
+    const qsizetype comma = form.boxText.indexOf(QLatin1Char(','));
+    if (comma == form.boxText.size() - 1)
+        return refuse(QStringLiteral("出力画像サイズが不適当です"));
+    if (comma < 0)
+        return false;
+    const auto w = numeric(form.boxText.left(comma));
+    const auto h = numeric(form.boxText.mid(comma + 1));
+    if (!w || !h)
+        return refuse(QStringLiteral("出力サイズが数値ではありません"));
+    const auto bw = roundToInt16(*w);
+    const auto bh = roundToInt16(*h);
+    if (!bw || !bh)
+        return false;
+    if (*bw > kShrinkSizeLimit || *bh > kShrinkSizeLimit)
+        return refuse(limitText());
+    if (*bw < 1 || *bh < 1)
+        return refuse(QStringLiteral("出力画像サイズが不適当です"));
+    plan.box = QSize(*bw, *bh);
+    for (const auto& rec : input.SelPics) {
+        const QSize out = shrinkOutputSize(rec.PicWidth, rec.PicHeight, 1, {}, plan.box);
+        if (out.width() < 1 || out.height() < 1)
+            return refuse(QStringLiteral("出力画像サイズが不適当です"));
+    }
+    return true;
+}
+
+// The JPEG quality (0 to 100) when JPEG is written, and the bitmap depth (24 by default).
+bool checkOutputQuality(const ShrinkForm& form, ShrinkPlan& plan)
+{
     if (form.fileType == 0) {
         if (form.jpgQualityText.isEmpty())
             return false;
@@ -209,46 +222,54 @@ bool CheckShrinkParameters(const ShrinkInput& input, const ShrinkForm& form, Shr
     plan.bmpBits = form.bmpBitsText.toInt();
     if (plan.bmpBits <= 0)
         plan.bmpBits = 24;
+    return true;
+}
 
+// The target folder exists and is no album locked against editing; openAlbum tells
+// whether it is the open album's own folder.
+bool checkTargetFolder(const ShrinkInput& input, const ShrinkForm& form, ShrinkPlan& plan, bool& openAlbum)
+{
     plan.folder = form.folderText;
     while (plan.folder.size() > 1 && plan.folder.endsWith(QLatin1Char('/')))
         plan.folder.chop(1);
     if (plan.folder.isEmpty() || !QFileInfo(plan.folder).isDir())
         return refuse(QStringLiteral("保存するフォルダが見つかりません"));
 
-    const bool openAlbum = plan.folder.compare(input.OpenAlbFolder, Qt::CaseInsensitive) == 0;
+    openAlbum = plan.folder.compare(input.OpenAlbFolder, Qt::CaseInsensitive) == 0;
     const QString protectedText = QStringLiteral("保存するアルバムが編集不可に設定されています。");
-    if (openAlbum) {
-        if (input.ShrinkReadOnlyAlb)
+    if (openAlbum)
+        return input.ShrinkReadOnlyAlb ? refuse(protectedText) : true;
+    int code = 0;
+    const QString infoFolder = FindTargetInfoFolder(plan.folder, input.StockRootFolder, code);
+    if (code > 0) {
+        orvi::AlbumInfo album;
+        orvi::PictureTable table;
+        bool old = false;
+        if (orvi::OpenAlbumInfo(infoFolder, album, table, old) > 0 && album.ReadOnlyAlb)
             return refuse(protectedText);
-    } else {
-        int code = 0;
-        const QString infoFolder = FindTargetInfoFolder(plan.folder, input.StockRootFolder, code);
-        if (code > 0) {
-            orvi::AlbumInfo album;
-            orvi::PictureTable table;
-            bool old = false;
-            if (orvi::OpenAlbumInfo(infoFolder, album, table, old) > 0 && album.ReadOnlyAlb)
-                return refuse(protectedText);
-        }
     }
+    return true;
+}
 
-    const PictureTypes types{input.PicExt, input.AviExcuteEnable};
-    QStringList existing;
-    const int n = ListPictureFiles(plan.folder, existing, types);
-    const int count = int(pics.size());
-    if (count + n > kCopyTargetPictureLimit) {
-        if (openAlbum)
-            return refuse(QStringLiteral("画像枚数が制限枚数(300)を超えますので実行できません"));
-        if (msgBox(QStringLiteral("画像枚数がこのプログラムで扱える制限枚数(300)を超えますが、") + kCrLf + kCrLf +
-                       QStringLiteral("かまわず実行しますか？"),
-                   MsgButtons::OKCancel, kCheckTitle, MsgIcon::Information, 2) != MsgResult::OK)
-            return false;
-    }
+// The pictures already in the folder and the copies stay within the limit; over it, the
+// open album refuses and another folder asks.
+bool checkPictureLimit(int count, int existing, bool openAlbum)
+{
+    if (count + existing <= kCopyTargetPictureLimit)
+        return true;
+    if (openAlbum)
+        return refuse(QStringLiteral("画像枚数が制限枚数(300)を超えますので実行できません"));
+    return msgBox(QStringLiteral("画像枚数がこのプログラムで扱える制限枚数(300)を超えますが、") + kCrLf + kCrLf +
+                      QStringLiteral("かまわず実行しますか？"),
+                  MsgButtons::OKCancel, kCheckTitle, MsgIcon::Information, 2) == MsgResult::OK;
+}
 
-    const QStringList typed = shrinkNameLines(form.namesText);
+// The names typed, one a picture, given the extension of the chosen type (the names whose
+// extension changes are shown once); false when the number of names differs.
+bool chooseOutputNames(const ShrinkForm& form, int count, QStringList& typed, QStringList& names)
+{
+    typed = shrinkNameLines(form.namesText);
     const QString wanted = form.fileType == 0 ? QStringLiteral("JPG") : QStringLiteral("BMP");
-    QStringList names;
     QStringList fixedNames;
     for (int i = 0; i < count; ++i) {
         const QString name = i < typed.size() ? typed[i] : QString();
@@ -264,17 +285,26 @@ bool CheckShrinkParameters(const ShrinkInput& input, const ShrinkForm& form, Shr
     }
     if (typed.size() != count)
         return refuse(QStringLiteral("保存するファイルの数があっていません"));
+    return true;
+}
 
-    // Two copies under one name would overwrite each other, and a name that is no plain
-    // file name would land outside the folder or nowhere.
-    for (int i = 0; i < count; ++i) {
+// Two copies under one name would overwrite each other, and a name that is no plain
+// file name would land outside the folder or nowhere.
+bool checkNamesFit(const QStringList& typed, const QStringList& names)
+{
+    for (qsizetype i = 0; i < names.size(); ++i) {
         if (isUnfitFileName(typed[i]) || isUnfitFileName(names[i]))
             return refuse(unfitText(typed[i]));
-        for (int j = 0; j < i; ++j)
+        for (qsizetype j = 0; j < i; ++j)
             if (names[j].compare(names[i], Qt::CaseInsensitive) == 0)
                 return refuse(unfitText(names[i]));
     }
+    return true;
+}
 
+// Names already in the folder are overwritten only after the user agrees.
+bool askOverwrite(const QStringList& names, const QStringList& existing)
+{
     QStringList clashes;
     for (const QString& name : names)
         for (const QString& have : existing)
@@ -282,15 +312,36 @@ bool CheckShrinkParameters(const ShrinkInput& input, const ShrinkForm& form, Shr
                 clashes << name;
                 break;
             }
-    if (!clashes.isEmpty()) {
-        QString text = QStringLiteral("ファイル名") + kCrLf + kCrLf;
-        for (const QString& name : clashes)
-            text += name + kCrLf;
-        text +=
-            kCrLf + QStringLiteral("が既に存在します。") + kCrLf + kCrLf + QStringLiteral("オーバーライトしますか？");
-        if (msgBox(text, MsgButtons::OKCancel, kCheckTitle, MsgIcon::None, 2) != MsgResult::OK)
-            return false;
-    }
+    if (clashes.isEmpty())
+        return true;
+    QString text = QStringLiteral("ファイル名") + kCrLf + kCrLf;
+    for (const QString& name : clashes)
+        text += name + kCrLf;
+    text += kCrLf + QStringLiteral("が既に存在します。") + kCrLf + kCrLf + QStringLiteral("オーバーライトしますか？");
+    return msgBox(text, MsgButtons::OKCancel, kCheckTitle, MsgIcon::None, 2) == MsgResult::OK;
+}
+
+} // namespace
+
+bool CheckShrinkParameters(const ShrinkInput& input, const ShrinkForm& form, ShrinkPlan& plan)
+{
+    if (!(form.category == 0 ? checkShrinkRatio(input, form, plan) : checkShrinkBox(input, form, plan)))
+        return false;
+    bool openAlbum = false;
+    if (!checkOutputQuality(form, plan) || !checkTargetFolder(input, form, plan, openAlbum))
+        return false;
+
+    const PictureTypes types{input.PicExt, input.AviExcuteEnable};
+    QStringList existing;
+    const int n = ListPictureFiles(plan.folder, existing, types);
+    const int count = int(input.SelPics.size());
+    if (!checkPictureLimit(count, n, openAlbum))
+        return false;
+
+    QStringList typed;
+    QStringList names;
+    if (!chooseOutputNames(form, count, typed, names) || !checkNamesFit(typed, names) || !askOverwrite(names, existing))
+        return false;
     for (const QString& name : names)
         if (!CanWriteFileInFolder(plan.folder, name))
             return refuse(unfitText(name));

@@ -3,6 +3,7 @@
 #include "control/base/pathhelpers.h"
 #include "platform/text/rounding.h"
 
+#include <QSize>
 #include <QStringList>
 
 #include <algorithm>
@@ -129,107 +130,107 @@ int hitTestTrimRect(double x, double y, const TrimRect& rect, const TrimView& vi
     return 0;
 }
 
+namespace {
+
+// The whole rectangle dragged: moved by (dx, dy), kept inside the working copy.
+TrimRect moveTrimRect(const TrimRect& s, double dx, double dy, const TrimConstraints& c)
+{
+    TrimRect r = s;
+    r.left = N(s.left + dx);
+    if (r.left < 0)
+        r.left = 0;
+    else if (r.left > c.workWidth - s.width)
+        r.left = c.workWidth - s.width;
+    r.top = N(s.top + dy);
+    if (r.top < 0)
+        r.top = 0;
+    else if (r.top > c.workHeight - s.height)
+        r.top = c.workHeight - s.height;
+    return r;
+}
+
+// A side dragged freely: the length grows by the drag away from the fixed side, at least
+// the least side, at most up to the working copy's edge (toEdge).
+int freeSideLength(int length, double drag, int toEdge, double m)
+{
+    const int n = N(length + drag);
+    return n >= m ? std::min(n, toEdge) : N(m);
+}
+
+// A corner or side dragged with width and height free: each dragged side follows alone.
+QSize freeResize(int part, const TrimRect& s, double dx, double dy, const TrimConstraints& c)
+{
+    const bool left = part == 1 || part == 4 || part == 7;
+    const bool right = part == 2 || part == 3 || part == 8;
+    const bool top = part == 1 || part == 3 || part == 5;
+    const bool bottom = part == 2 || part == 4 || part == 6;
+    int W = s.width, H = s.height;
+    if (left)
+        W = freeSideLength(s.width, -dx, s.left + s.width, c.minSide);
+    else if (right)
+        W = freeSideLength(s.width, dx, c.workWidth - s.left, c.minSide);
+    if (top)
+        H = freeSideLength(s.height, -dy, s.top + s.height, c.minSide);
+    else if (bottom)
+        H = freeSideLength(s.height, dy, c.workHeight - s.top, c.minSide);
+    return {W, H};
+}
+
+// A corner or side dragged with the aspect locked: the dragged length sets the other,
+// then both are held between the least side and the working copy's edges.
+QSize lockedResize(int part, const TrimRect& s, double dx, double dy, const TrimConstraints& c)
+{
+    const bool leftSide = part == 1 || part == 4 || part == 7;
+    const bool topSide = part == 1 || part == 3 || part == 5;
+    const double m = c.minSide;
+    const double R = c.aspect > 0 ? c.aspect : 1.0;
+    int W = 0, H = 0;
+    if (part == 5 || part == 6) {
+        H = N(part == 5 ? s.height - dy : s.height + dy);
+        W = N(H * R);
+    } else {
+        W = N(leftSide ? s.width - dx : s.width + dx);
+        H = N(W / R);
+    }
+    const int wMax = leftSide ? s.left + s.width : c.workWidth - s.left;
+    const int hMax = topSide ? s.top + s.height : c.workHeight - s.top;
+    if (W < m) {
+        W = N(m);
+        H = N(W / R);
+    } else if (H < m) {
+        H = N(m);
+        W = N(H * R);
+    } else {
+        if (W > wMax) {
+            W = wMax;
+            H = N(W / R);
+        }
+        if (H > hMax) {
+            H = hMax;
+            W = N(H * R);
+        }
+    }
+    return {W, H};
+}
+
+} // namespace
+
 TrimRect resizeTrimRect(int part, const TrimRect& s, double dx, double dy, const TrimConstraints& c)
 {
-    const int L0 = s.left, T0 = s.top, W0 = s.width, H0 = s.height;
-    const int WW = c.workWidth, WH = c.workHeight;
     const double m = c.minSide;
     TrimRect r = s;
     if (part == 9) {
-        r.left = N(L0 + dx);
-        if (r.left < 0)
-            r.left = 0;
-        else if (r.left > WW - W0)
-            r.left = WW - W0;
-        r.top = N(T0 + dy);
-        if (r.top < 0)
-            r.top = 0;
-        else if (r.top > WH - H0)
-            r.top = WH - H0;
+        r = moveTrimRect(s, dx, dy, c);
     } else if (part >= 1 && part <= 8) {
+        const bool locked = c.mode == kTrimAspect || c.mode == kTrimSize;
+        const QSize size = locked ? lockedResize(part, s, dx, dy, c) : freeResize(part, s, dx, dy, c);
+        // The side opposite the dragged one stays where it was.
         const bool leftSide = part == 1 || part == 4 || part == 7;
         const bool topSide = part == 1 || part == 3 || part == 5;
-        const bool locked = c.mode == kTrimAspect || c.mode == kTrimSize;
-        int W = W0, H = H0;
-        if (!locked) {
-            auto leftRule = [&] {
-                W = N(W0 - dx);
-                W = W >= m ? std::min(W, L0 + W0) : N(m);
-            };
-            auto rightRule = [&] {
-                W = N(W0 + dx);
-                W = W >= m ? std::min(W, WW - L0) : N(m);
-            };
-            auto topRule = [&] {
-                H = N(H0 - dy);
-                H = H >= m ? std::min(H, T0 + H0) : N(m);
-            };
-            auto bottomRule = [&] {
-                H = N(H0 + dy);
-                H = H >= m ? std::min(H, WH - T0) : N(m);
-            };
-            switch (part) {
-            case 1:
-                leftRule();
-                topRule();
-                break;
-            case 2:
-                rightRule();
-                bottomRule();
-                break;
-            case 3:
-                rightRule();
-                topRule();
-                break;
-            case 4:
-                leftRule();
-                bottomRule();
-                break;
-            case 5:
-                topRule();
-                break;
-            case 6:
-                bottomRule();
-                break;
-            case 7:
-                leftRule();
-                break;
-            case 8:
-                rightRule();
-                break;
-            }
-        } else {
-            const double R = c.aspect > 0 ? c.aspect : 1.0;
-            if (part == 5 || part == 6) {
-                H = N(part == 5 ? H0 - dy : H0 + dy);
-                W = N(H * R);
-            } else {
-                W = N(leftSide ? W0 - dx : W0 + dx);
-                H = N(W / R);
-            }
-            const int wMax = leftSide ? L0 + W0 : WW - L0;
-            const int hMax = topSide ? T0 + H0 : WH - T0;
-            if (W < m) {
-                W = N(m);
-                H = N(W / R);
-            } else if (H < m) {
-                H = N(m);
-                W = N(H * R);
-            } else {
-                if (W > wMax) {
-                    W = wMax;
-                    H = N(W / R);
-                }
-                if (H > hMax) {
-                    H = hMax;
-                    W = N(H * R);
-                }
-            }
-        }
-        r.width = W;
-        r.height = H;
-        r.left = leftSide ? L0 + W0 - W : L0;
-        r.top = topSide ? T0 + H0 - H : T0;
+        r.width = size.width();
+        r.height = size.height();
+        r.left = leftSide ? s.left + s.width - r.width : s.left;
+        r.top = topSide ? s.top + s.height - r.height : s.top;
     }
     if (r.width < m)
         r.width = N(m);

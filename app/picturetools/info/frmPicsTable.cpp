@@ -636,45 +636,52 @@ void frmPicsTable::gridMouseDown()
     const bool wasVisible = Text1->isVisible();
     const QString typed = Text1->toPlainText();
     hideBox();
-    const int row = MSFlexGrid1->row();
-    const int col = MSFlexGrid1->col();
-    if (!m_trash) {
-        if (!m_in.readOnly() && wasVisible && m_EditCol >= 3 && m_EditCol <= 5)
-            CommitTableEdit(m_EditRowNo, m_EditCol, typed);
-        m_EditCol = col;
-        if (row < 1 || !m_in.TablePics)
-            return;
-        m_EditRowNo = row - 1;
-        const orvi::PictureInfo& p = (*m_in.TablePics)[size_t(m_EditRowNo)];
-        const bool editable = !m_in.readOnly();
-        switch (col) {
-        case 1:
-            openInfoWindow(m_EditRowNo);
-            break;
-        case 2:
-            showBox(p.FileName, CopyOnly, false);
-            break;
-        case 3:
-            if (editable)
-                showBox(PicsTableRules::dateText(p.TakeDate), Editable, true);
-            break;
-        case 4:
-            if (editable)
-                showBox(p.Title, Editable, false);
-            break;
-        case 5:
-            if (editable)
-                showBox(p.Comment, Editable, false);
-            break;
-        case 6:
-            showBox(QString::number(p.PicWidth) + QStringLiteral("*\r\n") + QString::number(p.PicHeight), CopyOnly,
-                    false);
-            break;
-        default:
-            break;
-        }
+    if (m_trash)
+        trashCellPressed(MSFlexGrid1->row(), MSFlexGrid1->col());
+    else
+        pictureCellPressed(MSFlexGrid1->row(), MSFlexGrid1->col(), wasVisible, typed);
+}
+
+void frmPicsTable::pictureCellPressed(int row, int col, bool boxWasVisible, const QString& typed)
+{
+    // What was typed in the box goes into its cell before another cell is chosen.
+    if (!m_in.readOnly() && boxWasVisible && m_EditCol >= 3 && m_EditCol <= 5)
+        CommitTableEdit(m_EditRowNo, m_EditCol, typed);
+    m_EditCol = col;
+    if (row < 1 || !m_in.TablePics)
         return;
+    m_EditRowNo = row - 1;
+    const orvi::PictureInfo& p = (*m_in.TablePics)[size_t(m_EditRowNo)];
+    const bool editable = !m_in.readOnly();
+    switch (col) {
+    case 1:
+        openInfoWindow(m_EditRowNo);
+        break;
+    case 2:
+        showBox(p.FileName, CopyOnly, false);
+        break;
+    case 3:
+        if (editable)
+            showBox(PicsTableRules::dateText(p.TakeDate), Editable, true);
+        break;
+    case 4:
+        if (editable)
+            showBox(p.Title, Editable, false);
+        break;
+    case 5:
+        if (editable)
+            showBox(p.Comment, Editable, false);
+        break;
+    case 6:
+        showBox(QString::number(p.PicWidth) + QStringLiteral("*\r\n") + QString::number(p.PicHeight), CopyOnly, false);
+        break;
+    default:
+        break;
     }
+}
+
+void frmPicsTable::trashCellPressed(int row, int col)
+{
     if (row < 1 || !m_in.Entries || row - 1 >= int(m_in.Entries->size()))
         return;
     const int n = row - 1;
@@ -685,6 +692,7 @@ void frmPicsTable::gridMouseDown()
         return;
     }
     if (col == 1) {
+        // The first column marks and unmarks the entry.
         if (n < m_TrashSelected.size()) {
             m_TrashSelected[n] = m_TrashSelected[n] == -1 ? 0 : -1;
             setTrashMark(row, m_TrashSelected[n] == -1);

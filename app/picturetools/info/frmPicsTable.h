@@ -74,6 +74,9 @@ private:
     QString wrapped(int col, const QString& text);
     void setThumbnail(int row, const orvi::PictureInfo& p);
     void gridMouseDown();
+    // A press on a cell of the album's table (the box's text goes in first) or of the trash.
+    void pictureCellPressed(int row, int col, bool boxWasVisible, const QString& typed);
+    void trashCellPressed(int row, int col);
     void gridMouseMove(double x, double y);
     void showBox(const QString& text, int look, bool centred);
     void hideBox();

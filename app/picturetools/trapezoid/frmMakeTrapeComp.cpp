@@ -173,7 +173,14 @@ frmMakeTrapeComp::frmMakeTrapeComp(const TrapeInput& input, TrapeShared& shared,
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int v) { vChanged(1, v); });
     connect(VScroll2, &QScrollBar::valueChanged, this, [this](int v) { vChanged(2, v); });
 
-    // Load.
+    loadStartState();
+
+    resize(10065 / kTwipsPerPixel, 6615 / kTwipsPerPixel);
+}
+
+void frmMakeTrapeComp::loadStartState()
+{
+    // The kept corners when they belong to this picture, else the default ones.
     const int W = m_input.CurPicInfo.PicWidth;
     const int H = m_input.CurPicInfo.PicHeight;
     if (!keptCornersValid(m_shared, W, H, m_input.FocusPicNo)) {
@@ -194,8 +201,6 @@ frmMakeTrapeComp::frmMakeTrapeComp(const TrapeInput& input, TrapeShared& shared,
     Command2_Click(0);
     m_fullOutput = m_settings ? m_settings->GetSettingValue(QStringLiteral("TrapeFullOut"), 0).toInt() : 0;
     Check1->setChecked(m_fullOutput == 1);
-
-    resize(10065 / kTwipsPerPixel, 6615 / kTwipsPerPixel);
 }
 
 void frmMakeTrapeComp::colourPair(QPushButton* const* buttons, int n, int active)
@@ -517,48 +522,14 @@ void frmMakeTrapeComp::create()
         return;
     }
     const QString suffix = m_fullOutput == 1 ? QStringLiteral("-trf.jpg") : QStringLiteral("-tr.jpg");
-    QString out =
+    const QString proposed =
         m_input.OpenAlbFolder + QLatin1Char('/') + QFileInfo(m_input.CurPicInfo.FileName).completeBaseName() + suffix;
     m_result.clear();
-    QString chosen;
-    if (m_chooser) {
-        chosen = m_chooser(out);
-    } else if (m_settings) {
-        frmFileSelectBox box(*m_settings, QStringLiteral("*.jpg"), this);
-        box.setFilter(QStringLiteral("jpgファイル(*.jpg)|*.jpg|全てのファイル(*.*)|*.*"));
-        box.setFilterIndex(1);
-        box.setInitDir(GetFolderOfPath(out));
-        box.setFileCount(1);
-        box.setFile(0, QFileInfo(out).fileName());
-        box.setWindowTitle(QStringLiteral("補正画像を保存するフォルダとファイル名を決めてください"));
-        if (QScreen* screen = this->screen()) {
-            const QRect g = screen->availableGeometry();
-            box.move(g.x() + (g.width() - box.width()) / 2, g.y() + (g.height() - box.height()) / 2);
-        }
-        box.exec();
-        if (box.FileCount() > 0 && !box.File(0).isEmpty())
-            chosen = box.Folder() + QLatin1Char('/') + box.File(0);
-    }
-    if (chosen.isEmpty() || QFileInfo(chosen).fileName().isEmpty())
+    const QString out = chooseOutputFile(proposed);
+    if (out.isEmpty() || QFileInfo(out).fileName().isEmpty())
         return;
-    out = chosen;
-    CopyTargetInput target;
-    target.targetPath = out;
-    target.title = title;
-    target.openAlbFolder = m_input.OpenAlbFolder;
-    target.nonStockOpen = m_input.TrapeNonStockOpen;
-    target.openMode = m_input.TrapeAlbOpenMode;
-    target.picN = m_input.TrapeAlbPicN;
-    target.stockRootFolder = m_input.StockRootFolder;
-    target.types = m_input.types;
-    if (!CheckCopyTarget(target))
+    if (!checkOutputTarget(out, title))
         return;
-    if (QFileInfo(out).isFile()) {
-        title = QStringLiteral("台形補正画像の保存");
-        if (msgBox(QStringLiteral("この画像ファイルは既に存在します。\r\n\r\nオーバーライトしてよろしいですか？"),
-                   MsgButtons::OKCancel, title, MsgIcon::Information, 2) != MsgResult::OK)
-            return;
-    }
     repaint();
     if (m_fullOutput != 1)
         m_fullOutput = 0;
@@ -575,6 +546,53 @@ void frmMakeTrapeComp::create()
         m_result = out;
     }
     accept();
+}
+
+QString frmMakeTrapeComp::chooseOutputFile(const QString& proposed)
+{
+    if (m_chooser)
+        return m_chooser(proposed);
+    if (!m_settings)
+        return {};
+    frmFileSelectBox box(*m_settings, QStringLiteral("*.jpg"), this);
+    box.setFilter(QStringLiteral("jpgファイル(*.jpg)|*.jpg|全てのファイル(*.*)|*.*"));
+    box.setFilterIndex(1);
+    box.setInitDir(GetFolderOfPath(proposed));
+    box.setFileCount(1);
+    box.setFile(0, QFileInfo(proposed).fileName());
+    box.setWindowTitle(QStringLiteral("補正画像を保存するフォルダとファイル名を決めてください"));
+    if (QScreen* screen = this->screen()) {
+        const QRect g = screen->availableGeometry();
+        box.move(g.x() + (g.width() - box.width()) / 2, g.y() + (g.height() - box.height()) / 2);
+    }
+    box.exec();
+    if (box.FileCount() > 0 && !box.File(0).isEmpty())
+        return box.Folder() + QLatin1Char('/') + box.File(0);
+    return {};
+}
+
+bool frmMakeTrapeComp::checkOutputTarget(const QString& out, QString& title)
+{
+    CopyTargetInput target;
+    target.targetPath = out;
+    target.title = title;
+    target.openAlbFolder = m_input.OpenAlbFolder;
+    target.nonStockOpen = m_input.TrapeNonStockOpen;
+    target.openMode = m_input.TrapeAlbOpenMode;
+    target.picN = m_input.TrapeAlbPicN;
+    target.stockRootFolder = m_input.StockRootFolder;
+    target.types = m_input.types;
+    if (!CheckCopyTarget(target))
+        return false;
+    // An existing file is overwritten only after the user agrees; later messages carry
+    // the save's title.
+    if (QFileInfo(out).isFile()) {
+        title = QStringLiteral("台形補正画像の保存");
+        if (msgBox(QStringLiteral("この画像ファイルは既に存在します。\r\n\r\nオーバーライトしてよろしいですか？"),
+                   MsgButtons::OKCancel, title, MsgIcon::Information, 2) != MsgResult::OK)
+            return false;
+    }
+    return true;
 }
 
 bool frmMakeTrapeComp::makeCorrected(const QString& path)

@@ -104,7 +104,12 @@ private:
     float guideGap() const;
     void placeValueBox(int x, int y);
     int handleAt(double X, double Y) const;
+    void loadStartState();
     void create();
+    // The file to write: the test's chooser or the file dialog; empty when cancelled.
+    QString chooseOutputFile(const QString& proposed);
+    // The target may take the picture and an existing file may be overwritten.
+    bool checkOutputTarget(const QString& out, QString& title);
     bool makeCorrected(const QString& path);
     void help();
     void setBar(QScrollBar* bar, int value);
