@@ -6,6 +6,7 @@
 #include "app/foundation/notbuilt.h"
 #include "app/web/exhibition/editor/framegridrules.h"
 #include "app/web/exhibition/editor/frmVIZarado.h"
+#include "app/web/exhibition/editor/frmVIZaradoParts.h"
 #include "app/web/exhibition/editor/vizaradologic.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/prompt/prompt.h"
@@ -19,13 +20,9 @@ namespace zv {
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15.0;
-const QString kCrLf = QStringLiteral("\r\n");
-
-int px(double twips)
-{
-    return int(twips / kTwipsPerPixel + 0.5);
-}
+using vizarado::kTwipsPerPixel;
+using vizarado::px;
+const QString kCrLf = vizarado::crLf();
 
 // The back colours of the five groups of three columns (&HBBGGRR).
 constexpr int32_t kGroupColours[] = {0xFFF0F0, 0xF0FFF0, 0xF0F0FF, 0xF0FFFF, 0xFFF0FF};
@@ -139,40 +136,7 @@ void frmVIZarado::MSFlexGrid3_MouseDown(int shift)
     m_CommentGridRow = row - 1;
     const PdsPictureSetting& p = m_records->PdsPictures[size_t(m_CommentGridRow)];
     if (col >= 2 && col <= 16) {
-        List3->clear();
-        m_CommentGridCol = -1; // the current entry set below is no choice
-        int current = -1;
-        if (col <= 4) {
-            for (int v = 50; v <= 100; ++v)
-                List3->addItem(QString::number(v));
-            current = p.CommentWidthPercent[size_t(col - 2)] - 50;
-        } else if (col <= 7) {
-            for (int v = -100; v <= 100; ++v)
-                List3->addItem(QString::number(v));
-            current = p.FrameTopGapPx[size_t(col - 5)] + 100;
-        } else if (col <= 10) {
-            for (int v = 30; v <= 150; v += 5) {
-                List3->addItem(QString::number(v));
-                if (QString::number(v) == PercentText(p.CommentFontPercent[size_t(col - 8)]))
-                    current = List3->count() - 1;
-            }
-        } else if (col <= 13) {
-            for (const char* t : {"上", "中", "下"})
-                List3->addItem(QString::fromUtf8(t));
-            current = p.CommentVPos[size_t(col - 11)];
-        } else {
-            for (const char* t : {"左", "中", "右"})
-                List3->addItem(QString::fromUtf8(t));
-            current = p.CommentHPos[size_t(col - 14)];
-        }
-        if (current >= 0 && current < List3->count())
-            List3->setCurrentRow(current);
-        List3->setGeometry(g->pos().x() + px(g->cellLeft()), g->pos().y() + px(g->cellTop()),
-                           std::max(px(g->cellWidth()), px(660)), px(g->cellHeight() + 120));
-        m_CommentGridCol = col;
-        List3->show();
-        List3->raise();
-        List3->setFocus();
+        openCommentList(p, col);
         return;
     }
     if (col == 17) {
@@ -182,6 +146,45 @@ void frmVIZarado::MSFlexGrid3_MouseDown(int shift)
     }
     m_CommentGridRow = -1;
     m_CommentGridCol = -1;
+}
+
+// The value list of column col over the pressed cell, its entry for the picture's value chosen.
+void frmVIZarado::openCommentList(const PdsPictureSetting& p, int col)
+{
+    FlexGrid* g = MSFlexGrid3;
+    List3->clear();
+    m_CommentGridCol = -1; // the current entry set below is no choice
+    int current = -1;
+    if (col <= 4) {
+        for (int v = 50; v <= 100; ++v)
+            List3->addItem(QString::number(v));
+        current = p.CommentWidthPercent[size_t(col - 2)] - 50;
+    } else if (col <= 7) {
+        for (int v = -100; v <= 100; ++v)
+            List3->addItem(QString::number(v));
+        current = p.FrameTopGapPx[size_t(col - 5)] + 100;
+    } else if (col <= 10) {
+        for (int v = 30; v <= 150; v += 5) {
+            List3->addItem(QString::number(v));
+            if (QString::number(v) == PercentText(p.CommentFontPercent[size_t(col - 8)]))
+                current = List3->count() - 1;
+        }
+    } else if (col <= 13) {
+        for (const char* t : {"上", "中", "下"})
+            List3->addItem(QString::fromUtf8(t));
+        current = p.CommentVPos[size_t(col - 11)];
+    } else {
+        for (const char* t : {"左", "中", "右"})
+            List3->addItem(QString::fromUtf8(t));
+        current = p.CommentHPos[size_t(col - 14)];
+    }
+    if (current >= 0 && current < List3->count())
+        List3->setCurrentRow(current);
+    List3->setGeometry(g->pos().x() + px(g->cellLeft()), g->pos().y() + px(g->cellTop()),
+                       std::max(px(g->cellWidth()), px(660)), px(g->cellHeight() + 120));
+    m_CommentGridCol = col;
+    List3->show();
+    List3->raise();
 }
 
 void frmVIZarado::commentListChosen(QListWidgetItem* item)
