@@ -462,9 +462,7 @@ QString frmVIZarado::bulkInput(const QString& prompt, const QString& title, cons
     place.workBottom = (work.y() + work.height()) * kTwipsPerPixel;
     if (tab != 1 && screen)
         place.screenWidth = screen->geometry().width() * kTwipsPerPixel;
-    // The prompt service takes no position yet; the place is worked out for when it does.
-    Q_UNUSED(BulkInputPosition(place));
-    return inputBox(prompt, title, defaultText);
+    return inputBoxAt(prompt, title, defaultText, BulkInputPosition(place));
 }
 
 } // namespace zv

@@ -521,6 +521,30 @@ TEST(frmVIZarado, PictureTableEditsOnePictureOrAMarkedRange)
     EXPECT_EQ(test::prompt().shown().last().title, QStringLiteral("マットの傾斜部分の色"));
 }
 
+TEST(frmVIZarado, ABulkChangesInputBoxOpensJustRightOfThePressedColumn)
+{
+    Editor e(3);
+    frmVIZarado w(e.input);
+    w.move(0, 0);
+    w.resize(700, 500);
+    w.show();
+    child<QTabWidget>(w, "SSTab1")->setCurrentIndex(2);
+    auto* g = child<FlexGrid>(w, "MSFlexGrid2");
+    test::prompt().queueInput(QString());
+    pressCell(g, 0, 2);
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    const auto& box = test::prompt().shown()[0];
+    EXPECT_EQ(box.title, QStringLiteral("絵のサイズの一斉変更"));
+    ASSERT_TRUE(box.positionTwips.has_value());
+    // The box's left edge is where column 2 ends (90 twips added), its top the first picture row's.
+    const QPoint grid = g->mapToGlobal(QPoint(0, 0)) * 15;
+    g->setRow(1);
+    g->setCol(2);
+    EXPECT_EQ(g->cellWidth(), 480);
+    EXPECT_EQ(box.positionTwips->x(), grid.x() + 90 + g->cellLeft() + 480);
+    EXPECT_EQ(box.positionTwips->y(), grid.y() + g->cellTop());
+}
+
 TEST(frmVIZarado, CommentTableChoosesValuesForOneOrMarkedPictures)
 {
     Editor e(5);
