@@ -153,6 +153,11 @@ void frmVIZarado::showTotal()
     Text7->setText(TotalSizeText(m_records->PdsInfo.TotalSiteBytes));
 }
 
+QString frmVIZarado::testRootFolder() const
+{
+    return childPath(m_in.WorkFolderPath, QStringLiteral("TestRootFolder"));
+}
+
 QString frmVIZarado::pdstpr_pn()
 {
     return zv::pdstpr_pn(*m_records, album());
@@ -169,6 +174,11 @@ void frmVIZarado::Form_Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
+    if (m_TestSiteMade) {
+        QDir test(testRootFolder());
+        if (!m_in.WorkFolderPath.isEmpty() && test.exists())
+            test.removeRecursively();
+    }
     const QString path = PdsInfoPath(m_in.AlbSFolder);
     if (m_DeleteAll && !path.isEmpty() && QFileInfo::exists(path)) {
         QFile::remove(path);
@@ -312,14 +322,8 @@ bool frmVIZarado::runBuild()
         if (edited && m_in.shared)
             m_in.shared->PdsAlbumEdited = true;
     }
-    PdsAlbum a = album();
-    PdsBuildContext context;
-    context.records = m_records.get();
-    context.album = &a;
-    context.ScreenClass = m_ScreenClass;
-    context.OpenAlbFolder = m_in.OpenAlbFolder;
-    context.AlbumInfoFolder = m_in.AlbumInfoFolder;
-    context.ProgramFolder = m_in.ProgramFolder;
+    const PdsAlbum a = album();
+    PdsBuildContext context = buildContext(a);
     context.progress = [this](int percent) { ProgressBar1->setValue(std::clamp(percent, 0, 100)); };
     ok = ok && m_in.builder->MakeSiteImages(context) && m_in.builder->CopySiteResources(context) &&
          m_in.builder->MakeSitePages(context);
@@ -328,6 +332,18 @@ bool frmVIZarado::runBuild()
     m_WrittenBytes = context.WrittenBytes;
     m_records->PdsInfo.TotalSiteBytes = int32_t(std::min<int64_t>(m_WrittenBytes, INT32_MAX));
     return true;
+}
+
+PdsBuildContext frmVIZarado::buildContext(const PdsAlbum& a)
+{
+    PdsBuildContext context;
+    context.records = m_records.get();
+    context.album = &a;
+    context.ScreenClass = m_ScreenClass;
+    context.OpenAlbFolder = m_in.OpenAlbFolder;
+    context.AlbumInfoFolder = m_in.AlbumInfoFolder;
+    context.ProgramFolder = m_in.ProgramFolder;
+    return context;
 }
 
 void frmVIZarado::endBuild()

@@ -39,6 +39,9 @@ class SettingsStore;
 class frmBrowser;
 class frmFrameSelect;
 class frmPDSLogo;
+class frmPDSTestPicture;
+class frmTextInput;
+struct PdsBuildContext;
 
 // What outlives one opening of the editor: the folder and page chosen last.
 struct VIZaradoSession
@@ -101,6 +104,12 @@ public:
     bool ChooseFrame(int picIndex, int applyMode);
     // For tests: runs the frame chooser in place of its modal show.
     void setFrameChooserHook(std::function<void(frmFrameSelect&)> hook) { m_frameChooserHook = std::move(hook); }
+    // For tests: runs the test picture viewer in place of its modal show.
+    void setTestPictureHook(std::function<void(frmPDSTestPicture&)> hook) { m_testPictureHook = std::move(hook); }
+    // The folder of the test site: "TestRootFolder" in the work folder.
+    QString testRootFolder() const;
+    // For tests: runs the comment dialog in place of its modal show.
+    void setCommentDialogHook(std::function<void(frmTextInput&)> hook) { m_commentDialogHook = std::move(hook); }
     // For tests: runs the logo maker in place of its modal show.
     void setLogoMakerHook(std::function<void(frmPDSLogo&)> hook) { m_logoMakerHook = std::move(hook); }
     // The comment layout table: its fill and its press.
@@ -125,6 +134,10 @@ private:
     void buildSite();
     bool rootFolderReady();
     bool runBuild();
+    PdsBuildContext buildContext(const PdsAlbum& album);
+    void showTestPicture(int index);
+    QImage makeTestPicture(int index);
+    void showTestPage(int index);
     void endBuild();
     void showPage(const QString& path);
     void tabClicked(int index);
@@ -193,6 +206,10 @@ private:
     QPointer<frmBrowser> m_browser;
     std::function<void(frmFrameSelect&)> m_frameChooserHook;
     std::function<void(frmPDSLogo&)> m_logoMakerHook;
+    std::function<void(frmPDSTestPicture&)> m_testPictureHook;
+    std::function<void(frmTextInput&)> m_commentDialogHook;
+    QString m_PdsTestCaption;
+    int32_t m_PdsTestBackColor = -1;
 
     std::array<QPushButton*, 5> Command1{};
     QCheckBox* Check1;

@@ -7,11 +7,16 @@
 #include "app/web/exhibition/editor/framegridrules.h"
 #include "app/web/exhibition/editor/frmVIZarado.h"
 #include "app/web/exhibition/editor/frmVIZaradoParts.h"
+#include "app/web/exhibition/editor/previewrules.h"
 #include "app/web/exhibition/editor/vizaradologic.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/fontalias.h"
 
+#include <QApplication>
+#include <QFont>
 #include <QListWidget>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -118,8 +123,7 @@ void frmVIZarado::MSFlexGrid3_MouseDown(int shift)
     m_CommentRangeMarked = false;
     List3->hide();
     if (col == 1 && g->colSel() == 1 && g->rowSel() == row && row > 0) {
-        if (CheckPictureSizes(*m_records, row - 1))
-            showNotBuilt(QStringLiteral("コメントレイアウトの確認ページ"));
+        showTestPage(row - 1);
         return;
     }
     if (g->colSel() == col && g->rowSel() != row) {
@@ -276,12 +280,34 @@ void frmVIZarado::commentGridMouseMove()
 void frmVIZarado::editComment(int index)
 {
     QString& comment = m_in.records->AlbumPics[size_t(index)].Comment;
-    const int hpos = m_records->PdsPictures[size_t(index)].CommentHPos[0];
+    const orvi::PictureInfo& pic = m_in.records->AlbumPics[size_t(index)];
+    FlexGrid* g = MSFlexGrid3;
+    CommentDialogPlace place;
+    const QPoint grid = g->mapToGlobal(QPoint(0, 0));
+    place.gridLeft = grid.x() * kTwipsPerPixel;
+    place.gridTop = grid.y() * kTwipsPerPixel;
+    place.cellLeft = g->cellLeft();
+    place.cellTop = g->cellTop();
+    const QScreen* screen = this->screen() ? this->screen() : QApplication::primaryScreen();
+    const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024);
+    place.workLeft = work.x() * kTwipsPerPixel;
+    place.workTop = work.y() * kTwipsPerPixel;
+    place.workWidth = work.width() * kTwipsPerPixel;
+    place.workHeight = work.height() * kTwipsPerPixel;
+    const CommentDialogLayout layout = CommentDialogFor(m_records->PdsPictures[size_t(index)], m_records->PdsInfo,
+                                                        pic.PicWidth, pic.PicHeight, m_ScreenClass, place);
     frmTextInput box(this);
     box.setDialogTitle(QString::number(index + 1) + QStringLiteral(" 番のコメント入力"));
     box.setInOutText(comment);
-    box.setAlignment(hpos == 1 ? 2 : hpos == 2 ? 1 : 0);
-    box.exec();
+    box.setAlignment(layout.alignment);
+    QFont font(fontFamilyFor(QStringLiteral("ヒラギノ角ゴ Pro W3")));
+    font.setPointSizeF(std::max(layout.fontPoints, 1.0));
+    box.setFont(font);
+    box.setGeometry(px(layout.twips.x()), px(layout.twips.y()), px(layout.twips.width()), px(layout.twips.height()));
+    if (m_commentDialogHook)
+        m_commentDialogHook(box);
+    else
+        box.exec();
     if (box.InOutText() != comment) {
         comment = box.InOutText();
         MSFlexGrid3->setTextMatrix(index + 1, 17, comment);

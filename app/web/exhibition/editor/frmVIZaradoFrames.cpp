@@ -219,8 +219,7 @@ void frmVIZarado::MSFlexGrid2_MouseDown(int shift)
     Text4->hide();
     const int row = g->row(), col = g->col();
     if (col == 1 && g->colSel() == 1 && g->rowSel() == row && row > 0) {
-        if (CheckPictureSizes(*m_records, row - 1))
-            showNotBuilt(QStringLiteral("額縁付きの画像の表示"));
+        showTestPicture(row - 1);
         return;
     }
     if (g->colSel() == col && g->rowSel() != row) {

@@ -1,5 +1,6 @@
 // The exhibition site editor as a user drives it: the settings it shows and saves, the
 // command row, the picture count, the page table and the build with a recording builder.
+#include "app/dialogs/frmTextInput.h"
 #include "app/web/exhibition/editor/frmFrameSelect.h"
 #include "app/web/exhibition/editor/frmPDSLogo.h"
 #include "app/web/exhibition/editor/frmVIZarado.h"
@@ -581,6 +582,38 @@ TEST(frmVIZarado, CommentTableChoosesValuesForOneOrMarkedPictures)
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(w.records().PdsPictures[size_t(i)].CommentVPos[1], 2);
     EXPECT_EQ(g->textMatrix(5, 12), QStringLiteral("下"));
+}
+
+TEST(frmVIZarado, TheCommentDialogTakesTheClasssFontAndEndsWhereTheCommentCellBegins)
+{
+    Editor e(2);
+    e.records.AlbumPics[0].Comment = QStringLiteral("朝");
+    e.records.AlbumPics[0].PicWidth = 3000;
+    e.records.AlbumPics[0].PicHeight = 2000;
+    frmVIZarado w(e.input);
+    w.resize(1000, 700);
+    w.show();
+    child<QTabWidget>(w, "SSTab1")->setCurrentIndex(3);
+    auto* g = child<FlexGrid>(w, "MSFlexGrid3");
+    w.records().PdsPictures[0].CommentFontPercent[0] = 150;
+    QString title;
+    double points = 0;
+    QRect place;
+    w.setCommentDialogHook([&](frmTextInput& box) {
+        title = box.DialogTitle();
+        points = box.font().pointSizeF();
+        place = box.geometry();
+        box.setInOutText(QStringLiteral("夕"));
+    });
+    pressCell(g, 1, 17);
+    EXPECT_EQ(title, QStringLiteral("1 番のコメント入力"));
+    EXPECT_DOUBLE_EQ(points, 18.0);
+    // 716 x 546 at class F with the comment below: 5049 twips, 337 pixels high.
+    EXPECT_EQ(w.records().PdsPictures[0].FramedH[0], 546);
+    EXPECT_EQ(place.height(), 337);
+    EXPECT_EQ(e.records.AlbumPics[0].Comment, QStringLiteral("夕"));
+    EXPECT_EQ(g->textMatrix(1, 17), QStringLiteral("夕"));
+    EXPECT_TRUE(e.shared.PdsAlbumEdited);
 }
 
 TEST(frmVIZarado, ReadyMadeFrameChoiceRunsTheChooserForTheMarkedPictures)
