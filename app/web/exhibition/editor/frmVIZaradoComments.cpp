@@ -65,7 +65,7 @@ void frmVIZarado::FillCommentGrid(bool textOnly)
 {
     FlexGrid* g = MSFlexGrid3;
     const int count = std::clamp<int>(m_records->PdsInfo.PicCount, 0, kPdsMaxPictures);
-    g->setRedraw(false);
+    const vizarado::RedrawPause pause(g);
     g->setRows(count + 1);
     g->setCols(18);
     g->setFixedRows(1);
@@ -106,7 +106,6 @@ void frmVIZarado::FillCommentGrid(bool textOnly)
         g->setRowSel(g->row());
         g->setColSel(g->col());
     }
-    g->setRedraw(true);
     m_CommentGridFilled = true;
 }
 

@@ -108,7 +108,7 @@ void frmVIZarado::FillFrameGrid(bool textOnly)
     FlexGrid* g = MSFlexGrid2;
     const int w = FrameTextColumnWidth(g->width() * kTwipsPerPixel);
     const int count = std::clamp<int>(m_records->PdsInfo.PicCount, 0, kPdsMaxPictures);
-    g->setRedraw(false);
+    const vizarado::RedrawPause pause(g);
     g->setRows(count + 1);
     g->setCols(12);
     g->setFixedRows(1);
@@ -144,7 +144,6 @@ void frmVIZarado::FillFrameGrid(bool textOnly)
         g->setRowSel(g->row());
         g->setColSel(g->col());
     }
-    g->setRedraw(true);
     m_FrameGridFilled = true;
 }
 
@@ -416,7 +415,7 @@ void frmVIZarado::frameChosen(const std::vector<int>& rows, int index)
     if (index == 0) {
         if (!ChooseFrame(m_FrameGridRow, 0))
             return;
-        MSFlexGrid2->setRedraw(false);
+        const vizarado::RedrawPause pause(MSFlexGrid2);
         for (int i : rows) {
             m_records->PdsPictures[size_t(i)].FramePicNo = 0;
             m_records->PdsPictures[size_t(i)].FramePicFile.clear();
@@ -425,10 +424,9 @@ void frmVIZarado::frameChosen(const std::vector<int>& rows, int index)
             MSFlexGrid2->setCol(4);
             MSFlexGrid2->setCellPicture(MakeFrameThumbnail(m_in.ProgramFolder, m_records->PdsPictures[size_t(i)]));
         }
-        MSFlexGrid2->setRedraw(true);
         return;
     }
-    MSFlexGrid2->setRedraw(false);
+    const vizarado::RedrawPause pause(MSFlexGrid2);
     for (int i : rows) {
         PdsPictureSetting& p = m_records->PdsPictures[size_t(i)];
         p.FramePicNo = int16_t(index);
@@ -437,7 +435,6 @@ void frmVIZarado::frameChosen(const std::vector<int>& rows, int index)
         redrawFrameRow(i, false);
         setCellThumbnail(MSFlexGrid2, i + 1, 4, index);
     }
-    MSFlexGrid2->setRedraw(true);
 }
 
 // Entry index of the background list for the pictures in rows: 0 a single colour through
@@ -451,7 +448,7 @@ void frmVIZarado::backgroundChosen(const std::vector<int>& rows, int index)
         if (!colour)
             return;
     }
-    MSFlexGrid2->setRedraw(false);
+    const vizarado::RedrawPause pause(MSFlexGrid2);
     for (int i : rows) {
         PdsPictureSetting& p = m_records->PdsPictures[size_t(i)];
         p.BgPicNo = int16_t(index);
@@ -466,7 +463,6 @@ void frmVIZarado::backgroundChosen(const std::vector<int>& rows, int index)
             setCellThumbnail(MSFlexGrid2, i + 1, 9, index);
         }
     }
-    MSFlexGrid2->setRedraw(true);
 }
 
 void frmVIZarado::frameGridMouseMove()
@@ -528,10 +524,9 @@ void frmVIZarado::frameColumnBulk(int col)
 
 void frmVIZarado::redrawFrameRows(int count, bool pictures)
 {
-    MSFlexGrid2->setRedraw(false);
+    const vizarado::RedrawPause pause(MSFlexGrid2);
     for (int i = 0; i < count; ++i)
         redrawFrameRow(i, pictures);
-    MSFlexGrid2->setRedraw(true);
 }
 
 std::optional<int> frmVIZarado::bulkNumber(const QString& prompt, const QString& title, const QString& initial, int low,
@@ -569,7 +564,7 @@ void frmVIZarado::frameNumberBulk(int count)
     if (*v == 0) {
         if (!ChooseFrame(0, 1))
             return;
-        MSFlexGrid2->setRedraw(false);
+        const vizarado::RedrawPause pause(MSFlexGrid2);
         for (int i = 0; i < count; ++i) {
             pics[size_t(i)].FramePicNo = 0;
             pics[size_t(i)].FramePicFile.clear();
@@ -578,7 +573,6 @@ void frmVIZarado::frameNumberBulk(int count)
             MSFlexGrid2->setCol(4);
             MSFlexGrid2->setCellPicture(MakeFrameThumbnail(m_in.ProgramFolder, pics[size_t(i)]));
         }
-        MSFlexGrid2->setRedraw(true);
         return;
     }
     for (int i = 0; i < count; ++i) {
@@ -587,10 +581,9 @@ void frmVIZarado::frameNumberBulk(int count)
         pics[size_t(i)].NoMat = 0;
     }
     redrawFrameRows(count, false);
-    MSFlexGrid2->setRedraw(false);
+    const vizarado::RedrawPause pause(MSFlexGrid2);
     for (int i = 0; i < count; ++i)
         setCellThumbnail(MSFlexGrid2, i + 1, 4, *v);
-    MSFlexGrid2->setRedraw(true);
 }
 
 void frmVIZarado::bevelWidthBulk(int count)
@@ -647,14 +640,13 @@ void frmVIZarado::frameBackgroundBulk(int count)
     }
     redrawFrameRows(count, false);
     if (*v > 0) {
-        MSFlexGrid2->setRedraw(false);
+        const vizarado::RedrawPause pause(MSFlexGrid2);
         for (int i = 0; i < count; ++i) {
             MSFlexGrid2->setRow(i + 1);
             MSFlexGrid2->setCol(9);
             MSFlexGrid2->setCellBackColor(kButtonFace);
             setCellThumbnail(MSFlexGrid2, i + 1, 9, *v);
         }
-        MSFlexGrid2->setRedraw(true);
     }
 }
 

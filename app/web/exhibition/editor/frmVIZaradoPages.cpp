@@ -76,7 +76,7 @@ void frmVIZarado::FillPageGrid(bool textOnly)
     FlexGrid* g = MSFlexGrid1;
     const int w = PageColumnWidth(g->width() * kTwipsPerPixel);
     const int pages = std::clamp<int>(m_records->PageCount, 0, kPdsMaxPages);
-    g->setRedraw(false);
+    const vizarado::RedrawPause pause(g);
     g->setCols(11);
     g->setRows(pages + 1);
     g->setFixedRows(1);
@@ -119,7 +119,6 @@ void frmVIZarado::FillPageGrid(bool textOnly)
         g->setRowSel(g->row());
         g->setColSel(g->col());
     }
-    g->setRedraw(true);
     m_PageGridFilled = true;
 }
 
@@ -457,7 +456,7 @@ void frmVIZarado::pageBackgroundBulk(int pages)
         }
         return;
     }
-    g->setRedraw(false);
+    const vizarado::RedrawPause pause(g);
     for (int r = 1; r <= pages; ++r) {
         auto& p = list[size_t(r - 1)];
         p.BgPicNo = int16_t(*v);
@@ -466,7 +465,6 @@ void frmVIZarado::pageBackgroundBulk(int pages)
         g->setTextMatrix(r, 10, QString::number(*v));
         setPageCellPicture(r, *v);
     }
-    g->setRedraw(true);
 }
 
 } // namespace zv

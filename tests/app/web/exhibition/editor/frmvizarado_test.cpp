@@ -616,6 +616,27 @@ TEST(frmVIZarado, TheCommentDialogTakesTheClasssFontAndEndsWhereTheCommentCellBe
     EXPECT_TRUE(e.shared.PdsAlbumEdited);
 }
 
+TEST(frmVIZarado, WithoutALogoPictureThePreviewsShowTheProgramsOwnLogos)
+{
+    Editor e(3);
+    e.input.ProgramFolder = QStringLiteral(ZV_SOURCE_DIR "/data");
+    frmVIZarado w(e.input);
+    w.show();
+    for (const char* name : {"Image1", "Image2"}) {
+        const QPixmap shown = child<QLabel>(w, name)->pixmap();
+        ASSERT_FALSE(shown.isNull()) << name;
+        EXPECT_GT(shown.width(), shown.height()) << name; // the wide name plate
+    }
+    // "なし" chosen again in the list shows the logo the pages will carry.
+    child<QLabel>(w, "Image2")->clear();
+    auto* combo = child<QComboBox>(w, "Combo1_2");
+    ASSERT_EQ(combo->itemText(0), QStringLiteral("なし"));
+    combo->setCurrentIndex(0);
+    emit combo->activated(0);
+    EXPECT_FALSE(child<QLabel>(w, "Image2")->pixmap().isNull());
+    EXPECT_EQ(w.records().PdsInfo.DispLogoPicNo, 0);
+}
+
 TEST(frmVIZarado, ReadyMadeFrameChoiceRunsTheChooserForTheMarkedPictures)
 {
     Editor e(4);
