@@ -24,6 +24,13 @@ void ensureFolder(const QString& path)
         makeFolder(path);
 }
 
+// The prefix names files inside the test site; one holding a folder separator would lead
+// out of it, so nothing is written for it.
+bool stays(const QString& prefix)
+{
+    return !prefix.contains(QLatin1Char('/'));
+}
+
 bool saveJpeg(const QImage& image, const QString& path)
 {
     SaveOptions options;
@@ -80,6 +87,8 @@ QImage ComposeTestImage(const SiteContext& ctx, int i)
 
 bool SaveTestClassImages(const SiteContext& ctx, const QString& testRoot, int i)
 {
+    if (!stays(ctx.records.PdsInfo.FilePrefix))
+        return false;
     ensureFolder(testRoot);
     for (const char* folder : {"image", "imageF", "imageE", "imageL"})
         ensureFolder(testRoot + QLatin1Char('/') + QLatin1String(folder));
@@ -115,7 +124,8 @@ bool SaveTestClassImages(const SiteContext& ctx, const QString& testRoot, int i)
 
 void MakeTestDisplayPages(const SiteContext& ctx, const QString& testRoot, int i)
 {
-    if (i < 0 || i >= std::min<int>(ctx.records.PdsInfo.PicCount, kPdsMaxPictures))
+    if (i < 0 || i >= std::min<int>(ctx.records.PdsInfo.PicCount, kPdsMaxPictures) ||
+        !stays(ctx.records.PdsInfo.FilePrefix))
         return;
     const QString found = existingFile(ctx.programFolder + QStringLiteral("/pds_T.txt"));
     if (found.isEmpty())

@@ -181,3 +181,17 @@ TEST(VIZaradoPreviews, TheFramedTestPictureTakesAColourPickedWithTheRightButton)
     EXPECT_EQ(captions.size(), 1);
     EXPECT_EQ(w.records().PdsPictures[0].BgColor, pdsRgb(238, 238, 238));
 }
+
+TEST(VIZaradoPreviews, APrefixWithAFolderSeparatorWritesNothingOutsideTheTestSite)
+{
+    Previews p(2);
+    frmVIZarado w(p.input);
+    w.resize(1000, 700);
+    w.show();
+    w.records().PdsInfo.FilePrefix = QStringLiteral("../out-");
+    w.findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(3);
+    pressCell(w.findChild<FlexGrid*>(QStringLiteral("MSFlexGrid3")), 1, 1);
+    EXPECT_TRUE(p.opener.pages.isEmpty());
+    EXPECT_TRUE(filesIn(p.input.WorkFolderPath).isEmpty());
+    EXPECT_TRUE(QDir(p.input.WorkFolderPath + QStringLiteral("/TestRootFolder")).entryList(QDir::Files).isEmpty());
+}
