@@ -1,8 +1,9 @@
 // Opens the exhibition site editor on a folder of pictures and shows one of its views, for
 // looking at it on a screen:
-//   vizaradopreview <album folder> <work folder> frames|viewer|comments|testpage
-// "frames" and "comments" show the tables, "viewer" the framed test picture of picture 1,
-// "testpage" the test display page of picture 1 in the program's browser window.
+//   vizaradopreview <album folder> <work folder> settings|frames|viewer|comments|testpage|chooser|logo
+// "settings" shows the settings tab, "frames" and "comments" the tables, "viewer" the framed test picture of picture 1,
+// "testpage" the test display page of picture 1 in the program's browser window, "chooser"
+// the frame chooser on picture 1's frame and "logo" the thumbnail pages' logo maker.
 // Not a test; built beside the tests so that the screenshot tool can run it.
 
 #include "app/dialogs/frmBrowser.h"
@@ -28,7 +29,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK JP"), 9));
     if (argc < 4) {
-        std::fprintf(stderr, "usage: vizaradopreview ALBUM WORK frames|viewer|comments|testpage\n");
+        std::fprintf(stderr,
+                     "usage: vizaradopreview ALBUM WORK settings|frames|viewer|comments|testpage|chooser|logo\n");
         return 2;
     }
     const QString albumFolder = QString::fromLocal8Bit(argv[1]);
@@ -68,9 +70,15 @@ int main(int argc, char** argv)
     QDir().mkpath(input.WorkFolderPath);
 
     frmVIZarado editor(input);
-    const int tab = view == QLatin1String("frames") || view == QLatin1String("viewer") ? 2 : 3;
+    const int tab = view == QLatin1String("settings")                                    ? 0
+                    : view == QLatin1String("frames") || view == QLatin1String("viewer") ? 2
+                                                                                         : 3;
     QTimer::singleShot(500, [&] {
         editor.findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(tab);
+        if (view == QLatin1String("chooser"))
+            editor.ChooseFrame(0, 0);
+        if (view == QLatin1String("logo"))
+            editor.Command4_Click(0);
         if (view != QLatin1String("viewer") && view != QLatin1String("testpage"))
             return;
         auto* g = editor.findChild<FlexGrid*>(QString::fromLatin1(tab == 2 ? "MSFlexGrid2" : "MSFlexGrid3"));
