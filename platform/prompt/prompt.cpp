@@ -33,7 +33,12 @@ MsgResult msgBox(const QString& text, MsgButtons buttons, const QString& title, 
 
 QString inputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
-    return prompts().inputBox({title, prompt, defaultText});
+    return prompts().inputBox({title, prompt, defaultText, std::nullopt});
+}
+
+QString inputBoxAt(const QString& prompt, const QString& title, const QString& defaultText, QPoint positionTwips)
+{
+    return prompts().inputBox({title, prompt, defaultText, positionTwips});
 }
 
 MsgResult defaultAnswer(MsgButtons buttons, int defaultButton)

@@ -3,7 +3,10 @@
 // it, so that tests can answer them (ScriptedPrompt) and windows stay out of logic.
 // One service is installed for the process; it is used on the UI thread only.
 
+#include <QPoint>
 #include <QString>
+
+#include <optional>
 
 namespace zv {
 
@@ -25,6 +28,8 @@ struct InputBoxRequest {
     QString title;
     QString prompt;
     QString defaultText;
+    // The box's top-left corner on the screen in twips (15 to a pixel); none: centred.
+    std::optional<QPoint> positionTwips;
 };
 
 class PromptService
@@ -45,6 +50,8 @@ void setPromptService(PromptService* service);
 MsgResult msgBox(const QString& text, MsgButtons buttons = MsgButtons::OK, const QString& title = QString(),
                  MsgIcon icon = MsgIcon::None, int defaultButton = 1);
 QString inputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
+// The same with the box's top-left corner on the screen in twips.
+QString inputBoxAt(const QString& prompt, const QString& title, const QString& defaultText, QPoint positionTwips);
 
 // The answer that the set's default button gives (what Enter would choose).
 MsgResult defaultAnswer(MsgButtons buttons, int defaultButton);

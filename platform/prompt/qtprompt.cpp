@@ -80,11 +80,16 @@ MsgResult QtPrompt::messageBox(const MessageBoxRequest& request)
 
 QString QtPrompt::inputBox(const InputBoxRequest& request)
 {
-    bool ok = false;
-    QString text = QInputDialog::getText(QApplication::activeWindow(),
-                                         request.title.isEmpty() ? QApplication::applicationName() : request.title,
-                                         request.prompt, QLineEdit::Normal, request.defaultText, &ok);
-    return ok ? text : QString();
+    QInputDialog box(QApplication::activeWindow());
+    box.setWindowTitle(request.title.isEmpty() ? QApplication::applicationName() : request.title);
+    box.setLabelText(request.prompt);
+    box.setTextEchoMode(QLineEdit::Normal);
+    box.setTextValue(request.defaultText);
+    if (request.positionTwips) {
+        constexpr int kTwipsPerPixel = 15;
+        box.move(request.positionTwips->x() / kTwipsPerPixel, request.positionTwips->y() / kTwipsPerPixel);
+    }
+    return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }
 
 } // namespace zv

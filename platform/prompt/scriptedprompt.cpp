@@ -4,7 +4,8 @@ namespace zv {
 
 MsgResult ScriptedPrompt::messageBox(const MessageBoxRequest& request)
 {
-    m_shown.append({false, request.title, request.text, request.buttons, request.defaultButton, request.icon, {}});
+    m_shown.append(
+        {false, request.title, request.text, request.buttons, request.defaultButton, request.icon, {}, std::nullopt});
     if (!m_answers.isEmpty())
         return m_answers.takeFirst();
     if (++m_unanswered > kUnansweredLimit)
@@ -14,7 +15,8 @@ MsgResult ScriptedPrompt::messageBox(const MessageBoxRequest& request)
 
 QString ScriptedPrompt::inputBox(const InputBoxRequest& request)
 {
-    m_shown.append({true, request.title, request.prompt, MsgButtons::OKCancel, 1, MsgIcon::None, request.defaultText});
+    m_shown.append({true, request.title, request.prompt, MsgButtons::OKCancel, 1, MsgIcon::None, request.defaultText,
+                    request.positionTwips});
     if (!m_inputs.isEmpty())
         return m_inputs.takeFirst();
     return request.defaultText;

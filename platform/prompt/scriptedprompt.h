@@ -23,6 +23,7 @@ public:
         int defaultButton = 1;
         MsgIcon icon = MsgIcon::None;
         QString defaultText;
+        std::optional<QPoint> positionTwips; // where an input box was asked to open
     };
 
     static constexpr int kUnansweredLimit = 200;

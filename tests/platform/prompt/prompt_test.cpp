@@ -59,6 +59,18 @@ TEST(ScriptedPrompt, RecordsBoxesAndAnswersFromTheQueueThenTheDefault)
     EXPECT_EQ(p.shown()[2].icon, MsgIcon::Question);
 }
 
+TEST(ScriptedPrompt, RecordsWhereAnInputBoxWasAskedToOpen)
+{
+    auto& p = test::prompt();
+    inputBox(QStringLiteral("centred"));
+    inputBoxAt(QStringLiteral("placed"), QStringLiteral("t"), QStringLiteral("d"), QPoint(6225, 2100));
+    ASSERT_EQ(p.shown().size(), 2);
+    EXPECT_FALSE(p.shown()[0].positionTwips.has_value());
+    ASSERT_TRUE(p.shown()[1].positionTwips.has_value());
+    EXPECT_EQ(*p.shown()[1].positionTwips, QPoint(6225, 2100));
+    EXPECT_EQ(p.shown()[1].defaultText, QStringLiteral("d"));
+}
+
 TEST(ScriptedPrompt, AnUnscriptedRetryLoopEndsWithTheLastButton)
 {
     auto& p = test::prompt();

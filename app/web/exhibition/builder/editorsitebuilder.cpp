@@ -1,6 +1,8 @@
 #include "app/web/exhibition/builder/editorsitebuilder.h"
 
 #include "app/web/exhibition/builder/sitenames.h"
+#include "app/web/exhibition/builder/siteresources.h"
+#include "app/web/exhibition/builder/testsite.h"
 
 namespace zv::exhibition {
 
@@ -42,6 +44,55 @@ bool EditorSiteBuilder::MakeSitePages(PdsBuildContext& context)
 QString EditorSiteBuilder::ThumbnailPageFileName(const QString& prefix, int pageIndex) const
 {
     return exhibition::ThumbnailPageFileName(prefix, pageIndex);
+}
+
+namespace {
+
+bool hasAlbum(const PdsBuildContext& context)
+{
+    return context.records && context.album && context.album->AlbumRecord && context.album->AlbumPics;
+}
+
+// The test previews run without progress.
+SiteContext testSiteContext(const PdsBuildContext& context)
+{
+    return SiteContext{
+        *context.records,        *context.album->AlbumRecord, *context.album->AlbumPics,    context.OpenAlbFolder,
+        context.AlbumInfoFolder, context.ProgramFolder,       std::function<void(double)>()};
+}
+
+} // namespace
+
+QImage EditorSiteBuilder::MakeTestPicture(PdsBuildContext& context, int i)
+{
+    if (!hasAlbum(context))
+        return {};
+    const SiteContext site = testSiteContext(context);
+    return ComposeTestImage(site, i);
+}
+
+QImage EditorSiteBuilder::LoadTestBackground(PdsBuildContext& context, int i)
+{
+    if (!hasAlbum(context))
+        return {};
+    const SiteContext site = testSiteContext(context);
+    return LoadTestPicture(site, i);
+}
+
+bool EditorSiteBuilder::MakeTestDisplayPage(PdsBuildContext& context, const QString& testRoot, int i)
+{
+    if (!hasAlbum(context))
+        return false;
+    const SiteContext site = testSiteContext(context);
+    if (!SaveTestClassImages(site, testRoot, i) || !CopyTestSiteResources(site, testRoot, i))
+        return false;
+    MakeTestDisplayPages(site, testRoot, i);
+    return true;
+}
+
+QString EditorSiteBuilder::DisplayPageFileName(const QString& prefix, int i, const QString& k) const
+{
+    return exhibition::DisplayPageFileName(prefix, i, k, {});
 }
 
 } // namespace zv::exhibition

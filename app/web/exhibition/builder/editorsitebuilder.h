@@ -18,6 +18,10 @@ public:
     bool CopySiteResources(PdsBuildContext& context) override;
     bool MakeSitePages(PdsBuildContext& context) override;
     QString ThumbnailPageFileName(const QString& prefix, int pageIndex) const override;
+    QImage MakeTestPicture(PdsBuildContext& context, int i) override;
+    QImage LoadTestBackground(PdsBuildContext& context, int i) override;
+    bool MakeTestDisplayPage(PdsBuildContext& context, const QString& testRoot, int i) override;
+    QString DisplayPageFileName(const QString& prefix, int i, const QString& k) const override;
 
 private:
     std::unique_ptr<ExhibitionSiteBuilder> m_builder;

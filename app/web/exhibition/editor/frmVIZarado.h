@@ -39,6 +39,9 @@ class SettingsStore;
 class frmBrowser;
 class frmFrameSelect;
 class frmPDSLogo;
+class frmPDSTestPicture;
+class frmTextInput;
+struct PdsBuildContext;
 
 // What outlives one opening of the editor: the folder and page chosen last.
 struct VIZaradoSession
@@ -101,6 +104,12 @@ public:
     bool ChooseFrame(int picIndex, int applyMode);
     // For tests: runs the frame chooser in place of its modal show.
     void setFrameChooserHook(std::function<void(frmFrameSelect&)> hook) { m_frameChooserHook = std::move(hook); }
+    // For tests: runs the test picture viewer in place of its modal show.
+    void setTestPictureHook(std::function<void(frmPDSTestPicture&)> hook) { m_testPictureHook = std::move(hook); }
+    // The folder of the test site: "TestRootFolder" in the work folder.
+    QString testRootFolder() const;
+    // For tests: runs the comment dialog in place of its modal show.
+    void setCommentDialogHook(std::function<void(frmTextInput&)> hook) { m_commentDialogHook = std::move(hook); }
     // For tests: runs the logo maker in place of its modal show.
     void setLogoMakerHook(std::function<void(frmPDSLogo&)> hook) { m_logoMakerHook = std::move(hook); }
     // The comment layout table: its fill and its press.
@@ -120,6 +129,15 @@ private:
     void Form_Unload();
     PdsAlbum album() const;
     void showTotal();
+    void newSettings();
+    void deleteAllSettings();
+    void buildSite();
+    bool rootFolderReady();
+    bool runBuild();
+    PdsBuildContext buildContext(const PdsAlbum& album);
+    void showTestPicture(int index);
+    QImage makeTestPicture(int index);
+    void showTestPage(int index);
     void endBuild();
     void showPage(const QString& path);
     void tabClicked(int index);
@@ -132,15 +150,34 @@ private:
     void showLogoPreview(QLabel* label, int picNo, const QString& defaultFile);
     QImage thumbnailOf(int picNo) const;
     void commitPageText();
+    void openPageList(const PdsPageSetting& page, int c, const QRect& cell);
     void pageListChosen(QListWidgetItem* item);
     void pageColumnBulk(int col);
+    void pageTitleColourBulk(int pages);
+    void pageTextBulk(int col, int pages);
+    void pagePercentBulk(int col, int pages);
+    void pageThumbsPerRowBulk(int pages);
+    void pageBackgroundBulk(int pages);
     void pageGridMouseMove();
     void setPageCellPicture(int row, int picNo);
     QWidget* buildFrameTab();
     void redrawFrameRow(int index, bool pictures);
     void setCellThumbnail(FlexGrid* grid, int row, int col, int picNo);
+    void openFrameTextEditor(const PdsPictureSetting& p, int col, const QRect& cell);
+    void openFrameList(const PdsPictureSetting& p, int col, const QRect& cell);
     void frameListChosen(QListWidgetItem* item);
+    void frameChosen(const std::vector<int>& rows, int index);
+    void backgroundChosen(const std::vector<int>& rows, int index);
     void frameColumnBulk(int col);
+    void redrawFrameRows(int count, bool pictures);
+    std::optional<int> bulkNumber(const QString& prompt, const QString& title, const QString& initial, int low,
+                                  int high);
+    void frameSizeBulk(int col, int count);
+    void frameNumberBulk(int count);
+    void bevelWidthBulk(int count);
+    void sizeNameBulk(int count);
+    void frameBackgroundBulk(int count);
+    void titleFontBulk(int count);
     void frameGridMouseMove();
     std::optional<int32_t> askBevelColour(int32_t initial);
     std::vector<int> changedPictures() const;
@@ -148,6 +185,7 @@ private:
     QString bulkInput(const QString& prompt, const QString& title, const QString& defaultText);
     QWidget* buildCommentTab();
     void redrawCommentRow(int index);
+    void openCommentList(const PdsPictureSetting& p, int col);
     void commentListChosen(QListWidgetItem* item);
     void commentColumnBulk(int col);
     void commentGridMouseMove();
@@ -168,6 +206,10 @@ private:
     QPointer<frmBrowser> m_browser;
     std::function<void(frmFrameSelect&)> m_frameChooserHook;
     std::function<void(frmPDSLogo&)> m_logoMakerHook;
+    std::function<void(frmPDSTestPicture&)> m_testPictureHook;
+    std::function<void(frmTextInput&)> m_commentDialogHook;
+    QString m_PdsTestCaption;
+    int32_t m_PdsTestBackColor = -1;
 
     std::array<QPushButton*, 5> Command1{};
     QCheckBox* Check1;

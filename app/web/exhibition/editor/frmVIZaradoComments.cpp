@@ -6,11 +6,17 @@
 #include "app/foundation/notbuilt.h"
 #include "app/web/exhibition/editor/framegridrules.h"
 #include "app/web/exhibition/editor/frmVIZarado.h"
+#include "app/web/exhibition/editor/frmVIZaradoParts.h"
+#include "app/web/exhibition/editor/previewrules.h"
 #include "app/web/exhibition/editor/vizaradologic.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/fontalias.h"
 
+#include <QApplication>
+#include <QFont>
 #include <QListWidget>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -19,13 +25,9 @@ namespace zv {
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15.0;
-const QString kCrLf = QStringLiteral("\r\n");
-
-int px(double twips)
-{
-    return int(twips / kTwipsPerPixel + 0.5);
-}
+using vizarado::kTwipsPerPixel;
+using vizarado::px;
+const QString kCrLf = vizarado::crLf();
 
 // The back colours of the five groups of three columns (&HBBGGRR).
 constexpr int32_t kGroupColours[] = {0xFFF0F0, 0xF0FFF0, 0xF0F0FF, 0xF0FFFF, 0xFFF0FF};
@@ -63,7 +65,7 @@ void frmVIZarado::FillCommentGrid(bool textOnly)
 {
     FlexGrid* g = MSFlexGrid3;
     const int count = std::clamp<int>(m_records->PdsInfo.PicCount, 0, kPdsMaxPictures);
-    g->setRedraw(false);
+    const vizarado::RedrawPause pause(g);
     g->setRows(count + 1);
     g->setCols(18);
     g->setFixedRows(1);
@@ -104,7 +106,6 @@ void frmVIZarado::FillCommentGrid(bool textOnly)
         g->setRowSel(g->row());
         g->setColSel(g->col());
     }
-    g->setRedraw(true);
     m_CommentGridFilled = true;
 }
 
@@ -121,8 +122,7 @@ void frmVIZarado::MSFlexGrid3_MouseDown(int shift)
     m_CommentRangeMarked = false;
     List3->hide();
     if (col == 1 && g->colSel() == 1 && g->rowSel() == row && row > 0) {
-        if (CheckPictureSizes(*m_records, row - 1))
-            showNotBuilt(QStringLiteral("コメントレイアウトの確認ページ"));
+        showTestPage(row - 1);
         return;
     }
     if (g->colSel() == col && g->rowSel() != row) {
@@ -139,40 +139,7 @@ void frmVIZarado::MSFlexGrid3_MouseDown(int shift)
     m_CommentGridRow = row - 1;
     const PdsPictureSetting& p = m_records->PdsPictures[size_t(m_CommentGridRow)];
     if (col >= 2 && col <= 16) {
-        List3->clear();
-        m_CommentGridCol = -1; // the current entry set below is no choice
-        int current = -1;
-        if (col <= 4) {
-            for (int v = 50; v <= 100; ++v)
-                List3->addItem(QString::number(v));
-            current = p.CommentWidthPercent[size_t(col - 2)] - 50;
-        } else if (col <= 7) {
-            for (int v = -100; v <= 100; ++v)
-                List3->addItem(QString::number(v));
-            current = p.FrameTopGapPx[size_t(col - 5)] + 100;
-        } else if (col <= 10) {
-            for (int v = 30; v <= 150; v += 5) {
-                List3->addItem(QString::number(v));
-                if (QString::number(v) == PercentText(p.CommentFontPercent[size_t(col - 8)]))
-                    current = List3->count() - 1;
-            }
-        } else if (col <= 13) {
-            for (const char* t : {"上", "中", "下"})
-                List3->addItem(QString::fromUtf8(t));
-            current = p.CommentVPos[size_t(col - 11)];
-        } else {
-            for (const char* t : {"左", "中", "右"})
-                List3->addItem(QString::fromUtf8(t));
-            current = p.CommentHPos[size_t(col - 14)];
-        }
-        if (current >= 0 && current < List3->count())
-            List3->setCurrentRow(current);
-        List3->setGeometry(g->pos().x() + px(g->cellLeft()), g->pos().y() + px(g->cellTop()),
-                           std::max(px(g->cellWidth()), px(660)), px(g->cellHeight() + 120));
-        m_CommentGridCol = col;
-        List3->show();
-        List3->raise();
-        List3->setFocus();
+        openCommentList(p, col);
         return;
     }
     if (col == 17) {
@@ -182,6 +149,45 @@ void frmVIZarado::MSFlexGrid3_MouseDown(int shift)
     }
     m_CommentGridRow = -1;
     m_CommentGridCol = -1;
+}
+
+// The value list of column col over the pressed cell, its entry for the picture's value chosen.
+void frmVIZarado::openCommentList(const PdsPictureSetting& p, int col)
+{
+    FlexGrid* g = MSFlexGrid3;
+    List3->clear();
+    m_CommentGridCol = -1; // the current entry set below is no choice
+    int current = -1;
+    if (col <= 4) {
+        for (int v = 50; v <= 100; ++v)
+            List3->addItem(QString::number(v));
+        current = p.CommentWidthPercent[size_t(col - 2)] - 50;
+    } else if (col <= 7) {
+        for (int v = -100; v <= 100; ++v)
+            List3->addItem(QString::number(v));
+        current = p.FrameTopGapPx[size_t(col - 5)] + 100;
+    } else if (col <= 10) {
+        for (int v = 30; v <= 150; v += 5) {
+            List3->addItem(QString::number(v));
+            if (QString::number(v) == PercentText(p.CommentFontPercent[size_t(col - 8)]))
+                current = List3->count() - 1;
+        }
+    } else if (col <= 13) {
+        for (const char* t : {"上", "中", "下"})
+            List3->addItem(QString::fromUtf8(t));
+        current = p.CommentVPos[size_t(col - 11)];
+    } else {
+        for (const char* t : {"左", "中", "右"})
+            List3->addItem(QString::fromUtf8(t));
+        current = p.CommentHPos[size_t(col - 14)];
+    }
+    if (current >= 0 && current < List3->count())
+        List3->setCurrentRow(current);
+    List3->setGeometry(g->pos().x() + px(g->cellLeft()), g->pos().y() + px(g->cellTop()),
+                       std::max(px(g->cellWidth()), px(660)), px(g->cellHeight() + 120));
+    m_CommentGridCol = col;
+    List3->show();
+    List3->raise();
 }
 
 void frmVIZarado::commentListChosen(QListWidgetItem* item)
@@ -273,12 +279,34 @@ void frmVIZarado::commentGridMouseMove()
 void frmVIZarado::editComment(int index)
 {
     QString& comment = m_in.records->AlbumPics[size_t(index)].Comment;
-    const int hpos = m_records->PdsPictures[size_t(index)].CommentHPos[0];
+    const orvi::PictureInfo& pic = m_in.records->AlbumPics[size_t(index)];
+    FlexGrid* g = MSFlexGrid3;
+    CommentDialogPlace place;
+    const QPoint grid = g->mapToGlobal(QPoint(0, 0));
+    place.gridLeft = grid.x() * kTwipsPerPixel;
+    place.gridTop = grid.y() * kTwipsPerPixel;
+    place.cellLeft = g->cellLeft();
+    place.cellTop = g->cellTop();
+    const QScreen* screen = this->screen() ? this->screen() : QApplication::primaryScreen();
+    const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024);
+    place.workLeft = work.x() * kTwipsPerPixel;
+    place.workTop = work.y() * kTwipsPerPixel;
+    place.workWidth = work.width() * kTwipsPerPixel;
+    place.workHeight = work.height() * kTwipsPerPixel;
+    const CommentDialogLayout layout = CommentDialogFor(m_records->PdsPictures[size_t(index)], m_records->PdsInfo,
+                                                        pic.PicWidth, pic.PicHeight, m_ScreenClass, place);
     frmTextInput box(this);
     box.setDialogTitle(QString::number(index + 1) + QStringLiteral(" 番のコメント入力"));
     box.setInOutText(comment);
-    box.setAlignment(hpos == 1 ? 2 : hpos == 2 ? 1 : 0);
-    box.exec();
+    box.setAlignment(layout.alignment);
+    QFont font(fontFamilyFor(QStringLiteral("ヒラギノ角ゴ Pro W3")));
+    font.setPointSizeF(std::max(layout.fontPoints, 1.0));
+    box.setFont(font);
+    box.setGeometry(px(layout.twips.x()), px(layout.twips.y()), px(layout.twips.width()), px(layout.twips.height()));
+    if (m_commentDialogHook)
+        m_commentDialogHook(box);
+    else
+        box.exec();
     if (box.InOutText() != comment) {
         comment = box.InOutText();
         MSFlexGrid3->setTextMatrix(index + 1, 17, comment);

@@ -5,6 +5,7 @@
 #include "app/web/exhibition/editor/framegridrules.h"
 #include "app/web/exhibition/editor/frmFrameSelect.h"
 #include "app/web/exhibition/editor/frmVIZarado.h"
+#include "app/web/exhibition/editor/frmVIZaradoParts.h"
 #include "app/web/exhibition/editor/vizaradologic.h"
 #include "platform/controls/choiceservice.h"
 #include "platform/grid/flexgrid.h"
@@ -21,14 +22,10 @@ namespace zv {
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15.0;
-constexpr int32_t kButtonFace = int32_t(0x8000000F);
-const QString kCrLf = QStringLiteral("\r\n");
-
-int px(double twips)
-{
-    return int(twips / kTwipsPerPixel + 0.5);
-}
+using vizarado::kButtonFace;
+using vizarado::kTwipsPerPixel;
+using vizarado::px;
+const QString kCrLf = vizarado::crLf();
 
 } // namespace
 
@@ -111,7 +108,7 @@ void frmVIZarado::FillFrameGrid(bool textOnly)
     FlexGrid* g = MSFlexGrid2;
     const int w = FrameTextColumnWidth(g->width() * kTwipsPerPixel);
     const int count = std::clamp<int>(m_records->PdsInfo.PicCount, 0, kPdsMaxPictures);
-    g->setRedraw(false);
+    const vizarado::RedrawPause pause(g);
     g->setRows(count + 1);
     g->setCols(12);
     g->setFixedRows(1);
@@ -147,7 +144,6 @@ void frmVIZarado::FillFrameGrid(bool textOnly)
         g->setRowSel(g->row());
         g->setColSel(g->col());
     }
-    g->setRedraw(true);
     m_FrameGridFilled = true;
 }
 
@@ -222,8 +218,7 @@ void frmVIZarado::MSFlexGrid2_MouseDown(int shift)
     Text4->hide();
     const int row = g->row(), col = g->col();
     if (col == 1 && g->colSel() == 1 && g->rowSel() == row && row > 0) {
-        if (CheckPictureSizes(*m_records, row - 1))
-            showNotBuilt(QStringLiteral("額縁付きの画像の表示"));
+        showTestPicture(row - 1);
         return;
     }
     if (g->colSel() == col && g->rowSel() != row) {
@@ -241,55 +236,67 @@ void frmVIZarado::MSFlexGrid2_MouseDown(int shift)
     const QRect cell(g->pos() + QPoint(px(g->cellLeft()), px(g->cellTop())),
                      QSize(px(g->cellWidth()), px(g->cellHeight())));
     if (col == 2 || col == 5 || col == 8 || col == 11) {
-        Text4->setGeometry(cell);
-        Text4->setAlignment(Qt::AlignLeft);
-        m_FrameGridCol = col;
-        Text4->setText(col == 2   ? QString::number(p.PicSizeMm)
-                       : col == 5 ? QString::number(p.FrameSizeMm)
-                       : col == 8 ? p.SizeName
-                                  : m_in.records->AlbumPics[size_t(m_FrameGridRow)].Title);
-        Text4->show();
-        Text4->raise();
-        Text4->setFocus();
-        Text4->selectAll();
+        openFrameTextEditor(p, col, cell);
         return;
     }
     if (col == 3 || col == 6 || col == 7 || col == 9 || col == 10) {
-        m_FrameGridCol = -1; // the current entry set below is no choice
-        List2->clear();
-        int current = -1;
-        const int picN = album().PicN();
-        if (col == 3 || col == 9) {
-            List2->addItem(col == 3 ? QStringLiteral("既製") : QStringLiteral("一色"));
-            for (int n = 1; n <= picN; ++n)
-                List2->addItem(QString::number(n));
-            current = col == 3 ? p.FramePicNo : p.BgPicNo;
-        } else if (col == 6) {
-            for (int n = 0; n <= 10; ++n)
-                List2->addItem(QString::number(n));
-            current = p.MatBevelMm;
-        } else if (col == 7) {
-            List2->addItem(QStringLiteral("変更"));
-            List2->addItem(QStringLiteral("ｷｬﾝｾﾙ"));
-            current = 0;
-        } else {
-            for (int v = 10; v <= 200; v += 10) {
-                List2->addItem(QString::number(v));
-                if (QString::number(v) == PercentText(p.TitleFontPercent))
-                    current = v / 10 - 1;
-            }
-        }
-        if (current >= 0 && current < List2->count())
-            List2->setCurrentRow(current);
-        List2->setGeometry(cell.x(), cell.y(), std::max(cell.width(), px(660)), cell.height() + px(120));
-        m_FrameGridCol = col;
-        List2->show();
-        List2->raise();
-        List2->setFocus();
+        openFrameList(p, col, cell);
         return;
     }
     m_FrameGridRow = -1;
     m_FrameGridCol = -1;
+}
+
+// The text editor over the pressed cell of a size, the size name or the title.
+void frmVIZarado::openFrameTextEditor(const PdsPictureSetting& p, int col, const QRect& cell)
+{
+    Text4->setGeometry(cell);
+    Text4->setAlignment(Qt::AlignLeft);
+    m_FrameGridCol = col;
+    Text4->setText(col == 2   ? QString::number(p.PicSizeMm)
+                   : col == 5 ? QString::number(p.FrameSizeMm)
+                   : col == 8 ? p.SizeName
+                              : m_in.records->AlbumPics[size_t(m_FrameGridRow)].Title);
+    Text4->show();
+    Text4->raise();
+    Text4->setFocus();
+    Text4->selectAll();
+}
+
+// The value list of column col over the pressed cell, its entry for the picture's value chosen.
+void frmVIZarado::openFrameList(const PdsPictureSetting& p, int col, const QRect& cell)
+{
+    m_FrameGridCol = -1; // the current entry set below is no choice
+    List2->clear();
+    int current = -1;
+    const int picN = album().PicN();
+    if (col == 3 || col == 9) {
+        List2->addItem(col == 3 ? QStringLiteral("既製") : QStringLiteral("一色"));
+        for (int n = 1; n <= picN; ++n)
+            List2->addItem(QString::number(n));
+        current = col == 3 ? p.FramePicNo : p.BgPicNo;
+    } else if (col == 6) {
+        for (int n = 0; n <= 10; ++n)
+            List2->addItem(QString::number(n));
+        current = p.MatBevelMm;
+    } else if (col == 7) {
+        List2->addItem(QStringLiteral("変更"));
+        List2->addItem(QStringLiteral("ｷｬﾝｾﾙ"));
+        current = 0;
+    } else {
+        for (int v = 10; v <= 200; v += 10) {
+            List2->addItem(QString::number(v));
+            if (QString::number(v) == PercentText(p.TitleFontPercent))
+                current = v / 10 - 1;
+        }
+    }
+    if (current >= 0 && current < List2->count())
+        List2->setCurrentRow(current);
+    List2->setGeometry(cell.x(), cell.y(), std::max(cell.width(), px(660)), cell.height() + px(120));
+    m_FrameGridCol = col;
+    List2->show();
+    List2->raise();
+    List2->setFocus();
 }
 
 bool frmVIZarado::ChooseFrame(int picIndex, int applyMode)
@@ -365,31 +372,7 @@ void frmVIZarado::frameListChosen(QListWidgetItem* item)
     const std::vector<int> rows = changedPictures();
     switch (col) {
     case 3:
-        if (index == 0) {
-            if (!ChooseFrame(m_FrameGridRow, 0))
-                return;
-            MSFlexGrid2->setRedraw(false);
-            for (int i : rows) {
-                m_records->PdsPictures[size_t(i)].FramePicNo = 0;
-                m_records->PdsPictures[size_t(i)].FramePicFile.clear();
-                redrawFrameRow(i, false);
-                MSFlexGrid2->setRow(i + 1);
-                MSFlexGrid2->setCol(4);
-                MSFlexGrid2->setCellPicture(MakeFrameThumbnail(m_in.ProgramFolder, m_records->PdsPictures[size_t(i)]));
-            }
-            MSFlexGrid2->setRedraw(true);
-            return;
-        }
-        MSFlexGrid2->setRedraw(false);
-        for (int i : rows) {
-            PdsPictureSetting& p = m_records->PdsPictures[size_t(i)];
-            p.FramePicNo = int16_t(index);
-            p.FramePicFile = album().fileNameOf(index);
-            p.NoMat = 0;
-            redrawFrameRow(i, false);
-            setCellThumbnail(MSFlexGrid2, i + 1, 4, index);
-        }
-        MSFlexGrid2->setRedraw(true);
+        frameChosen(rows, index);
         return;
     case 6:
         for (int i : rows) {
@@ -411,31 +394,9 @@ void frmVIZarado::frameListChosen(QListWidgetItem* item)
         }
         return;
     }
-    case 9: {
-        std::optional<int32_t> colour;
-        if (index == 0) {
-            colour = choices().chooseColour(edited.BgColor, QStringLiteral("背景色を設定してください"), this);
-            if (!colour)
-                return;
-        }
-        MSFlexGrid2->setRedraw(false);
-        for (int i : rows) {
-            PdsPictureSetting& p = m_records->PdsPictures[size_t(i)];
-            p.BgPicNo = int16_t(index);
-            p.BgPicFile = index == 0 ? QString() : album().fileNameOf(index);
-            if (colour)
-                p.BgColor = *colour;
-            redrawFrameRow(i, false);
-            if (index > 0) {
-                MSFlexGrid2->setRow(i + 1);
-                MSFlexGrid2->setCol(9);
-                MSFlexGrid2->setCellBackColor(kButtonFace);
-                setCellThumbnail(MSFlexGrid2, i + 1, 9, index);
-            }
-        }
-        MSFlexGrid2->setRedraw(true);
+    case 9:
+        backgroundChosen(rows, index);
         return;
-    }
     case 10:
         for (int i : rows) {
             m_records->PdsPictures[size_t(i)].TitleFontPercent = float(NumericOrZero(item->text()));
@@ -444,6 +405,63 @@ void frmVIZarado::frameListChosen(QListWidgetItem* item)
         return;
     default:
         return;
+    }
+}
+
+// Entry index of the frame list for the pictures in rows: 0 the ready-made frame through
+// the frame chooser, else that album picture as the frame.
+void frmVIZarado::frameChosen(const std::vector<int>& rows, int index)
+{
+    if (index == 0) {
+        if (!ChooseFrame(m_FrameGridRow, 0))
+            return;
+        const vizarado::RedrawPause pause(MSFlexGrid2);
+        for (int i : rows) {
+            m_records->PdsPictures[size_t(i)].FramePicNo = 0;
+            m_records->PdsPictures[size_t(i)].FramePicFile.clear();
+            redrawFrameRow(i, false);
+            MSFlexGrid2->setRow(i + 1);
+            MSFlexGrid2->setCol(4);
+            MSFlexGrid2->setCellPicture(MakeFrameThumbnail(m_in.ProgramFolder, m_records->PdsPictures[size_t(i)]));
+        }
+        return;
+    }
+    const vizarado::RedrawPause pause(MSFlexGrid2);
+    for (int i : rows) {
+        PdsPictureSetting& p = m_records->PdsPictures[size_t(i)];
+        p.FramePicNo = int16_t(index);
+        p.FramePicFile = album().fileNameOf(index);
+        p.NoMat = 0;
+        redrawFrameRow(i, false);
+        setCellThumbnail(MSFlexGrid2, i + 1, 4, index);
+    }
+}
+
+// Entry index of the background list for the pictures in rows: 0 a single colour through
+// the colour dialog, else that album picture.
+void frmVIZarado::backgroundChosen(const std::vector<int>& rows, int index)
+{
+    const PdsPictureSetting& edited = m_records->PdsPictures[size_t(m_FrameGridRow)];
+    std::optional<int32_t> colour;
+    if (index == 0) {
+        colour = choices().chooseColour(edited.BgColor, QStringLiteral("背景色を設定してください"), this);
+        if (!colour)
+            return;
+    }
+    const vizarado::RedrawPause pause(MSFlexGrid2);
+    for (int i : rows) {
+        PdsPictureSetting& p = m_records->PdsPictures[size_t(i)];
+        p.BgPicNo = int16_t(index);
+        p.BgPicFile = index == 0 ? QString() : album().fileNameOf(index);
+        if (colour)
+            p.BgColor = *colour;
+        redrawFrameRow(i, false);
+        if (index > 0) {
+            MSFlexGrid2->setRow(i + 1);
+            MSFlexGrid2->setCol(9);
+            MSFlexGrid2->setCellBackColor(kButtonFace);
+            setCellThumbnail(MSFlexGrid2, i + 1, 9, index);
+        }
     }
 }
 
@@ -469,151 +487,183 @@ void frmVIZarado::frameColumnBulk(int col)
     const int count = std::clamp<int>(m_records->PdsInfo.PicCount, 0, kPdsMaxPictures);
     if (count < 1)
         return;
-    auto& pics = m_records->PdsPictures;
-    const PdsPictureSetting& first = pics[0];
-    const int picN = album().PicN();
-    auto redrawAll = [&](bool pictures) {
-        MSFlexGrid2->setRedraw(false);
-        for (int i = 0; i < count; ++i)
-            redrawFrameRow(i, pictures);
-        MSFlexGrid2->setRedraw(true);
-    };
-    auto number = [&](const QString& prompt, const QString& title, const QString& initial, int low, int high) {
-        return BulkNumberAnswer(bulkInput(prompt, title, initial), low, high);
-    };
     switch (col) {
     case 2:
-    case 5: {
-        const bool picture = col == 2;
-        const auto v = number(picture ? QStringLiteral("絵のサイズの縦、横の長い方の実寸を入力してください。(mm)")
-                                      : QStringLiteral("額縁の縦、横の長い方の実寸を入力してください。(mm)"),
-                              picture ? QStringLiteral("絵のサイズの一斉変更") : QStringLiteral("額縁サイズの一斉変更"),
-                              QString::number(picture ? first.PicSizeMm : first.FrameSizeMm), 1, 3000);
-        if (!v)
-            return;
-        for (int i = 0; i < count; ++i) {
-            (picture ? pics[size_t(i)].PicSizeMm : pics[size_t(i)].FrameSizeMm) = int16_t(*v);
-            MSFlexGrid2->setTextMatrix(i + 1, col, QString::number(*v));
-        }
+    case 5:
+        frameSizeBulk(col, count);
         return;
-    }
-    case 3: {
-        const auto v = number(QStringLiteral("額縁ファイル番号を入力してください。") + kCrLf + kCrLf +
-                                  QStringLiteral("「既製」の額縁を選ぶ場合には \"0\" を入力してください。"),
-                              QStringLiteral("額縁ファイル番号の一斉変更"), QString::number(first.FramePicNo), 0, picN);
-        if (!v)
-            return;
-        if (*v == 0) {
-            if (!ChooseFrame(0, 1))
-                return;
-            MSFlexGrid2->setRedraw(false);
-            for (int i = 0; i < count; ++i) {
-                pics[size_t(i)].FramePicNo = 0;
-                pics[size_t(i)].FramePicFile.clear();
-                redrawFrameRow(i, false);
-                MSFlexGrid2->setRow(i + 1);
-                MSFlexGrid2->setCol(4);
-                MSFlexGrid2->setCellPicture(MakeFrameThumbnail(m_in.ProgramFolder, pics[size_t(i)]));
-            }
-            MSFlexGrid2->setRedraw(true);
-            return;
-        }
-        for (int i = 0; i < count; ++i) {
-            pics[size_t(i)].FramePicNo = int16_t(*v);
-            pics[size_t(i)].FramePicFile = album().fileNameOf(*v);
-            pics[size_t(i)].NoMat = 0;
-        }
-        redrawAll(false);
-        MSFlexGrid2->setRedraw(false);
-        for (int i = 0; i < count; ++i)
-            setCellThumbnail(MSFlexGrid2, i + 1, 4, *v);
-        MSFlexGrid2->setRedraw(true);
+    case 3:
+        frameNumberBulk(count);
         return;
-    }
-    case 6: {
-        const auto v =
-            number(QStringLiteral("マットの傾斜部分の幅を入力してください。(Pixel)") + kCrLf + kCrLf +
-                       QStringLiteral("0～10までの数値を入力してください。"),
-                   QStringLiteral("マットの傾斜部分の幅の一斉変更"), QString::number(first.MatBevelMm), 0, 10);
-        if (!v)
-            return;
-        for (int i = 0; i < count; ++i) {
-            pics[size_t(i)].MatBevelMm = int16_t(*v);
-            MSFlexGrid2->setTextMatrix(i + 1, 6, QString::number(*v));
-        }
+    case 6:
+        bevelWidthBulk(count);
         return;
-    }
     case 7: {
-        const auto colour = askBevelColour(first.MatBevelColor);
+        auto& pics = m_records->PdsPictures;
+        const auto colour = askBevelColour(pics[0].MatBevelColor);
         if (!colour)
             return;
         for (int i = 0; i < count; ++i)
             pics[size_t(i)].MatBevelColor = *colour;
-        redrawAll(false);
+        redrawFrameRows(count, false);
         return;
     }
-    case 8: {
-        const QString answer =
-            bulkInput(QStringLiteral("サイズ名称と公称サイズ(文字として入力される)を入力してください。") + kCrLf +
-                          kCrLf + QStringLiteral("ここに書かれた内容はそのままページに表示されます。"),
-                      QStringLiteral("サイズ名称と公称サイズ(文字として入力される)の一斉変更"), first.SizeName);
-        if (answer.isEmpty())
-            return;
-        for (int i = 0; i < count; ++i) {
-            pics[size_t(i)].SizeName = answer;
-            MSFlexGrid2->setTextMatrix(i + 1, 8, answer);
-        }
+    case 8:
+        sizeNameBulk(count);
         return;
-    }
-    case 9: {
-        const auto v = number(QStringLiteral("背景画像番号を入力してください。") + kCrLf + kCrLf +
-                                  QStringLiteral("背景が一色の場合には\"0\"を入力すると、") + kCrLf +
-                                  QStringLiteral("表示される色設定ダイアログが表示されます。"),
-                              QStringLiteral("背景画像の一斉変更"), QString::number(first.BgPicNo), 0, picN);
-        if (!v)
-            return;
-        int32_t colour = 0;
-        if (*v == 0) {
-            const auto chosen = choices().chooseColour(first.BgColor, QStringLiteral("背景色を設定してください"), this);
-            if (!chosen)
-                return;
-            colour = *chosen;
-        }
-        for (int i = 0; i < count; ++i) {
-            pics[size_t(i)].BgPicNo = int16_t(*v);
-            pics[size_t(i)].BgPicFile = *v == 0 ? QString() : album().fileNameOf(*v);
-            pics[size_t(i)].BgColor = colour;
-        }
-        redrawAll(false);
-        if (*v > 0) {
-            MSFlexGrid2->setRedraw(false);
-            for (int i = 0; i < count; ++i) {
-                MSFlexGrid2->setRow(i + 1);
-                MSFlexGrid2->setCol(9);
-                MSFlexGrid2->setCellBackColor(kButtonFace);
-                setCellThumbnail(MSFlexGrid2, i + 1, 9, *v);
-            }
-            MSFlexGrid2->setRedraw(true);
-        }
+    case 9:
+        frameBackgroundBulk(count);
         return;
-    }
-    case 10: {
-        const QString answer =
-            bulkInput(QStringLiteral("タイトルフォントサイズ(%)を入力してください。") + kCrLf + kCrLf +
-                          QStringLiteral("10%～200%の数値を入力してください。"),
-                      QStringLiteral("タイトルフォントサイズ(%)の一斉変更"), PercentText(first.TitleFontPercent));
-        const auto v = NumericValue(answer);
-        if (!v)
-            return;
-        const float percent = float(std::clamp(*v, 10.0, 200.0));
-        for (int i = 0; i < count; ++i) {
-            pics[size_t(i)].TitleFontPercent = percent;
-            MSFlexGrid2->setTextMatrix(i + 1, 10, PercentText(percent));
-        }
+    case 10:
+        titleFontBulk(count);
         return;
-    }
     default:
         return;
+    }
+}
+
+void frmVIZarado::redrawFrameRows(int count, bool pictures)
+{
+    const vizarado::RedrawPause pause(MSFlexGrid2);
+    for (int i = 0; i < count; ++i)
+        redrawFrameRow(i, pictures);
+}
+
+std::optional<int> frmVIZarado::bulkNumber(const QString& prompt, const QString& title, const QString& initial, int low,
+                                           int high)
+{
+    return BulkNumberAnswer(bulkInput(prompt, title, initial), low, high);
+}
+
+void frmVIZarado::frameSizeBulk(int col, int count)
+{
+    auto& pics = m_records->PdsPictures;
+    const PdsPictureSetting& first = pics[0];
+    const bool picture = col == 2;
+    const auto v = bulkNumber(picture ? QStringLiteral("絵のサイズの縦、横の長い方の実寸を入力してください。(mm)")
+                                      : QStringLiteral("額縁の縦、横の長い方の実寸を入力してください。(mm)"),
+                              picture ? QStringLiteral("絵のサイズの一斉変更") : QStringLiteral("額縁サイズの一斉変更"),
+                              QString::number(picture ? first.PicSizeMm : first.FrameSizeMm), 1, 3000);
+    if (!v)
+        return;
+    for (int i = 0; i < count; ++i) {
+        (picture ? pics[size_t(i)].PicSizeMm : pics[size_t(i)].FrameSizeMm) = int16_t(*v);
+        MSFlexGrid2->setTextMatrix(i + 1, col, QString::number(*v));
+    }
+}
+
+void frmVIZarado::frameNumberBulk(int count)
+{
+    auto& pics = m_records->PdsPictures;
+    const auto v = bulkNumber(QStringLiteral("額縁ファイル番号を入力してください。") + kCrLf + kCrLf +
+                                  QStringLiteral("「既製」の額縁を選ぶ場合には \"0\" を入力してください。"),
+                              QStringLiteral("額縁ファイル番号の一斉変更"), QString::number(pics[0].FramePicNo), 0,
+                              album().PicN());
+    if (!v)
+        return;
+    if (*v == 0) {
+        if (!ChooseFrame(0, 1))
+            return;
+        const vizarado::RedrawPause pause(MSFlexGrid2);
+        for (int i = 0; i < count; ++i) {
+            pics[size_t(i)].FramePicNo = 0;
+            pics[size_t(i)].FramePicFile.clear();
+            redrawFrameRow(i, false);
+            MSFlexGrid2->setRow(i + 1);
+            MSFlexGrid2->setCol(4);
+            MSFlexGrid2->setCellPicture(MakeFrameThumbnail(m_in.ProgramFolder, pics[size_t(i)]));
+        }
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        pics[size_t(i)].FramePicNo = int16_t(*v);
+        pics[size_t(i)].FramePicFile = album().fileNameOf(*v);
+        pics[size_t(i)].NoMat = 0;
+    }
+    redrawFrameRows(count, false);
+    const vizarado::RedrawPause pause(MSFlexGrid2);
+    for (int i = 0; i < count; ++i)
+        setCellThumbnail(MSFlexGrid2, i + 1, 4, *v);
+}
+
+void frmVIZarado::bevelWidthBulk(int count)
+{
+    auto& pics = m_records->PdsPictures;
+    const auto v =
+        bulkNumber(QStringLiteral("マットの傾斜部分の幅を入力してください。(Pixel)") + kCrLf + kCrLf +
+                       QStringLiteral("0～10までの数値を入力してください。"),
+                   QStringLiteral("マットの傾斜部分の幅の一斉変更"), QString::number(pics[0].MatBevelMm), 0, 10);
+    if (!v)
+        return;
+    for (int i = 0; i < count; ++i) {
+        pics[size_t(i)].MatBevelMm = int16_t(*v);
+        MSFlexGrid2->setTextMatrix(i + 1, 6, QString::number(*v));
+    }
+}
+
+void frmVIZarado::sizeNameBulk(int count)
+{
+    auto& pics = m_records->PdsPictures;
+    const QString answer =
+        bulkInput(QStringLiteral("サイズ名称と公称サイズ(文字として入力される)を入力してください。") + kCrLf + kCrLf +
+                      QStringLiteral("ここに書かれた内容はそのままページに表示されます。"),
+                  QStringLiteral("サイズ名称と公称サイズ(文字として入力される)の一斉変更"), pics[0].SizeName);
+    if (answer.isEmpty())
+        return;
+    for (int i = 0; i < count; ++i) {
+        pics[size_t(i)].SizeName = answer;
+        MSFlexGrid2->setTextMatrix(i + 1, 8, answer);
+    }
+}
+
+void frmVIZarado::frameBackgroundBulk(int count)
+{
+    auto& pics = m_records->PdsPictures;
+    const PdsPictureSetting& first = pics[0];
+    const auto v = bulkNumber(QStringLiteral("背景画像番号を入力してください。") + kCrLf + kCrLf +
+                                  QStringLiteral("背景が一色の場合には\"0\"を入力すると、") + kCrLf +
+                                  QStringLiteral("表示される色設定ダイアログが表示されます。"),
+                              QStringLiteral("背景画像の一斉変更"), QString::number(first.BgPicNo), 0, album().PicN());
+    if (!v)
+        return;
+    int32_t colour = 0;
+    if (*v == 0) {
+        const auto chosen = choices().chooseColour(first.BgColor, QStringLiteral("背景色を設定してください"), this);
+        if (!chosen)
+            return;
+        colour = *chosen;
+    }
+    for (int i = 0; i < count; ++i) {
+        pics[size_t(i)].BgPicNo = int16_t(*v);
+        pics[size_t(i)].BgPicFile = *v == 0 ? QString() : album().fileNameOf(*v);
+        pics[size_t(i)].BgColor = colour;
+    }
+    redrawFrameRows(count, false);
+    if (*v > 0) {
+        const vizarado::RedrawPause pause(MSFlexGrid2);
+        for (int i = 0; i < count; ++i) {
+            MSFlexGrid2->setRow(i + 1);
+            MSFlexGrid2->setCol(9);
+            MSFlexGrid2->setCellBackColor(kButtonFace);
+            setCellThumbnail(MSFlexGrid2, i + 1, 9, *v);
+        }
+    }
+}
+
+void frmVIZarado::titleFontBulk(int count)
+{
+    auto& pics = m_records->PdsPictures;
+    const QString answer =
+        bulkInput(QStringLiteral("タイトルフォントサイズ(%)を入力してください。") + kCrLf + kCrLf +
+                      QStringLiteral("10%～200%の数値を入力してください。"),
+                  QStringLiteral("タイトルフォントサイズ(%)の一斉変更"), PercentText(pics[0].TitleFontPercent));
+    const auto v = NumericValue(answer);
+    if (!v)
+        return;
+    const float percent = float(std::clamp(*v, 10.0, 200.0));
+    for (int i = 0; i < count; ++i) {
+        pics[size_t(i)].TitleFontPercent = percent;
+        MSFlexGrid2->setTextMatrix(i + 1, 10, PercentText(percent));
     }
 }
 

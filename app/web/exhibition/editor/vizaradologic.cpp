@@ -323,9 +323,11 @@ bool CheckPictureSizes(const PdsRecords& r, int index)
     return false;
 }
 
-bool CheckPdsParameters(PdsRecords& r)
+namespace {
+
+// The root folder, the top page and the prefix; false after a message or a No.
+bool checkSiteNames(const PdsSettings& s)
 {
-    const PdsSettings& s = r.PdsInfo;
     if (s.RootFolder.isEmpty()) {
         tell(QStringLiteral("HTMLファイルを保存するルートフォルダを指定してください。"));
         return false;
@@ -346,7 +348,12 @@ bool CheckPdsParameters(PdsRecords& r)
              QStringLiteral("全角文字、\"-\"以外の記号は使えません。") + kCrLf + QStringLiteral("変更してください。"));
         return false;
     }
-    const int picCount = std::clamp<int>(s.PicCount, 0, kPdsMaxPictures);
+    return true;
+}
+
+// Each page's counts: the first bad one is reset to its default and reported.
+bool checkPageCounts(PdsRecords& r, int picCount)
+{
     for (int p = 0; p < r.PageCount && p < kPdsMaxPages; ++p) {
         auto& page = r.PdsPages[size_t(p)];
         if (page.ThumbsPerRow <= 0 || page.ThumbsPerRow > picCount) {
@@ -362,17 +369,13 @@ bool CheckPdsParameters(PdsRecords& r)
             return false;
         }
     }
-    for (int i = 0; i < picCount; ++i) {
-        bool failed = false;
-        const QString problem = PictureSizeProblem(r, i, false, &failed);
-        if (failed)
-            return false;
-        if (!problem.isEmpty()) {
-            tell(problem);
-            return false;
-        }
-    }
-    if (s.FrameWidthMode == 1)
+    return true;
+}
+
+// Ready-made frames of constant width beside album pictures as frames: the user confirms the mix.
+bool confirmFrameWidthMix(const PdsRecords& r, int picCount)
+{
+    if (r.PdsInfo.FrameWidthMode == 1)
         return true;
     bool readyMade = false, albumFrame = false;
     for (int i = 0; i < picCount; ++i) {
@@ -389,6 +392,28 @@ bool CheckPdsParameters(PdsRecords& r)
                              QStringLiteral("うになります。") + kCrLf +
                              QStringLiteral("額縁幅の違うものが混在しますがよろしいですか？");
     return msgBox(question, MsgButtons::OKCancel, kCheckTitle, MsgIcon::None, 2) == MsgResult::OK;
+}
+
+} // namespace
+
+bool CheckPdsParameters(PdsRecords& r)
+{
+    if (!checkSiteNames(r.PdsInfo))
+        return false;
+    const int picCount = std::clamp<int>(r.PdsInfo.PicCount, 0, kPdsMaxPictures);
+    if (!checkPageCounts(r, picCount))
+        return false;
+    for (int i = 0; i < picCount; ++i) {
+        bool failed = false;
+        const QString problem = PictureSizeProblem(r, i, false, &failed);
+        if (failed)
+            return false;
+        if (!problem.isEmpty()) {
+            tell(problem);
+            return false;
+        }
+    }
+    return confirmFrameWidthMix(r, picCount);
 }
 
 } // namespace zv

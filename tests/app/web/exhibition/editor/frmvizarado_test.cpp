@@ -1,5 +1,6 @@
 // The exhibition site editor as a user drives it: the settings it shows and saves, the
 // command row, the picture count, the page table and the build with a recording builder.
+#include "app/dialogs/frmTextInput.h"
 #include "app/web/exhibition/editor/frmFrameSelect.h"
 #include "app/web/exhibition/editor/frmPDSLogo.h"
 #include "app/web/exhibition/editor/frmVIZarado.h"
@@ -521,6 +522,30 @@ TEST(frmVIZarado, PictureTableEditsOnePictureOrAMarkedRange)
     EXPECT_EQ(test::prompt().shown().last().title, QStringLiteral("マットの傾斜部分の色"));
 }
 
+TEST(frmVIZarado, ABulkChangesInputBoxOpensJustRightOfThePressedColumn)
+{
+    Editor e(3);
+    frmVIZarado w(e.input);
+    w.move(0, 0);
+    w.resize(700, 500);
+    w.show();
+    child<QTabWidget>(w, "SSTab1")->setCurrentIndex(2);
+    auto* g = child<FlexGrid>(w, "MSFlexGrid2");
+    test::prompt().queueInput(QString());
+    pressCell(g, 0, 2);
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    const auto& box = test::prompt().shown()[0];
+    EXPECT_EQ(box.title, QStringLiteral("絵のサイズの一斉変更"));
+    ASSERT_TRUE(box.positionTwips.has_value());
+    // The box's left edge is where column 2 ends (90 twips added), its top the first picture row's.
+    const QPoint grid = g->mapToGlobal(QPoint(0, 0)) * 15;
+    g->setRow(1);
+    g->setCol(2);
+    EXPECT_EQ(g->cellWidth(), 480);
+    EXPECT_EQ(box.positionTwips->x(), grid.x() + 90 + g->cellLeft() + 480);
+    EXPECT_EQ(box.positionTwips->y(), grid.y() + g->cellTop());
+}
+
 TEST(frmVIZarado, CommentTableChoosesValuesForOneOrMarkedPictures)
 {
     Editor e(5);
@@ -557,6 +582,59 @@ TEST(frmVIZarado, CommentTableChoosesValuesForOneOrMarkedPictures)
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(w.records().PdsPictures[size_t(i)].CommentVPos[1], 2);
     EXPECT_EQ(g->textMatrix(5, 12), QStringLiteral("下"));
+}
+
+TEST(frmVIZarado, TheCommentDialogTakesTheClasssFontAndEndsWhereTheCommentCellBegins)
+{
+    Editor e(2);
+    e.records.AlbumPics[0].Comment = QStringLiteral("朝");
+    e.records.AlbumPics[0].PicWidth = 3000;
+    e.records.AlbumPics[0].PicHeight = 2000;
+    frmVIZarado w(e.input);
+    w.resize(1000, 700);
+    w.show();
+    child<QTabWidget>(w, "SSTab1")->setCurrentIndex(3);
+    auto* g = child<FlexGrid>(w, "MSFlexGrid3");
+    w.records().PdsPictures[0].CommentFontPercent[0] = 150;
+    QString title;
+    double points = 0;
+    QRect place;
+    w.setCommentDialogHook([&](frmTextInput& box) {
+        title = box.DialogTitle();
+        points = box.font().pointSizeF();
+        place = box.geometry();
+        box.setInOutText(QStringLiteral("夕"));
+    });
+    pressCell(g, 1, 17);
+    EXPECT_EQ(title, QStringLiteral("1 番のコメント入力"));
+    EXPECT_DOUBLE_EQ(points, 18.0);
+    // 716 x 546 at class F with the comment below: 5049 twips, 337 pixels high.
+    EXPECT_EQ(w.records().PdsPictures[0].FramedH[0], 546);
+    EXPECT_EQ(place.height(), 337);
+    EXPECT_EQ(e.records.AlbumPics[0].Comment, QStringLiteral("夕"));
+    EXPECT_EQ(g->textMatrix(1, 17), QStringLiteral("夕"));
+    EXPECT_TRUE(e.shared.PdsAlbumEdited);
+}
+
+TEST(frmVIZarado, WithoutALogoPictureThePreviewsShowTheProgramsOwnLogos)
+{
+    Editor e(3);
+    e.input.ProgramFolder = QStringLiteral(ZV_SOURCE_DIR "/data");
+    frmVIZarado w(e.input);
+    w.show();
+    for (const char* name : {"Image1", "Image2"}) {
+        const QPixmap shown = child<QLabel>(w, name)->pixmap();
+        ASSERT_FALSE(shown.isNull()) << name;
+        EXPECT_GT(shown.width(), shown.height()) << name; // the wide name plate
+    }
+    // "なし" chosen again in the list shows the logo the pages will carry.
+    child<QLabel>(w, "Image2")->clear();
+    auto* combo = child<QComboBox>(w, "Combo1_2");
+    ASSERT_EQ(combo->itemText(0), QStringLiteral("なし"));
+    combo->setCurrentIndex(0);
+    emit combo->activated(0);
+    EXPECT_FALSE(child<QLabel>(w, "Image2")->pixmap().isNull());
+    EXPECT_EQ(w.records().PdsInfo.DispLogoPicNo, 0);
 }
 
 TEST(frmVIZarado, ReadyMadeFrameChoiceRunsTheChooserForTheMarkedPictures)

@@ -109,9 +109,21 @@ TEST(VIZaradoRules, TypedNumbersAreRoundedHalfToEvenThenLimited)
         std::optional<int> result;
     };
     const Bulk cases[] = {
-        {"5", 10, 200, 10}, {"250", 10, 200, 200}, {"12.5", 10, 200, 12}, {"", 10, 200, std::nullopt},
-        {"x", 10, 200, {}}, {"2.5", 2, 16, 2},     {"16.5", 2, 16, 16},   {"-4", 0, 12, 0},
-        {"0.4", 0, 12, 0},  {"99", 0, 12, 12},
+        {"5", 10, 200, 10},
+        {"250", 10, 200, 200},
+        {"12.5", 10, 200, 12},
+        {"", 10, 200, std::nullopt},
+        {"x", 10, 200, {}},
+        {"2.5", 2, 16, 2},
+        {"16.5", 2, 16, 16},
+        {"-4", 0, 12, 0},
+        {"0.4", 0, 12, 0},
+        {"99", 0, 12, 12},
+        // The picture sizes' column: 1 to 3000 mm.
+        {"0", 1, 3000, 1},
+        {"5000", 1, 3000, 3000},
+        {"2.5", 1, 3000, 2},
+        {"3.5", 1, 3000, 4},
     };
     for (const Bulk& c : cases)
         EXPECT_EQ(BulkNumberAnswer(QString::fromLatin1(c.answer), c.low, c.high), c.result) << c.answer;

@@ -6,6 +6,7 @@
 #include "app/toolwindows.h"
 #include "app/web/exhibition/editor/frmVIZarado.h"
 #include "control/IORVI.h"
+#include "platform/grid/flexgrid.h"
 #include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/support/testenv.h"
 
@@ -14,8 +15,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTimer>
 
 using namespace zv;
@@ -47,4 +50,39 @@ TEST(VIZaradoMenu, TheMenuItemOpensTheEditorOnTheOpenAlbum)
     EXPECT_TRUE(QFileInfo::exists(p.window->openAlbum().AlbSFolder + QStringLiteral("/pdsinfo.afi")));
     EXPECT_EQ(p.window->ORVI1().AlbTitle(), QStringLiteral("旅の絵"));
     EXPECT_FALSE(test::prompt().shownTexts().join(QString()).contains(QStringLiteral("組み込まれていません")));
+}
+
+TEST(VIZaradoMenu, ATestPageIsWrittenIntoTheWorkFolderAndGoesWhenTheEditorCloses)
+{
+    const QString album = test::tempDir() + QStringLiteral("/Sea");
+    for (int i = 1; i <= 3; ++i)
+        test::writeFile(album + QStringLiteral("/p%1.jpg").arg(i), test::tinyJpeg(320, 240, 0x2050a0u * i));
+    test::MainWindowUnderTest p;
+    registerToolWindows(*p.window);
+    ASSERT_TRUE(p.window->Form_Load());
+    p.window->settings().NewAlbumMakeDescription = 0;
+    auto* navigation = p.window->findChild<frmMainNavigation*>();
+    ASSERT_NE(navigation, nullptr);
+    navigation->startup().Timer4_Timer(album);
+    ASSERT_EQ(p.window->openAlbum().OpenAlbFolder, album);
+    const QString root = p.window->folders().WorkFolderPath + QStringLiteral("/TestRootFolder");
+
+    QStringList pages;
+    QTimer::singleShot(0, [&] {
+        auto* editor = qobject_cast<frmVIZarado*>(QApplication::activeModalWidget());
+        if (!editor)
+            return;
+        editor->findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(3);
+        auto* g = editor->findChild<FlexGrid*>(QStringLiteral("MSFlexGrid3"));
+        const int x = g->colPos(1) + g->colWidth(1) / 2, y = g->rowPos(2) + g->rowHeight(2) / 2;
+        g->pressAt(x, y);
+        g->releaseAt(x, y);
+        pages = QDir(root).entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name);
+        editor->close();
+    });
+    p.window->menus().item(QStringLiteral("mnuVIZarado"))->trigger();
+    EXPECT_EQ(pages, (QStringList{QStringLiteral("pic-2E.html"), QStringLiteral("pic-2F.html"),
+                                  QStringLiteral("pic-2L.html")}))
+        << test::prompt().shownTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(root));
 }
