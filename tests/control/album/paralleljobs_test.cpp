@@ -66,3 +66,26 @@ TEST(ParallelJobs, AThrowingJobAnswersFalseAndTheOthersFinish)
     EXPECT_EQ(results, (QList<bool>{true, true, false, true, true}));
     EXPECT_TRUE(ParallelJobs::run(0, [](int) { return true; }).isEmpty());
 }
+
+TEST(ParallelJobs, JobsThatRunJobsOnEveryWorkerFinish)
+{
+    // Every worker waiting for jobs of its own must not leave those jobs without a thread.
+    std::atomic<int> innerRuns{0};
+    const QList<bool> outer = ParallelJobs::run(
+        16,
+        [&](int i) {
+            QList<int> reported;
+            const QList<bool> inner = ParallelJobs::run(
+                4,
+                [&](int j) {
+                    ++innerRuns;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    return (i + j) % 2 == 0;
+                },
+                [&](int done) { reported << done; }, 4);
+            return inner == QList<bool>{i % 2 == 0, i % 2 != 0, i % 2 == 0, i % 2 != 0} && reported.last() == 4;
+        },
+        {}, 16);
+    EXPECT_EQ(outer, QList<bool>(16, true));
+    EXPECT_EQ(innerRuns.load(), 64);
+}
