@@ -3,6 +3,8 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -13,6 +15,11 @@
 namespace orvi {
 
 namespace {
+
+// The process this library was loaded into. A child forked from it without exec has only
+// the forking thread, while Qt's shared pool still counts the parent's threads as its own
+// and would never run what it is given: there the jobs get threads of their own.
+const pid_t g_startedIn = ::getpid();
 
 // A job that throws counts as failed; nothing crosses into the worker thread's end.
 bool runGuarded(const std::function<bool(int)>& work, int i)
@@ -76,8 +83,15 @@ QList<bool> ParallelJobs::run(int count, const std::function<bool(int)>& work, c
         --workersLeft;
         changed.notify_one();
     };
-    for (int t = 0; t < threads; ++t)
-        pool->start(worker);
+    std::vector<std::thread> own;
+    if (::getpid() == g_startedIn) {
+        for (int t = 0; t < threads; ++t)
+            pool->start(worker);
+    } else {
+        own.reserve(size_t(threads));
+        for (int t = 0; t < threads; ++t)
+            own.emplace_back(worker);
+    }
 
     int reported = 0;
     std::unique_lock<std::mutex> lock(mutex);
@@ -91,6 +105,9 @@ QList<bool> ParallelJobs::run(int count, const std::function<bool(int)>& work, c
         }
     }
     changed.wait(lock, [&] { return workersLeft == 0; });
+    lock.unlock();
+    for (std::thread& t : own)
+        t.join();
     return QList<bool>(results.begin(), results.end());
 }
 
