@@ -8,6 +8,11 @@
 //                file and the folders are read, no picture;
 //   dirty open - the first open again right after writing ZV_BENCH_DIRTY_MB (700) megabytes
 //                that are not yet written back, as after copying an album from a card.
+// The floor is measured right before and right after the first open, and the open is compared
+// with their mean: on a machine shared with other work the load changes within seconds. Beside
+// the times, the processor time of the floor and of the open (user and system, all threads)
+// is compared: their ratio is the work the open does beyond the decode, which the load of the
+// machine changes little.
 // The medians of the rounds and the ratios to the floor are printed, with the peak memory of
 // a first open, the syncs it asked for, how often it opened each picture and how often it
 // wrote the album folder's ".hidden" (the calls are counted by standing in for the C
@@ -296,6 +301,7 @@ struct Control
 struct OpenResult
 {
     double seconds = -1;
+    double cpuSeconds = -1;
     int pictures = 0;
     bool opened = false;
 };
@@ -303,11 +309,13 @@ struct OpenResult
 // The open as the program asks for it (frmMain's album opening).
 OpenResult timeOpen(orvi::IORVI& c, const QString& folder)
 {
+    const double cpuBefore = zvbench::processCpuSeconds();
     QElapsedTimer timer;
     timer.start();
     c.AlbumOpen(folder, true, true, false, false, false, false);
     OpenResult r;
     r.seconds = double(timer.nsecsElapsed()) / 1e9;
+    r.cpuSeconds = zvbench::processCpuSeconds() - cpuBefore;
     r.opened = c.AlbOpened();
     r.pictures = c.PicN();
     return r;
@@ -347,10 +355,18 @@ int main(int argc, char** argv)
     }
     std::printf("pictures of %.2f MB on average\n", double(bytes) / count / 1e6);
 
-    QList<double> floors, firsts, reopens, dirties, firstRatios, dirtyRatios, peaks;
+    // The floor's wall time and processor time.
+    const auto measureFloor = [&](double& cpuSeconds) {
+        const double cpuBefore = zvbench::processCpuSeconds();
+        const double seconds = zvbench::decodeFloor(paths, QSize(320, 240), threads);
+        cpuSeconds = zvbench::processCpuSeconds() - cpuBefore;
+        return seconds;
+    };
+    QList<double> floors, firsts, reopens, dirties, firstRatios, cpuRatios, dirtyRatios, peaks;
     for (int round = 0; round < rounds; ++round) {
         std::printf("round %d (%s)\n", round + 1, qPrintable(zvbench::machineLoad()));
-        const double floor = zvbench::decodeFloor(paths, QSize(320, 240), threads);
+        double floorCpuBefore = 0;
+        const double floorBefore = measureFloor(floorCpuBefore);
 
         clearInformation(folder);
         ::sync();
@@ -369,8 +385,16 @@ int main(int argc, char** argv)
             (n == 1 ? openedOnce : openedMore) += 1;
             most = std::max(most, n);
         }
-        std::printf("  floor %.3f s; first open %.3f s (%d pictures%s) = %.3f x floor\n", floor, first.seconds,
-                    first.pictures, first.opened ? "" : ", NOT OPENED", first.seconds / floor);
+        double floorCpuAfter = 0;
+        const double floorAfter = measureFloor(floorCpuAfter);
+        const double floor = (floorBefore + floorAfter) / 2;
+        const double floorCpu = (floorCpuBefore + floorCpuAfter) / 2;
+        std::printf("  floor %.3f s (%.3f before the open, %.3f after); first open %.3f s (%d pictures%s) = %.3f x "
+                    "floor\n",
+                    floor, floorBefore, floorAfter, first.seconds, first.pictures, first.opened ? "" : ", NOT OPENED",
+                    first.seconds / floor);
+        std::printf("    processor time: floor %.3f s, first open %.3f s = %.3f x floor\n", floorCpu, first.cpuSeconds,
+                    first.cpuSeconds / floorCpu);
         std::printf("    peak memory %.1f MB (%.1f MB before); syncs: %d fdatasync, %d fsync, %d syncfs, %d sync\n",
                     double(peak) / 1024, double(before) / 1024, g_fdatasync.load(), g_fsync.load(), g_syncfs.load(),
                     g_sync.load());
@@ -401,6 +425,7 @@ int main(int argc, char** argv)
         firsts << first.seconds;
         reopens << again.seconds;
         firstRatios << first.seconds / floor;
+        cpuRatios << first.cpuSeconds / floorCpu;
         peaks << double(peak) / 1024;
         if (dirtySeconds > 0) {
             dirties << dirtySeconds;
@@ -411,6 +436,7 @@ int main(int argc, char** argv)
     std::printf("  floor (1/8 decode, %d threads) %.3f s\n", threads, zvbench::median(floors));
     std::printf("  first open %.3f s, %.3f x the floor (ratio of each round's own floor)\n", zvbench::median(firsts),
                 zvbench::median(firstRatios));
+    std::printf("  processor time of the first open %.3f x the floor's\n", zvbench::median(cpuRatios));
     std::printf("  re-open %.1f ms\n", zvbench::median(reopens) * 1000);
     std::printf("  peak memory of the first open %.1f MB\n", zvbench::median(peaks));
     if (!dirties.isEmpty())

@@ -10,6 +10,10 @@
 #include <QImage>
 #include <QList>
 #include <QRandomGenerator>
+#include <QSemaphore>
+#include <QThreadPool>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -101,26 +105,41 @@ inline QByteArray readAll(const QString& path)
 
 // The floor a figure is measured against: each file read and decoded in process by
 // libjpeg-turbo at the DCT scale that covers `cover` (4000 x 3000 with 320 x 240: 1/8), on
-// `threads` threads. Seconds; -1 when a file does not decode.
+// `threads` threads of Qt's shared pool, the threads the control's album open works on.
+// Seconds; -1 when a file does not decode.
 inline double decodeFloor(const QStringList& paths, QSize cover, int threads)
 {
     std::atomic<int> next{0};
     std::atomic<bool> failed{false};
     QElapsedTimer timer;
     timer.start();
-    std::vector<std::thread> pool;
-    for (int t = 0; t < std::max(1, threads); ++t) {
-        pool.emplace_back([&] {
+    QThreadPool* const pool = QThreadPool::globalInstance();
+    const int workers = std::max(1, threads);
+    pool->setMaxThreadCount(std::max(pool->maxThreadCount(), workers));
+    QSemaphore finished;
+    for (int t = 0; t < workers; ++t) {
+        pool->start([&] {
             for (int i = next++; i < paths.size(); i = next++) {
                 if (!zv::jpeg::decode(readAll(paths[i]), cover).ok())
                     failed = true;
             }
+            finished.release();
         });
     }
-    for (std::thread& t : pool)
-        t.join();
+    finished.acquire(workers);
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     return failed ? -1 : seconds;
+}
+
+// The processor time of the whole process so far, user and system, in seconds: the work a
+// step did, whatever else the machine was running meanwhile.
+inline double processCpuSeconds()
+{
+    rusage usage = {};
+    if (::getrusage(RUSAGE_SELF, &usage) != 0)
+        return 0;
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 inline double median(QList<double> values)

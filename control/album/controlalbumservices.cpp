@@ -192,7 +192,20 @@ std::optional<QByteArray> readWhole(const QString& path)
     QFile file(path);
     if (!zv::openRegularFile(file) || file.size() > kMostHeldPictureBytes)
         return std::nullopt;
-    QByteArray bytes = file.read(kMostHeldPictureBytes + 1);
+    // A buffer of the file's own size: one of the largest size would be mapped afresh for
+    // every picture and each of its pages faulted in by the read, which costs the open more
+    // than the reading itself. A file that grew meanwhile is read on to its end.
+    QByteArray bytes(qsizetype(file.size()), Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < bytes.size()) {
+        const qint64 n = file.read(bytes.data() + got, bytes.size() - got);
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    bytes.truncate(qsizetype(got));
+    if (!file.atEnd())
+        bytes += file.read(kMostHeldPictureBytes + 1 - got);
     if (file.error() != QFileDevice::NoError || bytes.size() > kMostHeldPictureBytes)
         return std::nullopt;
     return bytes;

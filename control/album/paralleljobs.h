@@ -16,7 +16,8 @@ public:
     // Runs work(i) for i = 0..count-1 on up to `threads` worker threads (0: one per core)
     // and answers their results in job order. A job that throws answers false.
     // onDone(done), when given, is called on the calling thread after jobs finish, with
-    // the number finished so far, ending with count.
+    // the number finished so far, ending with count. Called from inside a job, the jobs run
+    // one by one on that job's thread.
     static QList<bool> run(int count, const std::function<bool(int)>& work, const std::function<void(int)>& onDone = {},
                            int threads = 0);
 };

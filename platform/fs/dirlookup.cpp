@@ -70,14 +70,20 @@ bool entryAt(int dfd, const QByteArray& raw, const QString& folder, const Folder
     return true;
 }
 
-// Every entry of a folder with its attributes, unsorted. Entries that vanish while the
-// folder is read are left out.
-FsResult readFolder(const QString& folder, QList<DirEntry>& out)
+// The entries of a folder whose names match the pattern, with their attributes, unsorted.
+// Only those are looked at: a search for one name in a folder of hundreds of thumbnails
+// asks for one entry's attributes, not all. Entries that vanish while the folder is read
+// are left out.
+FsResult readFolder(const QString& folder, const QString& pattern, QList<DirEntry>& out)
 {
     const FolderHidden hidden = folderHidden(folder);
+    const bool all = pattern == QLatin1String("*") || pattern == QLatin1String("*.*");
     return readNames(folder, [&](int dfd, const char* name) {
+        const QByteArray raw(name);
+        if (!all && !wildcardMatch(pattern, QFile::decodeName(raw)))
+            return;
         DirEntry e;
-        if (entryAt(dfd, QByteArray(name), folder, hidden, e))
+        if (entryAt(dfd, raw, folder, hidden, e))
             out.append(e);
     });
 }
@@ -134,7 +140,7 @@ FsResult dirList(const QString& pattern, int mask, QList<DirEntry>& out)
         last = QStringLiteral("*");
 
     QList<DirEntry> all;
-    const FsResult r = readFolder(folder, all);
+    const FsResult r = readFolder(folder, last, all);
     if (!r)
         return r;
     QList<DirEntry> found;

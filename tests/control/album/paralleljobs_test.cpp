@@ -4,6 +4,10 @@
 
 #include <QThread>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <stdexcept>
 #include <thread>
@@ -65,4 +69,57 @@ TEST(ParallelJobs, AThrowingJobAnswersFalseAndTheOthersFinish)
     });
     EXPECT_EQ(results, (QList<bool>{true, true, false, true, true}));
     EXPECT_TRUE(ParallelJobs::run(0, [](int) { return true; }).isEmpty());
+}
+
+TEST(ParallelJobs, JobsThatRunJobsOnEveryWorkerFinish)
+{
+    // Every worker waiting for jobs of its own must not leave those jobs without a thread.
+    std::atomic<int> innerRuns{0};
+    const QList<bool> outer = ParallelJobs::run(
+        16,
+        [&](int i) {
+            QList<int> reported;
+            const QList<bool> inner = ParallelJobs::run(
+                4,
+                [&](int j) {
+                    ++innerRuns;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    return (i + j) % 2 == 0;
+                },
+                [&](int done) { reported << done; }, 4);
+            return inner == QList<bool>{i % 2 == 0, i % 2 != 0, i % 2 == 0, i % 2 != 0} && reported.last() == 4;
+        },
+        {}, 16);
+    EXPECT_EQ(outer, QList<bool>(16, true));
+    EXPECT_EQ(innerRuns.load(), 64);
+}
+
+TEST(ParallelJobs, AChildForkedAfterJobsRunsItsOwnJobs)
+{
+    // The parent's workers do not exist in a child forked without exec: its jobs must
+    // still run (the tests of killed operations run the main window in such children).
+    ASSERT_EQ(ParallelJobs::run(
+                  8, [](int i) { return i >= 0; }, {}, 4),
+              QList<bool>(8, true));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const QList<bool> results = ParallelJobs::run(
+            8, [](int i) { return i % 2 == 0; }, {}, 4);
+        ::_exit(results == QList<bool>{true, false, true, false, true, false, true, false} ? 0 : 1);
+    }
+    int status = 0;
+    pid_t ended = 0;
+    for (int waited = 0; waited < 1000 && ended == 0; ++waited) {
+        ended = ::waitpid(child, &status, WNOHANG);
+        if (ended == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (ended == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        FAIL() << "the child's jobs never finished";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
