@@ -384,13 +384,13 @@ TEST_F(KillRecovery, AnAlbumMoveCompletedAtTheStartTakesTheListsAlong)
         EXPECT_FALSE(journalPending(data));
         EXPECT_FALSE(QFileInfo::exists(oldFolder));
         ASSERT_EQ(m.window->ListObj()->ListN(0), 1);
-        EXPECT_EQ(m.window->ListObj()->AlbFolder(0, 0), newFolder);
+        EXPECT_EQ(m.window->ListObj()->AlbFolder(0, 0).toStdString(), newFolder.toStdString());
         m.window->close();
     }
     clsListView saved(data);
     saved.ListOpen();
     ASSERT_EQ(saved.ListN(0), 1);
-    EXPECT_EQ(saved.AlbFolder(0, 0), newFolder);
+    EXPECT_EQ(saved.AlbFolder(0, 0).toStdString(), newFolder.toStdString());
     EXPECT_EQ(saved.AlbTitle(0, 0), QStringLiteral("旅"));
     saved.ListClose();
 }
