@@ -1,14 +1,17 @@
 #include "app/foundation/operationjournal.h"
 
 #include "app/foundation/albumfiles.h"
+#include "app/foundation/stocklookup.h"
 #include "control/base/albuminfofiles.h"
 #include "control/base/binaryinfofile.h"
 #include "control/base/infofileoptions.h"
+#include "control/stock/stockinfofile.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
 #include "platform/fs/safewrite.h"
+#include "platform/prompt/prompt.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,14 +43,17 @@ const char* kindName(OperationJournal::Kind kind)
         return "albumMove";
     case OperationJournal::Kind::TrashDelete:
         return "trashDelete";
+    case OperationJournal::Kind::AlbumCopy:
+        return "albumCopy";
     }
     return "";
 }
 
 std::optional<OperationJournal::Kind> kindOf(const QString& name)
 {
-    for (auto k : {OperationJournal::Kind::PictureMove, OperationJournal::Kind::PictureCopy,
-                   OperationJournal::Kind::AlbumMove, OperationJournal::Kind::TrashDelete})
+    for (auto k :
+         {OperationJournal::Kind::PictureMove, OperationJournal::Kind::PictureCopy, OperationJournal::Kind::AlbumMove,
+          OperationJournal::Kind::TrashDelete, OperationJournal::Kind::AlbumCopy})
         if (name == QLatin1String(kindName(k)))
             return k;
     return std::nullopt;
@@ -482,6 +488,126 @@ bool removeDepartedRecords(const QString& infoFolder, const QString& albumFolder
     return removeRecords(infoFolder, t, positions);
 }
 
+namespace {
+
+// A journal that needs no work: unreadable (it was being written when the program
+// stopped, before anything moved), or a picture move or copy stopped before its target
+// folder was made, which changed nothing.
+bool journalChangedNothing(const std::optional<OperationJournal>& read)
+{
+    if (!read)
+        return true;
+    const OperationJournal& j = *read;
+    const bool picturesOnly =
+        j.kind == OperationJournal::Kind::PictureMove || j.kind == OperationJournal::Kind::PictureCopy;
+    return picturesOnly && j.phase == 0 && isFolderPath(j.sourceFolder) && !isFolderPath(j.targetFolder) &&
+           isFolderPath(QFileInfo(j.targetFolder).path());
+}
+
+// A folder that is not there now (a drive not mounted) waits for a later try.
+bool foldersReachable(const OperationJournal& j)
+{
+    const bool targetMayBeMissing =
+        j.kind == OperationJournal::Kind::AlbumMove || j.kind == OperationJournal::Kind::AlbumCopy;
+    return isFolderPath(j.sourceFolder) && (targetMayBeMissing || isFolderPath(j.targetFolder));
+}
+
+// Phase 0 takes the moved files and the target's records back; phase 1 completes the
+// records, the files and the source's shorter table.
+bool recoverPictureTransfer(const OperationJournal& j, RecoveryReport& report)
+{
+    const bool move = j.kind == OperationJournal::Kind::PictureMove;
+    bool ok = true;
+    if (j.phase == 0) {
+        for (auto it = j.files.crbegin(); it != j.files.crend() && move; ++it)
+            ok = takeBackMove(*it) && ok;
+        return dropUnarrivedTargetRecords(j) && ok;
+    }
+    report.completed = true;
+    ok = addMissingRecords(j);
+    for (const JournalFile& f : j.files)
+        ok = (move ? finishMove(f) : finishCopy(f)) && ok;
+    if (move)
+        ok = removeDepartedRecords(j.sourceInfoFolder, j.sourceFolder, pictureNames(j)) && ok;
+    return ok;
+}
+
+// An album move is always completed: its stock entry went to the target first.
+bool recoverAlbumMove(const OperationJournal& j, RecoveryReport& report)
+{
+    report.completed = true;
+    bool ok = isFolderPath(j.targetFolder) || makeFolder(j.targetFolder).ok();
+    for (const JournalFile& f : j.files)
+        ok = ok && finishMove(f);
+    if (ok) {
+        removeLeftovers(j.sourceFolder);
+        removeEmptyFolder(j.sourceFolder);
+        report.movedAlbumFrom = j.sourceFolder;
+        report.movedAlbumTo = j.targetFolder;
+        report.movedAlbumOwnInfo = j.sourceInfoFolder == j.sourceFolder;
+    }
+    return ok;
+}
+
+// The stock table beside the source's stock folder has a row for the copy.
+bool copyHasStockEntry(const OperationJournal& j)
+{
+    if (!isFolderPath(j.targetFolder))
+        return false;
+    QFile file(childPath(parentOf(j.sourceInfoFolder), orvi::StockInfoFile::kFileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const std::optional<orvi::StockInfoFile::Table> table = orvi::StockInfoFile::decode(file.readAll());
+    return table && FindStockEntry(j.targetFolder, table->count, table->rows) >= 0;
+}
+
+// A copy whose stock entry is there gets the rest of its pictures; one without it had
+// copied no picture yet and goes with the folder made for it.
+bool recoverAlbumCopy(const OperationJournal& j, RecoveryReport& report)
+{
+    if (j.phase == 0 && !copyHasStockEntry(j)) {
+        bool ok = true;
+        for (const JournalFile& f : j.files)
+            if (exists(f.to) && sameContent(f.from, f.to))
+                ok = removeFile(f.to).ok() && ok;
+        if (isFolderPath(j.targetFolder))
+            removeFolder(j.targetFolder);
+        return ok;
+    }
+    report.completed = true;
+    bool ok = isFolderPath(j.targetFolder) || makeFolder(j.targetFolder).ok();
+    for (const JournalFile& f : j.files)
+        ok = ok && finishCopy(f);
+    return ok;
+}
+
+bool recoverTrashDelete(const OperationJournal& j, const RecoveryContext& ctx, RecoveryReport& report)
+{
+    if (j.phase == 0)
+        return takeBackTrash(j, ctx);
+    report.completed = true;
+    const bool ok = completeTrash(j, ctx);
+    return removeDepartedRecords(j.sourceInfoFolder, j.sourceFolder, pictureNames(j)) && ok;
+}
+
+bool recoverOperation(const OperationJournal& j, const RecoveryContext& ctx, RecoveryReport& report)
+{
+    switch (j.kind) {
+    case OperationJournal::Kind::PictureMove:
+    case OperationJournal::Kind::PictureCopy:
+        return recoverPictureTransfer(j, report);
+    case OperationJournal::Kind::AlbumMove:
+        return recoverAlbumMove(j, report);
+    case OperationJournal::Kind::TrashDelete:
+        return recoverTrashDelete(j, ctx, report);
+    case OperationJournal::Kind::AlbumCopy:
+        return recoverAlbumCopy(j, report);
+    }
+    return false;
+}
+
+} // namespace
+
 RecoveryReport recoverPendingOperation(const RecoveryContext& ctx)
 {
     RecoveryReport report;
@@ -489,66 +615,15 @@ RecoveryReport recoverPendingOperation(const RecoveryContext& ctx)
         return report;
     report.found = true;
     const std::optional<OperationJournal> read = readJournal(ctx.dataFolder);
-    if (!read) {
-        // Unreadable: it was being written when the program stopped, before anything moved.
+    if (journalChangedNothing(read)) {
         removeJournal(ctx.dataFolder);
         report.finished = true;
         return report;
     }
     const OperationJournal& j = *read;
-    // A picture move or copy stopped before its target folder was made changed nothing.
-    const bool picturesOnly =
-        j.kind == OperationJournal::Kind::PictureMove || j.kind == OperationJournal::Kind::PictureCopy;
-    if (picturesOnly && j.phase == 0 && isFolderPath(j.sourceFolder) && !isFolderPath(j.targetFolder) &&
-        isFolderPath(QFileInfo(j.targetFolder).path())) {
-        removeJournal(ctx.dataFolder);
-        report.finished = true;
+    if (!foldersReachable(j))
         return report;
-    }
-    // A folder that is not there now (a drive not mounted) waits for a later try.
-    if (!isFolderPath(j.sourceFolder) || (j.kind != OperationJournal::Kind::AlbumMove && !isFolderPath(j.targetFolder)))
-        return report;
-
-    bool ok = true;
-    switch (j.kind) {
-    case OperationJournal::Kind::PictureMove:
-    case OperationJournal::Kind::PictureCopy: {
-        const bool move = j.kind == OperationJournal::Kind::PictureMove;
-        if (j.phase == 0) {
-            for (auto it = j.files.crbegin(); it != j.files.crend() && move; ++it)
-                ok = takeBackMove(*it) && ok;
-            ok = dropUnarrivedTargetRecords(j) && ok;
-        } else {
-            report.completed = true;
-            ok = addMissingRecords(j);
-            for (const JournalFile& f : j.files)
-                ok = (move ? finishMove(f) : finishCopy(f)) && ok;
-            if (move)
-                ok = removeDepartedRecords(j.sourceInfoFolder, j.sourceFolder, pictureNames(j)) && ok;
-        }
-        break;
-    }
-    case OperationJournal::Kind::AlbumMove:
-        report.completed = true;
-        if (!isFolderPath(j.targetFolder))
-            ok = makeFolder(j.targetFolder).ok();
-        for (const JournalFile& f : j.files)
-            ok = ok && finishMove(f);
-        if (ok) {
-            removeLeftovers(j.sourceFolder);
-            removeEmptyFolder(j.sourceFolder);
-        }
-        break;
-    case OperationJournal::Kind::TrashDelete:
-        if (j.phase == 0) {
-            ok = takeBackTrash(j, ctx);
-        } else {
-            report.completed = true;
-            ok = completeTrash(j, ctx);
-            ok = removeDepartedRecords(j.sourceInfoFolder, j.sourceFolder, pictureNames(j)) && ok;
-        }
-        break;
-    }
+    const bool ok = recoverOperation(j, ctx, report);
     for (const QString& folder : foldersOf(j))
         if (isFolderPath(folder))
             report.leftoversRemoved += removeLeftovers(folder);
@@ -604,6 +679,23 @@ void prepareFolderForOpen(const QString& dataFolder, const QString& albumFolder)
             return;
     }
     removeAlbumLeftovers(albumFolder, albumFolder);
+}
+
+LateWriteCheck::LateWriteCheck() : m_before(writeFailureCount()) {}
+
+bool LateWriteCheck::failed() const
+{
+    return writeFailureCount() != m_before;
+}
+
+bool LateWriteCheck::tell(const QString& title) const
+{
+    if (!failed())
+        return false;
+    msgBox(QStringLiteral("処理は終わりましたが、一覧などの情報の一部を保存できませんでした。") +
+               QStringLiteral("\r\n\r\n") + lastFailedWriteReason(),
+           MsgButtons::OK, title, MsgIcon::Exclamation);
+    return true;
 }
 
 int removeAlbumLeftovers(const QString& albumFolder, const QString& infoFolder)

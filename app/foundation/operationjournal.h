@@ -16,7 +16,10 @@
 // removed) and completes a phase-1 one (missing records are added again from the journal,
 // the remaining files move, the source loses the records of pictures that left), so that
 // every picture is in exactly one place with its record; then it removes what the run
-// left behind in the folders involved and the journal. Widget-free; UI thread.
+// left behind in the folders involved and the journal. An album move is always completed
+// (its stock entry went first). The copy of an album the stock keeps makes the copy's stock
+// entry first (phase 0), then copies the pictures (phase 1): it is completed once the
+// entry is in the stock table, else taken back. Widget-free; UI thread.
 
 #include "app/foundation/internaltrash.h"
 #include "app/foundation/pathhelpers.h"
@@ -47,7 +50,7 @@ struct JournalFile
 
 struct OperationJournal
 {
-    enum class Kind { PictureMove, PictureCopy, AlbumMove, TrashDelete };
+    enum class Kind { PictureMove, PictureCopy, AlbumMove, TrashDelete, AlbumCopy };
 
     Kind kind = Kind::PictureMove;
     int phase = 0;
@@ -91,6 +94,10 @@ struct RecoveryReport
     bool completed = false; // the operation was completed (else taken back)
     bool finished = false;  // the journal is gone
     int leftoversRemoved = 0;
+    // An album move that was completed: the album lists and bookshelves follow it.
+    QString movedAlbumFrom;
+    QString movedAlbumTo;
+    bool movedAlbumOwnInfo = false; // its information lies in the folder itself (else in its stock folder)
 };
 
 // Completes or takes back the pending operation, if any, and removes the leftovers of the
@@ -110,6 +117,22 @@ RecoveryReport recoverAtStart(const RecoveryContext& context);
 // back, then the leftovers of the folder and its information folders are removed (unless
 // the pending operation could not be dealt with).
 void prepareFolderForOpen(const QString& dataFolder, const QString& albumFolder);
+
+// The last steps of an operation (the lists, shelves, stock table and hidden marks that
+// follow it) write after its files and records settled: a full disk there loses nothing of
+// the pictures or their records, but must not pass unnoticed. Made before those steps;
+// tell() shows one box with the system's reason when a write failed since.
+class LateWriteCheck
+{
+public:
+    LateWriteCheck();
+    bool failed() const;
+    // True when it showed the box.
+    bool tell(const QString& title) const;
+
+private:
+    int m_before = 0;
+};
 
 // Removes the leftovers of an album folder and its information folders.
 int removeAlbumLeftovers(const QString& albumFolder, const QString& infoFolder);

@@ -205,6 +205,7 @@ FsResult copyFileImpl(const QString& source, const QString& target, bool replace
 
     if (const int injected = injectedWriteError()) {
         ::close(in);
+        noteWriteFailure(injected);
         return FsResult::fromErrno(injected, target);
     }
     QString temp;
@@ -247,6 +248,8 @@ FsResult copyFileImpl(const QString& source, const QString& target, bool replace
     }
     if (!r) {
         ::unlink(enc(temp).constData());
+        if (r.error == FsError::NoSpace || r.error == FsError::Io)
+            noteWriteFailure(r.error == FsError::NoSpace ? ENOSPC : EIO);
         return r;
     }
     if (carryMark)

@@ -79,6 +79,8 @@ FsResult copyFileNew(const QString& source, const QString& target, bool carryMar
 bool forceCrossDevice();
 // The error every new file fails with while a test fills the disk (0: none).
 int injectedWriteError();
+// Counts a write that failed for lack of room or a disk fault (other errors are not counted).
+void noteWriteFailure(int err);
 // Marks a point between two steps of a file operation (a test may stop the process there).
 void fileStep();
 

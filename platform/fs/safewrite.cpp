@@ -21,6 +21,8 @@ using namespace fsinternal;
 namespace {
 
 thread_local int t_lastError = 0;
+int g_writeFailures = 0;
+int g_lastFailedWrite = 0;
 int g_injectedError = 0;
 void (*g_stepHook)() = nullptr;
 
@@ -30,6 +32,7 @@ const QString kBackupPrefix = QStringLiteral(".zv-replaced-");
 bool fail(int err)
 {
     t_lastError = err ? err : EIO;
+    noteWriteFailure(t_lastError);
     return false;
 }
 
@@ -115,6 +118,24 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, bool* cre
     syncFolderOf(path);
     fsinternal::fileStep();
     return true;
+}
+
+void fsinternal::noteWriteFailure(int err)
+{
+    if (err != ENOSPC && err != EDQUOT && err != EIO && err != EROFS)
+        return;
+    ++g_writeFailures;
+    g_lastFailedWrite = err;
+}
+
+int writeFailureCount()
+{
+    return g_writeFailures;
+}
+
+QString lastFailedWriteReason()
+{
+    return systemReasonText(g_lastFailedWrite);
 }
 
 QString lastWriteFailure()

@@ -21,6 +21,12 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, bool* cre
 // The system's reason of the last failed writeFileAtomically of this thread, in words
 // for the user (for example that the disk is full); empty when none failed.
 QString lastWriteFailure();
+// How many writes of whole files or copies failed so far for lack of room or a disk
+// fault, and the reason of the latest of them in the user's words: an operation compares
+// the count before and after its last steps to tell the user of a failure no step reported.
+int writeFailureCount();
+QString lastFailedWriteReason();
+
 // The user's words for a system error code.
 QString systemReasonText(int err);
 

@@ -342,8 +342,11 @@ void TrashDeleteCommand::moveAndRemove(Run& run)
         // The album's shorter table reaches the disk before the journal goes; when it
         // cannot (a full disk), the journal stays so that the next start or open finishes it.
         c.ReSaveAlbumInfo();
+        const LateWriteCheck late; // a failed save of the table above was reported by the control
         m_ctx.host.UpdateAlbumRecords(true);
         m_ctx.host.ArrangeWindowLayout();
+        if (!c.Edited())
+            late.tell(run.title);
     }
     if (removed.isEmpty() || !c.Edited())
         removeJournal(run.dataFolder);

@@ -89,6 +89,12 @@ void AlbumPathFixup::MoveBookAndList(int Operation, const QList<AffectedFolder>&
     }
 }
 
+void AlbumPathFixup::AlbumMoved(const AffectedFolder& f)
+{
+    if (!f.oldPath.isEmpty() && folderExists(f.newPath) && !sameAlbumFolder(f.oldPath, f.newPath))
+        moved(f);
+}
+
 void AlbumPathFixup::RenameBookAndList(const QString& renamedPath, const QList<AffectedFolder>& folders)
 {
     for (int slot = 0; slot < AlbumShelves::kSlots; ++slot) {

@@ -49,6 +49,11 @@ public:
     // is gone and stands at its new path; a copied one stands at its new path).
     void MoveBookAndList(int Operation, const QList<AffectedFolder>& folders);
 
+    // An album whose pictures and information were moved from f.oldPath to f.newPath (a
+    // move the start-up completed after a kill): its books and list entries follow it as
+    // after a folder move, also when the old folder stays with other files in it.
+    void AlbumMoved(const AffectedFolder& f);
+
     // After renaming the folder renamedPath: on every open shelf whose root begins that
     // path, the first book of each folder's old path gets its new path; in each list the
     // first entry of each old path gets the new path. Nothing is added or removed.

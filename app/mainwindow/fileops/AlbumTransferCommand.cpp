@@ -218,6 +218,7 @@ bool AlbumTransferCommand::moveAlbum(const QString& target, bool drvDirect)
     }
     const QString stockFolder = m_control.SearchStockFolder(oldFolder);
     const int max = record.PicN + 3;
+    const LateWriteCheck late;
 
     // Every step is in the journal before the first file moves: a kill in between is
     // completed at the next start, so the album never stays split in two halves.
@@ -249,12 +250,12 @@ bool AlbumTransferCommand::moveAlbum(const QString& target, bool drvDirect)
         undoAlbumMove(journal, failure, {oldFolder, stockFolder, target, targetMade}, text, max);
         return false;
     }
-    return finishAlbumMove(oldFolder, target, drvDirect, text, max);
+    return finishAlbumMove(oldFolder, target, drvDirect, text, max, late);
 }
 
 // The files arrived: the old folder goes, then the album opens at the target.
 bool AlbumTransferCommand::finishAlbumMove(const QString& oldFolder, const QString& target, bool drvDirect,
-                                           const QString& text, int max)
+                                           const QString& text, int max, const LateWriteCheck& late)
 {
     const AlbumTransfer kind = AlbumTransfer::Move;
     m_host.ProgressDisp(text, max, max, 2);
@@ -271,6 +272,8 @@ bool AlbumTransferCommand::finishAlbumMove(const QString& oldFolder, const QStri
     m_host.OpenAlbum(target, false, false, false);
     m_host.SelectOpenAlbumNode();
     m_host.RevealFolderInTree(m_album.OpenAlbFolder);
+    // The files arrived; a hidden mark or a list that could not be written is told of.
+    late.tell(albumTransferTitle(kind));
     return true;
 }
 
@@ -356,21 +359,39 @@ bool AlbumTransferCommand::copyAlbum(const QString& chosen, const QString& targe
     m_control.ReSaveAlbumInfo();
     const int picN = m_control.PicN();
     const int max = picN + 3;
-    if (orvi::SafeDir(target, orvi::kMaskHiddenFolders).isEmpty() && !makeFolder(target).ok()) {
+    const QString mode = m_control.AlbOpenMode();
+    const bool inStock = mode.compare(QLatin1String("Temporary"), Qt::CaseInsensitive) == 0 ||
+                         (isReadOnlyMode(mode) && m_control.TempReadOnly());
+    // The copy's stock entry is made before its pictures arrive, under a journal: a kill on
+    // the way is completed at the next start (or taken back while the entry is not there
+    // yet), so the copy never stays without its titles nor the entry without its album.
+    const bool journaled = inStock && !m_folders.DataFolder.isEmpty();
+    OperationJournal journal;
+    if (journaled) {
+        journal = albumCopyJournal(target);
+        if (!settlePendingOperation(m_folders.DataFolder) || !writeJournal(m_folders.DataFolder, journal)) {
+            fail(kind, 0);
+            return false;
+        }
+    }
+    const bool targetMade = orvi::SafeDir(target, orvi::kMaskHiddenFolders).isEmpty();
+    if (targetMade && !makeFolder(target).ok()) {
+        if (journaled)
+            removeJournal(m_folders.DataFolder);
         fail(kind, 0);
         return false;
     }
+    if (inStock && !copyStockEntry(journaled ? &journal : nullptr, target, targetMade))
+        return false;
     const QString text = albumTransferProgressText(kind);
     m_host.ProgressDisp(text, 0, max, 1);
     for (int16_t i = 0; i < picN; ++i) {
         m_host.ProgressDisp(text, i + 1, max, 2);
         transferPicture(ShellOperations::kCopy, m_album.OpenAlbFolder, m_control.FileName(i), target);
     }
-    const QString mode = m_control.AlbOpenMode();
-    if (mode.compare(QLatin1String("Temporary"), Qt::CaseInsensitive) == 0 ||
-        (isReadOnlyMode(mode) && m_control.TempReadOnly()))
-        m_control.MoveStockFolder(ShellOperations::kCopy, m_album.OpenAlbFolder, target);
-    else
+    if (journaled)
+        removeJournal(m_folders.DataFolder);
+    if (!inStock)
         transferInformation(ShellOperations::kCopy, m_album.AlbumInfoFolder, target, kind, max);
 
     m_host.ProgressDisp(text, 0, max, 0);
@@ -383,6 +404,45 @@ bool AlbumTransferCommand::copyAlbum(const QString& chosen, const QString& targe
         }
     } else {
         m_host.refreshTreeNode(chosen);
+    }
+    return true;
+}
+
+OperationJournal AlbumTransferCommand::albumCopyJournal(const QString& target) const
+{
+    OperationJournal journal;
+    journal.kind = OperationJournal::Kind::AlbumCopy;
+    journal.sourceFolder = m_album.OpenAlbFolder;
+    journal.sourceInfoFolder = m_album.AlbumInfoFolder;
+    journal.targetFolder = target;
+    for (int16_t i = 0; i < m_control.PicN(); ++i) {
+        const QString name = m_control.FileName(i);
+        if (!orvi::IsPlainFileName(name) || !exists(orvi::childPath(m_album.OpenAlbFolder, name)) ||
+            exists(orvi::childPath(target, name)))
+            continue;
+        journal.pictures.append({name, name, -1});
+        journal.files.append({orvi::childPath(m_album.OpenAlbFolder, name), orvi::childPath(target, name),
+                              int(journal.pictures.size() - 1), false});
+    }
+    return journal;
+}
+
+bool AlbumTransferCommand::copyStockEntry(OperationJournal* journal, const QString& target, bool targetMade)
+{
+    if (!m_control.MoveStockFolder(ShellOperations::kCopy, m_album.OpenAlbFolder, target)) {
+        // No entry was made: nothing of the copy stays.
+        if (targetMade)
+            removeFolder(target);
+        if (journal)
+            removeJournal(m_folders.DataFolder);
+        fail(AlbumTransfer::Copy, 0);
+        return false;
+    }
+    if (journal) {
+        // A journal that cannot say so still lets the next start find the entry and complete the copy.
+        journal->phase = 1;
+        journal->targetInfoFolder = m_control.SearchStockFolder(target);
+        writeJournal(m_folders.DataFolder, *journal);
     }
     return true;
 }

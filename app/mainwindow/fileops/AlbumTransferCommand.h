@@ -23,6 +23,7 @@ class ShellOperations;
 struct AppFolders;
 struct FsResult;
 struct OperationJournal;
+class LateWriteCheck;
 struct MainSettings;
 struct OpenAlbumState;
 
@@ -58,11 +59,17 @@ private:
         bool targetMade = false;
     };
     FsResult moveJournalFiles(const OperationJournal& journal, const QString& text, int max);
-    bool finishAlbumMove(const QString& oldFolder, const QString& target, bool drvDirect, const QString& text, int max);
+    bool finishAlbumMove(const QString& oldFolder, const QString& target, bool drvDirect, const QString& text, int max,
+                         const LateWriteCheck& late);
     // Puts what arrived back (when it can) and shows the failure.
     void undoAlbumMove(const OperationJournal& journal, const FsResult& failure, const MoveEnds& where,
                        const QString& text, int max);
     bool copyAlbum(const QString& chosen, const QString& target);
+    // The journal of a copy of an album the stock keeps: its pictures, phase 0.
+    OperationJournal albumCopyJournal(const QString& target) const;
+    // The copy's own stock entry and stock folder, then the journal's phase 1 (when one is
+    // kept); false after a failure (shown; the target folder made for the copy is gone again).
+    bool copyStockEntry(OperationJournal* journal, const QString& target, bool targetMade);
     // Moves (2) or copies (3) one picture file unless its place in the target is taken.
     void transferPicture(int mode, const QString& fromFolder, const QString& name, const QString& target);
     // TextPicInfo3.txt, sFolder, rFolder and pFolder, with the progress steps after them.

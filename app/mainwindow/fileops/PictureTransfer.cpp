@@ -171,10 +171,14 @@ bool PictureTransfer::run(PictureOp op, const QList<int16_t>& picNos, const QStr
         names.append(c.FileName(n));
     if (m_ctx.limitedRightsUser && documentsRuleRefuses(op, source, targetFolder))
         return false;
+    m_lateWrites.reset();
     const bool done =
         op == PictureOp::Delete ? deletePictures(picNos, names) : moveOrCopy(op, picNos, names, targetFolder);
     if (done)
         c.ReSaveStockInfo();
+    if (m_lateWrites)
+        m_lateWrites->tell(word(op) + QStringLiteral("先のフォルダ確認"));
+    m_lateWrites.reset();
     return done;
 }
 
@@ -398,8 +402,11 @@ bool PictureTransfer::moveFilesAndSettle(TransferRun& r, const QString& target)
         c.setTotalStockSize(orvi::StockRows::addSize(c.TotalStockSize(), double(transfer.stockDelta())));
     if (op == PictureOp::Move)
         dropMovedSourceRecords(r.picNos, arrived);
-    if (op != PictureOp::Move || !c.Edited())
+    if (op != PictureOp::Move || !c.Edited()) {
+        // A source table that could not be saved was reported by the control itself.
+        m_lateWrites.emplace();
         endJournal();
+    }
     if (!failed.isEmpty())
         msgBox(QStringLiteral("次のファイルは") + word(op) + QStringLiteral("できませんでした。") + kCrLf + kCrLf +
                    failed.join(kCrLf),

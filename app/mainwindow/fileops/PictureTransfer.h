@@ -22,6 +22,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
 namespace orvi {
 class IORVI;
@@ -103,6 +104,8 @@ private:
     Context m_ctx;
     QString m_lastChosenFolder;
     bool m_running = false;
+    // Made once the records settled; the writes after it are told of when they fail.
+    std::optional<LateWriteCheck> m_lateWrites;
 };
 
 } // namespace zv

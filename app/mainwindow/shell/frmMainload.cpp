@@ -75,15 +75,19 @@ bool frmMain::Form_Load()
     if (!loadFoldersAndControl())
         return false;
     // A file operation that a kill interrupted is completed or taken back before anything opens.
-    recoverAtStart({m_folders.DataFolder,
-                    TrashFolders::inDataFolder(m_folders.DataFolder),
-                    {m_tables.PicExt, m_settings.AviExcuteEnable},
-                    m_folders.StockRootFolder});
+    const RecoveryReport recovered = recoverAtStart({m_folders.DataFolder,
+                                                     TrashFolders::inDataFolder(m_folders.DataFolder),
+                                                     {m_tables.PicExt, m_settings.AviExcuteEnable},
+                                                     m_folders.StockRootFolder});
     placeWindow();
     applyViewSettings(m_keepShelves);
     openShelvesAndLists();
     applyDisplayAndPrintSettings();
     finishLoad();
+    // The lists and shelves follow an album move the recovery completed.
+    if (auto* commands = findChild<frmMainFolderCommands*>(); commands && commands->pathFixup())
+        commands->pathFixup()->AlbumMoved(
+            {recovered.movedAlbumFrom, recovered.movedAlbumOwnInfo, recovered.movedAlbumTo});
     m_shell.m_LoadCompleted = true;
     return true;
 }

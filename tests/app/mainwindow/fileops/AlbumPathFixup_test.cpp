@@ -217,3 +217,25 @@ TEST_F(AlbumPathFixupTest, OnlyOperationsThatHappenedChangeAnything)
         EXPECT_EQ(lists.AlbFolder(list, 0), kept) << list;
     }
 }
+
+// An album move the start completed after a kill: the book and the list entries follow the
+// album although its old folder stays with a file of the user's in it; nothing follows
+// while the new folder is not there.
+TEST_F(AlbumPathFixupTest, ACompletedAlbumMoveIsFollowedAlsoWhenTheOldFolderStays)
+{
+    const QString a = makePictures(QStringLiteral("ShelfA/Trip"), 1);
+    rooted.shelves[0].books = {book(a, QStringLiteral("t"))};
+    lists.AddList(1, a, QStringLiteral("t"), 1, 1, QString(), 0, 0, 0, 0);
+    const QString to = base + QStringLiteral("/ShelfA/Moved");
+
+    fixup.AlbumMoved({a, true, to});
+    EXPECT_EQ(rooted.folders(0), QStringList{a}) << "not moved yet";
+
+    moveOnDisk(a, to);
+    QDir().mkpath(a);
+    writeFile(a + QStringLiteral("/notes.txt"), "mine");
+    fixup.AlbumMoved({a, true, to});
+    EXPECT_EQ(rooted.folders(0), QStringList{to});
+    EXPECT_EQ(lists.AlbFolder(1, 0), to);
+    EXPECT_TRUE(rooted.added.isEmpty());
+}

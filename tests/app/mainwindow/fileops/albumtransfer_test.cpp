@@ -3,13 +3,20 @@
 #include "albumcommandfixture.h"
 
 #include "app/foundation/operationjournal.h"
+#include "app/foundation/stocklookup.h"
 #include "app/mainwindow/fileops/AlbumTransferCommand.h"
 #include "app/mainwindow/fileops/ShellOperations.h"
 #include "app/mainwindow/fileops/albumtransferrules.h"
 #include "app/mainwindow/state/appfolders.h"
+#include "control/base/albuminfofiles.h"
+#include "control/stock/stockinfofile.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/safewrite.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace zv;
 using namespace zv::test;
@@ -364,4 +371,76 @@ TEST_F(AlbumTransferTest, AStockKeptAlbumTakesItsStockEntryAlongAndCopiesGetThei
     EXPECT_NE(copyStock, control.SearchStockFolder(moved));
     EXPECT_TRUE(QFileInfo::exists(copyStock + QStringLiteral("/sFolder/PicInfo3.afi")));
     EXPECT_EQ(album.OpenAlbFolder, moved);
+}
+
+// The copy of an album the stock keeps makes its own stock entry before its pictures
+// travel, under the journal. Killed at any step, the next start leaves either the whole
+// copy with its stock entry and the album's title, or no copy and no entry for it; the
+// source keeps its pictures and its entry.
+TEST_F(AlbumTransferTest, AStockKeptAlbumCopyKilledAtAnyStepIsWholeOrGoneAfterTheNextStart)
+{
+    drives.fake.addDrive(base, DriveType::Fixed, 0x1234ABCD, QStringLiteral("DISK"));
+    settings.ABMode[2] = 1;
+    appFolders.DataFolder = base + QStringLiteral("/data");
+    const QString trip = openTrip(3);
+    ASSERT_EQ(album.AlbumOpenMode, QStringLiteral("Temporary"));
+    control.setAlbTitle(QStringLiteral("倉庫"));
+    control.ReSaveAlbumInfo();
+    const QString stockRoot = QFileInfo(album.AlbumInfoFolder).path();
+    static long steps = 0;
+    static long killAt = -1;
+    // One copy into `parent` in a child process, killed at step `at` (-1: never); the
+    // number of steps of a whole copy.
+    auto copyInto = [&](const QString& parent, long at) {
+        QDir().mkpath(parent);
+        const QString report = parent + QStringLiteral("-steps");
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            steps = 0;
+            killAt = at;
+            setFileStepHookForTests([] {
+                if (++steps == killAt)
+                    ::raise(SIGKILL);
+            });
+            albumHost.chosenFolder = parent;
+            prompt().queueAnswer(MsgResult::No);
+            transfer.mnuAlbumCopy_Click();
+            writeFile(report, QByteArray::number(qlonglong(steps)));
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFSIGNALED(status) ? -1L : readFile(report).toLong();
+    };
+    const long total = copyInto(base + QStringLiteral("/whole"), -1);
+    ASSERT_GT(total, 3);
+    auto stockRowOf = [&](const QString& folder) {
+        const auto table = orvi::StockInfoFile::decode(readFile(stockRoot + QStringLiteral("/StockInfo.afi")));
+        return table ? FindStockEntry(folder, table->count, table->rows) : -1;
+    };
+    ASSERT_GE(stockRowOf(base + QStringLiteral("/whole/Trip")), 0);
+
+    for (long at = 1; at <= total; ++at) {
+        SCOPED_TRACE(at);
+        const QString parent = base + QStringLiteral("/copy%1").arg(at);
+        ASSERT_EQ(copyInto(parent, at), -1L);
+        recoverAtStart({appFolders.DataFolder, TrashFolders::inDataFolder(appFolders.DataFolder), {kPicExt, 0}, {}});
+        EXPECT_FALSE(journalPending(appFolders.DataFolder));
+        const QString copy = parent + QStringLiteral("/Trip");
+        EXPECT_EQ(files(trip).size(), 3);
+        EXPECT_GE(stockRowOf(trip), 0);
+        if (stockRowOf(copy) < 0) {
+            EXPECT_FALSE(QFileInfo::exists(copy)) << "a copy without its entry";
+            continue;
+        }
+        EXPECT_EQ(QDir(copy).entryList(QDir::Files).size(), 3) << "an entry without its whole copy";
+        const auto table = orvi::StockInfoFile::decode(readFile(stockRoot + QStringLiteral("/StockInfo.afi")));
+        const QString stockFolder = GetStockFolder(stockRoot, copy, table->count, table->rows);
+        orvi::AlbumInfo info;
+        auto pictures = std::make_unique<orvi::PictureTable>();
+        bool old = false;
+        EXPECT_EQ(orvi::OpenAlbumInfo(stockFolder, info, *pictures, old), orvi::kInfoPicInfo3);
+        EXPECT_EQ(info.AlbTitle, QStringLiteral("倉庫"));
+        EXPECT_EQ(info.PicN, 3);
+    }
 }

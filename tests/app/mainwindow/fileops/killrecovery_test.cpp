@@ -12,9 +12,12 @@
 
 #include "app/foundation/internaltrash.h"
 #include "app/foundation/operationjournal.h"
+#include "app/foundation/startupvalues.h"
+#include "app/foundation/versionnumbers.h"
 #include "app/mainwindow/fileops/AlbumTransferCommand.h"
 #include "app/mainwindow/fileops/PictureTransfer.h"
 #include "app/mainwindow/fileops/ShellOperations.h"
+#include "app/mainwindow/navigation/clsListView.h"
 #include "app/mainwindow/shell/frmMainNavigation.h"
 #include "app/mainwindow/shell/frmMainPictureTransfer.h"
 #include "app/mainwindow/shell/mainmenus.h"
@@ -50,6 +53,7 @@ enum class Stop { Kill, DiskFull };
 
 long g_steps = 0;
 long g_stopAt = -1;
+bool g_writeFailed = false;
 Stop g_stop = Stop::Kill;
 
 void onStep()
@@ -127,6 +131,7 @@ protected:
         bool killed = false;
         long steps = 0;
         bool told = false;
+        bool writeFailed = false; // a write of the operation failed
     };
     ChildEnd runChild(Op op, const QString& run, long stopAt, Stop stop, bool crossDevice)
     {
@@ -144,7 +149,8 @@ protected:
                 told = told || prompt().shown()[i].text.contains(QStringLiteral("できません")) ||
                        prompt().shown()[i].text.contains(QStringLiteral("エラー")) ||
                        prompt().shown()[i].text.contains(QStringLiteral("不足"));
-            writeFile(report, QByteArray::number(qlonglong(g_steps)) + (told ? " told" : " quiet"));
+            writeFile(report, QByteArray::number(qlonglong(g_steps)) + (told ? " told" : " quiet") +
+                                  (g_writeFailed ? " failed" : " written"));
             ::_exit(0);
         }
         int status = 0;
@@ -152,9 +158,10 @@ protected:
         ChildEnd end;
         end.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
         const QList<QByteArray> words = readFile(report).split(' ');
-        if (!end.killed && words.size() == 2) {
+        if (!end.killed && words.size() == 3) {
             end.steps = words[0].toLong();
             end.told = words[1] == "told";
+            end.writeFailed = words[2] == "failed";
         }
         return end;
     }
@@ -176,6 +183,7 @@ protected:
         setForceCrossDeviceForTests(crossDevice);
         setFileStepHookForTests(&onStep);
         g_steps = 0;
+        const int failuresBefore = writeFailureCount();
         if (op == Op::PictureMove) {
             QList<int16_t> list;
             for (int16_t i = 0; i < c.PicN(); i += 2)
@@ -195,6 +203,8 @@ protected:
             AlbumTransferCommand command(c, w.openAlbum(), w.settings(), w.folders(), m.tables.PicExt, shell, host);
             command.mnuAlbumMove_Click();
         }
+        // What the window writes when it closes afterwards is not the operation's.
+        g_writeFailed = writeFailureCount() != failuresBefore;
         setFileStepHookForTests(nullptr);
     }
 
@@ -304,8 +314,11 @@ protected:
                 EXPECT_TRUE(end.killed) << "stopped at step " << stopAt;
             } else {
                 EXPECT_FALSE(end.killed);
-                // Unless the disk filled only after the last write, something failed: the user hears of it.
-                EXPECT_TRUE(end.told || end.steps == steps) << "the user is told (step " << stopAt << ")";
+                // Whatever failed for the full disk, the user hears of it; only a disk that
+                // filled after the operation's last write (its last steps, which free room)
+                // leaves nothing to tell.
+                EXPECT_TRUE(end.told || !end.writeFailed)
+                    << "the user is told (step " << stopAt << " of " << steps << ")";
             }
             startAndCheck(dir, QStringLiteral("step %1 of %2%3")
                                    .arg(stopAt)
@@ -337,6 +350,49 @@ TEST_F(KillRecovery, PicturesDeletedIntoTheTrash)
 TEST_F(KillRecovery, AlbumMovedToAnotherFileSystem)
 {
     exercise(Op::AlbumMove, Stop::Kill);
+}
+
+// The lists remember the album under its old folder when a kill stops its move; the start
+// that completes the move brings them to the new folder, and they are saved so.
+TEST_F(KillRecovery, AnAlbumMoveCompletedAtTheStartTakesTheListsAlong)
+{
+    const QString counted = tempDir() + QStringLiteral("/counted");
+    ASSERT_TRUE(copyTree(templ, counted));
+    const ChildEnd whole = runChild(Op::AlbumMove, counted, -1, Stop::Kill, true);
+    ASSERT_GT(whole.steps, 3);
+
+    const QString run = tempDir() + QStringLiteral("/listed");
+    ASSERT_TRUE(copyTree(templ, run));
+    const QString data = run + QStringLiteral("/xdg/VELMORAN/Zendravolist");
+    const QString oldFolder = run + QStringLiteral("/src"), newFolder = run + QStringLiteral("/moved/src");
+    ASSERT_TRUE(runChild(Op::AlbumMove, run, whole.steps / 2, Stop::Kill, true).killed);
+    ASSERT_TRUE(journalPending(data));
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/ListFolder3")));
+    {
+        clsListView lists(data);
+        lists.ListOpen();
+        lists.AddList(0, oldFolder, QStringLiteral("旅"), 45000, pictureCount, QString(), 0, 0, 0, 0);
+        lists.ListClose();
+    }
+    // This version ran before: the start keeps its lists.
+    openRegistry()->setValue(QStringLiteral("Settings/BeforRunVersion"), QString::fromLatin1(kRunningVersion));
+
+    qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
+    {
+        MainWindowUnderTest m;
+        ASSERT_TRUE(m.window->Form_Load());
+        EXPECT_FALSE(journalPending(data));
+        EXPECT_FALSE(QFileInfo::exists(oldFolder));
+        ASSERT_EQ(m.window->ListObj()->ListN(0), 1);
+        EXPECT_EQ(m.window->ListObj()->AlbFolder(0, 0).toStdString(), newFolder.toStdString());
+        m.window->close();
+    }
+    clsListView saved(data);
+    saved.ListOpen();
+    ASSERT_EQ(saved.ListN(0), 1);
+    EXPECT_EQ(saved.AlbFolder(0, 0).toStdString(), newFolder.toStdString());
+    EXPECT_EQ(saved.AlbTitle(0, 0), QStringLiteral("旅"));
+    saved.ListClose();
 }
 
 TEST_F(KillRecovery, DiskFillsUpDuringEachOperation)
