@@ -3,7 +3,8 @@
 // decode of the same file at the same DCT scale (read from the page cache and decoded, nothing
 // else). The figures:
 //   first show, copy made - no display copy yet: decoded at the DCT scale that covers the
-//                           copy, resized, the copy written to pFolder, the picture drawn;
+//                           copy, resized and drawn; the copy is written to pFolder in the
+//                           background (the time until it is on disk is shown below it);
 //   first show, read-only - a read-only album (no copies): decoded at the covering DCT scale
 //                           and drawn;
 //   next from its copy    - the display copy exists: read and drawn;
@@ -30,6 +31,7 @@
 #include <cstdio>
 #include <functional>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -79,9 +81,17 @@ public:
         return double(timer.nsecsElapsed()) / 1e6;
     }
 
-    double firstShowMakesCopy()
+    // The show, and (second) the time until the copy written in the background is on disk.
+    std::pair<double, double> firstShowMakesCopy()
     {
-        return time([&] { QDir(m_pFolder).removeRecursively(); }, [&] { draw(zv::loadForView(plan(), m_source, {})); });
+        zv::finishDisplayCopies();
+        QDir(m_pFolder).removeRecursively();
+        QElapsedTimer timer;
+        timer.start();
+        draw(zv::loadForView(plan(), m_source, {}));
+        const double shown = double(timer.nsecsElapsed()) / 1e6;
+        zv::finishDisplayCopies();
+        return {shown, double(timer.nsecsElapsed()) / 1e6};
     }
     double firstShowReadOnly()
     {
@@ -89,8 +99,12 @@ public:
     }
     double nextFromCopy()
     {
-        return time([&] { zv::loadForView(plan(), m_source, {}); },
-                    [&] { draw(zv::loadForView(plan(), m_source, {})); });
+        return time(
+            [&] {
+                zv::loadForView(plan(), m_source, {});
+                zv::finishDisplayCopies();
+            },
+            [&] { draw(zv::loadForView(plan(), m_source, {})); });
     }
     double nextPrepared()
     {
@@ -144,10 +158,12 @@ int main(int argc, char** argv)
         Bench bench(folder, source);
         const zv::DisplayCopyPlan copyPlan = bench.plan();
         const QSize copySize(copyPlan.width, copyPlan.height);
-        QList<double> makes, readOnly, fromCopy, prepared, copyFloor, areaFloor;
+        QList<double> makes, written, readOnly, fromCopy, prepared, copyFloor, areaFloor;
         for (int r = 0; r < rounds; ++r) {
             copyFloor << bench.floor(copySize);
-            makes << bench.firstShowMakesCopy();
+            const auto [shown, onDisk] = bench.firstShowMakesCopy();
+            makes << shown;
+            written << onDisk;
             areaFloor << bench.floor(bench.area());
             readOnly << bench.firstShowReadOnly();
             fromCopy << bench.nextFromCopy();
@@ -158,6 +174,7 @@ int main(int argc, char** argv)
                     double(QFileInfo(source).size()) / 1e6, copyPlan.width, copyPlan.height);
         std::printf("  first show, copy made  %6.1f   floor %6.1f   ratio %.2f\n", median(makes), median(copyFloor),
                     median(makes) / median(copyFloor));
+        std::printf("  copy on disk after     %6.1f   (written in the background)\n", median(written));
         std::printf("  first show, read-only  %6.1f   floor %6.1f   ratio %.2f\n", median(readOnly), median(areaFloor),
                     median(readOnly) / median(areaFloor));
         std::printf("  next from its copy     %6.1f\n", median(fromCopy));

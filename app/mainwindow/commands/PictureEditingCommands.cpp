@@ -6,6 +6,7 @@
 #include "app/foundation/toolrecords.h"
 #include "app/mainwindow/commands/editcommandrules.h"
 #include "app/mainwindow/state/openalbumstate.h"
+#include "app/mainwindow/viewing/displaycopies.h"
 #include "app/picturetools/editing/editcopies.h"
 #include "app/picturetools/editing/frmMakeShrinkPicture.h"
 #include "app/picturetools/editing/frmMakeTrimming.h"
@@ -90,6 +91,8 @@ bool PictureEditingCommands::LoadWorkPicture(const QString& path, StdPicture& pi
 
 void PictureEditingCommands::deleteDisplayCopies(int16_t picNo)
 {
+    // A copy still being written would otherwise land after the deletion.
+    finishDisplayCopies();
     DeleteDisplayCopies(m_ctx.album.AlbumInfoFolder, m_ctx.orvi.FileName(picNo));
 }
 

@@ -46,6 +46,7 @@ frmMainViewing::frmMainViewing(frmMain& window) : QObject(&window), m_window(win
 frmMainViewing::~frmMainViewing()
 {
     m_preparer.clear();
+    finishDisplayCopies();
 }
 
 void frmMainViewing::ShowFocusPicture()

@@ -4,12 +4,20 @@
 #include "app/mainwindow/viewing/viewlayout.h"
 #include "control/base/derivednames.h"
 #include "platform/fs/attributes.h"
+#include "platform/fs/safewrite.h"
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/imageops.h"
 #include "platform/imaging/imagesave.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 namespace zv {
 
@@ -46,6 +54,123 @@ void removeOtherSizes(const QString& copyPath, const QString& prefix)
         if (path.compare(copyPath, Qt::CaseInsensitive) != 0)
             QFile::remove(path);
     }
+}
+
+// A display copy waiting to be written: the picture as shown, and the source's time when
+// it was read, so that a copy of a source changed meanwhile is not kept.
+struct CopyJob
+{
+    QImage image;
+    QString path, prefix, source;
+    QDateTime sourceStamp;
+};
+
+QDateTime stampOf(const QString& path)
+{
+    return QFileInfo(path).lastModified();
+}
+
+void writeCopy(const CopyJob& job)
+{
+    // The copy is a cache: any failure leaves no copy, and it is tried again next time.
+    const QFileInfo copy(job.path);
+    const QString folder = copy.absolutePath();
+    if (!QFileInfo(folder).isDir()) {
+        if (QDir().mkpath(folder))
+            setHiddenListed(QFileInfo(folder).absolutePath(), QFileInfo(folder).fileName(), true);
+    }
+    removeOtherSizes(job.path, job.prefix);
+    SaveOptions options;
+    options.qualityFactor = kCopyQualityFactor;
+    const auto bytes = encodeImage(job.image, SaveFormat::Jpeg, options);
+    if (!bytes)
+        return;
+    // A read-only old copy is replaced by a plain one.
+    if (copy.exists() && !copy.permissions().testFlag(QFileDevice::WriteOwner))
+        setFileAttributes(job.path, 0);
+    if (!writeFileAtomically(job.path, *bytes))
+        return;
+    if (stampOf(job.source) != job.sourceStamp)
+        QFile::remove(job.path);
+}
+
+// Writes the display copies one after another on a thread of its own, so that showing a
+// picture never waits for the encoding and the disk. A copy still waiting is handed out
+// from memory. The queue is drained before the program ends.
+class CopyWriter
+{
+public:
+    ~CopyWriter()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    void add(CopyJob job)
+    {
+        std::lock_guard lock(m_mutex);
+        m_jobs.push_back(std::move(job));
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { run(); });
+        m_changed.notify_all();
+    }
+
+    // The newest waiting copy at path made from the source as it is now.
+    QImage waiting(const QString& path, const QDateTime& sourceStamp) const
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto it = m_jobs.rbegin(); it != m_jobs.rend(); ++it)
+            if (it->path == path)
+                return it->sourceStamp == sourceStamp ? it->image : QImage();
+        if (m_writing && m_current.path == path && m_current.sourceStamp == sourceStamp)
+            return m_current.image;
+        return {};
+    }
+
+    void finish()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_jobs.empty() && !m_writing; });
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
+            if (m_jobs.empty())
+                return;
+            m_current = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            m_writing = true;
+            lock.unlock();
+            writeCopy(m_current);
+            lock.lock();
+            m_writing = false;
+            m_current = {};
+            m_changed.notify_all();
+        }
+    }
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<CopyJob> m_jobs;
+    CopyJob m_current; // being written (m_writing)
+    bool m_writing = false;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+CopyWriter& copyWriter()
+{
+    static CopyWriter writer;
+    return writer;
 }
 
 } // namespace
@@ -95,41 +220,38 @@ QString viewSourcePath(const QString& albumFolder, const QString& infoFolder, co
     return {};
 }
 
+void finishDisplayCopies()
+{
+    copyWriter().finish();
+}
+
 ViewPicture loadForView(const DisplayCopyPlan& plan, const QString& sourcePath, QSize coverSize)
 {
     ViewPicture v;
     if (sourcePath.isEmpty())
         return v;
-    if (plan.wanted && copyUsable(plan.path, sourcePath)) {
-        ImageLoad copy = loadImage(plan.path);
-        if (copy.ok()) {
-            v.image = copy.image;
-            v.pixelSize = copy.image.size();
+    if (plan.wanted) {
+        const QDateTime stamp = stampOf(sourcePath);
+        const QImage waiting = copyWriter().waiting(plan.path, stamp);
+        if (!waiting.isNull()) {
+            v.image = waiting;
+            v.pixelSize = waiting.size();
             return v;
         }
-    }
-    if (plan.wanted) {
+        if (copyUsable(plan.path, sourcePath)) {
+            ImageLoad copy = loadImage(plan.path);
+            if (copy.ok()) {
+                v.image = copy.image;
+                v.pixelSize = copy.image.size();
+                return v;
+            }
+        }
         ImageLoad source = loadImageForSize(sourcePath, QSize(plan.width, plan.height));
         if (!source.ok())
             return v;
         v.image = resized(source.image, plan.width, plan.height);
         v.pixelSize = v.image.size();
-        // The copy is a cache: any failure below leaves the picture shown from memory and
-        // the copy is tried again next time.
-        const QFileInfo copy(plan.path);
-        const QString folder = copy.absolutePath();
-        if (!QFileInfo(folder).isDir()) {
-            if (QDir().mkpath(folder))
-                setHiddenListed(QFileInfo(folder).absolutePath(), QFileInfo(folder).fileName(), true);
-        }
-        removeOtherSizes(plan.path, plan.prefix);
-        SaveOptions options;
-        options.qualityFactor = kCopyQualityFactor;
-        if (!saveImage(v.image, plan.path, SaveFormat::Jpeg, options).ok()) {
-            if (copy.exists())
-                setFileAttributes(plan.path, 0);
-            saveImage(v.image, plan.path, SaveFormat::Jpeg, options);
-        }
+        copyWriter().add({v.image, plan.path, plan.prefix, sourcePath, stamp});
         return v;
     }
     ImageLoad source = coverSize.isEmpty() ? loadImage(sourcePath) : loadImageForSize(sourcePath, coverSize);

@@ -5,7 +5,8 @@
 // loadForView gives the picture to draw, making the copy on first use (decoded at the
 // DCT scale that just covers the copy) and reusing it only while it is not older than its
 // source (the picture, or its corrected copy). A read-only album never gets copies.
-// loadForView touches no shared state and may run on a worker thread.
+// A new copy is written after loadForView returns, by a writer thread of this module;
+// loadForView may run on any thread.
 
 #include <QImage>
 #include <QSize>
@@ -50,8 +51,13 @@ struct ViewPicture
 
 // Loads the picture for a screen of coverSize pixels through the plan: the copy when it is
 // there and not older than the source, else the source (making the copy when the plan
-// wants one). Without a plan the source is decoded at the smallest DCT scale that still
-// covers coverSize (an empty coverSize decodes at full size).
+// wants one: the picture is returned at once and the copy written in the background;
+// until it is on disk, a copy still waiting is handed out from memory). Without a plan the source is decoded at the
+// smallest DCT scale that still covers coverSize (an empty coverSize decodes at full size).
 ViewPicture loadForView(const DisplayCopyPlan& plan, const QString& sourcePath, QSize coverSize);
+
+// Waits until every display copy made so far is written (or has failed): before the
+// copies are deleted or the window goes.
+void finishDisplayCopies();
 
 } // namespace zv

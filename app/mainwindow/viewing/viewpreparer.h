@@ -2,7 +2,7 @@
 // ViewPreparer: loads the picture the viewer will most likely show next (the neighbour in
 // the direction of travel) on a worker thread, so that the next step only has to draw it.
 // One prepared picture is kept; a request for another key discards it. UI thread; the
-// work itself runs loadForView, which shares nothing.
+// work itself runs loadForView, which may run on any thread.
 
 #include "app/mainwindow/viewing/displaycopies.h"
 

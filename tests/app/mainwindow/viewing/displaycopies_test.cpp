@@ -1,6 +1,8 @@
 #include "app/mainwindow/viewing/displaycopies.h"
 
 #include "platform/fs/attributes.h"
+#include "platform/fs/safewrite.h"
+#include "platform/imaging/imagesave.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace zv {
 namespace {
@@ -84,6 +90,7 @@ TEST_F(DisplayCopyFiles, MadeOnceReusedAndRemadeWhenTheSourceIsNewer)
     ViewPicture v = loadForView(plan, source, {});
     ASSERT_TRUE(v.ok());
     EXPECT_EQ(v.pixelSize, QSize(1376, 1032));
+    finishDisplayCopies();
     const QString copy = pFolder + QStringLiteral("/IMG_0001JPG_p_1376_1032.jpg");
     ASSERT_TRUE(QFileInfo(copy).isFile());
     EXPECT_EQ(QImage(copy).size(), QSize(1376, 1032));
@@ -110,6 +117,7 @@ TEST_F(DisplayCopyFiles, MadeOnceReusedAndRemadeWhenTheSourceIsNewer)
     }
     v = loadForView(plan, source, {});
     EXPECT_LT(qRed(v.image.pixel(10, 10)), 100);
+    finishDisplayCopies();
     EXPECT_LT(qRed(QImage(copy).pixel(10, 10)), 100);
 }
 
@@ -117,12 +125,113 @@ TEST_F(DisplayCopyFiles, AnotherSizeReplacesTheOldCopy)
 {
     const QString name = QStringLiteral("IMG_0001.JPG");
     loadForView(planDisplayCopy(screen1280(pFolder), 4000, 3000, false, name), source, {});
+    finishDisplayCopies();
     ASSERT_TRUE(test::writeFile(pFolder + QStringLiteral("/IMG_0001JPGx.jpg"), "x"));
     ASSERT_TRUE(test::writeFile(pFolder + QStringLiteral("/IMG_0002JPG_p_1376_1032.jpg"), "x"));
     loadForView(planDisplayCopy(screen1280(pFolder), 4000, 3000, true, name), source, {});
+    finishDisplayCopies();
     const QStringList left = QDir(pFolder).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(left, (QStringList{QStringLiteral("IMG_0001JPG_p_1288_966.jpg"),
                                  QStringLiteral("IMG_0002JPG_p_1376_1032.jpg")}));
+}
+
+QStringList temporaries(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".zvtmp-*")}, QDir::Files | QDir::Hidden);
+}
+
+// Holds the copy writer between writing its temporary and renaming it into place, so the
+// tests can look at a copy that is being written.
+std::atomic<bool> g_hold{false}, g_held{false};
+QString g_pFolder;
+
+void holdWriter()
+{
+    if (!g_hold || temporaries(g_pFolder).isEmpty())
+        return;
+    g_held = true;
+    while (g_hold)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+bool waitUntilHeld()
+{
+    for (int i = 0; i < 10000 && !g_held; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return g_held;
+}
+
+class DisplayCopyWriting : public DisplayCopyFiles
+{
+protected:
+    void SetUp() override
+    {
+        DisplayCopyFiles::SetUp();
+        g_hold = true;
+        g_held = false;
+        g_pFolder = pFolder;
+        setFileStepHookForTests(&holdWriter);
+    }
+    void TearDown() override
+    {
+        g_hold = false;
+        finishDisplayCopies();
+        setFileStepHookForTests(nullptr);
+    }
+    const QString copy = QStringLiteral("/IMG_0001JPG_p_1376_1032.jpg");
+};
+
+TEST_F(DisplayCopyWriting, ShownAgainWhileWrittenThenOnDiskWithTheCopysBytes)
+{
+    const DisplayCopyPlan plan =
+        planDisplayCopy(screen1280(pFolder), 4000, 3000, false, QStringLiteral("IMG_0001.JPG"));
+    const ViewPicture first = loadForView(plan, source, {});
+    ASSERT_TRUE(first.ok());
+    ASSERT_TRUE(waitUntilHeld());
+
+    // Half-way: the temporary is written, the copy is not in place; the second show gets
+    // the same picture and neither reads nor makes a second copy.
+    EXPECT_EQ(temporaries(pFolder).size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(pFolder + copy));
+    const ViewPicture second = loadForView(plan, source, {});
+    ASSERT_TRUE(second.ok());
+    EXPECT_EQ(second.pixelSize, QSize(1376, 1032));
+    EXPECT_EQ(second.image, first.image);
+
+    g_hold = false;
+    finishDisplayCopies();
+    SaveOptions options;
+    options.qualityFactor = 20;
+    const auto expected = encodeImage(first.image, SaveFormat::Jpeg, options);
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(test::readFile(pFolder + copy), *expected);
+    EXPECT_TRUE(temporaries(pFolder).isEmpty());
+    EXPECT_TRUE(hiddenList(album).contains(QStringLiteral("pFolder")));
+
+    // From now on the copy on disk is what is shown.
+    const ViewPicture third = loadForView(plan, source, {});
+    EXPECT_EQ(third.image.size(), QSize(1376, 1032));
+    EXPECT_TRUE(temporaries(pFolder).isEmpty());
+}
+
+TEST_F(DisplayCopyWriting, ACopyOfASourceChangedMeanwhileIsNotKept)
+{
+    const DisplayCopyPlan plan =
+        planDisplayCopy(screen1280(pFolder), 4000, 3000, false, QStringLiteral("IMG_0001.JPG"));
+    ASSERT_TRUE(loadForView(plan, source, {}).ok());
+    ASSERT_TRUE(waitUntilHeld());
+    // The picture is replaced (corrected, say) while its old copy is being written.
+    QImage red(4000, 3000, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(source, "JPEG", 80));
+    g_hold = false;
+    finishDisplayCopies();
+    EXPECT_FALSE(QFileInfo::exists(pFolder + copy)) << "a copy of the old picture would pass for the new one";
+    EXPECT_TRUE(temporaries(pFolder).isEmpty());
+    const ViewPicture v = loadForView(plan, source, {});
+    EXPECT_GT(qRed(v.image.pixel(10, 10)), 200);
+    finishDisplayCopies();
+    EXPECT_GT(qRed(QImage(pFolder + copy).pixel(10, 10)), 200);
 }
 
 TEST_F(DisplayCopyFiles, ReadOnlyAlbumWritesNothingAndDecodesReduced)
