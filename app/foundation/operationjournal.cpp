@@ -5,6 +5,7 @@
 #include "control/base/albuminfofiles.h"
 #include "control/base/binaryinfofile.h"
 #include "control/base/infofileoptions.h"
+#include "control/stock/stockidentity.h"
 #include "control/stock/stockinfofile.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"
@@ -532,11 +533,50 @@ bool recoverPictureTransfer(const OperationJournal& j, RecoveryReport& report)
     return ok;
 }
 
-// An album move is always completed: its stock entry went to the target first.
+// The move gives the album's stock row to the target before any file moves; a kill before
+// the stock table was saved leaves the row naming the old folder, and the moved album would
+// open without its information. The row follows here as it would have then (a row that
+// already names the target is dropped, as the move drops it). True when the table names no
+// old folder any more or holds no row for it.
+bool followStockEntry(const OperationJournal& j)
+{
+    if (j.sourceInfoFolder == j.sourceFolder)
+        return true;
+    const QString path = childPath(parentOf(j.sourceInfoFolder), orvi::StockInfoFile::kFileName);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return !exists(path);
+    std::optional<orvi::StockInfoFile::Table> table = orvi::StockInfoFile::decode(file.readAll());
+    file.close();
+    if (!table)
+        return true; // a damaged table is never written over
+    const int s = FindStockEntry(j.sourceFolder, table->count, table->rows);
+    if (s < 0)
+        return true;
+    const orvi::StockEntry given = orvi::StockIdentity::rowFor(
+        j.targetFolder, orvi::StockIdentity::GetFolderDriveInfo(j.targetFolder), table->rows[s].FolderNo);
+    if (!orvi::StockInfoFile::rowStorable(given))
+        return true; // the move keeps such a row as it was too
+    table->rows[s] = given;
+    for (int d = 0; d < table->count; ++d) {
+        if (d == s || FindStockEntry(j.targetFolder, 1, table->rows.mid(d, 1)) < 0)
+            continue;
+        table->rows.removeAt(d);
+        table->rows.append(orvi::StockEntry{});
+        --table->count;
+        break;
+    }
+    const std::optional<QByteArray> bytes = orvi::StockInfoFile::encode(*table);
+    return bytes && writeFileAtomically(path, *bytes);
+}
+
+// An album move is always completed: its stock entry went to the target first (or follows
+// it now).
 bool recoverAlbumMove(const OperationJournal& j, RecoveryReport& report)
 {
     report.completed = true;
     bool ok = isFolderPath(j.targetFolder) || makeFolder(j.targetFolder).ok();
+    ok = ok && followStockEntry(j);
     for (const JournalFile& f : j.files)
         ok = ok && finishMove(f);
     if (ok) {

@@ -187,8 +187,10 @@ bool FolderOperation(int mode, const QString& Folder, const QString& Target, con
             const QString work = freshWorkFolder(stockRootFolder);
             if (work.isEmpty() || stockRootFolder.isEmpty())
                 return false;
-            if (!zv::shellOperation(zv::ShellOp::Copy, Folder, work))
+            if (!zv::shellOperation(zv::ShellOp::Copy, Folder, work)) {
+                zv::deleteTree(work);
                 return false;
+            }
             if ((existsAsFolder(Target) && !removeTargetFolder(Target)) ||
                 !zv::shellOperation(zv::ShellOp::Move, work, Target)) {
                 zv::deleteTree(work);

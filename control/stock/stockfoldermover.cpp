@@ -162,10 +162,15 @@ bool StockFolderMover::copied(const QString& srcAlbum, const QString& dstAlbum, 
         return false;
     int follow = s;
     StockRows::insertFront(m_state, StockIdentity::rowFor(dstAlbum, m_dst, no), s, follow);
-    if (!writeOpenAlbum(srcAlbum))
+    const QString copy = StockRows::stockFolderOfRow(m_state, 0);
+    if (!writeOpenAlbum(srcAlbum) || !FolderOperation(kModeCopy, srcFolder, copy, m_state.StockRootFolder)) {
+        // A full disk: no row may name a partial copy, which goes again.
+        if (!SafeDir(copy, kMaskHiddenFolders).isEmpty())
+            FolderOperation(kModeDelete, copy, QString(), m_state.StockRootFolder);
+        StockRows::removeRow(m_state, 0);
         return false;
+    }
     StockRows::addToTotal(m_state, StockMoveSteps::folderSizeOf(srcFolder));
-    FolderOperation(kModeCopy, srcFolder, StockRows::stockFolderOfRow(m_state, 0), m_state.StockRootFolder);
     m_changed = true;
     return true;
 }

@@ -36,7 +36,7 @@ public:
     };
 
     // A stock row for the folder with `id`'s identity and the given stock folder number.
-    static StockEntry rowFor(const QString& folder, const FolderIdentity& id, int folderNo);
+    ORVI_EXPORT static StockEntry rowFor(const QString& folder, const FolderIdentity& id, int folderNo);
 
     // GetFolderDriveInfo: the drive's type, serial number and label and the folder's
     // creation date; drvDirect compares with `myDocumentFolder`.

@@ -80,7 +80,7 @@ public:
     // True when the file can hold the row's texts unaltered (CP932, within their counts).
     // A row that it cannot hold is written blank, so no path or label that would lose its
     // row that way is ever given to one.
-    static bool rowStorable(const StockEntry& row);
+    ORVI_EXPORT static bool rowStorable(const StockEntry& row);
 
     // True when the stock table of `folder` was read successfully with this state, or
     // written successfully without an earlier failed read (a damaged table, or a missing one

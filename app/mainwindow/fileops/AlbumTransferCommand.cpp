@@ -165,39 +165,41 @@ bool AlbumTransferCommand::checkTarget(AlbumTransfer kind, const QString& chosen
     return !refused();
 }
 
-void AlbumTransferCommand::transferPicture(int mode, const QString& fromFolder, const QString& name,
+bool AlbumTransferCommand::transferPicture(int mode, const QString& fromFolder, const QString& name,
                                            const QString& target)
 {
     if (!orvi::IsPlainFileName(name))
-        return;
+        return true;
     const QString to = orvi::childPath(target, name);
     if (exists(to))
-        return; // never replaced: the picture stays where it was
-    m_shell.ShellFileOperation(mode, orvi::childPath(fromFolder, name), to);
+        return true; // never replaced: the picture stays where it was
+    return m_shell.ShellFileOperation(mode, orvi::childPath(fromFolder, name), to);
 }
 
-void AlbumTransferCommand::transferInformation(int mode, const QString& infoFolder, const QString& target,
+bool AlbumTransferCommand::transferInformation(int mode, const QString& infoFolder, const QString& target,
                                                AlbumTransfer kind, int max)
 {
     const QString text = albumTransferProgressText(kind);
-    m_shell.ShellFileOperation(mode, orvi::childPath(infoFolder, kTextInfoFile),
-                               orvi::childPath(target, kTextInfoFile));
+    bool ok = m_shell.ShellFileOperation(mode, orvi::childPath(infoFolder, kTextInfoFile),
+                                         orvi::childPath(target, kTextInfoFile));
     m_host.ProgressDisp(text, max - 2, max, 2);
-    m_shell.ShellFolderOperation(mode, orvi::childPath(infoFolder, QStringLiteral("sFolder")),
-                                 orvi::childPath(target, QStringLiteral("sFolder")));
+    const QString sFolder = orvi::childPath(infoFolder, QStringLiteral("sFolder"));
+    if (!orvi::SafeDir(sFolder, orvi::kMaskHiddenFolders).isEmpty())
+        ok = m_shell.ShellFolderOperation(mode, sFolder, orvi::childPath(target, QStringLiteral("sFolder"))) && ok;
     m_host.ProgressDisp(text, max - 1, max, 2);
     for (const QString& name : {QStringLiteral("rFolder"), QStringLiteral("pFolder")}) {
         const QString from = orvi::childPath(infoFolder, name);
         if (!orvi::SafeDir(from, orvi::kMaskHiddenFolders).isEmpty() ||
             !orvi::SafeDir(from, orvi::kMaskFolders).isEmpty()) {
             const QString to = orvi::childPath(target, name);
-            m_shell.ShellFolderOperation(mode, from, to);
+            ok = m_shell.ShellFolderOperation(mode, from, to) && ok;
             const int attrs = fileAttributes(to);
             if (attrs >= 0 && !(attrs & Attr::Hidden))
                 setFileAttributes(to, Attr::Hidden);
         }
         m_host.ProgressDisp(text, max, max, 2);
     }
+    return ok;
 }
 
 bool AlbumTransferCommand::moveAlbum(const QString& target, bool drvDirect)
@@ -384,15 +386,23 @@ bool AlbumTransferCommand::copyAlbum(const QString& chosen, const QString& targe
     if (inStock && !copyStockEntry(journaled ? &journal : nullptr, target, targetMade))
         return false;
     const QString text = albumTransferProgressText(kind);
+    const int failuresBefore = writeFailureCount();
     m_host.ProgressDisp(text, 0, max, 1);
-    for (int16_t i = 0; i < picN; ++i) {
+    bool copied = true;
+    for (int16_t i = 0; i < picN && copied; ++i) {
         m_host.ProgressDisp(text, i + 1, max, 2);
-        transferPicture(ShellOperations::kCopy, m_album.OpenAlbFolder, m_control.FileName(i), target);
+        copied = transferPicture(ShellOperations::kCopy, m_album.OpenAlbFolder, m_control.FileName(i), target);
     }
     if (journaled)
         removeJournal(m_folders.DataFolder);
-    if (!inStock)
-        transferInformation(ShellOperations::kCopy, m_album.AlbumInfoFolder, target, kind, max);
+    if (copied && !inStock)
+        copied = transferInformation(ShellOperations::kCopy, m_album.AlbumInfoFolder, target, kind, max);
+    if (!copied) {
+        // A full disk stops the copy: the source is whole, the copy is not, and the user hears why.
+        fail(kind, max, writeFailureCount() != failuresBefore ? lastFailedWriteReason() : QString());
+        m_host.refreshTreeNode(chosen);
+        return false;
+    }
 
     m_host.ProgressDisp(text, 0, max, 0);
     m_host.setBusy(false);
@@ -447,13 +457,15 @@ bool AlbumTransferCommand::copyStockEntry(OperationJournal* journal, const QStri
     return true;
 }
 
-void AlbumTransferCommand::fail(AlbumTransfer kind, int max)
+void AlbumTransferCommand::fail(AlbumTransfer kind, int max, const QString& reason)
 {
     if (max > 0)
         m_host.ProgressDisp(albumTransferProgressText(kind), 0, max, 0);
     m_host.setBusy(false);
     m_host.RefreshViews(false);
-    msgBox(albumTransferFailure(kind), MsgButtons::OK, albumTransferTitle(kind));
+    msgBox(reason.isEmpty() ? albumTransferFailure(kind)
+                            : albumTransferFailure(kind) + QStringLiteral("\r\n\r\n") + reason,
+           MsgButtons::OK, albumTransferTitle(kind));
 }
 
 } // namespace zv

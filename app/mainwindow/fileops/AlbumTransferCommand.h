@@ -71,12 +71,15 @@ private:
     // kept); false after a failure (shown; the target folder made for the copy is gone again).
     bool copyStockEntry(OperationJournal* journal, const QString& target, bool targetMade);
     // Moves (2) or copies (3) one picture file unless its place in the target is taken.
-    void transferPicture(int mode, const QString& fromFolder, const QString& name, const QString& target);
+    // False when the copy or move failed.
+    bool transferPicture(int mode, const QString& fromFolder, const QString& name, const QString& target);
     // TextPicInfo3.txt, sFolder, rFolder and pFolder, with the progress steps after them.
-    void transferInformation(int mode, const QString& infoFolder, const QString& target, AlbumTransfer kind, int max);
+    // False when a part of it that is there could not be carried.
+    bool transferInformation(int mode, const QString& infoFolder, const QString& target, AlbumTransfer kind, int max);
     bool removeOldFolder(const QString& oldFolder, bool drvDirect);
-    // The failure box; max > 0 ends the progress display that was started with it.
-    void fail(AlbumTransfer kind, int max);
+    // The failure box, with the system's reason when one is known; max > 0 ends the
+    // progress display that was started with it.
+    void fail(AlbumTransfer kind, int max, const QString& reason = QString());
 
     orvi::IORVI& m_control;
     OpenAlbumState& m_album;

@@ -79,6 +79,9 @@ bool frmMain::Form_Load()
                                                      TrashFolders::inDataFolder(m_folders.DataFolder),
                                                      {m_tables.PicExt, m_settings.AviExcuteEnable},
                                                      m_folders.StockRootFolder});
+    // A completed move of a stock-kept album may have given its stock row to the new folder.
+    if (!recovered.movedAlbumTo.isEmpty() && !recovered.movedAlbumOwnInfo)
+        ORVI1().ReOpenStockInfo();
     placeWindow();
     applyViewSettings(m_keepShelves);
     openShelvesAndLists();

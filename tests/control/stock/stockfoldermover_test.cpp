@@ -1,7 +1,12 @@
 #include "control/stock/stockfoldermover.h"
+#include "platform/fs/safewrite.h"
 #include "tests/control/stock/stocktestkit.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <cerrno>
 
 using namespace orvi;
 using namespace orvi::test;
@@ -242,5 +247,41 @@ TEST_F(MoveStockFolderTest, CopyIntoAFullTableNeverTakesTheOpenAlbumsStockFolder
     EXPECT_EQ(readAlbum(kit.stockFolder(0)).AlbTitle, QStringLiteral("Open"));
     EXPECT_EQ(kit.state.StockTable[0].FolderName, dst);
     EXPECT_NE(kit.state.StockTable[0].FolderNo, 0);
+    EXPECT_EQ(readAlbum(kit.stockFolder(kit.state.StockTable[0].FolderNo)).AlbTitle, QStringLiteral("S"));
+}
+
+// A full disk stopping the copy of the stock folder at any step leaves no row naming a
+// partial copy, nothing of the copy (nor of its work folder) in the stock root and no saved
+// table; the caller hears of the failure. Once there is room the copy is whole.
+TEST_F(MoveStockFolderTest, CopyStoppedByAFullDiskLeavesNoRowAndNoPartialFolder)
+{
+    kit.stockAlbum(QStringLiteral("src"), 0, QStringLiteral("S"), {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
+    const QString dst = kit.folder(QStringLiteral("copy"));
+    const QStringList rows = kit.rowNames(true);
+    const QVariant total = kit.state.TotalStockSize;
+    const QStringList rootBefore = QDir(kit.root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    static int steps = 0;
+    static int failAt = 0;
+    zv::setFileStepHookForTests([] {
+        if (++steps == failAt)
+            zv::setWriteFailureForTests(ENOSPC);
+    });
+    bool copied = false;
+    for (failAt = 1; failAt < 50 && !copied; ++failAt) {
+        SCOPED_TRACE(failAt);
+        steps = 0;
+        copied = mover.MoveStockFolder(3, kit.base + QStringLiteral("/src"), dst);
+        zv::setWriteFailureForTests(0);
+        if (copied)
+            break;
+        EXPECT_EQ(zv::test::prompt().shownTexts().last(), QStringLiteral("Error"));
+        EXPECT_EQ(kit.rowNames(true), rows);
+        EXPECT_EQ(kit.state.TotalStockSize, total);
+        EXPECT_EQ(QDir(kit.root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), rootBefore);
+    }
+    zv::setFileStepHookForTests(nullptr);
+    ASSERT_TRUE(copied);
+    EXPECT_GT(failAt, 1);
+    ASSERT_EQ(kit.state.StockTable[0].FolderName, dst);
     EXPECT_EQ(readAlbum(kit.stockFolder(kit.state.StockTable[0].FolderNo)).AlbTitle, QStringLiteral("S"));
 }

@@ -249,6 +249,44 @@ TEST_F(AlbumTransferTest, ACopyGoesOnlyIntoAnEmptyTargetAndNoLeavesTheSourceOpen
     EXPECT_EQ(albumHost.progress.first(), QStringLiteral("ｺﾋﾟｰ中: 0/5 1"));
 }
 
+// A full disk stopping a plain copy at any step is told with the system's reason, and the
+// copy is not offered for opening; the source keeps its pictures and information.
+TEST_F(AlbumTransferTest, ACopyStoppedByAFullDiskIsToldWithItsReason)
+{
+    const QString trip = openTrip(3);
+    static int steps = 0;
+    static int failAt = 0;
+    setFileStepHookForTests([] {
+        if (++steps == failAt)
+            setWriteFailureForTests(ENOSPC);
+    });
+    bool whole = false;
+    for (failAt = 1; failAt < 60 && !whole; ++failAt) {
+        SCOPED_TRACE(failAt);
+        albumHost.chosenFolder = base + QStringLiteral("/copy%1").arg(failAt);
+        QDir().mkpath(albumHost.chosenFolder);
+        prompt().clear();
+        prompt().queueAnswer(MsgResult::No);
+        steps = 0;
+        transfer.mnuAlbumCopy_Click();
+        setWriteFailureForTests(0);
+        ASSERT_EQ(prompt().shown().size(), 1);
+        EXPECT_EQ(album.OpenAlbFolder, trip);
+        EXPECT_EQ(files(trip).filter(QStringLiteral("IMG_")).size(), 3);
+        EXPECT_TRUE(QFileInfo::exists(trip + QStringLiteral("/sFolder/PicInfo3.afi")));
+        whole = prompt().shown()[0].text == albumCopiedQuestion();
+        if (!whole)
+            EXPECT_EQ(prompt().shown()[0].text, albumTransferFailure(AlbumTransfer::Copy) + QStringLiteral("\r\n\r\n") +
+                                                    systemReasonText(ENOSPC));
+    }
+    setFileStepHookForTests(nullptr);
+    EXPECT_TRUE(whole);
+    EXPECT_GT(failAt, 3);
+    const QString copy = albumHost.chosenFolder + QStringLiteral("/Trip");
+    EXPECT_EQ(files(copy).filter(QStringLiteral("IMG_")).size(), 3);
+    EXPECT_TRUE(QFileInfo::exists(copy + QStringLiteral("/sFolder/PicInfo3.afi")));
+}
+
 TEST_F(AlbumTransferTest, YesOpensTheCopyAndRevealsItInTheTree)
 {
     openTrip(2);
@@ -339,6 +377,61 @@ TEST_P(StockKeptAlbumMove, StoppedByAFullDiskKeepsItsInformation)
 }
 
 INSTANTIATE_TEST_SUITE_P(AtEachStep, StockKeptAlbumMove, ::testing::Range(1, 13));
+
+// Killed after the journal is written but before the stock table is saved: the next start
+// completes the move, and the stock row follows the album to its new folder, so that the
+// moved album finds its title.
+TEST_F(AlbumTransferTest, AStockKeptAlbumMoveKilledBeforeTheStockTableIsSavedTakesItsRowAlong)
+{
+    drives.fake.addDrive(base, DriveType::Fixed, 0x1234ABCD, QStringLiteral("DISK"));
+    settings.ABMode[2] = 1;
+    appFolders.DataFolder = base + QStringLiteral("/data");
+    const QString trip = openTrip(3);
+    ASSERT_EQ(album.AlbBMode, 1);
+    control.setAlbTitle(QStringLiteral("倉庫"));
+    control.ReSaveAlbumInfo();
+    const QString stockRoot = QFileInfo(album.AlbumInfoFolder).path();
+    const QString moved = albums + QStringLiteral("/Trip");
+    auto table = [&] { return orvi::StockInfoFile::decode(readFile(stockRoot + QStringLiteral("/StockInfo.afi"))); };
+    ASSERT_TRUE(table());
+    ASSERT_GE(FindStockEntry(trip, table()->count, table()->rows), 0);
+    const int rows = table()->count;
+
+    static QString journal;
+    journal = journalPath(appFolders.DataFolder);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // The first file step once the journal is in place is the stock table's save.
+        setFileStepHookForTests([] {
+            if (QFileInfo::exists(journal))
+                ::raise(SIGKILL);
+        });
+        transfer.mnuAlbumMove_Click();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(journalPending(appFolders.DataFolder));
+    ASSERT_GE(FindStockEntry(trip, table()->count, table()->rows), 0) << "stopped after the stock table was saved";
+
+    recoverAtStart({appFolders.DataFolder, TrashFolders::inDataFolder(appFolders.DataFolder), {kPicExt, 0}, {}});
+    EXPECT_FALSE(journalPending(appFolders.DataFolder));
+    EXPECT_EQ(QDir(moved).entryList(QDir::Files).size(), 3);
+    EXPECT_FALSE(QFileInfo::exists(trip));
+    const auto after = table();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(FindStockEntry(trip, after->count, after->rows), -1);
+    EXPECT_EQ(after->count, rows);
+    const QString stockFolder = GetStockFolder(stockRoot, moved, after->count, after->rows);
+    ASSERT_NE(stockFolder, QString());
+    orvi::AlbumInfo info;
+    auto pictures = std::make_unique<orvi::PictureTable>();
+    bool old = false;
+    EXPECT_EQ(orvi::OpenAlbumInfo(stockFolder, info, *pictures, old), orvi::kInfoPicInfo3);
+    EXPECT_EQ(info.AlbTitle, QStringLiteral("倉庫"));
+    EXPECT_EQ(info.PicN, 3);
+}
 
 TEST_F(AlbumTransferTest, AStockKeptAlbumTakesItsStockEntryAlongAndCopiesGetTheirOwnInformation)
 {
