@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -21,8 +22,9 @@ using namespace fsinternal;
 namespace {
 
 thread_local int t_lastError = 0;
-int g_writeFailures = 0;
-int g_lastFailedWrite = 0;
+// Written by any thread that writes files (display copies are written by a thread of their own).
+std::atomic<int> g_writeFailures{0};
+std::atomic<int> g_lastFailedWrite{0};
 int g_injectedError = 0;
 void (*g_stepHook)() = nullptr;
 
