@@ -7,6 +7,7 @@
 #include "app/mainwindow/state/shellstate.h"
 #include "app/mainwindow/thumbnails/addedpicturecheck.h"
 #include "control/IORVI.h"
+#include "control/base/pictureinfo.h"
 #include "control/pictures/comparedates.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
@@ -23,7 +24,6 @@ namespace zv {
 
 namespace {
 
-constexpr int kMaxPictures = 300;
 const QString kCopying = QStringLiteral("ｺﾋﾟｰ中:");
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -83,7 +83,7 @@ void AlbumFileAdder::mnuFileAddPicture_Click()
             QStringLiteral("|すべてのファイル(*.*)|*.*"),
         m_settings.m_SrcPhotoDefFolder,
         QStringLiteral("現在開いているアルバム(ﾌｫﾙﾀﾞｰ)に追加する画像ファイルを選択してください。複数選択が可能です。"));
-    if (chosen.files.isEmpty() || chosen.files.first().isEmpty() || chosen.files.size() > kMaxPictures) {
+    if (chosen.files.isEmpty() || chosen.files.first().isEmpty() || chosen.files.size() > orvi::kMaxPictures) {
         quietEnd();
         return;
     }
@@ -181,12 +181,12 @@ AlbumFileAdder::CopyEnd AlbumFileAdder::copyFiles(const QString& folder, const Q
                 return CopyEnd::Failed;
             continue;
         }
-        if (picN + added + 1 > kMaxPictures) {
+        if (picN + added + 1 > orvi::kMaxPictures) {
             m_title = QStringLiteral("ファイル数オーバーの確認");
             msgBox(QString::number(added) + QStringLiteral(" 枚の画像ファイルを追加しましたが、") + kCrLf +
                        QStringLiteral("これ以降の画像ファイルは、このプログラムで") + kCrLf +
-                       QStringLiteral("扱える写真枚数、") + QString::number(kMaxPictures) + QStringLiteral(" 枚を") +
-                       kCrLf + QStringLiteral("超えるために追加できません。"),
+                       QStringLiteral("扱える写真枚数、") + QString::number(orvi::kMaxPictures) +
+                       QStringLiteral(" 枚を") + kCrLf + QStringLiteral("超えるために追加できません。"),
                    MsgButtons::OK, m_title);
             return CopyEnd::Stopped;
         }

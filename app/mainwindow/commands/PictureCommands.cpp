@@ -8,6 +8,7 @@
 #include "app/mainwindow/state/openalbumstate.h"
 #include "app/mainwindow/state/shellstate.h"
 #include "control/IORVI.h"
+#include "control/base/pictureinfo.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
 #include "platform/fs/safewrite.h"
@@ -19,7 +20,6 @@ namespace zv {
 
 namespace {
 
-constexpr int kMaxPictures = 300;
 // Room the adding of dropped files keeps free beyond the files themselves.
 constexpr qint64 kSpareBytes = 300000;
 const QString kCopying = QStringLiteral("ｺﾋﾟｰ中:");
@@ -53,11 +53,11 @@ void PictureCommands::AddDroppedFiles(const QStringList& files)
         return;
     }
     const int picN = m_orvi.PicN();
-    if (picN + count > kMaxPictures) {
+    if (picN + count > orvi::kMaxPictures) {
         msgBox(QStringLiteral("現在このアルバムには写真が ") + QString::number(picN) + QStringLiteral("枚、") + kCrLf +
                QStringLiteral("追加定の写真が ") + QString::number(count) + QStringLiteral("枚で、") + kCrLf +
                QStringLiteral("合計 ") + QString::number(picN + count) + QStringLiteral("枚になります。") + kCrLf +
-               QStringLiteral("写真枚数がこのプログラムで扱える ") + QString::number(kMaxPictures) +
+               QStringLiteral("写真枚数がこのプログラムで扱える ") + QString::number(orvi::kMaxPictures) +
                QStringLiteral("枚を") + kCrLf + QStringLiteral("超えますので追加できません。"));
         return;
     }

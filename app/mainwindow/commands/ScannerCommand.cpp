@@ -6,6 +6,7 @@
 #include "app/mainwindow/state/openalbumstate.h"
 #include "app/mainwindow/state/shellstate.h"
 #include "control/IORVI.h"
+#include "control/base/pictureinfo.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
 #include "platform/fs/safewrite.h"
@@ -25,7 +26,6 @@ namespace zv {
 
 namespace {
 
-constexpr int kMaxPictures = 300;
 constexpr int kBestQuality = 2;
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kTitle = QStringLiteral("スキャナー使用写真追加");
@@ -61,8 +61,8 @@ void ScannerCommand::mnuFileScanner_Click()
     m_host.RefreshViews(true);
     // The control would refuse the picture silently once the album is full: say so before
     // the user scans it.
-    if (m_orvi.PicN() >= kMaxPictures) {
-        msgBox(QStringLiteral("このアルバムには既に ") + QString::number(kMaxPictures) +
+    if (m_orvi.PicN() >= orvi::kMaxPictures) {
+        msgBox(QStringLiteral("このアルバムには既に ") + QString::number(orvi::kMaxPictures) +
                    QStringLiteral(" 枚の写真がありますので、") + kCrLf + QStringLiteral("これ以上追加できません。"),
                MsgButtons::OK, kTitle, MsgIcon::Exclamation);
         quietEnd();

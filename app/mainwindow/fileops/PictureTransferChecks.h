@@ -5,6 +5,8 @@
 // disk or window; gather() reads those facts from the disk and the control. Nothing here
 // changes a file. UI thread for gather(); the rest is pure.
 
+#include "control/base/pictureinfo.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -62,7 +64,7 @@ struct DestinationNames
 class PictureTransferChecks
 {
 public:
-    static constexpr int kMaxPictures = 300;
+    static constexpr int kMaxPictures = orvi::kMaxPictures;
 
     // The refusals of a move or a copy in their order, up to the count check. sameFolder:
     // the target is the source folder (or empty).
