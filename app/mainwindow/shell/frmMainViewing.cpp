@@ -247,4 +247,11 @@ void frmMainViewing::updateAlbumRecords()
         navigation->records().UpdateAlbumRecords(true, false);
 }
 
+void frmMainViewing::showCameraInfoOrProperty(int picNo)
+{
+    // The thumbnails' Ctrl+click on a file name decides the same way.
+    if (auto* thumbs = m_window.findChild<frmMainThumbnails*>())
+        thumbs->pane().showCameraInfoOrProperty(picNo);
+}
+
 } // namespace zv

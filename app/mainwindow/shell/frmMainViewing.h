@@ -48,6 +48,7 @@ public:
     void showListItemFrame(bool shown) override;
     bool runCommand(const QString& name) override;
     void updateAlbumRecords() override;
+    void showCameraInfoOrProperty(int picNo) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

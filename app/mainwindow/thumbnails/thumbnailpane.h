@@ -103,6 +103,9 @@ public:
     // The end of every drag the view started, dropped or cancelled: the pending cut, copy
     // and drag state is cleared and the progress display ended.
     void OLECompleteDrag();
+    // A Ctrl+click on a picture: the camera information window when its file carries a
+    // shooting date, the picture information window otherwise.
+    void showCameraInfoOrProperty(int picNo);
 
 signals:
     // Thumbnails arrived and were painted into the canvas (and the view repainted).
@@ -136,7 +139,6 @@ private:
     QList<bool> selectionFlags() const;
     void selectRangeTo(int picNo, QList<bool> selected);
     void selectAllOrNone(int picNo, QList<bool> selected);
-    void showCameraInfoOrProperty(int picNo);
 
     orvi::IORVI& m_orvi;
     ThumbViewState& m_state;

@@ -409,8 +409,13 @@ void PicturePane::CloseFullFrame()
 
 void PicturePane::picFullFrame_MouseDown(int button, int shift, double x, double y)
 {
-    (void)shift;
     const int slide = m_ctx.shell.SlideState;
+    // Ctrl+click asks about the camera in either view; during a slide show a left click
+    // only ends the show, so no window opens behind the running slides.
+    if (button == 1 && (shift & 2) && slide == 0 && m_ctx.orvi.AlbOpened() && m_ctx.orvi.PicN() > 0) {
+        m_ctx.host.showCameraInfoOrProperty(m_ctx.album.FocusPicNo);
+        return;
+    }
     if (m_ctx.settings.DisplayType == 6) {
         const double sw = m_box->width(), sh = m_box->height();
         const int a = roundPx(sw * 0.05), b = roundPx(sh * 0.05), c = roundPx(sw * 0.9), d = roundPx(sh * 0.9);

@@ -1,8 +1,9 @@
 #pragma once
 // ViewingHost: what the picture views ask of the rest of the main window: the status
 // bar, menu items and tool buttons by name, the thumbnail view's focus frame, the album
-// list's tab frame, the picture commands run from a right click, and the records handed
-// to the full-screen window. frmMain's viewing part implements it; tests record it.
+// list's tab frame, the picture commands run from a right click, the camera information
+// asked for by a Ctrl+click, and the records handed to the full-screen window. frmMain's
+// viewing part implements it; tests record it.
 
 #include <QString>
 
@@ -31,6 +32,9 @@ public:
     virtual bool runCommand(const QString& name) = 0;
     // UpdateAlbumRecords after a picture command changed the album.
     virtual void updateAlbumRecords() = 0;
+    // A Ctrl+click on the shown picture: the camera information window when its file
+    // carries a shooting date, the picture information window otherwise.
+    virtual void showCameraInfoOrProperty(int picNo) = 0;
 };
 
 } // namespace zv

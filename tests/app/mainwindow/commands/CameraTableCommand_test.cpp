@@ -1,6 +1,6 @@
 // The camera windows in the real main window: both camera table items of the Edit menu
 // with the selection written back or not, the picture information window's camera button
-// and a Ctrl+click on a dated file name in the thumbnails.
+// and a Ctrl+click on a dated file name in the thumbnails or on the shown picture.
 
 #include "app/foundation/toolrecords.h"
 #include "app/mainwindow/commands/CameraTableCommand.h"
@@ -226,6 +226,56 @@ TEST_F(CameraCommands, CtrlClickOnADatedFileNameOpensTheCameraWindow)
     whenShown<QDialog>([&](QDialog& window) { shown = window.objectName(); });
     ctrlClick(1);
     EXPECT_EQ(shown, QStringLiteral("frmPicInfomation"));
+}
+
+TEST_F(CameraCommands, CtrlClickOnTheShownPictureOpensTheCameraWindowAndAPlainClickStillCloses)
+{
+    w.window->settings().DisplayType = 5;
+    w.window->openAlbum().FocusPicNo = 0;
+    w.window->ShowFocusPicture();
+    auto* frame = w.window->findChild<QWidget*>(QStringLiteral("fraFullFrame"));
+    auto* box = w.window->findChild<QWidget*>(QStringLiteral("picFullFrame"));
+    ASSERT_TRUE(frame && box);
+    ASSERT_FALSE(frame->isHidden());
+    auto click = [&](Qt::KeyboardModifiers keys) {
+        const QPointF at(box->width() / 2.0, box->height() / 2.0);
+        QMouseEvent press(QEvent::MouseButtonPress, at, box->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, keys);
+        QApplication::sendEvent(box, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, box->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, keys);
+        QApplication::sendEvent(box, &release);
+    };
+
+    QString caption;
+    int rows = 0;
+    whenShown<frmCameraInfo>([&](frmCameraInfo& window) {
+        caption = window.windowTitle();
+        rows = int(window.rows().size());
+    });
+    click(Qt::ControlModifier);
+    EXPECT_EQ(caption, QStringLiteral("カメラ撮影情報 : exif.jpg"));
+    EXPECT_EQ(rows, 22);
+    EXPECT_EQ(w.window->toolRecords().CurPicInfo.FileName, QStringLiteral("exif.jpg"));
+    EXPECT_FALSE(frame->isHidden()); // the picture stays on view
+
+    // A picture without a shooting date gets its picture information instead.
+    item("mnuViewNext")->trigger();
+    ASSERT_EQ(w.window->openAlbum().FocusPicNo, 1);
+    QString shown;
+    whenShown<QDialog>([&](QDialog& window) { shown = window.objectName(); });
+    click(Qt::ControlModifier);
+    EXPECT_EQ(shown, QStringLiteral("frmPicInfomation"));
+    EXPECT_FALSE(frame->isHidden());
+
+    // Without Ctrl a click closes the picture as before and opens nothing.
+    bool opened = false;
+    whenShown<QDialog>([](QDialog&) {}, &opened);
+    click(Qt::NoModifier);
+    EXPECT_TRUE(frame->isHidden());
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 100)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(opened);
 }
 
 } // namespace

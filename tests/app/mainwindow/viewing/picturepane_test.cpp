@@ -39,6 +39,7 @@ public:
         return true;
     }
     void updateAlbumRecords() override {}
+    void showCameraInfoOrProperty(int picNo) override { cameraAsked.append(picNo); }
 
     QMap<int, QString> panels;
     QMap<QString, bool> enabledItems;
@@ -46,6 +47,7 @@ public:
     QList<QPair<int, int>> moves;
     QList<int> focusFrames;
     QStringList commands;
+    QList<int> cameraAsked;
     int redraws = 0;
     bool listItemShown = true;
 };
@@ -126,6 +128,39 @@ TEST_F(ViewingTest, FittedViewShowsTheEnlargementAndClosesByClick)
     EXPECT_FALSE(pane->frameVisible());
     EXPECT_EQ(host.panels[1], QStringLiteral("1/5"));
     EXPECT_TRUE(host.enabledItems.value(QStringLiteral("mnuAlbum")));
+}
+
+TEST_F(ViewingTest, CtrlClickAsksAboutTheCameraInBothViewsButNotDuringASlideShow)
+{
+    open(3);
+    albumState.FocusPicNo = 1;
+    for (int type : {5, 6}) {
+        settings.DisplayType = type;
+        host.cameraAsked.clear();
+        pane->ShowFocusPicture();
+        const double cx = pane->picFullFrame()->width() / 2.0, cy = pane->picFullFrame()->height() / 2.0;
+        pane->picFullFrame_MouseDown(1, 2, cx, cy);
+        pane->picFullFrame_MouseDown(1, 2 | 1, 10, 10); // other keys with Ctrl, at the edge
+        EXPECT_EQ(host.cameraAsked, (QList<int>{1, 1})) << type;
+        ASSERT_TRUE(pane->frameVisible()) << type;
+        pane->picFullFrame_MouseDown(1, 0, 10, 10);
+        EXPECT_FALSE(pane->frameVisible()) << type;
+        EXPECT_EQ(host.cameraAsked.size(), 2) << type;
+    }
+    // A right click with Ctrl is still a right click: it closes the magnified view.
+    pane->ShowFocusPicture();
+    pane->picFullFrame_MouseDown(2, 2, 10, 10);
+    EXPECT_FALSE(pane->frameVisible());
+    EXPECT_EQ(host.cameraAsked.size(), 2);
+
+    settings.DisplayType = 5;
+    host.cameraAsked.clear();
+    slides->mnuViewStart_Click();
+    ASSERT_EQ(shell.SlideState, 1);
+    pane->picFullFrame_MouseDown(1, 2, 10, 10);
+    EXPECT_TRUE(host.cameraAsked.isEmpty());
+    EXPECT_FALSE(pane->frameVisible());
+    EXPECT_EQ(shell.SlideState, 0);
 }
 
 TEST_F(ViewingTest, MissingPictureOrMovieIsNotShown)

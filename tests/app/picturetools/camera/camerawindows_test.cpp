@@ -55,7 +55,17 @@ TEST(CameraInfoWindow, ShowsCopiesAndOffersEachValue)
 
     button(window, "Command1(1)")->click();
     const QString copied = QGuiApplication::clipboard()->text();
-    EXPECT_TRUE(copied.contains(QStringLiteral("\r\nメーカー名 : TESTCAM\r\n")));
+    // Whole lines, in this order, with the list's CR LF.
+    const QStringList lines = copied.split(QStringLiteral("\r\n"));
+    qsizetype at = 0;
+    for (const char* line : {"メーカー名 : TESTCAM", "開放F値 : F2.8", "ISO感度 : 100", "フラッシュ : 発光(常時発光)",
+                             "ディジタルズーム倍率 : 150/100", "レンズ焦点距離[35mm換算値] : 6.30[38](mm)",
+                             "露出時間, ｼｬｯﾀｰｽﾋﾟｰﾄﾞ(APEX値) : 1/125, 7.00", "画像圧縮率 : 2/1(bit/pixel)"}) {
+        const qsizetype found = lines.indexOf(QString::fromUtf8(line), at);
+        ASSERT_GE(found, at) << line;
+        at = found + 1;
+    }
+    EXPECT_EQ(copied.count(QLatin1Char('\n')), copied.count(QStringLiteral("\r\n"))); // no bare line feed
     EXPECT_TRUE(copied.contains(QStringLiteral("\r\n▼写真ファイル名▼ : ") + path + QStringLiteral("\r\n")));
 
     auto* box = window.findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
