@@ -77,6 +77,21 @@ inline bool writeStockTable(const QString& root, const QList<orvi::StockEntry>& 
     return bytes && writeFile(root + QLatin1Char('/') + orvi::StockInfoFile::kFileName, *bytes);
 }
 
+// S with the folders f, a, b, c, d, e of one p.jpg each, of 900,000 to 50,000 bytes
+// (2,200,000 in all): with disk size 1 they fill three disks.
+inline QString makeSixFolderSource(const QString& base)
+{
+    const QString s = base + QStringLiteral("/S");
+    const struct
+    {
+        const char* name;
+        qint64 bytes;
+    } folders[] = {{"f", 900000}, {"a", 500000}, {"b", 300000}, {"c", 250000}, {"d", 200000}, {"e", 50000}};
+    for (const auto& f : folders)
+        writePictures(s + QLatin1Char('/') + QString::fromLatin1(f.name), {QStringLiteral("p.jpg")}, f.bytes);
+    return s;
+}
+
 // Every file below a folder with its bytes, by path relative to it.
 inline QMap<QString, QByteArray> treeContents(const QString& folder)
 {

@@ -77,20 +77,6 @@ struct Backup
     }
 };
 
-// S with the folders f, a, b, c, d, e of one p.jpg each.
-QString makeSource(const QString& base)
-{
-    const QString s = base + "/S";
-    const struct
-    {
-        const char* name;
-        qint64 bytes;
-    } folders[] = {{"f", 900000}, {"a", 500000}, {"b", 300000}, {"c", 250000}, {"d", 200000}, {"e", 50000}};
-    for (const auto& f : folders)
-        writePictures(s + "/" + f.name, {"p.jpg"}, f.bytes);
-    return s;
-}
-
 QStringList files(const QString& folder)
 {
     return treeContents(folder).keys();
@@ -101,7 +87,7 @@ QStringList files(const QString& folder)
 TEST(DiskBackupMaker, MakesTheTableAndCopiesEachDiskIntoItsFolder)
 {
     Backup b;
-    const QString s = makeSource(b.base);
+    const QString s = makeSixFolderSource(b.base);
     const QString d = b.base + "/D";
     QDir().mkpath(d);
     const auto before = treeContents(s);
@@ -216,7 +202,7 @@ TEST(DiskBackupMaker, AlbumsCarryTheirInformationAndOnRequestTheirThumbnailsAndC
 TEST(DiskBackupMaker, TheSameFolderWrittenAnotherWayOrAFolderAboveOrBelowIsRefused)
 {
     Backup b;
-    const QString s = makeSource(b.base);
+    const QString s = makeSixFolderSource(b.base);
     QDir().mkpath(s + "/a/inner");
     QFile::link(s, b.base + "/linkToS");
     const auto before = treeContents(s);
@@ -260,7 +246,7 @@ TEST(DiskBackupMaker, FreeSpaceMustHoldTheTableAndAHundredMillionBytes)
 {
     ScopedFakeDrives drives;
     Backup b;
-    const QString s = makeSource(b.base);
+    const QString s = makeSixFolderSource(b.base);
     const QString d = b.base + "/D";
     QDir().mkpath(d);
     b.setInputs(s, "1", "BK", "998", 3);
@@ -301,7 +287,7 @@ TEST(DiskBackupMaker, AlbumsOfOneDiskWithTheSameNameArriveNumbered)
 TEST(DiskBackupMaker, AFailedStepEndsTheCopyNamingThePathAndLeavesTheSourceAlone)
 {
     Backup b;
-    const QString s = makeSource(b.base);
+    const QString s = makeSixFolderSource(b.base);
     const QString d = b.base + "/D";
     QDir().mkpath(d);
     const auto before = treeContents(s);
@@ -333,7 +319,7 @@ TEST(DiskBackupMaker, AFailedStepEndsTheCopyNamingThePathAndLeavesTheSourceAlone
 TEST(DiskBackupMaker, StopDuringTheCopyKeepsTheFinishedDisksUnshown)
 {
     Backup b;
-    const QString s = makeSource(b.base);
+    const QString s = makeSixFolderSource(b.base);
     const QString d = b.base + "/D";
     QDir().mkpath(d);
     b.setInputs(s, "1", "BK", "998", 3);
@@ -366,7 +352,7 @@ TEST(DiskBackupMaker, StopDuringTheCopyKeepsTheFinishedDisksUnshown)
 TEST(DiskBackupMaker, ADestinationWithVisibleContentIsEmptiedOnlyWhenTheUserAgrees)
 {
     Backup b;
-    const QString s = makeSource(b.base);
+    const QString s = makeSixFolderSource(b.base);
     const QString d = b.base + "/D";
     writeFile(d + "/.hiddenfile", "hidden");
     b.setInputs(s, "650", "BK", "1", 3);
@@ -401,7 +387,7 @@ TEST(DiskBackupMaker, ADestinationWithVisibleContentIsEmptiedOnlyWhenTheUserAgre
 TEST(DiskBackupMaker, InputsAreCheckedInTurnAndTakenAsTheyPass)
 {
     Backup b;
-    const QString s = makeSource(b.base);
+    const QString s = makeSixFolderSource(b.base);
     const QString param = QStringLiteral("パラメータ決定");
     const struct
     {
@@ -513,7 +499,7 @@ TEST(DiskBackupMaker, FirstOpeningAndTheClosingQuestion)
 TEST(DiskBackupMaker, ChangesOfTheInputsEmptyTheTableButTheDestinationDoesNot)
 {
     Backup b;
-    const QString s = makeSource(b.base);
+    const QString s = makeSixFolderSource(b.base);
     const std::function<void()> changes[] = {
         [&] { b.text(0)->setText(s + "/"); },   [&] { b.text(2)->setText("BX"); },
         [&] { b.text(3)->setText("2"); },       [&] { b.diskSize()->setEditText("4700"); },
@@ -589,7 +575,7 @@ TEST(DiskBackupMaker, AStoppedAllocationShowsItsTableButCannotBeCopied)
 TEST(DiskBackupMaker, StopDuringTheScanLeavesNoTable)
 {
     Backup b;
-    const QString s = makeSource(b.base);
+    const QString s = makeSixFolderSource(b.base);
     b.setInputs(s, "650", "BK", "1", 3);
     int steps = 0;
     b.dialog->setStepHook([&] {
@@ -608,7 +594,7 @@ TEST(DiskBackupMaker, StopDuringTheScanLeavesNoTable)
 TEST(DiskBackupMaker, AStockTableThatCannotBeReadIsToldAndTheTableMadeAnyway)
 {
     Backup b;
-    const QString s = makeSource(b.base);
+    const QString s = makeSixFolderSource(b.base);
     b.setInputs(s, "650", "BK", "1", 3);
     const QString file = b.input.StockRootFolder + "/StockInfo.afi";
     const struct
@@ -633,7 +619,7 @@ TEST(DiskBackupMaker, AStockTableThatCannotBeReadIsToldAndTheTableMadeAnyway)
 TEST(DiskBackupMaker, FoldersChosenWithTheBrowseButtonsBecomeTheRoots)
 {
     Backup b;
-    const QString s = makeSource(b.base);
+    const QString s = makeSixFolderSource(b.base);
     QStringList asked;
     QString answer;
     b.dialog->setFolderChooser([&](const QString& caption, const QString& initDir, bool makeFolder) {
@@ -668,7 +654,7 @@ TEST(DiskBackupMaker, FoldersChosenWithTheBrowseButtonsBecomeTheRoots)
 TEST(DiskBackupMaker, ClosingTheWindowDuringACopyStopsItFirst)
 {
     Backup b;
-    const QString s = makeSource(b.base);
+    const QString s = makeSixFolderSource(b.base);
     const QString d = b.base + "/D";
     QDir().mkpath(d);
     b.setInputs(s, "1", "BK", "998", 3);
@@ -697,7 +683,7 @@ TEST(DiskBackupMaker, TheProgramsDataAndStockFoldersAreNeverADestination)
     writeFile(b.input.DataFolder + "/SettingInfo.afi", "settings");
     QDir().mkpath(b.input.DataFolder + "/inside");
     b.open();
-    const QString s = makeSource(b.base);
+    const QString s = makeSixFolderSource(b.base);
     b.setInputs(s, "650", "BK", "1", 3);
     b.makeTable();
     const QString overlap = QStringLiteral("作成するルートフォルダが、アルバム情報やプログラムのデータを\r\n"

@@ -1,8 +1,10 @@
 // The disk backup as the user reaches it: the real main window with the program's tool
-// windows registered, its menu item, the dialog, a table and the close.
+// windows registered, its menu item "ディスクバックアップ作成", the dialog, a table, the
+// copy and the close; and the same item refused while an album is open.
 #include "app/backup/frmDiskBackupMaker.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "app/toolwindows.h"
+#include "control/IORVI.h"
 #include "platform/grid/flexgrid.h"
 #include "tests/app/backup/backupfixture.h"
 #include "tests/app/mainwindow/mainwindowfixture.h"
@@ -11,25 +13,42 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
 
+#include <functional>
+
 using namespace zv;
 
-TEST(DiskBackupMenu, TheMenuItemOpensTheDialogWhichKeepsItsSettingsInTheMainStore)
+namespace {
+
+// The main window's menu item of that caption, found as the user finds it: in the menu bar.
+QAction* menuItem(frmMain& window, const QString& caption)
 {
-    const QString source = test::tempDir() + "/albums";
-    test::makeAlbumFolder(source + "/2004/Trip", {"a.jpg", "b.jpg"}, 3000);
-    test::writePictures(source + "/loose", {"x.jpg"}, 1000);
+    std::function<QAction*(const QList<QAction*>&)> search = [&](const QList<QAction*>& actions) -> QAction* {
+        for (QAction* a : actions) {
+            if (a->text() == caption)
+                return a;
+            if (a->menu()) {
+                if (QAction* found = search(a->menu()->actions()))
+                    return found;
+            }
+        }
+        return nullptr;
+    };
+    QMenuBar* bar = window.findChild<QMenuBar*>();
+    return bar ? search(bar->actions()) : nullptr;
+}
 
-    test::MainWindowUnderTest p;
-    registerToolWindows(*p.window);
-    ASSERT_TRUE(p.window->Form_Load());
-    ASSERT_TRUE(p.window->toolWindows().has(ToolWindow::DiskBackupMaker));
-
+// Triggers the item and runs `work` on the backup dialog once it is shown; the count of
+// dialogs seen.
+int withBackupDialog(QAction* item, const std::function<void(frmDiskBackupMaker&)>& work)
+{
     int opened = 0;
-    QString firstDisk, albums;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -38,29 +57,129 @@ TEST(DiskBackupMenu, TheMenuItemOpensTheDialogWhichKeepsItsSettingsInTheMainStor
                 continue;
             ++opened;
             poll.stop();
-            d->findChild<QLineEdit*>("Text1_0")->setText(source);
-            d->findChild<QLineEdit*>("Text1_2")->setText("DISK");
-            d->findChild<QPushButton*>("Command1_0")->click();
-            const FlexGrid* grid = d->findChild<FlexGrid*>("MSFlexGrid1");
-            firstDisk = grid->textMatrix(1, 1);
-            albums = grid->textMatrix(3, 3);
-            // No copy was made: the close asks, and OK closes.
-            test::prompt().queueAnswer(MsgResult::OK);
-            d->findChild<QPushButton*>("Command1_4")->click();
+            work(*d);
         }
     });
     poll.start(10);
-    p.window->menus().item(QStringLiteral("mnuMakeDiskBackup"))->trigger();
+    item->trigger();
     poll.stop();
+    return opened;
+}
+
+QStringList column(const FlexGrid& grid, int c)
+{
+    QStringList out;
+    for (int r = 1; r < grid.rows() - 2; ++r)
+        out.append(grid.textMatrix(r, c));
+    return out;
+}
+
+const QString kCaption = QStringLiteral("ディスクバックアップ作成(&B)");
+
+} // namespace
+
+TEST(DiskBackupMenu, TheMenuItemMakesTheTableCopiesItAndClosesStoringTheSevenSettings)
+{
+    const QString s = test::makeSixFolderSource(test::tempDir());
+    const QString d = test::tempDir() + "/D";
+    QDir().mkpath(d);
+    const auto before = test::treeContents(s);
+
+    test::MainWindowUnderTest p;
+    registerToolWindows(*p.window);
+    ASSERT_TRUE(p.window->Form_Load());
+    ASSERT_FALSE(p.window->ORVI1().AlbOpened());
+    QAction* item = menuItem(*p.window, kCaption);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+
+    QStringList names, albums, sizes, ng, done, total;
+    QString status;
+    bool closed = false;
+    const int opened = withBackupDialog(item, [&](frmDiskBackupMaker& dialog) {
+        dialog.findChild<QLineEdit*>("Text1_0")->setText(s);
+        dialog.findChild<QComboBox*>("Combo1")->setEditText("1");
+        dialog.findChild<QLineEdit*>("Text1_2")->setText("BK");
+        dialog.findChild<QLineEdit*>("Text1_3")->setText("998");
+        auto* order = dialog.findChild<QComboBox*>("Combo2");
+        order->setCurrentIndex(order->findText(QStringLiteral("サイズ順")));
+        dialog.findChild<QPushButton*>("Command1_0")->click();
+        const FlexGrid& grid = *dialog.findChild<FlexGrid*>("MSFlexGrid1");
+        names = column(grid, 1);
+        albums = column(grid, 4);
+        sizes = column(grid, 5);
+        ng = column(grid, 6);
+        total = {grid.textMatrix(grid.rows() - 1, 3), grid.textMatrix(grid.rows() - 1, 5)};
+
+        dialog.findChild<QLineEdit*>("Text1_1")->setText(d);
+        dialog.findChild<QPushButton*>("Command1_1")->click();
+        done = column(grid, 7);
+        status = dialog.panelText(2);
+        // Every disk is complete: "閉じる" closes without a question.
+        dialog.findChild<QPushButton*>("Command1_4")->click();
+        closed = !dialog.isVisible();
+    });
     EXPECT_EQ(opened, 1);
-    EXPECT_EQ(firstDisk, QStringLiteral("DISK001"));
-    EXPECT_EQ(albums, QStringLiteral("2"));
-    // The launcher's "not built" box never showed; the closing question did.
-    const QStringList texts = test::prompt().shownTexts();
-    for (const QString& t : texts)
-        EXPECT_FALSE(t.contains(QStringLiteral("まだ組み込まれていません"))) << t.toStdString();
-    EXPECT_TRUE(texts.last().startsWith(QStringLiteral("まだバックアップファイルが完成していませんが")));
-    EXPECT_EQ(p.window->settingStore().GetSettingValue("m_SrcRootPath").toString(), source);
-    EXPECT_EQ(p.window->settingStore().GetSettingValue("m_DiskFolderName").toString(), QStringLiteral("DISK"));
+    EXPECT_EQ(names, (QStringList{"BK998", "BK999", "BK000"}));
+    EXPECT_EQ(albums, (QStringList{"f", "a, b", "c, d, e"}));
+    EXPECT_EQ(sizes, (QStringList{"0.9", "0.8", "0.5"}));
+    EXPECT_EQ(ng, (QStringList{"×", "", ""}));
+    EXPECT_EQ(total, (QStringList{"6", "2.2"}));
+    EXPECT_EQ(test::treeContents(d).keys(), (QStringList{"BK000/c/p.jpg", "BK000/d/p.jpg", "BK000/e/p.jpg",
+                                                         "BK998/f/p.jpg", "BK999/a/p.jpg", "BK999/b/p.jpg"}));
+    EXPECT_EQ(done, (QStringList{"○", "○", "○"}));
+    EXPECT_TRUE(status.startsWith(QStringLiteral("全てのコピーが完成しました(所要時間 : 00:00:")))
+        << status.toStdString();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(test::treeContents(s), before);
+    // No box at all: neither the launcher's "not built" box nor the closing question.
+    EXPECT_TRUE(test::prompt().shown().isEmpty()) << test::prompt().shownTexts().join('|').toStdString();
+
+    // The seven settings are in the main window's store, with their types.
+    const struct
+    {
+        const char* key;
+        QVariant value;
+    } stored[] = {{"m_SrcRootPath", s},
+                  {"m_DstRootPath", d},
+                  {"m_DiskFolderName", "BK"},
+                  {"m_DiskInitialNumber", QVariant::fromValue<qint16>(998)},
+                  {"m_DiskSize", 1.0},
+                  {"m_FolderOderNo", QVariant::fromValue<qint16>(3)},
+                  {"m_IncThumbRot", QVariant::fromValue<qint16>(1)}};
+    for (const auto& k : stored) {
+        const QVariant v = p.window->settingStore().GetSettingValue(QString::fromLatin1(k.key));
+        EXPECT_EQ(v, k.value) << k.key;
+        EXPECT_EQ(v.typeId(), k.value.typeId()) << k.key;
+    }
+    p.window->close();
+}
+
+TEST(DiskBackupMenu, TheMenuItemIsRefusedWhileAnAlbumIsOpen)
+{
+    const QString album = test::makeAlbumFolder(test::tempDir() + "/album", {"a.jpg", "b.jpg"}, 3000);
+    test::MainWindowUnderTest p;
+    registerToolWindows(*p.window);
+    ASSERT_TRUE(p.window->Form_Load());
+    orvi::IORVI& control = p.window->ORVI1();
+    control.AlbumOpen(album, true);
+    ASSERT_TRUE(control.AlbOpened());
+    QAction* item = menuItem(*p.window, kCaption);
+    ASSERT_NE(item, nullptr);
+
+    EXPECT_EQ(withBackupDialog(item, [](frmDiskBackupMaker& dialog) { dialog.done(0); }), 0);
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("バックアップ作成"));
+    EXPECT_TRUE(
+        test::prompt().shown()[0].text.startsWith(QStringLiteral("バックアップを作成する前に、開いているアルバムを")));
+    EXPECT_TRUE(test::prompt().shown()[0].text.contains(QStringLiteral("閉じてください。")));
+
+    // Closed, the same item opens the dialog.
+    control.AlbumClose(QString(), QString(), true);
+    test::prompt().clear();
+    test::prompt().queueAnswer(MsgResult::OK);
+    EXPECT_EQ(withBackupDialog(
+                  item, [](frmDiskBackupMaker& dialog) { dialog.findChild<QPushButton*>("Command1_4")->click(); }),
+              1);
     p.window->close();
 }

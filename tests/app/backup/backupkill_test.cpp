@@ -1,0 +1,160 @@
+// The disk backup's copy killed between any two of its file steps, as kill -9 would: a
+// child process makes the table and starts "コピー開始" into a destination that still
+// holds an earlier backup (the user agrees to its deletion) and stops itself at a chosen
+// step. Whatever the step, every file of the source keeps its bytes; the destination
+// holds only whole copies of source files, what it held before, or the program's own
+// temporaries; and a new copy into it completes.
+#include "app/backup/frmDiskBackupMaker.h"
+#include "app/foundation/settingsstore.h"
+#include "platform/fs/safewrite.h"
+#include "platform/grid/flexgrid.h"
+#include "tests/app/backup/backupfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace zv;
+using namespace zv::test;
+
+namespace {
+
+long g_steps = 0;
+long g_stopAt = -1;
+
+void onStep()
+{
+    if (++g_steps == g_stopAt)
+        ::raise(SIGKILL);
+}
+
+struct Folders
+{
+    QString base, source, destination, stock;
+};
+
+// Makes the table of the source and copies it into the destination, saying OK to the
+// deletion of its old content. True when every disk came out complete.
+bool backUp(const Folders& f)
+{
+    SettingsStore store;
+    DiskBackupInput input;
+    input.store = &store;
+    input.StockRootFolder = f.stock;
+    input.types = backupPictureTypes();
+    // Never shown: a forked child must not paint (the painter's helper threads stayed
+    // behind in the parent).
+    frmDiskBackupMaker dialog(input);
+    dialog.findChild<QLineEdit*>("Text1_0")->setText(f.source);
+    dialog.findChild<QComboBox*>("Combo1")->setEditText("1");
+    dialog.findChild<QLineEdit*>("Text1_2")->setText("BK");
+    dialog.findChild<QLineEdit*>("Text1_3")->setText("998");
+    dialog.findChild<QPushButton*>("Command1_0")->click();
+    dialog.findChild<QLineEdit*>("Text1_1")->setText(f.destination);
+    prompt().queueAnswer(MsgResult::OK);
+    dialog.findChild<QPushButton*>("Command1_1")->click();
+    const bool complete = dialog.table().allDone();
+    prompt().queueAnswer(MsgResult::OK);
+    dialog.findChild<QPushButton*>("Command1_4")->click();
+    return complete;
+}
+
+struct ChildEnd
+{
+    bool killed = false;
+    long steps = 0;
+};
+
+ChildEnd runChild(const Folders& f, long stopAt)
+{
+    const QString report = f.base + "/report";
+    QFile::remove(report);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        g_steps = 0;
+        g_stopAt = stopAt;
+        setFileStepHookForTests(&onStep);
+        const bool complete = backUp(f);
+        setFileStepHookForTests(nullptr);
+        writeFile(report, QByteArray::number(qlonglong(complete ? g_steps : -1)));
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ChildEnd end;
+    end.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    end.steps = end.killed ? 0 : readFile(report).toLong();
+    return end;
+}
+
+bool isLeftoverPath(const QString& relative)
+{
+    for (const QString& part : relative.split(QLatin1Char('/'))) {
+        if (isLeftoverName(part))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(BackupKill, AKilledCopyNeverTouchesTheSourceAndLeavesOnlyWholeFilesBehind)
+{
+    Folders f;
+    f.base = tempDir();
+    f.source = makeSixFolderSource(f.base);
+    // An album with its information, thumbnails and a corrected picture: folder copies too.
+    const QString album = makeAlbumFolder(f.source + "/g", {"g1.jpg", "g2.jpg"}, 60000);
+    writeFile(album + "/rFolder/g1jpgr.jpg", jpegOfLength(7000));
+    f.stock = f.base + "/stock";
+    writeStockTable(f.stock, {});
+    f.destination = f.base + "/D";
+    const QString earlier = f.base + "/earlier";
+    writeFile(earlier + "/OLD001/x/old.jpg", jpegOfLength(3000, 0x112233));
+    writeFile(earlier + "/notes.txt", "kept by the user");
+
+    const auto source = treeContents(f.source);
+    const auto old = treeContents(earlier);
+    const auto restoreDestination = [&] {
+        QDir(f.destination).removeRecursively();
+        for (auto it = old.begin(); it != old.end(); ++it)
+            writeFile(f.destination + "/" + it.key(), it.value());
+    };
+
+    restoreDestination();
+    const ChildEnd whole = runChild(f, -1);
+    ASSERT_FALSE(whole.killed);
+    ASSERT_GT(whole.steps, 20) << "the copy goes through the file steps";
+    const auto finished = treeContents(f.destination);
+
+    for (long stopAt = 1; stopAt <= whole.steps; ++stopAt) {
+        SCOPED_TRACE(stopAt);
+        restoreDestination();
+        ASSERT_TRUE(runChild(f, stopAt).killed);
+        EXPECT_EQ(treeContents(f.source), source);
+        const auto left = treeContents(f.destination);
+        for (auto it = left.begin(); it != left.end(); ++it) {
+            if (isLeftoverPath(it.key()))
+                continue;
+            if (old.contains(it.key())) {
+                EXPECT_EQ(it.value(), old.value(it.key())) << it.key().toStdString();
+                continue;
+            }
+            // BKnnn/album/... holds the bytes of S/album/... .
+            ASSERT_TRUE(finished.contains(it.key())) << it.key().toStdString();
+            EXPECT_EQ(it.value(), finished.value(it.key())) << it.key().toStdString();
+            const QString inSource = it.key().section(QLatin1Char('/'), 1);
+            EXPECT_EQ(it.value(), source.value(inSource)) << it.key().toStdString();
+        }
+        // The next copy into the half-made destination completes.
+        prompt().clear();
+        ASSERT_TRUE(backUp(f));
+        EXPECT_EQ(treeContents(f.destination), finished);
+    }
+}
