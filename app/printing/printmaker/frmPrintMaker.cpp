@@ -395,7 +395,7 @@ void frmPrintMaker::DrawPrintPage(int page, int mode)
 {
     if (mode != 0)
         return;
-    DrawPreviewPage(*picPreview, LEAD1, pageContext(), page);
+    m_previewWarnings = DrawPreviewPage(*picPreview, LEAD1, pageContext(), page);
 }
 
 void frmPrintMaker::printRun()

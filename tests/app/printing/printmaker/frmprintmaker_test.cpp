@@ -1,6 +1,7 @@
 #include "app/printing/printmaker/frmPrintMaker.h"
 
 #include "app/foundation/settingsstore.h"
+#include "control/base/signature.h"
 #include "platform/controls/tabstrip.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/picturebox/picturebox.h"
@@ -144,6 +145,31 @@ bool havePdfRenderer()
 }
 
 } // namespace
+
+TEST(frmPrintMaker, AFreshDataFolderGetsTheDefaultSettingsAndAnEmptyListWhenTheWindowCloses)
+{
+    Maker m;
+    ASSERT_FALSE(QFileInfo::exists(m.host.DataFolder + QStringLiteral("/PrintMaker3")));
+    m.open()->close();
+    const PrintMakerPaths paths = PrintMakerPaths::forDataFolder(m.host.DataFolder);
+    // Size Ｌ; six captions on; 14, 12, 12 points; white thrice; the title bold; a 2 % shift;
+    // trimming; overscan 1.2; 2 mm spaces; cutting lines; 2 mm cut margins.
+    const QByteArray record = QByteArray::fromHex("0500"
+                                                  "010001000100010001000100"
+                                                  "0E000C000C00"
+                                                  "FFFFFF00FFFFFF00FFFFFF00"
+                                                  "010000000000"
+                                                  "00000040"
+                                                  "0100"
+                                                  "9A99993F"
+                                                  "00000040"
+                                                  "0100"
+                                                  "00000040");
+    const QByteArray written = test::readFile(paths.PrintConditionPath);
+    EXPECT_EQ(written.size(), 93);
+    EXPECT_EQ(written, orvi::signatureBytes() + record);
+    EXPECT_EQ(QFileInfo(paths.PrintInfoPath).size(), 31237);
+}
 
 TEST(frmPrintMaker, FourLSizePhotosOnA4PrintAsOnePdfWithCuttingLines)
 {
@@ -328,6 +354,7 @@ TEST(frmPrintMaker, PreviewWarnsOfStrongEnlargementWithARedCross)
     }
     const QPointF c = cell.center() * scale / tpp;
     EXPECT_EQ(red, 16);
+    EXPECT_EQ(w->previewWarnings(), QStringList{QStringLiteral("ため画質が低下します。(拡大率:2.1)")});
     // A click on the photo shows it at its actual size.
     w->picPreview_MouseDown(1, 0, c.x() * tpp, c.y() * tpp);
     ASSERT_EQ(m.modals.size(), 1);
