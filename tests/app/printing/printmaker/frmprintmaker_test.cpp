@@ -183,11 +183,16 @@ TEST(frmPrintMaker, FourLSizePhotosOnA4PrintAsOnePdfWithCuttingLines)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("プリントメーカー  写真数 : 4"));
     test::prompt().queueAnswer(MsgResult::OK);
     w->Command1_Click(3);
-    ASSERT_EQ(test::prompt().shown().size(), 1) << "one sheet: no page input";
+    ASSERT_EQ(test::prompt().shown().size(), 2) << "one sheet: no page input";
     EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("印刷実行"));
     EXPECT_EQ(test::prompt().shown()[0].defaultButton, 2);
     const QStringList pdfs = pdfsIn(documents());
     ASSERT_EQ(pdfs.size(), 1);
+    // Without a printer the user learns where the sheet went.
+    EXPECT_EQ(test::prompt().shown()[1].title, QStringLiteral("印刷実行"));
+    EXPECT_EQ(test::prompt().shown()[1].text,
+              QStringLiteral("印刷した用紙はPDFファイルとして次のフォルダに保存しました。\r\n\r\n  ") + documents() +
+                  QStringLiteral("\r\n\r\nファイル数 : 1"));
     const QImage page = renderPdf(documents() + QLatin1Char('/') + pdfs[0], 254);
     ASSERT_FALSE(page.isNull());
     EXPECT_NEAR(page.width(), 2100, 2);
@@ -260,7 +265,7 @@ TEST(frmPrintMaker, ChosenSheetsOfTwelvePrintOnePdfEach)
     w->Command1_Click(3);
     EXPECT_EQ(w->layout().SheetN, 12);
     const auto& shown = test::prompt().shown();
-    ASSERT_EQ(shown.size(), 7);
+    ASSERT_EQ(shown.size(), 8);
     EXPECT_TRUE(shown[1].isInput);
     EXPECT_EQ(shown[1].defaultText, QStringLiteral("1 - 12"));
     EXPECT_EQ(shown[2].text, QStringLiteral("指定ページが範囲外です。"));
@@ -270,6 +275,7 @@ TEST(frmPrintMaker, ChosenSheetsOfTwelvePrintOnePdfEach)
     EXPECT_TRUE(shown[6].text.contains(QStringLiteral("印刷枚数 : 6 枚です。")));
     EXPECT_EQ(shown[6].defaultButton, 3);
     EXPECT_EQ(pdfsIn(documents()).size(), 6);
+    EXPECT_TRUE(shown[7].text.endsWith(QStringLiteral("ファイル数 : 6")));
     EXPECT_EQ(w->lastPrintedSheets(), (std::vector<int>{0, 1, 2, 4, 6, 11}));
     // Sheets 1 to 3 hold twelve copies of the first entry, 5 and 7 four each of the second.
     EXPECT_EQ(w->list().PrintedCopies[0], 12);
