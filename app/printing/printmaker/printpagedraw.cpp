@@ -10,6 +10,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace zv {
@@ -170,7 +172,11 @@ QStringList DrawPreviewPage(PictureBox& pic, ImagingComponent& lead, const PageC
                 warnings << warning;
         }
     }
-    c.box(l.AreaL * scale, l.AreaT * scale, (l.AreaL + l.AreaW) * scale, (l.AreaT + l.AreaH) * scale, kGreen);
+    // A frame on the sheet's edge (borderless) is kept on the box's last pixels, else its right
+    // and bottom sides would fall just outside it.
+    const double lastX = c.scaleWidth() - c.unitsPerPixel(), lastY = c.scaleHeight() - c.unitsPerPixel();
+    c.box(l.AreaL * scale, l.AreaT * scale, std::min((l.AreaL + l.AreaW) * scale, lastX),
+          std::min((l.AreaT + l.AreaH) * scale, lastY), kGreen);
     pic.update();
     return warnings;
 }

@@ -231,6 +231,15 @@ TEST(frmPrintMaker, BorderlessOnLPaperFillsTheSheet)
     borderless->click();
     EXPECT_EQ(m.host.NonEdgePrint, 1);
     EXPECT_TRUE(w->findChild<QLabel*>(QStringLiteral("lblPaperSize"))->text().startsWith(QStringLiteral("ﾌﾁﾅｼ印刷:")));
+    // The preview's green frame is the sheet's edge, on all four sides.
+    w->Command1_Click(2);
+    const QImage shown = w->findChild<PictureBox*>(QStringLiteral("picPreview"))->canvas().screen();
+    const auto green = [&](int x, int y) {
+        const QRgb p = shown.pixel(x, y);
+        return qGreen(p) > 200 && qRed(p) < 80 && qBlue(p) < 80;
+    };
+    const int cx = shown.width() / 2, cy = shown.height() / 2;
+    EXPECT_TRUE(green(0, cy) && green(shown.width() - 1, cy) && green(cx, 0) && green(cx, shown.height() - 1));
     test::prompt().queueAnswer(MsgResult::OK);
     w->Command1_Click(3);
     const QStringList pdfs = pdfsIn(documents());
