@@ -395,7 +395,7 @@ void frmPrintMaker::DrawPrintPage(int page, int mode)
 {
     if (mode != 0)
         return;
-    DrawPreviewPage(*picPreview, LEAD1, pageContext(), page);
+    m_previewWarnings = DrawPreviewPage(*picPreview, LEAD1, pageContext(), page);
 }
 
 void frmPrintMaker::printRun()
@@ -429,6 +429,7 @@ void frmPrintMaker::printRun()
     m_printedSheets.clear();
     m_failedSheets.clear();
     QString reason;
+    QStringList pdfFiles;
     {
         const PrinterBusyGuard busy;
         if (m_layout.CellXN * m_layout.CellYN == 0) {
@@ -447,6 +448,9 @@ void frmPrintMaker::printRun()
                 if (m_host.VSPrinter1->isDocOpen())
                     m_host.VSPrinter1->endDoc();
             }
+            const QString file = m_host.VSPrinter1->lastOutputFile();
+            if (!file.isEmpty() && !pdfFiles.contains(file))
+                pdfFiles << file;
             if (result.ok) {
                 m_printedSheets.push_back(p);
             } else {
@@ -456,8 +460,10 @@ void frmPrintMaker::printRun()
             }
         }
     }
-    if (!m_failedSheets.empty())
-        msgBox(FailedSheetsText(m_failedSheets, reason), MsgButtons::OK, kPrintTitle);
+    // Without a printer the sheets became files: the user is told where they are.
+    const QString report = PrintRunReport(m_failedSheets, reason, pdfFiles);
+    if (!report.isEmpty())
+        msgBox(report, MsgButtons::OK, kPrintTitle);
 }
 
 void frmPrintMaker::showHelp()

@@ -97,6 +97,8 @@ public:
     // The sheets printed by the last run and those that failed (0-based).
     const std::vector<int>& lastPrintedSheets() const { return m_printedSheets; }
     const std::vector<int>& lastFailedSheets() const { return m_failedSheets; }
+    // The enlargement warnings written into the photos of the sheet last previewed.
+    const QStringList& previewWarnings() const { return m_previewWarnings; }
 
     // Places the controls for the window's size.
     void ArrangePrintMakerControls();
@@ -164,6 +166,7 @@ private:
     ImagingComponent LEAD1;
     std::vector<int> m_printedSheets;
     std::vector<int> m_failedSheets;
+    QStringList m_previewWarnings;
 
     bool FormReady = false;
     std::array<QString, 10> ColorNames;

@@ -56,7 +56,7 @@ void frmPrintMaker::buildSettingsPanel()
     }
 
     auto* captions = new QGroupBox(QStringLiteral("印刷時の写真内表示"), fraSizeSet);
-    place(captions, 4200, 60, 5100, 2520);
+    place(captions, 4200, 60, 5160, 2520);
     const QStringList rowNames{QStringLiteral("タイトル"), QStringLiteral("コメント"), QStringLiteral("撮影日")};
     for (int k = 0; k < 3; ++k) {
         const double top = 300 + k * 420;
@@ -69,9 +69,9 @@ void frmPrintMaker::buildSettingsPanel()
         Label10[size_t(k)] = new QLabel(QStringLiteral("文字色"), captions);
         place(Label10[size_t(k)], 2820, top + 30, 600, 300);
         Combo4[size_t(k)] = new QComboBox(captions);
-        place(Combo4[size_t(k)], 3420, top, 1020, 330);
+        place(Combo4[size_t(k)], 3420, top, 960, 330);
         Check4[size_t(k)] = new QCheckBox(QStringLiteral("太字"), captions);
-        place(Check4[size_t(k)], 4470, top, 630, 330);
+        place(Check4[size_t(k)], 4410, top, 690, 330);
     }
     const QStringList more{QStringLiteral("撮影時刻"), QStringLiteral("年号表示"), QStringLiteral("曜日表示")};
     for (int k = 3; k < 6; ++k) {

@@ -10,6 +10,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace zv {
@@ -102,17 +104,17 @@ void DrawNoFitNotice(PictureBox& pic)
     pic.update();
 }
 
-void DrawPreviewCell(PictureBox& pic, ImagingComponent& lead, const PageContext& ctx, int entry, double x, double y,
-                     double scale)
+QString DrawPreviewCell(PictureBox& pic, ImagingComponent& lead, const PageContext& ctx, int entry, double x, double y,
+                        double scale)
 {
     if (ctx.list.PrintN < 1)
-        return;
+        return QString();
     CellRequest request = requestFor(ctx, entry, CellUse::Preview);
     request.previewPixelsPerTwip = scale / pic.canvas().twipsPerPixel();
     CellPicture cell;
     const ImageResult result = RenderCellPicture(lead, request, cell);
     if (!result.ok() || cell.image.isNull())
-        return;
+        return QString();
     const CellFit& fit = cell.fit;
     const double lp = ((ctx.layout.CellW - fit.dw) / 2 + x) * scale;
     const double tp = ((ctx.layout.CellH - fit.dh) / 2 + y) * scale;
@@ -120,6 +122,7 @@ void DrawPreviewCell(PictureBox& pic, ImagingComponent& lead, const PageContext&
     PrintAlignedText(pic.canvas(), QStringLiteral("指定の印刷の大きさ"), whole(lp + 240), whole(tp + 240), 2, 10,
                      kMagenta, 0);
     const double e = EnlargementRatio(fit.tw, ctx.list.PrintPics[size_t(entry)], cell.loaded, ctx.twipsPerPixelX);
+    QString warning;
     if (e > double(1.1f)) {
         const double x1 = lp + 360, y1 = tp + 360;
         const double x2 = x1 + fit.dw * scale - 720, y2 = y1 + fit.dh * scale - 720;
@@ -127,28 +130,29 @@ void DrawPreviewCell(PictureBox& pic, ImagingComponent& lead, const PageContext&
         c.box(x1, y1, x2, y2, kRed);
         const int mx = whole((x1 + x2) / 2), my = whole((y1 + y2) / 2);
         PrintAlignedText(c, QStringLiteral("この写真は拡大されている"), mx, my, 9, 10, kRed, 1);
-        PrintAlignedText(c,
-                         QStringLiteral("ため画質が低下します。") + QStringLiteral("(拡大率:") +
-                             QString::number(e, 'f', 1) + QLatin1Char(')'),
-                         mx, my, 7, 10, kRed, 1);
+        warning = QStringLiteral("ため画質が低下します。") + QStringLiteral("(拡大率:") + QString::number(e, 'f', 1) +
+                  QLatin1Char(')');
+        PrintAlignedText(c, warning, mx, my, 7, 10, kRed, 1);
         if (e > 2.0) {
             c.line(x1, y1, x2, y2, kRed);
             c.line(x1, y2, x2, y1, kRed);
         }
     }
     pic.update();
+    return warning;
 }
 
-void DrawPreviewPage(PictureBox& pic, ImagingComponent& lead, const PageContext& ctx, int page)
+QStringList DrawPreviewPage(PictureBox& pic, ImagingComponent& lead, const PageContext& ctx, int page)
 {
     const PrintLayout& l = ctx.layout;
+    QStringList warnings;
     if (ctx.list.PrintN <= 0) {
         pic.cls();
-        return;
+        return warnings;
     }
     if (l.CellXN * l.CellYN == 0) {
         DrawNoFitNotice(pic);
-        return;
+        return warnings;
     }
     const double scale = l.SheetW > 0 ? pic.canvas().scaleWidth() / l.SheetW : 1;
     pic.cls();
@@ -160,12 +164,21 @@ void DrawPreviewPage(PictureBox& pic, ImagingComponent& lead, const PageContext&
     for (int y = 0; y < l.CellYN; ++y) {
         for (int x = 0; x < l.CellXN; ++x) {
             const int n = page * l.CellYN * l.CellXN + y * l.CellXN + x;
-            if (n < l.TotalCopies && size_t(n) < l.SheetCells.size())
+            if (n >= l.TotalCopies || size_t(n) >= l.SheetCells.size())
+                continue;
+            const QString warning =
                 DrawPreviewCell(pic, lead, ctx, l.SheetCell(page, y, x), l.CellL(y, x), l.CellT(y, x), scale);
+            if (!warning.isEmpty())
+                warnings << warning;
         }
     }
-    c.box(l.AreaL * scale, l.AreaT * scale, (l.AreaL + l.AreaW) * scale, (l.AreaT + l.AreaH) * scale, kGreen);
+    // A frame on the sheet's edge (borderless) is kept on the box's last pixels, else its right
+    // and bottom sides would fall just outside it.
+    const double lastX = c.scaleWidth() - c.unitsPerPixel(), lastY = c.scaleHeight() - c.unitsPerPixel();
+    c.box(l.AreaL * scale, l.AreaT * scale, std::min((l.AreaL + l.AreaW) * scale, lastX),
+          std::min((l.AreaT + l.AreaH) * scale, lastY), kGreen);
     pic.update();
+    return warnings;
 }
 
 ActualSizePicture ActualSizeCellPicture(ImagingComponent& lead, const PageContext& ctx, int entry, int qx, int qy)

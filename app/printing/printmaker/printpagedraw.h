@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLineF>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -35,14 +36,17 @@ CellStyle CellStyleOf(const PrintCondition& cond);
 std::vector<QLineF> CuttingLines(const PrintLayout& layout);
 
 // The preview of a sheet (the box cleared first; nothing more for an empty list, the
-// red notice for a size that does not fit).
-void DrawPreviewPage(PictureBox& pic, ImagingComponent& lead, const PageContext& ctx, int page);
+// red notice for a size that does not fit). Returns the enlargement warnings it wrote into
+// photos, in the order of the cells.
+QStringList DrawPreviewPage(PictureBox& pic, ImagingComponent& lead, const PageContext& ctx, int page);
 // The red notice that the chosen size cannot be placed.
 void DrawNoFitNotice(PictureBox& pic);
 
-// One copy in the preview at (x, y) of the sheet, scale preview twips per sheet twip.
-void DrawPreviewCell(PictureBox& pic, ImagingComponent& lead, const PageContext& ctx, int entry, double x, double y,
-                     double scale);
+// One copy in the preview at (x, y) of the sheet, scale preview twips per sheet twip. A
+// photo enlarged more than 1.1 times gets a red frame and the warning with its ratio
+// (returned; empty when none), and a red cross beyond twice.
+QString DrawPreviewCell(PictureBox& pic, ImagingComponent& lead, const PageContext& ctx, int entry, double x, double y,
+                        double scale);
 
 // The cell's picture at its printed size on the screen: the whole photo, or with a quarter
 // (qx 0 left / 1 right, qy 0 upper / 1 lower) that quarter in a box of half the cell.

@@ -3,6 +3,8 @@
 #include "app/foundation/formatting.h"
 #include "app/printing/makerlist.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <cmath>
@@ -122,6 +124,32 @@ QString FailedSheetsText(const std::vector<int>& failedSheets, const QString& re
     if (!reason.isEmpty())
         l << QString() << reason;
     return lines(l);
+}
+
+QString PdfFilesText(const QStringList& files)
+{
+    if (files.isEmpty())
+        return {};
+    QStringList folders;
+    for (const QString& f : files) {
+        const QString folder = QFileInfo(f).absolutePath();
+        if (!folders.contains(folder))
+            folders << folder;
+    }
+    QStringList l{QStringLiteral("印刷した用紙はPDFファイルとして次のフォルダに保存しました。"), QString()};
+    for (const QString& folder : folders)
+        l << QStringLiteral("  ") + QDir::toNativeSeparators(folder);
+    l << QString() << QStringLiteral("ファイル数 : ") + QString::number(files.size());
+    return lines(l);
+}
+
+QString PrintRunReport(const std::vector<int>& failedSheets, const QString& reason, const QStringList& pdfFiles)
+{
+    const QString failed = FailedSheetsText(failedSheets, reason);
+    const QString pdfs = PdfFilesText(pdfFiles);
+    if (failed.isEmpty() || pdfs.isEmpty())
+        return failed + pdfs;
+    return failed + QStringLiteral("\r\n\r\n") + pdfs;
 }
 
 QString HelpTitle(PrintMakerPage page)

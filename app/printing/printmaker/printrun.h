@@ -3,6 +3,7 @@
 // explanations of the print maker's pages. Widget-free.
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -18,6 +19,11 @@ QString PageInputPrompt(int sheetN);
 QString PageConfirmText(const std::vector<bool>& flags);
 // The box after a run: the sheets that failed and why; empty when none failed.
 QString FailedSheetsText(const std::vector<int>& failedSheets, const QString& reason);
+// The box after a run whose sheets became PDF files (no printer on the system, or a file
+// chosen in the print dialog): the folders they are in and how many; empty when none.
+QString PdfFilesText(const QStringList& files);
+// The one box after a run: the failed sheets, then where the PDF files went.
+QString PrintRunReport(const std::vector<int>& failedSheets, const QString& reason, const QStringList& pdfFiles);
 
 enum class PrintMakerPage { List, Settings, Preview };
 QString HelpTitle(PrintMakerPage page);

@@ -1,6 +1,7 @@
 #include "app/printing/printmaker/frmPrintMaker.h"
 
 #include "app/foundation/settingsstore.h"
+#include "control/base/signature.h"
 #include "platform/controls/tabstrip.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/picturebox/picturebox.h"
@@ -145,6 +146,31 @@ bool havePdfRenderer()
 
 } // namespace
 
+TEST(frmPrintMaker, AFreshDataFolderGetsTheDefaultSettingsAndAnEmptyListWhenTheWindowCloses)
+{
+    Maker m;
+    ASSERT_FALSE(QFileInfo::exists(m.host.DataFolder + QStringLiteral("/PrintMaker3")));
+    m.open()->close();
+    const PrintMakerPaths paths = PrintMakerPaths::forDataFolder(m.host.DataFolder);
+    // Size Ｌ; six captions on; 14, 12, 12 points; white thrice; the title bold; a 2 % shift;
+    // trimming; overscan 1.2; 2 mm spaces; cutting lines; 2 mm cut margins.
+    const QByteArray record = QByteArray::fromHex("0500"
+                                                  "010001000100010001000100"
+                                                  "0E000C000C00"
+                                                  "FFFFFF00FFFFFF00FFFFFF00"
+                                                  "010000000000"
+                                                  "00000040"
+                                                  "0100"
+                                                  "9A99993F"
+                                                  "00000040"
+                                                  "0100"
+                                                  "00000040");
+    const QByteArray written = test::readFile(paths.PrintConditionPath);
+    EXPECT_EQ(written.size(), 93);
+    EXPECT_EQ(written, orvi::signatureBytes() + record);
+    EXPECT_EQ(QFileInfo(paths.PrintInfoPath).size(), 31237);
+}
+
 TEST(frmPrintMaker, FourLSizePhotosOnA4PrintAsOnePdfWithCuttingLines)
 {
     if (!havePdfRenderer())
@@ -157,11 +183,16 @@ TEST(frmPrintMaker, FourLSizePhotosOnA4PrintAsOnePdfWithCuttingLines)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("プリントメーカー  写真数 : 4"));
     test::prompt().queueAnswer(MsgResult::OK);
     w->Command1_Click(3);
-    ASSERT_EQ(test::prompt().shown().size(), 1) << "one sheet: no page input";
+    ASSERT_EQ(test::prompt().shown().size(), 2) << "one sheet: no page input";
     EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("印刷実行"));
     EXPECT_EQ(test::prompt().shown()[0].defaultButton, 2);
     const QStringList pdfs = pdfsIn(documents());
     ASSERT_EQ(pdfs.size(), 1);
+    // Without a printer the user learns where the sheet went.
+    EXPECT_EQ(test::prompt().shown()[1].title, QStringLiteral("印刷実行"));
+    EXPECT_EQ(test::prompt().shown()[1].text,
+              QStringLiteral("印刷した用紙はPDFファイルとして次のフォルダに保存しました。\r\n\r\n  ") + documents() +
+                  QStringLiteral("\r\n\r\nファイル数 : 1"));
     const QImage page = renderPdf(documents() + QLatin1Char('/') + pdfs[0], 254);
     ASSERT_FALSE(page.isNull());
     EXPECT_NEAR(page.width(), 2100, 2);
@@ -200,6 +231,15 @@ TEST(frmPrintMaker, BorderlessOnLPaperFillsTheSheet)
     borderless->click();
     EXPECT_EQ(m.host.NonEdgePrint, 1);
     EXPECT_TRUE(w->findChild<QLabel*>(QStringLiteral("lblPaperSize"))->text().startsWith(QStringLiteral("ﾌﾁﾅｼ印刷:")));
+    // The preview's green frame is the sheet's edge, on all four sides.
+    w->Command1_Click(2);
+    const QImage shown = w->findChild<PictureBox*>(QStringLiteral("picPreview"))->canvas().screen();
+    const auto green = [&](int x, int y) {
+        const QRgb p = shown.pixel(x, y);
+        return qGreen(p) > 200 && qRed(p) < 80 && qBlue(p) < 80;
+    };
+    const int cx = shown.width() / 2, cy = shown.height() / 2;
+    EXPECT_TRUE(green(0, cy) && green(shown.width() - 1, cy) && green(cx, 0) && green(cx, shown.height() - 1));
     test::prompt().queueAnswer(MsgResult::OK);
     w->Command1_Click(3);
     const QStringList pdfs = pdfsIn(documents());
@@ -234,7 +274,7 @@ TEST(frmPrintMaker, ChosenSheetsOfTwelvePrintOnePdfEach)
     w->Command1_Click(3);
     EXPECT_EQ(w->layout().SheetN, 12);
     const auto& shown = test::prompt().shown();
-    ASSERT_EQ(shown.size(), 7);
+    ASSERT_EQ(shown.size(), 8);
     EXPECT_TRUE(shown[1].isInput);
     EXPECT_EQ(shown[1].defaultText, QStringLiteral("1 - 12"));
     EXPECT_EQ(shown[2].text, QStringLiteral("指定ページが範囲外です。"));
@@ -244,6 +284,7 @@ TEST(frmPrintMaker, ChosenSheetsOfTwelvePrintOnePdfEach)
     EXPECT_TRUE(shown[6].text.contains(QStringLiteral("印刷枚数 : 6 枚です。")));
     EXPECT_EQ(shown[6].defaultButton, 3);
     EXPECT_EQ(pdfsIn(documents()).size(), 6);
+    EXPECT_TRUE(shown[7].text.endsWith(QStringLiteral("ファイル数 : 6")));
     EXPECT_EQ(w->lastPrintedSheets(), (std::vector<int>{0, 1, 2, 4, 6, 11}));
     // Sheets 1 to 3 hold twelve copies of the first entry, 5 and 7 four each of the second.
     EXPECT_EQ(w->list().PrintedCopies[0], 12);
@@ -328,6 +369,7 @@ TEST(frmPrintMaker, PreviewWarnsOfStrongEnlargementWithARedCross)
     }
     const QPointF c = cell.center() * scale / tpp;
     EXPECT_EQ(red, 16);
+    EXPECT_EQ(w->previewWarnings(), QStringList{QStringLiteral("ため画質が低下します。(拡大率:2.1)")});
     // A click on the photo shows it at its actual size.
     w->picPreview_MouseDown(1, 0, c.x() * tpp, c.y() * tpp);
     ASSERT_EQ(m.modals.size(), 1);

@@ -2,6 +2,7 @@
 
 #include "control/base/signature.h"
 #include "platform/fs/attributes.h"
+#include "platform/fs/safewrite.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 using namespace zv;
 
@@ -21,6 +28,13 @@ PrintMakerPaths preparedPaths()
     const PrintMakerPaths paths = PrintMakerPaths::forDataFolder(data);
     EXPECT_TRUE(paths.prepare());
     return paths;
+}
+
+// Stops the process the moment the new file is whole under its temporary name, before it
+// takes the old one's place.
+void killAtFirstStep()
+{
+    ::raise(SIGKILL);
 }
 
 QByteArray bytes(std::initializer_list<int> values)
@@ -171,4 +185,46 @@ TEST(PrintMakerFiles, AFailedWriteLeavesTheOldFile)
     if (!written) {
         EXPECT_EQ(test::readFile(paths.PrintInfoPath), before);
     }
+}
+
+TEST(PrintMakerFiles, AWriteKilledMidwayOrOnAFullDiskLeavesTheOldFile)
+{
+    const PrintMakerPaths paths = preparedPaths();
+    auto list = std::make_unique<PrintList>();
+    list->PrintN = 1;
+    list->PrintFileNames[0] = QStringLiteral("IMG_0001.JPG");
+    list->PrintCopies[0] = 2;
+    ASSERT_TRUE(WritePrintInfo(paths, *list));
+    const QByteArray before = test::readFile(paths.PrintInfoPath);
+
+    list->PrintN = 2;
+    list->PrintFileNames[1] = QStringLiteral("IMG_0002.JPG");
+    list->PrintCopies[0] = 9;
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        setFileStepHookForTests(&killAtFirstStep);
+        WritePrintInfo(paths, *list);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer was stopped midway";
+    EXPECT_EQ(test::readFile(paths.PrintInfoPath), before);
+    auto read = std::make_unique<PrintList>();
+    ReadPrintInfo(paths, *read);
+    EXPECT_EQ(read->PrintN, 1);
+    EXPECT_EQ(read->PrintCopies[0], 2);
+    // What the killed writer left is only its temporary, which the next start removes.
+    const QStringList left =
+        QDir(paths.PrintInfoFolder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    EXPECT_EQ(left.size(), 2);
+    EXPECT_EQ(removeLeftovers(paths.PrintInfoFolder), 1);
+
+    setWriteFailureForTests(ENOSPC);
+    EXPECT_FALSE(WritePrintInfo(paths, *list));
+    EXPECT_FALSE(WritePrintCondition(paths, PrintCondition{}));
+    setWriteFailureForTests(0);
+    EXPECT_EQ(test::readFile(paths.PrintInfoPath), before);
+    EXPECT_FALSE(QFileInfo::exists(paths.PrintConditionPath));
 }

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QImage>
 #include <QTimer>
 
 using namespace zv;
@@ -66,9 +67,26 @@ TEST(PrintMakerMenu, FileAndToolsMenusOpenTheMakerOnTheSelectedPictures)
     p.window->ORVI1().setSelected(0, true);
     EXPECT_EQ(openAndClose(p, "mnuToolPrintMaker"), QStringLiteral("プリントメーカー  写真数 : 2"));
 
+    // A corrected picture joins as its corrected copy, under a name of its own.
+    navigation->startup().Timer4_Timer(albumA);
+    ASSERT_EQ(p.window->openAlbum().OpenAlbFolder, albumA);
+    p.window->ORVI1().CompenSation(1, false, 9000, 0, 0, 0, 0, 0, 0, 0, false, 0);
+    ASSERT_TRUE(p.window->ORVI1().PicModified(1));
+    p.window->ORVI1().setSelected(1, true);
+    EXPECT_EQ(openAndClose(p, "mnuFilePrintMaker"), QStringLiteral("プリントメーカー  写真数 : 3"));
+
     const QString work = p.window->folders().DataFolder + QStringLiteral("/PrintMaker3/");
-    EXPECT_TRUE(QFileInfo::exists(work + QStringLiteral("IMG_0001JPG.JPG")));
-    EXPECT_TRUE(QFileInfo::exists(work + QStringLiteral("IMG_0001JPG[1].JPG")));
+    auto list = std::make_unique<PrintList>();
+    ReadPrintInfo(PrintMakerPaths::forDataFolder(p.window->folders().DataFolder), *list);
+    ASSERT_EQ(list->PrintN, 3);
+    QStringList names;
+    for (int i = 0; i < 3; ++i)
+        names << list->PrintPics[size_t(i)].FileName;
+    EXPECT_EQ(names, QStringList({QStringLiteral("IMG_0001JPG.JPG"), QStringLiteral("IMG_0001JPG[1].JPG"),
+                                  QStringLiteral("IMG_0002JPG.jpg")}));
+    EXPECT_EQ(list->PrintAlbFolders[1], albumB);
+    EXPECT_EQ(QImage(work + QStringLiteral("IMG_0002JPG.jpg")).size(), QSize(24, 32)) << "the turned copy";
+    EXPECT_EQ(QImage(work + QStringLiteral("IMG_0001JPG[1].JPG")).size(), QSize(32, 24));
     EXPECT_TRUE(QFileInfo::exists(work + QStringLiteral("sFolder/PrintInfo.afi")));
     EXPECT_FALSE(test::prompt().shownTexts().join(QString()).contains(QStringLiteral("組み込まれていません")));
 }

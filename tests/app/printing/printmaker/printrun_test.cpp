@@ -63,3 +63,15 @@ TEST(PrintRun, ConfirmationNamesTheSheetsAndCountsMoreThanThree)
     EXPECT_FALSE(PageConfirmText(three).contains(QStringLiteral("印刷枚数")));
     EXPECT_TRUE(PageConfirmText(three).contains(QStringLiteral("  1 - 3\r\n")));
 }
+
+TEST(PrintRun, OneReportNamesTheFailedSheetsAndWhereThePdfFilesWent)
+{
+    EXPECT_TRUE(PrintRunReport({}, QString(), {}).isEmpty()) << "a run sent to a printer says nothing";
+    EXPECT_EQ(PrintRunReport({}, QString(), {"/home/u/Documents/a.pdf", "/home/u/Documents/b.pdf", "/tmp/c.pdf"}),
+              QStringLiteral("印刷した用紙はPDFファイルとして次のフォルダに保存しました。\r\n\r\n"
+                             "  /home/u/Documents\r\n  /tmp\r\n\r\nファイル数 : 3"));
+    EXPECT_EQ(PrintRunReport({2, 4}, QStringLiteral("メモリーが不足しています。"), {"/d/a.pdf"}),
+              QStringLiteral(
+                  "次のページは印刷できませんでした。\r\n\r\n  3, 5\r\n\r\nメモリーが不足しています。\r\n\r\n"
+                  "印刷した用紙はPDFファイルとして次のフォルダに保存しました。\r\n\r\n  /d\r\n\r\nファイル数 : 1"));
+}
