@@ -1,10 +1,14 @@
 #include "platform/prompt/qtprompt.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
+#include <algorithm>
 #include <vector>
 
 namespace zv {
@@ -54,6 +58,23 @@ QMessageBox::Icon iconOf(MsgIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// Our messages carry their own line breaks, laid out for a wide box; the platform box
+// wraps at about 500 pixels and leaves a lone character on a line of its own. Let the
+// text be as wide as its widest line, up to most of the screen.
+void keepLinesWhole(QMessageBox& box, const QString& text)
+{
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label)
+        return;
+    const QFontMetrics metrics(label->font());
+    int widest = 0;
+    for (const auto& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const QScreen* screen = box.screen();
+    const int limit = screen ? screen->availableGeometry().width() * 4 / 5 : 800;
+    label->setMinimumWidth(std::min(widest + metrics.averageCharWidth(), limit));
+}
+
 } // namespace
 
 MsgResult QtPrompt::messageBox(const MessageBoxRequest& request)
@@ -62,7 +83,9 @@ MsgResult QtPrompt::messageBox(const MessageBoxRequest& request)
     box.setWindowTitle(request.title.isEmpty() ? QApplication::applicationName() : request.title);
     // Messages quote file names and downloaded texts: never read them as markup.
     box.setTextFormat(Qt::PlainText);
-    box.setText(QString(request.text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    const QString text = QString(request.text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    box.setText(text);
+    keepLinesWhole(box, text);
     box.setIcon(iconOf(request.icon));
     const auto specs = buttonsOf(request.buttons);
     for (const auto& s : specs)

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 using namespace zv;
@@ -97,4 +99,29 @@ TEST(QtPrompt, ShowsMessagesAsPlainText)
     prompt.messageBox({QStringLiteral("t"), QStringLiteral("<b>x</b>.jpg"), MsgButtons::OK, 1, MsgIcon::None});
     EXPECT_EQ(format, Qt::PlainText);
     EXPECT_EQ(shown, QStringLiteral("<b>x</b>.jpg"));
+}
+
+TEST(QtPrompt, KeepsALineThatFitsTheScreenOnOneLine)
+{
+    // Help texts break their own lines; the box must not break them again and leave
+    // a single character on a line of its own.
+    QtPrompt prompt;
+    QString line;
+    int lineWidth = 0;
+    int labelWidth = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        lineWidth = QFontMetrics(label->font()).horizontalAdvance(line);
+        labelWidth = label->width();
+        box->button(QMessageBox::Ok)->click();
+    });
+    const QFontMetrics metrics(QApplication::font());
+    const int screenWidth = QApplication::primaryScreen()->availableGeometry().width();
+    while (metrics.horizontalAdvance(line) < screenWidth * 3 / 5)
+        line += QStringLiteral("ア");
+    prompt.messageBox({QStringLiteral("t"), QStringLiteral("短い行\r\n") + line, MsgButtons::OK, 1, MsgIcon::None});
+    EXPECT_GE(labelWidth, lineWidth);
 }
