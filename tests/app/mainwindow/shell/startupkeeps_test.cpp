@@ -82,7 +82,8 @@ TEST(StartupKeeps, ATruncatedSettingsFileIsKeptAsideAndTheNextCloseWritesANewOne
 
 // A stock table that cannot be read at start, beside a stock folder holding another
 // album's information: a stock-mode open in the real window takes a folder of its own,
-// and neither that open, the close nor the next start changes the other album's file.
+// and neither that open, the stock clean-up at the close nor a later run (whose table no
+// longer names that folder) changes the other album's file.
 TEST(StartupKeeps, ADamagedStockTableLeavesAnotherAlbumsStockFolderAlone)
 {
     const auto makeAlbum = [](const QString& name) {
@@ -96,6 +97,7 @@ TEST(StartupKeeps, ADamagedStockTableLeavesAnotherAlbumsStockFolderAlone)
         return [album, title](frmMain& w) {
             w.settings().ABMode.fill(1);
             w.settings().NewAlbumMakeDescription = 0;
+            w.settings().StockCheckDate = 0; // the clean-up runs at this close
             auto* navigation = w.findChild<frmMainNavigation*>();
             ASSERT_NE(navigation, nullptr);
             ASSERT_EQ(navigation->opening().OpenAlbum(album, false, false, false), 0);
@@ -125,6 +127,7 @@ TEST(StartupKeeps, ADamagedStockTableLeavesAnotherAlbumsStockFolderAlone)
               damaged);
 
     run([&](frmMain& w) {
+        w.settings().StockCheckDate = 0;
         int16_t row = -1;
         const QString ownStock = w.ORVI1().SearchStockFolder(own, row);
         EXPECT_FALSE(ownStock.isEmpty());
