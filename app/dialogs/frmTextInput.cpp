@@ -38,13 +38,14 @@ frmTextInput::frmTextInput(QWidget* parent) : QDialog(parent)
     resize(twipsToPixels(7515), twipsToPixels(4770));
 
     connect(Command1, &QPushButton::clicked, this, [this] {
-        // An unedited text is handed back exactly as it came in (its CR LF breaks too), so
-        // the caller sees no change.
+        // An unedited text is handed back exactly as it came in, so the caller sees no
+        // change. An edited one breaks its lines with CR LF, as every other text box of the
+        // program stores them.
         const QString edited = Text1->toPlainText();
         if (edited != m_shown) {
             // The comment is stored in the Windows code page: JIS look-alikes typed here
             // become the characters that page holds.
-            m_text = toWindowsLookAlikes(edited);
+            m_text = toWindowsLookAlikes(edited).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
         }
         accept();
     });

@@ -4,6 +4,7 @@
 #include "control/base/pathhelpers.h"
 #include "platform/prompt/prompt.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 namespace zv {
@@ -46,7 +47,8 @@ void AlbInfoBtoACommand::mnuAlbInfoBtoAconvert_Click()
     if (root.isEmpty())
         return;
     if (m_setup.LimitedRightsUser && !insideDocuments(root, m_setup.MyDocumentsPath)) {
-        msgBox(QStringLiteral("権限の制限されているユーザーは\r\n自身の\"マイドキュメント\"以外は変換できません。"),
+        msgBox(QStringLiteral("権限の制限されているユーザーは\r\n自身の\"") +
+                   QFileInfo(m_setup.MyDocumentsPath).fileName() + QStringLiteral("\"以外は変換できません。"),
                MsgButtons::OK, QStringLiteral("権限の制限確認"));
         return;
     }

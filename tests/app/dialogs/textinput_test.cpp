@@ -45,7 +45,7 @@ TEST(frmTextInput, OkReturnsTheEditedTextWithItsLineBreaks)
         child<QPushButton>(dlg, "Command1")->click();
     });
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("3 番のコメント入力"));
-    EXPECT_EQ(dlg.InOutText(), QStringLiteral("一行目\n二行目\nabc"));
+    EXPECT_EQ(dlg.InOutText(), QStringLiteral("一行目\r\n二行目\r\nabc"));
 }
 
 // OK without an edit is no change, whatever line breaks and characters came in (the box

@@ -2,12 +2,15 @@
 
 #include "control/base/olevariant.h"
 #include "platform/fs/attributes.h"
+#include "tests/support/fifoguard.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <limits>
 
@@ -142,6 +145,42 @@ TEST(SettingsStore, UnreadableFilesAreSetAsideAndTheNextSaveWritesACompleteFile)
         EXPECT_EQ(zv::test::readFile(kept), c.bytes);
         QFile::remove(path);
         QFile::remove(kept);
+    }
+}
+
+// A folder or a named pipe under the settings file's name: the load neither fails the
+// start nor waits on the pipe; the thing is moved aside and the next save writes the file.
+TEST(SettingsStore, AFolderOrAPipeUnderItsNameIsSetAsideWithoutWaiting)
+{
+    for (const bool pipe : {false, true}) {
+        SCOPED_TRACE(pipe ? "named pipe" : "folder");
+        const QString path = storePath();
+        if (pipe)
+            ASSERT_TRUE(zv::test::makeFifo(path));
+        else
+            ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/inside")));
+        zv::test::FifoGuard guard(path);
+        SettingsStore store(path);
+        store.LoadSettingInfo();
+        EXPECT_FALSE(guard.finish()) << "the load waited on the pipe";
+        EXPECT_FALSE(store.loadSucceeded());
+        const QString kept = store.keptUnreadableAs();
+        ASSERT_FALSE(kept.isEmpty());
+        EXPECT_EQ(QFileInfo(kept).isDir(), !pipe);
+        EXPECT_TRUE(QFileInfo::exists(kept));
+
+        store.SetSettingValue(QStringLiteral("New"), 1);
+        ASSERT_TRUE(store.SaveSettingInfo());
+        ASSERT_TRUE(QFileInfo(path).isFile());
+        SettingsStore again(path);
+        again.LoadSettingInfo();
+        EXPECT_TRUE(again.loadSucceeded());
+        EXPECT_EQ(again.GetSettingValue(QStringLiteral("new")).toInt(), 1);
+        QFile::remove(path);
+        if (pipe)
+            QFile::remove(kept);
+        else
+            QDir(kept).removeRecursively();
     }
 }
 

@@ -67,6 +67,8 @@ TEST_F(BtoATest, RefusalsAndTheConversion)
     EXPECT_EQ(captions.last(), QStringLiteral("ルートディレクトリ指定(書き込み可能のドライブのみ)"));
     ASSERT_EQ(prompt().shown().size(), 1);
     EXPECT_EQ(prompt().shown()[0].title, QStringLiteral("権限の制限確認"));
+    EXPECT_EQ(prompt().shown()[0].text,
+              QStringLiteral("権限の制限されているユーザーは\r\n自身の\"docs\"以外は変換できません。"));
 
     // Cancel at the confirmation leaves panel 1 alone.
     prompt().clear();

@@ -3,6 +3,7 @@
 
 #include "app/mainwindow/commands/AlbumFileAdder.h"
 #include "tests/app/mainwindow/commands/commandsfixture.h"
+#include "tests/support/fifoguard.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -64,6 +65,25 @@ TEST_F(AlbumFileAdderTest, ChosenFilesAreCheckedAndAddedInDateOrder)
     EXPECT_EQ(host.progress.first(), QStringLiteral("ｺﾋﾟｰ中: 0/3 1"));
     EXPECT_EQ(host.progress.last(), QStringLiteral("ｺﾋﾟｰ中: 0/0 0"));
     EXPECT_FALSE(host.busy);
+}
+
+// A named pipe chosen under a picture's name is refused like any file that is no picture,
+// without waiting on it, and the pictures chosen with it are added.
+TEST_F(AlbumFileAdderTest, AChosenNamedPipeIsRefusedWithoutWaiting)
+{
+    open(1);
+    outside(QStringLiteral("a.jpg"), 40, 30);
+    const QString pipe = base + QStringLiteral("/source/pipe.jpg");
+    ASSERT_TRUE(test::makeFifo(pipe));
+    test::FifoGuard guard(pipe);
+    choose({QStringLiteral("pipe.jpg"), QStringLiteral("a.jpg")});
+
+    commands->mnuFileAddPicture_Click();
+    EXPECT_FALSE(guard.finish()) << "the add waited on the pipe";
+    EXPECT_EQ(fileNames(), (QStringList{QStringLiteral("IMG_0001.jpg"), QStringLiteral("a.jpg")}));
+    EXPECT_FALSE(QFileInfo::exists(album + QStringLiteral("/pipe.jpg")));
+    ASSERT_FALSE(test::prompt().shownTexts().isEmpty());
+    EXPECT_TRUE(test::prompt().shownTexts().first().startsWith(QStringLiteral("pipe.jpg\r\n")));
 }
 
 TEST_F(AlbumFileAdderTest, OwnFolderCancelledDialogAndTooManyFilesAddNothing)

@@ -3,7 +3,10 @@
 
 #include "app/foundation/settingsstore.h"
 #include "app/foundation/startupvalues.h"
+#include "app/mainwindow/navigation/AlbumOpening.h"
 #include "app/mainwindow/shell/frmMain.h"
+#include "app/mainwindow/shell/frmMainNavigation.h"
+#include "control/IORVI.h"
 #include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/support/testenv.h"
 
@@ -75,6 +78,62 @@ TEST(StartupKeeps, ATruncatedSettingsFileIsKeptAsideAndTheNextCloseWritesANewOne
     test::prompt().clear();
     run([](frmMain& w) { EXPECT_EQ(w.settings().LargeThumbMax, 250); });
     EXPECT_TRUE(test::prompt().shown().isEmpty());
+}
+
+// A stock table that cannot be read at start, beside a stock folder holding another
+// album's information: a stock-mode open in the real window takes a folder of its own,
+// and neither that open, the stock clean-up at the close nor a later run (whose table no
+// longer names that folder) changes the other album's file.
+TEST(StartupKeeps, ADamagedStockTableLeavesAnotherAlbumsStockFolderAlone)
+{
+    const auto makeAlbum = [](const QString& name) {
+        const QString album = test::tempDir() + QLatin1Char('/') + name;
+        for (int i = 1; i <= 2; ++i)
+            test::writeFile(album + QStringLiteral("/P%1.jpg").arg(i), test::tinyJpeg(16, 12, 0x102030u * unsigned(i)));
+        return album;
+    };
+    // Opens the album with its information kept in the stock, titles it and closes.
+    const auto keepInStock = [](const QString& album, const QString& title) {
+        return [album, title](frmMain& w) {
+            w.settings().ABMode.fill(1);
+            w.settings().NewAlbumMakeDescription = 0;
+            w.settings().StockCheckDate = 0; // the clean-up runs at this close
+            auto* navigation = w.findChild<frmMainNavigation*>();
+            ASSERT_NE(navigation, nullptr);
+            ASSERT_EQ(navigation->opening().OpenAlbum(album, false, false, false), 0);
+            ASSERT_TRUE(w.ORVI1().AlbOpened());
+            EXPECT_NE(w.ORVI1().AlbInfoFolder(), album);
+            w.ORVI1().setAlbTitle(title);
+        };
+    };
+    const QString stockRoot = dataFolder() + QStringLiteral("/TmpOpenStockFolder33");
+    run(keepInStock(makeAlbum(QStringLiteral("Other")), QStringLiteral("another album")));
+    const QString otherInfo = stockRoot + QStringLiteral("/StocFolder0000/sFolder/PicInfo3.afi");
+    const QByteArray before = test::readFile(otherInfo);
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_TRUE(before.contains(QByteArray("another album")));
+
+    const QString table = stockRoot + QStringLiteral("/StockInfo.afi");
+    QByteArray damaged = test::readFile(table);
+    ASSERT_GT(damaged.size(), 40);
+    damaged.truncate(40);
+    ASSERT_TRUE(test::writeFile(table, damaged));
+
+    const QString own = makeAlbum(QStringLiteral("Own"));
+    run(keepInStock(own, QStringLiteral("own album")));
+    EXPECT_EQ(test::readFile(otherInfo), before);
+    EXPECT_EQ(test::readFile(stockRoot + QStringLiteral("/StockInfo.afi.damaged-") +
+                             QDate::currentDate().toString(u"yyyyMMdd")),
+              damaged);
+
+    run([&](frmMain& w) {
+        w.settings().StockCheckDate = 0;
+        int16_t row = -1;
+        const QString ownStock = w.ORVI1().SearchStockFolder(own, row);
+        EXPECT_FALSE(ownStock.isEmpty());
+        EXPECT_FALSE(ownStock.endsWith(QStringLiteral("StocFolder0000")));
+    });
+    EXPECT_EQ(test::readFile(otherInfo), before);
 }
 
 // The registry file and the data folder are lost separately: without the registry but
