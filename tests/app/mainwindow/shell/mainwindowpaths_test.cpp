@@ -39,6 +39,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QKeyEvent>
@@ -440,6 +441,11 @@ TEST(MainWindowPaths, CaptionEditInTheFittedViewRecordsTheAlbum)
     PicturePane& pane = w.viewing->pane();
     ASSERT_TRUE(pane.frameVisible());
     w.window->shellState().m_ListDrawn = {1, 1, 1};
+    // The recent list's copy of the album's thumbnail is made again only when the record
+    // says the thumbnails changed: nothing else of the entry differs after a comment.
+    const QString listThumb = w.window->ListObj()->listThumbPath(1, 0) + QStringLiteral(".jpg");
+    ASSERT_TRUE(QFile::exists(listThumb));
+    ASSERT_TRUE(QFile::remove(listThumb));
     const CaptionBoxes& f = w.viewing->state().m_Frame;
     ASSERT_LT(f.commentLeft + 1, f.commentRight - 1);
     test::prompt().queueInput(QStringLiteral("湖のほとり"));
@@ -449,6 +455,7 @@ TEST(MainWindowPaths, CaptionEditInTheFittedViewRecordsTheAlbum)
     // The album went into the lists again, which are drawn anew.
     EXPECT_EQ(w.window->shellState().m_ListDrawn[1], 0);
     EXPECT_EQ(w.window->shellState().m_ListDrawn[2], 0);
+    EXPECT_TRUE(QFile::exists(listThumb));
 }
 
 TEST(MainWindowPaths, NewAlbumFillsAndOpensItsClosedParentNode)
