@@ -1,5 +1,6 @@
 #include "app/mainwindow/shell/frmMain.h"
 
+#include "app/foundation/notbuilt.h"
 #include "app/foundation/starttables.h"
 #include "app/foundation/startupvalues.h"
 #include "app/mainwindow/navigation/clsListView.h"
@@ -282,8 +283,7 @@ void frmMain::closeEvent(QCloseEvent* event)
 void frmMain::showBookShelfWindow()
 {
     if (!m_bookShelfOpener) {
-        const QString name = QStringLiteral("本棚");
-        msgBox(name + QStringLiteral("は、このバージョンにはまだ組み込まれていません。"), MsgButtons::OK, name);
+        showNotBuilt(QStringLiteral("本棚"));
         return;
     }
     BookShelfWindowState state;

@@ -31,6 +31,9 @@ frmMainViewing::frmMainViewing(frmMain& window) : QObject(&window), m_window(win
     m_slides->setPane(m_pane);
     connectMenus();
     connectToolBar();
+    // The slide commands start as a stopped show allows, so that none of them is enabled
+    // where it would do nothing (pause, stop, and the steps outside the picture pane).
+    m_slides->UpdateSlideShowControls(window.shellState().SlideState);
     if (auto* navigation = window.findChild<frmMainNavigation*>()) {
         connect(navigation, &frmMainNavigation::slideShowStopRequested, this,
                 [this] { m_slides->SlideShowCommand(5); });

@@ -261,14 +261,15 @@ void SlideShow::UpdateSlideShowControls(int state)
     if (!f.valid)
         return;
     ViewingHost& h = m_ctx.host;
-    h.setToolButtonEnabled(QStringLiteral("前スライド"), f.backNextButtons);
+    // The steps back and forward move only the picture pane: without it they would do
+    // nothing, so they wait. ("次スライド" starts a show from the thumbnails.)
+    const bool paneShown = m_pane && m_pane->frameVisible();
+    h.setToolButtonEnabled(QStringLiteral("前スライド"), f.backNextButtons && paneShown);
     h.setToolButtonEnabled(QStringLiteral("次スライド"), f.backNextButtons);
     h.setToolButtonEnabled(QStringLiteral("現スライドから"), f.currentButton);
     h.setToolButtonEnabled(QStringLiteral("選択スライドのみ"), f.selectedButton);
     h.setToolButtonEnabled(QStringLiteral("一時停止"), f.pauseStopButtons);
     h.setToolButtonEnabled(QStringLiteral("停止"), f.pauseStopButtons);
-    // The two step only the picture pane: without it they would do nothing, so they wait.
-    const bool paneShown = m_pane && m_pane->frameVisible();
     h.setMenuEnabled(QStringLiteral("mnuViewBack"), f.mnuViewBackNext && paneShown);
     h.setMenuEnabled(QStringLiteral("mnuViewNext"), f.mnuViewBackNext && paneShown);
     h.setMenuEnabled(QStringLiteral("mnuViewStart"), f.mnuViewStart);

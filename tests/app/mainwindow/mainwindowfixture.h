@@ -19,11 +19,12 @@ struct MainWindowUnderTest
     StartTables tables;
     std::unique_ptr<frmMain> window;
 
-    MainWindowUnderTest()
+    // shelves: the bookshelf objects the program gives (none: no shelf is ever open).
+    explicit MainWindowUnderTest(BookShelfFactory shelves = {})
     {
         startup.readAtStart(*registry);
         tables.InitTables();
-        window = std::make_unique<frmMain>(startup, tables, *registry);
+        window = std::make_unique<frmMain>(startup, tables, *registry, std::move(shelves));
     }
 };
 

@@ -43,34 +43,15 @@ public:
     // The test previews; they need no build before them and count no bytes.
     // Picture i's framed image of class F as the build composes it; null when it cannot be
     // made (a missing corrected copy has been reported to the user).
-    virtual QImage MakeTestPicture(PdsBuildContext& context, int i)
-    {
-        Q_UNUSED(context);
-        Q_UNUSED(i);
-        return {};
-    }
+    virtual QImage MakeTestPicture(PdsBuildContext& context, int i) = 0;
     // Album picture i (0-based) as the build reads it, for a test picture's background;
     // null when it cannot be read (a missing corrected copy has been reported).
-    virtual QImage LoadTestBackground(PdsBuildContext& context, int i)
-    {
-        Q_UNUSED(context);
-        Q_UNUSED(i);
-        return {};
-    }
+    virtual QImage LoadTestBackground(PdsBuildContext& context, int i) = 0;
     // Picture i's three display images, the test resources and its three display pages
     // written into testRoot; false when there is nothing to show.
-    virtual bool MakeTestDisplayPage(PdsBuildContext& context, const QString& testRoot, int i)
-    {
-        Q_UNUSED(context);
-        Q_UNUSED(testRoot);
-        Q_UNUSED(i);
-        return false;
-    }
+    virtual bool MakeTestDisplayPage(PdsBuildContext& context, const QString& testRoot, int i) = 0;
     // The file name (no folder) of picture i's display page of screen class k.
-    virtual QString DisplayPageFileName(const QString& prefix, int i, const QString& k) const
-    {
-        return prefix + QString::number(i + 1) + k + QStringLiteral(".html");
-    }
+    virtual QString DisplayPageFileName(const QString& prefix, int i, const QString& k) const = 0;
 };
 
 } // namespace zv

@@ -4,6 +4,8 @@
 // full screen, a caption edited in the fitted view, a new album in a closed branch of the
 // tree, and every item of the six menus.
 
+#include "app/bookshelf/clsBookShelf.h"
+#include "app/bookshelf/frmBookShelf.h"
 #include "app/dialogs/folderlistbox.h"
 #include "app/dialogs/frmDirSelectBox.h"
 #include "app/dialogs/frmExpMsgBox.h"
@@ -21,6 +23,7 @@
 #include "app/mainwindow/thumbnails/thumbnailpane.h"
 #include "app/mainwindow/thumbnails/thumbnailview.h"
 #include "app/mainwindow/viewing/PicturePane.h"
+#include "app/toolwindows.h"
 #include "control/IORVI.h"
 #include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/support/testenv.h"
@@ -36,6 +39,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QKeyEvent>
@@ -71,6 +75,7 @@ struct Window : test::MainWindowUnderTest
     frmMainThumbnails* thumbs = nullptr;
     frmMainViewing* viewing = nullptr;
 
+    explicit Window(BookShelfFactory shelves = {}) : MainWindowUnderTest(std::move(shelves)) {}
     ~Window()
     {
         if (window && window->ORVI1().AlbOpened())
@@ -391,6 +396,38 @@ TEST(MainWindowPaths, AfterFullScreenTheGridGoesOnFromThePictureShownWithOneFram
         EXPECT_EQ(frameColour(n) == QColor(0, 0, 255), n == 3) << "picture " << n + 1;
 }
 
+TEST(MainWindowPaths, SlideStepsAreOnlyEnabledWhereTheyMoveThePicturePane)
+{
+    Window w;
+    ASSERT_TRUE(w.load());
+    const QString album = makePictures(test::tempDir() + QStringLiteral("/Steps"), 3);
+    ASSERT_TRUE(w.open(album));
+    auto button = [&](const char* key) { return w.window->tbToolBar()->findChild<QAction*>(QString::fromUtf8(key)); };
+    auto item = [&](const char* name) { return w.window->menus().item(QString::fromLatin1(name)); };
+    // From the start, in the thumbnails: the steps and pause/stop wait; the show can start.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_FALSE(button("前スライド")->isEnabled()) << round;
+        EXPECT_FALSE(item("mnuViewBack")->isEnabled()) << round;
+        EXPECT_FALSE(item("mnuViewNext")->isEnabled()) << round;
+        EXPECT_FALSE(button("一時停止")->isEnabled()) << round;
+        EXPECT_FALSE(item("mnuViewQuit")->isEnabled()) << round;
+        EXPECT_TRUE(button("次スライド")->isEnabled()) << round;
+        EXPECT_TRUE(item("mnuViewStart")->isEnabled()) << round;
+        if (round == 1)
+            break;
+        // In the fitted view they step: back from picture 2 goes to picture 1.
+        w.window->settings().DisplayType = 5;
+        w.thumbs->pane().SetFocusFrame(1);
+        w.window->ShowFocusPicture();
+        ASSERT_TRUE(w.viewing->pane().frameVisible());
+        ASSERT_TRUE(button("前スライド")->isEnabled());
+        EXPECT_TRUE(item("mnuViewNext")->isEnabled());
+        button("前スライド")->trigger();
+        EXPECT_EQ(w.window->openAlbum().FocusPicNo, 0);
+        w.viewing->pane().CloseFullFrame();
+    }
+}
+
 TEST(MainWindowPaths, CaptionEditInTheFittedViewRecordsTheAlbum)
 {
     Window w;
@@ -404,6 +441,11 @@ TEST(MainWindowPaths, CaptionEditInTheFittedViewRecordsTheAlbum)
     PicturePane& pane = w.viewing->pane();
     ASSERT_TRUE(pane.frameVisible());
     w.window->shellState().m_ListDrawn = {1, 1, 1};
+    // The recent list's copy of the album's thumbnail is made again only when the record
+    // says the thumbnails changed: nothing else of the entry differs after a comment.
+    const QString listThumb = w.window->ListObj()->listThumbPath(1, 0) + QStringLiteral(".jpg");
+    ASSERT_TRUE(QFile::exists(listThumb));
+    ASSERT_TRUE(QFile::remove(listThumb));
     const CaptionBoxes& f = w.viewing->state().m_Frame;
     ASSERT_LT(f.commentLeft + 1, f.commentRight - 1);
     test::prompt().queueInput(QStringLiteral("湖のほとり"));
@@ -413,6 +455,7 @@ TEST(MainWindowPaths, CaptionEditInTheFittedViewRecordsTheAlbum)
     // The album went into the lists again, which are drawn anew.
     EXPECT_EQ(w.window->shellState().m_ListDrawn[1], 0);
     EXPECT_EQ(w.window->shellState().m_ListDrawn[2], 0);
+    EXPECT_TRUE(QFile::exists(listThumb));
 }
 
 TEST(MainWindowPaths, NewAlbumFillsAndOpensItsClosedParentNode)
@@ -489,6 +532,28 @@ QString snapshot(frmMain& window)
     return parts.join(QLatin1Char('|'));
 }
 
+// The window as the program's start composes it: with its bookshelves, the bookshelf
+// window and every tool window this build has.
+struct ProgramWindow : Window
+{
+    ProgramWindow() : Window(clsBookShelf::factory([this](int slot) { return places(slot); }))
+    {
+        window->setBookShelfOpener(frmBookShelf::opener());
+        registerToolWindows(*window);
+    }
+    BookShelfPlaces places(int slot) const
+    {
+        BookShelfPlaces p;
+        if (!window || slot < 0 || slot > 4)
+            return p;
+        p.ShelfInfoFile = window->folders().ShelfInfoFiles[size_t(slot)];
+        p.ShelfFolder = window->folders().ShelfFolders[size_t(slot)];
+        p.StockRootFolder = window->folders().StockRootFolder;
+        p.Types = {tables.PicExt, window->settings().AviExcuteEnable};
+        return p;
+    }
+};
+
 void collectItems(QMenu* menu, QList<QAction*>& out)
 {
     for (QAction* a : menu->actions()) {
@@ -503,7 +568,7 @@ void collectItems(QMenu* menu, QList<QAction*>& out)
 
 TEST(MainWindowMenus, EveryItemWithAnAlbumOpenDoesItsJobOrSaysItIsNotBuilt)
 {
-    Window w;
+    ProgramWindow w;
     ASSERT_TRUE(w.load());
     const QString album = makePictures(test::tempDir() + QStringLiteral("/Menus"), 3);
     ASSERT_TRUE(w.open(album));
@@ -533,6 +598,15 @@ TEST(MainWindowMenus, EveryItemWithAnAlbumOpenDoesItsJobOrSaysItIsNotBuilt)
         ASSERT_NE(menu, nullptr) << name;
         collectItems(menu, items);
     }
+    // The Edit submenu's caption as the user reads it (the missing "ム" included).
+    ASSERT_NE(w.window->menus().menu(QStringLiteral("mnuEditMoveToAnotherFolder")), nullptr);
+    EXPECT_EQ(w.window->menus().menu(QStringLiteral("mnuEditMoveToAnotherFolder"))->title(),
+              QStringLiteral("他のアルバに移動/コピー設定(&M)"));
+    // The tool-bar buttons too (the magnification box is no command).
+    for (QAction* button : w.window->tbToolBar()->actions())
+        if (!button->isSeparator() && !button->objectName().isEmpty() &&
+            button->objectName() != QStringLiteral("cmbRealSizeMagAction"))
+            items.append(button);
     QHash<QString, QString> unbuilt;
     for (const UnbuiltCommand& u : unbuiltCommands())
         unbuilt.insert(QString::fromUtf8(u.objectName), QString::fromUtf8(u.name));
@@ -587,9 +661,16 @@ TEST(MainWindowMenus, EveryItemWithAnAlbumOpenDoesItsJobOrSaysItIsNotBuilt)
         const bool changed = snapshot(*w.window) != before;
         EXPECT_TRUE(boxShown || changed || !dialogs.isEmpty() || !pages.opened.isEmpty())
             << name.toStdString() << " " << item->text().toStdString() << " did nothing";
+        // Only what the table names says it is not built; everything since built does its job.
+        bool notBuiltBox = false;
+        for (const QString& t : test::prompt().shownTexts())
+            notBuiltBox = notBuiltBox || t.endsWith(notBuiltText(QString()));
         if (unbuilt.contains(name)) {
             ASSERT_FALSE(test::prompt().shown().isEmpty()) << name.toStdString();
             EXPECT_EQ(test::prompt().shown().last().text, notBuiltText(unbuilt.value(name))) << name.toStdString();
+        } else {
+            EXPECT_FALSE(notBuiltBox) << name.toStdString() << " " << item->text().toStdString()
+                                      << " is built but says it is not";
         }
     }
     EXPECT_GT(tried, 60);

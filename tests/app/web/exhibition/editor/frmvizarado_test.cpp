@@ -52,6 +52,14 @@ public:
     {
         return prefix + QStringLiteral("%1.html").arg(pageIndex + 1);
     }
+    // The previews are not what these tests look at: nothing to show.
+    QImage MakeTestPicture(PdsBuildContext&, int) override { return {}; }
+    QImage LoadTestBackground(PdsBuildContext&, int) override { return {}; }
+    bool MakeTestDisplayPage(PdsBuildContext&, const QString&, int) override { return false; }
+    QString DisplayPageFileName(const QString& prefix, int i, const QString& k) const override
+    {
+        return prefix + QString::number(i + 1) + k + QStringLiteral(".html");
+    }
     bool step(const char* name, PdsBuildContext& c)
     {
         calls << QString::fromLatin1(name);
