@@ -14,6 +14,9 @@
 #include <QLabel>
 #include <QtTest/QTest>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace zv {
 namespace {
 
@@ -92,6 +95,17 @@ TEST(frmMakeTrapeComp, CreateAsksForACurrentPreviewFirst)
     ASSERT_EQ(test::prompt().shown().size(), 1);
     EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("台形補正"));
     EXPECT_TRUE(test::prompt().shown()[0].text.startsWith(QStringLiteral("「ﾌﾟﾚﾋﾞｭｰ(更新)」")));
+    EXPECT_TRUE(w.isVisible());
+    // The button acts on a press of any mouse button, never from the keyboard.
+    QWidget* create = w.findChild<QWidget*>(QStringLiteral("Command1_0"));
+    ASSERT_NE(create, nullptr);
+    QTest::mousePress(create, Qt::RightButton);
+    QTest::mouseRelease(create, Qt::RightButton);
+    EXPECT_EQ(test::prompt().shown().size(), 2);
+    create->setFocus();
+    QTest::keyClick(create, Qt::Key_Space);
+    QTest::keyClick(create, Qt::Key_Return);
+    EXPECT_EQ(test::prompt().shown().size(), 2);
     EXPECT_TRUE(w.isVisible());
     w.Command2_Click(1);
     EXPECT_TRUE(w.PreviewCurrent());
@@ -183,36 +197,64 @@ TEST(frmMakeTrapeComp, DraggingMovesCornersAndMarksThePreviewStale)
     EXPECT_GT(c.P1Y, before.P1Y);
 }
 
-TEST(frmMakeTrapeComp, CornersOnEachOtherGiveTheErrorAndKeepTheTarget)
+// Drags with the pointer in small steps, so that the grabbed part stays under it.
+void drag(QWidget* area, QPoint from, QPoint to)
 {
-    Window t;
-    frmMakeTrapeComp& w = t.open();
-    QWidget* area = w.workArea();
-    // P2 is dragged in small steps (the corner follows the pointer) below P1.
-    const QPoint p2 = w.cornerOnScreen(1);
-    const QPoint end = w.cornerOnScreen(0) + QPoint(0, 50);
-    QTest::mousePress(area, Qt::LeftButton, {}, p2);
-    const int steps = 50;
+    QTest::mousePress(area, Qt::LeftButton, {}, from);
+    const QPoint way = to - from;
+    const int steps = std::max(std::abs(way.x()), std::abs(way.y())) / 8 + 1;
     for (int i = 1; i <= steps; ++i)
-        QTest::mouseMove(area, p2 + (end - p2) * i / steps);
-    QTest::mouseRelease(area, Qt::LeftButton, {}, end);
-    ASSERT_EQ(t.shared.corners.P2X, t.shared.corners.P1X);
-    w.Command2_Click(1); // the preview shows nothing to correct, without a failure
-    ASSERT_TRUE(w.PreviewCurrent());
-    const QString target = t.folder + QStringLiteral("/kept.jpg");
-    ASSERT_TRUE(test::writeFile(target, QByteArray("existing")));
-    w.setFileChooser([&](const QString&) { return target; });
-    test::prompt().queueAnswer(MsgResult::OK); // overwrite
-    w.Command1_MouseDown(0);
-    const QStringList texts = test::prompt().shownTexts();
-    ASSERT_EQ(texts.size(), 2);
-    EXPECT_EQ(texts[1], QStringLiteral("台形補正画像作成でエラーを起こしました。"));
-    EXPECT_EQ(test::prompt().shown()[1].title, QStringLiteral("台形補正画像の保存"));
-    EXPECT_TRUE(w.TrapeResultFile().isEmpty());
-    QFile f(target);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("existing"));
-    EXPECT_FALSE(w.isVisible());
+        QTest::mouseMove(area, from + way * i / steps);
+    QTest::mouseRelease(area, Qt::LeftButton, {}, to);
+}
+
+// Corners the correction cannot take: P2 dragged onto P1's column (no width), or the right
+// edge dragged so far that the output would exceed four times the source. The window says
+// so, writes nothing (no temporary file either) and leaves an existing target alone.
+TEST(frmMakeTrapeComp, CornersOnEachOtherOrPastTheCapGiveTheErrorAndNoFile)
+{
+    struct Case
+    {
+        const char* what;
+        bool existing;
+    } cases[] = {{"onto each other", true}, {"past the cap", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(test::tempDir() + QStringLiteral("/alb")).removeRecursively();
+        Window t;
+        frmMakeTrapeComp& w = t.open();
+        QWidget* area = w.workArea();
+        if (c.existing) {
+            drag(area, w.cornerOnScreen(1), w.cornerOnScreen(0) + QPoint(0, 50));
+            ASSERT_EQ(t.shared.corners.P2X, t.shared.corners.P1X);
+        } else {
+            const QPoint edge = (w.cornerOnScreen(1) + w.cornerOnScreen(3)) / 2;
+            drag(area, edge, edge + QPoint(3100, 0));
+            ASSERT_GT((t.shared.corners.P2X - t.shared.corners.P1X) * (t.shared.corners.P3Y - t.shared.corners.P1Y),
+                      4 * 400 * 300);
+        }
+        w.Command2_Click(1); // the preview shows what it can, without a failure
+        ASSERT_TRUE(w.PreviewCurrent());
+        const QString target = t.folder + QStringLiteral("/kept.jpg");
+        if (c.existing) {
+            ASSERT_TRUE(test::writeFile(target, QByteArray("existing")));
+            test::prompt().queueAnswer(MsgResult::OK); // overwrite
+        }
+        w.setFileChooser([&](const QString&) { return target; });
+        w.Command1_MouseDown(0);
+        ASSERT_FALSE(test::prompt().shown().isEmpty());
+        EXPECT_EQ(test::prompt().shownTexts().last(), QStringLiteral("台形補正画像作成でエラーを起こしました。"));
+        EXPECT_EQ(test::prompt().shown().last().title,
+                  c.existing ? QStringLiteral("台形補正画像の保存") : QStringLiteral("台形補正"));
+        EXPECT_TRUE(w.TrapeResultFile().isEmpty());
+        EXPECT_FALSE(w.isVisible());
+        QStringList expected{QStringLiteral("grid.png")};
+        if (c.existing) {
+            expected << QStringLiteral("kept.jpg");
+            EXPECT_EQ(test::readFile(target), QByteArray("existing"));
+        }
+        EXPECT_EQ(QDir(t.folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), expected);
+    }
 }
 
 } // namespace
