@@ -124,6 +124,32 @@ TEST(frmMakeTrapeComp, CreateAsksForACurrentPreviewFirst)
     EXPECT_EQ(t.settings.GetSettingValue(QStringLiteral("TrapeFullOut"), 0).toInt(), 1);
 }
 
+// The active view and mode buttons are RGB(200, 200, 255), the others the plain button
+// face, also after switching back and forth.
+TEST(frmMakeTrapeComp, ActiveButtonsAreColouredTheOthersPlain)
+{
+    Window t;
+    frmMakeTrapeComp& w = t.open();
+    const auto face = [&](const char* name) {
+        QWidget* button = w.findChild<QWidget*>(QString::fromLatin1(name));
+        const QImage shot = button->grab().toImage();
+        return QColor(shot.pixel(shot.width() - 4, shot.height() / 2));
+    };
+    const QColor active(200, 200, 255);
+    const auto plain = [](QColor c) { return std::abs(c.blue() - c.red()) < 8; };
+    EXPECT_EQ(face("Command2_0"), active);
+    EXPECT_TRUE(plain(face("Command2_1")));
+    w.Command2_Click(1);
+    w.Command2_Click(0);
+    w.Command2_Click(1);
+    EXPECT_EQ(face("Command2_1"), active);
+    EXPECT_TRUE(plain(face("Command2_0"))) << face("Command2_0").name().toStdString();
+    w.Command3_Click(1);
+    EXPECT_EQ(face("Command3_1"), active);
+    EXPECT_TRUE(plain(face("Command3_0"))) << face("Command3_0").name().toStdString();
+    EXPECT_TRUE(plain(face("Command3_2")));
+}
+
 TEST(frmMakeTrapeComp, RightClicksCycleTheGrid)
 {
     Window t;
