@@ -15,6 +15,7 @@
 #include <QtTest/QTest>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace zv {
@@ -63,14 +64,25 @@ struct Window
     }
 };
 
-TEST(frmMakeTrapeComp, CornersAtLoadAreKeptOnlyForTheSamePicture)
+TEST(frmMakeTrapeComp, LoadGivesDefaultCornersAndPinLimitAndKeepsCornersForTheSamePicture)
 {
+    // The work picture of a 4000 x 3000 picture on a 1024 x 768 screen.
     Window t(4000, 3000);
-    t.input.CurPicture = StdPicture(gridPicture(400, 300));
-    t.input.TrapePicScale = 10.0;
-    t.open();
+    t.input.CurPicture = StdPicture(gridPicture(1024, 768));
+    t.input.TrapePicScale = 3.90625;
+    frmMakeTrapeComp& w = t.open();
     EXPECT_EQ(t.shared.corners, (TrapeCorners{1000, 750, 3000, 750, 1000, 2250, 3000, 2250}));
     EXPECT_EQ(t.shared.TrapeCornerPicNo, 0);
+    // PinLimit is 200: the left pincushion handle dragged 300 pixels stops every amount there.
+    w.Command2_Click(1);
+    w.Command3_Click(1);
+    const QRect frame = w.correctedFrame();
+    const QPoint left(frame.x(), frame.y() + frame.height() / 2);
+    QTest::mousePress(w.previewArea(), Qt::LeftButton, {}, left);
+    QTest::mouseMove(w.previewArea(), left - QPoint(5, 0));
+    QTest::mouseRelease(w.previewArea(), Qt::LeftButton, {}, left - QPoint(300, 0));
+    const TrapeParams& p = w.params();
+    EXPECT_EQ((std::array<int32_t, 4>{p.PinL, p.PinT, p.PinR, p.PinB}), (std::array<int32_t, 4>{200, 200, 200, 200}));
     t.window->close();
     t.shared.corners.P1X = 900;
     t.open();
