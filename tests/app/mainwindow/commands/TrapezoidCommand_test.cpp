@@ -12,6 +12,7 @@
 #include "app/picturetools/trapezoid/frmMakeTrapeComp.h"
 #include "control/IORVI.h"
 #include "control/base/albuminfofiles.h"
+#include "control/base/derivednames.h"
 #include "platform/exif/exifdatewriter.h"
 #include "tests/support/testenv.h"
 
@@ -108,7 +109,10 @@ protected:
     bool run(std::function<void(frmMakeTrapeComp&)> drive)
     {
         bool seen = false;
-        QTimer::singleShot(0, [&] {
+        // A timer of this call's own: when the window does not open, it must not fire later.
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
             if (auto* w = qobject_cast<frmMakeTrapeComp*>(QApplication::activeModalWidget())) {
                 seen = true;
                 drive(*w);
@@ -116,6 +120,7 @@ protected:
                     w->reject();
             }
         });
+        timer.start(0);
         window->menus().item(QStringLiteral("mnuEditTrapezoid"))->trigger();
         return seen;
     }
@@ -318,6 +323,54 @@ TEST_F(KeystoneCommand, CancelledOrEditLockedNothingIsWritten)
     EXPECT_EQ(test::prompt().shownTexts()[0],
               QStringLiteral("現在このアルバムは\"リードオンリーモード\"で開かれています。"));
     EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("台形補正"));
+}
+
+// A corrected picture is corrected further from its corrected copy, found also under the
+// older name; with neither, the command says so and the window does not open.
+TEST_F(KeystoneCommand, ARotatedPictureWorksFromItsCorrectedCopy)
+{
+    orvi::IORVI& o = window->ORVI1();
+    o.CompenSation(0, false, 9000, 0, 0, 0, 0, 0, 0, 0, false, 0);
+    ASSERT_TRUE(o.PicModified(0));
+    const QString info = window->openAlbum().AlbumInfoFolder;
+    const QString current = orvi::GetRotatedFilePath(info, QStringLiteral("grid.png"), 0);
+    const QString older = orvi::GetOldRotatedFilePath(info, QStringLiteral("grid.png"));
+    ASSERT_TRUE(QFile::exists(current));
+    ASSERT_NE(current, older);
+    // The default corners of the turned 300 x 400 picture give a 150 x 200 correction that
+    // shows the copy from (75, 100) on.
+    const QImage copy(current);
+    ASSERT_EQ(copy.size(), QSize(300, 400));
+    const auto fromCopy = [&](const QString& name) {
+        const QImage out(album + QLatin1Char('/') + name);
+        if (out.size() != QSize(150, 200))
+            return false;
+        for (int y = 10; y < 200; y += 20)
+            for (int x = 15; x < 150; x += 20)
+                if (!near(out.pixel(x, y), copy.pixel(75 + x, 100 + y), 6))
+                    return false;
+        return true;
+    };
+    const auto create = [&](const QString& name) {
+        return run([&](frmMakeTrapeComp& w) {
+            w.setFileChooser([&](const QString&) { return album + QLatin1Char('/') + name; });
+            w.Command2_Click(1);
+            w.Command1_MouseDown(0);
+        });
+    };
+    ASSERT_TRUE(create(QStringLiteral("k1.jpg")));
+    EXPECT_TRUE(fromCopy(QStringLiteral("k1.jpg")));
+
+    ASSERT_TRUE(QFile::rename(current, older));
+    ASSERT_TRUE(create(QStringLiteral("k2.jpg")));
+    EXPECT_TRUE(fromCopy(QStringLiteral("k2.jpg")));
+    EXPECT_TRUE(test::prompt().shown().isEmpty());
+
+    ASSERT_TRUE(QFile::remove(older));
+    EXPECT_FALSE(run([](frmMakeTrapeComp&) {}));
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    EXPECT_EQ(test::prompt().shownTexts()[0], QStringLiteral("画像ファイルがありません。"));
+    EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("台形補正ファイル作成"));
 }
 
 // The corners stay for the next opening of the window on the same picture, until an
