@@ -57,17 +57,16 @@ void TrapezoidCommand::mnuEditTrapezoid_Click()
     const int focus = m_ctx.album.FocusPicNo;
     if (focus < 0 || focus >= o.PicN() || sameText(o.FileType(int16_t(focus)), QStringLiteral("avi")))
         return;
-    // Corners kept from another album describe other pictures.
-    if (cleanFolder(m_ctx.album.OpenAlbFolder) != m_cornerAlbum) {
-        m_cornerAlbum = cleanFolder(m_ctx.album.OpenAlbFolder);
-        m_shared.TrapeCornerPicNo = -1;
-    }
+    // Opening an album (this one again too) forgets whose corners are kept: the numbers
+    // may name other pictures now.
+    m_shared.TrapeCornerPicNo = m_ctx.album.TrapeCornerPicNo;
     host.setBusy(true);
     TrapeInput input;
     if (!prepareInput(focus, input))
         return;
     host.setBusy(false);
     const QString result = m_dialog(input, m_shared);
+    m_ctx.album.TrapeCornerPicNo = m_shared.TrapeCornerPicNo;
     if (result.isEmpty())
         return;
 

@@ -58,7 +58,6 @@ private:
     Setup m_setup;
     Dialog m_dialog;
     TrapeShared m_shared;
-    QString m_cornerAlbum; // the album the kept corners belong to
 };
 
 } // namespace zv

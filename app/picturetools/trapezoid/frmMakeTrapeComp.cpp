@@ -81,8 +81,9 @@ frmMakeTrapeComp::frmMakeTrapeComp(const TrapeInput& input, TrapeShared& shared,
     panel->setSpacing(3);
     auto row = [panel](std::initializer_list<QWidget*> widgets) {
         auto* h = new QHBoxLayout;
+        // A stretch bar takes the row's spare width: its thumb needs room to travel.
         for (QWidget* w : widgets)
-            h->addWidget(w);
+            h->addWidget(w, qobject_cast<QScrollBar*>(w) ? 1 : 0);
         panel->addLayout(h);
     };
     auto button = [this](const QString& name, const QString& text) {
@@ -205,11 +206,17 @@ void frmMakeTrapeComp::loadStartState()
 
 void frmMakeTrapeComp::colourPair(QPushButton* const* buttons, int n, int active)
 {
+    // The style sheet goes first: clearing one restores the palette saved when it was set,
+    // which would leave a button that was active coloured. The border makes the style
+    // draw the colour as it is rather than as a faint shade of its own bevel.
     for (int i = 0; i < n; ++i) {
+        buttons[i]->setStyleSheet(i == active ? QStringLiteral("QPushButton { background-color: rgb(200, 200, 255); "
+                                                               "border: 1px solid rgb(120, 120, 170); "
+                                                               "border-radius: 2px; padding: 2px; }")
+                                              : QString());
         QPalette pal = buttons[i]->palette();
         pal.setColor(QPalette::Button, i == active ? kActive : QApplication::palette().color(QPalette::Button));
         buttons[i]->setPalette(pal);
-        buttons[i]->setStyleSheet(i == active ? QStringLiteral("background-color: rgb(200, 200, 255);") : QString());
     }
 }
 

@@ -2,6 +2,7 @@
 // driven through its buttons, and the file it writes reaches the album right after the
 // focus picture, another folder's information, or nothing when that cannot be read.
 
+#include "app/foundation/albumfiles.h"
 #include "app/foundation/settingsstore.h"
 #include "app/foundation/starttables.h"
 #include "app/foundation/startupvalues.h"
@@ -11,6 +12,8 @@
 #include "app/picturetools/trapezoid/frmMakeTrapeComp.h"
 #include "control/IORVI.h"
 #include "control/base/albuminfofiles.h"
+#include "control/base/derivednames.h"
+#include "platform/exif/exifdatewriter.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMouseEvent>
 #include <QSettings>
 #include <QTimer>
 
@@ -36,6 +40,18 @@ QImage gridPicture()
         for (int x = 0; x < 400; ++x)
             image.setPixel(x, y, qRgb(x / 20 * 12, y / 20 * 16, (x / 20 + y / 20) % 2 * 200 + 20));
     return image;
+}
+
+// A left-button press, move and release on the widget, as the mouse sends them.
+void leftDrag(QWidget* area, QPoint from, QPoint to)
+{
+    const auto send = [area](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(at), area->mapToGlobal(QPointF(at)), Qt::LeftButton, held, {});
+        QCoreApplication::sendEvent(area, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
 }
 
 bool near(QRgb a, QRgb b, int tolerance)
@@ -93,7 +109,10 @@ protected:
     bool run(std::function<void(frmMakeTrapeComp&)> drive)
     {
         bool seen = false;
-        QTimer::singleShot(0, [&] {
+        // A timer of this call's own: when the window does not open, it must not fire later.
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
             if (auto* w = qobject_cast<frmMakeTrapeComp*>(QApplication::activeModalWidget())) {
                 seen = true;
                 drive(*w);
@@ -101,6 +120,7 @@ protected:
                     w->reject();
             }
         });
+        timer.start(0);
         window->menus().item(QStringLiteral("mnuEditTrapezoid"))->trigger();
         return seen;
     }
@@ -137,7 +157,8 @@ TEST(KeystoneWorkPicture, ReducedToCoverTheScreenOnlyWhenLargerBothWays)
 
 TEST_F(KeystoneCommand, PreviewThenCreateAddsTheCopyAfterTheFocusPicture)
 {
-    window->shellState().m_CutPicNo = 1;
+    window->shellState().m_CutPicNo = 1; // b.jpg marked for a move
+    window->menus().item(QStringLiteral("mnuEditPaste"))->setEnabled(true);
     const QString target = album + QStringLiteral("/grid-tr.jpg");
     ASSERT_TRUE(run([&](frmMakeTrapeComp& w) {
         w.setFileChooser([](const QString& proposed) { return proposed; });
@@ -162,6 +183,7 @@ TEST_F(KeystoneCommand, PreviewThenCreateAddsTheCopyAfterTheFocusPicture)
     EXPECT_EQ(o.Comment(1), QStringLiteral("正面"));
     EXPECT_DOUBLE_EQ(o.TakeDate(1), 45000.5);
     EXPECT_EQ(window->shellState().m_CutPicNo, -1);
+    EXPECT_FALSE(window->menus().item(QStringLiteral("mnuEditPaste"))->isEnabled());
     // Written at once.
     orvi::AlbumInfo saved;
     orvi::PictureTable table{};
@@ -233,6 +255,145 @@ TEST_F(KeystoneCommand, APlainFolderGetsInformationWithTheCopyAlone)
     EXPECT_EQ(table[0].FileName, QStringLiteral("k.jpg"));
     EXPECT_EQ(table[0].Title, QStringLiteral("建物"));
     EXPECT_DOUBLE_EQ(table[0].TakeDate, 45000.5);
+    // The shooting date is in the file too.
+    const QByteArray jpeg = test::readFile(plain + QStringLiteral("/k.jpg"));
+    const auto at = exif::dateTimeOriginalPosition(jpeg);
+    ASSERT_TRUE(at.has_value());
+    EXPECT_EQ(jpeg.mid(*at, 19), QByteArray("2023:03:15 12:00:00"));
+}
+
+// Another album receives the copy as its last picture; a record of the same name is
+// replaced, and the album's index picture keeps naming the same picture.
+TEST_F(KeystoneCommand, AnotherAlbumTakesTheCopyLastAndKeepsItsIndexPicture)
+{
+    const QString other = test::tempDir() + QStringLiteral("/other");
+    QDir().mkpath(other);
+    test::writeFile(other + QStringLiteral("/k.jpg"), test::tinyJpeg(8, 6));
+    test::writeFile(other + QStringLiteral("/keep.jpg"), test::tinyJpeg(8, 6));
+    orvi::AlbumInfo info;
+    orvi::PictureTable table{};
+    info.PicN = 2;
+    info.IndexPicNo = 1;
+    table[0].FileName = QStringLiteral("k.jpg");
+    table[0].FileSize = 1000;
+    table[1].FileName = QStringLiteral("keep.jpg");
+    table[1].FileSize = 2000;
+    info.TotalSize = 3000;
+    ASSERT_TRUE(SaveAlbumInfo(other, info, table));
+    test::prompt().queueAnswer(MsgResult::OK); // overwrite k.jpg
+    ASSERT_TRUE(run([&](frmMakeTrapeComp& w) {
+        w.setFileChooser([&](const QString&) { return other + QStringLiteral("/k.jpg"); });
+        w.Command2_Click(1);
+        w.Command1_MouseDown(0);
+    }));
+    bool old = false;
+    ASSERT_GT(orvi::OpenAlbumInfo(other, info, table, old), 0);
+    ASSERT_EQ(info.PicN, 2);
+    EXPECT_EQ(info.IndexPicNo, 0);
+    EXPECT_EQ(table[0].FileName, QStringLiteral("keep.jpg"));
+    EXPECT_EQ(table[1].FileName, QStringLiteral("k.jpg"));
+    EXPECT_EQ(table[1].Comment, QStringLiteral("正面"));
+    EXPECT_EQ(table[1].FileSize, int32_t(QFileInfo(other + QStringLiteral("/k.jpg")).size()));
+    EXPECT_EQ(info.TotalSize, 2000 + table[1].FileSize);
+    EXPECT_EQ(names().size(), 2); // the open album is not touched
+}
+
+// Cancelling writes and enters nothing. An edit-locked album is open "ReadOnly": the
+// window refuses it as the target with the read-only line alone, writes nothing and
+// stays open.
+TEST_F(KeystoneCommand, CancelledOrEditLockedNothingIsWritten)
+{
+    ASSERT_TRUE(run([](frmMakeTrapeComp& w) { w.Command1_MouseDown(1); }));
+    EXPECT_EQ(names().size(), 2);
+    EXPECT_FALSE(QFile::exists(album + QStringLiteral("/grid-tr.jpg")));
+    EXPECT_TRUE(test::prompt().shown().isEmpty());
+
+    window->ORVI1().setReadOnlyAlb(true);
+    bool stayed = false;
+    ASSERT_TRUE(run([&](frmMakeTrapeComp& w) {
+        w.setFileChooser([](const QString& proposed) { return proposed; });
+        w.Command2_Click(1);
+        w.Command1_MouseDown(0);
+        stayed = w.isVisible();
+    }));
+    EXPECT_TRUE(stayed);
+    EXPECT_FALSE(QFile::exists(album + QStringLiteral("/grid-tr.jpg")));
+    EXPECT_EQ(names().size(), 2);
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    EXPECT_EQ(test::prompt().shownTexts()[0],
+              QStringLiteral("現在このアルバムは\"リードオンリーモード\"で開かれています。"));
+    EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("台形補正"));
+}
+
+// A corrected picture is corrected further from its corrected copy, found also under the
+// older name; with neither, the command says so and the window does not open.
+TEST_F(KeystoneCommand, ARotatedPictureWorksFromItsCorrectedCopy)
+{
+    orvi::IORVI& o = window->ORVI1();
+    o.CompenSation(0, false, 9000, 0, 0, 0, 0, 0, 0, 0, false, 0);
+    ASSERT_TRUE(o.PicModified(0));
+    const QString info = window->openAlbum().AlbumInfoFolder;
+    const QString current = orvi::GetRotatedFilePath(info, QStringLiteral("grid.png"), 0);
+    const QString older = orvi::GetOldRotatedFilePath(info, QStringLiteral("grid.png"));
+    ASSERT_TRUE(QFile::exists(current));
+    ASSERT_NE(current, older);
+    // The default corners of the turned 300 x 400 picture give a 150 x 200 correction that
+    // shows the copy from (75, 100) on.
+    const QImage copy(current);
+    ASSERT_EQ(copy.size(), QSize(300, 400));
+    const auto fromCopy = [&](const QString& name) {
+        const QImage out(album + QLatin1Char('/') + name);
+        if (out.size() != QSize(150, 200))
+            return false;
+        for (int y = 10; y < 200; y += 20)
+            for (int x = 15; x < 150; x += 20)
+                if (!near(out.pixel(x, y), copy.pixel(75 + x, 100 + y), 6))
+                    return false;
+        return true;
+    };
+    const auto create = [&](const QString& name) {
+        return run([&](frmMakeTrapeComp& w) {
+            w.setFileChooser([&](const QString&) { return album + QLatin1Char('/') + name; });
+            w.Command2_Click(1);
+            w.Command1_MouseDown(0);
+        });
+    };
+    ASSERT_TRUE(create(QStringLiteral("k1.jpg")));
+    EXPECT_TRUE(fromCopy(QStringLiteral("k1.jpg")));
+
+    ASSERT_TRUE(QFile::rename(current, older));
+    ASSERT_TRUE(create(QStringLiteral("k2.jpg")));
+    EXPECT_TRUE(fromCopy(QStringLiteral("k2.jpg")));
+    EXPECT_TRUE(test::prompt().shown().isEmpty());
+
+    ASSERT_TRUE(QFile::remove(older));
+    EXPECT_FALSE(run([](frmMakeTrapeComp&) {}));
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    EXPECT_EQ(test::prompt().shownTexts()[0], QStringLiteral("画像ファイルがありません。"));
+    EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("台形補正ファイル作成"));
+}
+
+// The corners stay for the next opening of the window on the same picture, until an
+// album is opened (the same one again too, from the File menu).
+TEST_F(KeystoneCommand, KeptCornersAreForgottenWhenAnAlbumOpens)
+{
+    QPoint moved;
+    ASSERT_TRUE(run([&](frmMakeTrapeComp& w) {
+        const QPoint p1 = w.cornerOnScreen(0);
+        leftDrag(w.workArea(), p1, p1 + QPoint(6, 4));
+        moved = w.cornerOnScreen(0);
+        ASSERT_EQ(moved, p1 + QPoint(6, 4));
+    }));
+    QPoint again;
+    ASSERT_TRUE(run([&](frmMakeTrapeComp& w) { again = w.cornerOnScreen(0); }));
+    EXPECT_EQ(again, moved);
+
+    window->menus().item(QStringLiteral("mnuFileReOpen"))->trigger();
+    ASSERT_TRUE(window->ORVI1().AlbOpened());
+    window->openAlbum().FocusPicNo = 0;
+    ASSERT_EQ(window->ORVI1().FileName(0), QStringLiteral("grid.png"));
+    ASSERT_TRUE(run([&](frmMakeTrapeComp& w) { again = w.cornerOnScreen(0); }));
+    EXPECT_EQ(again, moved - QPoint(6, 4));
 }
 
 } // namespace

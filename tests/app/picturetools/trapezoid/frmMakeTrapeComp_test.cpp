@@ -14,6 +14,10 @@
 #include <QLabel>
 #include <QtTest/QTest>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
 namespace zv {
 namespace {
 
@@ -60,14 +64,25 @@ struct Window
     }
 };
 
-TEST(frmMakeTrapeComp, CornersAtLoadAreKeptOnlyForTheSamePicture)
+TEST(frmMakeTrapeComp, LoadGivesDefaultCornersAndPinLimitAndKeepsCornersForTheSamePicture)
 {
+    // The work picture of a 4000 x 3000 picture on a 1024 x 768 screen.
     Window t(4000, 3000);
-    t.input.CurPicture = StdPicture(gridPicture(400, 300));
-    t.input.TrapePicScale = 10.0;
-    t.open();
+    t.input.CurPicture = StdPicture(gridPicture(1024, 768));
+    t.input.TrapePicScale = 3.90625;
+    frmMakeTrapeComp& w = t.open();
     EXPECT_EQ(t.shared.corners, (TrapeCorners{1000, 750, 3000, 750, 1000, 2250, 3000, 2250}));
     EXPECT_EQ(t.shared.TrapeCornerPicNo, 0);
+    // PinLimit is 200: the left pincushion handle dragged 300 pixels stops every amount there.
+    w.Command2_Click(1);
+    w.Command3_Click(1);
+    const QRect frame = w.correctedFrame();
+    const QPoint left(frame.x(), frame.y() + frame.height() / 2);
+    QTest::mousePress(w.previewArea(), Qt::LeftButton, {}, left);
+    QTest::mouseMove(w.previewArea(), left - QPoint(5, 0));
+    QTest::mouseRelease(w.previewArea(), Qt::LeftButton, {}, left - QPoint(300, 0));
+    const TrapeParams& p = w.params();
+    EXPECT_EQ((std::array<int32_t, 4>{p.PinL, p.PinT, p.PinR, p.PinB}), (std::array<int32_t, 4>{200, 200, 200, 200}));
     t.window->close();
     t.shared.corners.P1X = 900;
     t.open();
@@ -93,6 +108,17 @@ TEST(frmMakeTrapeComp, CreateAsksForACurrentPreviewFirst)
     EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("台形補正"));
     EXPECT_TRUE(test::prompt().shown()[0].text.startsWith(QStringLiteral("「ﾌﾟﾚﾋﾞｭｰ(更新)」")));
     EXPECT_TRUE(w.isVisible());
+    // The button acts on a press of any mouse button, never from the keyboard.
+    QWidget* create = w.findChild<QWidget*>(QStringLiteral("Command1_0"));
+    ASSERT_NE(create, nullptr);
+    QTest::mousePress(create, Qt::RightButton);
+    QTest::mouseRelease(create, Qt::RightButton);
+    EXPECT_EQ(test::prompt().shown().size(), 2);
+    create->setFocus();
+    QTest::keyClick(create, Qt::Key_Space);
+    QTest::keyClick(create, Qt::Key_Return);
+    EXPECT_EQ(test::prompt().shown().size(), 2);
+    EXPECT_TRUE(w.isVisible());
     w.Command2_Click(1);
     EXPECT_TRUE(w.PreviewCurrent());
     QString proposed;
@@ -108,6 +134,32 @@ TEST(frmMakeTrapeComp, CreateAsksForACurrentPreviewFirst)
     EXPECT_TRUE(w.isVisible()); // a cancelled file choice keeps the window
     w.close();
     EXPECT_EQ(t.settings.GetSettingValue(QStringLiteral("TrapeFullOut"), 0).toInt(), 1);
+}
+
+// The active view and mode buttons are RGB(200, 200, 255), the others the plain button
+// face, also after switching back and forth.
+TEST(frmMakeTrapeComp, ActiveButtonsAreColouredTheOthersPlain)
+{
+    Window t;
+    frmMakeTrapeComp& w = t.open();
+    const auto face = [&](const char* name) {
+        QWidget* button = w.findChild<QWidget*>(QString::fromLatin1(name));
+        const QImage shot = button->grab().toImage();
+        return QColor(shot.pixel(shot.width() - 4, shot.height() / 2));
+    };
+    const QColor active(200, 200, 255);
+    const auto plain = [](QColor c) { return std::abs(c.blue() - c.red()) < 8; };
+    EXPECT_EQ(face("Command2_0"), active);
+    EXPECT_TRUE(plain(face("Command2_1")));
+    w.Command2_Click(1);
+    w.Command2_Click(0);
+    w.Command2_Click(1);
+    EXPECT_EQ(face("Command2_1"), active);
+    EXPECT_TRUE(plain(face("Command2_0"))) << face("Command2_0").name().toStdString();
+    w.Command3_Click(1);
+    EXPECT_EQ(face("Command3_1"), active);
+    EXPECT_TRUE(plain(face("Command3_0"))) << face("Command3_0").name().toStdString();
+    EXPECT_TRUE(plain(face("Command3_2")));
 }
 
 TEST(frmMakeTrapeComp, RightClicksCycleTheGrid)
@@ -183,36 +235,64 @@ TEST(frmMakeTrapeComp, DraggingMovesCornersAndMarksThePreviewStale)
     EXPECT_GT(c.P1Y, before.P1Y);
 }
 
-TEST(frmMakeTrapeComp, CornersOnEachOtherGiveTheErrorAndKeepTheTarget)
+// Drags with the pointer in small steps, so that the grabbed part stays under it.
+void drag(QWidget* area, QPoint from, QPoint to)
 {
-    Window t;
-    frmMakeTrapeComp& w = t.open();
-    QWidget* area = w.workArea();
-    // P2 is dragged in small steps (the corner follows the pointer) below P1.
-    const QPoint p2 = w.cornerOnScreen(1);
-    const QPoint end = w.cornerOnScreen(0) + QPoint(0, 50);
-    QTest::mousePress(area, Qt::LeftButton, {}, p2);
-    const int steps = 50;
+    QTest::mousePress(area, Qt::LeftButton, {}, from);
+    const QPoint way = to - from;
+    const int steps = std::max(std::abs(way.x()), std::abs(way.y())) / 8 + 1;
     for (int i = 1; i <= steps; ++i)
-        QTest::mouseMove(area, p2 + (end - p2) * i / steps);
-    QTest::mouseRelease(area, Qt::LeftButton, {}, end);
-    ASSERT_EQ(t.shared.corners.P2X, t.shared.corners.P1X);
-    w.Command2_Click(1); // the preview shows nothing to correct, without a failure
-    ASSERT_TRUE(w.PreviewCurrent());
-    const QString target = t.folder + QStringLiteral("/kept.jpg");
-    ASSERT_TRUE(test::writeFile(target, QByteArray("existing")));
-    w.setFileChooser([&](const QString&) { return target; });
-    test::prompt().queueAnswer(MsgResult::OK); // overwrite
-    w.Command1_MouseDown(0);
-    const QStringList texts = test::prompt().shownTexts();
-    ASSERT_EQ(texts.size(), 2);
-    EXPECT_EQ(texts[1], QStringLiteral("台形補正画像作成でエラーを起こしました。"));
-    EXPECT_EQ(test::prompt().shown()[1].title, QStringLiteral("台形補正画像の保存"));
-    EXPECT_TRUE(w.TrapeResultFile().isEmpty());
-    QFile f(target);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("existing"));
-    EXPECT_FALSE(w.isVisible());
+        QTest::mouseMove(area, from + way * i / steps);
+    QTest::mouseRelease(area, Qt::LeftButton, {}, to);
+}
+
+// Corners the correction cannot take: P2 dragged onto P1's column (no width), or the right
+// edge dragged so far that the output would exceed four times the source. The window says
+// so, writes nothing (no temporary file either) and leaves an existing target alone.
+TEST(frmMakeTrapeComp, CornersOnEachOtherOrPastTheCapGiveTheErrorAndNoFile)
+{
+    struct Case
+    {
+        const char* what;
+        bool existing;
+    } cases[] = {{"onto each other", true}, {"past the cap", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(test::tempDir() + QStringLiteral("/alb")).removeRecursively();
+        Window t;
+        frmMakeTrapeComp& w = t.open();
+        QWidget* area = w.workArea();
+        if (c.existing) {
+            drag(area, w.cornerOnScreen(1), w.cornerOnScreen(0) + QPoint(0, 50));
+            ASSERT_EQ(t.shared.corners.P2X, t.shared.corners.P1X);
+        } else {
+            const QPoint edge = (w.cornerOnScreen(1) + w.cornerOnScreen(3)) / 2;
+            drag(area, edge, edge + QPoint(3100, 0));
+            ASSERT_GT((t.shared.corners.P2X - t.shared.corners.P1X) * (t.shared.corners.P3Y - t.shared.corners.P1Y),
+                      4 * 400 * 300);
+        }
+        w.Command2_Click(1); // the preview shows what it can, without a failure
+        ASSERT_TRUE(w.PreviewCurrent());
+        const QString target = t.folder + QStringLiteral("/kept.jpg");
+        if (c.existing) {
+            ASSERT_TRUE(test::writeFile(target, QByteArray("existing")));
+            test::prompt().queueAnswer(MsgResult::OK); // overwrite
+        }
+        w.setFileChooser([&](const QString&) { return target; });
+        w.Command1_MouseDown(0);
+        ASSERT_FALSE(test::prompt().shown().isEmpty());
+        EXPECT_EQ(test::prompt().shownTexts().last(), QStringLiteral("台形補正画像作成でエラーを起こしました。"));
+        EXPECT_EQ(test::prompt().shown().last().title,
+                  c.existing ? QStringLiteral("台形補正画像の保存") : QStringLiteral("台形補正"));
+        EXPECT_TRUE(w.TrapeResultFile().isEmpty());
+        EXPECT_FALSE(w.isVisible());
+        QStringList expected{QStringLiteral("grid.png")};
+        if (c.existing) {
+            expected << QStringLiteral("kept.jpg");
+            EXPECT_EQ(test::readFile(target), QByteArray("existing"));
+        }
+        EXPECT_EQ(QDir(t.folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), expected);
+    }
 }
 
 } // namespace

@@ -170,6 +170,41 @@ TEST(TrapezoidTransform, FullRangeCentresTheSourceOnALargerCanvas)
     EXPECT_EQ(at(43, 21), kTrapeBackground);
 }
 
+// The album's grid picture at its own size, without the JPEG between: the default corners
+// give the middle quarter exactly, and the full range frames the whole source with
+// background, the source's top row (canvas row 15) and last column (419) included.
+TEST(TrapezoidTransform, GridPictureCorrectedAndFullRange)
+{
+    PixelArray src(400, 300);
+    for (int row = 0; row < 300; ++row)
+        for (int x = 0; x < 400; ++x)
+            src.at(x, row) = rgb(x / 20 * 12, (299 - row) / 20 * 16, ((x / 20 + (299 - row) / 20) % 2) * 200 + 20);
+    const auto source = [&](int x, int y) { return src.at(x, 299 - y); };
+    const TrapeParams p = withCorners(defaultTrapeCorners(400, 300));
+
+    const auto tr = MakeTrapeCorrected(src, p);
+    ASSERT_TRUE(tr);
+    ASSERT_EQ(tr->width, 200);
+    ASSERT_EQ(tr->height, 150);
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 200; ++x)
+            ASSERT_EQ(tr->at(x, 149 - y), source(100 + x, 75 + y)) << x << "," << y;
+
+    const auto trf = MakeTrapeCorrectedFull(src, p);
+    ASSERT_TRUE(trf);
+    ASSERT_EQ(trf->width, 440);
+    ASSERT_EQ(trf->height, 330);
+    for (int y = 0; y < 330; ++y)
+        for (int x = 0; x < 440; ++x) {
+            const int sx = x - 20, sy = y - 15;
+            const bool sampled = sx >= 0 && sx < 399 && sy >= 1 && sy < 300;
+            ASSERT_EQ(trf->at(x, 329 - y), sampled ? source(sx, sy) : kTrapeBackground) << x << "," << y;
+        }
+    EXPECT_EQ(trf->at(100, 329 - 15), kTrapeBackground);  // row 15: the source's top row
+    EXPECT_EQ(trf->at(419, 329 - 100), kTrapeBackground); // column 419: its last column
+    EXPECT_EQ(trf->at(418, 329 - 16), source(398, 1));
+}
+
 TEST(TrapezoidTransform, RefusedSettingsAllocateNothing)
 {
     const PixelArray src = placeCoded(40, 30);
