@@ -108,7 +108,8 @@ QString FindTargetInfoFolder(const QString& folder, const QString& stockRootFold
 bool CheckCopyTarget(const CopyTargetInput& input)
 {
     const QString folder = GetFolderOfPath(input.targetPath);
-    if (folder.compare(input.openAlbFolder, Qt::CaseInsensitive) == 0) {
+    // "Trip" and "trip" are two albums on a case-sensitive file system.
+    if (folder == input.openAlbFolder) {
         if (input.nonStockOpen)
             return refuse(input, QStringLiteral("このアルバムはストック情報を保存しないモードで開かれています。\r\n"
                                                 "保存先を変更してください。"));

@@ -6,13 +6,15 @@
 #include "app/mainwindow/navigation/albumlistview.h"
 #include "app/mainwindow/navigation/foldertreeview.h"
 #include "app/mainwindow/shell/frmMain.h"
-#include "app/mainwindow/shell/frmMainThumbnails.h"
 #include "app/mainwindow/shell/frmMainNavigation.h"
+#include "app/mainwindow/shell/frmMainThumbnails.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "app/mainwindow/thumbnails/windowplacement.h"
 #include "control/IORVI.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/programfolder/programfolder.h"
+
+#include <algorithm>
 
 #include <QAction>
 #include <QApplication>
@@ -462,7 +464,9 @@ bool frmMainLeftPane::eventFilter(QObject* watched, QEvent* event)
                 off->stop();
         }
     }
-    if (m_tabs.contains(static_cast<QPushButton*>(watched)) && s.m_ListDisplay && s.m_ListOverlay) {
+    const bool onTab =
+        std::any_of(m_tabs.cbegin(), m_tabs.cend(), [watched](const QObject* tab) { return tab == watched; });
+    if (onTab && s.m_ListDisplay && s.m_ListOverlay) {
         if (QTimer* on = m_window.timer(QStringLiteral("tmrListOn"))) {
             if (event->type() == QEvent::Enter && !bodyVisible())
                 on->start();

@@ -40,7 +40,12 @@ namespace {
 class TreeMouseFilter : public QObject
 {
 public:
-    TreeMouseFilter(FolderTreeView* tree, frmMainLeftPane* pane) : QObject(tree), m_tree(tree), m_pane(pane) {}
+    // The viewport is kept from the start: events still arrive while the tree is being
+    // destroyed, when asking the half-destroyed tree for it is undefined.
+    TreeMouseFilter(FolderTreeView* tree, frmMainLeftPane* pane)
+        : QObject(tree), m_tree(tree), m_viewport(tree->viewport()), m_pane(pane)
+    {
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
@@ -51,10 +56,9 @@ protected:
                 m_pane->treeSpaceKey(item);
             return true;
         }
-        if (watched == m_tree->viewport() && e->type() == QEvent::MouseMove)
+        if (watched == m_viewport && e->type() == QEvent::MouseMove)
             m_pane->treeMouseMoved();
-        if (watched != m_tree->viewport() ||
-            (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonRelease))
+        if (watched != m_viewport || (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonRelease))
             return false;
         auto* me = static_cast<QMouseEvent*>(e);
         QTreeWidgetItem* item = m_tree->itemAt(me->position().toPoint());
@@ -69,6 +73,7 @@ protected:
 
 private:
     FolderTreeView* m_tree;
+    QObject* m_viewport;
     frmMainLeftPane* m_pane;
 };
 

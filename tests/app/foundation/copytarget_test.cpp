@@ -55,9 +55,12 @@ protected:
 
 TEST_F(CopyTarget, OpenAlbumChecksInTheirOrder)
 {
-    // The open album's folder is recognised without regard to case.
+    // The open album is recognised by its exact path: a folder whose name differs only
+    // in case is another album, judged by its own information.
     input.openAlbFolder = album.toUpper();
     input.picN = 300;
+    EXPECT_EQ(check(album + QStringLiteral("/x.jpg")), QString());
+    input.openAlbFolder = album;
     EXPECT_EQ(check(album + QStringLiteral("/x.jpg")),
               QStringLiteral("コピー先のアルバムは制限枚数の 300 枚を超えます。"));
     input.picN = 10;
