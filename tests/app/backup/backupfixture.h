@@ -4,12 +4,15 @@
 // or one-row stock table.
 
 #include "app/foundation/pathhelpers.h"
+#include "app/foundation/settingsstore.h"
 #include "app/foundation/starttables.h"
 #include "control/base/albuminfo.h"
 #include "control/base/albuminfofiles.h"
 #include "control/base/pictureinfo.h"
 #include "control/stock/stockinfofile.h"
 #include "tests/support/testenv.h"
+
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -103,6 +106,27 @@ inline QMap<QString, QByteArray> treeContents(const QString& folder)
         out.insert(QDir(folder).relativeFilePath(path), readFile(path));
     }
     return out;
+}
+
+// The seven settings a complete backup leaves in the store, with their stored types.
+inline void expectSevenSettings(const SettingsStore& store, const QString& source, const QString& destination)
+{
+    const struct
+    {
+        const char* key;
+        QVariant value;
+    } stored[] = {{"m_SrcRootPath", source},
+                  {"m_DstRootPath", destination},
+                  {"m_DiskFolderName", "BK"},
+                  {"m_DiskInitialNumber", QVariant::fromValue<qint16>(998)},
+                  {"m_DiskSize", 1.0},
+                  {"m_FolderOderNo", QVariant::fromValue<qint16>(3)},
+                  {"m_IncThumbRot", QVariant::fromValue<qint16>(1)}};
+    for (const auto& k : stored) {
+        const QVariant v = store.GetSettingValue(QString::fromLatin1(k.key));
+        EXPECT_EQ(v, k.value) << k.key;
+        EXPECT_EQ(v.typeId(), k.value.typeId()) << k.key;
+    }
 }
 
 } // namespace zv::test

@@ -121,22 +121,7 @@ TEST(DiskBackupMaker, MakesTheTableAndCopiesEachDiskIntoItsFolder)
     b.click(4);
     EXPECT_TRUE(prompt().shown().isEmpty());
     EXPECT_FALSE(b.dialog->isVisible());
-    const struct
-    {
-        const char* key;
-        QVariant value;
-    } stored[] = {{"m_SrcRootPath", s},
-                  {"m_DstRootPath", d},
-                  {"m_DiskFolderName", "BK"},
-                  {"m_DiskInitialNumber", QVariant::fromValue<qint16>(998)},
-                  {"m_DiskSize", 1.0},
-                  {"m_FolderOderNo", QVariant::fromValue<qint16>(3)},
-                  {"m_IncThumbRot", QVariant::fromValue<qint16>(1)}};
-    for (const auto& k : stored) {
-        const QVariant v = b.store.GetSettingValue(QString::fromLatin1(k.key));
-        EXPECT_EQ(v, k.value) << k.key;
-        EXPECT_EQ(v.typeId(), k.value.typeId()) << k.key;
-    }
+    expectSevenSettings(b.store, s, d);
     // The next opening shows them again.
     b.open();
     EXPECT_EQ(b.text(0)->text(), s);

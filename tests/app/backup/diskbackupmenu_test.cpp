@@ -136,22 +136,7 @@ TEST(DiskBackupMenu, TheMenuItemMakesTheTableCopiesItAndClosesStoringTheSevenSet
     EXPECT_TRUE(test::prompt().shown().isEmpty()) << test::prompt().shownTexts().join('|').toStdString();
 
     // The seven settings are in the main window's store, with their types.
-    const struct
-    {
-        const char* key;
-        QVariant value;
-    } stored[] = {{"m_SrcRootPath", s},
-                  {"m_DstRootPath", d},
-                  {"m_DiskFolderName", "BK"},
-                  {"m_DiskInitialNumber", QVariant::fromValue<qint16>(998)},
-                  {"m_DiskSize", 1.0},
-                  {"m_FolderOderNo", QVariant::fromValue<qint16>(3)},
-                  {"m_IncThumbRot", QVariant::fromValue<qint16>(1)}};
-    for (const auto& k : stored) {
-        const QVariant v = p.window->settingStore().GetSettingValue(QString::fromLatin1(k.key));
-        EXPECT_EQ(v, k.value) << k.key;
-        EXPECT_EQ(v.typeId(), k.value.typeId()) << k.key;
-    }
+    test::expectSevenSettings(p.window->settingStore(), s, d);
     p.window->close();
 }
 
