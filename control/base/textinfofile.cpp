@@ -3,6 +3,7 @@
 #include "control/base/infofileaccess.h"
 #include "control/base/infotextvalues.h"
 #include "control/base/olevariant.h"
+#include "control/base/readtexts.h"
 #include "control/base/signature.h"
 #include "platform/text/cp932.h"
 #include "platform/text/datevalue.h"
@@ -133,7 +134,7 @@ std::optional<QByteArray> encodeTextPicInfo3(AlbumInfo& a, PictureTable& picture
     t += kCrLf;
     for (int i = 0; i < a.PicN && i < kMaxPictures; ++i)
         t += blockText(i, pictures[i], keepSpareValues);
-    return zv::toCp932(t);
+    return DamagedTexts::encode(t);
 }
 
 bool decodeTextPicInfo3(const QByteArray& bytes, AlbumInfo& a, PictureTable& pictures)
