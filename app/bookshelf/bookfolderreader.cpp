@@ -38,14 +38,6 @@ void setEmptyBox(BookInfo& book)
     book.ThumbH = 1;
 }
 
-// A damaged text the album's file was read with keeps its bytes in the book itself, so the
-// shelf is saved with them however much is read before.
-void keepReadBytes(BookInfo& book, const QString& text)
-{
-    if (const auto bytes = orvi::DamagedTexts::bytesOf(text))
-        book.readTexts.keep(text, *bytes);
-}
-
 // The album record's fields of the book; result is the information's number.
 void fillFromAlbumInfo(BookInfo& book, const orvi::AlbumInfo& a, int result)
 {
@@ -59,8 +51,7 @@ void fillFromAlbumInfo(BookInfo& book, const orvi::AlbumInfo& a, int result)
     book.ExAlbInfo0 = a.ExAlbInfo0;
     book.ExAlbInfo1 = a.ExAlbInfo1;
     book.TotalSize = a.PicN > 0 ? a.TotalSize : 0;
-    for (const QString& text : {a.AlbTitle, a.AlbComment, a.ExAlbInfo0.toString(), a.ExAlbInfo1.toString()})
-        keepReadBytes(book, text);
+    book.keepDamagedTextBytes();
 }
 
 // The base path of the index picture's thumbnail in the album folder, by the form of its

@@ -133,7 +133,10 @@ std::optional<QByteArray> TrashInfoFile::text(const QString& textFilePath, doubl
                      QStringLiteral(",回転時の余白の色:") + num(p.TrimBackColor) + QStringLiteral(",補正あり:") +
                      yesNo(p.PicModified);
         lines << QString();
-        if (!add(lines, &e.readTexts))
+        orvi::ReadTexts read = e.readTexts;
+        for (const auto& [text, bytes] : p.readTexts.texts())
+            read.keep(text, bytes);
+        if (!add(lines, &read))
             return std::nullopt;
     }
     return out;

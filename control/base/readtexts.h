@@ -31,6 +31,10 @@ public:
         m_texts.append({text, bytes});
     }
 
+    // Keeps the bytes a damaged text copied from another record was read with (DamagedTexts),
+    // so the copy keeps them however much is read later.
+    inline void keepDamaged(const QString& text);
+
     // The bytes `text` was read with, or nothing when it was not read (or reads back as written).
     const QByteArray* bytesOf(const QString& text) const
     {
@@ -44,7 +48,9 @@ public:
     bool isEmpty() const { return m_texts.isEmpty(); }
     const QList<std::pair<QString, QByteArray>>& texts() const { return m_texts; }
 
-    friend bool operator==(const ReadTexts&, const ReadTexts&) = default;
+    // The bytes kept are no part of a record's value: records holding the same texts are
+    // the same records, whichever bytes they were read with.
+    friend bool operator==(const ReadTexts&, const ReadTexts&) { return true; }
 
 private:
     QList<std::pair<QString, QByteArray>> m_texts;
@@ -74,5 +80,11 @@ public:
     static constexpr int kMaxTexts = 4096;
     static constexpr qsizetype kMaxBytes = qsizetype(4) << 20;
 };
+
+void ReadTexts::keepDamaged(const QString& text)
+{
+    if (const auto bytes = DamagedTexts::bytesOf(text))
+        keep(text, *bytes);
+}
 
 } // namespace orvi

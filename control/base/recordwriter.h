@@ -27,6 +27,7 @@ public:
     const QByteArray& data() const { return m_data; }
     // The texts the record being written was read with; nullptr for none.
     void useReadTexts(const ReadTexts* texts) { m_read = texts; }
+    const ReadTexts* readTextsUsed() const { return m_read; }
 
     void writeInt16(int16_t value);
     void writeInt32(int32_t value);

@@ -280,6 +280,9 @@ void clsListView::AddList(int ItemNo, const QString& sNewAlbFolder, const QStrin
     wanted.ThumbT = int16_t(iNewThumbT);
     wanted.ThumbW = int16_t(iNewThumbW);
     wanted.ThumbH = int16_t(iNewThumbH);
+    // A damaged text read from the album's file keeps its read bytes in the entry.
+    for (const QString& text : {wanted.AlbFolder, wanted.AlbTitle, wanted.ThumbnailFileName})
+        wanted.readTexts.keepDamaged(text);
 
     const auto& entries = m_lists.entries[ItemNo];
     for (int i = 0; i < m_lists.count[ItemNo]; ++i)
@@ -312,6 +315,8 @@ void clsListView::updateListEntry(int ItemNo, int found, const ListEntry& wanted
         e.ThumbT = wanted.ThumbT;
         e.ThumbW = wanted.ThumbW;
         e.ThumbH = wanted.ThumbH;
+        for (const auto& [text, bytes] : wanted.readTexts.texts())
+            e.readTexts.keep(text, bytes);
         CopyListThumbnail(e.ThumbnailFileName, ItemNo, e.ThumbFileNo);
     }
     // The recent list brings the album to the top; the newest list keeps its date order.

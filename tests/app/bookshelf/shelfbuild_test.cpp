@@ -7,6 +7,7 @@
 #include "app/foundation/toolrecords.h"
 #include "app/foundation/trashinfofile.h"
 #include "control/album/ORVI.h"
+#include "control/base/readtexts.h"
 #include "control/stock/stockinfofile.h"
 #include "platform/drives/fakedriveservice.h"
 #include "platform/imaging/imagingcomponent.h"
@@ -341,7 +342,8 @@ namespace {
 
 // One byte that is no CP932 character in an album's own file, copied into a book (by the
 // shelf's folder search and from the open album's values), into a trash entry and back into
-// the album's files: every save goes through and writes the bytes as they were read.
+// the album's files: every save goes through and writes the bytes as they were read, also
+// after many other damaged texts were read meanwhile.
 TEST_F(ShelfBuildTest, ADamagedAlbumTitleCopiedIntoOtherFilesIsWrittenWithItsBytes)
 {
     const QByteArray damaged("\x81\x20\x80\xFD");
@@ -360,10 +362,6 @@ TEST_F(ShelfBuildTest, ADamagedAlbumTitleCopiedIntoOtherFilesIsWrittenWithItsByt
     auto shelf = builtShelf(QStringLiteral("AlbFolder"));
     ASSERT_EQ(shelf->BookN(), 1);
     ASSERT_TRUE(shelf->AlbTitle(0).contains(QChar(QChar::ReplacementCharacter)));
-    shelf->BookShelfClose();
-    EXPECT_FALSE(shelf->BookShelfOpened());
-    EXPECT_TRUE(shelf->ErrorMsg().isEmpty()) << shelf->ErrorMsg().toStdString();
-    EXPECT_TRUE(readFile(shelfFile(0)).contains(QByteArray("\x04\x00", 2) + damaged));
 
     // The album opened in the control: its values taken into a book of another shelf and
     // its picture into the trash, as the main window takes them.
@@ -374,6 +372,7 @@ TEST_F(ShelfBuildTest, ADamagedAlbumTitleCopiedIntoOtherFilesIsWrittenWithItsByt
     other->BookDelete(0);
     ASSERT_EQ(other->BookN(), 0);
     ShelfBook book;
+    book.VolumeName = other->BookShelVolumeName();
     book.AlbFolder = trip;
     book.Title = c.AlbTitle();
     book.Comment = c.AlbComment();
@@ -381,13 +380,25 @@ TEST_F(ShelfBuildTest, ADamagedAlbumTitleCopiedIntoOtherFilesIsWrittenWithItsByt
     book.IndexPicNo = c.IndexPicNo();
     other->NewBookAdd(book, false, QStringLiteral("Writable"));
     ASSERT_EQ(other->BookN(), 1);
-    other->BookShelfClose();
-    EXPECT_TRUE(other->ErrorMsg().isEmpty()) << other->ErrorMsg().toStdString();
-    EXPECT_TRUE(readFile(shelfFile(1)).contains(QByteArray("\x04\x00", 2) + damaged));
-
     TrashNumbers numbers{};
     TrashEntries entries(kTrashCapacity);
     entries[0] = TrashEntry{trip, ToolRecordProcedures(c).GetPictureRecord(0)};
+
+    // Other damaged texts read since push the album's out of the table the copies are made
+    // from; the records keep their own.
+    for (int n = 0; n < orvi::DamagedTexts::kMaxTexts; ++n)
+        orvi::DamagedTexts::keep(QString::number(n) + QChar(QChar::ReplacementCharacter),
+                                 QByteArray::number(n) + "\x80");
+    ASSERT_FALSE(orvi::DamagedTexts::bytesOf(c.AlbTitle()).has_value());
+
+    for (auto* s : {shelf.get(), other.get()}) {
+        s->BookShelfClose();
+        EXPECT_FALSE(s->BookShelfOpened());
+        EXPECT_TRUE(s->ErrorMsg().isEmpty()) << s->ErrorMsg().toStdString();
+    }
+    EXPECT_TRUE(readFile(shelfFile(0)).contains(QByteArray("\x04\x00", 2) + damaged));
+    EXPECT_TRUE(readFile(shelfFile(1)).contains(QByteArray("\x04\x00", 2) + damaged));
+
     const auto trash = TrashInfoFile::encode(1, numbers, entries);
     ASSERT_TRUE(trash.has_value());
     EXPECT_TRUE(trash->contains(QByteArray("\x04\x00", 2) + damagedTitle));
