@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the internal trash's reader (TrashInfo.afi) and checks the round
 // trip: a table that reads is written again, the written file reads, and writing that gives
-// the same bytes; the readable text copy is made without a fault.
+// the same bytes; the readable text copy is made, a damaged text in it with the bytes it was
+// read with, unless a text breaks its lines.
 #include "app/foundation/trashinfofile.h"
 
 #include <cstddef>
@@ -23,7 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto rewritten = TrashInfoFile::encode(again->TrashN, again->TrashNos, again->Entries);
     if (!rewritten || *rewritten != *written)
         __builtin_trap();
-    (void)TrashInfoFile::text(QStringLiteral("/t/TextTarshInfo.txt"), 45000.5, read->TrashN, read->TrashNos,
-                              read->Entries);
+    const auto text = TrashInfoFile::text(QStringLiteral("/t/TextTarshInfo.txt"), 45000.5, read->TrashN, read->TrashNos,
+                                          read->Entries);
+    bool lineBreak = false;
+    for (int i = 0; i < read->TrashN; ++i) {
+        const TrashEntry& e = read->Entries[size_t(i)];
+        const orvi::PictureInfo& p = e.PicInfo;
+        for (const QString* t : {&e.OriginFolder, &p.FileName, &p.FileType, &p.Title, &p.Comment})
+            lineBreak = lineBreak || t->contains(QLatin1Char('\n'));
+    }
+    if (!text && !lineBreak)
+        __builtin_trap(); // one damaged byte never keeps the readable copy from being written
     return 0;
 }

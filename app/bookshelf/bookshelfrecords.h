@@ -39,6 +39,15 @@ struct BookInfo
     // Not a field of the file: the bytes this book's texts were read with, where they
     // would be written otherwise (a damaged byte), so a save keeps them.
     orvi::ReadTexts readTexts{};
+
+    // Takes into readTexts the bytes the album's damaged texts were read with from its
+    // information file (DamagedTexts), so the shelf is saved with them however much is read
+    // before its save.
+    void keepDamagedTextBytes()
+    {
+        for (const QString& text : {AlbTitle, AlbComment, ExAlbInfo0.toString(), ExAlbInfo1.toString()})
+            readTexts.keepDamaged(text);
+    }
 };
 
 struct BookShelfHeader

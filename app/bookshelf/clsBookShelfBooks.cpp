@@ -355,6 +355,7 @@ void clsBookShelf::NewBookAdd(const ShelfBook& album, bool thumbChange, const QS
     b.ReadOnlyAlb = album.ReadOnly;
     b.ExAlbInfo0 = album.ExAlbInfo0;
     b.ExAlbInfo1 = album.ExAlbInfo1;
+    b.keepDamagedTextBytes();
     NewBookAdd(album.VolumeName, b, thumbChange, openMode);
 }
 

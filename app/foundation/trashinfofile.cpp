@@ -90,13 +90,27 @@ std::optional<TrashInfoFile::Decoded> TrashInfoFile::decode(const QByteArray& by
 std::optional<QByteArray> TrashInfoFile::text(const QString& textFilePath, double now, int16_t trashN,
                                               const TrashNumbers& numbers, const TrashEntries& entries)
 {
+    QByteArray out;
+    // Lines in CR LF; an entry's texts with the bytes they were read with.
+    const auto add = [&out](const QStringList& lines, const orvi::ReadTexts* read) {
+        QString all;
+        for (const QString& line : lines)
+            all += line + QStringLiteral("\r\n");
+        const auto bytes = orvi::DamagedTexts::encode(all, read);
+        if (bytes)
+            out += *bytes;
+        return bytes.has_value();
+    };
     QStringList lines;
     lines << orvi::signatureText();
     lines << QStringLiteral("ゴミ箱写真情報    ファイル名 : ") + textFilePath;
     lines << QStringLiteral("最終更新日時 : ") + dateValueText(now);
     lines << QStringLiteral("写真枚数 : ") + num(trashN);
     lines << QString();
+    if (!add(lines, nullptr))
+        return std::nullopt;
     for (int i = 0; i < trashN && size_t(i) < entries.size(); ++i) {
+        lines.clear();
         const TrashEntry& e = entries[size_t(i)];
         const orvi::PictureInfo& p = e.PicInfo;
         lines << num(i + 1) + QLatin1Char('(') + num(numbers[size_t(i)]) + QStringLiteral(")  元フォルダ:") +
@@ -119,11 +133,13 @@ std::optional<QByteArray> TrashInfoFile::text(const QString& textFilePath, doubl
                      QStringLiteral(",回転時の余白の色:") + num(p.TrimBackColor) + QStringLiteral(",補正あり:") +
                      yesNo(p.PicModified);
         lines << QString();
+        orvi::ReadTexts read = e.readTexts;
+        for (const auto& [text, bytes] : p.readTexts.texts())
+            read.keep(text, bytes);
+        if (!add(lines, &read))
+            return std::nullopt;
     }
-    QString all;
-    for (const QString& line : lines)
-        all += line + QStringLiteral("\r\n");
-    return toCp932(all);
+    return out;
 }
 
 } // namespace zv

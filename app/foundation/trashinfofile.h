@@ -58,8 +58,9 @@ public:
     // entry in use outside 0..999 or used twice.
     static std::optional<Decoded> decode(const QByteArray& bytes);
 
-    // The text of TextTarshInfo.txt for the file's own path and the time of writing;
-    // nothing when CP932 cannot hold it.
+    // The text of TextTarshInfo.txt for the file's own path and the time of writing, an
+    // entry's texts read from a file with the bytes they were read with; nothing when CP932
+    // cannot hold it.
     static std::optional<QByteArray> text(const QString& textFilePath, double now, int16_t trashN,
                                           const TrashNumbers& numbers, const TrashEntries& entries);
 };

@@ -2,6 +2,8 @@
 // The record of one album, field for field as the information files store it.
 // Value semantics: copying a record copies its texts and spare values.
 
+#include "control/base/readtexts.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -20,6 +22,9 @@ struct AlbumInfo
     bool ReadOnlyAlb = false;
     QVariant ExAlbInfo0; // spare values: stored, copied and read back, never interpreted
     QVariant ExAlbInfo1;
+    // Not a field of the file: the bytes the record's texts were read with, where they would
+    // be written otherwise (a damaged byte), so a save keeps them.
+    ReadTexts readTexts{};
 
     bool operator==(const AlbumInfo&) const = default;
 };

@@ -1,5 +1,6 @@
 #include "control/base/infotextvalues.h"
 
+#include "control/base/readtexts.h"
 #include "platform/text/cp932.h"
 #include "platform/text/datevalue.h"
 #include "platform/text/rounding.h"
@@ -13,9 +14,53 @@
 
 namespace orvi::infotext {
 
+namespace {
+
+// The values of a line that holds a byte that is no CP932 character, with their bytes, so a
+// copy of such a value is written as it was read (DamagedTexts): the text after the first
+// ":", and on a name line the file name and the type around the last ",FileType:". ":" and
+// "," are never the second byte of a CP932 character, so the bytes split where the text does.
+void keepDamagedValues(const QByteArray& line)
+{
+    const qsizetype colon = line.indexOf(':');
+    if (colon < 0)
+        return;
+    const auto keep = [&](qsizetype from, qsizetype length) {
+        const QByteArray value = line.mid(from, length);
+        DamagedTexts::keep(zv::fromCp932(value), value);
+    };
+    keep(colon + 1, -1);
+    static const QByteArray separator(",FileType:");
+    const qsizetype type = line.lastIndexOf(separator);
+    if (type > colon) {
+        keep(colon + 1, type - colon - 1);
+        keep(type + separator.size(), -1);
+    }
+}
+
+void keepDamagedLines(const QByteArray& bytes)
+{
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\r', start);
+        if (end < 0)
+            end = bytes.size();
+        const QByteArray line = bytes.mid(start, end - start);
+        if (zv::fromCp932(line).contains(QChar(QChar::ReplacementCharacter)))
+            keepDamagedValues(line);
+        start = end + 1;
+        if (start < bytes.size() && bytes.at(start) == '\n')
+            ++start;
+    }
+}
+
+} // namespace
+
 QStringList splitLines(const QByteArray& bytes)
 {
     const QString text = zv::fromCp932(bytes);
+    if (text.contains(QChar(QChar::ReplacementCharacter)))
+        keepDamagedLines(bytes);
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {

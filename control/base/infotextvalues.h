@@ -14,7 +14,8 @@
 namespace orvi::infotext {
 
 // The lines of a file's bytes (CP932). A line ends at CR LF or at a CR alone; a final
-// line without an ending is a line too. A bare LF stays inside its line.
+// line without an ending is a line too. A bare LF stays inside its line. The values of a
+// line holding a byte that is no CP932 character are kept with their bytes (DamagedTexts).
 QStringList splitLines(const QByteArray& bytes);
 
 // The text after the first marker; the whole line when it has none.

@@ -1,5 +1,6 @@
 #include "control/base/olevariant.h"
 
+#include "control/base/readtexts.h"
 #include "control/base/recordwriter.h"
 #include "platform/text/cp932.h"
 #include "platform/text/datevalue.h"
@@ -76,7 +77,9 @@ std::optional<QVariant> storableVariant(const QVariant& value)
 
 bool isStorableText(const QString& text)
 {
-    const std::optional<QByteArray> bytes = zv::toCp932(text);
+    std::optional<QByteArray> bytes = zv::toCp932(text);
+    if (!bytes)
+        bytes = DamagedTexts::bytesOf(text);
     return bytes && bytes->size() <= RecordWriter::kMaxTextBytes;
 }
 

@@ -56,8 +56,9 @@ ORVI_EXPORT std::optional<uint16_t> variantTag(const QVariant& value);
 // count allows or holds characters CP932 cannot hold.
 ORVI_EXPORT std::optional<QVariant> storableVariant(const QVariant& value);
 
-// True when a text fits a counted text of the record layout: CP932 holds every character
-// and its bytes fit the 2-byte count.
+// True when a text fits a counted text of the record layout: CP932 holds every character,
+// or the text is a damaged one read from an information file (written with its read bytes,
+// DamagedTexts), and its bytes fit the 2-byte count.
 ORVI_EXPORT bool isStorableText(const QString& text);
 
 // True for the values the readers count as empty: an empty variant or an empty text.

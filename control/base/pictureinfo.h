@@ -2,6 +2,8 @@
 // The record of one picture and the fixed table of 300 of them that an album holds.
 // Entries PicN..299 of a table are unused; their content is not significant.
 
+#include "control/base/readtexts.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -49,6 +51,8 @@ struct PictureInfo
     QVariant OpPicInfo1;
     QVariant OpPicInfo2; // red-blue colour balance of the correction
     QVariant OpPicInfo3;
+    // Not a field of the file: as in AlbumInfo.
+    ReadTexts readTexts{};
 
     bool operator==(const PictureInfo&) const = default;
 

@@ -2,8 +2,44 @@
 
 namespace orvi {
 
+namespace {
+
+// A record's texts are read into, and written from, its own ReadTexts; the writer's or the
+// reader's come back after the record.
+class OwnTexts
+{
+public:
+    OwnTexts(RecordWriter& out, const ReadTexts& texts) : m_out(&out), m_written(out.readTextsUsed())
+    {
+        out.useReadTexts(&texts);
+    }
+    OwnTexts(RecordReader& in, ReadTexts& texts) : m_in(&in), m_kept(in.keptTextsIn())
+    {
+        texts = ReadTexts();
+        in.keepTextsIn(&texts);
+    }
+    ~OwnTexts()
+    {
+        if (m_out)
+            m_out->useReadTexts(m_written);
+        if (m_in)
+            m_in->keepTextsIn(m_kept);
+    }
+    OwnTexts(const OwnTexts&) = delete;
+    OwnTexts& operator=(const OwnTexts&) = delete;
+
+private:
+    RecordWriter* m_out = nullptr;
+    const ReadTexts* m_written = nullptr;
+    RecordReader* m_in = nullptr;
+    ReadTexts* m_kept = nullptr;
+};
+
+} // namespace
+
 void writeAlbumInfo(RecordWriter& out, const AlbumInfo& a)
 {
+    const OwnTexts own(out, a.readTexts);
     out.writeText(a.AlbTitle);
     out.writeText(a.AlbComment);
     out.writeDate(a.AlbDate);
@@ -17,6 +53,7 @@ void writeAlbumInfo(RecordWriter& out, const AlbumInfo& a)
 
 void writePictureInfo(RecordWriter& out, const PictureInfo& p)
 {
+    const OwnTexts own(out, p.readTexts);
     out.writeText(p.FileName);
     out.writeText(p.FileType);
     out.writeText(p.OriginFileName);
@@ -53,6 +90,7 @@ void writePictureInfo(RecordWriter& out, const PictureInfo& p)
 
 void readAlbumInfo(RecordReader& in, AlbumInfo& a)
 {
+    const OwnTexts own(in, a.readTexts);
     a.AlbTitle = in.readText();
     a.AlbComment = in.readText();
     a.AlbDate = in.readDate();
@@ -66,6 +104,7 @@ void readAlbumInfo(RecordReader& in, AlbumInfo& a)
 
 void readPictureInfo(RecordReader& in, PictureInfo& p)
 {
+    const OwnTexts own(in, p.readTexts);
     p.FileName = in.readText();
     p.FileType = in.readText();
     p.OriginFileName = in.readText();

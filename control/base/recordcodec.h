@@ -1,7 +1,8 @@
 #pragma once
 // The stored forms of AlbumInfo and PictureInfo in the binary record layout: each field
 // in declaration order, packed. A record with empty texts and empty variants is 26 bytes
-// (album) and 96 bytes (picture).
+// (album) and 96 bytes (picture). A record is read with its own readTexts (the bytes of
+// texts that would not be written back as read) and written with them.
 
 #include "control/base/albuminfo.h"
 #include "control/base/orviexport.h"

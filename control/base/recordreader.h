@@ -29,6 +29,7 @@ public:
     bool atEnd() const { return m_pos >= m_data.size(); }
     // Where the texts read from now on keep their bytes; nullptr keeps none.
     void keepTextsIn(ReadTexts* texts) { m_kept = texts; }
+    ReadTexts* keptTextsIn() const { return m_kept; }
 
     int16_t readInt16();
     int32_t readInt32();

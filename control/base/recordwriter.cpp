@@ -65,7 +65,9 @@ void RecordWriter::writeText(const QString& text)
         m_data.append(*read);
         return;
     }
-    const auto bytes = zv::toCp932(text);
+    auto bytes = zv::toCp932(text);
+    if (!bytes)
+        bytes = DamagedTexts::bytesOf(text);
     if (!bytes) {
         fail(Error::NotEncodable);
         return;

@@ -4,7 +4,8 @@
 // its 2-byte count allows, or a variant without a stored form makes the writer fail
 // (sticky, like RecordReader): nothing is ever stored altered. Given the ReadTexts of
 // the record being written, a text read from the file and not changed since is written
-// with the bytes it was read with.
+// with the bytes it was read with; a copy of a damaged text read from any information file
+// is written with its read bytes too (DamagedTexts).
 
 #include "control/base/orviexport.h"
 #include "control/base/readtexts.h"
@@ -26,6 +27,7 @@ public:
     const QByteArray& data() const { return m_data; }
     // The texts the record being written was read with; nullptr for none.
     void useReadTexts(const ReadTexts* texts) { m_read = texts; }
+    const ReadTexts* readTextsUsed() const { return m_read; }
 
     void writeInt16(int16_t value);
     void writeInt32(int32_t value);

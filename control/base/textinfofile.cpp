@@ -3,6 +3,7 @@
 #include "control/base/infofileaccess.h"
 #include "control/base/infotextvalues.h"
 #include "control/base/olevariant.h"
+#include "control/base/readtexts.h"
 #include "control/base/signature.h"
 #include "platform/text/cp932.h"
 #include "platform/text/datevalue.h"
@@ -131,9 +132,13 @@ std::optional<QByteArray> encodeTextPicInfo3(AlbumInfo& a, PictureTable& picture
     t += QStringLiteral("予備0:") + variantText(a.ExAlbInfo0) + kCrLf;
     t += QStringLiteral("予備1:") + variantText(a.ExAlbInfo1) + kCrLf;
     t += kCrLf;
-    for (int i = 0; i < a.PicN && i < kMaxPictures; ++i)
+    ReadTexts read = a.readTexts;
+    for (int i = 0; i < a.PicN && i < kMaxPictures; ++i) {
         t += blockText(i, pictures[i], keepSpareValues);
-    return zv::toCp932(t);
+        for (const auto& [text, bytes] : pictures[i].readTexts.texts())
+            read.keep(text, bytes);
+    }
+    return DamagedTexts::encode(t, &read);
 }
 
 bool decodeTextPicInfo3(const QByteArray& bytes, AlbumInfo& a, PictureTable& pictures)
@@ -151,6 +156,8 @@ bool decodeTextPicInfo3(const QByteArray& bytes, AlbumInfo& a, PictureTable& pic
         return false;
     a.ExAlbInfo0 = valueAfter(lines.at(8), QLatin1Char(':'));
     a.ExAlbInfo1 = valueAfter(lines.at(9), QLatin1Char(':'));
+    for (const QString& text : {a.AlbTitle, a.AlbComment})
+        a.readTexts.keepDamaged(text);
     if (a.PicN == 0)
         return true;
     if (a.PicN < 0)
@@ -162,8 +169,13 @@ bool decodeTextPicInfo3(const QByteArray& bytes, AlbumInfo& a, PictureTable& pic
         if (!readBlock(lines, first, pictures[g]))
             return false;
     }
-    for (int g = 0; g < a.PicN; ++g)
-        pictures[g].applySpareDefaults();
+    for (int g = 0; g < a.PicN; ++g) {
+        PictureInfo& p = pictures[g];
+        p.applySpareDefaults();
+        // The damaged values found by splitLines keep their bytes in the records.
+        for (const QString& text : {p.FileName, p.FileType, p.OriginFileName, p.Title, p.Comment})
+            p.readTexts.keepDamaged(text);
+    }
     return true;
 }
 

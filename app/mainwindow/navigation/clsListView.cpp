@@ -1,11 +1,11 @@
 #include "app/mainwindow/navigation/clsListView.h"
 
 #include "app/mainwindow/navigation/albumfolderpath.h"
+#include "control/base/olevariant.h"
 #include "control/base/pathhelpers.h"
 #include "control/pictures/comparedates.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
-#include "platform/text/cp932.h"
 
 #include <QCollator>
 #include <QFileInfo>
@@ -117,7 +117,8 @@ ZV_LIST_GET(int, ThumbFileNo, 0)
 
 void clsListView::setAlbFolder(int ItemNo, int ListNo, const QString& value)
 {
-    if (ListEntry* e = entry(ItemNo, ListNo); e && !sameAlbumFolder(e->AlbFolder, value) && isCp932Encodable(value)) {
+    if (ListEntry* e = entry(ItemNo, ListNo);
+        e && !sameAlbumFolder(e->AlbFolder, value) && orvi::isStorableText(value)) {
         e->AlbFolder = value;
         m_changed = true;
     }
@@ -125,7 +126,7 @@ void clsListView::setAlbFolder(int ItemNo, int ListNo, const QString& value)
 
 void clsListView::setAlbTitle(int ItemNo, int ListNo, const QString& value)
 {
-    if (ListEntry* e = entry(ItemNo, ListNo); e && !sameText(e->AlbTitle, value) && isCp932Encodable(value)) {
+    if (ListEntry* e = entry(ItemNo, ListNo); e && !sameText(e->AlbTitle, value) && orvi::isStorableText(value)) {
         e->AlbTitle = value;
         m_changed = true;
     }
@@ -134,7 +135,7 @@ void clsListView::setAlbTitle(int ItemNo, int ListNo, const QString& value)
 void clsListView::setThumbnailFileName(int ItemNo, int ListNo, const QString& value)
 {
     if (ListEntry* e = entry(ItemNo, ListNo);
-        e && !sameAlbumFolder(e->ThumbnailFileName, value) && isCp932Encodable(value)) {
+        e && !sameAlbumFolder(e->ThumbnailFileName, value) && orvi::isStorableText(value)) {
         e->ThumbnailFileName = value;
         m_changed = true;
     }
@@ -266,7 +267,8 @@ void clsListView::AddList(int ItemNo, const QString& sNewAlbFolder, const QStrin
 {
     if (!validItem(ItemNo))
         return;
-    if (!isCp932Encodable(sNewAlbFolder) || !isCp932Encodable(sNewAlbTitle) || !isCp932Encodable(sNewThumbnailFileName))
+    if (!orvi::isStorableText(sNewAlbFolder) || !orvi::isStorableText(sNewAlbTitle) ||
+        !orvi::isStorableText(sNewThumbnailFileName))
         return;
     ListEntry wanted;
     wanted.AlbFolder = sNewAlbFolder;
@@ -278,6 +280,9 @@ void clsListView::AddList(int ItemNo, const QString& sNewAlbFolder, const QStrin
     wanted.ThumbT = int16_t(iNewThumbT);
     wanted.ThumbW = int16_t(iNewThumbW);
     wanted.ThumbH = int16_t(iNewThumbH);
+    // A damaged text read from the album's file keeps its read bytes in the entry.
+    for (const QString& text : {wanted.AlbFolder, wanted.AlbTitle, wanted.ThumbnailFileName})
+        wanted.readTexts.keepDamaged(text);
 
     const auto& entries = m_lists.entries[ItemNo];
     for (int i = 0; i < m_lists.count[ItemNo]; ++i)
@@ -310,6 +315,8 @@ void clsListView::updateListEntry(int ItemNo, int found, const ListEntry& wanted
         e.ThumbT = wanted.ThumbT;
         e.ThumbW = wanted.ThumbW;
         e.ThumbH = wanted.ThumbH;
+        for (const auto& [text, bytes] : wanted.readTexts.texts())
+            e.readTexts.keep(text, bytes);
         CopyListThumbnail(e.ThumbnailFileName, ItemNo, e.ThumbFileNo);
     }
     // The recent list brings the album to the top; the newest list keeps its date order.

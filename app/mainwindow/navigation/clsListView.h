@@ -56,7 +56,8 @@ public:
     void ListOpen();
     void ListClose();
     // Adds the album or updates its entry. An album whose folder, title or thumbnail path
-    // CP932 cannot hold is left out: the list file could not store it.
+    // the list file could not store is left out (CP932 cannot hold it and it is no damaged
+    // text read from an information file, which is written with its read bytes).
     void AddList(int ItemNo, const QString& sNewAlbFolder, const QString& sNewAlbTitle, double dNewAlbDate,
                  int iNewPicN, const QString& sNewThumbnailFileName, int iNewThumbL, int iNewThumbT, int iNewThumbW,
                  int iNewThumbH, bool ThumbChange = false, bool NoOderChange = false);

@@ -4,10 +4,14 @@
 
 #include "app/bookshelf/bookfiles.h"
 #include "app/foundation/albumfiles.h"
+#include "app/foundation/toolrecords.h"
+#include "app/foundation/trashinfofile.h"
 #include "control/album/ORVI.h"
+#include "control/base/readtexts.h"
 #include "control/stock/stockinfofile.h"
 #include "platform/drives/fakedriveservice.h"
 #include "platform/imaging/imagingcomponent.h"
+#include "platform/text/cp932.h"
 #include "shelffixture.h"
 #include "tests/app/testcontrol.h"
 
@@ -328,6 +332,88 @@ TEST_F(ShelfBuildTest, AnIndexPictureOutsideTheAlbumGivesABookWithoutThumbnail)
     EXPECT_EQ(shelf->ThumbnailFileName(0), QString());
     EXPECT_EQ(shelf->ThumbW(0), 1);
     EXPECT_TRUE(exists(BookFiles::infoCopy(shelfFolder(0), 0, 1)));
+}
+
+} // namespace
+} // namespace zv::test
+
+namespace zv::test {
+namespace {
+
+// One byte that is no CP932 character in an album's own file, copied into a book (by the
+// shelf's folder search and from the open album's values), into a trash entry and back into
+// the album's files: every save goes through and writes the bytes as they were read, also
+// after many other damaged texts were read meanwhile.
+TEST_F(ShelfBuildTest, ADamagedAlbumTitleCopiedIntoOtherFilesIsWrittenWithItsBytes)
+{
+    const QByteArray damaged("\x81\x20\x80\xFD");
+    const QByteArray damagedTitle("\x82\xA0\x81\x20"); // "あ" before the damage
+    const QString trip = makeAlbum(root + QStringLiteral("/Trip"), 2, QStringLiteral("#T#T"));
+    orvi::IORVI& c = control;
+    c.AlbumOpen(trip, true, true, true);
+    c.setTitle(0, QStringLiteral("#P#P"));
+    ASSERT_TRUE(c.AlbumClose(QString(), QString(), true));
+    const QString afi = trip + QStringLiteral("/sFolder/PicInfo3.afi");
+    QByteArray bytes = readFile(afi);
+    bytes.replace("#T#T", damaged);
+    bytes.replace("#P#P", damagedTitle);
+    ASSERT_TRUE(writeFile(afi, bytes));
+
+    auto shelf = builtShelf(QStringLiteral("AlbFolder"));
+    ASSERT_EQ(shelf->BookN(), 1);
+    ASSERT_TRUE(shelf->AlbTitle(0).contains(QChar(QChar::ReplacementCharacter)));
+
+    // The album opened in the control: its values taken into a book of another shelf and
+    // its picture into the trash, as the main window takes them.
+    c.AlbumOpen(trip, true, true, true);
+    ASSERT_EQ(c.PicN(), 2);
+    ASSERT_TRUE(c.AlbTitle().contains(QChar(QChar::ReplacementCharacter)));
+    auto other = builtShelf(QStringLiteral("AlbFolder"), 1);
+    other->BookDelete(0);
+    ASSERT_EQ(other->BookN(), 0);
+    ShelfBook book;
+    book.VolumeName = other->BookShelVolumeName();
+    book.AlbFolder = trip;
+    book.Title = c.AlbTitle();
+    book.Comment = c.AlbComment();
+    book.PicN = c.PicN();
+    book.IndexPicNo = c.IndexPicNo();
+    other->NewBookAdd(book, false, QStringLiteral("Writable"));
+    ASSERT_EQ(other->BookN(), 1);
+    TrashNumbers numbers{};
+    TrashEntries entries(kTrashCapacity);
+    entries[0] = TrashEntry{trip, ToolRecordProcedures(c).GetPictureRecord(0)};
+
+    // Other damaged texts read since push the album's out of the table the copies are made
+    // from; the records keep their own.
+    for (int n = 0; n < orvi::DamagedTexts::kMaxTexts; ++n)
+        orvi::DamagedTexts::keep(QString::number(n) + QChar(QChar::ReplacementCharacter),
+                                 QByteArray::number(n) + "\x80");
+    ASSERT_FALSE(orvi::DamagedTexts::bytesOf(c.AlbTitle()).has_value());
+
+    for (auto* s : {shelf.get(), other.get()}) {
+        s->BookShelfClose();
+        EXPECT_FALSE(s->BookShelfOpened());
+        EXPECT_TRUE(s->ErrorMsg().isEmpty()) << s->ErrorMsg().toStdString();
+    }
+    EXPECT_TRUE(readFile(shelfFile(0)).contains(QByteArray("\x04\x00", 2) + damaged));
+    EXPECT_TRUE(readFile(shelfFile(1)).contains(QByteArray("\x04\x00", 2) + damaged));
+
+    const auto trash = TrashInfoFile::encode(1, numbers, entries);
+    ASSERT_TRUE(trash.has_value());
+    EXPECT_TRUE(trash->contains(QByteArray("\x04\x00", 2) + damagedTitle));
+    const auto text = TrashInfoFile::text(QStringLiteral("/t/TextTarshInfo.txt"), 45000, 1, numbers, entries);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_TRUE(text->contains(toCp932(QStringLiteral("タイトル:")).value() + damagedTitle + "\r\n"));
+
+    // The album saved again with another title changed keeps the damaged bytes in its files.
+    c.setTitle(1, QStringLiteral("二枚目"));
+    ASSERT_TRUE(c.AlbumClose(QString(), QString(), true));
+    bytes = readFile(afi);
+    EXPECT_TRUE(bytes.contains(QByteArray("\x04\x00", 2) + damaged));
+    EXPECT_TRUE(bytes.contains(QByteArray("\x04\x00", 2) + damagedTitle));
+    EXPECT_TRUE(bytes.contains(toCp932(QStringLiteral("二枚目")).value()));
+    EXPECT_TRUE(readFile(trip + QStringLiteral("/TextPicInfo3.txt")).contains(damagedTitle + "\r\n"));
 }
 
 } // namespace

@@ -201,6 +201,9 @@ TEST_F(Trash, ADamagedByteNeitherInAFreeEntryNorInOneInUseStopsTheSave)
     ASSERT_TRUE(m_trash->SaveTrashInfo());
     const QByteArray saved = zv::test::readFile(m_folders.TrashInfoFile);
     EXPECT_EQ(saved.count(damaged), 1);
+    // The readable copy is written too, the title with the bytes it was read with.
+    const QByteArray text = zv::test::readFile(m_folders.TrashFolder + QStringLiteral("/TextTarshInfo.txt"));
+    EXPECT_TRUE(text.contains(*zv::toCp932(QStringLiteral("タイトル:")) + damaged + "\r\n"));
     const auto back = reloaded();
     ASSERT_EQ(back->TrashN(), 2);
     EXPECT_EQ(back->Entries()[0].PicInfo.Title, zv::fromCp932(damaged));

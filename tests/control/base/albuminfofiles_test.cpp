@@ -1,6 +1,8 @@
 #include "control/base/albuminfofiles.h"
 #include "control/base/binaryinfofile.h"
 #include "control/base/infofileaccess.h"
+#include "control/base/readtexts.h"
+#include "control/base/recordwriter.h"
 #include "control/base/textinfofile.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"
@@ -279,6 +281,68 @@ TEST(SaveAlbumInfo, TextsThatCannotBeStoredFailBeforeAnythingIsTouched)
     EXPECT_EQ(zv::test::readFile(a.txt()), txtBefore);
     EXPECT_TRUE(QFileInfo::exists(a.path("sFolder/PicInfo2.afi")));
     EXPECT_TRUE(QFileInfo::exists(a.path("TextPicInfo.txt")));
+}
+
+// A byte that is no CP932 character in the album's own file: the album is saved again (its
+// pictures reordered, another title changed) with the bytes it was read with, in both files,
+// and a copy of the damaged title, alone or inside a line, is written with them too.
+TEST(SaveAlbumInfo, ADamagedByteReadFromTheFileIsWrittenBackAsItWasRead)
+{
+    const QByteArray damaged("\x81\x20\x80\xFD");
+    const Album a = makeAlbum("Damaged");
+    {
+        AlbumInfo album = tripAlbum();
+        album.AlbTitle = QStringLiteral("#T#T");
+        auto pictures = sampleTable(2);
+        (*pictures)[1].Title = QStringLiteral("#P#P");
+        ASSERT_TRUE(SaveAlbumInfo(a.folder, album, *pictures, false).ok());
+    }
+    QByteArray afi = zv::test::readFile(a.afi());
+    ASSERT_EQ(afi.count("#T#T"), 1);
+    afi.replace("#T#T", damaged);
+    afi.replace("#P#P", QByteArray("\x82\xA0") + damaged.left(2)); // "あ" before the damage
+    ASSERT_TRUE(zv::test::writeFile(a.afi(), afi));
+
+    AlbumInfo album;
+    auto pictures = std::make_unique<PictureTable>();
+    bool old = false;
+    ASSERT_EQ(open(a, album, *pictures, old), kInfoPicInfo3);
+    ASSERT_TRUE(album.AlbTitle.contains(QChar(QChar::ReplacementCharacter)));
+    std::swap((*pictures)[0], (*pictures)[1]);
+    (*pictures)[1].Comment = QStringLiteral("新しい");
+    ASSERT_EQ(SaveAlbumInfo(a.folder, album, *pictures, false).status, SaveStatus::Saved);
+
+    const QByteArray afiAfter = zv::test::readFile(a.afi());
+    EXPECT_TRUE(afiAfter.contains(QByteArray("\x04\x00", 2) + damaged));
+    EXPECT_TRUE(afiAfter.contains(QByteArray("\x04\x00\x82\xA0", 4) + damaged.left(2)));
+    const QByteArray txt = zv::test::readFile(a.txt());
+    EXPECT_TRUE(
+        txt.contains(QByteArray("\r\n") + zv::toCp932(QStringLiteral("アルバムタイトル:")).value() + damaged + "\r\n"));
+    EXPECT_TRUE(txt.contains(zv::toCp932(QStringLiteral("タイトル:あ")).value() + damaged.left(2) + "\r\n"));
+    AlbumInfo back;
+    auto backTable = std::make_unique<PictureTable>();
+    ASSERT_TRUE(decodeTextPicInfo3(txt, back, *backTable));
+    EXPECT_EQ(back.AlbTitle, album.AlbTitle);
+    EXPECT_EQ((*backTable)[0].Title, (*pictures)[0].Title);
+
+    // Copies: the title alone in another record, and inside a line with other texts.
+    RecordWriter out;
+    out.writeText(album.AlbTitle);
+    ASSERT_TRUE(out.ok());
+    EXPECT_EQ(out.data(), QByteArray("\x04\x00", 2) + damaged);
+    EXPECT_EQ(DamagedTexts::encode(QStringLiteral("旅:") + album.AlbTitle + QStringLiteral("/") + (*pictures)[0].Title +
+                                   QStringLiteral("\r\nx")),
+              zv::toCp932(QStringLiteral("旅:")).value() + damaged + "/\x82\xA0" + damaged.left(2) + "\r\nx");
+
+    // A text given since that CP932 cannot hold is still refused, whole and in a line.
+    const QString typed = QStringLiteral("入力") + QChar(QChar::ReplacementCharacter);
+    RecordWriter refused;
+    refused.writeText(typed);
+    EXPECT_EQ(refused.error(), RecordWriter::Error::NotEncodable);
+    EXPECT_FALSE(DamagedTexts::encode(album.AlbTitle + typed).has_value());
+    (*pictures)[0].Title = typed;
+    EXPECT_EQ(SaveAlbumInfo(a.folder, album, *pictures, false).status, SaveStatus::AfiFailed);
+    EXPECT_EQ(zv::test::readFile(a.afi()), afiAfter);
 }
 
 // The test's whole folder, to be given to a user without privileges.

@@ -1,4 +1,5 @@
 #include "control/base/albuminfofiles.h"
+#include "control/base/binaryinfofile.h"
 #include "control/base/textinfofile.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"
@@ -314,6 +315,35 @@ TEST(TextPicInfo3, NameLinesKeepTheirFileNameOverSaves)
             bytes = *encodeTextPicInfo3(back, *table, true);
         }
     }
+}
+
+// An album read from its text file alone, with bytes that are no CP932 character in its
+// title, a picture's file name and its comment: both files are written with the bytes read.
+TEST(TextPicInfo3, DamagedValuesReadFromTheTextFileAreWrittenBackWithTheirBytes)
+{
+    AlbumInfo album = tripAlbum();
+    album.PicN = 1;
+    album.AlbTitle = QStringLiteral("#T#T");
+    auto pictures = sampleTable(1);
+    (*pictures)[0].FileName = QStringLiteral("#N#N.jpg");
+    (*pictures)[0].Comment = QStringLiteral("#C#C");
+    QByteArray bytes = *encodeTextPicInfo3(album, *pictures, true);
+    bytes.replace("#T#T", "\x80\xA0\x81\x20");
+    bytes.replace("#N#N", "\x82\xA0\xFD\xFE");
+    bytes.replace("#C#C", "\xEF\x20\x41\xFF");
+
+    AlbumInfo back;
+    auto table = std::make_unique<PictureTable>();
+    ASSERT_TRUE(decodeTextPicInfo3(bytes, back, *table));
+    ASSERT_TRUE(back.AlbTitle.contains(QChar(QChar::ReplacementCharacter)));
+    ASSERT_TRUE((*table)[0].FileName.endsWith(QStringLiteral(".jpg")));
+    const auto text = encodeTextPicInfo3(back, *table, true);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text, bytes);
+    const auto binary = encodePicInfo3(back, *table);
+    ASSERT_TRUE(binary.has_value());
+    EXPECT_TRUE(binary->contains(QByteArray("\x08\x00\x82\xA0\xFD\xFE.jpg", 10)));
+    EXPECT_TRUE(binary->contains(QByteArray("\x04\x00\xEF\x20\x41\xFF", 6)));
 }
 
 // One line of a picture block replaced: the reader finds values by separators only.

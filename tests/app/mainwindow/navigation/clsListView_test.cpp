@@ -1,6 +1,7 @@
 #include "app/mainwindow/navigation/clsListView.h"
 #include "app/mainwindow/navigation/listinfofile.h"
 
+#include "control/base/binaryinfofile.h"
 #include "platform/drives/fakedriveservice.h"
 #include "tests/support/testenv.h"
 
@@ -298,4 +299,34 @@ TEST_F(ListViewTest, ADamagedByteInAFreeSlotDoesNotStopTheListsBeingSaved)
     EXPECT_EQ(back.count[2], 1);
     EXPECT_EQ(back.entries[2][0].AlbTitle, QStringLiteral("新しい題"));
     EXPECT_EQ(back.entries[2][20], ListEntry());
+}
+
+TEST_F(ListViewTest, AnAlbumTitleReadWithADamagedByteIsListedAndSavedWithItsBytes)
+{
+    // The title as the control reads it from the album's own file, added as the main window
+    // adds the open album.
+    const QByteArray damaged("\x82\xA0\x80\xFD\x81\x20");
+    orvi::AlbumInfo info;
+    info.AlbTitle = QStringLiteral("#T#T#T");
+    auto pictures = std::make_unique<orvi::PictureTable>();
+    QByteArray afi = *orvi::encodePicInfo3(info, *pictures);
+    afi.replace("#T#T#T", damaged);
+    ASSERT_TRUE(orvi::decodePicInfo3(afi, info, *pictures));
+    ASSERT_TRUE(info.AlbTitle.contains(QChar(QChar::ReplacementCharacter)));
+
+    list->AddList(1, album(1), info.AlbTitle, 45000, 3, thumbBase(1), 0, 0, 80, 60);
+    ASSERT_EQ(list->ListN(1), 1);
+    EXPECT_EQ(list->AlbTitle(1, 0), info.AlbTitle);
+    // A title given with a character CP932 cannot hold is still left out.
+    list->AddList(1, album(2), QStringLiteral("打") + QChar(QChar::ReplacementCharacter), 45000, 3, thumbBase(2), 0, 0,
+                  80, 60);
+    EXPECT_EQ(list->ListN(1), 1);
+    list->ListClose();
+    EXPECT_FALSE(list->ListOpened());
+
+    const QByteArray saved = test::readFile(list->listFile());
+    EXPECT_EQ(saved.count(QByteArray("\x06\x00", 2) + damaged), 1);
+    AlbumLists back;
+    ASSERT_EQ(ListInfoFile::load(list->listFile(), back), ListInfoFile::Status::Ok);
+    EXPECT_EQ(back.entries[1][0].AlbTitle, info.AlbTitle);
 }
