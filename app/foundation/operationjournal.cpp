@@ -451,6 +451,9 @@ QString journalPath(const QString& dataFolder)
 
 bool writeJournal(const QString& dataFolder, const OperationJournal& journal)
 {
+    // Without a data folder the journal would land wherever the process happens to run.
+    if (dataFolder.isEmpty())
+        return false;
     const QByteArray bytes = journal.encode();
     return !bytes.isEmpty() && writeFileAtomically(journalPath(dataFolder), bytes);
 }

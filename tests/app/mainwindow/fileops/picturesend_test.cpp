@@ -24,6 +24,9 @@ protected:
     {
         AlbumCommandTest::SetUp();
         appFolders.MyDocumentsPath = base + QStringLiteral("/docs");
+        // The journal and the trash live here; an empty folder would put them beside
+        // whatever the process runs in, shared with every other test.
+        appFolders.DataFolder = dataFolder;
         target = base + QStringLiteral("/Out");
         QDir().mkpath(target);
         albumHost.chosenFolder = target;

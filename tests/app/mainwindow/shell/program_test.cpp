@@ -50,8 +50,16 @@ TEST(Program, ASecondStartExitsAtOnceAndChangesNoFile)
     while (!QFileInfo::exists(dataFolder() + QStringLiteral("/StartupNo.afi")) && clock.elapsed() < 30000)
         QThread::msleep(50);
     ASSERT_TRUE(QFileInfo::exists(dataFolder() + QStringLiteral("/StartupNo.afi")));
-    QThread::msleep(500);
-    const QStringList before = snapshot();
+    // The first instance goes on writing for a while after that (settings, lists); on a
+    // loaded machine longer than any fixed pause. Wait until its files have settled.
+    QStringList before = snapshot();
+    for (int settled = 0; settled < 60; ++settled) {
+        QThread::msleep(500);
+        const QStringList now = snapshot();
+        if (now == before)
+            break;
+        before = now;
+    }
 
     QProcess second;
     second.start(QStringLiteral(ZV_PROGRAM), {});

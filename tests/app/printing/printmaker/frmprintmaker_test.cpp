@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -21,6 +23,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 using namespace zv;
 
@@ -142,6 +145,18 @@ bool darkNear(const QImage& page, double xMm, double yMm)
 bool havePdfRenderer()
 {
     return !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty();
+}
+
+// The grid redraws through short single-shot timers; on a loaded machine they fire late,
+// so wait until none is pending rather than for a fixed time.
+void settleTimers(const QObject* window)
+{
+    for (int waited = 0; waited < 250; ++waited) {
+        QTest::qWait(20);
+        const auto timers = window->findChildren<QTimer*>();
+        if (std::none_of(timers.begin(), timers.end(), [](const QTimer* t) { return t->isActive(); }))
+            return;
+    }
 }
 
 } // namespace
@@ -500,7 +515,7 @@ TEST(frmPrintMaker, GridEditsCopiesDeletesRowsAndMovesEntries)
         EXPECT_TRUE(editor->isVisible());
         editor->setPlainText(text);
         w->commitText1();
-        QTest::qWait(60);
+        settleTimers(w.get());
     };
     editCell(1, 6, QStringLiteral("2.5"));
     EXPECT_EQ(w->list().PrintCopies[0], 2);
@@ -540,6 +555,6 @@ TEST(frmPrintMaker, GridEditsCopiesDeletesRowsAndMovesEntries)
     EXPECT_TRUE(test::prompt().shown()[0].text.startsWith(QStringLiteral("3 番から 5 番までの写真を削除します。")));
     EXPECT_EQ(w->list().PrintN, 3);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("プリントメーカー  写真数 : 3"));
-    QTest::qWait(60);
+    settleTimers(w.get());
     EXPECT_EQ(grid->rows(), 4);
 }
