@@ -4,7 +4,11 @@
 
 #include "app/foundation/starttables.h"
 #include "app/foundation/startupvalues.h"
+#include "app/mainwindow/navigation/StartupOpen.h"
 #include "app/mainwindow/shell/frmMain.h"
+#include "app/mainwindow/shell/frmMainNavigation.h"
+
+#include <gtest/gtest.h>
 
 #include <QSettings>
 
@@ -25,6 +29,14 @@ struct MainWindowUnderTest
         startup.readAtStart(*registry);
         tables.InitTables();
         window = std::make_unique<frmMain>(startup, tables, *registry, std::move(shelves));
+    }
+
+    // Opens a folder (or a picture's folder) as a path given on the command line is opened.
+    void openAtStart(const QString& path)
+    {
+        auto* navigation = window->findChild<frmMainNavigation*>();
+        ASSERT_NE(navigation, nullptr);
+        navigation->startup().Timer4_Timer(path);
     }
 };
 

@@ -1,7 +1,5 @@
 // The page maker as a user reaches it: through the File menu of the real main window, on
 // the pictures selected in the open album.
-#include "app/mainwindow/navigation/StartupOpen.h"
-#include "app/mainwindow/shell/frmMainNavigation.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "app/printing/pagemaker/frmPageMaker.h"
 #include "app/toolwindows.h"
@@ -27,9 +25,7 @@ TEST(PageMakerMenu, FileMenuOpensTheMakerOnTheSelectedPictures)
     registerToolWindows(*p.window);
     ASSERT_TRUE(p.window->Form_Load());
     p.window->settings().NewAlbumMakeDescription = 0;
-    auto* navigation = p.window->findChild<frmMainNavigation*>();
-    ASSERT_NE(navigation, nullptr);
-    navigation->startup().Timer4_Timer(album);
+    p.openAtStart(album);
     ASSERT_EQ(p.window->openAlbum().OpenAlbFolder, album);
     p.window->ORVI1().setSelected(0, true);
     p.window->ORVI1().setSelected(1, true);

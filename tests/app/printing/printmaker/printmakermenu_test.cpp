@@ -1,7 +1,5 @@
 // The print maker as a user reaches it: through the File and Tools menus of the real main
 // window, on the pictures selected in the open album.
-#include "app/mainwindow/navigation/StartupOpen.h"
-#include "app/mainwindow/shell/frmMainNavigation.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "app/printing/printmaker/frmPrintMaker.h"
 #include "app/toolwindows.h"
@@ -54,21 +52,18 @@ TEST(PrintMakerMenu, FileAndToolsMenusOpenTheMakerOnTheSelectedPictures)
     registerToolWindows(*p.window);
     ASSERT_TRUE(p.window->Form_Load());
     p.window->settings().NewAlbumMakeDescription = 0;
-    auto* navigation = p.window->findChild<frmMainNavigation*>();
-    ASSERT_NE(navigation, nullptr);
-
-    navigation->startup().Timer4_Timer(albumA);
+    p.openAtStart(albumA);
     ASSERT_EQ(p.window->openAlbum().OpenAlbFolder, albumA);
     p.window->ORVI1().setSelected(0, true);
     EXPECT_EQ(openAndClose(p, "mnuFilePrintMaker"), QStringLiteral("プリントメーカー  写真数 : 1"));
 
-    navigation->startup().Timer4_Timer(albumB);
+    p.openAtStart(albumB);
     ASSERT_EQ(p.window->openAlbum().OpenAlbFolder, albumB);
     p.window->ORVI1().setSelected(0, true);
     EXPECT_EQ(openAndClose(p, "mnuToolPrintMaker"), QStringLiteral("プリントメーカー  写真数 : 2"));
 
     // A corrected picture joins as its corrected copy, under a name of its own.
-    navigation->startup().Timer4_Timer(albumA);
+    p.openAtStart(albumA);
     ASSERT_EQ(p.window->openAlbum().OpenAlbFolder, albumA);
     p.window->ORVI1().CompenSation(1, false, 9000, 0, 0, 0, 0, 0, 0, 0, false, 0);
     ASSERT_TRUE(p.window->ORVI1().PicModified(1));

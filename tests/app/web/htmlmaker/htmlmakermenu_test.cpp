@@ -1,7 +1,5 @@
 // The HTML page maker as a user reaches it: through the Tools menu of the real main
 // window, on the pictures selected in the open album.
-#include "app/mainwindow/navigation/StartupOpen.h"
-#include "app/mainwindow/shell/frmMainNavigation.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "app/toolwindows.h"
 #include "app/web/htmlmaker/frmHtmlPageMaker.h"
@@ -57,9 +55,7 @@ TEST(HtmlPageMakerMenu, ToolsMenuOpensTheMakerOnTheSelectedPictures)
     registerToolWindows(*p.window);
     ASSERT_TRUE(p.window->Form_Load());
     p.window->settings().NewAlbumMakeDescription = 0;
-    auto* navigation = p.window->findChild<frmMainNavigation*>();
-    ASSERT_NE(navigation, nullptr);
-    navigation->startup().Timer4_Timer(albumA);
+    p.openAtStart(albumA);
     ASSERT_EQ(p.window->openAlbum().OpenAlbFolder, albumA);
 
     p.window->ORVI1().setSelected(0, true);

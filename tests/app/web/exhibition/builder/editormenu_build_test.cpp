@@ -1,7 +1,5 @@
 // The exhibition site built as a user builds it: the menu item of the real main window on
 // the open album, then the editor's "HTMLページ作成" button.
-#include "app/mainwindow/navigation/StartupOpen.h"
-#include "app/mainwindow/shell/frmMainNavigation.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "app/toolwindows.h"
 #include "app/web/exhibition/editor/frmVIZarado.h"
@@ -28,9 +26,7 @@ TEST(ExhibitionBuildFromTheMenu, TheBuildButtonWritesTheSite)
     registerToolWindows(*p.window);
     ASSERT_TRUE(p.window->Form_Load());
     p.window->settings().NewAlbumMakeDescription = 0;
-    auto* navigation = p.window->findChild<frmMainNavigation*>();
-    ASSERT_NE(navigation, nullptr);
-    navigation->startup().Timer4_Timer(album);
+    p.openAtStart(album);
     ASSERT_EQ(p.window->openAlbum().OpenAlbFolder, album);
 
     QDir().mkpath(p.window->folders().PdsBaseFolder); // the documents folder a desktop has

@@ -1,7 +1,5 @@
 // The exhibition site editor as a user reaches it: the menu item of the real main window
 // on the open album; the album title typed into the editor reaches the album.
-#include "app/mainwindow/navigation/StartupOpen.h"
-#include "app/mainwindow/shell/frmMainNavigation.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "app/toolwindows.h"
 #include "app/web/exhibition/editor/frmVIZarado.h"
@@ -32,9 +30,7 @@ TEST(VIZaradoMenu, TheMenuItemOpensTheEditorOnTheOpenAlbum)
     registerToolWindows(*p.window);
     ASSERT_TRUE(p.window->Form_Load());
     p.window->settings().NewAlbumMakeDescription = 0;
-    auto* navigation = p.window->findChild<frmMainNavigation*>();
-    ASSERT_NE(navigation, nullptr);
-    navigation->startup().Timer4_Timer(album);
+    p.openAtStart(album);
     ASSERT_EQ(p.window->openAlbum().OpenAlbFolder, album);
 
     QString count;
@@ -61,9 +57,7 @@ TEST(VIZaradoMenu, ATestPageIsWrittenIntoTheWorkFolderAndGoesWhenTheEditorCloses
     registerToolWindows(*p.window);
     ASSERT_TRUE(p.window->Form_Load());
     p.window->settings().NewAlbumMakeDescription = 0;
-    auto* navigation = p.window->findChild<frmMainNavigation*>();
-    ASSERT_NE(navigation, nullptr);
-    navigation->startup().Timer4_Timer(album);
+    p.openAtStart(album);
     ASSERT_EQ(p.window->openAlbum().OpenAlbFolder, album);
     const QString root = p.window->folders().WorkFolderPath + QStringLiteral("/TestRootFolder");
 
