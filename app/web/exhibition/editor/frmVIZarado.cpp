@@ -79,6 +79,22 @@ PdsAlbum frmVIZarado::album() const
     return a;
 }
 
+// The page, frame and comment tabs: a grid filling the tab, with a hidden list that
+// drops down over a cell for choosing its value.
+QWidget* frmVIZarado::gridTab(FlexGrid*& grid, const QString& gridName, QListWidget*& list, const QString& listName)
+{
+    auto* tab = new QWidget(this);
+    auto* layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    grid = new FlexGrid(tab);
+    grid->setObjectName(gridName);
+    layout->addWidget(grid);
+    list = new QListWidget(tab);
+    list->setObjectName(listName);
+    list->hide();
+    return tab;
+}
+
 void frmVIZarado::buildWindow()
 {
     auto* layout = new QVBoxLayout(this);

@@ -124,6 +124,7 @@ protected:
 private:
     void buildWindow();
     QWidget* buildSettingsTab();
+    QWidget* gridTab(FlexGrid*& grid, const QString& gridName, QListWidget*& list, const QString& listName);
     QWidget* buildPageTab();
     void Form_Load();
     void Form_Unload();

@@ -17,7 +17,6 @@
 #include <QFont>
 #include <QListWidget>
 #include <QScreen>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -36,15 +35,7 @@ constexpr int32_t kGroupColours[] = {0xFFF0F0, 0xF0FFF0, 0xF0F0FF, 0xF0FFFF, 0xF
 
 QWidget* frmVIZarado::buildCommentTab()
 {
-    auto* tab = new QWidget(this);
-    auto* layout = new QVBoxLayout(tab);
-    layout->setContentsMargins(0, 0, 0, 0);
-    MSFlexGrid3 = new FlexGrid(tab);
-    MSFlexGrid3->setObjectName(QStringLiteral("MSFlexGrid3"));
-    layout->addWidget(MSFlexGrid3);
-    List3 = new QListWidget(tab);
-    List3->setObjectName(QStringLiteral("List3"));
-    List3->hide();
+    QWidget* tab = gridTab(MSFlexGrid3, QStringLiteral("MSFlexGrid3"), List3, QStringLiteral("List3"));
     connect(MSFlexGrid3, &FlexGrid::mouseDown, this,
             [this](int, int shift, double, double) { MSFlexGrid3_MouseDown(shift); });
     connect(MSFlexGrid3, &FlexGrid::mouseMove, this, [this] { commentGridMouseMove(); });

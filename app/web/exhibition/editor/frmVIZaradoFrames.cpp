@@ -14,7 +14,6 @@
 
 #include <QLineEdit>
 #include <QListWidget>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -31,15 +30,7 @@ const QString kCrLf = vizarado::crLf();
 
 QWidget* frmVIZarado::buildFrameTab()
 {
-    auto* tab = new QWidget(this);
-    auto* layout = new QVBoxLayout(tab);
-    layout->setContentsMargins(0, 0, 0, 0);
-    MSFlexGrid2 = new FlexGrid(tab);
-    MSFlexGrid2->setObjectName(QStringLiteral("MSFlexGrid2"));
-    layout->addWidget(MSFlexGrid2);
-    List2 = new QListWidget(tab);
-    List2->setObjectName(QStringLiteral("List2"));
-    List2->hide();
+    QWidget* tab = gridTab(MSFlexGrid2, QStringLiteral("MSFlexGrid2"), List2, QStringLiteral("List2"));
     Text4 = new QLineEdit(tab);
     Text4->setObjectName(QStringLiteral("Text4"));
     Text4->hide();

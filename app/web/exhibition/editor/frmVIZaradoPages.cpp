@@ -11,7 +11,6 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -48,15 +47,7 @@ QString* pageTextField(PdsPageSetting& page, int col)
 
 QWidget* frmVIZarado::buildPageTab()
 {
-    auto* tab = new QWidget(this);
-    auto* layout = new QVBoxLayout(tab);
-    layout->setContentsMargins(0, 0, 0, 0);
-    MSFlexGrid1 = new FlexGrid(tab);
-    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
-    layout->addWidget(MSFlexGrid1);
-    List1 = new QListWidget(tab);
-    List1->setObjectName(QStringLiteral("List1"));
-    List1->hide();
+    QWidget* tab = gridTab(MSFlexGrid1, QStringLiteral("MSFlexGrid1"), List1, QStringLiteral("List1"));
     Text9 = new QLineEdit(tab);
     Text9->setObjectName(QStringLiteral("Text9"));
     Text9->hide();
