@@ -14,6 +14,7 @@
 #include "platform/prompt/prompt.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QSettings>
 #include <QTranslator>
@@ -24,6 +25,9 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zendravolist"));
     QApplication::setOrganizationName(QStringLiteral("VELMORAN"));
+    // The desktop entry's name and icon: the window is matched to its launcher by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("zendravolist"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zendravolist")));
     // Qt's own dialogs (colour, font, printer) speak the program's language.
     QTranslator qtTexts;
     if (qtTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
