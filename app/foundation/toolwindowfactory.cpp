@@ -1,14 +1,15 @@
 #include "app/foundation/toolwindowfactory.h"
 
+#include <QtGlobal>
+
 namespace zv {
 
-bool ToolWindowFactory::open(ToolWindow kind, ToolRecords& records, ToolShared& shared, QWidget* parent) const
+void ToolWindowFactory::open(ToolWindow kind, ToolRecords& records, ToolShared& shared, QWidget* parent) const
 {
     const Opener& opener = m_openers[size_t(kind)];
     if (!opener)
-        return false;
+        qFatal("No window is registered for %s", qUtf8Printable(displayName(kind)));
     opener(records, shared, parent);
-    return true;
 }
 
 QString ToolWindowFactory::displayName(ToolWindow kind)

@@ -1,8 +1,8 @@
 #pragma once
 // The one way the main window reaches the tool windows (print maker, page maker, HTML
 // page maker, exhibition site maker, disk backup maker, picture tools): each kind of
-// window registers an opener here, and the launchers ask for it by kind. A kind with no
-// opener is not part of this build; the launcher then tells the user so. UI thread.
+// window registers an opener here (app/toolwindows.cpp registers every kind), and the
+// launchers ask for it by kind. UI thread.
 
 #include "app/foundation/toolrecords.h"
 
@@ -36,8 +36,9 @@ public:
 
     void registerWindow(ToolWindow kind, Opener opener) { m_openers[size_t(kind)] = std::move(opener); }
     bool has(ToolWindow kind) const { return bool(m_openers[size_t(kind)]); }
-    // False when no window of that kind is registered.
-    bool open(ToolWindow kind, ToolRecords& records, ToolShared& shared, QWidget* parent) const;
+    // Every kind is registered before the main window shows; opening one that is not is a
+    // fault of the program's composition and ends it with that message.
+    void open(ToolWindow kind, ToolRecords& records, ToolShared& shared, QWidget* parent) const;
 
     // The window's name as the user knows it.
     static QString displayName(ToolWindow kind);

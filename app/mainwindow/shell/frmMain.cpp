@@ -1,6 +1,5 @@
 #include "app/mainwindow/shell/frmMain.h"
 
-#include "app/foundation/notbuilt.h"
 #include "app/foundation/starttables.h"
 #include "app/foundation/startupvalues.h"
 #include "app/mainwindow/navigation/clsListView.h"
@@ -282,10 +281,9 @@ void frmMain::closeEvent(QCloseEvent* event)
 
 void frmMain::showBookShelfWindow()
 {
-    if (!m_bookShelfOpener) {
-        showNotBuilt(QStringLiteral("本棚"));
-        return;
-    }
+    // main() gives the opener before the window shows; without it the program is mis-composed.
+    if (!m_bookShelfOpener)
+        qFatal("The bookshelf window's opener was not given");
     BookShelfWindowState state;
     for (int slot = 0; slot < 5; ++slot)
         state.BookShelfObj[size_t(slot)] = m_shelves[size_t(slot)].get();

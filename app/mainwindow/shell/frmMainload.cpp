@@ -23,7 +23,6 @@
 #include "app/mainwindow/shell/newalbumsearch.h"
 #include "app/mainwindow/shell/shellrules.h"
 #include "app/mainwindow/shell/startupfolders.h"
-#include "app/mainwindow/shell/unbuiltcommands.h"
 #include "app/mainwindow/viewing/slidesteps.h"
 #include "control/album/ORVI.h"
 #include "control/base/olevariant.h"
@@ -399,8 +398,6 @@ void frmMain::finishLoad()
     new frmMainFolderOperations(*this, navigation);
     // Pictures deleted into the desktop's trash, moved and copied into other albums.
     new frmMainPictureTransfer(*this);
-    // What is not part of this version yet says so.
-    connectUnbuiltCommands(*this);
     QTimer* t4 = timer(QStringLiteral("Timer4"));
     t4->setInterval(10);
     t4->start();

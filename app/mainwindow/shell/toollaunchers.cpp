@@ -1,6 +1,5 @@
 #include "app/mainwindow/shell/toollaunchers.h"
 
-#include "app/foundation/notbuilt.h"
 #include "control/IORVI.h"
 #include "platform/fs/pathjoin.h"
 #include "platform/prompt/prompt.h"
@@ -24,14 +23,6 @@ ToolLaunchers::ToolLaunchers(orvi::IORVI& control, ToolRecords& records, ToolSha
 {
 }
 
-bool ToolLaunchers::available(ToolWindow kind)
-{
-    if (m_factory.has(kind))
-        return true;
-    showNotBuilt(ToolWindowFactory::displayName(kind));
-    return false;
-}
-
 bool ToolLaunchers::collectSelection()
 {
     m_records.SelPicN = 0;
@@ -49,7 +40,7 @@ bool ToolLaunchers::collectSelection()
 
 void ToolLaunchers::openWithSelection(ToolWindow kind)
 {
-    if (!collectSelection() || !available(kind))
+    if (!collectSelection())
         return;
     if (m_records.SelPicN > 0) {
         ToolRecordProcedures(m_control).BuildSelectedRecords(m_records.SelPicN, m_records.SelPicNos.data(),
@@ -70,7 +61,7 @@ void ToolLaunchers::mnuFilePagemaker_Click()
 
 void ToolLaunchers::mnuToolsPhotopage_Click()
 {
-    if (!collectSelection() || !available(ToolWindow::HtmlPageMaker))
+    if (!collectSelection())
         return;
     if (m_records.SelPicN > 0) {
         if (!m_shared.HtmlPageNew) {
@@ -129,8 +120,6 @@ void ToolLaunchers::mnuVIZarado_Click()
             return;
         }
     }
-    if (!available(ToolWindow::VIZarado))
-        return;
     for (;;) {
         if (!ToolRecordProcedures(m_control).GetAllRecords(m_records.AlbumRecord, m_records.AlbumPics))
             return;
@@ -172,8 +161,6 @@ void ToolLaunchers::mnuMakeDiskBackup_Click()
                MsgButtons::OK, QStringLiteral("バックアップ作成"));
         return;
     }
-    if (!available(ToolWindow::DiskBackupMaker))
-        return;
     m_factory.open(ToolWindow::DiskBackupMaker, m_records, m_shared, m_host.parentWindow());
 }
 

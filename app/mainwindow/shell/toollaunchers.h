@@ -51,7 +51,6 @@ public:
     bool collectSelection();
 
 private:
-    bool available(ToolWindow kind);
     void openWithSelection(ToolWindow kind);
 
     orvi::IORVI& m_control;

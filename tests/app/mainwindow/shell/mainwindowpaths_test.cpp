@@ -9,7 +9,6 @@
 #include "app/dialogs/folderlistbox.h"
 #include "app/dialogs/frmDirSelectBox.h"
 #include "app/dialogs/frmExpMsgBox.h"
-#include "app/foundation/notbuilt.h"
 #include "app/mainwindow/navigation/albumlistview.h"
 #include "app/mainwindow/navigation/clsListView.h"
 #include "app/mainwindow/navigation/foldertreeview.h"
@@ -18,7 +17,6 @@
 #include "app/mainwindow/shell/frmMainThumbnails.h"
 #include "app/mainwindow/shell/frmMainViewing.h"
 #include "app/mainwindow/shell/mainmenus.h"
-#include "app/mainwindow/shell/unbuiltcommands.h"
 #include "app/mainwindow/thumbnails/thumbgeometry.h"
 #include "app/mainwindow/thumbnails/thumbnailpane.h"
 #include "app/mainwindow/thumbnails/thumbnailview.h"
@@ -566,7 +564,7 @@ void collectItems(QMenu* menu, QList<QAction*>& out)
     }
 }
 
-TEST(MainWindowMenus, EveryItemWithAnAlbumOpenDoesItsJobOrSaysItIsNotBuilt)
+TEST(MainWindowMenus, EveryItemWithAnAlbumOpenDoesItsJob)
 {
     ProgramWindow w;
     ASSERT_TRUE(w.load());
@@ -607,10 +605,6 @@ TEST(MainWindowMenus, EveryItemWithAnAlbumOpenDoesItsJobOrSaysItIsNotBuilt)
         if (!button->isSeparator() && !button->objectName().isEmpty() &&
             button->objectName() != QStringLiteral("cmbRealSizeMagAction"))
             items.append(button);
-    QHash<QString, QString> unbuilt;
-    for (const UnbuiltCommand& u : unbuiltCommands())
-        unbuilt.insert(QString::fromUtf8(u.objectName), QString::fromUtf8(u.name));
-
     int tried = 0;
     for (QAction* item : items) {
         const QString name = item->objectName();
@@ -661,34 +655,12 @@ TEST(MainWindowMenus, EveryItemWithAnAlbumOpenDoesItsJobOrSaysItIsNotBuilt)
         const bool changed = snapshot(*w.window) != before;
         EXPECT_TRUE(boxShown || changed || !dialogs.isEmpty() || !pages.opened.isEmpty())
             << name.toStdString() << " " << item->text().toStdString() << " did nothing";
-        // Only what the table names says it is not built; everything since built does its job.
-        bool notBuiltBox = false;
-        for (const QString& t : test::prompt().shownTexts())
-            notBuiltBox = notBuiltBox || t.endsWith(notBuiltText(QString()));
-        if (unbuilt.contains(name)) {
-            ASSERT_FALSE(test::prompt().shown().isEmpty()) << name.toStdString();
-            EXPECT_EQ(test::prompt().shown().last().text, notBuiltText(unbuilt.value(name))) << name.toStdString();
-        } else {
-            EXPECT_FALSE(notBuiltBox) << name.toStdString() << " " << item->text().toStdString()
-                                      << " is built but says it is not";
-        }
     }
     EXPECT_GT(tried, 60);
 
     closer.stop();
     for (const char* scheme : {"file", "http", "https", "trash"})
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-
-    // The tool-bar buttons of the table say so too.
-    for (const UnbuiltCommand& u : unbuiltCommands()) {
-        auto* button = w.window->tbToolBar()->findChild<QAction*>(QString::fromUtf8(u.objectName));
-        if (!button)
-            continue;
-        test::prompt().clear();
-        button->trigger();
-        ASSERT_FALSE(test::prompt().shown().isEmpty()) << u.objectName;
-        EXPECT_EQ(test::prompt().shown().last().text, notBuiltText(QString::fromUtf8(u.name)));
-    }
 
     // And the last item ends the program.
     w.window->menus().item(QStringLiteral("mnuFileExit"))->trigger();

@@ -259,12 +259,6 @@ TEST(ShellCommands, ToolLaunchersHandTheSelectionToTheRegisteredWindow)
     ASSERT_TRUE(control.AlbOpened());
     for (int i : {3, 7, 8})
         control.setSelected(int16_t(i), true);
-    // No print maker in this build yet: the user is told so.
-    p.trigger("mnuToolPrintMaker");
-    ASSERT_EQ(test::prompt().shown().size(), 1);
-    EXPECT_TRUE(test::prompt().shown()[0].text.startsWith(QStringLiteral("プリントメーカー")));
-    test::prompt().clear();
-
     QList<int> seen;
     int opened = 0;
     auto opener = [&](ToolRecords& r, ToolShared&, QWidget*) {
