@@ -15,6 +15,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 
 namespace orvi {
 
@@ -68,6 +69,9 @@ private:
 // One run of the synchronisation. Each folder is listed at most once (the information
 // sub-folders again only when this run renamed or failed to make files in them), and
 // no picture of a record that still matches its file is read.
+// Whether slot i's derived file at a path can be used as it is.
+using DerivedFileCheck = std::function<bool(int, const QString&)>;
+
 class SyncRun
 {
 public:
@@ -104,6 +108,14 @@ private:
     // bytes and whose headers can be read.
     QSet<QString> intactDerivedFiles(const SlotMarks& check);
     bool makeDerivedFiles(const SlotMarks& newMark);
+    // The steps of makeDerivedFiles. A slot whose files took a new spelling is marked touched
+    // (looked at on the disk itself); one whose files could not follow it is to be remade.
+    void followRespelledFiles(SlotMarks& remake, SlotMarks& touched);
+    void remakeCorrectedCopies(const SlotMarks& remake, SlotMarks& touched, const DerivedFileCheck& usable);
+    // The slots whose thumbnails are to be made; blank origin names take the file's name.
+    QList<int> thumbnailsToMake(const SlotMarks& remake, const DerivedFileCheck& usable);
+    // Makes the thumbnails; a new picture whose thumbnail cannot be made is left out.
+    void makeThumbnails(const QList<int>& thumbnails, const SlotMarks& newMark);
     bool deleteStrays(const QString& folder, bool thumbnails);
 
     ControlState& s;
@@ -441,13 +453,9 @@ QSet<QString> SyncRun::intactDerivedFiles(const SlotMarks& check)
     return out;
 }
 
-bool SyncRun::makeDerivedFiles(const SlotMarks& newMark)
+void SyncRun::followRespelledFiles(SlotMarks& remake, SlotMarks& touched)
 {
-    const int picN = s.Album.PicN;
-    SlotMarks remake = newMark;
-    // Slots whose derived files changed on disk in this run are looked at on the disk itself.
-    SlotMarks touched{};
-    for (int i = 0; i < picN; ++i) {
+    for (int i = 0; i < s.Album.PicN; ++i) {
         if (m_respelledFrom[i].isEmpty())
             continue;
         touched[i] = true;
@@ -455,17 +463,11 @@ bool SyncRun::makeDerivedFiles(const SlotMarks& newMark)
         if (!followSpelling(i))
             remake[i] = true;
     }
-    SlotMarks check{};
-    for (int i = 0; i < picN; ++i)
-        check[i] = !remake[i] && !s.InvDispFile[i] && !touched[i];
-    const QSet<QString> intact = intactDerivedFiles(check);
-    const auto usable = [&](int i, const QString& path) {
-        return !path.isEmpty() && (touched[i] ? svc.fileExists(path) : intact.contains(path));
-    };
+}
 
-    // Corrected copies first: a picture's copy also makes its thumbnails, which the test below
-    // then finds present.
-    for (int i = 0; i < picN; ++i) {
+void SyncRun::remakeCorrectedCopies(const SlotMarks& remake, SlotMarks& touched, const DerivedFileCheck& usable)
+{
+    for (int i = 0; i < s.Album.PicN; ++i) {
         const PictureInfo& rec = s.Pictures[i];
         if (!rec.PicModified)
             continue;
@@ -477,8 +479,12 @@ bool SyncRun::makeDerivedFiles(const SlotMarks& newMark)
             m_infoFoldersChanged = true;
         }
     }
+}
+
+QList<int> SyncRun::thumbnailsToMake(const SlotMarks& remake, const DerivedFileCheck& usable)
+{
     QList<int> thumbnails;
-    for (int i = 0; i < picN; ++i) {
+    for (int i = 0; i < s.Album.PicN; ++i) {
         PictureInfo& rec = s.Pictures[i];
         if (!m_thumbnailsMade[i]) {
             const QString base = svc.thumbnailBasePath(s, s.AlbInfoFolder, rec);
@@ -493,26 +499,51 @@ bool SyncRun::makeDerivedFiles(const SlotMarks& newMark)
             s.Edited = true;
         }
     }
+    return thumbnails;
+}
 
+void SyncRun::makeThumbnails(const QList<int>& thumbnails, const SlotMarks& newMark)
+{
+    const int picN = s.Album.PicN;
     SlotMarks keep{};
     std::fill(keep.begin(), keep.end(), true);
-    if (!thumbnails.isEmpty()) {
-        const int count = int(thumbnails.size());
-        const QList<bool> made = svc.makeThumbnails(
-            s, thumbnails, [&](int done) { svc.setProgress(int(zv::roundHalfEven(96.0 * done / count + 2))); });
-        // A picture that had a record keeps it, with its title and comment, when its thumbnail
-        // cannot be made: the view shows it without one. Only a new picture is left out; it is
-        // tried again at the next open.
-        for (int j = 0; j < count; ++j) {
-            if (j < made.size() && made[j])
-                continue;
-            m_infoFoldersChanged = true; // a half-made thumbnail may be left
-            if (newMark[thumbnails[j]])
-                keep[thumbnails[j]] = false;
-        }
+    const int count = int(thumbnails.size());
+    const QList<bool> made = svc.makeThumbnails(
+        s, thumbnails, [&](int done) { svc.setProgress(int(zv::roundHalfEven(96.0 * done / count + 2))); });
+    // A picture that had a record keeps it, with its title and comment, when its thumbnail
+    // cannot be made: the view shows it without one. Only a new picture is left out; it is
+    // tried again at the next open.
+    for (int j = 0; j < count; ++j) {
+        if (j < made.size() && made[j])
+            continue;
+        m_infoFoldersChanged = true; // a half-made thumbnail may be left
+        if (newMark[thumbnails[j]])
+            keep[thumbnails[j]] = false;
     }
     if (std::find(keep.begin(), keep.begin() + picN, false) != keep.begin() + picN)
         s.Album.PicN = int16_t(SyncRules::compact(s.Pictures, s.InvDispFile, keep, picN));
+}
+
+bool SyncRun::makeDerivedFiles(const SlotMarks& newMark)
+{
+    SlotMarks remake = newMark;
+    // Slots whose derived files changed on disk in this run are looked at on the disk itself.
+    SlotMarks touched{};
+    followRespelledFiles(remake, touched);
+    SlotMarks check{};
+    for (int i = 0; i < s.Album.PicN; ++i)
+        check[i] = !remake[i] && !s.InvDispFile[i] && !touched[i];
+    const QSet<QString> intact = intactDerivedFiles(check);
+    const DerivedFileCheck usable = [&](int i, const QString& path) {
+        return !path.isEmpty() && (touched[i] ? svc.fileExists(path) : intact.contains(path));
+    };
+
+    // Corrected copies first: a picture's copy also makes its thumbnails, which the test below
+    // then finds present.
+    remakeCorrectedCopies(remake, touched, usable);
+    const QList<int> thumbnails = thumbnailsToMake(remake, usable);
+    if (!thumbnails.isEmpty())
+        makeThumbnails(thumbnails, newMark);
     return true;
 }
 
