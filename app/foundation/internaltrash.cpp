@@ -234,10 +234,23 @@ bool InternalTrash::EmptyTrash()
         if (!dirList(childPath(folder, QStringLiteral("*")), Attr::Hidden, entries).ok())
             continue;
         for (const DirEntry& e : entries) {
+            // The folder's list of hidden names is not the trash's content: without it the
+            // trash's information folders would show in every file manager.
+            if (e.name == QLatin1String(".hidden"))
+                continue;
             if (!removeFile(childPath(folder, e.name)).ok())
                 all = false;
         }
     }
+    QStringList infoFolders;
+    for (const QString& path : {m_folders.TrashSFolder, m_folders.TrashRFolder}) {
+        QString parent, name;
+        splitLastPart(path, parent, name);
+        if (fileAttributes(path) >= 0)
+            infoFolders.append(name);
+    }
+    if (!infoFolders.isEmpty() && !hideEntries(m_folders.TrashFolder, infoFolders).ok())
+        all = false;
     for (int i = 0; i < m_trashN; ++i) {
         m_trashNos[size_t(i)] = TrashInfoFile::kFreeNumber;
         m_entries[size_t(i)] = TrashEntry{};

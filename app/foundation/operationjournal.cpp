@@ -4,6 +4,7 @@
 #include "app/foundation/stocklookup.h"
 #include "control/base/albuminfofiles.h"
 #include "control/base/binaryinfofile.h"
+#include "control/base/derivednames.h"
 #include "control/base/infofileoptions.h"
 #include "control/stock/stockidentity.h"
 #include "control/stock/stockinfofile.h"
@@ -14,6 +15,7 @@
 #include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -403,6 +405,31 @@ QByteArray OperationJournal::encode() const
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
+namespace {
+
+// The journal is read strictly: a field of another type than the program writes makes it a
+// damaged journal, never an empty path or a number 0 that recovery would act on.
+std::optional<QString> textField(const QJsonObject& o, const char* name)
+{
+    const QJsonValue v = o.value(QLatin1String(name));
+    if (!v.isString())
+        return std::nullopt;
+    return v.toString();
+}
+
+std::optional<int> intField(const QJsonObject& o, const char* name)
+{
+    const QJsonValue v = o.value(QLatin1String(name));
+    if (!v.isDouble())
+        return std::nullopt;
+    const double d = v.toDouble();
+    if (d != double(int(d)))
+        return std::nullopt;
+    return int(d);
+}
+
+} // namespace
+
 std::optional<OperationJournal> OperationJournal::decode(const QByteArray& bytes)
 {
     QJsonParseError error;
@@ -410,36 +437,54 @@ std::optional<OperationJournal> OperationJournal::decode(const QByteArray& bytes
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return std::nullopt;
     const QJsonObject o = doc.object();
-    const auto kind = kindOf(o.value(QStringLiteral("kind")).toString());
-    if (!kind)
+    const auto kindText = textField(o, "kind");
+    const auto kind = kindText ? kindOf(*kindText) : std::nullopt;
+    const auto phase = intField(o, "phase");
+    const auto source = textField(o, "source"), sourceInfo = textField(o, "sourceInfo");
+    const auto target = textField(o, "target"), targetInfo = textField(o, "targetInfo");
+    const QJsonValue pictures = o.value(QStringLiteral("pictures")), files = o.value(QStringLiteral("files"));
+    if (!kind || !phase || !source || !sourceInfo || !target || !targetInfo || !pictures.isArray() || !files.isArray())
         return std::nullopt;
     OperationJournal j;
     j.kind = *kind;
-    j.phase = o.value(QStringLiteral("phase")).toInt();
-    j.sourceFolder = o.value(QStringLiteral("source")).toString();
-    j.sourceInfoFolder = o.value(QStringLiteral("sourceInfo")).toString();
-    j.targetFolder = o.value(QStringLiteral("target")).toString();
-    j.targetInfoFolder = o.value(QStringLiteral("targetInfo")).toString();
-    for (const QJsonValue& v : o.value(QStringLiteral("pictures")).toArray()) {
+    j.phase = *phase;
+    j.sourceFolder = *source;
+    j.sourceInfoFolder = *sourceInfo;
+    j.targetFolder = *target;
+    j.targetInfoFolder = *targetInfo;
+    for (const QJsonValue& v : pictures.toArray()) {
+        if (!v.isObject())
+            return std::nullopt;
         const QJsonObject p = v.toObject();
-        j.pictures.append({p.value(QStringLiteral("name")).toString(), p.value(QStringLiteral("dest")).toString(),
-                           p.value(QStringLiteral("trashNo")).toInt(-1)});
+        const auto name = textField(p, "name"), dest = textField(p, "dest");
+        const auto trashNo = intField(p, "trashNo");
+        if (!name || !dest || !trashNo)
+            return std::nullopt;
+        j.pictures.append({*name, *dest, *trashNo});
     }
-    const QString recs = o.value(QStringLiteral("records")).toString();
-    if (!recs.isEmpty()) {
+    const QJsonValue recs = o.value(QStringLiteral("records"));
+    if (!recs.isUndefined() && !recs.isString())
+        return std::nullopt;
+    if (!recs.toString().isEmpty()) {
         orvi::AlbumInfo album;
         auto table = std::make_unique<orvi::PictureTable>();
-        if (!orvi::decodePicInfo3(QByteArray::fromBase64(recs.toLatin1()), album, *table))
+        if (!orvi::decodePicInfo3(QByteArray::fromBase64(recs.toString().toLatin1()), album, *table))
             return std::nullopt;
         for (int i = 0; i < album.PicN; ++i)
             j.records.append((*table)[size_t(i)]);
         if (j.records.size() != j.pictures.size())
             return std::nullopt;
     }
-    for (const QJsonValue& v : o.value(QStringLiteral("files")).toArray()) {
+    for (const QJsonValue& v : files.toArray()) {
+        if (!v.isObject())
+            return std::nullopt;
         const QJsonObject f = v.toObject();
-        j.files.append({f.value(QStringLiteral("from")).toString(), f.value(QStringLiteral("to")).toString(),
-                        f.value(QStringLiteral("picture")).toInt(-1), f.value(QStringLiteral("derived")).toBool()});
+        const auto from = textField(f, "from"), to = textField(f, "to");
+        const auto picture = intField(f, "picture");
+        const QJsonValue derived = f.value(QStringLiteral("derived"));
+        if (!from || !to || !picture || !derived.isBool())
+            return std::nullopt;
+        j.files.append({*from, *to, *picture, derived.toBool()});
     }
     return j;
 }
@@ -494,26 +539,187 @@ bool removeDepartedRecords(const QString& infoFolder, const QString& albumFolder
 
 namespace {
 
-// A journal that needs no work: unreadable (it was being written when the program
-// stopped, before anything moved), or a picture move or copy stopped before its target
-// folder was made, which changed nothing.
-bool journalChangedNothing(const std::optional<OperationJournal>& read)
+// A journal that needs no work: a picture move or copy stopped before its target folder was
+// made, which changed nothing.
+bool journalChangedNothing(const OperationJournal& j)
 {
-    if (!read)
-        return true;
-    const OperationJournal& j = *read;
     const bool picturesOnly =
         j.kind == OperationJournal::Kind::PictureMove || j.kind == OperationJournal::Kind::PictureCopy;
     return picturesOnly && j.phase == 0 && isFolderPath(j.sourceFolder) && !isFolderPath(j.targetFolder) &&
            isFolderPath(QFileInfo(j.targetFolder).path());
 }
 
-// A folder that is not there now (a drive not mounted) waits for a later try.
-bool foldersReachable(const OperationJournal& j)
+// An album move removes its old folder by design, last: once it is gone and everything
+// arrived, only the journal's own removal was left to do.
+bool albumMoveFinished(const OperationJournal& j)
 {
+    return j.kind == OperationJournal::Kind::AlbumMove && !exists(j.sourceFolder) && isFolderPath(j.targetFolder) &&
+           std::all_of(j.files.cbegin(), j.files.cend(), [](const JournalFile& f) { return exists(f.to); });
+}
+
+enum class Reach { Here, Waiting, Gone };
+
+// A folder not there now waits while its parent is missing too (a drive not mounted); one
+// whose parent is there was removed for good.
+Reach reachOf(const QString& folder)
+{
+    if (isFolderPath(folder))
+        return Reach::Here;
+    return isFolderPath(parentOf(folder)) ? Reach::Gone : Reach::Waiting;
+}
+
+Reach foldersReach(const OperationJournal& j)
+{
+    if (albumMoveFinished(j))
+        return Reach::Here;
     const bool targetMayBeMissing =
         j.kind == OperationJournal::Kind::AlbumMove || j.kind == OperationJournal::Kind::AlbumCopy;
-    return isFolderPath(j.sourceFolder) && (targetMayBeMissing || isFolderPath(j.targetFolder));
+    const Reach source = reachOf(j.sourceFolder);
+    const Reach target = targetMayBeMissing ? Reach::Here : reachOf(j.targetFolder);
+    if (source == Reach::Gone || target == Reach::Gone)
+        return Reach::Gone;
+    return source == Reach::Here && target == Reach::Here ? Reach::Here : Reach::Waiting;
+}
+
+// An absolute path without ".." parts, cleaned; empty when it is none of that or the root.
+QString normalisedPath(const QString& path)
+{
+    if (path.isEmpty() || !QDir::isAbsolutePath(path) || path.contains(QChar(u'\0')))
+        return {};
+    for (const QStringView part : QStringView(path).split(u'/'))
+        if (part == QLatin1String(".."))
+            return {};
+    const QString clean = QDir::cleanPath(path);
+    return clean == QLatin1String("/") ? QString() : clean;
+}
+
+// Where a path really leads: its existing part resolved through symbolic links, the rest as
+// written. Empty when a link leads nowhere.
+QString realPath(const QString& path)
+{
+    QString head = path;
+    QStringList rest;
+    for (;;) {
+        const QFileInfo info(head);
+        if (info.exists() || info.isSymLink())
+            break;
+        const qsizetype slash = head.lastIndexOf(QLatin1Char('/'));
+        rest.prepend(head.mid(slash + 1));
+        head = slash <= 0 ? QStringLiteral("/") : head.left(slash);
+        if (slash <= 0)
+            break;
+    }
+    QString real = QFileInfo(head).canonicalFilePath();
+    if (real.isEmpty())
+        return {};
+    for (const QString& part : rest)
+        real = real == QLatin1String("/") ? real + part : real + QLatin1Char('/') + part;
+    return real;
+}
+
+bool inside(const QString& path, const QString& root)
+{
+    return path.startsWith(root + QLatin1Char('/'));
+}
+
+bool isInformationFolderName(const QString& name)
+{
+    for (const QString& n : {orvi::kSFolderName, orvi::kRFolderName, orvi::kPFolderName})
+        if (name.compare(n, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// A file step reaches only an entry of one of its albums: a picture or information file in the
+// folder itself, or a file in one of its information folders, with no link on the way out.
+bool stepConfined(const QString& path, const QStringList& roots)
+{
+    if (path.isEmpty() || QFileInfo(path).isSymLink())
+        return false;
+    for (const QString& root : roots) {
+        if (root.isEmpty() || !inside(path, root))
+            continue;
+        const QStringList parts = path.mid(root.size() + 1).split(QLatin1Char('/'));
+        if (parts.size() > 2 || (parts.size() == 2 && !isInformationFolderName(parts.first())))
+            continue;
+        const QString realRoot = realPath(root), real = realPath(path);
+        if (!realRoot.isEmpty() && !real.isEmpty() && inside(real, realRoot))
+            return true;
+    }
+    return false;
+}
+
+// An information folder is its album itself, the trash folder, or a numbered folder of a stock
+// root (the one the program uses, or one that holds a stock table).
+bool infoFolderAllowed(const QString& info, const QString& album, const RecoveryContext& ctx)
+{
+    if (info.isEmpty() || info == album)
+        return true;
+    if (info == normalisedPath(ctx.trash.TrashFolder))
+        return true;
+    QString root, name;
+    splitLastPart(info, root, name);
+    bool numbered = false;
+    name.mid(10).toInt(&numbered);
+    if (!name.startsWith(QLatin1String("StocFolder"), Qt::CaseInsensitive) || name.size() != 14 || !numbered)
+        return false;
+    const QString usualRoot = childPath(ctx.dataFolder, QStringLiteral("TmpOpenStockFolder33"));
+    return (!ctx.stockRootFolder.isEmpty() && root == normalisedPath(ctx.stockRootFolder)) ||
+           (!ctx.dataFolder.isEmpty() && root == normalisedPath(usualRoot)) ||
+           exists(childPath(root, orvi::StockInfoFile::kFileName));
+}
+
+// Normalises the journal's paths in place; empty when every path stays inside the albums, the
+// trash or the stock root it names, else why not.
+QString confineJournal(OperationJournal& j, const RecoveryContext& ctx)
+{
+    if (j.phase != 0 && j.phase != 1)
+        return QStringLiteral("phase");
+    j.sourceFolder = normalisedPath(j.sourceFolder);
+    j.targetFolder = normalisedPath(j.targetFolder);
+    if (j.sourceFolder.isEmpty() || j.targetFolder.isEmpty())
+        return QStringLiteral("folder");
+    for (QString* info : {&j.sourceInfoFolder, &j.targetInfoFolder}) {
+        if (info->isEmpty())
+            continue;
+        *info = normalisedPath(*info);
+        if (info->isEmpty())
+            return QStringLiteral("information folder");
+    }
+    // Pictures deleted into the trash go only to the program's own trash folder.
+    if (j.kind == OperationJournal::Kind::TrashDelete && j.targetFolder != normalisedPath(ctx.trash.TrashFolder))
+        return QStringLiteral("trash folder");
+    if (!infoFolderAllowed(j.sourceInfoFolder, j.sourceFolder, ctx) ||
+        !infoFolderAllowed(j.targetInfoFolder, j.targetFolder, ctx))
+        return QStringLiteral("information folder");
+    for (const JournalPicture& p : j.pictures)
+        if (!orvi::IsPlainFileName(p.name) || !orvi::IsPlainFileName(p.dest))
+            return QStringLiteral("picture name");
+    const QStringList from{j.sourceFolder, j.sourceInfoFolder}, to{j.targetFolder, j.targetInfoFolder};
+    for (JournalFile& f : j.files) {
+        f.from = normalisedPath(f.from);
+        f.to = normalisedPath(f.to);
+        if (f.picture < -1 || f.picture >= j.pictures.size() || !stepConfined(f.from, from) || !stepConfined(f.to, to))
+            return QStringLiteral("file step");
+    }
+    return {};
+}
+
+QString operationName(OperationJournal::Kind kind)
+{
+    switch (kind) {
+    case OperationJournal::Kind::PictureMove:
+        return QStringLiteral("写真の移動");
+    case OperationJournal::Kind::PictureCopy:
+        return QStringLiteral("写真のコピー");
+    case OperationJournal::Kind::AlbumMove:
+        return QStringLiteral("アルバムの移動");
+    case OperationJournal::Kind::TrashDelete:
+        return QStringLiteral("ゴミ箱への移動");
+    case OperationJournal::Kind::AlbumCopy:
+        return QStringLiteral("アルバムのコピー");
+    }
+    return {};
 }
 
 // Phase 0 takes the moved files and the target's records back; phase 1 completes the
@@ -651,21 +857,63 @@ bool recoverOperation(const OperationJournal& j, const RecoveryContext& ctx, Rec
 
 } // namespace
 
-RecoveryReport recoverPendingOperation(const RecoveryContext& ctx)
+namespace {
+
+// The journal goes to OperationJournal.json.damaged-<date> (-2, -3 ... beside an earlier one)
+// and the user hears once what was pending and where its pictures are. Operations work again.
+bool setJournalAside(const QString& dataFolder, const OperationJournal* j)
+{
+    const QString base = journalPath(dataFolder) + QStringLiteral(".damaged-") +
+                         QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    QString aside = base;
+    for (int n = 2; exists(aside); ++n)
+        aside = base + QLatin1Char('-') + QString::number(n);
+    const FsResult moved = moveEntry(journalPath(dataFolder), aside);
+    const QString crlf = QStringLiteral("\r\n");
+    QString text = j ? QStringLiteral("前回中断された%1を完了できませんでした。").arg(operationName(j->kind)) + crlf +
+                           crlf + QStringLiteral("写真は次のフォルダにあります。") + crlf + QStringLiteral("  ") +
+                           j->sourceFolder + crlf + QStringLiteral("  ") + j->targetFolder
+                     : QStringLiteral("前回中断されたファイル操作の記録を読み取れませんでした。");
+    if (moved.ok())
+        text +=
+            crlf + crlf + QStringLiteral("操作の記録は次の名前で残しました。") + crlf + QStringLiteral("  ") + aside;
+    else
+        text += crlf + crlf + QStringLiteral("操作の記録を移せませんでした。") + crlf + failureReason(moved);
+    msgBox(text, MsgButtons::OK, QStringLiteral("ファイル操作の回復"), MsgIcon::Exclamation);
+    return moved.ok();
+}
+
+RecoveryReport recoverPending(const RecoveryContext& ctx, bool lastTry)
 {
     RecoveryReport report;
     if (!journalPending(ctx.dataFolder))
         return report;
     report.found = true;
-    const std::optional<OperationJournal> read = readJournal(ctx.dataFolder);
-    if (journalChangedNothing(read)) {
+    std::optional<OperationJournal> read = readJournal(ctx.dataFolder);
+    // Journals are written whole under a temporary name: one that cannot be read is damaged.
+    if (!read) {
+        report.finished = setJournalAside(ctx.dataFolder, nullptr);
+        return report;
+    }
+    OperationJournal& j = *read;
+    if (!confineJournal(j, ctx).isEmpty()) {
+        report.finished = setJournalAside(ctx.dataFolder, &j);
+        return report;
+    }
+    if (journalChangedNothing(j)) {
         removeJournal(ctx.dataFolder);
         report.finished = true;
         return report;
     }
-    const OperationJournal& j = *read;
-    if (!foldersReachable(j))
+    switch (foldersReach(j)) {
+    case Reach::Waiting:
         return report;
+    case Reach::Gone:
+        report.finished = setJournalAside(ctx.dataFolder, &j);
+        return report;
+    case Reach::Here:
+        break;
+    }
     const bool ok = recoverOperation(j, ctx, report);
     for (const QString& folder : foldersOf(j))
         if (isFolderPath(folder))
@@ -673,8 +921,18 @@ RecoveryReport recoverPendingOperation(const RecoveryContext& ctx)
     if (ok) {
         removeJournal(ctx.dataFolder);
         report.finished = true;
+    } else if (lastTry) {
+        // The start is the last try: a journal kept for ever would stop every later operation.
+        report.finished = setJournalAside(ctx.dataFolder, &j);
     }
     return report;
+}
+
+} // namespace
+
+RecoveryReport recoverPendingOperation(const RecoveryContext& ctx)
+{
+    return recoverPending(ctx, false);
 }
 
 // The leftovers of a folder and of the folders below it (not through symbolic links).
@@ -692,7 +950,7 @@ int removeLeftoversBelow(const QString& folder, int depth)
 
 RecoveryReport recoverAtStart(const RecoveryContext& ctx)
 {
-    RecoveryReport report = recoverPendingOperation(ctx);
+    RecoveryReport report = recoverPending(ctx, true);
     // The data folder holds the trash, the shelves, the lists with their thumbnails and the
     // stock: every file the program writes there passes through a temporary.
     QStringList folders{ctx.dataFolder};

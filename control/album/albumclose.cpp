@@ -212,6 +212,9 @@ bool AlbumClose::run(ControlState& state, AlbumServices& services, const QString
     if (const std::optional<bool> answer = close.closeMode())
         return *answer;
     state.WorkPicture = QImage();
+    // Nothing of this album may remain for the next one to read or save.
+    state.Pictures.fill(PictureInfo{});
+    state.InvDispFile.fill(false);
     state.Album.PicN = 0;
     state.AlbOpened = false;
     return true;

@@ -15,8 +15,11 @@ std::optional<QByteArray> encodePicInfo3(const AlbumInfo& album, const PictureTa
     RecordWriter out;
     out.writeFixed(signatureBytes());
     writeAlbumInfo(out, album);
-    for (const PictureInfo& p : pictures)
-        writePictureInfo(out, p);
+    // Entries from PicN on are not the album's: whatever a table still holds there (an
+    // earlier album's pictures) is written as the empty record, never carried into the file.
+    const PictureInfo empty;
+    for (int i = 0; i < kMaxPictures; ++i)
+        writePictureInfo(out, i < album.PicN ? pictures[i] : empty);
     if (error)
         *error = out.error();
     if (!out.ok())

@@ -56,6 +56,9 @@ bool ensureFolder(const QString& path, bool hidden)
     const int a = fileAttributes(path);
     if (a < 0)
         return makeFolder(path).ok() && (!hidden || setFileAttributes(path, Attr::Hidden).ok());
+    // A mark lost on the way (an earlier emptying removed the folder's list) comes back.
+    if (hidden && (a & Attr::Directory) && !(a & Attr::Hidden))
+        setFileAttributes(path, (a & Attr::ReadOnly) | Attr::Hidden);
     return (a & Attr::Directory) != 0;
 }
 

@@ -1,6 +1,7 @@
 // The journal of the multi-file operations on its own: the records it carries survive
-// its file, a journal the program could not finish writing is dropped, one whose folders
-// are not there waits, and a move stopped before its files left is taken back.
+// its file, a damaged journal is set aside with one message, one whose folders are not
+// there waits, a move stopped before its files left is taken back, a finished album move
+// is recognised as finished, and no journal reaches outside the folders of its operation.
 
 #include "app/foundation/albumfiles.h"
 #include "app/foundation/operationjournal.h"
@@ -9,9 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
+#include <functional>
 #include <memory>
 
 namespace zv {
@@ -85,13 +92,18 @@ TEST(OperationJournal, RecordsAndStepsSurviveTheFile)
     EXPECT_FALSE(OperationJournal::decode(j.encode().left(40)));
 }
 
-TEST(OperationJournal, AJournalCutShortIsDroppedAndOneWhoseFolderIsMissingWaits)
+TEST(OperationJournal, AJournalCutShortIsSetAsideAndOneWhoseFolderIsMissingWaits)
 {
     const QString data = tempDir() + QStringLiteral("/data");
     ASSERT_TRUE(test::writeFile(journalPath(data), "{\"kind\":\"pictureMo"));
     RecoveryReport r = recoverPendingOperation(contextFor(data));
     EXPECT_TRUE(r.found && r.finished);
     EXPECT_FALSE(QFileInfo::exists(journalPath(data)));
+    const QStringList aside = QDir(data).entryList({QStringLiteral("OperationJournal.json.damaged-*")});
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(test::readFile(data + QLatin1Char('/') + aside.first()), "{\"kind\":\"pictureMo");
+    EXPECT_EQ(test::prompt().shown().size(), 1);
+    test::prompt().clear();
 
     // The target lies on a drive that is not mounted now: nothing is touched, the journal stays.
     const QString source = tempDir() + QStringLiteral("/src"), target = tempDir() + QStringLiteral("/usb/dst");
@@ -152,6 +164,247 @@ TEST(OperationJournal, AMoveStoppedBeforeItsFilesLeftIsTakenBack)
     EXPECT_EQ(namesIn(target), QStringList{QStringLiteral("D1.jpg:的")});
     EXPECT_TRUE(QFileInfo::exists(source + QStringLiteral("/L1.jpg")));
     EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/.zvtmp-5e")));
+}
+
+// Killed after the old folder of a moved album was removed and before the journal was: the
+// move is finished, whatever folder it removed; the start cleans the moved album's
+// temporaries and later operations are not held up.
+TEST(OperationJournal, AnAlbumMoveKilledAfterItsOldFolderWentIsFinishedAtTheStart)
+{
+    const QString root = tempDir();
+    const QString data = root + QStringLiteral("/data");
+    QDir().mkpath(data);
+    QDir().mkpath(root + QStringLiteral("/Photos"));
+    const QString source = root + QStringLiteral("/Photos/Trip"), target = root + QStringLiteral("/Albums/Trip");
+    writeAlbum(target, {record(QStringLiteral("L1.jpg"), QStringLiteral("一")),
+                        record(QStringLiteral("L2.jpg"), QStringLiteral("二"))});
+    ASSERT_TRUE(test::writeFile(target + QStringLiteral("/L1.jpg"), "one"));
+    ASSERT_TRUE(test::writeFile(target + QStringLiteral("/L2.jpg"), "two"));
+    OperationJournal j;
+    j.kind = OperationJournal::Kind::AlbumMove;
+    j.phase = 1;
+    j.sourceFolder = j.sourceInfoFolder = source;
+    j.targetFolder = j.targetInfoFolder = target;
+    j.pictures = {{QStringLiteral("L1.jpg"), QStringLiteral("L1.jpg"), -1},
+                  {QStringLiteral("L2.jpg"), QStringLiteral("L2.jpg"), -1}};
+    for (const QString& name : {QStringLiteral("L1.jpg"), QStringLiteral("L2.jpg"), QStringLiteral("TextPicInfo3.txt"),
+                                QStringLiteral("sFolder")})
+        j.files.append({source + QLatin1Char('/') + name, target + QLatin1Char('/') + name,
+                        name.startsWith(QLatin1Char('L')) ? int(j.files.size()) : -1, false});
+    ASSERT_TRUE(writeJournal(data, j));
+    ASSERT_TRUE(test::writeFile(target + QStringLiteral("/.zvtmp-7a"), "half a copy"));
+    ASSERT_TRUE(test::writeFile(target + QStringLiteral("/sFolder/.zvtmp-7b"), "half a save"));
+
+    const RecoveryReport r = recoverAtStart(contextFor(data));
+    EXPECT_TRUE(r.found && r.finished && r.completed);
+    EXPECT_EQ(r.movedAlbumFrom, source);
+    EXPECT_EQ(r.movedAlbumTo, target);
+    EXPECT_TRUE(r.movedAlbumOwnInfo);
+    EXPECT_FALSE(journalPending(data));
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/.zvtmp-7a")));
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/sFolder/.zvtmp-7b")));
+    EXPECT_EQ(namesIn(target), (QStringList{QStringLiteral("L1.jpg:一"), QStringLiteral("L2.jpg:二")}));
+    EXPECT_EQ(test::readFile(target + QStringLiteral("/L2.jpg")), "two");
+    EXPECT_TRUE(test::prompt().shown().isEmpty());
+    EXPECT_TRUE(QDir(data).entryList({QStringLiteral("*.damaged-*")}).isEmpty());
+    EXPECT_TRUE(settlePendingOperation(data));
+}
+
+// Every entry below a folder with what it holds (links by where they lead, not followed).
+QMap<QString, QByteArray> treeState(const QString& root)
+{
+    QMap<QString, QByteArray> state;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        const QString rel = info.filePath().mid(root.size());
+        if (info.isSymLink())
+            state.insert(rel, "link:" + info.symLinkTarget().toUtf8());
+        else if (info.isDir())
+            state.insert(rel, "folder");
+        else
+            state.insert(rel, QCryptographicHash::hash(test::readFile(info.filePath()), QCryptographicHash::Md5));
+    }
+    return state;
+}
+
+// The folders of a crafted journal: two albums, and beside them a folder of someone else's
+// files (with album information of its own) that no recovery may touch.
+struct Crafted
+{
+    QString data, src, dst, outside;
+
+    OperationJournal move() const
+    {
+        OperationJournal j;
+        j.kind = OperationJournal::Kind::PictureMove;
+        j.phase = 1;
+        j.sourceFolder = j.sourceInfoFolder = src;
+        j.targetFolder = j.targetInfoFolder = dst;
+        j.pictures = {{QStringLiteral("L1.jpg"), QStringLiteral("L1.jpg"), -1}};
+        j.records = {record(QStringLiteral("L1.jpg"), QStringLiteral("一"))};
+        j.files = {{src + QStringLiteral("/L1.jpg"), dst + QStringLiteral("/L1.jpg"), 0, false}};
+        return j;
+    }
+};
+
+QByteArray withFields(const QByteArray& json, const QJsonObject& changes)
+{
+    QJsonObject o = QJsonDocument::fromJson(json).object();
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        o.insert(it.key(), it.value());
+    return QJsonDocument(o).toJson();
+}
+
+struct CraftedCase
+{
+    const char* what;
+    std::function<QByteArray(const Crafted&)> journal;
+};
+
+const CraftedCase kCrafted[] = {
+    {"a picture taken from outside",
+     [](const Crafted& c) {
+         OperationJournal j = c.move();
+         j.files[0].from = c.outside + QStringLiteral("/L1.jpg");
+         return j.encode();
+     }},
+    {"a picture sent outside",
+     [](const Crafted& c) {
+         OperationJournal j = c.move();
+         j.files[0].to = c.outside + QStringLiteral("/new.jpg");
+         return j.encode();
+     }},
+    {"../ out of the source",
+     [](const Crafted& c) {
+         OperationJournal j = c.move();
+         j.files[0].from = c.src + QStringLiteral("/../../outside/L1.jpg");
+         return j.encode();
+     }},
+    {"../ out of the target",
+     [](const Crafted& c) {
+         OperationJournal j = c.move();
+         j.files[0].to = c.dst + QStringLiteral("/../../outside/sub/deep.jpg");
+         j.files[0].derived = true;
+         return j.encode();
+     }},
+    {"../ in an album folder",
+     [](const Crafted& c) {
+         OperationJournal j = c.move();
+         j.targetFolder = j.targetInfoFolder = c.dst + QStringLiteral("/../../outside");
+         j.files[0].to = c.outside + QStringLiteral("/L1.jpg");
+         return j.encode();
+     }},
+    {"a relative path",
+     [](const Crafted& c) {
+         OperationJournal j = c.move();
+         j.files[0].to = QStringLiteral("outside/L1.jpg");
+         return j.encode();
+     }},
+    {"a symbolic link out of the target",
+     [](const Crafted& c) {
+         // dst/rFolder leads into the outside folder.
+         QFile::link(c.outside + QStringLiteral("/sub"), c.dst + QStringLiteral("/rFolder"));
+         OperationJournal j = c.move();
+         j.files.append(
+             {c.src + QStringLiteral("/rFolder/L1r.jpg"), c.dst + QStringLiteral("/rFolder/deep.jpg"), -1, true});
+         return j.encode();
+     }},
+    {"information kept outside",
+     [](const Crafted& c) {
+         OperationJournal j = c.move();
+         j.sourceInfoFolder = c.outside;
+         return j.encode();
+     }},
+    {"a trash delete whose trash is elsewhere",
+     [](const Crafted& c) {
+         OperationJournal j = c.move();
+         j.kind = OperationJournal::Kind::TrashDelete;
+         j.targetFolder = j.targetInfoFolder = c.outside;
+         j.pictures[0].trashNo = 1;
+         j.files[0].to = c.outside + QStringLiteral("/L1{0001}.jpg");
+         return j.encode();
+     }},
+    {"fields of the wrong type",
+     [](const Crafted& c) {
+         return withFields(c.move().encode(),
+                           {{QStringLiteral("phase"), QStringLiteral("1")}, {QStringLiteral("target"), 7}});
+     }},
+    {"file steps of the wrong type",
+     [](const Crafted& c) {
+         return withFields(c.move().encode(), {{QStringLiteral("files"), QJsonArray{c.outside + "/L1.jpg"}}});
+     }},
+    {"a source deleted for good",
+     [](const Crafted& c) {
+         OperationJournal j = c.move();
+         j.sourceFolder = j.sourceInfoFolder = QFileInfo(c.src).path() + QStringLiteral("/gone");
+         j.files[0].from = j.sourceFolder + QStringLiteral("/L1.jpg");
+         return j.encode();
+     }},
+};
+
+class CraftedJournal : public ::testing::TestWithParam<size_t>
+{
+};
+
+TEST_P(CraftedJournal, ChangesNothingAndIsSetAsideWithOneMessage)
+{
+    const CraftedCase& crafted = kCrafted[GetParam()];
+    SCOPED_TRACE(crafted.what);
+    const QString root = tempDir() + QStringLiteral("/files");
+    Crafted c{tempDir() + QStringLiteral("/data"), root + QStringLiteral("/albums/src"),
+              root + QStringLiteral("/albums/dst"), root + QStringLiteral("/outside")};
+    QDir().mkpath(c.data);
+    writeAlbum(c.src, {record(QStringLiteral("L1.jpg"), QStringLiteral("一")),
+                       record(QStringLiteral("L2.jpg"), QStringLiteral("二"))});
+    ASSERT_TRUE(test::writeFile(c.src + QStringLiteral("/L1.jpg"), "ours one"));
+    ASSERT_TRUE(test::writeFile(c.src + QStringLiteral("/L2.jpg"), "ours two"));
+    ASSERT_TRUE(test::writeFile(c.src + QStringLiteral("/rFolder/L1r.jpg"), "ours rotated"));
+    writeAlbum(c.dst, {record(QStringLiteral("D1.jpg"), QStringLiteral("的"))});
+    ASSERT_TRUE(test::writeFile(c.dst + QStringLiteral("/D1.jpg"), "theirs"));
+    writeAlbum(c.outside, {record(QStringLiteral("L1.jpg"), QStringLiteral("外"))});
+    ASSERT_TRUE(test::writeFile(c.outside + QStringLiteral("/L1.jpg"), "someone else's"));
+    ASSERT_TRUE(test::writeFile(c.outside + QStringLiteral("/sub/deep.jpg"), "deeper"));
+    const QByteArray journal = crafted.journal(c);
+    const QMap<QString, QByteArray> before = treeState(root);
+    ASSERT_TRUE(test::writeFile(journalPath(c.data), journal));
+
+    const RecoveryReport r = recoverAtStart(contextFor(c.data));
+    EXPECT_TRUE(r.found && r.finished);
+    EXPECT_FALSE(journalPending(c.data));
+    EXPECT_EQ(treeState(root), before) << "no file changed";
+    const QStringList aside = QDir(c.data).entryList({QStringLiteral("OperationJournal.json.damaged-*")});
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(test::readFile(c.data + QLatin1Char('/') + aside.first()), journal);
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    const QString told = test::prompt().shown().first().text;
+    EXPECT_TRUE(told.contains(aside.first())) << told.toStdString();
+    if (OperationJournal::decode(journal))
+        EXPECT_TRUE(told.contains(QStringLiteral("写真の移動")) || told.contains(QStringLiteral("ゴミ箱")))
+            << told.toStdString();
+
+    // Operations work again, and the next start says nothing more.
+    EXPECT_TRUE(settlePendingOperation(c.data));
+    recoverAtStart(contextFor(c.data));
+    EXPECT_EQ(test::prompt().shown().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CraftedJournal, ::testing::Range(size_t(0), std::size(kCrafted)));
+
+// A second damaged journal on the same day never replaces the first one set aside.
+TEST(OperationJournal, DamagedJournalsOfOneDayAreAllKept)
+{
+    const QString data = tempDir() + QStringLiteral("/data");
+    for (const QByteArray& bytes : {QByteArray("first"), QByteArray("second"), QByteArray("third")}) {
+        ASSERT_TRUE(test::writeFile(journalPath(data), bytes));
+        EXPECT_TRUE(recoverAtStart(contextFor(data)).finished);
+    }
+    QStringList kept;
+    for (const QString& name : QDir(data).entryList({QStringLiteral("OperationJournal.json.damaged-*")}))
+        kept.append(QString::fromLatin1(test::readFile(data + QLatin1Char('/') + name)));
+    kept.sort();
+    EXPECT_EQ(kept, (QStringList{QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")}));
 }
 
 } // namespace

@@ -10,12 +10,15 @@
 #include "control/album/openmessages.h"
 #include "control/album/stockinfomover.h"
 #include "control/base/albuminfofiles.h"
+#include "control/base/binaryinfofile.h"
+#include "control/base/signature.h"
 #include "control/stock/stockidentity.h"
 #include "control/stock/stockinfofile.h"
 #include "control/stock/stockrows.h"
 #include "platform/drives/fakedriveservice.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"
+#include "platform/text/cp932.h"
 #include "tests/control/album/albumopenfixture.h"
 #include "tests/support/testenv.h"
 
@@ -516,6 +519,115 @@ TEST(AlbumOpenWhole, FreshFolderOfTwoPicturesIsSavedInPlace)
     EXPECT_TRUE(control.AlbumClose());
     EXPECT_FALSE(control.AlbOpened());
     EXPECT_FALSE(control.timer1()->isActive());
+}
+
+} // namespace
+
+namespace {
+
+// A control of its own on a fresh data folder, opening albums through its real services.
+class WholeOpenTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        base = zv::test::tempDir();
+        QDir().mkpath(base + QStringLiteral("/data"));
+        control.SetCurrentUserFolder(base + QStringLiteral("/data"));
+        control.setStockNMax(3000);
+        control.ReOpenStockInfo();
+        control.setB_Mode(0);
+    }
+
+    // The two-picture folder whose information file is 28,895 bytes when written fresh.
+    QString twoPictureFolder(const QString& name)
+    {
+        const QString a = base + QLatin1Char('/') + name;
+        QDir().mkpath(a);
+        EXPECT_TRUE(zv::test::writeFile(a + QStringLiteral("/a.jpg"), zv::test::tinyJpeg(640, 480)));
+        EXPECT_TRUE(zv::test::writeFile(a + QStringLiteral("/b.jpg"), zv::test::tinyJpeg(3000, 2000)));
+        return a;
+    }
+
+    // The records behind the first two must each be the empty record.
+    static void expectEmptyRecordsFromTheThird(const QByteArray& afi)
+    {
+        constexpr int kEmptyRecord = 96;
+        const QByteArray empty = encodePicInfo3(AlbumInfo{}, PictureTable{})->right(kEmptyRecord);
+        const QByteArray tail = afi.right(298 * kEmptyRecord);
+        for (int i = 0; i < 298; ++i)
+            ASSERT_EQ(tail.mid(i * kEmptyRecord, kEmptyRecord).toHex(), empty.toHex()) << "record " << i + 2;
+    }
+
+    QString base;
+    ORVI control;
+};
+
+TEST_F(WholeOpenTest, AlbumWrittenAfterAFullOneCarriesNoneOfItsRecords)
+{
+    const QString full = base + QStringLiteral("/full");
+    QDir().mkpath(full);
+    for (int i = 0; i < 300; ++i)
+        ASSERT_TRUE(zv::test::writeFile(full + QStringLiteral("/IMG_%1.jpg").arg(i, 4, 10, QLatin1Char('0')),
+                                        zv::test::tinyJpeg(8, 6)));
+    control.AlbumOpen(full, true);
+    ASSERT_TRUE(control.AlbOpened()) << control.ErrMsg().toStdString();
+    ASSERT_EQ(control.PicN(), 300);
+    for (int16_t i = 0; i < 300; ++i) {
+        control.setTitle(i, QStringLiteral("前の題%1").arg(i));
+        control.setComment(i, QStringLiteral("前の説明"));
+    }
+    ASSERT_TRUE(control.AlbumClose());
+    ASSERT_TRUE(zv::test::readFile(full + QStringLiteral("/sFolder/PicInfo3.afi"))
+                    .contains(*zv::toCp932(QStringLiteral("前の題299"))));
+
+    const QString small = twoPictureFolder(QStringLiteral("small"));
+    control.AlbumOpen(small, true);
+    ASSERT_TRUE(control.AlbOpened()) << control.ErrMsg().toStdString();
+    EXPECT_EQ(control.PicN(), 2);
+    EXPECT_TRUE(control.Title(2).isEmpty());
+    ASSERT_TRUE(control.AlbumClose());
+
+    const QByteArray afi = zv::test::readFile(small + QStringLiteral("/sFolder/PicInfo3.afi"));
+    EXPECT_EQ(afi.size(), 28895);
+    EXPECT_FALSE(afi.contains("IMG_"));
+    EXPECT_FALSE(afi.contains(*zv::toCp932(QStringLiteral("前の"))));
+    expectEmptyRecordsFromTheThird(afi);
+}
+
+TEST_F(WholeOpenTest, StaleRecordsBehindPicNAreDroppedAtTheNextSave)
+{
+    const QString a = twoPictureFolder(QStringLiteral("stale"));
+    // A file written by an earlier version: PicN says 2, yet records 2 and 3 hold an
+    // album's pictures that were never this one's.
+    AlbumInfo album;
+    album.IndexPicNo = -1;
+    album.PicN = 4;
+    auto table = std::make_unique<PictureTable>();
+    const char* names[] = {"a.jpg", "b.jpg", "OLD_1.jpg", "OLD_2.jpg"};
+    for (int i = 0; i < 4; ++i) {
+        (*table)[i].FileName = QLatin1String(names[i]);
+        (*table)[i].FileType = QStringLiteral("jpg");
+        (*table)[i].Title = i < 2 ? QString() : QStringLiteral("古い題");
+    }
+    QByteArray crafted = *encodePicInfo3(album, *table);
+    const int picNAt = kSignatureLength + 2 + 2 + 8; // after the signature, two empty texts and the date
+    ASSERT_EQ(crafted.at(picNAt), 4);
+    crafted[picNAt] = 2;
+    ASSERT_TRUE(crafted.contains("OLD_2.jpg"));
+    QDir().mkpath(a + QStringLiteral("/sFolder"));
+    ASSERT_TRUE(zv::test::writeFile(a + QStringLiteral("/sFolder/PicInfo3.afi"), crafted));
+
+    control.AlbumOpen(a, true);
+    ASSERT_TRUE(control.AlbOpened()) << control.ErrMsg().toStdString();
+    ASSERT_EQ(control.PicN(), 2);
+    control.setAlbTitle(QStringLiteral("旅"));
+    ASSERT_TRUE(control.AlbumClose());
+
+    const QByteArray afi = zv::test::readFile(a + QStringLiteral("/sFolder/PicInfo3.afi"));
+    EXPECT_FALSE(afi.contains("OLD_"));
+    EXPECT_FALSE(afi.contains(*zv::toCp932(QStringLiteral("古い題"))));
+    expectEmptyRecordsFromTheThird(afi);
 }
 
 } // namespace

@@ -57,12 +57,12 @@ TEST(PicInfo3, SavedAlbumReadsBackFieldForField)
     album.ReadOnlyAlb = true;
     album.ExAlbInfo0 = QVariant::fromValue<short>(7);
     auto pictures = sampleTable(2);
-    (*pictures)[2] = samplePicture(9); // beyond PicN: stored as it stands, never read back
+    (*pictures)[2] = samplePicture(9); // beyond PicN: written as the empty record, never read back
     const AlbumInfo savedAlbum = album;
     const auto savedPictures = std::make_unique<PictureTable>(*pictures);
 
     const QByteArray bytes = *encodePicInfo3(album, *pictures);
-    EXPECT_TRUE(bytes.contains(*zv::toCp932(samplePicture(9).Title)));
+    EXPECT_FALSE(bytes.contains(*zv::toCp932(samplePicture(9).Title)));
     EXPECT_EQ(bytes.size(), encodePicInfo3(album, *savedPictures)->size());
     AlbumInfo back;
     auto table = std::make_unique<PictureTable>();

@@ -5,12 +5,13 @@
 #include "app/foundation/starttables.h"
 #include "app/foundation/startupvalues.h"
 #include "app/mainwindow/commands/PictureCommands.h"
-#include "app/mainwindow/shell/frmMainPictureCommands.h"
 #include "app/mainwindow/shell/frmMain.h"
+#include "app/mainwindow/shell/frmMainPictureCommands.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "app/mainwindow/state/shellstate.h"
 #include "app/picturetools/info/frmPicsTable.h"
 #include "control/IORVI.h"
+#include "platform/fs/attributes.h"
 #include "platform/grid/flexgrid.h"
 #include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/support/testenv.h"
@@ -135,6 +136,41 @@ TEST_F(MainWindowTrashBox, ThreeDeletedPicturesComeBackThroughTheTable)
     EXPECT_FALSE(QFile::exists(trashFolder + QStringLiteral("/IMG_3{0002}.jpg")));
     withTable(item("mnuFileTrashBox"),
               [&](frmPicsTable& table) { EXPECT_TRUE(table.windowTitle().endsWith(QStringLiteral(" : 0"))); });
+}
+
+// The trash's information folders stay hidden: 空にする keeps the trash folder's list of
+// hidden names, and a delete into a trash whose list was lost earlier writes it again.
+TEST_F(MainWindowTrashBox, EmptyingKeepsTheTrashInformationFoldersHidden)
+{
+    const QString trashFolder = window().folders().DataFolder + QStringLiteral("/TrashPicFolder3");
+    const QStringList infoFolders{QStringLiteral("rFolder"), QStringLiteral("sFolder")};
+    auto listed = [&] {
+        QStringList names = hiddenList(trashFolder);
+        names.sort();
+        return names;
+    };
+    auto deleteFirst = [&] {
+        window().openAlbum().FocusPicNo = 0;
+        test::prompt().queueAnswer(MsgResult::OK);
+        item("mnuEditDeleteInAlb")->trigger();
+    };
+    deleteFirst();
+    ASSERT_EQ(listed(), infoFolders);
+
+    withTable(item("mnuFileTrashBox"), [&](frmPicsTable& table) {
+        test::prompt().queueAnswer(MsgResult::OK);
+        table.Command1_Click(3);
+    });
+    EXPECT_FALSE(QFile::exists(trashFolder + QStringLiteral("/IMG_1{0000}.jpg")));
+    EXPECT_EQ(listed(), infoFolders) << "after emptying";
+    deleteFirst();
+    EXPECT_EQ(listed(), infoFolders) << "after a new delete";
+
+    // A trash emptied by an earlier version lost its list; the next delete writes it again.
+    ASSERT_TRUE(QFile::remove(trashFolder + QStringLiteral("/.hidden")));
+    deleteFirst();
+    EXPECT_EQ(listed(), infoFolders) << "after a delete into a trash without its list";
+    EXPECT_EQ(names().size(), 1);
 }
 
 TEST_F(MainWindowTrashBox, TitleEditTrimsAndDeletes)

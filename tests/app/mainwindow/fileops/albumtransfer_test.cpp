@@ -436,6 +436,61 @@ TEST_F(AlbumTransferTest, AStockKeptAlbumMoveKilledBeforeTheStockTableIsSavedTak
     EXPECT_EQ(info.PicN, 3);
 }
 
+// Killed after the old folder was removed and before the journal was: the next start
+// finishes the move (cleaning the moved album's temporaries), and the album moves again.
+TEST_F(AlbumTransferTest, AMoveKilledAfterItsOldFolderWentIsFinishedAndTheAlbumMovesAgain)
+{
+    const QString trip = openTrip(3);
+    control.setAlbTitle(QStringLiteral("旅"));
+    control.ReSaveAlbumInfo();
+    const QString moved = albums + QStringLiteral("/Trip");
+    static QString journal, oldFolder;
+    journal = journalPath(appFolders.DataFolder);
+    oldFolder = trip;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // The journal's removal is the first file step once the old folder is gone: the
+        // journal is put back as it stood and the process dies, as a kill between the two.
+        setFileStepHookForTests([] {
+            static QByteArray kept;
+            if (QFileInfo::exists(journal)) {
+                kept = readFile(journal);
+            } else if (!kept.isEmpty() && !QFileInfo::exists(oldFolder)) {
+                writeFile(journal, kept);
+                ::raise(SIGKILL);
+            }
+        });
+        transfer.mnuAlbumMove_Click();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(journalPending(appFolders.DataFolder));
+    ASSERT_FALSE(QFileInfo::exists(trip));
+    ASSERT_EQ(QDir(moved).entryList({QStringLiteral("*.jpg")}, QDir::Files).size(), 3);
+    ASSERT_TRUE(writeFile(moved + QStringLiteral("/sFolder/.zvtmp-9c"), "half a save"));
+
+    recoverAtStart({appFolders.DataFolder, TrashFolders::inDataFolder(appFolders.DataFolder), {kPicExt, 0}, {}});
+    EXPECT_FALSE(journalPending(appFolders.DataFolder));
+    EXPECT_TRUE(QDir(appFolders.DataFolder).entryList({QStringLiteral("*.damaged-*")}).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(moved + QStringLiteral("/sFolder/.zvtmp-9c")));
+    EXPECT_TRUE(prompt().shown().isEmpty());
+
+    // This process still holds the album as it was before the move.
+    ASSERT_TRUE(control.AlbumClose(QString(), QString(), true));
+    album.OpenAlbFolder.clear();
+    ASSERT_EQ(opening.OpenAlbum(moved, false, false, false), AlbumOpening::kOpened);
+    EXPECT_EQ(control.AlbTitle(), QStringLiteral("旅"));
+    albumHost.chosenFolder = photos;
+    transfer.mnuAlbumMove_Click();
+    EXPECT_EQ(album.OpenAlbFolder, trip);
+    EXPECT_EQ(control.PicN(), 3);
+    EXPECT_EQ(control.AlbTitle(), QStringLiteral("旅"));
+    EXPECT_FALSE(QFileInfo::exists(moved));
+    EXPECT_TRUE(prompt().shown().isEmpty()) << prompt().shownTexts().join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(AlbumTransferTest, AStockKeptAlbumTakesItsStockEntryAlongAndCopiesGetTheirOwnInformation)
 {
     drives.fake.addDrive(base, DriveType::Fixed, 0x1234ABCD, QStringLiteral("DISK"));
