@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -557,4 +558,28 @@ TEST(frmPrintMaker, GridEditsCopiesDeletesRowsAndMovesEntries)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("プリントメーカー  写真数 : 3"));
     settleTimers(w.get());
     EXPECT_EQ(grid->rows(), 4);
+}
+
+TEST(frmPrintMaker, PicturesThatCannotBeTakenAreLeftOutAndNamedAndTheRestAreAdded)
+{
+    Maker m;
+    m.select(5);
+    // One picture deleted after it was chosen, one whose record names a file with "\".
+    QFile::remove(m.host.OpenAlbFolder + QStringLiteral("/P2.jpg"));
+    (*m.pics)[3].FileName = QStringLiteral("a\\b.jpg");
+    test::prompt().clear();
+    auto w = m.open();
+
+    ASSERT_EQ(w->list().PrintN, 3);
+    EXPECT_EQ(w->list().PrintFileNames[0], QStringLiteral("P1.jpg"));
+    EXPECT_EQ(w->list().PrintFileNames[1], QStringLiteral("P3.jpg"));
+    EXPECT_EQ(w->list().PrintFileNames[2], QStringLiteral("P5.jpg"));
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    const auto& shown = test::prompt().shown()[0];
+    EXPECT_EQ(shown.title, QStringLiteral("プリントメーカー写真追加"));
+    EXPECT_TRUE(shown.text.contains(QStringLiteral("P2.jpg: 写真のファイルがありません。")))
+        << shown.text.toStdString();
+    EXPECT_TRUE(shown.text.contains(QStringLiteral("a\\b.jpg: ファイル名に使えない文字が含まれています。")))
+        << shown.text.toStdString();
+    EXPECT_FALSE(shown.text.contains(QStringLiteral("P1.jpg")));
 }

@@ -283,3 +283,29 @@ TEST(HtmlPageMakerWindow, ThumbnailPageSettingsAndTheirRowLayout)
     maker.reject();
     EXPECT_FALSE(QFileInfo::exists(f.paths().HtmlConditionPath)) << "closing unedited writes nothing";
 }
+
+TEST(HtmlPageMakerWindow, PicturesThatCannotBeTakenAreLeftOutAndNamedAndTheRestAreAdded)
+{
+    Fixture f(9);
+    // One picture deleted after it was chosen; one whose name the pages cannot use.
+    QFile::remove(f.album + QStringLiteral("/P4.JPG"));
+    const QString script = QStringLiteral("<script>x.jpg");
+    test::writeFile(f.album + QLatin1Char('/') + script, test::tinyJpeg(32, 24));
+    test::writeFile(orvi::GetThumbnailBasePath(f.album, script) + QStringLiteral("j.jpg"), test::tinyJpeg(16, 12));
+    (*f.pics)[6].FileName = script;
+    test::prompt().clear();
+    HtmlMakerHost host = f.host(9);
+    frmHtmlPageMaker maker(host, f.session);
+    maker.show();
+    maker.Timer2_Timer();
+
+    EXPECT_EQ(sources(maker), (QStringList{"P1.JPG", "P2.JPG", "P3.JPG", "P5.JPG", "P6.JPG", "P8.JPG", "P9.JPG"}));
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    const auto& shown = test::prompt().shown()[0];
+    EXPECT_EQ(shown.title, QStringLiteral("HTMLページ写真追加"));
+    EXPECT_TRUE(shown.text.contains(QStringLiteral("P4.JPG: 写真のファイルがありません。")))
+        << shown.text.toStdString();
+    EXPECT_TRUE(shown.text.contains(script + QStringLiteral(": ファイル名に使えない文字が含まれています。")))
+        << shown.text.toStdString();
+    maker.reject();
+}
