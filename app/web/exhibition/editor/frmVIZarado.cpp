@@ -318,7 +318,7 @@ bool frmVIZarado::rootFolderReady()
     if (msgBox(question, MsgButtons::OKCancel, QStringLiteral("フォルダ作成確認"), MsgIcon::None, 2) != MsgResult::OK)
         return false;
     // An empty root folder is left to the check, which names it.
-    if (!s.RootFolder.isEmpty() && !QDir().mkdir(s.RootFolder)) {
+    if (!s.RootFolder.isEmpty() && !MakeSiteRootFolder(s.RootFolder)) {
         endBuild();
         return false;
     }

@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -700,4 +701,46 @@ TEST(frmVIZarado, AMadeLogoBecomesTheSitesLogoAndClosesTheEditor)
     ASSERT_TRUE(r);
     EXPECT_EQ(r->PdsInfo.DispLogoPicNo, 13);
     EXPECT_EQ(r->PdsInfo.DispLogoFile, QStringLiteral("pic-13.gif"));
+}
+
+// A fresh account has no documents folder: OK to the question makes the default root with
+// every folder above it, and a folder that cannot be made is named with the reason.
+TEST(frmVIZarado, TheDefaultRootIsMadeWithItsParentsOrTheFolderThatFailedIsNamed)
+{
+    {
+        Editor e(2);
+        e.input.PdsBaseFolder = test::tempDir() + QStringLiteral("/freshhome/Documents");
+        frmVIZarado w(e.input);
+        PdsSettings& s = w.records().PdsInfo;
+        ASSERT_EQ(s.RootFolder, e.input.PdsBaseFolder + QStringLiteral("/My HomePages"));
+        s.TopLinkFile = test::tempDir() + QStringLiteral("/top.html");
+        test::writeFile(s.TopLinkFile, "<html></html>");
+        s.FilePrefix = QStringLiteral("pic-");
+        test::prompt().clear();
+        test::prompt().queueAnswer(MsgResult::OK);
+        w.Command1_Click(1);
+        EXPECT_TRUE(QFileInfo(s.RootFolder).isDir());
+        EXPECT_EQ(e.builder.calls, (QStringList{"images", "resources", "pages"}));
+        ASSERT_EQ(e.opener.pages.size(), 1);
+    }
+    Editor e(2);
+    QFile::remove(e.file()); // the settings saved above name the root made there
+    const QString blocker = test::tempDir() + QStringLiteral("/plainfile");
+    test::writeFile(blocker, "not a folder");
+    e.input.PdsBaseFolder = blocker + QStringLiteral("/Documents");
+    frmVIZarado w(e.input);
+    test::prompt().clear();
+    test::prompt().queueAnswer(MsgResult::OK);
+    w.Command1_Click(1);
+    ASSERT_EQ(test::prompt().shown().size(), 2);
+    const auto& failed = test::prompt().shown()[1];
+    EXPECT_EQ(failed.title, QStringLiteral("フォルダ作成エラー"));
+    EXPECT_TRUE(
+        failed.text.startsWith(blocker + QStringLiteral("/Documents\r\nのフォルダを作成できませんでした。\r\n")))
+        << failed.text.toStdString();
+    EXPECT_GT(failed.text.size(),
+              (blocker + QStringLiteral("/Documents\r\nのフォルダを作成できませんでした。\r\n")).size())
+        << "the system's reason follows";
+    EXPECT_TRUE(e.builder.calls.isEmpty());
+    EXPECT_TRUE(e.opener.pages.isEmpty());
 }
