@@ -744,3 +744,35 @@ TEST(frmVIZarado, TheDefaultRootIsMadeWithItsParentsOrTheFolderThatFailedIsNamed
     EXPECT_TRUE(e.builder.calls.isEmpty());
     EXPECT_TRUE(e.opener.pages.isEmpty());
 }
+
+// The comment table's tooltips say what a click on each cell does.
+TEST(frmVIZarado, CommentTableTooltipsNameWhatAClickDoes)
+{
+    Editor e(3);
+    frmVIZarado w(e.input);
+    w.resize(1000, 700);
+    w.show();
+    child<QTabWidget>(w, "SSTab1")->setCurrentIndex(3);
+    auto* g = child<FlexGrid>(w, "MSFlexGrid3");
+    ASSERT_EQ(g->cols(), 18);
+    const struct
+    {
+        int row, col;
+        QString tip;
+    } cases[] = {
+        {0, 1, QString()},
+        {0, 2, QStringLiteral("クリックすると全体に変更できます。")},
+        {0, 17, QString()},
+        {2, 0, QString()},
+        {2, 1, QStringLiteral("クリックすると\r\n表示ページが表示されます。")},
+        {2, 16, QStringLiteral("クリックすると変更できます。")},
+        {2, 17, QStringLiteral("クリックすると編集ダイアログによりコメントの編集ができます。")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.col));
+        g->dragTo(g->colPos(c.col) + 20, g->rowPos(c.row) + 20, 0);
+        ASSERT_EQ(g->mouseRow(), c.row);
+        ASSERT_EQ(g->mouseCol(), c.col);
+        EXPECT_EQ(g->toolTipText(), c.tip);
+    }
+}
