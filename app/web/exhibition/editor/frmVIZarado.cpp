@@ -5,6 +5,7 @@
 #include "app/dialogs/frmBrowser.h"
 #include "app/dialogs/frmDirSelectBox.h"
 #include "app/dialogs/frmFileSelectBox.h"
+#include "app/foundation/enterkey.h"
 #include "app/foundation/notbuilt.h"
 #include "app/foundation/pageopener.h"
 #include "app/foundation/pathhelpers.h"
@@ -64,6 +65,7 @@ frmVIZarado::frmVIZarado(VIZaradoInput& input, QWidget* parent)
     setWindowFlag(Qt::WindowMinimizeButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     buildWindow();
+    KeepEnterInTextBoxes(this);
     Form_Load();
 }
 

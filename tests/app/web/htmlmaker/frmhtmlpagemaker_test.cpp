@@ -13,7 +13,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -307,5 +309,41 @@ TEST(HtmlPageMakerWindow, PicturesThatCannotBeTakenAreLeftOutAndNamedAndTheRestA
         << shown.text.toStdString();
     EXPECT_TRUE(shown.text.contains(script + QStringLiteral(": ファイル名に使えない文字が含まれています。")))
         << shown.text.toStdString();
+    maker.reject();
+}
+
+// Enter typed in a text box takes the box's value and presses no button: the page title
+// once opened the folder chooser, the window's default button.
+TEST(HtmlPageMakerWindow, EnterInATextBoxPressesNoButton)
+{
+    Fixture f(2);
+    HtmlMakerHost host = f.host(2);
+    frmHtmlPageMaker maker(host, f.session);
+    int chooserCalls = 0;
+    maker.chooseFolder = [&](const QString&, const QString&) {
+        ++chooserCalls;
+        return QString();
+    };
+    maker.chooseHtmlFile = [&](const QString&, const QString&, const QString&) {
+        ++chooserCalls;
+        return frmHtmlPageMaker::FileChoice{};
+    };
+    maker.show();
+    maker.Timer2_Timer();
+    QStringList pressed;
+    for (QPushButton* b : maker.findChildren<QPushButton*>()) {
+        EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
+        QObject::connect(b, &QPushButton::clicked, [&pressed, b] { pressed << b->objectName() + b->text(); });
+    }
+    const QList<QLineEdit*> boxes = maker.findChildren<QLineEdit*>();
+    ASSERT_FALSE(boxes.isEmpty());
+    for (QLineEdit* box : boxes) {
+        if (qobject_cast<QComboBox*>(box->parentWidget()))
+            continue; // the lists' own edit boxes
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    EXPECT_EQ(chooserCalls, 0);
+    EXPECT_TRUE(pressed.isEmpty()) << pressed.join(u' ').toStdString();
     maker.reject();
 }

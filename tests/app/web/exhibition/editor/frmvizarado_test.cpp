@@ -745,6 +745,39 @@ TEST(frmVIZarado, TheDefaultRootIsMadeWithItsParentsOrTheFolderThatFailedIsNamed
     EXPECT_TRUE(e.opener.pages.isEmpty());
 }
 
+// Enter typed in a text box of the settings tab takes the box's value and presses no button:
+// no button of the editor is a default button (the root folder's 参照 once was).
+TEST(frmVIZarado, EnterInASettingsBoxTakesTheValueAndPressesNoButton)
+{
+    Editor e(2);
+    frmVIZarado w(e.input);
+    w.show();
+    QStringList pressed;
+    for (QPushButton* b : w.findChildren<QPushButton*>()) {
+        EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
+        QObject::connect(b, &QPushButton::clicked, [&pressed, b] { pressed << b->objectName(); });
+    }
+    auto* prefix = child<QLineEdit>(w, "Text8");
+    prefix->setFocus();
+    prefix->clear();
+    QTest::keyClicks(prefix, QStringLiteral("tour-"));
+    QTest::keyClick(prefix, Qt::Key_Return);
+    EXPECT_EQ(w.records().PdsInfo.FilePrefix, QStringLiteral("tour-"));
+
+    auto* size = child<QLineEdit>(w, "Text6");
+    QTest::mouseClick(child<QLabel>(w, "Label8"), Qt::LeftButton);
+    size->setFocus();
+    size->clear();
+    QTest::keyClicks(size, QStringLiteral("720"));
+    QTest::keyClick(size, Qt::Key_Enter);
+    EXPECT_EQ(child<QLabel>(w, "Label8")->text(), QStringLiteral("720"));
+    EXPECT_EQ(w.records().PdsInfo.ReferenceSize, 720);
+
+    EXPECT_TRUE(pressed.isEmpty()) << pressed.join(u' ').toStdString();
+    EXPECT_TRUE(w.isVisible());
+    w.Command1_Click(2);
+}
+
 // The comment table's tooltips say what a click on each cell does.
 TEST(frmVIZarado, CommentTableTooltipsNameWhatAClickDoes)
 {
