@@ -56,6 +56,9 @@ frmDirSelectBox::frmDirSelectBox(SettingsStore& settings, const PictureTypes& ty
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
+    // No completion from the recent list: a typed path stays as typed, so 開く never takes a
+    // recent sub-folder the box completed it to (the list stays behind the arrow).
+    Combo1->setCompleter(nullptr);
     Label2 = new QLabel(QStringLiteral("フォルダの種類"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Text2 = new QLineEdit(this);

@@ -8,6 +8,7 @@
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
+#include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
 
 #include <QFileInfo>
@@ -22,6 +23,12 @@ bool fileExists(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() && !info.isDir();
+}
+
+// A source gone meanwhile reads as missing; anything else as the system put it.
+QString copyFailureReason(const FsResult& result, const QString& missing)
+{
+    return result.error == FsError::NotFound ? missing : failureReason(result);
 }
 
 } // namespace
@@ -51,14 +58,22 @@ QString MakerPictureSourcePath(const orvi::PictureInfo& pic, const MakerPictureS
 }
 
 bool CopyMakerPictureFiles(const orvi::PictureInfo& pic, const MakerPictureSource& source, const QString& workFolder,
-                           const QString& workName, bool pictureRequired, bool thumbnailRequired)
+                           const QString& workName, bool pictureRequired, bool thumbnailRequired, QString* why)
 {
+    auto fail = [why](const QString& reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
     const QString target = childPath(workFolder, workName);
     const QString from = MakerPictureSourcePath(pic, source);
     if (from.isEmpty() && pictureRequired)
-        return false;
-    if (!from.isEmpty() && !copyFile(from, target, true).ok())
-        return false;
+        return fail(QStringLiteral("修正した写真のファイルがありません。"));
+    if (!from.isEmpty()) {
+        const FsResult copied = copyFile(from, target, true);
+        if (!copied.ok())
+            return fail(copyFailureReason(copied, QStringLiteral("写真のファイルがありません。")));
+    }
     const QString thumbBase = orvi::GetThumbnailBasePath(source.AlbumInfoFolder, pic.FileName);
     const QString oldBase = orvi::GetOldThumbnailBasePath(source.AlbumInfoFolder, pic.FileName);
     const QString workThumb = orvi::GetThumbnailBasePath(workFolder, workName);
@@ -74,11 +89,19 @@ bool CopyMakerPictureFiles(const orvi::PictureInfo& pic, const MakerPictureSourc
     } else if (!oldBase.isEmpty() && fileExists(oldBase + QStringLiteral(".bmp"))) {
         thumbSource = oldBase + QStringLiteral(".bmp");
     }
-    const bool thumbOk = thumbSource.isEmpty() ? !thumbnailRequired : copyFile(thumbSource, thumbTarget, true).ok();
-    if (!thumbOk) {
+    QString thumbWhy;
+    if (thumbSource.isEmpty()) {
+        if (thumbnailRequired)
+            thumbWhy = QStringLiteral("サムネールがありません。");
+    } else {
+        const FsResult copied = copyFile(thumbSource, thumbTarget, true);
+        if (!copied.ok())
+            thumbWhy = copyFailureReason(copied, QStringLiteral("サムネールがありません。"));
+    }
+    if (!thumbWhy.isEmpty()) {
         if (!from.isEmpty())
             removeFile(target);
-        return false;
+        return fail(thumbWhy);
     }
     return true;
 }
@@ -135,9 +158,22 @@ QString AskMakerWorkName(const QString& fileName, const QStringList& taken, cons
     }
 }
 
-void ShowMakerAddFailed()
+void ShowMakerPicturesSkipped(const QStringList& skipped, const QString& title)
 {
-    msgBox(QStringLiteral("写真追加でエラーを起こしました。"), MsgButtons::OK, QStringLiteral("写真追加"));
+    if (skipped.isEmpty())
+        return;
+    constexpr int kNamed = 20;
+    QString text = QStringLiteral("次の写真は追加できませんでした。") + kCrLf;
+    for (int i = 0; i < skipped.size() && i < kNamed; ++i)
+        text += kCrLf + skipped[i];
+    if (skipped.size() > kNamed)
+        text += kCrLf + QStringLiteral("ほか") + QString::number(skipped.size() - kNamed) + QStringLiteral("枚");
+    msgBox(text, MsgButtons::OK, title);
+}
+
+QString MakerUnusableNameReason()
+{
+    return QStringLiteral("ファイル名に使えない文字が含まれています。");
 }
 
 void DeleteEntryFiles(const QString& workFolder, const QString& workName)

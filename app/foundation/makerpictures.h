@@ -33,9 +33,11 @@ QString MakerPictureSourcePath(const orvi::PictureInfo& pic, const MakerPictureS
 // Copies the picture file and its thumbnail (j.jpg, else .bmp, older albums' .bmp) into the
 // work folder under workName. A picture without any thumbnail file fails when
 // thumbnailRequired; a corrected picture without its copy fails when pictureRequired.
-// On failure the picture copy made here is removed again.
+// On failure the picture copy made here is removed again and why (when given) says in the
+// user's words what was missing or what the system refused.
 bool CopyMakerPictureFiles(const orvi::PictureInfo& pic, const MakerPictureSource& source, const QString& workFolder,
-                           const QString& workName, bool pictureRequired, bool thumbnailRequired);
+                           const QString& workName, bool pictureRequired, bool thumbnailRequired,
+                           QString* why = nullptr);
 
 // The names in a folder (hidden ones too).
 QStringList MakerFolderFiles(const QString& folder);
@@ -47,8 +49,11 @@ bool ContainsIgnoringCase(const QStringList& names, const QString& name);
 QString AskMakerWorkName(const QString& fileName, const QStringList& taken, const QString& dataFolder,
                          const QString& title);
 
-// "写真追加でエラーを起こしました。" titled "写真追加".
-void ShowMakerAddFailed();
+// The pictures an adding left out, each "name: why", while it went on with the rest. One message titled title, naming
+// them (the first 20, then how many more); nothing when none was left out.
+void ShowMakerPicturesSkipped(const QStringList& skipped, const QString& title);
+// The reason given for a picture whose name cannot be used for its copies.
+QString MakerUnusableNameReason();
 
 // The entry's picture and thumbnails in the work folder, each removed when present.
 void DeleteEntryFiles(const QString& workFolder, const QString& workName);

@@ -109,6 +109,8 @@ void AddPicturesToMakerEntries(const MakerEntries& list, const PicturesToAdd& pi
     }
     const int start = list.count;
     const int n = std::min(pictures.SelPicN, kMaxMakerEntries);
+    // One picture that cannot be taken is left out and named; the rest are still added.
+    QStringList skipped;
     for (int i = 0; i < n; ++i) {
         const orvi::PictureInfo& pic = (*pictures.SelPics)[size_t(i)];
         if (alreadyListed(list, pictures.OpenAlbFolder, pic.FileName))
@@ -119,24 +121,26 @@ void AddPicturesToMakerEntries(const MakerEntries& list, const PicturesToAdd& pi
                        QStringLiteral("最初の") + QString::number(kMaxMakerEntries - start) +
                        QStringLiteral("枚のみを追加しました。"),
                    MsgButtons::OK, addTitle);
-            return;
+            break;
         }
         // A name from a record touches the disk only as one plain name.
         const QString plainName = MakerWorkName(pic.FileName, pic.PicModified);
         if (!orvi::IsPlainFileName(pic.FileName) || !orvi::IsTypedFileName(plainName)) {
-            ShowMakerAddFailed();
-            return;
+            skipped << pic.FileName + QStringLiteral(": ") + MakerUnusableNameReason();
+            continue;
         }
         const QString workName = uniqueWorkName(list, pic, plainName, workFolder, dataFolder, addTitle);
         if (workName.isEmpty())
             continue;
         const MakerPictureSource source{pictures.OpenAlbFolder, pictures.AlbumInfoFolder, false, false};
-        if (!CopyMakerPictureFiles(pic, source, workFolder, workName, false, false)) {
-            ShowMakerAddFailed();
-            return;
+        QString why;
+        if (!CopyMakerPictureFiles(pic, source, workFolder, workName, false, false, &why)) {
+            skipped << pic.FileName + QStringLiteral(": ") + why;
+            continue;
         }
         appendEntry(list, pic, pictures.OpenAlbFolder, workName);
     }
+    ShowMakerPicturesSkipped(skipped, addTitle);
 }
 
 void RemoveMakerEntries(PrintList& list, int first, int last, const QString& workFolder)

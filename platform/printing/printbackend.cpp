@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QPageSize>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace zv {
@@ -26,6 +28,30 @@ QSizeF paperSizeTwips(int paperCode, int orientation)
     if (orientation != 0)
         twips.transpose();
     return twips;
+}
+
+bool isPhotoPaper(int paperCode)
+{
+    if (paperCode == 257 || paperCode == 259 || paperCode == 270)
+        return true;
+    const QPageSize::PageSizeId id = QPageSize::id(paperCode);
+    if (id == QPageSize::Custom)
+        return false;
+    const QSizeF mm = QPageSize(id).size(QPageSize::Millimeter);
+    const double shortSide = std::min(mm.width(), mm.height());
+    const double longSide = std::max(mm.width(), mm.height());
+    // Ｌ, 2Ｌ, KG (4x6 in), postcard, card, 六切 (8x10 in).
+    static const QSizeF kPhotoPapers[] = {{89, 127}, {127, 178}, {102, 152}, {100, 148}, {54, 86}, {203, 254}};
+    for (const QSizeF& photo : kPhotoPapers) {
+        if (std::abs(shortSide - photo.width()) <= 1.0 && std::abs(longSide - photo.height()) <= 1.0)
+            return true;
+    }
+    return false;
+}
+
+bool printsBorderless(int paperCode, const PaperEdges& edges)
+{
+    return edges.zeroMargins && !edges.virtualQueue && isPhotoPaper(paperCode);
 }
 
 QString numberedPdfPath(const QString& path)

@@ -36,6 +36,21 @@ QSizeF paperSizeTwips(int paperCode, int orientation);
 // The path itself when nothing is there, else the first free "<stem>-N.pdf" beside it (N from 2).
 QString numberedPdfPath(const QString& path);
 
+// What a print queue reports about the edges of a paper.
+struct PaperEdges
+{
+    bool zeroMargins = false;  // no unprintable margin is reported for the paper
+    bool virtualQueue = false; // the queue writes files (a PDF printer), it has no paper
+};
+
+// True for the papers made for borderless photo prints (Ｌ, 2Ｌ, KG, postcards, cards, 六切)
+// and the photo-paper numbers of the older printer drivers (257, 259, 270).
+bool isPhotoPaper(int paperCode);
+// A paper is printed to its edges only on photo paper in a real printer that reports no
+// margin for it: a PDF queue reports none for every paper, and no office paper is meant
+// to be printed borderless.
+bool printsBorderless(int paperCode, const PaperEdges& edges);
+
 struct PrintOutcome
 {
     bool ok = false;
@@ -53,13 +68,8 @@ public:
     // The printer dialog, opened on the setup; true when confirmed, the setup then holding
     // the user's printer, paper and orientation.
     virtual bool printerDialog(PrintSetup& setup, QWidget* parent) = 0;
-    // True when the printer reports no unprintable margin for the setup's paper (it prints to
-    // the paper's edge).
-    virtual bool borderlessPaper(const PrintSetup& setup)
-    {
-        (void)setup;
-        return false;
-    }
+    // What the setup's printer reports about the edges of the setup's paper.
+    virtual PaperEdges paperEdges(const PrintSetup& setup) = 0;
     // Prints the pages as one document.
     virtual PrintOutcome print(const PrintSetup& setup, const std::vector<PrintPage>& pages, const QString& title) = 0;
 };

@@ -47,8 +47,8 @@ public:
     // The printer dialog: true when the user confirmed; the printer, paper and orientation
     // are then the user's choice.
     bool printerDialog();
-    // True when the printer prints the chosen paper to its edges (no unprintable margin).
-    bool paperBorderless() const { return backend().borderlessPaper(setup()); }
+    // True when the printer prints the chosen paper to its edges (printsBorderless).
+    bool paperBorderless() const { return printsBorderless(setup().paperCode, backend().paperEdges(setup())); }
 
     double marginLeft() const { return m_marginLeft; }
     double marginRight() const { return m_marginRight; }

@@ -26,8 +26,8 @@ public:
     int defaultPaperCode = 9;
     // The next print fails with this text when it is not empty.
     QString failNextPrint;
-    // What borderlessPaper() answers.
-    bool borderless = false;
+    // What paperEdges() answers.
+    PaperEdges edges;
 
     // The next printer dialog confirms (with the given choice, or the setup as it stands) or
     // is cancelled. With nothing queued a dialog is cancelled.
@@ -43,7 +43,7 @@ public:
     QString defaultPrinter() override { return defaultName; }
     int defaultPaper(const QString&) override { return defaultPaperCode; }
     bool printerDialog(PrintSetup& setup, QWidget* parent) override;
-    bool borderlessPaper(const PrintSetup&) override { return borderless; }
+    PaperEdges paperEdges(const PrintSetup&) override { return edges; }
     PrintOutcome print(const PrintSetup& setup, const std::vector<PrintPage>& pages, const QString& title) override;
 
 private:

@@ -29,6 +29,17 @@ void applySetup(QPrinter& printer, const PrintSetup& setup)
 
 } // namespace
 
+bool isVirtualQueue(const QString& name, const QString& makeAndModel)
+{
+    // CUPS-PDF and the like name themselves so in the queue's model (or the queue's name).
+    for (const QString& text : {name, makeAndModel}) {
+        if (text.contains(QStringLiteral("pdf"), Qt::CaseInsensitive) ||
+            text.contains(QStringLiteral("virtual"), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 QStringList SystemPrintBackend::printerNames()
 {
     return QPrinterInfo::availablePrinterNames();
@@ -63,13 +74,17 @@ bool SystemPrintBackend::printerDialog(PrintSetup& setup, QWidget* parent)
     return true;
 }
 
-bool SystemPrintBackend::borderlessPaper(const PrintSetup& setup)
+PaperEdges SystemPrintBackend::paperEdges(const PrintSetup& setup)
 {
+    PaperEdges edges;
     if (setup.deviceName.isEmpty() || !printerNames().contains(setup.deviceName))
-        return false;
-    QPrinter printer(QPrinterInfo::printerInfo(setup.deviceName), QPrinter::HighResolution);
+        return edges;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(setup.deviceName);
+    edges.virtualQueue = isVirtualQueue(info.printerName(), info.makeAndModel());
+    QPrinter printer(info, QPrinter::HighResolution);
     applySetup(printer, setup);
-    return printer.pageLayout().minimumMargins().isNull();
+    edges.zeroMargins = printer.pageLayout().minimumMargins().isNull();
+    return edges;
 }
 
 QString SystemPrintBackend::pdfFileFor(const QString& folder)

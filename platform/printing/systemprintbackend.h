@@ -7,6 +7,9 @@
 
 namespace zv {
 
+// A queue that writes files instead of paper, told by its name or its model.
+bool isVirtualQueue(const QString& name, const QString& makeAndModel);
+
 class SystemPrintBackend : public PrintBackend
 {
 public:
@@ -14,7 +17,7 @@ public:
     QString defaultPrinter() override;
     int defaultPaper(const QString& printer) override;
     bool printerDialog(PrintSetup& setup, QWidget* parent) override;
-    bool borderlessPaper(const PrintSetup& setup) override;
+    PaperEdges paperEdges(const PrintSetup& setup) override;
     PrintOutcome print(const PrintSetup& setup, const std::vector<PrintPage>& pages, const QString& title) override;
 
     // The file a document goes to when it is not printed: the first free name in the folder.

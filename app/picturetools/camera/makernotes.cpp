@@ -209,9 +209,12 @@ void olympusDirectory(const Note& note, int64_t offset, LensInfo& lens)
         const Entry e = entryAt(note, 10 + 12 * int64_t(i));
         if (!usable(e, 8208, 7, 2000))
             continue;
+        // o is the value field of the equipment directory's shortest-focal-length entry; the
+        // longest focal length is the next entry's value, 12 bytes on (the two bytes right
+        // after the first value are the unused half of its field).
         const int64_t o = int64_t(e.value) + 130 - offset;
         lens.text = kFocal + QString::number(note.readShort(o)) + QStringLiteral(" -") +
-                    QString::number(note.readShort(o + 2)) + QStringLiteral("(mm)");
+                    QString::number(note.readShort(o + 12)) + QStringLiteral("(mm)");
         lens.title = kInfoTitle;
         break;
     }

@@ -1,6 +1,7 @@
 #include "app/picturetools/editing/frmMakeShrinkPicture.h"
 
 #include "app/dialogs/frmDirSelectBox.h"
+#include "app/foundation/enterkey.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/foundation/settingsstore.h"
 #include "control/base/derivednames.h"
@@ -166,6 +167,7 @@ frmMakeShrinkPicture::frmMakeShrinkPicture(const ShrinkInput& input, SettingsSto
         });
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    KeepEnterInTextBoxes(this);
     m_loading = false;
 }
 

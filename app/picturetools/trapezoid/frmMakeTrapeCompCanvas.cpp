@@ -527,8 +527,16 @@ void frmMakeTrapeComp::dragFrameOrPin(double dx, double dy)
 
 void frmMakeTrapeComp::previewRelease(double X, double Y)
 {
+    // Only the release that ends a drag begun on a handle changes anything: the release of a
+    // right click (which steps the grid) or of a press beside every handle would otherwise
+    // take the proportions from the frame as last drawn, rounded to whole pixels.
+    const bool dragged = m_handleDragging;
     m_handleDragging = false;
     Text1->hide();
+    if (!dragged) {
+        DrawCorrectionGuides();
+        return;
+    }
     const bool movedX = X != m_handleDownX, movedY = Y != m_handleDownY;
     bool apply = false;
     bool measure = false;

@@ -180,6 +180,9 @@ private:
     bool Dragging = false;
     int PointedEntry = -1, PointedCell = -1, PointedPrint = -1;
     bool NonEdgeExplain = false;
+    // The print size chosen before borderless printing was ticked (which sets a size of its
+    // own), given back when the tick is taken back; -1 when not known.
+    int SizeBeforeBorderless = -1;
     bool m_unloaded = false;
     bool m_settingControls = false;
 

@@ -333,7 +333,11 @@ void frmPrintMaker::chkNonEdge_Click()
         return;
     m_host.NonEdgePrint = chkNonEdge->isChecked() ? 1 : 0;
     if (m_host.NonEdgePrint == 0) {
-        Option1_Click(11);
+        // The user's size comes back; the whole sheet when it is not known.
+        const int rows = std::min<int>(m_host.tables->PrintSizeN, 15);
+        const int back = SizeBeforeBorderless >= 0 && SizeBeforeBorderless < rows ? SizeBeforeBorderless : 11;
+        SizeBeforeBorderless = -1;
+        m_session.PrintCond.SizeNo = int16_t(back);
         paperLabel();
         computeArea();
         UpdatePrintSizeCaptions(0);
@@ -341,6 +345,7 @@ void frmPrintMaker::chkNonEdge_Click()
         NonEdgeExplain = false;
         return;
     }
+    SizeBeforeBorderless = m_session.PrintCond.SizeNo;
     if (m_host.NonEdgeDescription == 1)
         NonEdgeExplain = true;
     paperLabel();

@@ -5,6 +5,7 @@
 
 #include "app/dialogs/frmBrowser.h"
 #include "app/dialogs/twips.h"
+#include "app/foundation/enterkey.h"
 #include "app/foundation/makergrid.h"
 #include "app/foundation/settingsstore.h"
 #include "app/web/htmlmaker/htmlmakerwidgets.h"
@@ -47,6 +48,7 @@ frmHtmlPageMaker::frmHtmlPageMaker(HtmlMakerHost& host, HtmlMakerSession& sessio
                    Qt::WindowMaximizeButtonHint);
     m_enterClock.start();
     buildWindow();
+    KeepEnterInTextBoxes(this);
     Form_Load();
 }
 

@@ -36,10 +36,10 @@ bool alreadyListed(const HtmlEntryList& list, const QString& file, const QString
 
 // The name a chosen picture takes in the work album: its own, or a unique one when it
 // clashes with an entry's (asked of the user when none can be made); Skip when the user
-// gives none, Stop when the record's name is unfit for the disk.
+// gives none, Unfit when the record's name is unfit for the disk or the pages.
 struct WorkName
 {
-    enum What { Use, Skip, Stop } what = Use;
+    enum What { Use, Skip, Unfit } what = Use;
     QString fileName;
 };
 
@@ -50,7 +50,7 @@ WorkName workNameFor(const HtmlEntryList& list, const orvi::PictureInfo& pic, co
     const QString ext = orvi::GetExtension(pic.FileName);
     if (!orvi::IsPlainFileName(pic.FileName) || dotless.isEmpty() || ext.isEmpty() ||
         !IsHtmlEntryName(dotless + QLatin1Char('.') + ext))
-        return {WorkName::Stop, QString()};
+        return {WorkName::Unfit, QString()};
     QStringList entryNames;
     bool clash = false;
     for (int e = 0; e < list.EntryN; ++e) {
@@ -220,6 +220,8 @@ bool AddChosenPictures(HtmlEntryList& list, const HtmlPicturesToAdd& pictures, c
     }
     const QString& albumFolder = pictures.source.OpenAlbFolder;
     const int n = std::min(pictures.SelPicN, kMaxHtmlEntries);
+    // One picture that cannot be taken is left out and named; the rest are still added.
+    QStringList skipped;
     for (int j = 0; j < n; ++j) {
         if (progress)
             progress(int(double(j) / n * 95 + 5));
@@ -236,13 +238,18 @@ bool AddChosenPictures(HtmlEntryList& list, const HtmlPicturesToAdd& pictures, c
         const WorkName name = workNameFor(list, pic, dataFolder);
         if (name.what == WorkName::Skip)
             continue;
-        if (name.what == WorkName::Stop ||
-            !CopyMakerPictureFiles(pic, pictures.source, paths.WorkAlbumFolder, name.fileName, true, true)) {
-            ShowMakerAddFailed();
-            break;
+        if (name.what == WorkName::Unfit) {
+            skipped << pic.FileName + QStringLiteral(": ") + MakerUnusableNameReason();
+            continue;
+        }
+        QString why;
+        if (!CopyMakerPictureFiles(pic, pictures.source, paths.WorkAlbumFolder, name.fileName, true, true, &why)) {
+            skipped << pic.FileName + QStringLiteral(": ") + why;
+            continue;
         }
         appendEntry(list, pic, name.fileName, albumFolder);
     }
+    ShowMakerPicturesSkipped(skipped, kAddTitle);
     return list.EntryN != initial;
 }
 

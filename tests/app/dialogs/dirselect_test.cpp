@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 using namespace zv;
@@ -327,4 +328,29 @@ TEST_F(frmDirSelectBoxTest, ATypedExistingFolderIsTheChoiceAndAMissingOneIsRefus
         });
         EXPECT_EQ(dlg.Folder(), c.chosen);
     }
+}
+
+// A typed path that begins a recent entry is not completed to it: 開く takes what was typed.
+TEST_F(frmDirSelectBoxTest, OpenTakesTheTypedPathNotARecentEntryItBegins)
+{
+    const QString root = zv::test::tempDir();
+    const QString typed = makeDir(root + QStringLiteral("/rotest"));
+    const QString deeper = makeDir(typed + QStringLiteral("/RoAlb"));
+    const QString start = makeDir(root + QStringLiteral("/start"));
+    store.SetSettingValue(QStringLiteral("DBeforePathCount"), 1);
+    store.SetSettingValue(QStringLiteral("DBeforePath0"), deeper);
+    frmDirSelectBox dlg(store, types);
+    dlg.setInitDir(start);
+    execWith(dlg, [&] {
+        QLineEdit* box = child<QComboBox>(dlg, "Combo1")->lineEdit();
+        ASSERT_NE(box, nullptr);
+        dlg.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+        EXPECT_EQ(box->text(), typed);
+        child<QPushButton>(dlg, "Command1", 0)->click();
+    });
+    EXPECT_EQ(dlg.Folder(), typed);
 }

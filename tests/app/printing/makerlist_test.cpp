@@ -108,19 +108,21 @@ TEST(MakerList, FullListsMissingPicturesAndUnsafeNames)
     EXPECT_TRUE(test::prompt().shown()[0].text.contains(QStringLiteral("になっています。")));
     test::prompt().clear();
 
-    // A picture missing from its album stops the adding; the ones before stay.
+    // A picture missing from its album is left out and named; the ones after are still added.
     auto second = std::make_unique<PrintList>();
     AddPicturesToMakerList(
         *second, a.from(album, {QStringLiteral("P1.jpg"), QStringLiteral("gone.jpg"), QStringLiteral("P3.jpg")}),
         a.work, a.data);
-    EXPECT_EQ(second->PrintN, 1);
+    EXPECT_EQ(second->PrintN, 2);
+    EXPECT_EQ(second->PrintFileNames[1], QStringLiteral("P3.jpg"));
     ASSERT_EQ(test::prompt().shown().size(), 1);
-    EXPECT_EQ(test::prompt().shown()[0].text, QStringLiteral("写真追加でエラーを起こしました。"));
+    EXPECT_TRUE(test::prompt().shown()[0].text.contains(QStringLiteral("gone.jpg: 写真のファイルがありません。")));
     test::prompt().clear();
-    // A record whose name would reach outside the album is refused the same way.
+    // A record whose name would reach outside the album is left out the same way.
     AddPicturesToMakerList(*second, a.from(album, {QStringLiteral("../A/P2.jpg")}), a.work, a.data);
-    EXPECT_EQ(second->PrintN, 1);
-    EXPECT_EQ(test::prompt().shown().size(), 1);
+    EXPECT_EQ(second->PrintN, 2);
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    EXPECT_TRUE(test::prompt().shown()[0].text.contains(QStringLiteral("../A/P2.jpg: ")));
 }
 
 TEST(MakerList, RemovingMovingAndTypedCopies)

@@ -1,5 +1,6 @@
 #include "platform/printing/printcontrol.h"
 #include "platform/printing/recordingprintbackend.h"
+#include "platform/printing/systemprintbackend.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,40 @@ TEST_F(PrintControlTest, FailedPrintIsReportedAndANewDocumentStartsClean)
     printer.drawLine(1, 1, 2, 2);
     EXPECT_TRUE(printer.endDoc());
     EXPECT_EQ(backend.operations(0), (QStringList{"page 1", "line 0 0 5 5", "page 2", "line 1 1 2 2"}));
+}
+
+// Borderless printing is offered for photo paper in a printer that reports no margin for
+// it, never for office paper or a queue that writes files.
+TEST_F(PrintControlTest, OnlyPhotoPaperInARealPrinterWithoutMarginsPrintsBorderless)
+{
+    struct Case
+    {
+        int paper;
+        PaperEdges edges;
+        bool borderless;
+    };
+    const Case cases[] = {
+        {43, {true, false}, true},   // postcard, photo printer, no margin
+        {270, {true, false}, true},  // an older driver's photo paper
+        {9, {true, false}, false},   // A4
+        {1, {true, false}, false},   // Letter
+        {43, {true, true}, false},   // a PDF queue
+        {43, {false, false}, false}, // a printer that keeps a margin
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paper);
+        backend.edges = c.edges;
+        printer.setPaperSize(c.paper);
+        EXPECT_EQ(printer.paperBorderless(), c.borderless);
+    }
+}
+
+TEST(SystemPrintBackend, QueuesThatWriteFilesAreToldByTheirNameOrModel)
+{
+    EXPECT_TRUE(isVirtualQueue(QStringLiteral("PDF"), QStringLiteral("Generic CUPS-PDF Printer (w/ options)")));
+    EXPECT_TRUE(isVirtualQueue(QStringLiteral("Office"), QStringLiteral("Generic CUPS-PDF Printer")));
+    EXPECT_TRUE(isVirtualQueue(QStringLiteral("my-pdf"), QString()));
+    EXPECT_FALSE(isVirtualQueue(QStringLiteral("EPSON_EP-883A"), QStringLiteral("EPSON EP-883A Series")));
 }
 
 } // namespace

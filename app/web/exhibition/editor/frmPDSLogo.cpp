@@ -1,5 +1,6 @@
 #include "app/web/exhibition/editor/frmPDSLogo.h"
 
+#include "app/foundation/enterkey.h"
 #include "platform/controls/choiceservice.h"
 #include "platform/fs/pathjoin.h"
 #include "platform/fs/regularfile.h"
@@ -226,6 +227,7 @@ frmPDSLogo::frmPDSLogo(LogoInput& input, QWidget* parent) : QDialog(parent), m_i
         repaintLogo();
     });
     connect(Check1, &QCheckBox::toggled, this, [this](bool on) { m_TransparentWhite = on; });
+    KeepEnterInTextBoxes(this);
     repaintLogo();
 }
 

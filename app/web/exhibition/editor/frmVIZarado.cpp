@@ -5,6 +5,7 @@
 #include "app/dialogs/frmBrowser.h"
 #include "app/dialogs/frmDirSelectBox.h"
 #include "app/dialogs/frmFileSelectBox.h"
+#include "app/foundation/enterkey.h"
 #include "app/foundation/notbuilt.h"
 #include "app/foundation/pageopener.h"
 #include "app/foundation/pathhelpers.h"
@@ -64,6 +65,7 @@ frmVIZarado::frmVIZarado(VIZaradoInput& input, QWidget* parent)
     setWindowFlag(Qt::WindowMinimizeButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     buildWindow();
+    KeepEnterInTextBoxes(this);
     Form_Load();
 }
 
@@ -318,7 +320,7 @@ bool frmVIZarado::rootFolderReady()
     if (msgBox(question, MsgButtons::OKCancel, QStringLiteral("フォルダ作成確認"), MsgIcon::None, 2) != MsgResult::OK)
         return false;
     // An empty root folder is left to the check, which names it.
-    if (!s.RootFolder.isEmpty() && !QDir().mkdir(s.RootFolder)) {
+    if (!s.RootFolder.isEmpty() && !MakeSiteRootFolder(s.RootFolder)) {
         endBuild();
         return false;
     }

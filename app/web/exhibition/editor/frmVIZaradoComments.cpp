@@ -262,8 +262,12 @@ void frmVIZarado::commentGridMouseMove()
     QString tip;
     if (r == 0 && c >= 2 && c <= 16)
         tip = QStringLiteral("クリックすると全体に変更できます。");
-    else if (r > 0 && c >= 2 && c <= 17)
+    else if (r > 0 && c == 1)
+        tip = QStringLiteral("クリックすると") + kCrLf + QStringLiteral("表示ページが表示されます。");
+    else if (r > 0 && c >= 2 && c <= 16)
         tip = QStringLiteral("クリックすると変更できます。");
+    else if (r > 0 && c == 17)
+        tip = QStringLiteral("クリックすると編集ダイアログによりコメントの編集ができます。");
     g->setToolTipText(tip);
 }
 

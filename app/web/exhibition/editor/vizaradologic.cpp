@@ -1,6 +1,8 @@
 #include "app/web/exhibition/editor/vizaradologic.h"
 
+#include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
+#include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/rounding.h"
 
@@ -431,6 +433,33 @@ QPoint BulkInputPosition(const BulkBoxPlace& p)
     if (p.workBottom < y + 2100)
         y -= p.cellHeight + 1650;
     return QPoint(int(roundHalfEven(p.cellLeft + x + p.cellWidth)), int(roundHalfEven(y)));
+}
+
+bool MakeSiteRootFolder(const QString& root)
+{
+    QStringList missing;
+    for (QString path = QDir::cleanPath(root); !path.isEmpty() && !QFileInfo::exists(path);) {
+        missing.prepend(path);
+        const QString parent = QFileInfo(path).path();
+        if (parent == path)
+            break;
+        path = parent;
+    }
+    for (const QString& folder : missing) {
+        const FsResult made = makeFolder(folder);
+        if (!made.ok()) {
+            msgBox(folder + QStringLiteral("\r\nのフォルダを作成できませんでした。") + QStringLiteral("\r\n") +
+                       failureReason(made),
+                   MsgButtons::OK, QStringLiteral("フォルダ作成エラー"), MsgIcon::Exclamation);
+            return false;
+        }
+    }
+    if (!QFileInfo(root).isDir()) {
+        msgBox(root + QStringLiteral("\r\nはフォルダではありません。"), MsgButtons::OK,
+               QStringLiteral("フォルダ作成エラー"), MsgIcon::Exclamation);
+        return false;
+    }
+    return true;
 }
 
 } // namespace zv

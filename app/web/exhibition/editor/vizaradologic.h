@@ -84,4 +84,9 @@ struct BulkBoxPlace
 };
 QPoint BulkInputPosition(const BulkBoxPlace& place);
 
+// Makes the site's root folder with every missing folder above it (a fresh account has no
+// documents folder). A folder that cannot be made is named with the system's reason in a
+// message; false then.
+bool MakeSiteRootFolder(const QString& root);
+
 } // namespace zv

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -93,6 +94,18 @@ TEST(CameraInfoWindow, AFileWithoutExifLeavesTheListEmpty)
         EXPECT_EQ(window.findChild<FlexGrid*>(QStringLiteral("MSFlexGrid1"))->rows(), 2);
         EXPECT_EQ(window.windowTitle(), CameraInfoRules::caption(p));
     }
+}
+
+// A real OLYMPUS E-1 picture with its 14-54 mm lens shows the lens's whole range.
+TEST(CameraInfoWindow, ARealOlympusE1ShowsItsLensRange)
+{
+    const QString path = qEnvironmentVariable("ZV_TESTDATA") + QStringLiteral("/exif/OlympusE1.jpg");
+    ASSERT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    frmCameraInfo window(path);
+    QStringList values;
+    for (const CameraInfoRow& row : window.rows())
+        values << row.value;
+    EXPECT_TRUE(values.contains(QStringLiteral("焦点距離:14 -54(mm)"))) << values.join(u'|').toStdString();
 }
 
 class CameraTable : public ::testing::Test

@@ -129,11 +129,15 @@ TEST(MakerNoteLens, EachMakersRule)
         {"A followed by a blank", [] { return tagsOf("Canon ", canon(25), 1000); }, false, "", "", "", false, ""},
         {"C",
          [] {
-             Note n(100);
-             n.u16(8, 1).entry(10, 8208, 7, 100, 400).u16(30, 14).u16(32, 42);
+             // As the E-1 writes it: the equipment directory (at 600 in the TIFF data, 100 in
+             // the note) holds the shortest and longest focal lengths as its 11th and 12th
+             // entries, one short each in its own value field.
+             Note n(300);
+             n.u16(8, 1).entry(10, 8208, 7, 150, 600).u16(100, 12);
+             n.entry(102 + 12 * 10, 0x0207, 3, 1, 14).entry(102 + 12 * 11, 0x0208, 3, 1, 54);
              return tagsOf("OLYMPUS CORPORATION    ", n, 500);
          },
-         true, "レンズ情報", "焦点距離:14 -42(mm)", "", true, "焦点距離:14 -42(mm)"},
+         true, "レンズ情報", "焦点距離:14 -54(mm)", "", true, "焦点距離:14 -54(mm)"},
         {"D",
          [] {
              Note n(1300);

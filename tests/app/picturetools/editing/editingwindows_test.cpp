@@ -305,5 +305,33 @@ TEST(ShrinkWindow, ListsKeepTheStoredChoices)
     EXPECT_EQ(child<QComboBox>(again, QStringLiteral("Combo1"))->currentIndex(), 3);
 }
 
+// Enter typed in the output folder's box keeps the typed folder and presses no button (not
+// 作成, not the folder chooser).
+TEST(ShrinkWindow, EnterInTheFolderBoxPressesNoButton)
+{
+    SettingsStore store;
+    ShrinkInput input;
+    orvi::PictureInfo rec;
+    rec.FileName = QStringLiteral("IMG_0001.JPG");
+    input.SelPics << rec;
+    input.OpenAlbFolder = test::tempDir();
+    frmMakeShrinkPicture window(input, &store);
+    window.show();
+    QStringList pressed;
+    for (QPushButton* b : window.findChildren<QPushButton*>()) {
+        EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
+        QObject::connect(b, &QPushButton::clicked, [&pressed, b] { pressed << b->objectName(); });
+    }
+    auto* folder = child<QLineEdit>(window, QStringLiteral("Text1"));
+    folder->setFocus();
+    folder->clear();
+    QTest::keyClicks(folder, test::tempDir());
+    QTest::keyClick(folder, Qt::Key_Return);
+    EXPECT_TRUE(pressed.isEmpty()) << pressed.join(u' ').toStdString();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(folder->text(), test::tempDir());
+    window.reject();
+}
+
 } // namespace
 } // namespace zv

@@ -295,5 +295,34 @@ TEST(frmMakeTrapeComp, CornersOnEachOtherOrPastTheCapGiveTheErrorAndNoFile)
     }
 }
 
+// A right click only makes the grid finer: the corrected picture has the same size with and
+// without one (the release of the click once took the proportions from the rounded frame).
+TEST(frmMakeTrapeComp, ARightClickChangesTheGridButNotTheWrittenPicture)
+{
+    QSize written[2];
+    for (int clicks = 0; clicks < 2; ++clicks) {
+        SCOPED_TRACE(clicks);
+        Window t(1644, 1234);
+        frmMakeTrapeComp& w = t.open();
+        w.Command2_Click(1);
+        const float aspectX = w.params().aspectX, aspectY = w.params().aspectY;
+        const int grid = w.GridLevel();
+        for (int i = 0; i < clicks; ++i)
+            QTest::mouseClick(w.previewArea(), Qt::RightButton, {}, w.correctedFrame().center());
+        EXPECT_EQ(w.GridLevel(), (grid + clicks) % 9);
+        EXPECT_EQ(w.params().aspectX, aspectX);
+        EXPECT_EQ(w.params().aspectY, aspectY);
+        w.Command2_Click(1);
+        ASSERT_TRUE(w.PreviewCurrent());
+        const QString target = t.folder + QStringLiteral("/out%1.jpg").arg(clicks);
+        w.setFileChooser([&](const QString&) { return target; });
+        w.Command1_MouseDown(0);
+        ASSERT_EQ(w.TrapeResultFile(), target);
+        written[clicks] = QImage(target).size();
+        ASSERT_FALSE(written[clicks].isEmpty());
+    }
+    EXPECT_EQ(written[1], written[0]);
+}
+
 } // namespace
 } // namespace zv

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -585,4 +586,18 @@ TEST(frmPageMaker, TitleGridEditsAndDeletesPageTitles)
     EXPECT_EQ(texts.PageTitles[2], QStringLiteral("T5"));
     EXPECT_TRUE(texts.PageTitles[3].isEmpty());
     EXPECT_EQ(w->list().PageN, 13) << "the pages and their pictures stay";
+}
+
+TEST(frmPageMaker, APictureDeletedAfterItWasChosenIsNamedAndTheOthersAreAdded)
+{
+    Maker m;
+    m.select(9);
+    QFile::remove(m.host.OpenAlbFolder + QStringLiteral("/P3.jpg"));
+    test::prompt().clear();
+    auto w = m.open();
+
+    EXPECT_EQ(w->list().PageN, 8);
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("ページメーカー写真追加"));
+    EXPECT_TRUE(test::prompt().shown()[0].text.contains(QStringLiteral("P3.jpg: 写真のファイルがありません。")));
 }

@@ -17,10 +17,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -464,18 +466,20 @@ TEST(frmPrintMaker, SettingsPanelStoresChangesAndThePrinterSetUpRecordsThePaper)
     ASSERT_EQ(test::choices().shown().size(), 1);
     EXPECT_EQ(m.session.PrintCond.CommentColor, 0x123456);
 
-    // A4 chosen lying on its side on a printer that prints to the edge.
-    test::printer().borderless = true;
-    test::printer().queueDialog(true, PrintSetup{QStringLiteral("Photo Printer"), 9, 1, QString()});
+    // A postcard chosen lying on its side on a photo printer that prints to the edge.
+    const int usersSize = m.session.PrintCond.SizeNo;
+    test::printer().edges = PaperEdges{true, false};
+    test::printer().queueDialog(true, PrintSetup{QStringLiteral("Photo Printer"), 43, 1, QString()});
     w->cmdPrinterSet_Click(0);
     EXPECT_EQ(m.host.PrinterDevice, QStringLiteral("Photo Printer"));
-    EXPECT_EQ(m.host.PaperSizecx, 210);
-    EXPECT_EQ(m.host.PaperSizecy, 297);
+    EXPECT_EQ(m.host.PaperSizecx, 100);
+    EXPECT_EQ(m.host.PaperSizecy, 148);
     EXPECT_EQ(m.host.PaperOrientation, 1);
-    EXPECT_EQ(m.host.PaperName, QStringLiteral("A4"));
+    EXPECT_EQ(m.host.PaperName, QStringLiteral("葉書"));
     EXPECT_EQ(m.host.NonEdgeDescription, 1);
     EXPECT_EQ(m.host.NonEdgePrint, 1);
-    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblPaperSize"))->text(), QStringLiteral("ﾌﾁﾅｼ印刷:A4(210×297 mm)"));
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblPaperSize"))->text(),
+              QStringLiteral("ﾌﾁﾅｼ印刷:葉書(100×148 mm)"));
     // The explanation comes once with its check box, then as a plain message.
     w->cmdPrinterSet_Click(1);
     ASSERT_EQ(m.modals.size(), 1);
@@ -486,12 +490,12 @@ TEST(frmPrintMaker, SettingsPanelStoresChangesAndThePrinterSetUpRecordsThePaper)
     ASSERT_EQ(test::prompt().shown().size(), 1);
     EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("縁なし印刷について"));
     // Another printer without borderless papers unticks it.
-    test::printer().borderless = false;
+    test::printer().edges = PaperEdges{};
     test::printer().queueDialog(true, PrintSetup{QStringLiteral("Office"), 9, 0, QString()});
     w->cmdPrinterSet_Click(0);
     EXPECT_EQ(m.host.NonEdgeDescription, 0);
     EXPECT_EQ(m.host.NonEdgePrint, 0);
-    EXPECT_EQ(m.session.PrintCond.SizeNo, 11) << "unticking chooses the whole sheet";
+    EXPECT_EQ(m.session.PrintCond.SizeNo, usersSize) << "unticking gives back the size the user had";
     // A cancelled dialog changes nothing.
     w->cmdPrinterSet_Click(0);
     EXPECT_EQ(m.host.PrinterDevice, QStringLiteral("Office"));
@@ -557,4 +561,78 @@ TEST(frmPrintMaker, GridEditsCopiesDeletesRowsAndMovesEntries)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("プリントメーカー  写真数 : 3"));
     settleTimers(w.get());
     EXPECT_EQ(grid->rows(), 4);
+}
+
+TEST(frmPrintMaker, PicturesThatCannotBeTakenAreLeftOutAndNamedAndTheRestAreAdded)
+{
+    Maker m;
+    m.select(5);
+    // One picture deleted after it was chosen, one whose record names a file with "\".
+    QFile::remove(m.host.OpenAlbFolder + QStringLiteral("/P2.jpg"));
+    (*m.pics)[3].FileName = QStringLiteral("a\\b.jpg");
+    test::prompt().clear();
+    auto w = m.open();
+
+    ASSERT_EQ(w->list().PrintN, 3);
+    EXPECT_EQ(w->list().PrintFileNames[0], QStringLiteral("P1.jpg"));
+    EXPECT_EQ(w->list().PrintFileNames[1], QStringLiteral("P3.jpg"));
+    EXPECT_EQ(w->list().PrintFileNames[2], QStringLiteral("P5.jpg"));
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    const auto& shown = test::prompt().shown()[0];
+    EXPECT_EQ(shown.title, QStringLiteral("プリントメーカー写真追加"));
+    EXPECT_TRUE(shown.text.contains(QStringLiteral("P2.jpg: 写真のファイルがありません。")))
+        << shown.text.toStdString();
+    EXPECT_TRUE(shown.text.contains(QStringLiteral("a\\b.jpg: ファイル名に使えない文字が含まれています。")))
+        << shown.text.toStdString();
+    EXPECT_FALSE(shown.text.contains(QStringLiteral("P1.jpg")));
+}
+
+// A queue reporting no margin ticks borderless printing only for photo paper in a real
+// printer; a PDF queue on plain A4 leaves the user's size and every size choice alone, and
+// a tick taken back gives the user's size back.
+TEST(frmPrintMaker, BorderlessIsTickedOnlyForPhotoPaperInARealPrinterAndUntickingKeepsTheUsersSize)
+{
+    Maker m;
+    m.select(2, QSize(40, 30));
+    auto w = m.open();
+    w->Command1_Click(1);
+    auto* borderless = w->findChild<QCheckBox*>(QStringLiteral("chkNonEdge"));
+    auto* size = w->findChild<QRadioButton*>(QStringLiteral("Option1(2)"));
+    ASSERT_TRUE(borderless && size);
+    size->click();
+    ASSERT_EQ(m.session.PrintCond.SizeNo, 2);
+
+    struct Case
+    {
+        const char* queue;
+        int paper;
+        PaperEdges edges;
+        bool ticked;
+    };
+    const Case cases[] = {
+        {"PDF", 9, {true, true}, false},      // a PDF queue on A4
+        {"Office", 9, {true, false}, false},  // zero margins reported for office paper
+        {"PDF", 43, {true, true}, false},     // a PDF queue never has photo paper
+        {"Photo", 43, {false, false}, false}, // a photo printer that keeps a margin
+        {"Photo", 43, {true, false}, true},   // a photo printer on a postcard
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.queue) + " " + std::to_string(c.paper));
+        test::printer().edges = c.edges;
+        test::printer().queueDialog(true, PrintSetup{QString::fromLatin1(c.queue), c.paper, 0, QString()});
+        w->cmdPrinterSet_Click(0);
+        EXPECT_EQ(borderless->isChecked(), c.ticked);
+        EXPECT_EQ(m.host.NonEdgePrint, c.ticked ? 1 : 0);
+        EXPECT_EQ(size->isEnabled(), !c.ticked);
+        if (!c.ticked) {
+            EXPECT_EQ(m.session.PrintCond.SizeNo, 2);
+        }
+    }
+    // The user takes the tick back: the size chosen before comes back, not the whole sheet.
+    borderless->click();
+    EXPECT_EQ(m.host.NonEdgePrint, 0);
+    EXPECT_EQ(m.session.PrintCond.SizeNo, 2);
+    EXPECT_TRUE(size->isEnabled());
+    EXPECT_TRUE(size->isChecked());
+    test::printer().edges = PaperEdges{};
 }

@@ -13,7 +13,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -282,4 +284,66 @@ TEST(HtmlPageMakerWindow, ThumbnailPageSettingsAndTheirRowLayout)
     EXPECT_FALSE(maker.pageEdited());
     maker.reject();
     EXPECT_FALSE(QFileInfo::exists(f.paths().HtmlConditionPath)) << "closing unedited writes nothing";
+}
+
+TEST(HtmlPageMakerWindow, PicturesThatCannotBeTakenAreLeftOutAndNamedAndTheRestAreAdded)
+{
+    Fixture f(9);
+    // One picture deleted after it was chosen; one whose name the pages cannot use.
+    QFile::remove(f.album + QStringLiteral("/P4.JPG"));
+    const QString script = QStringLiteral("<script>x.jpg");
+    test::writeFile(f.album + QLatin1Char('/') + script, test::tinyJpeg(32, 24));
+    test::writeFile(orvi::GetThumbnailBasePath(f.album, script) + QStringLiteral("j.jpg"), test::tinyJpeg(16, 12));
+    (*f.pics)[6].FileName = script;
+    test::prompt().clear();
+    HtmlMakerHost host = f.host(9);
+    frmHtmlPageMaker maker(host, f.session);
+    maker.show();
+    maker.Timer2_Timer();
+
+    EXPECT_EQ(sources(maker), (QStringList{"P1.JPG", "P2.JPG", "P3.JPG", "P5.JPG", "P6.JPG", "P8.JPG", "P9.JPG"}));
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    const auto& shown = test::prompt().shown()[0];
+    EXPECT_EQ(shown.title, QStringLiteral("HTMLページ写真追加"));
+    EXPECT_TRUE(shown.text.contains(QStringLiteral("P4.JPG: 写真のファイルがありません。")))
+        << shown.text.toStdString();
+    EXPECT_TRUE(shown.text.contains(script + QStringLiteral(": ファイル名に使えない文字が含まれています。")))
+        << shown.text.toStdString();
+    maker.reject();
+}
+
+// Enter typed in a text box takes the box's value and presses no button: the page title
+// once opened the folder chooser, the window's default button.
+TEST(HtmlPageMakerWindow, EnterInATextBoxPressesNoButton)
+{
+    Fixture f(2);
+    HtmlMakerHost host = f.host(2);
+    frmHtmlPageMaker maker(host, f.session);
+    int chooserCalls = 0;
+    maker.chooseFolder = [&](const QString&, const QString&) {
+        ++chooserCalls;
+        return QString();
+    };
+    maker.chooseHtmlFile = [&](const QString&, const QString&, const QString&) {
+        ++chooserCalls;
+        return frmHtmlPageMaker::FileChoice{};
+    };
+    maker.show();
+    maker.Timer2_Timer();
+    QStringList pressed;
+    for (QPushButton* b : maker.findChildren<QPushButton*>()) {
+        EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
+        QObject::connect(b, &QPushButton::clicked, [&pressed, b] { pressed << b->objectName() + b->text(); });
+    }
+    const QList<QLineEdit*> boxes = maker.findChildren<QLineEdit*>();
+    ASSERT_FALSE(boxes.isEmpty());
+    for (QLineEdit* box : boxes) {
+        if (qobject_cast<QComboBox*>(box->parentWidget()))
+            continue; // the lists' own edit boxes
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    EXPECT_EQ(chooserCalls, 0);
+    EXPECT_TRUE(pressed.isEmpty()) << pressed.join(u' ').toStdString();
+    maker.reject();
 }

@@ -225,18 +225,21 @@ TEST(HtmlAddPictures, AFullListStopsWithItsMessage)
     EXPECT_TRUE(test::prompt().shownTexts().join(QString()).contains(QStringLiteral("追加は出来ませんでした。")));
 }
 
-TEST(HtmlAddPictures, AMissingThumbnailEndsTheAddingWithTheEntriesBefore)
+TEST(HtmlAddPictures, APictureWithoutThumbnailIsLeftOutAndNamedWithoutStoppingTheRest)
 {
     const HtmlMakerPaths paths = workArea();
-    const QString x = makeAlbum(QStringLiteral("X"), {QStringLiteral("A.JPG")});
+    const QString x = makeAlbum(QStringLiteral("X"), {QStringLiteral("A.JPG"), QStringLiteral("C.JPG")});
     const QString bare = makeAlbum(QStringLiteral("X"), {QStringLiteral("B.JPG")}, false);
     ASSERT_EQ(x, bare);
-    Selection both(x, {QStringLiteral("A.JPG"), QStringLiteral("B.JPG")});
+    Selection three(x, {QStringLiteral("A.JPG"), QStringLiteral("B.JPG"), QStringLiteral("C.JPG")});
     auto list = std::make_unique<HtmlEntryList>();
     test::prompt().clear();
-    EXPECT_TRUE(AddChosenPictures(*list, both.add, paths, test::tempDir()));
-    EXPECT_EQ(list->EntryN, 1);
-    EXPECT_TRUE(test::prompt().shownTexts().contains(QStringLiteral("写真追加でエラーを起こしました。")));
+    EXPECT_TRUE(AddChosenPictures(*list, three.add, paths, test::tempDir()));
+    ASSERT_EQ(list->EntryN, 2);
+    EXPECT_EQ(list->EntrySourceFiles[1], QStringLiteral("C.JPG"));
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    EXPECT_TRUE(test::prompt().shown()[0].text.contains(QStringLiteral("B.JPG: サムネールがありません。")));
+    // The picture copy made before its thumbnail was found missing does not stay behind.
     EXPECT_FALSE(QFileInfo::exists(paths.WorkAlbumFolder + QStringLiteral("/BJPG.JPG")));
 }
 

@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -700,4 +701,111 @@ TEST(frmVIZarado, AMadeLogoBecomesTheSitesLogoAndClosesTheEditor)
     ASSERT_TRUE(r);
     EXPECT_EQ(r->PdsInfo.DispLogoPicNo, 13);
     EXPECT_EQ(r->PdsInfo.DispLogoFile, QStringLiteral("pic-13.gif"));
+}
+
+// A fresh account has no documents folder: OK to the question makes the default root with
+// every folder above it, and a folder that cannot be made is named with the reason.
+TEST(frmVIZarado, TheDefaultRootIsMadeWithItsParentsOrTheFolderThatFailedIsNamed)
+{
+    {
+        Editor e(2);
+        e.input.PdsBaseFolder = test::tempDir() + QStringLiteral("/freshhome/Documents");
+        frmVIZarado w(e.input);
+        PdsSettings& s = w.records().PdsInfo;
+        ASSERT_EQ(s.RootFolder, e.input.PdsBaseFolder + QStringLiteral("/My HomePages"));
+        s.TopLinkFile = test::tempDir() + QStringLiteral("/top.html");
+        test::writeFile(s.TopLinkFile, "<html></html>");
+        s.FilePrefix = QStringLiteral("pic-");
+        test::prompt().clear();
+        test::prompt().queueAnswer(MsgResult::OK);
+        w.Command1_Click(1);
+        EXPECT_TRUE(QFileInfo(s.RootFolder).isDir());
+        EXPECT_EQ(e.builder.calls, (QStringList{"images", "resources", "pages"}));
+        ASSERT_EQ(e.opener.pages.size(), 1);
+    }
+    Editor e(2);
+    QFile::remove(e.file()); // the settings saved above name the root made there
+    const QString blocker = test::tempDir() + QStringLiteral("/plainfile");
+    test::writeFile(blocker, "not a folder");
+    e.input.PdsBaseFolder = blocker + QStringLiteral("/Documents");
+    frmVIZarado w(e.input);
+    test::prompt().clear();
+    test::prompt().queueAnswer(MsgResult::OK);
+    w.Command1_Click(1);
+    ASSERT_EQ(test::prompt().shown().size(), 2);
+    const auto& failed = test::prompt().shown()[1];
+    EXPECT_EQ(failed.title, QStringLiteral("フォルダ作成エラー"));
+    EXPECT_TRUE(
+        failed.text.startsWith(blocker + QStringLiteral("/Documents\r\nのフォルダを作成できませんでした。\r\n")))
+        << failed.text.toStdString();
+    EXPECT_GT(failed.text.size(),
+              (blocker + QStringLiteral("/Documents\r\nのフォルダを作成できませんでした。\r\n")).size())
+        << "the system's reason follows";
+    EXPECT_TRUE(e.builder.calls.isEmpty());
+    EXPECT_TRUE(e.opener.pages.isEmpty());
+}
+
+// Enter typed in a text box of the settings tab takes the box's value and presses no button:
+// no button of the editor is a default button (the root folder's 参照 once was).
+TEST(frmVIZarado, EnterInASettingsBoxTakesTheValueAndPressesNoButton)
+{
+    Editor e(2);
+    frmVIZarado w(e.input);
+    w.show();
+    QStringList pressed;
+    for (QPushButton* b : w.findChildren<QPushButton*>()) {
+        EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
+        QObject::connect(b, &QPushButton::clicked, [&pressed, b] { pressed << b->objectName(); });
+    }
+    auto* prefix = child<QLineEdit>(w, "Text8");
+    prefix->setFocus();
+    prefix->clear();
+    QTest::keyClicks(prefix, QStringLiteral("tour-"));
+    QTest::keyClick(prefix, Qt::Key_Return);
+    EXPECT_EQ(w.records().PdsInfo.FilePrefix, QStringLiteral("tour-"));
+
+    auto* size = child<QLineEdit>(w, "Text6");
+    QTest::mouseClick(child<QLabel>(w, "Label8"), Qt::LeftButton);
+    size->setFocus();
+    size->clear();
+    QTest::keyClicks(size, QStringLiteral("720"));
+    QTest::keyClick(size, Qt::Key_Enter);
+    EXPECT_EQ(child<QLabel>(w, "Label8")->text(), QStringLiteral("720"));
+    EXPECT_EQ(w.records().PdsInfo.ReferenceSize, 720);
+
+    EXPECT_TRUE(pressed.isEmpty()) << pressed.join(u' ').toStdString();
+    EXPECT_TRUE(w.isVisible());
+    w.Command1_Click(2);
+}
+
+// The comment table's tooltips say what a click on each cell does.
+TEST(frmVIZarado, CommentTableTooltipsNameWhatAClickDoes)
+{
+    Editor e(3);
+    frmVIZarado w(e.input);
+    w.resize(1000, 700);
+    w.show();
+    child<QTabWidget>(w, "SSTab1")->setCurrentIndex(3);
+    auto* g = child<FlexGrid>(w, "MSFlexGrid3");
+    ASSERT_EQ(g->cols(), 18);
+    const struct
+    {
+        int row, col;
+        QString tip;
+    } cases[] = {
+        {0, 1, QString()},
+        {0, 2, QStringLiteral("クリックすると全体に変更できます。")},
+        {0, 17, QString()},
+        {2, 0, QString()},
+        {2, 1, QStringLiteral("クリックすると\r\n表示ページが表示されます。")},
+        {2, 16, QStringLiteral("クリックすると変更できます。")},
+        {2, 17, QStringLiteral("クリックすると編集ダイアログによりコメントの編集ができます。")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.col));
+        g->dragTo(g->colPos(c.col) + 20, g->rowPos(c.row) + 20, 0);
+        ASSERT_EQ(g->mouseRow(), c.row);
+        ASSERT_EQ(g->mouseCol(), c.col);
+        EXPECT_EQ(g->toolTipText(), c.tip);
+    }
 }
