@@ -64,7 +64,7 @@ FsResult copyBytes(int in, int out, const QString& target)
         }
     }
 }
-FsResult copyFileImpl(const QString& source, const QString& target, bool replace, bool carryMark);
+FsResult copyFileImpl(const QString& source, const QString& target, bool replace, bool carryMark, bool durable = true);
 
 } // namespace
 
@@ -177,8 +177,13 @@ FsResult copyFile(const QString& source, const QString& target, bool replace)
     return copyFileImpl(source, target, replace, true);
 }
 
+FsResult copyFileUnsynced(const QString& source, const QString& target, bool replace)
+{
+    return copyFileImpl(source, target, replace, true, false);
+}
+
 namespace {
-FsResult copyFileImpl(const QString& source, const QString& target, bool replace, bool carryMark)
+FsResult copyFileImpl(const QString& source, const QString& target, bool replace, bool carryMark, bool durable)
 {
     if (source.isEmpty() || target.isEmpty() || source.contains(QChar(0)) || target.contains(QChar(0)))
         return FsResult::failure(FsError::Invalid, source + QStringLiteral(" -> ") + target);
@@ -229,7 +234,7 @@ FsResult copyFileImpl(const QString& source, const QString& target, bool replace
         // The copy is on the disk before it gets its name: a source deleted after a
         // move never leaves only a file the system had not written yet.
         struct stat written = {};
-        if (::fsync(out) != 0)
+        if (durable && ::fsync(out) != 0)
             r = FsResult::fromErrno(errno, target);
         else if (::fstat(out, &written) != 0 || written.st_size != st.st_size)
             r = FsResult::failure(FsError::Io, target + QStringLiteral(": the copy differs from the source"));

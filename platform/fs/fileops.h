@@ -26,6 +26,9 @@ FsResult removeFile(const QString& path);
 // disk and renamed into place, so a full disk or a kill leaves no partial target. An existing target is replaced only
 // with replace set and when it is not read-only.
 FsResult copyFile(const QString& source, const QString& target, bool replace = false);
+// The same without flushing the copy to the disk, for a set of copies that the caller
+// flushes at once when it is complete (syncFileSystemOf); the source must stay where it is.
+FsResult copyFileUnsynced(const QString& source, const QString& target, bool replace = false);
 
 // Renames a file or folder; fails with Exists when the target exists
 // (renameat2 RENAME_NOREPLACE, link + unlink for files where that is not supported).

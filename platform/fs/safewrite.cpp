@@ -63,7 +63,8 @@ QString backedUpName(const QString& name)
 
 } // namespace
 
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, bool* created)
+namespace {
+bool writeWhole(const QString& path, const QByteArray& bytes, bool* created, bool durable)
 {
     if (created)
         *created = false;
@@ -105,7 +106,7 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, bool* cre
         }
         done += n;
     }
-    if (!err && ::fsync(fd) != 0)
+    if (!err && durable && ::fsync(fd) != 0)
         err = errno;
     if (::close(fd) != 0 && !err)
         err = errno;
@@ -117,9 +118,32 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, bool* cre
         ::unlink(enc(temp).constData());
         return fail(err);
     }
-    syncFolderOf(path);
+    if (durable)
+        syncFolderOf(path);
     fsinternal::fileStep();
     return true;
+}
+} // namespace
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, bool* created)
+{
+    return writeWhole(path, bytes, created, true);
+}
+
+bool writeFileReplacing(const QString& path, const QByteArray& bytes)
+{
+    return writeWhole(path, bytes, nullptr, false);
+}
+
+bool syncFileSystemOf(const QString& path)
+{
+    t_lastError = 0;
+    const int fd = ::open(enc(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(errno);
+    const int err = ::syncfs(fd) != 0 ? errno : 0;
+    ::close(fd);
+    return err ? fail(err) : true;
 }
 
 void fsinternal::noteWriteFailure(int err)

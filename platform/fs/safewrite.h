@@ -18,6 +18,16 @@ namespace zv {
 // given) tells whether the temporary could be created at all.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, bool* created = nullptr);
 
+// The same without flushing the file or its folder to the disk: for files that can be
+// made again (display copies, pages), many of which are written at once; the whole set
+// is flushed by one syncFileSystemOf when it is complete. Still never half written under
+// its name.
+bool writeFileReplacing(const QString& path, const QByteArray& bytes);
+
+// Flushes everything written to the file system that holds path (syncfs); false with
+// lastWriteFailure() when it fails.
+bool syncFileSystemOf(const QString& path);
+
 // The system's reason of the last failed writeFileAtomically of this thread, in words
 // for the user (for example that the disk is full); empty when none failed.
 QString lastWriteFailure();

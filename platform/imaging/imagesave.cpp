@@ -1,5 +1,6 @@
 #include "platform/imaging/imagesave.h"
 
+#include "platform/fs/safewrite.h"
 #include "platform/imaging/bmpwriter.h"
 #include "platform/imaging/gifwriter.h"
 #include "platform/imaging/imagefile.h"
@@ -84,6 +85,11 @@ ImageResult saveImage(const QImage& image, const QString& path, SaveFormat forma
     const QFileInfo existing(path);
     if (existing.exists() && !existing.permissions().testFlag(QFileDevice::WriteOwner))
         return ImageResult::failure(ImageStatus::WriteFailed, QStringLiteral("the file is read-only"));
+    if (!options.durable) {
+        if (!writeFileReplacing(path, *bytes))
+            return ImageResult::failure(ImageStatus::WriteFailed, lastWriteFailure());
+        return ImageResult::success();
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return ImageResult::failure(ImageStatus::WriteFailed, file.errorString());

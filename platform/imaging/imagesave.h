@@ -20,6 +20,9 @@ struct SaveOptions
     int bitsPerPixel = 24;
     int qualityFactor = 2;                 // 2 (best) .. 255 (smallest); JPEG only
     std::optional<QRgb> transparentColour; // GIF and palette PNG: pixels of this colour saved transparent
+    // False for pictures that can be made again, written many at once: the file is not flushed
+    // to the disk by itself (the maker flushes the set once), only renamed into place.
+    bool durable = true;
 };
 
 // The file's bytes; nothing (with a reason in *why when given) for a null image or a depth

@@ -2,11 +2,14 @@
 
 #include "app/foundation/formatting.h"
 #include "app/foundation/makerpictures.h"
+#include "app/foundation/paralleljobs.h"
 #include "control/base/derivednames.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
+#include "platform/fs/safewrite.h"
+#include "platform/imaging/imagefile.h"
 #include "platform/imaging/imagesave.h"
 #include "platform/imaging/imagingcomponent.h"
 
@@ -16,7 +19,6 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSaveFile>
 
 namespace zv {
 
@@ -53,13 +55,11 @@ bool makeOrEmpty(const QString& folder)
     return emptyFolder(folder);
 }
 
+// Pages and pictures of a page are made again from the work area whenever lost: each is put
+// in place whole, and the page is flushed to the disk once when it is complete.
 bool writePage(const QString& path, const QString& text)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(PageBytes(text));
-    return file.commit();
+    return writeFileReplacing(path, PageBytes(text));
 }
 
 QColor qcolour(int32_t c)
@@ -138,7 +138,7 @@ bool writeButtonBitmaps(const HtmlPageCondition& c, const HtmlPagePaths& page, c
     for (const QString& name : bitmaps) {
         const QString source = childPath(programFolder, name);
         const QString target = childPath(page.PageFolder, name);
-        const bool ok = isFile(source) ? copyFile(source, target, true).ok()
+        const bool ok = isFile(source) ? copyFileUnsynced(source, target, true).ok()
                                        : saveImage(ButtonBitmap(name), target, SaveFormat::Bmp, SaveOptions{}).ok();
         if (!ok)
             return false;
@@ -174,13 +174,13 @@ bool copyEntryToPage(const QString& name, const HtmlMakerPaths& maker, const Htm
     if (name.isEmpty() || !IsHtmlEntryName(name))
         return true;
     const QString source = childPath(maker.WorkAlbumFolder, name);
-    if (isFile(source) && !copyFile(source, childPath(page.CopyFolder, name), true).ok())
+    if (isFile(source) && !copyFileUnsynced(source, childPath(page.CopyFolder, name), true).ok())
         return false;
     const QString from = orvi::GetThumbnailBasePath(maker.WorkAlbumFolder, name);
     const QString to = orvi::GetThumbnailBasePath(page.CopyFolder, name);
     for (const QString& ending : {QStringLiteral("j.jpg"), QStringLiteral(".bmp")}) {
         if (isFile(from + ending))
-            return copyFile(from + ending, to + ending, true).ok();
+            return copyFileUnsynced(from + ending, to + ending, true).ok();
     }
     return true;
 }
@@ -304,12 +304,24 @@ bool MakeDisplayImage(const HtmlPageCondition& c, const HtmlEntryList& list, int
     const QString out = list.EntryCreateNames[size_t(i)];
     if (!IsHtmlEntryName(pic.FileName) || !IsHtmlEntryName(out))
         return false;
-    ImagingComponent lead;
-    if (!lead.load(childPath(maker.WorkAlbumFolder, pic.FileName), 24).ok())
-        return false;
-    const int pw = pic.PicWidth > 0 ? pic.PicWidth : lead.bitmapWidth();
-    const int ph = pic.PicHeight > 0 ? pic.PicHeight : lead.bitmapHeight();
+    const QString source = childPath(maker.WorkAlbumFolder, pic.FileName);
+    // The plan needs the picture's size before it is decoded: the record's, else the header's.
+    int pw = pic.PicWidth;
+    int ph = pic.PicHeight;
+    if (pw <= 0 || ph <= 0) {
+        const ImageInfo info = readImageInfo(source);
+        if (!info.ok())
+            return false;
+        pw = pic.PicWidth > 0 ? pic.PicWidth : info.size.width();
+        ph = pic.PicHeight > 0 ? pic.PicHeight : info.size.height();
+    }
     const DisplayImagePlan plan = PlanDisplayImage(pw, ph, limits, c);
+    // One decode serves the display image and the thumbnail: a JPEG is reduced inside the
+    // decoder as far as it still covers the display image before its trimming.
+    const QSize cover = plan.mode == DisplayImagePlan::Keep ? QSize() : QSize(plan.resizeW, plan.resizeH);
+    ImagingComponent lead;
+    if (!lead.loadForSize(source, cover).ok())
+        return false;
     if (plan.mode != DisplayImagePlan::Keep) {
         if (!lead.resize(plan.resizeW, plan.resizeH).ok())
             return false;
@@ -322,6 +334,7 @@ bool MakeDisplayImage(const HtmlPageCondition& c, const HtmlEntryList& list, int
     const QImage thumbImage = lead.bitmap().scaled(thumb[0], thumb[1], Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     SaveOptions options;
     options.qualityFactor = JpegQualityFactor(c.JpgLevel);
+    options.durable = false;
     const QString base = orvi::GetFileBaseName(out);
     if (!saveImage(thumbImage, childPath(page.ThumbFolder, QStringLiteral("S_") + base + QStringLiteral(".jpg")),
                    SaveFormat::Jpeg, options)
@@ -348,12 +361,20 @@ bool WriteHtmlPage(const HtmlPageCondition& c, const HtmlEntryList& list, const 
         return false;
     const DisplayLimits limits = HtmlDisplayLimits(c);
     const int n = list.EntryN;
-    for (int i = 0; i < n; ++i) {
-        step(5 + i * 65 / std::max(n, 1), QStringLiteral("表示画像、サムネール作成 ") + QString::number(i + 1) +
-                                              QLatin1Char('/') + QString::number(n));
-        if (!list.isTextArea(i) && !MakeDisplayImage(c, list, i, limits, maker, page, sizes))
-            return false;
-    }
+    // The pictures are independent: each is decoded once on a core of its own, while this
+    // thread shows how many are done.
+    auto imagesDone = [&](int done) {
+        step(5 + done * 65 / std::max(n, 1), QStringLiteral("表示画像、サムネール作成 ") +
+                                                 QString::number(std::min(done + 1, n)) + QLatin1Char('/') +
+                                                 QString::number(n));
+    };
+    imagesDone(0);
+    ParallelJobsOptions jobs;
+    jobs.onDone = imagesDone;
+    const QList<bool> made = runParallelJobs(
+        n, [&](int i) { return list.isTextArea(i) || MakeDisplayImage(c, list, i, limits, maker, page, sizes); }, jobs);
+    if (made.contains(false))
+        return false;
     step(70, QStringLiteral("HTMLファイル作成"));
     if (!writePageTexts(c, list, page, sizes))
         return false;
@@ -363,9 +384,12 @@ bool WriteHtmlPage(const HtmlPageCondition& c, const HtmlEntryList& list, const 
             return false;
     }
     for (const QString& work : {maker.HtmlInfoPath, maker.HtmlConditionPath}) {
-        if (isFile(work) && !copyFile(work, childPath(page.CopySFolder, QFileInfo(work).fileName()), true).ok())
+        if (isFile(work) && !copyFileUnsynced(work, childPath(page.CopySFolder, QFileInfo(work).fileName()), true).ok())
             return false;
     }
+    // The page is complete when it is on the disk: one flush for all its files.
+    if (!syncFileSystemOf(c.PageFolder))
+        return false;
     step(100, QString());
     return true;
 }

@@ -2,7 +2,9 @@
 // Making an HTML photo page on disk from the work area: the page folder R/N beside the
 // thumbnail page R/N.htm, with the button bitmaps, the display images and thumbnails, the
 // display pages and the copy of the work album (originalbum) from which the page can be
-// re-edited. Pages are written in CP932 through a temporary file and a rename. UI thread.
+// re-edited. Pages are written in CP932 through a temporary file and a rename, and the
+// finished page is flushed to the disk once. Called on the UI thread; the pictures are made
+// on all cores meanwhile, the window painting its progress.
 
 #include "app/web/htmlmaker/htmlpages.h"
 #include "app/web/htmlmaker/htmlrecords.h"
@@ -42,7 +44,8 @@ bool WriteHtmlPage(const HtmlPageCondition& cond, const HtmlEntryList& list, con
                    const QString& programFolder, EntryDispSizes& sizes, const CreateProgress& progress = {});
 
 // The display image and thumbnail of picture entry i (display image only with display
-// pages); its size goes into sizes[i].
+// pages), from one decode of the picture; its size goes into sizes[i]. Thread-safe for
+// different entries.
 bool MakeDisplayImage(const HtmlPageCondition& cond, const HtmlEntryList& list, int i, const DisplayLimits& limits,
                       const HtmlMakerPaths& maker, const HtmlPagePaths& page, EntryDispSizes& sizes);
 

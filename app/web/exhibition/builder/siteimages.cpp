@@ -1,9 +1,12 @@
 #include "app/web/exhibition/builder/siteimages.h"
 
+#include "app/foundation/paralleljobs.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/web/exhibition/builder/sitenames.h"
 #include "control/base/derivednames.h"
 #include "platform/fs/fileops.h"
+#include "platform/fs/safewrite.h"
+#include "platform/imaging/imagefile.h"
 #include "platform/imaging/imageops.h"
 #include "platform/imaging/imagesave.h"
 #include "platform/imaging/imagingcomponent.h"
@@ -11,6 +14,9 @@
 #include "platform/text/rounding.h"
 
 #include <QDir>
+
+#include <cmath>
+#include <vector>
 
 namespace zv::exhibition {
 
@@ -21,44 +27,64 @@ constexpr int kJpegQuality = 15;
 
 // Where picture i's record says it is 3000 x 2000 the arithmetic uses that; a record
 // without a size falls back to the decoded picture's.
-QSize recordSize(const orvi::PictureInfo& rec, const QImage& decoded)
+// (The picture's own size, not that of a copy decoded reduced.)
+QSize recordSize(const orvi::PictureInfo& rec, QSize decoded)
 {
     if (rec.PicWidth > 0 && rec.PicHeight > 0)
         return {rec.PicWidth, rec.PicHeight};
-    return decoded.size();
+    return decoded;
 }
 
-QImage decode(const QString& path, bool imagingFirst, QString* why)
+// The picture decoded for copies of at least `cover` (a JPEG reduced inside the decoder);
+// *fullSize tells its own size. The standard loader and the imaging component read every
+// album type through the same decoder, so one call serves both.
+QImage decode(const QString& path, QSize cover, QSize* fullSize)
 {
     ImagingComponent lead;
-    if (imagingFirst) {
-        const ImageResult r = lead.load(path, 24);
-        if (r.ok())
-            return lead.bitmap();
-        *why = r.message;
+    if (!lead.loadForSize(path, cover).ok())
         return {};
-    }
-    StdPicture picture;
-    const ImageResult r = picture.load(path);
-    if (r.ok())
-        return picture.image();
-    // The standard loader reads no PNG or TIFF: such a file in another letter case is read by
-    // the imaging component, so every album picture type has a loader.
-    const ImageResult second = lead.load(path, 24);
-    if (second.ok())
-        return lead.bitmap();
-    *why = r.message;
-    return {};
+    if (fullSize)
+        *fullSize = lead.fullSize();
+    return lead.bitmap();
 }
+
+// Where picture i's source is: its corrected copy when it has one (the older name tried
+// too), else its own file; empty when it cannot be read (*file names what was looked for).
+QString sourcePath(const SiteContext& ctx, int i, QString* file, bool* missingCopy)
+{
+    const orvi::PictureInfo& rec = ctx.pics[size_t(i)];
+    *missingCopy = false;
+    if (rec.PicModified) {
+        QString copy = existingFile(orvi::GetRotatedFilePath(ctx.albumInfoFolder, rec, 0));
+        if (copy.isEmpty())
+            copy = existingFile(orvi::GetOldRotatedFilePath(ctx.albumInfoFolder, rec.FileName));
+        if (copy.isEmpty()) {
+            *file = orvi::GetRotatedFilePath(ctx.albumInfoFolder, rec, 0);
+            *missingCopy = true;
+            return {};
+        }
+        *file = copy;
+        return copy;
+    }
+    *file = ctx.openAlbFolder + QLatin1Char('/') + rec.FileName;
+    if (!orvi::IsPlainFileName(rec.FileName))
+        return {};
+    return *file;
+}
+
+FrameInputs frameInputsFor(const SiteContext& ctx, int i, QSize sourceSize, QSize frameSize);
 
 // Saves one of picture i's images into image folder `folder` and counts its bytes.
 bool saveSiteImage(const SiteContext& ctx, SiteRun& run, const QImage& image, int i, int folder)
 {
+    // The site's images are made again by every build: put in place whole, flushed to the
+    // disk once when the step is done.
     const QList<ImageFolder>& folders = imageFolders();
     const QString path = ctx.records.PdsInfo.RootFolder + QLatin1Char('/') + folders[folder].folder + QLatin1Char('/') +
                          imageFileName(ctx.records.PdsInfo.FilePrefix, i, folders[folder].ending);
     SaveOptions options;
     options.qualityFactor = kJpegQuality;
+    options.durable = false;
     const ImageResult saved =
         image.isNull() ? ImageResult::failure(ImageStatus::BadArgument, QStringLiteral("画像の大きさが0です。"))
                        : saveImage(image, path, SaveFormat::Jpeg, options);
@@ -164,39 +190,108 @@ void storeFrameSizes(PdsPictureSetting& pic, const FrameSizes& sizes)
         pic.FrameAspect = *sizes.frameAspect;
 }
 
-// Loads picture i (and its frame picture), composes the framed image and writes all its
-// images. False when the build stops; a picture without a mat that cannot be written is
-// passed over and listed.
+// What picture i's source and its frame picture are resized to, at the most: the enlarged
+// image of class F and the picture inside its frame; the frame picture stretched (turned
+// when its orientation differs) over the framed image. Their decodes need cover no more.
+struct SourceCovers
+{
+    QSize source;
+    QSize frame;
+};
+
+SourceCovers sourceCovers(const SiteContext& ctx, int i, FrameKind kind, QSize sourceSize, QSize frameSize)
+{
+    SourceCovers covers;
+    const FrameInputs in = frameInputsFor(ctx, i, sourceSize, frameSize);
+    const QSize rec(in.picWidth, in.picHeight);
+    if (rec.isEmpty())
+        return covers;
+    const bool landscape = rec.height() < rec.width();
+    const double base = classBase(0);
+    const int ew = landscape ? int(base) : int(std::ceil(rec.width() * base / rec.height()));
+    const int eh = landscape ? int(std::ceil(rec.height() * base / rec.width())) : int(base);
+    covers.source = QSize(ew, eh);
+    if (const auto s = frameSizes(kind, in)) {
+        const int pw = kind == FrameKind::NoMat ? s->imageWidth - 2 * s->frameWidth : s->innerWidth;
+        const int ph = kind == FrameKind::NoMat ? s->imageHeight - 2 * s->frameWidth : s->innerHeight;
+        covers.source = covers.source.expandedTo(QSize(pw, ph));
+        if (kind == FrameKind::FramePicture) {
+            const bool turned = (s->innerWidth > s->innerHeight) != (in.framePicWidth > in.framePicHeight);
+            covers.frame = turned ? QSize(s->imageHeight, s->imageWidth) : QSize(s->imageWidth, s->imageHeight);
+        }
+    }
+    // A size the arithmetic cannot give (a zero or overflowing field) leaves the decode whole.
+    if (covers.source.width() <= 0 || covers.source.height() <= 0)
+        covers.source = QSize();
+    if (covers.frame.width() <= 0 || covers.frame.height() <= 0)
+        covers.frame = QSize();
+    return covers;
+}
+
+// The full size of the picture at path: its record's when set, else its header's.
+QSize headerSize(const QString& path)
+{
+    const ImageInfo info = readImageInfo(path);
+    return info.ok() ? info.size : QSize();
+}
+
+// Loads picture i (and its frame picture), each decoded once and no larger than its
+// largest output needs, composes the framed image and writes all its images. False when
+// the build stops; a picture without a mat that cannot be written is passed over and listed.
 bool makePictureImages(const SiteContext& ctx, SiteRun& run, int i, int thumbBase)
 {
     PdsPictureSetting& pic = ctx.records.PdsPictures[size_t(i)];
-    QString file;
-    bool missingCopy = false;
-    const QImage source = LoadSitePicture(ctx, i, &file, &missingCopy);
-    auto loadFailure = [&](const QString& failedFile) {
+    auto loadFailure = [&](const QString& failedFile, bool missingCopy) {
         if (missingCopy) {
             run.failureShown = true;
             return run.fail(kStep, failedFile, QStringLiteral("画像ファイルがありません。"));
         }
         return run.fail(kStep, failedFile, QStringLiteral("絵のファイルを読み込めません。"));
     };
-    if (source.isNull())
-        return loadFailure(file);
-    QImage framePicture;
+    auto knownSize = [&](int index, const QString& path) {
+        const orvi::PictureInfo& rec = ctx.pics[size_t(index)];
+        return rec.PicWidth > 0 && rec.PicHeight > 0 ? QSize(rec.PicWidth, rec.PicHeight) : headerSize(path);
+    };
+    QString file;
+    bool missingCopy = false;
+    const QString path = sourcePath(ctx, i, &file, &missingCopy);
+    if (path.isEmpty())
+        return loadFailure(file, missingCopy);
+    const QSize sourceSize = knownSize(i, path);
     const FrameKind kind = frameKindOf(pic);
+    int frameIndex = -1;
+    QString frameFile;
+    bool frameMissing = false;
+    QString framePath;
+    QSize frameSize;
     if (kind == FrameKind::FramePicture) {
-        const int frameIndex = pic.FramePicNo - 1;
+        frameIndex = pic.FramePicNo - 1;
+        if (frameIndex >= 0 && frameIndex < orvi::kMaxPictures) {
+            framePath = sourcePath(ctx, frameIndex, &frameFile, &frameMissing);
+            if (!framePath.isEmpty())
+                frameSize = knownSize(frameIndex, framePath);
+        }
+    }
+    const SourceCovers covers = sourceCovers(ctx, i, kind, sourceSize, frameSize);
+    QSize sourceFull;
+    const QImage source = decode(path, covers.source, &sourceFull);
+    if (source.isNull())
+        return loadFailure(file, false);
+    QImage framePicture;
+    QSize frameFull;
+    if (kind == FrameKind::FramePicture) {
         if (frameIndex < 0 || frameIndex >= orvi::kMaxPictures)
             return run.fail(kStep, QString(), QStringLiteral("額にする絵の番号が正しくありません。"));
-        framePicture = LoadSitePicture(ctx, frameIndex, &file, &missingCopy);
+        if (!framePath.isEmpty())
+            framePicture = decode(framePath, covers.frame, &frameFull);
         if (framePicture.isNull())
-            return loadFailure(file);
+            return loadFailure(frameFile, frameMissing);
     }
-    const Composition composed =
-        composeFramedImage(kind, frameInputsOf(ctx, i, source, framePicture), source, framePicture, ctx.programFolder);
+    const Composition composed = composeFramedImage(kind, frameInputsFor(ctx, i, sourceFull, frameFull), source,
+                                                    framePicture, ctx.programFolder);
     if (composed.sizesKnown)
         storeFrameSizes(pic, composed.sizes);
-    if (composed.ok() && WriteSiteImages(ctx, run, i, kind, composed.canvas, source, thumbBase))
+    if (composed.ok() && WriteSiteImages(ctx, run, i, kind, composed.canvas, source, thumbBase, sourceFull))
         return true;
     if (kind == FrameKind::NoMat) {
         // A picture without a mat is passed over: the build goes on and lists it at its end.
@@ -215,27 +310,8 @@ bool makePictureImages(const SiteContext& ctx, SiteRun& run, int i, int thumbBas
 
 QImage LoadSitePicture(const SiteContext& ctx, int i, QString* file, bool* missingCopy)
 {
-    const orvi::PictureInfo& rec = ctx.pics[size_t(i)];
-    *missingCopy = false;
-    QString why;
-    if (rec.PicModified) {
-        QString copy = existingFile(orvi::GetRotatedFilePath(ctx.albumInfoFolder, rec, 0));
-        if (copy.isEmpty())
-            copy = existingFile(orvi::GetOldRotatedFilePath(ctx.albumInfoFolder, rec.FileName));
-        if (copy.isEmpty()) {
-            *file = orvi::GetRotatedFilePath(ctx.albumInfoFolder, rec, 0);
-            *missingCopy = true;
-            return {};
-        }
-        *file = copy;
-        return decode(copy, false, &why);
-    }
-    *file = ctx.openAlbFolder + QLatin1Char('/') + rec.FileName;
-    if (!orvi::IsPlainFileName(rec.FileName))
-        return {};
-    static const QStringList imagingTypes = {QStringLiteral("ico"), QStringLiteral("bmp"), QStringLiteral("tif"),
-                                             QStringLiteral("tiff"), QStringLiteral("png")};
-    return decode(*file, imagingTypes.contains(GetExtensionAfterDot(rec.FileName)), &why);
+    const QString path = sourcePath(ctx, i, file, missingCopy);
+    return path.isEmpty() ? QImage() : decode(path, QSize(), nullptr);
 }
 
 int ThumbnailBaseSize(const PdsRecords& records)
@@ -254,6 +330,12 @@ FrameKind frameKindOf(const PdsPictureSetting& pic)
 }
 
 FrameInputs frameInputsOf(const SiteContext& ctx, int i, const QImage& source, const QImage& framePicture)
+{
+    return frameInputsFor(ctx, i, source.size(), framePicture.size());
+}
+
+namespace {
+FrameInputs frameInputsFor(const SiteContext& ctx, int i, QSize sourceSize, QSize frameSize)
 {
     const PdsSettings& info = ctx.records.PdsInfo;
     const PdsPictureSetting& pic = ctx.records.PdsPictures[size_t(i)];
@@ -274,27 +356,28 @@ FrameInputs frameInputsOf(const SiteContext& ctx, int i, const QImage& source, c
     in.frameSaturation = pic.FrameSaturation;
     in.frameContrast = pic.FrameContrast;
     in.matColor = pic.MatColor;
-    const QSize size = recordSize(ctx.pics[size_t(i)], source);
+    const QSize size = recordSize(ctx.pics[size_t(i)], sourceSize);
     in.picWidth = size.width();
     in.picHeight = size.height();
     const int frameIndex = pic.FramePicNo - 1;
     if (frameIndex >= 0 && frameIndex < orvi::kMaxPictures) {
-        const QSize frameSize = recordSize(ctx.pics[size_t(frameIndex)], framePicture);
-        in.framePicWidth = frameSize.width();
-        in.framePicHeight = frameSize.height();
+        const QSize frameRecord = recordSize(ctx.pics[size_t(frameIndex)], frameSize);
+        in.framePicWidth = frameRecord.width();
+        in.framePicHeight = frameRecord.height();
     }
     return in;
 }
+} // namespace
 
 bool WriteSiteImages(const SiteContext& ctx, SiteRun& run, int i, FrameKind kind, const QImage& canvas,
-                     const QImage& source, int thumbBase)
+                     const QImage& source, int thumbBase, QSize sourceFullSize)
 {
     if (!saveSiteImage(ctx, run, canvas, i, 0))
         return false;
     QImage classL;
     if (!writeClassImages(ctx, run, i, kind, canvas, classL))
         return false;
-    const QSize recSize = recordSize(ctx.pics[size_t(i)], source);
+    const QSize recSize = recordSize(ctx.pics[size_t(i)], sourceFullSize.isValid() ? sourceFullSize : source.size());
     return writeThumbnailImage(ctx, run, i, classL, recSize, thumbBase) &&
            writeEnlargedImages(ctx, run, i, source, recSize);
 }
@@ -313,11 +396,37 @@ bool MakeSiteImages(const SiteContext& ctx, SiteRun& run)
         return run.fail(kStep, QString(), QStringLiteral("サムネイルの1行の数が0のページしかありません。"));
 
     const int count = std::clamp<int>(info.PicCount, 0, kPdsMaxPictures);
+    // The pictures are independent: each is made on a core of its own with a run of its
+    // own (its own settings slot is all it changes), and the runs are joined in picture
+    // order, so the build stops at the first picture that failed as it would one by one.
+    std::vector<SiteRun> runs(static_cast<size_t>(count));
+    // The bar takes the value of each picture begun one by one, as the pictures finish.
+    int shown = 0;
+    auto showUpTo = [&](int started) {
+        for (; shown <= std::min(started, count - 1); ++shown)
+            ctx.reportProgress(float(shown * 90) / float(count) + 2);
+    };
+    showUpTo(0);
+    ParallelJobsOptions jobs;
+    jobs.onDone = showUpTo;
+    const QList<bool> made = runParallelJobs(
+        count, [&](int i) { return makePictureImages(ctx, runs[size_t(i)], i, thumbBase); }, jobs);
     for (int i = 0; i < count; ++i) {
-        ctx.reportProgress(float(i * 90) / float(count) + 2);
-        if (!makePictureImages(ctx, run, i, thumbBase))
+        SiteRun& one = runs[size_t(i)];
+        run.notWritten << one.notWritten;
+        if (!made[i]) {
+            run.failure = one.failure;
+            run.failureShown = one.failureShown;
+            if (!run.failure)
+                run.fail(kStep, QString(), QString());
             return false;
+        }
+        if (!run.bytes.add(one.bytes.value()))
+            return run.fail(kStep, QString(), byteCountOverflowText());
     }
+    // The images are complete when they are on the disk: one flush for all of them.
+    if (count > 0 && !syncFileSystemOf(info.RootFolder))
+        return run.fail(kStep, info.RootFolder, lastWriteFailure());
     return true;
 }
 

@@ -25,10 +25,12 @@ FrameKind frameKindOf(const PdsPictureSetting& pic);
 
 // Writes the seven files of picture i from its composed class F image; false with the
 // failure in run when a file cannot be written or a size does not fit.
+// sourceFullSize is the picture's own size when source was decoded reduced.
 bool WriteSiteImages(const SiteContext& ctx, SiteRun& run, int i, FrameKind kind, const QImage& canvas,
-                     const QImage& source, int thumbBase);
+                     const QImage& source, int thumbBase, QSize sourceFullSize = {});
 
-// The whole step. False when the build must stop (the failure is in run).
+// The whole step, the pictures on all cores. False when the build must stop (the failure
+// is in run).
 bool MakeSiteImages(const SiteContext& ctx, SiteRun& run);
 
 } // namespace zv::exhibition

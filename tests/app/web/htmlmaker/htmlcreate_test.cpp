@@ -1,17 +1,21 @@
 // Making a page from the window: the files of the page folder, the copy for re-editing,
 // and the questions that guard files the user already has.
 #include "app/web/htmlmaker/frmHtmlPageMaker.h"
+#include "app/web/htmlmaker/htmlpages.h"
 #include "control/base/derivednames.h"
 #include "platform/fs/attributes.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 
+#include <cmath>
 #include <memory>
 
 using namespace zv;
@@ -66,7 +70,145 @@ QSize imageSize(const QString& path)
     return QImage(path).size();
 }
 
+// A picture that differs everywhere (gradients and waves, smooth enough to survive any
+// reduction), so that a display image taken from a wrong part or scale of it differs
+// clearly from the expected one.
+QByteArray detailedPicture(int width, int height, const char* format)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] =
+                qRgb(x * 255 / width, y * 255 / height, int(128 + 100 * std::sin(x / 150.0) * std::cos(y / 110.0)));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, 95);
+    return bytes;
+}
+
+// Mean difference per channel between two images of one size (255 when the sizes differ),
+// over the middle rows: the top and bottom carry the texts drawn into display images.
+double meanDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 255;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    const int first = x.height() / 4, last = x.height() * 3 / 4;
+    for (int row = first; row < last; ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col)
+            sum += std::abs(qRed(p[col]) - qRed(q[col])) + std::abs(qGreen(p[col]) - qGreen(q[col])) +
+                   std::abs(qBlue(p[col]) - qBlue(q[col]));
+    }
+    return sum / (3.0 * x.width() * std::max(1, last - first));
+}
+
 } // namespace
+
+// The pictures of a page are made on several threads, each from one decode no larger than
+// its display image needs: every display image and thumbnail keeps the size and the part of
+// the picture that the full picture gives, whatever its shape, type or record.
+TEST(HtmlPageCreation, DisplayImagesFromReducedDecodesMatchTheWholePicture)
+{
+    MadePage f;
+    const struct
+    {
+        const char* name;
+        int w, h;
+        const char* format;
+        bool sizeInRecord;
+    } pictures[] = {
+        {"LAND.JPG", 2600, 1950, "JPEG", true},  // reduced by 1/2 inside the decoder
+        {"TALL.JPG", 1500, 3000, "JPEG", true},  // portrait
+        {"WIDE.JPG", 3200, 1000, "JPEG", false}, // no size in its record: read from the header
+        {"SMALL.JPG", 300, 200, "JPEG", true},   // kept at its own size
+        {"FLAT.PNG", 1400, 1000, "PNG", true},   // not a JPEG: decoded whole
+    };
+    const int n = int(std::size(pictures));
+    for (int i = 0; i < n; ++i) {
+        const auto& p = pictures[i];
+        const QString name = QLatin1String(p.name);
+        test::writeFile(f.album + QLatin1Char('/') + name, detailedPicture(p.w, p.h, p.format));
+        test::writeFile(orvi::GetThumbnailBasePath(f.album, name) + QStringLiteral("j.jpg"), test::tinyJpeg(160, 120));
+        (*f.pics)[size_t(i)] = orvi::PictureInfo{};
+        (*f.pics)[size_t(i)].FileName = name;
+        (*f.pics)[size_t(i)].PicWidth = p.sizeInRecord ? p.w : 0;
+        (*f.pics)[size_t(i)].PicHeight = p.sizeInRecord ? p.h : 0;
+    }
+    f.host.SelPicN = n;
+    {
+        frmHtmlPageMaker maker(f.host, f.session);
+        maker.Timer2_Timer();
+        ASSERT_EQ(maker.entries().EntryN, n);
+        maker.cond().DispTextInner = 0;
+        maker.cond().DispTriming = 0;
+        maker.cond().JpgLevel = 100; // the best quality: what differs is the picture, not its coding
+        const QString pageName = QStringLiteral("fitted");
+        setPage(maker, f.out, pageName);
+        test::prompt().clear();
+        ASSERT_TRUE(maker.CreateHtmlPage());
+        const QString page = f.out + QLatin1Char('/') + pageName;
+        const DisplayLimits limits = HtmlDisplayLimits(maker.cond());
+        for (int i = 0; i < n; ++i) {
+            const auto& p = pictures[i];
+            SCOPED_TRACE(p.name);
+            const QString out = maker.entries().EntryCreateNames[size_t(i)];
+            // What the whole picture gives, as it was made before.
+            const DisplayImagePlan plan = PlanDisplayImage(p.w, p.h, limits, maker.cond());
+            QImage expected =
+                QImage(f.album + QLatin1Char('/') + QLatin1String(p.name)).convertToFormat(QImage::Format_RGB32);
+            if (plan.mode != DisplayImagePlan::Keep) {
+                expected = expected.scaled(plan.resizeW, plan.resizeH, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                if (plan.mode == DisplayImagePlan::Trim)
+                    expected = expected.copy(plan.cropLeft, plan.cropTop, plan.w, plan.h);
+            }
+            const QImage display(page + QStringLiteral("/image/") + out);
+            ASSERT_EQ(display.size(), QSize(plan.w, plan.h));
+            EXPECT_LT(meanDifference(display, expected), 4.0);
+            const auto thumb = ThumbnailSize(plan.w, plan.h, maker.cond().ThumbWidth, maker.cond().ThumbHeight);
+            const QImage thumbnail(page + QStringLiteral("/imgthumb/S_") + orvi::GetFileBaseName(out) +
+                                   QStringLiteral(".jpg"));
+            EXPECT_EQ(thumbnail.size(), QSize(thumb[0], thumb[1]));
+            EXPECT_LT(meanDifference(thumbnail, expected.scaled(thumb[0], thumb[1], Qt::IgnoreAspectRatio,
+                                                                Qt::SmoothTransformation)),
+                      5.0);
+        }
+        maker.reject();
+    }
+}
+
+// A picture that cannot be read fails the making, whichever thread meets it.
+TEST(HtmlPageCreation, AnUnreadablePictureAmongManyFailsTheMaking)
+{
+    MadePage f;
+    const int n = 12;
+    for (int i = 0; i < n; ++i) {
+        const QString name = QStringLiteral("P%1.JPG").arg(i);
+        test::writeFile(f.album + QLatin1Char('/') + name, test::tinyJpeg(800, 600));
+        test::writeFile(orvi::GetThumbnailBasePath(f.album, name) + QStringLiteral("j.jpg"), test::tinyJpeg(160, 120));
+        (*f.pics)[size_t(i)] = orvi::PictureInfo{};
+        (*f.pics)[size_t(i)].FileName = name;
+        (*f.pics)[size_t(i)].PicWidth = 800;
+        (*f.pics)[size_t(i)].PicHeight = 600;
+    }
+    f.host.SelPicN = n;
+    frmHtmlPageMaker maker(f.host, f.session);
+    maker.Timer2_Timer();
+    ASSERT_EQ(maker.entries().EntryN, n);
+    test::writeFile(maker.paths().WorkAlbumFolder + QLatin1Char('/') + maker.entries().EntryPics[7].FileName,
+                    "not a picture");
+    setPage(maker, f.out, QStringLiteral("album"));
+    test::prompt().clear();
+    EXPECT_FALSE(maker.CreateHtmlPage());
+    EXPECT_TRUE(maker.pageEdited());
+    EXPECT_TRUE(test::prompt().shownTexts().join(QString()).contains(QStringLiteral("HTMLページ作成でエラー")));
+    maker.reject();
+}
 
 TEST(HtmlPageCreation, TwoPicturesWithTheDefaults)
 {
