@@ -151,8 +151,7 @@ void registerVIZarado(frmMain& window)
             input.store = &window.settingStore();
             input.types = PictureTypes{window.startTables().PicExt, window.settings().AviExcuteEnable};
             input.opener = opener.get();
-            input.builder = siteBuilder.get();
-            frmVIZarado editor(input, parent);
+            frmVIZarado editor(input, *siteBuilder, parent);
             editor.exec();
             shared.LogoSaved = editor.LogoSaved();
         });
@@ -162,8 +161,7 @@ void registerVIZarado(frmMain& window)
 
 void registerToolWindows(frmMain& window)
 {
-    // One registration block for each tool window of this build; a kind left out makes
-    // its launcher say that the window is not built in this version.
+    // One registration block for each tool window; every kind is registered here.
     registerPrintMaker(window);
     registerPageMaker(window);
     registerHtmlPageMaker(window);

@@ -132,7 +132,7 @@ TEST(DiskBackupMenu, TheMenuItemMakesTheTableCopiesItAndClosesStoringTheSevenSet
         << status.toStdString();
     EXPECT_TRUE(closed);
     EXPECT_EQ(test::treeContents(s), before);
-    // No box at all: neither the launcher's "not built" box nor the closing question.
+    // No box at all: not even the closing question.
     EXPECT_TRUE(test::prompt().shown().isEmpty()) << test::prompt().shownTexts().join('|').toStdString();
 
     // The seven settings are in the main window's store, with their types.

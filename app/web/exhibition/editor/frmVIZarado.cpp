@@ -6,7 +6,6 @@
 #include "app/dialogs/frmDirSelectBox.h"
 #include "app/dialogs/frmFileSelectBox.h"
 #include "app/foundation/enterkey.h"
-#include "app/foundation/notbuilt.h"
 #include "app/foundation/pageopener.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/web/exhibition/editor/frmPDSLogo.h"
@@ -57,8 +56,8 @@ const QString kCaption = QStringLiteral("絵の展示ページ作成");
 
 } // namespace
 
-frmVIZarado::frmVIZarado(VIZaradoInput& input, QWidget* parent)
-    : QDialog(parent), m_in(input), m_records(std::make_unique<PdsRecords>())
+frmVIZarado::frmVIZarado(VIZaradoInput& input, PdsSiteBuilder& builder, QWidget* parent)
+    : QDialog(parent), m_in(input), m_builder(builder), m_records(std::make_unique<PdsRecords>())
 {
     setObjectName(QStringLiteral("frmVIZarado"));
     setWindowTitle(kCaption);
@@ -284,10 +283,6 @@ void frmVIZarado::deleteAllSettings()
 
 void frmVIZarado::buildSite()
 {
-    if (!m_in.builder) {
-        showNotBuilt(QStringLiteral("HTMLページ作成"));
-        return;
-    }
     PdsSettings& s = m_records->PdsInfo;
     if (!rootFolderReady())
         return;
@@ -306,7 +301,7 @@ void frmVIZarado::buildSite()
         endBuild();
         return;
     }
-    showPage(childPath(s.RootFolder, m_in.builder->ThumbnailPageFileName(s.FilePrefix, 0)));
+    showPage(childPath(s.RootFolder, m_builder.ThumbnailPageFileName(s.FilePrefix, 0)));
     endBuild();
 }
 
@@ -343,8 +338,8 @@ bool frmVIZarado::runBuild()
     const PdsAlbum a = album();
     PdsBuildContext context = buildContext(a);
     context.progress = [this](int percent) { ProgressBar1->setValue(std::clamp(percent, 0, 100)); };
-    ok = ok && m_in.builder->MakeSiteImages(context) && m_in.builder->CopySiteResources(context) &&
-         m_in.builder->MakeSitePages(context);
+    ok = ok && m_builder.MakeSiteImages(context) && m_builder.CopySiteResources(context) &&
+         m_builder.MakeSitePages(context);
     if (!ok)
         return false;
     m_WrittenBytes = context.WrittenBytes;

@@ -63,11 +63,10 @@ struct VIZaradoInput
     QString PdsBaseFolder;
     QString MyDocumentsPath;
     QString ProgramFolder;
-    SettingsStore* store = nullptr;    // the folder and file choosers' recent lists
-    PictureTypes types;                // the folder chooser's picture test
-    QString PicFilePattern;            // the file chooser's picture filter
-    PageOpener* opener = nullptr;      // the desktop browser for the site and the help page
-    PdsSiteBuilder* builder = nullptr; // without one the build command is not built
+    SettingsStore* store = nullptr; // the folder and file choosers' recent lists
+    PictureTypes types;             // the folder chooser's picture test
+    QString PicFilePattern;         // the file chooser's picture filter
+    PageOpener* opener = nullptr;   // the desktop browser for the site and the help page
     // The screen in pixels; 0 takes the window's screen.
     int ScreenWidthPx = 0;
     int ScreenHeightPx = 0;
@@ -77,7 +76,8 @@ class frmVIZarado : public QDialog
 {
     Q_OBJECT
 public:
-    explicit frmVIZarado(VIZaradoInput& input, QWidget* parent = nullptr);
+    // The builder composes the site, its test pages and framed pictures; it outlives the window.
+    frmVIZarado(VIZaradoInput& input, PdsSiteBuilder& builder, QWidget* parent = nullptr);
     ~frmVIZarado() override;
 
     bool LogoSaved() const { return m_LogoSaved; }
@@ -193,6 +193,7 @@ private:
     void editComment(int index);
 
     VIZaradoInput& m_in;
+    PdsSiteBuilder& m_builder;
     std::unique_ptr<PdsRecords> m_records;
     QString m_ScreenClass = QStringLiteral("F");
     bool m_LogoSaved = false;

@@ -3,7 +3,6 @@
 // position, then the comment itself; edited by value lists, over a Shift-marked range, for
 // every picture from a header, and the comment in its own text dialog.
 #include "app/dialogs/frmTextInput.h"
-#include "app/foundation/notbuilt.h"
 #include "app/web/exhibition/editor/framegridrules.h"
 #include "app/web/exhibition/editor/frmVIZarado.h"
 #include "app/web/exhibition/editor/frmVIZaradoParts.h"

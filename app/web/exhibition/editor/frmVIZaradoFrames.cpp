@@ -1,7 +1,6 @@
 // The picture and frame table of the exhibition editor: one row per exhibited picture with
 // its size, frame, mat, size name, background, title size and title; edited in place, by
 // value lists, over a Shift-marked range of pictures, or for every picture from a header.
-#include "app/foundation/notbuilt.h"
 #include "app/web/exhibition/editor/framegridrules.h"
 #include "app/web/exhibition/editor/frmFrameSelect.h"
 #include "app/web/exhibition/editor/frmVIZarado.h"

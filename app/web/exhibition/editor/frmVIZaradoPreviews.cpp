@@ -2,7 +2,6 @@
 // from the picture and frame table, and its display page in the test site, from the comment
 // layout table. Both compose through the site builder; the test site is removed when the
 // editor closes.
-#include "app/foundation/notbuilt.h"
 #include "app/web/exhibition/editor/frmPDSTestPicture.h"
 #include "app/web/exhibition/editor/frmVIZarado.h"
 #include "app/web/exhibition/editor/pdssitebuilder.h"
@@ -21,13 +20,13 @@ QImage frmVIZarado::makeTestPicture(int index)
 {
     const PdsAlbum a = album();
     PdsBuildContext context = buildContext(a);
-    const QImage classF = m_in.builder->MakeTestPicture(context, index);
+    const QImage classF = m_builder.MakeTestPicture(context, index);
     if (classF.isNull())
         return {};
     const PdsPictureSetting& p = m_records->PdsPictures[size_t(index)];
     QImage background;
     if (p.BgPicNo != 0) {
-        background = m_in.builder->LoadTestBackground(context, p.BgPicNo - 1);
+        background = m_builder.LoadTestBackground(context, p.BgPicNo - 1);
         if (background.isNull())
             return {};
     }
@@ -40,10 +39,6 @@ void frmVIZarado::showTestPicture(int index)
         QString::number(index + 1) + QStringLiteral(" : ") + m_in.records->AlbumPics[size_t(index)].Title;
     if (!CheckPictureSizes(*m_records, index))
         return;
-    if (!m_in.builder) {
-        showNotBuilt(QStringLiteral("額縁付きの画像の表示"));
-        return;
-    }
     PdsPictureSetting& p = m_records->PdsPictures[size_t(index)];
     for (;;) {
         m_PdsTestBackColor = p.BgPicNo != 0 ? -1 : p.BgColor;
@@ -73,20 +68,16 @@ void frmVIZarado::showTestPage(int index)
     const int row = g->row(), col = g->col();
     if (!CheckPictureSizes(*m_records, index))
         return;
-    if (!m_in.builder) {
-        showNotBuilt(QStringLiteral("コメントレイアウトの確認ページ"));
-        return;
-    }
     const PdsAlbum a = album();
     PdsBuildContext context = buildContext(a);
     const QString root = testRootFolder();
     m_TestSiteMade = true; // whatever is made of it goes when the editor closes
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool made = m_in.builder->MakeTestDisplayPage(context, root, index);
+    const bool made = m_builder.MakeTestDisplayPage(context, root, index);
     QApplication::restoreOverrideCursor();
     if (!made)
         return;
-    showPage(childPath(root, m_in.builder->DisplayPageFileName(m_records->PdsInfo.FilePrefix, index, m_ScreenClass)));
+    showPage(childPath(root, m_builder.DisplayPageFileName(m_records->PdsInfo.FilePrefix, index, m_ScreenClass)));
     FillCommentGrid(false);
     g->setCol(col);
     g->setRow(row);

@@ -3,7 +3,7 @@
 // and the name of a thumbnail page. The editor runs them after its checks and its save,
 // stops at the first that fails (each reports its own failure to the user) and then
 // takes WrittenBytes as the site's total size. The program hands the editor one builder
-// through its input; without one the build command says it is not built yet.
+// when it makes the window.
 
 #include "app/web/exhibition/records/pdsrecords.h"
 

@@ -64,11 +64,10 @@ TEST(EditorBuild, TheBuildButtonMakesTheSite)
     input.PdsBaseFolder = test::tempDir();
     input.ProgramFolder = programFolder();
     input.opener = &opener;
-    input.builder = &builder;
     input.ScreenWidthPx = 1280;
     input.ScreenHeightPx = 1024;
 
-    frmVIZarado w(input);
+    frmVIZarado w(input, builder);
     PdsSettings& s = w.records().PdsInfo;
     s.RootFolder = test::tempDir() + QStringLiteral("/site");
     test::prompt().queueAnswer(MsgResult::OK);  // make the missing root folder

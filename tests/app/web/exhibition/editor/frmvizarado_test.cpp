@@ -99,7 +99,6 @@ struct Editor
         QDir().mkpath(input.PdsBaseFolder);
         input.ProgramFolder = test::tempDir() + QStringLiteral("/program");
         input.opener = &opener;
-        input.builder = &builder;
         input.ScreenWidthPx = 1280;
         input.ScreenHeightPx = 1024;
     }
@@ -151,7 +150,7 @@ TEST(frmVIZarado, TenPicturesShowTheDefaultsAndCloseWritesThem)
 {
     Editor e(10);
     {
-        frmVIZarado w(e.input);
+        frmVIZarado w(e.input, e.builder);
         EXPECT_EQ(w.windowTitle(), QStringLiteral("絵の展示ページ作成"));
         EXPECT_EQ(child<QLineEdit>(w, "Text7")->text(), QStringLiteral("全ページ容量 : 0 バイト"));
         EXPECT_EQ(child<QLineEdit>(w, "Text8")->text(), QStringLiteral("pic-"));
@@ -172,7 +171,7 @@ TEST(frmVIZarado, TenPicturesShowTheDefaultsAndCloseWritesThem)
     // p10 deleted: the editor reopens with pages of 8 and 1.
     e.setPictures(9);
     {
-        frmVIZarado w(e.input);
+        frmVIZarado w(e.input, e.builder);
         EXPECT_EQ(counts(w.records()), (std::vector<int>{8, 1}));
         EXPECT_EQ(child<QComboBox>(w, "Combo1_0")->currentText(), QStringLiteral("9"));
     }
@@ -182,7 +181,7 @@ TEST(frmVIZarado, TypedSettingsAndTheAlbumTitleReachTheFileAndTheAlbum)
 {
     Editor e(3);
     {
-        frmVIZarado w(e.input);
+        frmVIZarado w(e.input, e.builder);
         child<QLineEdit>(w, "Text8")->setText(QStringLiteral("tour-"));
         child<QLineEdit>(w, "Text5")->setText(QStringLiteral("(c) me"));
         EXPECT_FALSE(e.shared.PdsAlbumEdited);
@@ -218,7 +217,7 @@ TEST(frmVIZarado, TypedSettingsAndTheAlbumTitleReachTheFileAndTheAlbum)
 TEST(frmVIZarado, LoweringThePictureCountAsksAndCancelRestores)
 {
     Editor e(20);
-    frmVIZarado w(e.input);
+    frmVIZarado w(e.input, e.builder);
     auto* combo = child<QComboBox>(w, "Combo1_0");
     test::prompt().queueAnswer(MsgResult::Cancel);
     combo->setCurrentIndex(9);
@@ -237,7 +236,7 @@ TEST(frmVIZarado, LoweringThePictureCountAsksAndCancelRestores)
 TEST(frmVIZarado, PageTableEditsCellsAndWholeColumns)
 {
     Editor e(30);
-    frmVIZarado w(e.input);
+    frmVIZarado w(e.input, e.builder);
     w.resize(1000, 700);
     w.show();
     auto* tabs = child<QTabWidget>(w, "SSTab1");
@@ -305,7 +304,7 @@ TEST(frmVIZarado, PageTableEditsCellsAndWholeColumns)
 TEST(frmVIZarado, BuildRunsChecksSaveAndBuilderThenOpensTheFirstPage)
 {
     Editor e(4);
-    frmVIZarado w(e.input);
+    frmVIZarado w(e.input, e.builder);
     PdsSettings& s = w.records().PdsInfo;
     s.TopLinkFile = test::tempDir() + QStringLiteral("/top.html");
     test::writeFile(s.TopLinkFile, "<html></html>");
@@ -356,25 +355,15 @@ TEST(frmVIZarado, BuildRunsChecksSaveAndBuilderThenOpensTheFirstPage)
     EXPECT_EQ(e.opener.pages.size(), 2);
 }
 
-TEST(frmVIZarado, WithoutABuilderTheBuildSaysItIsNotBuilt)
-{
-    Editor e(2);
-    e.input.builder = nullptr;
-    frmVIZarado w(e.input);
-    w.Command1_Click(1);
-    ASSERT_EQ(test::prompt().shown().size(), 1);
-    EXPECT_TRUE(test::prompt().shown()[0].text.contains(QStringLiteral("組み込まれていません")));
-}
-
 TEST(frmVIZarado, NewAndDeleteAllAskFirst)
 {
     Editor e(3);
     {
-        frmVIZarado w(e.input);
+        frmVIZarado w(e.input, e.builder);
         w.records().PdsInfo.FilePrefix = QStringLiteral("kept-");
         w.Command1_Click(2);
     }
-    frmVIZarado w(e.input);
+    frmVIZarado w(e.input, e.builder);
     ASSERT_EQ(w.records().PdsInfo.FilePrefix, QStringLiteral("kept-"));
     test::prompt().queueAnswer(MsgResult::Cancel);
     w.Command1_Click(0);
@@ -398,12 +387,12 @@ TEST(frmVIZarado, FailedSaveAtCloseIsReportedAndKeepsTheFile)
 {
     Editor e(3);
     {
-        frmVIZarado w(e.input);
+        frmVIZarado w(e.input, e.builder);
         w.Command1_Click(2);
     }
     const QByteArray before = test::readFile(e.file());
     {
-        frmVIZarado w(e.input);
+        frmVIZarado w(e.input, e.builder);
         w.records().PdsInfo.FilePrefix = QStringLiteral("new-");
         setWriteFailureForTests(28); // the disk is full
         w.Command1_Click(2);
@@ -440,7 +429,7 @@ TEST(frmVIZarado, LogoButtonsGiveTheirReasons)
         SCOPED_TRACE(c.what);
         Editor e(3);
         c.change(e);
-        frmVIZarado w(e.input);
+        frmVIZarado w(e.input, e.builder);
         test::prompt().clear();
         w.Command4_Click(0);
         ASSERT_EQ(test::prompt().shown().size(), 1);
@@ -452,7 +441,7 @@ TEST(frmVIZarado, LogoButtonsGiveTheirReasons)
 TEST(frmVIZarado, HelpGoesToThePageOpener)
 {
     Editor e(2);
-    frmVIZarado w(e.input);
+    frmVIZarado w(e.input, e.builder);
     w.Command1_Click(3);
     ASSERT_EQ(e.opener.pages.size(), 1);
     EXPECT_EQ(e.opener.pages[0], e.input.ProgramFolder + QStringLiteral("/VIZaradoHelp.htm"));
@@ -463,7 +452,7 @@ TEST(frmVIZarado, PictureTableEditsOnePictureOrAMarkedRange)
 {
     Editor e(6);
     e.records.AlbumPics[0].Title = QStringLiteral("春");
-    frmVIZarado w(e.input);
+    frmVIZarado w(e.input, e.builder);
     w.resize(1000, 700);
     w.show();
     child<QTabWidget>(w, "SSTab1")->setCurrentIndex(2);
@@ -534,7 +523,7 @@ TEST(frmVIZarado, PictureTableEditsOnePictureOrAMarkedRange)
 TEST(frmVIZarado, ABulkChangesInputBoxOpensJustRightOfThePressedColumn)
 {
     Editor e(3);
-    frmVIZarado w(e.input);
+    frmVIZarado w(e.input, e.builder);
     w.move(0, 0);
     w.resize(700, 500);
     w.show();
@@ -559,7 +548,7 @@ TEST(frmVIZarado, CommentTableChoosesValuesForOneOrMarkedPictures)
 {
     Editor e(5);
     e.records.AlbumPics[1].Comment = QStringLiteral("夕暮れ");
-    frmVIZarado w(e.input);
+    frmVIZarado w(e.input, e.builder);
     w.resize(1000, 700);
     w.show();
     child<QTabWidget>(w, "SSTab1")->setCurrentIndex(3);
@@ -599,7 +588,7 @@ TEST(frmVIZarado, TheCommentDialogTakesTheClasssFontAndEndsWhereTheCommentCellBe
     e.records.AlbumPics[0].Comment = QStringLiteral("朝");
     e.records.AlbumPics[0].PicWidth = 3000;
     e.records.AlbumPics[0].PicHeight = 2000;
-    frmVIZarado w(e.input);
+    frmVIZarado w(e.input, e.builder);
     w.resize(1000, 700);
     w.show();
     child<QTabWidget>(w, "SSTab1")->setCurrentIndex(3);
@@ -629,7 +618,7 @@ TEST(frmVIZarado, WithoutALogoPictureThePreviewsShowTheProgramsOwnLogos)
 {
     Editor e(3);
     e.input.ProgramFolder = QStringLiteral(ZV_SOURCE_DIR "/data");
-    frmVIZarado w(e.input);
+    frmVIZarado w(e.input, e.builder);
     w.show();
     for (const char* name : {"Image1", "Image2"}) {
         const QPixmap shown = child<QLabel>(w, name)->pixmap();
@@ -650,7 +639,7 @@ TEST(frmVIZarado, ReadyMadeFrameChoiceRunsTheChooserForTheMarkedPictures)
 {
     Editor e(4);
     e.input.ProgramFolder = QStringLiteral(ZV_SOURCE_DIR "/data");
-    frmVIZarado w(e.input);
+    frmVIZarado w(e.input, e.builder);
     w.resize(1000, 700);
     w.show();
     child<QTabWidget>(w, "SSTab1")->setCurrentIndex(2);
@@ -686,7 +675,7 @@ TEST(frmVIZarado, ReadyMadeFrameChoiceRunsTheChooserForTheMarkedPictures)
 TEST(frmVIZarado, AMadeLogoBecomesTheSitesLogoAndClosesTheEditor)
 {
     Editor e(12);
-    frmVIZarado w(e.input);
+    frmVIZarado w(e.input, e.builder);
     w.setLogoMakerHook([](frmPDSLogo& maker) { maker.reject(); });
     w.Command4_Click(0);
     EXPECT_FALSE(w.LogoSaved());
@@ -710,7 +699,7 @@ TEST(frmVIZarado, TheDefaultRootIsMadeWithItsParentsOrTheFolderThatFailedIsNamed
     {
         Editor e(2);
         e.input.PdsBaseFolder = test::tempDir() + QStringLiteral("/freshhome/Documents");
-        frmVIZarado w(e.input);
+        frmVIZarado w(e.input, e.builder);
         PdsSettings& s = w.records().PdsInfo;
         ASSERT_EQ(s.RootFolder, e.input.PdsBaseFolder + QStringLiteral("/My HomePages"));
         s.TopLinkFile = test::tempDir() + QStringLiteral("/top.html");
@@ -728,7 +717,7 @@ TEST(frmVIZarado, TheDefaultRootIsMadeWithItsParentsOrTheFolderThatFailedIsNamed
     const QString blocker = test::tempDir() + QStringLiteral("/plainfile");
     test::writeFile(blocker, "not a folder");
     e.input.PdsBaseFolder = blocker + QStringLiteral("/Documents");
-    frmVIZarado w(e.input);
+    frmVIZarado w(e.input, e.builder);
     test::prompt().clear();
     test::prompt().queueAnswer(MsgResult::OK);
     w.Command1_Click(1);
@@ -750,7 +739,7 @@ TEST(frmVIZarado, TheDefaultRootIsMadeWithItsParentsOrTheFolderThatFailedIsNamed
 TEST(frmVIZarado, EnterInASettingsBoxTakesTheValueAndPressesNoButton)
 {
     Editor e(2);
-    frmVIZarado w(e.input);
+    frmVIZarado w(e.input, e.builder);
     w.show();
     QStringList pressed;
     for (QPushButton* b : w.findChildren<QPushButton*>()) {
@@ -782,7 +771,7 @@ TEST(frmVIZarado, EnterInASettingsBoxTakesTheValueAndPressesNoButton)
 TEST(frmVIZarado, CommentTableTooltipsNameWhatAClickDoes)
 {
     Editor e(3);
-    frmVIZarado w(e.input);
+    frmVIZarado w(e.input, e.builder);
     w.resize(1000, 700);
     w.show();
     child<QTabWidget>(w, "SSTab1")->setCurrentIndex(3);

@@ -65,11 +65,10 @@ int main(int argc, char** argv)
     input.PdsBaseFolder = input.WorkFolderPath;
     input.AlbumOpenMode = QStringLiteral("Writable");
     input.ProgramFolder = programFolder();
-    input.builder = &builder;
     QDir().mkpath(input.AlbSFolder);
     QDir().mkpath(input.WorkFolderPath);
 
-    frmVIZarado editor(input);
+    frmVIZarado editor(input, builder);
     const int tab = view == QLatin1String("settings")                                    ? 0
                     : view == QLatin1String("frames") || view == QLatin1String("viewer") ? 2
                                                                                          : 3;

@@ -74,7 +74,6 @@ struct Previews
         input.AlbumOpenMode = QStringLiteral("Writable");
         input.ProgramFolder = QStringLiteral(ZV_SOURCE_DIR "/data");
         input.opener = &opener;
-        input.builder = &builder;
         input.ScreenWidthPx = 800;
         input.ScreenHeightPx = 600;
     }
@@ -98,7 +97,7 @@ TEST(VIZaradoPreviews, AThumbnailOnTheCommentTabWritesAndOpensTheTestPageAndClos
     Previews p(4);
     const QString root = p.input.WorkFolderPath + QStringLiteral("/TestRootFolder");
     {
-        frmVIZarado w(p.input);
+        frmVIZarado w(p.input, p.builder);
         EXPECT_EQ(w.testRootFolder(), root);
         w.resize(1000, 700);
         w.show();
@@ -138,7 +137,7 @@ TEST(VIZaradoPreviews, AThumbnailOnTheCommentTabWritesAndOpensTheTestPageAndClos
 TEST(VIZaradoPreviews, TheFramedTestPictureTakesAColourPickedWithTheRightButton)
 {
     Previews p(3);
-    frmVIZarado w(p.input);
+    frmVIZarado w(p.input, p.builder);
     w.resize(1000, 700);
     w.show();
     w.findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(2);
@@ -185,7 +184,7 @@ TEST(VIZaradoPreviews, TheFramedTestPictureTakesAColourPickedWithTheRightButton)
 TEST(VIZaradoPreviews, APrefixWithAFolderSeparatorWritesNothingOutsideTheTestSite)
 {
     Previews p(2);
-    frmVIZarado w(p.input);
+    frmVIZarado w(p.input, p.builder);
     w.resize(1000, 700);
     w.show();
     w.records().PdsInfo.FilePrefix = QStringLiteral("../out-");
