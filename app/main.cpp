@@ -9,6 +9,7 @@
 #include "app/foundation/starttables.h"
 #include "app/foundation/startupvalues.h"
 #include "app/mainwindow/shell/frmMain.h"
+#include "app/mainwindow/shell/shutdownsignals.h"
 #include "app/mainwindow/state/appfolders.h"
 #include "app/toolwindows.h"
 #include "platform/prompt/prompt.h"
@@ -80,6 +81,9 @@ int main(int argc, char* argv[])
     delete splash;
     if (!loaded)
         return 1;
+    // From here a SIGTERM, SIGHUP or SIGINT, or the end of the desktop session, ends the
+    // program as File > 終了 does.
+    zv::ShutdownSignals shutdown(window);
     window.show();
     window.raise();
     window.activateWindow();

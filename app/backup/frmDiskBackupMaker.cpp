@@ -394,6 +394,7 @@ void frmDiskBackupMaker::storeSettings()
     store->SetSettingValue(QStringLiteral("m_DiskSize"), m_DiskSize);
     store->SetSettingValue(QStringLiteral("m_FolderOderNo"), QVariant::fromValue<qint16>(qint16(m_FolderOderNo)));
     store->SetSettingValue(QStringLiteral("m_IncThumbRot"), QVariant::fromValue<qint16>(qint16(m_IncThumbRot)));
+    saveSettingsNow(*store);
 }
 
 void frmDiskBackupMaker::requestClose()

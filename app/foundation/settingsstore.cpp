@@ -10,6 +10,8 @@
 #include "platform/fs/attributes.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/regularfile.h"
+#include "platform/fs/safewrite.h"
+#include "platform/prompt/prompt.h"
 
 #include <QDate>
 #include <QFile>
@@ -180,6 +182,19 @@ bool SettingsStore::SaveSettingInfo()
     if (m_filePath.isEmpty() || (!m_loadSucceeded && m_keptAs.isEmpty()))
         return false;
     return orvi::infofile::replaceFile(m_filePath, encode(m_entries));
+}
+
+bool saveSettingsNow(SettingsStore& store)
+{
+    if (store.filePath().isEmpty() || (!store.loadSucceeded() && store.keptUnreadableAs().isEmpty()))
+        return false;
+    if (store.SaveSettingInfo())
+        return true;
+    QString text = QStringLiteral("設定を保存できませんでした。\r\n") + store.filePath();
+    if (const QString reason = lastWriteFailure(); !reason.isEmpty())
+        text += QStringLiteral("\r\n") + reason;
+    msgBox(text, MsgButtons::OK, QStringLiteral("Zendravolist"), MsgIcon::Exclamation);
+    return false;
 }
 
 void SettingsStore::clearAll()

@@ -4,7 +4,9 @@
 // folder. The store keeps the writer's type (short, int, float, double, orvi::OleDate,
 // QString, bool); each reader supplies its own default.
 //
-// One store is loaded once at start and saved once at exit; windows get it by reference.
+// One store is loaded once at start; windows get it by reference. A window that puts its
+// settings into the store as it closes writes the store at once (saveSettingsNow), so
+// that an end by a signal or a logout keeps them; the exit writes it again.
 // A file that exists but cannot be read (damaged, hidden, foreign, negative count) loads
 // as the empty store and is renamed to "SettingInfo.afi.damaged-<yyyyMMdd>" (a free name,
 // never replacing one), so that the next save writes a complete new file while the
@@ -28,6 +30,13 @@ struct SettingEntry
 
 // The one notice of a start that set an unreadable settings file aside as `keptAs`.
 QString settingsKeptAsideText(const QString& keptAs);
+
+class SettingsStore;
+
+// Writes the store to its file now. A write that fails tells the user which file and why;
+// a store that has no file, or whose unreadable file could not be set aside (the start
+// said so), is not written and says nothing more. False when nothing was written.
+bool saveSettingsNow(SettingsStore& store);
 
 class SettingsStore
 {

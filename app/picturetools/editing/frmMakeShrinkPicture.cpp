@@ -255,6 +255,7 @@ void frmMakeShrinkPicture::storeSettings()
     m_settings->SetSettingValue(QStringLiteral("OutFileType"), m_type);
     m_settings->SetSettingValue(QStringLiteral("OutPicGrade_JPG"), m_jpg);
     m_settings->SetSettingValue(QStringLiteral("OutPicGrade_BMP"), m_bmp);
+    saveSettingsNow(*m_settings);
 }
 
 void frmMakeShrinkPicture::done(int result)

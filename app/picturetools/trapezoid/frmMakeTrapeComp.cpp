@@ -501,8 +501,10 @@ bool frmMakeTrapeComp::eventFilter(QObject* watched, QEvent* event)
 
 void frmMakeTrapeComp::done(int r)
 {
-    if (m_settings)
+    if (m_settings) {
         m_settings->SetSettingValue(QStringLiteral("TrapeFullOut"), m_fullOutput);
+        saveSettingsNow(*m_settings);
+    }
     Timer1->stop();
     Timer2->stop();
     QDialog::done(r);

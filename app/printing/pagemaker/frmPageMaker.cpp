@@ -392,6 +392,7 @@ void frmPageMaker::Form_Unload()
         const double tpp = m_host.TwipsPerPixelX > 0 ? m_host.TwipsPerPixelX : 15;
         m_host.store->SetSettingValue(QStringLiteral("PageMakerFormLeft"), int(std::lround(x() * tpp)));
         m_host.store->SetSettingValue(QStringLiteral("PageMakerFormTop"), int(std::lround(y() * tpp)));
+        saveSettingsNow(*m_host.store);
     }
     WritePageInfo(m_paths, m_list, m_session.texts);
     WritePageCondition(m_paths, m_session.PageCond);

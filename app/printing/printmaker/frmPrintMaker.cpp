@@ -243,6 +243,7 @@ void frmPrintMaker::Form_Unload()
         const double tpp = m_host.TwipsPerPixelX > 0 ? m_host.TwipsPerPixelX : 15;
         m_host.store->SetSettingValue(QStringLiteral("PrintMakerFormLeft"), int(std::lround(x() * tpp)));
         m_host.store->SetSettingValue(QStringLiteral("PrintMakerFormTop"), int(std::lround(y() * tpp)));
+        saveSettingsNow(*m_host.store);
     }
     WritePrintInfo(m_paths, m_list);
     WriteUserPrintSizes(m_paths, m_session.UserPrintSizes);

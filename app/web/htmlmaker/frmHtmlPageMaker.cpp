@@ -364,6 +364,7 @@ void frmHtmlPageMaker::Form_Unload()
     if (m_host.store && !isMaximized() && !isMinimized()) {
         m_host.store->SetSettingValue(QStringLiteral("HtmlMakerFormLeft"), float(pixelsToTwips(x())));
         m_host.store->SetSettingValue(QStringLiteral("HtmlMakerFormTop"), float(pixelsToTwips(y())));
+        saveSettingsNow(*m_host.store);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "control/base/olevariant.h"
 #include "platform/fs/attributes.h"
+#include "platform/fs/safewrite.h"
 #include "tests/support/fifoguard.h"
 #include "tests/support/testenv.h"
 
@@ -14,6 +15,7 @@
 
 #include <limits>
 
+using zv::saveSettingsNow;
 using zv::SettingsStore;
 
 namespace {
@@ -233,4 +235,35 @@ TEST(SettingsStore, ValuesCp932CannotHoldAreLeftOutNotAltered)
     EXPECT_EQ(loaded.GetSettingValue(QStringLiteral("Path"), QStringLiteral("default")).toString(),
               QStringLiteral("default"));
     EXPECT_EQ(loaded.GetSettingValue(QStringLiteral("Ok")).toString(), QStringLiteral("写真"));
+}
+
+// A window's save of the store on a full disk says which file failed and why, keeps the
+// file as it was, and the next save writes it.
+TEST(SettingsStore, ASaveNowThatFailsSaysWhichFileAndWhy)
+{
+    const QString path = storePath();
+    SettingsStore store(path);
+    store.SetSettingValue(QStringLiteral("TrapeFullOut"), 0);
+    ASSERT_TRUE(saveSettingsNow(store));
+    const QByteArray before = zv::test::readFile(path);
+    EXPECT_TRUE(zv::test::prompt().shown().isEmpty());
+
+    store.SetSettingValue(QStringLiteral("TrapeFullOut"), 1);
+    zv::setWriteFailureForTests(ENOSPC);
+    EXPECT_FALSE(saveSettingsNow(store));
+    zv::setWriteFailureForTests(0);
+    ASSERT_EQ(zv::test::prompt().shownTexts().size(), 1);
+    const QString text = zv::test::prompt().shownTexts().first();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("設定を保存できませんでした。\r\n") + path)) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(zv::systemReasonText(ENOSPC))) << text.toStdString();
+    EXPECT_EQ(zv::test::readFile(path), before);
+
+    ASSERT_TRUE(saveSettingsNow(store));
+    SettingsStore next(path);
+    next.LoadSettingInfo();
+    EXPECT_EQ(next.GetSettingValue(QStringLiteral("TrapeFullOut")).toInt(), 1);
+    // A store without a file writes nothing and says nothing.
+    SettingsStore pathless;
+    EXPECT_FALSE(saveSettingsNow(pathless));
+    EXPECT_EQ(zv::test::prompt().shownTexts().size(), 1);
 }

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -331,6 +332,35 @@ TEST(ShrinkWindow, EnterInTheFolderBoxPressesNoButton)
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(folder->text(), test::tempDir());
     window.reject();
+}
+
+// The reduction dialog's choices reach SettingInfo.afi when it is closed by its close box,
+// not only when the program ends.
+TEST(ShrinkWindow, ClosingWritesTheChoicesToTheSettingsFile)
+{
+    const QString path = test::tempDir() + QStringLiteral("/SettingInfo.afi");
+    SettingsStore store(path);
+    ShrinkInput input;
+    orvi::PictureInfo rec;
+    rec.FileName = QStringLiteral("IMG_0001.JPG");
+    input.SelPics << rec;
+    input.OpenAlbFolder = test::tempDir();
+    {
+        frmMakeShrinkPicture window(input, &store);
+        window.show();
+        auto* type = child<QComboBox>(window, QStringLiteral("Combo3"));
+        type->setCurrentIndex(1);
+        emit type->activated(1);
+        child<QRadioButton>(window, QStringLiteral("Option1_1"))->click();
+        ASSERT_FALSE(QFileInfo::exists(path));
+        window.close();
+    }
+    SettingsStore onDisk(path);
+    onDisk.LoadSettingInfo();
+    EXPECT_EQ(onDisk.GetSettingValue(QStringLiteral("OutFileType"), -1).toInt(), 1);
+    EXPECT_EQ(onDisk.GetSettingValue(QStringLiteral("ShrinkCategory"), -1).toInt(), 1);
+    for (const char* key : {"ShrinkRatio", "OutPicSize", "OutPicGrade_JPG", "OutPicGrade_BMP"})
+        EXPECT_TRUE(onDisk.GetSettingValue(QString::fromLatin1(key)).isValid()) << key;
 }
 
 } // namespace

@@ -1,0 +1,80 @@
+// The program ended by the system (a signal) ends as File > 終了 does: a setting changed in
+// a dialog and the settings only the exit writes are in SettingInfo.afi at the next start.
+
+#include "app/foundation/settingsstore.h"
+#include "app/foundation/starttables.h"
+#include "app/foundation/startupvalues.h"
+#include "app/mainwindow/shell/frmMain.h"
+#include "tests/support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <csignal>
+
+namespace zv {
+namespace {
+
+QString dataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/VELMORAN/Zendravolist");
+}
+
+struct SignalCase
+{
+    const char* dialog; // "closed" or "open" when the signal comes
+    int signal;
+};
+
+class EndBySignal : public ::testing::TestWithParam<SignalCase>
+{
+};
+
+TEST_P(EndBySignal, KeepsTheDialogSettingAndRunsTheExit)
+{
+    const SignalCase c = GetParam();
+    const QString ready = test::tempDir() + QStringLiteral("/ready");
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QStringLiteral(ZV_SHUTDOWN_CHILD), {QString::fromLatin1(c.dialog), ready});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(ready) && child.state() == QProcess::Running && clock.elapsed() < 60000)
+        QThread::msleep(20);
+    ASSERT_TRUE(QFileInfo::exists(ready)) << "exit code " << child.exitCode();
+
+    ASSERT_EQ(::kill(pid_t(child.processId()), c.signal), 0);
+    if (!child.waitForFinished(60000)) {
+        child.kill();
+        FAIL() << "the program did not end after the signal";
+    }
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0);
+
+    // The next start reads both back.
+    const auto registry = openRegistry();
+    StartupValues startup;
+    startup.readAtStart(*registry);
+    StartTables tables;
+    tables.InitTables();
+    frmMain next(startup, tables, *registry, {});
+    ASSERT_TRUE(next.Form_Load());
+    EXPECT_EQ(next.settingStore().GetSettingValue(QStringLiteral("OutFileType"), -1).toInt(), 1);
+    EXPECT_EQ(next.settings().ExpertMode, 1);
+    next.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndBySignal,
+                         ::testing::Values(SignalCase{"closed", SIGTERM}, SignalCase{"open", SIGTERM},
+                                           SignalCase{"closed", SIGHUP}, SignalCase{"open", SIGINT}));
+
+} // namespace
+} // namespace zv
