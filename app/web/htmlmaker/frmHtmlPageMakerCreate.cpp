@@ -6,6 +6,7 @@
 #include "app/dialogs/frmDirSelectBox.h"
 #include "app/dialogs/frmFileSelectBox.h"
 #include "app/foundation/formatting.h"
+#include "app/foundation/madefolder.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/foundation/settingsstore.h"
 #include "app/web/htmlmaker/htmlmakerwidgets.h"
@@ -169,6 +170,10 @@ bool frmHtmlPageMaker::CreateHtmlPage()
         msgBox(QStringLiteral("HTMLページメーカーの作業フォルダーの中にはHTMLページを作成できません。") + kCrLf +
                    QStringLiteral("別のフォルダーを設定してください。"),
                MsgButtons::OK, title);
+        return finish(false);
+    }
+    if (PageFolderIsNotMade(page)) {
+        msgBox(NotMadeFolderMessage(page.PageFolder), MsgButtons::OK, title, MsgIcon::Exclamation);
         return finish(false);
     }
     SaveHtmlCondition(m_paths, cond());

@@ -5,6 +5,7 @@
 #include "app/dialogs/frmBrowser.h"
 #include "app/dialogs/frmDirSelectBox.h"
 #include "app/dialogs/frmFileSelectBox.h"
+#include "app/foundation/madefolder.h"
 #include "app/foundation/notbuilt.h"
 #include "app/foundation/pageopener.h"
 #include "app/foundation/pathhelpers.h"
@@ -174,6 +175,26 @@ QString frmVIZarado::testRootFolder() const
     return childPath(m_in.WorkFolderPath, QStringLiteral("TestRootFolder"));
 }
 
+bool frmVIZarado::testRootIsOurs() const
+{
+    // A test page writes display pages, the style sheets, the script, buttons, logo and
+    // background, and the images of the three screen classes.
+    static const MadeFolderShape shape{
+        {QStringLiteral("[^/]*[1-9][0-9]*[FEL]\\.html")},
+        {{QStringLiteral("css"), MadeFolderShape{{QStringLiteral("pds_[^/]+\\.css")}, {}}},
+         {QStringLiteral("java"), MadeFolderShape{{QStringLiteral("pds_[^/]+\\.js")}, {}}},
+         {QStringLiteral("image"),
+          MadeFolderShape{
+              {QStringLiteral("pds_[^/]+\\.gif"), QStringLiteral("dlogo\\.gif"), QStringLiteral("dbg-[^/]+")}, {}}},
+         {QStringLiteral("imageF"), MadeFolderShape{{QStringLiteral("[^/]+\\.jpg")}, {}}},
+         {QStringLiteral("imageE"), MadeFolderShape{{QStringLiteral("[^/]+\\.jpg")}, {}}},
+         {QStringLiteral("imageL"), MadeFolderShape{{QStringLiteral("[^/]+\\.jpg")}, {}}}}};
+    if (HoldsOnlyMadeFiles(testRootFolder(), shape))
+        return true;
+    msgBox(NotMadeFolderMessage(testRootFolder()), MsgButtons::OK, QStringLiteral("確認ページ"), MsgIcon::Exclamation);
+    return false;
+}
+
 QString frmVIZarado::pdstpr_pn()
 {
     return zv::pdstpr_pn(*m_records, album());
@@ -192,7 +213,7 @@ void frmVIZarado::Form_Unload()
     m_unloaded = true;
     if (m_TestSiteMade) {
         QDir test(testRootFolder());
-        if (!m_in.WorkFolderPath.isEmpty() && test.exists())
+        if (!m_in.WorkFolderPath.isEmpty() && test.exists() && testRootIsOurs())
             test.removeRecursively();
     }
     const QString path = PdsInfoPath(m_in.AlbSFolder);
