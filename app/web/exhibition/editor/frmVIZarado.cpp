@@ -202,6 +202,9 @@ QString frmVIZarado::pdstpr_pn()
 
 void frmVIZarado::done(int result)
 {
+    // A close whose save failed keeps the window and every edit; the next close tries again.
+    if (!m_unloaded && !m_DeleteAll && !saveSettings(QStringLiteral("パラメータ保存"), true))
+        return;
     Form_Unload();
     QDialog::done(result);
 }
@@ -219,14 +222,25 @@ void frmVIZarado::Form_Unload()
     const QString path = PdsInfoPath(m_in.AlbSFolder);
     if (m_DeleteAll && !path.isEmpty() && QFileInfo::exists(path)) {
         QFile::remove(path);
-    } else if (!m_DeleteAll) {
-        bool edited = false;
-        if (SavePdsInfo(*m_records, album(), edited) == 1)
-            msgBox(QStringLiteral("パラメータを保存中にエラーを起こしました。"), MsgButtons::OK,
-                   QStringLiteral("パラメータ保存"));
-        if (edited && m_in.shared)
-            m_in.shared->PdsAlbumEdited = true;
     }
+}
+
+bool frmVIZarado::saveSettings(const QString& title, bool closing)
+{
+    bool edited = false;
+    QString why;
+    const bool saved = SavePdsInfo(*m_records, album(), edited, &why) == 0;
+    if (edited && m_in.shared)
+        m_in.shared->PdsAlbumEdited = true;
+    if (saved)
+        return true;
+    const QString text = QStringLiteral("パラメータを保存中にエラーを起こしました。") + kCrLf + kCrLf + why;
+    if (!closing) {
+        msgBox(text, MsgButtons::OK, title, MsgIcon::Exclamation);
+        return false;
+    }
+    return msgBox(text + kCrLf + kCrLf + QStringLiteral("変更を保存せずに閉じますか？"), MsgButtons::YesNo, title,
+                  MsgIcon::Exclamation, 2) == MsgResult::Yes;
 }
 
 void frmVIZarado::resizeEvent(QResizeEvent* event)
@@ -353,12 +367,8 @@ bool frmVIZarado::runBuild()
     ProgressBar1->show();
     m_WrittenBytes = 0;
     bool ok = CheckPdsParameters(*m_records);
-    if (ok) {
-        bool edited = false;
-        ok = SavePdsInfo(*m_records, album(), edited) == 0;
-        if (edited && m_in.shared)
-            m_in.shared->PdsAlbumEdited = true;
-    }
+    if (ok)
+        ok = saveSettings(QStringLiteral("HTMLページ作成"));
     const PdsAlbum a = album();
     PdsBuildContext context = buildContext(a);
     context.progress = [this](int percent) { ProgressBar1->setValue(std::clamp(percent, 0, 100)); };

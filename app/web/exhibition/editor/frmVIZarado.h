@@ -131,6 +131,9 @@ private:
     QWidget* buildPageTab();
     void Form_Load();
     void Form_Unload();
+    // Saves the site's settings; a failure is told with its reason (title: the box's).
+    // Closing, the user may close without saving (true) or keep the window (false).
+    bool saveSettings(const QString& title, bool closing = false);
     PdsAlbum album() const;
     void showTotal();
     void newSettings();
