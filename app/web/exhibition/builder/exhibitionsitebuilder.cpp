@@ -17,7 +17,9 @@ const QString kTitle = QStringLiteral("展示ページ作成");
 bool ExhibitionSiteBuilder::MakeSiteImages()
 {
     m_run = SiteRun{};
-    return finish(rootHoldsNoAlbum() && exhibition::MakeSiteImages(m_ctx, m_run), false);
+    // Nothing of the old site goes before every picture is known to be readable.
+    return finish(rootHoldsNoAlbum() && CheckSitePictures(m_ctx, m_run) && exhibition::MakeSiteImages(m_ctx, m_run),
+                  false);
 }
 
 bool ExhibitionSiteBuilder::CopySiteResources()

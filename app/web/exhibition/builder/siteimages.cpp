@@ -4,6 +4,7 @@
 #include "app/web/exhibition/builder/sitenames.h"
 #include "control/base/derivednames.h"
 #include "platform/fs/fileops.h"
+#include "platform/fs/regularfile.h"
 #include "platform/imaging/imageops.h"
 #include "platform/imaging/imagesave.h"
 #include "platform/imaging/imagingcomponent.h"
@@ -11,6 +12,7 @@
 #include "platform/text/rounding.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace zv::exhibition {
 
@@ -213,11 +215,13 @@ bool makePictureImages(const SiteContext& ctx, SiteRun& run, int i, int thumbBas
 
 } // namespace
 
-QImage LoadSitePicture(const SiteContext& ctx, int i, QString* file, bool* missingCopy)
+namespace {
+
+// The file that stands for album picture i, or empty; *file names it or what was looked for.
+QString sitePictureFile(const SiteContext& ctx, int i, QString* file, bool* missingCopy)
 {
     const orvi::PictureInfo& rec = ctx.pics[size_t(i)];
     *missingCopy = false;
-    QString why;
     if (rec.PicModified) {
         QString copy = existingFile(orvi::GetRotatedFilePath(ctx.albumInfoFolder, rec, 0));
         if (copy.isEmpty())
@@ -228,14 +232,54 @@ QImage LoadSitePicture(const SiteContext& ctx, int i, QString* file, bool* missi
             return {};
         }
         *file = copy;
-        return decode(copy, false, &why);
+        return copy;
     }
     *file = ctx.openAlbFolder + QLatin1Char('/') + rec.FileName;
-    if (!orvi::IsPlainFileName(rec.FileName))
+    return orvi::IsPlainFileName(rec.FileName) ? *file : QString();
+}
+
+} // namespace
+
+QImage LoadSitePicture(const SiteContext& ctx, int i, QString* file, bool* missingCopy)
+{
+    const orvi::PictureInfo& rec = ctx.pics[size_t(i)];
+    const QString path = sitePictureFile(ctx, i, file, missingCopy);
+    if (path.isEmpty())
         return {};
+    QString why;
+    if (rec.PicModified)
+        return decode(path, false, &why);
     static const QStringList imagingTypes = {QStringLiteral("ico"), QStringLiteral("bmp"), QStringLiteral("tif"),
                                              QStringLiteral("tiff"), QStringLiteral("png")};
-    return decode(*file, imagingTypes.contains(GetExtensionAfterDot(rec.FileName)), &why);
+    return decode(path, imagingTypes.contains(GetExtensionAfterDot(rec.FileName)), &why);
+}
+
+bool CheckSitePictures(const SiteContext& ctx, SiteRun& run)
+{
+    const int count = std::clamp<int>(ctx.records.PdsInfo.PicCount, 0, kPdsMaxPictures);
+    auto readable = [&](int index) {
+        QString file;
+        bool missingCopy = false;
+        const QString path = sitePictureFile(ctx, index, &file, &missingCopy);
+        QFile f(path);
+        if (!path.isEmpty() && openRegularFile(f) && !f.read(16).isEmpty())
+            return true;
+        if (missingCopy) {
+            run.failureShown = true;
+            return run.fail(kStep, file, QStringLiteral("画像ファイルがありません。"));
+        }
+        return run.fail(kStep, file, QStringLiteral("絵のファイルを読み込めません。"));
+    };
+    for (int i = 0; i < count; ++i) {
+        if (!readable(i))
+            return false;
+        const PdsPictureSetting& pic = ctx.records.PdsPictures[size_t(i)];
+        const int frameIndex = pic.FramePicNo - 1;
+        if (frameKindOf(pic) == FrameKind::FramePicture && frameIndex >= 0 && frameIndex < orvi::kMaxPictures &&
+            !readable(frameIndex))
+            return false;
+    }
+    return true;
 }
 
 int ThumbnailBaseSize(const PdsRecords& records)

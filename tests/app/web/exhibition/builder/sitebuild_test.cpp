@@ -230,6 +230,31 @@ TEST(SiteBuild, ARootHoldingTheUsersFilesIsRefusedWhole)
     }
 }
 
+// A picture gone from the album (or unreadable) stops a rebuild before the old site is
+// touched: every file of it stays as it was.
+TEST(SiteBuild, ARebuildStoppedByAMissingPictureLeavesTheOldSiteWhole)
+{
+    for (const bool modified : {false, true}) {
+        SiteFixture site(kBlueGreenRed);
+        ASSERT_TRUE(site.build());
+        const auto before = zv::test::treeDigest(site.root);
+        ASSERT_GT(before.size(), 30);
+        if (modified)
+            site.pics[2].PicModified = true; // its corrected copy is missing
+        else
+            QFile::remove(site.albumFolder + QStringLiteral("/pic3.jpg"));
+        zv::test::prompt().clear();
+        EXPECT_FALSE(site.build());
+        ASSERT_EQ(zv::test::prompt().shown().size(), 1);
+        EXPECT_TRUE(zv::test::prompt().shown()[0].text.contains(
+            modified ? QStringLiteral("画像ファイルがありません。") : site.albumFolder + QStringLiteral("/pic3.jpg")))
+            << zv::test::prompt().shown()[0].text.toStdString();
+        EXPECT_EQ(zv::test::treeDigest(site.root), before);
+        zv::test::prompt().clear();
+        QDir(zv::test::tempDir()).removeRecursively();
+    }
+}
+
 TEST(SiteBuild, StoppingFailuresNameTheFile)
 {
     {
@@ -240,7 +265,7 @@ TEST(SiteBuild, StoppingFailuresNameTheFile)
         EXPECT_EQ(site.records->PdsInfo.TotalSiteBytes, 1234);
         ASSERT_EQ(zv::test::prompt().shown().size(), 1);
         EXPECT_TRUE(zv::test::prompt().shown()[0].text.contains(site.albumFolder + QStringLiteral("/pic2.jpg")));
-        EXPECT_EQ(site.filesIn("imageF"), QStringList{QStringLiteral("pic-1F.jpg")});
+        EXPECT_TRUE(site.filesIn("imageF").isEmpty()) << "stopped before any image was written";
         EXPECT_TRUE(site.rootFiles().isEmpty());
         zv::test::prompt().clear();
     }
