@@ -3,6 +3,7 @@
 #include "app/backup/backupmessages.h"
 #include "app/dialogs/frmDirSelectBox.h"
 #include "app/dialogs/twips.h"
+#include "app/dialogs/typedfield.h"
 #include "app/foundation/busycursor.h"
 #include "app/foundation/settingsstore.h"
 #include "platform/grid/flexgrid.h"
@@ -25,6 +26,8 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+
+#include <array>
 
 namespace zv {
 
@@ -208,8 +211,19 @@ void frmDiskBackupMaker::Form_Load()
 
 void frmDiskBackupMaker::connectInputs()
 {
-    for (int i : {0, 2, 3})
-        connect(Text1[i], &QLineEdit::textChanged, this, [this] { EmptyTable(); });
+    // The two roots and the folder name are kept in the settings file, in CP932: a text it
+    // cannot hold is refused as it is typed or picked.
+    const std::array<QString, 3> names{QStringLiteral("元のルートフォルダ"), QStringLiteral("作成するルートフォルダ"),
+                                       QStringLiteral("フォルダ名")};
+    for (int i : {0, 1, 2}) {
+        connect(Text1[i], &QLineEdit::textChanged, this, [this, i, name = names[size_t(i)]] {
+            if (!AcceptTypedText(Text1[i], name, TypedKind::FileName, QStringLiteral("ディスクバックアップメーカー")))
+                return;
+            if (i != 1)
+                EmptyTable();
+        });
+    }
+    connect(Text1[3], &QLineEdit::textChanged, this, [this] { EmptyTable(); });
     connect(Combo1, &QComboBox::editTextChanged, this, [this] { EmptyTable(); });
     connect(Combo1, &QComboBox::activated, this, [this] { EmptyTable(); });
     connect(Combo2, &QComboBox::currentIndexChanged, this, [this] { EmptyTable(); });
@@ -353,6 +367,9 @@ void frmDiskBackupMaker::Command2_Click(int index)
         folder = box.Folder();
     }
     if (folder.isEmpty())
+        return;
+    if (!StorableTypedText(source ? QStringLiteral("元のルートフォルダ") : QStringLiteral("作成するルートフォルダ"),
+                           folder, TypedKind::FileName, QStringLiteral("ディスクバックアップメーカー")))
         return;
     if (source) {
         m_SrcRootPath = folder;

@@ -5,6 +5,7 @@
 #include "app/dialogs/frmDirSelectBox.h"
 #include "app/foundation/folderlisting.h"
 #include "app/foundation/pathhelpers.h"
+#include "app/foundation/typedtext.h"
 #include "control/base/olevariant.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/jislookalike.h"
@@ -168,6 +169,10 @@ void frmBookShelfDialog::cmdSearch_Click(int row)
     if (m_lastBrowseFolder.isEmpty())
         return;
     const QString root = TrimmedShelfRoot(m_lastBrowseFolder);
+    // The shelf file must hold the root: a folder it cannot is refused as it is picked.
+    if (!StorableTypedText(QString::number(row + 1) + QStringLiteral(" 番目のルートフォルダ"), root,
+                           TypedKind::FileName, kTitle))
+        return;
     txtBookShelfRootFolder[size_t(row)]->setText(root);
     if (isWholeDrive(root)) {
         msgBox(QStringLiteral("固定ディスクの場合とネッワークの場合は、ドライブ全体を") + kCrLf +
@@ -216,13 +221,13 @@ void frmBookShelfDialog::OKButton_Click()
     QList<ShelfSettingsRow> list = rows();
     // Names are stored in the shelf file: they must fit its text form.
     for (int r = 0; r < list.size(); ++r) {
-        list[r].name = toWindowsLookAlikes(list[r].name);
-        if (!orvi::isStorableText(list[r].name) || !orvi::isStorableText(list[r].root)) {
-            msgBox(QString::number(r + 1) + QStringLiteral(" 番目の本棚名かルートフォルダに、保存できない文字が") +
-                       kCrLf + QStringLiteral("含まれているか、長すぎます。"),
-                   MsgButtons::OK, kTitle);
+        const QString row = QString::number(r + 1);
+        const auto name =
+            StorableTypedText(row + QStringLiteral(" 番目の本棚名"), list[r].name, TypedKind::FreeText, kTitle);
+        if (!name || !StorableTypedText(row + QStringLiteral(" 番目のルートフォルダ"), list[r].root,
+                                        TypedKind::FileName, kTitle))
             return;
-        }
+        list[r].name = *name;
     }
     const QString refusal = CheckShelfRows(list, isWholeDrive);
     if (!refusal.isEmpty()) {

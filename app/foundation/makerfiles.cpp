@@ -37,11 +37,20 @@ std::optional<QByteArray> ReadMakerFileBody(const MakerFolders& folders, const Q
     return bytes.mid(orvi::kSignatureLength);
 }
 
-bool WriteMakerFile(const MakerFolders& folders, const QString& path, const orvi::RecordWriter& body)
+bool WriteMakerFile(const MakerFolders& folders, const QString& path, const orvi::RecordWriter& body, QString* why)
 {
-    if (!foldersFound(folders) || !body.ok())
+    auto failed = [why](const QString& reason) {
+        if (why)
+            *why = reason;
         return false;
-    return writeFileAtomically(path, orvi::signatureBytes() + body.data());
+    };
+    if (!foldersFound(folders))
+        return failed(QStringLiteral("作業フォルダーが見つかりません。") + QStringLiteral("\r\n") + folders.InfoFolder);
+    if (!body.ok())
+        return failed(QStringLiteral("保存できない文字が含まれているか、長すぎる文字列があります。"));
+    if (!writeFileAtomically(path, orvi::signatureBytes() + body.data()))
+        return failed(lastWriteFailure());
+    return true;
 }
 
 } // namespace zv

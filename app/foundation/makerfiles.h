@@ -25,7 +25,9 @@ struct MakerFolders
 std::optional<QByteArray> ReadMakerFileBody(const MakerFolders& folders, const QString& path);
 
 // Written whole under a temporary name and renamed into place, so that a write that fails
-// midway (or a text that cannot be stored) leaves the previous file as it was.
-bool WriteMakerFile(const MakerFolders& folders, const QString& path, const orvi::RecordWriter& body);
+// midway (or a text that cannot be stored) leaves the previous file as it was. On failure
+// *why (when given) says why, in words for the user.
+bool WriteMakerFile(const MakerFolders& folders, const QString& path, const orvi::RecordWriter& body,
+                    QString* why = nullptr);
 
 } // namespace zv

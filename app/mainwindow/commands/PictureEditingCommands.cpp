@@ -396,17 +396,20 @@ void PictureEditingCommands::mnuEditShrink_Click()
     m_shrinkOutFolder = result.ShrinkOutFolder;
     const QString folder = result.ShrinkOutFolder;
     const QStringList names = result.ShrinkOutFiles;
-    if (names.size() != list.size())
+    // A run stopped midway hands back the copies of the first pictures only.
+    if (names.isEmpty() || names.size() > list.size())
         return;
+    const QList<int16_t> made = list.mid(0, names.size());
+    const QList<orvi::PictureInfo> sources = input.SelPics.mid(0, names.size());
     host.setBusy(true);
     // The copies replace the display copies and thumbnails of any picture of their name.
     for (const QString& name : names)
         DeleteTargetDerivedFiles(folder + QLatin1Char('/') + name, m_setup.stockRootFolder);
     if (sameText(folder, input.OpenAlbFolder)) {
-        if (!addShrunkToOpenAlbum(list, names, input.SelPics))
+        if (!addShrunkToOpenAlbum(made, names, sources))
             return;
     } else {
-        RecordCopiesInFolder(o, folder, names, input.SelPics, true);
+        RecordCopiesInFolder(o, folder, names, sources, true);
     }
     if (result.ShrinkTreeRefresh && m_dialogs.folderChanged)
         m_dialogs.folderChanged(folder);

@@ -228,15 +228,27 @@ void frmMakeShrinkPicture::execute()
     if (!plan.OutPicGrade_JPG.isEmpty())
         m_jpg = plan.OutPicGrade_JPG;
     m_bmp = f.bmpBitsText;
+    ShrinkStop stop;
     if (checked) {
         m_result.ShrinkOutFiles = plan.names;
         m_result.ShrinkOutFolder = plan.folder;
         ProgressBar1->setValue(0);
         ProgressBar1->show();
-        made = MakeShrinkFiles(m_input, f, plan, [this](int i, int n) { ProgressBar1->setValue(i * 100 / n); });
+        made = MakeShrinkFiles(
+            m_input, f, plan, [this](int i, int n) { ProgressBar1->setValue(i * 100 / n); }, &stop);
         ProgressBar1->hide();
     }
     QApplication::restoreOverrideCursor();
+    if (checked && !made) {
+        // The copies written before the picture that stopped the run are handed back, so
+        // that the album records them (one may have replaced a picture of its name).
+        msgBox(ShrinkStopMessage(stop, int(plan.names.size())), MsgButtons::OK, QStringLiteral("縮小画像作成"),
+               MsgIcon::Exclamation);
+        if (stop.index <= 0)
+            return;
+        m_result.ShrinkOutFiles = plan.names.mid(0, stop.index);
+        made = true;
+    }
     if (!made)
         return;
     m_result.ShrinkExecuted = true;

@@ -6,6 +6,7 @@
 #include "control/base/albuminfofiles.h"
 #include "control/base/derivednames.h"
 #include "control/base/pathhelpers.h"
+#include "platform/fs/safewrite.h"
 #include "platform/imaging/imagingcomponent.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/rounding.h"
@@ -359,26 +360,44 @@ QString shrinkSourcePath(const ShrinkInput& input, const orvi::PictureInfo& rec)
     return path;
 }
 
+QString ShrinkStopMessage(const ShrinkStop& stop, int count)
+{
+    QString text = QString::number(stop.index + 1) + QStringLiteral(" 枚目の画像") + QStringLiteral("\r\n") +
+                   stop.source + QStringLiteral("\r\n") + QStringLiteral("で縮小画像の作成を中止しました。") +
+                   QStringLiteral("\r\n\r\n") + stop.reason;
+    if (stop.index > 0)
+        text += QStringLiteral("\r\n\r\n") + QStringLiteral("それまでに作成した ") + QString::number(stop.index) +
+                QStringLiteral(" 枚(全 ") + QString::number(count) + QStringLiteral(" 枚中)は登録します。");
+    return text;
+}
+
 bool MakeShrinkFiles(const ShrinkInput& input, const ShrinkForm& form, const ShrinkPlan& plan,
-                     const std::function<void(int, int)>& progress)
+                     const std::function<void(int, int)>& progress, ShrinkStop* stop)
 {
     const int count = int(input.SelPics.size());
     for (int i = 0; i < count; ++i) {
         if (progress)
             progress(i, count);
         const orvi::PictureInfo& rec = input.SelPics[i];
-        ImagingComponent lead;
-        if (!loadCopySource(lead, shrinkSourcePath(input, rec)))
+        const QString source = shrinkSourcePath(input, rec);
+        auto stopped = [&](const QString& reason) {
+            if (stop)
+                *stop = ShrinkStop{i, source, reason};
             return false;
+        };
+        ImagingComponent lead;
+        if (!loadCopySource(lead, source))
+            return stopped(QFileInfo(source).isFile() ? QStringLiteral("画像ファイルを読み込めません。")
+                                                      : QStringLiteral("画像ファイルがありません。"));
         const QSize out = shrinkOutputSize(rec.PicWidth, rec.PicHeight, form.category, plan.ratio, plan.box);
         if (out.width() < 1 || out.height() < 1 || !lead.resize(out.width(), out.height()).ok())
-            return false;
+            return stopped(QStringLiteral("この大きさには縮小できません。"));
         const QString path = plan.folder + QLatin1Char('/') + plan.names[i];
         const bool ok = form.fileType == 0
                             ? writeCopyFile(lead.bitmap(), path, SaveFormat::Jpeg, 24, plan.qualityFactor)
                             : writeCopyFile(lead.bitmap(), path, SaveFormat::Bmp, plan.bmpBits, 0);
         if (!ok)
-            return false;
+            return stopped(path + QStringLiteral("\r\n") + QStringLiteral("に書き込めません。") + lastWriteFailure());
     }
     return true;
 }

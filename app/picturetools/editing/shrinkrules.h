@@ -70,11 +70,22 @@ struct ShrinkPlan
 // entries end silently); questions go through the prompt service. True when the copies
 // may be made.
 bool CheckShrinkParameters(const ShrinkInput& input, const ShrinkForm& form, ShrinkPlan& plan);
+// Where a run of MakeShrinkFiles stopped: the picture (index into SelPics, which is also
+// the number of copies written before it), its source file and why.
+struct ShrinkStop
+{
+    int index = -1;
+    QString source;
+    QString reason;
+};
+// The message that tells which picture stopped a run and what becomes of the copies
+// written before it.
+QString ShrinkStopMessage(const ShrinkStop& stop, int count);
 // MakeShrinkFiles: each copy written under a temporary name and renamed into place; false
-// at the first picture that fails (the copies made before stay). progress(i, n) before
-// each picture.
+// at the first picture that fails (the copies made before stay; *stop, when given, says
+// where and why). progress(i, n) before each picture.
 bool MakeShrinkFiles(const ShrinkInput& input, const ShrinkForm& form, const ShrinkPlan& plan,
-                     const std::function<void(int, int)>& progress = {});
+                     const std::function<void(int, int)>& progress = {}, ShrinkStop* stop = nullptr);
 // The loaded source of a picture of the open album: its corrected copy when it has one.
 QString shrinkSourcePath(const ShrinkInput& input, const orvi::PictureInfo& rec);
 

@@ -106,6 +106,8 @@ frmPageMaker::frmPageMaker(PageMakerHost& host, PageMakerSession& session, QWidg
 
 frmPageMaker::~frmPageMaker()
 {
+    if (!m_unloaded)
+        writeFiles(nullptr);
     Form_Unload();
 }
 
@@ -394,18 +396,41 @@ void frmPageMaker::Form_Unload()
         m_host.store->SetSettingValue(QStringLiteral("PageMakerFormTop"), int(std::lround(y() * tpp)));
         saveSettingsNow(*m_host.store);
     }
-    WritePageInfo(m_paths, m_list, m_session.texts);
-    WritePageCondition(m_paths, m_session.PageCond);
+}
+
+bool frmPageMaker::writeFiles(QString* why)
+{
+    return WritePageInfo(m_paths, m_list, m_session.texts, why) && WritePageCondition(m_paths, m_session.PageCond, why);
+}
+
+bool frmPageMaker::saveBeforeClose()
+{
+    if (m_unloaded)
+        return true;
+    QString why;
+    if (writeFiles(&why))
+        return true;
+    // The list stays in the window; the user may close without it or try again.
+    return msgBox(QStringLiteral("ページメーカーの情報を保存できませんでした。") + QStringLiteral("\r\n") +
+                      m_paths.PageInfoFolder + QStringLiteral("\r\n\r\n") + why + QStringLiteral("\r\n\r\n") +
+                      QStringLiteral("保存せずに閉じますか？"),
+                  MsgButtons::YesNo, QStringLiteral("ページメーカー"), MsgIcon::Exclamation, 2) == MsgResult::Yes;
 }
 
 void frmPageMaker::closeEvent(QCloseEvent* event)
 {
+    if (!saveBeforeClose()) {
+        event->ignore();
+        return;
+    }
     Form_Unload();
     QDialog::closeEvent(event);
 }
 
 void frmPageMaker::done(int result)
 {
+    if (!saveBeforeClose())
+        return;
     Form_Unload();
     QDialog::done(result);
 }

@@ -143,6 +143,11 @@ private:
     void Timer13_Timer();
     void Form_Load();
     void Form_Unload();
+    // Writes the maker's information files; false (with *why, when given) at the first failure.
+    bool writeFiles(QString* why);
+    // Before a close: the files written, or the failure told with its reason; false keeps
+    // the window open with its list (the user chose not to close without saving).
+    bool saveBeforeClose();
     PrinterPaper paper() const;
     int computeGeometry();
     int perPage() const;

@@ -5,6 +5,7 @@
 #include "app/dialogs/twips.h"
 #include "app/foundation/makergrid.h"
 #include "app/foundation/textdrawing.h"
+#include "app/foundation/typedtext.h"
 #include "app/printing/pagemaker/frmPageMaker.h"
 #include "app/printing/pagemaker/pagelist.h"
 #include "control/base/derivednames.h"
@@ -352,20 +353,29 @@ void frmPageMaker::commitText1()
         }
     } else if (EditCol == 4) {
         if (text.compare(rec.Title, Qt::CaseInsensitive) != 0) {
-            rec.Title = text;
-            changed = true;
+            if (const auto typed = StorableTypedText(QStringLiteral("タイトル"), text, TypedKind::FreeText,
+                                                     QStringLiteral("ページメーカー"))) {
+                rec.Title = *typed;
+                changed = true;
+            }
         }
     } else if (EditCol == 5) {
         if (area) {
             raw.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
             QString& stored = m_session.texts.PageTextAreas[size_t(EditEntry)].Text;
             if (raw.compare(stored, Qt::CaseInsensitive) != 0) {
-                stored = raw;
-                changed = true;
+                if (const auto typed = StorableTypedText(QStringLiteral("テキストエリア"), raw, TypedKind::FreeText,
+                                                         QStringLiteral("ページメーカー"))) {
+                    stored = *typed;
+                    changed = true;
+                }
             }
         } else if (text.compare(rec.Comment, Qt::CaseInsensitive) != 0) {
-            rec.Comment = text;
-            changed = true;
+            if (const auto typed = StorableTypedText(QStringLiteral("コメント"), text, TypedKind::FreeText,
+                                                     QStringLiteral("ページメーカー"))) {
+                rec.Comment = *typed;
+                changed = true;
+            }
         }
     }
     if (changed) {
@@ -491,7 +501,12 @@ void frmPageMaker::commitText2()
         EditCol == 2 ? m_session.texts.PageTitles[size_t(page)] : m_session.texts.PageComments[size_t(page)];
     if (text.compare(stored, Qt::CaseInsensitive) == 0)
         return;
-    stored = text;
+    const auto typed =
+        StorableTypedText(EditCol == 2 ? QStringLiteral("ページタイトル") : QStringLiteral("ページコメント"), text,
+                          TypedKind::FreeText, QStringLiteral("ページメーカー"));
+    if (!typed)
+        return;
+    stored = *typed;
     ListChanged = true;
     DrawnSheet = -1;
     Timer13->start();

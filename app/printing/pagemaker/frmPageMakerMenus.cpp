@@ -5,6 +5,7 @@
 // text, font, colour, spacing and alignment.
 
 #include "app/dialogs/twips.h"
+#include "app/foundation/typedtext.h"
 #include "app/printing/pagemaker/pagelist.h"
 #include "app/printing/pagemaker/textarea.h"
 #include "platform/controls/choiceservice.h"
@@ -109,7 +110,11 @@ void frmPageMaker::editPointedText(QString orvi::PictureInfo::*field, const QStr
     QString value;
     if (!TypedTextAnswer(inputBox(pointedName() + promptTail, title, text), value))
         return;
-    text = value;
+    // The box's title without its "編集" names the field.
+    const auto typed = StorableTypedText(title.chopped(2), value, TypedKind::FreeText, title);
+    if (!typed)
+        return;
+    text = *typed;
     redrawStep(true);
 }
 
@@ -140,7 +145,10 @@ void frmPageMaker::editPageBandText(std::array<QString, kMaxMakerEntries>& texts
     QString value;
     if (!TypedTextAnswer(inputBox(prompt, title, texts[p]), value))
         return;
-    texts[p] = value;
+    const auto typed = StorableTypedText(title.chopped(2), value, TypedKind::FreeText, title);
+    if (!typed)
+        return;
+    texts[p] = *typed;
     redrawStep(true);
 }
 
@@ -239,7 +247,11 @@ void frmPageMaker::commitText3()
     PageTextArea& a = m_session.texts.PageTextAreas[size_t(EditEntry)];
     if (text.compare(a.Text, Qt::CaseInsensitive) == 0)
         return;
-    a.Text = text;
+    const auto typed = StorableTypedText(QStringLiteral("テキストエリア"), text, TypedKind::FreeText,
+                                         QStringLiteral("ページメーカー"));
+    if (!typed)
+        return;
+    a.Text = *typed;
     redrawStep(true);
 }
 

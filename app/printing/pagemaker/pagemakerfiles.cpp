@@ -28,9 +28,9 @@ std::optional<QByteArray> readBody(const PageMakerPaths& paths, const QString& p
     return ReadMakerFileBody({paths.PageFolder, paths.PageInfoFolder}, path);
 }
 
-bool writeFile(const PageMakerPaths& paths, const QString& path, const orvi::RecordWriter& body)
+bool writeFile(const PageMakerPaths& paths, const QString& path, const orvi::RecordWriter& body, QString* why)
 {
-    return WriteMakerFile({paths.PageFolder, paths.PageInfoFolder}, path, body);
+    return WriteMakerFile({paths.PageFolder, paths.PageInfoFolder}, path, body, why);
 }
 
 void readTextArea(orvi::RecordReader& in, PageTextArea& a)
@@ -157,7 +157,7 @@ void ReadPageInfo(const PageMakerPaths& paths, PageList& list, PageTexts& texts)
     texts = *readTexts;
 }
 
-bool WritePageInfo(const PageMakerPaths& paths, const PageList& list, const PageTexts& texts)
+bool WritePageInfo(const PageMakerPaths& paths, const PageList& list, const PageTexts& texts, QString* why)
 {
     orvi::RecordWriter out;
     out.writeInt16(int16_t(std::clamp(list.PageN, 0, kMaxMakerEntries)));
@@ -173,7 +173,7 @@ bool WritePageInfo(const PageMakerPaths& paths, const PageList& list, const Page
         out.writeText(s);
     for (const auto& a : texts.PageTextAreas)
         writeTextArea(out, a);
-    return writeFile(paths, paths.PageInfoPath, out);
+    return writeFile(paths, paths.PageInfoPath, out, why);
 }
 
 void ApplyUserGrids(const PageCondition& cond, PrintTables& tables)
@@ -229,7 +229,7 @@ void ReadPageCondition(const PageMakerPaths& paths, PageCondition& cond, PrintTa
     SetPageMakerDefaults(cond, tables);
 }
 
-bool WritePageCondition(const PageMakerPaths& paths, const PageCondition& c)
+bool WritePageCondition(const PageMakerPaths& paths, const PageCondition& c, QString* why)
 {
     orvi::RecordWriter out;
     for (int16_t v : {c.LayoutNo, c.V12XN, c.V12YN, c.H12XN, c.H12YN, c.TextPosition, c.TitleDisp, c.CommentDisp,
@@ -252,7 +252,7 @@ bool WritePageCondition(const PageMakerPaths& paths, const PageCondition& c)
     out.writeInt16(c.BindMargin);
     out.writeInt16(c.BindSide);
     out.writeSingle(c.BindWidth);
-    return writeFile(paths, paths.PageConditionPath, out);
+    return writeFile(paths, paths.PageConditionPath, out, why);
 }
 
 } // namespace zv

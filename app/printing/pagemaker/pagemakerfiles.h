@@ -102,12 +102,12 @@ struct PageMakerPaths
 // emptied before they are read; when the file cannot be read the list is empty
 // (PageN 0) and everything else keeps what it held.
 void ReadPageInfo(const PageMakerPaths& paths, PageList& list, PageTexts& texts);
-bool WritePageInfo(const PageMakerPaths& paths, const PageList& list, const PageTexts& texts);
+bool WritePageInfo(const PageMakerPaths& paths, const PageList& list, const PageTexts& texts, QString* why = nullptr);
 
 // Reads the settings (or sets the defaults) and gives the page-layout rows "V12" and
 // "H12" the user grids.
 void ReadPageCondition(const PageMakerPaths& paths, PageCondition& cond, PrintTables& tables);
-bool WritePageCondition(const PageMakerPaths& paths, const PageCondition& cond);
+bool WritePageCondition(const PageMakerPaths& paths, const PageCondition& cond, QString* why = nullptr);
 // Every setting to its default, and the user grids to match.
 void SetPageMakerDefaults(PageCondition& cond, PrintTables& tables);
 // Rows 4 ("V12") and 9 ("H12") of the page-layout table take the user grids.

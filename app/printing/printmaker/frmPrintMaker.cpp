@@ -4,6 +4,7 @@
 #include "app/dialogs/twips.h"
 #include "app/foundation/busycursor.h"
 #include "app/foundation/settingsstore.h"
+#include "app/foundation/typedtext.h"
 #include "app/printing/printerbusy.h"
 #include "app/printing/printmaker/previewhit.h"
 #include "platform/controls/tabstrip.h"
@@ -46,6 +47,11 @@ frmPrintMaker::frmPrintMaker(PrintMakerHost& host, PrintMakerSession& session, Q
 
 frmPrintMaker::~frmPrintMaker()
 {
+    if (!m_unloaded) {
+        if (Text1 && Text1->isVisible())
+            commitText1();
+        writeFiles(nullptr);
+    }
     Form_Unload();
 }
 
@@ -245,20 +251,45 @@ void frmPrintMaker::Form_Unload()
         m_host.store->SetSettingValue(QStringLiteral("PrintMakerFormTop"), int(std::lround(y() * tpp)));
         saveSettingsNow(*m_host.store);
     }
-    WritePrintInfo(m_paths, m_list);
-    WriteUserPrintSizes(m_paths, m_session.UserPrintSizes);
-    WritePrintCondition(m_paths, m_session.PrintCond);
     m_session.AreaOK = m_layout.AreaOK;
+}
+
+bool frmPrintMaker::writeFiles(QString* why)
+{
+    return WritePrintInfo(m_paths, m_list, why) && WriteUserPrintSizes(m_paths, m_session.UserPrintSizes, why) &&
+           WritePrintCondition(m_paths, m_session.PrintCond, why);
+}
+
+bool frmPrintMaker::saveBeforeClose()
+{
+    if (m_unloaded)
+        return true;
+    if (Text1 && Text1->isVisible())
+        commitText1();
+    QString why;
+    if (writeFiles(&why))
+        return true;
+    // The list stays in the window; the user may close without it or try again.
+    return msgBox(QStringLiteral("プリントメーカーの情報を保存できませんでした。") + QStringLiteral("\r\n") +
+                      m_paths.PrintInfoFolder + QStringLiteral("\r\n\r\n") + why + QStringLiteral("\r\n\r\n") +
+                      QStringLiteral("保存せずに閉じますか？"),
+                  MsgButtons::YesNo, QStringLiteral("プリントメーカー"), MsgIcon::Exclamation, 2) == MsgResult::Yes;
 }
 
 void frmPrintMaker::closeEvent(QCloseEvent* event)
 {
+    if (!saveBeforeClose()) {
+        event->ignore();
+        return;
+    }
     Form_Unload();
     QDialog::closeEvent(event);
 }
 
 void frmPrintMaker::done(int result)
 {
+    if (!saveBeforeClose())
+        return;
     Form_Unload();
     QDialog::done(result);
 }
@@ -578,7 +609,10 @@ void frmPrintMaker::editText(const QString& what, bool title)
         return;
     if (answer == QStringLiteral(" ") || answer == QString(QChar(0x3000)))
         answer.clear();
-    (title ? rec.Title : rec.Comment) = answer;
+    const auto stored = StorableTypedText(what, answer, TypedKind::FreeText, what + QStringLiteral("編集"));
+    if (!stored)
+        return;
+    (title ? rec.Title : rec.Comment) = *stored;
     redrawAfterEdit();
 }
 

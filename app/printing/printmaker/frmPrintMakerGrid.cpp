@@ -4,6 +4,7 @@
 #include "app/dialogs/twips.h"
 #include "app/foundation/makergrid.h"
 #include "app/foundation/textdrawing.h"
+#include "app/foundation/typedtext.h"
 #include "app/printing/printmaker/frmPrintMaker.h"
 #include "control/base/derivednames.h"
 #include "platform/controls/tabstrip.h"
@@ -170,8 +171,13 @@ void frmPrintMaker::commitText1()
     case 4:
     case 5: {
         QString& field = EditCol == 4 ? rec.Title : rec.Comment;
-        if (text.compare(field, Qt::CaseInsensitive) != 0) {
-            field = text;
+        if (text.compare(field, Qt::CaseInsensitive) == 0)
+            break;
+        // The list's information file must hold the text: one it cannot is refused here.
+        if (const auto stored =
+                StorableTypedText(EditCol == 4 ? QStringLiteral("タイトル") : QStringLiteral("コメント"), text,
+                                  TypedKind::FreeText, QStringLiteral("プリントメーカー"))) {
+            field = *stored;
             changed = true;
         }
         break;

@@ -34,9 +34,9 @@ std::optional<QByteArray> readBody(const PrintMakerPaths& paths, const QString& 
     return ReadMakerFileBody({paths.PrintFolder, paths.PrintInfoFolder}, path);
 }
 
-bool writeFile(const PrintMakerPaths& paths, const QString& path, const orvi::RecordWriter& body)
+bool writeFile(const PrintMakerPaths& paths, const QString& path, const orvi::RecordWriter& body, QString* why)
 {
-    return WriteMakerFile({paths.PrintFolder, paths.PrintInfoFolder}, path, body);
+    return WriteMakerFile({paths.PrintFolder, paths.PrintInfoFolder}, path, body, why);
 }
 
 int16_t clamp16(int32_t value)
@@ -102,7 +102,7 @@ void ReadPrintInfo(const PrintMakerPaths& paths, PrintList& list)
     list = *read;
 }
 
-bool WritePrintInfo(const PrintMakerPaths& paths, const PrintList& list)
+bool WritePrintInfo(const PrintMakerPaths& paths, const PrintList& list, QString* why)
 {
     orvi::RecordWriter out;
     out.writeInt16(int16_t(std::clamp(list.PrintN, 0, kMaxMakerEntries)));
@@ -116,7 +116,7 @@ bool WritePrintInfo(const PrintMakerPaths& paths, const PrintList& list)
         out.writeInt16(clamp16(c));
     for (const auto c : list.PrintedCopies)
         out.writeInt16(clamp16(c));
-    return writeFile(paths, paths.PrintInfoPath, out);
+    return writeFile(paths, paths.PrintInfoPath, out, why);
 }
 
 void ReadUserPrintSizes(const PrintMakerPaths& paths, UserPrintSizeTable& user, PrintTables& tables)
@@ -142,7 +142,7 @@ void ReadUserPrintSizes(const PrintMakerPaths& paths, UserPrintSizeTable& user, 
         user[j] = tables.PrintSizes[12 + j];
 }
 
-bool WriteUserPrintSizes(const PrintMakerPaths& paths, const UserPrintSizeTable& user)
+bool WriteUserPrintSizes(const PrintMakerPaths& paths, const UserPrintSizeTable& user, QString* why)
 {
     orvi::RecordWriter out;
     for (const auto& e : user) {
@@ -151,7 +151,7 @@ bool WriteUserPrintSizes(const PrintMakerPaths& paths, const UserPrintSizeTable&
         out.writeSingle(e.Height);
         out.writeInt16(e.PerPage);
     }
-    return writeFile(paths, paths.UserPrintSizePath, out);
+    return writeFile(paths, paths.UserPrintSizePath, out, why);
 }
 
 void ReadPrintCondition(const PrintMakerPaths& paths, PrintCondition& cond)
@@ -195,7 +195,7 @@ void ReadPrintCondition(const PrintMakerPaths& paths, PrintCondition& cond)
     cond = PrintCondition{};
 }
 
-bool WritePrintCondition(const PrintMakerPaths& paths, const PrintCondition& c)
+bool WritePrintCondition(const PrintMakerPaths& paths, const PrintCondition& c, QString* why)
 {
     orvi::RecordWriter out;
     for (int16_t v : {c.SizeNo, c.TitleDisp, c.CommentDisp, c.DateDisp, c.TimeDisp, c.NengoDisp, c.WeekDisp,
@@ -211,7 +211,7 @@ bool WritePrintCondition(const PrintMakerPaths& paths, const PrintCondition& c)
     out.writeSingle(c.PicSpace);
     out.writeInt16(c.CuttingLine);
     out.writeSingle(c.CutMargin);
-    return writeFile(paths, paths.PrintConditionPath, out);
+    return writeFile(paths, paths.PrintConditionPath, out, why);
 }
 
 } // namespace zv

@@ -49,12 +49,12 @@ struct PrintMakerPaths
 using UserPrintSizeTable = std::array<PrintSizeEntry, 3>;
 
 void ReadPrintInfo(const PrintMakerPaths& paths, PrintList& list);
-bool WritePrintInfo(const PrintMakerPaths& paths, const PrintList& list);
+bool WritePrintInfo(const PrintMakerPaths& paths, const PrintList& list, QString* why = nullptr);
 // Reads the three records into user and copies them into print-size rows 12 to 14; the
 // fallback copies the rows as they stand into user.
 void ReadUserPrintSizes(const PrintMakerPaths& paths, UserPrintSizeTable& user, PrintTables& tables);
-bool WriteUserPrintSizes(const PrintMakerPaths& paths, const UserPrintSizeTable& user);
+bool WriteUserPrintSizes(const PrintMakerPaths& paths, const UserPrintSizeTable& user, QString* why = nullptr);
 void ReadPrintCondition(const PrintMakerPaths& paths, PrintCondition& cond);
-bool WritePrintCondition(const PrintMakerPaths& paths, const PrintCondition& cond);
+bool WritePrintCondition(const PrintMakerPaths& paths, const PrintCondition& cond, QString* why = nullptr);
 
 } // namespace zv

@@ -357,10 +357,6 @@ void frmHtmlPageMaker::Form_Unload()
     m_unloaded = true;
     Timer1->stop();
     Timer2->stop();
-    if (PageEdited) {
-        SaveHtmlInfo(m_paths, entries());
-        SaveHtmlCondition(m_paths, cond());
-    }
     if (m_host.store && !isMaximized() && !isMinimized()) {
         m_host.store->SetSettingValue(QStringLiteral("HtmlMakerFormLeft"), float(pixelsToTwips(x())));
         m_host.store->SetSettingValue(QStringLiteral("HtmlMakerFormTop"), float(pixelsToTwips(y())));
@@ -368,14 +364,38 @@ void frmHtmlPageMaker::Form_Unload()
     }
 }
 
+bool frmHtmlPageMaker::saveWorkArea(const QString& title, bool always, bool closing)
+{
+    if (!PageEdited && !always)
+        return true;
+    QString why;
+    if (SaveHtmlInfo(m_paths, entries(), &why) && SaveHtmlCondition(m_paths, cond(), &why))
+        return true;
+    const QString text = QStringLiteral("HTMLページの編集内容を保存できませんでした。") + kCrLf + m_paths.WorkSFolder +
+                         kCrLf + kCrLf + why;
+    if (!closing) {
+        msgBox(text, MsgButtons::OK, title, MsgIcon::Exclamation);
+        return false;
+    }
+    return msgBox(text + kCrLf + kCrLf + QStringLiteral("編集内容を保存せずに閉じますか？"), MsgButtons::YesNo, title,
+                  MsgIcon::Exclamation, 2) == MsgResult::Yes;
+}
+
 void frmHtmlPageMaker::closeEvent(QCloseEvent* event)
 {
+    // A close whose save failed keeps the window and its edits; the next close tries again.
+    if (!m_unloaded && !saveWorkArea(QStringLiteral("HTMLページ作成の終了"), false, true)) {
+        event->ignore();
+        return;
+    }
     Form_Unload();
     QDialog::closeEvent(event);
 }
 
 void frmHtmlPageMaker::done(int result)
 {
+    if (!m_unloaded && !saveWorkArea(QStringLiteral("HTMLページ作成の終了"), false, true))
+        return;
     Form_Unload();
     QDialog::done(result);
 }

@@ -146,6 +146,10 @@ private:
                         const QString& colourTitle, bool redisplayAfter);
     void Form_Load();
     void Form_Unload();
+    // Writes the work area's two information files when the page was edited (or always);
+    // a failure is told with its reason, and the edits stay in the window. Closing, the
+    // user may close without saving (true) or keep the window (false).
+    bool saveWorkArea(const QString& title, bool always = false, bool closing = false);
     void setCaption();
     void showHelp();
     void newPage();

@@ -6,8 +6,10 @@
 #include "app/dialogs/frmDirSelectBox.h"
 #include "app/dialogs/frmFileSelectBox.h"
 #include "app/foundation/formatting.h"
+#include "app/foundation/madefolder.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/foundation/settingsstore.h"
+#include "app/foundation/typedtext.h"
 #include "app/web/htmlmaker/htmlmakerwidgets.h"
 #include "app/web/htmlmaker/htmlreedit.h"
 #include "control/base/derivednames.h"
@@ -171,8 +173,13 @@ bool frmHtmlPageMaker::CreateHtmlPage()
                MsgButtons::OK, title);
         return finish(false);
     }
-    SaveHtmlCondition(m_paths, cond());
-    SaveHtmlInfo(m_paths, entries());
+    if (PageFolderIsNotMade(page)) {
+        msgBox(NotMadeFolderMessage(page.PageFolder), MsgButtons::OK, title, MsgIcon::Exclamation);
+        return finish(false);
+    }
+    // The page's copy for re-editing is taken from these files.
+    if (!saveWorkArea(title, true))
+        return finish(false);
     if (PageReplacesExisting(page) &&
         msgBox(QStringLiteral("HTMLページのルートフォルダ：") + cond().PageFolder + kCrLf +
                    QStringLiteral("HTMLページファイル名：") + orvi::GetFileBaseName(cond().PageName) +
@@ -255,10 +262,14 @@ void frmHtmlPageMaker::chooseLink(bool next)
 {
     QString& link = next ? cond().NextPageLink : cond().PrevPageLink;
     const bool present = !link.isEmpty() && QFileInfo(link).isFile();
-    const FileChoice chosen = pickHtmlFile(
-        next ? QStringLiteral("次のサムネールページへジャンプ先") : QStringLiteral("前のサムネールページへジャンプ先"),
-        present ? GetFolderOfPath(link) : cond().PageFolder, present ? QFileInfo(link).fileName() : QString());
-    link = choicePath(chosen);
+    const QString caption =
+        next ? QStringLiteral("次のサムネールページへジャンプ先") : QStringLiteral("前のサムネールページへジャンプ先");
+    const FileChoice chosen = pickHtmlFile(caption, present ? GetFolderOfPath(link) : cond().PageFolder,
+                                           present ? QFileInfo(link).fileName() : QString());
+    const QString path = choicePath(chosen);
+    if (!StorableTypedText(caption, path, TypedKind::FileName, kMakerCaption))
+        return;
+    link = path;
     setEdited();
     redisplay();
 }
@@ -279,7 +290,10 @@ void frmHtmlPageMaker::cmdT2_3_Click()
     }
     const FileChoice chosen =
         pickHtmlFile(QStringLiteral("ルートページへのリンク(URLの場合には直接書き込んでください)"), init, file);
-    c.RootLink = choicePath(chosen);
+    const QString path = choicePath(chosen);
+    if (!StorableTypedText(QStringLiteral("ルートページへのリンク"), path, TypedKind::FileName, kMakerCaption))
+        return;
+    c.RootLink = path;
     txtT2_3->setText(c.RootLink);
     setEdited();
     redisplay();

@@ -4,6 +4,7 @@
 // handlers in frmHtmlPageMakerSettings.cpp.
 #include "app/web/htmlmaker/frmHtmlPageMaker.h"
 
+#include "app/dialogs/typedfield.h"
 #include "app/web/htmlmaker/htmlmakerwidgets.h"
 
 #include <QCheckBox>
@@ -249,7 +250,11 @@ void frmHtmlPageMaker::connectThumbnailSettings()
     connect(txtPageName, &QLineEdit::textChanged, this, &frmHtmlPageMaker::txtPageName_Change);
     connect(cmdPageFolder, &QPushButton::clicked, this, &frmHtmlPageMaker::cmdPageFolder_Click);
     connect(cmdPageName, &QPushButton::clicked, this, &frmHtmlPageMaker::cmdPageName_Click);
-    connect(txtT2_3, &QLineEdit::textChanged, this, [this](const QString& t) { cond().RootLink = t; });
+    connect(txtT2_3, &QLineEdit::textChanged, this, [this] {
+        if (const auto link =
+                AcceptTypedText(txtT2_3, QStringLiteral("ルートページへのリンク"), TypedKind::FileName, kMakerCaption))
+            cond().RootLink = *link;
+    });
     connect(cmdT2_3, &QPushButton::clicked, this, &frmHtmlPageMaker::cmdT2_3_Click);
     for (int k = 0; k < 2; ++k)
         connectThumbnailPictogram(k);

@@ -2,6 +2,7 @@
 // and the handlers that take a changed setting back into it.
 #include "app/web/htmlmaker/frmHtmlPageMaker.h"
 
+#include "app/dialogs/typedfield.h"
 #include "app/web/htmlmaker/htmllayout.h"
 #include "app/web/htmlmaker/htmlmakerwidgets.h"
 #include "platform/controls/choiceservice.h"
@@ -163,46 +164,60 @@ void frmHtmlPageMaker::showChosenPictograms(const HtmlPageCondition& c)
         fraD[size_t(d)]->setVisible(d == shown);
 }
 
-void frmHtmlPageMaker::txtPageFolder_Change(const QString& text)
+void frmHtmlPageMaker::txtPageFolder_Change(const QString&)
 {
-    cond().PageFolder = text;
+    const auto text =
+        AcceptTypedText(txtPageFolder, QStringLiteral("ルートフォルダー"), TypedKind::FileName, kMakerCaption);
+    if (!text)
+        return;
+    cond().PageFolder = *text;
     if (!SettingsShowing)
         setEdited();
 }
 
-void frmHtmlPageMaker::txtPageName_Change(const QString& text)
+void frmHtmlPageMaker::txtPageName_Change(const QString&)
 {
-    cond().PageName = text;
+    const auto text = AcceptTypedText(txtPageName, QStringLiteral("ファイル名"), TypedKind::FileName, kMakerCaption);
+    if (!text)
+        return;
+    cond().PageName = *text;
     setCaption();
     if (!SettingsShowing)
         setEdited();
 }
 
-void frmHtmlPageMaker::txtTitle_Change(int k, const QString& text)
+void frmHtmlPageMaker::txtTitle_Change(int k, const QString&)
 {
-    if (SettingsShowing)
+    const auto text =
+        AcceptTypedText(txtTitle[size_t(k)], QStringLiteral("ページタイトル"), TypedKind::FreeText, kMakerCaption);
+    if (SettingsShowing || !text)
         return;
-    cond().PageTitle = text;
+    cond().PageTitle = *text;
     setEdited();
     if (k == 0)
         redisplay();
 }
 
-void frmHtmlPageMaker::txtComment_Change(const QString& text)
+void frmHtmlPageMaker::txtComment_Change(const QString& typed)
 {
-    if (SettingsShowing)
+    auto* box = qobject_cast<QLineEdit*>(sender());
+    const auto text = box ? AcceptTypedText(box, QStringLiteral("ページコメント"), TypedKind::FreeText, kMakerCaption)
+                          : std::optional<QString>(typed);
+    if (SettingsShowing || !text)
         return;
-    cond().PageComment = text;
+    cond().PageComment = *text;
     setEdited();
 }
 
 // The two pictograms' page number boxes show one setting: a change in one is copied to the other.
-void frmHtmlPageMaker::txtThumbPageNo_Change(int k, const QString& text)
+void frmHtmlPageMaker::txtThumbPageNo_Change(int k, const QString&)
 {
-    if (SettingsShowing || text.compare(cond().ThumbPageNo, Qt::CaseInsensitive) == 0)
+    const auto text =
+        AcceptTypedText(txtThumbPageNo[size_t(k)], QStringLiteral("ページ番号"), TypedKind::FreeText, kMakerCaption);
+    if (SettingsShowing || !text || text->compare(cond().ThumbPageNo, Qt::CaseInsensitive) == 0)
         return;
-    cond().ThumbPageNo = text;
-    setText(txtThumbPageNo[size_t(1 - k)], text);
+    cond().ThumbPageNo = *text;
+    setText(txtThumbPageNo[size_t(1 - k)], *text);
     setEdited();
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/dialogs/twips.h"
 #include "app/foundation/makergrid.h"
+#include "app/foundation/typedtext.h"
 #include "app/web/htmlmaker/frmTextAreaEdit.h"
 #include "app/web/htmlmaker/htmlmakerwidgets.h"
 #include "control/base/derivednames.h"
@@ -418,6 +419,19 @@ void frmHtmlPageMaker::applyEditValue(const QString& value)
         return;
     orvi::PictureInfo& pic = list.EntryPics[size_t(e)];
     bool changed = false;
+    // Titles, comments and text areas go into the work area's information file.
+    if (EditCol == 5 || EditCol == 6) {
+        const QString field = EditCol == 5         ? QStringLiteral("タイトル")
+                              : list.isTextArea(e) ? QStringLiteral("テキストエリア")
+                                                   : QStringLiteral("コメント");
+        const auto stored = StorableTypedText(field, value, TypedKind::FreeText, kMakerCaption);
+        if (!stored)
+            return;
+        if (*stored != value) {
+            applyEditValue(*stored);
+            return;
+        }
+    }
     switch (EditCol) {
     case 3: {
         QString& name = list.EntryCreateNames[size_t(e)];

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/twips.h"
 #include "app/foundation/formatting.h"
+#include "app/foundation/typedtext.h"
 #include "app/web/htmlmaker/htmlpages.h"
 #include "platform/controls/choiceservice.h"
 #include "platform/prompt/prompt.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -181,7 +183,20 @@ void frmTextAreaEdit::Text1_Change()
         return;
     QString text = Text1->toPlainText();
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    m_area.Text = text;
+    // The text goes into the work area's information file: a character it cannot hold is
+    // refused as it is typed, and the box goes back to the text before.
+    const auto stored = StorableTypedText(QStringLiteral("テキストエリア"), text, TypedKind::FreeText,
+                                          QStringLiteral("テキストエリア編集"));
+    if (!stored) {
+        QString before = m_area.Text;
+        before.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        m_applying = true;
+        Text1->setPlainText(before);
+        Text1->moveCursor(QTextCursor::End);
+        m_applying = false;
+        return;
+    }
+    m_area.Text = *stored;
 }
 
 void frmTextAreaEdit::showFontSizeHelp()
@@ -306,7 +321,9 @@ void frmTextAreaEdit::mnuFont_Click()
             changed = true;
         }
     };
-    if (chosen->name.compare(m_area.FontName, Qt::CaseInsensitive) != 0) {
+    if (chosen->name.compare(m_area.FontName, Qt::CaseInsensitive) != 0 &&
+        StorableTypedText(QStringLiteral("フォント名"), chosen->name, TypedKind::FileName,
+                          QStringLiteral("テキストエリア編集"))) {
         m_area.FontName = chosen->name;
         changed = true;
     }

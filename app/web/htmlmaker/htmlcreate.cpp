@@ -1,6 +1,7 @@
 #include "app/web/htmlmaker/htmlcreate.h"
 
 #include "app/foundation/formatting.h"
+#include "app/foundation/madefolder.h"
 #include "app/foundation/makerpictures.h"
 #include "app/foundation/paralleljobs.h"
 #include "control/base/derivednames.h"
@@ -108,10 +109,27 @@ void drawPictureTexts(QImage& display, int w, int h, const HtmlPageCondition& c,
                             c.DispDateBold != 0);
 }
 
+// What the maker writes into a page folder: the navigation bitmaps, the display pages, the
+// display images, the thumbnails and the copy of the work album with its information.
+const MadeFolderShape& pageFolderShape()
+{
+    static const MadeFolderShape shape{
+        {QStringLiteral("(Left|Right|Up)Arrow\\.bmp"), QStringLiteral("HomeButton\\.bmp"),
+         QStringLiteral("PhotoNumber\\.bmp"), QStringLiteral("[^/]+\\.htm")},
+        {{QStringLiteral("image"), MadeFolderShape{{QStringLiteral("[^/]+\\.jpg")}, {}}},
+         {QStringLiteral("imgthumb"), MadeFolderShape{{QStringLiteral("S_[^/]+\\.jpg")}, {}}},
+         {QStringLiteral("originalbum"),
+          MadeFolderShape{{QStringLiteral("[^/]+")},
+                          {{QStringLiteral("sFolder"), MadeFolderShape{{QStringLiteral("[^/]+")}, {}}}}}}}};
+    return shape;
+}
+
 // The page folder, its image, thumbnail and copy folders made or emptied; the image folder
 // goes when the page has no display pages.
 bool preparePageFolders(const HtmlPageCondition& c, const HtmlPagePaths& page)
 {
+    if (PageFolderIsNotMade(page))
+        return false;
     if (!makeOrEmpty(page.PageFolder))
         return false;
     if (c.FullFramePage == 1) {
@@ -203,13 +221,26 @@ bool PageReplacesExisting(const HtmlPagePaths& page)
 {
     if (isFile(page.ThumbnailPagePath))
         return true;
-    if (!isFolder(page.PageFolder))
+    return isFolder(page.PageFolder) && !PageFolderIsNotMade(page) &&
+           !QDir(page.PageFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty();
+}
+
+bool PageFolderIsNotMade(const HtmlPagePaths& page, QString* foreign)
+{
+    const QFileInfo info(page.PageFolder);
+    if (!info.exists() && !info.isSymLink())
         return false;
-    if (isFile(childPath(page.CopySFolder, QStringLiteral("HtmlInfo.afi"))))
+    if (!HoldsOnlyMadeFiles(page.PageFolder, pageFolderShape(), foreign))
+        return true;
+    // Files of the maker's names alone (an "index.htm", an "image" folder) may be the
+    // user's own site: a page folder also holds the copy of the work album.
+    const bool empty =
+        QDir(page.PageFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty();
+    if (empty || isFolder(page.CopyFolder))
         return false;
-    return !QDir(page.PageFolder)
-                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
-                .isEmpty();
+    if (foreign)
+        *foreign = page.PageFolder;
+    return true;
 }
 
 bool PageInsideMakerFolder(const HtmlPagePaths& page, const HtmlMakerPaths& maker)

@@ -28,9 +28,13 @@ struct HtmlPagePaths
 };
 HtmlPagePaths HtmlPagePathsFor(const HtmlPageCondition& cond);
 
-// True when making the page would replace something the user has: the thumbnail page file
-// exists, or the page folder exists, holds files and is not a page this maker made.
+// True when making the page would replace an earlier page: the thumbnail page file exists,
+// or the page folder holds a page this maker made.
 bool PageReplacesExisting(const HtmlPagePaths& page);
+// True when the page folder holds anything this maker did not make (an album, the user's
+// own files): making the page there would delete them, so it is refused. *foreign names
+// what was found.
+bool PageFolderIsNotMade(const HtmlPagePaths& page, QString* foreign = nullptr);
 // True when the page folder would lie inside (or be) the maker's own folder.
 bool PageInsideMakerFolder(const HtmlPagePaths& page, const HtmlMakerPaths& maker);
 
@@ -39,7 +43,8 @@ using EntryDispSizes = std::array<std::array<int, 2>, kMaxHtmlEntries>;
 using CreateProgress = std::function<void(int percent, const QString& caption)>;
 
 // Writes the whole page (steps after the checks and the question). False at the first
-// failure; what was written stays.
+// failure, and before anything is deleted when the page folder is not the maker's; what
+// was written stays.
 bool WriteHtmlPage(const HtmlPageCondition& cond, const HtmlEntryList& list, const HtmlMakerPaths& maker,
                    const QString& programFolder, EntryDispSizes& sizes, const CreateProgress& progress = {});
 

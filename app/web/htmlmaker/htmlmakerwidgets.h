@@ -19,6 +19,8 @@
 namespace zv::htmlmakerui {
 
 inline const QString kCrLf = QStringLiteral("\r\n");
+// The title of the maker's refusals of typed texts.
+inline const QString kMakerCaption = QStringLiteral("HTMLページメーカー");
 constexpr int32_t kViewColour = 0xFFC0C0;
 constexpr int kFontPoints[7] = {8, 10, 12, 14, 18, 24, 36};
 

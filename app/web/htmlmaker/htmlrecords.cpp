@@ -307,14 +307,14 @@ void LoadHtmlInfo(const HtmlMakerPaths& paths, HtmlEntryList& list)
         list.EntryN = 0;
 }
 
-bool SaveHtmlCondition(const HtmlMakerPaths& paths, const HtmlPageCondition& cond)
+bool SaveHtmlCondition(const HtmlMakerPaths& paths, const HtmlPageCondition& cond, QString* why)
 {
     orvi::RecordWriter out;
     writeCondition(out, cond);
-    return WriteMakerFile(folders(paths), paths.HtmlConditionPath, out);
+    return WriteMakerFile(folders(paths), paths.HtmlConditionPath, out, why);
 }
 
-bool SaveHtmlInfo(const HtmlMakerPaths& paths, const HtmlEntryList& list)
+bool SaveHtmlInfo(const HtmlMakerPaths& paths, const HtmlEntryList& list, QString* why)
 {
     orvi::RecordWriter out;
     out.writeInt16(int16_t(std::clamp(list.EntryN, 0, kMaxHtmlEntries)));
@@ -326,7 +326,7 @@ bool SaveHtmlInfo(const HtmlMakerPaths& paths, const HtmlEntryList& list)
     }
     for (const auto& t : list.EntryTextAreas)
         writeTextArea(out, t);
-    return WriteMakerFile(folders(paths), paths.HtmlInfoPath, out);
+    return WriteMakerFile(folders(paths), paths.HtmlInfoPath, out, why);
 }
 
 void ResetHtmlWorkArea(const HtmlMakerPaths& paths, HtmlPageCondition& cond, HtmlEntryList& list)

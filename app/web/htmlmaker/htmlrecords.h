@@ -129,8 +129,8 @@ bool ParseHtmlInfo(const QByteArray& body, HtmlEntryList& out);
 // The readers fall back to the defaults and to an empty list (EntryN 0, tables untouched).
 void LoadHtmlCondition(const HtmlMakerPaths& paths, HtmlPageCondition& cond);
 void LoadHtmlInfo(const HtmlMakerPaths& paths, HtmlEntryList& list);
-bool SaveHtmlCondition(const HtmlMakerPaths& paths, const HtmlPageCondition& cond);
-bool SaveHtmlInfo(const HtmlMakerPaths& paths, const HtmlEntryList& list);
+bool SaveHtmlCondition(const HtmlMakerPaths& paths, const HtmlPageCondition& cond, QString* why = nullptr);
+bool SaveHtmlInfo(const HtmlMakerPaths& paths, const HtmlEntryList& list, QString* why = nullptr);
 
 // Starts a new page: default settings, every entry empty, and the files of the work album
 // and of its sFolder deleted (the folders stay).

@@ -704,3 +704,36 @@ TEST(DiskBackupMaker, ADiskFolderThatCameOutLargerThanTheDiskIsMarkedAndNamed)
     EXPECT_EQ(prompt().shown()[0].text,
               QStringLiteral("以下のディスクフォルダが、ディスク容量を超えています。\r\n\r\nBK001"));
 }
+
+// The two roots and the folder name are kept in the settings file: typed or picked with a
+// character CP932 cannot hold, each is refused with the field and the character named,
+// and the box (and the root the window holds) stays as it was.
+TEST(DiskBackupMaker, RootsAndTheFolderNameTheSettingsCannotHoldAreRefused)
+{
+    const struct
+    {
+        int box;
+        QString field;
+    } fields[] = {{0, "元のルートフォルダ"}, {1, "作成するルートフォルダ"}, {2, "フォルダ名"}};
+    for (const auto& f : fields) {
+        for (const QString bad : {QStringLiteral("😀"), QStringLiteral("é")}) {
+            Backup b;
+            const QString before = b.text(f.box)->text();
+            prompt().clear();
+            b.text(f.box)->setText(before + "Caf" + bad);
+            ASSERT_EQ(prompt().shown().size(), 1) << f.field.toStdString();
+            const QString text = prompt().shown().first().text;
+            EXPECT_TRUE(text.startsWith("「" + f.field + "」")) << text.toStdString();
+            EXPECT_TRUE(text.contains("「" + bad + "」")) << text.toStdString();
+            EXPECT_EQ(b.text(f.box)->text(), before);
+        }
+    }
+    Backup b;
+    b.dialog->setFolderChooser([&](const QString&, const QString&, bool) { return b.base + "/rené"; });
+    prompt().clear();
+    b.dialog->findChild<QPushButton*>(QStringLiteral("Command2_1"))->click();
+    ASSERT_EQ(prompt().shown().size(), 1);
+    EXPECT_TRUE(prompt().shown().first().text.startsWith("「作成するルートフォルダ」"));
+    EXPECT_TRUE(b.text(1)->text().isEmpty());
+    EXPECT_TRUE(b.dialog->m_DstRootPath.isEmpty());
+}

@@ -17,7 +17,9 @@ const QString kTitle = QStringLiteral("展示ページ作成");
 bool ExhibitionSiteBuilder::MakeSiteImages()
 {
     m_run = SiteRun{};
-    return finish(rootHoldsNoAlbum() && exhibition::MakeSiteImages(m_ctx, m_run), false);
+    // Nothing of the old site goes before every picture is known to be readable.
+    return finish(rootHoldsNoAlbum() && CheckSitePictures(m_ctx, m_run) && exhibition::MakeSiteImages(m_ctx, m_run),
+                  false);
 }
 
 bool ExhibitionSiteBuilder::CopySiteResources()
@@ -59,11 +61,19 @@ bool ExhibitionSiteBuilder::rootHoldsNoAlbum()
     bool clash = album == root;
     for (const QString& folder : siteFolders)
         clash = clash || album == QFileInfo(root + QLatin1Char('/') + folder).canonicalFilePath();
-    if (!clash)
+    if (clash)
+        return m_run.fail(
+            kTitle, m_ctx.records.PdsInfo.RootFolder,
+            QStringLiteral("アルバムのフォルダにはページを作成できません。別のルートフォルダを指定してください。"));
+    // Anything else in the root (an album folder below it, the user's own files) would be
+    // emptied or moved away by the build.
+    QString foreign;
+    if (HoldsOnlyMadeFiles(m_ctx.records.PdsInfo.RootFolder, siteFolderShape(), &foreign))
         return true;
-    return m_run.fail(
-        kTitle, m_ctx.records.PdsInfo.RootFolder,
-        QStringLiteral("アルバムのフォルダにはページを作成できません。別のルートフォルダを指定してください。"));
+    return m_run.fail(kTitle, m_ctx.records.PdsInfo.RootFolder,
+                      QStringLiteral("このフォルダはこのプログラムで作成したページではありません。") +
+                          QStringLiteral("中のファイルを削除しないよう、ここには作成できません。") +
+                          QStringLiteral("別のルートフォルダを指定してください。\n(") + foreign + QLatin1Char(')'));
 }
 
 bool ExhibitionSiteBuilder::buildSite()

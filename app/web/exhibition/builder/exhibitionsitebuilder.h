@@ -5,8 +5,9 @@
 // that order, each only when the one before succeeded. After success it stores the byte
 // total in TotalSiteBytes. A failure that stops the build shows one box (prompt service)
 // naming the step and the file; files the build went on without are listed in one box at
-// its end. A root that is the album's own folder (or one of the site folders in it) is
-// refused before anything is written. Widget-free; runs on the UI thread without letting window events run.
+// its end. A root that is the album's own folder (or one of the site folders in it), or
+// that holds anything a build did not write, is refused before anything is written. Widget-free; runs on the UI thread
+// without letting window events run.
 
 #include "app/web/exhibition/builder/sitecontext.h"
 

@@ -5,6 +5,7 @@
 #include "app/web/exhibition/builder/sitenames.h"
 #include "control/base/derivednames.h"
 #include "platform/fs/fileops.h"
+#include "platform/fs/regularfile.h"
 #include "platform/fs/safewrite.h"
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/imageops.h"
@@ -14,6 +15,7 @@
 #include "platform/text/rounding.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <cmath>
 #include <vector>
@@ -312,6 +314,34 @@ QImage LoadSitePicture(const SiteContext& ctx, int i, QString* file, bool* missi
 {
     const QString path = sourcePath(ctx, i, file, missingCopy);
     return path.isEmpty() ? QImage() : decode(path, QSize(), nullptr);
+}
+
+bool CheckSitePictures(const SiteContext& ctx, SiteRun& run)
+{
+    const int count = std::clamp<int>(ctx.records.PdsInfo.PicCount, 0, kPdsMaxPictures);
+    auto readable = [&](int index) {
+        QString file;
+        bool missingCopy = false;
+        const QString path = sourcePath(ctx, index, &file, &missingCopy);
+        QFile f(path);
+        if (!path.isEmpty() && openRegularFile(f) && !f.read(16).isEmpty())
+            return true;
+        if (missingCopy) {
+            run.failureShown = true;
+            return run.fail(kStep, file, QStringLiteral("画像ファイルがありません。"));
+        }
+        return run.fail(kStep, file, QStringLiteral("絵のファイルを読み込めません。"));
+    };
+    for (int i = 0; i < count; ++i) {
+        if (!readable(i))
+            return false;
+        const PdsPictureSetting& pic = ctx.records.PdsPictures[size_t(i)];
+        const int frameIndex = pic.FramePicNo - 1;
+        if (frameKindOf(pic) == FrameKind::FramePicture && frameIndex >= 0 && frameIndex < orvi::kMaxPictures &&
+            !readable(frameIndex))
+            return false;
+    }
+    return true;
 }
 
 int ThumbnailBaseSize(const PdsRecords& records)

@@ -16,6 +16,12 @@ namespace zv::exhibition {
 // names what could not be found or read; *missingCopy tells a missing corrected copy.
 QImage LoadSitePicture(const SiteContext& ctx, int i, QString* file, bool* missingCopy);
 
+// True when every picture the build will read (each picture of the site and its frame
+// picture) is there and can be read, checked before the old site is touched so that a
+// rebuild stopped by a missing picture leaves the earlier site whole. Else the run's
+// failure names the picture, as the image step would.
+bool CheckSitePictures(const SiteContext& ctx, SiteRun& run);
+
 // Thumbnail base size: 990 over the largest ThumbsPerRow of the pages; 0 when no page has one.
 int ThumbnailBaseSize(const PdsRecords& records);
 

@@ -6,6 +6,7 @@
 #include "app/dialogs/frmDirSelectBox.h"
 #include "app/dialogs/frmFileSelectBox.h"
 #include "app/foundation/enterkey.h"
+#include "app/foundation/madefolder.h"
 #include "app/foundation/pageopener.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/web/exhibition/editor/frmPDSLogo.h"
@@ -175,6 +176,26 @@ QString frmVIZarado::testRootFolder() const
     return childPath(m_in.WorkFolderPath, QStringLiteral("TestRootFolder"));
 }
 
+bool frmVIZarado::testRootIsOurs() const
+{
+    // A test page writes display pages, the style sheets, the script, buttons, logo and
+    // background, and the images of the three screen classes.
+    static const MadeFolderShape shape{
+        {QStringLiteral("[^/]*[1-9][0-9]*[FEL]\\.html")},
+        {{QStringLiteral("css"), MadeFolderShape{{QStringLiteral("pds_[^/]+\\.css")}, {}}},
+         {QStringLiteral("java"), MadeFolderShape{{QStringLiteral("pds_[^/]+\\.js")}, {}}},
+         {QStringLiteral("image"),
+          MadeFolderShape{
+              {QStringLiteral("pds_[^/]+\\.gif"), QStringLiteral("dlogo\\.gif"), QStringLiteral("dbg-[^/]+")}, {}}},
+         {QStringLiteral("imageF"), MadeFolderShape{{QStringLiteral("[^/]+\\.jpg")}, {}}},
+         {QStringLiteral("imageE"), MadeFolderShape{{QStringLiteral("[^/]+\\.jpg")}, {}}},
+         {QStringLiteral("imageL"), MadeFolderShape{{QStringLiteral("[^/]+\\.jpg")}, {}}}}};
+    if (HoldsOnlyMadeFiles(testRootFolder(), shape))
+        return true;
+    msgBox(NotMadeFolderMessage(testRootFolder()), MsgButtons::OK, QStringLiteral("確認ページ"), MsgIcon::Exclamation);
+    return false;
+}
+
 QString frmVIZarado::pdstpr_pn()
 {
     return zv::pdstpr_pn(*m_records, album());
@@ -182,6 +203,9 @@ QString frmVIZarado::pdstpr_pn()
 
 void frmVIZarado::done(int result)
 {
+    // A close whose save failed keeps the window and every edit; the next close tries again.
+    if (!m_unloaded && !m_DeleteAll && !saveSettings(QStringLiteral("パラメータ保存"), true))
+        return;
     Form_Unload();
     QDialog::done(result);
 }
@@ -193,20 +217,31 @@ void frmVIZarado::Form_Unload()
     m_unloaded = true;
     if (m_TestSiteMade) {
         QDir test(testRootFolder());
-        if (!m_in.WorkFolderPath.isEmpty() && test.exists())
+        if (!m_in.WorkFolderPath.isEmpty() && test.exists() && testRootIsOurs())
             test.removeRecursively();
     }
     const QString path = PdsInfoPath(m_in.AlbSFolder);
     if (m_DeleteAll && !path.isEmpty() && QFileInfo::exists(path)) {
         QFile::remove(path);
-    } else if (!m_DeleteAll) {
-        bool edited = false;
-        if (SavePdsInfo(*m_records, album(), edited) == 1)
-            msgBox(QStringLiteral("パラメータを保存中にエラーを起こしました。"), MsgButtons::OK,
-                   QStringLiteral("パラメータ保存"));
-        if (edited && m_in.shared)
-            m_in.shared->PdsAlbumEdited = true;
     }
+}
+
+bool frmVIZarado::saveSettings(const QString& title, bool closing)
+{
+    bool edited = false;
+    QString why;
+    const bool saved = SavePdsInfo(*m_records, album(), edited, &why) == 0;
+    if (edited && m_in.shared)
+        m_in.shared->PdsAlbumEdited = true;
+    if (saved)
+        return true;
+    const QString text = QStringLiteral("パラメータを保存中にエラーを起こしました。") + kCrLf + kCrLf + why;
+    if (!closing) {
+        msgBox(text, MsgButtons::OK, title, MsgIcon::Exclamation);
+        return false;
+    }
+    return msgBox(text + kCrLf + kCrLf + QStringLiteral("変更を保存せずに閉じますか？"), MsgButtons::YesNo, title,
+                  MsgIcon::Exclamation, 2) == MsgResult::Yes;
 }
 
 void frmVIZarado::resizeEvent(QResizeEvent* event)
@@ -329,12 +364,8 @@ bool frmVIZarado::runBuild()
     ProgressBar1->show();
     m_WrittenBytes = 0;
     bool ok = CheckPdsParameters(*m_records);
-    if (ok) {
-        bool edited = false;
-        ok = SavePdsInfo(*m_records, album(), edited) == 0;
-        if (edited && m_in.shared)
-            m_in.shared->PdsAlbumEdited = true;
-    }
+    if (ok)
+        ok = saveSettings(QStringLiteral("HTMLページ作成"));
     const PdsAlbum a = album();
     PdsBuildContext context = buildContext(a);
     context.progress = [this](int percent) { ProgressBar1->setValue(std::clamp(percent, 0, 100)); };

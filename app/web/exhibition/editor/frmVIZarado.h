@@ -108,6 +108,9 @@ public:
     void setTestPictureHook(std::function<void(frmPDSTestPicture&)> hook) { m_testPictureHook = std::move(hook); }
     // The folder of the test site: "TestRootFolder" in the work folder.
     QString testRootFolder() const;
+    // True when the test site's folder is missing or holds only what a test page writes;
+    // else the user is told, and nothing of it is written or removed.
+    bool testRootIsOurs() const;
     // For tests: runs the comment dialog in place of its modal show.
     void setCommentDialogHook(std::function<void(frmTextInput&)> hook) { m_commentDialogHook = std::move(hook); }
     // For tests: runs the logo maker in place of its modal show.
@@ -128,6 +131,9 @@ private:
     QWidget* buildPageTab();
     void Form_Load();
     void Form_Unload();
+    // Saves the site's settings; a failure is told with its reason (title: the box's).
+    // Closing, the user may close without saving (true) or keep the window (false).
+    bool saveSettings(const QString& title, bool closing = false);
     PdsAlbum album() const;
     void showTotal();
     void newSettings();

@@ -3,6 +3,7 @@
 // position, then the comment itself; edited by value lists, over a Shift-marked range, for
 // every picture from a header, and the comment in its own text dialog.
 #include "app/dialogs/frmTextInput.h"
+#include "app/foundation/typedtext.h"
 #include "app/web/exhibition/editor/framegridrules.h"
 #include "app/web/exhibition/editor/frmVIZarado.h"
 #include "app/web/exhibition/editor/frmVIZaradoParts.h"
@@ -301,7 +302,10 @@ void frmVIZarado::editComment(int index)
         m_commentDialogHook(box);
     else
         box.exec();
-    if (box.InOutText() != comment) {
+    // The comment goes into the album's information file: one it cannot hold is refused.
+    if (box.InOutText() != comment &&
+        StorableTypedText(QString::number(index + 1) + QStringLiteral(" 番のコメント"), box.InOutText(),
+                          TypedKind::FreeText, QStringLiteral("表示ページコメントレイアウト"))) {
         comment = box.InOutText();
         MSFlexGrid3->setTextMatrix(index + 1, 17, comment);
         if (m_in.shared)

@@ -1,6 +1,7 @@
 // The picture and frame table of the exhibition editor: one row per exhibited picture with
 // its size, frame, mat, size name, background, title size and title; edited in place, by
 // value lists, over a Shift-marked range of pictures, or for every picture from a header.
+#include "app/foundation/typedtext.h"
 #include "app/web/exhibition/editor/framegridrules.h"
 #include "app/web/exhibition/editor/frmFrameSelect.h"
 #include "app/web/exhibition/editor/frmVIZarado.h"
@@ -156,8 +157,17 @@ void frmVIZarado::Text4_Enter()
     Text4->hide();
     if (m_FrameGridRow < 0 || m_FrameGridCol < 0 || m_FrameGridRow >= m_records->PdsInfo.PicCount)
         return;
-    const QString text = Text4->text();
+    QString text = Text4->text();
     const int col = m_FrameGridCol;
+    // The size name and the title go into information files: a text they cannot hold is
+    // refused and the cell keeps its text.
+    if (col == 8 || col == 11) {
+        const auto stored = StorableTypedText(col == 8 ? QStringLiteral("サイズ名称") : QStringLiteral("タイトル"),
+                                              text, TypedKind::FreeText, QStringLiteral("表示ページ"));
+        if (!stored)
+            return;
+        text = *stored;
+    }
     if (col == 2 || col == 5 || col == 8) {
         for (int i : changedPictures()) {
             PdsPictureSetting& p = m_records->PdsPictures[size_t(i)];
@@ -600,9 +610,13 @@ void frmVIZarado::sizeNameBulk(int count)
                   QStringLiteral("サイズ名称と公称サイズ(文字として入力される)の一斉変更"), pics[0].SizeName);
     if (answer.isEmpty())
         return;
+    const auto text =
+        StorableTypedText(QStringLiteral("サイズ名称"), answer, TypedKind::FreeText, QStringLiteral("表示ページ"));
+    if (!text)
+        return;
     for (int i = 0; i < count; ++i) {
-        pics[size_t(i)].SizeName = answer;
-        MSFlexGrid2->setTextMatrix(i + 1, 8, answer);
+        pics[size_t(i)].SizeName = *text;
+        MSFlexGrid2->setTextMatrix(i + 1, 8, *text);
     }
 }
 

@@ -1,6 +1,7 @@
 // The thumbnail page table of the exhibition editor: one row per page with its title
 // colour, texts, font sizes, thumbnail counts and background; edited in place, by value
 // lists, or for every page from a header.
+#include "app/foundation/typedtext.h"
 #include "app/web/exhibition/editor/frmVIZarado.h"
 #include "app/web/exhibition/editor/frmVIZaradoParts.h"
 #include "app/web/exhibition/editor/vizaradologic.h"
@@ -25,6 +26,7 @@ const QString kCrLf = vizarado::crLf();
 const QString kAllPagesTip = QStringLiteral("クリックすると全体に変更できます。");
 const QString kOneCellTip = QStringLiteral("クリックすると変更できます。");
 const QString kBgTitle = QStringLiteral("背景色を設定してください");
+const QString kPageCaption = QStringLiteral("サムネールページ");
 
 // The columns of the page table whose cells are edited in place, and their fields.
 QString* pageTextField(PdsPageSetting& page, int col)
@@ -40,6 +42,21 @@ QString* pageTextField(PdsPageSetting& page, int col)
         return &page.ButtonSubTitle;
     default:
         return nullptr;
+    }
+}
+
+// The name of column col's text, as the user is told when it cannot be stored.
+QString pageTextName(int col)
+{
+    switch (col) {
+    case 2:
+        return QStringLiteral("サブタイトル");
+    case 3:
+        return QStringLiteral("サブコメント");
+    case 5:
+        return QStringLiteral("ボタンタイトル");
+    default:
+        return QStringLiteral("ボタンサブタイトル");
     }
 }
 
@@ -137,8 +154,12 @@ void frmVIZarado::commitPageText()
         return;
     PdsPageSetting& page = m_records->PdsPages[size_t(m_PageEditRow)];
     QString* field = pageTextField(page, m_PageEditCol);
-    if (field && *field != Text9->text()) {
-        *field = Text9->text();
+    if (!field || *field == Text9->text())
+        return;
+    // A text the site's information file cannot hold is refused; the cell keeps its text.
+    if (const auto text =
+            StorableTypedText(pageTextName(m_PageEditCol), Text9->text(), TypedKind::FreeText, kPageCaption)) {
+        *field = *text;
         MSFlexGrid1->setTextMatrix(m_PageEditRow + 1, m_PageEditCol, *field);
     }
 }
@@ -378,9 +399,12 @@ void frmVIZarado::pageTextBulk(int col, int pages)
         bulkInput(QString::fromUtf8(asks[col].prompt), QString::fromUtf8(asks[col].title), *pageTextField(copy, col));
     if (answer.isEmpty())
         return;
+    const auto text = StorableTypedText(pageTextName(col), answer, TypedKind::FreeText, kPageCaption);
+    if (!text)
+        return;
     for (int r = 0; r < pages; ++r) {
-        *pageTextField(list[size_t(r)], col) = answer;
-        MSFlexGrid1->setTextMatrix(r + 1, col, answer);
+        *pageTextField(list[size_t(r)], col) = *text;
+        MSFlexGrid1->setTextMatrix(r + 1, col, *text);
     }
 }
 

@@ -71,6 +71,8 @@ void frmVIZarado::showTestPage(int index)
     const PdsAlbum a = album();
     PdsBuildContext context = buildContext(a);
     const QString root = testRootFolder();
+    if (!testRootIsOurs())
+        return;
     m_TestSiteMade = true; // whatever is made of it goes when the editor closes
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool made = m_builder.MakeTestDisplayPage(context, root, index);

@@ -3,6 +3,7 @@
 // size with its exponent and the frame-width mode.
 #include "app/dialogs/frmDirSelectBox.h"
 #include "app/dialogs/frmFileSelectBox.h"
+#include "app/dialogs/typedfield.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/web/exhibition/editor/frmVIZarado.h"
 #include "app/web/exhibition/editor/frmVIZaradoParts.h"
@@ -10,6 +11,7 @@
 #include "control/base/derivednames.h"
 #include "platform/fs/pathjoin.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/jislookalike.h"
 #include "platform/text/rounding.h"
 
 #include <QCheckBox>
@@ -24,14 +26,19 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QTextCursor>
 
 #include <algorithm>
+#include <array>
+#include <tuple>
 
 namespace zv {
 
 namespace {
 
 const QString kCrLf = vizarado::crLf();
+const QString kSettingsCaption = QStringLiteral("全体設定");
 
 } // namespace
 
@@ -141,14 +148,34 @@ QWidget* frmVIZarado::buildSettingsTab()
     grid->setRowStretch(5, 1);
     grid->setColumnStretch(3, 1);
 
-    connect(Text1, &QLineEdit::textChanged, this, [this](const QString& t) { m_records->PdsInfo.RootFolder = t; });
-    connect(Text2, &QLineEdit::textChanged, this, [this](const QString& t) { m_records->PdsInfo.TopLinkFile = t; });
-    connect(Text8, &QLineEdit::textChanged, this, [this](const QString& t) { m_records->PdsInfo.FilePrefix = t; });
-    connect(Text5, &QLineEdit::textChanged, this, [this](const QString& t) { m_records->PdsInfo.CopyrightText = t; });
+    // Each text goes into the site's information file: one it cannot hold is refused as
+    // it is typed (or a folder as it is picked), so that the settings can always be saved.
+    const std::array<std::tuple<QLineEdit*, QString PdsSettings::*, QString, TypedKind>, 4> texts{{
+        {Text1, &PdsSettings::RootFolder, QStringLiteral("ルートフォルダ"), TypedKind::FileName},
+        {Text2, &PdsSettings::TopLinkFile, QStringLiteral("トップリンクファイル"), TypedKind::FileName},
+        {Text8, &PdsSettings::FilePrefix, QStringLiteral("ファイル名の先頭文字"), TypedKind::FileName},
+        {Text5, &PdsSettings::CopyrightText, QStringLiteral("著作権記述"), TypedKind::FreeText},
+    }};
+    for (const auto& [box, field, name, kind] : texts) {
+        connect(box, &QLineEdit::textChanged, this, [this, box, field, name, kind] {
+            if (const auto text = AcceptTypedText(box, name, kind, kSettingsCaption))
+                m_records->PdsInfo.*field = *text;
+        });
+    }
     connect(Text3, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_in.records || m_in.records->AlbumRecord.AlbTitle == Text3->toPlainText())
             return;
-        m_in.records->AlbumRecord.AlbTitle = Text3->toPlainText();
+        if (!IsStorableTypedText(Text3->toPlainText(), TypedKind::FreeText)) {
+            const QString refused = Text3->toPlainText();
+            {
+                const QSignalBlocker blocker(Text3);
+                Text3->setPlainText(m_in.records->AlbumRecord.AlbTitle);
+                Text3->moveCursor(QTextCursor::End);
+            }
+            StorableTypedText(QStringLiteral("アルバムタイトル"), refused, TypedKind::FreeText, kSettingsCaption);
+            return;
+        }
+        m_in.records->AlbumRecord.AlbTitle = toWindowsLookAlikes(Text3->toPlainText());
         if (m_in.shared)
             m_in.shared->PdsAlbumEdited = true;
     });
@@ -350,6 +377,8 @@ void frmVIZarado::chooseRootFolder()
     if (folder.isEmpty())
         return;
     Text1->setText(folder);
+    if (Text1->text() != folder)
+        return; // refused: the folder's name cannot be stored
     m_records->PdsInfo.RootFolder = Text1->text();
     m_in.session->PdsLastRootFolder = m_records->PdsInfo.RootFolder;
 }
@@ -379,7 +408,6 @@ void frmVIZarado::chooseTopPage()
     if (box.FileCount() < 1 || box.File(0).isEmpty())
         return;
     Text2->setText(childPath(box.Folder(), box.File(0)));
-    m_records->PdsInfo.TopLinkFile = Text2->text();
 }
 
 } // namespace zv

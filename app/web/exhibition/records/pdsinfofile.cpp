@@ -365,10 +365,15 @@ int LoadPdsInfo(PdsRecords& records, const PdsAlbum& album)
     return 0;
 }
 
-int SavePdsInfo(PdsRecords& records, const PdsAlbum& album, bool& albumEdited)
+int SavePdsInfo(PdsRecords& records, const PdsAlbum& album, bool& albumEdited, QString* why)
 {
-    if (album.AlbSFolder.isEmpty())
+    auto failed = [why](const QString& reason) {
+        if (why)
+            *why = reason;
         return 1;
+    };
+    if (album.AlbSFolder.isEmpty())
+        return failed(QStringLiteral("アルバムの情報フォルダがありません。"));
     PdsSettings& s = records.PdsInfo;
     const int picN = album.PicN();
     if (s.ThumbLogoPicNo == 0)
@@ -404,11 +409,13 @@ int SavePdsInfo(PdsRecords& records, const PdsAlbum& album, bool& albumEdited)
         albumEdited = true;
     }
     if (!numbersValid)
-        return 1;
+        return failed(QStringLiteral("絵の番号が範囲外です。"));
 
     const auto bytes = EncodePdsInfo(records);
-    if (!bytes || !writeFileAtomically(PdsInfoPath(album.AlbSFolder), *bytes))
-        return 1;
+    if (!bytes)
+        return failed(QStringLiteral("保存できない文字が含まれているか、長すぎる文字列があります。"));
+    if (!writeFileAtomically(PdsInfoPath(album.AlbSFolder), *bytes))
+        return failed(PdsInfoPath(album.AlbSFolder) + QStringLiteral("\r\n") + lastWriteFailure());
     return 0;
 }
 

@@ -35,8 +35,9 @@ int LoadPdsInfo(PdsRecords& records, const PdsAlbum& album);
 // Completes the file-name fields from the picture numbers, copies the first page's top
 // comment into an album without a comment (setting albumEdited), and writes the file.
 // 0 when written; 1 when there is no information folder, a picture number lies outside
-// 0 to 300, or writing failed (the earlier file is then unchanged).
-int SavePdsInfo(PdsRecords& records, const PdsAlbum& album, bool& albumEdited);
+// 0 to 300, or writing failed (the earlier file is then unchanged); *why (when given)
+// then says why, in words for the user.
+int SavePdsInfo(PdsRecords& records, const PdsAlbum& album, bool& albumEdited, QString* why = nullptr);
 
 // The stored picture count as decimal text, the stored site settings replacing
 // records.PdsInfo; empty when the file cannot be read.

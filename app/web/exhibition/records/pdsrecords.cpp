@@ -1,4 +1,5 @@
 #include "app/web/exhibition/records/pdsrecords.h"
+#include "control/base/olevariant.h"
 
 #include "platform/fs/pathjoin.h"
 
@@ -103,6 +104,10 @@ void SetDefaultPdsSettings(PdsRecords& records, const PdsAlbum& album)
     PdsSettings& s = records.PdsInfo;
     s = PdsSettings{};
     s.RootFolder = childPath(album.PdsBaseFolder, QStringLiteral("My HomePages"));
+    // A default the information file cannot hold (a home folder "/home/rené") would make
+    // every save fail: the user picks a root folder instead.
+    if (!orvi::isStorableText(s.RootFolder))
+        s.RootFolder.clear();
     s.PicCount = int16_t(DefaultPicCount(album));
     // The pages that hold the exhibited pictures: with a movie in the album, the pages
     // its pictures would have filled would stay empty and still be built.

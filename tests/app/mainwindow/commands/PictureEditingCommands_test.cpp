@@ -235,6 +235,41 @@ TEST_F(EditingCommands, ReducedCopiesStandAfterTheirSources)
     EXPECT_EQ(control().FileName(2), QStringLiteral("IMG_2_sr.jpg"));
 }
 
+// A source gone from the disk stops the run at its picture: the copies written before it
+// (here over their own sources) are recorded in their places, the album keeps its order,
+// also when it is opened again, and the message names the picture that stopped the run.
+TEST_F(EditingCommands, AReductionStoppedAtThePictureThreeOfFiveKeepsTheAlbumsOrder)
+{
+    open(5);
+    for (int16_t p = 0; p < 5; ++p)
+        control().setSelected(p, true);
+    const QStringList before = names();
+    const QByteArray second = test::readFile(album + QStringLiteral("/IMG_2.jpg"));
+    const QByteArray fourth = test::readFile(album + QStringLiteral("/IMG_4.jpg"));
+    QFile::remove(album + QStringLiteral("/IMG_3.jpg"));
+    for (int i = 0; i < 4; ++i)
+        test::prompt().queueAnswer(MsgResult::OK); // overwrite, confirmation
+    ASSERT_TRUE(run<frmMakeShrinkPicture>("mnuEditShrink", [](frmMakeShrinkPicture& w) {
+        w.findChild<QPlainTextEdit*>(QStringLiteral("Text2"))
+            ->setPlainText(QStringLiteral("1:IMG_1.jpg\n2:IMG_2.jpg\n3:IMG_3.jpg\n4:IMG_4.jpg\n5:IMG_5.jpg"));
+        click(w, "Command1_0");
+    }));
+    const QString shown = test::prompt().shownTexts().join(QStringLiteral("|"));
+    EXPECT_TRUE(shown.contains(QStringLiteral("3 枚目の画像"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(album + QStringLiteral("/IMG_3.jpg"))) << shown.toStdString();
+    EXPECT_EQ(names(), before);
+    EXPECT_NE(test::readFile(album + QStringLiteral("/IMG_2.jpg")), second) << "the second was made again in place";
+    EXPECT_EQ(test::readFile(album + QStringLiteral("/IMG_4.jpg")), fourth) << "the run stopped before the fourth";
+
+    // Opened again, the album has lost only the picture gone from the disk.
+    control().AlbumClose(QString(), QString(), true);
+    control().AlbumOpen(album, true);
+    ASSERT_TRUE(control().AlbOpened());
+    QStringList expected = before;
+    expected.removeAll(QStringLiteral("IMG_3.jpg"));
+    EXPECT_EQ(names(), expected);
+}
+
 TEST_F(EditingCommands, AnAlbumThatCannotTakeTheCopiesKeepsItsRecords)
 {
     open(2);

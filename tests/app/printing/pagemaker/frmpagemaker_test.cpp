@@ -7,6 +7,7 @@
 #include "platform/picturebox/picturebox.h"
 #include "platform/printing/printcontrol.h"
 #include "platform/printing/systemprintbackend.h"
+#include "platform/text/cp932.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QStandardPaths>
+
+#include <functional>
 
 using namespace zv;
 
@@ -601,3 +604,75 @@ TEST(frmPageMaker, APictureDeletedAfterItWasChosenIsNamedAndTheOthersAreAdded)
     EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("ページメーカー写真追加"));
     EXPECT_TRUE(test::prompt().shown()[0].text.contains(QStringLiteral("P3.jpg: 写真のファイルがありません。")));
 }
+
+// The maker's typed texts (a picture's title and comment, a page's title and comment),
+// given a character CP932 cannot hold: refused where they are typed with the field and
+// the character named; the close then writes the session's other edits to the list file.
+struct PageMakerTypedText
+{
+    const char* field;
+    std::function<void(frmPageMaker&)> type;
+};
+
+class PageMakerTyped : public ::testing::TestWithParam<std::tuple<int, const char*>>
+{
+};
+
+TEST_P(PageMakerTyped, IsRefusedWhereItIsTypedAndTheOtherEditsAreWritten)
+{
+    const auto [which, bad] = GetParam();
+    const QString text = QStringLiteral("野家") + QString::fromUtf8(bad);
+    const PageMakerTypedText cases[] = {
+        {"タイトル",
+         [&](frmPageMaker& w) {
+             test::prompt().queueInput(text);
+             w.mnuTitleEdit_Click();
+         }},
+        {"コメント",
+         [&](frmPageMaker& w) {
+             test::prompt().queueInput(text);
+             w.mnuCommentEdit_Click();
+         }},
+        {"ページタイトル",
+         [&](frmPageMaker& w) {
+             test::prompt().queueInput(text);
+             w.mnuPageTitle_Click();
+         }},
+        {"ページコメント",
+         [&](frmPageMaker& w) {
+             test::prompt().queueInput(text);
+             w.mnuPageComment_Click();
+         }},
+    };
+    const PageMakerTypedText& c = cases[which];
+    Maker m;
+    m.select(2, QSize(40, 30));
+    PageMakerPaths paths;
+    {
+        auto w = m.open();
+        paths = w->paths();
+        w->setPointed(0, 0);
+        test::prompt().queueInput(QStringLiteral("秋の旅"));
+        w->mnuPageTitle_Click(); // another edit of the session
+        const PageList before = w->list();
+        const PageTexts texts = w->session().texts;
+        test::prompt().clear();
+        c.type(*w);
+        ASSERT_EQ(test::prompt().shown().size(), 2); // the input box, then the refusal
+        const QString shown = test::prompt().shown().last().text;
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("「") + QString::fromUtf8(c.field) + QStringLiteral("」")))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("「") + QString::fromUtf8(bad) + QStringLiteral("」")));
+        EXPECT_EQ(w->list().PagePics[0].Title, before.PagePics[0].Title);
+        EXPECT_EQ(w->list().PagePics[0].Comment, before.PagePics[0].Comment);
+        EXPECT_EQ(w->session().texts.PageTitles[0], QStringLiteral("秋の旅"));
+        EXPECT_EQ(w->session().texts.PageComments[0], texts.PageComments[0]);
+        test::prompt().clear();
+        w->close();
+        EXPECT_TRUE(test::prompt().shown().isEmpty()) << test::prompt().shownTexts().join('|').toStdString();
+    }
+    EXPECT_TRUE(test::readFile(paths.PageInfoPath).contains(*toCp932(QStringLiteral("秋の旅"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, PageMakerTyped,
+                         ::testing::Combine(::testing::Range(0, 4), ::testing::Values("😀", "é")));

@@ -8,6 +8,7 @@
 #include "platform/printing/pagerenderer.h"
 #include "platform/printing/printcontrol.h"
 #include "platform/printing/systemprintbackend.h"
+#include "platform/text/cp932.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -636,3 +637,43 @@ TEST(frmPrintMaker, BorderlessIsTickedOnlyForPhotoPaperInARealPrinterAndUntickin
     EXPECT_TRUE(size->isChecked());
     test::printer().edges = PaperEdges{};
 }
+
+// A picture's title or comment typed with a character CP932 cannot hold: refused with the
+// field and the character named; the close then writes the session's other edits.
+class PrintMakerTyped : public ::testing::TestWithParam<std::tuple<bool, const char*>>
+{
+};
+
+TEST_P(PrintMakerTyped, IsRefusedWhereItIsTypedAndTheOtherEditsAreWritten)
+{
+    const auto [title, bad] = GetParam();
+    Maker m;
+    m.select(2, QSize(40, 30));
+    PrintMakerPaths paths;
+    {
+        auto w = m.open();
+        paths = w->paths();
+        w->setPointed(1, 0, 0);
+        test::prompt().queueInput(QStringLiteral("秋の旅"));
+        w->mnuTitleEdit_Click(); // another edit of the session
+        ASSERT_EQ(w->list().PrintPics[1].Title, QStringLiteral("秋の旅"));
+        w->setPointed(0, 0, 0);
+        const orvi::PictureInfo before = w->list().PrintPics[0];
+        test::prompt().clear();
+        test::prompt().queueInput(QStringLiteral("野家") + QString::fromUtf8(bad));
+        title ? w->mnuTitleEdit_Click() : w->mnuCommentEdit_Click();
+        ASSERT_EQ(test::prompt().shown().size(), 2); // the input box, then the refusal
+        const QString shown = test::prompt().shown().last().text;
+        EXPECT_TRUE(shown.startsWith(title ? QStringLiteral("「タイトル」") : QStringLiteral("「コメント」")))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("「") + QString::fromUtf8(bad) + QStringLiteral("」")));
+        EXPECT_EQ(w->list().PrintPics[0].Title, before.Title);
+        EXPECT_EQ(w->list().PrintPics[0].Comment, before.Comment);
+        test::prompt().clear();
+        w->close();
+        EXPECT_TRUE(test::prompt().shown().isEmpty()) << test::prompt().shownTexts().join('|').toStdString();
+    }
+    EXPECT_TRUE(test::readFile(paths.PrintInfoPath).contains(*toCp932(QStringLiteral("秋の旅"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, PrintMakerTyped, ::testing::Combine(::testing::Bool(), ::testing::Values("😀", "é")));

@@ -4,6 +4,7 @@
 #include "app/web/htmlmaker/frmHtmlPageMaker.h"
 #include "control/base/derivednames.h"
 #include "platform/grid/flexgrid.h"
+#include "platform/text/cp932.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -345,5 +346,112 @@ TEST(HtmlPageMakerWindow, EnterInATextBoxPressesNoButton)
     }
     EXPECT_EQ(chooserCalls, 0);
     EXPECT_TRUE(pressed.isEmpty()) << pressed.join(u' ').toStdString();
+    maker.reject();
+}
+
+// Every text of the maker that goes into its information files, typed with a character
+// CP932 cannot hold (an emoji, an é): refused as it is typed, with the field and the
+// character named, the box set back; the other edits of the session reach the files at
+// the close, and the page's title reads back from them.
+struct TypedField
+{
+    const char* box;
+    const char* field;
+};
+
+class HtmlMakerTypedText : public ::testing::TestWithParam<std::tuple<TypedField, const char*>>
+{
+};
+
+TEST_P(HtmlMakerTypedText, IsRefusedAtEntryAndTheSessionsOtherEditsAreSaved)
+{
+    const auto [typed, bad] = GetParam();
+    const QString character = QString::fromUtf8(bad);
+    const bool titleField = QLatin1String(typed.box) == QLatin1String("txtT1_1");
+    Fixture f(3);
+    {
+        HtmlMakerHost host = f.host(3);
+        frmHtmlPageMaker maker(host, f.session);
+        maker.show();
+        maker.Timer2_Timer();
+        // Another edit of the same session: the page title (or, for the title, the comment).
+        auto* other = maker.findChild<QLineEdit*>(QString::fromLatin1(titleField ? "txtT1_2" : "txtT1_1"));
+        other->setText(QStringLiteral("野家の秋"));
+        auto* box = maker.findChild<QLineEdit*>(QString::fromLatin1(typed.box));
+        ASSERT_NE(box, nullptr);
+        const QString before = box->text();
+        test::prompt().clear();
+        box->setText(before + QStringLiteral("野家") + character);
+        ASSERT_EQ(test::prompt().shown().size(), 1);
+        const QString text = test::prompt().shown().first().text;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(typed.field))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("「") + character + QStringLiteral("」"))) << text.toStdString();
+        EXPECT_EQ(box->text(), before);
+        test::prompt().clear();
+        maker.reject();
+        EXPECT_TRUE(test::prompt().shown().isEmpty()) << test::prompt().shownTexts().join('|').toStdString();
+    }
+    const QByteArray condition = test::readFile(f.paths().HtmlConditionPath);
+    EXPECT_TRUE(condition.contains(*toCp932(QStringLiteral("野家の秋"))));
+    HtmlPageCondition read;
+    LoadHtmlCondition(f.paths(), read);
+    EXPECT_EQ(titleField ? read.PageComment : read.PageTitle, QStringLiteral("野家の秋"));
+    HtmlEntryList list;
+    LoadHtmlInfo(f.paths(), list);
+    EXPECT_EQ(list.EntryN, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, HtmlMakerTypedText,
+                         ::testing::Combine(::testing::Values(TypedField{"txtT1_1", "ページタイトル"},
+                                                              TypedField{"txtT1_2", "ページコメント"},
+                                                              TypedField{"txtThumbPageNo_1", "ページ番号"},
+                                                              TypedField{"txtPageFolder", "ルートフォルダー"},
+                                                              TypedField{"txtPageName", "ファイル名"},
+                                                              TypedField{"txtT2_3", "ルートページへのリンク"}),
+                                            ::testing::Values("😀", "é")));
+
+// The table's title and comment cells, and a folder picked for the page: refused the same way.
+TEST(HtmlPageMakerWindow, TableCellsAndAPickedFolderRefuseTextsTheFilesCannotHold)
+{
+    Fixture f(2);
+    HtmlMakerHost host = f.host(2);
+    frmHtmlPageMaker maker(host, f.session);
+    maker.show();
+    maker.Timer2_Timer();
+    FlexGrid* grid = table(maker);
+    auto* edit = maker.findChild<QPlainTextEdit*>(QStringLiteral("Text3"));
+    const struct
+    {
+        int col;
+        QString field;
+    } cells[] = {{5, QStringLiteral("タイトル")}, {6, QStringLiteral("コメント")}};
+    for (const auto& c : cells) {
+        const orvi::PictureInfo before = maker.entries().EntryPics[0];
+        clickCell(grid, 1, c.col);
+        ASSERT_FALSE(edit->isHidden());
+        edit->setPlainText(QStringLiteral("Café"));
+        test::prompt().clear();
+        QTest::keyClick(edit, Qt::Key_Return);
+        ASSERT_EQ(test::prompt().shown().size(), 1);
+        EXPECT_TRUE(
+            test::prompt().shown().first().text.startsWith(QStringLiteral("「") + c.field + QStringLiteral("」")));
+        EXPECT_EQ(maker.entries().EntryPics[0].Title, before.Title);
+        EXPECT_EQ(maker.entries().EntryPics[0].Comment, before.Comment);
+    }
+    // A wave dash typed by a Linux input method is the Windows one in the file.
+    clickCell(grid, 1, 5);
+    edit->setPlainText(QStringLiteral("春\u301C夏"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(maker.entries().EntryPics[0].Title, QStringLiteral("春\uFF5E夏"));
+
+    maker.chooseFolder = [](const QString&, const QString&) { return test::tempDir() + QStringLiteral("/Café site"); };
+    auto* folder = maker.findChild<QLineEdit*>(QStringLiteral("txtPageFolder"));
+    const QString before = folder->text();
+    test::prompt().clear();
+    maker.cmdPageFolder_Click();
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    EXPECT_TRUE(test::prompt().shown().first().text.contains(QStringLiteral("「é」")));
+    EXPECT_EQ(folder->text(), before);
+    EXPECT_EQ(maker.cond().PageFolder, before);
     maker.reject();
 }

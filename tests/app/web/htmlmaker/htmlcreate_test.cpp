@@ -5,11 +5,13 @@
 #include "control/base/derivednames.h"
 #include "platform/fs/attributes.h"
 #include "tests/support/testenv.h"
+#include "tests/support/treedigest.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
@@ -252,16 +254,35 @@ TEST(HtmlPageCreation, FoldersTheUserHasAreGuarded)
     frmHtmlPageMaker maker(f.host, f.session);
     maker.Timer2_Timer();
 
-    // An album folder beside the page, named as the page: asked first, Cancel keeps it all.
+    // A folder named as the page that the maker did not make is refused without a
+    // question, whatever is answered, and keeps every file: an album (pictures, its
+    // information, a hidden list), a site of the user's own with the maker's folder names,
+    // and a page folder that holds a link.
     const QString albumFolder = f.out + QStringLiteral("/holiday");
-    test::writeFile(albumFolder + QStringLiteral("/IMG_0001.JPG"), test::tinyJpeg(8, 8));
-    setPage(maker, f.out, QStringLiteral("holiday"));
-    test::prompt().clear();
-    test::prompt().queueAnswer(MsgResult::Cancel);
-    EXPECT_FALSE(maker.CreateHtmlPage());
-    EXPECT_EQ(test::prompt().shown().size(), 1);
-    EXPECT_TRUE(QFileInfo::exists(albumFolder + QStringLiteral("/IMG_0001.JPG")));
-    EXPECT_FALSE(QFileInfo::exists(f.out + QStringLiteral("/holiday.htm")));
+    for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG", "TextPicInfo3.txt", ".hidden"})
+        test::writeFile(albumFolder + QLatin1Char('/') + QLatin1String(name), test::tinyJpeg(8, 8));
+    const QString ownSite = f.out + QStringLiteral("/site");
+    test::writeFile(ownSite + QStringLiteral("/index.htm"), "<html></html>");
+    test::writeFile(ownSite + QStringLiteral("/image/me.jpg"), test::tinyJpeg(8, 8));
+    const QString linked = f.out + QStringLiteral("/linked");
+    test::writeFile(linked + QStringLiteral("/originalbum/A.JPG"), test::tinyJpeg(8, 8));
+    QFile::link(albumFolder, linked + QStringLiteral("/image"));
+    for (const QString& name : {QStringLiteral("holiday"), QStringLiteral("site"), QStringLiteral("linked")}) {
+        const QString folder = f.out + QLatin1Char('/') + name;
+        const auto before = test::treeDigest(folder);
+        setPage(maker, f.out, name);
+        test::prompt().clear();
+        test::prompt().queueAnswer(MsgResult::OK);
+        EXPECT_FALSE(maker.CreateHtmlPage()) << name.toStdString();
+        ASSERT_EQ(test::prompt().shown().size(), 1) << name.toStdString();
+        const QString text = test::prompt().shown().first().text;
+        EXPECT_TRUE(text.contains(folder)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("このプログラムで作成したページではありません")))
+            << text.toStdString();
+        EXPECT_EQ(test::treeDigest(folder), before) << name.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(f.out + QLatin1Char('/') + name + QStringLiteral(".htm")));
+    }
+    EXPECT_EQ(test::treeDigest(albumFolder).size(), 4);
 
     // The maker's own folder never takes a page.
     setPage(maker, f.data + QStringLiteral("/HtmlMaker3"), QStringLiteral("originalbum"));

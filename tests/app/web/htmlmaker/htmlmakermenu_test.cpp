@@ -6,12 +6,14 @@
 #include "control/IORVI.h"
 #include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/support/testenv.h"
+#include "tests/support/treedigest.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTimer>
 
 using namespace zv;
@@ -78,4 +80,45 @@ TEST(HtmlPageMakerMenu, ToolsMenuOpensTheMakerOnTheSelectedPictures)
     EXPECT_EQ(test::prompt().shown().first().title, QStringLiteral("新規HTMLページ作成"));
     EXPECT_FALSE(QFileInfo::exists(work + QStringLiteral("IMG_0001JPG.JPG")));
     EXPECT_FALSE(test::prompt().shownTexts().join(QString()).contains(QStringLiteral("組み込まれていません")));
+}
+
+TEST(HtmlPageMakerMenu, TheOpenAlbumGivenAsPageFolderKeepsEveryFile)
+{
+    const QString album =
+        makeAlbum(QStringLiteral("trip"), {QStringLiteral("IMG_0001.JPG"), QStringLiteral("IMG_0002.JPG")});
+    test::MainWindowUnderTest p;
+    registerToolWindows(*p.window);
+    ASSERT_TRUE(p.window->Form_Load());
+    p.window->settings().NewAlbumMakeDescription = 0;
+    p.openAtStart(album);
+    ASSERT_EQ(p.window->openAlbum().OpenAlbFolder, album);
+    p.window->ORVI1().setSelected(0, true);
+    p.window->ORVI1().setSelected(1, true);
+    const auto before = test::treeDigest(album);
+    ASSERT_GE(before.size(), 2);
+
+    // Root folder: the folder above the album; page name: the album folder's name.
+    bool made = true;
+    std::function<void()> poll;
+    poll = [&] {
+        auto* maker = qobject_cast<frmHtmlPageMaker*>(QApplication::activeModalWidget());
+        if (!maker || !maker->started()) {
+            QTimer::singleShot(20, poll);
+            return;
+        }
+        maker->findChild<QLineEdit*>(QStringLiteral("txtPageFolder"))->setText(test::tempDir());
+        maker->findChild<QLineEdit*>(QStringLiteral("txtPageName"))->setText(QStringLiteral("trip"));
+        test::prompt().clear();
+        test::prompt().queueAnswer(MsgResult::OK);
+        made = maker->CreateHtmlPage();
+        maker->reject();
+    };
+    QTimer::singleShot(0, poll);
+    p.window->menus().item(QStringLiteral("mnuToolsNewPhotopage"))->trigger();
+    EXPECT_FALSE(made);
+    const QString shown = test::prompt().shownTexts().join(QStringLiteral("|"));
+    EXPECT_TRUE(shown.contains(album)) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("このプログラムで作成したページではありません"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("すべて削除して作り直します"))) << shown.toStdString();
+    EXPECT_EQ(test::treeDigest(album), before);
 }

@@ -3,11 +3,15 @@
 #include "app/web/exhibition/builder/siteresources.h"
 #include "app/web/exhibition/builder/sitetext.h"
 #include "platform/text/cp932.h"
+#include "tests/support/treedigest.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace zv;
 using namespace zv::exhibition;
@@ -170,23 +174,85 @@ TEST(SiteBuild, RebuildClearsTheRootAndTheImageFolders)
     SiteFixture site(kBlueGreenRed);
     ASSERT_TRUE(site.build());
     const qint32 firstTotal = site.records->PdsInfo.TotalSiteBytes;
-    zv::test::writeFile(site.root + QStringLiteral("/notes.txt"), "keep me");
+    // Leftovers of an earlier, larger build (another prefix too) go.
     zv::test::writeFile(site.root + QStringLiteral("/pic-4F.html"), "old page");
+    zv::test::writeFile(site.root + QStringLiteral("/old5LE.html"), "old page");
     zv::test::writeFile(site.root + QStringLiteral("/imageF/pic-4F.jpg"), "old image");
     zv::test::writeFile(site.root + QStringLiteral("/image/sbg-9.jpg"), "old background");
-    QDir().mkpath(site.root + QStringLiteral("/imageF/keep"));
     ASSERT_TRUE(site.build());
     EXPECT_EQ(site.records->PdsInfo.TotalSiteBytes, firstTotal);
-    EXPECT_FALSE(site.rootFiles().contains(QStringLiteral("notes.txt")));
     EXPECT_FALSE(site.rootFiles().contains(QStringLiteral("pic-4F.html")));
+    EXPECT_FALSE(site.rootFiles().contains(QStringLiteral("old5LE.html")));
     EXPECT_FALSE(site.filesIn("imageF").contains(QStringLiteral("pic-4F.jpg")));
     EXPECT_FALSE(site.filesIn("image").contains(QStringLiteral("sbg-9.jpg")));
-    EXPECT_TRUE(QFileInfo(site.root + QStringLiteral("/imageF/keep")).isDir());
-    // The user's own file went to the desktop's trash; the old page was the site's own.
-    const QString trash =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files");
-    EXPECT_TRUE(QFileInfo::exists(trash + QStringLiteral("/notes.txt")));
-    EXPECT_FALSE(QFileInfo::exists(trash + QStringLiteral("/pic-4F.html")));
+}
+
+// A root that holds anything a build did not write is refused before anything is written:
+// the folder above the album, a file of the user's, a folder of the user's in an image
+// folder, a link.
+TEST(SiteBuild, ARootHoldingTheUsersFilesIsRefusedWhole)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(SiteFixture&)> arrange;
+    } cases[] = {
+        {"the folder above the album", [](SiteFixture& s) { s.records->PdsInfo.RootFolder = zv::test::tempDir(); }},
+        {"a note", [](SiteFixture& s) { zv::test::writeFile(s.root + QStringLiteral("/notes.txt"), "keep me"); }},
+        {"a folder in an image folder",
+         [](SiteFixture& s) { zv::test::writeFile(s.root + QStringLiteral("/imageF/keep/a.jpg"), "mine"); }},
+        {"a hidden file", [](SiteFixture& s) { zv::test::writeFile(s.root + QStringLiteral("/.mine"), "mine"); }},
+        {"a link in place of an image folder",
+         [](SiteFixture& s) {
+             const QString elsewhere = zv::test::tempDir() + QStringLiteral("/mine");
+             zv::test::writeFile(elsewhere + QStringLiteral("/a.jpg"), "mine");
+             QDir(s.root + QStringLiteral("/imageE")).removeRecursively();
+             ASSERT_TRUE(QFile::link(elsewhere, s.root + QStringLiteral("/imageE")));
+         }},
+    };
+    for (const auto& c : cases) {
+        SiteFixture site(kBlueGreenRed);
+        ASSERT_TRUE(site.build()) << c.what;
+        c.arrange(site);
+        const QString root = site.records->PdsInfo.RootFolder;
+        const auto before = zv::test::treeDigest(root);
+        const auto album = zv::test::treeDigest(site.albumFolder);
+        zv::test::prompt().clear();
+        EXPECT_FALSE(site.build()) << c.what;
+        ASSERT_EQ(zv::test::prompt().shown().size(), 1) << c.what;
+        const QString text = zv::test::prompt().shown()[0].text;
+        EXPECT_TRUE(text.contains(root)) << c.what;
+        EXPECT_TRUE(text.contains(QStringLiteral("このプログラムで作成したページではありません"))) << c.what;
+        EXPECT_EQ(zv::test::treeDigest(root), before) << c.what;
+        EXPECT_EQ(zv::test::treeDigest(site.albumFolder), album) << c.what;
+        zv::test::prompt().clear();
+        QDir(zv::test::tempDir()).removeRecursively();
+    }
+}
+
+// A picture gone from the album (or unreadable) stops a rebuild before the old site is
+// touched: every file of it stays as it was.
+TEST(SiteBuild, ARebuildStoppedByAMissingPictureLeavesTheOldSiteWhole)
+{
+    for (const bool modified : {false, true}) {
+        SiteFixture site(kBlueGreenRed);
+        ASSERT_TRUE(site.build());
+        const auto before = zv::test::treeDigest(site.root);
+        ASSERT_GT(before.size(), 30);
+        if (modified)
+            site.pics[2].PicModified = true; // its corrected copy is missing
+        else
+            QFile::remove(site.albumFolder + QStringLiteral("/pic3.jpg"));
+        zv::test::prompt().clear();
+        EXPECT_FALSE(site.build());
+        ASSERT_EQ(zv::test::prompt().shown().size(), 1);
+        EXPECT_TRUE(zv::test::prompt().shown()[0].text.contains(
+            modified ? QStringLiteral("画像ファイルがありません。") : site.albumFolder + QStringLiteral("/pic3.jpg")))
+            << zv::test::prompt().shown()[0].text.toStdString();
+        EXPECT_EQ(zv::test::treeDigest(site.root), before);
+        zv::test::prompt().clear();
+        QDir(zv::test::tempDir()).removeRecursively();
+    }
 }
 
 TEST(SiteBuild, StoppingFailuresNameTheFile)
@@ -199,7 +265,7 @@ TEST(SiteBuild, StoppingFailuresNameTheFile)
         EXPECT_EQ(site.records->PdsInfo.TotalSiteBytes, 1234);
         ASSERT_EQ(zv::test::prompt().shown().size(), 1);
         EXPECT_TRUE(zv::test::prompt().shown()[0].text.contains(site.albumFolder + QStringLiteral("/pic2.jpg")));
-        EXPECT_EQ(site.filesIn("imageF"), QStringList{QStringLiteral("pic-1F.jpg")});
+        EXPECT_TRUE(site.filesIn("imageF").isEmpty()) << "stopped before any image was written";
         EXPECT_TRUE(site.rootFiles().isEmpty());
         zv::test::prompt().clear();
     }

@@ -10,6 +10,7 @@
 #include "app/web/exhibition/records/pdsinfofile.h"
 #include "platform/fs/safewrite.h"
 #include "platform/grid/flexgrid.h"
+#include "platform/text/cp932.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -383,7 +384,9 @@ TEST(frmVIZarado, NewAndDeleteAllAskFirst)
     EXPECT_FALSE(QFileInfo::exists(e.file()));
 }
 
-TEST(frmVIZarado, FailedSaveAtCloseIsReportedAndKeepsTheFile)
+// A save that fails at the close says why and asks; No keeps the window with its edits,
+// and the next close saves them. Yes closes without them and the file stays as it was.
+TEST(frmVIZarado, FailedSaveAtCloseIsReportedAndKeepsTheEdits)
 {
     Editor e(3);
     {
@@ -393,15 +396,40 @@ TEST(frmVIZarado, FailedSaveAtCloseIsReportedAndKeepsTheFile)
     const QByteArray before = test::readFile(e.file());
     {
         frmVIZarado w(e.input, e.builder);
+        w.show();
         w.records().PdsInfo.FilePrefix = QStringLiteral("new-");
         setWriteFailureForTests(28); // the disk is full
+        test::prompt().clear();
+        test::prompt().queueAnswer(MsgResult::No);
+        w.Command1_Click(2);
+        ASSERT_EQ(test::prompt().shown().size(), 1);
+        EXPECT_EQ(test::prompt().shown().last().title, QStringLiteral("パラメータ保存"));
+        const QString text = test::prompt().shown().last().text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("パラメータを保存中にエラーを起こしました。")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(e.file())) << text.toStdString();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(test::readFile(e.file()), before);
+        setWriteFailureForTests(0);
+        w.Command1_Click(2);
+        EXPECT_FALSE(w.isVisible());
+    }
+    auto r = e.stored();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->PdsInfo.FilePrefix, QStringLiteral("new-"));
+    {
+        frmVIZarado w(e.input, e.builder);
+        w.show();
+        const QByteArray saved = test::readFile(e.file());
+        w.records().PdsInfo.FilePrefix = QStringLiteral("lost-");
+        setWriteFailureForTests(28);
+        test::prompt().clear();
+        test::prompt().queueAnswer(MsgResult::Yes);
         w.Command1_Click(2);
         setWriteFailureForTests(0);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(test::readFile(e.file()), saved);
     }
-    ASSERT_FALSE(test::prompt().shown().isEmpty());
-    EXPECT_EQ(test::prompt().shown().last().title, QStringLiteral("パラメータ保存"));
-    EXPECT_EQ(test::prompt().shown().last().text, QStringLiteral("パラメータを保存中にエラーを起こしました。"));
-    EXPECT_EQ(test::readFile(e.file()), before);
 }
 
 TEST(frmVIZarado, LogoButtonsGiveTheirReasons)
@@ -797,4 +825,76 @@ TEST(frmVIZarado, CommentTableTooltipsNameWhatAClickDoes)
         ASSERT_EQ(g->mouseCol(), c.col);
         EXPECT_EQ(g->toolTipText(), c.tip);
     }
+}
+
+// Every typed setting that goes into the site's information file, given a character CP932
+// cannot hold (an emoji, an é, as in "/tmp/x/Café site" or "Café Müller"): refused as it
+// is typed, with the field and the character named, the box set back; the close then
+// saves every other edit of the session without a complaint.
+struct TypedSetting
+{
+    const char* box;
+    const char* field;
+};
+
+class VIZaradoTypedText : public ::testing::TestWithParam<std::tuple<TypedSetting, const char*>>
+{
+};
+
+TEST_P(VIZaradoTypedText, IsRefusedAtEntryAndTheOtherEditsAreSaved)
+{
+    const auto [typed, bad] = GetParam();
+    const QString character = QString::fromUtf8(bad);
+    const bool prefixField = QLatin1String(typed.box) == QLatin1String("Text8");
+    Editor e(3);
+    {
+        frmVIZarado w(e.input, e.builder);
+        w.show();
+        // Another edit of the session: the file prefix (or, for the prefix, the copyright).
+        child<QLineEdit>(w, prefixField ? "Text5" : "Text8")
+            ->setText(prefixField ? QStringLiteral("(c) 野家") : QStringLiteral("tour-"));
+        auto* box = child<QLineEdit>(w, typed.box);
+        ASSERT_NE(box, nullptr);
+        const QString before = box->text();
+        test::prompt().clear();
+        box->setText(before + QStringLiteral("/Caf") + character + QStringLiteral(" site"));
+        ASSERT_EQ(test::prompt().shown().size(), 1);
+        const QString text = test::prompt().shown().first().text;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(typed.field))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("「") + character + QStringLiteral("」"))) << text.toStdString();
+        EXPECT_EQ(box->text(), before);
+        test::prompt().clear();
+        w.Command1_Click(2);
+        EXPECT_TRUE(test::prompt().shown().isEmpty()) << test::prompt().shownTexts().join('|').toStdString();
+    }
+    auto r = e.stored();
+    ASSERT_TRUE(r);
+    if (prefixField)
+        EXPECT_EQ(r->PdsInfo.CopyrightText, QStringLiteral("(c) 野家"));
+    else
+        EXPECT_EQ(r->PdsInfo.FilePrefix, QStringLiteral("tour-"));
+    EXPECT_TRUE(test::readFile(e.file()).contains(
+        *toCp932(prefixField ? QStringLiteral("(c) 野家") : QStringLiteral("tour-"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, VIZaradoTypedText,
+                         ::testing::Combine(::testing::Values(TypedSetting{"Text1", "ルートフォルダ"},
+                                                              TypedSetting{"Text2", "トップリンクファイル"},
+                                                              TypedSetting{"Text8", "ファイル名の先頭文字"},
+                                                              TypedSetting{"Text5", "著作権記述"}),
+                                            ::testing::Values("😀", "é")));
+
+// A documents folder the information file cannot hold gives no default root: the build
+// asks for one instead of failing to save.
+TEST(frmVIZarado, ADefaultRootTheFileCannotHoldIsLeftEmpty)
+{
+    Editor e(3);
+    e.input.PdsBaseFolder = test::tempDir() + QStringLiteral("/rené");
+    QDir().mkpath(e.input.PdsBaseFolder);
+    frmVIZarado w(e.input, e.builder);
+    EXPECT_EQ(child<QLineEdit>(w, "Text1")->text(), QString());
+    test::prompt().clear();
+    w.Command1_Click(2);
+    EXPECT_TRUE(test::prompt().shown().isEmpty()) << test::prompt().shownTexts().join('|').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(e.file()));
 }

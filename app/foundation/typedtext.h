@@ -1,0 +1,33 @@
+#pragma once
+// Texts the user types into a tool window that end up in an information file, which holds
+// them in CP932 with a 2-byte byte count. Such a text is checked where it is typed (or
+// when its dialog's OK is pressed): one CP932 cannot hold is refused there, with a
+// message naming the field and the character, so that no later save fails over it.
+// Free texts (titles, comments) get the six JIS look-alikes mapped first; file and folder
+// names are taken exactly as they are. Widget-free; the message goes through the prompt.
+
+#include <QString>
+
+#include <optional>
+
+namespace zv {
+
+// The first character (a whole surrogate pair) of text that CP932 cannot hold; empty when
+// there is none.
+QString firstUnstorableCharacter(const QString& text);
+
+// The refusal for a text of the field: it names the field and, when there is one, the
+// character that cannot be stored.
+QString UnstorableTextMessage(const QString& field, const QString& text);
+
+enum class TypedKind { FreeText, FileName };
+
+// The text as the file will store it (look-alikes mapped for free texts), or nothing when
+// it cannot be stored; then the refusal has been shown (title: caption).
+std::optional<QString> StorableTypedText(const QString& field, const QString& text, TypedKind kind,
+                                         const QString& caption);
+
+// The same check without a message: true when the text can be stored as it is.
+bool IsStorableTypedText(const QString& text, TypedKind kind);
+
+} // namespace zv
