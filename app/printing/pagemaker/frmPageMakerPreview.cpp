@@ -49,7 +49,7 @@ void frmPageMaker::previewStep(bool printing)
         if (m_geo.CurSheet >= m_geo.SheetN)
             m_geo.CurSheet = std::max(0, m_geo.SheetN - 1);
         if (LayoutChanged) {
-            WritePageCondition(m_paths, m_session.PageCond);
+            saveCondition();
             LayoutChanged = false;
         }
     }

@@ -33,6 +33,9 @@ namespace zv {
 namespace {
 
 const QString kPrintTitle = QStringLiteral("印刷実行");
+const QString kListWhat = QStringLiteral("印刷写真一覧");
+const QString kUserSizesWhat = QStringLiteral("ユーザー設定の印刷サイズ");
+const QString kConditionWhat = QStringLiteral("印刷の設定");
 
 } // namespace
 
@@ -244,9 +247,10 @@ void frmPrintMaker::Form_Unload()
         m_host.store->SetSettingValue(QStringLiteral("PrintMakerFormLeft"), int(std::lround(x() * tpp)));
         m_host.store->SetSettingValue(QStringLiteral("PrintMakerFormTop"), int(std::lround(y() * tpp)));
     }
-    WritePrintInfo(m_paths, m_list);
-    WriteUserPrintSizes(m_paths, m_session.UserPrintSizes);
-    WritePrintCondition(m_paths, m_session.PrintCond);
+    m_saves.note(WritePrintInfo(m_paths, m_list), kListWhat);
+    m_saves.note(WriteUserPrintSizes(m_paths, m_session.UserPrintSizes), kUserSizesWhat);
+    m_saves.note(WritePrintCondition(m_paths, m_session.PrintCond), kConditionWhat);
+    m_saves.tell(true);
     m_session.AreaOK = m_layout.AreaOK;
 }
 
@@ -329,8 +333,8 @@ void frmPrintMaker::Command1_Click(int index)
             tbsPreview->hide();
             picPreview->hide();
             FormReady = true;
-            if (ListChanged)
-                WritePrintInfo(m_paths, m_list);
+            if (ListChanged || ListUnsaved)
+                saveList();
             break;
         case 2:
             if (m_layout.AreaOK)
@@ -384,11 +388,17 @@ bool frmPrintMaker::previewStep()
         DrawPrintPage(m_layout.CurSheet, 0);
         DrawnSheet = m_layout.CurSheet;
     }
-    if (ListChanged) {
-        WritePrintInfo(m_paths, m_list);
+    if (ListChanged || ListUnsaved) {
+        saveList();
         ListChanged = false;
     }
     return true;
+}
+
+void frmPrintMaker::saveList()
+{
+    ListUnsaved = !m_saves.note(WritePrintInfo(m_paths, m_list), kListWhat);
+    m_saves.tell();
 }
 
 void frmPrintMaker::DrawPrintPage(int page, int mode)

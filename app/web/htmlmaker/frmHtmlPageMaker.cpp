@@ -348,6 +348,14 @@ void frmHtmlPageMaker::showHelp()
     runModal(browser);
 }
 
+void frmHtmlPageMaker::saveWorkFiles(bool closing)
+{
+    const bool info = m_saves.note(SaveHtmlInfo(m_paths, entries()), QStringLiteral("HTMLページの写真一覧"));
+    const bool settings = m_saves.note(SaveHtmlCondition(m_paths, cond()), QStringLiteral("HTMLページの設定"));
+    WorkUnsaved = !info || !settings;
+    m_saves.tell(closing);
+}
+
 void frmHtmlPageMaker::Form_Unload()
 {
     if (m_unloaded)
@@ -355,10 +363,8 @@ void frmHtmlPageMaker::Form_Unload()
     m_unloaded = true;
     Timer1->stop();
     Timer2->stop();
-    if (PageEdited) {
-        SaveHtmlInfo(m_paths, entries());
-        SaveHtmlCondition(m_paths, cond());
-    }
+    if (PageEdited || WorkUnsaved)
+        saveWorkFiles(true);
     if (m_host.store && !isMaximized() && !isMinimized()) {
         m_host.store->SetSettingValue(QStringLiteral("HtmlMakerFormLeft"), float(pixelsToTwips(x())));
         m_host.store->SetSettingValue(QStringLiteral("HtmlMakerFormTop"), float(pixelsToTwips(y())));

@@ -7,6 +7,7 @@
 // work files; the opener hands over the chosen pictures in HtmlMakerHost. Its arithmetic
 // lives beside it (htmlrecords, htmlentries, htmllayout). UI thread; shown modally.
 
+#include "app/foundation/makerfiles.h"
 #include "app/web/htmlmaker/htmlcreate.h"
 #include "app/web/htmlmaker/htmlentries.h"
 #include "app/web/htmlmaker/htmllayout.h"
@@ -97,6 +98,8 @@ public:
     bool CheckHtmlPageSettings();
     // Makes the page: checks, saves the work files, asks before replacing, writes it.
     bool CreateHtmlPage();
+    // Writes the settings and the list into the work folder; a failure is told.
+    void saveWorkFiles(bool closing);
     void UpdateThumbsPerRowShown(int requested);
 
     const HtmlPageCondition& cond() const { return m_session.HtmlCond; }
@@ -211,6 +214,8 @@ private:
 
     EntryDispSizes m_dispSizes{};
     bool PageEdited = false;
+    bool WorkUnsaved = false; // a write of the work files failed: written again at the close
+    MakerSaveReport m_saves{QStringLiteral("HTMLページメーカー")};
     QString m_madeRootFolder; // a root folder the checks made, removed again when they fail
     bool PicturesAdded = false;
     bool SettingsShowing = false;

@@ -171,8 +171,7 @@ bool frmHtmlPageMaker::CreateHtmlPage()
                MsgButtons::OK, title);
         return finish(false);
     }
-    SaveHtmlCondition(m_paths, cond());
-    SaveHtmlInfo(m_paths, entries());
+    saveWorkFiles(false);
     if (PageReplacesExisting(page) &&
         msgBox(QStringLiteral("HTMLページのルートフォルダ：") + cond().PageFolder + kCrLf +
                    QStringLiteral("HTMLページファイル名：") + orvi::GetFileBaseName(cond().PageName) +

@@ -3,6 +3,7 @@
 #include "app/foundation/settingsstore.h"
 #include "app/printing/pagemaker/pagelist.h"
 #include "platform/controls/tabstrip.h"
+#include "platform/fs/safewrite.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/picturebox/picturebox.h"
 #include "platform/printing/printcontrol.h"
@@ -212,6 +213,34 @@ TEST(frmPageMaker, ThirteenPicturesMakeThreePagesAndPrintAllOrTheOneOnShow)
         if (r.choice != MsgResult::Cancel)
             EXPECT_EQ(w->lastPrintedPages(), r.pages);
     }
+}
+
+TEST(frmPageMaker, SavesThatFailAreToldOnceInOneBoxAndWrittenAtTheNextSave)
+{
+    Maker m;
+    m.select(3, QSize(40, 30));
+    const PageMakerPaths paths = PageMakerPaths::forDataFolder(m.host.DataFolder);
+    auto w = m.open();
+    setWriteFailureForTests(ENOSPC);
+    w->Command1_Click(3);
+    w->Command1_Click(0);
+    w->Command1_Click(2);
+    setWriteFailureForTests(0);
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("ページメーカー"));
+    EXPECT_EQ(test::prompt().shown()[0].text,
+              QStringLiteral("次の情報を保存できませんでした。\r\n\r\n  ページの設定\r\n  ページ写真一覧\r\n\r\n") +
+                  systemReasonText(ENOSPC) +
+                  QStringLiteral("\r\n\r\n変更した内容は、次の保存と終了の時に改めて保存します。"));
+    EXPECT_FALSE(QFileInfo::exists(paths.PageInfoPath));
+    // Nothing changed since, yet the next save writes both.
+    w->Command1_Click(0);
+    EXPECT_EQ(test::prompt().shown().size(), 1);
+    auto list = std::make_unique<PageList>();
+    auto texts = std::make_unique<PageTexts>();
+    ReadPageInfo(paths, *list, *texts);
+    EXPECT_EQ(list->PageN, 3);
+    EXPECT_TRUE(QFileInfo::exists(paths.PageConditionPath));
 }
 
 TEST(frmPageMaker, TitleButtonDoesNothingWithoutTitlesOrComments)

@@ -3,6 +3,7 @@
 #include "app/foundation/settingsstore.h"
 #include "control/base/signature.h"
 #include "platform/controls/tabstrip.h"
+#include "platform/fs/safewrite.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/picturebox/picturebox.h"
 #include "platform/printing/pagerenderer.h"
@@ -328,6 +329,63 @@ TEST(frmPrintMaker, PrintedCopiesReachTheListFileWhenTheWindowCloses)
     // Opening again keeps the list and adds no picture twice.
     auto again = m.open();
     EXPECT_EQ(again->list().PrintN, 5);
+}
+
+// Every file write fails as on a full disk while it lives.
+struct FullDisk
+{
+    FullDisk() { setWriteFailureForTests(ENOSPC); }
+    ~FullDisk() { setWriteFailureForTests(0); }
+};
+
+TEST(frmPrintMaker, AListThatCannotBeSavedIsToldOnceKeptAndWrittenAtTheClose)
+{
+    Maker m;
+    m.select(3, QSize(40, 30));
+    const PrintMakerPaths paths = PrintMakerPaths::forDataFolder(m.host.DataFolder);
+    auto w = m.open();
+    {
+        FullDisk full;
+        w->Command1_Click(1);
+        ASSERT_EQ(test::prompt().shown().size(), 1);
+        EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("プリントメーカー"));
+        EXPECT_EQ(test::prompt().shown()[0].text,
+                  QStringLiteral("次の情報を保存できませんでした。\r\n\r\n  印刷写真一覧\r\n\r\n") +
+                      systemReasonText(ENOSPC) +
+                      QStringLiteral("\r\n\r\n変更した内容は、次の保存と終了の時に改めて保存します。"));
+        // The same failure again is not told at every page turn.
+        w->Command1_Click(2);
+        w->Command1_Click(1);
+        EXPECT_EQ(test::prompt().shown().size(), 1);
+        EXPECT_FALSE(QFileInfo::exists(paths.PrintInfoPath));
+    }
+    // The edits stayed in the window; the next save writes them.
+    w->Command1_Click(0);
+    w->Command1_Click(1);
+    EXPECT_EQ(test::prompt().shown().size(), 1);
+    auto list = std::make_unique<PrintList>();
+    ReadPrintInfo(paths, *list);
+    EXPECT_EQ(list->PrintN, 3);
+}
+
+TEST(frmPrintMaker, SavesFailingAtTheCloseAreToldTogetherAndLeaveTheOldFilesAsTheyWere)
+{
+    Maker m;
+    m.select(2, QSize(40, 30));
+    const PrintMakerPaths paths = PrintMakerPaths::forDataFolder(m.host.DataFolder);
+    m.open()->close();
+    const QByteArray before = test::readFile(paths.PrintInfoPath);
+    test::prompt().clear();
+    m.select(4, QSize(40, 30));
+    auto w = m.open();
+    FullDisk full;
+    w->close();
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    EXPECT_EQ(test::prompt().shown()[0].text,
+              QStringLiteral("次の情報を保存できませんでした。\r\n\r\n  印刷写真一覧\r\n  ユーザー設定の印刷サイズ\r\n"
+                             "  印刷の設定\r\n\r\n") +
+                  systemReasonText(ENOSPC));
+    EXPECT_EQ(test::readFile(paths.PrintInfoPath), before);
 }
 
 TEST(frmPrintMaker, AFailingCellEndsItsSheetCountsWhatPrintedAndIsNamed)
