@@ -5,6 +5,7 @@
 #include "app/picturetools/camera/frmCameraInfo.h"
 #include "control/base/derivednames.h"
 #include "platform/grid/flexgrid.h"
+#include "platform/printing/pdfnotice.h"
 #include "platform/printing/printcontrol.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/fontalias.h"
@@ -408,7 +409,11 @@ void frmCameraConditionTable::PrintCameraTable()
     PrintControl& control = m_printer ? *m_printer : *VSPrinter1;
     const bool printed = printOnSharedControl(control, [this](PrintControl& c) { buildPrintedTable(c); });
     if (!printed)
-        msgBox(QStringLiteral("表印刷でエラーを起こしました。"), MsgButtons::OK, QApplication::applicationName());
+        msgBox(QStringLiteral("表印刷でエラーを起こしました。") +
+                   (control.lastError().isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + control.lastError()),
+               MsgButtons::OK, QApplication::applicationName());
+    else if (!control.lastOutputFile().isEmpty())
+        TellPdfFiles({control.lastOutputFile()}, QApplication::applicationName());
 }
 
 void frmCameraConditionTable::PreviewCameraTable()

@@ -12,6 +12,7 @@
 #include "app/printing/printerbusy.h"
 #include "platform/controls/tabstrip.h"
 #include "platform/picturebox/picturebox.h"
+#include "platform/printing/pdfnotice.h"
 #include "platform/printing/printcontrol.h"
 #include "platform/prompt/prompt.h"
 
@@ -115,12 +116,16 @@ void frmPageMaker::printRun()
     m_printedPages.clear();
     std::vector<int> failed;
     QString reason;
+    QStringList pdfFiles;
     {
         const PrinterBusyGuard busy;
         for (int p : pages) {
             if (!m_host.VSPrinter1)
                 break;
             const PagePrintResult r = PrintLayoutPage(*m_host.VSPrinter1, LEAD1, drawContext(), p);
+            const QString file = r.printed ? m_host.VSPrinter1->lastOutputFile() : QString();
+            if (!file.isEmpty() && !pdfFiles.contains(file))
+                pdfFiles << file;
             if (r.ok) {
                 m_printedPages.push_back(p);
             } else {
@@ -130,8 +135,14 @@ void frmPageMaker::printRun()
             }
         }
     }
-    if (!failed.empty())
-        msgBox(PageMakerFailedText(failed, reason), MsgButtons::OK, kPrintTitle);
+    // One box: the pages that failed, then where the pages went when they became files.
+    QString text = failed.empty() ? QString() : PageMakerFailedText(failed, reason);
+    const QString pdfs = PdfFilesText(pdfFiles);
+    if (!text.isEmpty() && !pdfs.isEmpty())
+        text += QStringLiteral("\r\n\r\n");
+    text += pdfs;
+    if (!text.isEmpty())
+        msgBox(text, MsgButtons::OK, kPrintTitle);
 }
 
 void frmPageMaker::redrawPreview()
