@@ -336,8 +336,21 @@ bool MakeDisplayImage(const HtmlPageCondition& c, const HtmlEntryList& list, int
 }
 
 bool WriteHtmlPage(const HtmlPageCondition& c, const HtmlEntryList& list, const HtmlMakerPaths& maker,
-                   const QString& programFolder, EntryDispSizes& sizes, const CreateProgress& progress)
+                   const QString& programFolder, EntryDispSizes& sizes, const CreateProgress& progress,
+                   QString* failure)
 {
+    // The picture as the user knows it: its name in its album, and the album.
+    auto failAt = [&](int i, const QString& why) {
+        if (failure) {
+            const QString source = list.EntrySourceFiles[size_t(i)];
+            const QString folder = list.EntrySourceFolders[size_t(i)];
+            *failure = QStringLiteral("写真 : ") + (source.isEmpty() ? list.EntryPics[size_t(i)].FileName : source);
+            if (!folder.isEmpty())
+                *failure += QStringLiteral("\r\nアルバム : ") + QDir::toNativeSeparators(folder);
+            *failure += QStringLiteral("\r\n\r\n") + why;
+        }
+        return false;
+    };
     auto step = [&](int percent, const QString& caption) {
         if (progress)
             progress(percent, caption);
@@ -351,8 +364,14 @@ bool WriteHtmlPage(const HtmlPageCondition& c, const HtmlEntryList& list, const 
     for (int i = 0; i < n; ++i) {
         step(5 + i * 65 / std::max(n, 1), QStringLiteral("表示画像、サムネール作成 ") + QString::number(i + 1) +
                                               QLatin1Char('/') + QString::number(n));
-        if (!list.isTextArea(i) && !MakeDisplayImage(c, list, i, limits, maker, page, sizes))
-            return false;
+        if (list.isTextArea(i))
+            continue;
+        if (!isFile(childPath(maker.WorkAlbumFolder, list.EntryPics[size_t(i)].FileName)))
+            return failAt(i, QStringLiteral("この写真がHTMLページメーカーの作業フォルダーにありません。") +
+                                 QStringLiteral("\r\n") +
+                                 QStringLiteral("写真一覧から削除して、もう一度追加してください。"));
+        if (!MakeDisplayImage(c, list, i, limits, maker, page, sizes))
+            return failAt(i, QStringLiteral("この写真の表示画像またはサムネールを作れませんでした。"));
     }
     step(70, QStringLiteral("HTMLファイル作成"));
     if (!writePageTexts(c, list, page, sizes))
@@ -360,7 +379,7 @@ bool WriteHtmlPage(const HtmlPageCondition& c, const HtmlEntryList& list, const 
     for (int i = 0; i < n; ++i) {
         step(80 + i * 20 / std::max(n, 1), QStringLiteral("オリジナル画像ファイルコピー"));
         if (!copyEntryToPage(list.EntryPics[size_t(i)].FileName, maker, page))
-            return false;
+            return failAt(i, QStringLiteral("この写真をHTMLページのフォルダーにコピーできませんでした。"));
     }
     for (const QString& work : {maker.HtmlInfoPath, maker.HtmlConditionPath}) {
         if (isFile(work) && !copyFile(work, childPath(page.CopySFolder, QFileInfo(work).fileName()), true).ok())

@@ -151,6 +151,24 @@ TEST(HtmlPageCreation, FoldersTheUserHasAreGuarded)
     maker.reject();
 }
 
+TEST(HtmlPageCreation, APictureGoneFromTheWorkFolderIsNamedByItsAlbumName)
+{
+    MadePage f;
+    frmHtmlPageMaker maker(f.host, f.session);
+    maker.Timer2_Timer();
+    ASSERT_TRUE(QFile::remove(maker.paths().WorkAlbumFolder + QStringLiteral("/BJPG.JPG")));
+    setPage(maker, f.out, QStringLiteral("album"));
+    test::prompt().clear();
+    EXPECT_FALSE(maker.CreateHtmlPage());
+    EXPECT_EQ(test::prompt().shownTexts(),
+              QStringList{QStringLiteral("HTMLページ作成でエラーを起こしました。\r\n\r\n写真 : B.JPG\r\nアルバム : ") +
+                          f.album +
+                          QStringLiteral("\r\n\r\nこの写真がHTMLページメーカーの作業フォルダーにありません。\r\n"
+                                         "写真一覧から削除して、もう一度追加してください。")});
+    EXPECT_TRUE(maker.pageEdited());
+    maker.reject();
+}
+
 TEST(HtmlPageCreation, WorkFilesThatCannotBeSavedAreToldAndTriedAgainAtTheClose)
 {
     MadePage f;
