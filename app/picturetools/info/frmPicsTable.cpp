@@ -427,7 +427,8 @@ void frmPicsTable::PreviewPicsTable()
 void frmPicsTable::PrintPicsTable()
 {
     PrintControl& control = m_in.Printer ? *m_in.Printer : *VSPrinter1;
-    const bool printed = printOnSharedControl(control, [this](PrintControl& c) { buildPrintedTable(c); });
+    const bool printed = printOnSharedControl(control, PicsTableRules::printTitle(m_in.OpenAlbFolder),
+                                              [this](PrintControl& c) { buildPrintedTable(c); });
     if (!printed)
         msgBox(QStringLiteral("表印刷でエラーを起こしました。") +
                    (control.lastError().isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + control.lastError()),

@@ -122,6 +122,10 @@ void frmPageMaker::printRun()
         for (int p : pages) {
             if (!m_host.VSPrinter1)
                 break;
+            // Each page is a document of its own: its job and file carry its number.
+            const DocumentNaming naming(*m_host.VSPrinter1,
+                                        QStringLiteral("ページメーカー ページ %1/%2").arg(p + 1).arg(m_geo.SheetN),
+                                        pageNamePart(p, m_geo.SheetN));
             const PagePrintResult r = PrintLayoutPage(*m_host.VSPrinter1, LEAD1, drawContext(), p);
             const QString file = r.printed ? m_host.VSPrinter1->lastOutputFile() : QString();
             if (!file.isEmpty() && !pdfFiles.contains(file))

@@ -450,6 +450,10 @@ void frmPrintMaker::printRun()
             if (!flags[size_t(p)])
                 continue;
             SheetPrintResult result;
+            // Each sheet is a document of its own: its job and file carry its number.
+            const DocumentNaming naming(*m_host.VSPrinter1,
+                                        QStringLiteral("プリントメーカー 用紙 %1/%2").arg(p + 1).arg(sheets),
+                                        pageNamePart(p, sheets));
             try {
                 result = PrintSheet(*m_host.VSPrinter1, LEAD1, pageContext(), p, m_list.PrintedCopies);
             } catch (const std::bad_alloc&) {

@@ -8,6 +8,7 @@
 #include "platform/picturebox/picturebox.h"
 #include "platform/printing/printcontrol.h"
 #include "platform/printing/systemprintbackend.h"
+#include "tests/support/pdftools.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -199,20 +200,39 @@ TEST(frmPageMaker, ThirteenPicturesMakeThreePagesAndPrintAllOrTheOneOnShow)
         std::vector<int> pages;
     } runs[] = {{MsgResult::Yes, 3, {0, 1, 2}}, {MsgResult::No, 1, {1}}, {MsgResult::Cancel, 0, {}}};
     for (const Run& r : runs) {
-        const int before = int(pdfsIn(documents()).size());
+        const QStringList before = pdfsIn(documents());
         test::prompt().clear();
         test::prompt().queueAnswer(MsgResult::OK);
         test::prompt().queueAnswer(r.choice);
         w->Command1_Click(4);
-        ASSERT_EQ(test::prompt().shown().size(), 2);
+        ASSERT_EQ(test::prompt().shown().size(), r.pdfs > 0 ? 3 : 2);
         EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("印刷実行"));
         EXPECT_EQ(test::prompt().shown()[0].defaultButton, 2);
         EXPECT_TRUE(test::prompt().shown()[1].text.contains(QStringLiteral("ページ(2)のみを印刷します。")));
         EXPECT_EQ(test::prompt().shown()[1].defaultButton, 3);
-        EXPECT_EQ(int(pdfsIn(documents()).size()) - before, r.pdfs);
-        if (r.choice != MsgResult::Cancel)
-            EXPECT_EQ(w->lastPrintedPages(), r.pages);
+        QStringList made = pdfsIn(documents());
+        for (const QString& old : before)
+            made.removeOne(old);
+        ASSERT_EQ(made.size(), r.pdfs);
+        if (r.choice == MsgResult::Cancel)
+            continue;
+        EXPECT_EQ(w->lastPrintedPages(), r.pages);
+        // Without a printer the user is told where the pages went.
+        EXPECT_EQ(test::prompt().shown()[2].title, QStringLiteral("印刷実行"));
+        EXPECT_EQ(test::prompt().shown()[2].text,
+                  QStringLiteral("印刷した用紙はPDFファイルとして次のフォルダに保存しました。\r\n\r\n  ") +
+                      documents() + QStringLiteral("\r\n\r\nファイル数 : ") + QString::number(r.pdfs));
+        // Each file carries its page number, so that the names sort in page order, and the
+        // job's name as its Title.
+        for (int i = 0; i < r.pdfs; ++i) {
+            const int page = r.pages[size_t(i)] + 1;
+            EXPECT_TRUE(made[i].endsWith(QStringLiteral("-p%1.pdf").arg(page, 2, 10, QLatin1Char('0'))))
+                << made[i].toStdString();
+            EXPECT_EQ(test::pdfTitle(documents() + QLatin1Char('/') + made[i]),
+                      QStringLiteral("ページメーカー ページ %1/3").arg(page));
+        }
     }
+    EXPECT_TRUE(m.printer.documentTitle().isEmpty()) << "the main window's control keeps its own name";
 }
 
 TEST(frmPageMaker, SavesThatFailAreToldOnceInOneBoxAndWrittenAtTheNextSave)

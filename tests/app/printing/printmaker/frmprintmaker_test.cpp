@@ -9,6 +9,7 @@
 #include "platform/printing/pagerenderer.h"
 #include "platform/printing/printcontrol.h"
 #include "platform/printing/systemprintbackend.h"
+#include "tests/support/pdftools.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -299,9 +300,18 @@ TEST(frmPrintMaker, ChosenSheetsOfTwelvePrintOnePdfEach)
     EXPECT_TRUE(shown[6].text.contains(QStringLiteral("\r\n  1 - 3, 5, 7, 12\r\n")));
     EXPECT_TRUE(shown[6].text.contains(QStringLiteral("印刷枚数 : 6 枚です。")));
     EXPECT_EQ(shown[6].defaultButton, 3);
-    EXPECT_EQ(pdfsIn(documents()).size(), 6);
+    const QStringList pdfs = pdfsIn(documents());
+    ASSERT_EQ(pdfs.size(), 6);
     EXPECT_TRUE(shown[7].text.endsWith(QStringLiteral("ファイル数 : 6")));
     EXPECT_EQ(w->lastPrintedSheets(), (std::vector<int>{0, 1, 2, 4, 6, 11}));
+    // In name order the files are in sheet order, each named and titled by its sheet.
+    const int sheets[] = {1, 2, 3, 5, 7, 12};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_TRUE(pdfs[i].endsWith(QStringLiteral("-p%1.pdf").arg(sheets[i], 2, 10, QLatin1Char('0'))))
+            << pdfs[i].toStdString();
+        EXPECT_EQ(test::pdfTitle(documents() + QLatin1Char('/') + pdfs[i]),
+                  QStringLiteral("プリントメーカー 用紙 %1/12").arg(sheets[i]));
+    }
     // Sheets 1 to 3 hold twelve copies of the first entry, 5 and 7 four each of the second.
     EXPECT_EQ(w->list().PrintedCopies[0], 12);
     EXPECT_EQ(w->list().PrintedCopies[1], 8);
@@ -524,7 +534,7 @@ TEST(frmPrintMaker, SettingsPanelStoresChangesAndThePrinterSetUpRecordsThePaper)
 
     // A4 chosen lying on its side on a printer that prints to the edge.
     test::printer().borderless = true;
-    test::printer().queueDialog(true, PrintSetup{QStringLiteral("Photo Printer"), 9, 1, QString()});
+    test::printer().queueDialog(true, PrintSetup{QStringLiteral("Photo Printer"), 9, 1, QString(), QString()});
     w->cmdPrinterSet_Click(0);
     EXPECT_EQ(m.host.PrinterDevice, QStringLiteral("Photo Printer"));
     EXPECT_EQ(m.host.PaperSizecx, 210);
@@ -545,7 +555,7 @@ TEST(frmPrintMaker, SettingsPanelStoresChangesAndThePrinterSetUpRecordsThePaper)
     EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("縁なし印刷について"));
     // Another printer without borderless papers unticks it.
     test::printer().borderless = false;
-    test::printer().queueDialog(true, PrintSetup{QStringLiteral("Office"), 9, 0, QString()});
+    test::printer().queueDialog(true, PrintSetup{QStringLiteral("Office"), 9, 0, QString(), QString()});
     w->cmdPrinterSet_Click(0);
     EXPECT_EQ(m.host.NonEdgeDescription, 0);
     EXPECT_EQ(m.host.NonEdgePrint, 0);
