@@ -5,6 +5,7 @@
 #include "control/base/signature.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/safewrite.h"
+#include "platform/prompt/prompt.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,9 +17,17 @@ namespace {
 // Larger than any list of 300 entries with their longest texts: a bigger file is not ours.
 constexpr qint64 kMaxFileBytes = 64LL * 1024 * 1024;
 
+thread_local QString t_lastFailure;
+
 bool foldersFound(const MakerFolders& folders)
 {
     return QFileInfo(folders.WorkFolder).isDir() && QFileInfo(folders.InfoFolder).isDir();
+}
+
+bool failWith(const QString& reason)
+{
+    t_lastFailure = reason;
+    return false;
 }
 
 } // namespace
@@ -42,7 +51,7 @@ bool WriteMakerFile(const MakerFolders& folders, const QString& path, const orvi
     auto failed = [why](const QString& reason) {
         if (why)
             *why = reason;
-        return false;
+        return failWith(reason);
     };
     if (!foldersFound(folders))
         return failed(QStringLiteral("作業フォルダーが見つかりません。") + QStringLiteral("\r\n") + folders.InfoFolder);
@@ -51,6 +60,48 @@ bool WriteMakerFile(const MakerFolders& folders, const QString& path, const orvi
     if (!writeFileAtomically(path, orvi::signatureBytes() + body.data()))
         return failed(lastWriteFailure());
     return true;
+}
+
+QString LastMakerWriteFailure()
+{
+    return t_lastFailure;
+}
+
+MakerSaveReport::MakerSaveReport(QString title) : m_title(std::move(title)) {}
+
+bool MakerSaveReport::note(bool ok, const QString& what)
+{
+    if (ok) {
+        m_told.removeAll(what);
+        m_failed.removeAll(what);
+        return true;
+    }
+    if (!m_failed.contains(what))
+        m_failed << what;
+    m_reason = LastMakerWriteFailure();
+    return false;
+}
+
+void MakerSaveReport::tell(bool closing)
+{
+    QStringList news;
+    for (const QString& what : std::as_const(m_failed))
+        if (closing || !m_told.contains(what))
+            news << what;
+    m_failed.clear();
+    if (news.isEmpty())
+        return;
+    for (const QString& what : std::as_const(news))
+        if (!m_told.contains(what))
+            m_told << what;
+    QString text = QStringLiteral("次の情報を保存できませんでした。") + QStringLiteral("\r\n");
+    for (const QString& what : std::as_const(news))
+        text += QStringLiteral("\r\n  ") + what;
+    if (!m_reason.isEmpty())
+        text += QStringLiteral("\r\n\r\n") + m_reason;
+    if (!closing)
+        text += QStringLiteral("\r\n\r\n") + QStringLiteral("変更した内容は、次の保存と終了の時に改めて保存します。");
+    msgBox(text, MsgButtons::OK, m_title, MsgIcon::Exclamation);
 }
 
 } // namespace zv

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -29,5 +30,28 @@ std::optional<QByteArray> ReadMakerFileBody(const MakerFolders& folders, const Q
 // *why (when given) says why, in words for the user.
 bool WriteMakerFile(const MakerFolders& folders, const QString& path, const orvi::RecordWriter& body,
                     QString* why = nullptr);
+// Why the last failed WriteMakerFile of this thread failed, in the user's words.
+QString LastMakerWriteFailure();
+
+// A maker window's saves of its list and settings. A failed save is told at once with the
+// system's reason, and only once while the same file keeps failing, so that a full disk does
+// not bring a box at every page turn; the window keeps its edits and writes them again at
+// its next save and at the close, where a failure asks before the window closes.
+class MakerSaveReport
+{
+public:
+    explicit MakerSaveReport(QString title);
+    // Notes the result of one save of the file the user knows as what; returns ok.
+    bool note(bool ok, const QString& what);
+    // One box for the saves noted as failed since the last tell, naming them.
+    void tell(bool closing = false);
+    bool pending() const { return !m_failed.isEmpty(); }
+
+private:
+    QString m_title;
+    QStringList m_failed; // failed since the last tell
+    QStringList m_told;   // told, and not written since
+    QString m_reason;
+};
 
 } // namespace zv

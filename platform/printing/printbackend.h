@@ -27,6 +27,9 @@ struct PrintSetup
     // A file chosen in the printer dialog instead of a printer: every document goes to a PDF
     // of that name, numbered when the name is taken ("photo.pdf", "photo-2.pdf" ...).
     QString outputFile;
+    // Joined to the name of a PDF the document becomes ("-p03"), so that the files of a run
+    // of documents (one a page) sort in the run's order.
+    QString pdfNamePart;
     bool operator==(const PrintSetup&) const = default;
 };
 

@@ -31,7 +31,9 @@ void PrintControl::ensureSetup() const
 PrintSetup PrintControl::setup() const
 {
     ensureSetup();
-    return m_setup;
+    PrintSetup s = m_setup;
+    s.pdfNamePart = m_pdfNamePart;
+    return s;
 }
 
 QString PrintControl::deviceName() const
@@ -313,8 +315,33 @@ void PrintControl::paintEvent(QPaintEvent*)
     painter.restore();
 }
 
-bool printOnSharedControl(PrintControl& control, const std::function<void(PrintControl&)>& build)
+DocumentNaming::DocumentNaming(PrintControl& control, const QString& title, const QString& pdfNamePart)
+    : m_control(control), m_title(control.documentTitle()), m_part(control.pdfNamePart())
 {
+    set(title, pdfNamePart);
+}
+
+DocumentNaming::~DocumentNaming()
+{
+    m_control.setDocumentTitle(m_title);
+    m_control.setPdfNamePart(m_part);
+}
+
+void DocumentNaming::set(const QString& title, const QString& pdfNamePart)
+{
+    m_control.setDocumentTitle(title);
+    m_control.setPdfNamePart(pdfNamePart);
+}
+
+QString pageNamePart(int index, int count)
+{
+    const int width = std::max(2, int(QString::number(std::max(count, 1)).size()));
+    return QStringLiteral("p") + QStringLiteral("%1").arg(index + 1, width, 10, QLatin1Char('0'));
+}
+
+bool printOnSharedControl(PrintControl& control, const QString& title, const std::function<void(PrintControl&)>& build)
+{
+    const DocumentNaming naming(control, title);
     const bool preview = control.preview();
     const double margins[4] = {control.marginLeft(), control.marginRight(), control.marginTop(),
                                control.marginBottom()};

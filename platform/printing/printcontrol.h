@@ -62,8 +62,12 @@ public:
 
     bool preview() const { return m_preview; }
     void setPreview(bool on) { m_preview = on; }
+    // The print job's name, and the Title of a PDF the document becomes.
     QString documentTitle() const { return m_title; }
     void setDocumentTitle(const QString& title) { m_title = title; }
+    // Joined to the name of a PDF the document becomes (PrintSetup::pdfNamePart).
+    QString pdfNamePart() const { return m_pdfNamePart; }
+    void setPdfNamePart(const QString& part) { m_pdfNamePart = part; }
 
     // Documents. endDoc returns false when the document could not be printed (lastError()).
     void startDoc();
@@ -154,6 +158,7 @@ private:
     double m_marginBottom = 1440;
     bool m_preview = true;
     QString m_title;
+    QString m_pdfNamePart;
     bool m_docOpen = false;
     std::vector<PrintPage> m_pages;
     QString m_lastError;
@@ -169,9 +174,31 @@ private:
     int m_previewPage = 1;
 };
 
+// Names the documents printed through a control while it lives (the job's name and the PDF's
+// Title, and the part of a PDF's file name), and puts the control's earlier names back: the
+// main window's control is shared by the windows.
+class DocumentNaming
+{
+public:
+    DocumentNaming(PrintControl& control, const QString& title, const QString& pdfNamePart = QString());
+    ~DocumentNaming();
+    DocumentNaming(const DocumentNaming&) = delete;
+    DocumentNaming& operator=(const DocumentNaming&) = delete;
+    void set(const QString& title, const QString& pdfNamePart = QString());
+
+private:
+    PrintControl& m_control;
+    QString m_title;
+    QString m_part;
+};
+
+// "p03" for page index 2 of 12: the page number from 1, zero-padded to the digits of the
+// count (at least two).
+QString pageNamePart(int index, int count);
+
 // Sends one document built by `build` straight to the printer through a control that
-// other windows share (the main window's): its preview switch and margins are put back as
-// they were afterwards. True when the document was printed.
-bool printOnSharedControl(PrintControl& control, const std::function<void(PrintControl&)>& build);
+// other windows share (the main window's), under the job name title: its preview switch,
+// margins and names are put back as they were afterwards. True when the document was printed.
+bool printOnSharedControl(PrintControl& control, const QString& title, const std::function<void(PrintControl&)>& build);
 
 } // namespace zv

@@ -35,6 +35,10 @@ QFont PrintFont::qFont() const
     font.setUnderline(underline);
     // Metrics must not depend on the screen's hinting, so measuring and printing agree.
     font.setHintingPreference(QFont::PreferNoHinting);
+    // Shaping swaps in glyphs the Japanese faces reach only through their substitution
+    // tables (their digits among them); a PDF cannot map those back to characters, so its
+    // text could not be searched or copied. Plain glyphs keep every character.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 

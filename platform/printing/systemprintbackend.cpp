@@ -87,9 +87,11 @@ PaperEdges SystemPrintBackend::paperEdges(const PrintSetup& setup)
     return edges;
 }
 
-QString SystemPrintBackend::pdfFileFor(const QString& folder)
+QString SystemPrintBackend::pdfFileFor(const QString& folder, const QString& part)
 {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    if (!part.isEmpty())
+        stamp += QLatin1Char('-') + part;
     QString path = folder + QStringLiteral("/印刷-") + stamp + QStringLiteral(".pdf");
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = folder + QStringLiteral("/印刷-") + stamp + QStringLiteral("-%1.pdf").arg(n);
@@ -109,6 +111,11 @@ PrintOutcome SystemPrintBackend::print(const PrintSetup& setup, const std::vecto
         QString wanted = setup.outputFile;
         if (QFileInfo(wanted).suffix().isEmpty())
             wanted += QStringLiteral(".pdf");
+        if (!setup.pdfNamePart.isEmpty()) {
+            const QFileInfo file(wanted);
+            wanted = file.path() + QLatin1Char('/') + file.completeBaseName() + QLatin1Char('-') + setup.pdfNamePart +
+                     QLatin1Char('.') + file.suffix();
+        }
         const QString path = numberedPdfPath(wanted);
         const FsResult written = writePrintPdf(pages, path, title);
         outcome.ok = written.ok();
@@ -122,7 +129,7 @@ PrintOutcome SystemPrintBackend::print(const PrintSetup& setup, const std::vecto
     if (device.isEmpty() || !known.contains(device)) {
         QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         QDir().mkpath(folder);
-        const QString path = pdfFileFor(folder);
+        const QString path = pdfFileFor(folder, setup.pdfNamePart);
         const FsResult written = writePrintPdf(pages, path, title);
         outcome.ok = written.ok();
         outcome.text = written.text;

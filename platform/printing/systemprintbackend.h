@@ -20,8 +20,9 @@ public:
     PaperEdges paperEdges(const PrintSetup& setup) override;
     PrintOutcome print(const PrintSetup& setup, const std::vector<PrintPage>& pages, const QString& title) override;
 
-    // The file a document goes to when it is not printed: the first free name in the folder.
-    static QString pdfFileFor(const QString& folder);
+    // The file a document goes to when it is not printed: the first free name in the folder,
+    // with the setup's part ("印刷-yyyyMMdd-HHmmss-p03.pdf").
+    static QString pdfFileFor(const QString& folder, const QString& part = QString());
 };
 
 } // namespace zv

@@ -5,6 +5,7 @@
 #include "app/picturetools/camera/frmCameraInfo.h"
 #include "control/base/derivednames.h"
 #include "platform/grid/flexgrid.h"
+#include "platform/printing/pdfnotice.h"
 #include "platform/printing/printcontrol.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/fontalias.h"
@@ -387,7 +388,7 @@ void frmCameraConditionTable::buildPrintedTable(PrintControl& control) const
     control.setTableCellSpan(1, 1, 12);
     control.setTableCellAlign(1, 1, TableAlign::CentreMiddle);
     control.setTableCellBold(1, 1, true);
-    control.setTableCellText(1, 1, QStringLiteral("カメラ撮影情報一覧(") + m_in.OpenAlbFolder + QLatin1Char(')'));
+    control.setTableCellText(1, 1, printTitle());
     control.setFontSize(9);
     const QStringList headers = CameraTableRules::printHeaders();
     for (int c = 1; c <= 12; ++c) {
@@ -403,12 +404,21 @@ void frmCameraConditionTable::buildPrintedTable(PrintControl& control) const
     control.endTable();
 }
 
+QString frmCameraConditionTable::printTitle() const
+{
+    return QStringLiteral("カメラ撮影情報一覧(") + m_in.OpenAlbFolder + QLatin1Char(')');
+}
+
 void frmCameraConditionTable::PrintCameraTable()
 {
     PrintControl& control = m_printer ? *m_printer : *VSPrinter1;
-    const bool printed = printOnSharedControl(control, [this](PrintControl& c) { buildPrintedTable(c); });
+    const bool printed = printOnSharedControl(control, printTitle(), [this](PrintControl& c) { buildPrintedTable(c); });
     if (!printed)
-        msgBox(QStringLiteral("表印刷でエラーを起こしました。"), MsgButtons::OK, QApplication::applicationName());
+        msgBox(QStringLiteral("表印刷でエラーを起こしました。") +
+                   (control.lastError().isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + control.lastError()),
+               MsgButtons::OK, QApplication::applicationName());
+    else if (!control.lastOutputFile().isEmpty())
+        TellPdfFiles({control.lastOutputFile()}, QApplication::applicationName());
 }
 
 void frmCameraConditionTable::PreviewCameraTable()

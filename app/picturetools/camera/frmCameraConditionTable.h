@@ -52,6 +52,8 @@ public:
     QList<QStringList> gridTexts() const;
 
     // The printed table, built on a control (the printer or the preview).
+    // The table's heading on paper, and the print job's name.
+    QString printTitle() const;
     void buildPrintedTable(PrintControl& control) const;
     void PrintCameraTable();
     void PreviewCameraTable();

@@ -8,6 +8,7 @@
 #include "app/picturetools/info/trashtablerules.h"
 #include "control/base/olevariant.h"
 #include "platform/grid/flexgrid.h"
+#include "platform/printing/pdfnotice.h"
 #include "platform/printing/printcontrol.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/datevalue.h"
@@ -426,9 +427,14 @@ void frmPicsTable::PreviewPicsTable()
 void frmPicsTable::PrintPicsTable()
 {
     PrintControl& control = m_in.Printer ? *m_in.Printer : *VSPrinter1;
-    const bool printed = printOnSharedControl(control, [this](PrintControl& c) { buildPrintedTable(c); });
+    const bool printed = printOnSharedControl(control, PicsTableRules::printTitle(m_in.OpenAlbFolder),
+                                              [this](PrintControl& c) { buildPrintedTable(c); });
     if (!printed)
-        msgBox(QStringLiteral("表印刷でエラーを起こしました。"), MsgButtons::OK, QApplication::applicationName());
+        msgBox(QStringLiteral("表印刷でエラーを起こしました。") +
+                   (control.lastError().isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + control.lastError()),
+               MsgButtons::OK, QApplication::applicationName());
+    else if (!control.lastOutputFile().isEmpty())
+        TellPdfFiles({control.lastOutputFile()}, QApplication::applicationName());
 }
 
 void frmPicsTable::restoreClick()

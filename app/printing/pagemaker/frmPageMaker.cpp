@@ -32,6 +32,9 @@ namespace zv {
 
 namespace {
 
+const QString kListWhat = QStringLiteral("ページ写真一覧");
+const QString kConditionWhat = QStringLiteral("ページの設定");
+
 // Commits the text-area editor on the second of two Enter presses within 0.3 s, and on a
 // double click; the presses themselves type their line breaks.
 class Text3Filter : public QObject
@@ -494,17 +497,26 @@ void frmPageMaker::geometryRefresh()
     ArrangePageMakerControls();
     DrawnSheet = -1;
     if (LayoutChanged) {
-        WritePageCondition(m_paths, m_session.PageCond);
+        saveCondition();
         LayoutChanged = false;
     }
 }
 
+// Told with the list by listWrite, which follows every save of the settings.
+void frmPageMaker::saveCondition()
+{
+    ConditionUnsaved = !m_saves.note(WritePageCondition(m_paths, m_session.PageCond), kConditionWhat);
+}
+
 void frmPageMaker::listWrite()
 {
-    if (!ListChanged)
-        return;
-    WritePageInfo(m_paths, m_list, m_session.texts);
-    ListChanged = false;
+    if (ConditionUnsaved)
+        saveCondition();
+    if (ListChanged || ListUnsaved) {
+        ListUnsaved = !m_saves.note(WritePageInfo(m_paths, m_list, m_session.texts), kListWhat);
+        ListChanged = false;
+    }
+    m_saves.tell();
 }
 
 void frmPageMaker::Command1_Click(int index)

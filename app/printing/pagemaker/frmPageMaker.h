@@ -9,6 +9,7 @@
 // (the settings, titles, comments, text areas). Its logic lives beside it (pagelist,
 // pagegeometry, pagedraw, textarea, pagemakertexts). UI thread; shown modally.
 
+#include "app/foundation/makerfiles.h"
 #include "app/foundation/printtables.h"
 #include "app/printing/makerlist.h"
 #include "app/printing/makerwindow.h"
@@ -155,6 +156,7 @@ private:
     PageDrawContext drawContext() const;
     void geometryRefresh();
     void listWrite();
+    void saveCondition();
     void lightViewButton(int lit);
     void showPageList();
     void showPageTitles();
@@ -211,6 +213,9 @@ private:
     int DrawnSheet = -1;
     bool ListChanged = true;
     bool LayoutChanged = true;
+    // The last write of the list or the settings failed: written again at the next save.
+    bool ListUnsaved = false, ConditionUnsaved = false;
+    MakerSaveReport m_saves{QStringLiteral("ページメーカー")};
     int EditEntry = 0;
     int EditCol = 0;
     bool Dragging = false;

@@ -12,6 +12,7 @@
 #include "app/printing/printerbusy.h"
 #include "platform/controls/tabstrip.h"
 #include "platform/picturebox/picturebox.h"
+#include "platform/printing/pdfnotice.h"
 #include "platform/printing/printcontrol.h"
 #include "platform/prompt/prompt.h"
 
@@ -49,7 +50,7 @@ void frmPageMaker::previewStep(bool printing)
         if (m_geo.CurSheet >= m_geo.SheetN)
             m_geo.CurSheet = std::max(0, m_geo.SheetN - 1);
         if (LayoutChanged) {
-            WritePageCondition(m_paths, m_session.PageCond);
+            saveCondition();
             LayoutChanged = false;
         }
     }
@@ -115,12 +116,20 @@ void frmPageMaker::printRun()
     m_printedPages.clear();
     std::vector<int> failed;
     QString reason;
+    QStringList pdfFiles;
     {
         const PrinterBusyGuard busy;
         for (int p : pages) {
             if (!m_host.VSPrinter1)
                 break;
+            // Each page is a document of its own: its job and file carry its number.
+            const DocumentNaming naming(*m_host.VSPrinter1,
+                                        QStringLiteral("ページメーカー ページ %1/%2").arg(p + 1).arg(m_geo.SheetN),
+                                        pageNamePart(p, m_geo.SheetN));
             const PagePrintResult r = PrintLayoutPage(*m_host.VSPrinter1, LEAD1, drawContext(), p);
+            const QString file = r.printed ? m_host.VSPrinter1->lastOutputFile() : QString();
+            if (!file.isEmpty() && !pdfFiles.contains(file))
+                pdfFiles << file;
             if (r.ok) {
                 m_printedPages.push_back(p);
             } else {
@@ -130,8 +139,14 @@ void frmPageMaker::printRun()
             }
         }
     }
-    if (!failed.empty())
-        msgBox(PageMakerFailedText(failed, reason), MsgButtons::OK, kPrintTitle);
+    // One box: the pages that failed, then where the pages went when they became files.
+    QString text = failed.empty() ? QString() : PageMakerFailedText(failed, reason);
+    const QString pdfs = PdfFilesText(pdfFiles);
+    if (!text.isEmpty() && !pdfs.isEmpty())
+        text += QStringLiteral("\r\n\r\n");
+    text += pdfs;
+    if (!text.isEmpty())
+        msgBox(text, MsgButtons::OK, kPrintTitle);
 }
 
 void frmPageMaker::redrawPreview()

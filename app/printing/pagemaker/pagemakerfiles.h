@@ -4,7 +4,8 @@
 // (PageCondition.afi), each the information-file signature followed by the binary record
 // layout. Readers fall back silently (an empty list, the default settings) on a missing
 // folder or file, a foreign signature, a list count outside 0 to 300 or any damage; writers
-// go through a temporary file renamed into place and drop a failure silently. UI thread.
+// go through a temporary file renamed into place and return false on failure
+// (LastMakerWriteFailure says why). UI thread.
 
 #include "app/foundation/printtables.h"
 #include "app/printing/makerlist.h"

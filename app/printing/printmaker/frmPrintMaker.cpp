@@ -34,6 +34,7 @@ namespace zv {
 namespace {
 
 const QString kPrintTitle = QStringLiteral("印刷実行");
+const QString kListWhat = QStringLiteral("印刷写真一覧");
 
 } // namespace
 
@@ -361,8 +362,8 @@ void frmPrintMaker::Command1_Click(int index)
             tbsPreview->hide();
             picPreview->hide();
             FormReady = true;
-            if (ListChanged)
-                WritePrintInfo(m_paths, m_list);
+            if (ListChanged || ListUnsaved)
+                saveList();
             break;
         case 2:
             if (m_layout.AreaOK)
@@ -416,11 +417,17 @@ bool frmPrintMaker::previewStep()
         DrawPrintPage(m_layout.CurSheet, 0);
         DrawnSheet = m_layout.CurSheet;
     }
-    if (ListChanged) {
-        WritePrintInfo(m_paths, m_list);
+    if (ListChanged || ListUnsaved) {
+        saveList();
         ListChanged = false;
     }
     return true;
+}
+
+void frmPrintMaker::saveList()
+{
+    ListUnsaved = !m_saves.note(WritePrintInfo(m_paths, m_list), kListWhat);
+    m_saves.tell();
 }
 
 void frmPrintMaker::DrawPrintPage(int page, int mode)
@@ -472,6 +479,10 @@ void frmPrintMaker::printRun()
             if (!flags[size_t(p)])
                 continue;
             SheetPrintResult result;
+            // Each sheet is a document of its own: its job and file carry its number.
+            const DocumentNaming naming(*m_host.VSPrinter1,
+                                        QStringLiteral("プリントメーカー 用紙 %1/%2").arg(p + 1).arg(sheets),
+                                        pageNamePart(p, sheets));
             try {
                 result = PrintSheet(*m_host.VSPrinter1, LEAD1, pageContext(), p, m_list.PrintedCopies);
             } catch (const std::bad_alloc&) {

@@ -10,6 +10,7 @@
 // flag). Its arithmetic lives beside it (printlayout, printpagedraw, previewhit, printrun).
 // UI thread; shown modally.
 
+#include "app/foundation/makerfiles.h"
 #include "app/foundation/printtables.h"
 #include "app/printing/makerlist.h"
 #include "app/printing/makerwindow.h"
@@ -129,6 +130,7 @@ private:
     bool layoutPages();
     void syncTabs();
     bool previewStep();
+    void saveList();
     void printRun();
     void showHelp();
     void resetSettings();
@@ -178,6 +180,8 @@ private:
     std::array<int32_t, 10> ColorValues{};
     int DrawnSheet = -1;
     bool ListChanged = true;
+    bool ListUnsaved = false; // its last write failed: written again at the next save
+    MakerSaveReport m_saves{QStringLiteral("プリントメーカー")};
     int EditEntry = 0;
     int EditCol = 0;
     int DragEntry = -1;

@@ -4,7 +4,8 @@
 // (PrintCondition.afi), each the information-file signature followed by the binary record
 // layout. Readers fall back silently (empty list, the table's user rows, the defaults) on a
 // missing folder or file, a foreign signature or any damage; writers go through a
-// temporary file renamed into place and drop a failure silently. UI thread.
+// temporary file renamed into place and return false on failure (LastMakerWriteFailure says
+// why). UI thread.
 
 #include "app/foundation/printtables.h"
 #include "app/printing/makerlist.h"

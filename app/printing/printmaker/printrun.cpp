@@ -126,23 +126,6 @@ QString FailedSheetsText(const std::vector<int>& failedSheets, const QString& re
     return lines(l);
 }
 
-QString PdfFilesText(const QStringList& files)
-{
-    if (files.isEmpty())
-        return {};
-    QStringList folders;
-    for (const QString& f : files) {
-        const QString folder = QFileInfo(f).absolutePath();
-        if (!folders.contains(folder))
-            folders << folder;
-    }
-    QStringList l{QStringLiteral("印刷した用紙はPDFファイルとして次のフォルダに保存しました。"), QString()};
-    for (const QString& folder : folders)
-        l << QStringLiteral("  ") + QDir::toNativeSeparators(folder);
-    l << QString() << QStringLiteral("ファイル数 : ") + QString::number(files.size());
-    return lines(l);
-}
-
 QString PrintRunReport(const std::vector<int>& failedSheets, const QString& reason, const QStringList& pdfFiles)
 {
     const QString failed = FailedSheetsText(failedSheets, reason);

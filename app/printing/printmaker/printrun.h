@@ -2,6 +2,8 @@
 // The print run's texts and its reading of the pages to print ("1-3,5,7,12"), and the
 // explanations of the print maker's pages. Widget-free.
 
+#include "platform/printing/pdfnotice.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -19,9 +21,6 @@ QString PageInputPrompt(int sheetN);
 QString PageConfirmText(const std::vector<bool>& flags);
 // The box after a run: the sheets that failed and why; empty when none failed.
 QString FailedSheetsText(const std::vector<int>& failedSheets, const QString& reason);
-// The box after a run whose sheets became PDF files (no printer on the system, or a file
-// chosen in the print dialog): the folders they are in and how many; empty when none.
-QString PdfFilesText(const QStringList& files);
 // The one box after a run: the failed sheets, then where the PDF files went.
 QString PrintRunReport(const std::vector<int>& failedSheets, const QString& reason, const QStringList& pdfFiles);
 

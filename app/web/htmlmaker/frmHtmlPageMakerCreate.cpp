@@ -188,12 +188,15 @@ bool frmHtmlPageMaker::CreateHtmlPage()
                MsgButtons::OKCancel, title, MsgIcon::None, 2) != MsgResult::OK)
         return finish(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool made =
-        WriteHtmlPage(cond(), entries(), m_paths, m_host.ProgramFolder, m_dispSizes,
-                      [this](int percent, const QString& caption) { showCreateProgress(percent, caption); });
+    QString failure;
+    const bool made = WriteHtmlPage(
+        cond(), entries(), m_paths, m_host.ProgramFolder, m_dispSizes,
+        [this](int percent, const QString& caption) { showCreateProgress(percent, caption); }, &failure);
     QApplication::restoreOverrideCursor();
     if (!made) {
-        msgBox(QStringLiteral("HTMLページ作成でエラーを起こしました。"), MsgButtons::OK, title);
+        msgBox(QStringLiteral("HTMLページ作成でエラーを起こしました。") +
+                   (failure.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + failure),
+               MsgButtons::OK, title);
         return finish(false);
     }
     PageEdited = false;

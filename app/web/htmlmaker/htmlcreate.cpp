@@ -380,8 +380,21 @@ bool MakeDisplayImage(const HtmlPageCondition& c, const HtmlEntryList& list, int
 }
 
 bool WriteHtmlPage(const HtmlPageCondition& c, const HtmlEntryList& list, const HtmlMakerPaths& maker,
-                   const QString& programFolder, EntryDispSizes& sizes, const CreateProgress& progress)
+                   const QString& programFolder, EntryDispSizes& sizes, const CreateProgress& progress,
+                   QString* failure)
 {
+    // The picture as the user knows it: its name in its album, and the album.
+    auto failAt = [&](int i, const QString& why) {
+        if (failure) {
+            const QString source = list.EntrySourceFiles[size_t(i)];
+            const QString folder = list.EntrySourceFolders[size_t(i)];
+            *failure = QStringLiteral("写真 : ") + (source.isEmpty() ? list.EntryPics[size_t(i)].FileName : source);
+            if (!folder.isEmpty())
+                *failure += QStringLiteral("\r\nアルバム : ") + QDir::toNativeSeparators(folder);
+            *failure += QStringLiteral("\r\n\r\n") + why;
+        }
+        return false;
+    };
     auto step = [&](int percent, const QString& caption) {
         if (progress)
             progress(percent, caption);
@@ -392,6 +405,14 @@ bool WriteHtmlPage(const HtmlPageCondition& c, const HtmlEntryList& list, const 
         return false;
     const DisplayLimits limits = HtmlDisplayLimits(c);
     const int n = list.EntryN;
+    // Every picture must be in the work folder before any is made, so that the one missing is
+    // named before work is spent on the others.
+    for (int i = 0; i < n; ++i) {
+        if (!list.isTextArea(i) && !isFile(childPath(maker.WorkAlbumFolder, list.EntryPics[size_t(i)].FileName)))
+            return failAt(i, QStringLiteral("この写真がHTMLページメーカーの作業フォルダーにありません。") +
+                                 QStringLiteral("\r\n") +
+                                 QStringLiteral("写真一覧から削除して、もう一度追加してください。"));
+    }
     // The pictures are independent: each is decoded once on a core of its own, while this
     // thread shows how many are done.
     auto imagesDone = [&](int done) {
@@ -404,15 +425,15 @@ bool WriteHtmlPage(const HtmlPageCondition& c, const HtmlEntryList& list, const 
     jobs.onDone = imagesDone;
     const QList<bool> made = runParallelJobs(
         n, [&](int i) { return list.isTextArea(i) || MakeDisplayImage(c, list, i, limits, maker, page, sizes); }, jobs);
-    if (made.contains(false))
-        return false;
+    if (const qsizetype failed = made.indexOf(false); failed >= 0)
+        return failAt(int(failed), QStringLiteral("この写真の表示画像またはサムネールを作れませんでした。"));
     step(70, QStringLiteral("HTMLファイル作成"));
     if (!writePageTexts(c, list, page, sizes))
         return false;
     for (int i = 0; i < n; ++i) {
         step(80 + i * 20 / std::max(n, 1), QStringLiteral("オリジナル画像ファイルコピー"));
         if (!copyEntryToPage(list.EntryPics[size_t(i)].FileName, maker, page))
-            return false;
+            return failAt(i, QStringLiteral("この写真をHTMLページのフォルダーにコピーできませんでした。"));
     }
     for (const QString& work : {maker.HtmlInfoPath, maker.HtmlConditionPath}) {
         if (isFile(work) && !copyFileUnsynced(work, childPath(page.CopySFolder, QFileInfo(work).fileName()), true).ok())

@@ -44,9 +44,11 @@ using CreateProgress = std::function<void(int percent, const QString& caption)>;
 
 // Writes the whole page (steps after the checks and the question). False at the first
 // failure, and before anything is deleted when the page folder is not the maker's; what
-// was written stays.
+// was written stays. failure (when given) then names the picture that could not be taken,
+// as the user knows it, and why.
 bool WriteHtmlPage(const HtmlPageCondition& cond, const HtmlEntryList& list, const HtmlMakerPaths& maker,
-                   const QString& programFolder, EntryDispSizes& sizes, const CreateProgress& progress = {});
+                   const QString& programFolder, EntryDispSizes& sizes, const CreateProgress& progress = {},
+                   QString* failure = nullptr);
 
 // The display image and thumbnail of picture entry i (display image only with display
 // pages), from one decode of the picture; its size goes into sizes[i]. Thread-safe for

@@ -122,6 +122,40 @@ TEST(PrintPdf, DocumentForAnUnknownPrinterGoesToAFileInTheDocumentsFolder)
     EXPECT_TRUE(test::readFile(printer.lastOutputFile()).startsWith("%PDF"));
 }
 
+TEST(PrintPdf, ThePartOfARunGoesIntoThePdfName)
+{
+    SystemPrintBackend system;
+    PrintControl printer;
+    printer.setBackend(&system);
+    printer.setDeviceName(QStringLiteral("ZV no such printer"));
+    printer.setPreview(false);
+    printer.setPdfNamePart(pageNamePart(1, 3));
+    printer.startDoc();
+    printer.drawLine(0, 0, 1440, 1440);
+    ASSERT_TRUE(printer.endDoc()) << printer.lastError().toStdString();
+    EXPECT_TRUE(printer.lastOutputFile().endsWith(QStringLiteral("-p02.pdf")))
+        << printer.lastOutputFile().toStdString();
+
+    // A file chosen in the print dialog gets the part before its extension, never over an
+    // earlier file.
+    PrintSetup setup;
+    setup.outputFile = test::tempDir() + QStringLiteral("/photo.pdf");
+    setup.pdfNamePart = QStringLiteral("p03");
+    const std::vector<PrintPage> pages{printer.pages()};
+    const PrintOutcome first = system.print(setup, pages, QStringLiteral("t"));
+    const PrintOutcome second = system.print(setup, pages, QStringLiteral("t"));
+    EXPECT_EQ(first.outputFile, test::tempDir() + QStringLiteral("/photo-p03.pdf"));
+    EXPECT_EQ(second.outputFile, test::tempDir() + QStringLiteral("/photo-p03-2.pdf"));
+}
+
+TEST(PrintPdf, PageNumbersArePaddedToTheDigitsOfTheCount)
+{
+    EXPECT_EQ(pageNamePart(0, 1), QStringLiteral("p01"));
+    EXPECT_EQ(pageNamePart(8, 12), QStringLiteral("p09"));
+    EXPECT_EQ(pageNamePart(11, 12), QStringLiteral("p12"));
+    EXPECT_EQ(pageNamePart(6, 300), QStringLiteral("p007"));
+}
+
 TEST(PrintPdf, UnprintedDocumentsGetAFreshFileName)
 {
     const QString folder = test::tempDir();

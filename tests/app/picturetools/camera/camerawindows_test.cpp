@@ -6,9 +6,12 @@
 #include "app/picturetools/camera/frmCameraInfo.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/printing/pagerenderer.h"
+#include "platform/printing/pdfnotice.h"
 #include "platform/printing/printcontrol.h"
+#include "platform/printing/systemprintbackend.h"
 #include "platform/text/datevalue.h"
 #include "tests/app/picturetools/camera/camerafixture.h"
+#include "tests/support/pdftools.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +22,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 
 namespace zv {
 namespace {
@@ -295,6 +299,39 @@ TEST_F(CameraTable, PreviewPagesWrapAndThePrintFollowsTheQuestion)
     const QString pdf = test::tempDir() + QStringLiteral("/table.pdf");
     ASSERT_TRUE(writePrintPdf(test::printer().documents()[0].pages, pdf, QStringLiteral("カメラ撮影情報一覧")).ok());
     EXPECT_TRUE(test::readFile(pdf).startsWith("%PDF"));
+}
+
+TEST_F(CameraTable, WithoutAPrinterThePdfIsToldOfAndKeepsTitleAndEveryCharacter)
+{
+    SystemPrintBackend system;
+    PrintControl mainPrinter;
+    mainPrinter.setBackend(&system);
+    mainPrinter.setDeviceName(QStringLiteral("ZV test: no such printer"));
+    mainPrinter.setDocumentTitle(QStringLiteral("main"));
+    frmCameraConditionTable window(input, &mainPrinter);
+    window.show();
+    QPushButton* print = button(window, "Command1(1)");
+    print->click();
+    test::prompt().clear();
+    test::prompt().queueAnswer(MsgResult::Yes);
+    print->click();
+    const QString pdf = mainPrinter.lastOutputFile();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(pdf.startsWith(documents + QLatin1Char('/')));
+    ASSERT_EQ(test::prompt().shown().size(), 2);
+    EXPECT_EQ(test::prompt().shown()[1].text,
+              QStringLiteral("印刷した用紙はPDFファイルとして次のフォルダに保存しました。\r\n\r\n  ") + documents +
+                  QStringLiteral("\r\n\r\nファイル数 : 1"));
+    EXPECT_EQ(mainPrinter.documentTitle(), QStringLiteral("main")) << "the shared control keeps its own name";
+
+    const QString title = QStringLiteral("カメラ撮影情報一覧(") + album + QLatin1Char(')');
+    EXPECT_EQ(test::pdfTitle(pdf), title);
+    // The text layer holds the digits as well as the letters, so the PDF can be searched
+    // (cells wrap, so only what stays on one line is looked for).
+    const QString text = test::pdfText(pdf);
+    for (const QString& word : {QStringLiteral("TC-1"), QStringLiteral("F2.8"), QStringLiteral("1/128"),
+                                QStringLiteral("2005/01/0"), QStringLiteral("12:00:00"), QStringLiteral("6.30")})
+        EXPECT_TRUE(text.contains(word)) << word.toStdString() << "\n" << text.toStdString();
 }
 
 TEST_F(CameraTable, AOnePagePreviewKeepsTheFolderBox)

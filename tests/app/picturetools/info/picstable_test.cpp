@@ -9,8 +9,10 @@
 #include "platform/grid/flexgrid.h"
 #include "platform/printing/printcontrol.h"
 #include "platform/printing/recordingprintbackend.h"
+#include "platform/printing/systemprintbackend.h"
 #include "platform/text/datevalue.h"
 #include "tests/app/dialogs/dialogtest.h"
+#include "tests/support/pdftools.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +23,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
@@ -688,6 +691,34 @@ TEST_F(PicsTableWindow, TablePreviewPagesAndPrint)
         backend.operations(0).join(QLatin1Char('\n')).contains(QStringLiteral("アルバム情報一覧(") + folder + ")"));
     EXPECT_EQ(test::prompt().shown().size(), 2);
     EXPECT_TRUE(printer.preview());
+}
+
+TEST_F(PicsTableWindow, WithoutAPrinterTheTableBecomesAPdfTheUserIsToldOf)
+{
+    SystemPrintBackend system;
+    PrintControl printer;
+    printer.setBackend(&system);
+    printer.setDeviceName(QStringLiteral("ZV test: no such printer"));
+    in.Printer = &printer;
+    frmPicsTable w(in);
+    w.show();
+    w.Command1_Click(1);
+    test::prompt().clear();
+    test::prompt().queueAnswer(MsgResult::Yes);
+    w.Command1_Click(1);
+    const QString pdf = printer.lastOutputFile();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(pdf.startsWith(documents + QLatin1Char('/')));
+    ASSERT_EQ(test::prompt().shown().size(), 2);
+    EXPECT_EQ(test::prompt().shown()[1].text,
+              QStringLiteral("印刷した用紙はPDFファイルとして次のフォルダに保存しました。\r\n\r\n  ") + documents +
+                  QStringLiteral("\r\n\r\nファイル数 : 1"));
+    const QString title = QStringLiteral("アルバム情報一覧(") + folder + QLatin1Char(')');
+    EXPECT_EQ(test::pdfTitle(pdf), title);
+    const QString text = test::pdfText(pdf);
+    for (const QString& word : {QStringLiteral("奈良公園"), QStringLiteral("01:00:00"), QStringLiteral("c.jpg")})
+        EXPECT_TRUE(text.contains(word)) << word.toStdString() << "\n" << text.toStdString();
+    EXPECT_TRUE(printer.documentTitle().isEmpty()) << "the shared control keeps its own name";
 }
 
 } // namespace

@@ -3,11 +3,13 @@
 #include "app/foundation/settingsstore.h"
 #include "app/printing/pagemaker/pagelist.h"
 #include "platform/controls/tabstrip.h"
+#include "platform/fs/safewrite.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/picturebox/picturebox.h"
 #include "platform/printing/printcontrol.h"
 #include "platform/printing/systemprintbackend.h"
 #include "platform/text/cp932.h"
+#include "tests/support/pdftools.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -202,20 +204,67 @@ TEST(frmPageMaker, ThirteenPicturesMakeThreePagesAndPrintAllOrTheOneOnShow)
         std::vector<int> pages;
     } runs[] = {{MsgResult::Yes, 3, {0, 1, 2}}, {MsgResult::No, 1, {1}}, {MsgResult::Cancel, 0, {}}};
     for (const Run& r : runs) {
-        const int before = int(pdfsIn(documents()).size());
+        const QStringList before = pdfsIn(documents());
         test::prompt().clear();
         test::prompt().queueAnswer(MsgResult::OK);
         test::prompt().queueAnswer(r.choice);
         w->Command1_Click(4);
-        ASSERT_EQ(test::prompt().shown().size(), 2);
+        ASSERT_EQ(test::prompt().shown().size(), r.pdfs > 0 ? 3 : 2);
         EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("印刷実行"));
         EXPECT_EQ(test::prompt().shown()[0].defaultButton, 2);
         EXPECT_TRUE(test::prompt().shown()[1].text.contains(QStringLiteral("ページ(2)のみを印刷します。")));
         EXPECT_EQ(test::prompt().shown()[1].defaultButton, 3);
-        EXPECT_EQ(int(pdfsIn(documents()).size()) - before, r.pdfs);
-        if (r.choice != MsgResult::Cancel)
-            EXPECT_EQ(w->lastPrintedPages(), r.pages);
+        QStringList made = pdfsIn(documents());
+        for (const QString& old : before)
+            made.removeOne(old);
+        ASSERT_EQ(made.size(), r.pdfs);
+        if (r.choice == MsgResult::Cancel)
+            continue;
+        EXPECT_EQ(w->lastPrintedPages(), r.pages);
+        // Without a printer the user is told where the pages went.
+        EXPECT_EQ(test::prompt().shown()[2].title, QStringLiteral("印刷実行"));
+        EXPECT_EQ(test::prompt().shown()[2].text,
+                  QStringLiteral("印刷した用紙はPDFファイルとして次のフォルダに保存しました。\r\n\r\n  ") +
+                      documents() + QStringLiteral("\r\n\r\nファイル数 : ") + QString::number(r.pdfs));
+        // Each file carries its page number, so that the names sort in page order, and the
+        // job's name as its Title.
+        for (int i = 0; i < r.pdfs; ++i) {
+            const int page = r.pages[size_t(i)] + 1;
+            EXPECT_TRUE(made[i].endsWith(QStringLiteral("-p%1.pdf").arg(page, 2, 10, QLatin1Char('0'))))
+                << made[i].toStdString();
+            EXPECT_EQ(test::pdfTitle(documents() + QLatin1Char('/') + made[i]),
+                      QStringLiteral("ページメーカー ページ %1/3").arg(page));
+        }
     }
+    EXPECT_TRUE(m.printer.documentTitle().isEmpty()) << "the main window's control keeps its own name";
+}
+
+TEST(frmPageMaker, SavesThatFailAreToldOnceInOneBoxAndWrittenAtTheNextSave)
+{
+    Maker m;
+    m.select(3, QSize(40, 30));
+    const PageMakerPaths paths = PageMakerPaths::forDataFolder(m.host.DataFolder);
+    auto w = m.open();
+    setWriteFailureForTests(ENOSPC);
+    w->Command1_Click(3);
+    w->Command1_Click(0);
+    w->Command1_Click(2);
+    setWriteFailureForTests(0);
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("ページメーカー"));
+    EXPECT_EQ(test::prompt().shown()[0].text,
+              QStringLiteral("次の情報を保存できませんでした。\r\n\r\n  ページの設定\r\n  ページ写真一覧\r\n\r\n") +
+                  systemReasonText(ENOSPC) +
+                  QStringLiteral("\r\n\r\n変更した内容は、次の保存と終了の時に改めて保存します。"));
+    EXPECT_FALSE(QFileInfo::exists(paths.PageInfoPath));
+    // Nothing changed since, yet the next save writes both.
+    w->Command1_Click(0);
+    EXPECT_EQ(test::prompt().shown().size(), 1);
+    auto list = std::make_unique<PageList>();
+    auto texts = std::make_unique<PageTexts>();
+    ReadPageInfo(paths, *list, *texts);
+    EXPECT_EQ(list->PageN, 3);
+    EXPECT_TRUE(QFileInfo::exists(paths.PageConditionPath));
 }
 
 TEST(frmPageMaker, TitleButtonDoesNothingWithoutTitlesOrComments)

@@ -3,12 +3,14 @@
 #include "app/foundation/settingsstore.h"
 #include "control/base/signature.h"
 #include "platform/controls/tabstrip.h"
+#include "platform/fs/safewrite.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/picturebox/picturebox.h"
 #include "platform/printing/pagerenderer.h"
 #include "platform/printing/printcontrol.h"
 #include "platform/printing/systemprintbackend.h"
 #include "platform/text/cp932.h"
+#include "tests/support/pdftools.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -301,9 +303,18 @@ TEST(frmPrintMaker, ChosenSheetsOfTwelvePrintOnePdfEach)
     EXPECT_TRUE(shown[6].text.contains(QStringLiteral("\r\n  1 - 3, 5, 7, 12\r\n")));
     EXPECT_TRUE(shown[6].text.contains(QStringLiteral("印刷枚数 : 6 枚です。")));
     EXPECT_EQ(shown[6].defaultButton, 3);
-    EXPECT_EQ(pdfsIn(documents()).size(), 6);
+    const QStringList pdfs = pdfsIn(documents());
+    ASSERT_EQ(pdfs.size(), 6);
     EXPECT_TRUE(shown[7].text.endsWith(QStringLiteral("ファイル数 : 6")));
     EXPECT_EQ(w->lastPrintedSheets(), (std::vector<int>{0, 1, 2, 4, 6, 11}));
+    // In name order the files are in sheet order, each named and titled by its sheet.
+    const int sheets[] = {1, 2, 3, 5, 7, 12};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_TRUE(pdfs[i].endsWith(QStringLiteral("-p%1.pdf").arg(sheets[i], 2, 10, QLatin1Char('0'))))
+            << pdfs[i].toStdString();
+        EXPECT_EQ(test::pdfTitle(documents() + QLatin1Char('/') + pdfs[i]),
+                  QStringLiteral("プリントメーカー 用紙 %1/12").arg(sheets[i]));
+    }
     // Sheets 1 to 3 hold twelve copies of the first entry, 5 and 7 four each of the second.
     EXPECT_EQ(w->list().PrintedCopies[0], 12);
     EXPECT_EQ(w->list().PrintedCopies[1], 8);
@@ -331,6 +342,63 @@ TEST(frmPrintMaker, PrintedCopiesReachTheListFileWhenTheWindowCloses)
     // Opening again keeps the list and adds no picture twice.
     auto again = m.open();
     EXPECT_EQ(again->list().PrintN, 5);
+}
+
+// Every file write fails as on a full disk while it lives.
+struct FullDisk
+{
+    FullDisk() { setWriteFailureForTests(ENOSPC); }
+    ~FullDisk() { setWriteFailureForTests(0); }
+};
+
+TEST(frmPrintMaker, AListThatCannotBeSavedIsToldOnceKeptAndWrittenAtTheClose)
+{
+    Maker m;
+    m.select(3, QSize(40, 30));
+    const PrintMakerPaths paths = PrintMakerPaths::forDataFolder(m.host.DataFolder);
+    auto w = m.open();
+    {
+        FullDisk full;
+        w->Command1_Click(1);
+        ASSERT_EQ(test::prompt().shown().size(), 1);
+        EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("プリントメーカー"));
+        EXPECT_EQ(test::prompt().shown()[0].text,
+                  QStringLiteral("次の情報を保存できませんでした。\r\n\r\n  印刷写真一覧\r\n\r\n") +
+                      systemReasonText(ENOSPC) +
+                      QStringLiteral("\r\n\r\n変更した内容は、次の保存と終了の時に改めて保存します。"));
+        // The same failure again is not told at every page turn.
+        w->Command1_Click(2);
+        w->Command1_Click(1);
+        EXPECT_EQ(test::prompt().shown().size(), 1);
+        EXPECT_FALSE(QFileInfo::exists(paths.PrintInfoPath));
+    }
+    // The edits stayed in the window; the next save writes them.
+    w->Command1_Click(0);
+    w->Command1_Click(1);
+    EXPECT_EQ(test::prompt().shown().size(), 1);
+    auto list = std::make_unique<PrintList>();
+    ReadPrintInfo(paths, *list);
+    EXPECT_EQ(list->PrintN, 3);
+}
+
+TEST(frmPrintMaker, SavesFailingAtTheCloseAreToldTogetherAndLeaveTheOldFilesAsTheyWere)
+{
+    Maker m;
+    m.select(2, QSize(40, 30));
+    const PrintMakerPaths paths = PrintMakerPaths::forDataFolder(m.host.DataFolder);
+    m.open()->close();
+    const QByteArray before = test::readFile(paths.PrintInfoPath);
+    test::prompt().clear();
+    m.select(4, QSize(40, 30));
+    auto w = m.open();
+    FullDisk full;
+    w->close();
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    EXPECT_EQ(test::prompt().shown()[0].text,
+              QStringLiteral("次の情報を保存できませんでした。\r\n\r\n  印刷写真一覧\r\n  ユーザー設定の印刷サイズ\r\n"
+                             "  印刷の設定\r\n\r\n") +
+                  systemReasonText(ENOSPC));
+    EXPECT_EQ(test::readFile(paths.PrintInfoPath), before);
 }
 
 TEST(frmPrintMaker, AFailingCellEndsItsSheetCountsWhatPrintedAndIsNamed)

@@ -4,6 +4,7 @@
 #include "app/web/htmlmaker/htmlpages.h"
 #include "control/base/derivednames.h"
 #include "platform/fs/attributes.h"
+#include "platform/fs/safewrite.h"
 #include "tests/support/testenv.h"
 #include "tests/support/treedigest.h"
 
@@ -311,6 +312,47 @@ TEST(HtmlPageCreation, FoldersTheUserHasAreGuarded)
     EXPECT_FALSE(maker.CreateHtmlPage());
     EXPECT_FALSE(QFileInfo::exists(f.out + QStringLiteral("/fresh")));
     maker.reject();
+}
+
+TEST(HtmlPageCreation, APictureGoneFromTheWorkFolderIsNamedByItsAlbumName)
+{
+    MadePage f;
+    frmHtmlPageMaker maker(f.host, f.session);
+    maker.Timer2_Timer();
+    ASSERT_TRUE(QFile::remove(maker.paths().WorkAlbumFolder + QStringLiteral("/BJPG.JPG")));
+    setPage(maker, f.out, QStringLiteral("album"));
+    test::prompt().clear();
+    EXPECT_FALSE(maker.CreateHtmlPage());
+    EXPECT_EQ(test::prompt().shownTexts(),
+              QStringList{QStringLiteral("HTMLページ作成でエラーを起こしました。\r\n\r\n写真 : B.JPG\r\nアルバム : ") +
+                          f.album +
+                          QStringLiteral("\r\n\r\nこの写真がHTMLページメーカーの作業フォルダーにありません。\r\n"
+                                         "写真一覧から削除して、もう一度追加してください。")});
+    EXPECT_TRUE(maker.pageEdited());
+    maker.reject();
+}
+
+TEST(HtmlPageCreation, WorkFilesThatCannotBeSavedAreToldAndTriedAgainAtTheClose)
+{
+    MadePage f;
+    frmHtmlPageMaker maker(f.host, f.session);
+    maker.Timer2_Timer();
+    setPage(maker, f.out, QStringLiteral("album"));
+    // The work area's information folder went while the window was open.
+    const QString sFolder = maker.paths().WorkSFolder;
+    ASSERT_TRUE(QDir(sFolder).removeRecursively());
+    test::prompt().clear();
+    ASSERT_TRUE(maker.CreateHtmlPage());
+    const QString told = QStringLiteral("次の情報を保存できませんでした。\r\n\r\n  HTMLページの写真一覧\r\n"
+                                        "  HTMLページの設定\r\n\r\n作業フォルダーが見つかりません。\r\n") +
+                         sFolder;
+    EXPECT_EQ(test::prompt().shownTexts(),
+              QStringList{told + QStringLiteral("\r\n\r\n変更した内容は、次の保存と終了の時に改めて保存します。")});
+    EXPECT_FALSE(maker.pageEdited());
+    // The page was made; the work files are written again at the close, and told again.
+    test::prompt().clear();
+    maker.reject();
+    EXPECT_EQ(test::prompt().shownTexts(), QStringList{told});
 }
 
 TEST(HtmlPageReedit, AMadePageComesBackForEditing)

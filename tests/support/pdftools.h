@@ -1,0 +1,33 @@
+#pragma once
+// Reading a PDF back as a user's tools see it: its text layer (pdftotext) and its Title
+// (pdfinfo), both from poppler-utils. Empty when the tool is missing or fails.
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+
+namespace zv::test {
+
+inline QString runPdfTool(const QString& tool, const QStringList& args)
+{
+    QProcess run;
+    run.start(tool, args);
+    if (!run.waitForFinished(60000) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(run.readAllStandardOutput());
+}
+
+inline QString pdfText(const QString& pdf)
+{
+    return runPdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+}
+
+inline QString pdfTitle(const QString& pdf)
+{
+    const QString info = runPdfTool(QStringLiteral("pdfinfo"), {pdf});
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^Title:\\s*(.*)$"), QRegularExpression::MultilineOption).match(info);
+    return m.hasMatch() ? m.captured(1).trimmed() : QString();
+}
+
+} // namespace zv::test
