@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zv {
@@ -228,7 +229,9 @@ void frmFileSearch::ShowSearchResults()
     const QList<int> widths = SearchGridColumnWidths();
     const QStringList headers = SearchGridHeaders();
     for (int c = 0; c < kSearchGridCols; ++c) {
-        g->setColWidth(c, widths[c]);
+        // A column is at least as wide as its one-line header in the grid's font.
+        const double header = (g->fontMetrics().horizontalAdvance(headers[c]) + 6) * g->twipsPerPixel();
+        g->setColWidth(c, std::max<double>(widths[c], std::ceil(header)));
         g->setTextMatrix(0, c, headers[c]);
     }
     for (int r = 1; r <= n; ++r) {

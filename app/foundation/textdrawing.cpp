@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <vector>
 
 namespace zv {
@@ -176,6 +177,22 @@ void PrintAlignedText(DrawingSurface& surface, const QString& text, int32_t x, i
     surface.setForeColor(color);
     printAt(surface, text, at);
     reset(surface);
+}
+
+bool PrintAlignedTextWithin(DrawingSurface& surface, const QString& text, int32_t x, int32_t y, int anchor,
+                            double fontSize, double maxWidth, int32_t color, int bold)
+{
+    double size = fontSize;
+    setFont(surface, size, bold);
+    while (surface.textWidth(text) > maxWidth && size > 4) {
+        size = std::max(4.0, size - 0.5);
+        setFont(surface, size, bold);
+    }
+    const bool fits = surface.textWidth(text) <= maxWidth;
+    reset(surface);
+    if (fits)
+        PrintAlignedText(surface, text, x, y, anchor, size, color, bold);
+    return fits;
 }
 
 int PrintFittedText(DrawingSurface& surface, const QString& text, double maxWidth, double x, double y, int anchor,

@@ -30,6 +30,12 @@ void MeasureText(DrawingSurface& surface, const QString& text, double fontSize, 
 void PrintAlignedText(DrawingSurface& surface, const QString& text, int32_t x, int32_t y, int anchor, double fontSize,
                       int32_t color, int bold);
 
+// Prints the text as PrintAlignedText, its font made smaller (in half points, down to 4)
+// until it is no wider than maxWidth. Returns false, printing nothing, when even the
+// smallest size is too wide.
+bool PrintAlignedTextWithin(DrawingSurface& surface, const QString& text, int32_t x, int32_t y, int anchor,
+                            double fontSize, double maxWidth, int32_t color, int bold);
+
 // Prints the text cut at its end to the maximum width (no mark for the cut part) with its
 // anchor point at (x, y). Returns the number of characters cut, or -1 (nothing printed)
 // for a negative maximum width.

@@ -171,7 +171,9 @@ void BeginMakerListGrid(FlexGrid& grid, int entries, const QStringList& headers,
         grid.setCellAlignment(GridAlign::CenterCenter);
     }
     for (int r = 0; r <= entries; ++r)
-        grid.setRowHeight(r, r == 0 ? 300 : rowHeight);
+        grid.setRowHeight(r, r == 0 ? 900 : rowHeight);
+    // The header texts wrap in their narrow columns: the row grows to the lines they need.
+    grid.fitRowToText(0);
 }
 
 void EndMakerListGrid(FlexGrid& grid, int entries)

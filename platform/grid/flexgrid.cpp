@@ -2,14 +2,16 @@
 
 #include "platform/picturebox/picturebox.h"
 #include "platform/picturebox/screentwips.h"
-#include "platform/picturebox/textlines.h"
 #include "platform/text/fontalias.h"
 #include "platform/text/olecolor.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <cmath>
 
@@ -63,6 +65,57 @@ QPoint alignedOrigin(const QRect& area, QSize size, GridAlign align)
 constexpr int kPadX = 2;
 constexpr int kPadY = 1;
 
+QRect textArea(const QRect& cell)
+{
+    return cell.adjusted(kPadX, kPadY, -kPadX - 1, -kPadY - 1);
+}
+
+// Wrapped cells break at blanks. A word wider than the cell (a file or model name) is
+// broken inside as well, so that no part of it is cut off; a word that fits but for the
+// blank its last glyph keeps on the right is not.
+bool wordsFit(const QFont& font, const QString& text, int width)
+{
+    const QFontMetrics fm(font);
+    for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        if (fm.horizontalAdvance(word) - std::max(0, fm.rightBearing(word.back())) > width)
+            return false;
+    return true;
+}
+
+QTextOption cellTextOption(Qt::Alignment align, bool wrap, bool anywhere)
+{
+    QTextOption option(align);
+    option.setWrapMode(!wrap      ? QTextOption::NoWrap
+                       : anywhere ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                  : QTextOption::WordWrap);
+    return option;
+}
+
+QString shownText(const QString& text)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return shown;
+}
+
+// The height of a cell text laid out as paintCell draws it, pixels.
+int wrappedTextHeight(const QFont& font, const QString& text, int width, bool wrap)
+{
+    QString laid = shownText(text);
+    laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(laid, font);
+    layout.setTextOption(cellTextOption(Qt::AlignLeft, wrap, !wordsFit(font, laid, width)));
+    layout.beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(wrap ? std::max(1, width) : 1e6);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return int(std::ceil(height));
+}
+
 } // namespace
 
 FlexGrid::FlexGrid(QWidget* parent) : QAbstractScrollArea(parent), m_twipsPerPixel(screenTwipsPerPixel())
@@ -70,8 +123,10 @@ FlexGrid::FlexGrid(QWidget* parent) : QAbstractScrollArea(parent), m_twipsPerPix
     QFont f(fontFamilyFor(QStringLiteral("ＭＳ Ｐゴシック")));
     f.setPixelSize(12); // 9 points at 96 DPI
     setFont(f);
-    // A line and a little room, as the Windows grid's 240 twips at 9 points.
-    m_model.setDefaultRowHeight((textLineHeight(f) + 2 * kPadY + 2) * m_twipsPerPixel);
+    // One line of the font as it is drawn (its whole line box, which for the project's
+    // Japanese face is much taller than the point size: a row of the point size alone cut
+    // underscores and descenders) and the cell's padding.
+    m_model.setDefaultRowHeight((QFontMetrics(f).height() + 2 * kPadY + 1) * m_twipsPerPixel);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     setMouseTracking(true);
@@ -188,6 +243,33 @@ QRect FlexGrid::cellRect(int row, int col) const
     return QRect(left, top, px(x + m_model.colWidth(col)) - left, px(y + m_model.rowHeight(row)) - top);
 }
 
+QRect FlexGrid::cellTextRect(int row, int col) const
+{
+    return textArea(cellRect(row, col));
+}
+
+void FlexGrid::fitRowToText(int row, int onlyCol)
+{
+    if (row < 0 || row >= rows())
+        return;
+    int need = 0;
+    for (int c = 0; c < cols(); ++c) {
+        if (onlyCol >= 0 && c != onlyCol)
+            continue;
+        const GridCell& cell = m_model.cell(row, c);
+        if (cell.text.isEmpty() || m_model.colWidth(c) <= 0)
+            continue;
+        QFont f = font();
+        f.setBold(cell.bold);
+        need = std::max(need, wrappedTextHeight(f, cell.text, cellTextRect(row, c).width(), m_model.wordWrap()));
+    }
+    if (need == 0)
+        return;
+    const double twips = (need + 2 * kPadY + 1) * m_twipsPerPixel;
+    if (twips > m_model.rowHeight(row))
+        setRowHeight(row, std::ceil(twips));
+}
+
 void FlexGrid::paintCell(QPainter& painter, int row, int col, const QRect& rect) const
 {
     const GridCell& cell = m_model.cell(row, col);
@@ -213,21 +295,19 @@ void FlexGrid::paintCell(QPainter& painter, int row, int col, const QRect& rect)
         int32_t fore = fixed ? m_foreColorFixed : m_foreColor;
         if (cell.foreColor)
             fore = *cell.foreColor;
-        else if (highlighted)
-            fore = m_foreColorSel;
+        else if (highlighted && !cell.backColor)
+            fore = m_foreColorSel; // the selection's text colour only on the selection's back colour
         QFont f = font();
         f.setBold(cell.bold);
         painter.setFont(f);
         painter.setPen(oleColorToQColor(fore));
-        const QRect inner = rect.adjusted(kPadX, kPadY, -kPadX - 1, -kPadY - 1);
-        int flags = int(qtAlignment(m_model.cellAlignmentAt(row, col)));
-        if (m_model.wordWrap())
-            flags |= Qt::TextWordWrap;
-        QString shown = cell.text;
-        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        const QRect inner = textArea(rect);
         painter.save();
         painter.setClipRect(rect);
-        painter.drawText(inner, flags, shown);
+        const QString shown = shownText(cell.text);
+        painter.drawText(QRectF(inner), shown,
+                         cellTextOption(qtAlignment(m_model.cellAlignmentAt(row, col)), m_model.wordWrap(),
+                                        !wordsFit(f, shown, inner.width())));
         painter.restore();
     }
     painter.setPen(oleColorToQColor(fixed ? m_gridColorFixed : m_gridColor));

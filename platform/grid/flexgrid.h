@@ -61,6 +61,10 @@ public:
         m_model.setRowHeight(row, twips);
         changed();
     }
+    // Makes a row at least as high as the tallest text of its cells, laid out at the
+    // columns' widths (a header whose texts the fixed height would cut); onlyCol >= 0
+    // looks at that cell alone.
+    void fitRowToText(int row, int onlyCol = -1);
     double rowHeightMin() const { return m_model.rowHeightMin(); }
     void setRowHeightMin(double twips)
     {
@@ -167,6 +171,9 @@ public:
     double cellHeight() const { return m_model.cellHeight(); }
     double colPos(int col) const { return m_model.colPos(col) + originX(); }
     double rowPos(int row) const { return m_model.rowPos(row) + originY(); }
+    // Where the cell's text is drawn, pixels of the viewport as at the top-left scroll
+    // position (so a caller can measure whether a text fits its cell).
+    QRect cellTextRect(int row, int col) const;
     // The cell under the pointer at the last mouse event (-1 outside the cells).
     int mouseRow() const { return m_mouse.row; }
     int mouseCol() const { return m_mouse.col; }

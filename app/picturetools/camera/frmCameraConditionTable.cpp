@@ -255,6 +255,8 @@ void frmCameraConditionTable::FillCameraTable()
         g.setRow(r);
         g.setCol(5);
         g.setCellBackColor(0);
+        // A long model or lens name wraps to more lines than the picture's height holds.
+        g.fitRowToText(r);
     }
     g.setRow(rows > 0 ? 1 : 0);
     g.setCol(0);

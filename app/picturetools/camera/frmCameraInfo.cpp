@@ -101,12 +101,18 @@ void frmCameraInfo::FillCameraInfoGrid(const QString& path)
         g.setTextMatrix(r, 0, m_rows[r].item);
         g.setTextMatrix(r, 1, m_rows[r].value);
     }
-    for (int r = 0; r < g.rows(); ++r)
+    double rowsHeight = 0;
+    for (int r = 0; r < g.rows(); ++r) {
         g.setRowHeight(r, r == 1 ? h * lines : h);
+        // An item or value longer than its column takes a second line instead of being cut.
+        g.fitRowToText(r);
+        rowsHeight += g.rowHeight(r);
+    }
     g.show();
 
+    // The grid ends with its last row: no empty grey band below the list.
     const double gridWidth = kItemWidth + kValueWidth + 90;
-    const double gridHeight = h * (g.rows() + lines) + 165;
+    const double gridHeight = rowsHeight + pixelsToTwips(2 * g.frameWidth());
     placeTwips(MSFlexGrid1, 0, kGridTop, gridWidth, gridHeight);
     setFixedSize(twipsToPixels(gridWidth + 60), twipsToPixels(kGridTop + gridHeight));
     if (QScreen* screen = QGuiApplication::primaryScreen()) {

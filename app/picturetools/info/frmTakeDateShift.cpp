@@ -129,14 +129,17 @@ frmTakeDateShift::frmTakeDateShift(double shiftIndexDate, const QString& lastDat
     Label1 = makeLabel(QStringLiteral("Label1"), QStringLiteral("時差"), Frame2);
     placeTwips(Label1, 120, 390, 435, 255);
     Label3[0] = makeLabel(QStringLiteral("Label3(0)"), QStringLiteral("+/-"), Frame2);
-    placeTwips(Label3[0], 600, 120, 375, 255);
+    // Left of the days' heading, which it ran into.
+    placeTwips(Label3[0], 540, 120, 300, 255);
     Label2[0] = makeLabel(QStringLiteral("Label2(0)"), QStringLiteral("+"), Frame2);
     Label2[0]->setFrameShape(QFrame::Box);
     Label2[0]->setAlignment(Qt::AlignCenter);
     Label2[0]->installEventFilter(this);
-    placeTwips(Label2[0], 600, 360, 255, 315);
+    // The sign ends where the days' box begins (it covered its first digit), and the days'
+    // box holds four digits.
+    placeTwips(Label2[0], 585, 360, 255, 315);
     const int boxLefts[4] = {840, 1680, 2400, 3120};
-    const int boxWidths[4] = {480, 375, 375, 375};
+    const int boxWidths[4] = {555, 375, 375, 375};
     const QString texts[4] = {QStringLiteral("0000"), QStringLiteral("00"), QStringLiteral("00"), QStringLiteral("00")};
     const int maxima[4] = {9999, 23, 59, 59};
     const QString headings[4] = {QStringLiteral("日"), QStringLiteral("時間"), QStringLiteral("分"),

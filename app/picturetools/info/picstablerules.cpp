@@ -72,7 +72,7 @@ QList<PicsTableColumn> PicsTableRules::albumColumns()
     return {{QStringLiteral("No"), 360, A::CenterCenter},     {QStringLiteral("サムネール"), 1200, A::CenterCenter},
             {QStringLiteral("ファイル名"), 1440, A::LeftTop}, {QStringLiteral("撮影日時"), 1000, A::CenterCenter},
             {QStringLiteral("タイトル"), 2700, A::LeftTop},   {QStringLiteral("コメント"), 3420, A::LeftTop},
-            {QStringLiteral("画像ｻｲｽﾞ"), 570, A::LeftTop}};
+            {QStringLiteral("画像ｻｲｽﾞ"), 1020, A::LeftTop}};
 }
 
 QList<PicsTableColumn> PicsTableRules::trashColumns(double selColWidth)
@@ -85,7 +85,7 @@ QList<PicsTableColumn> PicsTableRules::trashColumns(double selColWidth)
             {QStringLiteral("撮影日時"), 1000, A::CenterCenter},
             {QStringLiteral("タイトル"), 2700 - selColWidth, A::LeftTop},
             {QStringLiteral("コメント"), 3420, A::LeftTop},
-            {QStringLiteral("画像ｻｲｽﾞ"), 570, A::LeftTop}};
+            {QStringLiteral("画像ｻｲｽﾞ"), 1020, A::LeftTop}};
 }
 
 QString PicsTableRules::sizeText(const orvi::PictureInfo& p)
@@ -120,10 +120,11 @@ PicsTableRules::FlexWidths PicsTableRules::flexWidths(bool trash, double gridWid
 {
     if (trash) {
         const int extra = extraWidth(gridWidth, 12550);
-        return {5, int(roundHalfEven(2700 - selColWidth)) + extra, 6, 3420 + extra};
+        return {5, int(roundHalfEven(2250 - selColWidth)) + extra, 6, 3420 + extra};
     }
+    // The title gives the size column the room for "4000 *3000" on one line.
     const int extra = extraWidth(gridWidth, 11050);
-    return {4, 2100 + extra, 5, 2820 + extra};
+    return {4, 1650 + extra, 5, 2820 + extra};
 }
 
 QString PicsTableRules::toolTipAt(double x, const std::array<double, 4>& colLefts)

@@ -127,7 +127,8 @@ void frmPageMaker::buildWindow()
         auto* b = new QPushButton(captions[i], fraButton);
         b->setObjectName(QStringLiteral("Command1(%1)").arg(i));
         b->setAutoDefault(false);
-        b->setGeometry(twipsToPixels(60 + i * 1320), twipsToPixels(30), twipsToPixels(1260), twipsToPixels(330));
+        // 30 twips wider than drawn, so that "レイアウト選択" fits in the project's font.
+        b->setGeometry(twipsToPixels(60 + i * 1320), twipsToPixels(30), twipsToPixels(1290), twipsToPixels(330));
         connect(b, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
         Command1[size_t(i)] = b;
     }

@@ -2,6 +2,8 @@
 // the binding, the captions of each photo, the page title and comment, and the printer.
 #include "app/dialogs/twips.h"
 #include "app/printing/pagemaker/frmPageMaker.h"
+
+#include "app/foundation/fittedfont.h"
 #include "app/printing/printmaker/printlayout.h"
 #include "platform/controls/choiceservice.h"
 #include "platform/printing/printcontrol.h"
@@ -121,7 +123,8 @@ void frmPageMaker::buildLayoutPanel()
         place(Option2[size_t(i)], 120 + i * 1400, 270, i == 2 ? 3000 : 1300, 330);
         connect(Option2[size_t(i)], &QRadioButton::clicked, this, [this, i] { textPositionChanged(i); });
     }
-    label(captions, QStringLiteral("写真内表示の場合の文字の内側へのシフト(%)"), 120, 1950, 3600);
+    QLabel* shift = label(captions, QStringLiteral("写真内表示の場合の文字の内側へのシフト(%)"), 120, 1950, 3600);
+    fitFontToWidth(shift, shift->text(), shift->contentsRect().width()); // the list beside it keeps its place
     Combo4 = combo(captions, QStringLiteral("Combo4"), 3780, 1920, 780);
 
     auto* pageBox = new QGroupBox(QStringLiteral("ページタイトル、コメント"), fraLayoutSet);
@@ -139,7 +142,8 @@ void frmPageMaker::buildLayoutPanel()
         Combo2[size_t(k)] = combo(parent, QStringLiteral("Combo2(%1)").arg(k), 2760, top, 660);
         Label10[size_t(k)] = label(parent, QStringLiteral("文字色"), 3480, top + 30, 600);
         Label10[size_t(k)]->setObjectName(QStringLiteral("Label10(%1)").arg(k));
-        Combo3[size_t(k)] = combo(parent, QStringLiteral("Combo3(%1)").arg(k), 4080, top, 1080);
+        // Up to the bold box, so that the longest colour name fits.
+        Combo3[size_t(k)] = combo(parent, QStringLiteral("Combo3(%1)").arg(k), 4080, top, 1125);
         Check3[size_t(k)] = new QCheckBox(QStringLiteral("太字"), parent);
         Check3[size_t(k)]->setObjectName(QStringLiteral("Check3(%1)").arg(k));
         place(Check3[size_t(k)], 5220, top, 720, 330);

@@ -191,10 +191,12 @@ void drawPhotoCell(CellTarget& t, ImagingComponent& lead, const PageDrawContext&
         PictureCanvas& c = *t.canvas;
         c.box(x1, y1, x2, y2, kRed);
         const int mx = whole((x1 + x2) / 2), my = whole((y1 + y2) / 2);
-        PrintAlignedText(c, QStringLiteral("この写真は拡大されている"), mx, my, 9, 10, kRed, 1);
-        PrintAlignedText(
+        // On a page of many small pictures the warning shrinks to its box instead of running
+        // over the neighbouring pictures.
+        PrintAlignedTextWithin(c, QStringLiteral("この写真は拡大されている"), mx, my, 9, 10, x2 - x1, kRed, 1);
+        PrintAlignedTextWithin(
             c, QStringLiteral("ため画質が低下します。(拡大率:") + QString::number(e, 'f', 1) + QLatin1Char(')'), mx, my,
-            7, 10, kRed, 1);
+            7, 10, x2 - x1, kRed, 1);
         if (e > 2.0) {
             c.line(x1, y1, x2, y2, kRed);
             c.line(x1, y2, x2, y1, kRed);

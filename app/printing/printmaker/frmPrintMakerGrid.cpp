@@ -91,8 +91,9 @@ void frmPrintMaker::FillPrintListGrid()
     const QStringList headers{QStringLiteral("No"),       QStringLiteral("サムネール"), QStringLiteral("ファイル名"),
                               QStringLiteral("撮影日時"), QStringLiteral("タイトル"),   QStringLiteral("コメント"),
                               QStringLiteral("印刷部数"), QStringLiteral("印刷済み"),   QStringLiteral("頁")};
-    const double textWidth = std::nearbyint((pixelsToTwips(msfTable->width()) - 5820) / 2);
-    const std::vector<double> widths{360, 1200, 1440, 1000, textWidth, textWidth, 360, 360, 720};
+    // The copy counts are two characters wide, so that "印刷部数" and "印刷済み" fit in two lines.
+    const double textWidth = std::nearbyint((pixelsToTwips(msfTable->width()) - 6060) / 2);
+    const std::vector<double> widths{360, 1200, 1440, 1000, textWidth, textWidth, 480, 480, 720};
     BeginMakerListGrid(*msfTable, m_list.PrintN, headers, widths, kRowHeight);
     for (int e = m_list.PrintN - 1; e >= 0; --e)
         writeGridRow(e);

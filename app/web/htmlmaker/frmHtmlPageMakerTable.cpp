@@ -80,6 +80,7 @@ void frmHtmlPageMaker::setUpPhotoTableColumns()
         msfTable->setTextMatrix(0, c, headers[c]);
         msfTable->setColAlignment(c, c <= 4 ? GridAlign::CenterCenter : GridAlign::LeftTop);
     }
+    msfTable->fitRowToText(0);
     for (int c : {5, 6}) {
         msfTable->setRow(0);
         msfTable->setCol(c);
@@ -98,6 +99,7 @@ void frmHtmlPageMaker::fillPhotoRow(int e)
         msfTable->setTextMatrix(r, 1,
                                 QStringLiteral("テキストエリア") + kCrLf + QStringLiteral("(右ｸﾘｯｸすると") + kCrLf +
                                     QStringLiteral("編集できます)"));
+        msfTable->fitRowToText(r, 1); // the hint's last line is the one that says how to edit
     } else if (IsHtmlEntryName(pic.FileName)) {
         msfTable->setRow(r);
         msfTable->setCol(1);

@@ -230,6 +230,33 @@ TEST(TextDrawing, FittedTextIsCutAtItsEndWithoutAMark)
     expectReset(s);
 }
 
+TEST(TextDrawing, TextWithinAWidthShrinksByHalfPointsOrIsLeftOut)
+{
+    const struct
+    {
+        double maxWidth;
+        bool printed;
+        double size; // the size it is printed at
+    } cases[] = {
+        {50, true, 10},    // ten ASCII characters at 10 points are 50 wide: it fits as it is
+        {47.5, true, 9.5}, // one half point smaller
+        {20, true, 4},     // the smallest size
+        {19, false, 0},    // too narrow even at 4 points: nothing printed
+    };
+    for (const auto& c : cases) {
+        FakeSurface s;
+        EXPECT_EQ(PrintAlignedTextWithin(s, QStringLiteral("abcdefghij"), 100, 50, 5, 10, c.maxWidth, 0x0000FF, 1),
+                  c.printed)
+            << c.maxWidth;
+        ASSERT_EQ(s.prints.size(), c.printed ? 1u : 0u) << c.maxWidth;
+        if (c.printed) {
+            EXPECT_EQ(s.prints[0].size, c.size) << c.maxWidth;
+            EXPECT_EQ(s.prints[0].colour, 0x0000FF);
+        }
+        expectReset(s);
+    }
+}
+
 TEST(TextDrawing, OutlinePenIsATwelfthOfTheHeight)
 {
     const struct

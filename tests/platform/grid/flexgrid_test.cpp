@@ -102,6 +102,72 @@ TEST_F(FlexGridTest, DrawsCellColoursAndCentredPictures)
     EXPECT_EQ(QColor(shot.pixel(f + 224 + 50, f + 94 + 30)), QColor(Qt::blue));
 }
 
+// The darkest pixel of a cell's inside, as grey 0 (black) .. 255 (white).
+int darkest(const QImage& shot, const QRect& area)
+{
+    int dark = 255;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            dark = std::min(dark, qGray(shot.pixel(x, y)));
+    return dark;
+}
+
+TEST_F(FlexGridTest, ASelectedCellOfItsOwnColourKeepsItsTextReadable)
+{
+    for (int r = 1; r <= 3; ++r) {
+        grid.setRow(r);
+        grid.setCol(2);
+        grid.setCellBackColor(0xE1FFE1); // pastel
+    }
+    // The column selected from row 1 to 3, as a click on its header and a bulk change leave it.
+    grid.setRow(1);
+    grid.setCol(2);
+    grid.setRowSel(3);
+    grid.setColSel(2);
+    QApplication::processEvents();
+    const QImage shot = grid.grab().toImage();
+    const QPoint origin = grid.viewport()->geometry().topLeft();
+    const QRect text = grid.cellTextRect(2, 2).translated(origin);
+    EXPECT_LT(darkest(shot, text), 100) << "dark text on the cell's own pastel, not white";
+}
+
+TEST_F(FlexGridTest, ADefaultRowHoldsTheLineOfItsFont)
+{
+    FlexGrid plain;
+    plain.setRows(2);
+    plain.setCols(2);
+    EXPECT_GE(plain.cellTextRect(1, 1).height(), plain.fontMetrics().height());
+}
+
+TEST_F(FlexGridTest, RowsGrowToTheirWrappedTextAndLongWordsBreakInsteadOfBeingCut)
+{
+    grid.setWordWrap(true);
+    grid.setColWidth(1, 480); // 32 pixels: two characters a line
+    grid.setTextMatrix(0, 1, QStringLiteral("印刷部数"));
+    grid.setColWidth(2, 600);
+    grid.setTextMatrix(0, 2, QStringLiteral("FinePix2400Zoom"));
+    grid.setRowHeight(0, 300);
+    grid.fitRowToText(0);
+    const QFontMetrics fm = grid.fontMetrics();
+    const QRect room = grid.cellTextRect(0, 1);
+    EXPECT_GE(room.height(), fm.height() + fm.lineSpacing()) << "two lines of two characters";
+    // The model name, wider than its cell, breaks across lines: the row holds them all.
+    const int w = grid.cellTextRect(0, 2).width();
+    const int nameLines = (fm.horizontalAdvance(QStringLiteral("FinePix2400Zoom")) + w - 1) / w;
+    ASSERT_GE(nameLines, 2);
+    EXPECT_GE(grid.cellTextRect(0, 2).height(), fm.height() + (nameLines - 1) * fm.lineSpacing());
+    // Growing only: a row already high enough keeps its height.
+    grid.setRowHeight(5, 3000);
+    grid.fitRowToText(5);
+    EXPECT_EQ(grid.rowHeight(5), 3000);
+    // The name is drawn over more than one line, none of it beyond the cell.
+    QApplication::processEvents();
+    const QImage shot = grid.grab().toImage();
+    const QRect cell = grid.cellTextRect(0, 2).translated(grid.viewport()->geometry().topLeft());
+    EXPECT_LT(darkest(shot, QRect(cell.left(), cell.top() + fm.lineSpacing(), cell.width(), fm.height() / 2)), 128)
+        << "a second line of the name";
+}
+
 TEST_F(FlexGridTest, DragOverTheNumberColumnSelectsRowsAndScrollsPastTheBottom)
 {
     const double x = frameTwips + 100;

@@ -54,9 +54,9 @@ TEST(PicsTableRules, FlexibleColumnsFollowTheGridWidth)
         double width;
         int w1, w2;
     } rows[] = {
-        {false, 8655, 2100, 2820},  {false, 11050, 2100, 2820}, {false, 11051, 2100, 2820}, // half rounds to even
-        {false, 11053, 2102, 2822}, {false, 13050, 3100, 3820}, {true, 12555, 2700 - 270 + 2, 3422},
-        {true, 12000, 2430, 3420},
+        {false, 8655, 1650, 2820},  {false, 11050, 1650, 2820}, {false, 11051, 1650, 2820}, // half rounds to even
+        {false, 11053, 1652, 2822}, {false, 13050, 2650, 3820}, {true, 12555, 2250 - 270 + 2, 3422},
+        {true, 12000, 1980, 3420},
     };
     for (const auto& r : rows) {
         const auto w = PicsTableRules::flexWidths(r.trash, r.width, 270);
@@ -224,14 +224,14 @@ TEST_F(PicsTableWindow, WideningWidensTitleAndCommentOnly)
     frmPicsTable w(in);
     w.show();
     auto* g = child<FlexGrid>(w, "MSFlexGrid1");
-    EXPECT_EQ(g->colWidth(4), 2100);
+    EXPECT_EQ(g->colWidth(4), 1650);
     EXPECT_EQ(g->colWidth(5), 2820);
     w.resize(13050 / 15, w.height());
-    EXPECT_EQ(g->colWidth(4), 3100);
+    EXPECT_EQ(g->colWidth(4), 2650);
     EXPECT_EQ(g->colWidth(5), 3820);
     EXPECT_EQ(g->colWidth(2), 1440);
     w.resize(300, 200); // never below the least sizes
-    EXPECT_EQ(g->colWidth(4), 2100);
+    EXPECT_EQ(g->colWidth(4), 1650);
     EXPECT_GE(child<QWidget>(w, "Text2")->width(), 4335 / 15);
 }
 
