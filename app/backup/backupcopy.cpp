@@ -7,6 +7,7 @@
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
+#include "platform/fs/safewrite.h"
 #include "platform/fs/treewalk.h"
 #include "platform/prompt/prompt.h"
 
@@ -176,8 +177,9 @@ bool copyAlbumInfo(const BackupAlbum& album, const QString& target, bool incThum
         return true;
     const QString text = orvi::SafeDir(childPath(album.InfoFolder, orvi::kTextPicInfo3Name), orvi::kMaskHiddenFiles);
     const QString textPath = childPath(album.InfoFolder, text.isEmpty() ? orvi::kTextPicInfo3Name : text);
-    if (const FsResult r = text.isEmpty() ? FsResult::fromErrno(ENOENT, textPath)
-                                          : copyFile(textPath, childPath(target, orvi::kTextPicInfo3Name), true);
+    if (const FsResult r = text.isEmpty()
+                               ? FsResult::fromErrno(ENOENT, textPath)
+                               : copyFileUnsynced(textPath, childPath(target, orvi::kTextPicInfo3Name), true);
         !r.ok())
         return failed(out, QStringLiteral("アルバム情報ファイルをコピーできませんでした。"), textPath, r);
     if (!incThumbRot)
@@ -193,7 +195,7 @@ bool copyAlbumInfo(const BackupAlbum& album, const QString& target, bool incThum
             if (const FsResult r = deleteTree(to); !r.ok())
                 return failed(out, QStringLiteral("フォルダを置き換えできませんでした。"), to, r);
         }
-        if (const FsResult r = copyTree(from, to); !r.ok())
+        if (const FsResult r = copyTreeUnsynced(from, to); !r.ok())
             return failed(out, QStringLiteral("フォルダをコピーできませんでした。"), from, r);
     }
     return true;
@@ -216,7 +218,7 @@ bool copyAlbum(const BackupAlbum& album, const QString& disk, const QString& nam
             out.end = CopyEnd::Cancelled;
             return false;
         }
-        const FsResult r = copyFile(picture, childPath(target, fileNameOf(picture)), true);
+        const FsResult r = copyFileUnsynced(picture, childPath(target, fileNameOf(picture)), true);
         if (!r.ok())
             return failed(out, QStringLiteral("画像ファイルをコピーできませんでした。"), picture, r);
     }
@@ -261,6 +263,13 @@ CopyOutcome copyBackupTable(BackupTable& table, const CopyInput& input, const Co
                 return out;
         }
         finishDisk(table, d, disk, input.diskSizeMb, out);
+    }
+    // The files are copied without a flush each (the source stays as it is); the backup is
+    // complete once they are on the destination's disk, flushed here in one go.
+    if (table.diskCount() > 0 && !syncFileSystemOf(input.destinationRoot)) {
+        out.end = CopyEnd::Failed;
+        out.message = QStringLiteral("コピーしたファイルをディスクに書き込めませんでした。") + kCrLf + kCrLf +
+                      input.destinationRoot + QStringLiteral(": ") + lastWriteFailure();
     }
     return out;
 }

@@ -123,9 +123,9 @@ QStringList entriesOf(const QString& folder, FsResult& result)
     return names;
 }
 
-FsResult copyFileNew(const QString& source, const QString& target, bool carryMark)
+FsResult copyFileNew(const QString& source, const QString& target, bool carryMark, bool durable)
 {
-    return copyFileImpl(source, target, false, carryMark);
+    return copyFileImpl(source, target, false, carryMark, durable);
 }
 
 bool forceCrossDevice()

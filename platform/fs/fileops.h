@@ -45,6 +45,8 @@ FsResult moveEntry(const QString& source, const QString& target);
 // Copies a folder tree to a target that must not exist. Symbolic links are copied as
 // links. On failure what this call created is removed again.
 FsResult copyTree(const QString& source, const QString& target);
+// The same without flushing each file, for a copy the caller flushes at once (syncFileSystemOf).
+FsResult copyTreeUnsynced(const QString& source, const QString& target);
 
 // Deletes a file, a symbolic link or a whole folder tree for good, without following
 // links; read-only folders inside the tree are made writable so their entries can go.

@@ -75,7 +75,7 @@ FsResult readNames(const QString& folder, const std::function<void(int dirFd, co
 QStringList entriesOf(const QString& folder, FsResult& result);
 // Copies a file to a target that does not exist; carryMark keeps a ".hidden" mark (not
 // wanted inside a tree, whose ".hidden" files come along).
-FsResult copyFileNew(const QString& source, const QString& target, bool carryMark);
+FsResult copyFileNew(const QString& source, const QString& target, bool carryMark, bool durable = true);
 bool forceCrossDevice();
 // The error every new file fails with while a test fills the disk (0: none).
 int injectedWriteError();

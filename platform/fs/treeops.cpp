@@ -119,7 +119,8 @@ FsResult moveEntry(const QString& source, const QString& target)
     return FsResult::success();
 }
 
-FsResult copyTree(const QString& source, const QString& target)
+namespace {
+FsResult copyTreeImpl(const QString& source, const QString& target, bool durable)
 {
     struct stat st = {};
     if (!lstatOf(source, st))
@@ -127,7 +128,7 @@ FsResult copyTree(const QString& source, const QString& target)
     if (pathExists(target))
         return FsResult::failure(FsError::Exists, target);
     if (!S_ISDIR(st.st_mode)) {
-        const FsResult r = S_ISLNK(st.st_mode) ? copyLink(source, target) : copyFileNew(source, target, false);
+        const FsResult r = S_ISLNK(st.st_mode) ? copyLink(source, target) : copyFileNew(source, target, false, durable);
         if (r)
             carryHiddenMark(source, target, false);
         return r;
@@ -162,7 +163,7 @@ FsResult copyTree(const QString& source, const QString& target)
             } else if (S_ISLNK(est.st_mode)) {
                 r = copyLink(s, d);
             } else if (S_ISREG(est.st_mode)) {
-                r = copyFileNew(s, d, false);
+                r = copyFileNew(s, d, false, durable);
             } else if (S_ISDIR(est.st_mode)) {
                 const FileId id = fileIdOf(est);
                 if (seen.contains(id))
@@ -186,6 +187,17 @@ FsResult copyTree(const QString& source, const QString& target)
         ::chmod(enc(it->dst).constData(), it->mode);
     carryHiddenMark(source, target, false);
     return FsResult::success();
+}
+} // namespace
+
+FsResult copyTree(const QString& source, const QString& target)
+{
+    return copyTreeImpl(source, target, true);
+}
+
+FsResult copyTreeUnsynced(const QString& source, const QString& target)
+{
+    return copyTreeImpl(source, target, false);
 }
 
 FsResult deleteTree(const QString& path)

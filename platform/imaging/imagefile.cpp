@@ -5,6 +5,7 @@
 #include "platform/imaging/gifheader.h"
 #include "platform/imaging/jpegcodec.h"
 #include "platform/imaging/pngheader.h"
+#include "platform/imaging/pngreduced.h"
 #include "platform/imaging/tiffheader.h"
 #include "platform/imaging/wmfreader.h"
 
@@ -165,6 +166,37 @@ ImageLoad readWithQt(QIODevice* device, ImageType type)
     load.image = toRgb32(image);
     if (load.image.isNull())
         load.result = tooLarge(image.size());
+    return load;
+}
+
+// A PNG for a copy much smaller than itself is read row by row and reduced as it is read
+// (a thumbnail of a 14000 x 14000 picture takes a few rows, not 750 MB). Nothing when the
+// whole-picture road is to be taken: no reduction to make, an interlaced file, or a header
+// that road tells the fault of. The device is left at its start.
+std::optional<ImageLoad> readPngReduced(QIODevice* device, QSize minimumSize)
+{
+    if (!minimumSize.isValid() || minimumSize.isEmpty())
+        return std::nullopt;
+    const auto header = png::readHeader(device);
+    if (!header || header->interlaced || header->size.isEmpty())
+        return std::nullopt;
+    const int factor = png::reductionFor(header->size, minimumSize);
+    if (factor <= 1)
+        return std::nullopt;
+    ImageLoad load;
+    load.fullSize = header->size;
+    if (!imageSizeAllowed(header->size.width(), header->size.height())) {
+        load.result = tooLarge(header->size);
+        return load;
+    }
+    if (!png::dataCoversHeader(device)) {
+        load.result = notAPicture(QStringLiteral("picture data cannot cover its size"));
+        return load;
+    }
+    load = png::decodeReduced(device, factor);
+    device->seek(0);
+    if (load.result.status == ImageStatus::BadArgument)
+        return std::nullopt;
     return load;
 }
 
@@ -357,6 +389,10 @@ ImageLoad loadImageForSize(const QString& path, QSize minimumSize)
     }
     if (opened.type == ImageType::Jpeg || opened.type == ImageType::Wmf)
         return loadImageData(opened.file.readAll(), minimumSize);
+    if (opened.type == ImageType::Png) {
+        if (auto reduced = readPngReduced(&opened.file, minimumSize))
+            return std::move(*reduced);
+    }
     return readWithQt(&opened.file, opened.type);
 }
 
@@ -427,6 +463,11 @@ ImageLoad loadImageData(QByteArrayView bytes, QSize minimumSize)
         return load;
     }
     default: {
+        if (type == ImageType::Png) {
+            BytesDevice device(bytes);
+            if (auto reduced = readPngReduced(device.device(), minimumSize))
+                return std::move(*reduced);
+        }
         QByteArray copy = bytes.toByteArray();
         QBuffer buffer(&copy);
         buffer.open(QIODevice::ReadOnly);

@@ -39,6 +39,37 @@ TEST(WriteFileAtomically, ReplacesTheFileAndLeavesNoTemporary)
     EXPECT_TRUE(lastWriteFailure().isEmpty());
 }
 
+// Files written many at once and flushed together at the end: each still replaces its old
+// file whole or not at all, and the one flush reports the file system's answer.
+TEST(WriteFileReplacing, WholeOrNothingWithoutAFlushEach)
+{
+    const QString folder = tempDir() + QStringLiteral("/page");
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/S_A.jpg");
+    ASSERT_TRUE(writeFile(path, "old"));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(writeFileReplacing(path, "new bytes"));
+    EXPECT_EQ(readFile(path), "new bytes");
+    EXPECT_EQ(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+
+    setWriteFailureForTests(ENOSPC);
+    EXPECT_FALSE(writeFileReplacing(path, "newer"));
+    EXPECT_FALSE(copyFileUnsynced(path, folder + QStringLiteral("/copy.jpg")).ok());
+    setWriteFailureForTests(0);
+    EXPECT_EQ(readFile(path), "new bytes");
+    EXPECT_EQ(lastWriteFailure(), QStringLiteral("ディスクの空き容量が不足しています。"));
+    EXPECT_EQ(namesIn(folder), QStringList{QStringLiteral("S_A.jpg")});
+
+    // Copies of a file and of a tree, then the one flush of their file system.
+    ASSERT_TRUE(copyFileUnsynced(path, folder + QStringLiteral("/copy.jpg")).ok());
+    EXPECT_FALSE(copyFileUnsynced(path, folder + QStringLiteral("/copy.jpg")).ok()) << "no replacing unless asked";
+    ASSERT_TRUE(copyTreeUnsynced(folder, tempDir() + QStringLiteral("/page2")).ok());
+    EXPECT_EQ(readFile(tempDir() + QStringLiteral("/page2/copy.jpg")), "new bytes");
+    EXPECT_TRUE(syncFileSystemOf(tempDir()));
+    EXPECT_FALSE(syncFileSystemOf(tempDir() + QStringLiteral("/missing")));
+    EXPECT_FALSE(lastWriteFailure().isEmpty());
+}
+
 TEST(WriteFileAtomically, AFailureKeepsTheOldFileAndNamesTheReason)
 {
     const QString path = tempDir() + QStringLiteral("/StockInfo.afi");

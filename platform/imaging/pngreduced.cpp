@@ -1,0 +1,147 @@
+#include "platform/imaging/pngreduced.h"
+
+#include <png.h>
+
+#include <QImage>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstring>
+#include <vector>
+
+namespace zv::png {
+
+namespace {
+
+struct ReadState
+{
+    QIODevice* device = nullptr;
+    bool cut = false;
+    char message[160] = {};
+};
+
+void readData(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* state = static_cast<ReadState*>(png_get_io_ptr(png));
+    const qint64 n = state->device->read(reinterpret_cast<char*>(data), qint64(length));
+    if (n != qint64(length)) {
+        state->cut = true;
+        png_error(png, "picture data ends early");
+    }
+}
+
+void onError(png_structp png, png_const_charp text)
+{
+    auto* state = static_cast<ReadState*>(png_get_error_ptr(png));
+    std::strncpy(state->message, text ? text : "damaged PNG", sizeof state->message - 1);
+    png_longjmp(png, 1);
+}
+
+void onWarning(png_structp, png_const_charp) {}
+
+ImageLoad failed(ImageStatus status, const QString& why, QSize fullSize = {})
+{
+    ImageLoad load;
+    load.fullSize = fullSize;
+    load.result = ImageResult::failure(status, why);
+    return load;
+}
+
+} // namespace
+
+int reductionFor(QSize fullSize, QSize minimumSize)
+{
+    if (!minimumSize.isValid() || minimumSize.isEmpty() || fullSize.isEmpty())
+        return 1;
+    return std::max(1, std::min(fullSize.width() / minimumSize.width(), fullSize.height() / minimumSize.height()));
+}
+
+ImageLoad decodeReduced(QIODevice* device, int factor)
+{
+    factor = std::max(1, factor);
+    ReadState state;
+    state.device = device;
+    if (!device->seek(0))
+        return failed(ImageStatus::NotAPicture, QStringLiteral("picture cannot be read"));
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, onError, onWarning);
+    if (!png)
+        return failed(ImageStatus::NotAPicture, QStringLiteral("PNG reader cannot start"));
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return failed(ImageStatus::NotAPicture, QStringLiteral("PNG reader cannot start"));
+    }
+    // Everything that lives across the jump is made before it (a jump skips destructors).
+    std::vector<png_byte> row;
+    std::vector<uint64_t> sums;
+    QImage image;
+    QSize fullSize;
+    bool interlaced = false;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return failed(ImageStatus::NotAPicture,
+                      state.cut ? QStringLiteral("picture data ends early") : QString::fromLatin1(state.message),
+                      fullSize);
+    }
+    png_set_read_fn(png, &state, readData);
+    // The pixel limit is ours, checked by the caller from the header; libpng's own is lower.
+    png_set_user_limits(png, 0x7fffffff, 0x7fffffff);
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    fullSize = QSize(int(width), int(height));
+    interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    if (!interlaced && imageSizeAllowed(width, height)) {
+        // Every row as 8-bit RGBA, whatever the file holds.
+        png_set_expand(png);
+        png_set_strip_16(png);
+        png_set_gray_to_rgb(png);
+        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+        png_read_update_info(png, info);
+        const int outW = int((width + png_uint_32(factor) - 1) / png_uint_32(factor));
+        const int outH = int((height + png_uint_32(factor) - 1) / png_uint_32(factor));
+        image = QImage(outW, outH, QImage::Format_RGB32);
+        if (!image.isNull()) {
+            row.resize(size_t(width) * 4);
+            sums.assign(size_t(outW) * 3, 0);
+            int rowsInBox = 0;
+            int outY = 0;
+            for (png_uint_32 y = 0; y < height; ++y) {
+                png_read_row(png, row.data(), nullptr);
+                for (png_uint_32 x = 0; x < width; ++x) {
+                    const png_byte* p = &row[size_t(x) * 4];
+                    const uint32_t a = p[3];
+                    uint64_t* s = &sums[size_t(x / png_uint_32(factor)) * 3];
+                    // Laid on white, rounded as 8-bit values.
+                    for (int c = 0; c < 3; ++c)
+                        s[c] += (uint32_t(p[c]) * a + 255 * (255 - a) + 127) / 255;
+                }
+                if (++rowsInBox == factor || y + 1 == height) {
+                    auto* line = reinterpret_cast<QRgb*>(image.scanLine(outY++));
+                    for (int x = 0; x < outW; ++x) {
+                        const int boxW = std::min(factor, int(width) - x * factor);
+                        const uint64_t n = uint64_t(boxW) * uint64_t(rowsInBox);
+                        const uint64_t* s = &sums[size_t(x) * 3];
+                        line[x] = qRgb(int((s[0] + n / 2) / n), int((s[1] + n / 2) / n), int((s[2] + n / 2) / n));
+                    }
+                    std::fill(sums.begin(), sums.end(), 0);
+                    rowsInBox = 0;
+                }
+            }
+            png_read_end(png, nullptr);
+        }
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (interlaced)
+        return failed(ImageStatus::BadArgument, QStringLiteral("interlaced PNG is read whole"), fullSize);
+    if (!imageSizeAllowed(width, height))
+        return failed(ImageStatus::TooLarge, QStringLiteral("picture is too large"), fullSize);
+    if (image.isNull())
+        return failed(ImageStatus::TooLarge, QStringLiteral("no memory for the picture"), fullSize);
+    ImageLoad load;
+    load.fullSize = fullSize;
+    load.image = std::move(image);
+    return load;
+}
+
+} // namespace zv::png

@@ -1,0 +1,24 @@
+#pragma once
+// Reading a PNG reduced as it is read: the rows are decoded one at a time by libpng and
+// summed into boxes of k x k pixels, so that a thumbnail of a picture of 14000 x 14000
+// pixels takes a few rows of memory, not the whole picture. Transparent parts are laid on
+// white, as for a picture decoded whole. Thread-safe (no shared state).
+
+#include "platform/imaging/imageresult.h"
+
+#include <QIODevice>
+#include <QSize>
+
+namespace zv::png {
+
+// The whole-number reduction that still covers minimumSize in both directions (1: none).
+int reductionFor(QSize fullSize, QSize minimumSize);
+
+// Decodes the PNG on `device` (from its start) reduced by `factor` in both directions:
+// ceil(width / factor) x ceil(height / factor) pixels, each the mean of its box, as
+// QImage::Format_RGB32. ImageLoad::fullSize is the picture's own size. An interlaced file
+// cannot be read row by row and fails with BadArgument (the caller decodes it whole);
+// damaged or cut data fails with NotAPicture.
+ImageLoad decodeReduced(QIODevice* device, int factor);
+
+} // namespace zv::png
