@@ -423,7 +423,7 @@ bool WriteHtmlPage(const HtmlPageCondition& c, const HtmlEntryList& list, const 
     imagesDone(0);
     ParallelJobsOptions jobs;
     jobs.onDone = imagesDone;
-    const QList<bool> made = runParallelJobs(
+    const QList<bool> made = runWindowJobs(
         n, [&](int i) { return list.isTextArea(i) || MakeDisplayImage(c, list, i, limits, maker, page, sizes); }, jobs);
     if (const qsizetype failed = made.indexOf(false); failed >= 0)
         return failAt(int(failed), QStringLiteral("この写真の表示画像またはサムネールを作れませんでした。"));

@@ -439,7 +439,7 @@ bool MakeSiteImages(const SiteContext& ctx, SiteRun& run)
     showUpTo(0);
     ParallelJobsOptions jobs;
     jobs.onDone = showUpTo;
-    const QList<bool> made = runParallelJobs(
+    const QList<bool> made = runWindowJobs(
         count, [&](int i) { return makePictureImages(ctx, runs[size_t(i)], i, thumbBase); }, jobs);
     for (int i = 0; i < count; ++i) {
         SiteRun& one = runs[size_t(i)];

@@ -381,7 +381,7 @@ TEST(frmPrintMaker, AListThatCannotBeSavedIsToldOnceKeptAndWrittenAtTheClose)
     EXPECT_EQ(list->PrintN, 3);
 }
 
-TEST(frmPrintMaker, SavesFailingAtTheCloseAreToldTogetherAndLeaveTheOldFilesAsTheyWere)
+TEST(frmPrintMaker, SavesFailingAtTheCloseAreToldWithTheReasonAndLeaveTheOldFilesAsTheyWere)
 {
     Maker m;
     m.select(2, QSize(40, 30));
@@ -392,12 +392,12 @@ TEST(frmPrintMaker, SavesFailingAtTheCloseAreToldTogetherAndLeaveTheOldFilesAsTh
     m.select(4, QSize(40, 30));
     auto w = m.open();
     FullDisk full;
+    test::prompt().queueAnswer(MsgResult::Yes); // close without saving
     w->close();
     ASSERT_EQ(test::prompt().shown().size(), 1);
-    EXPECT_EQ(test::prompt().shown()[0].text,
-              QStringLiteral("次の情報を保存できませんでした。\r\n\r\n  印刷写真一覧\r\n  ユーザー設定の印刷サイズ\r\n"
-                             "  印刷の設定\r\n\r\n") +
-                  systemReasonText(ENOSPC));
+    const QString text = test::prompt().shown()[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("プリントメーカーの情報を保存できませんでした。"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(systemReasonText(ENOSPC))) << text.toStdString();
     EXPECT_EQ(test::readFile(paths.PrintInfoPath), before);
 }
 

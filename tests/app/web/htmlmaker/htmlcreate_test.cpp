@@ -332,7 +332,9 @@ TEST(HtmlPageCreation, APictureGoneFromTheWorkFolderIsNamedByItsAlbumName)
     maker.reject();
 }
 
-TEST(HtmlPageCreation, WorkFilesThatCannotBeSavedAreToldAndTriedAgainAtTheClose)
+// The page keeps a copy of the work files for re-editing: when they cannot be saved the page
+// is not made, the user is told why, and the close asks before it leaves the edits behind.
+TEST(HtmlPageCreation, WorkFilesThatCannotBeSavedStopTheCreationAndTheCloseAsks)
 {
     MadePage f;
     frmHtmlPageMaker maker(f.host, f.session);
@@ -342,17 +344,23 @@ TEST(HtmlPageCreation, WorkFilesThatCannotBeSavedAreToldAndTriedAgainAtTheClose)
     const QString sFolder = maker.paths().WorkSFolder;
     ASSERT_TRUE(QDir(sFolder).removeRecursively());
     test::prompt().clear();
-    ASSERT_TRUE(maker.CreateHtmlPage());
-    const QString told = QStringLiteral("次の情報を保存できませんでした。\r\n\r\n  HTMLページの写真一覧\r\n"
-                                        "  HTMLページの設定\r\n\r\n作業フォルダーが見つかりません。\r\n") +
-                         sFolder;
-    EXPECT_EQ(test::prompt().shownTexts(),
-              QStringList{told + QStringLiteral("\r\n\r\n変更した内容は、次の保存と終了の時に改めて保存します。")});
-    EXPECT_FALSE(maker.pageEdited());
-    // The page was made; the work files are written again at the close, and told again.
+    EXPECT_FALSE(maker.CreateHtmlPage());
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    const QString told = test::prompt().shown()[0].text;
+    EXPECT_TRUE(told.startsWith(QStringLiteral("HTMLページの編集内容を保存できませんでした。"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("作業フォルダーが見つかりません。"))) << told.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(f.out + QStringLiteral("/album.htm")));
+    // The close tries again and asks; No keeps the window and its edits.
+    maker.show();
     test::prompt().clear();
+    test::prompt().queueAnswer(MsgResult::No);
     maker.reject();
-    EXPECT_EQ(test::prompt().shownTexts(), QStringList{told});
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    EXPECT_TRUE(test::prompt().shown()[0].text.endsWith(QStringLiteral("編集内容を保存せずに閉じますか？")));
+    EXPECT_TRUE(maker.isVisible());
+    test::prompt().queueAnswer(MsgResult::Yes);
+    maker.reject();
+    EXPECT_FALSE(maker.isVisible());
 }
 
 TEST(HtmlPageReedit, AMadePageComesBackForEditing)

@@ -1,0 +1,33 @@
+#pragma once
+// Runs independent jobs on all cores and returns only when every started one is done. Each
+// job writes its own result slot, so the results come back in job order and equal those of
+// a run one by one. The calling thread waits; it is told each completion (for a progress
+// bar) and, when asked, runs a callback meanwhile (a window's painting). Used by the album
+// control for its pictures and by the makers for their outputs.
+
+#include <QList>
+
+#include <functional>
+
+namespace zv {
+
+struct ParallelJobsOptions
+{
+    // Called on the calling thread with the number of finished jobs, ending with the count.
+    std::function<void(int done)> onDone;
+    // Polled on the calling thread while it waits; once true, no further job is started.
+    std::function<bool()> stopRequested;
+    // After a job answers false no further job is started (jobs that run finish).
+    bool stopAtFailure = false;
+    // Called on the calling thread at least every 40 ms while it waits.
+    std::function<void()> whileWaiting;
+    int threads = 0; // 0: one per core
+};
+
+// Runs work(i) for i = 0..count-1 and answers each job's result in job order; a job that
+// throws answers false, and one that was not started (after a failure or a stop) answers
+// false. Jobs start in index order, so every job before the first false one ran and
+// succeeded. Called from inside a job, the jobs run one by one on that job's thread.
+QList<bool> runParallelJobs(int count, const std::function<bool(int)>& work, const ParallelJobsOptions& options = {});
+
+} // namespace zv
