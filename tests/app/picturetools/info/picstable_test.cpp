@@ -6,6 +6,7 @@
 #include "app/picturetools/info/picstablerules.h"
 #include "app/picturetools/info/trashtablerules.h"
 #include "control/base/derivednames.h"
+#include "platform/fs/attributes.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/printing/printcontrol.h"
 #include "platform/printing/recordingprintbackend.h"
@@ -629,7 +630,9 @@ TEST_F(TrashTableWindow, RestoreReturnsTheChosenAndEmptyingClearsEverything)
     EXPECT_TRUE(in.TrashRestoreNos.isEmpty());
     EXPECT_EQ(trash->TrashN(), 0);
     EXPECT_EQ(trash->TrashNos()[0], TrashInfoFile::kFreeNumber);
-    EXPECT_TRUE(QDir(folders.TrashFolder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    // Only the list that keeps the trash's information folders hidden stays.
+    EXPECT_EQ(QDir(folders.TrashFolder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral(".hidden")});
+    EXPECT_TRUE(hiddenList(folders.TrashFolder).contains(QStringLiteral("sFolder")));
     EXPECT_TRUE(QDir(folders.TrashSFolder).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_TRUE(QDir(folders.TrashSFolder).exists());
     InternalTrash again(folders, numbers2, types);
