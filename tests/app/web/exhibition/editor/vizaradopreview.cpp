@@ -1,9 +1,10 @@
 // Opens the exhibition site editor on a folder of pictures and shows one of its views, for
 // looking at it on a screen:
-//   vizaradopreview <album folder> <work folder> settings|frames|viewer|comments|testpage|chooser|logo
+//   vizaradopreview <album folder> <work folder> settings|frames|viewer|comments|testpage|chooser|logo|typed
 // "settings" shows the settings tab, "frames" and "comments" the tables, "viewer" the framed test picture of picture 1,
 // "testpage" the test display page of picture 1 in the program's browser window, "chooser"
-// the frame chooser on picture 1's frame and "logo" the thumbnail pages' logo maker.
+// the frame chooser on picture 1's frame, "logo" the thumbnail pages' logo maker and
+// "typed" the settings tab with a copyright typed that the settings file cannot hold.
 // Not a test; built beside the tests so that the screenshot tool can run it.
 
 #include "app/dialogs/frmBrowser.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFont>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -30,7 +32,7 @@ int main(int argc, char** argv)
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK JP"), 9));
     if (argc < 4) {
         std::fprintf(stderr,
-                     "usage: vizaradopreview ALBUM WORK settings|frames|viewer|comments|testpage|chooser|logo\n");
+                     "usage: vizaradopreview ALBUM WORK settings|frames|viewer|comments|testpage|chooser|logo|typed\n");
         return 2;
     }
     const QString albumFolder = QString::fromLocal8Bit(argv[1]);
@@ -69,7 +71,7 @@ int main(int argc, char** argv)
     QDir().mkpath(input.WorkFolderPath);
 
     frmVIZarado editor(input, builder);
-    const int tab = view == QLatin1String("settings")                                    ? 0
+    const int tab = view == QLatin1String("settings") || view == QLatin1String("typed")  ? 0
                     : view == QLatin1String("frames") || view == QLatin1String("viewer") ? 2
                                                                                          : 3;
     QTimer::singleShot(500, [&] {
@@ -78,6 +80,12 @@ int main(int argc, char** argv)
             editor.ChooseFrame(0, 0);
         if (view == QLatin1String("logo"))
             editor.Command4_Click(0);
+        if (view == QLatin1String("typed")) {
+            // A copyright the settings file cannot hold, typed as a user would: refused.
+            auto* copyright = editor.findChild<QLineEdit*>(QStringLiteral("Text5"));
+            copyright->setFocus();
+            copyright->setText(QStringLiteral("(c) Café Müller"));
+        }
         if (view != QLatin1String("viewer") && view != QLatin1String("testpage"))
             return;
         auto* g = editor.findChild<FlexGrid*>(QString::fromLatin1(tab == 2 ? "MSFlexGrid2" : "MSFlexGrid3"));
