@@ -141,6 +141,9 @@ frmFrameSelect::frmFrameSelect(FrameSelection& selection, const QString& program
         b->setObjectName(QStringLiteral("Image1_%1").arg(n));
         b->setCheckable(true);
         b->setFixedSize(45, 29);
+        // The picture fills the button, so the chosen shape is marked by its frame.
+        b->setStyleSheet(QStringLiteral("QPushButton { border: 2px solid transparent; padding: 0; }"
+                                        "QPushButton:checked { border: 2px solid palette(highlight); }"));
         QImage bitmap(childPath(programFolder, QStringLiteral("pds_frame%1.bmp").arg(n)));
         if (!bitmap.isNull()) {
             b->setIcon(QPixmap::fromImage(bitmap.scaled(41, 25)));
