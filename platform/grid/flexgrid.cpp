@@ -71,8 +71,8 @@ QRect textArea(const QRect& cell)
 }
 
 // Wrapped cells break at blanks. A word wider than the cell (a file or model name) is
-// broken inside as well, so that no part of it is cut off; a word that fits but for the
-// blank its last glyph keeps on the right is not.
+// broken inside as well, so that no part of it is cut off; a word whose ink reaches no
+// further than into the cell's padding (a date just wider than its column) is not.
 bool wordsFit(const QFont& font, const QString& text, int width)
 {
     const QFontMetrics fm(font);
@@ -104,7 +104,7 @@ int wrappedTextHeight(const QFont& font, const QString& text, int width, bool wr
     QString laid = shownText(text);
     laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(laid, font);
-    layout.setTextOption(cellTextOption(Qt::AlignLeft, wrap, !wordsFit(font, laid, width)));
+    layout.setTextOption(cellTextOption(Qt::AlignLeft, wrap, !wordsFit(font, laid, width + kPadX)));
     layout.beginLayout();
     qreal height = 0;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -307,7 +307,7 @@ void FlexGrid::paintCell(QPainter& painter, int row, int col, const QRect& rect)
         const QString shown = shownText(cell.text);
         painter.drawText(QRectF(inner), shown,
                          cellTextOption(qtAlignment(m_model.cellAlignmentAt(row, col)), m_model.wordWrap(),
-                                        !wordsFit(f, shown, inner.width())));
+                                        !wordsFit(f, shown, inner.width() + kPadX)));
         painter.restore();
     }
     painter.setPen(oleColorToQColor(fixed ? m_gridColorFixed : m_gridColor));

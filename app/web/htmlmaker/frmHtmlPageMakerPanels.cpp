@@ -125,8 +125,11 @@ QWidget* frmHtmlPageMaker::buildThumbnailFontFrame()
                              QStringLiteral("200,150"), QStringLiteral("160,120"), QStringLiteral("140,105"),
                              QStringLiteral("120,90"), QStringLiteral("100,75"), QStringLiteral("80,60")});
     cmbThumbSize->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    // The panel's grid would squeeze it and cut the sizes' last digits.
+    // The panel's grid would squeeze it and cut the sizes' last digits; narrower gaps give
+    // the row the room, so that the list does not cover the label beside it.
     cmbThumbSize->setMinimumWidth(cmbThumbSize->sizeHint().width());
+    tl->setHorizontalSpacing(2);
+    tl->setContentsMargins(4, 4, 4, 4);
     cmbThumbBoder = makeList(thumbs, QStringLiteral("cmbThumbBoder"), numbers(0, 50));
     cmbThumbCellpadding = makeList(thumbs, QStringLiteral("cmbThumbCellpadding"), numbers(0, 50));
     tl->addWidget(new QLabel(QStringLiteral("ｻﾑﾈｰﾙｻｲｽﾞ"), thumbs), 0, 0);

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyleOptionSlider>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -40,6 +41,48 @@ QString swatchStyle(int32_t c)
 {
     return QStringLiteral("background-color: %1;").arg(colourOf(c).name());
 }
+
+// The scale under a slider: a mark at each tick step, longer at the ends and the middle,
+// with the lowest, middle and highest values written under them (the style's own tick
+// marks are a few pixels long and hardly seen).
+class SliderScale : public QWidget
+{
+public:
+    explicit SliderScale(QSlider* slider, QWidget* parent) : QWidget(parent), m_slider(slider)
+    {
+        setFixedHeight(6 + fontMetrics().height());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        QStyleOptionSlider opt;
+        opt.initFrom(m_slider);
+        opt.orientation = Qt::Horizontal;
+        const int len = m_slider->style()->pixelMetric(QStyle::PM_SliderLength, &opt, m_slider);
+        const int x0 = m_slider->x() - x();
+        const int lo = m_slider->minimum(), hi = m_slider->maximum();
+        const int mid = (lo + hi) / 2;
+        auto at = [&](int v) {
+            return x0 + QStyle::sliderPositionFromValue(lo, hi, v, m_slider->width() - len) + len / 2;
+        };
+        const int step = std::max(1, m_slider->tickInterval());
+        for (int v = lo; v <= hi; v += step)
+            painter.drawLine(at(v), 0, at(v), v == lo || v == hi || v == mid ? 5 : 3);
+        const QFontMetrics fm = fontMetrics();
+        for (int v : {lo, mid, hi}) {
+            const QString text = QString::number(v);
+            const int w = fm.horizontalAdvance(text);
+            const int left = std::clamp(at(v) - w / 2, 0, std::max(0, width() - w));
+            painter.drawText(left, 6 + fm.ascent(), text);
+        }
+    }
+
+private:
+    QSlider* m_slider;
+};
 
 } // namespace
 
@@ -141,6 +184,9 @@ frmFrameSelect::frmFrameSelect(FrameSelection& selection, const QString& program
         b->setObjectName(QStringLiteral("Image1_%1").arg(n));
         b->setCheckable(true);
         b->setFixedSize(45, 29);
+        // The picture fills the button, so the chosen shape is marked by its frame.
+        b->setStyleSheet(QStringLiteral("QPushButton { border: 2px solid transparent; padding: 0; }"
+                                        "QPushButton:checked { border: 2px solid palette(highlight); }"));
         QImage bitmap(childPath(programFolder, QStringLiteral("pds_frame%1.bmp").arg(n)));
         if (!bitmap.isNull()) {
             b->setIcon(QPixmap::fromImage(bitmap.scaled(41, 25)));
@@ -213,7 +259,11 @@ frmFrameSelect::frmFrameSelect(FrameSelection& selection, const QString& program
         Label17[size_t(i)]->setMinimumWidth(50);
         sliders->addWidget(new QLabel(QString::fromUtf8(headings[i]), this), i * 2, 0);
         sliders->addWidget(Label17[size_t(i)], i * 2, 1);
-        sliders->addWidget(Slider1[size_t(i)], i * 2 + 1, 0, 1, 2);
+        auto* sliderBox = new QVBoxLayout;
+        sliderBox->setSpacing(0);
+        sliderBox->addWidget(Slider1[size_t(i)]);
+        sliderBox->addWidget(new SliderScale(Slider1[size_t(i)], this));
+        sliders->addLayout(sliderBox, i * 2 + 1, 0, 1, 2);
         connect(Slider1[size_t(i)], &QSlider::sliderReleased, this, &frmFrameSelect::slidersReleased);
     }
     lower->addLayout(sliders, 1);

@@ -361,14 +361,22 @@ bool frmVIZarado::rootFolderReady()
 bool frmVIZarado::runBuild()
 {
     ProgressBar1->setValue(0);
+    if (ProgressBar1->isHidden())
+        m_sizeBeforeBuild = size();
     ProgressBar1->show();
+    // The build runs here, on the window's thread: the place of a question box just
+    // closed is painted now, not after the build.
+    repaint();
     m_WrittenBytes = 0;
     bool ok = CheckPdsParameters(*m_records);
     if (ok)
         ok = saveSettings(QStringLiteral("HTMLページ作成"));
     const PdsAlbum a = album();
     PdsBuildContext context = buildContext(a);
-    context.progress = [this](int percent) { ProgressBar1->setValue(std::clamp(percent, 0, 100)); };
+    context.progress = [this](int percent) {
+        ProgressBar1->setValue(std::clamp(percent, 0, 100));
+        ProgressBar1->repaint();
+    };
     ok = ok && m_builder.MakeSiteImages(context) && m_builder.CopySiteResources(context) &&
          m_builder.MakeSitePages(context);
     if (!ok)
@@ -395,6 +403,12 @@ void frmVIZarado::endBuild()
     SSTab1->setCurrentIndex(0);
     showTotal();
     ProgressBar1->hide();
+    // A window the bar made taller goes back to its size: no empty band stays below the tabs.
+    if (m_sizeBeforeBuild.isValid()) {
+        layout()->activate();
+        resize(m_sizeBeforeBuild);
+    }
+    m_sizeBeforeBuild = QSize();
 }
 
 // The page goes to the desktop's browser; without one, to the program's own browser

@@ -13,6 +13,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QSize>
 
 #include <functional>
 #include <memory>
@@ -209,6 +210,8 @@ private:
     bool m_showing = false; // ShowPdsSettings is filling the controls
     int m_LastTab = -1;
     int64_t m_WrittenBytes = 0;
+    // The window's size before the progress bar was shown, which may have grown it.
+    QSize m_sizeBeforeBuild;
     bool m_PageGridFilled = false, m_FrameGridFilled = false, m_CommentGridFilled = false;
     int m_PageEditRow = 0, m_PageEditCol = 0;
     QPointer<frmBrowser> m_browser;

@@ -78,6 +78,7 @@ void frmVIZarado::FillCommentGrid(bool textOnly)
     }
     g->setColWidth(17, CommentColumnWidth(g->width() * kTwipsPerPixel));
     g->setTextMatrix(0, 17, QStringLiteral("コメント"));
+    g->fitRowToText(0); // the narrow columns' headers wrap to more lines than the row holds
     const int keepRow = g->row(), keepCol = g->col();
     for (int i = 0; i < count; ++i) {
         g->setRowHeight(i + 1, 900);

@@ -124,6 +124,7 @@ void frmVIZarado::FillFrameGrid(bool textOnly)
         g->setColWidth(c, widths[c]);
         g->setTextMatrix(0, c, headers[c]);
     }
+    g->fitRowToText(0); // the narrow columns' headers wrap to more lines than the row holds
     const int keepRow = g->row(), keepCol = g->col();
     for (int i = 0; i < count; ++i) {
         g->setRowHeight(i + 1, 900);

@@ -101,6 +101,7 @@ void frmVIZarado::FillPageGrid(bool textOnly)
     for (int c = 0; c < 10; ++c)
         g->setTextMatrix(0, c, QString::fromUtf8(headers[c]));
     g->setTextMatrix(0, 10, QStringLiteral("背景画像番号") + kCrLf + QStringLiteral("/背景色"));
+    g->fitRowToText(0); // the narrow columns' headers wrap to more lines than the row holds
     const int keepRow = g->row(), keepCol = g->col();
     for (int r = 1; r <= pages; ++r) {
         const PdsPageSetting& p = m_records->PdsPages[size_t(r - 1)];

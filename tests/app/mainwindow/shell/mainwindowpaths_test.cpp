@@ -24,6 +24,7 @@
 #include "app/toolwindows.h"
 #include "control/IORVI.h"
 #include "tests/app/mainwindow/mainwindowfixture.h"
+#include "tests/app/mainwindow/menuwalk.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -552,18 +553,6 @@ struct ProgramWindow : Window
     }
 };
 
-void collectItems(QMenu* menu, QList<QAction*>& out)
-{
-    for (QAction* a : menu->actions()) {
-        if (a->isSeparator())
-            continue;
-        if (a->menu())
-            collectItems(a->menu(), out);
-        else
-            out.append(a);
-    }
-}
-
 TEST(MainWindowMenus, EveryItemWithAnAlbumOpenDoesItsJob)
 {
     ProgramWindow w;
@@ -590,21 +579,13 @@ TEST(MainWindowMenus, EveryItemWithAnAlbumOpenDoesItsJob)
     });
     closer.start();
 
-    QList<QAction*> items;
-    for (const char* name : {"mnuFile", "mnuAlbum", "mnuEdit", "mnuView", "mnuToolS", "mnuHelp"}) {
-        QMenu* menu = w.window->menus().menu(QString::fromLatin1(name));
-        ASSERT_NE(menu, nullptr) << name;
-        collectItems(menu, items);
-    }
+    for (const char* name : {"mnuFile", "mnuAlbum", "mnuEdit", "mnuView", "mnuToolS", "mnuHelp"})
+        ASSERT_NE(w.window->menus().menu(QString::fromLatin1(name)), nullptr) << name;
+    QList<QAction*> items = test::menuCommands(*w.window);
     // The Edit submenu's caption as the user reads it (the missing "ム" included).
     ASSERT_NE(w.window->menus().menu(QStringLiteral("mnuEditMoveToAnotherFolder")), nullptr);
     EXPECT_EQ(w.window->menus().menu(QStringLiteral("mnuEditMoveToAnotherFolder"))->title(),
               QStringLiteral("他のアルバに移動/コピー設定(&M)"));
-    // The tool-bar buttons too (the magnification box is no command).
-    for (QAction* button : w.window->tbToolBar()->actions())
-        if (!button->isSeparator() && !button->objectName().isEmpty() &&
-            button->objectName() != QStringLiteral("cmbRealSizeMagAction"))
-            items.append(button);
     int tried = 0;
     for (QAction* item : items) {
         const QString name = item->objectName();

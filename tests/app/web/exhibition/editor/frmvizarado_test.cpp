@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -354,6 +356,27 @@ TEST(frmVIZarado, BuildRunsChecksSaveAndBuilderThenOpensTheFirstPage)
     test::prompt().queueAnswer(MsgResult::Cancel);
     w.Command1_Click(1);
     EXPECT_EQ(e.opener.pages.size(), 2);
+}
+
+TEST(frmVIZarado, AWindowAtItsLeastSizeIsAsLargeAfterABuildAsBefore)
+{
+    Editor e(4);
+    frmVIZarado w(e.input, e.builder);
+    PdsSettings& s = w.records().PdsInfo;
+    s.TopLinkFile = test::tempDir() + QStringLiteral("/top.html");
+    test::writeFile(s.TopLinkFile, "<html></html>");
+    s.FilePrefix = QStringLiteral("pic-");
+    w.show();
+    // At its least size the window has no room for the progress bar, which makes it taller.
+    w.resize(w.minimumSizeHint());
+    QApplication::processEvents();
+    const QSize before = w.size();
+    test::prompt().queueAnswer(MsgResult::OK); // the root folder is made
+    w.Command1_Click(1);
+    QApplication::processEvents();
+    EXPECT_EQ(e.builder.calls, (QStringList{"images", "resources", "pages"}));
+    EXPECT_TRUE(child<QProgressBar>(w, "ProgressBar1")->isHidden());
+    EXPECT_EQ(w.size(), before) << "no empty band where the bar was";
 }
 
 TEST(frmVIZarado, NewAndDeleteAllAskFirst)
