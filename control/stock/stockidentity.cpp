@@ -155,6 +155,10 @@ StockIdentity::FolderIdentity StockIdentity::GetFolderDriveInfo(const QString& p
 
 int StockIdentity::FindStockEntry(const StockState& state, const QString& path, double date)
 {
+    // An empty table matches nothing: the drive is not asked (the folder tree asks this of
+    // every folder it lists, and the drive's identity costs the mount table and the disk list).
+    if (std::min<int>(state.StockN, state.StockTable.size()) <= 0)
+        return -1;
     const FileSystemObject fso;
     const QString driveName = fso.GetDriveName(path);
     if (driveName.isEmpty())

@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -98,11 +99,17 @@ TEST_P(ReducedPng, LooksAsTheWholePictureAtTheReducedSize)
                                                                      : 1;
     const int bytesPerSample = k.bitDepth == 16 ? 2 : 1;
     ASSERT_TRUE(writePng(path, k.width, k.height, k.colourType, k.bitDepth, false, [&](int y, png_bytep row) {
+        if (k.bitDepth < 8) { // indices packed, the first pixel in the highest bits
+            std::fill(row, row + (k.width * k.bitDepth + 7) / 8, png_byte(0));
+            for (int x = 0; x < k.width; ++x) {
+                const int bit = x * k.bitDepth;
+                row[bit / 8] |= png_byte((((x / 40) + (y / 30)) % 4) << (8 - k.bitDepth - bit % 8));
+            }
+            return;
+        }
         for (int x = 0; x < k.width; ++x) {
             for (int c = 0; c < channels; ++c) {
                 int v = ((x * 255 / k.width) + c * 80 + (y * 255 / k.height)) % 256;
-                if (k.colourType == PNG_COLOR_TYPE_PALETTE)
-                    v = ((x / 7) + (y / 5)) % 4;
                 if ((channels == 4 && c == 3) || (channels == 2 && c == 1))
                     v = x < k.width / 2 ? 255 : (y * 255 / k.height); // opaque left, fading right
                 for (int b = 0; b < bytesPerSample; ++b)
@@ -120,7 +127,7 @@ TEST_P(ReducedPng, LooksAsTheWholePictureAtTheReducedSize)
     EXPECT_EQ(reduced.image.size(), QSize((k.width + 3) / 4, (k.height + 3) / 4));
     EXPECT_EQ(reduced.image.format(), QImage::Format_RGB32);
     const QImage expected = whole.image.scaled(reduced.image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    EXPECT_LT(meanDifference(reduced.image, expected), k.colourType == PNG_COLOR_TYPE_PALETTE ? 30.0 : 6.0);
+    EXPECT_LT(meanDifference(reduced.image, expected), k.colourType == PNG_COLOR_TYPE_PALETTE ? 10.0 : 6.0);
     // The same from the file's bytes in memory.
     const ImageLoad fromBytes = loadImageData(test::readFile(path), asked);
     ASSERT_TRUE(fromBytes.ok());

@@ -1,5 +1,6 @@
 #include "sitefixture.h"
 
+#include "app/web/exhibition/builder/siteimages.h"
 #include "app/web/exhibition/builder/siteresources.h"
 #include "app/web/exhibition/builder/sitetext.h"
 #include "platform/text/cp932.h"
@@ -392,3 +393,66 @@ TEST(SiteBuild, TestSiteResourcesAreCopiedOnce)
     EXPECT_TRUE(QFileInfo::exists(test + QStringLiteral("/java/pds_script.js")));
     EXPECT_EQ(site.records->PdsInfo.TotalSiteBytes, 0);
 }
+
+namespace zv::exhibition::test {
+namespace {
+
+// A picture whose colour changes across it, so that a part or a scale taken wrongly shows.
+void writeGradientPicture(const QString& path, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, 90));
+    image.save(path, "JPEG", 95);
+}
+
+double meanDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 255;
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+} // namespace
+
+// The pictures are decoded reduced, each only as far as its largest output needs, the
+// frame picture (here a portrait one, turned for a landscape picture) as far as the framed
+// image needs: the images equal those composed from the whole pictures.
+TEST(SiteBuild, ReducedDecodesGiveTheImagesOfTheWholePictures)
+{
+    SiteFixture site({qRgb(0, 0, 255), qRgb(0, 255, 0)}, 3600, 2400);
+    writeGradientPicture(site.albumFolder + QStringLiteral("/pic1.jpg"), 3600, 2400);
+    writeGradientPicture(site.albumFolder + QStringLiteral("/pic2.jpg"), 2000, 4000);
+    site.pics[1].PicWidth = 2000;
+    site.pics[1].PicHeight = 4000;
+    site.records->PdsPictures[0].FramePicNo = 2;
+    ASSERT_TRUE(site.build());
+
+    const SiteContext ctx = site.context();
+    QString file;
+    bool missing = false;
+    const QImage source = LoadSitePicture(ctx, 0, &file, &missing);
+    const QImage frame = LoadSitePicture(ctx, 1, &file, &missing);
+    ASSERT_EQ(source.size(), QSize(3600, 2400));
+    ASSERT_EQ(frame.size(), QSize(2000, 4000));
+    const Composition whole = composeFramedImage(FrameKind::FramePicture, frameInputsOf(ctx, 0, source, frame), source,
+                                                 frame, ctx.programFolder);
+    ASSERT_TRUE(whole.ok()) << whole.error.toStdString();
+    const QImage framed(site.root + QStringLiteral("/imageF/pic-1F.jpg"));
+    ASSERT_EQ(framed.size(), whole.canvas.size());
+    EXPECT_LT(meanDifference(framed, whole.canvas), 3.0);
+    const PdsPictureSetting& pic = site.records->PdsPictures[0];
+    const QImage enlarged(site.root + QStringLiteral("/imageFE/pic-1FE.jpg"));
+    ASSERT_EQ(enlarged.size(), QSize(pic.EnlargedW[0], pic.EnlargedH[0]));
+    EXPECT_LT(meanDifference(enlarged, source.scaled(enlarged.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)),
+              3.0);
+}
+
+} // namespace zv::exhibition::test
