@@ -11,6 +11,7 @@
 // Used on the UI thread only.
 
 #include "control/base/orviexport.h"
+#include "control/base/readtexts.h"
 
 #include <QList>
 #include <QString>
@@ -184,6 +185,13 @@ public:
     virtual void ChangeStockFolderName(const QString& oldFolder, const QString& NewFolder) = 0; // 122
     virtual bool StockOverDelete(const QVariant& MaxStockSize) = 0;                             // 123
     virtual void ConvertAlbInfoBtoA(const QString& RootPath) = 0;                               // 124
+
+    // Not slots: the bytes the open album's records were read with, for a record the program
+    // makes from them (a book, a list or trash entry, a tool's copy), so that a copied text
+    // holding a damaged byte is saved as this album read it. Empty while no album is open or
+    // PicNo lies outside 0..PicN-1.
+    virtual ReadTexts AlbumReadTexts() = 0;
+    virtual ReadTexts PictureReadTexts(int16_t PicNo) = 0;
 
     // The optional StockNo of slot 34 left out: the row found is not wanted.
     QString SearchStockFolder(const QString& AlbFolder)

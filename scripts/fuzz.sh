@@ -1,52 +1,124 @@
 #!/usr/bin/env bash
 # Builds every libFuzzer target of fuzz/ (the zv_add_fuzz lines of fuzz/CMakeLists.txt) with
-# clang in its own build folder, every library instrumented, and runs each for a bounded time
-# on its own seed folders.
-# Usage: scripts/fuzz.sh [seconds per target, default 30]
-#        scripts/fuzz.sh --total <seconds shared by all targets, at least 5 each>
+# clang in its own build folder, every library instrumented, and runs them.
+# Usage: scripts/fuzz.sh
+#            The test command's run, one answer for one commit: each target replays every
+#            input of its regression folder (fuzz/regressions/<target>, inputs that once found
+#            a fault, in name order), then loads its seed folders and fuzzes with a fixed seed
+#            for its fixed number of runs (RUNS in fuzz/CMakeLists.txt).
+#        scripts/fuzz.sh --explore MINUTES [TARGET...]
+#            Longer fuzzing with random seeds, MINUTES per target (all targets, or those
+#            named). An input that finds a fault is saved into the target's regression folder
+#            and the target goes on with a new seed until its time is up; the exit status is 1
+#            when anything was found.
 # ZV_FUZZ_BUILD names another build folder; ZV_TESTDATA the sample files.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-seconds="${1:-30}"
-total=""
-if [ "$seconds" = "--total" ]; then
-    total="${2:?--total needs a number of seconds}"
-fi
+mode="fixed"
+minutes=0
+only=()
+case "${1:-}" in
+"") ;;
+--explore)
+    mode="explore"
+    minutes="${2:?--explore needs a number of minutes}"
+    shift 2
+    only=("$@")
+    ;;
+*)
+    echo "usage: $0 [--explore MINUTES [TARGET...]]" >&2
+    exit 2
+    ;;
+esac
 build="${ZV_FUZZ_BUILD:-$here/build-fuzz}"
 testdata="${ZV_TESTDATA:-$here/../shared/testdata}"
+regressions="$here/fuzz/regressions"
 instrument="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_C_FLAGS="$instrument" -DCMAKE_CXX_FLAGS="$instrument" \
     -DZV_BUILD_FUZZ=ON -DZV_BUILD_TESTS=OFF -DZV_BUILD_BENCH=OFF -DZV_TESTDATA="$testdata" >/dev/null
-cmake --build "$build" --target zv_fuzz_all
+# Only the targets named are built for an exploring run of a few.
+targets=(zv_fuzz_all)
+if ((${#only[@]})); then targets=("${only[@]/#/fuzz_}"); fi
+cmake --build "$build" --target "${targets[@]}"
 
-# Qt finds no display and needs none; the readers run headless.
+# Qt finds no display and needs none; the readers run headless. A fixed hash seed keeps Qt's
+# hash order, and with it what the fuzzer sees, the same from run to run.
 export QT_QPA_PLATFORM=offscreen
+export QT_HASH_SEED=0
+# No periodic reload of the corpus folder: it would make a run depend on the clock.
+options=(-timeout=10 -rss_limit_mb=2048 -reload=0 -print_final_stats=1)
 
-list="$build/fuzz/targets.txt"
-if [ -n "$total" ]; then
-    count="$(grep -c . "$list")"
-    seconds=$((total / count))
-    if ((seconds < 5)); then seconds=5; fi
-fi
-
-# Each corpus grows in a scratch folder; the seed folders are read only.
+# Each corpus grows in a scratch folder; the seed and regression folders are only read.
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
-while IFS=$'\t' read -r name program seedlist; do
+found=0
+
+# Explore: fuzzes one target with random seeds for the minutes given; each fault's input is
+# kept in the target's regression folder under the name of its kind and its content's hash.
+explore() {
+    local name="$1" program="$2"
+    shift 2
+    local deadline=$((SECONDS + minutes * 60))
+    mkdir -p "$regressions/$name" "$scratch/$name-artifacts"
+    while ((SECONDS < deadline)); do
+        local left=$((deadline - SECONDS))
+        echo "== fuzz_$name for ${left}s, random seed"
+        if "$program" -seed=0 -max_total_time="$left" "${options[@]}" \
+            -artifact_prefix="$scratch/$name-artifacts/" "$scratch/$name" "$@" </dev/null 2>&1; then
+            break
+        fi
+        local saved=0
+        for artifact in "$scratch/$name-artifacts"/*; do
+            [ -f "$artifact" ] || continue
+            local kind
+            kind="$(basename "$artifact" | cut -d- -f1)"
+            local target
+            target="$regressions/$name/$(date -u +%Y%m%d)-$kind-$(sha1sum "$artifact" | cut -c1-16)"
+            mv "$artifact" "$target"
+            echo "fuzz_$name found a fault; its input is saved as $target"
+            saved=1
+        done
+        found=1
+        # A fault that left no input (the fuzzer itself failed) would repeat: stop here.
+        ((saved)) || break
+    done
+}
+
+list="$build/fuzz/targets.txt"
+while IFS=$'\t' read -r name program runs seedlist; do
     [ -n "$name" ] || continue
+    if ((${#only[@]})) && [[ ! " ${only[*]} " == *" $name "* ]]; then
+        continue
+    fi
     seeds=()
     IFS=$'\t' read -r -a folders <<<"$seedlist"
     for folder in "${folders[@]}"; do
         if [ -d "$folder" ]; then seeds+=("$folder"); fi
     done
     mkdir -p "$scratch/$name"
-    echo "== fuzz_$name for ${seconds}s on ${#seeds[@]} seed folder(s)"
-    if ! "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-        -artifact_prefix="$build/fuzz_$name-" "$scratch/$name" "${seeds[@]}" </dev/null 2>&1; then
+    inputs=()
+    if [ -d "$regressions/$name" ]; then
+        mapfile -t inputs < <(find "$regressions/$name" -maxdepth 1 -type f ! -name '.*' | LC_ALL=C sort)
+    fi
+    if [ "$mode" = "explore" ]; then
+        explore "$name" "$program" "${seeds[@]}" ${inputs[@]+"$regressions/$name"}
+        continue
+    fi
+    if ((${#inputs[@]})); then
+        echo "== fuzz_$name replays ${#inputs[@]} regression input(s)"
+        if ! "$program" "${options[@]}" "${inputs[@]}" </dev/null 2>&1; then
+            echo "fuzz_$name fails on a regression input of $regressions/$name"
+            exit 1
+        fi
+    fi
+    echo "== fuzz_$name for $runs runs on ${#seeds[@]} seed folder(s), seed 1"
+    if ! "$program" -seed=1 -runs="$runs" "${options[@]}" -artifact_prefix="$build/fuzz_$name-" \
+        "$scratch/$name" "${seeds[@]}" </dev/null 2>&1; then
         echo "fuzz_$name found a fault; the input is saved as $build/fuzz_$name-*"
         exit 1
     fi
 done <"$list"
+exit "$found"

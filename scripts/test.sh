@@ -14,8 +14,10 @@ export QT_QPA_PLATFORM=offscreen
 "$here/scripts/check-format.sh"
 
 fuzzlog="$(mktemp)"
-# About two and a half minutes of fuzzing in all, shared by the targets.
-if ! "$here/scripts/fuzz.sh" --total 150 >"$fuzzlog" 2>&1; then
+# About two and a half minutes of fuzzing in all: every target's regression and seed inputs,
+# then a fixed number of runs with a fixed seed, so one commit gives one answer. Longer
+# fuzzing with random seeds is scripts/fuzz.sh --explore.
+if ! "$here/scripts/fuzz.sh" >"$fuzzlog" 2>&1; then
     tail -n 60 "$fuzzlog"
     echo "fuzzing failed"
     exit 1

@@ -51,7 +51,8 @@ void fillFromAlbumInfo(BookInfo& book, const orvi::AlbumInfo& a, int result)
     book.ExAlbInfo0 = a.ExAlbInfo0;
     book.ExAlbInfo1 = a.ExAlbInfo1;
     book.TotalSize = a.PicN > 0 ? a.TotalSize : 0;
-    book.keepDamagedTextBytes();
+    book.readTexts = orvi::ReadTexts();
+    book.keepAlbumTextBytes(a.readTexts);
 }
 
 // The base path of the index picture's thumbnail in the album folder, by the form of its

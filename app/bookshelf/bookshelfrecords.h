@@ -40,13 +40,12 @@ struct BookInfo
     // would be written otherwise (a damaged byte), so a save keeps them.
     orvi::ReadTexts readTexts{};
 
-    // Takes into readTexts the bytes the album's damaged texts were read with from its
-    // information file (DamagedTexts), so the shelf is saved with them however much is read
-    // before its save.
-    void keepDamagedTextBytes()
+    // Takes into readTexts the bytes the album's record (`album`, its readTexts) read the
+    // texts the book copies with, so the shelf is saved with this album's own bytes.
+    void keepAlbumTextBytes(const orvi::ReadTexts& album)
     {
         for (const QString& text : {AlbTitle, AlbComment, ExAlbInfo0.toString(), ExAlbInfo1.toString()})
-            readTexts.keepDamaged(text);
+            readTexts.keepFrom(album, text);
     }
 };
 

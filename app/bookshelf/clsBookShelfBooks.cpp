@@ -46,8 +46,8 @@ bool isAtOrBelow(const QString& folder, const QString& root)
 // every later save fail, so such a folder never becomes a book.
 bool storable(const BookInfo& b)
 {
-    return orvi::isStorableText(b.AlbFolder) && orvi::isStorableText(b.ThumbnailFileName) &&
-           orvi::isStorableText(b.AlbTitle) && orvi::isStorableText(b.AlbComment);
+    return orvi::isStorableText(b.AlbFolder, &b.readTexts) && orvi::isStorableText(b.ThumbnailFileName, &b.readTexts) &&
+           orvi::isStorableText(b.AlbTitle, &b.readTexts) && orvi::isStorableText(b.AlbComment, &b.readTexts);
 }
 
 bool sameVariant(const QVariant& a, const QVariant& b)
@@ -355,7 +355,7 @@ void clsBookShelf::NewBookAdd(const ShelfBook& album, bool thumbChange, const QS
     b.ReadOnlyAlb = album.ReadOnly;
     b.ExAlbInfo0 = album.ExAlbInfo0;
     b.ExAlbInfo1 = album.ExAlbInfo1;
-    b.keepDamagedTextBytes();
+    b.keepAlbumTextBytes(album.readTexts);
     NewBookAdd(album.VolumeName, b, thumbChange, openMode);
 }
 
@@ -381,6 +381,7 @@ ShelfBook clsBookShelf::BookValues(int bookNo) const
     v.ReadOnly = b.ReadOnlyAlb;
     v.ExAlbInfo0 = b.ExAlbInfo0;
     v.ExAlbInfo1 = b.ExAlbInfo1;
+    v.readTexts = b.readTexts;
     return v;
 }
 

@@ -4,6 +4,8 @@
 // window creates five through a factory it is given, so that it never includes the
 // bookshelf module. UI thread only.
 
+#include "control/base/readtexts.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -30,6 +32,8 @@ struct ShelfBook
     bool ReadOnly = false;
     QVariant ExAlbInfo0;
     QVariant ExAlbInfo1;
+    // The bytes the album's record was read with (its readTexts), for the texts copied.
+    orvi::ReadTexts readTexts{};
 };
 
 class BookShelfAccess

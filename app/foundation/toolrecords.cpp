@@ -59,10 +59,9 @@ orvi::PictureInfo ToolRecordProcedures::GetPictureRecord(int picNo)
     p.OpPicInfo1 = m_control.OpPicInfo1(i);
     p.OpPicInfo2 = m_control.OpPicInfo2(i);
     p.OpPicInfo3 = m_control.OpPicInfo3(i);
-    // A damaged text of the album's file keeps its read bytes in the copy (a trash entry, a
-    // tool's records), so the copy is saved with them.
-    for (const QString& text : {p.FileName, p.FileType, p.OriginFileName, p.Title, p.Comment})
-        p.readTexts.keepDamaged(text);
+    // A damaged text of the album's file keeps the album's read bytes in the copy (a trash
+    // entry, a tool's records), so the copy is saved with them.
+    p.readTexts = m_control.PictureReadTexts(int16_t(i));
     return p;
 }
 
@@ -80,8 +79,7 @@ orvi::AlbumInfo ToolRecordProcedures::GetAlbumRecord()
     a.ReadOnlyAlb = m_control.ReadOnlyAlb();
     a.ExAlbInfo0 = m_control.ExAlbInfo0();
     a.ExAlbInfo1 = m_control.ExAlbInfo1();
-    for (const QString& text : {a.AlbTitle, a.AlbComment})
-        a.readTexts.keepDamaged(text);
+    a.readTexts = m_control.AlbumReadTexts();
     return a;
 }
 

@@ -96,7 +96,7 @@ std::optional<QByteArray> TrashInfoFile::text(const QString& textFilePath, doubl
         QString all;
         for (const QString& line : lines)
             all += line + QStringLiteral("\r\n");
-        const auto bytes = orvi::DamagedTexts::encode(all, read);
+        const auto bytes = orvi::encodeWithReadTexts(all, read);
         if (bytes)
             out += *bytes;
         return bytes.has_value();

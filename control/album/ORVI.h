@@ -208,6 +208,9 @@ public:
     bool StockOverDelete(const QVariant& MaxStockSize) override;
     void ConvertAlbInfoBtoA(const QString& RootPath) override;
 
+    ReadTexts AlbumReadTexts() override;
+    ReadTexts PictureReadTexts(int16_t PicNo) override;
+
 signals:
     // A failed open, close, save or edit; Msg is the failure text (also in ErrMsg).
     void ErrOccur(const QString& Msg);
@@ -239,11 +242,12 @@ private:
     std::optional<QVariant> storableLet(const QVariant& value);
     // The text lets refuse a text the information files cannot hold (a character outside
     // CP932, or too long), so that one typed character never makes every later save fail:
-    // nothing changes, ErrMsg is set and ErrOccur raised.
-    bool storableTextLet(const QString& value);
+    // nothing changes, ErrMsg is set and ErrOccur raised. A text the record was read with
+    // (`read`, given back unchanged) is taken: it is saved with its read bytes.
+    bool storableTextLet(const QString& value, const ReadTexts& read);
     // A typed free text (title, comment) as it is stored: the JIS look-alikes that Linux
     // input methods type become the Windows ones first; nothing when it is refused as above.
-    std::optional<QString> storableFreeText(const QString& value);
+    std::optional<QString> storableFreeText(const QString& value, const ReadTexts& read);
     // A title or comment was typed: the album is saved once the typing pauses.
     void textEdited();
     // A movie's thumbnail carries its title: made again after a Title let.

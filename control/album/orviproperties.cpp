@@ -65,9 +65,9 @@ std::optional<QVariant> ORVI::storableLet(const QVariant& value)
     return stored;
 }
 
-bool ORVI::storableTextLet(const QString& value)
+bool ORVI::storableTextLet(const QString& value, const ReadTexts& read)
 {
-    if (isStorableText(value))
+    if (isStorableText(value, &read))
         return true;
     m_state.ErrMsg =
         QStringLiteral("アルバム情報に保存できない文字が含まれています。") + QStringLiteral("\r\n") + value;
@@ -75,10 +75,10 @@ bool ORVI::storableTextLet(const QString& value)
     return false;
 }
 
-std::optional<QString> ORVI::storableFreeText(const QString& value)
+std::optional<QString> ORVI::storableFreeText(const QString& value, const ReadTexts& read)
 {
     const QString stored = zv::toWindowsLookAlikes(value);
-    if (!storableTextLet(stored))
+    if (!storableTextLet(stored, read))
         return std::nullopt;
     return stored;
 }
@@ -110,7 +110,7 @@ void ORVI::setAlbTitle(const QString& value)
 {
     if (!AlbumChangeable(m_state))
         return;
-    if (const std::optional<QString> stored = storableFreeText(value)) {
+    if (const std::optional<QString> stored = storableFreeText(value, m_state.Album.readTexts)) {
         letAlbumField(&AlbumInfo::AlbTitle, *stored);
         textEdited();
     }
@@ -125,7 +125,7 @@ void ORVI::setAlbComment(const QString& value)
 {
     if (!AlbumChangeable(m_state))
         return;
-    if (const std::optional<QString> stored = storableFreeText(value)) {
+    if (const std::optional<QString> stored = storableFreeText(value, m_state.Album.readTexts)) {
         letAlbumField(&AlbumInfo::AlbComment, *stored);
         textEdited();
     }
@@ -226,6 +226,16 @@ bool ORVI::MatchSpace()
     return m_state.AlbOpened && m_state.MatchSpace;
 }
 
+ReadTexts ORVI::AlbumReadTexts()
+{
+    return m_state.AlbOpened ? m_state.Album.readTexts : ReadTexts();
+}
+
+ReadTexts ORVI::PictureReadTexts(int16_t PicNo)
+{
+    return fieldOf(picture(PicNo), &PictureInfo::readTexts);
+}
+
 // ---- Picture properties ----
 
 QString ORVI::OriginFileName(int16_t PicNo)
@@ -235,7 +245,7 @@ QString ORVI::OriginFileName(int16_t PicNo)
 
 void ORVI::setOriginFileName(int16_t PicNo, const QString& value)
 {
-    if (pictureForLet(PicNo) && storableTextLet(value))
+    if (const PictureInfo* p = pictureForLet(PicNo); p && storableTextLet(value, p->readTexts))
         letPictureField(PicNo, &PictureInfo::OriginFileName, value);
 }
 
@@ -295,7 +305,7 @@ void ORVI::setTitle(int16_t PicNo, const QString& value)
     PictureInfo* p = pictureForLet(PicNo);
     if (!p)
         return;
-    const std::optional<QString> stored = storableFreeText(value);
+    const std::optional<QString> stored = storableFreeText(value, p->readTexts);
     if (!stored)
         return;
     p->Title = *stored;
@@ -318,9 +328,10 @@ QString ORVI::Comment(int16_t PicNo)
 
 void ORVI::setComment(int16_t PicNo, const QString& value)
 {
-    if (!pictureForLet(PicNo))
+    const PictureInfo* p = pictureForLet(PicNo);
+    if (!p)
         return;
-    if (const std::optional<QString> stored = storableFreeText(value)) {
+    if (const std::optional<QString> stored = storableFreeText(value, p->readTexts)) {
         letPictureField(PicNo, &PictureInfo::Comment, *stored);
         textEdited();
     }

@@ -14,53 +14,9 @@
 
 namespace orvi::infotext {
 
-namespace {
-
-// The values of a line that holds a byte that is no CP932 character, with their bytes, so a
-// copy of such a value is written as it was read (DamagedTexts): the text after the first
-// ":", and on a name line the file name and the type around the last ",FileType:". ":" and
-// "," are never the second byte of a CP932 character, so the bytes split where the text does.
-void keepDamagedValues(const QByteArray& line)
-{
-    const qsizetype colon = line.indexOf(':');
-    if (colon < 0)
-        return;
-    const auto keep = [&](qsizetype from, qsizetype length) {
-        const QByteArray value = line.mid(from, length);
-        DamagedTexts::keep(zv::fromCp932(value), value);
-    };
-    keep(colon + 1, -1);
-    static const QByteArray separator(",FileType:");
-    const qsizetype type = line.lastIndexOf(separator);
-    if (type > colon) {
-        keep(colon + 1, type - colon - 1);
-        keep(type + separator.size(), -1);
-    }
-}
-
-void keepDamagedLines(const QByteArray& bytes)
-{
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\r', start);
-        if (end < 0)
-            end = bytes.size();
-        const QByteArray line = bytes.mid(start, end - start);
-        if (zv::fromCp932(line).contains(QChar(QChar::ReplacementCharacter)))
-            keepDamagedValues(line);
-        start = end + 1;
-        if (start < bytes.size() && bytes.at(start) == '\n')
-            ++start;
-    }
-}
-
-} // namespace
-
 QStringList splitLines(const QByteArray& bytes)
 {
     const QString text = zv::fromCp932(bytes);
-    if (text.contains(QChar(QChar::ReplacementCharacter)))
-        keepDamagedLines(bytes);
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -74,6 +30,57 @@ QStringList splitLines(const QByteArray& bytes)
     if (start < text.size())
         lines.append(text.mid(start));
     return lines;
+}
+
+QList<QByteArray> splitLineBytes(const QByteArray& bytes)
+{
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes.at(i) != '\r')
+            continue;
+        lines.append(bytes.mid(start, i - start));
+        if (i + 1 < bytes.size() && bytes.at(i + 1) == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < bytes.size())
+        lines.append(bytes.mid(start));
+    return lines;
+}
+
+void keepReadBytes(ReadTexts& read, const QString& value, const QString& line, const QByteArray& lineBytes)
+{
+    if (value.isEmpty() || zv::toCp932(line) == lineBytes)
+        return;
+    // A byte below 0x40 is never part of a two-byte character, so the bytes split before and
+    // after it decode as they do whole: the places of such splits in the text are known.
+    QList<std::pair<qsizetype, qsizetype>> splits{{0, 0}}; // (byte, character) places
+    qsizetype from = 0;
+    for (qsizetype i = 1; i <= lineBytes.size(); ++i) {
+        if (i < lineBytes.size() && uchar(lineBytes.at(i)) >= 0x40 && uchar(lineBytes.at(i - 1)) >= 0x40)
+            continue;
+        splits.append({i, splits.last().second + zv::fromCp932(lineBytes.mid(from, i - from)).size()});
+        from = i;
+    }
+    const auto byteAt = [&](qsizetype character) -> qsizetype {
+        for (const auto& [byte, at] : splits) {
+            if (at == character)
+                return byte;
+        }
+        return -1;
+    };
+    for (qsizetype at = line.indexOf(value); at >= 0; at = line.indexOf(value, at + 1)) {
+        const qsizetype start = byteAt(at);
+        const qsizetype end = byteAt(at + value.size());
+        if (start < 0 || end < start)
+            continue;
+        const QByteArray bytes = lineBytes.mid(start, end - start);
+        if (zv::fromCp932(bytes) == value) {
+            read.keep(value, bytes);
+            return;
+        }
+    }
 }
 
 QString valueAfter(const QString& line, QChar marker)

@@ -11,12 +11,25 @@
 #include <functional>
 #include <optional>
 
+namespace orvi {
+class ReadTexts;
+}
+
 namespace orvi::infotext {
 
 // The lines of a file's bytes (CP932). A line ends at CR LF or at a CR alone; a final
-// line without an ending is a line too. A bare LF stays inside its line. The values of a
-// line holding a byte that is no CP932 character are kept with their bytes (DamagedTexts).
+// line without an ending is a line too. A bare LF stays inside its line.
 QStringList splitLines(const QByteArray& bytes);
+
+// The same lines as their bytes, so that a record can keep the bytes its values were read
+// with (a CR is never part of a CP932 character).
+QList<QByteArray> splitLineBytes(const QByteArray& bytes);
+
+// Keeps in `read` the bytes `value`, a part of `line`, was read with from `lineBytes` (the
+// line's bytes), where CP932 would write it otherwise (a byte that is no character). The
+// value must begin and end beside a byte below 0x40 (a ":", a ",", the line's ends), as the
+// values of the information files do; otherwise nothing is kept.
+void keepReadBytes(orvi::ReadTexts& read, const QString& value, const QString& line, const QByteArray& lineBytes);
 
 // The text after the first marker; the whole line when it has none.
 QString valueAfter(const QString& line, QChar marker);

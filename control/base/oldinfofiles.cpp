@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace orvi {
 
@@ -30,10 +31,13 @@ struct OldRecord
     QString Comment;
     int16_t ThumbL = 0, ThumbT = 0, ThumbW = 0, ThumbH = 0;
     int16_t V2Intensity = 0, V2Contrast = 0, V2Gamma = 0, V2Saturation = 0, V2Hue = 0;
+    ReadTexts readTexts; // the bytes of its texts, for the record made from it
 };
 
 void readOldRecord(RecordReader& in, int version, OldRecord& r)
 {
+    r.readTexts = ReadTexts();
+    in.keepTextsIn(&r.readTexts);
     r.FileName = in.readText();
     r.ModifiedDate = in.readDate();
     r.TakeDate = in.readDate();
@@ -54,6 +58,7 @@ void readOldRecord(RecordReader& in, int version, OldRecord& r)
         r.V2Saturation = in.readInt16();
         r.V2Hue = in.readInt16();
     }
+    in.keepTextsIn(nullptr);
 }
 
 std::optional<int32_t> fileSizeOf(const OldRecord& r, double factor)
@@ -141,6 +146,7 @@ bool convertRecord(const OldRecord& o, const OldAlbum& old, const InfoFileOption
     p.OpPicInfo1 = QVariant::fromValue<short>(1);
     p.OpPicInfo2 = QVariant::fromValue<short>(0);
     p.OpPicInfo3 = QVariant::fromValue<short>(0);
+    p.readTexts = o.readTexts;
     return true;
 }
 
@@ -261,6 +267,7 @@ bool decodeOldTextInfo(const QByteArray& bytes, int version, AlbumInfo& album, P
                        const InfoFileOptions& options)
 {
     const QStringList lines = infotext::splitLines(bytes);
+    const QList<QByteArray> lineBytes = infotext::splitLineBytes(bytes);
     const QString signature = lines.value(0);
     if (lines.isEmpty() || !signatureMatches(signature)) {
         album.AlbTitle.clear();
@@ -281,8 +288,14 @@ bool decodeOldTextInfo(const QByteArray& bytes, int version, AlbumInfo& album, P
             return false;
         if (old.records.size() <= old.count)
             old.records.append(OldRecord{});
-        if (!readTextGroup(lines, first, version, old.records[old.count]))
+        OldRecord& r = old.records[old.count];
+        if (!readTextGroup(lines, first, version, r))
             return false;
+        r.readTexts = ReadTexts();
+        for (const auto& [value, n] : {std::pair{r.FileName, first}, {r.Title, first + 3}, {r.Comment, first + 4}}) {
+            if (n < lineBytes.size())
+                infotext::keepReadBytes(r.readTexts, value, lines.at(n), lineBytes.at(n));
+        }
         ++old.count;
     }
     old.indexNo = GetIndexNoFromSignature(signature, old.count);

@@ -75,11 +75,11 @@ std::optional<QVariant> storableVariant(const QVariant& value)
     return stored;
 }
 
-bool isStorableText(const QString& text)
+bool isStorableText(const QString& text, const ReadTexts* read)
 {
-    std::optional<QByteArray> bytes = zv::toCp932(text);
-    if (!bytes)
-        bytes = DamagedTexts::bytesOf(text);
+    if (const QByteArray* bytes = read ? read->bytesOf(text) : nullptr)
+        return bytes->size() <= RecordWriter::kMaxTextBytes;
+    const std::optional<QByteArray> bytes = zv::toCp932(text);
     return bytes && bytes->size() <= RecordWriter::kMaxTextBytes;
 }
 

@@ -18,6 +18,8 @@
 
 namespace orvi {
 
+class ReadTexts;
+
 // Currency: a 64-bit integer counting ten-thousandths.
 struct OleCurrency
 {
@@ -57,9 +59,9 @@ ORVI_EXPORT std::optional<uint16_t> variantTag(const QVariant& value);
 ORVI_EXPORT std::optional<QVariant> storableVariant(const QVariant& value);
 
 // True when a text fits a counted text of the record layout: CP932 holds every character,
-// or the text is a damaged one read from an information file (written with its read bytes,
-// DamagedTexts), and its bytes fit the 2-byte count.
-ORVI_EXPORT bool isStorableText(const QString& text);
+// or the text is one `read` holds (the record's own read texts, written with their read
+// bytes), and its bytes fit the 2-byte count.
+ORVI_EXPORT bool isStorableText(const QString& text, const ReadTexts* read = nullptr);
 
 // True for the values the readers count as empty: an empty variant or an empty text.
 ORVI_EXPORT bool isEmptyVariant(const QVariant& value);

@@ -1,65 +1,36 @@
 #include "control/base/readtexts.h"
 
-#include <QHash>
-#include <QMutex>
 #include <QStringList>
 
 #include <algorithm>
-#include <deque>
 #include <vector>
 
 namespace orvi {
 
 namespace {
 
-struct Table
-{
-    QMutex mutex;
-    QHash<QString, QByteArray> bytes;
-    std::deque<QString> order; // the texts in the order they were kept, oldest first
-    qsizetype size = 0;        // bytes held, texts and read bytes
-};
-
-qsizetype sizeOf(const QString& text, const QByteArray& bytes)
-{
-    return text.size() * qsizetype(sizeof(QChar)) + bytes.size();
-}
-
-Table& table()
-{
-    static Table t;
-    return t;
-}
-
-// The damaged texts kept that occur in `line`, longest first, so that a text holding a
-// shorter one is put back whole.
-std::vector<std::pair<QString, QByteArray>> textsIn(const QString& line, const ReadTexts* own)
+// The read texts that occur in `line`, longest first, so that a text holding a shorter one
+// is put back whole.
+std::vector<std::pair<QString, QByteArray>> textsIn(const QString& line, const ReadTexts* read)
 {
     std::vector<std::pair<QString, QByteArray>> found;
-    if (own) {
-        for (const auto& [text, bytes] : own->texts()) {
+    if (read) {
+        for (const auto& [text, bytes] : read->texts()) {
             if (line.contains(text))
                 found.emplace_back(text, bytes);
         }
     }
-    Table& t = table();
-    QMutexLocker lock(&t.mutex);
-    for (auto it = t.bytes.cbegin(); it != t.bytes.cend(); ++it) {
-        if (line.contains(it.key()))
-            found.emplace_back(it.key(), it.value());
-    }
-    // A record's own bytes first among texts of one length.
     std::stable_sort(found.begin(), found.end(),
                      [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
     return found;
 }
 
-// One line of a text file with the kept damaged texts in it put back.
-std::optional<QByteArray> encodeLine(const QString& line, const ReadTexts* own)
+// One line of a text file with the read texts in it put back.
+std::optional<QByteArray> encodeLine(const QString& line, const ReadTexts* read)
 {
     if (auto bytes = zv::toCp932(line))
         return bytes;
-    const auto texts = textsIn(line, own);
+    const auto texts = textsIn(line, read);
     QByteArray out;
     qsizetype from = 0;
     while (from < line.size()) {
@@ -91,40 +62,7 @@ std::optional<QByteArray> encodeLine(const QString& line, const ReadTexts* own)
 
 } // namespace
 
-void DamagedTexts::keep(const QString& text, const QByteArray& bytes)
-{
-    if (text.isEmpty() || zv::isCp932Encodable(text))
-        return;
-    const qsizetype size = sizeOf(text, bytes);
-    if (size > kMaxBytes)
-        return;
-    Table& t = table();
-    QMutexLocker lock(&t.mutex);
-    if (t.bytes.contains(text))
-        return;
-    // The texts read longest ago make room: a text is copied soon after it was read.
-    while (!t.order.empty() && (t.bytes.size() >= kMaxTexts || t.size + size > kMaxBytes)) {
-        const auto oldest = t.bytes.constFind(t.order.front());
-        t.size -= sizeOf(oldest.key(), oldest.value());
-        t.bytes.erase(oldest);
-        t.order.pop_front();
-    }
-    t.bytes.insert(text, bytes);
-    t.order.push_back(text);
-    t.size += size;
-}
-
-std::optional<QByteArray> DamagedTexts::bytesOf(const QString& text)
-{
-    Table& t = table();
-    QMutexLocker lock(&t.mutex);
-    const auto it = t.bytes.constFind(text);
-    if (it == t.bytes.cend())
-        return std::nullopt;
-    return *it;
-}
-
-std::optional<QByteArray> DamagedTexts::encode(const QString& text, const ReadTexts* own)
+std::optional<QByteArray> encodeWithReadTexts(const QString& text, const ReadTexts* read)
 {
     if (auto bytes = zv::toCp932(text))
         return bytes;
@@ -133,7 +71,7 @@ std::optional<QByteArray> DamagedTexts::encode(const QString& text, const ReadTe
     QByteArray out;
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const auto line = encodeLine(lines[i], own);
+        const auto line = encodeLine(lines[i], read);
         if (!line)
             return std::nullopt;
         out += *line;

@@ -4,6 +4,9 @@
 // twice. A RecordWriter given them writes such a text, while it is unchanged, with the
 // bytes it was read with; so one damaged byte never makes a file unsaveable, and a save
 // keeps what it read. A text the user changed is no longer found and is written as it is.
+// The bytes travel with the record: a record made from another (a book from an album, a
+// list or trash entry, a tool's copy) takes the bytes of the texts it copies from that one,
+// so what it saves never depends on what else was read, nor on another album's bytes.
 
 #include "control/base/orviexport.h"
 #include "platform/text/cp932.h"
@@ -31,9 +34,19 @@ public:
         m_texts.append({text, bytes});
     }
 
-    // Keeps the bytes a damaged text copied from another record was read with (DamagedTexts),
-    // so the copy keeps them however much is read later.
-    inline void keepDamaged(const QString& text);
+    // Takes the bytes `from` read `text` with, for a text copied from that record.
+    void keepFrom(const ReadTexts& from, const QString& text)
+    {
+        if (const QByteArray* bytes = from.bytesOf(text))
+            keep(text, *bytes);
+    }
+
+    // Takes every text `from` kept, for a record that copies all of another's texts.
+    void keepAll(const ReadTexts& from)
+    {
+        for (const auto& [text, bytes] : from.m_texts)
+            keep(text, bytes);
+    }
 
     // The bytes `text` was read with, or nothing when it was not read (or reads back as written).
     const QByteArray* bytesOf(const QString& text) const
@@ -56,35 +69,9 @@ private:
     QList<std::pair<QString, QByteArray>> m_texts;
 };
 
-// The texts read from any information file that CP932 cannot write again (a byte that is
-// no character, read as U+FFFD), with the bytes they were read with. A text crosses many
-// records as a plain QString (an album's title into a book, a list entry or the window's
-// caption; a picture's title into a trash entry), so the bytes cannot travel beside every
-// copy: the writers look a text up here when CP932 refuses it, and so a copy of a damaged
-// text is written as it was read instead of blocking the save. A text the user typed is
-// never found here and is still refused. The table is bounded (a file of damaged texts
-// cannot make it grow without end: the texts kept longest ago give way; a record that must
-// keep a copy's bytes for long takes them into its own ReadTexts) and thread-safe.
-class ORVI_EXPORT DamagedTexts
-{
-public:
-    // Keeps `bytes` for `text` when CP932 cannot write `text`; the first bytes kept stay.
-    static void keep(const QString& text, const QByteArray& bytes);
-    // The bytes a damaged text was read with; nothing for any other text.
-    static std::optional<QByteArray> bytesOf(const QString& text);
-    // The CP932 bytes of a text file's content: each line that CP932 refuses has every kept
-    // damaged text in it (those of `own` too, a record's own read texts) put back with its
-    // read bytes. Nothing when a character is left that neither CP932 nor a kept text covers.
-    static std::optional<QByteArray> encode(const QString& text, const ReadTexts* own = nullptr);
-
-    static constexpr int kMaxTexts = 4096;
-    static constexpr qsizetype kMaxBytes = qsizetype(4) << 20;
-};
-
-void ReadTexts::keepDamaged(const QString& text)
-{
-    if (const auto bytes = DamagedTexts::bytesOf(text))
-        keep(text, *bytes);
-}
+// The CP932 bytes of a text file's content: each line that CP932 refuses has the texts of
+// `read` in it put back with their read bytes. Nothing when a character is left that
+// neither CP932 nor a read text covers.
+ORVI_EXPORT std::optional<QByteArray> encodeWithReadTexts(const QString& text, const ReadTexts* read);
 
 } // namespace orvi

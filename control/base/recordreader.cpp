@@ -78,9 +78,6 @@ QString RecordReader::readText()
     QString text = zv::fromCp932(bytes);
     if (m_kept)
         m_kept->keep(text, bytes);
-    // A damaged text is kept for the copies of it that other records take.
-    if (text.contains(QChar(0xFFFD)))
-        DamagedTexts::keep(text, bytes);
     return text;
 }
 

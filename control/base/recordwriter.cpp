@@ -65,9 +65,7 @@ void RecordWriter::writeText(const QString& text)
         m_data.append(*read);
         return;
     }
-    auto bytes = zv::toCp932(text);
-    if (!bytes)
-        bytes = DamagedTexts::bytesOf(text);
+    const auto bytes = zv::toCp932(text);
     if (!bytes) {
         fail(Error::NotEncodable);
         return;

@@ -4,8 +4,8 @@
 // its 2-byte count allows, or a variant without a stored form makes the writer fail
 // (sticky, like RecordReader): nothing is ever stored altered. Given the ReadTexts of
 // the record being written, a text read from the file and not changed since is written
-// with the bytes it was read with; a copy of a damaged text read from any information file
-// is written with its read bytes too (DamagedTexts).
+// with the bytes it was read with, and so is a text the record copied from another record
+// with that record's read bytes (see ReadTexts).
 
 #include "control/base/orviexport.h"
 #include "control/base/readtexts.h"

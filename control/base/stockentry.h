@@ -3,6 +3,8 @@
 // the drive it lies on so that it is found again under another mount point.
 // Value semantics; a default-constructed row is a blank row.
 
+#include "control/base/readtexts.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -21,6 +23,9 @@ struct StockEntry
     int32_t SerialNumber = 0; // volume serial number, 0 = none
     QString VolumeName;       // volume label, empty = none
     int16_t FolderNo = 0;     // number of the row's stock folder, 0..9999
+    // Not a field of the file: the bytes the row's texts were read with, where they would be
+    // written otherwise (a damaged byte), so that a save keeps the row as it was read.
+    ReadTexts readTexts{};
 
     bool operator==(const StockEntry&) const = default;
 };

@@ -132,13 +132,16 @@ std::optional<QByteArray> encodeTextPicInfo3(AlbumInfo& a, PictureTable& picture
     t += QStringLiteral("予備0:") + variantText(a.ExAlbInfo0) + kCrLf;
     t += QStringLiteral("予備1:") + variantText(a.ExAlbInfo1) + kCrLf;
     t += kCrLf;
-    ReadTexts read = a.readTexts;
-    for (int i = 0; i < a.PicN && i < kMaxPictures; ++i) {
-        t += blockText(i, pictures[i], keepSpareValues);
-        for (const auto& [text, bytes] : pictures[i].readTexts.texts())
-            read.keep(text, bytes);
+    // Each record's lines with its own read bytes: two records whose texts read alike keep
+    // their own bytes.
+    auto out = encodeWithReadTexts(t, &a.readTexts);
+    for (int i = 0; out && i < a.PicN && i < kMaxPictures; ++i) {
+        const auto block = encodeWithReadTexts(blockText(i, pictures[i], keepSpareValues), &pictures[i].readTexts);
+        if (!block)
+            return std::nullopt;
+        *out += *block;
     }
-    return DamagedTexts::encode(t, &read);
+    return out;
 }
 
 bool decodeTextPicInfo3(const QByteArray& bytes, AlbumInfo& a, PictureTable& pictures)
@@ -149,6 +152,12 @@ bool decodeTextPicInfo3(const QByteArray& bytes, AlbumInfo& a, PictureTable& pic
         return false;
     if (lines.size() < 11)
         return false;
+    // The bytes of the values CP932 would write otherwise are kept in their own record.
+    const QList<QByteArray> lineBytes = splitLineBytes(bytes);
+    const auto keepBytes = [&](ReadTexts& read, const QString& value, qsizetype n) {
+        if (n < lines.size() && n < lineBytes.size())
+            keepReadBytes(read, value, lines.at(n), lineBytes.at(n));
+    };
     const auto single = [&](int n, const Take& take) { return take(valueAfter(lines.at(n - 1), QLatin1Char(':'))); };
     if (!(single(2, into(a.AlbTitle)) && single(3, into(a.AlbComment)) && single(4, intoDate(a.AlbDate)) &&
           single(5, into(a.PicN)) && single(6, into(a.TotalSize)) && single(7, into(a.IndexPicNo)) &&
@@ -156,8 +165,11 @@ bool decodeTextPicInfo3(const QByteArray& bytes, AlbumInfo& a, PictureTable& pic
         return false;
     a.ExAlbInfo0 = valueAfter(lines.at(8), QLatin1Char(':'));
     a.ExAlbInfo1 = valueAfter(lines.at(9), QLatin1Char(':'));
-    for (const QString& text : {a.AlbTitle, a.AlbComment})
-        a.readTexts.keepDamaged(text);
+    a.readTexts = ReadTexts();
+    keepBytes(a.readTexts, a.AlbTitle, 1);
+    keepBytes(a.readTexts, a.AlbComment, 2);
+    keepBytes(a.readTexts, a.ExAlbInfo0.toString(), 8);
+    keepBytes(a.readTexts, a.ExAlbInfo1.toString(), 9);
     if (a.PicN == 0)
         return true;
     if (a.PicN < 0)
@@ -171,10 +183,21 @@ bool decodeTextPicInfo3(const QByteArray& bytes, AlbumInfo& a, PictureTable& pic
     }
     for (int g = 0; g < a.PicN; ++g) {
         PictureInfo& p = pictures[g];
+        const qsizetype first = 11 + qsizetype(g) * 17;
+        p.readTexts = ReadTexts();
+        keepBytes(p.readTexts, p.FileName, first);
+        keepBytes(p.readTexts, p.FileType, first);
+        keepBytes(p.readTexts, p.OriginFileName, first + 1);
+        keepBytes(p.readTexts, p.Title, first + 4);
+        keepBytes(p.readTexts, p.Comment, first + 5);
+        for (int n = 0; n < 4; ++n) {
+            const QVariant& spare = n == 0   ? p.OpPicInfo0
+                                    : n == 1 ? p.OpPicInfo1
+                                    : n == 2 ? p.OpPicInfo2
+                                             : p.OpPicInfo3;
+            keepBytes(p.readTexts, spare.toString(), first + 12 + n);
+        }
         p.applySpareDefaults();
-        // The damaged values found by splitLines keep their bytes in the records.
-        for (const QString& text : {p.FileName, p.FileType, p.OriginFileName, p.Title, p.Comment})
-            p.readTexts.keepDamaged(text);
     }
     return true;
 }

@@ -18,9 +18,9 @@ namespace orvi {
 
 // The file's bytes. Unless keepSpareValues is set, ExAlbInfo0, ExAlbInfo1 and the
 // OpPicInfo3 of every picture in use are set to an empty text in the records given just
-// before their lines are formed, so they are written empty. A damaged text read from an
-// information file is written with the bytes it was read with (DamagedTexts); nothing when
-// another text cannot be held in CP932.
+// before their lines are formed, so they are written empty. A text a record keeps read
+// bytes for (its readTexts) is written with them; nothing when another text cannot be held
+// in CP932.
 std::optional<QByteArray> encodeTextPicInfo3(AlbumInfo& album, PictureTable& pictures, bool keepSpareValues);
 
 // Reads the file's bytes as ReadTextPicInfo3 does: true when read. Values read before a

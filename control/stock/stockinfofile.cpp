@@ -108,12 +108,14 @@ bool keepUnreadableTable(const QString& root)
 
 void writeRow(RecordWriter& out, const StockEntry& row)
 {
+    out.useReadTexts(&row.readTexts);
     out.writeText(row.FolderName);
     out.writeDate(row.DateCreated);
     out.writeInt16(row.DriveType);
     out.writeInt32(row.SerialNumber);
     out.writeText(row.VolumeName);
     out.writeInt16(row.FolderNo);
+    out.useReadTexts(nullptr);
 }
 
 } // namespace
@@ -149,12 +151,14 @@ std::optional<StockInfoFile::Table> StockInfoFile::decode(const QByteArray& byte
     const int capacity = std::max<int>(table.capacity, 0);
     for (int i = 0; i < capacity; ++i) {
         StockEntry row;
+        in.keepTextsIn(&row.readTexts);
         row.FolderName = in.readText();
         row.DateCreated = in.readDate();
         row.DriveType = in.readInt16();
         row.SerialNumber = in.readInt32();
         row.VolumeName = in.readText();
         row.FolderNo = in.readInt16();
+        in.keepTextsIn(nullptr);
         if (!in.ok())
             break;
         table.rows.append(row);

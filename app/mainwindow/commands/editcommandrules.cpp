@@ -99,6 +99,9 @@ orvi::PictureInfo newCopyRecord(const QString& fileName, double modifiedDate, in
     rec.FileSize = fileSize;
     rec.Title = source.Title;
     rec.Comment = source.Comment;
+    // The copy's title and comment keep the bytes the source's were read with.
+    rec.readTexts.keepFrom(source.readTexts, rec.Title);
+    rec.readTexts.keepFrom(source.readTexts, rec.Comment);
     rec.TrimBackColor = orvi::kButtonFaceColor;
     rec.OpPicInfo0 = int16_t(1);
     rec.OpPicInfo1 = int16_t(1);

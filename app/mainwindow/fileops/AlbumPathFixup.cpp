@@ -226,6 +226,7 @@ void AlbumPathFixup::addBook(int slot, const AffectedFolder& f)
         book.ReadOnly = info.ReadOnlyAlb;
         book.ExAlbInfo0 = info.ExAlbInfo0;
         book.ExAlbInfo1 = info.ExAlbInfo1;
+        book.readTexts = info.readTexts;
         bool thumbChange = false;
         if (info.IndexPicNo < 0 || info.IndexPicNo >= orvi::kMaxPictures) {
             book.ThumbL = 0, book.ThumbT = 0, book.ThumbW = 1, book.ThumbH = 1;

@@ -516,7 +516,7 @@ void PictureTransfer::writeSourceRecords()
         for (int i = 0; i < m_ctx.lists->ListN(list); ++i)
             if (sameAlbumFolder(m_ctx.lists->AlbFolder(list, i), book.AlbFolder)) {
                 m_ctx.lists->AddList(list, book.AlbFolder, book.Title, book.Date, book.PicN, book.ThumbnailBase,
-                                     book.ThumbL, book.ThumbT, book.ThumbW, book.ThumbH, true, true);
+                                     book.ThumbL, book.ThumbT, book.ThumbW, book.ThumbH, true, true, book.readTexts);
                 m_ctx.host.markListStale(list);
             }
 }
@@ -544,6 +544,7 @@ void PictureTransfer::writeTargetRecords(const QString& target, const TargetAlbu
     book.ReadOnly = a.ReadOnlyAlb;
     book.ExAlbInfo0 = a.ExAlbInfo0;
     book.ExAlbInfo1 = a.ExAlbInfo1;
+    book.readTexts = a.readTexts;
     if (books)
         for (int slot = 0; slot < AlbumShelves::kSlots; ++slot)
             if (m_ctx.shelves.BookShelfOpened(slot))
@@ -554,7 +555,7 @@ void PictureTransfer::writeTargetRecords(const QString& target, const TargetAlbu
         for (int i = 0; i < m_ctx.lists->ListN(list); ++i)
             if (sameAlbumFolder(m_ctx.lists->AlbFolder(list, i), target)) {
                 m_ctx.lists->AddList(list, target, book.Title, book.Date, book.PicN, book.ThumbnailBase, book.ThumbL,
-                                     book.ThumbT, book.ThumbW, book.ThumbH, true, true);
+                                     book.ThumbT, book.ThumbW, book.ThumbH, true, true, book.readTexts);
                 m_ctx.host.markListStale(list);
             }
 }

@@ -160,7 +160,8 @@ void AlbumCommands::mnuEditFavorits_Click()
     const QString base = older ? orvi::GetOldThumbnailBasePath(m_album.AlbumInfoFolder, name)
                                : orvi::GetThumbnailBasePath(m_album.AlbumInfoFolder, name);
     m_lists.AddList(0, m_album.OpenAlbFolder, m_control.AlbTitle(), m_control.AlbDate(), m_control.PicN(), base,
-                    m_control.ThumbL(n), m_control.ThumbT(n), m_control.ThumbW(n), m_control.ThumbH(n), false, false);
+                    m_control.ThumbL(n), m_control.ThumbT(n), m_control.ThumbW(n), m_control.ThumbH(n), false, false,
+                    m_control.AlbumReadTexts());
     m_host.markListStale(0);
     m_host.ArrangeWindowLayout(true);
 }

@@ -47,6 +47,7 @@ ShelfBook AlbumRecords::shelfBook(orvi::IORVI& control, int16_t index, const QSt
     book.ReadOnly = control.ReadOnlyAlb();
     book.ExAlbInfo0 = control.ExAlbInfo0();
     book.ExAlbInfo1 = control.ExAlbInfo1();
+    book.readTexts = control.AlbumReadTexts();
     return book;
 }
 
@@ -67,7 +68,7 @@ void AlbumRecords::UpdateAlbumRecords(bool ThumbChange, bool SkipTreeRefresh)
 
     auto add = [&](int list) {
         m_lists.AddList(list, book.AlbFolder, book.Title, book.Date, book.PicN, base, book.ThumbL, book.ThumbT,
-                        book.ThumbW, book.ThumbH, ThumbChange, false);
+                        book.ThumbW, book.ThumbH, ThumbChange, false, book.readTexts);
     };
     for (int i = 0; i < m_lists.ListN(0); ++i)
         if (sameAlbumFolder(m_lists.AlbFolder(0, i), m_album.OpenAlbFolder))

@@ -263,12 +263,13 @@ void clsListView::sortNewestFirst(int ItemNo)
 
 void clsListView::AddList(int ItemNo, const QString& sNewAlbFolder, const QString& sNewAlbTitle, double dNewAlbDate,
                           int iNewPicN, const QString& sNewThumbnailFileName, int iNewThumbL, int iNewThumbT,
-                          int iNewThumbW, int iNewThumbH, bool ThumbChange, bool NoOderChange)
+                          int iNewThumbW, int iNewThumbH, bool ThumbChange, bool NoOderChange,
+                          const orvi::ReadTexts& readBytes)
 {
     if (!validItem(ItemNo))
         return;
-    if (!orvi::isStorableText(sNewAlbFolder) || !orvi::isStorableText(sNewAlbTitle) ||
-        !orvi::isStorableText(sNewThumbnailFileName))
+    if (!orvi::isStorableText(sNewAlbFolder, &readBytes) || !orvi::isStorableText(sNewAlbTitle, &readBytes) ||
+        !orvi::isStorableText(sNewThumbnailFileName, &readBytes))
         return;
     ListEntry wanted;
     wanted.AlbFolder = sNewAlbFolder;
@@ -280,9 +281,9 @@ void clsListView::AddList(int ItemNo, const QString& sNewAlbFolder, const QStrin
     wanted.ThumbT = int16_t(iNewThumbT);
     wanted.ThumbW = int16_t(iNewThumbW);
     wanted.ThumbH = int16_t(iNewThumbH);
-    // A damaged text read from the album's file keeps its read bytes in the entry.
+    // A damaged text read from the album's file keeps the album's read bytes in the entry.
     for (const QString& text : {wanted.AlbFolder, wanted.AlbTitle, wanted.ThumbnailFileName})
-        wanted.readTexts.keepDamaged(text);
+        wanted.readTexts.keepFrom(readBytes, text);
 
     const auto& entries = m_lists.entries[ItemNo];
     for (int i = 0; i < m_lists.count[ItemNo]; ++i)
@@ -315,8 +316,10 @@ void clsListView::updateListEntry(int ItemNo, int found, const ListEntry& wanted
         e.ThumbT = wanted.ThumbT;
         e.ThumbW = wanted.ThumbW;
         e.ThumbH = wanted.ThumbH;
-        for (const auto& [text, bytes] : wanted.readTexts.texts())
-            e.readTexts.keep(text, bytes);
+        // The album's bytes now, before those the entry held.
+        orvi::ReadTexts read = wanted.readTexts;
+        read.keepAll(e.readTexts);
+        e.readTexts = read;
         CopyListThumbnail(e.ThumbnailFileName, ItemNo, e.ThumbFileNo);
     }
     // The recent list brings the album to the top; the newest list keeps its date order.

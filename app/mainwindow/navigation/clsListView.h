@@ -55,12 +55,14 @@ public:
 
     void ListOpen();
     void ListClose();
-    // Adds the album or updates its entry. An album whose folder, title or thumbnail path
-    // the list file could not store is left out (CP932 cannot hold it and it is no damaged
-    // text read from an information file, which is written with its read bytes).
+    // Adds the album or updates its entry. readBytes are the bytes the album's record was
+    // read with (its readTexts): the entry keeps them for the texts it copies, so a damaged
+    // title is saved as the album read it. An album whose folder, title or thumbnail path
+    // the list file could not store is left out (CP932 cannot hold it and readBytes do not).
     void AddList(int ItemNo, const QString& sNewAlbFolder, const QString& sNewAlbTitle, double dNewAlbDate,
                  int iNewPicN, const QString& sNewThumbnailFileName, int iNewThumbL, int iNewThumbT, int iNewThumbW,
-                 int iNewThumbH, bool ThumbChange = false, bool NoOderChange = false);
+                 int iNewThumbH, bool ThumbChange = false, bool NoOderChange = false,
+                 const orvi::ReadTexts& readBytes = {});
     void RemoveList(int ItemNo, int RemListNo);
     void DeleteAllList(int ItemNo);
     void SwapList(int ItemNo, int PullNo, int InsNo);

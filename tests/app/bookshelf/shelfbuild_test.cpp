@@ -8,6 +8,7 @@
 #include "app/foundation/trashinfofile.h"
 #include "control/album/ORVI.h"
 #include "control/base/readtexts.h"
+#include "control/base/recordreader.h"
 #include "control/stock/stockinfofile.h"
 #include "platform/drives/fakedriveservice.h"
 #include "platform/imaging/imagingcomponent.h"
@@ -340,6 +341,114 @@ TEST_F(ShelfBuildTest, AnIndexPictureOutsideTheAlbumGivesABookWithoutThumbnail)
 namespace zv::test {
 namespace {
 
+// Reads `count` counted texts that each hold a byte that is no CP932 character, as a
+// renewal over many albums would.
+void readOtherDamagedTexts(int count)
+{
+    QByteArray bytes;
+    for (int n = 0; n < count; ++n) {
+        const QByteArray text = QByteArray::number(n) + "\x80\xFD";
+        bytes += char(text.size()) + QByteArray(1, '\0') + text;
+    }
+    orvi::RecordReader in(bytes);
+    for (int n = 0; n < count; ++n)
+        ASSERT_TRUE(in.readText().contains(QChar(QChar::ReplacementCharacter)));
+}
+
+// The books of a saved shelf file as (folder, title bytes), read from its bytes on their own.
+QList<std::pair<QString, QByteArray>> shelfTitles(const QByteArray& file)
+{
+    qsizetype at = 35; // the signature
+    bool ok = true;
+    const auto take = [&](qsizetype n) {
+        if (!ok || n < 0 || at + n > file.size()) {
+            ok = false;
+            return QByteArray();
+        }
+        const QByteArray part = file.mid(at, n);
+        at += n;
+        return part;
+    };
+    const auto int16 = [&] {
+        const QByteArray b = take(2);
+        return ok ? int16_t(uint8_t(b[0]) | (uint8_t(b[1]) << 8)) : int16_t(0);
+    };
+    const auto text = [&] { return take(uint16_t(int16())); };
+    const auto variant = [&] {
+        switch (int16()) {
+        case 0:
+        case 1:
+            break;
+        case 2:
+            take(2);
+            break;
+        case 3:
+            take(4);
+            break;
+        case 8:
+            text();
+            break;
+        default:
+            ok = false;
+        }
+    };
+    int16(); // instance
+    text();  // name
+    text();  // root
+    const int bookN = int16();
+    take(4); // pictures
+    text();  // order
+    int16(); // title display
+    text();  // volume
+    QList<std::pair<QString, QByteArray>> books;
+    for (int i = 0; ok && i < bookN; ++i) {
+        const QString folder = QString::fromUtf8(text());
+        text(); // thumbnail
+        take(12);
+        const QByteArray title = text();
+        text();   // comment
+        take(18); // date, pictures, size, index picture, read-only
+        variant();
+        variant();
+        books.append({folder, title});
+    }
+    EXPECT_TRUE(ok) << "the shelf file ends early";
+    return books;
+}
+
+// Two albums whose damaged titles read alike (each damaged byte becomes U+FFFD) but differ
+// in their bytes: the shelf built on them is saved with each album's own bytes, however many
+// other damaged texts were read before and between.
+TEST_F(ShelfBuildTest, TwoAlbumsWhoseDamagedTitlesReadAlikeKeepTheirOwnBytesOnTheShelf)
+{
+    const QByteArray first("\x82\xA0\x80\x80");
+    const QByteArray second("\x82\xA0\xFD\xFD");
+    const QString a = makeAlbum(root + QStringLiteral("/A"), 1, QStringLiteral("#T#T"));
+    const QString b = makeAlbum(root + QStringLiteral("/B"), 1, QStringLiteral("#T#T"));
+    for (const auto& [folder, title] : {std::pair{a, first}, std::pair{b, second}}) {
+        const QString afi = folder + QStringLiteral("/sFolder/PicInfo3.afi");
+        QByteArray bytes = readFile(afi);
+        ASSERT_EQ(bytes.count("#T#T"), 1);
+        ASSERT_TRUE(writeFile(afi, bytes.replace("#T#T", title)));
+        QFile::remove(folder + QStringLiteral("/TextPicInfo3.txt"));
+    }
+    ASSERT_EQ(fromCp932(first), fromCp932(second));
+
+    readOtherDamagedTexts(10000);
+    auto shelf = builtShelf(QStringLiteral("AlbFolder"));
+    ASSERT_EQ(shelf->BookN(), 2);
+    EXPECT_EQ(shelf->AlbTitle(0), fromCp932(first));
+    EXPECT_EQ(shelf->AlbTitle(1), fromCp932(second));
+    readOtherDamagedTexts(10000);
+    shelf->BookShelfClose();
+    EXPECT_TRUE(shelf->ErrorMsg().isEmpty()) << shelf->ErrorMsg().toStdString();
+
+    const auto books = shelfTitles(readFile(shelfFile(0)));
+    ASSERT_EQ(books.size(), 2);
+    EXPECT_EQ(books[0], std::pair(a, first));
+    EXPECT_EQ(books[1], std::pair(b, second));
+}
+
 // One byte that is no CP932 character in an album's own file, copied into a book (by the
 // shelf's folder search and from the open album's values), into a trash entry and back into
 // the album's files: every save goes through and writes the bytes as they were read, also
@@ -378,18 +487,15 @@ TEST_F(ShelfBuildTest, ADamagedAlbumTitleCopiedIntoOtherFilesIsWrittenWithItsByt
     book.Comment = c.AlbComment();
     book.PicN = c.PicN();
     book.IndexPicNo = c.IndexPicNo();
+    book.readTexts = c.AlbumReadTexts();
     other->NewBookAdd(book, false, QStringLiteral("Writable"));
     ASSERT_EQ(other->BookN(), 1);
     TrashNumbers numbers{};
     TrashEntries entries(kTrashCapacity);
     entries[0] = TrashEntry{trip, ToolRecordProcedures(c).GetPictureRecord(0)};
 
-    // Other damaged texts read since push the album's out of the table the copies are made
-    // from; the records keep their own.
-    for (int n = 0; n < orvi::DamagedTexts::kMaxTexts; ++n)
-        orvi::DamagedTexts::keep(QString::number(n) + QChar(QChar::ReplacementCharacter),
-                                 QByteArray::number(n) + "\x80");
-    ASSERT_FALSE(orvi::DamagedTexts::bytesOf(c.AlbTitle()).has_value());
+    // Other damaged texts read since change nothing: the records keep their own bytes.
+    readOtherDamagedTexts(10000);
 
     for (auto* s : {shelf.get(), other.get()}) {
         s->BookShelfClose();

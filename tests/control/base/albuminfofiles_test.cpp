@@ -325,21 +325,36 @@ TEST(SaveAlbumInfo, ADamagedByteReadFromTheFileIsWrittenBackAsItWasRead)
     EXPECT_EQ(back.AlbTitle, album.AlbTitle);
     EXPECT_EQ((*backTable)[0].Title, (*pictures)[0].Title);
 
-    // Copies: the title alone in another record, and inside a line with other texts.
+    // The records read back from the text file carry the same bytes.
+    ASSERT_NE(back.readTexts.bytesOf(back.AlbTitle), nullptr);
+    EXPECT_EQ(*back.readTexts.bytesOf(back.AlbTitle), damaged);
+    ASSERT_NE((*backTable)[0].readTexts.bytesOf((*backTable)[0].Title), nullptr);
+    EXPECT_EQ(*(*backTable)[0].readTexts.bytesOf((*backTable)[0].Title), QByteArray("\x82\xA0") + damaged.left(2));
+
+    // Copies taking the records' read bytes: the title alone in another record, and inside a
+    // line with other texts. Without them a copy is refused.
+    ReadTexts copied;
+    copied.keepFrom(album.readTexts, album.AlbTitle);
+    copied.keepFrom((*pictures)[0].readTexts, (*pictures)[0].Title);
     RecordWriter out;
+    out.useReadTexts(&copied);
     out.writeText(album.AlbTitle);
     ASSERT_TRUE(out.ok());
     EXPECT_EQ(out.data(), QByteArray("\x04\x00", 2) + damaged);
-    EXPECT_EQ(DamagedTexts::encode(QStringLiteral("旅:") + album.AlbTitle + QStringLiteral("/") + (*pictures)[0].Title +
-                                   QStringLiteral("\r\nx")),
+    EXPECT_EQ(encodeWithReadTexts(QStringLiteral("旅:") + album.AlbTitle + QStringLiteral("/") + (*pictures)[0].Title +
+                                      QStringLiteral("\r\nx"),
+                                  &copied),
               zv::toCp932(QStringLiteral("旅:")).value() + damaged + "/\x82\xA0" + damaged.left(2) + "\r\nx");
+    RecordWriter bare;
+    bare.writeText(album.AlbTitle);
+    EXPECT_EQ(bare.error(), RecordWriter::Error::NotEncodable);
 
     // A text given since that CP932 cannot hold is still refused, whole and in a line.
     const QString typed = QStringLiteral("入力") + QChar(QChar::ReplacementCharacter);
     RecordWriter refused;
     refused.writeText(typed);
     EXPECT_EQ(refused.error(), RecordWriter::Error::NotEncodable);
-    EXPECT_FALSE(DamagedTexts::encode(album.AlbTitle + typed).has_value());
+    EXPECT_FALSE(encodeWithReadTexts(album.AlbTitle + typed, &copied).has_value());
     (*pictures)[0].Title = typed;
     EXPECT_EQ(SaveAlbumInfo(a.folder, album, *pictures, false).status, SaveStatus::AfiFailed);
     EXPECT_EQ(zv::test::readFile(a.afi()), afiAfter);

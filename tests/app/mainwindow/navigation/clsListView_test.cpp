@@ -3,6 +3,7 @@
 
 #include "control/base/binaryinfofile.h"
 #include "platform/drives/fakedriveservice.h"
+#include "platform/text/cp932.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -301,32 +302,50 @@ TEST_F(ListViewTest, ADamagedByteInAFreeSlotDoesNotStopTheListsBeingSaved)
     EXPECT_EQ(back.entries[2][20], ListEntry());
 }
 
+// Two albums whose damaged titles read alike (each damaged byte becomes U+FFFD) but differ in
+// their bytes: each entry is saved with its own album's bytes.
 TEST_F(ListViewTest, AnAlbumTitleReadWithADamagedByteIsListedAndSavedWithItsBytes)
 {
-    // The title as the control reads it from the album's own file, added as the main window
-    // adds the open album.
-    const QByteArray damaged("\x82\xA0\x80\xFD\x81\x20");
-    orvi::AlbumInfo info;
-    info.AlbTitle = QStringLiteral("#T#T#T");
-    auto pictures = std::make_unique<orvi::PictureTable>();
-    QByteArray afi = *orvi::encodePicInfo3(info, *pictures);
-    afi.replace("#T#T#T", damaged);
-    ASSERT_TRUE(orvi::decodePicInfo3(afi, info, *pictures));
-    ASSERT_TRUE(info.AlbTitle.contains(QChar(QChar::ReplacementCharacter)));
+    // The titles as the control reads them from the albums' own files, added as the main
+    // window adds the open album, with the bytes the album's record was read with.
+    const QByteArray first("\x82\xA0\x80\xFD\x81\x20");
+    const QByteArray second("\x82\xA0\xFD\x80\x81\x20");
+    const auto readAlbum = [](const QByteArray& title) {
+        orvi::AlbumInfo info;
+        info.AlbTitle = QStringLiteral("#T#T#T");
+        auto pictures = std::make_unique<orvi::PictureTable>();
+        QByteArray afi = *orvi::encodePicInfo3(info, *pictures);
+        afi.replace("#T#T#T", title);
+        EXPECT_TRUE(orvi::decodePicInfo3(afi, info, *pictures));
+        return info;
+    };
+    const orvi::AlbumInfo one = readAlbum(first);
+    const orvi::AlbumInfo two = readAlbum(second);
+    ASSERT_TRUE(one.AlbTitle.contains(QChar(QChar::ReplacementCharacter)));
+    ASSERT_EQ(one.AlbTitle, two.AlbTitle);
 
-    list->AddList(1, album(1), info.AlbTitle, 45000, 3, thumbBase(1), 0, 0, 80, 60);
-    ASSERT_EQ(list->ListN(1), 1);
-    EXPECT_EQ(list->AlbTitle(1, 0), info.AlbTitle);
-    // A title given with a character CP932 cannot hold is still left out.
-    list->AddList(1, album(2), QStringLiteral("打") + QChar(QChar::ReplacementCharacter), 45000, 3, thumbBase(2), 0, 0,
-                  80, 60);
-    EXPECT_EQ(list->ListN(1), 1);
+    list->AddList(1, album(1), one.AlbTitle, 45000, 3, thumbBase(1), 0, 0, 80, 60, false, false, one.readTexts);
+    list->AddList(1, album(2), two.AlbTitle, 45000, 3, thumbBase(2), 0, 0, 80, 60, false, false, two.readTexts);
+    ASSERT_EQ(list->ListN(1), 2);
+    EXPECT_EQ(list->AlbTitle(1, 0), two.AlbTitle);
+    // A title given with a character CP932 cannot hold, or without the bytes it was read
+    // with, is still left out.
+    list->AddList(1, album(3), QStringLiteral("打") + QChar(QChar::ReplacementCharacter), 45000, 3, thumbBase(3), 0, 0,
+                  80, 60, false, false, one.readTexts);
+    list->AddList(1, album(4), one.AlbTitle, 45000, 3, thumbBase(4), 0, 0, 80, 60);
+    EXPECT_EQ(list->ListN(1), 2);
     list->ListClose();
     EXPECT_FALSE(list->ListOpened());
 
+    // Slot 0 of list 1 is the second album (the recent list puts it first), slot 1 the first.
     const QByteArray saved = test::readFile(list->listFile());
-    EXPECT_EQ(saved.count(QByteArray("\x06\x00", 2) + damaged), 1);
+    EXPECT_EQ(saved.count(QByteArray("\x06\x00", 2) + first), 1);
+    EXPECT_EQ(saved.count(QByteArray("\x06\x00", 2) + second), 1);
+    EXPECT_LT(saved.indexOf(zv::toCp932(album(2)).value()), saved.indexOf(second));
+    EXPECT_LT(saved.indexOf(second), saved.indexOf(zv::toCp932(album(1)).value()));
+    EXPECT_LT(saved.indexOf(zv::toCp932(album(1)).value()), saved.indexOf(first));
     AlbumLists back;
     ASSERT_EQ(ListInfoFile::load(list->listFile(), back), ListInfoFile::Status::Ok);
-    EXPECT_EQ(back.entries[1][0].AlbTitle, info.AlbTitle);
+    EXPECT_EQ(back.entries[1][0].AlbTitle, two.AlbTitle);
+    EXPECT_EQ(back.entries[1][1].AlbTitle, one.AlbTitle);
 }
