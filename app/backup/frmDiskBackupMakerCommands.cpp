@@ -235,11 +235,15 @@ void frmDiskBackupMaker::StartBackupCopy()
         checkCopyStart(m_table, m_SrcRootPath, m_DstRootPath, {m_input.DataFolder, m_input.StockRootFolder},
                        [this](bool busy) { m_cursor->set(busy); });
     if (!check.go) {
+        // A refused copy leaves no text of an earlier run standing as if it were this one's.
+        if (!check.message.isEmpty())
+            setPanel(2, QStringLiteral("コピーできませんでした。"));
         end(check.message);
         return;
     }
 
     m_CancelRequested = false;
+    setPanel(2, QString());
     showProgress(0);
     m_table.clearDone();
     FillBackupTable();
@@ -261,6 +265,10 @@ void frmDiskBackupMaker::StartBackupCopy()
         setPanel(2, QStringLiteral("全てのコピーが完成しました(所要時間 : ") +
                         elapsedText(double(clock.elapsed()) / 1000.0) + QStringLiteral("[時:分:秒])"));
         setPanel(3, QString());
+    } else if (outcome.end == CopyEnd::Cancelled) {
+        setPanel(2, QStringLiteral("コピーを中止しました。"));
+    } else if (outcome.end == CopyEnd::Failed) {
+        setPanel(2, QStringLiteral("コピーできませんでした。"));
     }
     if (outcome.end == CopyEnd::Completed)
         message = copyNotesText(outcome.renamedAlbums, outcome.oversizedDisks);

@@ -7,7 +7,6 @@
 #include "app/dialogs/recentpaths.h"
 #include "app/dialogs/twips.h"
 #include "app/foundation/pathhelpers.h"
-#include "app/foundation/settingsstore.h"
 #include "control/base/pathhelpers.h"
 #include "platform/prompt/prompt.h"
 
@@ -201,7 +200,6 @@ void frmDirSelectBox::done(int result)
     if (result != QDialog::Accepted)
         m_chosen.clear();
     RecentPaths::save(m_settings, kRecentPrefix, m_recent);
-    saveSettingsNow(m_settings);
     QDialog::done(result);
 }
 

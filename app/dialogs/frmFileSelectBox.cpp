@@ -5,7 +5,6 @@
 #include "app/dialogs/folderlistbox.h"
 #include "app/dialogs/recentpaths.h"
 #include "app/dialogs/twips.h"
-#include "app/foundation/settingsstore.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/pathjoin.h"
 #include "platform/prompt/prompt.h"
@@ -260,7 +259,6 @@ void frmFileSelectBox::done(int result)
         m_files.clear();
     }
     RecentPaths::save(m_settings, kRecentPrefix, m_recent);
-    saveSettingsNow(m_settings);
     QDialog::done(result);
 }
 

@@ -34,10 +34,16 @@ QByteArray withExifDateBlock(const QByteArray& jpeg, const QDateTime& date)
     if (uchar(jpeg[at]) == 0xFF && uchar(jpeg[at + 1]) == 0xE0) {
         if (jpeg.size() < at + 4)
             return jpeg;
-        at += 2 + segmentLength(jpeg, at);
-        if (at + 2 <= jpeg.size() && uchar(jpeg[at]) == 0xFF && uchar(jpeg[at + 1]) == 0xE1)
+        // A damaged APP0 (a length below its own two bytes, or one that runs past the data
+        // or does not end where a marker starts) gives no sound place for the block: the
+        // copy is left as it is rather than made worse by a block put inside the segment.
+        const int length = segmentLength(jpeg, at);
+        if (length < 2)
             return jpeg;
-        if (at > jpeg.size())
+        at += 2 + length;
+        if (at + 2 > jpeg.size() || uchar(jpeg[at]) != 0xFF)
+            return jpeg;
+        if (uchar(jpeg[at + 1]) == 0xE1)
             return jpeg;
     }
     // TIFF, big-endian: IFD0 with the Exif IFD pointer, the Exif IFD with DateTimeOriginal.

@@ -10,8 +10,8 @@
 
 namespace zv {
 
-// The JPEG bytes with the Exif block inserted; the bytes unchanged when they are no JPEG
-// or already start with an Exif block.
+// The JPEG bytes with the Exif block inserted; the bytes unchanged when they are no JPEG,
+// already start with an Exif block, or start with a damaged APP0 segment.
 QByteArray withExifDateBlock(const QByteArray& jpeg, const QDateTime& date);
 
 // Writes the shooting date into a JPEG copy the program made: the existing DateTimeOriginal

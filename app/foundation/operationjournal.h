@@ -136,5 +136,9 @@ private:
 
 // Removes the leftovers of an album folder and its information folders.
 int removeAlbumLeftovers(const QString& albumFolder, const QString& infoFolder);
+// Removes the leftovers of a folder and of the folders below it, depth levels down (not
+// through symbolic links): the start does it for the data folder, and a tool window for
+// its own folders when it opens, so that a killed run of it leaves nothing behind.
+int removeLeftoversBelow(const QString& folder, int depth);
 
 } // namespace zv

@@ -90,8 +90,8 @@ private:
     void dropMissingAndDuplicates(bool allFound, SlotMarks& found);
     bool appendNewPictures(SlotMarks& newMark);
     // The folder's picture files without a record, in listing order; names the information
-    // file cannot hold go to unstorable.
-    QStringList newCandidates(const QList<FolderFile>& files, QStringList& unstorable) const;
+    // file cannot hold go to unstorable, those too long for their derived files to tooLong.
+    QStringList newCandidates(const QList<FolderFile>& files, QStringList& unstorable, QStringList& tooLong) const;
     struct Probed
     {
         QSize size;
@@ -258,11 +258,12 @@ bool SyncRun::appendNewPictures(SlotMarks& newMark)
         return false;
     const int picN = s.Album.PicN;
     QStringList unstorable;
-    const QStringList candidates = newCandidates(*files, unstorable);
+    QStringList tooLong;
+    const QStringList candidates = newCandidates(*files, unstorable, tooLong);
     QList<NewPicture> entries;
     QList<Probed> probed;
     probeCandidates(candidates, *files, entries, probed);
-    NoticeUnstorableNames(unstorable);
+    NoticeUnstorableNames(unstorable, tooLong);
     // The pixel sizes and thumbnails travel with their entries through the sort.
     QHash<QString, Probed> probedOf;
     probedOf.reserve(entries.size());
@@ -274,7 +275,7 @@ bool SyncRun::appendNewPictures(SlotMarks& newMark)
     return storeNewRecords(entries, probedOf, newMark);
 }
 
-QStringList SyncRun::newCandidates(const QList<FolderFile>& files, QStringList& unstorable) const
+QStringList SyncRun::newCandidates(const QList<FolderFile>& files, QStringList& unstorable, QStringList& tooLong) const
 {
     QSet<QString> recordNames;
     for (int r = 0; r < s.Album.PicN; ++r)
@@ -288,6 +289,11 @@ QStringList SyncRun::newCandidates(const QList<FolderFile>& files, QStringList& 
         // One name the information file cannot hold must not keep the whole album from saving.
         if (!zv::isCp932Encodable(f.name)) {
             unstorable << f.name;
+            continue;
+        }
+        // Nor one whose thumbnails and trash copy could not be named.
+        if (!DerivedNamesFit(f.name)) {
+            tooLong << f.name;
             continue;
         }
         candidates << f.name;

@@ -77,13 +77,20 @@ void AutoSave::saveAfterTextEdit(ControlState& state, AlbumServices& services)
         return;
     if (saveTest(state, services) == SaveTest::Skip)
         return;
-    const QString errMsg = state.ErrMsg;
+    const QString album = state.OpenAlbFolder;
     if (services.saveAlbumInfo(state, state.AlbInfoFolder)) {
         state.Edited = false;
         m_failureReported = false;
-    } else {
-        state.ErrMsg = errMsg;
+        return;
     }
+    // The user hears of it at once (a kill before the close would lose the typing), once
+    // for a run of failures; the edits stay marked and are tried again at the next edit,
+    // the timer's save and the close.
+    if (m_failureReported && m_failingAlbum == album)
+        return;
+    m_failureReported = true;
+    m_failingAlbum = album;
+    services.raiseErrOccur(state.ErrMsg);
 }
 
 } // namespace orvi

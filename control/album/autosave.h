@@ -28,9 +28,8 @@ public:
     void tick(ControlState& state, AlbumServices& services);
     // The ReSaveAlbumInfo member.
     void ReSaveAlbumInfo(ControlState& state, AlbumServices& services);
-    // The save a few seconds after the last typed title or comment: as ReSaveAlbumInfo
-    // but quiet on failure, which the timer's
-    // save and the close report.
+    // The save a few seconds after the last typed title or comment: as ReSaveAlbumInfo,
+    // but a run of failures (with the timer's) is reported once, at its first failure.
     void saveAfterTextEdit(ControlState& state, AlbumServices& services);
 
     // True while the timer has reported a failure that no save has ended yet.

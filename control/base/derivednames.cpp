@@ -115,6 +115,17 @@ bool IsPlainFileName(const QString& name)
            !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
+bool DerivedNamesFit(const QString& name)
+{
+    constexpr qsizetype kNameMax = 255;
+    // "_ph_", five digits, "_", five digits and ".jpg"; the trash's "{nnnn}" and "sj.jpg".
+    constexpr qsizetype kDisplayExtra = 19;
+    constexpr qsizetype kTrashExtra = 6;
+    const qsizetype stem = GetFileBaseName(name).toUtf8().size() + GetExtension(name).toUtf8().size();
+    return name.toUtf8().size() + kTrashExtra <= kNameMax && stem + kDisplayExtra <= kNameMax &&
+           stem + kTrashExtra + 6 <= kNameMax;
+}
+
 bool IsTypedFileName(const QString& name)
 {
     // Albums travel on FAT and NTFS media, and their information files hold names in CP932.

@@ -43,6 +43,11 @@ ORVI_EXPORT QString GetOldRotatedFilePath(const QString& folder, const QString& 
 // True for a name that can stand for one entry of a folder: not empty, not "." or "..", and
 // without "/" or NUL. Names read from records touch the disk only then.
 ORVI_EXPORT bool IsPlainFileName(const QString& name);
+// True when the name and every file name derived from it fit the file system's limit of
+// 255 bytes: the longest are the display copy "<base><ext>_ph_<width>_<height>.jpg" and
+// the internal trash's "<base>{nnnn}.<ext>" with its thumbnails. A picture whose names do
+// not fit could have no thumbnail and could not go to the trash, so it is left out.
+ORVI_EXPORT bool DerivedNamesFit(const QString& name);
 // A name typed or handed in for a new file: a plain name that FAT and NTFS media can hold
 // (none of \ : * ? " < > | or control characters) and that CP932 can write into the
 // information files.

@@ -85,12 +85,17 @@ PicOpStatus AddNewPicFile(ControlState& state, int16_t SelPicN, const QStringLis
     int added = 0;
     qint64 sum = 0;
     QStringList leftOut;
+    QStringList tooLong;
     for (int i = 0; i < SelPicN; ++i) {
         const QString name = GetFileName(FileName[i]);
         if (!IsPlainFileName(name))
             return failed();
         if (!zv::isCp932Encodable(name)) {
             leftOut << name;
+            continue;
+        }
+        if (!DerivedNamesFit(name)) {
+            tooLong << name;
             continue;
         }
         if (!fillNewRecord(state, picN + added, name))
@@ -104,17 +109,26 @@ PicOpStatus AddNewPicFile(ControlState& state, int16_t SelPicN, const QStringLis
     state.Album.TotalSize = zv::clampToInt32(double(state.Album.TotalSize) + double(sum));
     state.Edited = true;
     meter.commit();
-    NoticeUnstorableNames(leftOut);
+    NoticeUnstorableNames(leftOut, tooLong);
     return PicOpStatus::Done;
 }
 
-void NoticeUnstorableNames(const QStringList& names)
+void NoticeUnstorableNames(const QStringList& names, const QStringList& tooLong)
 {
-    if (names.isEmpty())
+    if (names.isEmpty() && tooLong.isEmpty())
         return;
-    zv::msgBox(QStringLiteral("次のファイルは名前に使えない文字を含むため、アルバムに加えませんでした。") +
-                   QStringLiteral("\r\n") + names.join(QStringLiteral("\r\n")),
-               zv::MsgButtons::OK, QStringLiteral("写真の追加"), zv::MsgIcon::Exclamation);
+    const QString crlf = QStringLiteral("\r\n");
+    QString text;
+    if (!names.isEmpty())
+        text = QStringLiteral("次のファイルは名前に使えない文字を含むため、アルバムに加えませんでした。") + crlf +
+               names.join(crlf);
+    if (!tooLong.isEmpty()) {
+        if (!text.isEmpty())
+            text += crlf + crlf;
+        text += QStringLiteral("次のファイルは名前が長すぎるため、アルバムに加えませんでした。") + crlf +
+                tooLong.join(crlf);
+    }
+    zv::msgBox(text, zv::MsgButtons::OK, QStringLiteral("写真の追加"), zv::MsgIcon::Exclamation);
 }
 
 PicOpStatus AddPicFileWithInfo(ControlState& state, int16_t SelPicN, const QList<PictureInfo>& records,

@@ -19,13 +19,15 @@ namespace orvi {
 // file is read from the album folder): dates (Exif shooting date, else the modification
 // time), pixel size, file size, thumbnails. Refused (nothing changes) for SelPicN 0, no album,
 // "ReadOnly", or more than 300 pictures in all. A name the information file cannot hold
-// (outside CP932) is left out with a notice. Any other failure leaves PicN, TotalSize,
+// (outside CP932), or whose derived files could not be named (DerivedNamesFit), is left out
+// with a notice. Any other failure leaves PicN, TotalSize,
 // AlbDate and Edited as they were: ErrMsg "AddNewPicFile Error".
 PicOpStatus AddNewPicFile(ControlState& state, int16_t SelPicN, const QStringList& FileName);
 
-// Tells the user which pictures were left out of the album because the information file
-// cannot hold their names (outside CP932); nothing is shown for an empty list.
-void NoticeUnstorableNames(const QStringList& names);
+// Tells the user, in one box, which pictures were left out of the album because the
+// information file cannot hold their names (outside CP932) and which because their names
+// are too long for the files derived from them; nothing is shown for empty lists.
+void NoticeUnstorableNames(const QStringList& names, const QStringList& tooLong = {});
 
 // Appends the given records (OriginFileName and OpPicInfo0..3 are not taken: they keep what
 // the position held), making a missing thumbnail for an uncorrected picture and a missing

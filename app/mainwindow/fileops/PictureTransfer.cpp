@@ -267,7 +267,8 @@ bool PictureTransfer::moveOrCopy(PictureOp op, const QList<int16_t>& picNos, con
     PictureFileTransfer transfer(op, folders, names, dest.names, m_ctx.types.AviExcuteEnable);
     transfer.plan();
     const QString spaceProbe = facts.targetExists ? target : PictureTransferChecks::targetParent(target);
-    const TransferRefusal space = transfer.spaceRefusal(GetAvailableSpace(spaceProbe));
+    // A disk that refused the probes as full has no room, whatever it counts as free.
+    const TransferRefusal space = transfer.spaceRefusal(facts.targetFull ? 0 : GetAvailableSpace(spaceProbe));
     if (space.refused())
         return refuse(space);
 

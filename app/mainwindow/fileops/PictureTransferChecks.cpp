@@ -14,6 +14,7 @@
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/pathjoin.h"
 
+#include <cerrno>
 #include <memory>
 
 namespace zv {
@@ -52,6 +53,11 @@ QString countText(PictureOp op, int n, int count)
            QStringLiteral("枚を") + kCrLf + QStringLiteral("超えますので") + where + QStringLiteral("ができません。");
 }
 
+bool diskFull(int err)
+{
+    return err == ENOSPC || err == EDQUOT;
+}
+
 QString identityText(PictureOp op)
 {
     const QString where = op == PictureOp::Move ? QStringLiteral("移動") : QStringLiteral("コピー");
@@ -87,7 +93,7 @@ TransferRefusal PictureTransferChecks::check(PictureOp op, bool sameFolder, int 
             return {QStringLiteral("移動画像のフォルダが編集不可に") + kCrLf + QStringLiteral("設定されています。"),
                     title};
     }
-    if (!f.targetParentWritable)
+    if (!f.targetParentWritable && !f.targetFull)
         return {where + QStringLiteral("先のドライブは書き込みできません。"),
                 where + QStringLiteral("先ドライブ書き込みチェック")};
     if (!f.targetExists)
@@ -95,7 +101,7 @@ TransferRefusal PictureTransferChecks::check(PictureOp op, bool sameFolder, int 
     if (f.targetDriveWithoutIdentity)
         return {identityText(op), QStringLiteral("アルバム上消失の可能性チェック")};
     const QString title = where + QStringLiteral("先のフォルダ確認");
-    if (!f.targetWritable)
+    if (!f.targetWritable && !f.targetFull)
         return {notWritable, title};
     if (f.targetLocked)
         return {(move ? QStringLiteral("移動画像") : QStringLiteral("コピー先")) +
@@ -198,12 +204,15 @@ TransferFacts PictureTransferChecks::gather(PictureOp op, orvi::IORVI& control, 
         f.sourceLocked = isLocked && isLocked(sourceFolder);
     }
     f.targetParentWritable = orvi::IsFolderWritable(targetParent(targetFolder));
+    f.targetFull = !f.targetParentWritable && diskFull(errno);
     f.targetExists = fileAttributes(targetFolder) >= 0;
     if (!f.targetExists)
         return f;
     f.targetDriveWithoutIdentity =
         !orvi::StockIdentity::identifiable(orvi::StockIdentity::GetFolderDriveInfo(targetFolder), targetFolder);
     f.targetWritable = orvi::IsFolderWritable(targetFolder);
+    if (!f.targetWritable)
+        f.targetFull = diskFull(errno);
     f.targetLocked = isLocked && isLocked(targetFolder);
     ListPictureFiles(targetFolder, f.targetPictureNames, types);
     QList<DirEntry> all;

@@ -37,6 +37,9 @@ struct TransferFacts
     bool targetDriveWithoutIdentity = false;
     bool targetWritable = true;
     bool targetLocked = false;
+    // The target's disk said it is full when its folder (or its parent) was probed: the
+    // free-space refusal tells the user, not that the drive cannot be written.
+    bool targetFull = false;
     // The target's picture files (plain files, not hidden), and every other name the
     // folder holds (hidden files and folders), which a picture must not take either.
     QStringList targetPictureNames;

@@ -3,6 +3,7 @@
 #include "app/dialogs/frmActualSize.h"
 #include "app/dialogs/twips.h"
 #include "app/foundation/busycursor.h"
+#include "app/foundation/operationjournal.h"
 #include "app/foundation/settingsstore.h"
 #include "app/foundation/typedtext.h"
 #include "app/printing/printerbusy.h"
@@ -176,6 +177,8 @@ void frmPrintMaker::Form_Load()
     FormReady = false;
     m_paths = PrintMakerPaths::forDataFolder(m_host.DataFolder);
     m_paths.prepare();
+    // What a killed run of this window left in its folder and information folder.
+    removeLeftoversBelow(m_paths.PrintFolder, 1);
     ColorNames = MakerColorNames();
     ColorValues = MakerColorValues();
 

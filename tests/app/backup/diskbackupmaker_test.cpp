@@ -3,6 +3,7 @@
 #include "app/foundation/settingsstore.h"
 #include "platform/drives/fakedriveservice.h"
 #include "platform/fs/attributes.h"
+#include "platform/fs/safewrite.h"
 #include "platform/grid/flexgrid.h"
 #include "tests/app/backup/backupfixture.h"
 
@@ -290,7 +291,7 @@ TEST(DiskBackupMaker, AFailedStepEndsTheCopyNamingThePathAndLeavesTheSourceAlone
     // ... and the system's reason.
     EXPECT_TRUE(prompt().shown()[0].text.contains(QString::fromLocal8Bit(std::strerror(EEXIST))));
     EXPECT_EQ(b.column(7), (QStringList{"○", "", ""}));
-    EXPECT_TRUE(b.dialog->panelText(2).isEmpty());
+    EXPECT_EQ(b.dialog->panelText(2), QStringLiteral("コピーできませんでした。"));
     EXPECT_EQ(treeContents(s), before);
     // A copy that did not finish leaves the closing question.
     prompt().clear();
@@ -299,6 +300,43 @@ TEST(DiskBackupMaker, AFailedStepEndsTheCopyNamingThePathAndLeavesTheSourceAlone
     ASSERT_EQ(prompt().shown().size(), 1);
     EXPECT_EQ(prompt().shown()[0].title, QStringLiteral("終了確認"));
     EXPECT_TRUE(b.dialog->isVisible());
+}
+
+// The completion text of one copy never stands over a later copy that failed (a full disk,
+// or refused before it began) or was stopped: the status bar says what became of it.
+TEST(DiskBackupMaker, AFailedOrStoppedCopyAfterACompleteOneSaysWhatHappened)
+{
+    Backup b;
+    const QString s = makeSixFolderSource(b.base);
+    const QString d = b.base + "/D";
+    QDir().mkpath(d);
+    b.setInputs(s, "1", "BK", "998", 3);
+    b.makeTable();
+    b.copyTo(d);
+    ASSERT_TRUE(b.dialog->panelText(2).startsWith(kStarted));
+
+    prompt().clear();
+    prompt().queueAnswer(MsgResult::OK); // empty the destination
+    setWriteFailureForTests(ENOSPC);
+    b.copyTo(d);
+    setWriteFailureForTests(0);
+    EXPECT_EQ(b.dialog->panelText(2), QStringLiteral("コピーできませんでした。"));
+    EXPECT_TRUE(prompt().shownTexts().join('|').contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+        << prompt().shownTexts().join('|').toStdString();
+
+    prompt().clear();
+    prompt().queueAnswer(MsgResult::OK);
+    b.dialog->setStepHook([&] {
+        if (QFileInfo::exists(d + "/BK998/f/p.jpg"))
+            b.click(2);
+    });
+    b.copyTo(d);
+    b.dialog->setStepHook({});
+    EXPECT_EQ(b.dialog->panelText(2), QStringLiteral("コピーを中止しました。"));
+
+    // A copy refused before it begins (the destination inside the source) says so too.
+    b.copyTo(s + "/a");
+    EXPECT_EQ(b.dialog->panelText(2), QStringLiteral("コピーできませんでした。"));
 }
 
 TEST(DiskBackupMaker, StopDuringTheCopyKeepsTheFinishedDisksUnshown)

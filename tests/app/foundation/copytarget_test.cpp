@@ -148,5 +148,67 @@ TEST(CopyTakeDate, ACopyWithoutExifGetsTheDate)
     EXPECT_FALSE(WriteCopyTakeDate(test::tempDir() + QStringLiteral("/none.jpg"), date));
 }
 
+// A copy that starts with an APP0 segment: a sound one is stepped over and the date block
+// follows it; a damaged one (a length of 0 or 1, past the end, or not ending at a marker)
+// leaves the copy exactly as it was instead of a block put inside the segment.
+struct App0Case
+{
+    const char* what;
+    int lengthField;   // -1: the segment's true length
+    int trailingBytes; // bytes of the segment cut off or added after its length field
+    bool dated;
+};
+
+class App0Table : public ::testing::TestWithParam<App0Case>
+{
+};
+
+TEST_P(App0Table, TheBlockGoesOnlyAfterASoundSegment)
+{
+    const App0Case c = GetParam();
+    const QByteArray made = test::tinyJpeg(8, 6);
+    // The image after Qt's own leading APP0, from its next marker on.
+    ASSERT_EQ(made.left(4), QByteArray("\xFF\xD8\xFF\xE0", 4));
+    const int ownLength = (uchar(made[4]) << 8) | uchar(made[5]);
+    const QByteArray image = made.mid(4 + ownLength);
+    QByteArray payload("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14);
+    payload.append(QByteArray(c.trailingBytes, '\0'));
+    const int length = c.lengthField >= 0 ? c.lengthField : 2 + 14;
+    QByteArray jpeg("\xFF\xD8\xFF\xE0", 4);
+    jpeg.append(char(length >> 8)).append(char(length & 0xFF)).append(payload).append(image);
+
+    const QDateTime date(QDate(2004, 5, 6), QTime(7, 8, 9));
+    const QByteArray out = withExifDateBlock(jpeg, date);
+    if (!c.dated) {
+        EXPECT_EQ(out, jpeg) << c.what;
+        return;
+    }
+    // The segment stays whole in front, the block follows it, the image after both.
+    EXPECT_EQ(out.left(6 + 14 + c.trailingBytes), jpeg.left(6 + 14 + c.trailingBytes)) << c.what;
+    EXPECT_EQ(out.mid(6 + 14 + c.trailingBytes, 2), QByteArray("\xFF\xE1", 2)) << c.what;
+    EXPECT_TRUE(out.endsWith(image)) << c.what;
+    const auto position = exif::dateTimeOriginalPosition(out);
+    ASSERT_TRUE(position) << c.what;
+    EXPECT_EQ(out.mid(*position, 19), QByteArray("2004:05:06 07:08:09")) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Segments, App0Table,
+                         ::testing::Values(App0Case{"sound", -1, 0, true},
+                                           App0Case{"sound with a longer payload", 2 + 14 + 9, 9, true},
+                                           App0Case{"length 0", 0, 0, false}, App0Case{"length 1", 1, 0, false},
+                                           App0Case{"running past the data", 0xFFF0, 0, false},
+                                           App0Case{"ending inside the image data", 2 + 14 + 3, 0, false}));
+
+TEST(CopyTakeDate, ACopyWithADamagedApp0IsLeftAsItWas)
+{
+    QByteArray damaged = test::tinyJpeg(8, 6);
+    damaged[4] = 0;
+    damaged[5] = 0;
+    const QString path = test::tempDir() + QStringLiteral("/damaged.jpg");
+    ASSERT_TRUE(test::writeFile(path, damaged));
+    EXPECT_FALSE(WriteCopyTakeDate(path, QDateTime(QDate(2004, 5, 6), QTime(7, 8, 9))));
+    EXPECT_EQ(test::readFile(path), damaged);
+}
+
 } // namespace
 } // namespace zv

@@ -120,4 +120,36 @@ TEST(DerivedNames, PlainAndTypedFileNames)
     }
 }
 
+// The limit is 255 bytes for every derived name: the display copy adds 19 bytes to the
+// name's base and extension, the trash's number 6 bytes to the name. Bytes, not characters.
+struct FitCase
+{
+    QString name;
+    bool fits;
+};
+
+class DerivedNamesFitTable : public ::testing::TestWithParam<FitCase>
+{
+};
+
+TEST_P(DerivedNamesFitTable, CountsTheBytesOfTheLongestDerivedName)
+{
+    EXPECT_EQ(DerivedNamesFit(GetParam().name), GetParam().fits) << GetParam().name.toUtf8().size();
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, DerivedNamesFitTable,
+                         ::testing::Values(FitCase{QStringLiteral("IMG_0001.JPG"), true},
+                                           // base and extension 236 bytes: the display copy is 255 bytes
+                                           FitCase{QString(233, QLatin1Char('a')) + QStringLiteral(".jpg"), true},
+                                           FitCase{QString(234, QLatin1Char('a')) + QStringLiteral(".jpg"), false},
+                                           // a 253-byte name fits the folder itself but not its derived files
+                                           FitCase{QString(249, QLatin1Char('a')) + QStringLiteral(".jpg"), false},
+                                           // 78 three-byte characters: 234 bytes of base
+                                           FitCase{QString(77, QChar(0x5199)) + QStringLiteral(".jpg"), true},
+                                           FitCase{QString(78, QChar(0x5199)) + QStringLiteral(".jpg"), false},
+                                           // a long extension counts only its last four characters in derived names,
+                                           // but the whole name carries the trash's number
+                                           FitCase{QStringLiteral("a.") + QString(247, QLatin1Char('x')), true},
+                                           FitCase{QStringLiteral("a.") + QString(248, QLatin1Char('x')), false}));
+
 } // namespace

@@ -62,4 +62,38 @@ TEST_F(HostScenario, TitleOutsideTheCodePageDoesNotLoseTheOtherEdits)
     ASSERT_TRUE(orvi().AlbumClose());
 }
 
+// A picture whose name is too long for the files derived from it (a 253-byte name) is left
+// out, when its album opens and when it is added, with one message naming it; a picture of
+// a name just short enough is kept.
+TEST_F(HostScenario, PictureNamedTooLongForItsDerivedFilesIsLeftOut)
+{
+    const QString album = makeAlbum(base + QStringLiteral("/Pictures/long"), 1);
+    const QString tooLong = QString(249, QLatin1Char('L')) + QStringLiteral(".jpg");
+    const QString longest = QString(233, QLatin1Char('k')) + QStringLiteral(".jpg");
+    writePicture(album + QLatin1Char('/') + tooLong, zv::test::tinyJpeg(8, 6), shotAt);
+    writePicture(album + QLatin1Char('/') + longest, zv::test::tinyJpeg(8, 6), shotAt);
+
+    open(album);
+    ASSERT_TRUE(orvi().AlbOpened()) << orvi().ErrMsg().toStdString();
+    EXPECT_FALSE(fileNames().contains(tooLong));
+    ASSERT_TRUE(fileNames().contains(longest));
+    ASSERT_EQ(zv::test::prompt().shownTexts().size(), 1);
+    EXPECT_EQ(zv::test::prompt().shownTexts()[0],
+              QStringLiteral("次のファイルは名前が長すぎるため、アルバムに加えませんでした。\r\n") + tooLong);
+
+    zv::test::prompt().clear();
+    const QString added = QString(250, QLatin1Char('M')) + QStringLiteral(".jpg");
+    writePicture(album + QLatin1Char('/') + added, zv::test::tinyJpeg(8, 6), shotAt);
+    writePicture(album + QStringLiteral("/IMG_0100.jpg"), zv::test::tinyJpeg(8, 6), shotAt);
+    const int16_t before = orvi().PicN();
+    orvi().AddNewPicFile(2, {album + QLatin1Char('/') + added, album + QStringLiteral("/IMG_0100.jpg")});
+    EXPECT_EQ(orvi().PicN(), before + 1);
+    EXPECT_TRUE(fileNames().contains(QStringLiteral("IMG_0100.jpg")));
+    EXPECT_FALSE(fileNames().contains(added));
+    ASSERT_EQ(zv::test::prompt().shownTexts().size(), 1);
+    EXPECT_TRUE(zv::test::prompt().shownTexts()[0].endsWith(added));
+    ASSERT_TRUE(orvi().AlbumClose());
+    EXPECT_TRUE(events.isEmpty()) << events.join(QLatin1Char('|')).toStdString();
+}
+
 } // namespace

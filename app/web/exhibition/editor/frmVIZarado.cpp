@@ -7,6 +7,7 @@
 #include "app/dialogs/frmFileSelectBox.h"
 #include "app/foundation/enterkey.h"
 #include "app/foundation/madefolder.h"
+#include "app/foundation/operationjournal.h"
 #include "app/foundation/pageopener.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/web/exhibition/editor/frmPDSLogo.h"
@@ -141,6 +142,13 @@ void frmVIZarado::Form_Load()
     PdsAlbum a = album();
     if (LoadPdsInfo(*m_records, a) == 1)
         SetDefaultPdsSettings(*m_records, a);
+    // What a killed run of this window left in the folders it writes: the settings file's
+    // folder, the album folder (logos), the test site and the site.
+    const QString testRoot = m_in.WorkFolderPath.isEmpty() ? QString() : testRootFolder();
+    for (const auto& [folder, depth] : {std::pair{m_in.AlbSFolder, 0}, std::pair{m_in.OpenAlbFolder, 0},
+                                        std::pair{testRoot, 3}, std::pair{m_records->PdsInfo.RootFolder, 3}})
+        if (QDir::isAbsolutePath(folder))
+            removeLeftoversBelow(folder, depth);
     resize(px(10965), px(7530));
 
     int w = m_in.ScreenWidthPx, h = m_in.ScreenHeightPx;

@@ -125,15 +125,29 @@ INSTANTIATE_TEST_SUITE_P(Rules, CheckTable,
                              CheckCase{"copy onto a drive without identity", C, false, 1,
                                        [](TransferFacts& f) { f.targetDriveWithoutIdentity = true; },
                                        "アルバム上消失の可能性チェック", "コピー先のドライブは、"},
+                             CheckCase{"a full disk is left to the free-space check, not called read-only", M, false, 1,
+                                       [](TransferFacts& f) {
+                                           f.targetParentWritable = false;
+                                           f.targetWritable = false;
+                                           f.targetFull = true;
+                                       },
+                                       "", ""},
+                             CheckCase{"a full disk still meets the lock check", C, false, 1,
+                                       [](TransferFacts& f) {
+                                           f.targetWritable = false;
+                                           f.targetFull = true;
+                                           f.targetLocked = true;
+                                       },
+                                       "コピー先のフォルダ確認", "コピー先のフォルダが編集不可に"},
                              CheckCase{"move into a read-only target", M, false, 1,
                                        [](TransferFacts& f) { f.targetWritable = false; }, "移動先のフォルダ確認",
                                        "このドライブは書き換えできません。"},
                              CheckCase{"copy into a locked target", C, false, 1,
                                        [](TransferFacts& f) { f.targetLocked = true; }, "コピー先のフォルダ確認",
                                        "コピー先のフォルダが編集不可に\r\n設定されています。"},
-                             CheckCase{"move into a locked target", M, false, 1,
-                                       [](TransferFacts& f) { f.targetLocked = true; }, "移動先のフォルダ確認",
-                                       "移動画像のフォルダが編集不可に"},
+                             CheckCase{"move into a locked target", M,
+                                       false, 1, [](TransferFacts& f) { f.targetLocked = true; },
+                                       "移動先のフォルダ確認", "移動画像のフォルダが編集不可に"},
                              CheckCase{"an unreadable information file of the target", M,
                                        false, 1, [](TransferFacts& f) { f.targetInfoRead = -2; },
                                        "移動先のフォルダ確認", "移動先のアルバム情報を読み込めません"},

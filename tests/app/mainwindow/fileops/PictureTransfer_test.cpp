@@ -2,10 +2,43 @@
 
 #include "platform/text/datevalue.h"
 
+#include <QFile>
+
+#include <sys/mount.h>
+
 namespace zv {
 namespace {
 
 using test::TransferAlbums;
+
+// A small file system of its own mounted in the test's folder, which the test fills to the
+// last byte; not mounted (empty path) where the test may not mount one.
+struct SmallDisk
+{
+    QString path;
+    explicit SmallDisk(const QString& at)
+    {
+        QDir().mkpath(at);
+        if (::mount("zvsmall", QFile::encodeName(at).constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=512k") == 0)
+            path = at;
+    }
+    ~SmallDisk()
+    {
+        if (!path.isEmpty())
+            ::umount2(QFile::encodeName(path).constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    void fill() const
+    {
+        QFile filler(path + QStringLiteral("/filler"));
+        if (!filler.open(QIODevice::WriteOnly))
+            return;
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+};
 
 QStringList titles(const ScriptedPrompt& p)
 {
@@ -244,6 +277,29 @@ TEST_F(TransferAlbums, RefusalsChangeNothingAndEndThePendingOperation)
     // Every box stood over views kept drawn, and they went back to normal drawing.
     EXPECT_FALSE(host->refreshed.isEmpty());
     EXPECT_FALSE(host->refreshed.last());
+}
+
+// A move into an album whose disk is full is refused for the lack of room, not as a drive
+// that cannot be written; nothing moves.
+TEST_F(TransferAlbums, AMoveOntoAFullDiskGivesTheFreeSpaceMessage)
+{
+    SmallDisk disk(base + QStringLiteral("/small"));
+    if (disk.path.isEmpty())
+        GTEST_SKIP() << "may not mount a file system here";
+    const QString target = disk.path + QStringLiteral("/target");
+    makeAlbum(target, QStringLiteral("T_"), 1);
+    openSource(2);
+    disk.fill();
+
+    EXPECT_FALSE(transfer->MoveCopyDeletePictures(2, 1, {0}, target));
+    ASSERT_EQ(test::prompt().shown().size(), 1) << test::prompt().shownTexts().join(u'|').toStdString();
+    EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("移動先のフォルダ確認"));
+    EXPECT_TRUE(test::prompt().shown()[0].text.startsWith(QStringLiteral("移動先の空き容量が不足しています。\r\n"
+                                                                         "不足容量 : ")))
+        << test::prompt().shown()[0].text.toStdString();
+    EXPECT_EQ(orvi().PicN(), 2);
+    EXPECT_TRUE(exists(source + QStringLiteral("/IMG_0001.jpg")));
+    EXPECT_FALSE(exists(target + QStringLiteral("/IMG_0001.jpg")));
 }
 
 TEST_F(TransferAlbums, ReadOnlyAlbumGivesCopiesButNoMovesOrDeletes)

@@ -191,6 +191,25 @@ TEST(frmPrintMaker, AFreshDataFolderGetsTheDefaultSettingsAndAnEmptyListWhenTheW
     EXPECT_EQ(QFileInfo(paths.PrintInfoPath).size(), 31237);
 }
 
+// What a killed print maker left in its folders (a temporary of each of its files, a merge
+// backup) is gone when it opens again; the user's own files there stay.
+TEST(frmPrintMaker, OpeningRemovesTheTemporariesAKilledRunLeft)
+{
+    Maker m;
+    const PrintMakerPaths paths = PrintMakerPaths::forDataFolder(m.host.DataFolder);
+    const QStringList left{paths.PrintFolder + QStringLiteral("/.zvtmp-1a2b3c"),
+                           paths.PrintInfoFolder + QStringLiteral("/.zvtmp-4d5e6f"),
+                           paths.PrintFolder + QStringLiteral("/FDWC1234.TMP")};
+    const QString own = paths.PrintFolder + QStringLiteral("/memo.txt");
+    for (const QString& f : left + QStringList{own})
+        ASSERT_TRUE(test::writeFile(f, "x"));
+    auto w = m.open();
+    for (const QString& f : left)
+        EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    EXPECT_EQ(test::readFile(own), QByteArray("x"));
+    w->close();
+}
+
 TEST(frmPrintMaker, FourLSizePhotosOnA4PrintAsOnePdfWithCuttingLines)
 {
     if (!havePdfRenderer())

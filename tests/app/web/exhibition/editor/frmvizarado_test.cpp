@@ -180,6 +180,38 @@ TEST(frmVIZarado, TenPicturesShowTheDefaultsAndCloseWritesThem)
     }
 }
 
+// What a killed editor left in the folders it writes (its settings file's folder, the album
+// folder, the test site and the site, with their sub-folders) is gone when it opens again;
+// every other file there stays.
+TEST(frmVIZarado, OpeningRemovesTheTemporariesAKilledRunLeft)
+{
+    Editor e(4);
+    e.input.WorkFolderPath = test::tempDir() + QStringLiteral("/work");
+    QString root;
+    {
+        frmVIZarado w(e.input);
+        root = w.records().PdsInfo.RootFolder;
+        w.Command1_Click(2);
+    }
+    ASSERT_FALSE(root.isEmpty());
+    const QStringList left{e.input.AlbSFolder + QStringLiteral("/.zvtmp-0a1b2c"),
+                           e.input.OpenAlbFolder + QStringLiteral("/.zvtmp-3d4e5f"),
+                           e.input.WorkFolderPath + QStringLiteral("/TestRootFolder/pics/.zvtmp-6a7b8c"),
+                           root + QStringLiteral("/pics/.zvtmp-9d0e1f")};
+    const QStringList kept{e.input.OpenAlbFolder + QStringLiteral("/p01.jpg"),
+                           root + QStringLiteral("/pics/pic-1.html"),
+                           e.input.PdsBaseFolder + QStringLiteral("/.zvtmp-notours/keep.txt")};
+    for (const QString& f : left + kept)
+        ASSERT_TRUE(test::writeFile(f, "x"));
+    {
+        frmVIZarado w(e.input);
+        for (const QString& f : left)
+            EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+        for (const QString& f : kept)
+            EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
+    }
+}
+
 TEST(frmVIZarado, TypedSettingsAndTheAlbumTitleReachTheFileAndTheAlbum)
 {
     Editor e(3);
