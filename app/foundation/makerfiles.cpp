@@ -62,6 +62,14 @@ bool WriteMakerFile(const MakerFolders& folders, const QString& path, const orvi
     return true;
 }
 
+bool AskCloseWithoutSaving(const QString& maker, const QString& folder, const QString& why)
+{
+    const QString crLf = QStringLiteral("\r\n");
+    return msgBox(maker + QStringLiteral("の情報を保存できませんでした。") + crLf + folder + crLf + crLf + why + crLf +
+                      crLf + QStringLiteral("保存せずに閉じますか？"),
+                  MsgButtons::YesNo, maker, MsgIcon::Exclamation, 2) == MsgResult::Yes;
+}
+
 QString LastMakerWriteFailure()
 {
     return t_lastFailure;

@@ -30,6 +30,10 @@ std::optional<QByteArray> ReadMakerFileBody(const MakerFolders& folders, const Q
 // *why (when given) says why, in words for the user.
 bool WriteMakerFile(const MakerFolders& folders, const QString& path, const orvi::RecordWriter& body,
                     QString* why = nullptr);
+// Asked when a maker's files could not be saved as its window closes: "<maker>の情報を保存
+// できませんでした。" with the folder and why; true when the user closes without them (the
+// default, No, keeps the window and its edits).
+bool AskCloseWithoutSaving(const QString& maker, const QString& folder, const QString& why);
 // Why the last failed WriteMakerFile of this thread failed, in the user's words.
 QString LastMakerWriteFailure();
 

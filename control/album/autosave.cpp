@@ -48,11 +48,7 @@ void AutoSave::tick(ControlState& state, AlbumServices& services)
         m_failureReported = false;
         return;
     }
-    if (m_failureReported && m_failingAlbum == album)
-        return;
-    m_failureReported = true;
-    m_failingAlbum = album;
-    services.raiseErrOccur(state.ErrMsg);
+    reportFailureOnce(state, services, album);
 }
 
 void AutoSave::ReSaveAlbumInfo(ControlState& state, AlbumServices& services)
@@ -86,6 +82,11 @@ void AutoSave::saveAfterTextEdit(ControlState& state, AlbumServices& services)
     // The user hears of it at once (a kill before the close would lose the typing), once
     // for a run of failures; the edits stay marked and are tried again at the next edit,
     // the timer's save and the close.
+    reportFailureOnce(state, services, album);
+}
+
+void AutoSave::reportFailureOnce(ControlState& state, AlbumServices& services, const QString& album)
+{
     if (m_failureReported && m_failingAlbum == album)
         return;
     m_failureReported = true;

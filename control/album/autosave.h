@@ -36,6 +36,8 @@ public:
     bool failureReported() const { return m_failureReported; }
 
 private:
+    // Raises the save failure unless this run of failures of the album was reported already.
+    void reportFailureOnce(ControlState& state, AlbumServices& services, const QString& album);
     bool m_failureReported = false;
     QString m_failingAlbum; // the album whose run of failures was reported
 };

@@ -89,12 +89,13 @@ PaperEdges SystemPrintBackend::paperEdges(const PrintSetup& setup)
 
 QString SystemPrintBackend::pdfFileFor(const QString& folder, const QString& part)
 {
-    QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    if (!part.isEmpty())
-        stamp += QLatin1Char('-') + part;
-    QString path = folder + QStringLiteral("/印刷-") + stamp + QStringLiteral(".pdf");
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    // A name taken (another run in the same second) is numbered before the run's part, so
+    // that the part ("p03") stays last and the files of a run still sort in its order.
+    const QString tail = part.isEmpty() ? QStringLiteral(".pdf") : QLatin1Char('-') + part + QStringLiteral(".pdf");
+    QString path = folder + QStringLiteral("/印刷-") + stamp + tail;
     for (int n = 2; QFileInfo::exists(path); ++n)
-        path = folder + QStringLiteral("/印刷-") + stamp + QStringLiteral("-%1.pdf").arg(n);
+        path = folder + QStringLiteral("/印刷-") + stamp + QStringLiteral("-%1").arg(n) + tail;
     return path;
 }
 

@@ -415,10 +415,7 @@ bool frmPageMaker::saveBeforeClose()
     if (writeFiles(&why))
         return true;
     // The list stays in the window; the user may close without it or try again.
-    return msgBox(QStringLiteral("ページメーカーの情報を保存できませんでした。") + QStringLiteral("\r\n") +
-                      m_paths.PageInfoFolder + QStringLiteral("\r\n\r\n") + why + QStringLiteral("\r\n\r\n") +
-                      QStringLiteral("保存せずに閉じますか？"),
-                  MsgButtons::YesNo, QStringLiteral("ページメーカー"), MsgIcon::Exclamation, 2) == MsgResult::Yes;
+    return AskCloseWithoutSaving(QStringLiteral("ページメーカー"), m_paths.PageInfoFolder, why);
 }
 
 void frmPageMaker::closeEvent(QCloseEvent* event)

@@ -274,10 +274,7 @@ bool frmPrintMaker::saveBeforeClose()
     if (writeFiles(&why))
         return true;
     // The list stays in the window; the user may close without it or try again.
-    return msgBox(QStringLiteral("プリントメーカーの情報を保存できませんでした。") + QStringLiteral("\r\n") +
-                      m_paths.PrintInfoFolder + QStringLiteral("\r\n\r\n") + why + QStringLiteral("\r\n\r\n") +
-                      QStringLiteral("保存せずに閉じますか？"),
-                  MsgButtons::YesNo, QStringLiteral("プリントメーカー"), MsgIcon::Exclamation, 2) == MsgResult::Yes;
+    return AskCloseWithoutSaving(QStringLiteral("プリントメーカー"), m_paths.PrintInfoFolder, why);
 }
 
 void frmPrintMaker::closeEvent(QCloseEvent* event)

@@ -189,7 +189,7 @@ TEST(frmVIZarado, OpeningRemovesTheTemporariesAKilledRunLeft)
     e.input.WorkFolderPath = test::tempDir() + QStringLiteral("/work");
     QString root;
     {
-        frmVIZarado w(e.input);
+        frmVIZarado w(e.input, e.builder);
         root = w.records().PdsInfo.RootFolder;
         w.Command1_Click(2);
     }
@@ -204,7 +204,7 @@ TEST(frmVIZarado, OpeningRemovesTheTemporariesAKilledRunLeft)
     for (const QString& f : left + kept)
         ASSERT_TRUE(test::writeFile(f, "x"));
     {
-        frmVIZarado w(e.input);
+        frmVIZarado w(e.input, e.builder);
         for (const QString& f : left)
             EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
         for (const QString& f : kept)
