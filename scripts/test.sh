@@ -14,7 +14,7 @@ export QT_QPA_PLATFORM=offscreen
 "$here/scripts/check-format.sh"
 
 fuzzlog="$(mktemp)"
-# About two and a half minutes of fuzzing in all: every target's regression and seed inputs,
+# About three minutes of fuzzing in all: every target's regression and seed inputs,
 # then a fixed number of runs with a fixed seed, so one commit gives one answer. Longer
 # fuzzing with random seeds is scripts/fuzz.sh --explore.
 if ! "$here/scripts/fuzz.sh" >"$fuzzlog" 2>&1; then
