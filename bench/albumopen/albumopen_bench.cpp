@@ -193,46 +193,6 @@ QString albumFolder()
     return env.isEmpty() ? QDir::tempPath() + QStringLiteral("/zv-bench-album") : QString::fromLocal8Bit(env);
 }
 
-QString pictureName(int i)
-{
-    return QStringLiteral("IMG_%1.jpg").arg(i + 1, 4, 10, QLatin1Char('0'));
-}
-
-// A photograph-like picture of about 2.5 MB at 4000 x 3000: smooth shading with fine noise.
-QByteArray makePhoto(int width, int height, int seed)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    zvbench::plasmaPicture(width, height, seed, 9).save(&buffer, "JPEG", 92);
-    return bytes;
-}
-
-bool ensurePictures(const QString& folder, int count)
-{
-    QDir().mkpath(folder);
-    std::atomic<int> next{0};
-    std::atomic<bool> ok{true};
-    std::vector<std::thread> pool;
-    for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t) {
-        pool.emplace_back([&] {
-            for (int i = next++; i < count; i = next++) {
-                const QString path = folder + QLatin1Char('/') + pictureName(i);
-                if (QFile::exists(path))
-                    continue;
-                QFile f(path + QStringLiteral(".part"));
-                if (!f.open(QIODevice::WriteOnly) || f.write(makePhoto(4000, 3000, i)) <= 0 || !f.flush())
-                    ok = false;
-                f.close();
-                QFile::rename(path + QStringLiteral(".part"), path);
-            }
-        });
-    }
-    for (std::thread& t : pool)
-        t.join();
-    return ok;
-}
-
 // Leaves the folder with its pictures only.
 void clearInformation(const QString& folder)
 {
@@ -343,14 +303,14 @@ int main(int argc, char** argv)
 
     std::printf("album %s: %d pictures of 4000 x 3000, %d threads (the control uses one per core)\n",
                 qPrintable(folder), count, threads);
-    if (!ensurePictures(folder, count)) {
+    if (!zvbench::ensureCameraPictures(folder, count)) {
         std::fprintf(stderr, "could not write the pictures\n");
         return 1;
     }
     QStringList paths;
     qint64 bytes = 0;
     for (int i = 0; i < count; ++i) {
-        paths << folder + QLatin1Char('/') + pictureName(i);
+        paths << folder + QLatin1Char('/') + zvbench::cameraPictureName(i);
         bytes += QFileInfo(paths.last()).size();
     }
     std::printf("pictures of %.2f MB on average\n", double(bytes) / count / 1e6);

@@ -4,7 +4,9 @@
 
 #include "platform/imaging/jpegcodec.h"
 
+#include <QBuffer>
 #include <QByteArray>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -97,6 +99,44 @@ inline QImage plasmaPicture(int width, int height, int seed, int noise)
 }
 
 // The file's bytes, or empty.
+// The name of camera picture i of a generated album: IMG_0001.jpg, IMG_0002.jpg ...
+inline QString cameraPictureName(int i)
+{
+    return QStringLiteral("IMG_%1.jpg").arg(i + 1, 4, 10, QLatin1Char('0'));
+}
+
+// Makes the folder hold `count` photograph-like pictures of about 2.5 MB at 4000 x 3000
+// (smooth shading with fine noise), on all cores; pictures already there are kept, so the
+// albums of several benchmarks are made once. False when one could not be written.
+inline bool ensureCameraPictures(const QString& folder, int count)
+{
+    QDir().mkpath(folder);
+    std::atomic<int> next{0};
+    std::atomic<bool> ok{true};
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t) {
+        pool.emplace_back([&] {
+            for (int i = next++; i < count; i = next++) {
+                const QString path = folder + QLatin1Char('/') + cameraPictureName(i);
+                if (QFile::exists(path))
+                    continue;
+                QByteArray bytes;
+                QBuffer buffer(&bytes);
+                buffer.open(QIODevice::WriteOnly);
+                plasmaPicture(4000, 3000, i, 9).save(&buffer, "JPEG", 92);
+                QFile f(path + QStringLiteral(".part"));
+                if (!f.open(QIODevice::WriteOnly) || f.write(bytes) <= 0 || !f.flush())
+                    ok = false;
+                f.close();
+                QFile::rename(path + QStringLiteral(".part"), path);
+            }
+        });
+    }
+    for (std::thread& t : pool)
+        t.join();
+    return ok;
+}
+
 inline QByteArray readAll(const QString& path)
 {
     QFile f(path);

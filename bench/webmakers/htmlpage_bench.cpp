@@ -35,40 +35,6 @@ QString albumFolder()
     return env.isEmpty() ? QDir::tempPath() + QStringLiteral("/zv-bench-album") : QString::fromLocal8Bit(env);
 }
 
-QString pictureName(int i)
-{
-    return QStringLiteral("IMG_%1.jpg").arg(i + 1, 4, 10, QLatin1Char('0'));
-}
-
-bool ensurePictures(const QString& folder, int count)
-{
-    QDir().mkpath(folder);
-    std::atomic<int> next{0};
-    std::atomic<bool> ok{true};
-    std::vector<std::thread> pool;
-    for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t) {
-        pool.emplace_back([&] {
-            for (int i = next++; i < count; i = next++) {
-                const QString path = folder + QLatin1Char('/') + pictureName(i);
-                if (QFile::exists(path))
-                    continue;
-                QByteArray bytes;
-                QBuffer buffer(&bytes);
-                buffer.open(QIODevice::WriteOnly);
-                zvbench::plasmaPicture(4000, 3000, i, 9).save(&buffer, "JPEG", 92);
-                QFile f(path + QStringLiteral(".part"));
-                if (!f.open(QIODevice::WriteOnly) || f.write(bytes) <= 0 || !f.flush())
-                    ok = false;
-                f.close();
-                QFile::rename(path + QStringLiteral(".part"), path);
-            }
-        });
-    }
-    for (std::thread& t : pool)
-        t.join();
-    return ok;
-}
-
 void syncOnce(const QString& folder)
 {
     const int fd = ::open(folder.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
@@ -128,7 +94,7 @@ int main(int argc, char** argv)
     const int count = std::clamp(argc > 1 ? std::atoi(argv[1]) : 300, 1, zv::kMaxHtmlEntries);
     const int rounds = std::max(1, argc > 2 ? std::atoi(argv[2]) : 3);
     const QString album = albumFolder();
-    if (!ensurePictures(album, count)) {
+    if (!zvbench::ensureCameraPictures(album, count)) {
         std::fprintf(stderr, "cannot make the pictures in %s\n", qPrintable(album));
         return 1;
     }
@@ -139,7 +105,7 @@ int main(int argc, char** argv)
     auto list = std::make_unique<zv::HtmlEntryList>();
     QStringList paths;
     for (int i = 0; i < count; ++i) {
-        const QString name = pictureName(i);
+        const QString name = zvbench::cameraPictureName(i);
         list->EntryPics[size_t(i)].FileName = name;
         list->EntryPics[size_t(i)].PicWidth = 4000;
         list->EntryPics[size_t(i)].PicHeight = 3000;
