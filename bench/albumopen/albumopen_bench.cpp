@@ -31,6 +31,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -187,10 +188,14 @@ extern "C" int openat64(int dir, const char* path, int flags, ...)
 
 namespace {
 
-QString albumFolder()
+// The album of `count` pictures: the shared one of 300, or one of its own for another count.
+QString albumFolder(int count)
 {
     const QByteArray env = qgetenv("ZV_BENCH_ALBUM");
-    return env.isEmpty() ? QDir::tempPath() + QStringLiteral("/zv-bench-album") : QString::fromLocal8Bit(env);
+    if (!env.isEmpty())
+        return QString::fromLocal8Bit(env);
+    const QString shared = QDir::tempPath() + QStringLiteral("/zv-bench-album");
+    return count == 300 ? shared : shared + QLatin1Char('-') + QString::number(count);
 }
 
 // Leaves the folder with its pictures only.
@@ -244,9 +249,11 @@ struct Control
     QString data;
     std::unique_ptr<orvi::ORVI> control;
 
-    explicit Control(const QString& dataFolder) : data(dataFolder)
+    // A fresh data folder, or (keep) the one a former process left, as at a later start.
+    explicit Control(const QString& dataFolder, bool keep = false) : data(dataFolder)
     {
-        QDir(data).removeRecursively();
+        if (!keep)
+            QDir(data).removeRecursively();
         QDir().mkpath(data);
         control = std::make_unique<orvi::ORVI>();
         orvi::IORVI& c = *control;
@@ -281,6 +288,115 @@ OpenResult timeOpen(orvi::IORVI& c, const QString& folder)
     return r;
 }
 
+QStringList picturePaths(const QString& folder, int count)
+{
+    QStringList paths;
+    for (int i = 0; i < count; ++i)
+        paths << folder + QLatin1Char('/') + zvbench::cameraPictureName(i);
+    return paths;
+}
+
+// One step of a fresh process (--child STEP PICTURES): "floor", "first" (the album's information
+// cleared, a new data folder) or "reopen" (the album and the data folder as "first" left them).
+// Prints "result SECONDS CPU-SECONDS PICTURES" of the step alone, after the process has started
+// and made its application object, as the program has when it opens an album.
+int runChild(const QString& step, int count)
+{
+    const QString folder = albumFolder(count);
+    const QString data = folder + QStringLiteral("-data");
+    const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    if (step == QLatin1String("floor")) {
+        const QStringList paths = picturePaths(folder, count);
+        const double cpuBefore = zvbench::processCpuSeconds();
+        const double seconds = zvbench::decodeFloor(paths, QSize(320, 240), threads);
+        std::printf("result %.6f %.6f %d\n", seconds, zvbench::processCpuSeconds() - cpuBefore, count);
+        return seconds < 0 ? 1 : 0;
+    }
+    const bool first = step == QLatin1String("first");
+    if (first)
+        clearInformation(folder);
+    Control control(data, !first);
+    const OpenResult r = timeOpen(control.api(), folder);
+    std::printf("result %.6f %.6f %d\n", r.opened ? r.seconds : -1, r.cpuSeconds, r.pictures);
+    std::fflush(stdout);
+    control.api().AlbumClose(QString(), QString(), true);
+    return r.opened ? 0 : 1;
+}
+
+struct ChildResult
+{
+    double seconds = -1;
+    double cpuSeconds = -1;
+    int pictures = 0;
+};
+
+ChildResult runChildProcess(const QString& step, int count)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), step, QString::number(count)});
+    ChildResult r;
+    if (!child.waitForFinished(600000))
+        return r;
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.size() == 4 && words[0] == "result") {
+            r.seconds = words[1].toDouble();
+            r.cpuSeconds = words[2].toDouble();
+            r.pictures = words[3].toInt();
+        }
+    }
+    return r;
+}
+
+// --fresh [PICTURES (30)] [ROUNDS (9)]: each step in a process of its own, as a user meets it
+// after starting the program: the floor, the first open, the re-open of the album it made,
+// the floor again; the open is compared with the mean of the two floors around it.
+int runFresh(int count, int rounds)
+{
+    const QString folder = albumFolder(count);
+    std::printf("album %s: %d pictures of 4000 x 3000, each step in a fresh process\n", qPrintable(folder), count);
+    if (!zvbench::ensureCameraPictures(folder, count)) {
+        std::fprintf(stderr, "could not write the pictures\n");
+        return 1;
+    }
+    QList<double> floors, firsts, ratios, cpuRatios, reopens;
+    for (int round = 0; round < rounds; ++round) {
+        std::printf("round %d (%s)\n", round + 1, qPrintable(zvbench::machineLoad()));
+        const ChildResult floorBefore = runChildProcess(QStringLiteral("floor"), count);
+        clearInformation(folder);
+        ::sync();
+        const ChildResult first = runChildProcess(QStringLiteral("first"), count);
+        const ChildResult again = runChildProcess(QStringLiteral("reopen"), count);
+        const ChildResult floorAfter = runChildProcess(QStringLiteral("floor"), count);
+        if (floorBefore.seconds <= 0 || floorAfter.seconds <= 0 || first.seconds <= 0 || again.seconds <= 0) {
+            std::printf("  a step failed\n");
+            continue;
+        }
+        const double floor = (floorBefore.seconds + floorAfter.seconds) / 2;
+        const double floorCpu = (floorBefore.cpuSeconds + floorAfter.cpuSeconds) / 2;
+        std::printf("  floor %.3f s (%.3f before, %.3f after); first open %.3f s (%d pictures) = %.3f x floor\n", floor,
+                    floorBefore.seconds, floorAfter.seconds, first.seconds, first.pictures, first.seconds / floor);
+        std::printf("    processor time: floor %.3f s, first open %.3f s = %.3f x floor\n", floorCpu, first.cpuSeconds,
+                    first.cpuSeconds / floorCpu);
+        std::printf("  first re-open in a fresh process %.1f ms (%d pictures)\n", again.seconds * 1000, again.pictures);
+        floors << floor;
+        firsts << first.seconds;
+        ratios << first.seconds / floor;
+        cpuRatios << first.cpuSeconds / floorCpu;
+        reopens << again.seconds;
+    }
+    std::printf("\nmedians of %d rounds in fresh processes (%s at the end):\n", int(ratios.size()),
+                qPrintable(zvbench::machineLoad()));
+    std::printf("  floor (1/8 decode) %.3f s\n", zvbench::median(floors));
+    std::printf("  first open %.3f s, %.3f x the floor (ratio of each round's own floor)\n", zvbench::median(firsts),
+                zvbench::median(ratios));
+    std::printf("  processor time of the first open %.3f x the floor's\n", zvbench::median(cpuRatios));
+    std::printf("  first re-open in a process %.1f ms\n", zvbench::median(reopens) * 1000);
+    QDir(folder + QStringLiteral("-data")).removeRecursively();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -291,11 +407,15 @@ int main(int argc, char** argv)
     zv::ScriptedPrompt prompts;
     zv::setPromptService(&prompts);
     const QStringList args = app.arguments();
+    if (args.size() > 3 && args[1] == QLatin1String("--child"))
+        return runChild(args[2], args[3].toInt());
+    if (args.size() > 1 && args[1] == QLatin1String("--fresh"))
+        return runFresh(args.size() > 2 ? args[2].toInt() : 30, args.size() > 3 ? std::max(1, args[3].toInt()) : 9);
     const int count = args.size() > 1 ? args[1].toInt() : 300;
     const int rounds = args.size() > 2 ? std::max(1, args[2].toInt()) : 5;
     const int dirtyMb =
         qEnvironmentVariableIsSet("ZV_BENCH_DIRTY_MB") ? qEnvironmentVariableIntValue("ZV_BENCH_DIRTY_MB") : 700;
-    const QString folder = albumFolder();
+    const QString folder = albumFolder(count);
     const QString data = folder + QStringLiteral("-data");
     const QString dirtyFile = folder + QStringLiteral("-dirty.bin");
     const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
@@ -307,12 +427,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "could not write the pictures\n");
         return 1;
     }
-    QStringList paths;
+    const QStringList paths = picturePaths(folder, count);
     qint64 bytes = 0;
-    for (int i = 0; i < count; ++i) {
-        paths << folder + QLatin1Char('/') + zvbench::cameraPictureName(i);
-        bytes += QFileInfo(paths.last()).size();
-    }
+    for (const QString& path : paths)
+        bytes += QFileInfo(path).size();
     std::printf("pictures of %.2f MB on average\n", double(bytes) / count / 1e6);
 
     // The floor's wall time and processor time.

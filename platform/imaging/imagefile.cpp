@@ -275,6 +275,16 @@ ImageInfo infoOf(QIODevice* device, ImageType type)
             info.size = *own;
         return info;
     }
+    // The header of a JPEG, the pictures of nearly every album, is read without Qt's image
+    // plugins, whose first use in a process loads a dozen libraries.
+    if (type == ImageType::Jpeg) {
+        QString why;
+        if (const std::optional<QSize> size = jpeg::headerSize(device, &why))
+            info.size = *size;
+        else
+            info.result = notAPicture(why);
+        return info;
+    }
     allowLargePictures();
     QImageReader reader(device, qtFormat(type) ? qtFormat(type) : "jpeg");
     reader.setAutoTransform(false);

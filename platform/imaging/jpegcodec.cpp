@@ -144,7 +144,81 @@ Step runDecode(jpeg_decompress_struct& cinfo, ErrorManager& err, QByteArrayView 
     return err.truncated ? Step::Failed : Step::Done;
 }
 
+// A libjpeg source reading a device in blocks; at its end a fake end-of-image marker, as
+// libjpeg asks of a source whose data runs out.
+struct DeviceSource
+{
+    jpeg_source_mgr pub;
+    QIODevice* device;
+    JOCTET buffer[4096];
+};
+
+boolean fillFromDevice(j_decompress_ptr cinfo)
+{
+    auto* src = reinterpret_cast<DeviceSource*>(cinfo->src);
+    const qint64 n = src->device->read(reinterpret_cast<char*>(src->buffer), qint64(sizeof src->buffer));
+    if (n <= 0) {
+        src->buffer[0] = JOCTET(0xFF);
+        src->buffer[1] = JOCTET(JPEG_EOI);
+        src->pub.bytes_in_buffer = 2;
+    } else {
+        src->pub.bytes_in_buffer = size_t(n);
+    }
+    src->pub.next_input_byte = src->buffer;
+    return TRUE;
+}
+
+void skipOnDevice(j_decompress_ptr cinfo, long count)
+{
+    auto* src = reinterpret_cast<DeviceSource*>(cinfo->src);
+    while (count > long(src->pub.bytes_in_buffer)) {
+        count -= long(src->pub.bytes_in_buffer);
+        fillFromDevice(cinfo);
+    }
+    if (count > 0) {
+        src->pub.next_input_byte += count;
+        src->pub.bytes_in_buffer -= size_t(count);
+    }
+}
+
+bool runHeader(jpeg_decompress_struct& cinfo, ErrorManager& err, DeviceSource& src, QSize* size)
+{
+    if (setjmp(err.jump))
+        return false;
+    jpeg_create_decompress(&cinfo);
+    src.pub.init_source = [](j_decompress_ptr) {};
+    src.pub.fill_input_buffer = fillFromDevice;
+    src.pub.skip_input_data = skipOnDevice;
+    src.pub.resync_to_restart = jpeg_resync_to_restart;
+    src.pub.term_source = [](j_decompress_ptr) {};
+    src.pub.bytes_in_buffer = 0;
+    src.pub.next_input_byte = nullptr;
+    cinfo.src = &src.pub;
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK)
+        return false;
+    *size = QSize(int(std::min<JDIMENSION>(cinfo.image_width, INT32_MAX)),
+                  int(std::min<JDIMENSION>(cinfo.image_height, INT32_MAX)));
+    return true;
+}
+
 } // namespace
+
+std::optional<QSize> headerSize(QIODevice* device, QString* why)
+{
+    jpeg_decompress_struct cinfo{};
+    ErrorManager err;
+    installErrors(cinfo, err);
+    DeviceSource src{};
+    src.device = device;
+    QSize size;
+    const bool ok = runHeader(cinfo, err, src, &size);
+    jpeg_destroy_decompress(&cinfo);
+    if (ok && !size.isEmpty())
+        return size;
+    if (why)
+        *why = err.message[0] ? QString::fromLatin1(err.message) : QStringLiteral("damaged JPEG header");
+    return std::nullopt;
+}
 
 bool looksLikeJpeg(QByteArrayView bytes)
 {

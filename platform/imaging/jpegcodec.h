@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QIODevice>
 
 #include <optional>
 
@@ -18,6 +19,11 @@ bool looksLikeJpeg(QByteArrayView bytes);
 // The libjpeg quality (1..100) for the imaging component's quality factor, which runs from
 // 2 (best) to 255 (smallest file): round(100 - (factor - 2) / 2.53), limited to 1..100.
 int qualityFromFactor(int factor);
+
+// The picture's size from its header, read by libjpeg from the device's position up to the
+// first scan, as Qt's JPEG plugin reads it; with no plugin to load. Nothing when libjpeg
+// refuses the header (why, when given, says why).
+std::optional<QSize> headerSize(QIODevice* device, QString* why = nullptr);
 
 // Decodes a JPEG to QImage::Format_RGB32. With a valid minimumSize the picture is reduced by
 // 1/2, 1/4 or 1/8 inside the decoder as far as the result still covers minimumSize in both
