@@ -83,7 +83,7 @@ bool ControlAlbumServices::fileExists(const QString& path)
 QList<bool> ControlAlbumServices::derivedFilesIntact(const QStringList& paths)
 {
     // Hundreds of small reads: on all cores they take a few milliseconds.
-    return ParallelJobs::run(
+    return ParallelJobs::runReads(
         int(paths.size()),
         [&](int i) {
             // A movie's corrected copy is a movie, whose header the imaging reader does not know.
@@ -91,7 +91,7 @@ QList<bool> ControlAlbumServices::derivedFilesIntact(const QStringList& paths)
                 return true;
             return zv::readImageInfo(paths[i]).ok();
         },
-        {}, m_threads);
+        m_threads);
 }
 
 bool ControlAlbumServices::renameFile(const QString& from, const QString& to)
@@ -262,8 +262,8 @@ QList<NewFileProbe> ControlAlbumServices::probeNewFiles(ControlState& state, con
 int ControlAlbumServices::countRightPicFiles(ControlState& state, const QStringList& paths)
 {
     const int16_t movies = state.B_AviExcuteEnable;
-    return int(ParallelJobs::run(
-                   int(paths.size()), [&](int i) { return IsRightPicFile(paths[i], false, movies); }, {}, m_threads)
+    return int(ParallelJobs::runReads(
+                   int(paths.size()), [&](int i) { return IsRightPicFile(paths[i], false, movies); }, m_threads)
                    .count(true));
 }
 

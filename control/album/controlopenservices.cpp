@@ -96,7 +96,7 @@ int ControlOpenServices::countRightPicFiles(ControlState& state, const QStringLi
     // they are made on worker threads. Only the movie switch of the state is read.
     const int16_t movies = state.B_AviExcuteEnable;
     const QList<bool> right =
-        ParallelJobs::run(int(paths.size()), [&](int i) { return IsRightPicFile(paths[i], false, movies); });
+        ParallelJobs::runReads(int(paths.size()), [&](int i) { return IsRightPicFile(paths[i], false, movies); });
     return int(right.count(true));
 }
 

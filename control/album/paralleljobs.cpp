@@ -13,4 +13,12 @@ QList<bool> ParallelJobs::run(int count, const std::function<bool(int)>& work, c
     return zv::runParallelJobs(count, work, options);
 }
 
+QList<bool> ParallelJobs::runReads(int count, const std::function<bool(int)>& work, int threads)
+{
+    zv::ParallelJobsOptions options;
+    options.threads = threads;
+    options.callerWorks = true;
+    return zv::runParallelJobs(count, work, options);
+}
+
 } // namespace orvi

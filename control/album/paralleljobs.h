@@ -20,6 +20,9 @@ public:
     // one by one on that job's thread.
     static QList<bool> run(int count, const std::function<bool(int)>& work, const std::function<void(int)>& onDone = {},
                            int threads = 0);
+    // The same for short reads with no picture work (a header, a file's first bytes): the
+    // calling thread takes jobs too, so a few of them need not wait for workers to start.
+    static QList<bool> runReads(int count, const std::function<bool(int)>& work, int threads = 0);
 };
 
 } // namespace orvi

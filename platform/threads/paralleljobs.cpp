@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -54,73 +55,116 @@ QList<bool> runInOrder(int count, const std::function<bool(int)>& work, const Pa
     return results;
 }
 
-// What the workers and the waiting caller share: each job's result slot, the next job to
-// take, and how many are done and how many workers are still inside their loop.
+// What the workers and the caller share: each job's result slot, the next job to take, how
+// many are done and how many run. The caller and every worker own it together: a worker the
+// pool starts after the run has ended finds it closed and leaves without touching the jobs.
 struct JobBoard
 {
-    JobBoard(int count, int threads) : results(size_t(count), 0), count(count), workersLeft(threads) {}
-
-    // A worker's loop: takes jobs until none is left or the run is stopped.
-    void work(const std::function<bool(int)>& job, bool stopAtFailure)
+    JobBoard(int count, const std::function<bool(int)>& job, bool stopAtFailure)
+        : results(size_t(count), 0), count(count), job(&job), stopAtFailure(stopAtFailure)
     {
-        while (!stop.load()) {
-            const int i = next.fetch_add(1);
-            if (i >= count)
-                break;
-            const bool ok = runGuarded(job, i);
+    }
+
+    // The next job to run, or -1 once the run is closed, stopped or out of jobs.
+    int take()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (closed || stop || next >= count)
+            return -1;
+        ++running;
+        return next++;
+    }
+
+    void run(int i)
+    {
+        const bool ok = runGuarded(*job, i);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
             results[size_t(i)] = ok ? 1 : 0;
             if (!ok && stopAtFailure)
                 stop = true;
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                ++done;
-            }
-            changed.notify_one();
+            ++done;
+            --running;
         }
-        // The last touch of the board: the caller returns only after every worker has
-        // passed here, including one the pool started late.
-        std::lock_guard<std::mutex> lock(mutex);
-        --workersLeft;
         changed.notify_one();
     }
 
-    // The caller's wait: tells each completion, polls for a stop and runs whileWaiting,
-    // until every worker has left.
-    void waitReporting(const ParallelJobsOptions& options)
+    // A worker's loop: takes jobs until none is left or the run is stopped.
+    void work()
+    {
+        for (int i = take(); i >= 0; i = take())
+            run(i);
+    }
+
+    // Whether no job will start or run any more; then the run is closed. Under the lock.
+    bool finishedLocked()
+    {
+        if (running > 0 || (next < count && !stop))
+            return false;
+        closed = true;
+        return true;
+    }
+
+    // The caller's part: tells each completion, polls for a stop and runs whileWaiting, and
+    // (when asked) runs jobs itself, until no job runs any more.
+    void drive(const ParallelJobsOptions& options)
     {
         int reported = 0;
-        std::unique_lock<std::mutex> lock(mutex);
-        while (workersLeft > 0 || done > reported) {
-            changed.wait_for(lock, std::chrono::milliseconds(40), [&] { return done > reported || workersLeft == 0; });
-            const int now = done;
-            lock.unlock();
+        const auto report = [&](int now) {
             if (now > reported && options.onDone)
                 options.onDone(now);
             reported = now;
-            if (stopRequested(options))
+            if (stopRequested(options)) {
+                std::lock_guard<std::mutex> lock(mutex);
                 stop = true;
+            }
             if (options.whileWaiting)
                 options.whileWaiting();
+        };
+        if (options.callerWorks) {
+            for (int i = take(); i >= 0; i = take()) {
+                run(i);
+                int now = 0;
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    now = done;
+                }
+                report(now);
+            }
+        }
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            if (!finishedLocked() && done == reported)
+                changed.wait_for(lock, std::chrono::milliseconds(40));
+            // Once finished, no job runs and the count of done ones is final.
+            const bool finished = finishedLocked();
+            const int now = done;
+            lock.unlock();
+            report(now);
             lock.lock();
+            if (finished)
+                return;
         }
     }
 
     std::vector<char> results;
     const int count;
-    std::atomic<int> next{0};
-    std::atomic<bool> stop{false};
+    const std::function<bool(int)>* job;
+    const bool stopAtFailure;
     std::mutex mutex;
     std::condition_variable changed;
+    int next = 0;
     int done = 0;
-    int workersLeft;
+    int running = 0;
+    bool stop = false;
+    bool closed = false;
 };
 
 // Starts the workers on Qt's shared pool, or on threads of their own in a forked child;
 // answers the own threads, to be joined.
-std::vector<std::thread> startWorkers(JobBoard& board, int threads, const std::function<bool(int)>& work,
-                                      bool stopAtFailure)
+std::vector<std::thread> startWorkers(const std::shared_ptr<JobBoard>& board, int threads)
 {
-    auto worker = [&board, &work, stopAtFailure] { board.work(work, stopAtFailure); };
+    auto worker = [board] { board->work(); };
     std::vector<std::thread> own;
     if (::getpid() == g_startedIn) {
         for (int t = 0; t < threads; ++t)
@@ -149,12 +193,12 @@ QList<bool> runParallelJobs(int count, const std::function<bool(int)>& work, con
     if (QThreadPool::globalInstance()->contains(QThread::currentThread()))
         return runInOrder(count, work, options);
 
-    JobBoard board(count, threads);
-    std::vector<std::thread> own = startWorkers(board, threads, work, options.stopAtFailure);
-    board.waitReporting(options);
+    const auto board = std::make_shared<JobBoard>(count, work, options.stopAtFailure);
+    std::vector<std::thread> own = startWorkers(board, options.callerWorks ? threads - 1 : threads);
+    board->drive(options);
     for (std::thread& t : own)
         t.join();
-    return QList<bool>(board.results.begin(), board.results.end());
+    return QList<bool>(board->results.begin(), board->results.end());
 }
 
 } // namespace zv

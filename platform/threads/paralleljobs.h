@@ -22,12 +22,18 @@ struct ParallelJobsOptions
     // Called on the calling thread at least every 40 ms while it waits.
     std::function<void()> whileWaiting;
     int threads = 0; // 0: one per core
+    // The calling thread takes jobs too, between its reports. For short jobs that mostly wait
+    // for the disk (a header read): the first of them need not wait for a worker thread to be
+    // started or given a core. Not for picture work, which Qt hands to its pool from a thread
+    // outside it.
+    bool callerWorks = false;
 };
 
 // Runs work(i) for i = 0..count-1 and answers each job's result in job order; a job that
 // throws answers false, and one that was not started (after a failure or a stop) answers
 // false. Jobs start in index order, so every job before the first false one ran and
-// succeeded. Called from inside a job, the jobs run one by one on that job's thread.
+// succeeded. Returns once no job runs any more; a worker started later finds nothing to do.
+// Called from inside a job, the jobs run one by one on that job's thread.
 QList<bool> runParallelJobs(int count, const std::function<bool(int)>& work, const ParallelJobsOptions& options = {});
 
 } // namespace zv

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QSemaphore>
 #include <QThread>
+#include <QThreadPool>
 
 #include <atomic>
 
@@ -68,6 +70,54 @@ TEST(ParallelJobs, TheCallerIsToldEachCompletionAndRunsItsCallbackWhileWaiting)
     EXPECT_EQ(reported.last(), 12);
     EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
     EXPECT_GT(waits, 0);
+}
+
+// With callerWorks the calling thread takes jobs itself: the run ends while every thread of
+// the pool is busy elsewhere, and the workers the pool starts afterwards run no job (the
+// run's jobs, and what they refer to, are gone by then).
+TEST(ParallelJobs, TheCallerWorksWhileThePoolIsBusyAndLateWorkersRunNothing)
+{
+    QThreadPool* const pool = QThreadPool::globalInstance();
+    QSemaphore release;
+    QSemaphore blocked;
+    const int poolThreads = pool->maxThreadCount();
+    for (int t = 0; t < poolThreads; ++t) {
+        pool->start([&] {
+            blocked.release();
+            release.acquire();
+        });
+    }
+    blocked.acquire(poolThreads);
+
+    std::atomic<int> calls{0};
+    const Qt::HANDLE caller = QThread::currentThreadId();
+    std::atomic<int> onCaller{0};
+    QList<int> reported;
+    ParallelJobsOptions options;
+    options.threads = 4;
+    options.callerWorks = true;
+    options.onDone = [&](int done) { reported << done; };
+    {
+        const QList<bool> results = runParallelJobs(
+            20,
+            [&](int i) {
+                ++calls;
+                if (QThread::currentThreadId() == caller)
+                    ++onCaller;
+                return i != 7;
+            },
+            options);
+        QList<bool> expected(20, true);
+        expected[7] = false;
+        EXPECT_EQ(results, expected);
+    }
+    EXPECT_EQ(onCaller.load(), 20);
+    ASSERT_FALSE(reported.isEmpty());
+    EXPECT_EQ(reported.last(), 20);
+
+    release.release(poolThreads);
+    pool->waitForDone();
+    EXPECT_EQ(calls.load(), 20);
 }
 
 } // namespace
