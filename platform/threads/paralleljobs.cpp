@@ -89,6 +89,13 @@ struct JobBoard
         changed.notify_one();
     }
 
+    // Whether a job may still be taken.
+    bool jobsLeft()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return !closed && !stop && next < count;
+    }
+
     // A worker's loop: takes jobs until none is left or the run is stopped.
     void work()
     {
@@ -160,19 +167,30 @@ struct JobBoard
     bool closed = false;
 };
 
+// Starts `threads` workers on Qt's shared pool. Each starts the next before it takes a job, so
+// the caller makes one thread at most (a thread's making costs a fraction of a millisecond,
+// more than many short jobs), and none is started once the jobs are all taken.
+void startPoolWorkers(const std::shared_ptr<JobBoard>& board, int threads)
+{
+    if (threads <= 0 || !board->jobsLeft())
+        return;
+    QThreadPool::globalInstance()->start([board, threads] {
+        startPoolWorkers(board, threads - 1);
+        board->work();
+    });
+}
+
 // Starts the workers on Qt's shared pool, or on threads of their own in a forked child;
 // answers the own threads, to be joined.
 std::vector<std::thread> startWorkers(const std::shared_ptr<JobBoard>& board, int threads)
 {
-    auto worker = [board] { board->work(); };
     std::vector<std::thread> own;
     if (::getpid() == g_startedIn) {
-        for (int t = 0; t < threads; ++t)
-            QThreadPool::globalInstance()->start(worker);
+        startPoolWorkers(board, threads);
     } else {
         own.reserve(size_t(threads));
         for (int t = 0; t < threads; ++t)
-            own.emplace_back(worker);
+            own.emplace_back([board] { board->work(); });
     }
     return own;
 }
