@@ -220,7 +220,7 @@ void AlbumOpener::keepOutOfStockWhereNeeded(Request& req, const QString& folder)
     s.InfoMismatchOpen = false;
 
     if ((s.B_Mode == kBModeAlbumFolder || s.B_Mode == kBModeStock) && !s.NonStockOpen && !req.NonStockOpenMode &&
-        !stockCanHoldAlbum() && keepsInformationInStock(req)) {
+        keepsInformationInStock(req) && !stockCanHoldAlbum()) {
         if (!req.Silent)
             zv::msgBox(OpenMessages::unstorableFolderText(folder), zv::MsgButtons::OK, OpenMessages::kTitleAlbumOpen,
                        zv::MsgIcon::Information);

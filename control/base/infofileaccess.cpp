@@ -8,12 +8,15 @@
 #include "platform/fs/regularfile.h"
 #include "platform/fs/safewrite.h"
 
-#include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <string_view>
 
 namespace orvi::infofile {
 
@@ -116,21 +119,46 @@ bool clearReadOnly(const QString& path)
     return zv::setFileAttributes(path, attributes & zv::Attr::Hidden).ok();
 }
 
+namespace {
+
+// "PicInfo3.afi", "TextPicInfo3.txt" or ".hidden" in any letter case, a dot and six letters
+// or digits: the name of a temporary of the information writers.
+bool isStrayTemporaryName(std::string_view name)
+{
+    constexpr size_t kTail = 7;
+    if (name.size() <= kTail || name[name.size() - kTail] != '.')
+        return false;
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    for (const char c : name.substr(name.size() - kTail + 1)) {
+        if (!((lower(c) >= 'a' && lower(c) <= 'z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    const std::string_view base = name.substr(0, name.size() - kTail);
+    const auto sameIgnoringCase = [&](std::string_view fixed) {
+        return base.size() == fixed.size() && std::equal(base.begin(), base.end(), fixed.begin(),
+                                                         [&](char a, char b) { return lower(a) == lower(b); });
+    };
+    return sameIgnoringCase("PicInfo3.afi") || sameIgnoringCase("TextPicInfo3.txt") || sameIgnoringCase(".hidden");
+}
+
+} // namespace
+
 void removeStrayTemporaries(const QString& folder)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^(PicInfo3\\.afi|TextPicInfo3\\.txt|\\.hidden)\\.[A-Za-z0-9]{6}$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QDir dir(folder);
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    for (const QString& name : names) {
-        if (!pattern.match(name).hasMatch())
+    // Names only: the folder may hold hundreds of thumbnails, and only a name that matches is
+    // looked at on the disk.
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isStrayTemporaryName(entry->d_name))
             continue;
-        const QByteArray path = QFile::encodeName(childPath(folder, name));
         struct stat st = {};
-        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode))
-            ::unlink(path.constData());
+        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            ::unlinkat(dirFd, entry->d_name, 0);
     }
+    ::closedir(dir);
 }
 
 bool makePlain(const QString& path)

@@ -447,11 +447,15 @@ TEST(SaveAlbumInfo, TheTextFileStaysHiddenAndStrayTemporariesAreRemovedOnRequest
     EXPECT_EQ(zv::fileAttributes(a.txt()), zv::Attr::Hidden);
     EXPECT_EQ(zv::test::readFile(a.path(".hidden")), hiddenList);
 
-    const QStringList strays{QStringLiteral("TextPicInfo3.txt.aBcDeF"), QStringLiteral(".hidden.Qx7Zz0")};
+    const QStringList strays{QStringLiteral("TextPicInfo3.txt.aBcDeF"), QStringLiteral(".hidden.Qx7Zz0"),
+                             QStringLiteral("PICINFO3.AFI.zz99ZZ")};
     const QStringList kept{QStringLiteral("TextPicInfo3.txt.abc"), QStringLiteral("TextPicInfo3.txt.aBcDeFg"),
-                           QStringLiteral("my.hidden.abcdef"), QStringLiteral("IMG_0001.jpg.aBcDeF")};
+                           QStringLiteral("my.hidden.abcdef"),     QStringLiteral("IMG_0001.jpg.aBcDeF"),
+                           QStringLiteral(".hidden.ab_def"),       QStringLiteral("TextPicInfo3.txt.ａbcdef")};
     for (const QString& name : strays + kept)
         ASSERT_TRUE(zv::test::writeFile(a.folder + QLatin1Char('/') + name, "x"));
+    // A link named like a temporary is not the writers' and stays, and so does what it names.
+    ASSERT_TRUE(QFile::link(a.folder + QStringLiteral("/IMG_0001.jpg.aBcDeF"), a.folder + "/.hidden.LINK00"));
     ASSERT_TRUE(zv::test::writeFile(a.path("sFolder/PicInfo3.afi.AAAAAA"), "x"));
     QDir().mkpath(a.path("TextPicInfo3.txt.FOLDER"));
     infofile::removeStrayTemporaries(a.folder);
@@ -462,6 +466,7 @@ TEST(SaveAlbumInfo, TheTextFileStaysHiddenAndStrayTemporariesAreRemovedOnRequest
         EXPECT_TRUE(QFileInfo::exists(a.folder + QLatin1Char('/') + name)) << name.toStdString();
     EXPECT_FALSE(QFileInfo::exists(a.path("sFolder/PicInfo3.afi.AAAAAA")));
     EXPECT_TRUE(QFileInfo(a.path("TextPicInfo3.txt.FOLDER")).isDir());
+    EXPECT_TRUE(QFileInfo(a.folder + "/.hidden.LINK00").isSymLink());
     EXPECT_TRUE(QFileInfo::exists(a.txt()));
 }
 
