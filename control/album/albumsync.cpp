@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
 
 namespace orvi {
 
@@ -610,12 +611,17 @@ void SyncRun::countPictureFiles()
 void SyncRun::dropMissingAndDuplicates(bool allFound, SlotMarks& found)
 {
     const int picN = s.Album.PicN;
-    for (int i = 0; i < picN; ++i) {
-        for (int j = i + 1; j < picN; ++j) {
-            if (zv::equalsIgnoreCase(s.Pictures[i].FileName, s.Pictures[j].FileName)) {
-                found[j] = false;
-                allFound = false;
-            }
+    // Of records naming one file (letter case ignored) the first stays: the slots in name
+    // order, each run of equal names keeping its lowest slot.
+    QList<int> byName(picN);
+    std::iota(byName.begin(), byName.end(), 0);
+    const auto nameOf = [&](int slot) { return QStringView(s.Pictures[slot].FileName); };
+    std::stable_sort(byName.begin(), byName.end(),
+                     [&](int a, int b) { return zv::compareIgnoreCase(nameOf(a), nameOf(b)) < 0; });
+    for (qsizetype k = 1; k < byName.size(); ++k) {
+        if (zv::equalsIgnoreCase(nameOf(byName[k - 1]), nameOf(byName[k]))) {
+            found[byName[k]] = false;
+            allFound = false;
         }
     }
     if (!allFound) {

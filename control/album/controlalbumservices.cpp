@@ -69,7 +69,9 @@ std::optional<QList<FolderFile>> ControlAlbumServices::listFiles(const QString& 
     for (const zv::DirEntry& e : std::as_const(entries)) {
         if (e.attributes & (zv::Attr::Hidden | zv::Attr::Directory))
             continue;
-        out << FolderFile{e.name, e.size, times ? fileTimeValue(childPath(folder, e.name)) : 0.0};
+        // The time comes with the listing: no second look at each file.
+        const double modified = times && e.modifiedMSecs ? FileTime::dateValueOfMSecs(*e.modifiedMSecs) : 0.0;
+        out << FolderFile{e.name, e.size, modified};
     }
     return out;
 }

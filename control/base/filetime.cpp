@@ -20,6 +20,14 @@ double FileTime::dateValue(const QDateTime& time)
     return zv::dateValueFromDateTime(time.addMSecs(-time.time().msec()));
 }
 
+double FileTime::dateValueOfMSecs(qint64 msecsSinceEpoch)
+{
+    // Whole seconds counted down, as cutting off a time's milliseconds does before 1970 too.
+    const qint64 seconds = msecsSinceEpoch >= 0 ? msecsSinceEpoch / 1000 : -((999 - msecsSinceEpoch) / 1000);
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(seconds);
+    return zv::joinDateValue(local.date(), local.time().msecsSinceStartOfDay());
+}
+
 int64_t FileTime::wholeSeconds(double date)
 {
     const double day = std::trunc(date);

@@ -20,6 +20,9 @@ public:
     static std::optional<double> modifiedDate(const QString& path);
     // A time as a date value of whole seconds (the fraction of a second cut off).
     static double dateValue(const QDateTime& time);
+    // The same for a time in milliseconds since 1970 (UTC), with one conversion to local time:
+    // a folder listing converts the time of every file.
+    static double dateValueOfMSecs(qint64 msecsSinceEpoch);
     // The whole seconds of a date value, the fraction of a second cut off (the time of day of
     // a negative date value counts forward, as in every date value).
     static int64_t wholeSeconds(double date);

@@ -49,15 +49,20 @@ bool entryAt(int dfd, const QByteArray& raw, const QString& folder, const Folder
     e = DirEntry();
     e.name = QFile::decodeName(raw);
     e.isSymlink = S_ISLNK(st.st_mode);
+    const auto msecs = [](const struct stat& s) {
+        return qint64(s.st_mtim.tv_sec) * 1000 + s.st_mtim.tv_nsec / 1000000;
+    };
     if (e.isSymlink) {
         struct stat target = {};
         if (::fstatat(dfd, raw.constData(), &target, 0) == 0) {
+            e.modifiedMSecs = msecs(target);
             if (S_ISDIR(target.st_mode))
                 e.attributes |= Attr::Directory;
             if (!(target.st_mode & S_IWUSR))
                 e.attributes |= Attr::ReadOnly;
         }
     } else {
+        e.modifiedMSecs = msecs(st);
         if (S_ISDIR(st.st_mode))
             e.attributes |= Attr::Directory;
         else

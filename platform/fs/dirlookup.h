@@ -17,6 +17,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace zv {
 
 // Attribute bits of the Windows file attributes, as the program's logic uses them.
@@ -35,6 +37,9 @@ struct DirEntry
     int attributes = 0; // Attr bits: ReadOnly, Hidden, Directory
     bool isSymlink = false;
     qint64 size = 0; // bytes of a file (0 for folders and links)
+    // The last change, in milliseconds since 1970 (UTC), of the entry or of what a link points
+    // to; nothing for a dangling link.
+    std::optional<qint64> modifiedMSecs;
 };
 
 // Every entry of the pattern's folder that matches the last part and the mask, sorted

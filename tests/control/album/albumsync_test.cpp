@@ -419,12 +419,15 @@ TEST_F(AlbumSyncTest, ExactSpellingIsPreferredOverAnotherCase)
 TEST_F(AlbumSyncTest, SecondRecordOfTheSameFileIsDropped)
 {
     writePicture(QStringLiteral("a.jpg"), QSize(64, 48));
-    addRecord(QStringLiteral("a.jpg"), QSize(64, 48), QStringLiteral("first"));
-    addRecord(QStringLiteral("A.JPG"), QSize(64, 48), QStringLiteral("second"));
+    writePicture(QStringLiteral("B.jpg"), QSize(64, 48));
+    const qint64 size = QFileInfo(path(QStringLiteral("a.jpg"))).size();
+    for (const char* name : {"a.jpg", "A.JPG", "B.jpg", "b.JPG", "A.jpg"})
+        addRecord(QString::fromLatin1(name), QSize(64, 48), QString::fromLatin1(name)).FileSize = int32_t(size);
     ASSERT_TRUE(sync());
-    ASSERT_EQ(s.Album.PicN, 1);
-    EXPECT_EQ(s.Pictures[0].Title, QStringLiteral("first"));
-    EXPECT_EQ(s.Album.TotalSize, s.Pictures[0].FileSize);
+    ASSERT_EQ(s.Album.PicN, 2);
+    EXPECT_EQ(s.Pictures[0].Title, QStringLiteral("a.jpg"));
+    EXPECT_EQ(s.Pictures[1].Title, QStringLiteral("B.jpg"));
+    EXPECT_EQ(s.Album.TotalSize, s.Pictures[0].FileSize + s.Pictures[1].FileSize);
 }
 
 TEST_F(AlbumSyncTest, MoreThan300PicturesKeepsTheFirst300SortedByDate)
