@@ -30,6 +30,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 namespace orvi {
 
 ControlAlbumServices::ControlAlbumServices() = default;
@@ -82,6 +88,44 @@ bool ControlAlbumServices::fileExists(const QString& path)
     return !FindExisting(path, kMaskFiles).isEmpty() && QFileInfo(path).isFile();
 }
 
+namespace {
+
+// Derived files no larger than this (every thumbnail) are read whole with one read.
+constexpr qint64 kWholeDerivedBytes = 256 * 1024;
+
+// Whether the derived file is a regular file whose picture header can be read. A thumbnail is
+// opened and read with the fewest system calls (never blocking on a special file); a larger
+// file is looked at through the imaging reader, which reads only its header.
+bool derivedFileIntact(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st = {};
+    const bool small = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kWholeDerivedBytes;
+    QByteArray bytes;
+    if (small) {
+        bytes.resize(qsizetype(st.st_size));
+        qsizetype got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        bytes.truncate(got);
+    }
+    const bool regular = S_ISREG(st.st_mode);
+    ::close(fd);
+    if (!regular)
+        return false;
+    return (small ? zv::readImageInfoData(bytes) : zv::readImageInfo(path)).ok();
+}
+
+} // namespace
+
 QList<bool> ControlAlbumServices::derivedFilesIntact(const QStringList& paths)
 {
     // Hundreds of small reads: on all cores they take a few milliseconds.
@@ -91,7 +135,7 @@ QList<bool> ControlAlbumServices::derivedFilesIntact(const QStringList& paths)
             // A movie's corrected copy is a movie, whose header the imaging reader does not know.
             if (paths[i].endsWith(QStringLiteral(".avi"), Qt::CaseInsensitive))
                 return true;
-            return zv::readImageInfo(paths[i]).ok();
+            return derivedFileIntact(paths[i]);
         },
         m_threads);
 }

@@ -19,6 +19,8 @@
 
 #include <atomic>
 
+#include <sys/stat.h>
+
 using namespace orvi;
 
 namespace {
@@ -273,6 +275,55 @@ TEST_F(RealSyncTest, BrokenThumbnailsAreMadeAgainAtTheNextOpen)
     EXPECT_EQ(QImage(sf + QStringLiteral("p0jpgsj.jpg")).size(), QSize(80, 60));
     EXPECT_EQ(QImage(sf + QStringLiteral("p1jpgs.jpg")).size(), QSize(160, 120));
     EXPECT_EQ(zv::test::readFile(sf + QStringLiteral("p2jpgsj.jpg")), whole);
+}
+
+// A derived file is kept when it is a regular file whose picture header reads, small or large,
+// whatever its type; anything else is made again, and a special file is never waited on.
+TEST_F(RealSyncTest, DerivedFilesAreIntactOnlyWhenTheirHeaderReads)
+{
+    const QString sf = zv::test::tempDir() + QStringLiteral("/derived");
+    ASSERT_TRUE(QDir().mkpath(sf));
+    const QByteArray jpeg = photo(160, 120, 1);
+    QByteArray large = photo(1600, 1200, 2);
+    large.append(QByteArray(300 * 1024, '\0'));
+    QByteArray bmp;
+    {
+        QBuffer buffer(&bmp);
+        buffer.open(QIODevice::WriteOnly);
+        QImage(80, 60, QImage::Format_RGB32).save(&buffer, "BMP");
+    }
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        bool intact;
+    };
+    const QList<Case> cases{
+        {"thumbnail.jpg", jpeg, true},
+        {"large.jpg", large, true},
+        {"bitmap.bmp", bmp, true},
+        {"empty.jpg", QByteArray(), false},
+        {"zeros.jpg", QByteArray(2048, '\0'), false},
+        {"cut.jpg", jpeg.left(100), false},
+        {"brokenlarge.jpg", QByteArray("\xff\xd8\xff") + QByteArray(300 * 1024, '\0'), false},
+    };
+    QStringList paths;
+    QList<bool> expected;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(zv::test::writeFile(sf + QLatin1Char('/') + QLatin1String(c.name), c.bytes));
+        paths << sf + QLatin1Char('/') + QLatin1String(c.name);
+        expected << c.intact;
+    }
+    ASSERT_GT(large.size(), 256 * 1024);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(sf + QStringLiteral("/pipe.jpg")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(sf + QStringLiteral("/folder.jpg")));
+    ASSERT_TRUE(QFile::link(sf + QStringLiteral("/thumbnail.jpg"), sf + QStringLiteral("/link.jpg")));
+    paths << sf + QStringLiteral("/pipe.jpg") << sf + QStringLiteral("/folder.jpg") << sf + QStringLiteral("/gone.jpg")
+          << sf + QStringLiteral("/link.jpg") << sf + QStringLiteral("/movie.avi");
+    expected << false << false << false << true << true;
+
+    ControlAlbumServices services;
+    EXPECT_EQ(services.derivedFilesIntact(paths), expected);
 }
 
 TEST_F(RealSyncTest, FilesHiddenByTheFolderListAreMissing)
