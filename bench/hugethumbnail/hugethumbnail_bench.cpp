@@ -10,8 +10,9 @@
 // hundred kilobytes to a few megabytes, like a drawing or a scan of one), and 10000 x 10000 of
 // photograph-like noise (hundreds of megabytes), as PNG and as TIFF in strips (LZW, Deflate)
 // and in tiles.
-// Needs `vipsthumbnail` (Debian package libvips-tools).
-// Usage: hugethumbnail_bench [rounds (3)] [name filter]
+// Needs `vipsthumbnail` (Debian package libvips-tools). With --whole, the picture decoded
+// whole by Qt's reader and then resized (the road the program took before) is timed too.
+// Usage: hugethumbnail_bench [rounds (3)] [name filter] [--whole]
 
 #include "bench/common/benchsupport.h"
 #include "platform/imaging/imagingcomponent.h"
@@ -225,12 +226,13 @@ Run inChild(const std::function<int()>& work)
     return run;
 }
 
-// The program's thumbnail road, as the thumbnail maker takes it for a whole picture.
-Run ours(const QString& path, const QString& out)
+// The program's thumbnail road, as the thumbnail maker takes it for a whole picture (or, with
+// `whole`, from the picture decoded at full size).
+Run ours(const QString& path, const QString& out, bool whole = false)
 {
     return inChild([&] {
         zv::ImagingComponent lead;
-        if (!lead.loadForSize(path, QSize(320, 240)).ok())
+        if (!lead.loadForSize(path, whole ? QSize() : QSize(320, 240)).ok())
             return 1;
         const double scale = std::min(160.0 / lead.fullSize().width(), 120.0 / lead.fullSize().height());
         const int w = std::max(1, int(std::lround(lead.fullSize().width() * scale)));
@@ -260,6 +262,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int rounds = std::max(1, argc > 1 ? std::atoi(argv[1]) : 3);
     const QString filter = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    const bool whole = argc > 3 && QByteArray(argv[3]) == "--whole";
     const QString vipsthumbnail = QStandardPaths::findExecutable(QStringLiteral("vipsthumbnail"));
     if (vipsthumbnail.isEmpty()) {
         std::fprintf(stderr, "vipsthumbnail is not installed (Debian package libvips-tools)\n");
@@ -309,6 +312,11 @@ int main(int argc, char** argv)
             std::printf("  %s: ours %.2f s (cpu %.2f s, %.0f MB), vipsthumbnail %.2f s (cpu %.2f s, %.0f MB): %.2f x\n",
                         p.name, o.wall, o.cpu, o.peakMb, v.wall, v.cpu, v.peakMb, o.wall / v.wall);
         }
+        if (whole) {
+            const Run w = ours(path, out + QStringLiteral("/whole.jpg"), true);
+            std::printf("  %s decoded whole: %.2f s (cpu %.2f s, %.0f MB)%s\n", p.name, w.wall, w.cpu, w.peakMb,
+                        w.ok ? "" : " FAILED");
+        }
         std::printf("%s (%.0f MB)%s: median ours %.2f s / vipsthumbnail %.2f s = %.2f x, processor time %.2f x; "
                     "peak %.0f MB / %.0f MB; %s\n",
                     p.name, double(QFileInfo(path).size()) / (1 << 20), allOk ? "" : " FAILED",
@@ -316,6 +324,9 @@ int main(int argc, char** argv)
                     zvbench::median(cpuRatios), zvbench::median(ourPeaks), zvbench::median(vipsPeaks),
                     qPrintable(zvbench::machineLoad()));
     }
-    QDir(out).removeRecursively();
+    if (qEnvironmentVariableIsSet("ZV_BENCH_KEEP"))
+        std::printf("thumbnails kept in %s\n", qPrintable(out));
+    else
+        QDir(out).removeRecursively();
     return 0;
 }

@@ -78,18 +78,31 @@ std::vector<uint8_t> rowBytes(const TiffKind& k, int y, int plane)
     return row;
 }
 
-// Writes the kind with libtiff: by scanlines (strips), plane by plane, or tile by tile.
-bool writeTiff(const QString& path, const TiffKind& k)
+// A TIFF opened for writing with libtiff, with the tags every picture has (its samples
+// together unless changed); null when it cannot be made.
+TIFF* createTiff(const QString& path, uint32_t width, uint32_t height, uint16_t samples, uint16_t bits,
+                 uint16_t photometric, uint16_t compression)
 {
     TIFF* tif = TIFFOpen(path.toLocal8Bit().constData(), "w");
     if (!tif)
+        return nullptr;
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, bits);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, photometric);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+    return tif;
+}
+
+// Writes the kind with libtiff: by scanlines (strips), plane by plane, or tile by tile.
+bool writeTiff(const QString& path, const TiffKind& k)
+{
+    TIFF* tif = createTiff(path, uint32_t(k.width), uint32_t(k.height), uint16_t(samplesOf(k)), k.bits, k.photometric,
+                           k.compression);
+    if (!tif)
         return false;
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(k.width));
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(k.height));
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(samplesOf(k)));
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, k.bits);
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, k.photometric);
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, k.compression);
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, k.planar);
     TIFFSetField(tif, TIFFTAG_ORIENTATION, k.orientation);
     if (k.alpha != Alpha::None) {
@@ -261,14 +274,8 @@ TEST(ReducedTiffFile, DamagedCutAndUnconvertedFiles)
     // own whose directory stays whole when its strip is cut.
     const QString path = test::tempDir() + QStringLiteral("/noise.tif");
     {
-        TIFF* tif = TIFFOpen(path.toLocal8Bit().constData(), "w");
+        TIFF* tif = createTiff(path, 600, 400, 3, 8, PHOTOMETRIC_RGB, COMPRESSION_LZW);
         ASSERT_NE(tif, nullptr);
-        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 600u);
-        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 400u);
-        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
-        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
-        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_RGB));
-        TIFFSetField(tif, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_LZW));
         TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 400u);
         uint32_t seed = 1;
         std::vector<uint8_t> row(600 * 3);
@@ -315,15 +322,9 @@ TEST(ReducedTiffFile, DamagedCutAndUnconvertedFiles)
         EXPECT_EQ(fromBytes.result.status, ImageStatus::NotAPicture) << c.name;
     }
 
-    TIFF* tif = TIFFOpen(path.toLocal8Bit().constData(), "w");
+    TIFF* tif = createTiff(path, 300, 200, 3, 32, PHOTOMETRIC_RGB, COMPRESSION_NONE);
     ASSERT_NE(tif, nullptr);
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 300u);
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 200u);
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(32));
     TIFFSetField(tif, TIFFTAG_SAMPLEFORMAT, uint16_t(SAMPLEFORMAT_IEEEFP));
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_RGB));
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
     TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 16u);
     std::vector<float> row(300 * 3);
     for (uint32_t y = 0; y < 200; ++y) {
