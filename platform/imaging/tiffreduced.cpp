@@ -126,7 +126,10 @@ bool readRows(TIFF* tif, TIFFRGBAImage& img, BoxReducer& reducer)
     const tmsize_t lineBytes = TIFFScanlineSize(tif);
     if (lineBytes <= 0)
         return false;
-    std::vector<uint8_t> line(static_cast<size_t>(lineBytes));
+    // The conversion reads a row of the samples it was chosen for; the buffer covers that even
+    // where it differs from the decoded row's size (a damaged or unusual directory).
+    const size_t converted = size_t(img.width) * img.samplesperpixel * std::max(1, (img.bitspersample + 7) / 8);
+    std::vector<uint8_t> line(std::max(static_cast<size_t>(lineBytes), converted));
     std::vector<uint32_t> rgba(img.width);
     for (uint32_t y = 0; y < img.height; ++y) {
         if (TIFFReadScanline(tif, line.data(), y, 0) < 0)
