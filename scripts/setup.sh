@@ -8,7 +8,7 @@ PACKAGES=(
     qt6-base-dev qt6-image-formats-plugins libqt6svg6 qt6-webengine-dev qt6-translations-l10n
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-noto-cjk
-    libjpeg62-turbo-dev libpng-dev libblkid-dev libwmf-dev fonts-urw-base35
+    libjpeg62-turbo-dev libpng-dev libtiff-dev libblkid-dev libwmf-dev fonts-urw-base35
     libsane-dev libsane1
     clang libclang-rt-14-dev clang-format
     xvfb xauth x11-utils xdotool poppler-utils desktop-file-utils

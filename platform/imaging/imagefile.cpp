@@ -2,11 +2,13 @@
 
 #include "platform/fs/regularfile.h"
 #include "platform/imaging/bmpheader.h"
+#include "platform/imaging/boxreduce.h"
 #include "platform/imaging/gifheader.h"
 #include "platform/imaging/jpegcodec.h"
 #include "platform/imaging/pngheader.h"
 #include "platform/imaging/pngreduced.h"
 #include "platform/imaging/tiffheader.h"
+#include "platform/imaging/tiffreduced.h"
 #include "platform/imaging/wmfreader.h"
 
 #include <QBuffer>
@@ -169,31 +171,45 @@ ImageLoad readWithQt(QIODevice* device, ImageType type)
     return load;
 }
 
-// A PNG for a copy much smaller than itself is read row by row and reduced as it is read
-// (a thumbnail of a 14000 x 14000 picture takes a few rows, not 750 MB). Nothing when the
-// whole-picture road is to be taken: no reduction to make, an interlaced file, or a header
+// A PNG or TIFF for a copy much smaller than itself is read row by row and reduced as it is
+// read (a thumbnail of a 14000 x 14000 picture takes a few rows, not 750 MB). Nothing when
+// the whole-picture road is to be taken: no reduction to make, a layout that cannot be read
+// in rows (an interlaced PNG, a TIFF libtiff cannot convert or with huge tiles), or a header
 // that road tells the fault of. The device is left at its start.
-std::optional<ImageLoad> readPngReduced(QIODevice* device, QSize minimumSize)
+std::optional<ImageLoad> readReduced(QIODevice* device, ImageType type, QSize minimumSize)
 {
     if (!minimumSize.isValid() || minimumSize.isEmpty())
         return std::nullopt;
-    const auto header = png::readHeader(device);
-    if (!header || header->interlaced || header->size.isEmpty())
+    QSize size;
+    if (type == ImageType::Png) {
+        const auto header = png::readHeader(device);
+        if (!header || header->interlaced)
+            return std::nullopt;
+        size = header->size;
+    } else if (type == ImageType::Tiff) {
+        const auto directory = tiff::readDirectory(device);
+        if (!directory)
+            return std::nullopt;
+        size = directory->size;
+    } else {
         return std::nullopt;
-    const int factor = png::reductionFor(header->size, minimumSize);
+    }
+    if (size.isEmpty())
+        return std::nullopt;
+    const int factor = reductionFor(size, minimumSize);
     if (factor <= 1)
         return std::nullopt;
     ImageLoad load;
-    load.fullSize = header->size;
-    if (!imageSizeAllowed(header->size.width(), header->size.height())) {
-        load.result = tooLarge(header->size);
+    load.fullSize = size;
+    if (!imageSizeAllowed(size.width(), size.height())) {
+        load.result = tooLarge(size);
         return load;
     }
-    if (!png::dataCoversHeader(device)) {
+    if (!dataCoversHeader(device, type)) {
         load.result = notAPicture(QStringLiteral("picture data cannot cover its size"));
         return load;
     }
-    load = png::decodeReduced(device, factor);
+    load = type == ImageType::Png ? png::decodeReduced(device, factor) : tiff::decodeReduced(device, factor);
     device->seek(0);
     if (load.result.status == ImageStatus::BadArgument)
         return std::nullopt;
@@ -399,10 +415,8 @@ ImageLoad loadImageForSize(const QString& path, QSize minimumSize)
     }
     if (opened.type == ImageType::Jpeg || opened.type == ImageType::Wmf)
         return loadImageData(opened.file.readAll(), minimumSize);
-    if (opened.type == ImageType::Png) {
-        if (auto reduced = readPngReduced(&opened.file, minimumSize))
-            return std::move(*reduced);
-    }
+    if (auto reduced = readReduced(&opened.file, opened.type, minimumSize))
+        return std::move(*reduced);
     return readWithQt(&opened.file, opened.type);
 }
 
@@ -473,9 +487,9 @@ ImageLoad loadImageData(QByteArrayView bytes, QSize minimumSize)
         return load;
     }
     default: {
-        if (type == ImageType::Png) {
+        {
             BytesDevice device(bytes);
-            if (auto reduced = readPngReduced(device.device(), minimumSize))
+            if (auto reduced = readReduced(device.device(), type, minimumSize))
                 return std::move(*reduced);
         }
         QByteArray copy = bytes.toByteArray();

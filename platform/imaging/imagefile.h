@@ -40,10 +40,10 @@ ImageLoad loadImage(const QString& path);
 
 // The picture for a copy of at least minimumSize (a thumbnail or a display copy): a JPEG
 // is reduced inside the decoder (by 1/2, 1/4 or 1/8) as far as it still covers minimumSize;
-// a PNG (not interlaced) is read row by row and reduced by whole-number boxes as far as it
-// still covers minimumSize, never holding the whole picture; a metafile is drawn just large
-// enough; other types are decoded whole. fullSize tells the
-// picture's own size. A metafile is never drawn larger than wmf::kMaxRenderSide a side, so
+// a PNG (not interlaced) and a TIFF (in strips, or in tiles of a bounded size) are read row
+// by row and reduced by whole-number boxes as far as they still cover minimumSize, never
+// holding the whole picture; a metafile is drawn just large enough; other types are decoded
+// whole. fullSize tells the picture's own size. A metafile is never drawn larger than wmf::kMaxRenderSide a side, so
 // its image may be smaller than fullSize in loadImage() too.
 ImageLoad loadImageForSize(const QString& path, QSize minimumSize);
 

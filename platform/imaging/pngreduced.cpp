@@ -1,5 +1,7 @@
 #include "platform/imaging/pngreduced.h"
 
+#include "platform/imaging/boxreduce.h"
+
 #include <png.h>
 
 #include <QImage>
@@ -7,6 +9,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace zv::png {
@@ -49,13 +52,6 @@ ImageLoad failed(ImageStatus status, const QString& why, QSize fullSize = {})
 
 } // namespace
 
-int reductionFor(QSize fullSize, QSize minimumSize)
-{
-    if (!minimumSize.isValid() || minimumSize.isEmpty() || fullSize.isEmpty())
-        return 1;
-    return std::max(1, std::min(fullSize.width() / minimumSize.width(), fullSize.height() / minimumSize.height()));
-}
-
 ImageLoad decodeReduced(QIODevice* device, int factor)
 {
     factor = std::max(1, factor);
@@ -73,7 +69,7 @@ ImageLoad decodeReduced(QIODevice* device, int factor)
     }
     // Everything that lives across the jump is made before it (a jump skips destructors).
     std::vector<png_byte> row;
-    std::vector<uint64_t> sums;
+    std::optional<BoxReducer> reducer;
     QImage image;
     QSize fullSize;
     bool interlaced = false;
@@ -98,37 +94,15 @@ ImageLoad decodeReduced(QIODevice* device, int factor)
         png_set_gray_to_rgb(png);
         png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
         png_read_update_info(png, info);
-        const int outW = int((width + png_uint_32(factor) - 1) / png_uint_32(factor));
-        const int outH = int((height + png_uint_32(factor) - 1) / png_uint_32(factor));
-        image = QImage(outW, outH, QImage::Format_RGB32);
-        if (!image.isNull()) {
+        reducer.emplace(int(width), int(height), factor);
+        if (reducer->ok()) {
             row.resize(size_t(width) * 4);
-            sums.assign(size_t(outW) * 3, 0);
-            int rowsInBox = 0;
-            int outY = 0;
             for (png_uint_32 y = 0; y < height; ++y) {
                 png_read_row(png, row.data(), nullptr);
-                for (png_uint_32 x = 0; x < width; ++x) {
-                    const png_byte* p = &row[size_t(x) * 4];
-                    const uint32_t a = p[3];
-                    uint64_t* s = &sums[size_t(x / png_uint_32(factor)) * 3];
-                    // Laid on white, rounded as 8-bit values.
-                    for (int c = 0; c < 3; ++c)
-                        s[c] += (uint32_t(p[c]) * a + 255 * (255 - a) + 127) / 255;
-                }
-                if (++rowsInBox == factor || y + 1 == height) {
-                    auto* line = reinterpret_cast<QRgb*>(image.scanLine(outY++));
-                    for (int x = 0; x < outW; ++x) {
-                        const int boxW = std::min(factor, int(width) - x * factor);
-                        const uint64_t n = uint64_t(boxW) * uint64_t(rowsInBox);
-                        const uint64_t* s = &sums[size_t(x) * 3];
-                        line[x] = qRgb(int((s[0] + n / 2) / n), int((s[1] + n / 2) / n), int((s[2] + n / 2) / n));
-                    }
-                    std::fill(sums.begin(), sums.end(), 0);
-                    rowsInBox = 0;
-                }
+                reducer->addRow(row.data(), BoxReducer::Alpha::Straight);
             }
             png_read_end(png, nullptr);
+            image = reducer->take();
         }
     }
     png_destroy_read_struct(&png, &info, nullptr);

@@ -11,9 +11,6 @@
 
 namespace zv::png {
 
-// The whole-number reduction that still covers minimumSize in both directions (1: none).
-int reductionFor(QSize fullSize, QSize minimumSize);
-
 // Decodes the PNG on `device` (from its start) reduced by `factor` in both directions:
 // ceil(width / factor) x ceil(height / factor) pixels, each the mean of its box, as
 // QImage::Format_RGB32. ImageLoad::fullSize is the picture's own size. An interlaced file

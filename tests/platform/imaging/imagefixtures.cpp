@@ -2,10 +2,12 @@
 
 #include "platform/imaging/bmpwriter.h"
 #include "platform/imaging/gifwriter.h"
+#include "platform/imaging/imagingcomponent.h"
 #include "platform/imaging/littleendian.h"
 #include "platform/imaging/palette.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageWriter>
 #include <QtEndian>
 
@@ -14,12 +16,28 @@
 
 #include <jpeglib.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace zv::test {
 
 namespace {
 
 using zv::le::put16;
 using zv::le::put32;
+
+// The peak resident memory of this process (VmHWM), in bytes.
+qint64 peakMemory()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
 
 } // namespace
 
@@ -414,6 +432,50 @@ QByteArray icoWithPngClaiming(quint32 width, quint32 height)
     put32(out, 22);
     out.append(png);
     return out;
+}
+
+ChildLoad loadForSizeInChild(const QString& path, QSize minimumSize)
+{
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return {};
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        return {};
+    }
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        ImagingComponent lead;
+        const ImageResult r = lead.loadForSize(path, minimumSize);
+        const qint64 report[5] = {r.ok() ? 1 : 0, lead.bitmapWidth(), lead.bitmapHeight(),
+                                  lead.hasBitmap() ? qint64(lead.bitmap().pixel(lead.bitmapWidth() - 1, 0)) : 0,
+                                  peakMemory()};
+        (void)!::write(pipeFds[1], report, sizeof report);
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    qint64 report[5] = {};
+    size_t got = 0;
+    while (got < sizeof report) {
+        const ssize_t n = ::read(pipeFds[0], reinterpret_cast<char*>(report) + got, sizeof report - got);
+        if (n <= 0)
+            break;
+        got += size_t(n);
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ChildLoad load;
+    if (got != sizeof report)
+        return load;
+    load.reported = true;
+    load.ok = report[0] == 1;
+    load.size = QSize(int(report[1]), int(report[2]));
+    load.topRight = QRgb(report[3]);
+    load.peakBytes = report[4];
+    return load;
 }
 
 } // namespace zv::test

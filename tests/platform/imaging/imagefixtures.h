@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QList>
 #include <QRgb>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -78,5 +79,17 @@ QByteArray tiffHeaderClaiming(quint32 width, quint32 height);
 
 // An icon file whose one entry is a PNG claiming width x height.
 QByteArray icoWithPngClaiming(quint32 width, quint32 height);
+
+// What ImagingComponent::loadForSize(path, minimumSize) gave and took in a child process of
+// its own, whose peak memory is that of the load and the test program alone.
+struct ChildLoad
+{
+    bool reported = false; // the child answered
+    bool ok = false;
+    QSize size;            // of the loaded bitmap
+    QRgb topRight = 0;     // its top right pixel
+    qint64 peakBytes = -1; // the child's peak resident memory (VmHWM)
+};
+ChildLoad loadForSizeInChild(const QString& path, QSize minimumSize);
 
 } // namespace zv::test

@@ -2,18 +2,13 @@
 // copies: the result against the whole picture, every kind of PNG, cut files, interlaced
 // files (read whole), and the memory a thumbnail of a huge picture takes.
 #include "platform/imaging/imagefile.h"
-#include "platform/imaging/imagingcomponent.h"
 
+#include "tests/platform/imaging/imagefixtures.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
 
 #include <png.h>
-
-#include <QFile>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -174,19 +169,6 @@ TEST(ReducedPngFile, CutAndInterlacedFiles)
     EXPECT_EQ(load.image.pixel(120, 70), qRgb(120, 70, 40));
 }
 
-// The peak resident memory of this process (VmHWM), in bytes.
-qint64 peakMemory()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return -1;
-}
-
 // A thumbnail of a 14000 x 14000 PNG (of a few hundred kilobytes) is made within 256 MB: the
 // whole picture would take 750 MB. Measured in a child process of its own, whose peak is
 // that of the thumbnail alone and this test program.
@@ -204,43 +186,16 @@ TEST(ReducedPngFile, ThumbnailOfAHugePictureWithinItsMemoryBudget)
             }
         },
         1));
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        ImagingComponent lead;
-        const ImageResult r = lead.loadForSize(path, QSize(160, 120));
-        const qint64 report[4] = {r.ok() ? 1 : 0, lead.bitmapWidth(), lead.bitmapHeight(), peakMemory()};
-        const QRgb corner = lead.hasBitmap() ? lead.bitmap().pixel(lead.bitmapWidth() - 1, 0) : 0;
-        const qint64 colour = corner;
-        (void)!::write(pipeFds[1], report, sizeof report);
-        (void)!::write(pipeFds[1], &colour, sizeof colour);
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    qint64 report[5] = {};
-    size_t got = 0;
-    while (got < sizeof report) {
-        const ssize_t n = ::read(pipeFds[0], reinterpret_cast<char*>(report) + got, sizeof report - got);
-        if (n <= 0)
-            break;
-        got += size_t(n);
-    }
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_EQ(got, sizeof report);
-    EXPECT_EQ(report[0], 1);
+    const test::ChildLoad load = test::loadForSizeInChild(path, QSize(160, 120));
+    ASSERT_TRUE(load.reported);
+    EXPECT_TRUE(load.ok);
     // Reduced by 87 (14000 / 160, which still covers 120 too): 161 x 161, which the caller
     // scales to its thumbnail.
-    EXPECT_EQ(report[1], 161);
-    EXPECT_EQ(report[2], 161);
-    EXPECT_GT(report[3], 0);
-    EXPECT_LT(report[3], qint64(256) * 1024 * 1024) << "peak " << report[3] / (1024 * 1024) << " MB";
+    EXPECT_EQ(load.size, QSize(161, 161));
+    EXPECT_GT(load.peakBytes, 0);
+    EXPECT_LT(load.peakBytes, qint64(256) * 1024 * 1024) << "peak " << load.peakBytes / (1024 * 1024) << " MB";
     // The top right box: red high, green low, the blue of its square.
-    const QRgb corner = QRgb(report[4]);
+    const QRgb corner = load.topRight;
     EXPECT_GT(qRed(corner), 240);
     EXPECT_LT(qGreen(corner), 15);
     EXPECT_NEAR(qBlue(corner), 200, 2);

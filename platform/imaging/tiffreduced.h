@@ -1,0 +1,24 @@
+#pragma once
+// Reading a TIFF's first picture reduced as it is read, through libtiff: the rows are
+// decoded one at a time (a picture in strips) or one row of tiles at a time, converted to
+// RGBA by libtiff's own conversions (palette, grey, 16-bit, CMYK, YCbCr, alpha) and summed
+// into boxes of k x k pixels, so that a thumbnail of a picture of 14000 x 14000 pixels takes
+// a few rows of memory, not the whole picture. The rows are taken in the order the file
+// stores them, as for a picture decoded whole (its orientation is the caller's business).
+// Thread-safe (no shared state; libtiff's messages go to the reader that caused them).
+
+#include "platform/imaging/imageresult.h"
+
+#include <QIODevice>
+
+namespace zv::tiff {
+
+// Decodes the first picture of the TIFF on `device` (from its start) reduced by `factor` in
+// both directions: ceil(width / factor) x ceil(height / factor) pixels, each the mean of its
+// box, as QImage::Format_RGB32, transparent parts laid on white. ImageLoad::fullSize is the
+// picture's own size. A picture that libtiff cannot convert, or whose one row of tiles (or
+// of strips of separate planes) would take more than a bounded band of memory, fails with
+// BadArgument (the caller decodes it whole); damaged or cut data fails with NotAPicture.
+ImageLoad decodeReduced(QIODevice* device, int factor);
+
+} // namespace zv::tiff
