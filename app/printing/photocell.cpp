@@ -1,6 +1,7 @@
 #include "app/printing/photocell.h"
 
 #include "app/foundation/formatting.h"
+#include "app/foundation/paralleljobs.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/printing/captionblock.h"
 #include "control/base/pathhelpers.h"
@@ -148,6 +149,25 @@ ImageResult CropAndScaleCellPicture(ImagingComponent& lead, const CellSource& so
             return resized;
     }
     return ImageResult::success();
+}
+
+int MakeOnAllCores(int count, const std::function<ImageResult(ImagingComponent&, int)>& make, QString& reason)
+{
+    std::vector<ImageResult> made(size_t(std::max(count, 0)));
+    const QList<bool> ran = runWindowJobs(count, [&](int i) {
+        ImagingComponent own;
+        try {
+            made[size_t(i)] = make(own, i);
+        } catch (const std::bad_alloc&) {
+            made[size_t(i)] = ImageResult::failure(ImageStatus::TooLarge, QStringLiteral("メモリーが不足しています。"));
+        }
+        return made[size_t(i)].ok();
+    });
+    const qsizetype first = ran.indexOf(false);
+    if (first < 0)
+        return count;
+    reason = made[size_t(first)].message;
+    return int(first);
 }
 
 double PrintPixelsPerTwip(double ownPixelsPerTwip)

@@ -14,6 +14,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace zv {
 
@@ -101,6 +103,12 @@ ImageResult CropAndScaleCellPicture(ImagingComponent& lead, const CellSource& so
 // The resolution a photo is printed at: its own pixels per twip of paper, kept within 600
 // and 1440 dots per inch.
 double PrintPixelsPerTwip(double ownPixelsPerTwip);
+
+// Makes the pictures of a printed page on all cores while the window paints: make(lead, i)
+// for i from 0 to count - 1, each in an imaging component of its own. Jobs start in order and
+// none starts after one failed, so every picture before the first failure is made. Answers
+// the first that was not made (count when all were) and, in reason, why.
+int MakeOnAllCores(int count, const std::function<ImageResult(ImagingComponent&, int)>& make, QString& reason);
 
 // Fails when the picture cannot be read or the imaging fails.
 ImageResult RenderCellPicture(ImagingComponent& lead, const CellRequest& request, CellPicture& out);

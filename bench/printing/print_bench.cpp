@@ -51,27 +51,6 @@ QString albumFolder()
     return env.isEmpty() ? QDir::tempPath() + QStringLiteral("/zv-bench-album") : QString::fromLocal8Bit(env);
 }
 
-// The peak resident memory since the last reset, and the reset ("5" sets the peak to the
-// present size).
-qint64 peakResident()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return -1;
-}
-
-void resetPeakResident()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 // One photo of the floor: where its file is, the part of the picture the maker keeps (empty
 // for the whole), the size it prints at in pixels, and where its centre lies on the sheet
 // image.
@@ -298,14 +277,14 @@ void round(const char* what, const std::vector<FloorSheet>& sheets, const std::f
     const double floorCpuBefore = zvbench::processCpuSeconds() - cpu;
     canvases.clear();
 
-    resetPeakResident();
+    zvbench::resetPeakResident();
     cpu = zvbench::processCpuSeconds();
     QElapsedTimer timer;
     timer.start();
     const int pdfs = run();
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     const double runCpu = zvbench::processCpuSeconds() - cpu;
-    const double peak = double(peakResident()) / (1024 * 1024);
+    const double peak = double(zvbench::peakResidentKilobytes()) / 1024;
 
     canvases = makeCanvases(sheets);
     cpu = zvbench::processCpuSeconds();

@@ -1,7 +1,6 @@
 #include "app/printing/pagemaker/pagedraw.h"
 
 #include "app/foundation/formatting.h"
-#include "app/foundation/paralleljobs.h"
 #include "app/foundation/printtables.h"
 #include "app/foundation/textdrawing.h"
 #include "app/printing/captionblock.h"
@@ -458,18 +457,13 @@ PagePrintResult PrintLayoutPage(PrintControl& printer, const PageDrawContext& ct
                 photos.push_back(n);
         });
         std::vector<CellRender> renders(photos.size());
-        std::vector<ImageResult> made(photos.size());
-        const QList<bool> ran = runWindowJobs(int(photos.size()), [&](int i) {
-            ImagingComponent own;
-            try {
-                made[size_t(i)] =
-                    renderPhoto(own, ctx, photos[size_t(i)], g.CellW, g.CellH, true, 1, renders[size_t(i)]);
-            } catch (const std::bad_alloc&) {
-                made[size_t(i)] =
-                    ImageResult::failure(ImageStatus::TooLarge, QStringLiteral("メモリーが不足しています。"));
-            }
-            return made[size_t(i)].ok();
-        });
+        QString failure;
+        const size_t made = size_t(MakeOnAllCores(
+            int(photos.size()),
+            [&](ImagingComponent& own, int i) {
+                return renderPhoto(own, ctx, photos[size_t(i)], g.CellW, g.CellH, true, 1, renders[size_t(i)]);
+            },
+            failure));
         size_t next = 0;
         walkCells(ctx, page, [&](int n, double X, double Y) {
             if (!result.ok)
@@ -481,9 +475,9 @@ PagePrintResult PrintLayoutPage(PrintControl& printer, const PageDrawContext& ct
                 return;
             }
             const size_t i = next++;
-            if (!ran.value(qsizetype(i)) || !made[i].ok()) {
+            if (i == made) {
                 result.ok = false;
-                result.reason = made[i].message;
+                result.reason = failure;
                 return;
             }
             const CellRender& r = renders[i];

@@ -1,6 +1,5 @@
 #include "app/printing/printmaker/printpagedraw.h"
 
-#include "app/foundation/paralleljobs.h"
 #include "app/foundation/textdrawing.h"
 #include "control/base/derivednames.h"
 #include "control/base/pathhelpers.h"
@@ -252,22 +251,18 @@ SheetPrintResult PrintSheet(PrintControl& printer, const PageContext& ctx, int p
     // The photos are independent: each is made on a core of its own while the window paints,
     // then they are drawn in order up to the first that could not be made.
     std::vector<CellPicture> pictures(cells.size());
-    std::vector<ImageResult> made(cells.size());
-    const QList<bool> ran = runWindowJobs(int(cells.size()), [&](int i) {
-        ImagingComponent own;
-        try {
-            made[size_t(i)] =
-                RenderCellPicture(own, requestFor(ctx, cells[size_t(i)].entry, CellUse::Print), pictures[size_t(i)]);
-        } catch (const std::bad_alloc&) {
-            made[size_t(i)] = ImageResult::failure(ImageStatus::TooLarge, QStringLiteral("メモリーが不足しています。"));
-        }
-        return made[size_t(i)].ok();
-    });
+    QString failure;
+    const size_t made = size_t(MakeOnAllCores(
+        int(cells.size()),
+        [&](ImagingComponent& own, int i) {
+            return RenderCellPicture(own, requestFor(ctx, cells[size_t(i)].entry, CellUse::Print), pictures[size_t(i)]);
+        },
+        failure));
     std::vector<int> counted;
     for (size_t i = 0; i < cells.size(); ++i) {
-        if (!ran.value(qsizetype(i)) || !made[i].ok()) {
+        if (i == made) {
             result.ok = false;
-            result.reason = made[i].message;
+            result.reason = failure;
             break;
         }
         const CellPicture& cell = pictures[i];

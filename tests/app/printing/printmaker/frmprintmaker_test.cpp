@@ -770,9 +770,9 @@ TEST_P(PrintMakerTyped, IsRefusedWhereItIsTypedAndTheOtherEditsAreWritten)
 INSTANTIATE_TEST_SUITE_P(Fields, PrintMakerTyped, ::testing::Combine(::testing::Bool(), ::testing::Values("😀", "é")));
 
 // Twenty A4 sheets of 12-megapixel photos in the L size (four a sheet, each printed at the
-// photo's own resolution, about 800 dots per inch) print within 300 MB: the photos of a sheet
-// are made at once on all cores, but only those of the sheet being printed are held.
-// Measured in a child process of its own.
+// photo's own resolution, about 800 dots per inch) print within 256 MB of their own: the
+// photos of a sheet are made at once on all cores, but only those of the sheet being printed
+// are held. Measured in a child process.
 TEST(frmPrintMaker, TwentySheetsOfTwelveMegapixelPhotosPrintWithinTheMemoryBudget)
 {
     QImage photo(4000, 3000, QImage::Format_RGB32);
@@ -810,5 +810,8 @@ TEST(frmPrintMaker, TwentySheetsOfTwelveMegapixelPhotosPrintWithinTheMemoryBudge
         EXPECT_TRUE(w->lastFailedSheets().empty());
     });
     ASSERT_TRUE(peak.has_value());
-    EXPECT_LT(peak->peakBytes, qint64(300) * 1024 * 1024) << "peak " << peak->peakBytes / (1024 * 1024) << " MB";
+    // The run's own memory: what the child held before it (the program, and here what the
+    // earlier tests of this process left) comes on top; in a process of its own the whole
+    // peak is about 255 MB.
+    EXPECT_LT(peak->growth(), qint64(256) * 1024 * 1024) << "the run took " << peak->growth() / (1024 * 1024) << " MB";
 }
