@@ -316,6 +316,8 @@ void report(const char* what, const Figures& f)
 
 int main(int argc, char** argv)
 {
+    // Each round's line as soon as it is measured, also into a file.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const QString work = QDir::tempPath() + QStringLiteral("/zv-bench-print-%1").arg(::getpid());
     // The documents folder the PDFs go to, without a printer.
     qputenv("HOME", work.toLocal8Bit());
