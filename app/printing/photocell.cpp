@@ -1,9 +1,13 @@
 #include "app/printing/photocell.h"
 
 #include "app/foundation/formatting.h"
+#include "app/foundation/paralleljobs.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/printing/captionblock.h"
 #include "control/base/pathhelpers.h"
+#include "platform/fs/regularfile.h"
+#include "platform/imaging/imagefile.h"
+#include "platform/imaging/imageops.h"
 #include "platform/imaging/imagingcomponent.h"
 #include "platform/imaging/stdpicture.h"
 #include "platform/text/fontalias.h"
@@ -19,7 +23,6 @@ namespace zv {
 namespace {
 
 constexpr double kTwipsPerMm = 56.666668;
-constexpr double kMinPrintPixelsPerTwip = 600.0 / 1440.0;
 
 } // namespace
 
@@ -85,9 +88,57 @@ ImageResult LoadSizedCellPicture(ImagingComponent& lead, const QString& path, QS
     return ImageResult::success();
 }
 
+ImageResult LoadCellSource(ImagingComponent& lead, const QString& path, CellSource& source, bool& drawable)
+{
+    source = CellSource{};
+    drawable = false;
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists() || info.isDir())
+        return ImageResult::success();
+    QFile file(path);
+    if (openRegularFile(file) && sniffImageType(file.peek(64)) == ImageType::Jpeg) {
+        QByteArray bytes = file.readAll();
+        const ImageInfo header = readImageInfoData(bytes);
+        if (!header.ok())
+            return header.result;
+        source.jpeg = std::move(bytes);
+        source.loaded = header.size;
+        drawable = !header.size.isEmpty();
+        return ImageResult::success();
+    }
+    file.close();
+    return LoadSizedCellPicture(lead, path, source.loaded, drawable);
+}
+
 ImageResult CropAndScaleCellPicture(ImagingComponent& lead, bool trim, const QRectF& crop, double w, double h)
 {
-    if (trim) {
+    return CropAndScaleCellPicture(lead, CellSource{}, trim, crop, w, h);
+}
+
+ImageResult CropAndScaleCellPicture(ImagingComponent& lead, const CellSource& source, bool trim, const QRectF& crop,
+                                    double w, double h)
+{
+    if (!source.jpeg.isEmpty()) {
+        // The decoder may reduce the whole picture as far as the part kept still covers w x h.
+        const QSizeF whole(source.loaded);
+        const QSizeF part = trim ? crop.size() : whole;
+        if (part.isEmpty() || whole.isEmpty())
+            return ImageResult::failure(ImageStatus::BadArgument, QStringLiteral("no such picture size"));
+        const QSize cover(int(std::ceil(w * whole.width() / part.width())),
+                          int(std::ceil(h * whole.height() / part.height())));
+        const ImageResult decoded = lead.loadForSizeData(source.jpeg, cover);
+        if (!decoded.ok())
+            return decoded;
+        if (trim) {
+            const double fx = lead.bitmapWidth() / whole.width(), fy = lead.bitmapHeight() / whole.height();
+            const QImage part = croppedInPlace(
+                lead.bitmap(), QRectF(crop.x() * fx, crop.y() * fy, crop.width() * fx, crop.height() * fy));
+            if (part.isNull())
+                return ImageResult::failure(ImageStatus::BadArgument,
+                                            QStringLiteral("the rectangle lies outside the picture"));
+            lead.setBitmap(part);
+        }
+    } else if (trim) {
         const ImageResult cropped = lead.crop(crop.left(), crop.top(), crop.width(), crop.height());
         if (!cropped.ok())
             return cropped;
@@ -98,6 +149,30 @@ ImageResult CropAndScaleCellPicture(ImagingComponent& lead, bool trim, const QRe
             return resized;
     }
     return ImageResult::success();
+}
+
+int MakeOnAllCores(int count, const std::function<ImageResult(ImagingComponent&, int)>& make, QString& reason)
+{
+    std::vector<ImageResult> made(size_t(std::max(count, 0)));
+    const QList<bool> ran = runWindowJobs(count, [&](int i) {
+        ImagingComponent own;
+        try {
+            made[size_t(i)] = make(own, i);
+        } catch (const std::bad_alloc&) {
+            made[size_t(i)] = ImageResult::failure(ImageStatus::TooLarge, QStringLiteral("メモリーが不足しています。"));
+        }
+        return made[size_t(i)].ok();
+    });
+    const qsizetype first = ran.indexOf(false);
+    if (first < 0)
+        return count;
+    reason = made[size_t(first)].message;
+    return int(first);
+}
+
+double PrintPixelsPerTwip(double ownPixelsPerTwip)
+{
+    return std::clamp(ownPixelsPerTwip, 600.0 / 1440.0, 1.0);
 }
 
 namespace {
@@ -168,7 +243,9 @@ ImageResult RenderCellPicture(ImagingComponent& lead, const CellRequest& request
 {
     out = CellPicture{};
     bool drawable = false;
-    const ImageResult loaded = LoadSizedCellPicture(lead, request.path, out.loaded, drawable);
+    CellSource source;
+    const ImageResult loaded = LoadCellSource(lead, request.path, source, drawable);
+    out.loaded = source.loaded;
     if (!loaded.ok() || !drawable)
         return loaded;
     const int pw = out.loaded.width(), ph = out.loaded.height();
@@ -179,13 +256,11 @@ ImageResult RenderCellPicture(ImagingComponent& lead, const CellRequest& request
         return ImageResult::success();
 
     double s = request.previewPixelsPerTwip;
-    if (request.use == CellUse::Print) {
-        const double q = (fit.trim ? fit.crop.width() : pw) / fit.tw;
-        s = std::clamp(q, kMinPrintPixelsPerTwip, 1.0);
-    }
+    if (request.use == CellUse::Print)
+        s = PrintPixelsPerTwip((fit.trim ? fit.crop.width() : pw) / fit.tw);
     const double ww = std::max(1.0, std::round(fit.tw * s));
     const double hw = std::max(1.0, std::round(fit.th * s));
-    const ImageResult scaled = CropAndScaleCellPicture(lead, fit.trim, fit.crop, ww, hw);
+    const ImageResult scaled = CropAndScaleCellPicture(lead, source, fit.trim, fit.crop, ww, hw);
     if (!scaled.ok())
         return scaled;
     out.pixelsPerTwip = s;
@@ -193,7 +268,8 @@ ImageResult RenderCellPicture(ImagingComponent& lead, const CellRequest& request
     const double margin = request.borderless ? 226.66667 : (st.CutMargin + 1) * kTwipsPerMm;
     drawCellCaptions(lead, request, fit, ww, hw, s, margin);
     drawCellFrames(lead, request, fit, ww, hw, s, margin);
-    if (fit.turned) {
+    // A printed photo is drawn turned instead (a second copy of a large picture saved).
+    if (fit.turned && request.use != CellUse::Print) {
         const ImageResult turned = lead.rotate(-9000, QColor(Qt::lightGray));
         if (!turned.ok())
             return turned;

@@ -14,6 +14,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace zv {
 
@@ -63,7 +65,9 @@ struct CellRequest
 
 struct CellPicture
 {
-    QImage image; // null: the cell stays blank (missing or empty picture)
+    // Null: the cell stays blank (missing or empty picture). For print the quarter turn is
+    // left to the drawing (fit.turned): the image keeps the photo's own orientation.
+    QImage image;
     CellFit fit;
     QSize loaded; // the loaded picture's size
     double pixelsPerTwip = 1;
@@ -78,9 +82,33 @@ ImageResult LoadCellPicture(ImagingComponent& lead, const QString& path, bool& m
 // nothing to draw (no such file, or an empty picture).
 ImageResult LoadSizedCellPicture(ImagingComponent& lead, const QString& path, QSize& loaded, bool& drawable);
 
+// A work copy about to be printed. A JPEG is only read and measured (its header): it is
+// decoded by CropAndScaleCellPicture once its printed size is known, reduced inside the
+// decoder as far as that size allows. Other pictures are loaded into the component as
+// LoadSizedCellPicture does. `loaded` is the picture's own size either way.
+struct CellSource
+{
+    QByteArray jpeg; // empty: the picture is in the component
+    QSize loaded;
+};
+ImageResult LoadCellSource(ImagingComponent& lead, const QString& path, CellSource& source, bool& drawable);
+
 // Crops the loaded picture to crop (loaded pixels) when trim is set, then brings it to
-// w x h pixels; fails when the imaging fails.
+// w x h pixels; fails when the imaging fails. With a JPEG source the picture is decoded
+// first, at the DCT scale that still covers w x h of the part kept, and cut without a copy.
 ImageResult CropAndScaleCellPicture(ImagingComponent& lead, bool trim, const QRectF& crop, double w, double h);
+ImageResult CropAndScaleCellPicture(ImagingComponent& lead, const CellSource& source, bool trim, const QRectF& crop,
+                                    double w, double h);
+
+// The resolution a photo is printed at: its own pixels per twip of paper, kept within 600
+// and 1440 dots per inch.
+double PrintPixelsPerTwip(double ownPixelsPerTwip);
+
+// Makes the pictures of a printed page on all cores while the window paints: make(lead, i)
+// for i from 0 to count - 1, each in an imaging component of its own. Jobs start in order and
+// none starts after one failed, so every picture before the first failure is made. Answers
+// the first that was not made (count when all were) and, in reason, why.
+int MakeOnAllCores(int count, const std::function<ImageResult(ImagingComponent&, int)>& make, QString& reason);
 
 // Fails when the picture cannot be read or the imaging fails.
 ImageResult RenderCellPicture(ImagingComponent& lead, const CellRequest& request, CellPicture& out);

@@ -225,25 +225,6 @@ void writeDirty(const QString& path, int megabytes)
     f.close();
 }
 
-qint64 peakKilobytes()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
 struct Control
 {
     QString data;
@@ -449,15 +430,15 @@ int main(int argc, char** argv)
         clearInformation(folder);
         ::sync();
         Control clean(data);
-        resetPeak();
-        const qint64 before = peakKilobytes();
+        zvbench::resetPeakResident();
+        const qint64 before = zvbench::peakResidentKilobytes();
         g_fsync = g_fdatasync = g_syncfs = g_sync = 0;
         g_hiddenWrites = 0;
         g_opens.clear();
         g_watching = true;
         const OpenResult first = timeOpen(clean.api(), folder);
         g_watching = false;
-        const qint64 peak = peakKilobytes();
+        const qint64 peak = zvbench::peakResidentKilobytes();
         int openedOnce = 0, openedMore = 0, most = 0;
         for (int n : std::as_const(g_opens)) {
             (n == 1 ? openedOnce : openedMore) += 1;

@@ -96,17 +96,46 @@ QImage resized(const QImage& image, int width, int height)
         .convertToFormat(QImage::Format_RGB32);
 }
 
-QImage cropped(const QImage& image, const QRectF& rect)
+namespace {
+
+// The rectangle of whole pixels cropped() keeps; empty for none.
+QRect croppedArea(const QImage& image, const QRectF& rect)
 {
     if (image.isNull() || !std::isfinite(rect.x()) || !std::isfinite(rect.y()) || !std::isfinite(rect.width()) ||
         !std::isfinite(rect.height()))
         return {};
     auto whole = [](double v) { return std::clamp(std::nearbyint(v), -1e9, 1e9); };
     const QRect area(int(whole(rect.x())), int(whole(rect.y())), int(whole(rect.width())), int(whole(rect.height())));
-    const QRect inside = area.intersected(image.rect());
+    return area.intersected(image.rect());
+}
+
+} // namespace
+
+QImage cropped(const QImage& image, const QRectF& rect)
+{
+    const QRect inside = croppedArea(image, rect);
     if (inside.isEmpty())
         return {};
     return toRgb32(image).copy(inside);
+}
+
+QImage croppedInPlace(const QImage& image, const QRectF& rect)
+{
+    const QRect inside = croppedArea(image, rect);
+    if (inside.isEmpty())
+        return {};
+    auto* owner = new QImage(toRgb32(image));
+    if (owner->isNull()) {
+        delete owner;
+        return {};
+    }
+    // The owner shares the pixels with the caller's image; once that one is gone they are the
+    // part's alone, so drawing into the part never copies the picture.
+    auto* bits = const_cast<uchar*>(owner->constBits()) + qsizetype(inside.y()) * owner->bytesPerLine() +
+                 qsizetype(inside.x()) * 4;
+    return QImage(
+        bits, inside.width(), inside.height(), owner->bytesPerLine(), QImage::Format_RGB32,
+        [](void* info) { delete static_cast<QImage*>(info); }, owner);
 }
 
 } // namespace zv

@@ -25,4 +25,9 @@ QImage resized(const QImage& image, int width, int height);
 // rounded to whole pixels (halves to even) and which is limited to the picture.
 QImage cropped(const QImage& image, const QRectF& rect);
 
+// The same part without a copy: an image over the picture's own pixels (drawing into it
+// draws into them), which keeps the picture's memory while it lives. For a picture that is
+// cut and then drawn on or resized, where a copy would only double the memory for a while.
+QImage croppedInPlace(const QImage& image, const QRectF& rect);
+
 } // namespace zv

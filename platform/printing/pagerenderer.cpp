@@ -47,7 +47,16 @@ struct Painter
         if (pic.image.isNull())
             return;
         p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        p.drawImage(pic.target, pic.image);
+        if (!pic.turned) {
+            p.drawImage(pic.target, pic.image);
+            return;
+        }
+        const QRectF& t = pic.target;
+        p.save();
+        p.translate(t.center());
+        p.rotate(-90);
+        p.drawImage(QRectF(-t.height() / 2, -t.width() / 2, t.height(), t.width()), pic.image);
+        p.restore();
     }
     void operator()(const PrintText& t) const
     {

@@ -160,9 +160,9 @@ void PrintControl::drawRectangle(double x1, double y1, double x2, double y2)
     page().ops.push_back(PrintBox{rect, m_penColor, m_brushColor, m_penWidth});
 }
 
-void PrintControl::drawPicture(const QImage& picture, double x, double y, double width, double height)
+void PrintControl::drawPicture(const QImage& picture, double x, double y, double width, double height, bool turned)
 {
-    page().ops.push_back(PrintPicture{picture, QRectF(x, y, width, height)});
+    page().ops.push_back(PrintPicture{picture, QRectF(x, y, width, height), turned});
 }
 
 double PrintControl::textWidth(const QString& text) const

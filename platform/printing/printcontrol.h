@@ -85,8 +85,8 @@ public:
     void drawLine(double x1, double y1, double x2, double y2);
     // A rectangle in the pen (outline) and the brush (fill, when one is set).
     void drawRectangle(double x1, double y1, double x2, double y2);
-    // The picture stretched into the rectangle.
-    void drawPicture(const QImage& picture, double x, double y, double width, double height);
+    // The picture stretched into the rectangle; turned, it lies on its side in it (PrintPicture).
+    void drawPicture(const QImage& picture, double x, double y, double width, double height, bool turned = false);
 
     // Text settings beyond the DrawingSurface ones.
     bool fontItalic() const { return m_font.italic; }

@@ -59,6 +59,10 @@ struct PrintPicture
 {
     QImage image;
     QRectF target; // the picture is stretched into it
+    // The picture lies on its side in the target, turned a quarter counterclockwise: its
+    // width runs up the target's height. A photo turned for its cell is drawn so rather than
+    // turned pixel by pixel, which would take a second copy of it.
+    bool turned = false;
 };
 
 struct PrintText
@@ -78,7 +82,8 @@ struct PrintPage
 };
 
 // One line per operation, in twips, for logs and tests: "line 566.67 566.67 1133.33 566.67",
-// "box 0 0 100 100 pen 0 fill none", "picture 10 10 200 150 (64x48)",
+// "box 0 0 100 100 pen 0 fill none", "picture 10 10 200 150 (64x48)" ("(48x64 turned)" for a
+// picture on its side),
 // "text 1133.33 1133.33 9pt bold colour 0 "No"".
 QString describe(const PrintOp& op);
 QStringList describe(const PrintPage& page);

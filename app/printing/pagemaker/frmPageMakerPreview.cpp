@@ -75,7 +75,7 @@ void frmPageMaker::DrawLayoutPage(int page, int mode)
     if (mode == 0) {
         DrawLayoutPreviewPage(*picPreview, LEAD1, drawContext(), page);
     } else if (mode == -1 && m_host.VSPrinter1) {
-        const PagePrintResult r = PrintLayoutPage(*m_host.VSPrinter1, LEAD1, drawContext(), page);
+        const PagePrintResult r = PrintLayoutPage(*m_host.VSPrinter1, drawContext(), page);
         Q_UNUSED(r);
     }
 }
@@ -126,7 +126,7 @@ void frmPageMaker::printRun()
             const DocumentNaming naming(*m_host.VSPrinter1,
                                         QStringLiteral("ページメーカー ページ %1/%2").arg(p + 1).arg(m_geo.SheetN),
                                         pageNamePart(p, m_geo.SheetN));
-            const PagePrintResult r = PrintLayoutPage(*m_host.VSPrinter1, LEAD1, drawContext(), p);
+            const PagePrintResult r = PrintLayoutPage(*m_host.VSPrinter1, drawContext(), p);
             const QString file = r.printed ? m_host.VSPrinter1->lastOutputFile() : QString();
             if (!file.isEmpty() && !pdfFiles.contains(file))
                 pdfFiles << file;

@@ -28,7 +28,6 @@ namespace {
 constexpr int32_t kRed = 0x0000FF;
 constexpr int32_t kGreen = 0x00FF00;
 constexpr int32_t kCyan = 0xFFFF00;
-constexpr double kMinPrintPixelsPerTwip = 600.0 / 1440.0;
 constexpr double kTextAreaPrintPixelsPerTwip = 600.0 / 1440.0;
 
 int whole(double v)
@@ -107,7 +106,9 @@ ImageResult renderPhoto(ImagingComponent& lead, const PageDrawContext& ctx, int 
     if (orvi::IsPlainFileName(rec.FileName))
         path = childPath(ctx.pageFolder, rec.FileName);
     bool drawable = false;
-    const ImageResult loaded = LoadSizedCellPicture(lead, path, out.loaded, drawable);
+    CellSource source;
+    const ImageResult loaded = LoadCellSource(lead, path, source, drawable);
+    out.loaded = source.loaded;
     if (!loaded.ok() || !drawable)
         return loaded;
     const int pw = out.loaded.width();
@@ -120,11 +121,11 @@ ImageResult renderPhoto(ImagingComponent& lead, const PageDrawContext& ctx, int 
         return ImageResult::success();
     // Loaded pixels per twip of the scaled picture.
     const double q = pw / fit.Wf;
-    const double k = print ? std::clamp(q, kMinPrintPixelsPerTwip, 1.0) : previewPixelsPerTwip;
+    const double k = print ? PrintPixelsPerTwip(q) : previewPixelsPerTwip;
     const double ww = std::max(1.0, std::round(fit.w * k));
     const double hw = std::max(1.0, std::round(fit.h * k));
     const ImageResult scaled =
-        CropAndScaleCellPicture(lead, fit.trim, QRectF(fit.cx * q, fit.cy * q, fit.w * q, fit.h * q), ww, hw);
+        CropAndScaleCellPicture(lead, source, fit.trim, QRectF(fit.cx * q, fit.cy * q, fit.w * q, fit.h * q), ww, hw);
     if (!scaled.ok())
         return scaled;
     drawInsideCaptions(lead, rec, c, ww, hw, k);
@@ -433,7 +434,7 @@ void DrawLayoutPreviewPage(PictureBox& pic, ImagingComponent& lead, const PageDr
     pic.update();
 }
 
-PagePrintResult PrintLayoutPage(PrintControl& printer, ImagingComponent& lead, const PageDrawContext& ctx, int page)
+PagePrintResult PrintLayoutPage(PrintControl& printer, const PageDrawContext& ctx, int page)
 {
     PagePrintResult result;
     const PageGeometry& g = ctx.g;
@@ -448,6 +449,22 @@ PagePrintResult PrintLayoutPage(PrintControl& printer, ImagingComponent& lead, c
         CellTarget t;
         t.surface = &printer;
         t.printer = &printer;
+        // The photos of the page are independent: each is made on a core of its own while the
+        // window paints; then the cells are drawn in order up to the first that failed.
+        std::vector<int> photos;
+        walkCells(ctx, page, [&](int n, double, double) {
+            if (!IsTextArea(ctx.list, n))
+                photos.push_back(n);
+        });
+        std::vector<CellRender> renders(photos.size());
+        QString failure;
+        const size_t made = size_t(MakeOnAllCores(
+            int(photos.size()),
+            [&](ImagingComponent& own, int i) {
+                return renderPhoto(own, ctx, photos[size_t(i)], g.CellW, g.CellH, true, 1, renders[size_t(i)]);
+            },
+            failure));
+        size_t next = 0;
         walkCells(ctx, page, [&](int n, double X, double Y) {
             if (!result.ok)
                 return;
@@ -457,13 +474,13 @@ PagePrintResult PrintLayoutPage(PrintControl& printer, ImagingComponent& lead, c
                 printer.drawPicture(image, X, Y, g.CellW, g.CellH);
                 return;
             }
-            CellRender r;
-            const ImageResult made = renderPhoto(lead, ctx, n, g.CellW, g.CellH, true, 1, r);
-            if (!made.ok()) {
+            const size_t i = next++;
+            if (i == made) {
                 result.ok = false;
-                result.reason = made.message;
+                result.reason = failure;
                 return;
             }
+            const CellRender& r = renders[i];
             if (r.image.isNull())
                 return;
             printer.drawPicture(r.image, X + r.fit.xo, Y + r.fit.yo, r.fit.w, r.fit.h);

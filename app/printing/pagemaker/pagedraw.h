@@ -74,8 +74,9 @@ struct PagePrintResult
     bool ok = true;
     QString reason;
 };
-// The page as one document; a failure ends the document with what was drawn.
-PagePrintResult PrintLayoutPage(PrintControl& printer, ImagingComponent& lead, const PageDrawContext& ctx, int page);
+// The page as one document; a failure ends the document with what was drawn. The photos are
+// made on all cores, each in an imaging component of its own, at the resolution they print at.
+PagePrintResult PrintLayoutPage(PrintControl& printer, const PageDrawContext& ctx, int page);
 
 // The entry's cell at its printed size on the screen (a photo with its bands, or a text
 // area), whole or one quarter (qx, qy 0 or 1) in a box of half the cell.

@@ -484,7 +484,7 @@ void frmPrintMaker::printRun()
                                         QStringLiteral("プリントメーカー 用紙 %1/%2").arg(p + 1).arg(sheets),
                                         pageNamePart(p, sheets));
             try {
-                result = PrintSheet(*m_host.VSPrinter1, LEAD1, pageContext(), p, m_list.PrintedCopies);
+                result = PrintSheet(*m_host.VSPrinter1, pageContext(), p, m_list.PrintedCopies);
             } catch (const std::bad_alloc&) {
                 result.ok = false;
                 result.reason = QStringLiteral("メモリーが不足しています。");

@@ -218,7 +218,7 @@ ActualSizePicture ActualSizeCellPicture(ImagingComponent& lead, const PageContex
     return out;
 }
 
-SheetPrintResult PrintSheet(PrintControl& printer, ImagingComponent& lead, const PageContext& ctx, int page,
+SheetPrintResult PrintSheet(PrintControl& printer, const PageContext& ctx, int page,
                             std::array<int32_t, kMaxMakerEntries>& printedCopies)
 {
     SheetPrintResult result;
@@ -234,28 +234,46 @@ SheetPrintResult PrintSheet(PrintControl& printer, ImagingComponent& lead, const
         for (const QLineF& line : CuttingLines(l))
             printer.drawLine(line.x1(), line.y1(), line.x2(), line.y2());
     }
-    std::vector<int> counted;
-    for (int y = 0; y < l.CellYN && result.ok; ++y) {
-        for (int x = 0; x < l.CellXN && result.ok; ++x) {
+    // The cells of the sheet in print order.
+    struct Cell
+    {
+        int entry;
+        int y, x;
+    };
+    std::vector<Cell> cells;
+    for (int y = 0; y < l.CellYN; ++y) {
+        for (int x = 0; x < l.CellXN; ++x) {
             const int n = page * l.CellYN * l.CellXN + y * l.CellXN + x;
-            if (n >= l.TotalCopies || size_t(n) >= l.SheetCells.size())
-                continue;
-            const int entry = l.SheetCell(page, y, x);
-            CellPicture cell;
-            const ImageResult made = RenderCellPicture(lead, requestFor(ctx, entry, CellUse::Print), cell);
-            if (!made.ok()) {
-                result.ok = false;
-                result.reason = made.message;
-                break;
-            }
-            if (!cell.image.isNull()) {
-                printer.drawPicture(cell.image, l.CellL(y, x) + (l.CellW - cell.fit.dw) / 2,
-                                    l.CellT(y, x) + (l.CellH - cell.fit.dh) / 2, cell.fit.dw, cell.fit.dh);
-            }
-            ++printedCopies[size_t(entry)];
-            counted.push_back(entry);
-            ++result.cellsPrinted;
+            if (n < l.TotalCopies && size_t(n) < l.SheetCells.size())
+                cells.push_back({l.SheetCell(page, y, x), y, x});
         }
+    }
+    // The photos are independent: each is made on a core of its own while the window paints,
+    // then they are drawn in order up to the first that could not be made.
+    std::vector<CellPicture> pictures(cells.size());
+    QString failure;
+    const size_t made = size_t(MakeOnAllCores(
+        int(cells.size()),
+        [&](ImagingComponent& own, int i) {
+            return RenderCellPicture(own, requestFor(ctx, cells[size_t(i)].entry, CellUse::Print), pictures[size_t(i)]);
+        },
+        failure));
+    std::vector<int> counted;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (i == made) {
+            result.ok = false;
+            result.reason = failure;
+            break;
+        }
+        const CellPicture& cell = pictures[i];
+        const int y = cells[i].y, x = cells[i].x;
+        if (!cell.image.isNull()) {
+            printer.drawPicture(cell.image, l.CellL(y, x) + (l.CellW - cell.fit.dw) / 2,
+                                l.CellT(y, x) + (l.CellH - cell.fit.dh) / 2, cell.fit.dw, cell.fit.dh, cell.fit.turned);
+        }
+        ++printedCopies[size_t(cells[i].entry)];
+        counted.push_back(cells[i].entry);
+        ++result.cellsPrinted;
     }
     if (!printer.endDoc()) {
         // Nothing reached the printer: the cells drawn were not printed after all.

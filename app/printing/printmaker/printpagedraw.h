@@ -58,15 +58,17 @@ struct ActualSizePicture
 ActualSizePicture ActualSizeCellPicture(ImagingComponent& lead, const PageContext& ctx, int entry, int qx, int qy);
 
 // Prints the sheet as one document; every cell drawn counts a printed copy of its entry.
-// A failure ends the document (what was drawn is sent) and is returned with its reason; a
-// document the printer refused counts nothing.
+// The photos are made on all cores, each in an imaging component of its own, at the
+// resolution they print at; a photo turned for its cell is drawn turned. A failure ends the
+// document (what was drawn is sent) and is returned with its reason; a document the
+// printer refused counts nothing.
 struct SheetPrintResult
 {
     bool ok = true;
     int cellsPrinted = 0;
     QString reason;
 };
-SheetPrintResult PrintSheet(PrintControl& printer, ImagingComponent& lead, const PageContext& ctx, int page,
+SheetPrintResult PrintSheet(PrintControl& printer, const PageContext& ctx, int page,
                             std::array<int32_t, kMaxMakerEntries>& printedCopies);
 
 } // namespace zv

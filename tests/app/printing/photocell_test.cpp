@@ -78,3 +78,43 @@ TEST(PhotoCell, RendersTurnedWithFramesAndCaptions)
     test::writeFile(r.path, test::tinyJpeg(80, 60).left(40));
     EXPECT_FALSE(RenderCellPicture(lead, r, cell).ok());
 }
+
+// A print needs the photo only at the resolution it prints at: a JPEG of twice as many
+// pixels as the cell's 1440 dots per inch may be decoded at half its size, and the part kept
+// for the cell's aspect is still the same part of the picture, at the printed size.
+TEST(PhotoCell, PrintDecodesAsFarAsItsPrintSizeNeedsAndKeepsThePartTrimmed)
+{
+    // 1600 x 1000: 100-pixel red bands at both ends (trimmed to the cell's 7:5), a green edge
+    // inside each, blue between.
+    QImage picture(1600, 1000, QImage::Format_RGB32);
+    for (int x = 0; x < 1600; ++x) {
+        const QRgb c = x < 100 || x >= 1500   ? qRgb(255, 0, 0)
+                       : x < 116 || x >= 1484 ? qRgb(0, 200, 0)
+                                              : qRgb(0, 0, 255);
+        for (int y = 0; y < 1000; ++y)
+            picture.setPixel(x, y, c);
+    }
+    const QString path = test::tempDir() + QStringLiteral("/wide.jpg");
+    ASSERT_TRUE(picture.save(path, "JPEG", 95));
+    CellRequest r;
+    r.path = path;
+    r.cellW = 700;
+    r.cellH = 500;
+    r.borderless = true;
+    r.style.TitleDisp = r.style.CommentDisp = r.style.DateDisp = r.style.TimeDisp = 0;
+    r.use = CellUse::Print;
+    ImagingComponent lead;
+    CellPicture cell;
+    ASSERT_TRUE(RenderCellPicture(lead, r, cell).ok());
+    EXPECT_EQ(cell.loaded, QSize(1600, 1000)) << "the picture's own size";
+    EXPECT_FALSE(cell.fit.turned);
+    EXPECT_TRUE(cell.fit.trim);
+    EXPECT_DOUBLE_EQ(cell.pixelsPerTwip, 1.0);
+    ASSERT_EQ(cell.image.size(), QSize(700, 500));
+    for (const int x : {1, 698}) {
+        const QColor edge(cell.image.pixel(x, 250));
+        EXPECT_GT(edge.green(), 150) << x;
+        EXPECT_LT(edge.red(), 90) << x;
+    }
+    EXPECT_GT(QColor(cell.image.pixel(350, 250)).blue(), 200);
+}

@@ -1,4 +1,6 @@
 #include "platform/printing/printcontrol.h"
+
+#include "platform/imaging/imageops.h"
 #include "platform/printing/recordingprintbackend.h"
 #include "platform/printing/systemprintbackend.h"
 
@@ -168,6 +170,38 @@ TEST_F(PrintControlTest, PreviewImagesShowPicturesAndTextsWhereTheyWerePlaced)
         }
     }
     EXPECT_GT(red, 20);
+}
+
+// A photo turned for its cell is drawn on its side instead of turned pixel by pixel: the
+// page shows what the imaging's turn of -9000 (a quarter counterclockwise) drawn upright
+// shows, each corner where that puts it.
+TEST_F(PrintControlTest, APictureOnItsSideIsThePictureTurnedAQuarterCounterclockwise)
+{
+    QImage photo(40, 20, QImage::Format_RGB32);
+    const QRgb corners[4] = {qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(0, 160, 0), qRgb(250, 200, 0)};
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 40; ++x)
+            photo.setPixel(x, y, corners[(y < 10 ? 0 : 2) + (x < 20 ? 0 : 1)]);
+    }
+    printer.setMargins(0, 0, 0, 0);
+    printer.setPreview(false);
+    printer.startDoc();
+    printer.drawPicture(photo, 1440, 1440, 720, 1440, true);
+    printer.newPage();
+    printer.drawPicture(rotated(photo, -9000, qRgb(0, 0, 0)), 1440, 1440, 720, 1440);
+    printer.endDoc();
+    ASSERT_EQ(backend.documents().size(), 1);
+    EXPECT_EQ(backend.operations(0).value(1), QStringLiteral("picture 1440 1440 720 1440 (40x20 turned)"));
+    const QImage onItsSide = printer.pageImage(1, 144);
+    const QImage turned = printer.pageImage(2, 144);
+    // The target is 72 x 144 pixels from (144, 144); a quarter of it around each point.
+    for (const QPoint p : {QPoint(162, 180), QPoint(198, 180), QPoint(162, 252), QPoint(198, 252)}) {
+        SCOPED_TRACE(p.x() * 1000 + p.y());
+        EXPECT_EQ(onItsSide.pixel(p), turned.pixel(p));
+    }
+    // The picture's top left (red) ends at the bottom left, its top right (blue) at the top left.
+    EXPECT_EQ(onItsSide.pixel(162, 252), corners[0]);
+    EXPECT_EQ(onItsSide.pixel(162, 180), corners[1]);
 }
 
 TEST_F(PrintControlTest, FailedPrintIsReportedAndANewDocumentStartsClean)

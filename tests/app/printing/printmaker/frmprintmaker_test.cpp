@@ -11,12 +11,14 @@
 #include "platform/printing/systemprintbackend.h"
 #include "platform/text/cp932.h"
 #include "tests/support/pdftools.h"
+#include "tests/support/peakrss.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -26,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRadioButton>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -415,7 +418,8 @@ TEST(frmPrintMaker, SavesFailingAtTheCloseAreToldWithTheReasonAndLeaveTheOldFile
     w->close();
     ASSERT_EQ(test::prompt().shown().size(), 1);
     const QString text = test::prompt().shown()[0].text;
-    EXPECT_TRUE(text.startsWith(QStringLiteral("プリントメーカーの情報を保存できませんでした。"))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("プリントメーカーの情報を保存できませんでした。")))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(systemReasonText(ENOSPC))) << text.toStdString();
     EXPECT_EQ(test::readFile(paths.PrintInfoPath), before);
 }
@@ -764,3 +768,50 @@ TEST_P(PrintMakerTyped, IsRefusedWhereItIsTypedAndTheOtherEditsAreWritten)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, PrintMakerTyped, ::testing::Combine(::testing::Bool(), ::testing::Values("😀", "é")));
+
+// Twenty A4 sheets of 12-megapixel photos in the L size (four a sheet, each printed at the
+// photo's own resolution, about 800 dots per inch) print within 256 MB of their own: the
+// photos of a sheet are made at once on all cores, but only those of the sheet being printed
+// are held. Measured in a child process.
+TEST(frmPrintMaker, TwentySheetsOfTwelveMegapixelPhotosPrintWithinTheMemoryBudget)
+{
+    QImage photo(4000, 3000, QImage::Format_RGB32);
+    QRandomGenerator noise(7);
+    for (int y = 0; y < photo.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
+        for (int x = 0; x < photo.width(); ++x)
+            line[x] = qRgb((x / 16 + int(noise.bounded(24))) & 255, (y / 12) & 255, ((x + y) / 32) & 255);
+    }
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(photo.save(&buffer, "JPEG", 90));
+    photo = QImage();
+    Maker m;
+    m.select(80);
+    for (int i = 0; i < 80; ++i)
+        ASSERT_TRUE(test::writeFile(m.host.OpenAlbFolder + QStringLiteral("/P%1.jpg").arg(i + 1), jpeg));
+    for (int i = 0; i < 80; ++i) {
+        (*m.pics)[size_t(i)].PicWidth = 4000;
+        (*m.pics)[size_t(i)].PicHeight = 3000;
+        (*m.pics)[size_t(i)].Title = QStringLiteral("題名");
+    }
+    SystemPrintBackend system;
+    m.printer.setBackend(&system);
+    auto w = m.open();
+    w->Command1_Click(2);
+    ASSERT_EQ(w->layout().SheetN, 20);
+    const auto peak = test::runMeasuringPeak([&] {
+        test::prompt().queueAnswer(MsgResult::OK);
+        test::prompt().queueInput(QStringLiteral("1-20"));
+        test::prompt().queueAnswer(MsgResult::Yes);
+        w->Command1_Click(3);
+        EXPECT_EQ(pdfsIn(documents()).size(), 20);
+        EXPECT_TRUE(w->lastFailedSheets().empty());
+    });
+    ASSERT_TRUE(peak.has_value());
+    // The run's own memory: what the child held before it (the program, and here what the
+    // earlier tests of this process left) comes on top; in a process of its own the whole
+    // peak is about 255 MB.
+    EXPECT_LT(peak->growth(), qint64(256) * 1024 * 1024) << "the run took " << peak->growth() / (1024 * 1024) << " MB";
+}
