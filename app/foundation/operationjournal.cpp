@@ -1165,6 +1165,11 @@ RecoveryReport recoverAtStart(const RecoveryContext& ctx)
 void finishFolderMerge(const QString& dataFolder, const QString& workFolder, const OperationJournal& j,
                        const std::function<bool(const JournalAlbum& album, const QString& savedFile)>& merge)
 {
+    // A merge of information killed on the way left its private folder in the work folder.
+    const QStringList stale =
+        QDir(workFolder).entryList({QStringLiteral("merge-??????")}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString& name : stale)
+        deleteTree(childPath(workFolder, name));
     bool ok = true;
     for (const JournalAlbum& a : j.albums) {
         const QString saved = a.savedName.isEmpty() ? QString() : childPath(workFolder, a.savedName);

@@ -129,7 +129,8 @@ RecoveryReport recoverPendingOperation(const RecoveryContext& context);
 // The last step of a folder merge, completed or interrupted: each album's saved information
 // is written to workFolder under its saved name, `merge` merges it (savedFile empty when the
 // album had none) and the file goes again. The journal is removed when every merge
-// succeeded; else it is set aside and the user is told.
+// succeeded; else it is set aside and the user is told. What a killed merge of information
+// left in the work folder goes first.
 void finishFolderMerge(const QString& dataFolder, const QString& workFolder, const OperationJournal& journal,
                        const std::function<bool(const JournalAlbum& album, const QString& savedFile)>& merge);
 
