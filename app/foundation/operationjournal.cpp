@@ -22,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -48,6 +49,8 @@ const char* kindName(OperationJournal::Kind kind)
         return "trashDelete";
     case OperationJournal::Kind::AlbumCopy:
         return "albumCopy";
+    case OperationJournal::Kind::FolderMerge:
+        return "folderMerge";
     }
     return "";
 }
@@ -56,7 +59,7 @@ std::optional<OperationJournal::Kind> kindOf(const QString& name)
 {
     for (auto k :
          {OperationJournal::Kind::PictureMove, OperationJournal::Kind::PictureCopy, OperationJournal::Kind::AlbumMove,
-          OperationJournal::Kind::TrashDelete, OperationJournal::Kind::AlbumCopy})
+          OperationJournal::Kind::TrashDelete, OperationJournal::Kind::AlbumCopy, OperationJournal::Kind::FolderMerge})
         if (name == QLatin1String(kindName(k)))
             return k;
     return std::nullopt;
@@ -396,12 +399,27 @@ QByteArray OperationJournal::encode() const
         o.insert(QStringLiteral("records"), QString::fromLatin1(bytes->toBase64()));
     }
     QJsonArray list;
-    for (const JournalFile& f : files)
-        list.append(QJsonObject{{QStringLiteral("from"), f.from},
-                                {QStringLiteral("to"), f.to},
-                                {QStringLiteral("picture"), f.picture},
-                                {QStringLiteral("derived"), f.derived}});
+    for (const JournalFile& f : files) {
+        QJsonObject step{{QStringLiteral("from"), f.from},
+                         {QStringLiteral("to"), f.to},
+                         {QStringLiteral("picture"), f.picture},
+                         {QStringLiteral("derived"), f.derived}};
+        if (!f.aside.isEmpty())
+            step.insert(QStringLiteral("aside"), f.aside);
+        list.append(step);
+    }
     o.insert(QStringLiteral("files"), list);
+    if (!albums.isEmpty()) {
+        QJsonArray merged;
+        for (const JournalAlbum& a : albums)
+            merged.append(QJsonObject{{QStringLiteral("folder"), a.folder},
+                                      {QStringLiteral("destination"), a.destination},
+                                      {QStringLiteral("existed"), a.destinationExisted},
+                                      {QStringLiteral("created"), a.created},
+                                      {QStringLiteral("savedName"), a.savedName},
+                                      {QStringLiteral("saved"), QString::fromLatin1(a.saved.toBase64())}});
+        o.insert(QStringLiteral("albums"), merged);
+    }
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
@@ -481,10 +499,27 @@ std::optional<OperationJournal> OperationJournal::decode(const QByteArray& bytes
         const QJsonObject f = v.toObject();
         const auto from = textField(f, "from"), to = textField(f, "to");
         const auto picture = intField(f, "picture");
-        const QJsonValue derived = f.value(QStringLiteral("derived"));
-        if (!from || !to || !picture || !derived.isBool())
+        const QJsonValue derived = f.value(QStringLiteral("derived")), aside = f.value(QStringLiteral("aside"));
+        if (!from || !to || !picture || !derived.isBool() || (!aside.isUndefined() && !aside.isString()))
             return std::nullopt;
-        j.files.append({*from, *to, *picture, derived.toBool()});
+        j.files.append({*from, *to, *picture, derived.toBool(), aside.toString()});
+    }
+    const QJsonValue albums = o.value(QStringLiteral("albums"));
+    if (!albums.isUndefined() && !albums.isArray())
+        return std::nullopt;
+    for (const QJsonValue& v : albums.toArray()) {
+        if (!v.isObject())
+            return std::nullopt;
+        const QJsonObject a = v.toObject();
+        const auto folder = textField(a, "folder"), destination = textField(a, "destination");
+        const auto savedName = textField(a, "savedName"), saved = textField(a, "saved");
+        const QJsonValue existed = a.value(QStringLiteral("existed")), created = a.value(QStringLiteral("created"));
+        if (!folder || !destination || !savedName || !saved || !existed.isBool() || !created.isDouble())
+            return std::nullopt;
+        const auto bytes = QByteArray::fromBase64Encoding(saved->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (!bytes)
+            return std::nullopt;
+        j.albums.append({*folder, *destination, existed.toBool(), created.toDouble(), *savedName, *bytes});
     }
     return j;
 }
@@ -572,6 +607,13 @@ Reach foldersReach(const OperationJournal& j)
 {
     if (albumMoveFinished(j))
         return Reach::Here;
+    if (j.kind == OperationJournal::Kind::FolderMerge) {
+        // The target stood before the merge; the source goes at its end.
+        const Reach target = reachOf(j.targetFolder);
+        if (target != Reach::Here)
+            return target;
+        return reachOf(j.sourceFolder) == Reach::Waiting ? Reach::Waiting : Reach::Here;
+    }
     const bool targetMayBeMissing =
         j.kind == OperationJournal::Kind::AlbumMove || j.kind == OperationJournal::Kind::AlbumCopy;
     const Reach source = reachOf(j.sourceFolder);
@@ -669,6 +711,58 @@ bool infoFolderAllowed(const QString& info, const QString& album, const Recovery
            exists(childPath(root, orvi::StockInfoFile::kFileName));
 }
 
+// A path below root (root itself when allowed) that leads there with no link on the way out.
+bool below(const QString& path, const QString& root, const QString& realRoot, bool rootItself = false)
+{
+    if (path.isEmpty())
+        return false;
+    if (rootItself && path == root)
+        return true;
+    return inside(path, root) && !QFileInfo(path).isSymLink() && inside(realPath(path), realRoot);
+}
+
+// A folder merge reaches only its two folder trees: every step keeps its place below the
+// source at the target, a replaced file waits beside it under its backup name, and the
+// saved information goes to the work folder under a plain name.
+QString confineFolderMerge(OperationJournal& j)
+{
+    if (!j.sourceInfoFolder.isEmpty() || !j.targetInfoFolder.isEmpty() || !j.pictures.isEmpty())
+        return QStringLiteral("information folder");
+    const QString realSource = realPath(j.sourceFolder), realTarget = realPath(j.targetFolder);
+    if (realSource.isEmpty() || realTarget.isEmpty() || realSource == realTarget || inside(realSource, realTarget) ||
+        inside(realTarget, realSource) || inside(j.sourceFolder, j.targetFolder) ||
+        inside(j.targetFolder, j.sourceFolder))
+        return QStringLiteral("folder");
+    for (JournalFile& f : j.files) {
+        f.from = normalisedPath(f.from);
+        f.to = normalisedPath(f.to);
+        if (f.picture != -1 || f.derived || !below(f.from, j.sourceFolder, realSource) ||
+            f.to != j.targetFolder + f.from.mid(j.sourceFolder.size()) || !below(f.to, j.targetFolder, realTarget))
+            return QStringLiteral("file step");
+        if (f.aside.isEmpty())
+            continue;
+        f.aside = normalisedPath(f.aside);
+        static const QRegularExpression backup(QStringLiteral("^\\.zv-replaced-[0-9]+-"));
+        QString folder, name, asideFolder, asideName;
+        splitLastPart(f.to, folder, name);
+        splitLastPart(f.aside, asideFolder, asideName);
+        const QRegularExpressionMatch m = backup.match(asideName);
+        if (asideFolder != folder || !m.hasMatch() || asideName.mid(m.capturedLength()) != name ||
+            !below(f.aside, j.targetFolder, realTarget))
+            return QStringLiteral("file step");
+    }
+    for (JournalAlbum& a : j.albums) {
+        a.folder = normalisedPath(a.folder);
+        a.destination = normalisedPath(a.destination);
+        if (!below(a.folder, j.sourceFolder, realSource, true) ||
+            a.destination != j.targetFolder + a.folder.mid(j.sourceFolder.size()) ||
+            !below(a.destination, j.targetFolder, realTarget, true) ||
+            (!a.savedName.isEmpty() && (!orvi::IsPlainFileName(a.savedName) || isLeftoverName(a.savedName))))
+            return QStringLiteral("album");
+    }
+    return {};
+}
+
 // Normalises the journal's paths in place; empty when every path stays inside the albums, the
 // trash or the stock root it names, else why not.
 QString confineJournal(OperationJournal& j, const RecoveryContext& ctx)
@@ -679,6 +773,10 @@ QString confineJournal(OperationJournal& j, const RecoveryContext& ctx)
     j.targetFolder = normalisedPath(j.targetFolder);
     if (j.sourceFolder.isEmpty() || j.targetFolder.isEmpty())
         return QStringLiteral("folder");
+    if (j.kind == OperationJournal::Kind::FolderMerge)
+        return confineFolderMerge(j);
+    if (!j.albums.isEmpty())
+        return QStringLiteral("album");
     for (QString* info : {&j.sourceInfoFolder, &j.targetInfoFolder}) {
         if (info->isEmpty())
             continue;
@@ -718,6 +816,8 @@ QString operationName(OperationJournal::Kind kind)
         return QStringLiteral("ゴミ箱への移動");
     case OperationJournal::Kind::AlbumCopy:
         return QStringLiteral("アルバムのコピー");
+    case OperationJournal::Kind::FolderMerge:
+        return QStringLiteral("フォルダの移動");
     }
     return {};
 }
@@ -839,6 +939,96 @@ bool recoverTrashDelete(const OperationJournal& j, const RecoveryContext& ctx, R
     return removeDepartedRecords(j.sourceInfoFolder, j.sourceFolder, pictureNames(j)) && ok;
 }
 
+// The folders below a merge target that a step needs, made hidden where their source
+// folders are, as the merge makes them.
+bool makeMergeFolders(const OperationJournal& j, const QString& to)
+{
+    QString made = j.targetFolder;
+    for (const QString& part : parentOf(to).mid(j.targetFolder.size()).split(u'/', Qt::SkipEmptyParts)) {
+        made = childPath(made, part);
+        if (isFolderPath(made))
+            continue;
+        if (!makeFolder(made).ok())
+            return false;
+        const int a = fileAttributes(j.sourceFolder + made.mid(j.targetFolder.size()));
+        if (a >= 0 && (a & Attr::Hidden))
+            setFileAttributes(made, Attr::Hidden);
+    }
+    return true;
+}
+
+// One file of a merge brought to its end. A target under its name is the complete copy
+// (a move across file systems renames it there only once it arrived) unless the file it
+// replaces has not gone aside yet.
+bool finishMergeStep(const OperationJournal& j, const JournalFile& f)
+{
+    if (!exists(f.from))
+        return true;
+    if (exists(f.to)) {
+        if (f.aside.isEmpty() || exists(f.aside)) {
+            if (!sameContent(f.from, f.to))
+                return false;
+            setFileAttributes(f.from, 0);
+            return removeFile(f.from).ok();
+        }
+        if (!renameNoReplace(f.to, f.aside).ok())
+            return false;
+    }
+    return makeMergeFolders(j, f.to) && moveKeepingMarks(f.from, f.to);
+}
+
+// Removes the empty folders of a merged source tree, the deepest first (not through links).
+void removeEmptyTree(const QString& folder)
+{
+    const QStringList subs =
+        QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QString& sub : subs)
+        removeEmptyTree(childPath(folder, sub));
+    removeEmptyFolder(folder);
+}
+
+// The temporaries (not backups) of one folder: a move across file systems copies under a
+// temporary name beside its target.
+int removeTemporaries(const QString& folder)
+{
+    int n = 0;
+    const QStringList names =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names)
+        if (name.startsWith(QLatin1String(".zvtmp-")) && deleteTree(childPath(folder, name)).ok())
+            ++n;
+    return n;
+}
+
+// A folder merge is always completed: the remaining files move, the replaced files go, the
+// emptied source folders go, and the temporaries of the folders involved with them.
+bool recoverFolderMerge(const OperationJournal& j, RecoveryReport& report)
+{
+    report.completed = true;
+    bool ok = true;
+    for (const JournalFile& f : j.files)
+        ok = finishMergeStep(j, f) && ok;
+    if (!ok)
+        return false;
+    QStringList folders;
+    for (const JournalFile& f : j.files) {
+        if (!f.aside.isEmpty() && exists(f.aside)) {
+            setFileAttributes(f.aside, 0);
+            ok = deleteTree(f.aside).ok() && ok;
+        }
+        for (const QString& folder : {parentOf(f.from), parentOf(f.to)})
+            if (!folders.contains(folder))
+                folders.append(folder);
+    }
+    for (const QString& folder : std::as_const(folders))
+        if (isFolderPath(folder))
+            report.leftoversRemoved += removeLeftovers(folder);
+    report.leftoversRemoved += removeTemporaries(parentOf(j.targetFolder));
+    if (isFolderPath(j.sourceFolder))
+        removeEmptyTree(j.sourceFolder);
+    return ok;
+}
+
 bool recoverOperation(const OperationJournal& j, const RecoveryContext& ctx, RecoveryReport& report)
 {
     switch (j.kind) {
@@ -851,6 +1041,8 @@ bool recoverOperation(const OperationJournal& j, const RecoveryContext& ctx, Rec
         return recoverTrashDelete(j, ctx, report);
     case OperationJournal::Kind::AlbumCopy:
         return recoverAlbumCopy(j, report);
+    case OperationJournal::Kind::FolderMerge:
+        return recoverFolderMerge(j, report);
     }
     return false;
 }
@@ -914,6 +1106,14 @@ RecoveryReport recoverPending(const RecoveryContext& ctx, bool lastTry)
     case Reach::Here:
         break;
     }
+    if (j.kind == OperationJournal::Kind::FolderMerge) {
+        // The information follows with the control; the journal stays until it has.
+        if (recoverFolderMerge(j, report))
+            report.folderMerge = j;
+        else if (lastTry)
+            report.finished = setJournalAside(ctx.dataFolder, &j);
+        return report;
+    }
     const bool ok = recoverOperation(j, ctx, report);
     for (const QString& folder : foldersOf(j))
         if (isFolderPath(folder))
@@ -962,6 +1162,30 @@ RecoveryReport recoverAtStart(const RecoveryContext& ctx)
     return report;
 }
 
+void finishFolderMerge(const QString& dataFolder, const QString& workFolder, const OperationJournal& j,
+                       const std::function<bool(const JournalAlbum& album, const QString& savedFile)>& merge)
+{
+    // A merge of information killed on the way left its private folder in the work folder.
+    const QStringList stale =
+        QDir(workFolder).entryList({QStringLiteral("merge-??????")}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString& name : stale)
+        deleteTree(childPath(workFolder, name));
+    bool ok = true;
+    for (const JournalAlbum& a : j.albums) {
+        const QString saved = a.savedName.isEmpty() ? QString() : childPath(workFolder, a.savedName);
+        const bool written =
+            saved.isEmpty() || a.saved.isEmpty() ||
+            ((isFolderPath(workFolder) || makeFolder(workFolder).ok()) && writeFileAtomically(saved, a.saved));
+        ok = written && merge(a, saved) && ok;
+        if (!saved.isEmpty() && exists(saved))
+            removeFile(saved);
+    }
+    if (ok)
+        removeJournal(dataFolder);
+    else
+        setJournalAside(dataFolder, &j);
+}
+
 bool settlePendingOperation(const QString& dataFolder)
 {
     if (!journalPending(dataFolder))
@@ -975,7 +1199,10 @@ void prepareFolderForOpen(const QString& dataFolder, const QString& albumFolder)
         return;
     if (!dataFolder.isEmpty() && journalPending(dataFolder)) {
         const std::optional<OperationJournal> j = readJournal(dataFolder);
-        const bool named = !j || j->sourceFolder == albumFolder || j->targetFolder == albumFolder;
+        const bool named = !j || j->sourceFolder == albumFolder || j->targetFolder == albumFolder ||
+                           (j->kind == OperationJournal::Kind::FolderMerge &&
+                            (albumFolder.startsWith(j->sourceFolder + QLatin1Char('/')) ||
+                             albumFolder.startsWith(j->targetFolder + QLatin1Char('/'))));
         if (named && !recoverPendingOperation({dataFolder, TrashFolders::inDataFolder(dataFolder), {}, {}}).finished)
             return;
     }

@@ -19,7 +19,11 @@
 // left behind in the folders involved and the journal. An album move is always completed
 // (its stock entry went first). The copy of an album the stock keeps makes the copy's stock
 // entry first (phase 0), then copies the pictures (phase 1): it is completed once the
-// entry is in the stock table, else taken back. Widget-free; UI thread.
+// entry is in the stock table, else taken back. A folder moved onto a same-named folder
+// (a merge) is always completed: its file steps name the file each one replaces, which
+// waits under a backup name until the merge is complete, and its albums carry the saved
+// information of the albums they join; the files are completed here, the information by
+// the caller that has the control (finishFolderMerge). Widget-free; UI thread.
 
 #include "app/foundation/internaltrash.h"
 #include "app/foundation/pathhelpers.h"
@@ -29,6 +33,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace zv {
@@ -46,11 +51,23 @@ struct JournalFile
     QString to;
     int picture = -1;     // the index in pictures of a picture file; -1 for a derived file or information
     bool derived = false; // a thumbnail or corrected copy: may replace a stale file of its name
+    QString aside = {};   // a folder merge: where the file it replaces waits until the merge is complete
+};
+
+// One album of a merged folder tree and the information that follows it.
+struct JournalAlbum
+{
+    QString folder;      // where it was
+    QString destination; // the same-named place it joins
+    bool destinationExisted = false;
+    double created = -1; // the source folder's creation date, -1 when unreadable
+    QString savedName;   // the name of the destination's saved information in the work folder; empty: none
+    QByteArray saved;    // its bytes
 };
 
 struct OperationJournal
 {
-    enum class Kind { PictureMove, PictureCopy, AlbumMove, TrashDelete, AlbumCopy };
+    enum class Kind { PictureMove, PictureCopy, AlbumMove, TrashDelete, AlbumCopy, FolderMerge };
 
     Kind kind = Kind::PictureMove;
     int phase = 0;
@@ -61,6 +78,7 @@ struct OperationJournal
     QList<JournalPicture> pictures;
     QList<orvi::PictureInfo> records; // one per picture, as the source kept it
     QList<JournalFile> files;
+    QList<JournalAlbum> albums; // a folder merge
 
     QByteArray encode() const;
     static std::optional<OperationJournal> decode(const QByteArray& bytes);
@@ -98,12 +116,23 @@ struct RecoveryReport
     QString movedAlbumFrom;
     QString movedAlbumTo;
     bool movedAlbumOwnInfo = false; // its information lies in the folder itself (else in its stock folder)
+    // A folder merge whose files were completed at the start: its information still follows
+    // (finishFolderMerge); the journal stays until then.
+    std::optional<OperationJournal> folderMerge;
 };
 
 // Completes or takes back the pending operation, if any, and removes the leftovers of the
 // folders it names. A journal that cannot be dealt with now (a folder is missing, a drive
 // is not mounted) stays for the next try.
 RecoveryReport recoverPendingOperation(const RecoveryContext& context);
+
+// The last step of a folder merge, completed or interrupted: each album's saved information
+// is written to workFolder under its saved name, `merge` merges it (savedFile empty when the
+// album had none) and the file goes again. The journal is removed when every merge
+// succeeded; else it is set aside and the user is told. What a killed merge of information
+// left in the work folder goes first.
+void finishFolderMerge(const QString& dataFolder, const QString& workFolder, const OperationJournal& journal,
+                       const std::function<bool(const JournalAlbum& album, const QString& savedFile)>& merge);
 
 // Before a new operation writes its journal: a pending one (whose source could not be
 // saved, a full disk) is finished first. True when none is pending any more.

@@ -1,5 +1,7 @@
 #include "app/mainwindow/fileops/FolderOpFollowUp.h"
 
+#include "app/foundation/operationjournal.h"
+
 #include "app/mainwindow/fileops/FolderOpHost.h"
 #include "app/mainwindow/fileops/folderopquestions.h"
 #include "app/mainwindow/navigation/FolderFacts.h"
@@ -61,13 +63,25 @@ void FolderOpFollowUp::carryInformation(const FolderOpRun& run, int mode)
         // the information only to an album or picture folder.
         if ((mode == 3 || sourceThere) && m_facts.ClassifyFolder(a.destination) == kPlainFolder)
             continue;
-        m_control.MoveAlbInfo(mode, a.folder, a.destination, a.destinationExists, a.created, a.backupFile);
+        carryAlbumInformation(m_control, mode, a.folder, a.destination, a.destinationExists, a.created, a.backupFile);
     }
+}
+
+bool FolderOpFollowUp::carryAlbumInformation(orvi::IORVI& control, int mode, const QString& folder,
+                                             const QString& destination, bool destinationExisted, double created,
+                                             const QString& savedFile)
+{
+    if (!folderExists(destination))
+        return true;
+    return control.MoveAlbInfo(mode, folder, destination, destinationExisted, created, savedFile);
 }
 
 bool FolderOpFollowUp::afterMove(const FolderOpRun& run)
 {
     carryInformation(run, 2);
+    // The merge is complete with its information.
+    if (!run.journalFolder.isEmpty())
+        removeJournal(run.journalFolder);
     // A source that still stands (the repair took the move back) keeps its node.
     if (m_host.hasTreeNode(run.source) && !folderExists(run.source))
         m_host.removeTreeNode(run.source);

@@ -39,6 +39,12 @@ public:
     // Opens the folder as the open album again (OpenAlbFolder emptied first).
     int reopen(const QString& folder);
 
+    // The information of one album that moved (mode 2) or was copied (3) follows it to its
+    // destination, merged with the destination's saved information (savedFile) where it
+    // joined an album; also when a merge interrupted by a kill is completed at the start.
+    static bool carryAlbumInformation(orvi::IORVI& control, int mode, const QString& folder, const QString& destination,
+                                      bool destinationExisted, double created, const QString& savedFile);
+
 private:
     void carryInformation(const FolderOpRun& run, int mode);
     QList<AffectedFolder> affected(const FolderOpRun& run) const;

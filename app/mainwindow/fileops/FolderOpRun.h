@@ -41,6 +41,7 @@ struct FolderOpRun
     int openAlbum = -1;                  // index of the open album that the transfer closed, -1 none
     bool openAlbumAtDestination = false; // it stood at the album's destination (overwritten)
     bool sourceNodeExisted = false;
+    QString journalFolder; // a merge's journal lies there until the information followed
 
     // The path a folder of the source tree takes at the destination.
     QString destinationOf(const QString& folder) const { return newFolder + folder.mid(source.size()); }

@@ -1,6 +1,7 @@
 #include "app/mainwindow/fileops/FolderOperations.h"
 
 #include "app/foundation/folderlisting.h"
+#include "app/foundation/operationjournal.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/mainwindow/fileops/FolderMoveRepair.h"
 #include "app/mainwindow/fileops/FolderOpFollowUp.h"
@@ -20,6 +21,7 @@
 #include "platform/fs/pathjoin.h"
 #include "platform/prompt/prompt.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace zv {
@@ -359,9 +361,12 @@ bool FolderOperations::executeMoveOrCopy(FolderOpRun& run)
     run.overwrite = folderExists(run.newFolder);
     if (!handOverOpenAlbum(run) || !rightsChecks(run))
         return false;
+    if (run.mode == kMove && run.overwrite && !journalMerge(run))
+        return false;
     const FolderTransferShell::Result r = run.mode == kMove
                                               ? m_shell->moveFolder(run.source, run.newFolder, run.overwrite)
                                               : m_shell->copyFolder(run.source, run.newFolder, run.overwrite);
+    m_shell->setMergeJournal(QString(), OperationJournal());
     const QString title = run.mode == kMove ? QStringLiteral("フォルダ移動") : QStringLiteral("フォルダコピー");
     if (r.outcome == FolderTransferShell::Outcome::NothingDone) {
         // Stopped or taken back whole: nothing moved.
@@ -379,6 +384,35 @@ bool FolderOperations::executeMoveOrCopy(FolderOpRun& run)
     }
     if (run.mode == kMove)
         removeEmptyLeftovers(run);
+    return true;
+}
+
+// A move onto a same-named folder goes through the journal: it names the albums with the
+// saved information of the albums they join, so that a kill is completed, information and
+// all, at the next start.
+bool FolderOperations::journalMerge(FolderOpRun& run)
+{
+    if (!settlePendingOperation(m_ctx.dataFolder)) {
+        msgBox(QStringLiteral("前回中断されたファイル操作を完了できないため、フォルダを移動できません。"),
+               MsgButtons::OK, QStringLiteral("フォルダ移動"), MsgIcon::Exclamation);
+        return false;
+    }
+    OperationJournal journal;
+    journal.kind = OperationJournal::Kind::FolderMerge;
+    journal.sourceFolder = run.source;
+    journal.targetFolder = run.newFolder;
+    for (const FolderOpAlbum& a : std::as_const(run.albums)) {
+        JournalAlbum album{a.folder, a.destination, a.destinationExists, a.created, QString(), QByteArray()};
+        if (!a.backupFile.isEmpty()) {
+            album.savedName = QFileInfo(a.backupFile).fileName();
+            QFile saved(a.backupFile);
+            if (saved.open(QIODevice::ReadOnly))
+                album.saved = saved.readAll();
+        }
+        journal.albums.append(album);
+    }
+    m_shell->setMergeJournal(m_ctx.dataFolder, journal);
+    run.journalFolder = m_ctx.dataFolder;
     return true;
 }
 

@@ -57,6 +57,7 @@ public:
         QStringList excludeFileNames;
         bool limitedRightsUser = false;
         FolderTransferShell* shell = nullptr;
+        QString dataFolder; // where the journal of a merge lies
     };
 
     explicit FolderOperations(const Context& context, QObject* parent = nullptr);
@@ -77,6 +78,7 @@ private:
     void makeBackups(const FolderOpRun& run);
     bool executeDelete(FolderOpRun& run);
     bool executeMoveOrCopy(FolderOpRun& run);
+    bool journalMerge(FolderOpRun& run);
     bool spaceChecks(const FolderOpRun& run);
     bool handOverOpenAlbum(FolderOpRun& run);
     bool rightsChecks(FolderOpRun& run);

@@ -4,6 +4,7 @@
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
+#include "platform/fs/safewrite.h"
 #include "platform/fs/treewalk.h"
 #include "platform/prompt/prompt.h"
 
@@ -209,6 +210,12 @@ FolderTransferShell::Result FolderTransferShell::copyFolder(const QString& sourc
     return {Outcome::NothingDone, r.text};
 }
 
+void FolderTransferShell::setMergeJournal(const QString& dataFolder, const OperationJournal& journal)
+{
+    m_journalFolder = dataFolder;
+    m_journal = journal;
+}
+
 FsResult FolderTransferShell::transferFile(const QString& source, const QString& target, bool move)
 {
     return move ? moveEntry(source, target) : copyTree(source, target);
@@ -235,9 +242,36 @@ FolderTransferShell::Result FolderTransferShell::merge(const QString& source, co
         replace = answer == MsgResult::Yes;
     }
 
+    // Every step with the backup name of the file it replaces, known before anything moves.
+    std::vector<Step> plan;
+    for (const QString& rel : std::as_const(files)) {
+        Step step{childPath(source, rel), childPath(target, rel), QString()};
+        if (exists(step.target)) {
+            if (!replace)
+                continue;
+            step.backup = backupNameFor(step.target);
+        }
+        plan.push_back(step);
+    }
+    const bool journaled = move && !m_journalFolder.isEmpty();
+    if (journaled) {
+        OperationJournal journal = m_journal;
+        journal.files.clear();
+        for (const Step& s : plan)
+            journal.files.append(JournalFile{s.source, s.target, -1, false, s.backup});
+        if (!writeJournal(m_journalFolder, journal))
+            return {Outcome::NothingDone,
+                    QStringLiteral("操作の記録を保存できませんでした。") + kCrLf + lastWriteFailure()};
+    }
+
     QStringList created;
     std::vector<Step> steps;
-    auto takeBack = [&](const QString& why) { return takeBackMerge(steps, created, move, why); };
+    auto takeBack = [&](const QString& why) {
+        Result r = takeBackMerge(steps, created, move, why);
+        if (journaled && r.outcome == Outcome::NothingDone)
+            removeJournal(m_journalFolder);
+        return r;
+    };
 
     for (const QString& rel : std::as_const(folders)) {
         const QString dst = childPath(target, rel);
@@ -251,12 +285,8 @@ FolderTransferShell::Result FolderTransferShell::merge(const QString& source, co
         if (fileAttributes(src) & Attr::Hidden)
             setFileAttributes(dst, Attr::Hidden);
     }
-    for (const QString& rel : std::as_const(files)) {
-        Step step{childPath(source, rel), childPath(target, rel), QString()};
-        if (exists(step.target)) {
-            if (!replace)
-                continue;
-            step.backup = backupNameFor(step.target);
+    for (const Step& step : plan) {
+        if (!step.backup.isEmpty()) {
             const FsResult aside = renameNoReplace(step.target, step.backup);
             if (!aside)
                 return takeBack(aside.text);

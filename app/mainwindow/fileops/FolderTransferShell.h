@@ -9,9 +9,12 @@
 // platform's (a rename, or a verified copy before any source is removed); a merge checks
 // every destination path before the first file moves, keeps a replaced file under a
 // backup name until the merge is complete, and on a failure takes back every step it
-// made. What is left half done is reported as Partial, for the folder repair.
+// made. What is left half done is reported as Partial, for the folder repair. A merge that
+// moves writes the journal it was given, with its file steps, before the first file
+// moves, so that a kill is completed at the next start.
 // Virtual so that tests can stand in a failing step. UI thread only.
 
+#include "app/foundation/operationjournal.h"
 #include "platform/fs/fsresult.h"
 
 #include <QString>
@@ -51,12 +54,20 @@ public:
     static QString deleteForGoodQuestion(const QString& folder, const QString& reason);
     static QString replaceQuestion(int replaced, bool move);
 
+    // The journal a merge that moves writes to dataFolder (its file steps added) before its
+    // first file moves; the merge removes it only when it took every step back, else the
+    // caller does once the information followed. An empty dataFolder: none.
+    void setMergeJournal(const QString& dataFolder, const OperationJournal& journal);
+
 protected:
     // One file of a merge: moved or copied to a target path that does not exist.
     virtual FsResult transferFile(const QString& source, const QString& target, bool move);
 
 private:
     Result merge(const QString& source, const QString& target, bool move);
+
+    QString m_journalFolder;
+    OperationJournal m_journal;
 };
 
 } // namespace zv

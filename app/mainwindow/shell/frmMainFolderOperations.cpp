@@ -59,7 +59,8 @@ frmMainFolderOperations::frmMainFolderOperations(frmMain& window, frmMainNavigat
                                         m_protected,           *this,
                                         f.MyDocumentsPath,     f.MoveWorkFolderPath,
                                         f.StockRootFolder,     f.ExcludeFileNames,
-                                        f.LimitedRightsUser,   nullptr};
+                                        f.LimitedRightsUser,   nullptr,
+                                        f.DataFolder};
     m_operations = std::make_unique<FolderOperations>(ctx, this);
     m_commands = std::make_unique<FolderTreeCommands>(window.ORVI1(), window.openAlbum(), window.settings(),
                                                       window.pendingPaste(), *m_operations, *this);

@@ -5,6 +5,7 @@
 #include "app/foundation/starttables.h"
 #include "app/foundation/startupvalues.h"
 #include "app/foundation/versionnumbers.h"
+#include "app/mainwindow/fileops/FolderOpFollowUp.h"
 #include "app/mainwindow/navigation/FolderFacts.h"
 #include "app/mainwindow/navigation/clsListView.h"
 #include "app/mainwindow/shell/frmMain.h"
@@ -78,6 +79,13 @@ bool frmMain::Form_Load()
                                                      TrashFolders::inDataFolder(m_folders.DataFolder),
                                                      {m_tables.PicExt, m_settings.AviExcuteEnable},
                                                      m_folders.StockRootFolder});
+    // A folder merge completed there: the information of its albums follows now.
+    if (recovered.folderMerge)
+        finishFolderMerge(m_folders.DataFolder, m_folders.MoveWorkFolderPath, *recovered.folderMerge,
+                          [this](const JournalAlbum& a, const QString& savedFile) {
+                              return FolderOpFollowUp::carryAlbumInformation(
+                                  ORVI1(), 2, a.folder, a.destination, a.destinationExisted, a.created, savedFile);
+                          });
     // A completed move of a stock-kept album may have given its stock row to the new folder.
     if (!recovered.movedAlbumTo.isEmpty() && !recovered.movedAlbumOwnInfo)
         ORVI1().ReOpenStockInfo();

@@ -247,6 +247,21 @@ struct Crafted
         j.files = {{src + QStringLiteral("/L1.jpg"), dst + QStringLiteral("/L1.jpg"), 0, false}};
         return j;
     }
+
+    // The source folder moved onto the same-named target: a picture and the information
+    // that replaces the target's, which waits under its backup name.
+    OperationJournal merge() const
+    {
+        OperationJournal j;
+        j.kind = OperationJournal::Kind::FolderMerge;
+        j.sourceFolder = src;
+        j.targetFolder = dst;
+        const QString info = QStringLiteral("/sFolder/PicInfo3.afi");
+        j.files = {{src + QStringLiteral("/L1.jpg"), dst + QStringLiteral("/L1.jpg"), -1, false, QString()},
+                   {src + info, dst + info, -1, false, dst + QStringLiteral("/sFolder/.zv-replaced-0-PicInfo3.afi")}};
+        j.albums = {{src, dst, true, 45000.0, QStringLiteral("0000PicInfo3.afi"), QByteArray("saved")}};
+        return j;
+    }
 };
 
 QByteArray withFields(const QByteArray& json, const QJsonObject& changes)
@@ -342,6 +357,69 @@ const CraftedCase kCrafted[] = {
          j.files[0].from = j.sourceFolder + QStringLiteral("/L1.jpg");
          return j.encode();
      }},
+    {"a merge step sent outside",
+     [](const Crafted& c) {
+         OperationJournal j = c.merge();
+         j.files[0].to = c.outside + QStringLiteral("/L1.jpg");
+         return j.encode();
+     }},
+    {"a merge step that changes its place in the folder",
+     [](const Crafted& c) {
+         OperationJournal j = c.merge();
+         j.files[0].to = c.dst + QStringLiteral("/D1.jpg");
+         return j.encode();
+     }},
+    {"a replaced file set aside outside",
+     [](const Crafted& c) {
+         OperationJournal j = c.merge();
+         j.files[1].aside = c.outside + QStringLiteral("/sFolder/.zv-replaced-0-PicInfo3.afi");
+         return j.encode();
+     }},
+    {"a replaced file set aside under another file's name",
+     [](const Crafted& c) {
+         OperationJournal j = c.merge();
+         j.files[1].aside = c.dst + QStringLiteral("/D1.jpg");
+         return j.encode();
+     }},
+    {"../ in a merged folder",
+     [](const Crafted& c) {
+         OperationJournal j = c.merge();
+         j.targetFolder = c.dst + QStringLiteral("/../../outside");
+         for (JournalFile& f : j.files)
+             f.to = c.outside + f.to.mid(c.dst.size());
+         j.files[1].aside.clear();
+         return j.encode();
+     }},
+    {"a merge through a symbolic link",
+     [](const Crafted& c) {
+         QFile::link(c.outside + QStringLiteral("/sub"), c.dst + QStringLiteral("/rFolder"));
+         OperationJournal j = c.merge();
+         j.files.append({c.src + QStringLiteral("/rFolder/L1r.jpg"), c.dst + QStringLiteral("/rFolder/L1r.jpg"), -1,
+                         false, QString()});
+         return j.encode();
+     }},
+    {"merged information sent outside",
+     [](const Crafted& c) {
+         OperationJournal j = c.merge();
+         j.albums[0].destination = c.outside;
+         return j.encode();
+     }},
+    {"saved information named out of the work folder",
+     [](const Crafted& c) {
+         OperationJournal j = c.merge();
+         j.albums[0].savedName = QStringLiteral("../../outside/sFolder/PicInfo3.afi");
+         return j.encode();
+     }},
+    {"a merge into its own source",
+     [](const Crafted& c) {
+         OperationJournal j = c.merge();
+         j.targetFolder = c.src + QStringLiteral("/sub");
+         for (JournalFile& f : j.files)
+             f.to = j.targetFolder + f.to.mid(c.dst.size());
+         j.files[1].aside.clear();
+         j.albums[0].destination = j.targetFolder;
+         return j.encode();
+     }},
 };
 
 class CraftedJournal : public ::testing::TestWithParam<size_t>
@@ -381,7 +459,8 @@ TEST_P(CraftedJournal, ChangesNothingAndIsSetAsideWithOneMessage)
     const QString told = test::prompt().shown().first().text;
     EXPECT_TRUE(told.contains(aside.first())) << told.toStdString();
     if (OperationJournal::decode(journal))
-        EXPECT_TRUE(told.contains(QStringLiteral("写真の移動")) || told.contains(QStringLiteral("ゴミ箱")))
+        EXPECT_TRUE(told.contains(QStringLiteral("写真の移動")) || told.contains(QStringLiteral("ゴミ箱")) ||
+                    told.contains(QStringLiteral("フォルダの移動")))
             << told.toStdString();
 
     // Operations work again, and the next start says nothing more.

@@ -110,7 +110,8 @@ protected:
                                          dataFolder,
                                          {"USER.DAT", "NTUSER.DAT", "*.CFG", "*.SYS", "*.EXE"},
                                          false,
-                                         shell};
+                                         shell,
+                                         base + QStringLiteral("/data")};
     }
 
     // A folder of pictures made an album by the control (information in the folder).

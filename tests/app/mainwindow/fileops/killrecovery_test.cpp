@@ -1,23 +1,27 @@
 // The multi-file operations killed between any two of their file steps, and the next
 // start: the real main window moves pictures to another album, deletes pictures into the
-// internal trash, or moves the open album to another file system, in a child process
-// that stops itself at a chosen step (as kill -9 would). The start-up's recovery must
+// internal trash, moves the open album to another file system, or moves an album folder
+// onto a same-named album of another file system (a merge that replaces one picture), in
+// a child process that stops itself at a chosen step (as kill -9 would). The start-up's
+// recovery (for the merge the real window's start, which merges the information too) must
 // then leave every picture in exactly one place (found by its bytes) with its title and
 // comment, every information file readable, no record without its file, and no journal,
 // temporary, backup or probe. The same runs with a disk that fills up at a chosen step
 // instead: nothing is lost and the user is told.
 //
-// ZV_KILL_PICTURES (default 16) and ZV_KILL_POINTS (default 5 per operation and case) set
-// the size of the run; 300 and 200 give the long run.
+// ZV_KILL_PICTURES (default 16) and ZV_KILL_POINTS (default 5 per operation and case; the
+// merge always takes at least 200) set the size of the run; 300 and 200 give the long run.
 
 #include "app/foundation/internaltrash.h"
 #include "app/foundation/operationjournal.h"
 #include "app/foundation/startupvalues.h"
 #include "app/foundation/versionnumbers.h"
 #include "app/mainwindow/fileops/AlbumTransferCommand.h"
+#include "app/mainwindow/fileops/FolderOperations.h"
 #include "app/mainwindow/fileops/PictureTransfer.h"
 #include "app/mainwindow/fileops/ShellOperations.h"
 #include "app/mainwindow/navigation/clsListView.h"
+#include "app/mainwindow/shell/frmMainFolderOperations.h"
 #include "app/mainwindow/shell/frmMainNavigation.h"
 #include "app/mainwindow/shell/frmMainPictureTransfer.h"
 #include "app/mainwindow/shell/mainmenus.h"
@@ -38,6 +42,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -48,7 +53,7 @@
 namespace zv::test {
 namespace {
 
-enum class Op { PictureMove, TrashDelete, AlbumMove };
+enum class Op { PictureMove, TrashDelete, AlbumMove, FolderMerge };
 enum class Stop { Kill, DiskFull };
 
 long g_steps = 0;
@@ -90,7 +95,9 @@ class KillRecovery : public ::testing::Test
 {
 protected:
     // The albums every run starts from: the source with its titled pictures, a target
-    // album with two pictures of its own, and the empty parent of a moved album.
+    // album with two pictures of its own, the empty parent of a moved album, and a
+    // same-named album on the merge's side with pictures of its own and one of the
+    // source's names (a picture the merge replaces).
     void SetUp() override
     {
         pictureCount = envNumber("ZV_KILL_PICTURES", 16);
@@ -99,25 +106,33 @@ protected:
         makeAlbum(templ + QStringLiteral("/src"), QStringLiteral("L"), pictureCount, 0);
         makeAlbum(templ + QStringLiteral("/dst"), QStringLiteral("D"), 2, 1000);
         QDir().mkpath(templ + QStringLiteral("/moved"));
+        makeAlbum(templ + QStringLiteral("/merge/src"), QStringLiteral("M"), 3, 2000, 1);
     }
 
-    void makeAlbum(const QString& folder, const QString& prefix, int n, int first)
+    // replacing: that many pictures named as the source's first ones (ids first + 100 + i).
+    void makeAlbum(const QString& folder, const QString& prefix, int n, int first, int replacing = 0)
     {
-        for (int i = 1; i <= n; ++i) {
-            const int id = first + i;
+        auto idOf = [&](const QString& name) {
+            return (name.startsWith(prefix) ? first : first + 100) + name.mid(1, 3).toInt();
+        };
+        for (int i = 1; i <= n + replacing; ++i) {
+            const QString name = (i <= n ? prefix : QStringLiteral("L")) +
+                                 QStringLiteral("%1.jpg").arg(i <= n ? i : i - n, 3, 10, QChar('0'));
+            const int id = idOf(name);
             // Each picture's bytes are its own (a size of its own), so it is found by content.
-            const QString path =
-                folder + QLatin1Char('/') + prefix + QStringLiteral("%1.jpg").arg(i, 3, 10, QChar('0'));
+            const QString path = folder + QLatin1Char('/') + name;
             ASSERT_TRUE(writeFile(path, tinyJpeg(8 + id % 40, 8 + id / 40, 0x1020a0u + unsigned(id) * 0x030507u)));
             original.insert(hashOf(path), id);
+            if (i > n)
+                replaced.insert(id);
         }
         orvi::ORVI control;
         prepareControl(control, tempDir() + QStringLiteral("/setup-data"), tempDir());
         control.AlbumOpen(folder, true, false);
         ASSERT_TRUE(control.AlbOpened());
-        ASSERT_EQ(control.PicN(), n);
-        for (int16_t p = 0; p < n; ++p) {
-            const int id = first + control.FileName(p).mid(1, 3).toInt();
+        ASSERT_EQ(control.PicN(), n + replacing);
+        for (int16_t p = 0; p < n + replacing; ++p) {
+            const int id = idOf(control.FileName(p));
             control.setTitle(p, titleOf(id));
             control.setComment(p, commentOf(id));
         }
@@ -177,7 +192,8 @@ protected:
         w.settings().NewAlbumMakeDescription = 0;
         auto* nav = w.findChild<frmMainNavigation*>();
         const QString src = run + QStringLiteral("/src");
-        if (!nav || nav->opening().OpenAlbum(src, false, false, false) != 0)
+        // The merge moves the folder from the tree, with no album open.
+        if (!nav || (op != Op::FolderMerge && nav->opening().OpenAlbum(src, false, false, false) != 0))
             return;
         orvi::IORVI& c = w.ORVI1();
         setForceCrossDeviceForTests(crossDevice);
@@ -196,6 +212,10 @@ protected:
             w.openAlbum().FocusPicNo = 1;
             prompt().queueAnswer(MsgResult::OK);
             w.menus().item(QStringLiteral("mnuEditDeleteInAlb"))->trigger();
+        } else if (op == Op::FolderMerge) {
+            prompt().queueAnswer(MsgResult::Yes); // replace the picture of the same name
+            w.findChild<frmMainFolderOperations*>()->operations().MoveCopyDeleteFolder(FolderOperations::kMove, src,
+                                                                                       run + QStringLiteral("/merge"));
         } else {
             ShellOperations shell(c, w.openAlbum(), w.folders().StockRootFolder);
             RecordingAlbumHost host;
@@ -208,19 +228,52 @@ protected:
         setFileStepHookForTests(nullptr);
     }
 
+    // The program's whole start in a child process (the merge's information needs the
+    // control): the messages it showed, one a line.
+    QStringList startProgram(const QString& run)
+    {
+        const QString report = run + QStringLiteral("-start");
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
+            prompt().clear();
+            {
+                MainWindowUnderTest m;
+                m.window->Form_Load();
+                m.window->close();
+            }
+            writeFile(report, prompt().shownTexts().join(QLatin1Char('\n')).toUtf8());
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the start ran";
+        const QString shown = QString::fromUtf8(readFile(report));
+        return shown.isEmpty() ? QStringList() : shown.split(QLatin1Char('\n'));
+    }
+
     // The next start's recovery, then every promise checked.
-    void startAndCheck(const QString& run, const QString& what)
+    void startAndCheck(Op op, const QString& run, const QString& what)
     {
         SCOPED_TRACE(what.toStdString());
         const QString data = run + QStringLiteral("/xdg/VELMORAN/Zendravolist");
         const TrashFolders trash = TrashFolders::inDataFolder(data);
-        const RecoveryReport report =
-            recoverAtStart({data, trash, {QStringList{QStringLiteral("jpg")}, 0}, data + "/TmpOpenStockFolder33"});
-        EXPECT_FALSE(report.found && !report.finished) << "the journal was dealt with";
+        if (op == Op::FolderMerge) {
+            EXPECT_EQ(startProgram(run), QStringList()) << "the start says nothing";
+            EXPECT_EQ(QDir(data).entryList({QStringLiteral("OperationJournal.json*")}), QStringList());
+            EXPECT_EQ(QDir(data + QStringLiteral("/MoveWorkFolder"))
+                          .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                      QStringList());
+        } else {
+            const RecoveryReport report =
+                recoverAtStart({data, trash, {QStringList{QStringLiteral("jpg")}, 0}, data + "/TmpOpenStockFolder33"});
+            EXPECT_FALSE(report.found && !report.finished) << "the journal was dealt with";
+        }
         EXPECT_FALSE(QFileInfo::exists(journalPath(data)));
 
         QMap<int, int> seen;
-        for (const QString& album : {QStringLiteral("src"), QStringLiteral("dst"), QStringLiteral("moved/src")}) {
+        for (const QString& album :
+             {QStringLiteral("src"), QStringLiteral("dst"), QStringLiteral("moved/src"), QStringLiteral("merge/src")}) {
             const QString folder = run + QLatin1Char('/') + album;
             if (!QFileInfo(folder).isDir())
                 continue;
@@ -269,8 +322,18 @@ protected:
             EXPECT_EQ(bin.Entries()[size_t(at)].PicInfo.Comment, commentOf(id));
             EXPECT_EQ(bin.Entries()[size_t(at)].OriginFolder, run + QStringLiteral("/src"));
         }
-        for (auto it = original.cbegin(); it != original.cend(); ++it)
-            EXPECT_EQ(seen.value(it.value()), 1) << "picture " << it.value() << " is found once";
+        for (auto it = original.cbegin(); it != original.cend(); ++it) {
+            // A picture the merge replaced is gone once the merge began.
+            if (replaced.contains(it.value())) {
+                EXPECT_LE(seen.value(it.value()), 1) << "picture " << it.value() << " is found at most once";
+            } else {
+                EXPECT_EQ(seen.value(it.value()), 1) << "picture " << it.value() << " is found once";
+            }
+        }
+        if (op == Op::FolderMerge && !QFileInfo::exists(run + QStringLiteral("/src"))) {
+            for (int id : std::as_const(replaced))
+                EXPECT_EQ(seen.value(id), 0) << "picture " << id << " was replaced";
+        }
 
         QDirIterator all(run, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                          QDirIterator::Subdirectories);
@@ -290,7 +353,8 @@ protected:
             return dir;
         };
         // Moves across file systems (copy, check, delete) make more steps than renames.
-        const QList<bool> modes = op == Op::AlbumMove ? QList<bool>{true} : QList<bool>{true, false};
+        const QList<bool> modes =
+            op == Op::AlbumMove || op == Op::FolderMerge ? QList<bool>{true} : QList<bool>{true, false};
         QMap<bool, long> total;
         for (bool crossDevice : modes) {
             const QString counted = fresh();
@@ -298,11 +362,12 @@ protected:
             ASSERT_FALSE(whole.killed);
             ASSERT_GT(whole.steps, 3) << "the operation ran";
             total[crossDevice] = whole.steps;
-            startAndCheck(counted, QStringLiteral("uninterrupted"));
+            startAndCheck(op, counted, QStringLiteral("uninterrupted"));
         }
 
         QRandomGenerator random(28 + int(op) * 7 + int(stop));
-        for (int i = 0; i < points; ++i) {
+        const int runPoints = op == Op::FolderMerge ? std::max(points, 200) : points;
+        for (int i = 0; i < runPoints; ++i) {
             const bool crossDevice = modes[i % modes.size()];
             const long steps = total[crossDevice];
             // The first and the last step of each kind of run are always among the points.
@@ -320,10 +385,11 @@ protected:
                 EXPECT_TRUE(end.told || !end.writeFailed)
                     << "the user is told (step " << stopAt << " of " << steps << ")";
             }
-            startAndCheck(dir, QStringLiteral("step %1 of %2%3")
-                                   .arg(stopAt)
-                                   .arg(steps)
-                                   .arg(crossDevice ? QStringLiteral(", across file systems") : QString()));
+            startAndCheck(op, dir,
+                          QStringLiteral("step %1 of %2%3")
+                              .arg(stopAt)
+                              .arg(steps)
+                              .arg(crossDevice ? QStringLiteral(", across file systems") : QString()));
             if (HasFatalFailure() || ::testing::Test::HasFailure())
                 return;
             QDir(dir).removeRecursively();
@@ -335,6 +401,7 @@ protected:
     int points = 8;
     QString templ;
     QMap<QByteArray, int> original;
+    QSet<int> replaced;
 };
 
 TEST_F(KillRecovery, PicturesMovedToAnotherAlbum)
@@ -350,6 +417,11 @@ TEST_F(KillRecovery, PicturesDeletedIntoTheTrash)
 TEST_F(KillRecovery, AlbumMovedToAnotherFileSystem)
 {
     exercise(Op::AlbumMove, Stop::Kill);
+}
+
+TEST_F(KillRecovery, FolderMergedIntoASameNamedAlbumOfAnotherFileSystem)
+{
+    exercise(Op::FolderMerge, Stop::Kill);
 }
 
 // The lists remember the album under its old folder when a kill stops its move; the start
