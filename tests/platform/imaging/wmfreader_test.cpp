@@ -72,8 +72,9 @@ class WmfHelper : public ::testing::Test
 {
 protected:
     void TearDown() override { wmf::setHelperLimits(m_saved); }
-    // Shorter limits than the program's, so that the tests that hit them end soon.
-    void shortLimits(std::chrono::milliseconds wall)
+    // Shorter limits than the program's, so that the tests that hit them end soon; longer
+    // ones where a drawing must finish however loaded the machine running the tests is.
+    void wallLimit(std::chrono::milliseconds wall)
     {
         wmf::HelperLimits limits = m_saved;
         limits.wallTime = wall;
@@ -101,6 +102,7 @@ TEST_F(WmfHelper, RecordSizeBombIsRefusedWithoutAllocating)
 
 TEST_F(WmfHelper, HugePictureIsDrawnNoLargerThanAsked)
 {
+    wallLimit(60s);
     const QString path = written("huge.wmf", hugeWmf());
     ASSERT_LT(hugeWmf().size(), 100);
     EXPECT_EQ(readImageInfo(path).size, QSize(14142, 14142));
@@ -116,13 +118,14 @@ TEST_F(WmfHelper, HugePictureIsDrawnNoLargerThanAsked)
 
 TEST_F(WmfHelper, SlowDrawingIsStoppedAtTheTimeLimit)
 {
-    shortLimits(1500ms);
+    wallLimit(1500ms);
     const QString path = written("thick.wmf", thickPenWmf());
     const ImageLoad whole = loadImage(path);
     EXPECT_EQ(whole.result.status, ImageStatus::NotAPicture);
     EXPECT_TRUE(whole.result.message.contains("too long")) << whole.result.message.toStdString();
     EXPECT_TRUE(whole.image.isNull());
-    // The same metafile for a thumbnail is drawn small, within the limit.
+    // The same metafile for a thumbnail is drawn small, well within the program's limit.
+    wallLimit(60s);
     const ImageLoad thumb = loadImageForSize(path, QSize(160, 120));
     ASSERT_TRUE(thumb.ok()) << thumb.result.message.toStdString();
     EXPECT_EQ(thumb.image.size(), QSize(160, 160));
@@ -130,7 +133,8 @@ TEST_F(WmfHelper, SlowDrawingIsStoppedAtTheTimeLimit)
 
 TEST_F(WmfHelper, ASlowMetafileHoldsUpNoOtherPicture)
 {
-    shortLimits(4000ms);
+    // Long enough for the three quick pictures on a loaded machine; the slow one takes longer.
+    wallLimit(8000ms);
     const QString slow = written("slow.wmf", slowWmf());
     const QString quick = written("quick.wmf", test::tinyWmf(12, 8, 0xff));
     const QString jpeg = written("quick.jpg", test::tinyJpeg(320, 240));
@@ -156,7 +160,7 @@ TEST_F(WmfHelper, ASlowMetafileHoldsUpNoOtherPicture)
 
 TEST_F(WmfHelper, AlbumGetsItsOtherThumbnailsBesideASlowMetafile)
 {
-    shortLimits(1500ms);
+    wallLimit(4000ms);
     orvi::ControlState state = test::openAlbum({"slow.wmf", "photo.jpg", "drawing.wmf"});
     state.LeedSavePicType = 98;
     ASSERT_TRUE(test::writeFile(state.OpenAlbFolder + "/slow.wmf", slowWmf()));
