@@ -415,7 +415,8 @@ void frmCameraConditionTable::PrintCameraTable()
 {
     PrintControl& control = m_printer ? *m_printer : *VSPrinter1;
     const bool printed = printOnSharedControl(control, printTitle(), [this](PrintControl& c) { buildPrintedTable(c); });
-    TellPrintOutcome(control, printed, QStringLiteral("表印刷でエラーを起こしました。"), QApplication::applicationName());
+    TellPrintOutcome(control, printed, QStringLiteral("表印刷でエラーを起こしました。"),
+                     QApplication::applicationName());
 }
 
 void frmCameraConditionTable::PreviewCameraTable()

@@ -186,8 +186,9 @@ TEST(ShellCommands, ATestPrintThatBecameAPdfSaysWhereAndOneThatFailedSaysWhy)
         test::printer().failNextPrint = QStringLiteral("プリンター「Test Printer」に印刷できません。");
         p.trigger("mnuFileTestPrint");
         ASSERT_EQ(test::prompt().shown().size(), 2);
-        EXPECT_EQ(test::prompt().shown()[1].text,
-                  QStringLiteral("テスト印刷でエラーを起こしました。\r\n\r\nプリンター「Test Printer」に印刷できません。"));
+        EXPECT_EQ(
+            test::prompt().shown()[1].text,
+            QStringLiteral("テスト印刷でエラーを起こしました。\r\n\r\nプリンター「Test Printer」に印刷できません。"));
         EXPECT_TRUE(p.window->VSPrinter1().lastOutputFile().isEmpty());
     }
 }
