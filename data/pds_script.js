@@ -1,5 +1,5 @@
 // 展示サイトのスクリプト: サムネイルから、見る人の画面に合う大きさ (F, E, L) の表示ページを開く。
-function OpenDisplayPage(prefix, number) {
+function MM_openBrWindow4(picture) {
     var w = screen.width;
     var h = screen.height;
     var screenClass = "L";
@@ -11,7 +11,8 @@ function OpenDisplayPage(prefix, number) {
         screenClass = "E";
         size = [800, 760];
     }
-    var page = prefix + number + screenClass + ".html";
+    // The thumbnail gives the file-name prefix and the picture number joined ("pic-3").
+    var page = picture + screenClass + ".html";
     var win = window.open(page, "pdsDisplay", "width=" + size[0] + ",height=" + size[1] + ",scrollbars=yes,resizable=yes");
     if (win) {
         win.focus();

@@ -33,6 +33,18 @@ QUrl urlOf(const QString& address)
     return QUrl::fromUserInput(address);
 }
 
+// A page that opens another window (the built site's thumbnails open their display page
+// so) shows it here in place: the engine has no window of its own for it and would keep
+// the click without a word.
+class InPlaceView : public QWebEngineView
+{
+public:
+    using QWebEngineView::QWebEngineView;
+
+protected:
+    QWebEngineView* createWindow(QWebEnginePage::WebWindowType) override { return this; }
+};
+
 } // namespace
 
 void frmBrowser::prepareApplication()
@@ -115,7 +127,7 @@ frmBrowser::frmBrowser(const BrowserRequest& request, QWidget* parent) : QDialog
     cboAddress->setInsertPolicy(QComboBox::NoInsert);
     lblAddress->setBuddy(cboAddress);
 
-    brwWebBrowser = new QWebEngineView(this);
+    brwWebBrowser = new InPlaceView(this);
     brwWebBrowser->setObjectName(QStringLiteral("brwWebBrowser"));
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));

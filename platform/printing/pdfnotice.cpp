@@ -1,5 +1,6 @@
 #include "platform/printing/pdfnotice.h"
 
+#include "platform/printing/printcontrol.h"
 #include "platform/prompt/prompt.h"
 
 #include <QDir>
@@ -30,6 +31,18 @@ bool TellPdfFiles(const QStringList& files, const QString& title)
         return false;
     msgBox(PdfFilesText(files), MsgButtons::OK, title);
     return true;
+}
+
+bool TellPrintOutcome(const PrintControl& control, bool printed, const QString& failureText, const QString& title)
+{
+    if (!printed) {
+        const QString reason = control.lastError();
+        msgBox(reason.isEmpty() ? failureText : failureText + QStringLiteral("\r\n\r\n") + reason, MsgButtons::OK,
+               title);
+    } else if (!control.lastOutputFile().isEmpty()) {
+        TellPdfFiles({control.lastOutputFile()}, title);
+    }
+    return printed;
 }
 
 } // namespace zv

@@ -8,9 +8,15 @@
 
 namespace zv {
 
+class PrintControl;
+
 // The text of the box; empty when files is empty.
 QString PdfFilesText(const QStringList& files);
 // Shows the box (under title) when files is not empty; true when it did.
 bool TellPdfFiles(const QStringList& files, const QString& title);
+// After one document was sent through control (printed: what endDoc answered): a failure is
+// told as failureText with the system's reason, a document that became a PDF with
+// TellPdfFiles. Returns printed.
+bool TellPrintOutcome(const PrintControl& control, bool printed, const QString& failureText, const QString& title);
 
 } // namespace zv

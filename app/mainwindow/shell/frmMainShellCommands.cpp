@@ -17,6 +17,7 @@
 #include "app/mainwindow/viewing/slidesteps.h"
 #include "control/IORVI.h"
 #include "platform/fs/pathjoin.h"
+#include "platform/printing/pdfnotice.h"
 #include "platform/printing/printcontrol.h"
 #include "platform/programfolder/programfolder.h"
 #include "platform/prompt/prompt.h"
@@ -443,11 +444,14 @@ void frmMainShellCommands::mnuFileTestPrint_Click()
     m_window.shellState().NonEdgePrint = 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     a4();
+    const DocumentNaming naming(printer, QStringLiteral("テスト印刷"));
     printer.setPreview(false);
     printer.startDoc();
     TestPrintSheet::draw(printer);
-    printer.endDoc();
+    const bool printed = printer.endDoc();
     QApplication::restoreOverrideCursor();
+    TellPrintOutcome(printer, printed, QStringLiteral("テスト印刷でエラーを起こしました。"),
+                     QApplication::applicationName());
 }
 
 void frmMainShellCommands::Timer9_Timer()

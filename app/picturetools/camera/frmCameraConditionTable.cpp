@@ -415,12 +415,8 @@ void frmCameraConditionTable::PrintCameraTable()
 {
     PrintControl& control = m_printer ? *m_printer : *VSPrinter1;
     const bool printed = printOnSharedControl(control, printTitle(), [this](PrintControl& c) { buildPrintedTable(c); });
-    if (!printed)
-        msgBox(QStringLiteral("表印刷でエラーを起こしました。") +
-                   (control.lastError().isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + control.lastError()),
-               MsgButtons::OK, QApplication::applicationName());
-    else if (!control.lastOutputFile().isEmpty())
-        TellPdfFiles({control.lastOutputFile()}, QApplication::applicationName());
+    TellPrintOutcome(control, printed, QStringLiteral("表印刷でエラーを起こしました。"),
+                     QApplication::applicationName());
 }
 
 void frmCameraConditionTable::PreviewCameraTable()

@@ -429,12 +429,8 @@ void frmPicsTable::PrintPicsTable()
     PrintControl& control = m_in.Printer ? *m_in.Printer : *VSPrinter1;
     const bool printed = printOnSharedControl(control, PicsTableRules::printTitle(m_in.OpenAlbFolder),
                                               [this](PrintControl& c) { buildPrintedTable(c); });
-    if (!printed)
-        msgBox(QStringLiteral("表印刷でエラーを起こしました。") +
-                   (control.lastError().isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + control.lastError()),
-               MsgButtons::OK, QApplication::applicationName());
-    else if (!control.lastOutputFile().isEmpty())
-        TellPdfFiles({control.lastOutputFile()}, QApplication::applicationName());
+    TellPrintOutcome(control, printed, QStringLiteral("表印刷でエラーを起こしました。"),
+                     QApplication::applicationName());
 }
 
 void frmPicsTable::restoreClick()

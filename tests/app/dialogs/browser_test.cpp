@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 using namespace zv;
@@ -105,4 +109,30 @@ TEST(frmBrowser, ASecondRequestBringsTheOpenWindowToTheFront)
     QTest::qWait(10);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(slot.isNull());
+}
+
+TEST(frmBrowser, APageThatOpensAWindowShowsItInPlace)
+{
+    // As the built site's thumbnails do: window.open, and only without a window the page itself.
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.html"));
+    const QString b = dir.filePath(QStringLiteral("b.html"));
+    QFile fa(a), fb(b);
+    ASSERT_TRUE(fa.open(QIODevice::WriteOnly) && fb.open(QIODevice::WriteOnly));
+    fa.write("<html><body><a id=\"x\" href=\"javascript:;\" onclick=\"var w = window.open('b.html', 'd', "
+             "'width=300,height=200'); if (w) { w.focus(); } else { location.href = 'b.html'; }\">1</a></body></html>");
+    fb.write("<html><head><title>B</title></head><body>b</body></html>");
+    fa.close();
+    fb.close();
+    frmBrowser w(BrowserRequest{a, true});
+    w.show();
+    ASSERT_TRUE(waitForLoad(w));
+    auto* view = child<QWebEngineView>(w, "brwWebBrowser");
+    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+    view->page()->runJavaScript(QStringLiteral("document.getElementById('x').click();"));
+    ASSERT_TRUE(loaded.wait(30000));
+    EXPECT_EQ(w.locationUrl(), b);
+    EXPECT_EQ(w.locationName(), QStringLiteral("B"));
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    EXPECT_EQ(std::count_if(windows.begin(), windows.end(), [](QWidget* t) { return t->isVisible(); }), 1);
 }

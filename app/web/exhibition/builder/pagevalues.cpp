@@ -171,7 +171,7 @@ QString thumbnailCell(const PdsSettings& info, const PdsPictureSetting& pic, con
 {
     const QString caption = captionOf(pics, w);
     return QStringLiteral("<td align=\"center\"><div class=\"album_img") + number(row + 1) + QStringLiteral("\">") +
-           QStringLiteral("<a href=\"javascript:;\" onclick=\"OpenDisplayPage('") + info.FilePrefix + number(w + 1) +
+           QStringLiteral("<a href=\"javascript:;\" onclick=\"MM_openBrWindow4('") + info.FilePrefix + number(w + 1) +
            QStringLiteral("');\">") + QStringLiteral("<img src=\"imageTH/") +
            imageFileName(info.FilePrefix, w, QStringLiteral("th.jpg")) + QStringLiteral("\" width=\"") +
            number(pic.ThumbImageW) + QStringLiteral("\" height=\"") + number(pic.ThumbImageH) +

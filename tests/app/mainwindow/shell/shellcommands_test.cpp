@@ -8,7 +8,10 @@
 #include "control/IORVI.h"
 #include "platform/printing/pagerenderer.h"
 #include "platform/printing/printcontrol.h"
+#include "platform/printing/recordingprintbackend.h"
+#include "platform/printing/systemprintbackend.h"
 #include "tests/app/mainwindow/mainwindowfixture.h"
+#include "tests/support/pdftools.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +140,56 @@ TEST(ShellCommands, CancellingTheTestPrintChangesNothing)
         EXPECT_EQ(test::printer().dialogsShown(), cancelAt);
         test::prompt().clear();
         test::printer().clear();
+    }
+}
+
+// The dialog answers as scripted; the document goes where the system's printing sends it.
+struct ScriptedDialogSystemPrint : RecordingPrintBackend
+{
+    SystemPrintBackend system;
+    PrintOutcome print(const PrintSetup& setup, const std::vector<PrintPage>& pages, const QString& title) override
+    {
+        return system.print(setup, pages, title);
+    }
+};
+
+TEST(ShellCommands, ATestPrintThatBecameAPdfSaysWhereAndOneThatFailedSaysWhy)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    {
+        Program p;
+        ScriptedDialogSystemPrint backend;
+        PrintControl& printer = p.window->VSPrinter1();
+        printer.setBackend(&backend);
+        printer.setDocumentTitle(QStringLiteral("shared"));
+        test::prompt().queueAnswer(MsgResult::OK);
+        PrintSetup missing;
+        missing.deviceName = QStringLiteral("ZV test: no such printer");
+        backend.queueDialog(true, missing);
+        p.trigger("mnuFileTestPrint");
+        const QString pdf = printer.lastOutputFile();
+        ASSERT_TRUE(pdf.startsWith(documents + QLatin1Char('/'))) << pdf.toStdString();
+        ASSERT_EQ(test::prompt().shown().size(), 2);
+        EXPECT_EQ(test::prompt().shown()[1].text,
+                  QStringLiteral("印刷した用紙はPDFファイルとして次のフォルダに保存しました。\r\n\r\n  ") + documents +
+                      QStringLiteral("\r\n\r\nファイル数 : 1"));
+        EXPECT_EQ(test::pdfTitle(pdf), QStringLiteral("テスト印刷"));
+        EXPECT_EQ(printer.documentTitle(), QStringLiteral("shared")) << "the shared control keeps its own name";
+        printer.setBackend(nullptr);
+        test::prompt().clear();
+    }
+    {
+        // A printer that refuses the job: the reason is told, and no PDF is claimed.
+        Program p;
+        test::prompt().queueAnswer(MsgResult::OK);
+        test::printer().queueDialog(true);
+        test::printer().failNextPrint = QStringLiteral("プリンター「Test Printer」に印刷できません。");
+        p.trigger("mnuFileTestPrint");
+        ASSERT_EQ(test::prompt().shown().size(), 2);
+        EXPECT_EQ(
+            test::prompt().shown()[1].text,
+            QStringLiteral("テスト印刷でエラーを起こしました。\r\n\r\nプリンター「Test Printer」に印刷できません。"));
+        EXPECT_TRUE(p.window->VSPrinter1().lastOutputFile().isEmpty());
     }
 }
 

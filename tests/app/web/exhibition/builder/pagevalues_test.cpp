@@ -170,8 +170,8 @@ TEST(ThumbnailPageValues, NavigationTablesAndRules)
         QStringLiteral(
             "<li><a href=\"pic-th3.html\" class=\"nav\">その3<span style = \"font-size : 80% ;\">sub</span></a></li>"));
     EXPECT_EQ(e[7].count(QStringLiteral("<table>")), 2);
-    EXPECT_TRUE(e[7].contains(QStringLiteral("OpenDisplayPage('pic-9');")));
-    EXPECT_TRUE(e[7].contains(QStringLiteral("OpenDisplayPage('pic-16');")));
+    EXPECT_TRUE(e[7].contains(QStringLiteral("MM_openBrWindow4('pic-9');")));
+    EXPECT_TRUE(e[7].contains(QStringLiteral("MM_openBrWindow4('pic-16');")));
     EXPECT_FALSE(e[7].contains(QStringLiteral("'pic-17'")));
     EXPECT_TRUE(e[7].contains(QStringLiteral("alt=\"９、a&lt;b\"")));
     EXPECT_EQ(e[10],

@@ -120,7 +120,7 @@ TEST(SiteBuild, ThreePicturesWithDefaults)
 
     const QString th = site.page(QStringLiteral("pic-th1.html"));
     EXPECT_TRUE(th.contains(QStringLiteral("charset=Shift_JIS")));
-    EXPECT_TRUE(th.contains(QStringLiteral("OpenDisplayPage('pic-3');")));
+    EXPECT_TRUE(th.contains(QStringLiteral("MM_openBrWindow4('pic-3');")));
     EXPECT_TRUE(th.contains(QStringLiteral("<img src=\"imageTH/pic-2th.jpg\" width=\"275\" height=\"210\"")));
     EXPECT_FALSE(th.contains(QStringLiteral("<<")));
 }

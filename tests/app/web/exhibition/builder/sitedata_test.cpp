@@ -78,7 +78,7 @@ TEST(SiteData, PlaceholdersWhereThePagesNeedThem)
         QRegularExpression(QStringLiteral("<style[^>]*>[^<]*(?:<<\\d+>>[^<]*)*<<10>>\\s*</style>"))));
     EXPECT_TRUE(thumbnails.contains(QRegularExpression(QStringLiteral("<ul>\\s*<<6>>\\s*</ul>"))));
     EXPECT_TRUE(
-        fromCp932(dataFile(QStringLiteral("pds_script.js"))).contains(QStringLiteral("function OpenDisplayPage(")));
+        fromCp932(dataFile(QStringLiteral("pds_script.js"))).contains(QStringLiteral("function MM_openBrWindow4(")));
 }
 
 TEST(SiteData, PagesNameOnlyFilesTheirSiteHolds)

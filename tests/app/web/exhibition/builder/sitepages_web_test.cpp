@@ -32,7 +32,8 @@ const char* kProbe = R"(JSON.stringify({
   sheets: Array.from(document.styleSheets).filter(s => s.href).length
 }))";
 
-QJsonObject probe(const QString& path)
+// The JSON text script gives on the page once all of it loaded; an empty object when it did not load.
+QJsonObject evaluate(const QString& path, const char* script)
 {
     QWebEnginePage page;
     QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
@@ -41,7 +42,7 @@ QJsonObject probe(const QString& path)
         return {};
     QString json;
     bool done = false;
-    page.runJavaScript(QString::fromLatin1(kProbe), [&](const QVariant& v) {
+    page.runJavaScript(QString::fromLatin1(script), [&](const QVariant& v) {
         json = v.toString();
         done = true;
     });
@@ -49,6 +50,19 @@ QJsonObject probe(const QString& path)
         QTest::qWait(20);
     return QJsonDocument::fromJson(json.toUtf8()).object();
 }
+
+QJsonObject probe(const QString& path)
+{
+    return evaluate(path, kProbe);
+}
+
+// Clicks every thumbnail of the page and gathers the pages the site's script opens.
+const char* kThumbnailClicks = R"(JSON.stringify((() => {
+  const opened = [];
+  window.open = (page) => { opened.push(page); return {focus() {}}; };
+  document.querySelectorAll("a[onclick]").forEach(a => a.click());
+  return {opened: opened, screen: [screen.width, screen.height]};
+})()))";
 
 } // namespace
 
@@ -107,4 +121,25 @@ TEST(SitePagesInABrowser, EveryPageLoadsWithItsImagesAndLinks)
                     .value("text")
                     .toString()
                     .contains(QStringLiteral("１、\"<b>&")));
+}
+
+TEST(SitePagesInABrowser, EachThumbnailOpensItsPicturesDisplayPage)
+{
+    SiteFixture site({qRgb(0, 0, 255), qRgb(0, 255, 0), qRgb(255, 0, 0)});
+    ASSERT_TRUE(site.build());
+    const QJsonObject clicked = evaluate(site.root + QStringLiteral("/pic-th1.html"), kThumbnailClicks);
+    const QJsonArray screen = clicked.value("screen").toArray();
+    const int w = screen.at(0).toInt(), h = screen.at(1).toInt();
+    const QString screenClass = w >= 1280 && h >= 960   ? QStringLiteral("F")
+                                : w >= 1024 && h >= 768 ? QStringLiteral("E")
+                                                        : QStringLiteral("L");
+    QStringList opened;
+    for (const QJsonValue& v : clicked.value("opened").toArray())
+        opened << v.toString();
+    QStringList expected;
+    for (int n = 1; n <= 3; ++n)
+        expected << QStringLiteral("pic-%1%2.html").arg(n).arg(screenClass);
+    EXPECT_EQ(opened, expected);
+    for (const QString& page : opened)
+        EXPECT_TRUE(QFileInfo::exists(site.root + QLatin1Char('/') + page)) << page.toStdString();
 }
