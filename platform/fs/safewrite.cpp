@@ -209,6 +209,11 @@ QString copyErrorText(const QString& reason)
     return reason.isEmpty() ? text : text + QStringLiteral("\r\n") + reason;
 }
 
+QString temporaryNameBeside(const QString& path)
+{
+    return freshSibling(path);
+}
+
 bool isLeftoverName(const QString& name)
 {
     static const QRegularExpression probe(QStringLiteral("^FDWC[0-9]+\\.TMP$"),

@@ -45,6 +45,10 @@ QString failureReason(const FsResult& result);
 // "コピー中にエラーが発生しました。", with the reason on its own line when there is one.
 QString copyErrorText(const QString& reason);
 
+// A fresh temporary name (".zvtmp-<hex>") beside path, for a file a writer of its own
+// (a PDF writer, say) fills and renameNoReplace then puts in place.
+QString temporaryNameBeside(const QString& path);
+
 // True for a name the program gives only to its temporaries, backups and probes.
 bool isLeftoverName(const QString& name);
 

@@ -1,13 +1,14 @@
 #include "platform/printing/pagerenderer.h"
 
 #include "platform/fs/fileops.h"
+#include "platform/fs/safewrite.h"
 #include "platform/text/olecolor.h"
 
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTemporaryFile>
+#include <QFile>
 
 #include <cmath>
 
@@ -98,10 +99,17 @@ FsResult writePrintPdf(const std::vector<PrintPage>& pages, const QString& path,
         return FsResult::failure(FsError::Invalid, QStringLiteral("印刷するページがありません: ") + path);
     if (QFileInfo::exists(path))
         return FsResult::failure(FsError::Exists, path);
-    const QFileInfo target(path);
-    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral("-XXXXXX"));
-    if (!temp.open())
+    // The temporary carries the program's own temporary name, so that what a killed run
+    // left is found and removed: here, before the next PDF is written into the folder.
+    removeLeftovers(QFileInfo(path).absolutePath());
+    QFile temp(temporaryNameBeside(path));
+    if (!temp.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return FsResult::failure(FsError::Io, temp.errorString() + QStringLiteral(": ") + path);
+    const auto failed = [&](const QString& why) {
+        temp.close();
+        temp.remove();
+        return FsResult::failure(FsError::Io, why + QStringLiteral(": ") + path);
+    };
     {
         QPdfWriter writer(&temp);
         writer.setTitle(title);
@@ -115,7 +123,7 @@ FsResult writePrintPdf(const std::vector<PrintPage>& pages, const QString& path,
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter;
         if (!painter.begin(&writer))
-            return FsResult::failure(FsError::Io, QStringLiteral("PDFを作れません: ") + path);
+            return failed(QStringLiteral("PDFを作れません"));
         for (size_t i = 0; i < pages.size(); ++i) {
             if (i > 0) {
                 writer.setPageSize(pageSizeOf(pages[i]));
@@ -126,11 +134,11 @@ FsResult writePrintPdf(const std::vector<PrintPage>& pages, const QString& path,
         painter.end();
     }
     if (!temp.flush() || temp.error() != QFileDevice::NoError)
-        return FsResult::failure(FsError::Io, temp.errorString() + QStringLiteral(": ") + path);
+        return failed(temp.errorString());
     temp.close();
     const FsResult moved = renameNoReplace(temp.fileName(), path);
-    if (moved)
-        temp.setAutoRemove(false);
+    if (!moved)
+        temp.remove();
     return moved;
 }
 

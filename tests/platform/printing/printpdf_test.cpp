@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+
 namespace zv {
 namespace {
 
@@ -105,6 +107,33 @@ TEST(PrintPdf, EveryPageOfALandscapeDocumentAndNoReplacing)
     EXPECT_EQ(test::readFile(pdf), before);
     EXPECT_EQ(QDir(test::tempDir()).entryList(QDir::Files | QDir::Hidden).filter(".two.pdf").size(), 0)
         << "no temporary file left behind";
+}
+
+// A PDF is written under the program's own temporary name, so that one a killed run left
+// is found again (here, by the next PDF written into the folder), and it gets the same
+// permissions as the program's other files, not a private temporary's.
+TEST(PrintPdf, TheTemporaryOfAKilledRunIsRemovedAndThePdfIsReadableAsOtherFiles)
+{
+    const QString folder = test::tempDir() + QStringLiteral("/pdfs");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(test::writeFile(folder + QStringLiteral("/.zvtmp-5e1f00"), "half a PDF"));
+    ASSERT_TRUE(test::writeFile(folder + QStringLiteral("/notes.txt"), "the user's"));
+    RecordingPrintBackend backend;
+    PrintControl printer;
+    printer.setBackend(&backend);
+    printer.startDoc();
+    printer.printText("1");
+    printer.endDoc();
+
+    const mode_t mask = ::umask(022);
+    const FsResult written = writePrintPdf(printer.pages(), folder + QStringLiteral("/one.pdf"));
+    ::umask(mask);
+    ASSERT_TRUE(written.ok()) << written.text.toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral("notes.txt"), QStringLiteral("one.pdf")}));
+    struct stat st = {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder + QStringLiteral("/one.pdf")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
 TEST(PrintPdf, DocumentForAnUnknownPrinterGoesToAFileInTheDocumentsFolder)
