@@ -170,10 +170,9 @@ void listFolders(const QByteArray& folder, QList<QByteArray>& out)
 }
 
 // The floor: the same reading and copying by the shortest road. Seconds; -1 on a failure.
+// The shelf folder is made empty before.
 double floorSeconds(const QString& root, const QString& shelfFolder)
 {
-    QDir(shelfFolder).removeRecursively();
-    QDir().mkpath(shelfFolder);
     const QByteArray target = QFile::encodeName(shelfFolder);
     QElapsedTimer timer;
     timer.start();
@@ -234,6 +233,8 @@ template <typename F> Timed timed(F&& work)
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int albums = std::clamp(argc > 1 ? std::atoi(argv[1]) : 6400, 1, 6400);
     const int rounds = std::max(1, argc > 2 ? std::atoi(argv[2]) : 3);
@@ -259,7 +260,13 @@ int main(int argc, char** argv)
     std::printf("bookshelf of %d albums, %d rounds; %s\n", albums, rounds, qPrintable(zvbench::machineLoad()));
     QList<double> floors, builds, ratios, cpuRatios;
     for (int r = 0; r < rounds; ++r) {
-        const Timed before = timed([&] { return floorSeconds(root, work + QStringLiteral("/floor")) >= 0; });
+        const QString floorFolder = work + QStringLiteral("/floor");
+        auto floorRun = [&] {
+            QDir(floorFolder).removeRecursively();
+            QDir().mkpath(floorFolder);
+            return timed([&] { return floorSeconds(root, floorFolder) >= 0; });
+        };
+        const Timed before = floorRun();
         QDir(shelves).removeRecursively();
         QDir().mkpath(places(0).ShelfFolder);
         int books = 0;
@@ -269,7 +276,7 @@ int main(int argc, char** argv)
             books = shelf.BookN();
             return shelf.BookShelfOpened();
         });
-        const Timed after = timed([&] { return floorSeconds(root, work + QStringLiteral("/floor")) >= 0; });
+        const Timed after = floorRun();
         const double floor = (before.wall + after.wall) / 2;
         const double floorCpu = (before.cpu + after.cpu) / 2;
         std::printf("  floor %.2f s (%.2f before, %.2f after; processor %.2f s); build %.2f s (processor %.2f s), "
