@@ -4,6 +4,7 @@
 
 #include "app/bookshelf/bookfiles.h"
 #include "app/foundation/albumfiles.h"
+#include "app/foundation/folderlisting.h"
 #include "app/foundation/toolrecords.h"
 #include "app/foundation/trashinfofile.h"
 #include "control/album/ORVI.h"
@@ -529,6 +530,7 @@ TEST_F(ShelfBuildTest, ADamagedAlbumTitleCopiedIntoOtherFilesIsWrittenWithItsByt
 #include "tests/platform/exif/exiffixture.h"
 
 #include <QCryptographicHash>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -667,6 +669,82 @@ TEST_F(ShelfBytesTest, AShelfBuiltOnAFixedTreeWritesTheBytesItAlwaysWrote)
                                                            "PicInfo-000063.afi 2a70ddec7fde5d84a771bd51fd3004f9\n"
                                                            "PicInfo-000073.afi 31c9ac0da91b669172178d47bc34bb03\n"
                                                            "TextPicInfo-000053.txt a4805c001862b0800a2218dc96becd7b");
+}
+
+// Many folders read on all cores: each book's copies are its own album's files under the
+// number its folder has in folder order, whatever order the workers finished in.
+TEST_F(ShelfBytesTest, ManyFoldersReadAtOnceEachGetTheirOwnCopiesInFolderOrder)
+{
+    QStringList albums;
+    for (int a = 0; a < 60; ++a) {
+        const QString folder = root + QStringLiteral("/G%1/A%2").arg(a / 10).arg(a, 3, 10, QLatin1Char('0'));
+        if (a % 7 == 3) {
+            ASSERT_TRUE(writeFile(folder + QStringLiteral("/P.jpg"), "plain"));
+        } else {
+            writeAlbum(folder, 1 + a % 3, 0, QStringLiteral("j.jpg"), 40000 + (a * 37) % 60);
+            albums << folder;
+        }
+    }
+    auto shelf = builtShelf(QStringLiteral("AlbDate"));
+    ASSERT_EQ(shelf->BookN(), 60);
+    EXPECT_FALSE(shelf->ProcessCanceled());
+    QStringList folders;
+    ListSubFolders(root, folders);
+    folders.removeAll(root);
+    for (int g = 0; g < 6; ++g)
+        folders.removeAll(root + QStringLiteral("/G%1").arg(g));
+    for (int b = 0; b < shelf->BookN(); ++b) {
+        const QString folder = shelf->AlbFolder(b);
+        const int n = shelf->ThumbFileNo(b);
+        EXPECT_EQ(n, folders.indexOf(folder)) << folder.toStdString();
+        if (!albums.contains(folder)) {
+            EXPECT_EQ(shelf->PicInfoNo(b), kPlainFolderInfoNo);
+            EXPECT_FALSE(exists(BookFiles::thumbCopy(shelfFolder(0), n, QStringLiteral(".jpg"))));
+            continue;
+        }
+        EXPECT_EQ(readFile(BookFiles::infoCopy(shelfFolder(0), n, 1)),
+                  readFile(folder + QStringLiteral("/sFolder/PicInfo3.afi")))
+            << folder.toStdString();
+        EXPECT_EQ(readFile(BookFiles::thumbCopy(shelfFolder(0), n, QStringLiteral(".jpg"))),
+                  readFile(shelf->ThumbnailFileName(b) + QStringLiteral("j.jpg")))
+            << folder.toStdString();
+    }
+}
+
+// The window's events run while the search works, which shows its progress; a stop asked for
+// then keeps the books of the folders before some folder, with no gap, and their copies.
+TEST_F(ShelfBytesTest, AStopDuringTheSearchKeepsTheBooksOfTheFirstFolders)
+{
+    for (int a = 0; a < 400; ++a)
+        ASSERT_TRUE(writeFile(root + QStringLiteral("/F%1/P.jpg").arg(a, 3, 10, QLatin1Char('0')), "plain"));
+    writeAlbum(root + QStringLiteral("/F000"), 1, 0, QStringLiteral("j.jpg"), 40000);
+    auto shelf = newShelf();
+    QList<double> seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (shelf->SearchDoing())
+            seen << shelf->PercentDone();
+        if (seen.size() == 2)
+            shelf->setProcessCancel(true);
+    });
+    poll.start(0);
+    shelf->BookShelfOpen(0, QStringLiteral("本棚"), root, QStringLiteral("AlbFolder"), false, -1);
+    poll.stop();
+    ASSERT_TRUE(shelf->BookShelfOpened());
+    ASSERT_GE(seen.size(), 2);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_GE(seen.first(), 0.05);
+    if (!shelf->ProcessCanceled())
+        GTEST_SKIP() << "the search ended before the stop was seen";
+    ASSERT_LT(shelf->BookN(), 400);
+    ASSERT_GT(shelf->BookN(), 0);
+    // In folder order, so the books are F000 ... up to where the stop took effect.
+    for (int b = 0; b < shelf->BookN(); ++b) {
+        EXPECT_EQ(shelf->AlbFolder(b), root + QStringLiteral("/F%1").arg(b, 3, 10, QLatin1Char('0')));
+        EXPECT_EQ(shelf->ThumbFileNo(b), b);
+    }
+    EXPECT_EQ(shelf->PicInfoNo(0), 1);
+    EXPECT_TRUE(exists(BookFiles::infoCopy(shelfFolder(0), 0, 1)));
 }
 
 } // namespace
