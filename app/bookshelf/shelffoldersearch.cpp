@@ -30,10 +30,10 @@ constexpr double kOthersEnd = 0.55;
 
 // Runs work(i) for i = 0..count-1 on all cores while the calling thread reports progress
 // from `from` to `to`; answers how many of the first jobs ran: all of them unless the user
-// stopped the search (jobs start in order, and every started one finishes). A job that
-// throws sets `failed`.
+// stopped the search (jobs start in order, and every started one finishes; a stage that
+// does not honour a stop runs them all). A job that throws sets `failed`.
 int runStage(int count, const std::function<void(int)>& work, const ShelfSearchHooks& hooks, double from, double to,
-             std::atomic<bool>& failed)
+             bool honourStop, std::atomic<bool>& failed)
 {
     if (count <= 0)
         return 0;
@@ -43,7 +43,8 @@ int runStage(int count, const std::function<void(int)>& work, const ShelfSearchH
         if (hooks.progress)
             hooks.progress(from + (to - from) * double(done) / double(count));
     };
-    options.stopRequested = hooks.stopRequested;
+    if (honourStop)
+        options.stopRequested = hooks.stopRequested;
     options.whileWaiting = hooks.whileWaiting;
     runParallelJobs(
         count,
@@ -79,10 +80,11 @@ ShelfSearchOutcome searchShelfFolders(const QStringList& folders, const BookFold
     int n = stopRequested(hooks) ? 0 : int(folders.size());
     std::vector<FolderRead> reads(static_cast<size_t>(n));
 
-    // The folders' own information, on all cores.
+    // The folders' own information, on all cores. A stop takes effect here: the stages after
+    // it finish the folders read by then.
     n = runStage(
         n, [&](int i) { reads[size_t(i)].own = reader.readOwn(folders[i], reads[size_t(i)].book); }, hooks, 0, kOwnEnd,
-        failed);
+        true, failed);
 
     // The stock of the folders without information of their own, here.
     std::vector<int> others;
@@ -94,14 +96,9 @@ ShelfSearchOutcome searchShelfFolders(const QStringList& folders, const BookFold
             read.made = true;
             read.infoFolder = folders[i];
         } else if (read.own == BookFolderReader::OwnInfo::Missing) {
-            if (sinceEvents.elapsed() >= 40) {
-                if (hooks.whileWaiting)
-                    hooks.whileWaiting();
+            if (sinceEvents.elapsed() >= 40 && hooks.whileWaiting) {
+                hooks.whileWaiting();
                 sinceEvents.restart();
-                if (stopRequested(hooks)) {
-                    n = i;
-                    break;
-                }
             }
             read.stockFolder = reader.stockFolderOf(folders[i]);
             others.push_back(i);
@@ -109,15 +106,13 @@ ShelfSearchOutcome searchShelfFolders(const QStringList& folders, const BookFold
     }
 
     // Those folders from their stock folder or as plain folders, on all cores.
-    const int othersRead = runStage(
+    runStage(
         int(others.size()),
         [&](int k) {
             FolderRead& read = reads[size_t(others[size_t(k)])];
             read.made = reader.readWithoutOwn(folders[others[size_t(k)]], read.stockFolder, read.book, read.infoFolder);
         },
-        hooks, kOwnEnd, kOthersEnd, failed);
-    if (othersRead < int(others.size()))
-        n = others[size_t(othersRead)];
+        hooks, kOwnEnd, kOthersEnd, false, failed);
 
     // The books in folder order, numbered as they come.
     std::vector<int> bookFolder;
@@ -149,13 +144,7 @@ ShelfSearchOutcome searchShelfFolders(const QStringList& folders, const BookFold
             BookFiles::CopyNewBookFiles(shelfFolder, reads[size_t(bookFolder[size_t(b)])].infoFolder,
                                         book.ThumbnailFileName, book.ThumbFileNo, book.PicInfoNo);
         },
-        hooks, kOthersEnd, 1, failed);
-    if (copiesMade < int(copied.size())) {
-        // Stopped: the books before the first one without its copies stay.
-        n = bookFolder[size_t(copied[size_t(copiesMade)])];
-        outcome.books.resize(copied[size_t(copiesMade)]);
-        outcome.tooMany = false;
-    }
+        hooks, kOthersEnd, 1, false, failed);
     outcome.stopped = n < int(folders.size()) && !outcome.tooMany;
     outcome.failed = failed || (copiesMade > 0 && !syncFileSystemOf(shelfFolder));
     return outcome;

@@ -22,14 +22,15 @@ namespace zv {
 struct ShelfSearchHooks
 {
     std::function<void(double)> progress; // 0 to 1, on the calling thread
-    std::function<bool()> stopRequested;  // polled on the calling thread between folders
+    std::function<bool()> stopRequested;  // polled on the calling thread while folders are read
     std::function<void()> whileWaiting;   // run on the calling thread at least every 40 ms
 };
 
 struct ShelfSearchOutcome
 {
     QList<BookInfo> books; // in folder order, ThumbFileNo 0, 1, ...; at most kBookMax
-    // The user stopped the search: the books of the folders before the first one not read.
+    // The user stopped the search while the folders were read: the books of the folders
+    // before the first one not read.
     bool stopped = false;
     // The folders make more than kBookMax books: the first kBookMax are kept with their copies.
     bool tooMany = false;

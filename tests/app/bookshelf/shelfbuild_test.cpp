@@ -50,6 +50,19 @@ protected:
         return folder;
     }
 
+    // The stock root's table with one row: the folder's information in StocFolder<folderNo>.
+    bool writeStockTable(const QString& folder, int folderNo) const
+    {
+        orvi::StockInfoFile::Table table;
+        table.capacity = 3;
+        table.count = 1;
+        table.rows.resize(3);
+        table.rows[0].FolderName = folder;
+        table.rows[0].DriveType = orvi::kFixedDrive;
+        table.rows[0].FolderNo = int16_t(folderNo);
+        return writeFile(stockRoot + QStringLiteral("/StockInfo.afi"), *orvi::StockInfoFile::encode(table));
+    }
+
     int bookOf(const clsBookShelf& shelf, const QString& folder) const
     {
         for (int i = 0; i < shelf.BookN(); ++i) {
@@ -154,14 +167,7 @@ TEST_F(ShelfBuildTest, AnAlbumKeptInTheStockGetsItsCopiesFromThere)
     QDir().mkpath(stock);
     ASSERT_TRUE(SaveAlbumInfo(stock, album, *pictures));
     ASSERT_TRUE(writeFile(stock + QStringLiteral("/sFolder/P1jpgsj.jpg"), tinyJpeg(8, 6)));
-    orvi::StockInfoFile::Table table;
-    table.capacity = 3;
-    table.count = 1;
-    table.rows.resize(3);
-    table.rows[0].FolderName = kept;
-    table.rows[0].DriveType = orvi::kFixedDrive;
-    table.rows[0].FolderNo = 7;
-    ASSERT_TRUE(writeFile(stockRoot + QStringLiteral("/StockInfo.afi"), *orvi::StockInfoFile::encode(table)));
+    ASSERT_TRUE(writeStockTable(kept, 7));
 
     auto shelf = builtShelf(QStringLiteral("AlbFolder"));
     ASSERT_EQ(shelf->BookN(), 2);
@@ -633,14 +639,7 @@ TEST_F(ShelfBytesTest, AShelfBuiltOnAFixedTreeWritesTheBytesItAlwaysWrote)
     ASSERT_TRUE(writeFile(kept + QStringLiteral("/P1.jpg"), exif));
     writeAlbum(stockRoot + QStringLiteral("/StocFolder0003"), 1, 0, QStringLiteral("j.jpg"), 44000);
     QFile::remove(stockRoot + QStringLiteral("/StocFolder0003/P1.jpg"));
-    orvi::StockInfoFile::Table table;
-    table.capacity = 2;
-    table.count = 1;
-    table.rows.resize(2);
-    table.rows[0].FolderName = kept;
-    table.rows[0].DriveType = orvi::kFixedDrive;
-    table.rows[0].FolderNo = 3;
-    ASSERT_TRUE(writeFile(stockRoot + QStringLiteral("/StockInfo.afi"), *orvi::StockInfoFile::encode(table)));
+    ASSERT_TRUE(writeStockTable(kept, 3));
     // A read-only information file gives a copy the shelf can replace.
     ASSERT_TRUE(QFile::setPermissions(root + QStringLiteral("/Trip/sFolder/PicInfo3.afi"), QFile::ReadOwner));
     // What an earlier shelf left in the shelf folder goes.
