@@ -130,6 +130,25 @@ bool BookFiles::CopyBookInfoFiles(const QString& shelfFolder, const QString& sou
     return true;
 }
 
+bool BookFiles::CopyNewBookFiles(const QString& shelfFolder, const QString& sourceFolder, const QString& thumbBase,
+                                 int fileNo, int infoNo)
+{
+    // A copy that fails leaves nothing under its name, so there is nothing to take back.
+    auto copy = [](const QString& source, const QString& target) {
+        return copyFilePlainUnsynced(source, target, true).ok();
+    };
+    const QString info = existing(infoSource(sourceFolder, infoNo));
+    if (!info.isEmpty() && !copy(info, infoCopy(shelfFolder, fileNo, infoNo)))
+        return false;
+    if (thumbBase.isEmpty())
+        return true;
+    if (const QString jpg = existing(thumbBase + QStringLiteral("j.jpg")); !jpg.isEmpty())
+        return copy(jpg, thumbCopy(shelfFolder, fileNo, QStringLiteral(".jpg")));
+    if (const QString bmp = existing(thumbBase + QStringLiteral(".bmp")); !bmp.isEmpty())
+        return copy(bmp, thumbCopy(shelfFolder, fileNo, QStringLiteral(".bmp")));
+    return true;
+}
+
 void BookFiles::DeleteBookFiles(const QString& shelfFolder, int fileNo)
 {
     if (!removeIfExists(thumbCopy(shelfFolder, fileNo, QStringLiteral(".bmp"))))

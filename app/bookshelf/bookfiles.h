@@ -5,7 +5,7 @@
 //   PicInfo-NNNNN3.afi, TextPicInfo-NNNNN3.txt, PicInfo-NNNNN2.afi, TextPicInfo-NNNNN2.txt,
 //   PicInfo-NNNNN1.afi, TextPicInfo-NNNNN1.txt   (information numbers 1 to 6).
 // Copies are plain files (neither read-only nor hidden), so they can always be replaced or
-// deleted. Missing files are skipped silently. Stateless; UI thread.
+// deleted. Missing files are skipped silently. Stateless; UI thread unless said otherwise.
 
 #include <QString>
 
@@ -32,6 +32,12 @@ public:
     // the copy; false then.
     static bool CopyBookInfoFiles(const QString& shelfFolder, const QString& sourceFolder, const QString& thumbBase,
                                   int fileNo, int infoNo, bool force);
+    // The same with force set into a shelf folder that holds no copy of the file number (a
+    // folder search empties it first), so no copy is looked for or deleted. The copies are
+    // not flushed one by one: the search flushes the shelf folder's disk once at its end.
+    // Any thread.
+    static bool CopyNewBookFiles(const QString& shelfFolder, const QString& sourceFolder, const QString& thumbBase,
+                                 int fileNo, int infoNo);
     // Deletes the .bmp thumbnail copy and the six information copies; the .jpg stays.
     static void DeleteBookFiles(const QString& shelfFolder, int fileNo);
     // Deletes one file when it exists; false only when it exists and could not be deleted.

@@ -12,6 +12,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace zv {
@@ -69,24 +70,62 @@ QString indexThumbnailBase(const QString& folder, const orvi::PictureInfo& index
     return fileExists(base + QStringLiteral(".bmp")) ? base : QString();
 }
 
+// The newest album information of a folder, as the shelf reads it.
+int openInfo(const QString& folder, orvi::AlbumInfo& album, orvi::PictureTable& pictures)
+{
+    bool old = false;
+    orvi::InfoFileOptions options;
+    options.sizeFactor = 1000;
+    return orvi::OpenAlbumInfo(folder, album, pictures, old, options);
+}
+
+// The book of an album's information (result 1..6): the album record's fields and the index
+// picture's box, with the thumbnail base path thumbBase gives for the index picture.
+void fillAlbumBook(BookInfo& book, const orvi::AlbumInfo& a, const orvi::PictureTable& pictures, int result,
+                   const std::function<QString(const orvi::PictureInfo&)>& thumbBase)
+{
+    fillFromAlbumInfo(book, a, result);
+    setEmptyBox(book);
+    // An index outside the pictures in use has no record to take a thumbnail from.
+    if (a.PicN > 0 && a.IndexPicNo >= 0 && a.IndexPicNo < a.PicN) {
+        const orvi::PictureInfo& index = pictures[size_t(a.IndexPicNo)];
+        book.ThumbL = index.ThumbL;
+        book.ThumbT = index.ThumbT;
+        book.ThumbW = index.ThumbW;
+        book.ThumbH = index.ThumbH;
+        book.ThumbnailFileName = thumbBase(index);
+    }
+}
+
+std::optional<orvi::StockInfoFile::Table> readStockTable(const QString& stockRootFolder)
+{
+    if (stockRootFolder.isEmpty())
+        return std::nullopt;
+    QFile file(childPath(stockRootFolder, orvi::StockInfoFile::kFileName));
+    if (!openRegularFile(file))
+        return std::nullopt;
+    return orvi::StockInfoFile::decode(file.readAll());
+}
+
+QString stockFolderIn(const QString& stockRootFolder, const orvi::StockInfoFile::Table& table, const QString& folder)
+{
+    const int count = std::clamp<int>(table.count, 0, int(table.rows.size()));
+    // Without rows nothing can match: no drive look-up for the folder.
+    if (count == 0)
+        return QString();
+    const int row = FindStockEntry(folder, count, table.rows, -1);
+    if (row < 0)
+        return QString();
+    return childPath(stockRootFolder,
+                     QStringLiteral("StocFolder%1").arg(table.rows[row].FolderNo, 4, 10, QLatin1Char('0')));
+}
+
 } // namespace
 
 QString StockFolderOfAlbum(const QString& stockRootFolder, const QString& folder)
 {
-    if (stockRootFolder.isEmpty())
-        return QString();
-    QFile file(childPath(stockRootFolder, orvi::StockInfoFile::kFileName));
-    if (!openRegularFile(file))
-        return QString();
-    const auto table = orvi::StockInfoFile::decode(file.readAll());
-    if (!table)
-        return QString();
-    const int count = std::clamp<int>(table->count, 0, int(table->rows.size()));
-    const int row = FindStockEntry(folder, count, table->rows, -1);
-    if (row < 0)
-        return QString();
-    return childPath(stockRootFolder,
-                     QStringLiteral("StocFolder%1").arg(table->rows[row].FolderNo, 4, 10, QLatin1Char('0')));
+    const auto table = readStockTable(stockRootFolder);
+    return table ? stockFolderIn(stockRootFolder, *table, folder) : QString();
 }
 
 BookFolderReader::BookFolderReader(QString stockRootFolder, PictureTypes types)
@@ -94,16 +133,20 @@ BookFolderReader::BookFolderReader(QString stockRootFolder, PictureTypes types)
 {
 }
 
+QString BookFolderReader::stockFolderOf(const QString& folder) const
+{
+    if (!m_stockTable)
+        m_stockTable = readStockTable(m_stockRoot);
+    return *m_stockTable ? stockFolderIn(m_stockRoot, **m_stockTable, folder) : QString();
+}
+
 int BookFolderReader::OpenStockAlbumInfo(const QString& folder, orvi::AlbumInfo& album, orvi::PictureTable& pictures,
                                          QString& stockFolder, QString& thumbBase) const
 {
-    const QString stock = StockFolderOfAlbum(m_stockRoot, folder);
+    const QString stock = stockFolderOf(folder);
     if (stock.isEmpty())
         return -1;
-    bool old = false;
-    orvi::InfoFileOptions options;
-    options.sizeFactor = 1000;
-    const int result = orvi::OpenAlbumInfo(stock, album, pictures, old, options);
+    const int result = openInfo(stock, album, pictures);
     if (result <= 0)
         return -1;
     stockFolder = stock;
@@ -113,42 +156,57 @@ int BookFolderReader::OpenStockAlbumInfo(const QString& folder, orvi::AlbumInfo&
     return result;
 }
 
-bool BookFolderReader::read(const QString& folder, BookInfo& book, QString& infoFolder) const
+BookFolderReader::OwnInfo BookFolderReader::readOwn(const QString& folder, BookInfo& book) const
 {
     book = BookInfo();
-    infoFolder.clear();
     if (isInfoFolderName(GetLastFolderName(folder)))
-        return false;
-
+        return OwnInfo::Skipped;
     auto album = std::make_unique<orvi::AlbumInfo>();
     auto pictures = std::make_unique<orvi::PictureTable>();
-    bool old = false;
-    orvi::InfoFileOptions options;
-    options.sizeFactor = 1000;
-    int result = orvi::OpenAlbumInfo(folder, *album, *pictures, old, options);
-    QString stockFolder, stockThumb;
-    if (result <= 0) {
-        *album = orvi::AlbumInfo();
-        result = OpenStockAlbumInfo(folder, *album, *pictures, stockFolder, stockThumb);
-    }
-
+    const int result = openInfo(folder, *album, *pictures);
     book.AlbFolder = folder;
     if (result <= 0)
-        return readPlainFolder(folder, book);
-    fillFromAlbumInfo(book, *album, result);
-    infoFolder = stockFolder.isEmpty() ? folder : stockFolder;
-    setEmptyBox(book);
-    // An index outside the pictures in use has no record to take a thumbnail from.
-    const orvi::AlbumInfo& a = *album;
-    if (a.PicN > 0 && a.IndexPicNo >= 0 && a.IndexPicNo < a.PicN) {
-        const orvi::PictureInfo& index = (*pictures)[size_t(a.IndexPicNo)];
-        book.ThumbL = index.ThumbL;
-        book.ThumbT = index.ThumbT;
-        book.ThumbW = index.ThumbW;
-        book.ThumbH = index.ThumbH;
-        book.ThumbnailFileName = stockFolder.isEmpty() ? indexThumbnailBase(folder, index, result) : stockThumb;
+        return OwnInfo::Missing;
+    fillAlbumBook(book, *album, *pictures, result,
+                  [&](const orvi::PictureInfo& index) { return indexThumbnailBase(folder, index, result); });
+    return OwnInfo::Read;
+}
+
+bool BookFolderReader::readWithoutOwn(const QString& folder, const QString& stockFolder, BookInfo& book,
+                                      QString& infoFolder) const
+{
+    book = BookInfo();
+    book.AlbFolder = folder;
+    infoFolder.clear();
+    if (!stockFolder.isEmpty()) {
+        auto album = std::make_unique<orvi::AlbumInfo>();
+        auto pictures = std::make_unique<orvi::PictureTable>();
+        const int result = openInfo(stockFolder, *album, *pictures);
+        if (result > 0) {
+            // The stock's thumbnail path is taken as it is, without a look at the disk.
+            fillAlbumBook(book, *album, *pictures, result, [&](const orvi::PictureInfo& index) {
+                return orvi::GetThumbnailBasePath(stockFolder, index);
+            });
+            infoFolder = stockFolder;
+            return true;
+        }
     }
-    return true;
+    return readPlainFolder(folder, book);
+}
+
+bool BookFolderReader::read(const QString& folder, BookInfo& book, QString& infoFolder) const
+{
+    infoFolder.clear();
+    switch (readOwn(folder, book)) {
+    case OwnInfo::Skipped:
+        return false;
+    case OwnInfo::Read:
+        infoFolder = folder;
+        return true;
+    case OwnInfo::Missing:
+        break;
+    }
+    return readWithoutOwn(folder, stockFolderOf(folder), book, infoFolder);
 }
 
 bool BookFolderReader::readPlainFolder(const QString& folder, BookInfo& book) const

@@ -88,22 +88,35 @@ void BookOrderRules::sortBooks(const QString& order, QList<BookInfo>& books, int
     count = std::min<int>(count, int(books.size()));
     if (key == Key::None || count < 2)
         return;
-    // The folder keys are taken once and travel with their records.
+    // A full shelf compares some twenty million pairs, and a shelf whose folders come oldest
+    // first exchanges nearly as many: the exchanges move the books' numbers, and the folder
+    // and date keys are taken once; the records move once at the end.
+    std::vector<int> at(static_cast<size_t>(count));
     std::vector<QString> folders(static_cast<size_t>(count));
-    if (key == Key::Folder) {
-        for (int i = 0; i < count; ++i)
+    std::vector<double> seconds(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        at[size_t(i)] = i;
+        if (key == Key::Folder)
             folders[size_t(i)] = folderKey(books[i]);
+        else if (key == Key::Date)
+            seconds[size_t(i)] = orvi::DateSeconds(books[i].AlbDate);
     }
     for (int i = 0; i < count - 1; ++i) {
         if (progress)
             progress(double(i) / double(count - 1));
         for (int j = i + 1; j < count; ++j) {
-            if (before(key, books[j], books[i], folders[size_t(j)], folders[size_t(i)])) {
-                std::swap(books[i], books[j]);
-                std::swap(folders[size_t(i)], folders[size_t(j)]);
-            }
+            const size_t a = size_t(at[size_t(j)]), b = size_t(at[size_t(i)]);
+            if (key == Key::Date
+                    ? seconds[a] > seconds[b]
+                    : before(key, std::as_const(books)[int(a)], std::as_const(books)[int(b)], folders[a], folders[b]))
+                std::swap(at[size_t(i)], at[size_t(j)]);
         }
     }
+    QList<BookInfo> sorted(count);
+    for (int i = 0; i < count; ++i)
+        sorted[i] = std::move(books[at[size_t(i)]]);
+    for (int i = 0; i < count; ++i)
+        books[i] = std::move(sorted[i]);
 }
 
 } // namespace zv

@@ -5,6 +5,7 @@
 #include "app/bookshelf/bookfolderreader.h"
 #include "app/bookshelf/bookorderrules.h"
 #include "app/bookshelf/clsBookShelf.h"
+#include "app/bookshelf/shelffoldersearch.h"
 #include "app/foundation/folderlisting.h"
 #include "control/base/olevariant.h"
 #include "platform/text/textcompare.h"
@@ -141,37 +142,25 @@ bool clsBookShelf::SearchAlbumFolders()
         return false;
     }
 
+    // The folders are read and the copies made on all cores while the window paints the
+    // progress; a stop takes effect before the next folder.
     const BookFolderReader reader(m_places.StockRootFolder, m_places.Types);
+    ShelfSearchHooks hooks;
+    hooks.progress = [this](double done) { m_percentDone = 0.95 * done + 0.05; };
+    hooks.stopRequested = [this] { return m_processCancel; };
+    hooks.whileWaiting = [] { QCoreApplication::processEvents(); };
+    ShelfSearchOutcome found = searchShelfFolders(folders, reader, m_places.ShelfFolder, storable, hooks);
     int32_t total = 0;
-    const int n = int(folders.size());
-    for (int i = 0; i < n; ++i) {
-        m_percentDone = 0.95 * double(i) / double(n) + 0.05;
-        QCoreApplication::processEvents();
-        if (m_processCancel) {
-            m_processCanceled = true;
-            m_header.BookShelfTotalPicN = total;
-            m_searchDoing = false;
-            return true;
-        }
-        BookInfo book;
-        QString infoFolder;
-        if (!reader.read(folders[i], book, infoFolder) || !storable(book))
-            continue;
-        if (m_header.BookN >= kBookMax) {
-            m_searchDoing = false;
-            return false;
-        }
-        book.ThumbFileNo = m_header.BookN;
-        if (book.PicInfoNo > 0 && book.PicN > 0)
-            BookFiles::CopyBookInfoFiles(m_places.ShelfFolder, infoFolder, book.ThumbnailFileName, book.ThumbFileNo,
-                                         book.PicInfoNo, true);
+    for (BookInfo& book : found.books) {
         total += book.PicN;
-        m_books[m_header.BookN] = book;
+        m_books[m_header.BookN] = std::move(book);
         ++m_header.BookN;
     }
-    m_processCanceled = false;
-    m_header.BookShelfTotalPicN = total;
     m_searchDoing = false;
+    if (found.tooMany || found.failed)
+        return false;
+    m_processCanceled = found.stopped;
+    m_header.BookShelfTotalPicN = total;
     return true;
 }
 

@@ -176,7 +176,9 @@ QString dirFirst(const QString& pattern, int mask)
         if (dfd < 0)
             return {};
         DirEntry e;
-        const bool exact = entryAt(dfd, enc(last), folder, folderHidden(folder), e);
+        // A mask that takes hidden entries needs no look at the folder's hidden list.
+        const bool exact =
+            entryAt(dfd, enc(last), folder, (mask & Attr::Hidden) ? FolderHidden() : folderHidden(folder), e);
         ::close(dfd);
         if (exact)
             return maskAccepts(mask, e.attributes) ? e.name : QString();

@@ -64,7 +64,8 @@ FsResult copyBytes(int in, int out, const QString& target)
         }
     }
 }
-FsResult copyFileImpl(const QString& source, const QString& target, bool replace, bool carryMark, bool durable = true);
+FsResult copyFileImpl(const QString& source, const QString& target, bool replace, bool carryMark, bool durable = true,
+                      bool ownerWritable = false);
 
 } // namespace
 
@@ -182,8 +183,14 @@ FsResult copyFileUnsynced(const QString& source, const QString& target, bool rep
     return copyFileImpl(source, target, replace, true, false);
 }
 
+FsResult copyFilePlainUnsynced(const QString& source, const QString& target, bool replace)
+{
+    return copyFileImpl(source, target, replace, false, false, true);
+}
+
 namespace {
-FsResult copyFileImpl(const QString& source, const QString& target, bool replace, bool carryMark, bool durable)
+FsResult copyFileImpl(const QString& source, const QString& target, bool replace, bool carryMark, bool durable,
+                      bool ownerWritable)
 {
     if (source.isEmpty() || target.isEmpty() || source.contains(QChar(0)) || target.contains(QChar(0)))
         return FsResult::failure(FsError::Invalid, source + QStringLiteral(" -> ") + target);
@@ -228,7 +235,7 @@ FsResult copyFileImpl(const QString& source, const QString& target, bool replace
     }
     FsResult r = copyBytes(in, out, target);
     if (r) {
-        ::fchmod(out, st.st_mode & 07777);
+        ::fchmod(out, (st.st_mode & 07777) | (ownerWritable ? S_IWUSR : 0));
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
         ::futimens(out, times);
         // The copy is on the disk before it gets its name: a source deleted after a

@@ -29,6 +29,10 @@ FsResult copyFile(const QString& source, const QString& target, bool replace = f
 // The same without flushing the copy to the disk, for a set of copies that the caller
 // flushes at once when it is complete (syncFileSystemOf); the source must stay where it is.
 FsResult copyFileUnsynced(const QString& source, const QString& target, bool replace = false);
+// The same for a copy that is a plain file of its own, such as a bookshelf's copy of an
+// album's file: no hidden mark travels with it, and its owner may write it even when the
+// source is read-only.
+FsResult copyFilePlainUnsynced(const QString& source, const QString& target, bool replace = false);
 
 // Renames a file or folder; fails with Exists when the target exists
 // (renameat2 RENAME_NOREPLACE, link + unlink for files where that is not supported).

@@ -449,8 +449,12 @@ TEST(frmBookShelf, APressOnRenewalStopsItAndTheShelfKeepsWhatWasFound)
     const QString root = test::tempDir() + QStringLiteral("/Photos");
     for (int i = 0; i < 12; ++i)
         makeAlbum(root + QStringLiteral("/A%1").arg(i, 2, 10, QLatin1Char('0')), 1);
+    // Enough folders that the search is still reading when the stop comes, on all cores.
+    const QByteArray jpeg = test::tinyJpeg(8, 6);
+    for (int i = 0; i < 1500; ++i)
+        ASSERT_TRUE(test::writeFile(root + QStringLiteral("/P%1/P.jpg").arg(i, 4, 10, QLatin1Char('0')), jpeg));
     clsBookShelf* shelf = p.openShelf(QStringLiteral("Photos"), root, QStringLiteral("AlbFolder"));
-    ASSERT_EQ(shelf->BookN(), 12);
+    ASSERT_EQ(shelf->BookN(), 1512);
     test::prompt().queueAnswer(MsgResult::OK);
     int pressedAt = -1;
     bool closeRefused = false;
@@ -480,5 +484,5 @@ TEST(frmBookShelf, APressOnRenewalStopsItAndTheShelfKeepsWhatWasFound)
     EXPECT_TRUE(closeRefused);
     EXPECT_TRUE(shelf->ProcessCanceled());
     EXPECT_GT(shelf->BookN(), 0);
-    EXPECT_LT(shelf->BookN(), 12);
+    EXPECT_LT(shelf->BookN(), 1512);
 }

@@ -4,9 +4,11 @@
 
 #include "app/bookshelf/bookfiles.h"
 #include "app/foundation/albumfiles.h"
+#include "app/foundation/folderlisting.h"
 #include "app/foundation/toolrecords.h"
 #include "app/foundation/trashinfofile.h"
 #include "control/album/ORVI.h"
+#include "control/base/derivednames.h"
 #include "control/base/readtexts.h"
 #include "control/base/recordreader.h"
 #include "control/stock/stockinfofile.h"
@@ -46,6 +48,19 @@ protected:
         EXPECT_TRUE(c.AlbumClose(QString(), QString(), true));
         EXPECT_TRUE(exists(folder + QStringLiteral("/sFolder/PicInfo3.afi"))) << folder.toStdString();
         return folder;
+    }
+
+    // The stock root's table with one row: the folder's information in StocFolder<folderNo>.
+    bool writeStockTable(const QString& folder, int folderNo) const
+    {
+        orvi::StockInfoFile::Table table;
+        table.capacity = 3;
+        table.count = 1;
+        table.rows.resize(3);
+        table.rows[0].FolderName = folder;
+        table.rows[0].DriveType = orvi::kFixedDrive;
+        table.rows[0].FolderNo = int16_t(folderNo);
+        return writeFile(stockRoot + QStringLiteral("/StockInfo.afi"), *orvi::StockInfoFile::encode(table));
     }
 
     int bookOf(const clsBookShelf& shelf, const QString& folder) const
@@ -152,14 +167,7 @@ TEST_F(ShelfBuildTest, AnAlbumKeptInTheStockGetsItsCopiesFromThere)
     QDir().mkpath(stock);
     ASSERT_TRUE(SaveAlbumInfo(stock, album, *pictures));
     ASSERT_TRUE(writeFile(stock + QStringLiteral("/sFolder/P1jpgsj.jpg"), tinyJpeg(8, 6)));
-    orvi::StockInfoFile::Table table;
-    table.capacity = 3;
-    table.count = 1;
-    table.rows.resize(3);
-    table.rows[0].FolderName = kept;
-    table.rows[0].DriveType = orvi::kFixedDrive;
-    table.rows[0].FolderNo = 7;
-    ASSERT_TRUE(writeFile(stockRoot + QStringLiteral("/StockInfo.afi"), *orvi::StockInfoFile::encode(table)));
+    ASSERT_TRUE(writeStockTable(kept, 7));
 
     auto shelf = builtShelf(QStringLiteral("AlbFolder"));
     ASSERT_EQ(shelf->BookN(), 2);
@@ -520,6 +528,222 @@ TEST_F(ShelfBuildTest, ADamagedAlbumTitleCopiedIntoOtherFilesIsWrittenWithItsByt
     EXPECT_TRUE(bytes.contains(QByteArray("\x04\x00", 2) + damagedTitle));
     EXPECT_TRUE(bytes.contains(toCp932(QStringLiteral("二枚目")).value()));
     EXPECT_TRUE(readFile(trip + QStringLiteral("/TextPicInfo3.txt")).contains(damagedTitle + "\r\n"));
+}
+
+} // namespace
+} // namespace zv::test
+
+#include "tests/platform/exif/exiffixture.h"
+
+#include <QCryptographicHash>
+#include <QTimer>
+
+#include <cstdlib>
+
+namespace zv::test {
+namespace {
+
+// A shelf built on a fixed tree writes the same bytes in its file and its shelf folder as it
+// always has: the digests below were taken from the shelf built one folder after another
+// with every copy flushed on its own. Every path in those files starts with the tree's
+// folder, made here with a name of fixed length so that the files differ only in its last
+// six characters, which the digests read as "GOLDEN". The list of the shelf folder's files
+// takes hidden ones in: a copy of a hidden information file is listed in no ".hidden".
+class ShelfBytesTest : public ShelfBuildTest
+{
+protected:
+    void SetUp() override
+    {
+        ShelfBuildTest::SetUp();
+        QByteArray name("/tmp/zvshelf-XXXXXX");
+        ASSERT_NE(::mkdtemp(name.data()), nullptr);
+        tree = QString::fromLatin1(name);
+        root = tree + QStringLiteral("/Albums");
+        stockRoot = tree + QStringLiteral("/Stock");
+        QDir().mkpath(root);
+        QDir().mkpath(stockRoot);
+    }
+    void TearDown() override
+    {
+        QDir(tree).removeRecursively();
+        ShelfBuildTest::TearDown();
+    }
+
+    // An album's files written with fixed values: pictures, the index thumbnail (".jpg",
+    // ".bmp" or none) and the information files.
+    void writeAlbum(const QString& folder, int pictures, int index, const QString& thumbKind, double date)
+    {
+        orvi::AlbumInfo album;
+        album.AlbTitle = QStringLiteral("題 ") + GetLastFolderName(folder);
+        album.AlbComment = QStringLiteral("説明");
+        album.AlbDate = date;
+        album.PicN = int16_t(pictures);
+        album.IndexPicNo = int16_t(index);
+        album.ExAlbInfo0 = QStringLiteral("spare");
+        auto table = std::make_unique<orvi::PictureTable>();
+        QDir().mkpath(folder);
+        for (int p = 0; p < pictures; ++p) {
+            orvi::PictureInfo& rec = (*table)[size_t(p)];
+            rec.FileName = QStringLiteral("P%1.jpg").arg(p + 1);
+            rec.TakeDate = date + p;
+            rec.FileSize = 1000 + p;
+            rec.ThumbL = int16_t(p);
+            rec.ThumbT = 2;
+            rec.ThumbW = 150;
+            rec.ThumbH = int16_t(100 + p);
+            album.TotalSize += rec.FileSize;
+            ASSERT_TRUE(writeFile(folder + QLatin1Char('/') + rec.FileName, "picture " + rec.FileName.toLatin1()));
+        }
+        ASSERT_TRUE(SaveAlbumInfo(folder, album, *table));
+        if (pictures > 0 && !thumbKind.isEmpty()) {
+            const QString base = orvi::GetThumbnailBasePath(folder, (*table)[size_t(index)]);
+            ASSERT_TRUE(writeFile(base + thumbKind, "thumbnail of " + folder.toUtf8()));
+        }
+    }
+
+    static QByteArray md5(const QByteArray& bytes)
+    {
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
+    }
+
+    // The file's bytes with the tree's folder read as the fixed name.
+    QByteArray canonical(const QString& path) const
+    {
+        QByteArray bytes = readFile(path);
+        return bytes.replace(tree.toLatin1(), QByteArrayLiteral("/tmp/zvshelf-GOLDEN"));
+    }
+
+    QString tree;
+};
+
+TEST_F(ShelfBytesTest, AShelfBuiltOnAFixedTreeWritesTheBytesItAlwaysWrote)
+{
+    writeAlbum(root, 2, 1, QStringLiteral("j.jpg"), 41000.25);
+    writeAlbum(root + QStringLiteral("/Trip"), 3, 2, QStringLiteral("j.jpg"), 42000.5);
+    writeAlbum(root + QStringLiteral("/Trip/Day2"), 1, 0, QStringLiteral(".bmp"), 42001.5);
+    writeAlbum(root + QStringLiteral("/NoThumb"), 2, 0, QString(), 40000);
+    writeAlbum(root + QStringLiteral("/Empty album"), 0, -1, QString(), 39000);
+    // Only the text information file: information number 2.
+    writeAlbum(root + QStringLiteral("/TextOnly"), 1, 0, QStringLiteral("j.jpg"), 43000);
+    ASSERT_TRUE(QFile::remove(root + QStringLiteral("/TextOnly/sFolder/PicInfo3.afi")));
+    // Plain folders: one with a shooting date in its first picture, one inside an information
+    // folder and one hidden, which are not listed.
+    const QByteArray exif = jpegOf(exifApp1(TiffBuilder(false).tiff("2004:05:06 07:08:09")));
+    ASSERT_TRUE(writeFile(root + QStringLiteral("/Plain/A.jpg"), exif));
+    ASSERT_TRUE(writeFile(root + QStringLiteral("/Plain/B.jpg"), exif + "more"));
+    ASSERT_TRUE(writeFile(root + QStringLiteral("/Trip/pFolder/C.jpg"), exif));
+    ASSERT_TRUE(writeFile(root + QStringLiteral("/.hidden folder/D.jpg"), exif));
+    QDir().mkpath(root + QStringLiteral("/Nothing/Deeper"));
+    // An album whose information lies in the stock.
+    const QString kept = root + QStringLiteral("/Kept");
+    ASSERT_TRUE(writeFile(kept + QStringLiteral("/P1.jpg"), exif));
+    writeAlbum(stockRoot + QStringLiteral("/StocFolder0003"), 1, 0, QStringLiteral("j.jpg"), 44000);
+    QFile::remove(stockRoot + QStringLiteral("/StocFolder0003/P1.jpg"));
+    ASSERT_TRUE(writeStockTable(kept, 3));
+    // A read-only information file gives a copy the shelf can replace.
+    ASSERT_TRUE(QFile::setPermissions(root + QStringLiteral("/Trip/sFolder/PicInfo3.afi"), QFile::ReadOwner));
+    // What an earlier shelf left in the shelf folder goes.
+    ASSERT_TRUE(writeFile(shelfFolder(0) + QStringLiteral("/BThumbnail-00042.jpg"), "stale"));
+
+    auto shelf = builtShelf();
+    ASSERT_EQ(shelf->BookN(), 8);
+    shelf->BookShelfClose();
+
+    QStringList files;
+    for (const QString& name : shelfFiles())
+        files << name + QLatin1Char(' ') +
+                     QString::fromLatin1(md5(canonical(shelfFolder(0) + QLatin1Char('/') + name)));
+    for (const QString& name : shelfFiles())
+        EXPECT_TRUE(QFileInfo(shelfFolder(0) + QLatin1Char('/') + name).permission(QFile::WriteOwner))
+            << name.toStdString();
+    EXPECT_EQ(md5(canonical(shelfFile(0))).toStdString(), "56e91c976a0053ae277db883d8c75435");
+    EXPECT_EQ(files.join(QLatin1Char('\n')).toStdString(), "BThumbnail-00000.jpg 5fdc605adad1b85c45bc9d1e0fb0cbe3\n"
+                                                           "BThumbnail-00002.jpg d9f6d64d8a10dec87190b36b50f62d76\n"
+                                                           "BThumbnail-00005.jpg e6d2d137f807139809e350c8ee343911\n"
+                                                           "BThumbnail-00006.jpg fc27b3dd642552b76a67dd2fd957b108\n"
+                                                           "BThumbnail-00007.bmp 18259908b01a36fd070cc7d48442259e\n"
+                                                           "PicInfo-000003.afi e3e61a94ea72bb80c58acda4b384e05a\n"
+                                                           "PicInfo-000023.afi 3d97facb5d7640c730f5819dfcac25c0\n"
+                                                           "PicInfo-000033.afi fb794d9c21ffdf2d04477d68744458a8\n"
+                                                           "PicInfo-000063.afi 2a70ddec7fde5d84a771bd51fd3004f9\n"
+                                                           "PicInfo-000073.afi 31c9ac0da91b669172178d47bc34bb03\n"
+                                                           "TextPicInfo-000053.txt a4805c001862b0800a2218dc96becd7b");
+}
+
+// Many folders read on all cores: each book's copies are its own album's files under the
+// number its folder has in folder order, whatever order the workers finished in.
+TEST_F(ShelfBytesTest, ManyFoldersReadAtOnceEachGetTheirOwnCopiesInFolderOrder)
+{
+    QStringList albums;
+    for (int a = 0; a < 60; ++a) {
+        const QString folder = root + QStringLiteral("/G%1/A%2").arg(a / 10).arg(a, 3, 10, QLatin1Char('0'));
+        if (a % 7 == 3) {
+            ASSERT_TRUE(writeFile(folder + QStringLiteral("/P.jpg"), "plain"));
+        } else {
+            writeAlbum(folder, 1 + a % 3, 0, QStringLiteral("j.jpg"), 40000 + (a * 37) % 60);
+            albums << folder;
+        }
+    }
+    auto shelf = builtShelf(QStringLiteral("AlbDate"));
+    ASSERT_EQ(shelf->BookN(), 60);
+    EXPECT_FALSE(shelf->ProcessCanceled());
+    QStringList folders;
+    ListSubFolders(root, folders);
+    folders.removeAll(root);
+    for (int g = 0; g < 6; ++g)
+        folders.removeAll(root + QStringLiteral("/G%1").arg(g));
+    for (int b = 0; b < shelf->BookN(); ++b) {
+        const QString folder = shelf->AlbFolder(b);
+        const int n = shelf->ThumbFileNo(b);
+        EXPECT_EQ(n, folders.indexOf(folder)) << folder.toStdString();
+        if (!albums.contains(folder)) {
+            EXPECT_EQ(shelf->PicInfoNo(b), kPlainFolderInfoNo);
+            EXPECT_FALSE(exists(BookFiles::thumbCopy(shelfFolder(0), n, QStringLiteral(".jpg"))));
+            continue;
+        }
+        EXPECT_EQ(readFile(BookFiles::infoCopy(shelfFolder(0), n, 1)),
+                  readFile(folder + QStringLiteral("/sFolder/PicInfo3.afi")))
+            << folder.toStdString();
+        EXPECT_EQ(readFile(BookFiles::thumbCopy(shelfFolder(0), n, QStringLiteral(".jpg"))),
+                  readFile(shelf->ThumbnailFileName(b) + QStringLiteral("j.jpg")))
+            << folder.toStdString();
+    }
+}
+
+// The window's events run while the search works, which shows its progress; a stop asked for
+// then keeps the books of the folders before some folder, with no gap, and their copies.
+TEST_F(ShelfBytesTest, AStopDuringTheSearchKeepsTheBooksOfTheFirstFolders)
+{
+    for (int a = 0; a < 400; ++a)
+        ASSERT_TRUE(writeFile(root + QStringLiteral("/F%1/P.jpg").arg(a, 3, 10, QLatin1Char('0')), "plain"));
+    writeAlbum(root + QStringLiteral("/F000"), 1, 0, QStringLiteral("j.jpg"), 40000);
+    auto shelf = newShelf();
+    QList<double> seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (shelf->SearchDoing())
+            seen << shelf->PercentDone();
+        if (seen.size() == 2)
+            shelf->setProcessCancel(true);
+    });
+    poll.start(0);
+    shelf->BookShelfOpen(0, QStringLiteral("本棚"), root, QStringLiteral("AlbFolder"), false, -1);
+    poll.stop();
+    ASSERT_TRUE(shelf->BookShelfOpened());
+    ASSERT_GE(seen.size(), 2);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_GE(seen.first(), 0.05);
+    if (!shelf->ProcessCanceled())
+        GTEST_SKIP() << "the search ended before the stop was seen";
+    ASSERT_LT(shelf->BookN(), 400);
+    ASSERT_GT(shelf->BookN(), 0);
+    // In folder order, so the books are F000 ... up to where the stop took effect.
+    for (int b = 0; b < shelf->BookN(); ++b) {
+        EXPECT_EQ(shelf->AlbFolder(b), root + QStringLiteral("/F%1").arg(b, 3, 10, QLatin1Char('0')));
+        EXPECT_EQ(shelf->ThumbFileNo(b), b);
+    }
+    EXPECT_EQ(shelf->PicInfoNo(0), 1);
+    EXPECT_TRUE(exists(BookFiles::infoCopy(shelfFolder(0), 0, 1)));
 }
 
 } // namespace
