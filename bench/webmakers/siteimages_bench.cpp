@@ -1,15 +1,19 @@
-// The image step of an exhibition site of N pictures of 4000 x 3000 at the site's defaults:
-// for every picture its framed image at the three screen classes, its enlarged image at the
-// three classes and its thumbnail. Against the floor measured in the same round: each
-// picture read and decoded by libjpeg-turbo in process at the DCT scale that covers the
-// largest of its outputs, resized smoothly to each of the seven sizes the step made, each
-// encoded at the step's quality and written, on one thread per core of Qt's shared pool,
-// then one sync of the destination. Wall and processor time are compared; the medians of
-// the rounds are printed with the load of the machine.
+// The image step of an exhibition site of N pictures of 4000 x 3000 at the site's defaults
+// (a rebuild: the images of the build before are emptied out of the folders first): for
+// every picture its framed image at the three screen classes, its enlarged image at the
+// three classes and its thumbnail. Against the floor measured right before and right after
+// it in the same round: each picture read and decoded by libjpeg-turbo in process at the
+// DCT scale that covers the largest of its outputs, resized smoothly to each of the seven
+// sizes the step made, each encoded at the step's quality and written, on one thread per
+// core of Qt's shared pool, then one sync of the destination (into an empty folder: the
+// floor's old files are removed before it is timed). Wall and processor time are compared,
+// and the page faults of each are shown; the medians of the rounds are printed with the
+// load of the machine.
 //
 // The pictures are those of ZV_BENCH_ALBUM (default: "zv-bench-album" in the temporary
-// folder), made by htmlpage_bench or albumopen_bench.
-// Usage: siteimages_bench [pictures (300)] [rounds (3)]
+// folder), made there when missing. When a folder is given, the site's images of the last
+// round are kept in it, so that the images of two builds of the program can be compared.
+// Usage: siteimages_bench [pictures (300)] [rounds (3)] [folder to keep the images in]
 
 #include "app/web/exhibition/builder/siteimages.h"
 #include "app/web/exhibition/records/pdsrecords.h"
@@ -22,10 +26,12 @@
 #include <QFile>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -49,6 +55,23 @@ void syncOnce(const QString& folder)
     }
 }
 
+// Processor seconds and page faults of the process (all threads) so far.
+struct Usage
+{
+    double cpu = 0;
+    double faults = 0;
+    Usage operator-(const Usage& o) const { return {cpu - o.cpu, faults - o.faults}; }
+    Usage operator+(const Usage& o) const { return {cpu + o.cpu, faults + o.faults}; }
+    Usage half() const { return {cpu / 2, faults / 2}; }
+};
+
+Usage usage()
+{
+    rusage u = {};
+    ::getrusage(RUSAGE_SELF, &u);
+    return {zvbench::processCpuSeconds(), double(u.ru_minflt + u.ru_majflt)};
+}
+
 // The seven sizes picture i was given by the step.
 QList<QSize> outputSizes(const PdsPictureSetting& pic)
 {
@@ -61,14 +84,14 @@ QList<QSize> outputSizes(const PdsPictureSetting& pic)
     return sizes;
 }
 
-double floorSeconds(const QStringList& paths, const QList<QList<QSize>>& sizes, const QString& out, double* cpu)
+double floorSeconds(const QStringList& paths, const QList<QList<QSize>>& sizes, const QString& out, Usage* used)
 {
     QDir(out).removeRecursively();
     QDir().mkpath(out);
     const int quality = zv::jpeg::qualityFromFactor(15);
     std::atomic<int> next{0};
     std::atomic<bool> failed{false};
-    const double cpuBefore = zvbench::processCpuSeconds();
+    const Usage before = usage();
     QElapsedTimer timer;
     timer.start();
     const int workers = int(std::max(1u, std::thread::hardware_concurrency()));
@@ -99,7 +122,7 @@ double floorSeconds(const QStringList& paths, const QList<QList<QSize>>& sizes, 
     finished.acquire(workers);
     syncOnce(out);
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    *cpu = zvbench::processCpuSeconds() - cpuBefore;
+    *used = usage() - before;
     return failed ? -1 : seconds;
 }
 
@@ -112,15 +135,15 @@ int main(int argc, char** argv)
     const int count = std::clamp(argc > 1 ? std::atoi(argv[1]) : 300, 1, int(kPdsMaxPictures));
     const int rounds = std::max(1, argc > 2 ? std::atoi(argv[2]) : 3);
     const QString album = albumFolder();
+    if (!zvbench::ensureCameraPictures(album, count)) {
+        std::fprintf(stderr, "cannot make the pictures in %s\n", qPrintable(album));
+        return 1;
+    }
     QStringList paths;
     auto pics = std::make_unique<orvi::PictureTable>();
     for (int i = 0; i < count; ++i) {
-        const QString name = QStringLiteral("IMG_%1.jpg").arg(i + 1, 4, 10, QLatin1Char('0'));
+        const QString name = zvbench::cameraPictureName(i);
         paths << album + QLatin1Char('/') + name;
-        if (!QFile::exists(paths.last())) {
-            std::fprintf(stderr, "%s is missing: run htmlpage_bench %d first\n", qPrintable(paths.last()), count);
-            return 1;
-        }
         (*pics)[size_t(i)].FileName = name;
         (*pics)[size_t(i)].PicWidth = 4000;
         (*pics)[size_t(i)].PicHeight = 3000;
@@ -136,38 +159,57 @@ int main(int argc, char** argv)
     records->PdsInfo.RootFolder = work + QStringLiteral("/site");
     QDir().mkpath(records->PdsInfo.RootFolder);
     SiteContext ctx{*records, albumInfo, *pics, album, album, zv::programFolder(), {}};
-
-    std::printf("site images of %d pictures, %d rounds; %s\n", count, rounds, qPrintable(zvbench::machineLoad()));
-    QList<double> floors, steps, ratios, cpuRatios;
-    for (int r = 0; r < rounds; ++r) {
-        const double cpuBefore = zvbench::processCpuSeconds();
+    auto step = [&](Usage* used) {
+        const Usage before = usage();
         QElapsedTimer timer;
         timer.start();
         SiteRun run;
-        const bool made = MakeSiteImages(ctx, run);
-        const double step = double(timer.nsecsElapsed()) / 1e9;
-        const double stepCpu = zvbench::processCpuSeconds() - cpuBefore;
-        if (!made) {
+        if (!MakeSiteImages(ctx, run)) {
             std::fprintf(stderr, "the step failed: %s %s\n", qPrintable(run.failure ? run.failure->file : QString()),
                          qPrintable(run.failure ? run.failure->reason : QString()));
-            return 1;
+            std::exit(1);
         }
-        QList<QList<QSize>> sizes;
-        for (int i = 0; i < count; ++i)
-            sizes << outputSizes(records->PdsPictures[size_t(i)]);
-        double floorCpu = 0;
-        const double floor = floorSeconds(paths, sizes, work + QStringLiteral("/floor"), &floorCpu);
-        std::printf("  floor %.2f s (processor %.2f s); step %.2f s (processor %.2f s) = %.2f x floor, %.2f x its "
-                    "processor time\n",
-                    floor, floorCpu, step, stepCpu, step / floor, stepCpu / floorCpu);
+        *used = usage() - before;
+        return double(timer.nsecsElapsed()) / 1e9;
+    };
+
+    std::printf("site images of %d pictures, %d rounds; %s\n", count, rounds, qPrintable(zvbench::machineLoad()));
+    // A step and a floor first, not counted: they start the pool's threads and grow the
+    // memory that later rounds reuse, and the step gives the sizes the floor makes.
+    Usage unused;
+    step(&unused);
+    QList<QList<QSize>> sizes;
+    for (int i = 0; i < count; ++i)
+        sizes << outputSizes(records->PdsPictures[size_t(i)]);
+    const QString floorOut = work + QStringLiteral("/floor");
+    floorSeconds(paths, sizes, floorOut, &unused);
+
+    QList<double> floors, steps, ratios, cpuRatios;
+    for (int r = 0; r < rounds; ++r) {
+        Usage before, made, after;
+        const double floorBefore = floorSeconds(paths, sizes, floorOut, &before);
+        const double seconds = step(&made);
+        const double floorAfter = floorSeconds(paths, sizes, floorOut, &after);
+        const double floor = (floorBefore + floorAfter) / 2;
+        const Usage floorUsage = (before + after).half();
+        std::printf("  floor %.2f s (%.2f before, %.2f after; processor %.2f s, %.0f page faults); step %.2f s "
+                    "(processor %.2f s, %.0f page faults) = %.2f x floor, %.2f x its processor time\n",
+                    floor, floorBefore, floorAfter, floorUsage.cpu, floorUsage.faults, seconds, made.cpu, made.faults,
+                    seconds / floor, made.cpu / floorUsage.cpu);
         floors << floor;
-        steps << step;
-        ratios << step / floor;
-        cpuRatios << stepCpu / floorCpu;
+        steps << seconds;
+        ratios << seconds / floor;
+        cpuRatios << made.cpu / floorUsage.cpu;
     }
     std::printf("median: floor %.2f s, step %.2f s, %.2f x the floor, %.2f x its processor time; %s\n",
                 zvbench::median(floors), zvbench::median(steps), zvbench::median(ratios), zvbench::median(cpuRatios),
                 qPrintable(zvbench::machineLoad()));
+    if (argc > 3) {
+        const QString keep = QString::fromLocal8Bit(argv[3]);
+        QDir(keep).removeRecursively();
+        if (!QDir().rename(records->PdsInfo.RootFolder, keep))
+            std::fprintf(stderr, "cannot keep the images in %s\n", qPrintable(keep));
+    }
     QDir(work).removeRecursively();
     return 0;
 }

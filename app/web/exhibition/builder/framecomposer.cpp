@@ -75,13 +75,22 @@ void drawFrame(QImage& canvas, const QList<QRgb>& profile)
     const int w = int(profile.size());
     const int width = canvas.width();
     const int height = canvas.height();
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(canvas.scanLine(y));
-        const int dy = std::min(y, height - 1 - y);
-        for (int x = 0; x < width; ++x) {
+    auto paint = [&](QRgb* line, int dy, int from, int to) {
+        for (int x = from; x < to; ++x) {
             const int d = std::min({x, width - 1 - x, dy});
             if (d < w)
                 line[x] = profile.at(d);
+        }
+    };
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(canvas.scanLine(y));
+        const int dy = std::min(y, height - 1 - y);
+        if (dy < w) {
+            paint(line, dy, 0, width);
+        } else {
+            // Between the top and bottom bands only the pixels within W of a side change.
+            paint(line, dy, 0, std::min(w, width));
+            paint(line, dy, std::max(w, width - w), width);
         }
     }
 }

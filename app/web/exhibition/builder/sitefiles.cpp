@@ -9,7 +9,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
+#include <functional>
 #include <limits>
 
 namespace zv::exhibition {
@@ -86,7 +88,11 @@ QString existingFile(const QString& path)
     return slash < 0 ? name : path.left(slash + 1) + name;
 }
 
-QString prepareSiteFolder(const QString& path)
+namespace {
+
+// Makes the folder when it is missing, else lists the plain files to be emptied out of it
+// and hands each one's path to `clear`, stopping at the first failure. Why not, or empty.
+QString emptySiteFolder(const QString& path, const std::function<FsResult(const QString&)>& clear)
 {
     if (!QFileInfo(path).isDir()) {
         const FsResult made = makeFolder(path);
@@ -97,11 +103,37 @@ QString prepareSiteFolder(const QString& path)
     if (!listed && listed.error != FsError::NotFound)
         return listed.text;
     for (const DirEntry& file : files) {
-        const FsResult removed = removeFile(path + QLatin1Char('/') + file.name);
-        if (!removed)
-            return removed.text;
+        const FsResult cleared = clear(path + QLatin1Char('/') + file.name);
+        if (!cleared)
+            return cleared.text;
     }
     return {};
+}
+
+} // namespace
+
+QString prepareSiteFolder(const QString& path)
+{
+    return emptySiteFolder(path, removeFile);
+}
+
+QString prepareSiteFolderAside(const QString& path, QString* trash)
+{
+    trash->clear();
+    return emptySiteFolder(path, [&](const QString& file) {
+        // As removeFile refuses it, a read-only file stays where it is.
+        const QFileInfo info(file);
+        if (info.exists() && !info.isSymLink() && !info.permission(QFileDevice::WriteOwner))
+            return FsResult::failure(FsError::Permission, file + QStringLiteral(": read-only"));
+        if (trash->isEmpty()) {
+            QTemporaryDir bin(path + QStringLiteral("/.zvtmp-XXXXXX"));
+            if (!bin.isValid())
+                return FsResult::failure(FsError::Io, bin.errorString());
+            bin.setAutoRemove(false);
+            *trash = bin.path();
+        }
+        return renameNoReplace(file, *trash + QLatin1Char('/') + file.mid(file.lastIndexOf(QLatin1Char('/')) + 1));
+    });
 }
 
 } // namespace zv::exhibition

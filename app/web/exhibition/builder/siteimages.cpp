@@ -11,6 +11,7 @@
 #include "platform/imaging/imageops.h"
 #include "platform/imaging/imagesave.h"
 #include "platform/imaging/imagingcomponent.h"
+#include "platform/imaging/jpegcodec.h"
 #include "platform/imaging/stdpicture.h"
 #include "platform/text/rounding.h"
 
@@ -18,6 +19,9 @@
 #include <QFile>
 
 #include <cmath>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace zv::exhibition {
@@ -37,18 +41,91 @@ QSize recordSize(const orvi::PictureInfo& rec, QSize decoded)
     return decoded;
 }
 
+// The buffers the pictures' files are read into, kept for the whole step and handed from
+// one picture to the next. With a buffer allocated and freed for every picture, the C
+// library gave the memory of each picture back to the system and faulted it in again for
+// the next; on all cores at once that cost as much processor time as the decodes.
+class ReadBuffers
+{
+public:
+    // A JPEG file larger than this is left to the loader.
+    static constexpr qint64 kKeptBytes = qint64(32) << 20;
+
+    QByteArray take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_free.empty())
+            return {};
+        QByteArray bytes = std::move(m_free.back());
+        m_free.pop_back();
+        return bytes;
+    }
+    void give(QByteArray bytes)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_free.push_back(std::move(bytes));
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<QByteArray> m_free;
+};
+
 // The picture decoded for copies of at least `cover` (a JPEG reduced inside the decoder);
 // *fullSize tells its own size. The standard loader and the imaging component read every
-// album type through the same decoder, so one call serves both.
-QImage decode(const QString& path, QSize cover, QSize* fullSize)
+// album type through the same decoder, so one call serves both. With buffers, a JPEG's
+// file is read into one of them; other types are read by the loader from the file.
+QImage decode(const QString& path, QSize cover, QSize* fullSize, ReadBuffers* buffers = nullptr)
 {
     ImagingComponent lead;
-    if (!lead.loadForSize(path, cover).ok())
+    bool loaded = false;
+    QFile file(path);
+    if (buffers && openRegularFile(file) && file.size() <= ReadBuffers::kKeptBytes &&
+        jpeg::looksLikeJpeg(file.peek(3))) {
+        const qint64 size = file.size();
+        QByteArray bytes = buffers->take();
+        if (bytes.size() < size)
+            bytes.resize(size);
+        loaded = file.read(bytes.data(), size) == size &&
+                 lead.loadForSizeData(QByteArrayView(bytes.constData(), size), cover).ok();
+        buffers->give(std::move(bytes));
+    }
+    // Anything else, and a file that changed while it was read, goes the loader's own way
+    // (which also says what is wrong with it).
+    if (!loaded && !lead.loadForSize(path, cover).ok())
         return {};
     if (fullSize)
         *fullSize = lead.fullSize();
     return lead.bitmap();
 }
+
+// The old images moved aside by prepareSiteFolderAside, deleted on threads of their own
+// (one a folder: deletes in one folder wait for each other) while the new images are made.
+class AsideDeletion
+{
+public:
+    ~AsideDeletion() { finish(); }
+    void start(const QString& trash)
+    {
+        m_results.push_back(std::make_unique<FsResult>());
+        m_threads.emplace_back([trash, result = m_results.back().get()] { *result = deleteTree(trash); });
+    }
+    // Waits for every deletion; the first failure, or success.
+    FsResult finish()
+    {
+        for (std::thread& t : m_threads)
+            t.join();
+        m_threads.clear();
+        for (const auto& result : m_results)
+            if (!*result)
+                return *result;
+        return FsResult::success();
+    }
+
+private:
+    std::vector<std::thread> m_threads;
+    std::vector<std::unique_ptr<FsResult>> m_results;
+};
 
 // Where picture i's source is: its corrected copy when it has one (the older name tried
 // too), else its own file; empty when it cannot be read (*file names what was looked for).
@@ -240,7 +317,7 @@ QSize headerSize(const QString& path)
 // Loads picture i (and its frame picture), each decoded once and no larger than its
 // largest output needs, composes the framed image and writes all its images. False when
 // the build stops; a picture without a mat that cannot be written is passed over and listed.
-bool makePictureImages(const SiteContext& ctx, SiteRun& run, int i, int thumbBase)
+bool makePictureImages(const SiteContext& ctx, SiteRun& run, int i, int thumbBase, ReadBuffers& buffers)
 {
     PdsPictureSetting& pic = ctx.records.PdsPictures[size_t(i)];
     auto loadFailure = [&](const QString& failedFile, bool missingCopy) {
@@ -276,7 +353,7 @@ bool makePictureImages(const SiteContext& ctx, SiteRun& run, int i, int thumbBas
     }
     const SourceCovers covers = sourceCovers(ctx, i, kind, sourceSize, frameSize);
     QSize sourceFull;
-    const QImage source = decode(path, covers.source, &sourceFull);
+    const QImage source = decode(path, covers.source, &sourceFull, &buffers);
     if (source.isNull())
         return loadFailure(file, false);
     QImage framePicture;
@@ -285,7 +362,7 @@ bool makePictureImages(const SiteContext& ctx, SiteRun& run, int i, int thumbBas
         if (frameIndex < 0 || frameIndex >= orvi::kMaxPictures)
             return run.fail(kStep, QString(), QStringLiteral("額にする絵の番号が正しくありません。"));
         if (!framePath.isEmpty())
-            framePicture = decode(framePath, covers.frame, &frameFull);
+            framePicture = decode(framePath, covers.frame, &frameFull, &buffers);
         if (framePicture.isNull())
             return loadFailure(frameFile, frameMissing);
     }
@@ -415,9 +492,15 @@ bool WriteSiteImages(const SiteContext& ctx, SiteRun& run, int i, FrameKind kind
 bool MakeSiteImages(const SiteContext& ctx, SiteRun& run)
 {
     const PdsSettings& info = ctx.records.PdsInfo;
+    // The old images go aside at once and are deleted while the new ones are made; the step
+    // ends when they are gone.
+    AsideDeletion oldImages;
     for (const ImageFolder& folder : imageFolders()) {
         const QString path = info.RootFolder + QLatin1Char('/') + folder.folder;
-        const QString why = prepareSiteFolder(path);
+        QString trash;
+        const QString why = prepareSiteFolderAside(path, &trash);
+        if (!trash.isEmpty())
+            oldImages.start(trash);
         if (!why.isEmpty())
             return run.fail(kStep, path, why);
     }
@@ -439,8 +522,12 @@ bool MakeSiteImages(const SiteContext& ctx, SiteRun& run)
     showUpTo(0);
     ParallelJobsOptions jobs;
     jobs.onDone = showUpTo;
+    ReadBuffers buffers;
     const QList<bool> made = runWindowJobs(
-        count, [&](int i) { return makePictureImages(ctx, runs[size_t(i)], i, thumbBase); }, jobs);
+        count, [&](int i) { return makePictureImages(ctx, runs[size_t(i)], i, thumbBase, buffers); }, jobs);
+    // The old images were gone before the first new one in the order of the step.
+    if (const FsResult deleted = oldImages.finish(); !deleted)
+        return run.fail(kStep, info.RootFolder, deleted.text);
     for (int i = 0; i < count; ++i) {
         SiteRun& one = runs[size_t(i)];
         run.notWritten << one.notWritten;

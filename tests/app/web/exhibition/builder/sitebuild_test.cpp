@@ -44,6 +44,20 @@ qint64 bytesUnder(const QString& root)
     return total;
 }
 
+// The program's temporaries (".zvtmp-" files and folders) anywhere below the folder.
+QStringList temporariesUnder(const QString& folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        if (it.fileName().startsWith(QStringLiteral(".zvtmp-")))
+            found << it.filePath();
+    }
+    return found;
+}
+
 void writeEchoTemplate(const QString& dataFolder)
 {
     QStringList entries;
@@ -186,6 +200,54 @@ TEST(SiteBuild, RebuildClearsTheRootAndTheImageFolders)
     EXPECT_FALSE(site.rootFiles().contains(QStringLiteral("old5LE.html")));
     EXPECT_FALSE(site.filesIn("imageF").contains(QStringLiteral("pic-4F.jpg")));
     EXPECT_FALSE(site.filesIn("image").contains(QStringLiteral("sbg-9.jpg")));
+    // The old images were moved aside and deleted while the new ones were made: nothing of
+    // that is left.
+    EXPECT_EQ(temporariesUnder(site.root), QStringList());
+    for (const char* folder : {"imageF", "imageE", "imageL", "imageTH", "imageFE", "imageEE", "imageLE"})
+        EXPECT_EQ(site.filesIn(QLatin1String(folder)).size(), 3) << folder;
+}
+
+// An old image that cannot be deleted (read-only) stops the rebuild, named; it stays where
+// it is, and nothing moved aside before it is left behind.
+TEST(SiteBuild, AReadOnlyOldImageStopsTheRebuild)
+{
+    SiteFixture site(kBlueGreenRed);
+    ASSERT_TRUE(site.build());
+    const QString locked = site.root + QStringLiteral("/imageEE/pic-2EE.jpg");
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ReadUser));
+    zv::test::prompt().clear();
+    EXPECT_FALSE(site.build());
+    ASSERT_EQ(zv::test::prompt().shown().size(), 1);
+    EXPECT_TRUE(zv::test::prompt().shown()[0].text.contains(locked))
+        << zv::test::prompt().shown()[0].text.toStdString();
+    EXPECT_TRUE(QFile::exists(locked));
+    EXPECT_TRUE(site.filesIn("imageF").isEmpty()) << "the folders before it were emptied";
+    EXPECT_EQ(temporariesUnder(site.root), QStringList());
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    zv::test::prompt().clear();
+}
+
+// Album pictures of other types than JPEG are read by the picture loader as before.
+TEST(SiteBuild, PngAndBitmapPicturesAreRead)
+{
+    SiteFixture site(kBlueGreenRed);
+    const struct
+    {
+        int index;
+        const char* name;
+        const char* format;
+    } others[] = {{0, "pic1.png", "PNG"}, {1, "pic2.bmp", "BMP"}};
+    for (const auto& other : others) {
+        QImage picture(3000, 2000, QImage::Format_RGB32);
+        picture.fill(kBlueGreenRed[other.index]);
+        ASSERT_TRUE(picture.save(site.albumFolder + QLatin1Char('/') + QLatin1String(other.name), other.format));
+        site.pics[size_t(other.index)].FileName = QLatin1String(other.name);
+    }
+    ASSERT_TRUE(site.build()) << zv::test::prompt().shownTexts().join(QLatin1Char('\n')).toStdString();
+    for (int n = 1; n <= 3; ++n) {
+        const QImage framed(site.root + QStringLiteral("/imageF/pic-%1F.jpg").arg(n));
+        EXPECT_TRUE(near(framed.pixel(358, 273), kBlueGreenRed[n - 1])) << n;
+    }
 }
 
 // A root that holds anything a build did not write is refused before anything is written:
