@@ -7,11 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QSignalSpy>
+#include <QFile>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
-#include <QWebEngineView>
 
 using namespace zv;
 using zv::test::child;
@@ -48,10 +47,16 @@ TEST(BrowserRules, RevisitedAddressMovesToTheTopOnce)
 
 namespace {
 
-bool waitForLoad(frmBrowser& w)
+// True once the window has shown the page of that path (loaded and no longer busy).
+bool waitForPage(frmBrowser& w, const QString& path)
 {
-    QSignalSpy spy(child<QWebEngineView>(w, "brwWebBrowser"), &QWebEngineView::loadFinished);
-    return spy.wait(30000);
+    return QTest::qWaitFor([&] { return !w.busy() && w.locationUrl() == path && !w.locationName().isEmpty(); }, 30000);
+}
+
+bool webEngineLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngine");
 }
 
 } // namespace
@@ -63,25 +68,28 @@ TEST(frmBrowser, OpensALocalHelpPageAndKeepsTheVisitedAddresses)
     BrowserRequest r;
     r.BrowserURL = a;
     r.BrowserToolsShown = true;
+    // The engine is a plug-in the first page loads; this test program does not link it.
+    ASSERT_FALSE(webEngineLoaded());
     frmBrowser w(r);
     w.show();
-    ASSERT_TRUE(waitForLoad(w));
+    ASSERT_TRUE(waitForPage(w, a));
+    EXPECT_TRUE(webEngineLoaded());
     QTest::qWait(50);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("ゼンドラボリスト 使い方概要"));
     EXPECT_EQ(child<QStatusBar>(w, "StatusBar1")->currentMessage(), w.windowTitle());
     EXPECT_EQ(w.locationUrl(), a);
 
     w.navigate(b);
-    ASSERT_TRUE(waitForLoad(w));
+    ASSERT_TRUE(waitForPage(w, b));
     w.navigate(a);
-    ASSERT_TRUE(waitForLoad(w));
+    ASSERT_TRUE(waitForPage(w, a));
     auto* box = child<QComboBox>(w, "cboAddress");
     ASSERT_EQ(box->count(), 2);
     EXPECT_EQ(box->itemText(0), a);
     EXPECT_EQ(box->itemText(1), b);
     EXPECT_EQ(box->currentIndex(), 0);
     // The page lies under the toolbar and the address bar.
-    EXPECT_EQ(child<QWebEngineView>(w, "brwWebBrowser")->y(), twipsToPixels(540) + twipsToPixels(675));
+    EXPECT_EQ(child<QWidget>(w, "brwWebBrowser")->y(), twipsToPixels(540) + twipsToPixels(675));
 }
 
 TEST(frmBrowser, WithoutToolsThePageStartsAtTheTopAndAnEmptyAddressLoadsNothing)
@@ -90,7 +98,7 @@ TEST(frmBrowser, WithoutToolsThePageStartsAtTheTopAndAnEmptyAddressLoadsNothing)
     w.show();
     QTest::qWait(50);
     EXPECT_FALSE(child<QToolBar>(w, "tbToolBar")->isVisible());
-    EXPECT_EQ(child<QWebEngineView>(w, "brwWebBrowser")->y(), 0);
+    EXPECT_EQ(child<QWidget>(w, "brwWebBrowser")->y(), 0);
     EXPECT_EQ(child<QComboBox>(w, "cboAddress")->count(), 0);
     EXPECT_FALSE(w.busy());
 }

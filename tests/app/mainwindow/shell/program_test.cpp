@@ -73,3 +73,25 @@ TEST(Program, ASecondStartExitsAtOnceAndChangesNoFile)
     if (!first.waitForFinished(10000))
         first.kill();
 }
+
+TEST(Program, StartsWithoutTheWebEngine)
+{
+    // The web engine's libraries are many and large: the browser window loads them with its
+    // first page, and the start does not.
+    QProcess program;
+    program.start(QStringLiteral(ZV_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(dataFolder() + QStringLiteral("/StartupNo.afi")) && clock.elapsed() < 30000)
+        QThread::msleep(50);
+    ASSERT_TRUE(QFileInfo::exists(dataFolder() + QStringLiteral("/StartupNo.afi")));
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(program.processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    EXPECT_TRUE(mapped.contains("libQt6Widgets")) << "the program's own libraries are listed";
+    EXPECT_FALSE(mapped.contains("libQt6WebEngine"));
+    program.terminate();
+    if (!program.waitForFinished(10000))
+        program.kill();
+}
