@@ -95,7 +95,9 @@ int main(int argc, char** argv)
     const int rounds = std::max(1, argc > 2 ? std::atoi(argv[2]) : 5);
     const QString base = QDir::tempPath() + QStringLiteral("/zv-bench-tree");
     const QString big = base + QStringLiteral("/Photos");
+    // A data folder of the run's own: the stock table starts empty.
     const QString data = base + QStringLiteral("/data");
+    QDir(data).removeRecursively();
     QDir().mkpath(data);
     if (!ensureTree(big, count)) {
         std::fprintf(stderr, "could not make %s\n", qPrintable(big));
@@ -108,7 +110,6 @@ int main(int argc, char** argv)
     c.setMyDocumentFolder(base);
     c.setStockNMax(3000);
     c.ReOpenStockInfo();
-    c.StockAllDelete();
     const PictureTypes types{{QStringLiteral("jpg"), QStringLiteral("png")}, 0};
     const FolderFacts facts(c, types);
     FolderTreeView tree(base, QString(), [&facts](const QString& folder) { return facts.ClassifyFolder(folder); });
