@@ -1,9 +1,16 @@
 #include "app/dialogs/browserpage.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QOpenGLContext>
 #include <QStringList>
+
+// Qt GUI's own (exported, declared in its private headers): the OpenGL context every context
+// of the process shares with, which the web engine draws through.
+Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace zv {
 
@@ -32,6 +39,14 @@ MakeBrowserPage browserPageMaker(QString* failure)
     static bool tried = false;
     if (!tried) {
         tried = true;
+        // The engine wants a shared OpenGL context. Asked for before the application exists
+        // (Qt::AA_ShareOpenGLContexts), it would load the OpenGL driver at every start; the
+        // program draws nothing else with OpenGL, so it is made here, before the engine.
+        if (!qt_gl_global_share_context()) {
+            auto* shared = new QOpenGLContext(QCoreApplication::instance());
+            shared->create();
+            qt_gl_set_global_share_context(shared);
+        }
         QStringList failures;
         for (const QString& path : pluginCandidates()) {
             if (!QFileInfo::exists(path))

@@ -35,7 +35,6 @@ QUrl urlOf(const QString& address)
 
 void frmBrowser::prepareApplication()
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // The web engine's sandbox refuses to start for the root user and takes the whole
     // process down with it; for root alone the engine runs without it (its documented
     // switch). A value the user set is left as it is.

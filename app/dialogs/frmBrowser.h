@@ -34,7 +34,8 @@ public:
     explicit frmBrowser(const BrowserRequest& request, QWidget* parent = nullptr);
     ~frmBrowser() override;
 
-    // Before the QApplication: the engine's settings (for the root user, no sandbox).
+    // Before the QApplication: the engine's settings (for the root user, no sandbox). Its
+    // shared OpenGL context is made when the engine is loaded (browserpage.h).
     static void prepareApplication();
     // True when the web engine can start here; canStart() tells the user when not.
     static bool engineAvailable();

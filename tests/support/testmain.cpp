@@ -150,9 +150,6 @@ int main(int argc, char** argv)
     qputenv("QT_FONT_DPI", "96");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     zv::test::g_baseTemp = QDir::tempPath();
-    // As the program's start does: the browser window's engine, loaded with its first page,
-    // needs the shared OpenGL contexts asked for before the application exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zendravolist"));
     QApplication::setOrganizationName(QStringLiteral("VELMORAN"));
