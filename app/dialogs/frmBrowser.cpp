@@ -16,8 +16,6 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 #include <unistd.h>
 
@@ -33,23 +31,10 @@ QUrl urlOf(const QString& address)
     return QUrl::fromUserInput(address);
 }
 
-// A page that opens another window (the built site's thumbnails open their display page
-// so) shows it here in place: the engine has no window of its own for it and would keep
-// the click without a word.
-class InPlaceView : public QWebEngineView
-{
-public:
-    using QWebEngineView::QWebEngineView;
-
-protected:
-    QWebEngineView* createWindow(QWebEnginePage::WebWindowType) override { return this; }
-};
-
 } // namespace
 
 void frmBrowser::prepareApplication()
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // The web engine's sandbox refuses to start for the root user and takes the whole
     // process down with it; for root alone the engine runs without it (its documented
     // switch). A value the user set is left as it is.
@@ -64,7 +49,7 @@ bool frmBrowser::engineAvailable()
     const QString helper = !set.isEmpty() ? set
                                           : QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) +
                                                 QStringLiteral("/QtWebEngineProcess");
-    return QFileInfo(helper).isExecutable();
+    return QFileInfo(helper).isExecutable() && browserPageMaker();
 }
 
 bool frmBrowser::canStart()
@@ -127,35 +112,49 @@ frmBrowser::frmBrowser(const BrowserRequest& request, QWidget* parent) : QDialog
     cboAddress->setInsertPolicy(QComboBox::NoInsert);
     lblAddress->setBuddy(cboAddress);
 
-    brwWebBrowser = new InPlaceView(this);
+    BrowserPage::Events events;
+    events.loadStarted = [this] { m_busy = true; };
+    events.loadFinished = [this] {
+        m_busy = false;
+        navigationCompleted();
+    };
+    events.titleChanged = [this] {
+        if (!m_busy)
+            showLocationName();
+    };
+    // A page whose renderer ended (crashed, killed, out of memory) leaves this window empty
+    // with a notice; the program goes on.
+    events.renderProcessEnded = [this](bool normal) { renderProcessEnded(normal); };
+    QString failure;
+    if (const MakeBrowserPage make = browserPageMaker(&failure)) {
+        m_page = make(this, events);
+        brwWebBrowser = m_page->widget();
+    } else {
+        brwWebBrowser = new QWidget(this);
+    }
     brwWebBrowser->setObjectName(QStringLiteral("brwWebBrowser"));
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
+    if (!m_page)
+        StatusBar1->showMessage(QStringLiteral("ページを表示できませんでした。(") + failure + QLatin1Char(')'));
 
     timTimer = new QTimer(this);
     timTimer->setObjectName(QStringLiteral("timTimer"));
     timTimer->setInterval(5);
 
-    connect(brwWebBrowser, &QWebEngineView::loadStarted, this, [this] { m_busy = true; });
-    connect(brwWebBrowser, &QWebEngineView::loadFinished, this, [this] {
-        m_busy = false;
-        navigationCompleted();
-    });
-    // A page whose renderer ended (crashed, killed, out of memory) leaves this window empty
-    // with a notice; the program goes on.
-    connect(brwWebBrowser->page(), &QWebEnginePage::renderProcessTerminated, this,
-            [this](QWebEnginePage::RenderProcessTerminationStatus status, int) { renderProcessEnded(status); });
-    connect(brwWebBrowser, &QWebEngineView::titleChanged, this, [this] {
-        if (!m_busy)
-            showLocationName();
-    });
     connect(timTimer, &QTimer::timeout, this, &frmBrowser::timTimer_Timer);
     connect(tbToolBar, &QToolBar::actionTriggered, this, &frmBrowser::tbToolBar_ButtonClick);
     connect(cboAddress, &QComboBox::activated, this, [this] { addressChosen(); });
     connect(cboAddress->lineEdit(), &QLineEdit::returnPressed, this, [this] { addressChosen(); });
 
     Form_Load(request);
+}
+
+frmBrowser::~frmBrowser()
+{
+    // The page goes first: what it reports while it ends still finds the whole window.
+    delete brwWebBrowser;
 }
 
 void frmBrowser::Form_Load(const BrowserRequest& request)
@@ -176,16 +175,18 @@ void frmBrowser::Form_Load(const BrowserRequest& request)
         cboAddress->addItem(request.BrowserURL);
         cboAddress->setEditText(request.BrowserURL);
         m_suppress = false;
-        timTimer->start();
-        brwWebBrowser->load(urlOf(request.BrowserURL));
+        if (m_page) {
+            timTimer->start();
+            m_page->load(urlOf(request.BrowserURL));
+        }
     }
     m_loading = false;
     layOut();
 }
 
-void frmBrowser::renderProcessEnded(int status)
+void frmBrowser::renderProcessEnded(bool normal)
 {
-    if (status == QWebEnginePage::NormalTerminationStatus)
+    if (normal)
         return;
     m_busy = false;
     timTimer->stop();
@@ -205,17 +206,19 @@ void frmBrowser::timTimer_Timer()
 
 void frmBrowser::tbToolBar_ButtonClick(QAction* action)
 {
+    if (!m_page)
+        return;
     timTimer->start();
     const QString key = action->objectName();
     if (key == QLatin1String("Back"))
-        brwWebBrowser->back();
+        m_page->back();
     else if (key == QLatin1String("Forward"))
-        brwWebBrowser->forward();
+        m_page->forward();
     else if (key == QLatin1String("Refresh"))
-        brwWebBrowser->reload();
+        m_page->reload();
     else if (key == QLatin1String("Stop")) {
         timTimer->stop();
-        brwWebBrowser->stop();
+        m_page->stop();
         m_busy = false;
         showLocationName();
     }
@@ -223,19 +226,21 @@ void frmBrowser::tbToolBar_ButtonClick(QAction* action)
 
 QString frmBrowser::locationUrl() const
 {
-    const QUrl url = brwWebBrowser->url();
+    const QUrl url = m_page ? m_page->url() : QUrl();
     return url.isLocalFile() ? url.toLocalFile() : url.toString();
 }
 
 QString frmBrowser::locationName() const
 {
-    return brwWebBrowser->title();
+    return m_page ? m_page->title() : QString();
 }
 
 void frmBrowser::navigate(const QString& address)
 {
+    if (!m_page)
+        return;
     timTimer->start();
-    brwWebBrowser->load(urlOf(address));
+    m_page->load(urlOf(address));
 }
 
 void frmBrowser::addressChosen()

@@ -8,9 +8,11 @@
 // slot; while it is open a further request only brings it to the front. A caller that
 // is a modal window itself may instead construct one and exec() it.
 //
-// Qt WebEngine wants prepareApplication() called before the QApplication is created.
-// A browser that cannot start (no engine helper, a renderer that ends) only says so.
+// Qt WebEngine wants prepareApplication() called before the QApplication is created. The
+// engine itself is loaded with the first page (browserpage.h). A browser that cannot start
+// (no engine plug-in or helper, a renderer that ends) only says so.
 
+#include "app/dialogs/browserpage.h"
 #include "app/dialogs/browserrules.h"
 
 #include <QDialog>
@@ -22,7 +24,6 @@ class QLabel;
 class QStatusBar;
 class QTimer;
 class QToolBar;
-class QWebEngineView;
 
 namespace zv {
 
@@ -31,8 +32,10 @@ class frmBrowser : public QDialog
     Q_OBJECT
 public:
     explicit frmBrowser(const BrowserRequest& request, QWidget* parent = nullptr);
+    ~frmBrowser() override;
 
-    // Before the QApplication: the engine's settings (for the root user, no sandbox).
+    // Before the QApplication: the engine's settings (for the root user, no sandbox). Its
+    // shared OpenGL context is made when the engine is loaded (browserpage.h).
     static void prepareApplication();
     // True when the web engine can start here; canStart() tells the user when not.
     static bool engineAvailable();
@@ -55,7 +58,7 @@ protected:
 private:
     void Form_Load(const BrowserRequest& request);
     // A renderer that ended other than normally leaves the page empty with a notice.
-    void renderProcessEnded(int status);
+    void renderProcessEnded(bool normal);
     void timTimer_Timer();
     void tbToolBar_ButtonClick(QAction* action);
     void layOut();
@@ -72,7 +75,9 @@ private:
     QWidget* picAddress;
     QLabel* lblAddress;
     QComboBox* cboAddress;
-    QWebEngineView* brwWebBrowser;
+    // The page (the engine's view); an empty area when the engine could not be loaded.
+    QWidget* brwWebBrowser;
+    BrowserPage* m_page = nullptr;
     QStatusBar* StatusBar1;
     QTimer* timTimer;
 };

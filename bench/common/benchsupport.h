@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QList>
 #include <QRandomGenerator>
@@ -135,6 +136,14 @@ inline bool ensureCameraPictures(const QString& folder, int count)
     for (std::thread& t : pool)
         t.join();
     return ok;
+}
+
+// Writes a small file whole (made folders of the benchmarks); false when it could not.
+inline bool writeSmall(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
 inline QByteArray readAll(const QString& path)

@@ -2,10 +2,16 @@
 
 #include "platform/drives/linuxdriveservice.h"
 
+#include <atomic>
+
 namespace zv {
 
 namespace {
 DriveService* g_service = nullptr;
+
+thread_local int t_scopeDepth = 0;
+thread_local quint64 t_pass = 0;
+std::atomic<quint64> g_passes{0};
 
 DriveService& fallback()
 {
@@ -22,6 +28,23 @@ DriveService& drives()
 void setDriveService(DriveService* service)
 {
     g_service = service;
+}
+
+DriveLookupScope::DriveLookupScope()
+{
+    if (t_scopeDepth++ == 0)
+        t_pass = ++g_passes;
+}
+
+DriveLookupScope::~DriveLookupScope()
+{
+    if (--t_scopeDepth == 0)
+        t_pass = 0;
+}
+
+quint64 DriveLookupScope::current()
+{
+    return t_pass;
 }
 
 } // namespace zv

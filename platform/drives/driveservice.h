@@ -6,6 +6,10 @@
 //
 // One service is installed for the process (LinuxDriveService by default, a
 // FakeDriveService in tests); it is used on the UI thread only.
+//
+// A pass over many paths (the folder tree asking about each of a folder's children) opens a
+// DriveLookupScope: while it is alive the Linux service reads the mount table once and asks
+// each drive once, on the thread that opened it.
 
 #include "platform/fs/fsresult.h"
 
@@ -54,6 +58,20 @@ public:
     virtual qint64 freeSpace(const QString& path) = 0;
     // The creation date of a folder (birth time, else change time); invalid on failure.
     virtual QDateTime folderCreated(const QString& folder) = 0;
+};
+
+// One pass of drive questions; scopes nest, and the outermost one's answers are kept until it
+// ends. A mount, label or medium that changes meanwhile is seen by the next pass.
+class DriveLookupScope
+{
+public:
+    DriveLookupScope();
+    ~DriveLookupScope();
+    DriveLookupScope(const DriveLookupScope&) = delete;
+    DriveLookupScope& operator=(const DriveLookupScope&) = delete;
+
+    // The pass open on this thread: 0 when none, else a number no earlier pass had.
+    static quint64 current();
 };
 
 // The installed service. Until one is installed, a LinuxDriveService is used.

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <blkid/blkid.h>
 #include <sys/stat.h>
@@ -46,9 +47,39 @@ QByteArray readSmall(const QString& path)
     return f.read(1 << 20);
 }
 
-QList<LinuxDriveService::Mount> systemMounts()
+QList<LinuxDriveService::Mount> readMounts()
 {
     return LinuxDriveService::parseMountInfo(readSmall(QStringLiteral("/proc/self/mountinfo")));
+}
+
+// What the pass of questions open on this thread (DriveLookupScope) has read: the mount
+// table, and each drive's answer by its mount point.
+struct PassCache
+{
+    quint64 pass = 0;
+    QList<LinuxDriveService::Mount> mounts;
+    QHash<QString, DriveResult> drives;
+};
+thread_local PassCache t_passCache;
+
+PassCache* passCache()
+{
+    const quint64 pass = DriveLookupScope::current();
+    if (pass == 0)
+        return nullptr;
+    if (t_passCache.pass != pass) {
+        t_passCache = PassCache();
+        t_passCache.pass = pass;
+        t_passCache.mounts = readMounts();
+    }
+    return &t_passCache;
+}
+
+QList<LinuxDriveService::Mount> systemMounts()
+{
+    if (const PassCache* cache = passCache())
+        return cache->mounts;
+    return readMounts();
 }
 
 QString absoluteClean(const QString& path)
@@ -119,6 +150,33 @@ void probeIdentity(const QString& node, QString& uuid, QString& label)
     };
     uuid = byLink(QStringLiteral("/dev/disk/by-uuid"));
     label = byLink(QStringLiteral("/dev/disk/by-label"));
+}
+
+// The drive mounted at m: not ready when its file system cannot be asked.
+DriveResult driveOfMount(const LinuxDriveService::Mount& m)
+{
+    DriveResult out;
+    struct statvfs sv = {};
+    if (::statvfs(QFile::encodeName(m.mountPoint).constData(), &sv) != 0) {
+        // A mount that cannot be asked (a dead network or FUSE mount, a medium gone) is a
+        // drive that is not ready.
+        out.result = FsResult::fromErrno(errno, m.mountPoint);
+        out.result.error = FsError::NotReady;
+        return out;
+    }
+    DriveInfo& d = out.info;
+    d.root = m.mountPoint;
+    d.device = m.source;
+    d.fileSystem = m.fileSystem;
+    d.type = LinuxDriveService::typeOfFileSystem(m.fileSystem, m.source);
+    if (d.type == DriveType::Unknown)
+        d.type = m.major != 0 ? typeOfBlockDevice(m.major, m.minor) : DriveType::Fixed;
+    if (m.source.startsWith(QLatin1String("/dev/"))) {
+        QString uuid;
+        probeIdentity(deviceNode(m), uuid, d.volumeName);
+        d.serialNumber = LinuxDriveService::serialFromUuid(uuid);
+    }
+    return out;
 }
 
 } // namespace
@@ -209,34 +267,23 @@ QString LinuxDriveService::driveName(const QString& path)
 
 DriveResult LinuxDriveService::drive(const QString& pathOnDrive)
 {
-    DriveResult out;
     const QString clean = absoluteClean(pathOnDrive);
     const QList<Mount> mounts = systemMounts();
     const Mount* m = clean.isEmpty() ? nullptr : mountFor(mounts, clean);
     if (!m) {
+        DriveResult out;
         out.result = FsResult::failure(FsError::NotFound, pathOnDrive + QStringLiteral(": no such drive"));
         return out;
     }
-    struct statvfs sv = {};
-    if (::statvfs(QFile::encodeName(m->mountPoint).constData(), &sv) != 0) {
-        // A mount that cannot be asked (a dead network or FUSE mount, a medium gone) is a
-        // drive that is not ready.
-        out.result = FsResult::fromErrno(errno, m->mountPoint);
-        out.result.error = FsError::NotReady;
-        return out;
+    PassCache* cache = passCache();
+    if (cache) {
+        const auto known = cache->drives.constFind(m->mountPoint);
+        if (known != cache->drives.cend())
+            return *known;
     }
-    DriveInfo& d = out.info;
-    d.root = m->mountPoint;
-    d.device = m->source;
-    d.fileSystem = m->fileSystem;
-    d.type = typeOfFileSystem(m->fileSystem, m->source);
-    if (d.type == DriveType::Unknown)
-        d.type = m->major != 0 ? typeOfBlockDevice(m->major, m->minor) : DriveType::Fixed;
-    if (m->source.startsWith(QLatin1String("/dev/"))) {
-        QString uuid;
-        probeIdentity(deviceNode(*m), uuid, d.volumeName);
-        d.serialNumber = serialFromUuid(uuid);
-    }
+    const DriveResult out = driveOfMount(*m);
+    if (cache)
+        cache->drives.insert(m->mountPoint, out);
     return out;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The drive service of a Linux system: mount points from /proc/self/mountinfo, the
 // type from the file-system type and /sys/block, serial number and label through
-// libblkid, free space through statvfs, creation dates through statx.
+// libblkid, free space through statvfs, creation dates through statx. Inside a
+// DriveLookupScope the mount table is read once and each drive probed once.
 
 #include "platform/drives/driveservice.h"
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 namespace zv {
 
@@ -29,6 +30,11 @@ bool lessByName(const DirEntry& a, const DirEntry& b)
 {
     const int c = QString::compare(a.name, b.name, Qt::CaseInsensitive);
     return c != 0 ? c < 0 : a.name < b.name;
+}
+
+bool takesAll(const QString& pattern)
+{
+    return pattern == QLatin1String("*") || pattern == QLatin1String("*.*");
 }
 
 bool maskAccepts(int mask, int attributes)
@@ -79,10 +85,10 @@ bool entryAt(int dfd, const QByteArray& raw, const QString& folder, const Folder
 // Only those are looked at: a search for one name in a folder of hundreds of thumbnails
 // asks for one entry's attributes, not all. Entries that vanish while the folder is read
 // are left out.
-FsResult readFolder(const QString& folder, const QString& pattern, QList<DirEntry>& out)
+FsResult readFromDisk(const QString& folder, const QString& pattern, QList<DirEntry>& out)
 {
     const FolderHidden hidden = folderHidden(folder);
-    const bool all = pattern == QLatin1String("*") || pattern == QLatin1String("*.*");
+    const bool all = takesAll(pattern);
     return readNames(folder, [&](int dfd, const char* name) {
         const QByteArray raw(name);
         if (!all && !wildcardMatch(pattern, QFile::decodeName(raw)))
@@ -91,6 +97,59 @@ FsResult readFolder(const QString& folder, const QString& pattern, QList<DirEntr
         if (entryAt(dfd, raw, folder, hidden, e))
             out.append(e);
     });
+}
+
+// One folder as a FolderListingScope keeps it: every entry, and how the read ended.
+struct FolderSnapshot
+{
+    QString folder;
+    FsResult result;
+    QList<DirEntry> entries;
+};
+
+// The pass open on this thread. A few folders are enough: the questions about one folder
+// come together, and the pass may cover thousands of large ones.
+struct ListingPass
+{
+    int depth = 0;
+    QList<FolderSnapshot> recent; // the latest first
+};
+thread_local ListingPass t_listing;
+constexpr qsizetype kKeptFolders = 4;
+
+// The folder as the open pass has read it; nullopt when no pass is open.
+std::optional<FolderSnapshot> snapshotOf(const QString& folder)
+{
+    if (t_listing.depth == 0)
+        return std::nullopt;
+    QList<FolderSnapshot>& recent = t_listing.recent;
+    for (qsizetype i = 0; i < recent.size(); ++i) {
+        if (recent[i].folder == folder) {
+            if (i > 0)
+                recent.move(i, 0);
+            return recent.first();
+        }
+    }
+    FolderSnapshot s;
+    s.folder = folder;
+    s.result = readFromDisk(folder, QStringLiteral("*"), s.entries);
+    recent.prepend(s);
+    if (recent.size() > kKeptFolders)
+        recent.removeLast();
+    return s;
+}
+
+FsResult readFolder(const QString& folder, const QString& pattern, QList<DirEntry>& out)
+{
+    const std::optional<FolderSnapshot> snapshot = snapshotOf(folder);
+    if (!snapshot)
+        return readFromDisk(folder, pattern, out);
+    const bool all = takesAll(pattern);
+    for (const DirEntry& e : snapshot->entries) {
+        if (all || wildcardMatch(pattern, e.name))
+            out.append(e);
+    }
+    return snapshot->result;
 }
 
 } // namespace
@@ -158,6 +217,18 @@ FsResult dirList(const QString& pattern, int mask, QList<DirEntry>& out)
     return FsResult::success();
 }
 
+namespace {
+
+QString firstListed(const QString& pattern, int mask)
+{
+    QList<DirEntry> found;
+    if (!dirList(pattern, mask, found) || found.isEmpty())
+        return {};
+    return found.first().name;
+}
+
+} // namespace
+
 QString dirFirst(const QString& pattern, int mask)
 {
     if (pattern.isEmpty() || pattern.contains(QChar(0)))
@@ -172,6 +243,15 @@ QString dirFirst(const QString& pattern, int mask)
     }
     // A fixed name spelled as on disk needs no listing of the folder.
     if (!hasWildcards(last) && last != QLatin1String(".") && last != QLatin1String("..")) {
+        if (const std::optional<FolderSnapshot> snapshot = snapshotOf(folder)) {
+            if (!snapshot->result)
+                return {};
+            for (const DirEntry& e : snapshot->entries) {
+                if (e.name == last)
+                    return maskAccepts(mask, e.attributes) ? e.name : QString();
+            }
+            return firstListed(pattern, mask);
+        }
         const int dfd = ::open(enc(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dfd < 0)
             return {};
@@ -183,10 +263,18 @@ QString dirFirst(const QString& pattern, int mask)
         if (exact)
             return maskAccepts(mask, e.attributes) ? e.name : QString();
     }
-    QList<DirEntry> found;
-    if (!dirList(pattern, mask, found) || found.isEmpty())
-        return {};
-    return found.first().name;
+    return firstListed(pattern, mask);
+}
+
+FolderListingScope::FolderListingScope()
+{
+    ++t_listing.depth;
+}
+
+FolderListingScope::~FolderListingScope()
+{
+    if (--t_listing.depth == 0)
+        t_listing.recent.clear();
 }
 
 } // namespace zv

@@ -52,6 +52,21 @@ FsResult dirList(const QString& pattern, int mask, QList<DirEntry>& out);
 // A pattern ending in "/" names the folder itself as "." when the mask holds 16.
 QString dirFirst(const QString& pattern, int mask);
 
+// While one is alive on a thread, dirList and dirFirst on that thread read each folder once:
+// the last few folders asked about are kept whole, with their entries' attributes and hidden
+// marks, and each question is answered from them. For a read-only pass that asks several
+// questions of many folders, such as the folder tree listing a folder's children (each
+// child's kind, information files and sub-folders); what is written meanwhile is not seen
+// until the outermost scope ends. Scopes nest.
+class FolderListingScope
+{
+public:
+    FolderListingScope();
+    ~FolderListingScope();
+    FolderListingScope(const FolderListingScope&) = delete;
+    FolderListingScope& operator=(const FolderListingScope&) = delete;
+};
+
 // Windows wildcard match of one name, ignoring case: * any run, ? one character.
 // "*.*" matches every name, also names without a dot, as on Windows.
 bool wildcardMatch(const QString& pattern, const QString& name);

@@ -21,7 +21,7 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work
 
 program="$prefix/bin/zendravolist"
 [ -x "$program" ] || fail "no program in $prefix/bin"
-for lib in libORVI.so libzv_platform.so; do
+for lib in libORVI.so libzv_platform.so libzv_webpage.so; do
     [ -n "$(find "$prefix" -path "*/zendravolist/$lib")" ] || fail "$lib is not installed in a private library folder"
 done
 [ -x "$prefix/libexec/zendravolist/zv-wmf-render" ] || fail "the metafile helper is not installed"

@@ -63,6 +63,11 @@ bool isFixedTreeKey(const QString& key)
 
 QList<TreeFolderEntry> ListTreeChildren(const QString& folder, const FolderKindFn& kindOf)
 {
+    // Each child is asked its kind (information files, pictures, the stock table by its
+    // drive's identity) and whether it has sub-folders: each folder is read and each
+    // drive asked once for the whole listing.
+    const FolderListingScope folders;
+    const DriveLookupScope drives;
     QList<TreeFolderEntry> out;
     const QList<DirEntry> shown = shownSubFolders(folder, 32767);
     for (const DirEntry& e : shown) {

@@ -59,9 +59,20 @@ QString FolderTreeView::keyOf(const QTreeWidgetItem* node)
 QTreeWidgetItem* FolderTreeView::addNode(QTreeWidgetItem* parent, const QString& key, const QString& text,
                                          const QString& normalKey, const QString& selectedKey)
 {
+    QTreeWidgetItem* item = makeNode(key, text, normalKey, selectedKey);
+    if (item && parent)
+        parent->addChild(item);
+    else if (item)
+        addTopLevelItem(item);
+    return item;
+}
+
+QTreeWidgetItem* FolderTreeView::makeNode(const QString& key, const QString& text, const QString& normalKey,
+                                          const QString& selectedKey)
+{
     if (key.isEmpty() || m_nodes.contains(key))
         return nullptr;
-    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
+    auto* item = new QTreeWidgetItem();
     item->setText(0, text);
     item->setData(0, kKeyRole, key);
     m_nodes.insert(key, item);
@@ -85,8 +96,14 @@ QString FolderTreeView::imageKeyOf(const QTreeWidgetItem* node, bool selected) c
 
 void FolderTreeView::showIcon(QTreeWidgetItem* node)
 {
-    const QImage img = m_images.value(imageKeyOf(node, node == currentItem()));
-    node->setIcon(0, img.isNull() ? QIcon() : QIcon(QPixmap::fromImage(img)));
+    // A folder of thousands of sub-folders shows a few pictures: each is made into an icon once.
+    const QString key = imageKeyOf(node, node == currentItem());
+    auto icon = m_icons.constFind(key);
+    if (icon == m_icons.cend()) {
+        const QImage img = m_images.value(key);
+        icon = m_icons.insert(key, img.isNull() ? QIcon() : QIcon(QPixmap::fromImage(img)));
+    }
+    node->setIcon(0, *icon);
 }
 
 void FolderTreeView::AddDummyChild(QTreeWidgetItem* node)
@@ -136,6 +153,7 @@ void FolderTreeView::BuildTreeRoot()
     m_nodes.clear();
     m_drives = ListTreeDrives();
     m_images = BuildTreeImageList(m_desktopPath, m_myDocumentsPath, m_drives);
+    m_icons.clear();
     QTreeWidgetItem* desk =
         addNode(nullptr, TreeKey::DeskTop, QStringLiteral("デスクトップ"), QStringLiteral("DeskTop"), {});
     const QString docKey = KindImageKey(QStringLiteral("MyDocument"), m_kindOf ? m_kindOf(m_myDocumentsPath) : 0);
@@ -164,13 +182,20 @@ void FolderTreeView::FillNodeChildren(QTreeWidgetItem* node)
     if (!node || isFixedTreeKey(key))
         return;
     const QList<TreeFolderEntry> kids = ListTreeChildren(key, m_kindOf);
+    // The children join the node together: one by one, the view would lay itself out again
+    // for each of thousands.
+    QList<QTreeWidgetItem*> items;
+    items.reserve(kids.size());
     for (const TreeFolderEntry& e : kids) {
         QString open, closed;
         FolderImageKeys(e.kind, open, closed);
-        QTreeWidgetItem* item = addNode(node, e.path, e.name, closed, open);
+        QTreeWidgetItem* item = makeNode(e.path, e.name, closed, open);
         if (item && e.hasSubFolders)
             AddDummyChild(item);
+        if (item)
+            items.append(item);
     }
+    node->addChildren(items);
 }
 
 bool FolderTreeView::drivesChanged() const

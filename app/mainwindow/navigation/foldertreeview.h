@@ -10,6 +10,7 @@
 #include "app/mainwindow/navigation/treepopupmenu.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QImage>
 #include <QTreeWidget>
 
@@ -62,6 +63,9 @@ public:
 private:
     QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& key, const QString& text, const QString& normalKey,
                              const QString& selectedKey);
+    // A node of the tree not yet placed in it (nullptr for an empty or known key).
+    QTreeWidgetItem* makeNode(const QString& key, const QString& text, const QString& normalKey,
+                              const QString& selectedKey);
     void setImages(QTreeWidgetItem* node, const QString& normalKey, const QString& selectedKey);
     void showIcon(QTreeWidgetItem* node);
     void forget(QTreeWidgetItem* node);
@@ -74,6 +78,7 @@ private:
     FolderKindFn m_kindOf;
     QHash<QString, QTreeWidgetItem*> m_nodes;
     QHash<QString, QImage> m_images;
+    QHash<QString, QIcon> m_icons; // made from m_images as they are first shown
     QList<TreeDrive> m_drives;
     bool m_filling = false;
 };

@@ -9,13 +9,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
-#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 using namespace zv;
 using zv::test::child;
@@ -52,10 +49,16 @@ TEST(BrowserRules, RevisitedAddressMovesToTheTopOnce)
 
 namespace {
 
-bool waitForLoad(frmBrowser& w)
+// True once the window has shown the page of that path (loaded and no longer busy).
+bool waitForPage(frmBrowser& w, const QString& path)
 {
-    QSignalSpy spy(child<QWebEngineView>(w, "brwWebBrowser"), &QWebEngineView::loadFinished);
-    return spy.wait(30000);
+    return QTest::qWaitFor([&] { return !w.busy() && w.locationUrl() == path && !w.locationName().isEmpty(); }, 30000);
+}
+
+bool webEngineLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngine");
 }
 
 } // namespace
@@ -67,25 +70,28 @@ TEST(frmBrowser, OpensALocalHelpPageAndKeepsTheVisitedAddresses)
     BrowserRequest r;
     r.BrowserURL = a;
     r.BrowserToolsShown = true;
+    // The engine is a plug-in the first page loads; this test program does not link it.
+    ASSERT_FALSE(webEngineLoaded());
     frmBrowser w(r);
     w.show();
-    ASSERT_TRUE(waitForLoad(w));
+    ASSERT_TRUE(waitForPage(w, a));
+    EXPECT_TRUE(webEngineLoaded());
     QTest::qWait(50);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("ゼンドラボリスト 使い方概要"));
     EXPECT_EQ(child<QStatusBar>(w, "StatusBar1")->currentMessage(), w.windowTitle());
     EXPECT_EQ(w.locationUrl(), a);
 
     w.navigate(b);
-    ASSERT_TRUE(waitForLoad(w));
+    ASSERT_TRUE(waitForPage(w, b));
     w.navigate(a);
-    ASSERT_TRUE(waitForLoad(w));
+    ASSERT_TRUE(waitForPage(w, a));
     auto* box = child<QComboBox>(w, "cboAddress");
     ASSERT_EQ(box->count(), 2);
     EXPECT_EQ(box->itemText(0), a);
     EXPECT_EQ(box->itemText(1), b);
     EXPECT_EQ(box->currentIndex(), 0);
     // The page lies under the toolbar and the address bar.
-    EXPECT_EQ(child<QWebEngineView>(w, "brwWebBrowser")->y(), twipsToPixels(540) + twipsToPixels(675));
+    EXPECT_EQ(child<QWidget>(w, "brwWebBrowser")->y(), twipsToPixels(540) + twipsToPixels(675));
 }
 
 TEST(frmBrowser, WithoutToolsThePageStartsAtTheTopAndAnEmptyAddressLoadsNothing)
@@ -94,7 +100,7 @@ TEST(frmBrowser, WithoutToolsThePageStartsAtTheTopAndAnEmptyAddressLoadsNothing)
     w.show();
     QTest::qWait(50);
     EXPECT_FALSE(child<QToolBar>(w, "tbToolBar")->isVisible());
-    EXPECT_EQ(child<QWebEngineView>(w, "brwWebBrowser")->y(), 0);
+    EXPECT_EQ(child<QWidget>(w, "brwWebBrowser")->y(), 0);
     EXPECT_EQ(child<QComboBox>(w, "cboAddress")->count(), 0);
     EXPECT_FALSE(w.busy());
 }
@@ -119,19 +125,15 @@ TEST(frmBrowser, APageThatOpensAWindowShowsItInPlace)
     const QString b = dir.filePath(QStringLiteral("b.html"));
     QFile fa(a), fb(b);
     ASSERT_TRUE(fa.open(QIODevice::WriteOnly) && fb.open(QIODevice::WriteOnly));
-    fa.write("<html><body><a id=\"x\" href=\"javascript:;\" onclick=\"var w = window.open('b.html', 'd', "
-             "'width=300,height=200'); if (w) { w.focus(); } else { location.href = 'b.html'; }\">1</a></body></html>");
+    fa.write("<html><head><title>A</title></head><body onload=\"setTimeout(function () { var w = "
+             "window.open('b.html', 'd', 'width=300,height=200'); if (w) { w.focus(); } else { location.href = "
+             "'b.html'; } }, 200);\">a</body></html>");
     fb.write("<html><head><title>B</title></head><body>b</body></html>");
     fa.close();
     fb.close();
     frmBrowser w(BrowserRequest{a, true});
     w.show();
-    ASSERT_TRUE(waitForLoad(w));
-    auto* view = child<QWebEngineView>(w, "brwWebBrowser");
-    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
-    view->page()->runJavaScript(QStringLiteral("document.getElementById('x').click();"));
-    ASSERT_TRUE(loaded.wait(30000));
-    EXPECT_EQ(w.locationUrl(), b);
+    ASSERT_TRUE(waitForPage(w, b)) << w.locationUrl().toStdString();
     EXPECT_EQ(w.locationName(), QStringLiteral("B"));
     const QWidgetList windows = QApplication::topLevelWidgets();
     EXPECT_EQ(std::count_if(windows.begin(), windows.end(), [](QWidget* t) { return t->isVisible(); }), 1);

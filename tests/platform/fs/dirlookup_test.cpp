@@ -107,6 +107,42 @@ TEST_F(MaskTest, EntriesCarryTheirAttributes)
     EXPECT_EQ(attrs.value(QStringLiteral("sub")), Attr::Directory);
 }
 
+TEST_F(MaskTest, AListingScopeAnswersAsTheDiskDoesFromOneReadOfEachFolder)
+{
+    const QString missing = tempDir() + QStringLiteral("/missing");
+    auto answers = [&] {
+        QStringList out;
+        for (const char* name : {"plain.jpg", "PLAIN.JPG", "listed.jpg", "sFolder", "sub", ".dot.jpg", "none", "*.JPG"})
+            for (int mask : {0, 2, 16, 18})
+                out << dirFirst(dir + QLatin1Char('/') + QLatin1String(name), mask);
+        for (int mask : {0, 2, 16, 18})
+            out << names(mask).join(QLatin1Char('|'));
+        QList<DirEntry> entries;
+        out << dirList(dir + QStringLiteral("/?l*.jpg"), 2, entries).text;
+        for (const DirEntry& e : entries)
+            out << e.name + QString::number(e.attributes);
+        out << QString::number(int(dirList(missing + QStringLiteral("/*"), 16, entries).error));
+        out << dirFirst(missing + QStringLiteral("/x"), 23);
+        return out;
+    };
+    const QStringList onDisk = answers();
+    {
+        const FolderListingScope pass;
+        EXPECT_EQ(answers(), onDisk);
+        // Each folder was read once: what changes meanwhile is seen by the next pass.
+        ASSERT_TRUE(QFile::remove(dir + QStringLiteral("/plain.jpg")));
+        mkdirs(missing);
+        {
+            const FolderListingScope nested;
+            EXPECT_EQ(answers(), onDisk);
+        }
+        EXPECT_EQ(answers(), onDisk);
+    }
+    EXPECT_EQ(dirFirst(dir + QStringLiteral("/plain.jpg"), 0), QString());
+    QList<DirEntry> entries;
+    EXPECT_TRUE(dirList(missing + QStringLiteral("/*"), 16, entries));
+}
+
 TEST(DirLookup, FixedNamesAreFoundWhateverTheirCase)
 {
     const QString dir = mkdirs(tempDir() + QStringLiteral("/a"));

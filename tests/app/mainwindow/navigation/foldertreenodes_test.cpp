@@ -1,7 +1,9 @@
 // The folder tree's node model: which sub-folders a node shows and in what order, the
 // image keys by kind, the drives of the computer node, and the key chains.
 
+#include "app/mainwindow/navigation/FolderFacts.h"
 #include "app/mainwindow/navigation/foldertreenodes.h"
+#include "control/album/ORVI.h"
 #include "platform/drives/fakedriveservice.h"
 #include "platform/fs/attributes.h"
 #include "tests/support/testenv.h"
@@ -52,6 +54,65 @@ TEST(FolderTreeNodes, ChildrenSortedWithoutInformationHiddenAndLinkedFolders)
     EXPECT_EQ(kids[0].kind, 1);
     EXPECT_TRUE(ListTreeChildren(root + QStringLiteral("/missing"), {}).isEmpty());
     EXPECT_TRUE(ListTreeChildren(QStringLiteral("MyComputer"), {}).isEmpty());
+}
+
+TEST(FolderTreeNodes, AListingGivesEachChildTheKindAndSubFoldersItHasAlone)
+{
+    // A listing reads each child once and asks the drive once for all of them; the answers
+    // are the ones each child gets when asked alone, on the real drives.
+    const QString base = test::tempDir();
+    const QString root = base + QStringLiteral("/tree");
+    mk(base + QStringLiteral("/data"));
+    mk(root + QStringLiteral("/Album/sFolder"));
+    test::writeFile(root + QStringLiteral("/Album/sFolder/PicInfo3.afi"), "x");
+    test::writeFile(root + QStringLiteral("/TextAlbum/TextPicInfo3.txt"), "x");
+    ASSERT_TRUE(setHiddenListed(root + QStringLiteral("/TextAlbum"), QStringLiteral("TextPicInfo3.txt"), true).ok());
+    test::writeFile(root + QStringLiteral("/Pictures/a.JPG"), "x");
+    test::writeFile(root + QStringLiteral("/Stocked/b.jpg"), test::tinyJpeg(8, 6));
+    mk(root + QStringLiteral("/Parent/Kid"));
+    mk(root + QStringLiteral("/OnlyHidden/.dot"));
+    mk(root + QStringLiteral("/OnlyHidden/Listed"));
+    ASSERT_TRUE(setHiddenListed(root + QStringLiteral("/OnlyHidden"), QStringLiteral("Listed"), true).ok());
+    mk(root + QStringLiteral("/.dot"));
+    mk(root + QStringLiteral("/Listed"));
+    ASSERT_TRUE(setHiddenListed(root, QStringLiteral("Listed"), true).ok());
+    for (int i = 0; i < 12; ++i)
+        mk(root + QStringLiteral("/Plain%1").arg(i, 2, 10, QLatin1Char('0')));
+
+    // An album whose information is kept in the stock: the stock table is not empty.
+    orvi::ORVI control;
+    orvi::IORVI& c = control;
+    c.SetCurrentUserFolder(base + QStringLiteral("/data"));
+    c.setMyDocumentFolder(base + QStringLiteral("/docs"));
+    c.setStockNMax(3000);
+    c.ReOpenStockInfo();
+    c.setB_Mode(1);
+    c.AlbumOpen(root + QStringLiteral("/Stocked"), true);
+    ASSERT_TRUE(c.AlbOpened());
+    c.AlbumClose();
+    ASSERT_GT(c.StockN(), 0);
+
+    const PictureTypes types{{"jpg", "gif", "png"}, 0};
+    const FolderFacts facts(c, types);
+    const QList<TreeFolderEntry> kids =
+        ListTreeChildren(root, [&](const QString& p) { return facts.ClassifyFolder(p); });
+    QStringList expected{QStringLiteral("Album"), QStringLiteral("OnlyHidden"), QStringLiteral("Parent"),
+                         QStringLiteral("Pictures")};
+    for (int i = 0; i < 12; ++i)
+        expected << QStringLiteral("Plain%1").arg(i, 2, 10, QLatin1Char('0'));
+    expected << QStringLiteral("Stocked") << QStringLiteral("TextAlbum");
+    ASSERT_EQ(names(kids), expected);
+    const QHash<QString, QPair<int, bool>> marks{
+        {QStringLiteral("Album"), {kAlbumFolder, false}},   {QStringLiteral("OnlyHidden"), {kPlainFolder, false}},
+        {QStringLiteral("Parent"), {kPlainFolder, true}},   {QStringLiteral("Pictures"), {kPictureFolder, false}},
+        {QStringLiteral("Stocked"), {kAlbumFolder, false}}, {QStringLiteral("TextAlbum"), {kAlbumFolder, false}}};
+    for (const TreeFolderEntry& e : kids) {
+        const QPair<int, bool> mark = marks.value(e.name, {kPlainFolder, false});
+        EXPECT_EQ(e.kind, mark.first) << qPrintable(e.name);
+        EXPECT_EQ(e.hasSubFolders, mark.second) << qPrintable(e.name);
+        EXPECT_EQ(e.kind, facts.ClassifyFolder(e.path)) << qPrintable(e.name);
+        EXPECT_EQ(e.hasSubFolders, HasTreeSubFolder(e.path)) << qPrintable(e.name);
+    }
 }
 
 TEST(FolderTreeNodes, ImageKeysByKind)

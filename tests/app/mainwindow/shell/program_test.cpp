@@ -37,19 +37,25 @@ QStringList snapshot()
     return out;
 }
 
+// Starts the program; true once it is up (its start counter is written).
+bool startProgram(QProcess& program)
+{
+    program.start(QStringLiteral(ZV_PROGRAM), {});
+    if (!program.waitForStarted(10000))
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(dataFolder() + QStringLiteral("/StartupNo.afi")) && clock.elapsed() < 30000)
+        QThread::msleep(50);
+    return QFileInfo::exists(dataFolder() + QStringLiteral("/StartupNo.afi"));
+}
+
 } // namespace
 
 TEST(Program, ASecondStartExitsAtOnceAndChangesNoFile)
 {
     QProcess first;
-    first.start(QStringLiteral(ZV_PROGRAM), {});
-    ASSERT_TRUE(first.waitForStarted(10000));
-    // The first instance is up once its start counter is written.
-    QElapsedTimer clock;
-    clock.start();
-    while (!QFileInfo::exists(dataFolder() + QStringLiteral("/StartupNo.afi")) && clock.elapsed() < 30000)
-        QThread::msleep(50);
-    ASSERT_TRUE(QFileInfo::exists(dataFolder() + QStringLiteral("/StartupNo.afi")));
+    ASSERT_TRUE(startProgram(first));
     // The first instance goes on writing for a while after that (settings, lists); on a
     // loaded machine longer than any fixed pause. Wait until its files have settled.
     QStringList before = snapshot();
@@ -72,4 +78,20 @@ TEST(Program, ASecondStartExitsAtOnceAndChangesNoFile)
     first.terminate();
     if (!first.waitForFinished(10000))
         first.kill();
+}
+
+TEST(Program, StartsWithoutTheWebEngine)
+{
+    // The web engine's libraries are many and large: the browser window loads them with its
+    // first page, and the start does not.
+    QProcess program;
+    ASSERT_TRUE(startProgram(program));
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(program.processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    EXPECT_TRUE(mapped.contains("libQt6Widgets")) << "the program's own libraries are listed";
+    EXPECT_FALSE(mapped.contains("libQt6WebEngine"));
+    program.terminate();
+    if (!program.waitForFinished(10000))
+        program.kill();
 }

@@ -1,0 +1,68 @@
+#include "app/dialogs/browserpage.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QOpenGLContext>
+#include <QStringList>
+
+// Qt GUI's own (exported, declared in its private headers): the OpenGL context every context
+// of the process shares with, which the web engine draws through.
+Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+
+namespace zv {
+
+namespace {
+
+// Where the plug-in lies: with the program's other libraries when installed; for a program
+// of the build tree (the program, its tests and previews), where it was built.
+QStringList pluginCandidates()
+{
+    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    QStringList candidates;
+    if (!program.isEmpty())
+        candidates << QFileInfo(program).dir().filePath(QStringLiteral(ZV_WEBPAGE_FROM_BINDIR));
+    if (program.startsWith(QStringLiteral(ZV_BUILD_ROOT "/")))
+        candidates << QStringLiteral(ZV_WEBPAGE_BUILT);
+    return candidates;
+}
+
+} // namespace
+
+MakeBrowserPage browserPageMaker(QString* failure)
+{
+    // Loaded once; the library stays for the rest of the process.
+    static MakeBrowserPage maker = nullptr;
+    static QString reason;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        // The engine wants a shared OpenGL context. Asked for before the application exists
+        // (Qt::AA_ShareOpenGLContexts), it would load the OpenGL driver at every start; the
+        // program draws nothing else with OpenGL, so it is made here, before the engine.
+        if (!qt_gl_global_share_context()) {
+            auto* shared = new QOpenGLContext(QCoreApplication::instance());
+            shared->create();
+            qt_gl_set_global_share_context(shared);
+        }
+        QStringList failures;
+        for (const QString& path : pluginCandidates()) {
+            if (!QFileInfo::exists(path))
+                continue;
+            QLibrary library(path);
+            maker = reinterpret_cast<MakeBrowserPage>(library.resolve(kMakeBrowserPageSymbol));
+            if (maker)
+                break;
+            failures << library.errorString();
+        }
+        if (!maker)
+            reason = failures.isEmpty() ? QStringLiteral("libzv_webpage.so is not installed") : failures.join(u"; ");
+    }
+    if (!maker && failure)
+        *failure = reason;
+    return maker;
+}
+
+} // namespace zv

@@ -1,0 +1,230 @@
+// The program's start, with no album, until its main window is on the screen, against the
+// floor measured right before and right after it in the same round: a minimal Qt Widgets
+// window with a menu bar and a status bar (minimalwindow), started and timed the same way.
+// Each is started as a new process with a home folder of the benchmark's own (the first,
+// uncounted start makes the program's data folder), timed until the X server maps its first
+// normal top-level window (the splash screen does not count), and ended with SIGTERM. The
+// medians of the rounds, the ratio of each round to its floor, the processor time of each
+// process until then, and the shared libraries it had loaded are printed with the machine
+// load. Needs an X server: run it under xvfb-run.
+// Usage: startup_bench [rounds (9)] [program (the one built here)]
+
+#include "bench/common/benchsupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSet>
+
+#include <xcb/xcb.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+struct Start
+{
+    bool ok = false;
+    double wall = 0;   // seconds from the fork to the main window's mapping
+    double cpu = 0;    // the process's processor time by then
+    int libraries = 0; // shared libraries mapped by then
+};
+
+class Screen
+{
+public:
+    bool open()
+    {
+        m_x = xcb_connect(nullptr, nullptr);
+        if (!m_x || xcb_connection_has_error(m_x))
+            return false;
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_x)).data->root;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_x, m_root, XCB_CW_EVENT_MASK, &mask);
+        m_type = atom("_NET_WM_WINDOW_TYPE");
+        m_normal = atom("_NET_WM_WINDOW_TYPE_NORMAL");
+        xcb_flush(m_x);
+        return true;
+    }
+
+    // Waits until a normal top-level window is mapped; false when the process ended first or
+    // nothing came within the time.
+    bool waitForMainWindow(pid_t pid, int timeoutMs)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < timeoutMs) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(m_x)) {
+                const bool found = (event->response_type & 0x7f) == XCB_MAP_NOTIFY && isNormal(event);
+                std::free(event);
+                if (found)
+                    return true;
+            }
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) == pid)
+                return false;
+            pollfd fd{xcb_get_file_descriptor(m_x), POLLIN, 0};
+            ::poll(&fd, 1, 20);
+        }
+        return false;
+    }
+
+    // Events of the previous process's windows are not this one's.
+    void drain()
+    {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_x))
+            std::free(event);
+    }
+
+private:
+    xcb_atom_t atom(const char* name)
+    {
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(m_x, xcb_intern_atom(m_x, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return a;
+    }
+
+    bool isNormal(xcb_generic_event_t* event)
+    {
+        const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
+        if (map->override_redirect)
+            return false;
+        xcb_get_property_reply_t* reply =
+            xcb_get_property_reply(m_x, xcb_get_property(m_x, 0, map->window, m_type, XCB_ATOM_ATOM, 0, 16), nullptr);
+        bool normal = false;
+        if (reply) {
+            const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+            for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i)
+                normal = normal || atoms[i] == m_normal;
+            std::free(reply);
+        }
+        return normal;
+    }
+
+    xcb_connection_t* m_x = nullptr;
+    xcb_window_t m_root = 0;
+    xcb_atom_t m_type = XCB_ATOM_NONE;
+    xcb_atom_t m_normal = XCB_ATOM_NONE;
+};
+
+// User and system time of a process so far, from /proc (all its threads).
+double processCpu(pid_t pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = f.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    // Fields 14 and 15 of the line; the list starts at field 3.
+    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(::sysconf(_SC_CLK_TCK));
+}
+
+int sharedLibraries(pid_t pid)
+{
+    QFile f(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    QSet<QByteArray> paths;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const qsizetype slash = line.indexOf('/');
+        if (slash > 0 && line.contains(".so"))
+            paths.insert(line.mid(slash));
+    }
+    return int(paths.size());
+}
+
+Start startOnce(Screen& screen, const char* program, const QString& home)
+{
+    screen.drain();
+    Start out;
+    QElapsedTimer timer;
+    timer.start();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const QByteArray h = QFile::encodeName(home);
+        ::setenv("HOME", h.constData(), 1);
+        ::setenv("XDG_CONFIG_HOME", (h + "/.config").constData(), 1);
+        ::setenv("XDG_DATA_HOME", (h + "/.local/share").constData(), 1);
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        ::execl(program, program, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    if (pid < 0)
+        return out;
+    out.ok = screen.waitForMainWindow(pid, 60000);
+    out.wall = double(timer.nsecsElapsed()) / 1e9;
+    out.cpu = processCpu(pid);
+    out.libraries = sharedLibraries(pid);
+    ::kill(pid, SIGTERM);
+    for (int i = 0; i < 200; ++i) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+            return out;
+        ::usleep(50000);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int rounds = std::max(1, argc > 1 ? std::atoi(argv[1]) : 9);
+    const char* const program = argc > 2 ? argv[2] : ZV_PROGRAM;
+    Screen screen;
+    if (!screen.open()) {
+        std::fprintf(stderr, "no X server: run under xvfb-run -a\n");
+        return 1;
+    }
+    const QString home = QDir::tempPath() + QStringLiteral("/zv-bench-start-%1").arg(::getpid());
+    QDir().mkpath(home);
+    std::printf("start to the main window, no album, %d rounds; %s\n", rounds, qPrintable(zvbench::machineLoad()));
+    const Start warmProgram = startOnce(screen, program, home);
+    const Start warmFloor = startOnce(screen, ZV_MINIMAL_WINDOW, home);
+    if (!warmProgram.ok || !warmFloor.ok) {
+        std::fprintf(stderr, "a window did not come (program %d, minimal window %d)\n", warmProgram.ok, warmFloor.ok);
+        return 1;
+    }
+    QList<double> figures, floors, ratios, cpus, floorCpus, cpuRatios;
+    int libraries = 0, floorLibraries = 0;
+    for (int r = 0; r < rounds; ++r) {
+        const Start before = startOnce(screen, ZV_MINIMAL_WINDOW, home);
+        const Start figure = startOnce(screen, program, home);
+        const Start after = startOnce(screen, ZV_MINIMAL_WINDOW, home);
+        if (!before.ok || !figure.ok || !after.ok) {
+            std::fprintf(stderr, "round %d: a window did not come\n", r + 1);
+            continue;
+        }
+        const double floor = (before.wall + after.wall) / 2;
+        const double floorCpu = (before.cpu + after.cpu) / 2;
+        figures << figure.wall;
+        floors << floor;
+        ratios << figure.wall / floor;
+        cpus << figure.cpu;
+        floorCpus << floorCpu;
+        cpuRatios << (floorCpu > 0 ? figure.cpu / floorCpu : 0);
+        libraries = figure.libraries;
+        floorLibraries = before.libraries;
+    }
+    QDir(home).removeRecursively();
+    if (figures.isEmpty())
+        return 1;
+    std::printf("program %.0f ms (%d shared libraries), minimal window %.0f ms (%d); ratio %.2f (rounds %.2f-%.2f)\n",
+                zvbench::median(figures) * 1e3, libraries, zvbench::median(floors) * 1e3, floorLibraries,
+                zvbench::median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()));
+    std::printf("processor time until then: program %.0f ms, minimal window %.0f ms; ratio %.2f\n",
+                zvbench::median(cpus) * 1e3, zvbench::median(floorCpus) * 1e3, zvbench::median(cpuRatios));
+    return 0;
+}
