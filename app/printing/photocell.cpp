@@ -3,6 +3,7 @@
 #include "app/foundation/formatting.h"
 #include "app/foundation/paralleljobs.h"
 #include "app/foundation/pathhelpers.h"
+#include "app/foundation/textdrawing.h"
 #include "app/printing/captionblock.h"
 #include "control/base/pathhelpers.h"
 #include "platform/fs/regularfile.h"
@@ -10,6 +11,7 @@
 #include "platform/imaging/imageops.h"
 #include "platform/imaging/imagingcomponent.h"
 #include "platform/imaging/stdpicture.h"
+#include "platform/picturebox/picturecanvas.h"
 #include "platform/text/fontalias.h"
 #include "platform/text/olecolor.h"
 
@@ -292,6 +294,48 @@ double EnlargementRatio(double tw, const orvi::PictureInfo& record, QSize loaded
     if (width <= 0 || twipsPerPixelX <= 0)
         return 0;
     return tw / (width * twipsPerPixelX);
+}
+
+bool PrintReadableTextWithin(DrawingSurface& surface, const QString& text, int32_t x, int32_t y, int anchor,
+                             double fontSize, double maxWidth, double maxHeight, int32_t color, int bold)
+{
+    // Below this size the preview's notices are no longer read on a screen.
+    constexpr double kReadablePoints = 6;
+    double w = 0, h = 0;
+    MeasureText(surface, text, std::min(fontSize, kReadablePoints), bold, w, h);
+    if (w > maxWidth || h > maxHeight)
+        return false;
+    return PrintAlignedTextWithin(surface, text, x, y, anchor, fontSize, maxWidth, color, bold);
+}
+
+QString DrawEnlargementWarning(PictureCanvas& canvas, const QRectF& picture, double inset, double ratio)
+{
+    constexpr int32_t kRed = 0x0000FF;
+    inset = std::min(inset, std::min(picture.width(), picture.height()) / 4);
+    const double x1 = picture.left() + inset, y1 = picture.top() + inset;
+    const double x2 = picture.right() - inset, y2 = picture.bottom() - inset;
+    canvas.box(x1, y1, x2, y2, kRed);
+    const int mx = int(std::nearbyint((x1 + x2) / 2)), my = int(std::nearbyint((y1 + y2) / 2));
+    const QString head = QStringLiteral("この写真は拡大されている");
+    const QString figure = QStringLiteral("(拡大率:") + QString::number(ratio, 'f', 1) + QLatin1Char(')');
+    const QString warning = QStringLiteral("ため画質が低下します。") + figure;
+    // The two lines shrink to the frame; on a sheet of many small pictures, where they could
+    // no longer be read there, the ratio alone is shown, and nothing runs over the neighbours.
+    const double w = x2 - x1, h = y2 - y1;
+    double headW = 0, headH = 0, lineW = 0, lineH = 0;
+    MeasureText(canvas, head, 6, 1, headW, headH);
+    MeasureText(canvas, warning, 6, 1, lineW, lineH);
+    if (headW <= w && lineW <= w && headH + lineH <= h) {
+        PrintAlignedTextWithin(canvas, head, mx, my, 9, 10, w, kRed, 1);
+        PrintAlignedTextWithin(canvas, warning, mx, my, 7, 10, w, kRed, 1);
+    } else {
+        PrintReadableTextWithin(canvas, figure, mx, my, 8, 10, w, h, kRed, 1);
+    }
+    if (ratio > 2.0) {
+        canvas.line(x1, y1, x2, y2, kRed);
+        canvas.line(x1, y2, x2, y1, kRed);
+    }
+    return warning;
 }
 
 } // namespace zv

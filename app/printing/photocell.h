@@ -19,6 +19,9 @@
 
 namespace zv {
 
+class DrawingSurface;
+class PictureCanvas;
+
 class ImagingComponent;
 
 struct CellFit
@@ -117,5 +120,17 @@ ImageResult RenderCellPicture(ImagingComponent& lead, const CellRequest& request
 // picture pixel per screen pixel; the loaded size serves when the record has none or its
 // aspect is not the copy's (a corrected copy turned, for example).
 double EnlargementRatio(double tw, const orvi::PictureInfo& record, QSize loaded, double twipsPerPixelX);
+
+// Prints the text as PrintAlignedTextWithin, its font shrunk from fontSize to maxWidth, but
+// only where it can still be read there (6 points, no taller than maxHeight); else prints
+// nothing and returns false.
+bool PrintReadableTextWithin(DrawingSurface& surface, const QString& text, int32_t x, int32_t y, int anchor,
+                             double fontSize, double maxWidth, double maxHeight, int32_t color, int bold);
+
+// Draws the preview's warning of an enlarged photo over the picture (in the canvas's units):
+// a red frame inset inside it (at most a quarter of its smaller side, so that it stays inside
+// a small picture), the two lines of the warning in the frame, or the ratio alone where the
+// two cannot be read there, and a red cross above twice. Answers the warning's second line.
+QString DrawEnlargementWarning(PictureCanvas& canvas, const QRectF& picture, double inset, double ratio);
 
 } // namespace zv

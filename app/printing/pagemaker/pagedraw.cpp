@@ -186,23 +186,8 @@ void drawPhotoCell(CellTarget& t, ImagingComponent& lead, const PageDrawContext&
     if (!t.preview)
         return;
     const double e = EnlargementRatio(f.Wf, ctx.list.PagePics[size_t(entry)], r.loaded, ctx.twipsPerPixelX);
-    if (e > 1.0) {
-        const double x1 = (X + f.xo) * s + 120, y1 = (Y + f.yo) * s + 120;
-        const double x2 = x1 + f.w * s - 240, y2 = y1 + f.h * s - 240;
-        PictureCanvas& c = *t.canvas;
-        c.box(x1, y1, x2, y2, kRed);
-        const int mx = whole((x1 + x2) / 2), my = whole((y1 + y2) / 2);
-        // On a page of many small pictures the warning shrinks to its box instead of running
-        // over the neighbouring pictures.
-        PrintAlignedTextWithin(c, QStringLiteral("この写真は拡大されている"), mx, my, 9, 10, x2 - x1, kRed, 1);
-        PrintAlignedTextWithin(
-            c, QStringLiteral("ため画質が低下します。(拡大率:") + QString::number(e, 'f', 1) + QLatin1Char(')'), mx, my,
-            7, 10, x2 - x1, kRed, 1);
-        if (e > 2.0) {
-            c.line(x1, y1, x2, y2, kRed);
-            c.line(x1, y2, x2, y1, kRed);
-        }
-    }
+    if (e > 1.0)
+        DrawEnlargementWarning(*t.canvas, QRectF((X + f.xo) * s, (Y + f.yo) * s, f.w * s, f.h * s), 120, e);
 }
 
 template <typename Cell> void walkCells(const PageDrawContext& ctx, int page, Cell&& cell)

@@ -119,27 +119,13 @@ QString DrawPreviewCell(PictureBox& pic, ImagingComponent& lead, const PageConte
     const double lp = ((ctx.layout.CellW - fit.dw) / 2 + x) * scale;
     const double tp = ((ctx.layout.CellH - fit.dh) / 2 + y) * scale;
     pic.paintPicture(cell.image, lp, tp, fit.dw * scale, fit.dh * scale);
-    PrintAlignedText(pic.canvas(), QStringLiteral("指定の印刷の大きさ"), whole(lp + 240), whole(tp + 240), 2, 10,
-                     kMagenta, 0);
+    // The label keeps inside its own picture: shrunk to it, or left out where it could not be read.
+    PrintReadableTextWithin(pic.canvas(), QStringLiteral("指定の印刷の大きさ"), whole(lp + 240), whole(tp + 240), 2, 10,
+                            fit.dw * scale - 480, 2 * std::min(240.0, fit.dh * scale - 240), kMagenta, 0);
     const double e = EnlargementRatio(fit.tw, ctx.list.PrintPics[size_t(entry)], cell.loaded, ctx.twipsPerPixelX);
     QString warning;
-    if (e > double(1.1f)) {
-        const double x1 = lp + 360, y1 = tp + 360;
-        const double x2 = x1 + fit.dw * scale - 720, y2 = y1 + fit.dh * scale - 720;
-        PictureCanvas& c = pic.canvas();
-        c.box(x1, y1, x2, y2, kRed);
-        const int mx = whole((x1 + x2) / 2), my = whole((y1 + y2) / 2);
-        // On a sheet of many small pictures the warning shrinks to its box instead of running
-        // over the neighbouring pictures.
-        PrintAlignedTextWithin(c, QStringLiteral("この写真は拡大されている"), mx, my, 9, 10, x2 - x1, kRed, 1);
-        warning = QStringLiteral("ため画質が低下します。") + QStringLiteral("(拡大率:") + QString::number(e, 'f', 1) +
-                  QLatin1Char(')');
-        PrintAlignedTextWithin(c, warning, mx, my, 7, 10, x2 - x1, kRed, 1);
-        if (e > 2.0) {
-            c.line(x1, y1, x2, y2, kRed);
-            c.line(x1, y2, x2, y1, kRed);
-        }
-    }
+    if (e > double(1.1f))
+        warning = DrawEnlargementWarning(pic.canvas(), QRectF(lp, tp, fit.dw * scale, fit.dh * scale), 360, e);
     pic.update();
     return warning;
 }

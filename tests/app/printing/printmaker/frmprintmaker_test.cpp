@@ -488,6 +488,89 @@ TEST(frmPrintMaker, PreviewWarnsOfStrongEnlargementWithARedCross)
     EXPECT_EQ(m.modals.size(), 1);
 }
 
+TEST(frmPrintMaker, OnASheetOfSmallPicturesTheNoticesKeepInsideTheirOwnCellsAndTheRatioIsShown)
+{
+    // 48 licence-size photos (30×24 mm) a sheet, each enlarged 1.8 times. In the window's
+    // first size a frame 360 preview twips inside the picture would turn inside out and no
+    // text can be read in a cell; in a large window the ratio can, the two lines cannot.
+    const struct
+    {
+        QSize windowSize;
+        bool ratioShown;
+    } cases[] = {{QSize(), false}, {QSize(1700, 1040), true}};
+    for (const auto& [windowSize, ratioShown] : cases) {
+        SCOPED_TRACE(testing::Message() << "window " << windowSize.width() << "x" << windowSize.height());
+        Maker m;
+        m.select(48, QSize(70, 52), 0x808080);
+        auto w = m.open();
+        if (windowSize.isValid())
+            w->resize(windowSize);
+        w->Command1_Click(1);
+        auto* size = w->findChild<QRadioButton*>(QStringLiteral("Option1(10)"));
+        ASSERT_TRUE(size);
+        size->click();
+        w->Command1_Click(2);
+        auto* pic = w->findChild<PictureBox*>(QStringLiteral("picPreview"));
+        ASSERT_TRUE(pic && pic->isVisible());
+        const PrintLayout& l = w->layout();
+        ASSERT_EQ(l.CellXN * l.CellYN, 48);
+        EXPECT_EQ(w->previewWarnings().size(), 48);
+        EXPECT_EQ(w->previewWarnings().value(0), QStringLiteral("ため画質が低下します。(拡大率:1.8)"));
+        const QImage shown = pic->canvas().screen();
+        const double toPixels = pic->canvas().scaleWidth() / l.SheetW / pic->canvas().twipsPerPixel();
+        auto isRed = [](QRgb px) { return qRed(px) > 200 && qGreen(px) < 80 && qBlue(px) < 80; };
+        auto isMagenta = [](QRgb px) { return qRed(px) > 200 && qGreen(px) < 80 && qBlue(px) > 200; };
+        std::vector<QRect> cells;
+        for (int y = 0; y < l.CellYN; ++y)
+            for (int x = 0; x < l.CellXN; ++x)
+                cells.push_back(
+                    QRectF(l.CellL(y, x) * toPixels, l.CellT(y, x) * toPixels, l.CellW * toPixels, l.CellH * toPixels)
+                        .toAlignedRect());
+        // No red or magenta outside the cells: nothing runs over a neighbour or past the last column.
+        int strays = 0;
+        for (int j = 0; j < shown.height(); ++j) {
+            for (int i = 0; i < shown.width(); ++i) {
+                const QRgb px = shown.pixel(i, j);
+                if ((isRed(px) || isMagenta(px)) &&
+                    std::none_of(cells.begin(), cells.end(), [&](const QRect& c) { return c.contains(i, j); }))
+                    ++strays;
+            }
+        }
+        EXPECT_EQ(strays, 0);
+        for (size_t k = 0; k < cells.size(); ++k) {
+            SCOPED_TRACE(testing::Message() << "cell " << k);
+            const QRect& c = cells[k];
+            // The frame encloses the middle of the picture: red on all four sides of it, at
+            // least a quarter of the cell away from each other.
+            int left = c.right(), right = c.left(), top = c.bottom(), bottom = c.top();
+            for (int i = c.left(); i <= c.right(); ++i) {
+                if (isRed(shown.pixel(i, c.center().y()))) {
+                    left = std::min(left, i);
+                    right = std::max(right, i);
+                }
+            }
+            for (int j = c.top(); j <= c.bottom(); ++j) {
+                if (isRed(shown.pixel(c.center().x(), j))) {
+                    top = std::min(top, j);
+                    bottom = std::max(bottom, j);
+                }
+            }
+            EXPECT_GE(right - left, c.width() / 4);
+            EXPECT_GE(bottom - top, c.height() / 4);
+            // Red text across its middle: a row crossing at least four red strokes (the
+            // frame's sides alone are two, a side of the frame one).
+            bool text = false;
+            for (int j = c.top() + c.height() / 3; j <= c.bottom() - c.height() / 3 && !text; ++j) {
+                int strokes = 0;
+                for (int i = c.left(); i <= c.right(); ++i)
+                    strokes += isRed(shown.pixel(i, j)) && !isRed(shown.pixel(i - 1, j));
+                text = strokes >= 4;
+            }
+            EXPECT_EQ(text, ratioShown);
+        }
+    }
+}
+
 TEST(frmPrintMaker, CopiesFromTheMenuRoundHalfToEvenAndRefuseBelowOne)
 {
     Maker m;
