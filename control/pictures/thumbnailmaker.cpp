@@ -116,8 +116,9 @@ bool fromFullPicture(const ControlState& state, PictureInfo& rec, const PictureF
     const QString source =
         rec.PicModified ? GetRotatedFilePath(state.AlbInfoFolder, rec, state.B_AviExcuteEnable) : file.path;
     const QSize wanted(2 * kThumbBoxWidth, 2 * kThumbBoxHeight);
-    const zv::ImageInfo header = held ? zv::readImageInfoData(*file.bytes) : zv::readImageInfo(source);
-    const qint64 bytes = header.ok() ? zv::decodeMemoryEstimate(header.type, header.size, wanted) : kUnknownDecodeBytes;
+    const qint64 estimate =
+        held ? zv::decodeMemoryEstimateData(*file.bytes, wanted) : zv::decodeMemoryEstimate(source, wanted);
+    const qint64 bytes = estimate >= 0 ? estimate : kUnknownDecodeBytes;
     const DecodeBudget::Lease lease(DecodeBudget::pictures(), bytes);
     zv::ImagingComponent lead;
     if (!(held ? lead.loadForSizeData(*file.bytes, wanted) : lead.loadForSize(source, wanted)).ok())

@@ -21,6 +21,14 @@ BoxReducer::BoxReducer(int width, int height, int factor)
         m_sums.assign(size_t(outW) * 3, 0);
 }
 
+qint64 BoxReducer::bytesFor(int width, int height, int factor)
+{
+    factor = std::max(1, factor);
+    const qint64 outW = (qint64(width) + factor - 1) / factor;
+    const qint64 outH = (qint64(height) + factor - 1) / factor;
+    return outW * outH * 4 + outW * 3 * qint64(sizeof(uint64_t));
+}
+
 void BoxReducer::addRow(const uint8_t* rgba, Alpha alpha)
 {
     if (m_image.isNull() || m_outY >= m_image.height())

@@ -34,6 +34,9 @@ public:
     // The result once every row is in (rows not given stay black).
     QImage take() { return std::move(m_image); }
 
+    // The memory a reducer of this size holds: its result and its sums.
+    static qint64 bytesFor(int width, int height, int factor);
+
 private:
     void emitRow();
 

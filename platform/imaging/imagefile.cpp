@@ -171,49 +171,77 @@ ImageLoad readWithQt(QIODevice* device, ImageType type)
     return load;
 }
 
-// A PNG or TIFF for a copy much smaller than itself is read row by row and reduced as it is
-// read (a thumbnail of a 14000 x 14000 picture takes a few rows, not 750 MB). Nothing when
-// the whole-picture road is to be taken: no reduction to make, a layout that cannot be read
-// in rows (an interlaced PNG, a TIFF libtiff cannot convert or with huge tiles), or a header
-// that road tells the fault of. The device is left at its start.
-std::optional<ImageLoad> readReduced(QIODevice* device, ImageType type, QSize minimumSize)
+// How a PNG or TIFF for a copy much smaller than itself is read row by row: its size and the
+// whole-number reduction. Nothing when the whole-picture road is to be taken: no reduction to
+// make, an interlaced PNG, or a header that road tells the fault of.
+struct ReducedRead
+{
+    QSize size;
+    int factor = 1;
+};
+
+std::optional<ReducedRead> reducedReadFor(QIODevice* device, ImageType type, QSize minimumSize)
 {
     if (!minimumSize.isValid() || minimumSize.isEmpty())
         return std::nullopt;
-    QSize size;
+    ReducedRead read;
     if (type == ImageType::Png) {
         const auto header = png::readHeader(device);
         if (!header || header->interlaced)
             return std::nullopt;
-        size = header->size;
+        read.size = header->size;
     } else if (type == ImageType::Tiff) {
         const auto directory = tiff::readDirectory(device);
         if (!directory)
             return std::nullopt;
-        size = directory->size;
+        read.size = directory->size;
     } else {
         return std::nullopt;
     }
-    if (size.isEmpty())
+    if (read.size.isEmpty())
         return std::nullopt;
-    const int factor = reductionFor(size, minimumSize);
-    if (factor <= 1)
+    read.factor = reductionFor(read.size, minimumSize);
+    if (read.factor <= 1)
+        return std::nullopt;
+    return read;
+}
+
+// A PNG or TIFF for a copy much smaller than itself is read row by row and reduced as it is
+// read (a thumbnail of a 14000 x 14000 picture takes a few rows, not 750 MB). Nothing when
+// the whole-picture road is to be taken (see reducedReadFor; also a TIFF libtiff cannot
+// convert or with huge tiles). The device is left at its start.
+std::optional<ImageLoad> readReduced(QIODevice* device, ImageType type, QSize minimumSize)
+{
+    const std::optional<ReducedRead> read = reducedReadFor(device, type, minimumSize);
+    if (!read)
         return std::nullopt;
     ImageLoad load;
-    load.fullSize = size;
-    if (!imageSizeAllowed(size.width(), size.height())) {
-        load.result = tooLarge(size);
+    load.fullSize = read->size;
+    if (!imageSizeAllowed(read->size.width(), read->size.height())) {
+        load.result = tooLarge(read->size);
         return load;
     }
     if (!dataCoversHeader(device, type)) {
         load.result = notAPicture(QStringLiteral("picture data cannot cover its size"));
         return load;
     }
-    load = type == ImageType::Png ? png::decodeReduced(device, factor) : tiff::decodeReduced(device, factor);
+    load =
+        type == ImageType::Png ? png::decodeReduced(device, read->factor) : tiff::decodeReduced(device, read->factor);
     device->seek(0);
     if (load.result.status == ImageStatus::BadArgument)
         return std::nullopt;
     return load;
+}
+
+// The peak memory of readReduced, or nothing when the picture is read whole.
+std::optional<qint64> reducedPeakBytes(QIODevice* device, ImageType type, QSize minimumSize)
+{
+    const std::optional<ReducedRead> read = reducedReadFor(device, type, minimumSize);
+    if (!read)
+        return std::nullopt;
+    if (type == ImageType::Png)
+        return png::reducedPeakBytes(read->size, read->factor);
+    return tiff::reducedPeakBytes(device, read->factor);
 }
 
 struct OpenedFile
@@ -446,17 +474,33 @@ qint64 decodeMemoryEstimate(ImageType type, QSize fullSize, QSize minimumSize, b
     }
 }
 
+namespace {
+
+// The estimate for a picture on `device`: a PNG or TIFF read row by row counts what that
+// read holds, not the whole frame.
+qint64 estimateOn(QIODevice& device, const ImageInfo& info, QSize minimumSize)
+{
+    bool progressive = false;
+    if (info.type == ImageType::Jpeg)
+        progressive = jpegIsProgressive(device);
+    if (info.type == ImageType::Png || info.type == ImageType::Tiff) {
+        if (const auto reduced = reducedPeakBytes(&device, info.type, minimumSize))
+            return *reduced;
+    }
+    return decodeMemoryEstimate(info.type, info.size, minimumSize, progressive);
+}
+
+} // namespace
+
 qint64 decodeMemoryEstimate(const QString& path, QSize minimumSize)
 {
     const ImageInfo info = readImageInfo(path);
     if (!info.ok())
         return -1;
-    bool progressive = false;
-    if (info.type == ImageType::Jpeg) {
-        QFile file(path);
-        progressive = !file.open(QIODevice::ReadOnly) || jpegIsProgressive(file);
-    }
-    return decodeMemoryEstimate(info.type, info.size, minimumSize, progressive);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return decodeMemoryEstimate(info.type, info.size, minimumSize, true);
+    return estimateOn(file, info, minimumSize);
 }
 
 qint64 decodeMemoryEstimateData(QByteArrayView bytes, QSize minimumSize)
@@ -464,12 +508,8 @@ qint64 decodeMemoryEstimateData(QByteArrayView bytes, QSize minimumSize)
     const ImageInfo info = readImageInfoData(bytes);
     if (!info.ok())
         return -1;
-    bool progressive = false;
-    if (info.type == ImageType::Jpeg) {
-        BytesDevice device(bytes);
-        progressive = jpegIsProgressive(*device.device());
-    }
-    return decodeMemoryEstimate(info.type, info.size, minimumSize, progressive);
+    BytesDevice device(bytes);
+    return estimateOn(*device.device(), info, minimumSize);
 }
 
 ImageLoad loadImageData(QByteArrayView bytes, QSize minimumSize)

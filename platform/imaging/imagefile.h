@@ -54,7 +54,8 @@ ImageLoad loadImageForSize(const QString& path, QSize minimumSize);
 qint64 decodeMemoryEstimate(ImageType type, QSize fullSize, QSize minimumSize, bool progressiveJpeg = true);
 
 // The same for a picture file, from its header (a JPEG's markers tell whether it is
-// progressive); -1 when the header cannot be read.
+// progressive; a PNG or TIFF that is read row by row counts that read's rows and result,
+// not its whole frame); -1 when the header cannot be read.
 qint64 decodeMemoryEstimate(const QString& path, QSize minimumSize);
 qint64 decodeMemoryEstimateData(QByteArrayView bytes, QSize minimumSize);
 

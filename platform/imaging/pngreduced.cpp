@@ -52,6 +52,14 @@ ImageLoad failed(ImageStatus status, const QString& why, QSize fullSize = {})
 
 } // namespace
 
+qint64 reducedPeakBytes(QSize size, int factor)
+{
+    // Our 8-bit row, and libpng's row and previous row of up to 16-bit RGBA; the inflater's
+    // window and tables are far smaller.
+    const qint64 rowBytes = qint64(size.width()) * (4 + 8 + 8);
+    return BoxReducer::bytesFor(size.width(), size.height(), factor) + rowBytes + (qint64(1) << 20);
+}
+
 ImageLoad decodeReduced(QIODevice* device, int factor)
 {
     factor = std::max(1, factor);

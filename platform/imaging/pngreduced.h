@@ -18,4 +18,8 @@ namespace zv::png {
 // damaged or cut data fails with NotAPicture.
 ImageLoad decodeReduced(QIODevice* device, int factor);
 
+// The memory decodeReduced takes at its peak for a picture of `size`: the result and a few
+// rows.
+qint64 reducedPeakBytes(QSize size, int factor);
+
 } // namespace zv::png

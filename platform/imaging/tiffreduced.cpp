@@ -141,9 +141,9 @@ bool readRows(TIFF* tif, TIFFRGBAImage& img, BoxReducer& reducer)
     return true;
 }
 
-// Tiles, separate planes and subsampled YCbCr: band after band of whole tile rows or strips
-// through libtiff's RGBA reader. Nothing when one band would be too large.
-std::optional<bool> readBands(TIFF* tif, TIFFRGBAImage& img, BoxReducer& reducer)
+// The rows of a band for the band reader: whole tile rows or strips, up to about kBandBytes;
+// nothing when one tile row or strip alone would take more than kMaxBandBytes.
+std::optional<uint32_t> bandRowsFor(TIFF* tif, const TIFFRGBAImage& img)
 {
     uint32_t unit = 0;
     if (TIFFIsTiled(tif))
@@ -154,7 +154,17 @@ std::optional<bool> readBands(TIFF* tif, TIFFRGBAImage& img, BoxReducer& reducer
     const qint64 rowBytes = qint64(img.width) * 4;
     if (unit == 0 || rowBytes * unit > kMaxBandBytes)
         return std::nullopt;
-    const uint32_t bandRows = unit * uint32_t(std::max<qint64>(1, kBandBytes / (rowBytes * unit)));
+    return unit * uint32_t(std::max<qint64>(1, kBandBytes / (rowBytes * unit)));
+}
+
+// Tiles, separate planes and subsampled YCbCr: band after band of whole tile rows or strips
+// through libtiff's RGBA reader. Nothing when one band would be too large.
+std::optional<bool> readBands(TIFF* tif, TIFFRGBAImage& img, BoxReducer& reducer)
+{
+    const std::optional<uint32_t> bandRowsFound = bandRowsFor(tif, img);
+    if (!bandRowsFound)
+        return std::nullopt;
+    const uint32_t bandRows = *bandRowsFound;
     std::vector<uint32_t> band(size_t(img.width) * bandRows);
     for (uint32_t top = 0; top < img.height; top += bandRows) {
         const uint32_t rows = std::min(bandRows, img.height - top);
@@ -170,24 +180,81 @@ std::optional<bool> readBands(TIFF* tif, TIFFRGBAImage& img, BoxReducer& reducer
     return true;
 }
 
-} // namespace
+using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
 
-ImageLoad decodeReduced(QIODevice* device, int factor)
+// The TIFF on client's device, from its start, for reading; libtiff's messages go to client.
+TiffHandle openTiff(Client& client)
 {
-    if (!device->seek(0))
-        return failed(ImageStatus::NotAPicture, QStringLiteral("picture cannot be read"));
-    Client client;
-    client.device = device;
+    if (!client.device->seek(0))
+        return nullptr;
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     if (!options)
-        return failed(ImageStatus::TooLarge, QStringLiteral("no memory for the TIFF reader"));
+        return nullptr;
     TIFFOpenOptionsSetErrorHandlerExtR(options, onError, &client);
     TIFFOpenOptionsSetWarningHandlerExtR(options, onWarning, &client);
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, kMaxSingleAlloc);
     // "m": never mapped.
-    const std::unique_ptr<TIFF, TiffCloser> tif(TIFFClientOpenExt(
-        "picture", "rm", &client, readProc, writeProc, seekProc, closeProc, sizeProc, mapProc, unmapProc, options));
+    TiffHandle tif(TIFFClientOpenExt("picture", "rm", &client, readProc, writeProc, seekProc, closeProc, sizeProc,
+                                     mapProc, unmapProc, options));
     TIFFOpenOptionsFree(options);
+    return tif;
+}
+
+// Subsampled YCbCr (JPEG data excepted, which libtiff turns into RGB) and old-style JPEG come
+// in blocks of rows that only the band reader handles.
+bool readsByRows(TIFF* tif, const TIFFRGBAImage& img)
+{
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    return !TIFFIsTiled(tif) && img.isContig && img.photometric != PHOTOMETRIC_YCBCR &&
+           compression != COMPRESSION_OJPEG;
+}
+
+// The largest compressed strip or tile, which libtiff may read whole, within its cap.
+qint64 largestStoredUnit(TIFF* tif)
+{
+    const uint32_t count = TIFFIsTiled(tif) ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+    qint64 largest = 0;
+    for (uint32_t i = 0; i < count; ++i)
+        largest = std::max<qint64>(largest, qint64(TIFFGetStrileByteCount(tif, i)));
+    return std::min<qint64>(largest, kMaxSingleAlloc);
+}
+
+} // namespace
+
+std::optional<qint64> reducedPeakBytes(QIODevice* device, int factor)
+{
+    Client client;
+    client.device = device;
+    const TiffHandle tif = openTiff(client);
+    device->seek(0);
+    if (!tif)
+        return std::nullopt;
+    char message[1024] = {};
+    TIFFRGBAImage img{};
+    if (!TIFFRGBAImageOK(tif.get(), message) || !TIFFRGBAImageBegin(&img, tif.get(), 1, message))
+        return std::nullopt;
+    const std::unique_ptr<TIFFRGBAImage, RgbaEnder> ender(&img);
+    const qint64 kept = BoxReducer::bytesFor(int(std::min<uint32_t>(img.width, INT_MAX)),
+                                             int(std::min<uint32_t>(img.height, INT_MAX)), factor);
+    const qint64 stored = largestStoredUnit(tif.get());
+    if (readsByRows(tif.get(), img)) {
+        const qint64 line = std::max<qint64>(TIFFScanlineSize64(tif.get()),
+                                             qint64(img.width) * img.samplesperpixel * ((img.bitspersample + 7) / 8));
+        return kept + line + qint64(img.width) * 4 + stored;
+    }
+    const std::optional<uint32_t> bandRows = bandRowsFor(tif.get(), img);
+    if (!bandRows)
+        return std::nullopt;
+    const qint64 decodedUnit = TIFFIsTiled(tif.get()) ? TIFFTileSize64(tif.get()) : TIFFStripSize64(tif.get());
+    return kept + qint64(img.width) * 4 * *bandRows + decodedUnit + stored;
+}
+
+ImageLoad decodeReduced(QIODevice* device, int factor)
+{
+    Client client;
+    client.device = device;
+    const TiffHandle tif = openTiff(client);
     const auto error = [&client](const char* fallback) {
         return client.error.isEmpty() ? QString::fromLatin1(fallback) : client.error;
     };
@@ -213,13 +280,8 @@ ImageLoad decodeReduced(QIODevice* device, int factor)
     BoxReducer reducer(int(width), int(height), factor);
     if (!reducer.ok())
         return failed(ImageStatus::TooLarge, QStringLiteral("no memory for the picture"), fullSize);
-    uint16_t compression = COMPRESSION_NONE;
-    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_COMPRESSION, &compression);
     bool read = false;
-    // Subsampled YCbCr (JPEG data excepted, which libtiff turns into RGB) and old-style JPEG
-    // come in blocks of rows that only the band reader handles.
-    if (!TIFFIsTiled(tif.get()) && img.isContig && img.photometric != PHOTOMETRIC_YCBCR &&
-        compression != COMPRESSION_OJPEG) {
+    if (readsByRows(tif.get(), img)) {
         read = readRows(tif.get(), img, reducer);
     } else {
         const std::optional<bool> banded = readBands(tif.get(), img, reducer);

@@ -11,6 +11,8 @@
 
 #include <QIODevice>
 
+#include <optional>
+
 namespace zv::tiff {
 
 // Decodes the first picture of the TIFF on `device` (from its start) reduced by `factor` in
@@ -20,5 +22,10 @@ namespace zv::tiff {
 // of strips of separate planes) would take more than a bounded band of memory, fails with
 // BadArgument (the caller decodes it whole); damaged or cut data fails with NotAPicture.
 ImageLoad decodeReduced(QIODevice* device, int factor);
+
+// The memory decodeReduced(device, factor) takes at its peak: the result, a row or band, and
+// the largest strip or tile libtiff may read whole. Nothing when it would fail with
+// BadArgument, so that the caller counts the whole decode. The device is left at its start.
+std::optional<qint64> reducedPeakBytes(QIODevice* device, int factor);
 
 } // namespace zv::tiff

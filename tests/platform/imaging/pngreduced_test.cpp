@@ -167,6 +167,9 @@ TEST(ReducedPngFile, CutAndInterlacedFiles)
     ASSERT_TRUE(load.ok()) << load.result.message.toStdString();
     EXPECT_EQ(load.image.size(), QSize(300, 200));
     EXPECT_EQ(load.image.pixel(120, 70), qRgb(120, 70, 40));
+    // So its decode is counted whole.
+    EXPECT_EQ(decodeMemoryEstimate(interlaced, QSize(50, 50)),
+              decodeMemoryEstimate(ImageType::Png, QSize(300, 200), QSize(50, 50)));
 }
 
 // A thumbnail of a 14000 x 14000 PNG (of a few hundred kilobytes) is made within 256 MB: the
@@ -194,6 +197,12 @@ TEST(ReducedPngFile, ThumbnailOfAHugePictureWithinItsMemoryBudget)
     EXPECT_EQ(load.size, QSize(161, 161));
     EXPECT_GT(load.peakBytes, 0);
     EXPECT_LT(load.peakBytes, qint64(256) * 1024 * 1024) << "peak " << load.peakBytes / (1024 * 1024) << " MB";
+    // The decode budget counts what the read holds, not the 1.5 GB of a whole decode, so an
+    // album of such pictures has several made at once.
+    const qint64 estimate = decodeMemoryEstimate(path, QSize(320, 240));
+    EXPECT_GT(estimate, qint64(161) * 161 * 4);
+    EXPECT_LT(estimate, qint64(64) * 1024 * 1024);
+    EXPECT_EQ(decodeMemoryEstimateData(test::readFile(path), QSize(320, 240)), estimate);
     // The top right box: red high, green low, the blue of its square.
     const QRgb corner = load.topRight;
     EXPECT_GT(qRed(corner), 240);

@@ -336,6 +336,9 @@ TEST(ReducedTiffFile, DamagedCutAndUnconvertedFiles)
     const ImageLoad floats = loadImageForSize(path, QSize(50, 50));
     ASSERT_TRUE(floats.ok()) << floats.result.message.toStdString();
     EXPECT_EQ(floats.image.size(), QSize(300, 200));
+    // Read whole, so its decode is counted whole.
+    EXPECT_EQ(decodeMemoryEstimate(path, QSize(50, 50)),
+              decodeMemoryEstimate(ImageType::Tiff, QSize(300, 200), QSize(50, 50)));
 }
 
 // A thumbnail of a 14000 x 14000 TIFF is made within 256 MB (the whole picture would take
@@ -358,6 +361,12 @@ TEST(ReducedTiffFile, ThumbnailOfAHugePictureWithinItsMemoryBudget)
         EXPECT_GT(load.peakBytes, 0) << tileSide;
         EXPECT_LT(load.peakBytes, qint64(256) * 1024 * 1024)
             << tileSide << ": peak " << load.peakBytes / (1024 * 1024) << " MB";
+        // The decode budget counts what the read holds, not the 1.5 GB of a whole decode, so
+        // an album of such pictures has several made at once.
+        const qint64 estimate = decodeMemoryEstimate(path, QSize(320, 240));
+        EXPECT_GT(estimate, qint64(161) * 161 * 4) << tileSide;
+        EXPECT_LT(estimate, qint64(64) * 1024 * 1024) << tileSide;
+        EXPECT_EQ(decodeMemoryEstimateData(test::readFile(path), QSize(320, 240)), estimate) << tileSide;
         // The top right box (x from 13920, y below 87) holds the ramps' values there.
         long sum[3] = {};
         long n = 0;
