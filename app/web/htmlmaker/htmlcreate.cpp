@@ -3,6 +3,7 @@
 #include "app/foundation/formatting.h"
 #include "app/foundation/madefolder.h"
 #include "app/foundation/makerpictures.h"
+#include "app/foundation/operationjournal.h"
 #include "app/foundation/paralleljobs.h"
 #include "control/base/derivednames.h"
 #include "platform/fs/attributes.h"
@@ -20,6 +21,10 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace zv {
 
@@ -49,11 +54,79 @@ bool emptyFolder(const QString& folder)
     return true;
 }
 
-bool makeOrEmpty(const QString& folder)
+// The old files of a page being made again are moved into a fresh ".zvtmp-" folder inside
+// their folder and deleted on threads of their own while the new page is made: a move is a
+// quick change of names, while each delete waits for the disk to free the file's blocks. A
+// killed make leaves those folders to RemovePageLeftovers.
+class PageTrash
+{
+public:
+    PageTrash() = default;
+    PageTrash(const PageTrash&) = delete;
+    PageTrash& operator=(const PageTrash&) = delete;
+    ~PageTrash() { finish(); }
+
+    void remove(const QString& folder)
+    {
+        m_threads.emplace_back([this, folder] {
+            const FsResult removed = deleteTree(folder);
+            if (!removed.ok()) {
+                const std::lock_guard lock(m_mutex);
+                if (m_failure.isEmpty())
+                    m_failure = failureReason(removed);
+            }
+        });
+    }
+
+    // Waits until every old file is gone; the system's reason when one could not be deleted.
+    QString finish()
+    {
+        for (std::thread& t : m_threads)
+            t.join();
+        m_threads.clear();
+        return m_failure;
+    }
+
+private:
+    std::vector<std::thread> m_threads;
+    std::mutex m_mutex;
+    QString m_failure;
+};
+
+// Every file directly inside the folder (links as links) moved into the trash; folders stay.
+// A read-only file stays where it is and fails the making, as a delete would refuse it.
+bool emptyFolderAside(const QString& folder, PageTrash& trash)
+{
+    QList<DirEntry> entries;
+    if (!dirList(childPath(folder, QStringLiteral("*")), Attr::Hidden | Attr::ReadOnly, entries).ok())
+        return true;
+    QString bin;
+    bool moved = true;
+    for (const DirEntry& e : entries) {
+        if (!e.isSymlink && (e.attributes & Attr::ReadOnly)) {
+            moved = false;
+            break;
+        }
+        if (bin.isEmpty()) {
+            bin = temporaryNameBeside(childPath(folder, e.name));
+            if (!makeFolder(bin).ok())
+                return false;
+        }
+        if (!renameNoReplace(childPath(folder, e.name), childPath(bin, e.name)).ok()) {
+            moved = false;
+            break;
+        }
+    }
+    if (!bin.isEmpty())
+        trash.remove(bin);
+    return moved;
+}
+
+bool makeOrEmpty(const QString& folder, PageTrash& trash)
 {
     if (!isFolder(folder))
         return makeFolder(folder).ok();
-    return emptyFolder(folder);
+    return emptyFolderAside(folder, trash);
 }
 
 // Pages and pictures of a page are made again from the work area whenever lost: each is put
@@ -126,21 +199,22 @@ const MadeFolderShape& pageFolderShape()
 
 // The page folder, its image, thumbnail and copy folders made or emptied; the image folder
 // goes when the page has no display pages.
-bool preparePageFolders(const HtmlPageCondition& c, const HtmlPagePaths& page)
+bool preparePageFolders(const HtmlPageCondition& c, const HtmlPagePaths& page, PageTrash& trash)
 {
     if (PageFolderIsNotMade(page))
         return false;
-    if (!makeOrEmpty(page.PageFolder))
+    if (!makeOrEmpty(page.PageFolder, trash))
         return false;
     if (c.FullFramePage == 1) {
-        if (!makeOrEmpty(page.ImageFolder))
+        if (!makeOrEmpty(page.ImageFolder, trash))
             return false;
     } else if (isFolder(page.ImageFolder)) {
         if (!emptyFolder(page.ImageFolder))
             return false;
         removeFolder(page.ImageFolder);
     }
-    if (!makeOrEmpty(page.ThumbFolder) || !makeOrEmpty(page.CopyFolder) || !makeOrEmpty(page.CopySFolder))
+    if (!makeOrEmpty(page.ThumbFolder, trash) || !makeOrEmpty(page.CopyFolder, trash) ||
+        !makeOrEmpty(page.CopySFolder, trash))
         return false;
     setFileAttributes(page.CopySFolder, Attr::Hidden);
     return true;
@@ -401,7 +475,9 @@ bool WriteHtmlPage(const HtmlPageCondition& c, const HtmlEntryList& list, const 
     };
     const HtmlPagePaths page = HtmlPagePathsFor(c);
     step(5, QStringLiteral("フォルダ作成"));
-    if (!preparePageFolders(c, page) || !writeButtonBitmaps(c, page, programFolder))
+    RemovePageLeftovers(page);
+    PageTrash trash;
+    if (!preparePageFolders(c, page, trash) || !writeButtonBitmaps(c, page, programFolder))
         return false;
     const DisplayLimits limits = HtmlDisplayLimits(c);
     const int n = list.EntryN;
@@ -413,37 +489,57 @@ bool WriteHtmlPage(const HtmlPageCondition& c, const HtmlEntryList& list, const 
                                  QStringLiteral("\r\n") +
                                  QStringLiteral("写真一覧から削除して、もう一度追加してください。"));
     }
-    // The pictures are independent: each is decoded once on a core of its own, while this
-    // thread shows how many are done.
+    // The pictures are independent: each is decoded once on a core of its own and copied into
+    // the page's copy of the work album right after, while its file is still in the cache and
+    // this thread shows how many are done.
     auto imagesDone = [&](int done) {
         step(5 + done * 65 / std::max(n, 1), QStringLiteral("表示画像、サムネール作成 ") +
                                                  QString::number(std::min(done + 1, n)) + QLatin1Char('/') +
                                                  QString::number(n));
     };
     imagesDone(0);
+    std::vector<char> copyFailed(size_t(std::max(n, 0)), 0);
     ParallelJobsOptions jobs;
     jobs.onDone = imagesDone;
     const QList<bool> made = runWindowJobs(
-        n, [&](int i) { return list.isTextArea(i) || MakeDisplayImage(c, list, i, limits, maker, page, sizes); }, jobs);
+        n,
+        [&](int i) {
+            if (!list.isTextArea(i) && !MakeDisplayImage(c, list, i, limits, maker, page, sizes))
+                return false;
+            copyFailed[size_t(i)] = !copyEntryToPage(list.EntryPics[size_t(i)].FileName, maker, page);
+            return !copyFailed[size_t(i)];
+        },
+        jobs);
     if (const qsizetype failed = made.indexOf(false); failed >= 0)
-        return failAt(int(failed), QStringLiteral("この写真の表示画像またはサムネールを作れませんでした。"));
+        return failAt(int(failed), copyFailed[size_t(failed)]
+                                       ? QStringLiteral("この写真をHTMLページのフォルダーにコピーできませんでした。")
+                                       : QStringLiteral("この写真の表示画像またはサムネールを作れませんでした。"));
     step(70, QStringLiteral("HTMLファイル作成"));
     if (!writePageTexts(c, list, page, sizes))
         return false;
-    for (int i = 0; i < n; ++i) {
-        step(80 + i * 20 / std::max(n, 1), QStringLiteral("オリジナル画像ファイルコピー"));
-        if (!copyEntryToPage(list.EntryPics[size_t(i)].FileName, maker, page))
-            return failAt(i, QStringLiteral("この写真をHTMLページのフォルダーにコピーできませんでした。"));
-    }
+    step(80, QStringLiteral("オリジナル画像ファイルコピー"));
     for (const QString& work : {maker.HtmlInfoPath, maker.HtmlConditionPath}) {
         if (isFile(work) && !copyFileUnsynced(work, childPath(page.CopySFolder, QFileInfo(work).fileName()), true).ok())
             return false;
+    }
+    // The files of the page made before are gone before the page is complete.
+    if (const QString reason = trash.finish(); !reason.isEmpty()) {
+        if (failure)
+            *failure = reason;
+        return false;
     }
     // The page is complete when it is on the disk: one flush for all its files.
     if (!syncFileSystemOf(c.PageFolder))
         return false;
     step(100, QString());
     return true;
+}
+
+void RemovePageLeftovers(const HtmlPagePaths& page)
+{
+    // Only in a page folder this maker made: it holds the copy of the work album.
+    if (isFolder(page.CopyFolder) && !QFileInfo(page.PageFolder).isSymLink())
+        removeLeftoversBelow(page.PageFolder, 2);
 }
 
 } // namespace zv

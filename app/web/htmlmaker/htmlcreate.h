@@ -35,6 +35,9 @@ bool PageReplacesExisting(const HtmlPagePaths& page);
 // own files): making the page there would delete them, so it is refused. *foreign names
 // what was found.
 bool PageFolderIsNotMade(const HtmlPagePaths& page, QString* foreign = nullptr);
+// Removes what a make that was killed left in a page folder this maker made (its temporaries
+// and the old files it was deleting), so that the folder is known as the maker's again.
+void RemovePageLeftovers(const HtmlPagePaths& page);
 // True when the page folder would lie inside (or be) the maker's own folder.
 bool PageInsideMakerFolder(const HtmlPagePaths& page, const HtmlMakerPaths& maker);
 
