@@ -22,7 +22,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include <mutex>
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -41,92 +41,67 @@ bool isFile(const QString& path)
     return info.exists() && !info.isDir();
 }
 
-// Every file directly inside the folder (links removed as links); folders stay.
-bool emptyFolder(const QString& folder)
-{
-    QList<DirEntry> entries;
-    if (!dirList(childPath(folder, QStringLiteral("*")), Attr::Hidden | Attr::ReadOnly, entries).ok())
-        return true;
-    for (const DirEntry& e : entries) {
-        if (!removeFile(childPath(folder, e.name)).ok())
-            return false;
-    }
-    return true;
-}
-
-// The old files of a page being made again are moved into a fresh ".zvtmp-" folder inside
-// their folder and deleted on threads of their own while the new page is made: a move is a
+// The old page of a page being made again is moved into a fresh ".zvtmp-" folder inside the
+// page folder and deleted on a thread of its own while the new page is made: a move is a
 // quick change of names, while each delete waits for the disk to free the file's blocks. A
-// killed make leaves those folders to RemovePageLeftovers.
+// killed make leaves that folder to RemovePageLeftovers.
 class PageTrash
 {
 public:
-    PageTrash() = default;
+    explicit PageTrash(const QString& pageFolder) : m_pageFolder(pageFolder) {}
     PageTrash(const PageTrash&) = delete;
     PageTrash& operator=(const PageTrash&) = delete;
     ~PageTrash() { finish(); }
 
-    void remove(const QString& folder)
+    // Moves a file or a whole folder of the page into the trash.
+    bool take(const QString& path)
     {
-        m_threads.emplace_back([this, folder] {
-            const FsResult removed = deleteTree(folder);
-            if (!removed.ok()) {
-                const std::lock_guard lock(m_mutex);
-                if (m_failure.isEmpty())
-                    m_failure = failureReason(removed);
-            }
+        if (m_bin.isEmpty()) {
+            const QString bin = temporaryNameBeside(childPath(m_pageFolder, QStringLiteral("old")));
+            if (!makeFolder(bin).ok())
+                return false;
+            m_bin = bin;
+        }
+        return renameNoReplace(path, childPath(m_bin, QFileInfo(path).fileName())).ok();
+    }
+
+    // Starts deleting what was taken.
+    void start()
+    {
+        if (m_bin.isEmpty() || m_thread.joinable())
+            return;
+        m_thread = std::thread([this] {
+            const FsResult removed = deleteTree(m_bin);
+            if (!removed.ok())
+                m_failure = failureReason(removed);
         });
     }
 
     // Waits until every old file is gone; the system's reason when one could not be deleted.
     QString finish()
     {
-        for (std::thread& t : m_threads)
-            t.join();
-        m_threads.clear();
+        start();
+        if (m_thread.joinable())
+            m_thread.join();
         return m_failure;
     }
 
 private:
-    std::vector<std::thread> m_threads;
-    std::mutex m_mutex;
+    QString m_pageFolder;
+    QString m_bin;
+    std::thread m_thread;
     QString m_failure;
 };
 
-// Every file directly inside the folder (links as links) moved into the trash; folders stay.
-// A read-only file stays where it is and fails the making, as a delete would refuse it.
-bool emptyFolderAside(const QString& folder, PageTrash& trash)
+// True when a file directly inside the folder is read-only: a delete would refuse it, and so
+// the making does.
+bool holdsReadOnlyFile(const QString& folder)
 {
     QList<DirEntry> entries;
     if (!dirList(childPath(folder, QStringLiteral("*")), Attr::Hidden | Attr::ReadOnly, entries).ok())
-        return true;
-    QString bin;
-    bool moved = true;
-    for (const DirEntry& e : entries) {
-        if (!e.isSymlink && (e.attributes & Attr::ReadOnly)) {
-            moved = false;
-            break;
-        }
-        if (bin.isEmpty()) {
-            bin = temporaryNameBeside(childPath(folder, e.name));
-            if (!makeFolder(bin).ok())
-                return false;
-        }
-        if (!renameNoReplace(childPath(folder, e.name), childPath(bin, e.name)).ok()) {
-            moved = false;
-            break;
-        }
-    }
-    if (!bin.isEmpty())
-        trash.remove(bin);
-    return moved;
-}
-
-bool makeOrEmpty(const QString& folder, PageTrash& trash)
-{
-    if (!isFolder(folder))
-        return makeFolder(folder).ok();
-    return emptyFolderAside(folder, trash);
+        return false;
+    return std::any_of(entries.begin(), entries.end(),
+                       [](const DirEntry& e) { return !e.isSymlink && (e.attributes & Attr::ReadOnly); });
 }
 
 // Pages and pictures of a page are made again from the work area whenever lost: each is put
@@ -197,24 +172,38 @@ const MadeFolderShape& pageFolderShape()
     return shape;
 }
 
-// The page folder, its image, thumbnail and copy folders made or emptied; the image folder
-// goes when the page has no display pages.
+// The page folder made, or emptied of the page made before: its files and its image,
+// thumbnail and copy folders go to the trash whole, and those folders are made again empty
+// (the image folder only with display pages).
 bool preparePageFolders(const HtmlPageCondition& c, const HtmlPagePaths& page, PageTrash& trash)
 {
     if (PageFolderIsNotMade(page))
         return false;
-    if (!makeOrEmpty(page.PageFolder, trash))
-        return false;
-    if (c.FullFramePage == 1) {
-        if (!makeOrEmpty(page.ImageFolder, trash))
+    if (!isFolder(page.PageFolder)) {
+        if (!makeFolder(page.PageFolder).ok())
             return false;
-    } else if (isFolder(page.ImageFolder)) {
-        if (!emptyFolder(page.ImageFolder))
-            return false;
-        removeFolder(page.ImageFolder);
+    } else {
+        const QStringList folders{page.ImageFolder, page.ThumbFolder, page.CopyFolder};
+        for (const QString& folder : folders + QStringList{page.PageFolder, page.CopySFolder}) {
+            if (isFolder(folder) && holdsReadOnlyFile(folder))
+                return false;
+        }
+        QList<DirEntry> files;
+        if (dirList(childPath(page.PageFolder, QStringLiteral("*")), Attr::Hidden | Attr::ReadOnly, files).ok()) {
+            for (const DirEntry& e : files) {
+                if (!trash.take(childPath(page.PageFolder, e.name)))
+                    return false;
+            }
+        }
+        for (const QString& folder : folders) {
+            if (isFolder(folder) && !trash.take(folder))
+                return false;
+        }
+        trash.start();
     }
-    if (!makeOrEmpty(page.ThumbFolder, trash) || !makeOrEmpty(page.CopyFolder, trash) ||
-        !makeOrEmpty(page.CopySFolder, trash))
+    if (c.FullFramePage == 1 && !makeFolder(page.ImageFolder).ok())
+        return false;
+    if (!makeFolder(page.ThumbFolder).ok() || !makeFolder(page.CopyFolder).ok() || !makeFolder(page.CopySFolder).ok())
         return false;
     setFileAttributes(page.CopySFolder, Attr::Hidden);
     return true;
@@ -476,8 +465,8 @@ bool WriteHtmlPage(const HtmlPageCondition& c, const HtmlEntryList& list, const 
     const HtmlPagePaths page = HtmlPagePathsFor(c);
     step(5, QStringLiteral("フォルダ作成"));
     RemovePageLeftovers(page);
-    PageTrash trash;
-    if (!preparePageFolders(c, page, trash) || !writeButtonBitmaps(c, page, programFolder))
+    PageTrash trash(page.PageFolder);
+    if (!preparePageFolders(c, page, trash))
         return false;
     const DisplayLimits limits = HtmlDisplayLimits(c);
     const int n = list.EntryN;
@@ -491,8 +480,9 @@ bool WriteHtmlPage(const HtmlPageCondition& c, const HtmlEntryList& list, const 
     }
     // The pictures are independent: each is decoded once on a core of its own and copied into
     // the page's copy of the work album right after, while its file is still in the cache and
-    // this thread shows how many are done.
+    // this thread shows how many are done. The navigation bitmaps are one more job, the first.
     auto imagesDone = [&](int done) {
+        done = std::max(done - 1, 0);
         step(5 + done * 65 / std::max(n, 1), QStringLiteral("表示画像、サムネール作成 ") +
                                                  QString::number(std::min(done + 1, n)) + QLatin1Char('/') +
                                                  QString::number(n));
@@ -502,18 +492,24 @@ bool WriteHtmlPage(const HtmlPageCondition& c, const HtmlEntryList& list, const 
     ParallelJobsOptions jobs;
     jobs.onDone = imagesDone;
     const QList<bool> made = runWindowJobs(
-        n,
-        [&](int i) {
+        n + 1,
+        [&](int job) {
+            if (job == 0)
+                return writeButtonBitmaps(c, page, programFolder);
+            const int i = job - 1;
             if (!list.isTextArea(i) && !MakeDisplayImage(c, list, i, limits, maker, page, sizes))
                 return false;
             copyFailed[size_t(i)] = !copyEntryToPage(list.EntryPics[size_t(i)].FileName, maker, page);
             return !copyFailed[size_t(i)];
         },
         jobs);
-    if (const qsizetype failed = made.indexOf(false); failed >= 0)
-        return failAt(int(failed), copyFailed[size_t(failed)]
-                                       ? QStringLiteral("この写真をHTMLページのフォルダーにコピーできませんでした。")
-                                       : QStringLiteral("この写真の表示画像またはサムネールを作れませんでした。"));
+    if (!made.value(0))
+        return false;
+    if (const qsizetype failed = made.indexOf(false); failed > 0)
+        return failAt(int(failed) - 1,
+                      copyFailed[size_t(failed) - 1]
+                          ? QStringLiteral("この写真をHTMLページのフォルダーにコピーできませんでした。")
+                          : QStringLiteral("この写真の表示画像またはサムネールを作れませんでした。"));
     step(70, QStringLiteral("HTMLファイル作成"));
     if (!writePageTexts(c, list, page, sizes))
         return false;
