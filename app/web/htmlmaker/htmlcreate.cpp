@@ -22,6 +22,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <thread>
 #include <vector>
@@ -248,6 +251,17 @@ bool writePageTexts(const HtmlPageCondition& c, const HtmlEntryList& list, const
     return true;
 }
 
+// The disk starts writing the file while the other pictures are made, so that the one flush
+// of the finished page has less left to wait for. Only a start: the flush makes it durable.
+void startWriteBack(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    ::close(fd);
+}
+
 // One work album picture and its thumbnail copied into the page's copy folder, from which
 // the page can be re-edited; text areas and names unfit for a page are passed over.
 bool copyEntryToPage(const QString& name, const HtmlMakerPaths& maker, const HtmlPagePaths& page)
@@ -255,8 +269,12 @@ bool copyEntryToPage(const QString& name, const HtmlMakerPaths& maker, const Htm
     if (name.isEmpty() || !IsHtmlEntryName(name))
         return true;
     const QString source = childPath(maker.WorkAlbumFolder, name);
-    if (isFile(source) && !copyFileUnsynced(source, childPath(page.CopyFolder, name), true).ok())
-        return false;
+    if (isFile(source)) {
+        const QString target = childPath(page.CopyFolder, name);
+        if (!copyFileUnsynced(source, target, true).ok())
+            return false;
+        startWriteBack(target);
+    }
     const QString from = orvi::GetThumbnailBasePath(maker.WorkAlbumFolder, name);
     const QString to = orvi::GetThumbnailBasePath(page.CopyFolder, name);
     for (const QString& ending : {QStringLiteral("j.jpg"), QStringLiteral(".bmp")}) {
