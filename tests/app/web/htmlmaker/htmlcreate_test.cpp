@@ -386,6 +386,15 @@ TEST(HtmlPageCreation, APageMadeAgainWritesTheBytesItAlwaysWrote)
               "album/originalbum/BJPG.JPG 8d681e1d742d4e54ea1ecb143ef77734\n"
               "album/originalbum/sFolder/AJPGJPGsj.jpg 25766d9868a3c56b248988c57495c993\n"
               "album/originalbum/sFolder/BJPGJPGsj.jpg 25766d9868a3c56b248988c57495c993");
+
+    // A read-only file the page holds is not deleted: the page is not made again and stays
+    // as it was.
+    ASSERT_TRUE(QFile::setPermissions(page + QStringLiteral("/imgthumb/S_BJPG.jpg"), QFile::ReadOwner));
+    test::prompt().clear();
+    test::prompt().queueAnswer(MsgResult::OK);
+    EXPECT_FALSE(maker.CreateHtmlPage());
+    EXPECT_TRUE(test::prompt().shownTexts().join(QString()).contains(QStringLiteral("HTMLページ作成でエラー")));
+    EXPECT_EQ(test::treeDigest(f.out), again);
 }
 
 // The page keeps a copy of the work files for re-editing: when they cannot be saved the page
