@@ -4,7 +4,8 @@
 // display pages and the copy of the work album (originalbum) from which the page can be
 // re-edited. Pages are written in CP932 through a temporary file and a rename, and the
 // finished page is flushed to the disk once. Called on the UI thread; the pictures are made
-// on all cores meanwhile, the window painting its progress.
+// and copied on all cores meanwhile, the window painting its progress, and the page made
+// before is deleted on a thread of its own.
 
 #include "app/web/htmlmaker/htmlpages.h"
 #include "app/web/htmlmaker/htmlrecords.h"
