@@ -173,6 +173,7 @@ bool frmHtmlPageMaker::CreateHtmlPage()
                MsgButtons::OK, title);
         return finish(false);
     }
+    RemovePageLeftovers(page);
     if (PageFolderIsNotMade(page)) {
         msgBox(NotMadeFolderMessage(page.PageFolder), MsgButtons::OK, title, MsgIcon::Exclamation);
         return finish(false);

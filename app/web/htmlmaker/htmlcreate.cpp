@@ -3,6 +3,7 @@
 #include "app/foundation/formatting.h"
 #include "app/foundation/madefolder.h"
 #include "app/foundation/makerpictures.h"
+#include "app/foundation/operationjournal.h"
 #include "app/foundation/paralleljobs.h"
 #include "control/base/derivednames.h"
 #include "platform/fs/attributes.h"
@@ -21,6 +22,13 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <thread>
+#include <vector>
+
 namespace zv {
 
 namespace {
@@ -36,24 +44,67 @@ bool isFile(const QString& path)
     return info.exists() && !info.isDir();
 }
 
-// Every file directly inside the folder (links removed as links); folders stay.
-bool emptyFolder(const QString& folder)
+// The old page of a page being made again is moved into a fresh ".zvtmp-" folder inside the
+// page folder and deleted on a thread of its own while the new page is made: a move is a
+// quick change of names, while each delete waits for the disk to free the file's blocks. A
+// killed make leaves that folder to RemovePageLeftovers.
+class PageTrash
+{
+public:
+    explicit PageTrash(const QString& pageFolder) : m_pageFolder(pageFolder) {}
+    PageTrash(const PageTrash&) = delete;
+    PageTrash& operator=(const PageTrash&) = delete;
+    ~PageTrash() { finish(); }
+
+    // Moves a file or a whole folder of the page into the trash.
+    bool take(const QString& path)
+    {
+        if (m_bin.isEmpty()) {
+            const QString bin = temporaryNameBeside(childPath(m_pageFolder, QStringLiteral("old")));
+            if (!makeFolder(bin).ok())
+                return false;
+            m_bin = bin;
+        }
+        return renameNoReplace(path, childPath(m_bin, QFileInfo(path).fileName())).ok();
+    }
+
+    // Starts deleting what was taken.
+    void start()
+    {
+        if (m_bin.isEmpty() || m_thread.joinable())
+            return;
+        m_thread = std::thread([this] {
+            const FsResult removed = deleteTree(m_bin);
+            if (!removed.ok())
+                m_failure = failureReason(removed);
+        });
+    }
+
+    // Waits until every old file is gone; the system's reason when one could not be deleted.
+    QString finish()
+    {
+        start();
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_failure;
+    }
+
+private:
+    QString m_pageFolder;
+    QString m_bin;
+    std::thread m_thread;
+    QString m_failure;
+};
+
+// True when a file directly inside the folder is read-only: a delete would refuse it, and so
+// the making does.
+bool holdsReadOnlyFile(const QString& folder)
 {
     QList<DirEntry> entries;
     if (!dirList(childPath(folder, QStringLiteral("*")), Attr::Hidden | Attr::ReadOnly, entries).ok())
-        return true;
-    for (const DirEntry& e : entries) {
-        if (!removeFile(childPath(folder, e.name)).ok())
-            return false;
-    }
-    return true;
-}
-
-bool makeOrEmpty(const QString& folder)
-{
-    if (!isFolder(folder))
-        return makeFolder(folder).ok();
-    return emptyFolder(folder);
+        return false;
+    return std::any_of(entries.begin(), entries.end(),
+                       [](const DirEntry& e) { return !e.isSymlink && (e.attributes & Attr::ReadOnly); });
 }
 
 // Pages and pictures of a page are made again from the work area whenever lost: each is put
@@ -124,23 +175,38 @@ const MadeFolderShape& pageFolderShape()
     return shape;
 }
 
-// The page folder, its image, thumbnail and copy folders made or emptied; the image folder
-// goes when the page has no display pages.
-bool preparePageFolders(const HtmlPageCondition& c, const HtmlPagePaths& page)
+// The page folder made, or emptied of the page made before: its files and its image,
+// thumbnail and copy folders go to the trash whole, and those folders are made again empty
+// (the image folder only with display pages).
+bool preparePageFolders(const HtmlPageCondition& c, const HtmlPagePaths& page, PageTrash& trash)
 {
     if (PageFolderIsNotMade(page))
         return false;
-    if (!makeOrEmpty(page.PageFolder))
-        return false;
-    if (c.FullFramePage == 1) {
-        if (!makeOrEmpty(page.ImageFolder))
+    if (!isFolder(page.PageFolder)) {
+        if (!makeFolder(page.PageFolder).ok())
             return false;
-    } else if (isFolder(page.ImageFolder)) {
-        if (!emptyFolder(page.ImageFolder))
-            return false;
-        removeFolder(page.ImageFolder);
+    } else {
+        const QStringList folders{page.ImageFolder, page.ThumbFolder, page.CopyFolder};
+        for (const QString& folder : folders + QStringList{page.PageFolder, page.CopySFolder}) {
+            if (isFolder(folder) && holdsReadOnlyFile(folder))
+                return false;
+        }
+        QList<DirEntry> files;
+        if (dirList(childPath(page.PageFolder, QStringLiteral("*")), Attr::Hidden | Attr::ReadOnly, files).ok()) {
+            for (const DirEntry& e : files) {
+                if (!trash.take(childPath(page.PageFolder, e.name)))
+                    return false;
+            }
+        }
+        for (const QString& folder : folders) {
+            if (isFolder(folder) && !trash.take(folder))
+                return false;
+        }
+        trash.start();
     }
-    if (!makeOrEmpty(page.ThumbFolder) || !makeOrEmpty(page.CopyFolder) || !makeOrEmpty(page.CopySFolder))
+    if (c.FullFramePage == 1 && !makeFolder(page.ImageFolder).ok())
+        return false;
+    if (!makeFolder(page.ThumbFolder).ok() || !makeFolder(page.CopyFolder).ok() || !makeFolder(page.CopySFolder).ok())
         return false;
     setFileAttributes(page.CopySFolder, Attr::Hidden);
     return true;
@@ -185,6 +251,17 @@ bool writePageTexts(const HtmlPageCondition& c, const HtmlEntryList& list, const
     return true;
 }
 
+// The disk starts writing the file while the other pictures are made, so that the one flush
+// of the finished page has less left to wait for. Only a start: the flush makes it durable.
+void startWriteBack(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    ::close(fd);
+}
+
 // One work album picture and its thumbnail copied into the page's copy folder, from which
 // the page can be re-edited; text areas and names unfit for a page are passed over.
 bool copyEntryToPage(const QString& name, const HtmlMakerPaths& maker, const HtmlPagePaths& page)
@@ -192,8 +269,12 @@ bool copyEntryToPage(const QString& name, const HtmlMakerPaths& maker, const Htm
     if (name.isEmpty() || !IsHtmlEntryName(name))
         return true;
     const QString source = childPath(maker.WorkAlbumFolder, name);
-    if (isFile(source) && !copyFileUnsynced(source, childPath(page.CopyFolder, name), true).ok())
-        return false;
+    if (isFile(source)) {
+        const QString target = childPath(page.CopyFolder, name);
+        if (!copyFileUnsynced(source, target, true).ok())
+            return false;
+        startWriteBack(target);
+    }
     const QString from = orvi::GetThumbnailBasePath(maker.WorkAlbumFolder, name);
     const QString to = orvi::GetThumbnailBasePath(page.CopyFolder, name);
     for (const QString& ending : {QStringLiteral("j.jpg"), QStringLiteral(".bmp")}) {
@@ -401,7 +482,9 @@ bool WriteHtmlPage(const HtmlPageCondition& c, const HtmlEntryList& list, const 
     };
     const HtmlPagePaths page = HtmlPagePathsFor(c);
     step(5, QStringLiteral("フォルダ作成"));
-    if (!preparePageFolders(c, page) || !writeButtonBitmaps(c, page, programFolder))
+    RemovePageLeftovers(page);
+    PageTrash trash(page.PageFolder);
+    if (!preparePageFolders(c, page, trash))
         return false;
     const DisplayLimits limits = HtmlDisplayLimits(c);
     const int n = list.EntryN;
@@ -413,37 +496,64 @@ bool WriteHtmlPage(const HtmlPageCondition& c, const HtmlEntryList& list, const 
                                  QStringLiteral("\r\n") +
                                  QStringLiteral("写真一覧から削除して、もう一度追加してください。"));
     }
-    // The pictures are independent: each is decoded once on a core of its own, while this
-    // thread shows how many are done.
+    // The pictures are independent: each is decoded once on a core of its own and copied into
+    // the page's copy of the work album right after, while its file is still in the cache and
+    // this thread shows how many are done. The navigation bitmaps are one more job, the first.
     auto imagesDone = [&](int done) {
+        done = std::max(done - 1, 0);
         step(5 + done * 65 / std::max(n, 1), QStringLiteral("表示画像、サムネール作成 ") +
                                                  QString::number(std::min(done + 1, n)) + QLatin1Char('/') +
                                                  QString::number(n));
     };
     imagesDone(0);
+    std::vector<char> copyFailed(size_t(std::max(n, 0)), 0);
     ParallelJobsOptions jobs;
     jobs.onDone = imagesDone;
     const QList<bool> made = runWindowJobs(
-        n, [&](int i) { return list.isTextArea(i) || MakeDisplayImage(c, list, i, limits, maker, page, sizes); }, jobs);
-    if (const qsizetype failed = made.indexOf(false); failed >= 0)
-        return failAt(int(failed), QStringLiteral("この写真の表示画像またはサムネールを作れませんでした。"));
+        n + 1,
+        [&](int job) {
+            if (job == 0)
+                return writeButtonBitmaps(c, page, programFolder);
+            const int i = job - 1;
+            if (!list.isTextArea(i) && !MakeDisplayImage(c, list, i, limits, maker, page, sizes))
+                return false;
+            copyFailed[size_t(i)] = !copyEntryToPage(list.EntryPics[size_t(i)].FileName, maker, page);
+            return !copyFailed[size_t(i)];
+        },
+        jobs);
+    if (!made.value(0))
+        return false;
+    if (const qsizetype failed = made.indexOf(false); failed > 0)
+        return failAt(int(failed) - 1,
+                      copyFailed[size_t(failed) - 1]
+                          ? QStringLiteral("この写真をHTMLページのフォルダーにコピーできませんでした。")
+                          : QStringLiteral("この写真の表示画像またはサムネールを作れませんでした。"));
     step(70, QStringLiteral("HTMLファイル作成"));
     if (!writePageTexts(c, list, page, sizes))
         return false;
-    for (int i = 0; i < n; ++i) {
-        step(80 + i * 20 / std::max(n, 1), QStringLiteral("オリジナル画像ファイルコピー"));
-        if (!copyEntryToPage(list.EntryPics[size_t(i)].FileName, maker, page))
-            return failAt(i, QStringLiteral("この写真をHTMLページのフォルダーにコピーできませんでした。"));
-    }
+    step(80, QStringLiteral("オリジナル画像ファイルコピー"));
     for (const QString& work : {maker.HtmlInfoPath, maker.HtmlConditionPath}) {
         if (isFile(work) && !copyFileUnsynced(work, childPath(page.CopySFolder, QFileInfo(work).fileName()), true).ok())
             return false;
+    }
+    // The files of the page made before are gone before the page is complete.
+    if (const QString reason = trash.finish(); !reason.isEmpty()) {
+        if (failure)
+            *failure = reason;
+        return false;
     }
     // The page is complete when it is on the disk: one flush for all its files.
     if (!syncFileSystemOf(c.PageFolder))
         return false;
     step(100, QString());
     return true;
+}
+
+void RemovePageLeftovers(const HtmlPagePaths& page)
+{
+    // Only in a page folder this maker made: it holds the copy of the work album.
+    if (isFolder(page.CopyFolder) && !QFileInfo(page.PageFolder).isSymLink())
+        removeLeftoversBelow(page.PageFolder, 2);
 }
 
 } // namespace zv

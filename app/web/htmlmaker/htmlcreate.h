@@ -4,7 +4,8 @@
 // display pages and the copy of the work album (originalbum) from which the page can be
 // re-edited. Pages are written in CP932 through a temporary file and a rename, and the
 // finished page is flushed to the disk once. Called on the UI thread; the pictures are made
-// on all cores meanwhile, the window painting its progress.
+// and copied on all cores meanwhile, the window painting its progress, and the page made
+// before is deleted on a thread of its own.
 
 #include "app/web/htmlmaker/htmlpages.h"
 #include "app/web/htmlmaker/htmlrecords.h"
@@ -35,6 +36,9 @@ bool PageReplacesExisting(const HtmlPagePaths& page);
 // own files): making the page there would delete them, so it is refused. *foreign names
 // what was found.
 bool PageFolderIsNotMade(const HtmlPagePaths& page, QString* foreign = nullptr);
+// Removes what a make that was killed left in a page folder this maker made (its temporaries
+// and the old files it was deleting), so that the folder is known as the maker's again.
+void RemovePageLeftovers(const HtmlPagePaths& page);
 // True when the page folder would lie inside (or be) the maker's own folder.
 bool PageInsideMakerFolder(const HtmlPagePaths& page, const HtmlMakerPaths& maker);
 

@@ -332,6 +332,71 @@ TEST(HtmlPageCreation, APictureGoneFromTheWorkFolderIsNamedByItsAlbumName)
     maker.reject();
 }
 
+// A page made again replaces every file of the page before, also what a killed make left in
+// it (its temporaries and the old files it was deleting), and writes the bytes it always
+// wrote: pages, bitmaps, display images and thumbnails, the copy of the work album.
+TEST(HtmlPageCreation, APageMadeAgainWritesTheBytesItAlwaysWrote)
+{
+    MadePage f;
+    test::writeFile(f.album + QStringLiteral("/A.JPG"), detailedPicture(1600, 1200, "JPG"));
+    test::writeFile(f.album + QStringLiteral("/B.JPG"), detailedPicture(1200, 1600, "JPG"));
+    (*f.pics)[1].PicWidth = 1200;
+    (*f.pics)[1].PicHeight = 1600;
+    (*f.pics)[0].Title = QStringLiteral("題名");
+    frmHtmlPageMaker maker(f.host, f.session);
+    maker.Timer2_Timer();
+    setPage(maker, f.out, QStringLiteral("album"));
+    ASSERT_TRUE(maker.CreateHtmlPage());
+    const QString page = f.out + QStringLiteral("/album");
+    const auto first = test::treeDigest(f.out);
+
+    const QStringList stale{QStringLiteral("/image/OLD.jpg"), QStringLiteral("/imgthumb/S_OLD.jpg"),
+                            QStringLiteral("/originalbum/OLD.JPG"), QStringLiteral("/OLD.htm")};
+    for (const QString& name : stale)
+        test::writeFile(page + name, "old");
+    for (const char* left : {"/image/.zvtmp-0a1b2c/AJPG.jpg", "/originalbum/.zvtmp-3d4e5f", "/.zvtmp-6a7b8c/x.htm",
+                             "/originalbum/sFolder/.zvtmp-9d0e1f"})
+        test::writeFile(page + QLatin1String(left), "left by a killed make");
+    test::prompt().clear();
+    test::prompt().queueAnswer(MsgResult::OK);
+    ASSERT_TRUE(maker.CreateHtmlPage()) << test::prompt().shownTexts().join(QStringLiteral("|")).toStdString();
+    const auto again = test::treeDigest(f.out);
+    EXPECT_EQ(again, first);
+
+    QStringList files;
+    for (auto it = again.begin(); it != again.end(); ++it) {
+        // The work files record where the page and the work area are.
+        if (!it.key().endsWith(QLatin1String(".afi")))
+            files << it.key() + QLatin1Char(' ') + QString::fromLatin1(it.value());
+    }
+    EXPECT_EQ(files.join(QLatin1Char('\n')).toStdString(),
+              "album.htm 2e87493cfbf1727a3113808e5da6bff6\n"
+              "album/AJPG.htm 5c6927b95b634b414071ba2adcb12ffe\n"
+              "album/BJPG.htm cb49a2e25d05b90160036fdb9ec40603\n"
+              "album/HomeButton.bmp 55f670fbcfaad437b4b6ef7a1dc3eb3d\n"
+              "album/LeftArrow.bmp 5eaa20def7e2459f8c3a16de2dea18d8\n"
+              "album/RightArrow.bmp d95402fbc880aaa774072d85b9e760a9\n"
+              "album/UpArrow.bmp f2274b25b1caec4f96423f0c66a58d80\n"
+              "album/image/AJPG.jpg 401ed07a71ea20507bce34cd0437e7dc\n"
+              "album/image/BJPG.jpg 1b3ec1f97f2e0ec77804c3c07f950754\n"
+              "album/imgthumb/S_AJPG.jpg 3b0dd1d2f1cdde4caf022fc690bff6ca\n"
+              "album/imgthumb/S_BJPG.jpg 0444b13ee46359a3e18712ffa2c441b8\n"
+              "album/originalbum/.hidden 8a77b85dbe2e5a87ec5ce9a7cb1c6388\n"
+              "album/originalbum/AJPG.JPG 3cf3913929e749be43c7042261271478\n"
+              "album/originalbum/BJPG.JPG 8d681e1d742d4e54ea1ecb143ef77734\n"
+              "album/originalbum/sFolder/AJPGJPGsj.jpg 25766d9868a3c56b248988c57495c993\n"
+              "album/originalbum/sFolder/BJPGJPGsj.jpg 25766d9868a3c56b248988c57495c993");
+
+    // A read-only file the page holds is not deleted: the page is not made again and stays
+    // as it was.
+    ASSERT_TRUE(QFile::setPermissions(page + QStringLiteral("/imgthumb/S_BJPG.jpg"), QFile::ReadOwner));
+    test::prompt().clear();
+    test::prompt().queueAnswer(MsgResult::OK);
+    EXPECT_FALSE(maker.CreateHtmlPage());
+    EXPECT_TRUE(test::prompt().shownTexts().join(QString()).contains(QStringLiteral("HTMLページ作成でエラー")));
+    EXPECT_EQ(test::treeDigest(f.out), again);
+}
+
 // The page keeps a copy of the work files for re-editing: when they cannot be saved the page
 // is not made, the user is told why, and the close asks before it leaves the edits behind.
 TEST(HtmlPageCreation, WorkFilesThatCannotBeSavedStopTheCreationAndTheCloseAsks)
