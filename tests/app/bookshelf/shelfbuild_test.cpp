@@ -720,17 +720,18 @@ TEST_F(ShelfBytesTest, AStopDuringTheSearchKeepsTheBooksOfTheFirstFolders)
     auto shelf = newShelf();
     QList<double> seen;
     QTimer poll;
+    // The stop comes once the progress has moved twice: past the root, into its folders.
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (shelf->SearchDoing())
+        if (shelf->SearchDoing() && (seen.isEmpty() || shelf->PercentDone() != seen.last()))
             seen << shelf->PercentDone();
-        if (seen.size() == 2)
+        if (seen.size() == 3)
             shelf->setProcessCancel(true);
     });
     poll.start(0);
     shelf->BookShelfOpen(0, QStringLiteral("本棚"), root, QStringLiteral("AlbFolder"), false, -1);
     poll.stop();
     ASSERT_TRUE(shelf->BookShelfOpened());
-    ASSERT_GE(seen.size(), 2);
+    ASSERT_GE(seen.size(), 3);
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_GE(seen.first(), 0.05);
     if (!shelf->ProcessCanceled())
