@@ -55,33 +55,43 @@ struct TreeFolder
 constexpr double kOwnEnd = 0.5;
 constexpr double kOthersEnd = 0.55;
 
-// Runs work(i) for i = 0..count-1 on all cores while the calling thread reports progress
-// from `from` to `to`; answers how many of the first jobs ran: all of them unless the user
-// stopped the search (jobs start in order, and every started one finishes; a stage that
-// does not honour a stop runs them all). A job that throws sets `failed`.
+// Jobs a stage is cut into: enough for every core to stay busy to the end, few enough that
+// handing them out and reporting them (the calling thread wakes for each) costs nothing next
+// to a folder's reading.
+constexpr int kJobsPerStage = 256;
+
+// Runs work(i) for i = 0..count-1 on all cores, a run of consecutive ones per job, while the
+// calling thread reports progress from `from` to `to`; answers how many of the first ones ran:
+// all of them unless the user stopped the search (jobs start in order, and every started one
+// finishes; a stage that does not honour a stop runs them all). A work that throws sets
+// `failed`.
 int runStage(int count, const std::function<void(int)>& work, const ShelfSearchHooks& hooks, double from, double to,
              bool honourStop, std::atomic<bool>& failed)
 {
     if (count <= 0)
         return 0;
+    const int each = (count + kJobsPerStage - 1) / kJobsPerStage;
+    const int jobs = (count + each - 1) / each;
     std::vector<char> ran(size_t(count), 0);
     ParallelJobsOptions options;
     options.onDone = [&](int done) {
         if (hooks.progress)
-            hooks.progress(from + (to - from) * double(done) / double(count));
+            hooks.progress(from + (to - from) * double(done) / double(jobs));
     };
     if (honourStop)
         options.stopRequested = hooks.stopRequested;
     options.whileWaiting = hooks.whileWaiting;
     runParallelJobs(
-        count,
-        [&](int i) {
-            try {
-                work(i);
-            } catch (...) {
-                failed = true;
+        jobs,
+        [&](int job) {
+            for (int i = job * each; i < std::min(count, (job + 1) * each); ++i) {
+                try {
+                    work(i);
+                } catch (...) {
+                    failed = true;
+                }
+                ran[size_t(i)] = 1;
             }
-            ran[size_t(i)] = 1;
             return true;
         },
         options);
