@@ -192,31 +192,41 @@ QList<int> listAndReadTree(const QString& root, const BookFolderReader& reader, 
 }
 
 // Puts the finished copies' folder in the place of the shelf folder, which holds no file:
-// the one rename of the whole folder where the shelf folder is empty, else (it holds a folder
-// of its own) each copy renamed into it. The shelf folder's parent is flushed after, so the
-// shelf file written next never names copies the disk has not got under their names.
+// the one rename of the whole folder where the shelf folder is a plain empty folder (or
+// missing), else (it holds a folder of its own, or it is a link to a folder) each copy moved
+// into it. The folders are flushed after, so the shelf file written next never names copies
+// the disk has not got under their names.
+bool fsyncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
 bool putInPlace(const QString& copies, const QString& shelfFolder)
 {
     const QByteArray from = QFile::encodeName(copies);
     const QByteArray to = QFile::encodeName(shelfFolder);
+    struct stat entry = {};
+    const bool link = ::lstat(to.constData(), &entry) == 0 && S_ISLNK(entry.st_mode);
     struct stat shelf = {};
-    if (::stat(to.constData(), &shelf) == 0 && S_ISDIR(shelf.st_mode))
+    const bool folder = ::stat(to.constData(), &shelf) == 0 && S_ISDIR(shelf.st_mode);
+    if (folder)
         ::chmod(from.constData(), shelf.st_mode & 07777);
-    bool ok = ::rename(from.constData(), to.constData()) == 0;
-    if (!ok && (errno == ENOTEMPTY || errno == EEXIST)) {
-        ok = true;
-        for (const QString& name : QDir(copies).entryList(QDir::Files | QDir::Hidden | QDir::System))
-            ok = renameNoReplace(childPath(copies, name), childPath(shelfFolder, name)).ok() && ok;
-        ok = removeFolder(copies).ok() && ok;
+    if (!link && ::rename(from.constData(), to.constData()) == 0) {
+        QString parent, last;
+        splitLastPart(shelfFolder, parent, last);
+        return fsyncFolder(parent);
     }
-    QString parent, last;
-    splitLastPart(shelfFolder, parent, last);
-    const int dir = ::open(QFile::encodeName(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ok = ::fsync(dir) == 0 && ok;
-        ::close(dir);
-    }
-    return ok;
+    if (!folder)
+        return false;
+    bool ok = true;
+    for (const QString& name : QDir(copies).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        ok = moveEntry(childPath(copies, name), childPath(shelfFolder, name)).ok() && ok;
+    return removeFolder(copies).ok() && fsyncFolder(shelfFolder) && ok;
 }
 
 } // namespace

@@ -836,5 +836,38 @@ TEST_F(ShelfBytesTest, ABuildKilledWhileCopyingLeavesOnlyATemporaryTheNextStartR
     EXPECT_TRUE(QDir(shelves).entryList({QStringLiteral(".zvtmp-*")}, QDir::Dirs | QDir::Hidden).isEmpty());
 }
 
+// The copies' folder takes the place of an empty shelf folder; a shelf folder that holds a
+// folder of its own, or that is a link to a folder elsewhere, gets the copies moved into it.
+TEST_F(ShelfBytesTest, AShelfFolderWithAFolderInItOrALinkGetsTheCopiesInIt)
+{
+    for (int a = 0; a < 3; ++a)
+        writeAlbum(root + QStringLiteral("/A%1").arg(a), 1, 0, QStringLiteral("j.jpg"), 40000 + a);
+    const QString elsewhere = tree + QStringLiteral("/elsewhere");
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link" : "a folder in it");
+        QDir(shelfFolder(0)).removeRecursively();
+        QFile::remove(shelfFolder(0));
+        QFile::remove(shelfFile(0));
+        if (link) {
+            QDir().mkpath(elsewhere);
+            ASSERT_TRUE(QFile::link(elsewhere, shelfFolder(0)));
+        } else {
+            ASSERT_TRUE(writeFile(shelfFolder(0) + QStringLiteral("/own/kept.txt"), "kept"));
+        }
+        auto shelf = builtShelf();
+        ASSERT_EQ(shelf->BookN(), 3);
+        EXPECT_EQ(shelfFiles().size(), 6) << shelfFiles().join(' ').toStdString();
+        EXPECT_EQ(readFile(BookFiles::infoCopy(shelfFolder(0), shelf->ThumbFileNo(0), 1)),
+                  readFile(shelf->AlbFolder(0) + QStringLiteral("/sFolder/PicInfo3.afi")));
+        if (link) {
+            EXPECT_TRUE(QFileInfo(shelfFolder(0)).isSymLink());
+            EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files).size(), 6);
+        } else {
+            EXPECT_EQ(readFile(shelfFolder(0) + QStringLiteral("/own/kept.txt")), "kept");
+        }
+        EXPECT_TRUE(QDir(shelves).entryList({QStringLiteral(".zvtmp-*")}, QDir::Dirs | QDir::Hidden).isEmpty());
+    }
+}
+
 } // namespace
 } // namespace zv::test
