@@ -103,10 +103,6 @@ bool stopRequested(const ShelfSearchHooks& hooks)
     return hooks.stopRequested && hooks.stopRequested();
 }
 
-} // namespace
-
-namespace {
-
 // Lists the tree one depth at a time on all cores, each folder's own information read by the
 // worker that listed it, and answers the folders in the order of one walk of the tree, as far
 // as that order is known: up to the first folder a stop left unread, or the first one that
@@ -191,11 +187,7 @@ QList<int> listAndReadTree(const QString& root, const BookFolderReader& reader, 
     return order;
 }
 
-// Puts the finished copies' folder in the place of the shelf folder, which holds no file:
-// the one rename of the whole folder where the shelf folder is a plain empty folder (or
-// missing), else (it holds a folder of its own, or it is a link to a folder) each copy moved
-// into it. The folders are flushed after, so the shelf file written next never names copies
-// the disk has not got under their names.
+// Flushes a folder's entries to the disk.
 bool fsyncFolder(const QString& folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -206,6 +198,11 @@ bool fsyncFolder(const QString& folder)
     return ok;
 }
 
+// Puts the finished copies' folder in the place of the shelf folder, which holds no file:
+// the one rename of the whole folder where the shelf folder is a plain empty folder (or
+// missing), else (it holds a folder of its own, or it is a link to a folder) each copy moved
+// into it. The folders are flushed after, so the shelf file written next never names copies
+// the disk has not got under their names.
 bool putInPlace(const QString& copies, const QString& shelfFolder)
 {
     const QByteArray from = QFile::encodeName(copies);
