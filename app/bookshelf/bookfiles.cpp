@@ -133,20 +133,31 @@ bool BookFiles::CopyBookInfoFiles(const QString& shelfFolder, const QString& sou
 bool BookFiles::CopyNewBookFiles(const QString& shelfFolder, const QString& sourceFolder, const QString& thumbBase,
                                  int fileNo, int infoNo)
 {
-    // A copy that fails leaves nothing under its name, so there is nothing to take back.
-    auto copy = [](const QString& source, const QString& target) {
-        return copyFilePlainUnsynced(source, target, true).ok();
+    // A copy that fails leaves nothing under its name, so there is nothing to take back. The
+    // source is copied under the name it is looked for by, and looked up with its name's case
+    // ignored only when that name is not on the disk: false when no source is there.
+    auto copy = [](const QString& source, const QString& target, bool& found) {
+        found = true;
+        FsResult r = copyFilePlainIntoNew(source, target);
+        if (r.error != FsError::NotFound)
+            return r.ok();
+        const QString actual = existing(source);
+        if (actual.isEmpty()) {
+            found = false;
+            return true;
+        }
+        // The source is there under its name: the target's folder is what was not found.
+        return actual != source && copyFilePlainIntoNew(actual, target).ok();
     };
-    const QString info = existing(infoSource(sourceFolder, infoNo));
-    if (!info.isEmpty() && !copy(info, infoCopy(shelfFolder, fileNo, infoNo)))
+    bool found = false;
+    if (!copy(infoSource(sourceFolder, infoNo), infoCopy(shelfFolder, fileNo, infoNo), found))
         return false;
     if (thumbBase.isEmpty())
         return true;
-    if (const QString jpg = existing(thumbBase + QStringLiteral("j.jpg")); !jpg.isEmpty())
-        return copy(jpg, thumbCopy(shelfFolder, fileNo, QStringLiteral(".jpg")));
-    if (const QString bmp = existing(thumbBase + QStringLiteral(".bmp")); !bmp.isEmpty())
-        return copy(bmp, thumbCopy(shelfFolder, fileNo, QStringLiteral(".bmp")));
-    return true;
+    if (!copy(thumbBase + QStringLiteral("j.jpg"), thumbCopy(shelfFolder, fileNo, QStringLiteral(".jpg")), found))
+        return false;
+    return found ||
+           copy(thumbBase + QStringLiteral(".bmp"), thumbCopy(shelfFolder, fileNo, QStringLiteral(".bmp")), found);
 }
 
 void BookFiles::DeleteBookFiles(const QString& shelfFolder, int fileNo)

@@ -32,10 +32,10 @@ public:
     // the copy; false then.
     static bool CopyBookInfoFiles(const QString& shelfFolder, const QString& sourceFolder, const QString& thumbBase,
                                   int fileNo, int infoNo, bool force);
-    // The same with force set into a shelf folder that holds no copy of the file number (a
-    // folder search empties it first), so no copy is looked for or deleted. The copies are
-    // not flushed one by one: the search flushes the shelf folder's disk once at its end.
-    // Any thread.
+    // The same with force set into a fresh folder that holds no copy of the file number (a
+    // folder search's temporary folder, renamed into the shelf folder's place when it is
+    // complete), so no copy is looked for or deleted, and each copy is written under its own
+    // name without a flush: the search flushes that folder's disk once at its end. Any thread.
     static bool CopyNewBookFiles(const QString& shelfFolder, const QString& sourceFolder, const QString& thumbBase,
                                  int fileNo, int infoNo);
     // Deletes the .bmp thumbnail copy and the six information copies; the .jpg stays.

@@ -19,12 +19,6 @@ namespace zv {
 
 namespace {
 
-bool isInfoFolderName(const QString& name)
-{
-    return equalsIgnoreCase(name, u"sFolder") || equalsIgnoreCase(name, u"rFolder") ||
-           equalsIgnoreCase(name, u"pFolder");
-}
-
 bool fileExists(const QString& path)
 {
     return !path.isEmpty() && QFile::exists(path);
@@ -121,6 +115,12 @@ QString stockFolderIn(const QString& stockRootFolder, const orvi::StockInfoFile:
 }
 
 } // namespace
+
+bool BookFolderReader::isInfoFolderName(const QString& name)
+{
+    return equalsIgnoreCase(name, u"sFolder") || equalsIgnoreCase(name, u"rFolder") ||
+           equalsIgnoreCase(name, u"pFolder");
+}
 
 QString StockFolderOfAlbum(const QString& stockRootFolder, const QString& folder)
 {

@@ -25,6 +25,10 @@ class BookFolderReader
 public:
     BookFolderReader(QString stockRootFolder, PictureTypes types);
 
+    // sFolder, rFolder and pFolder, whatever the letters' case: they give no book and are not
+    // searched.
+    static bool isInfoFolderName(const QString& name);
+
     // Fills every field of `book` but ThumbFileNo; true when the folder makes a book.
     // infoFolder receives the folder the album information came from (the folder or its
     // stock folder; empty for a plain folder). UI thread.

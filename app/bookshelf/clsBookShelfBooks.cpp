@@ -6,7 +6,6 @@
 #include "app/bookshelf/bookorderrules.h"
 #include "app/bookshelf/clsBookShelf.h"
 #include "app/bookshelf/shelffoldersearch.h"
-#include "app/foundation/folderlisting.h"
 #include "control/base/olevariant.h"
 #include "platform/text/textcompare.h"
 
@@ -130,26 +129,21 @@ bool clsBookShelf::SearchAlbumFolders()
     m_percentDone = 0.05;
 
     const QString root = bareRoot(m_header.BookShelfRootFolder);
-    QStringList folders;
-    ListSubFolders(root, folders);
-    // A missing root still stands first: reading it gives no book.
-    if (folders.isEmpty() || folders.first() != root)
-        folders.prepend(root);
-    m_folderSearching = false;
-
     if (!BookFiles::DeleteAllFiles(m_places.ShelfFolder)) {
         m_searchDoing = false;
+        m_folderSearching = false;
         return false;
     }
 
-    // The folders are read and the copies made on all cores while the window paints the
-    // progress; a stop takes effect before the next folder.
+    // The tree is listed and read and the copies made on all cores while the window paints
+    // the progress; a stop takes effect before the next folder.
     const BookFolderReader reader(m_places.StockRootFolder, m_places.Types);
     ShelfSearchHooks hooks;
     hooks.progress = [this](double done) { m_percentDone = 0.95 * done + 0.05; };
+    hooks.treeListed = [this] { m_folderSearching = false; };
     hooks.stopRequested = [this] { return m_processCancel; };
     hooks.whileWaiting = [] { QCoreApplication::processEvents(); };
-    ShelfSearchOutcome found = searchShelfFolders(folders, reader, m_places.ShelfFolder, storable, hooks);
+    ShelfSearchOutcome found = searchShelfTree(root, reader, m_places.ShelfFolder, storable, hooks);
     int32_t total = 0;
     for (BookInfo& book : found.books) {
         total += book.PicN;

@@ -9,7 +9,8 @@
 // The tree is generated once into ZV_BENCH_SHELF (default: "zv-bench-shelf-<N>" in the
 // temporary folder) and kept: groups of 100 album folders, each album 4 small pictures with
 // their thumbnails and its information files written by the program's own album save.
-// Usage: bookshelf_bench [albums (6400)] [rounds (3)]
+// Usage: bookshelf_bench [albums (6400)] [rounds (3)] [build]: with "build", only the build,
+// once, for a profiler (strace -c -f, perf) to see it alone.
 
 #include "app/bookshelf/clsBookShelf.h"
 #include "app/foundation/albumfiles.h"
@@ -28,6 +29,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -257,6 +259,20 @@ int main(int argc, char** argv)
         return p;
     };
 
+    if (argc > 3 && std::strcmp(argv[3], "build") == 0) {
+        QDir(shelves).removeRecursively();
+        QDir().mkpath(places(0).ShelfFolder);
+        ::sync();
+        const double cpu = zvbench::processCpuSeconds();
+        QElapsedTimer timer;
+        timer.start();
+        clsBookShelf shelf(places);
+        shelf.BookShelfOpen(0, QStringLiteral("本棚"), root, QStringLiteral("AlbDate"), true, 0);
+        std::printf("build only: %.2f s (processor %.2f s), %d books\n", double(timer.nsecsElapsed()) / 1e9,
+                    zvbench::processCpuSeconds() - cpu, shelf.BookN());
+        QDir(work).removeRecursively();
+        return shelf.BookShelfOpened() ? 0 : 1;
+    }
     std::printf("bookshelf of %d albums, %d rounds; %s\n", albums, rounds, qPrintable(zvbench::machineLoad()));
     QList<double> floors, builds, ratios, cpuRatios;
     for (int r = 0; r < rounds; ++r) {

@@ -65,7 +65,7 @@ FsResult copyBytes(int in, int out, const QString& target)
     }
 }
 FsResult copyFileImpl(const QString& source, const QString& target, bool replace, bool carryMark, bool durable = true,
-                      bool ownerWritable = false);
+                      bool ownerWritable = false, bool direct = false);
 
 } // namespace
 
@@ -188,9 +188,16 @@ FsResult copyFilePlainUnsynced(const QString& source, const QString& target, boo
     return copyFileImpl(source, target, replace, false, false, true);
 }
 
+FsResult copyFilePlainIntoNew(const QString& source, const QString& target)
+{
+    return copyFileImpl(source, target, false, false, false, true, true);
+}
+
 namespace {
+// direct: the target itself is created exclusively and written, with no temporary and rename
+// of its own (its folder is the temporary).
 FsResult copyFileImpl(const QString& source, const QString& target, bool replace, bool carryMark, bool durable,
-                      bool ownerWritable)
+                      bool ownerWritable, bool direct)
 {
     if (source.isEmpty() || target.isEmpty() || source.contains(QChar(0)) || target.contains(QChar(0)))
         return FsResult::failure(FsError::Invalid, source + QStringLiteral(" -> ") + target);
@@ -204,7 +211,7 @@ FsResult copyFileImpl(const QString& source, const QString& target, bool replace
         return FsResult::failure(FsError::Invalid, source + QStringLiteral(": not a file"));
     }
     struct stat tst = {};
-    if (lstatOf(target, tst)) {
+    if (!direct && lstatOf(target, tst)) {
         if (!replace || S_ISDIR(tst.st_mode) || (st.st_ino == tst.st_ino && st.st_dev == tst.st_dev)) {
             ::close(in);
             return FsResult::failure(FsError::Exists, target);
@@ -220,9 +227,9 @@ FsResult copyFileImpl(const QString& source, const QString& target, bool replace
         noteWriteFailure(injected);
         return FsResult::fromErrno(injected, target);
     }
-    QString temp;
-    int out = -1;
-    for (int attempt = 0; attempt < 16 && out < 0; ++attempt) {
+    QString temp = target;
+    int out = direct ? ::open(enc(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600) : -1;
+    for (int attempt = 0; !direct && attempt < 16 && out < 0; ++attempt) {
         temp = freshSibling(target);
         out = ::open(enc(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (out < 0 && errno != EEXIST)
@@ -249,7 +256,7 @@ FsResult copyFileImpl(const QString& source, const QString& target, bool replace
     if (::close(out) != 0 && r)
         r = FsResult::fromErrno(errno, target);
     ::close(in);
-    if (r) {
+    if (r && !direct) {
         fileStep();
         if (replace) {
             if (::rename(enc(temp).constData(), enc(target).constData()) != 0)

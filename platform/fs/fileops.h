@@ -33,6 +33,10 @@ FsResult copyFileUnsynced(const QString& source, const QString& target, bool rep
 // album's file: no hidden mark travels with it, and its owner may write it even when the
 // source is read-only.
 FsResult copyFilePlainUnsynced(const QString& source, const QString& target, bool replace = false);
+// The same written under the target's own name, which must not exist (Exists), with no
+// temporary of its own: for the files of a folder that is itself a temporary and is renamed
+// into place once it is complete and flushed. A failed copy leaves no target.
+FsResult copyFilePlainIntoNew(const QString& source, const QString& target);
 
 // Renames a file or folder; fails with Exists when the target exists
 // (renameat2 RENAME_NOREPLACE, link + unlink for files where that is not supported).

@@ -41,6 +41,21 @@ struct WalkCallbacks
 };
 FsResult walkTree(const QString& folder, int mask, const WalkCallbacks& callbacks);
 
+// What a walk that lists each folder on its own (several at once, say) needs of one folder:
+// the names of the entries a walk with mask Attr::Directory descends into (folders, not links,
+// not hidden), sorted as dirList sorts them, and the folder's identity (device and inode) to
+// find loops with. The entries' kinds come from the listing itself: an entry's attributes are
+// read only where the file system does not tell its kind, and the hidden list only where the
+// folder has one. Names that `wanted` (when given) refuses are left out before that. Any thread.
+struct SubFolderListing
+{
+    QStringList names;
+    quint64 device = 0;
+    quint64 inode = 0;
+};
+FsResult listWalkedSubFolders(const QString& folder, SubFolderListing& out,
+                              const std::function<bool(const QString& name)>& wanted = {});
+
 // Size of a tree: the sum of the lengths of its regular files, hidden ones included.
 // Limits as the program's size walk has them (0 = none): they are tested on entering a
 // folder, so a walk finishes the folder in which it passes one. The elapsed time adds

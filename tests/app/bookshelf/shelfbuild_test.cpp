@@ -533,12 +533,19 @@ TEST_F(ShelfBuildTest, ADamagedAlbumTitleCopiedIntoOtherFilesIsWrittenWithItsByt
 } // namespace
 } // namespace zv::test
 
+#include "app/foundation/operationjournal.h"
+#include "platform/fs/attributes.h"
+#include "platform/fs/safewrite.h"
 #include "tests/platform/exif/exiffixture.h"
 
 #include <QCryptographicHash>
 #include <QTimer>
 
 #include <cstdlib>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace zv::test {
 namespace {
@@ -720,17 +727,18 @@ TEST_F(ShelfBytesTest, AStopDuringTheSearchKeepsTheBooksOfTheFirstFolders)
     auto shelf = newShelf();
     QList<double> seen;
     QTimer poll;
+    // The stop comes once the progress has moved twice: past the root, into its folders.
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (shelf->SearchDoing())
+        if (shelf->SearchDoing() && (seen.isEmpty() || shelf->PercentDone() != seen.last()))
             seen << shelf->PercentDone();
-        if (seen.size() == 2)
+        if (seen.size() == 3)
             shelf->setProcessCancel(true);
     });
     poll.start(0);
     shelf->BookShelfOpen(0, QStringLiteral("本棚"), root, QStringLiteral("AlbFolder"), false, -1);
     poll.stop();
     ASSERT_TRUE(shelf->BookShelfOpened());
-    ASSERT_GE(seen.size(), 2);
+    ASSERT_GE(seen.size(), 3);
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_GE(seen.first(), 0.05);
     if (!shelf->ProcessCanceled())
@@ -744,6 +752,121 @@ TEST_F(ShelfBytesTest, AStopDuringTheSearchKeepsTheBooksOfTheFirstFolders)
     }
     EXPECT_EQ(shelf->PicInfoNo(0), 1);
     EXPECT_TRUE(exists(BookFiles::infoCopy(shelfFolder(0), 0, 1)));
+}
+
+// The tree is listed on all cores from the listings themselves: the folders are still exactly
+// those the one-by-one listing gives, in its order (by name ignoring case, each folder before
+// its sub-folders), without information folders of any spelling, hidden folders (dot names
+// or listed in ".hidden"), links to folders or what lies below them.
+TEST_F(ShelfBytesTest, TheFoldersAreNumberedInTheOrderOfTheFolderListing)
+{
+    const QStringList folders = {QStringLiteral("b"),          QStringLiteral("B"),
+                                 QStringLiteral("a"),          QStringLiteral("a/Z"),
+                                 QStringLiteral("a/y"),        QStringLiteral("a/y/x"),
+                                 QStringLiteral("C"),          QStringLiteral("C/SFOLDER/in info"),
+                                 QStringLiteral("C/rfolder"),  QStringLiteral("C/pFolder"),
+                                 QStringLiteral(".dot/under"), QStringLiteral("listed/under"),
+                                 QStringLiteral("写真"),       QStringLiteral("_first")};
+    for (const QString& f : folders)
+        makePictures(root + QLatin1Char('/') + f, 1);
+    makePictures(root, 1);
+    ASSERT_TRUE(setHiddenListed(root, QStringLiteral("listed"), true).ok());
+    ASSERT_EQ(::symlink(QFile::encodeName(root + QStringLiteral("/a")).constData(),
+                        QFile::encodeName(root + QStringLiteral("/link")).constData()),
+              0);
+    ASSERT_TRUE(writeFile(root + QStringLiteral("/file"), "not a folder"));
+
+    QStringList listed;
+    ListSubFolders(root, listed);
+    auto shelf = builtShelf(QStringLiteral("AlbFolder"));
+    QStringList numbered(shelf->BookN());
+    for (int b = 0; b < shelf->BookN(); ++b) {
+        ASSERT_GE(shelf->ThumbFileNo(b), 0);
+        ASSERT_LT(shelf->ThumbFileNo(b), shelf->BookN());
+        numbered[shelf->ThumbFileNo(b)] = shelf->AlbFolder(b).mid(root.size());
+    }
+    // Every listed folder holds a picture and is a book.
+    QStringList expected;
+    for (const QString& f : std::as_const(listed))
+        expected << f.mid(root.size());
+    EXPECT_EQ(numbered.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+    EXPECT_EQ(expected.join(QLatin1Char(' ')).toStdString(), " /_first /a /a/y /a/y/x /a/Z /B /b /C /写真");
+}
+
+// The copies are made in a temporary folder beside the shelf folder, which takes the shelf
+// folder's place only once they are all on the disk: a build killed while it copies leaves the
+// shelf folder without copies and that temporary, which the next start removes; the next build
+// is whole.
+TEST_F(ShelfBytesTest, ABuildKilledWhileCopyingLeavesOnlyATemporaryTheNextStartRemoves)
+{
+    for (int a = 0; a < 30; ++a)
+        writeAlbum(root + QStringLiteral("/A%1").arg(a, 2, 10, QLatin1Char('0')), 1, 0, QStringLiteral("j.jpg"),
+                   40000 + a);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        static std::atomic<int> steps{0};
+        setFileStepHookForTests([] {
+            if (++steps == 25)
+                ::kill(::getpid(), SIGKILL);
+        });
+        auto shelf = newShelf();
+        shelf->BookShelfOpen(0, QStringLiteral("本棚"), root, QStringLiteral("AlbDate"), true, 0);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the build ended before its 25th copy";
+
+    EXPECT_TRUE(shelfFiles().isEmpty()) << shelfFiles().join(' ').toStdString();
+    EXPECT_FALSE(exists(shelfFile(0)));
+    const QStringList temporaries =
+        QDir(shelves).entryList({QStringLiteral(".zvtmp-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    ASSERT_EQ(temporaries.size(), 1);
+    EXPECT_GE(QDir(shelves + QLatin1Char('/') + temporaries.first()).entryList(QDir::Files).size(), 20);
+
+    RecoveryContext start;
+    start.dataFolder = base + QStringLiteral("/data");
+    recoverAtStart(start);
+    EXPECT_TRUE(QDir(shelves).entryList({QStringLiteral(".zvtmp-*")}, QDir::Dirs | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QFileInfo(shelfFolder(0)).isDir());
+
+    auto shelf = builtShelf();
+    ASSERT_EQ(shelf->BookN(), 30);
+    EXPECT_EQ(shelfFiles().size(), 60);
+    EXPECT_TRUE(QDir(shelves).entryList({QStringLiteral(".zvtmp-*")}, QDir::Dirs | QDir::Hidden).isEmpty());
+}
+
+// The copies' folder takes the place of an empty shelf folder; a shelf folder that holds a
+// folder of its own, or that is a link to a folder elsewhere, gets the copies moved into it.
+TEST_F(ShelfBytesTest, AShelfFolderWithAFolderInItOrALinkGetsTheCopiesInIt)
+{
+    for (int a = 0; a < 3; ++a)
+        writeAlbum(root + QStringLiteral("/A%1").arg(a), 1, 0, QStringLiteral("j.jpg"), 40000 + a);
+    const QString elsewhere = tree + QStringLiteral("/elsewhere");
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link" : "a folder in it");
+        QDir(shelfFolder(0)).removeRecursively();
+        QFile::remove(shelfFolder(0));
+        QFile::remove(shelfFile(0));
+        if (link) {
+            QDir().mkpath(elsewhere);
+            ASSERT_TRUE(QFile::link(elsewhere, shelfFolder(0)));
+        } else {
+            ASSERT_TRUE(writeFile(shelfFolder(0) + QStringLiteral("/own/kept.txt"), "kept"));
+        }
+        auto shelf = builtShelf();
+        ASSERT_EQ(shelf->BookN(), 3);
+        EXPECT_EQ(shelfFiles().size(), 6) << shelfFiles().join(' ').toStdString();
+        EXPECT_EQ(readFile(BookFiles::infoCopy(shelfFolder(0), shelf->ThumbFileNo(0), 1)),
+                  readFile(shelf->AlbFolder(0) + QStringLiteral("/sFolder/PicInfo3.afi")));
+        if (link) {
+            EXPECT_TRUE(QFileInfo(shelfFolder(0)).isSymLink());
+            EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files).size(), 6);
+        } else {
+            EXPECT_EQ(readFile(shelfFolder(0) + QStringLiteral("/own/kept.txt")), "kept");
+        }
+        EXPECT_TRUE(QDir(shelves).entryList({QStringLiteral(".zvtmp-*")}, QDir::Dirs | QDir::Hidden).isEmpty());
+    }
 }
 
 } // namespace
