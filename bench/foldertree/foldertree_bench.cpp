@@ -132,7 +132,7 @@ int main(int argc, char** argv)
             c.AlbumOpen(album, true);
             c.AlbumClose();
         }
-        QList<double> figures, floors, ratios, cpuRatios, readdirs;
+        QList<double> listings, figures, floors, ratios, cpuRatios, readdirs;
         int shown = 0;
         qsizetype listed = 0;
         for (int r = 0; r < rounds; ++r) {
@@ -150,6 +150,12 @@ int main(int argc, char** argv)
             const double after = qdirListing(big, listed);
             const double floorCpu = (floorCpu1 - floorCpu0 + zvbench::processCpuSeconds() - floorCpu2) / 2;
             readdirs << readdirListing(big);
+            {
+                QElapsedTimer t;
+                t.start();
+                const auto kids = ListTreeChildren(big, [&facts](const QString& folder) { return facts.ClassifyFolder(folder); });
+                listings << seconds(t);
+            }
             shown = node->childCount();
             const double floor = (before + after) / 2;
             figures << figure;
@@ -163,6 +169,7 @@ int main(int argc, char** argv)
                     zvbench::median(figures) * 1e3, zvbench::median(floors) * 1e3, zvbench::median(readdirs) * 1e3,
                     zvbench::median(ratios), *std::min_element(ratios.begin(), ratios.end()),
                     *std::max_element(ratios.begin(), ratios.end()), zvbench::median(cpuRatios));
+        std::printf("listing alone %.1f ms\n", zvbench::median(listings) * 1e3);
     }
     return 0;
 }

@@ -12,6 +12,9 @@
 #include <sys/statvfs.h>
 
 #include <cerrno>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 namespace zv {
 
@@ -52,32 +55,49 @@ QList<LinuxDriveService::Mount> readMounts()
     return LinuxDriveService::parseMountInfo(readSmall(QStringLiteral("/proc/self/mountinfo")));
 }
 
-// What the pass of questions open on this thread (DriveLookupScope) has read: the mount
-// table, and each drive's answer by its mount point.
+// What a pass of questions (DriveLookupScope) has read: the mount table, and each drive's
+// answer by its mount point. The threads that join a pass share it: the mount table is read
+// and each drive probed once for all of them.
 struct PassCache
 {
     quint64 pass = 0;
-    QList<LinuxDriveService::Mount> mounts;
+    QList<LinuxDriveService::Mount> mounts; // not changed once read
+    std::mutex mutex;                       // guards drives, and a probe under way
     QHash<QString, DriveResult> drives;
 };
-thread_local PassCache t_passCache;
 
-PassCache* passCache()
+// The latest passes: one is open at a time in practice, and a pass's number is never used
+// again, so an old one is simply dropped.
+std::mutex g_passesMutex;
+std::vector<std::shared_ptr<PassCache>> g_passCaches;
+constexpr size_t kKeptPasses = 4;
+
+std::shared_ptr<PassCache> passCache()
 {
     const quint64 pass = DriveLookupScope::current();
     if (pass == 0)
         return nullptr;
-    if (t_passCache.pass != pass) {
-        t_passCache = PassCache();
-        t_passCache.pass = pass;
-        t_passCache.mounts = readMounts();
+    // Each thread keeps the pass it last asked in: no lock for the many questions of one pass.
+    thread_local std::shared_ptr<PassCache> t_last;
+    if (t_last && t_last->pass == pass)
+        return t_last;
+    std::lock_guard<std::mutex> lock(g_passesMutex);
+    for (const std::shared_ptr<PassCache>& c : g_passCaches) {
+        if (c->pass == pass)
+            return t_last = c;
     }
-    return &t_passCache;
+    auto cache = std::make_shared<PassCache>();
+    cache->pass = pass;
+    cache->mounts = readMounts();
+    g_passCaches.insert(g_passCaches.begin(), cache);
+    if (g_passCaches.size() > kKeptPasses)
+        g_passCaches.pop_back();
+    return t_last = cache;
 }
 
 QList<LinuxDriveService::Mount> systemMounts()
 {
-    if (const PassCache* cache = passCache())
+    if (const std::shared_ptr<PassCache> cache = passCache())
         return cache->mounts;
     return readMounts();
 }
@@ -208,9 +228,11 @@ const LinuxDriveService::Mount* LinuxDriveService::mountFor(const QList<Mount>& 
     const Mount* best = nullptr;
     for (const Mount& m : mounts) {
         const QString& mp = m.mountPoint;
+        // Whole path elements, with no string made for each of the mounts.
         const bool under = mp == QLatin1String("/")
                                ? absolutePath.startsWith(QLatin1Char('/'))
-                               : (absolutePath == mp || absolutePath.startsWith(mp + QLatin1Char('/')));
+                               : (absolutePath.startsWith(mp) &&
+                                  (absolutePath.size() == mp.size() || absolutePath.at(mp.size()) == QLatin1Char('/')));
         if (under && (!best || mp.size() >= best->mountPoint.size()))
             best = &m;
     }
@@ -275,15 +297,16 @@ DriveResult LinuxDriveService::drive(const QString& pathOnDrive)
         out.result = FsResult::failure(FsError::NotFound, pathOnDrive + QStringLiteral(": no such drive"));
         return out;
     }
-    PassCache* cache = passCache();
-    if (cache) {
-        const auto known = cache->drives.constFind(m->mountPoint);
-        if (known != cache->drives.cend())
-            return *known;
-    }
+    const std::shared_ptr<PassCache> cache = passCache();
+    if (!cache)
+        return driveOfMount(*m);
+    // Held while the drive is probed: the threads of the pass wait for its one answer.
+    std::lock_guard<std::mutex> lock(cache->mutex);
+    const auto known = cache->drives.constFind(m->mountPoint);
+    if (known != cache->drives.cend())
+        return *known;
     const DriveResult out = driveOfMount(*m);
-    if (cache)
-        cache->drives.insert(m->mountPoint, out);
+    cache->drives.insert(m->mountPoint, out);
     return out;
 }
 

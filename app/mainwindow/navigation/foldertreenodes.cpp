@@ -4,9 +4,12 @@
 #include "platform/drives/driveservice.h"
 #include "platform/drives/linuxdriveservice.h"
 #include "platform/fs/dirlookup.h"
+#include "platform/threads/paralleljobs.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <algorithm>
 
 namespace zv {
 
@@ -64,24 +67,37 @@ bool isFixedTreeKey(const QString& key)
 QList<TreeFolderEntry> ListTreeChildren(const QString& folder, const FolderKindFn& kindOf)
 {
     // Each child is asked its kind (information files, pictures, the stock table by its
-    // drive's identity) and whether it has sub-folders: each folder is read and each
-    // drive asked once for the whole listing.
-    const FolderListingScope folders;
+    // drive's identity) and whether it has sub-folders, on all cores: a chunk of children a
+    // job, each reading its children's folders once. The drive and the mount table are asked
+    // once for all the jobs. Only files and folders are told apart, so no entry of a child
+    // needs a look of its own.
+    const FolderListingScope folders(ListingDetail::Kinds);
     const DriveLookupScope drives;
-    QList<TreeFolderEntry> out;
     const QList<DirEntry> shown = shownSubFolders(folder, 32767);
-    for (const DirEntry& e : shown) {
-        TreeFolderEntry t;
-        t.path = childPath(folder, e.name);
-        t.name = e.name;
-        t.kind = kindOf ? kindOf(t.path) : 0;
-        t.hasSubFolders = HasTreeSubFolder(t.path);
-        out.append(t);
+    QList<TreeFolderEntry> out(shown.size());
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        out[i].path = childPath(folder, shown[i].name);
+        out[i].name = shown[i].name;
     }
-    // The listing is already sorted ignoring case; a stable sort keeps equal names as listed.
-    std::stable_sort(out.begin(), out.end(), [](const TreeFolderEntry& a, const TreeFolderEntry& b) {
-        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
-    });
+    constexpr qsizetype kChunk = 64;
+    const quint64 pass = DriveLookupScope::current();
+    ParallelJobsOptions options;
+    options.callerWorks = true;
+    runParallelJobs(
+        int((out.size() + kChunk - 1) / kChunk),
+        [&](int chunk) {
+            const DriveLookupScope joined(pass);
+            const FolderListingScope childFolders(ListingDetail::Kinds);
+            const qsizetype end = std::min(out.size(), (chunk + 1) * kChunk);
+            for (qsizetype i = chunk * kChunk; i < end; ++i) {
+                TreeFolderEntry& t = out[i];
+                t.kind = kindOf ? kindOf(t.path) : 0;
+                t.hasSubFolders = HasTreeSubFolder(t.path);
+            }
+            return true;
+        },
+        options);
+    // The listing is sorted by name ignoring case already (equal names in a fixed order).
     return out;
 }
 
