@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -96,10 +97,10 @@ bool maskAccepts(int mask, int attributes)
 
 // One entry of an open folder with its attributes, its hidden mark aside; false when it does
 // not exist.
-bool statEntry(int dfd, const QByteArray& raw, const QString& name, DirEntry& e)
+bool statEntry(int dfd, const char* raw, const QString& name, DirEntry& e)
 {
     struct stat st = {};
-    if (::fstatat(dfd, raw.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(dfd, raw, &st, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
     e = DirEntry();
     e.name = name;
@@ -109,7 +110,7 @@ bool statEntry(int dfd, const QByteArray& raw, const QString& name, DirEntry& e)
     };
     if (e.isSymlink) {
         struct stat target = {};
-        if (::fstatat(dfd, raw.constData(), &target, 0) == 0) {
+        if (::fstatat(dfd, raw, &target, 0) == 0) {
             e.modifiedMSecs = msecs(target);
             if (S_ISDIR(target.st_mode))
                 e.attributes |= Attr::Directory;
@@ -130,7 +131,7 @@ bool statEntry(int dfd, const QByteArray& raw, const QString& name, DirEntry& e)
 
 bool entryAt(int dfd, const QByteArray& raw, const QString& folder, const FolderHidden& hidden, DirEntry& e)
 {
-    if (!statEntry(dfd, raw, QFile::decodeName(raw), e))
+    if (!statEntry(dfd, raw.constData(), QFile::decodeName(raw), e))
         return false;
     if (hidden.isHidden(folder, e.name))
         e.attributes |= Attr::Hidden;
@@ -155,9 +156,8 @@ FsResult readFromDisk(const QString& folder, const QString& pattern, ListingDeta
             hidden.native = nativeAttrsOfFd(dfd);
             nativeKnown = true;
         }
-        const QByteArray raw(name);
-        hasList = hasList || raw == ".hidden";
-        const QString decoded = QFile::decodeName(raw);
+        hasList = hasList || std::strcmp(name, ".hidden") == 0;
+        const QString decoded = QFile::decodeName(name);
         if (!all && !wildcardMatch(pattern, decoded))
             return;
         DirEntry e;
@@ -166,7 +166,7 @@ FsResult readFromDisk(const QString& folder, const QString& pattern, ListingDeta
             e.name = decoded;
             if (type == DT_DIR)
                 e.attributes |= Attr::Directory;
-        } else if (!statEntry(dfd, raw, decoded, e)) {
+        } else if (!statEntry(dfd, name, decoded, e)) {
             return;
         }
         out.append(e);
@@ -202,38 +202,29 @@ thread_local ListingPass t_listing;
 constexpr qsizetype kKeptFolders = 4;
 
 // The folder as the open pass has read it; nullopt when no pass is open.
-std::optional<FolderSnapshot> snapshotOf(const QString& folder)
+// The folder as the open pass has read it, its entries sorted by name; null when no pass is
+// open. Valid until the next question of the pass.
+const FolderSnapshot* snapshotOf(const QString& folder)
 {
     if (t_listing.depth == 0)
-        return std::nullopt;
+        return nullptr;
     QList<FolderSnapshot>& recent = t_listing.recent;
     for (qsizetype i = 0; i < recent.size(); ++i) {
         if (recent[i].folder == folder) {
             if (i > 0)
                 recent.move(i, 0);
-            return recent.first();
+            return &recent.first();
         }
     }
     FolderSnapshot s;
     s.folder = folder;
     s.result = readFromDisk(folder, QStringLiteral("*"), t_listing.detail, s.entries);
+    // Sorted once: each question then takes its entries in order.
+    sortByName(s.entries);
     recent.prepend(s);
     if (recent.size() > kKeptFolders)
         recent.removeLast();
-    return s;
-}
-
-FsResult readFolder(const QString& folder, const QString& pattern, QList<DirEntry>& out)
-{
-    const std::optional<FolderSnapshot> snapshot = snapshotOf(folder);
-    if (!snapshot)
-        return readFromDisk(folder, pattern, ListingDetail::Full, out);
-    const bool all = takesAll(pattern);
-    for (const DirEntry& e : snapshot->entries) {
-        if (all || wildcardMatch(pattern, e.name))
-            out.append(e);
-    }
-    return snapshot->result;
+    return &recent.first();
 }
 
 } // namespace
@@ -287,15 +278,21 @@ FsResult dirList(const QString& pattern, int mask, QList<DirEntry>& out)
     if (last.isEmpty())
         last = QStringLiteral("*");
 
-    QList<DirEntry> all;
-    const FsResult r = readFolder(folder, last, all);
+    if (const FolderSnapshot* snapshot = snapshotOf(folder)) {
+        if (!snapshot->result)
+            return snapshot->result;
+        const bool all = takesAll(last);
+        for (const DirEntry& e : snapshot->entries) {
+            if (maskAccepts(mask, e.attributes) && (all || wildcardMatch(last, e.name)))
+                out.append(e);
+        }
+        return FsResult::success();
+    }
+    QList<DirEntry> found;
+    const FsResult r = readFromDisk(folder, last, ListingDetail::Full, found);
     if (!r)
         return r;
-    QList<DirEntry> found;
-    for (const DirEntry& e : std::as_const(all)) {
-        if (maskAccepts(mask, e.attributes) && wildcardMatch(last, e.name))
-            found.append(e);
-    }
+    found.removeIf([mask](const DirEntry& e) { return !maskAccepts(mask, e.attributes); });
     sortByName(found);
     out.append(found);
     return FsResult::success();
@@ -327,7 +324,7 @@ QString dirFirst(const QString& pattern, int mask)
     }
     // A fixed name spelled as on disk needs no listing of the folder.
     if (!hasWildcards(last) && last != QLatin1String(".") && last != QLatin1String("..")) {
-        if (const std::optional<FolderSnapshot> snapshot = snapshotOf(folder)) {
+        if (const FolderSnapshot* snapshot = snapshotOf(folder)) {
             if (!snapshot->result)
                 return {};
             for (const DirEntry& e : snapshot->entries) {

@@ -64,41 +64,55 @@ bool isFixedTreeKey(const QString& key)
            key == TreeKey::AlbTrashBox;
 }
 
-QList<TreeFolderEntry> ListTreeChildren(const QString& folder, const FolderKindFn& kindOf)
+QList<TreeFolderEntry> ListTreeChildNames(const QString& folder)
 {
-    // Each child is asked its kind (information files, pictures, the stock table by its
-    // drive's identity) and whether it has sub-folders, on all cores: a chunk of children a
-    // job, each reading its children's folders once. The drive and the mount table are asked
-    // once for all the jobs. Only files and folders are told apart, so no entry of a child
-    // needs a look of its own.
+    // Only files and folders are told apart: no entry needs a look of its own.
     const FolderListingScope folders(ListingDetail::Kinds);
-    const DriveLookupScope drives;
     const QList<DirEntry> shown = shownSubFolders(folder, 32767);
     QList<TreeFolderEntry> out(shown.size());
     for (qsizetype i = 0; i < shown.size(); ++i) {
         out[i].path = childPath(folder, shown[i].name);
         out[i].name = shown[i].name;
     }
-    constexpr qsizetype kChunk = 64;
+    return out;
+}
+
+void FindTreeChildFacts(QList<TreeFolderEntry>& children, const FolderKindFn& kindOf,
+                        const std::function<void(qsizetype index)>& found)
+{
+    // Each child is asked its kind (information files, pictures, the stock table by its
+    // drive's identity) and whether it has sub-folders, on all cores: a chunk of children a
+    // job, each reading its children's folders once. The drive and the mount table are asked
+    // once for all the jobs.
+    const DriveLookupScope drives;
     const quint64 pass = DriveLookupScope::current();
+    TreeFolderEntry* entries = children.data(); // detached here, once: the jobs only write entries
+    constexpr qsizetype kChunk = 64;
     ParallelJobsOptions options;
     options.callerWorks = true;
     runParallelJobs(
-        int((out.size() + kChunk - 1) / kChunk),
+        int((children.size() + kChunk - 1) / kChunk),
         [&](int chunk) {
             const DriveLookupScope joined(pass);
-            const FolderListingScope childFolders(ListingDetail::Kinds);
-            const qsizetype end = std::min(out.size(), (chunk + 1) * kChunk);
+            const FolderListingScope folders(ListingDetail::Kinds);
+            const qsizetype end = std::min(children.size(), (chunk + 1) * kChunk);
             for (qsizetype i = chunk * kChunk; i < end; ++i) {
-                TreeFolderEntry& t = out[i];
+                TreeFolderEntry& t = entries[i];
                 t.kind = kindOf ? kindOf(t.path) : 0;
                 t.hasSubFolders = HasTreeSubFolder(t.path);
+                if (found)
+                    found(i);
             }
             return true;
         },
         options);
-    // The listing is sorted by name ignoring case already (equal names in a fixed order).
-    return out;
+}
+
+QList<TreeFolderEntry> ListTreeChildren(const QString& folder, const FolderKindFn& kindOf)
+{
+    QList<TreeFolderEntry> children = ListTreeChildNames(folder);
+    FindTreeChildFacts(children, kindOf);
+    return children;
 }
 
 bool HasTreeSubFolder(const QString& folder)

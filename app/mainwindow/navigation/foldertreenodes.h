@@ -40,6 +40,13 @@ bool isFixedTreeKey(const QString& key);
 // readable folder gives none. The children are looked into on all cores.
 QList<TreeFolderEntry> ListTreeChildren(const QString& folder, const FolderKindFn& kindOf);
 
+// The same in two steps: the sub-folders shown, in order, without their facts; then each
+// one's kind and sub-folders, found on all cores, found(i) called on the thread that found
+// the i-th child's (for work of its own on it) before the call returns.
+QList<TreeFolderEntry> ListTreeChildNames(const QString& folder);
+void FindTreeChildFacts(QList<TreeFolderEntry>& children, const FolderKindFn& kindOf,
+                        const std::function<void(qsizetype index)>& found = {});
+
 // True when the folder has a sub-folder the tree would show (hidden ones and the
 // information folders do not count, links are not followed).
 bool HasTreeSubFolder(const QString& folder);

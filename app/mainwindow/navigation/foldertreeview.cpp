@@ -2,7 +2,6 @@
 
 #include "app/mainwindow/navigation/treeimages.h"
 #include "platform/drives/driveservice.h"
-#include "platform/threads/paralleljobs.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -186,41 +185,32 @@ void FolderTreeView::FillNodeChildren(QTreeWidgetItem* node)
     const QString key = keyOf(node);
     if (!node || isFixedTreeKey(key))
         return;
-    const QList<TreeFolderEntry> kids = ListTreeChildren(key, m_kindOf);
     // A folder's children take a few pictures between them: each is made into an icon here,
-    // once, and the items are made on all cores (an item not yet in a tree belongs to no
-    // widget). They join the node together: one by one, the view would lay itself out again
-    // for each of thousands.
+    // once. Each child's item is made on the thread that found its facts (an item not yet in
+    // a tree belongs to no widget), and they join the node together: one by one, the view
+    // would lay itself out again for each of thousands.
     QIcon icons[3];
     QString open[3], closed[3];
     for (int kind = 0; kind < 3; ++kind) {
         FolderImageKeys(kind, open[kind], closed[kind]);
         icons[kind] = iconOf(closed[kind]);
     }
+    QList<TreeFolderEntry> kids = ListTreeChildNames(key);
     QList<QTreeWidgetItem*> made(kids.size(), nullptr);
-    constexpr qsizetype kChunk = 256;
-    ParallelJobsOptions options;
-    options.callerWorks = true;
-    runParallelJobs(
-        int((kids.size() + kChunk - 1) / kChunk),
-        [&](int chunk) {
-            const qsizetype end = std::min(kids.size(), (chunk + 1) * kChunk);
-            for (qsizetype i = chunk * kChunk; i < end; ++i) {
-                const TreeFolderEntry& e = kids[i];
-                const int kind = e.kind >= 0 && e.kind < 3 ? e.kind : 0;
-                auto* item = new QTreeWidgetItem();
-                item->setText(0, e.name);
-                item->setData(0, kKeyRole, e.path);
-                item->setData(0, kNormalRole, closed[kind]);
-                item->setData(0, kSelectedRole, open[kind]);
-                item->setIcon(0, icons[kind]);
-                if (e.hasSubFolders)
-                    new QTreeWidgetItem(item, QStringList{kTreePlaceholder});
-                made[i] = item;
-            }
-            return true;
-        },
-        options);
+    QTreeWidgetItem** itemAt = made.data();
+    FindTreeChildFacts(kids, m_kindOf, [&](qsizetype i) {
+        const TreeFolderEntry& e = kids.at(i);
+        const int kind = e.kind >= 0 && e.kind < 3 ? e.kind : 0;
+        auto* item = new QTreeWidgetItem();
+        item->setText(0, e.name);
+        item->setData(0, kKeyRole, e.path);
+        item->setData(0, kNormalRole, closed[kind]);
+        item->setData(0, kSelectedRole, open[kind]);
+        item->setIcon(0, icons[kind]);
+        if (e.hasSubFolders)
+            new QTreeWidgetItem(item, QStringList{kTreePlaceholder});
+        itemAt[i] = item;
+    });
     QList<QTreeWidgetItem*> items;
     items.reserve(made.size());
     for (qsizetype i = 0; i < made.size(); ++i) {
