@@ -72,34 +72,53 @@ std::mutex g_passesMutex;
 std::vector<std::shared_ptr<PassCache>> g_passCaches;
 constexpr size_t kKeptPasses = 4;
 
-std::shared_ptr<PassCache> passCache()
+// A text of this thread's own: the threads of a pass then count no references in common.
+QString ownCopy(const QString& s)
+{
+    return QString(s.constData(), s.size());
+}
+
+// This thread's view of the pass it asks in: the pass's cache (kept alive here), and its own
+// copies of the mount table and of the drives it was told, so that the many questions of a
+// pass take no lock and touch nothing another thread writes.
+struct ThreadPass
+{
+    std::shared_ptr<PassCache> cache;
+    QList<LinuxDriveService::Mount> mounts;
+    QHash<QString, DriveResult> drives;
+};
+thread_local ThreadPass t_threadPass;
+
+ThreadPass* threadPass()
 {
     const quint64 pass = DriveLookupScope::current();
     if (pass == 0)
         return nullptr;
-    // Each thread keeps the pass it last asked in: no lock for the many questions of one pass.
-    thread_local std::shared_ptr<PassCache> t_last;
-    if (t_last && t_last->pass == pass)
-        return t_last;
-    std::lock_guard<std::mutex> lock(g_passesMutex);
-    for (const std::shared_ptr<PassCache>& c : g_passCaches) {
-        if (c->pass == pass)
-            return t_last = c;
+    ThreadPass& mine = t_threadPass;
+    if (mine.cache && mine.cache->pass == pass)
+        return &mine;
+    std::shared_ptr<PassCache> cache;
+    {
+        std::lock_guard<std::mutex> lock(g_passesMutex);
+        for (const std::shared_ptr<PassCache>& c : g_passCaches) {
+            if (c->pass == pass)
+                cache = c;
+        }
+        if (!cache) {
+            cache = std::make_shared<PassCache>();
+            cache->pass = pass;
+            cache->mounts = readMounts();
+            g_passCaches.insert(g_passCaches.begin(), cache);
+            if (g_passCaches.size() > kKeptPasses)
+                g_passCaches.pop_back();
+        }
     }
-    auto cache = std::make_shared<PassCache>();
-    cache->pass = pass;
-    cache->mounts = readMounts();
-    g_passCaches.insert(g_passCaches.begin(), cache);
-    if (g_passCaches.size() > kKeptPasses)
-        g_passCaches.pop_back();
-    return t_last = cache;
-}
-
-QList<LinuxDriveService::Mount> systemMounts()
-{
-    if (const std::shared_ptr<PassCache> cache = passCache())
-        return cache->mounts;
-    return readMounts();
+    mine.cache = cache;
+    mine.mounts.clear();
+    for (const LinuxDriveService::Mount& m : cache->mounts)
+        mine.mounts.append({ownCopy(m.mountPoint), ownCopy(m.fileSystem), ownCopy(m.source), m.major, m.minor});
+    mine.drives.clear();
+    return &mine;
 }
 
 QString absoluteClean(const QString& path)
@@ -282,31 +301,45 @@ QString LinuxDriveService::driveName(const QString& path)
     const QString clean = absoluteClean(path);
     if (clean.isEmpty())
         return {};
-    const QList<Mount> mounts = systemMounts();
-    const Mount* m = mountFor(mounts, clean);
+    const ThreadPass* pass = threadPass();
+    const QList<Mount> read = pass ? QList<Mount>() : readMounts();
+    const Mount* m = mountFor(pass ? pass->mounts : read, clean);
     return m ? m->mountPoint : QString();
 }
 
 DriveResult LinuxDriveService::drive(const QString& pathOnDrive)
 {
     const QString clean = absoluteClean(pathOnDrive);
-    const QList<Mount> mounts = systemMounts();
-    const Mount* m = clean.isEmpty() ? nullptr : mountFor(mounts, clean);
+    ThreadPass* pass = threadPass();
+    const QList<Mount> read = pass ? QList<Mount>() : readMounts();
+    const Mount* m = clean.isEmpty() ? nullptr : mountFor(pass ? pass->mounts : read, clean);
     if (!m) {
         DriveResult out;
         out.result = FsResult::failure(FsError::NotFound, pathOnDrive + QStringLiteral(": no such drive"));
         return out;
     }
-    const std::shared_ptr<PassCache> cache = passCache();
-    if (!cache)
+    if (!pass)
         return driveOfMount(*m);
-    // Held while the drive is probed: the threads of the pass wait for its one answer.
-    std::lock_guard<std::mutex> lock(cache->mutex);
-    const auto known = cache->drives.constFind(m->mountPoint);
-    if (known != cache->drives.cend())
-        return *known;
-    const DriveResult out = driveOfMount(*m);
-    cache->drives.insert(m->mountPoint, out);
+    const auto mine = pass->drives.constFind(m->mountPoint);
+    if (mine != pass->drives.cend())
+        return *mine;
+    DriveResult out;
+    {
+        // Held while the drive is probed: the threads of the pass wait for its one answer.
+        PassCache& shared = *pass->cache;
+        std::lock_guard<std::mutex> lock(shared.mutex);
+        const auto known = shared.drives.constFind(m->mountPoint);
+        if (known != shared.drives.cend()) {
+            out = *known;
+        } else {
+            out = driveOfMount(*m);
+            shared.drives.insert(m->mountPoint, out);
+        }
+        DriveInfo& d = out.info;
+        for (QString* text : {&d.root, &d.device, &d.fileSystem, &d.volumeName, &out.result.text})
+            *text = ownCopy(*text);
+    }
+    pass->drives.insert(m->mountPoint, out);
     return out;
 }
 
