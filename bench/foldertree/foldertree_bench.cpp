@@ -5,7 +5,8 @@
 // same folder's sub-folders, sorted by name (QDir, as a file dialog lists them); a readdir
 // of it is printed beside. Rounds with an empty stock table and with one stocked album.
 // The medians and the ratio of each round to its floor are printed with the machine load.
-// Usage: foldertree_bench [sub-folders (10000)] [rounds (5)]
+// The listing alone (the children's facts without the tree's items) is timed beside.
+// Usage: foldertree_bench [sub-folders (10000)] [rounds (11)]
 
 #include "app/foundation/pathhelpers.h"
 #include "app/mainwindow/navigation/FolderFacts.h"
@@ -92,7 +93,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const int count = std::max(1, argc > 1 ? std::atoi(argv[1]) : 10000);
-    const int rounds = std::max(1, argc > 2 ? std::atoi(argv[2]) : 5);
+    const int rounds = std::max(1, argc > 2 ? std::atoi(argv[2]) : 11);
     const QString base = QDir::tempPath() + QStringLiteral("/zv-bench-tree");
     const QString big = base + QStringLiteral("/Photos");
     // A data folder of the run's own: the stock table starts empty.
@@ -132,7 +133,7 @@ int main(int argc, char** argv)
             c.AlbumOpen(album, true);
             c.AlbumClose();
         }
-        QList<double> figures, floors, ratios, cpuRatios, readdirs;
+        QList<double> listings, figures, floors, ratios, cpuRatios, readdirs;
         int shown = 0;
         qsizetype listed = 0;
         for (int r = 0; r < rounds; ++r) {
@@ -150,6 +151,12 @@ int main(int argc, char** argv)
             const double after = qdirListing(big, listed);
             const double floorCpu = (floorCpu1 - floorCpu0 + zvbench::processCpuSeconds() - floorCpu2) / 2;
             readdirs << readdirListing(big);
+            // The listing without the tree's items, for the items' own share.
+            QElapsedTimer listing;
+            listing.start();
+            const QList<TreeFolderEntry> kids =
+                ListTreeChildren(big, [&facts](const QString& folder) { return facts.ClassifyFolder(folder); });
+            listings << seconds(listing);
             shown = node->childCount();
             const double floor = (before + after) / 2;
             figures << figure;
@@ -163,6 +170,8 @@ int main(int argc, char** argv)
                     zvbench::median(figures) * 1e3, zvbench::median(floors) * 1e3, zvbench::median(readdirs) * 1e3,
                     zvbench::median(ratios), *std::min_element(ratios.begin(), ratios.end()),
                     *std::max_element(ratios.begin(), ratios.end()), zvbench::median(cpuRatios));
+        std::printf("  of which the listing of the children and their facts %.1f ms, the tree's items the rest\n",
+                    zvbench::median(listings) * 1e3);
     }
     return 0;
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace orvi {
 
@@ -169,9 +170,6 @@ int StockIdentity::FindStockEntry(const StockState& state, const QString& path, 
     const QString p = dropTrailingSlash(path);
     const QString rel = relativeToDrive(p, driveName);
     const bool isRoot = rel.isEmpty();
-    double compareDate = -1;
-    if (!isRoot)
-        compareDate = date == -1 ? folderDate(fso, p, -1) : date;
 
     const int16_t type = int16_t(drive.info.type);
     const QString& fs = drive.info.fileSystem;
@@ -188,6 +186,12 @@ int StockIdentity::FindStockEntry(const StockState& state, const QString& path, 
         !drive.info.volumeName.isEmpty() || drive.info.serialNumber != 0 || rel.size() >= kMinRelativeLength;
     if (!identifiableMedium)
         return -1;
+    // Only a medium's rows are told apart by the folder's creation date, and only a row of the
+    // same medium asks for it: a fixed drive's path alone decides, and the folder tree asks
+    // this of each of thousands of folders.
+    std::optional<double> compareDate;
+    if (isRoot)
+        compareDate = -1;
     for (int i = 0; i < rows; ++i) {
         const StockEntry& row = state.StockTable[i];
         // The cheap field tests first: the path test may ask the drive service.
@@ -195,7 +199,9 @@ int StockIdentity::FindStockEntry(const StockState& state, const QString& path, 
             continue;
         if (row.VolumeName.compare(drive.info.volumeName, Qt::CaseInsensitive) != 0)
             continue;
-        if (compareDate != -1 && compareDate != row.DateCreated)
+        if (!compareDate)
+            compareDate = date == -1 ? folderDate(fso, p, -1) : date;
+        if (*compareDate != -1 && *compareDate != row.DateCreated)
             continue;
         const QString rowRel = storedRelativePath(row.FolderName, drive.info);
         if (isRoot ? !rowRel.isEmpty() : !samePath(rowRel, rel, fs))

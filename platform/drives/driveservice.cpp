@@ -30,10 +30,12 @@ void setDriveService(DriveService* service)
     g_service = service;
 }
 
-DriveLookupScope::DriveLookupScope()
+DriveLookupScope::DriveLookupScope() : DriveLookupScope(0) {}
+
+DriveLookupScope::DriveLookupScope(quint64 pass)
 {
     if (t_scopeDepth++ == 0)
-        t_pass = ++g_passes;
+        t_pass = pass != 0 ? pass : ++g_passes;
 }
 
 DriveLookupScope::~DriveLookupScope()

@@ -5,11 +5,12 @@
 // the path after it is its drive-independent part.
 //
 // One service is installed for the process (LinuxDriveService by default, a
-// FakeDriveService in tests); it is used on the UI thread only.
+// FakeDriveService in tests); it is installed on the UI thread, and its questions may be
+// asked from several threads at once.
 //
 // A pass over many paths (the folder tree asking about each of a folder's children) opens a
 // DriveLookupScope: while it is alive the Linux service reads the mount table once and asks
-// each drive once, on the thread that opened it.
+// each drive once, for the thread that opened it and the worker threads that join it.
 
 #include "platform/fs/fsresult.h"
 
@@ -66,6 +67,9 @@ class DriveLookupScope
 {
 public:
     DriveLookupScope();
+    // On a worker thread: takes part in the pass another thread opened (current() there),
+    // sharing its answers; 0 opens a pass of its own. The opening scope outlives its joiners.
+    explicit DriveLookupScope(quint64 pass);
     ~DriveLookupScope();
     DriveLookupScope(const DriveLookupScope&) = delete;
     DriveLookupScope& operator=(const DriveLookupScope&) = delete;

@@ -12,6 +12,9 @@
 #include <sys/statvfs.h>
 
 #include <cerrno>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 namespace zv {
 
@@ -52,34 +55,70 @@ QList<LinuxDriveService::Mount> readMounts()
     return LinuxDriveService::parseMountInfo(readSmall(QStringLiteral("/proc/self/mountinfo")));
 }
 
-// What the pass of questions open on this thread (DriveLookupScope) has read: the mount
-// table, and each drive's answer by its mount point.
+// What a pass of questions (DriveLookupScope) has read: the mount table, and each drive's
+// answer by its mount point. The threads that join a pass share it: the mount table is read
+// and each drive probed once for all of them.
 struct PassCache
 {
     quint64 pass = 0;
+    QList<LinuxDriveService::Mount> mounts; // not changed once read
+    std::mutex mutex;                       // guards drives, and a probe under way
+    QHash<QString, DriveResult> drives;
+};
+
+// The latest passes: one is open at a time in practice, and a pass's number is never used
+// again, so an old one is simply dropped.
+std::mutex g_passesMutex;
+std::vector<std::shared_ptr<PassCache>> g_passCaches;
+constexpr size_t kKeptPasses = 4;
+
+// A text of this thread's own: the threads of a pass then count no references in common.
+QString ownCopy(const QString& s)
+{
+    return QString(s.constData(), s.size());
+}
+
+// This thread's view of the pass it asks in: the pass's cache (kept alive here), and its own
+// copies of the mount table and of the drives it was told, so that the many questions of a
+// pass take no lock and touch nothing another thread writes.
+struct ThreadPass
+{
+    std::shared_ptr<PassCache> cache;
     QList<LinuxDriveService::Mount> mounts;
     QHash<QString, DriveResult> drives;
 };
-thread_local PassCache t_passCache;
+thread_local ThreadPass t_threadPass;
 
-PassCache* passCache()
+ThreadPass* threadPass()
 {
     const quint64 pass = DriveLookupScope::current();
     if (pass == 0)
         return nullptr;
-    if (t_passCache.pass != pass) {
-        t_passCache = PassCache();
-        t_passCache.pass = pass;
-        t_passCache.mounts = readMounts();
+    ThreadPass& mine = t_threadPass;
+    if (mine.cache && mine.cache->pass == pass)
+        return &mine;
+    std::shared_ptr<PassCache> cache;
+    {
+        std::lock_guard<std::mutex> lock(g_passesMutex);
+        for (const std::shared_ptr<PassCache>& c : g_passCaches) {
+            if (c->pass == pass)
+                cache = c;
+        }
+        if (!cache) {
+            cache = std::make_shared<PassCache>();
+            cache->pass = pass;
+            cache->mounts = readMounts();
+            g_passCaches.insert(g_passCaches.begin(), cache);
+            if (g_passCaches.size() > kKeptPasses)
+                g_passCaches.pop_back();
+        }
     }
-    return &t_passCache;
-}
-
-QList<LinuxDriveService::Mount> systemMounts()
-{
-    if (const PassCache* cache = passCache())
-        return cache->mounts;
-    return readMounts();
+    mine.cache = cache;
+    mine.mounts.clear();
+    for (const LinuxDriveService::Mount& m : cache->mounts)
+        mine.mounts.append({ownCopy(m.mountPoint), ownCopy(m.fileSystem), ownCopy(m.source), m.major, m.minor});
+    mine.drives.clear();
+    return &mine;
 }
 
 QString absoluteClean(const QString& path)
@@ -208,9 +247,11 @@ const LinuxDriveService::Mount* LinuxDriveService::mountFor(const QList<Mount>& 
     const Mount* best = nullptr;
     for (const Mount& m : mounts) {
         const QString& mp = m.mountPoint;
+        // Whole path elements, with no string made for each of the mounts.
         const bool under = mp == QLatin1String("/")
                                ? absolutePath.startsWith(QLatin1Char('/'))
-                               : (absolutePath == mp || absolutePath.startsWith(mp + QLatin1Char('/')));
+                               : (absolutePath.startsWith(mp) &&
+                                  (absolutePath.size() == mp.size() || absolutePath.at(mp.size()) == QLatin1Char('/')));
         if (under && (!best || mp.size() >= best->mountPoint.size()))
             best = &m;
     }
@@ -260,30 +301,45 @@ QString LinuxDriveService::driveName(const QString& path)
     const QString clean = absoluteClean(path);
     if (clean.isEmpty())
         return {};
-    const QList<Mount> mounts = systemMounts();
-    const Mount* m = mountFor(mounts, clean);
+    const ThreadPass* pass = threadPass();
+    const QList<Mount> read = pass ? QList<Mount>() : readMounts();
+    const Mount* m = mountFor(pass ? pass->mounts : read, clean);
     return m ? m->mountPoint : QString();
 }
 
 DriveResult LinuxDriveService::drive(const QString& pathOnDrive)
 {
     const QString clean = absoluteClean(pathOnDrive);
-    const QList<Mount> mounts = systemMounts();
-    const Mount* m = clean.isEmpty() ? nullptr : mountFor(mounts, clean);
+    ThreadPass* pass = threadPass();
+    const QList<Mount> read = pass ? QList<Mount>() : readMounts();
+    const Mount* m = clean.isEmpty() ? nullptr : mountFor(pass ? pass->mounts : read, clean);
     if (!m) {
         DriveResult out;
         out.result = FsResult::failure(FsError::NotFound, pathOnDrive + QStringLiteral(": no such drive"));
         return out;
     }
-    PassCache* cache = passCache();
-    if (cache) {
-        const auto known = cache->drives.constFind(m->mountPoint);
-        if (known != cache->drives.cend())
-            return *known;
+    if (!pass)
+        return driveOfMount(*m);
+    const auto mine = pass->drives.constFind(m->mountPoint);
+    if (mine != pass->drives.cend())
+        return *mine;
+    DriveResult out;
+    {
+        // Held while the drive is probed: the threads of the pass wait for its one answer.
+        PassCache& shared = *pass->cache;
+        std::lock_guard<std::mutex> lock(shared.mutex);
+        const auto known = shared.drives.constFind(m->mountPoint);
+        if (known != shared.drives.cend()) {
+            out = *known;
+        } else {
+            out = driveOfMount(*m);
+            shared.drives.insert(m->mountPoint, out);
+        }
+        DriveInfo& d = out.info;
+        for (QString* text : {&d.root, &d.device, &d.fileSystem, &d.volumeName, &out.result.text})
+            *text = ownCopy(*text);
     }
-    const DriveResult out = driveOfMount(*m);
-    if (cache)
-        cache->drives.insert(m->mountPoint, out);
+    pass->drives.insert(m->mountPoint, out);
     return out;
 }
 

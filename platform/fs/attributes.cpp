@@ -36,18 +36,28 @@ constexpr long kFuseMagic = 0x65735546; // fuseblk: ntfs-3g among others
 constexpr uint32_t kFatHidden = 0x02;   // FAT directory-entry attribute bit
 constexpr uint32_t kNtfsHidden = 0x02;  // FILE_ATTRIBUTE_HIDDEN of NTFS
 constexpr const char* kNtfsAttrib = "system.ntfs_attrib";
-} // namespace
 
-NativeAttrs nativeAttrsOf(const QString& folder)
+NativeAttrs nativeAttrsOfType(const struct statfs& sfs)
 {
-    struct statfs sfs = {};
-    if (::statfs(enc(folder).constData(), &sfs) != 0)
-        return NativeAttrs::None;
     if (sfs.f_type == kMsdosMagic)
         return NativeAttrs::Fat;
     if (sfs.f_type == kNtfsMagic || sfs.f_type == kFuseMagic)
         return NativeAttrs::Ntfs;
     return NativeAttrs::None;
+}
+
+} // namespace
+
+NativeAttrs nativeAttrsOf(const QString& folder)
+{
+    struct statfs sfs = {};
+    return ::statfs(enc(folder).constData(), &sfs) == 0 ? nativeAttrsOfType(sfs) : NativeAttrs::None;
+}
+
+NativeAttrs nativeAttrsOfFd(int folderFd)
+{
+    struct statfs sfs = {};
+    return ::fstatfs(folderFd, &sfs) == 0 ? nativeAttrsOfType(sfs) : NativeAttrs::None;
 }
 
 bool nativeHidden(NativeAttrs kind, const QString& path)

@@ -1,14 +1,18 @@
 #include "platform/fs/dirlookup.h"
 
+#include "platform/fs/attributes.h"
 #include "platform/fs/fsinternal.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 namespace zv {
 
@@ -32,6 +36,51 @@ bool lessByName(const DirEntry& a, const DirEntry& b)
     return c != 0 ? c < 0 : a.name < b.name;
 }
 
+bool isAscii(const QString& s)
+{
+    for (const QChar c : s) {
+        if (c.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// The order of lessByName. A folder of thousands of entries is sorted on every listing:
+// two names of plain ASCII (most of them) are compared with ASCII's own case folding, which is
+// what the general comparison gives for them, at a fraction of its cost.
+void sortByName(QList<DirEntry>& entries)
+{
+    struct Keyed
+    {
+        const DirEntry* entry;
+        bool ascii;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(entries.size()));
+    for (const DirEntry& e : std::as_const(entries))
+        keyed.push_back({&e, isAscii(e.name)});
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    std::sort(keyed.begin(), keyed.end(), [&lower](const Keyed& a, const Keyed& b) {
+        if (!a.ascii || !b.ascii)
+            return lessByName(*a.entry, *b.entry);
+        const QString& x = a.entry->name;
+        const QString& y = b.entry->name;
+        const qsizetype n = std::min(x.size(), y.size());
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t p = lower(x.at(i).unicode());
+            const char16_t q = lower(y.at(i).unicode());
+            if (p != q)
+                return p < q;
+        }
+        return x.size() != y.size() ? x.size() < y.size() : x < y;
+    });
+    QList<DirEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const Keyed& k : keyed)
+        sorted.append(*k.entry);
+    entries.swap(sorted);
+}
+
 bool takesAll(const QString& pattern)
 {
     return pattern == QLatin1String("*") || pattern == QLatin1String("*.*");
@@ -46,21 +95,22 @@ bool maskAccepts(int mask, int attributes)
     return true;
 }
 
-// One entry of an open folder with its attributes; false when it does not exist.
-bool entryAt(int dfd, const QByteArray& raw, const QString& folder, const FolderHidden& hidden, DirEntry& e)
+// One entry of an open folder with its attributes, its hidden mark aside; false when it does
+// not exist.
+bool statEntry(int dfd, const char* raw, const QString& name, DirEntry& e)
 {
     struct stat st = {};
-    if (::fstatat(dfd, raw.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(dfd, raw, &st, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
     e = DirEntry();
-    e.name = QFile::decodeName(raw);
+    e.name = name;
     e.isSymlink = S_ISLNK(st.st_mode);
     const auto msecs = [](const struct stat& s) {
         return qint64(s.st_mtim.tv_sec) * 1000 + s.st_mtim.tv_nsec / 1000000;
     };
     if (e.isSymlink) {
         struct stat target = {};
-        if (::fstatat(dfd, raw.constData(), &target, 0) == 0) {
+        if (::fstatat(dfd, raw, &target, 0) == 0) {
             e.modifiedMSecs = msecs(target);
             if (S_ISDIR(target.st_mode))
                 e.attributes |= Attr::Directory;
@@ -76,6 +126,13 @@ bool entryAt(int dfd, const QByteArray& raw, const QString& folder, const Folder
         if (!(st.st_mode & S_IWUSR))
             e.attributes |= Attr::ReadOnly;
     }
+    return true;
+}
+
+bool entryAt(int dfd, const QByteArray& raw, const QString& folder, const FolderHidden& hidden, DirEntry& e)
+{
+    if (!statEntry(dfd, raw.constData(), QFile::decodeName(raw), e))
+        return false;
     if (hidden.isHidden(folder, e.name))
         e.attributes |= Attr::Hidden;
     return true;
@@ -84,19 +141,45 @@ bool entryAt(int dfd, const QByteArray& raw, const QString& folder, const Folder
 // The entries of a folder whose names match the pattern, with their attributes, unsorted.
 // Only those are looked at: a search for one name in a folder of hundreds of thumbnails
 // asks for one entry's attributes, not all. Entries that vanish while the folder is read
-// are left out.
-FsResult readFromDisk(const QString& folder, const QString& pattern, QList<DirEntry>& out)
+// are left out. The folder's ".hidden" is read only when it is listed, and its file system
+// asked through the open folder: a folder of thousands of small ones costs no look-up by
+// path for either.
+FsResult readFromDisk(const QString& folder, const QString& pattern, ListingDetail detail, QList<DirEntry>& out)
 {
-    const FolderHidden hidden = folderHidden(folder);
     const bool all = takesAll(pattern);
-    return readNames(folder, [&](int dfd, const char* name) {
-        const QByteArray raw(name);
-        if (!all && !wildcardMatch(pattern, QFile::decodeName(raw)))
+    const qsizetype first = out.size();
+    FolderHidden hidden;
+    bool nativeKnown = false;
+    bool hasList = false;
+    const FsResult r = readTypedNames(folder, [&](int dfd, const char* name, unsigned char type) {
+        if (!nativeKnown) {
+            hidden.native = nativeAttrsOfFd(dfd);
+            nativeKnown = true;
+        }
+        hasList = hasList || std::strcmp(name, ".hidden") == 0;
+        const QString decoded = QFile::decodeName(name);
+        if (!all && !wildcardMatch(pattern, decoded))
             return;
         DirEntry e;
-        if (entryAt(dfd, raw, folder, hidden, e))
-            out.append(e);
+        // The folder's own record of the type answers where it is sure: no look at the entry.
+        if (detail == ListingDetail::Kinds && type != DT_UNKNOWN && type != DT_LNK) {
+            e.name = decoded;
+            if (type == DT_DIR)
+                e.attributes |= Attr::Directory;
+        } else if (!statEntry(dfd, name, decoded, e)) {
+            return;
+        }
+        out.append(e);
     });
+    if (hasList) {
+        const QStringList names = hiddenList(folder);
+        hidden.listed = QSet<QString>(names.begin(), names.end());
+    }
+    for (qsizetype i = first; i < out.size(); ++i) {
+        if (hidden.isHidden(folder, out[i].name))
+            out[i].attributes |= Attr::Hidden;
+    }
+    return r;
 }
 
 // One folder as a FolderListingScope keeps it: every entry, and how the read ended.
@@ -112,44 +195,36 @@ struct FolderSnapshot
 struct ListingPass
 {
     int depth = 0;
+    ListingDetail detail = ListingDetail::Full;
     QList<FolderSnapshot> recent; // the latest first
 };
 thread_local ListingPass t_listing;
 constexpr qsizetype kKeptFolders = 4;
 
 // The folder as the open pass has read it; nullopt when no pass is open.
-std::optional<FolderSnapshot> snapshotOf(const QString& folder)
+// The folder as the open pass has read it, its entries sorted by name; null when no pass is
+// open. Valid until the next question of the pass.
+const FolderSnapshot* snapshotOf(const QString& folder)
 {
     if (t_listing.depth == 0)
-        return std::nullopt;
+        return nullptr;
     QList<FolderSnapshot>& recent = t_listing.recent;
     for (qsizetype i = 0; i < recent.size(); ++i) {
         if (recent[i].folder == folder) {
             if (i > 0)
                 recent.move(i, 0);
-            return recent.first();
+            return &recent.first();
         }
     }
     FolderSnapshot s;
     s.folder = folder;
-    s.result = readFromDisk(folder, QStringLiteral("*"), s.entries);
+    s.result = readFromDisk(folder, QStringLiteral("*"), t_listing.detail, s.entries);
+    // Sorted once: each question then takes its entries in order.
+    sortByName(s.entries);
     recent.prepend(s);
     if (recent.size() > kKeptFolders)
         recent.removeLast();
-    return s;
-}
-
-FsResult readFolder(const QString& folder, const QString& pattern, QList<DirEntry>& out)
-{
-    const std::optional<FolderSnapshot> snapshot = snapshotOf(folder);
-    if (!snapshot)
-        return readFromDisk(folder, pattern, out);
-    const bool all = takesAll(pattern);
-    for (const DirEntry& e : snapshot->entries) {
-        if (all || wildcardMatch(pattern, e.name))
-            out.append(e);
-    }
-    return snapshot->result;
+    return &recent.first();
 }
 
 } // namespace
@@ -203,16 +278,22 @@ FsResult dirList(const QString& pattern, int mask, QList<DirEntry>& out)
     if (last.isEmpty())
         last = QStringLiteral("*");
 
-    QList<DirEntry> all;
-    const FsResult r = readFolder(folder, last, all);
+    if (const FolderSnapshot* snapshot = snapshotOf(folder)) {
+        if (!snapshot->result)
+            return snapshot->result;
+        const bool all = takesAll(last);
+        for (const DirEntry& e : snapshot->entries) {
+            if (maskAccepts(mask, e.attributes) && (all || wildcardMatch(last, e.name)))
+                out.append(e);
+        }
+        return FsResult::success();
+    }
+    QList<DirEntry> found;
+    const FsResult r = readFromDisk(folder, last, ListingDetail::Full, found);
     if (!r)
         return r;
-    QList<DirEntry> found;
-    for (const DirEntry& e : std::as_const(all)) {
-        if (maskAccepts(mask, e.attributes) && wildcardMatch(last, e.name))
-            found.append(e);
-    }
-    std::sort(found.begin(), found.end(), lessByName);
+    found.removeIf([mask](const DirEntry& e) { return !maskAccepts(mask, e.attributes); });
+    sortByName(found);
     out.append(found);
     return FsResult::success();
 }
@@ -243,7 +324,7 @@ QString dirFirst(const QString& pattern, int mask)
     }
     // A fixed name spelled as on disk needs no listing of the folder.
     if (!hasWildcards(last) && last != QLatin1String(".") && last != QLatin1String("..")) {
-        if (const std::optional<FolderSnapshot> snapshot = snapshotOf(folder)) {
+        if (const FolderSnapshot* snapshot = snapshotOf(folder)) {
             if (!snapshot->result)
                 return {};
             for (const DirEntry& e : snapshot->entries) {
@@ -266,9 +347,10 @@ QString dirFirst(const QString& pattern, int mask)
     return firstListed(pattern, mask);
 }
 
-FolderListingScope::FolderListingScope()
+FolderListingScope::FolderListingScope(ListingDetail detail)
 {
-    ++t_listing.depth;
+    if (t_listing.depth++ == 0)
+        t_listing.detail = detail;
 }
 
 FolderListingScope::~FolderListingScope()

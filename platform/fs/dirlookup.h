@@ -57,11 +57,16 @@ QString dirFirst(const QString& pattern, int mask);
 // marks, and each question is answered from them. For a read-only pass that asks several
 // questions of many folders, such as the folder tree listing a folder's children (each
 // child's kind, information files and sub-folders); what is written meanwhile is not seen
-// until the outermost scope ends. Scopes nest.
+// until the outermost scope ends. Scopes nest; the outermost one's detail holds.
+// ListingDetail::Kinds leaves out what a pass that only tells files from folders does not
+// need: its entries have no size, no modified time and no ReadOnly mark, and the folder's own
+// record of each entry's type is taken where the file system keeps one (one look-up fewer an
+// entry, for folders of hundreds of pictures).
+enum class ListingDetail { Full, Kinds };
 class FolderListingScope
 {
 public:
-    FolderListingScope();
+    explicit FolderListingScope(ListingDetail detail = ListingDetail::Full);
     ~FolderListingScope();
     FolderListingScope(const FolderListingScope&) = delete;
     FolderListingScope& operator=(const FolderListingScope&) = delete;

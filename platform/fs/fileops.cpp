@@ -98,6 +98,12 @@ QString parentOf(const QString& path)
 
 FsResult readNames(const QString& folder, const std::function<void(int dirFd, const char* name)>& visit)
 {
+    return readTypedNames(folder, [&visit](int dirFd, const char* name, unsigned char) { visit(dirFd, name); });
+}
+
+FsResult readTypedNames(const QString& folder,
+                        const std::function<void(int dirFd, const char* name, unsigned char type)>& visit)
+{
     DIR* dir = ::opendir(enc(folder).constData());
     if (!dir)
         return FsResult::fromErrno(errno, folder);
@@ -110,7 +116,7 @@ FsResult readNames(const QString& folder, const std::function<void(int dirFd, co
         const char* raw = d->d_name;
         if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
             continue;
-        visit(dfd, raw);
+        visit(dfd, raw, d->d_type);
     }
     const int err = errno;
     ::closedir(dir);

@@ -24,6 +24,8 @@ inline QByteArray enc(const QString& path)
 // Which native attribute store a folder's file system offers.
 enum class NativeAttrs { None, Fat, Ntfs };
 NativeAttrs nativeAttrsOf(const QString& folder);
+// The same for an open folder.
+NativeAttrs nativeAttrsOfFd(int folderFd);
 // The native hidden attribute of an entry; false where it cannot be read.
 bool nativeHidden(NativeAttrs kind, const QString& path);
 // Sets or clears the native hidden attribute where the file system has one.
@@ -71,6 +73,10 @@ QString parentOf(const QString& path);
 // Calls visit with the folder's open descriptor for every name in it, "." and ".." left out,
 // in the order the system gives them.
 FsResult readNames(const QString& folder, const std::function<void(int dirFd, const char* name)>& visit);
+// The same with each entry's type as the folder gives it (DT_DIR, DT_REG, DT_LNK; DT_UNKNOWN
+// where the file system does not say).
+FsResult readTypedNames(const QString& folder,
+                        const std::function<void(int dirFd, const char* name, unsigned char type)>& visit);
 // The names in a folder, "." and ".." left out.
 QStringList entriesOf(const QString& folder, FsResult& result);
 // Copies a file to a target that does not exist; carryMark keeps a ".hidden" mark (not

@@ -4,9 +4,12 @@
 #include "platform/drives/driveservice.h"
 #include "platform/drives/linuxdriveservice.h"
 #include "platform/fs/dirlookup.h"
+#include "platform/threads/paralleljobs.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <algorithm>
 
 namespace zv {
 
@@ -61,28 +64,55 @@ bool isFixedTreeKey(const QString& key)
            key == TreeKey::AlbTrashBox;
 }
 
-QList<TreeFolderEntry> ListTreeChildren(const QString& folder, const FolderKindFn& kindOf)
+QList<TreeFolderEntry> ListTreeChildNames(const QString& folder)
+{
+    // Only files and folders are told apart: no entry needs a look of its own.
+    const FolderListingScope folders(ListingDetail::Kinds);
+    const QList<DirEntry> shown = shownSubFolders(folder, 32767);
+    QList<TreeFolderEntry> out(shown.size());
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        out[i].path = childPath(folder, shown[i].name);
+        out[i].name = shown[i].name;
+    }
+    return out;
+}
+
+void FindTreeChildFacts(QList<TreeFolderEntry>& children, const FolderKindFn& kindOf,
+                        const std::function<void(qsizetype index)>& found)
 {
     // Each child is asked its kind (information files, pictures, the stock table by its
-    // drive's identity) and whether it has sub-folders: each folder is read and each
-    // drive asked once for the whole listing.
-    const FolderListingScope folders;
+    // drive's identity) and whether it has sub-folders, on all cores: a chunk of children a
+    // job, each reading its children's folders once. The drive and the mount table are asked
+    // once for all the jobs.
     const DriveLookupScope drives;
-    QList<TreeFolderEntry> out;
-    const QList<DirEntry> shown = shownSubFolders(folder, 32767);
-    for (const DirEntry& e : shown) {
-        TreeFolderEntry t;
-        t.path = childPath(folder, e.name);
-        t.name = e.name;
-        t.kind = kindOf ? kindOf(t.path) : 0;
-        t.hasSubFolders = HasTreeSubFolder(t.path);
-        out.append(t);
-    }
-    // The listing is already sorted ignoring case; a stable sort keeps equal names as listed.
-    std::stable_sort(out.begin(), out.end(), [](const TreeFolderEntry& a, const TreeFolderEntry& b) {
-        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
-    });
-    return out;
+    const quint64 pass = DriveLookupScope::current();
+    TreeFolderEntry* entries = children.data(); // detached here, once: the jobs only write entries
+    constexpr qsizetype kChunk = 64;
+    ParallelJobsOptions options;
+    options.callerWorks = true;
+    runParallelJobs(
+        int((children.size() + kChunk - 1) / kChunk),
+        [&](int chunk) {
+            const DriveLookupScope joined(pass);
+            const FolderListingScope folders(ListingDetail::Kinds);
+            const qsizetype end = std::min(children.size(), (chunk + 1) * kChunk);
+            for (qsizetype i = chunk * kChunk; i < end; ++i) {
+                TreeFolderEntry& t = entries[i];
+                t.kind = kindOf ? kindOf(t.path) : 0;
+                t.hasSubFolders = HasTreeSubFolder(t.path);
+                if (found)
+                    found(i);
+            }
+            return true;
+        },
+        options);
+}
+
+QList<TreeFolderEntry> ListTreeChildren(const QString& folder, const FolderKindFn& kindOf)
+{
+    QList<TreeFolderEntry> children = ListTreeChildNames(folder);
+    FindTreeChildFacts(children, kindOf);
+    return children;
 }
 
 bool HasTreeSubFolder(const QString& folder)

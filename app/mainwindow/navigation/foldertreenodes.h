@@ -3,7 +3,8 @@
 // sub-folders a folder node shows (sorted, without the album information folders and
 // hidden folders, never through a symbolic link), the drives under "マイコンピュータ",
 // the image keys by folder kind, and the chain of keys that leads to a folder. Keys are
-// whole paths compared exactly; a drive's key is its mount point. UI thread only.
+// whole paths compared exactly; a drive's key is its mount point. UI thread only (a listing
+// spreads its own work over the cores).
 
 #include "app/mainwindow/state/treekeys.h"
 
@@ -19,6 +20,7 @@ namespace zv {
 inline const QString kTreePlaceholder = QStringLiteral("***");
 
 // Folder kind of a path: 1 album, 2 picture folder, 0 plain (FolderFacts::ClassifyFolder).
+// A listing asks it from several threads at once, each about other folders.
 using FolderKindFn = std::function<int(const QString&)>;
 
 struct TreeFolderEntry
@@ -35,8 +37,15 @@ bool isFixedTreeKey(const QString& key);
 // The sub-folders a folder node shows, sorted by name ignoring case (equal names keep
 // their order): without "sFolder", "rFolder", "pFolder", "System Volume Information",
 // "RECYCLER", hidden folders and symbolic links; at most 32,767. A path that is no
-// readable folder gives none.
+// readable folder gives none. The children are looked into on all cores.
 QList<TreeFolderEntry> ListTreeChildren(const QString& folder, const FolderKindFn& kindOf);
+
+// The same in two steps: the sub-folders shown, in order, without their facts; then each
+// one's kind and sub-folders, found on all cores, found(i) called on the thread that found
+// the i-th child's (for work of its own on it) before the call returns.
+QList<TreeFolderEntry> ListTreeChildNames(const QString& folder);
+void FindTreeChildFacts(QList<TreeFolderEntry>& children, const FolderKindFn& kindOf,
+                        const std::function<void(qsizetype index)>& found = {});
 
 // True when the folder has a sub-folder the tree would show (hidden ones and the
 // information folders do not count, links are not followed).

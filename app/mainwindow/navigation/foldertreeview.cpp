@@ -94,16 +94,20 @@ QString FolderTreeView::imageKeyOf(const QTreeWidgetItem* node, bool selected) c
     return selected && !sel.isEmpty() ? sel : normal;
 }
 
-void FolderTreeView::showIcon(QTreeWidgetItem* node)
+QIcon FolderTreeView::iconOf(const QString& imageKey)
 {
     // A folder of thousands of sub-folders shows a few pictures: each is made into an icon once.
-    const QString key = imageKeyOf(node, node == currentItem());
-    auto icon = m_icons.constFind(key);
+    auto icon = m_icons.constFind(imageKey);
     if (icon == m_icons.cend()) {
-        const QImage img = m_images.value(key);
-        icon = m_icons.insert(key, img.isNull() ? QIcon() : QIcon(QPixmap::fromImage(img)));
+        const QImage img = m_images.value(imageKey);
+        icon = m_icons.insert(imageKey, img.isNull() ? QIcon() : QIcon(QPixmap::fromImage(img)));
     }
-    node->setIcon(0, *icon);
+    return *icon;
+}
+
+void FolderTreeView::showIcon(QTreeWidgetItem* node)
+{
+    node->setIcon(0, iconOf(imageKeyOf(node, node == currentItem())));
 }
 
 void FolderTreeView::AddDummyChild(QTreeWidgetItem* node)
@@ -181,19 +185,43 @@ void FolderTreeView::FillNodeChildren(QTreeWidgetItem* node)
     const QString key = keyOf(node);
     if (!node || isFixedTreeKey(key))
         return;
-    const QList<TreeFolderEntry> kids = ListTreeChildren(key, m_kindOf);
-    // The children join the node together: one by one, the view would lay itself out again
-    // for each of thousands.
+    // A folder's children take a few pictures between them: each is made into an icon here,
+    // once. Each child's item is made on the thread that found its facts (an item not yet in
+    // a tree belongs to no widget), and they join the node together: one by one, the view
+    // would lay itself out again for each of thousands.
+    QIcon icons[3];
+    QString open[3], closed[3];
+    for (int kind = 0; kind < 3; ++kind) {
+        FolderImageKeys(kind, open[kind], closed[kind]);
+        icons[kind] = iconOf(closed[kind]);
+    }
+    QList<TreeFolderEntry> kids = ListTreeChildNames(key);
+    QList<QTreeWidgetItem*> made(kids.size(), nullptr);
+    QTreeWidgetItem** itemAt = made.data();
+    FindTreeChildFacts(kids, m_kindOf, [&](qsizetype i) {
+        const TreeFolderEntry& e = kids.at(i);
+        const int kind = e.kind >= 0 && e.kind < 3 ? e.kind : 0;
+        auto* item = new QTreeWidgetItem();
+        item->setText(0, e.name);
+        item->setData(0, kKeyRole, e.path);
+        item->setData(0, kNormalRole, closed[kind]);
+        item->setData(0, kSelectedRole, open[kind]);
+        item->setIcon(0, icons[kind]);
+        if (e.hasSubFolders)
+            new QTreeWidgetItem(item, QStringList{kTreePlaceholder});
+        itemAt[i] = item;
+    });
     QList<QTreeWidgetItem*> items;
-    items.reserve(kids.size());
-    for (const TreeFolderEntry& e : kids) {
-        QString open, closed;
-        FolderImageKeys(e.kind, open, closed);
-        QTreeWidgetItem* item = makeNode(e.path, e.name, closed, open);
-        if (item && e.hasSubFolders)
-            AddDummyChild(item);
-        if (item)
-            items.append(item);
+    items.reserve(made.size());
+    for (qsizetype i = 0; i < made.size(); ++i) {
+        // A key the tree has already (a folder listed twice) keeps its node.
+        QTreeWidgetItem*& slot = m_nodes[kids[i].path];
+        if (slot) {
+            delete made[i];
+            continue;
+        }
+        slot = made[i];
+        items.append(made[i]);
     }
     node->addChildren(items);
 }

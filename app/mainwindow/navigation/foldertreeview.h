@@ -67,6 +67,7 @@ private:
     QTreeWidgetItem* makeNode(const QString& key, const QString& text, const QString& normalKey,
                               const QString& selectedKey);
     void setImages(QTreeWidgetItem* node, const QString& normalKey, const QString& selectedKey);
+    QIcon iconOf(const QString& imageKey);
     void showIcon(QTreeWidgetItem* node);
     void forget(QTreeWidgetItem* node);
     bool drivesChanged() const;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 namespace zv {
 namespace {
 
@@ -141,6 +143,36 @@ TEST_F(MaskTest, AListingScopeAnswersAsTheDiskDoesFromOneReadOfEachFolder)
     EXPECT_EQ(dirFirst(dir + QStringLiteral("/plain.jpg"), 0), QString());
     QList<DirEntry> entries;
     EXPECT_TRUE(dirList(missing + QStringLiteral("/*"), 16, entries));
+}
+
+TEST_F(MaskTest, AKindsListingTellsEntriesApartAsAFullOneDoes)
+{
+    // The folder's own record of each entry's type stands in for a look at the entry: names,
+    // folders, links and hidden marks are the same; links are still followed to their target.
+    ASSERT_TRUE(QFile::link(dir + QStringLiteral("/sub"), dir + QStringLiteral("/linked")));
+    ASSERT_TRUE(QFile::link(dir + QStringLiteral("/gone"), dir + QStringLiteral("/dangling")));
+    ASSERT_TRUE(QFile::link(dir + QStringLiteral("/plain.jpg"), dir + QStringLiteral("/shortcut.jpg")));
+    auto listing = [this](const QString& pattern, int mask) {
+        QList<DirEntry> entries;
+        EXPECT_TRUE(dirList(dir + QLatin1Char('/') + pattern, mask, entries));
+        QStringList out;
+        for (const DirEntry& e : entries)
+            out << e.name + QLatin1Char(':') + QString::number(e.attributes & ~Attr::ReadOnly) +
+                       (e.isSymlink ? QStringLiteral("L") : QString());
+        return out;
+    };
+    QStringList full;
+    for (const char* pattern : {"*", "*.jpg", "SUB", "sFolder"})
+        for (int mask : {0, 2, 16, 18})
+            full << listing(QLatin1String(pattern), mask);
+    ASSERT_TRUE(full.contains(QStringLiteral("linked:16L")));
+    ASSERT_TRUE(full.contains(QStringLiteral("dangling:0L")));
+    const FolderListingScope pass(ListingDetail::Kinds);
+    QStringList kinds;
+    for (const char* pattern : {"*", "*.jpg", "SUB", "sFolder"})
+        for (int mask : {0, 2, 16, 18})
+            kinds << listing(QLatin1String(pattern), mask);
+    EXPECT_EQ(kinds, full);
 }
 
 TEST(DirLookup, FixedNamesAreFoundWhateverTheirCase)

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <optional>
+
 using namespace zv;
 
 namespace {
@@ -112,6 +114,115 @@ TEST(FolderTreeNodes, AListingGivesEachChildTheKindAndSubFoldersItHasAlone)
         EXPECT_EQ(e.hasSubFolders, mark.second) << qPrintable(e.name);
         EXPECT_EQ(e.kind, facts.ClassifyFolder(e.path)) << qPrintable(e.name);
         EXPECT_EQ(e.hasSubFolders, HasTreeSubFolder(e.path)) << qPrintable(e.name);
+    }
+}
+
+TEST(FolderTreeNodes, AListingOnAllCoresGivesWhatEachChildGivesAlone)
+{
+    // Enough children for many jobs, of every sort the listing tells apart, some of them
+    // albums kept in the stock: each child's kind and sub-folders are those it gets when asked
+    // alone, outside any listing. Once on the real drives (fixed: the stock goes by path) and
+    // once on a removable one (the stock also goes by each folder's creation date).
+    for (const bool removable : {false, true}) {
+        SCOPED_TRACE(removable ? "removable drive" : "real drives");
+        std::optional<ScopedFakeDrives> fake;
+        const QString base = test::tempDir() + (removable ? QStringLiteral("/removable") : QStringLiteral("/fixed"));
+        const QString root = base + QStringLiteral("/tree");
+        mk(base + QStringLiteral("/data"));
+        mk(root);
+        if (removable) {
+            fake.emplace();
+            fake->fake.addDrive(base, DriveType::Removable, 0x2468ACE, QStringLiteral("CARD"));
+        }
+        QStringList stocked;
+        for (int i = 0; i < 300; ++i) {
+            const QString child = root + QStringLiteral("/F%1").arg(i, 3, 10, QLatin1Char('0'));
+            switch (i % 12) {
+            case 0:
+                test::writeFile(child + QStringLiteral("/sFolder/PicInfo3.afi"), "x");
+                break;
+            case 1:
+                test::writeFile(child + QStringLiteral("/a.JPG"), "x");
+                mk(child + QStringLiteral("/2004"));
+                break;
+            case 2:
+                test::writeFile(child + QStringLiteral("/TextPicInfo3.txt"), "x");
+                ASSERT_TRUE(setHiddenListed(child, QStringLiteral("TextPicInfo3.txt"), true).ok());
+                break;
+            case 3:
+                mk(child + QStringLiteral("/.dot"));
+                mk(child + QStringLiteral("/Listed"));
+                ASSERT_TRUE(setHiddenListed(child, QStringLiteral("Listed"), true).ok());
+                break;
+            case 4:
+                mk(child);
+                ASSERT_TRUE(QFile::link(root, child + QStringLiteral("/up")));
+                test::writeFile(child + QStringLiteral("/b.png.txt"), "x");
+                break;
+            case 5:
+                mk(child + QStringLiteral("/Kid"));
+                ASSERT_TRUE(QFile::setPermissions(child, QFile::Permissions()));
+                break;
+            case 6:
+                test::writeFile(child + QStringLiteral("/c.jpg"), test::tinyJpeg(8, 6));
+                if (i % 100 == 6)
+                    stocked << child;
+                break;
+            case 7:
+                ASSERT_TRUE(QFile::link(root + QStringLiteral("/F001"), child));
+                break;
+            case 8:
+                mk(child + QStringLiteral("/SFOLDER"));
+                mk(child + QStringLiteral("/RECYCLER"));
+                break;
+            case 9:
+                mk(child);
+                ASSERT_TRUE(setHiddenListed(root, child.mid(root.size() + 1), true).ok());
+                break;
+            default:
+                mk(child);
+            }
+        }
+        orvi::ORVI control;
+        orvi::IORVI& c = control;
+        c.SetCurrentUserFolder(base + QStringLiteral("/data"));
+        c.setMyDocumentFolder(base + QStringLiteral("/docs"));
+        c.setStockNMax(3000);
+        c.ReOpenStockInfo();
+        c.setB_Mode(1);
+        for (const QString& album : stocked) {
+            c.AlbumOpen(album, true);
+            ASSERT_TRUE(c.AlbOpened()) << qPrintable(album);
+            c.AlbumClose();
+            ASSERT_FALSE(c.SearchStockFolder(album).isEmpty()) << qPrintable(album);
+        }
+
+        const PictureTypes types{{"jpg", "png"}, 0};
+        const FolderFacts facts(c, types);
+        const QList<TreeFolderEntry> kids =
+            ListTreeChildren(root, [&](const QString& p) { return facts.ClassifyFolder(p); });
+        QStringList expected;
+        QHash<int, int> kinds;
+        for (int i = 0; i < 300; ++i) {
+            if (i % 12 != 7 && i % 12 != 9)
+                expected << QStringLiteral("F%1").arg(i, 3, 10, QLatin1Char('0'));
+        }
+        ASSERT_EQ(names(kids), expected);
+        for (const TreeFolderEntry& e : kids) {
+            EXPECT_EQ(e.path, root + QLatin1Char('/') + e.name);
+            EXPECT_EQ(e.kind, facts.ClassifyFolder(e.path)) << qPrintable(e.name);
+            EXPECT_EQ(e.hasSubFolders, HasTreeSubFolder(e.path)) << qPrintable(e.name);
+            ++kinds[e.kind];
+        }
+        // Every sort of child was there: albums (their own and the stocked ones), picture
+        // folders and plain ones, with and without sub-folders shown.
+        EXPECT_EQ(kinds.value(kAlbumFolder), 25 + 25 + stocked.size());
+        EXPECT_EQ(kinds.value(kPictureFolder), 25 + 25 - stocked.size());
+        EXPECT_EQ(kids[1].name, QStringLiteral("F001"));
+        EXPECT_TRUE(kids[1].hasSubFolders);
+        for (int i = 0; i < 300; i += 12)
+            ASSERT_TRUE(QFile::setPermissions(root + QStringLiteral("/F%1").arg(i + 5, 3, 10, QLatin1Char('0')),
+                                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
 }
 
