@@ -16,6 +16,7 @@
 #include "platform/text/olecolor.h"
 
 #include <QFileInfo>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -278,6 +279,90 @@ ImageResult RenderCellPicture(ImagingComponent& lead, const CellRequest& request
     }
     out.image = lead.bitmap();
     return ImageResult::success();
+}
+
+namespace {
+
+class PrintedCellSource : public PictureSource
+{
+public:
+    PrintedCellSource(CellRequest request, QSize size) : m_request(std::move(request)), m_size(size) {}
+    QImage make(QString& reason) const override
+    {
+        ImagingComponent own;
+        CellPicture cell;
+        ImageResult made;
+        try {
+            made = RenderCellPicture(own, m_request, cell);
+        } catch (const std::bad_alloc&) {
+            made = ImageResult::failure(ImageStatus::TooLarge, QStringLiteral("メモリーが不足しています。"));
+        }
+        if (made.ok())
+            return cell.image;
+        reason = made.message.isEmpty() ? QStringLiteral("写真を作れません: ") + m_request.path : made.message;
+        return {};
+    }
+    QSize size() const override { return m_size; }
+
+private:
+    CellRequest m_request;
+    QSize m_size;
+};
+
+} // namespace
+
+ImageResult PlanPrintedCell(const CellRequest& request, PlannedCell& out)
+{
+    out = PlannedCell{};
+    const QFileInfo info(request.path);
+    if (request.path.isEmpty() || !info.exists() || info.isDir())
+        return ImageResult::success();
+    QSize loaded;
+    QFile file(request.path);
+    if (openRegularFile(file) && sniffImageType(file.peek(64)) == ImageType::Jpeg) {
+        file.close();
+        const ImageInfo header = readImageInfo(request.path);
+        if (!header.ok())
+            return header.result;
+        loaded = header.size;
+    } else {
+        file.close();
+        ImagingComponent lead;
+        bool drawable = false;
+        const ImageResult measured = LoadSizedCellPicture(lead, request.path, loaded, drawable);
+        if (!measured.ok())
+            return measured;
+    }
+    if (loaded.isEmpty())
+        return ImageResult::success();
+    const CellStyle& st = request.style;
+    out.fit = ComputeCellFit(request.cellW, request.cellH, loaded.width(), loaded.height(), st.AspectTrim,
+                             st.MaxOverScan);
+    if (out.fit.tw <= 0 || out.fit.th <= 0)
+        return ImageResult::success();
+    // The size RenderCellPicture gives the photo for print.
+    const double s = PrintPixelsPerTwip((out.fit.trim ? out.fit.crop.width() : loaded.width()) / out.fit.tw);
+    const QSize size(int(std::max(1.0, std::round(out.fit.tw * s))), int(std::max(1.0, std::round(out.fit.th * s))));
+    out.source = std::make_shared<PrintedCellSource>(request, size);
+    return ImageResult::success();
+}
+
+qint64 PhotoBytesOf(const orvi::PictureTable& pics, int count)
+{
+    qint64 largest = 0;
+    for (int i = 0; i < std::min(count, int(pics.size())); ++i)
+        largest = std::max(largest, qint64(std::max<int>(pics[size_t(i)].PicWidth, 0)) *
+                                        std::max<int>(pics[size_t(i)].PicHeight, 0));
+    return largest * 4;
+}
+
+int PhotosAtOnce(qint64 photoBytes)
+{
+    constexpr qint64 kPhotoBudget = qint64(192) * 1024 * 1024;
+    const int cores = std::max(1, QThread::idealThreadCount());
+    if (photoBytes <= 0)
+        return cores;
+    return int(std::clamp<qint64>(kPhotoBudget / photoBytes, 1, cores));
 }
 
 double EnlargementRatio(double tw, const orvi::PictureInfo& record, QSize loaded, double twipsPerPixelX)

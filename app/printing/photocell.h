@@ -8,6 +8,7 @@
 
 #include "control/base/pictureinfo.h"
 #include "platform/imaging/imageresult.h"
+#include "platform/printing/printpage.h"
 
 #include <QImage>
 #include <QRectF>
@@ -15,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace zv {
@@ -115,6 +117,25 @@ int MakeOnAllCores(int count, const std::function<ImageResult(ImagingComponent&,
 
 // Fails when the picture cannot be read or the imaging fails.
 ImageResult RenderCellPicture(ImagingComponent& lead, const CellRequest& request, CellPicture& out);
+
+// A printed photo planned without being made: its fit from the picture's size (a JPEG's
+// header; another picture is loaded to be measured and let go of), and the photo itself made
+// by RenderCellPicture only when its page is drawn (a PictureSource), on the thread that draws
+// it. source is null when there is nothing to draw (no such file, an empty picture). Fails
+// when the picture cannot be read.
+struct PlannedCell
+{
+    CellFit fit;
+    std::shared_ptr<const PictureSource> source;
+};
+ImageResult PlanPrintedCell(const CellRequest& request, PlannedCell& out);
+
+// The memory a photo of the table's first count takes at most while it is made and drawn: its
+// pixels decoded whole, at 4 bytes each (the records' sizes).
+qint64 PhotoBytesOf(const orvi::PictureTable& pics, int count);
+// How many photos of photoBytes each are made at once within the makers' budget for photos
+// in memory (192 MB), at least one and at most one a core.
+int PhotosAtOnce(qint64 photoBytes);
 
 // How much the preview's photo is enlarged against its recorded pixel width shown one
 // picture pixel per screen pixel; the loaded size serves when the record has none or its

@@ -162,7 +162,7 @@ void PrintControl::drawRectangle(double x1, double y1, double x2, double y2)
 
 void PrintControl::drawPicture(const QImage& picture, double x, double y, double width, double height, bool turned)
 {
-    page().ops.push_back(PrintPicture{picture, QRectF(x, y, width, height), turned});
+    page().ops.push_back(PrintPicture{picture, QRectF(x, y, width, height), turned, nullptr});
 }
 
 double PrintControl::textWidth(const QString& text) const

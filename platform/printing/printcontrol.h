@@ -75,6 +75,9 @@ public:
     bool isDocOpen() const { return m_docOpen; }
     void newPage();
     QString lastError() const { return m_lastError; }
+    // The file a document ended now would become (PrintBackend::documentFile), empty when it
+    // would go to a printer.
+    QString documentFile() const { return backend().documentFile(setup()); }
     // The PDF written when the backend put the document into a file instead of on paper.
     QString lastOutputFile() const { return m_lastOutputFile; }
 
