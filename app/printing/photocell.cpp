@@ -7,6 +7,7 @@
 #include "app/printing/captionblock.h"
 #include "control/base/pathhelpers.h"
 #include "platform/fs/regularfile.h"
+#include "platform/fs/safewrite.h"
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/imageops.h"
 #include "platform/imaging/imagingcomponent.h"
@@ -16,6 +17,7 @@
 #include "platform/text/olecolor.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QThread>
 
 #include <algorithm>
@@ -283,58 +285,56 @@ ImageResult RenderCellPicture(ImagingComponent& lead, const CellRequest& request
 
 namespace {
 
-class PrintedCellSource : public PictureSource
-{
-public:
-    PrintedCellSource(CellRequest request, QSize size) : m_request(std::move(request)), m_size(size) {}
-    QImage make(QString& reason) const override
-    {
-        ImagingComponent own;
-        CellPicture cell;
-        ImageResult made;
-        try {
-            made = RenderCellPicture(own, m_request, cell);
-        } catch (const std::bad_alloc&) {
-            made = ImageResult::failure(ImageStatus::TooLarge, QStringLiteral("メモリーが不足しています。"));
-        }
-        if (made.ok())
-            return cell.image;
-        reason = made.message.isEmpty() ? QStringLiteral("写真を作れません: ") + m_request.path : made.message;
-        return {};
-    }
-    QSize size() const override { return m_size; }
-
-private:
-    CellRequest m_request;
-    QSize m_size;
-};
-
 } // namespace
+
+QImage MakePrintedPhoto(const std::function<ImageResult(ImagingComponent&, QImage&)>& make, const QString& path,
+                        QString& reason)
+{
+    ImagingComponent own;
+    QImage image;
+    ImageResult made;
+    try {
+        made = make(own, image);
+    } catch (const std::bad_alloc&) {
+        made = ImageResult::failure(ImageStatus::TooLarge, QStringLiteral("メモリーが不足しています。"));
+    }
+    if (made.ok())
+        return image;
+    reason = made.message.isEmpty() ? QStringLiteral("写真を作れません: ") + path : made.message;
+    return {};
+}
+
+ImageResult PrintedPictureSize(const QString& path, QSize& loaded)
+{
+    loaded = QSize();
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists() || info.isDir())
+        return ImageResult::success();
+    QFile file(path);
+    if (openRegularFile(file) && sniffImageType(file.peek(64)) == ImageType::Jpeg) {
+        file.close();
+        const ImageInfo header = readImageInfo(path);
+        if (!header.ok())
+            return header.result;
+        loaded = header.size;
+        return ImageResult::success();
+    }
+    file.close();
+    ImagingComponent lead;
+    bool drawable = false;
+    const ImageResult measured = LoadSizedCellPicture(lead, path, loaded, drawable);
+    if (!drawable)
+        loaded = QSize();
+    return measured;
+}
 
 ImageResult PlanPrintedCell(const CellRequest& request, PlannedCell& out)
 {
     out = PlannedCell{};
-    const QFileInfo info(request.path);
-    if (request.path.isEmpty() || !info.exists() || info.isDir())
-        return ImageResult::success();
     QSize loaded;
-    QFile file(request.path);
-    if (openRegularFile(file) && sniffImageType(file.peek(64)) == ImageType::Jpeg) {
-        file.close();
-        const ImageInfo header = readImageInfo(request.path);
-        if (!header.ok())
-            return header.result;
-        loaded = header.size;
-    } else {
-        file.close();
-        ImagingComponent lead;
-        bool drawable = false;
-        const ImageResult measured = LoadSizedCellPicture(lead, request.path, loaded, drawable);
-        if (!measured.ok())
-            return measured;
-    }
-    if (loaded.isEmpty())
-        return ImageResult::success();
+    const ImageResult measured = PrintedPictureSize(request.path, loaded);
+    if (!measured.ok() || loaded.isEmpty())
+        return measured;
     const CellStyle& st = request.style;
     out.fit = ComputeCellFit(request.cellW, request.cellH, loaded.width(), loaded.height(), st.AspectTrim,
                              st.MaxOverScan);
@@ -343,8 +343,46 @@ ImageResult PlanPrintedCell(const CellRequest& request, PlannedCell& out)
     // The size RenderCellPicture gives the photo for print.
     const double s = PrintPixelsPerTwip((out.fit.trim ? out.fit.crop.width() : loaded.width()) / out.fit.tw);
     const QSize size(int(std::max(1.0, std::round(out.fit.tw * s))), int(std::max(1.0, std::round(out.fit.th * s))));
-    out.source = std::make_shared<PrintedCellSource>(request, size);
+    out.source = std::make_shared<MadeWhenDrawn>(
+        [request](QString& reason) {
+            return MakePrintedPhoto(
+                [&](ImagingComponent& own, QImage& image) {
+                    CellPicture cell;
+                    const ImageResult made = RenderCellPicture(own, request, cell);
+                    image = cell.image;
+                    return made;
+                },
+                request.path, reason);
+        },
+        size);
     return ImageResult::success();
+}
+
+void WriteRunDocuments(std::vector<RunDocument>& documents, int parallel, const std::function<void(size_t)>& build)
+{
+    QSet<QString> folders;
+    for (const RunDocument& d : documents)
+        folders.insert(QFileInfo(d.path).absolutePath());
+    for (const QString& folder : folders)
+        removeLeftovers(folder);
+    ParallelJobsOptions options;
+    options.threads = parallel;
+    runWindowJobs(
+        int(documents.size()),
+        [&](int i) {
+            RunDocument& d = documents[size_t(i)];
+            try {
+                if (build)
+                    build(size_t(i));
+                d.written = writeRunPrintPdf(d.pages, d.path, d.title, &d.painted);
+            } catch (const std::bad_alloc&) {
+                d.written = FsResult::failure(FsError::Io, QStringLiteral("メモリーが不足しています。"));
+            }
+            // The pages' pictures go with the document.
+            d.pages.clear();
+            return true;
+        },
+        options);
 }
 
 qint64 PhotoBytesOf(const orvi::PictureTable& pics, int count)

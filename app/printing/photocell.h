@@ -8,6 +8,8 @@
 
 #include "control/base/pictureinfo.h"
 #include "platform/imaging/imageresult.h"
+#include "platform/fs/fsresult.h"
+#include "platform/printing/pagerenderer.h"
 #include "platform/printing/printpage.h"
 
 #include <QImage>
@@ -123,12 +125,52 @@ ImageResult RenderCellPicture(ImagingComponent& lead, const CellRequest& request
 // by RenderCellPicture only when its page is drawn (a PictureSource), on the thread that draws
 // it. source is null when there is nothing to draw (no such file, an empty picture). Fails
 // when the picture cannot be read.
+// The size a work copy prints from without making it: a JPEG's header, another picture
+// loaded to be measured and let go of. Empty when there is nothing to draw.
+ImageResult PrintedPictureSize(const QString& path, QSize& loaded);
+
 struct PlannedCell
 {
     CellFit fit;
     std::shared_ptr<const PictureSource> source;
 };
 ImageResult PlanPrintedCell(const CellRequest& request, PlannedCell& out);
+
+// A picture made when drawn by a function (make(reason) as PictureSource::make).
+class MadeWhenDrawn : public PictureSource
+{
+public:
+    MadeWhenDrawn(std::function<QImage(QString&)> make, QSize size) : m_make(std::move(make)), m_size(size) {}
+    QImage make(QString& reason) const override { return m_make(reason); }
+    QSize size() const override { return m_size; }
+
+private:
+    std::function<QImage(QString&)> m_make;
+    QSize m_size;
+};
+
+// A printed photo made by make in an imaging component of its own; null with the reason
+// when it cannot be made (running out of memory among the reasons).
+QImage MakePrintedPhoto(const std::function<ImageResult(ImagingComponent&, QImage&)>& make, const QString& path,
+                        QString& reason);
+
+// One document of a run that becomes a PDF file of its own (PrintBackend::documentFile).
+struct RunDocument
+{
+    QString path;
+    QString title; // the PDF's Title
+    std::vector<PrintPage> pages;
+    // What the writing did: the file written or why not, and how far its pages were drawn.
+    FsResult written = FsResult::success();
+    PagePainted painted;
+};
+
+// Writes the documents into their files on all cores while the window paints, `parallel` at
+// once, after removing what an earlier run left in their folders. build(i), when given, first
+// fills document i's pages on the worker that writes it. A document that runs out of memory
+// fails with its reason.
+void WriteRunDocuments(std::vector<RunDocument>& documents, int parallel,
+                       const std::function<void(size_t)>& build = {});
 
 // The memory a photo of the table's first count takes at most while it is made and drawn: its
 // pixels decoded whole, at 4 bytes each (the records' sizes).

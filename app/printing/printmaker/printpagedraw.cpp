@@ -6,13 +6,7 @@
 #include "platform/fs/pathjoin.h"
 #include "platform/imaging/imagingcomponent.h"
 #include "platform/picturebox/picturebox.h"
-#include "app/foundation/paralleljobs.h"
-#include "platform/fs/safewrite.h"
-#include "platform/printing/pagerenderer.h"
 #include "platform/printing/printcontrol.h"
-
-#include <QFileInfo>
-#include <QSet>
 
 #include <QPainter>
 
@@ -286,85 +280,74 @@ std::vector<SheetPrintResult> PrintSheetsToFiles(const PageContext& ctx, QSizeF 
     const PrintLayout& l = ctx.layout;
     if (ctx.list.PrintN <= 0 || l.CellXN * l.CellYN == 0)
         return results;
-    // What an earlier run left in the folders, once, before this run's temporaries are there.
-    QSet<QString> folders;
-    for (const SheetFile& sheet : sheets)
-        folders.insert(QFileInfo(sheet.path).absolutePath());
-    for (const QString& folder : folders)
-        removeLeftovers(folder);
-
-    struct Written
+    struct Planned
     {
-        std::vector<int> entries;    // the cells planned, in order
-        std::vector<size_t> cellOf;  // the cell of each picture
-        QString planFailure;         // why the cell after the planned ones could not be
-        FsResult file = FsResult::success();
-        PagePainted painted;
+        std::vector<int> entries;   // the cells planned, in order
+        std::vector<size_t> cellOf; // the cell of each picture
+        QString failure;            // why the cell after the planned ones could not be
     };
-    std::vector<Written> written(sheets.size());
+    std::vector<Planned> planned(sheets.size());
+    std::vector<RunDocument> documents;
+    for (const SheetFile& sheet : sheets) {
+        RunDocument d;
+        d.path = sheet.path;
+        d.title = sheet.title;
+        documents.push_back(std::move(d));
+    }
     const std::vector<QLineF> cutting =
         !ctx.borderless && ctx.cond.CuttingLine == 1 ? CuttingLines(l) : std::vector<QLineF>();
-    ParallelJobsOptions options;
-    options.threads = PhotosAtOnce(PhotoBytesOf(ctx.list.PrintPics, ctx.list.PrintN));
-    runWindowJobs(
-        int(sheets.size()),
-        [&](int k) {
-            Written& w = written[size_t(k)];
-            const int page = sheets[size_t(k)].page;
-            PrintPage sheet{paper, {}};
-            for (const QLineF& line : cutting)
-                sheet.ops.push_back(PrintLine{line.p1(), line.p2(), 0, 0});
-            try {
-                for (int y = 0; y < l.CellYN && w.planFailure.isEmpty(); ++y) {
-                    for (int x = 0; x < l.CellXN; ++x) {
-                        const int n = page * l.CellYN * l.CellXN + y * l.CellXN + x;
-                        if (n >= l.TotalCopies || size_t(n) >= l.SheetCells.size())
-                            continue;
-                        const int entry = l.SheetCell(page, y, x);
-                        PlannedCell cell;
-                        const ImageResult planned = PlanPrintedCell(requestFor(ctx, entry, CellUse::Print), cell);
-                        if (!planned.ok()) {
-                            w.planFailure = planned.message;
-                            break;
-                        }
-                        if (cell.source) {
-                            const CellFit& fit = cell.fit;
-                            sheet.ops.push_back(PrintPicture{QImage(),
-                                                             QRectF(l.CellL(y, x) + (l.CellW - fit.dw) / 2,
-                                                                    l.CellT(y, x) + (l.CellH - fit.dh) / 2, fit.dw,
-                                                                    fit.dh),
-                                                             fit.turned, cell.source});
-                            w.cellOf.push_back(w.entries.size());
-                        }
-                        w.entries.push_back(entry);
-                    }
+    // Each sheet is planned from its photos' headers on the worker that writes it.
+    WriteRunDocuments(documents, PhotosAtOnce(PhotoBytesOf(ctx.list.PrintPics, ctx.list.PrintN)), [&](size_t k) {
+        Planned& w = planned[k];
+        const int page = sheets[k].page;
+        PrintPage sheet{paper, {}};
+        for (const QLineF& line : cutting)
+            sheet.ops.push_back(PrintLine{line.p1(), line.p2(), 0, 0});
+        for (int y = 0; y < l.CellYN && w.failure.isEmpty(); ++y) {
+            for (int x = 0; x < l.CellXN; ++x) {
+                const int n = page * l.CellYN * l.CellXN + y * l.CellXN + x;
+                if (n >= l.TotalCopies || size_t(n) >= l.SheetCells.size())
+                    continue;
+                const int entry = l.SheetCell(page, y, x);
+                PlannedCell cell;
+                const ImageResult made = PlanPrintedCell(requestFor(ctx, entry, CellUse::Print), cell);
+                if (!made.ok()) {
+                    w.failure = made.message;
+                    break;
                 }
-                w.file = writeRunPrintPdf({sheet}, sheets[size_t(k)].path, sheets[size_t(k)].title, &w.painted);
-            } catch (const std::bad_alloc&) {
-                w.file = FsResult::failure(FsError::Io, QStringLiteral("メモリーが不足しています。"));
+                if (cell.source) {
+                    const CellFit& fit = cell.fit;
+                    sheet.ops.push_back(PrintPicture{QImage(),
+                                                     QRectF(l.CellL(y, x) + (l.CellW - fit.dw) / 2,
+                                                            l.CellT(y, x) + (l.CellH - fit.dh) / 2, fit.dw, fit.dh),
+                                                     fit.turned, cell.source});
+                    w.cellOf.push_back(w.entries.size());
+                }
+                w.entries.push_back(entry);
             }
-            return true;
-        },
-        options);
+        }
+        documents[k].pages.push_back(std::move(sheet));
+    });
 
     for (size_t k = 0; k < sheets.size(); ++k) {
-        const Written& w = written[k];
+        const RunDocument& d = documents[k];
+        const Planned& w = planned[k];
         SheetPrintResult& r = results[k];
-        if (!w.file) {
+        if (!d.written) {
             // Nothing was written: no cell of the sheet counts.
             r.ok = false;
-            r.reason = w.file.text;
+            r.reason = d.written.text;
             continue;
         }
-        r.file = sheets[k].path;
+        r.file = d.path;
         size_t counted = w.entries.size();
-        if (!w.painted.complete()) {
-            counted = w.cellOf[size_t(w.painted.failedPicture)];
+        if (!d.painted.complete()) {
+            counted = w.cellOf[size_t(d.painted.failedPicture)];
             r.ok = false;
-            r.reason = w.painted.reason;
-        } else if (!w.planFailure.isEmpty()) {
+            r.reason = d.painted.reason;
+        } else if (!w.failure.isEmpty()) {
             r.ok = false;
-            r.reason = w.planFailure;
+            r.reason = w.failure;
         }
         for (size_t i = 0; i < counted; ++i)
             ++printedCopies[size_t(w.entries[i])];
