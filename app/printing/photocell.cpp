@@ -336,8 +336,8 @@ ImageResult PlanPrintedCell(const CellRequest& request, PlannedCell& out)
     if (!measured.ok() || loaded.isEmpty())
         return measured;
     const CellStyle& st = request.style;
-    out.fit = ComputeCellFit(request.cellW, request.cellH, loaded.width(), loaded.height(), st.AspectTrim,
-                             st.MaxOverScan);
+    out.fit =
+        ComputeCellFit(request.cellW, request.cellH, loaded.width(), loaded.height(), st.AspectTrim, st.MaxOverScan);
     if (out.fit.tw <= 0 || out.fit.th <= 0)
         return ImageResult::success();
     // The size RenderCellPicture gives the photo for print.

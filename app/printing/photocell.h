@@ -7,8 +7,8 @@
 // UI thread (fonts).
 
 #include "control/base/pictureinfo.h"
-#include "platform/imaging/imageresult.h"
 #include "platform/fs/fsresult.h"
+#include "platform/imaging/imageresult.h"
 #include "platform/printing/pagerenderer.h"
 #include "platform/printing/printpage.h"
 

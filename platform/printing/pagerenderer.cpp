@@ -4,11 +4,11 @@
 #include "platform/fs/safewrite.h"
 #include "platform/text/olecolor.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QFile>
 
 #include <cmath>
 

@@ -71,7 +71,7 @@ public:
 
 struct PrintPicture
 {
-    QImage image; // null: made by source when drawn
+    QImage image;  // null: made by source when drawn
     QRectF target; // the picture is stretched into it
     // The picture lies on its side in the target, turned a quarter counterclockwise: its
     // width runs up the target's height. A photo turned for its cell is drawn so rather than

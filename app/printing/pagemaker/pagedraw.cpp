@@ -446,12 +446,13 @@ void recordLayoutPage(PrintControl& printer, const PageDrawContext& ctx, int pag
         if (IsTextArea(ctx.list, n) && textAreasWhenDrawn) {
             const PageTextArea area = ctx.texts.PageTextAreas[size_t(n)];
             const double w = g.CellW, h = g.CellH;
-            printer.drawPicture(
-                std::make_shared<MadeWhenDrawn>(
-                    [area, w, h](QString&) { return RenderTextAreaImage(area, w, h, kTextAreaPrintPixelsPerTwip, nullptr); },
-                    QSize(std::max(1, int(std::lround(w * kTextAreaPrintPixelsPerTwip))),
-                          std::max(1, int(std::lround(h * kTextAreaPrintPixelsPerTwip))))),
-                X, Y, w, h);
+            printer.drawPicture(std::make_shared<MadeWhenDrawn>(
+                                    [area, w, h](QString&) {
+                                        return RenderTextAreaImage(area, w, h, kTextAreaPrintPixelsPerTwip, nullptr);
+                                    },
+                                    QSize(std::max(1, int(std::lround(w * kTextAreaPrintPixelsPerTwip))),
+                                          std::max(1, int(std::lround(h * kTextAreaPrintPixelsPerTwip))))),
+                                X, Y, w, h);
             return;
         }
         if (IsTextArea(ctx.list, n)) {

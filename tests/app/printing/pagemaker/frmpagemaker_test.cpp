@@ -764,7 +764,8 @@ TEST(frmPageMaker, AFailingPhotoEndsItsPageFileAndTheOtherPageIsWhole)
     EXPECT_EQ(test::pdfImageCount(documents() + QLatin1Char('/') + made[1]), 6);
     EXPECT_EQ(test::pdfTitle(documents() + QLatin1Char('/') + made[1]), QStringLiteral("ページメーカー ページ 2/2"));
     const QString report = test::prompt().shownTexts().value(2);
-    EXPECT_TRUE(report.startsWith(QStringLiteral("次のページを印刷できませんでした: 1\r\n\r\n"))) << report.toStdString();
+    EXPECT_TRUE(report.startsWith(QStringLiteral("次のページを印刷できませんでした: 1\r\n\r\n")))
+        << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("ファイル数 : 2"))) << report.toStdString();
 }
 

@@ -493,7 +493,8 @@ TEST(frmPrintMaker, AFailingPhotoEndsItsSheetFileAndTheOtherSheetIsWhole)
         EXPECT_TRUE(made[0].endsWith(QStringLiteral("-p01.pdf"))) << made[0].toStdString();
         EXPECT_EQ(test::pdfImageCount(documents() + QLatin1Char('/') + made[0]), 2) << "what was drawn is kept";
         EXPECT_EQ(test::pdfImageCount(documents() + QLatin1Char('/') + made[1]), 4);
-        EXPECT_EQ(test::pdfTitle(documents() + QLatin1Char('/') + made[1]), QStringLiteral("プリントメーカー 用紙 2/2"));
+        EXPECT_EQ(test::pdfTitle(documents() + QLatin1Char('/') + made[1]),
+                  QStringLiteral("プリントメーカー 用紙 2/2"));
         const QString report = test::prompt().shownTexts().value(3);
         EXPECT_TRUE(report.startsWith(QStringLiteral("次のページは印刷できませんでした。\r\n\r\n  1\r\n\r\n")))
             << report.toStdString();
