@@ -13,6 +13,7 @@
 #include "platform/imaging/imagingcomponent.h"
 #include "platform/imaging/stdpicture.h"
 #include "platform/picturebox/picturecanvas.h"
+#include "platform/printing/printcontrol.h"
 #include "platform/text/fontalias.h"
 #include "platform/text/olecolor.h"
 
@@ -356,6 +357,20 @@ ImageResult PlanPrintedCell(const CellRequest& request, PlannedCell& out)
         },
         size);
     return ImageResult::success();
+}
+
+std::vector<DocumentFile> DocumentFilesFor(PrintControl& control, const std::vector<int>& pages, int count,
+                                           const std::function<QString(int)>& title)
+{
+    std::vector<DocumentFile> files;
+    for (int p : pages) {
+        const DocumentNaming naming(control, title(p), pageNamePart(p, count));
+        const QString path = control.documentFile();
+        if (path.isEmpty())
+            return {};
+        files.push_back({p, path, title(p)});
+    }
+    return files;
 }
 
 void WriteRunDocuments(std::vector<RunDocument>& documents, int parallel, const std::function<void(size_t)>& build)

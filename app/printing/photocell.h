@@ -25,6 +25,7 @@ namespace zv {
 
 class DrawingSurface;
 class PictureCanvas;
+class PrintControl;
 
 class ImagingComponent;
 
@@ -153,6 +154,19 @@ private:
 // when it cannot be made (running out of memory among the reasons).
 QImage MakePrintedPhoto(const std::function<ImageResult(ImagingComponent&, QImage&)>& make, const QString& path,
                         QString& reason);
+
+// A document of a run (one a sheet or page) that becomes a PDF file of its own.
+struct DocumentFile
+{
+    int page = 0;
+    QString path;
+    QString title; // the PDF's Title, the job's name
+};
+
+// The files the documents of the pages become (PrintBackend::documentFile), each named as
+// it is printed (its title and pageNamePart(page, count)); none when they go to a printer.
+std::vector<DocumentFile> DocumentFilesFor(PrintControl& control, const std::vector<int>& pages, int count,
+                                           const std::function<QString(int)>& title);
 
 // One document of a run that becomes a PDF file of its own (PrintBackend::documentFile).
 struct RunDocument

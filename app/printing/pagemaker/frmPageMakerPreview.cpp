@@ -124,18 +124,9 @@ void frmPageMaker::printRun()
             return QStringLiteral("ページメーカー ページ %1/%2").arg(p + 1).arg(m_geo.SheetN);
         };
         // Pages that become files are written on all cores; a printer takes its jobs one by one.
-        std::vector<PageFile> files;
-        for (int p : pages) {
-            if (!m_host.VSPrinter1)
-                break;
-            const DocumentNaming naming(*m_host.VSPrinter1, title(p), pageNamePart(p, m_geo.SheetN));
-            const QString path = m_host.VSPrinter1->documentFile();
-            if (path.isEmpty()) {
-                files.clear();
-                break;
-            }
-            files.push_back({p, path, title(p)});
-        }
+        const std::vector<DocumentFile> files = m_host.VSPrinter1
+                                                    ? DocumentFilesFor(*m_host.VSPrinter1, pages, m_geo.SheetN, title)
+                                                    : std::vector<DocumentFile>();
         std::vector<PagePrintResult> written;
         if (!files.empty())
             written = PrintLayoutPagesToFiles(*m_host.VSPrinter1, drawContext(), files);

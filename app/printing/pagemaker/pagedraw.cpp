@@ -554,7 +554,7 @@ PagePrintResult PrintLayoutPage(PrintControl& printer, const PageDrawContext& ct
 }
 
 std::vector<PagePrintResult> PrintLayoutPagesToFiles(PrintControl& printer, const PageDrawContext& ctx,
-                                                     const std::vector<PageFile>& pages)
+                                                     const std::vector<DocumentFile>& pages)
 {
     std::vector<PagePrintResult> results(pages.size());
     if (!pagePrintable(ctx))

@@ -482,18 +482,13 @@ void frmPrintMaker::printRun()
             return;
         }
         // Sheets that become files are written on all cores; a printer takes its jobs one by one.
-        std::vector<SheetFile> files;
+        std::vector<int> chosen;
         for (int p = 0; p < sheets; ++p) {
-            if (!flags[size_t(p)])
-                continue;
-            const DocumentNaming naming(*m_host.VSPrinter1, sheetTitle(p, sheets), pageNamePart(p, sheets));
-            const QString path = m_host.VSPrinter1->documentFile();
-            if (path.isEmpty()) {
-                files.clear();
-                break;
-            }
-            files.push_back({p, path, sheetTitle(p, sheets)});
+            if (flags[size_t(p)])
+                chosen.push_back(p);
         }
+        const std::vector<DocumentFile> files =
+            DocumentFilesFor(*m_host.VSPrinter1, chosen, sheets, [&](int p) { return sheetTitle(p, sheets); });
         if (!files.empty()) {
             const std::vector<SheetPrintResult> results = PrintSheetsToFiles(
                 pageContext(), QSizeF(m_host.VSPrinter1->paperWidth(), m_host.VSPrinter1->paperHeight()), files,

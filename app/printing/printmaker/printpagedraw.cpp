@@ -273,7 +273,7 @@ SheetPrintResult PrintSheet(PrintControl& printer, const PageContext& ctx, int p
 }
 
 std::vector<SheetPrintResult> PrintSheetsToFiles(const PageContext& ctx, QSizeF paper,
-                                                 const std::vector<SheetFile>& sheets,
+                                                 const std::vector<DocumentFile>& sheets,
                                                  std::array<int32_t, kMaxMakerEntries>& printedCopies)
 {
     std::vector<SheetPrintResult> results(sheets.size());
@@ -288,7 +288,7 @@ std::vector<SheetPrintResult> PrintSheetsToFiles(const PageContext& ctx, QSizeF 
     };
     std::vector<Planned> planned(sheets.size());
     std::vector<RunDocument> documents;
-    for (const SheetFile& sheet : sheets) {
+    for (const DocumentFile& sheet : sheets) {
         RunDocument d;
         d.path = sheet.path;
         d.title = sheet.title;

@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,7 +22,6 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRadioButton>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 
 #include <functional>
@@ -174,6 +172,42 @@ void plainPage(PageCondition& c)
 }
 
 } // namespace
+
+// Twenty A4 pages of six 12-megapixel photos each (each printed at the photo's own
+// resolution) print within 256 MB of their own: the pages are written at once, but each
+// photo is made only as its page is written and let go of right after, and only as many
+// pages are written at once as the photos' memory allows. Measured in a child process, forked
+// before the other tests have started threads that could hold a lock at the fork.
+TEST(frmPageMaker, TwentyPagesOfTwelveMegapixelPhotosPrintWithinTheMemoryBudget)
+{
+    const QByteArray jpeg = test::noisyJpeg(4000, 3000);
+    ASSERT_FALSE(jpeg.isEmpty());
+    SystemPrintBackend system;
+    Maker m;
+    m.printer.setBackend(&system);
+    m.select(120);
+    for (int i = 0; i < 120; ++i) {
+        ASSERT_TRUE(test::writeFile(m.host.OpenAlbFolder + QStringLiteral("/P%1.jpg").arg(i + 1), jpeg));
+        (*m.pics)[size_t(i)].PicWidth = 4000;
+        (*m.pics)[size_t(i)].PicHeight = 3000;
+        (*m.pics)[size_t(i)].Title = QStringLiteral("題名");
+    }
+    auto w = m.open();
+    w->Command1_Click(3);
+    ASSERT_EQ(w->pageGeometry().SheetN, 20);
+    for (const QString& old : pdfsIn(documents()))
+        QFile::remove(documents() + QLatin1Char('/') + old);
+    const auto peak = test::runMeasuringPeak([&] {
+        test::prompt().queueAnswer(MsgResult::OK);
+        test::prompt().queueAnswer(MsgResult::Yes);
+        w->Command1_Click(4);
+        EXPECT_EQ(pdfsIn(documents()).size(), 20);
+        EXPECT_EQ(w->lastPrintedPages().size(), 20u);
+    });
+    ASSERT_TRUE(peak.has_value());
+    // The run's own memory: what the child held before it comes on top.
+    EXPECT_LT(peak->growth(), qint64(256) * 1024 * 1024) << "the run took " << peak->growth() / (1024 * 1024) << " MB";
+}
 
 TEST(frmPageMaker, ThirteenPicturesMakeThreePagesAndPrintAllOrTheOneOnShow)
 {
@@ -767,49 +801,4 @@ TEST(frmPageMaker, AFailingPhotoEndsItsPageFileAndTheOtherPageIsWhole)
     EXPECT_TRUE(report.startsWith(QStringLiteral("次のページを印刷できませんでした: 1\r\n\r\n")))
         << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("ファイル数 : 2"))) << report.toStdString();
-}
-
-// Twenty A4 pages of six 12-megapixel photos each (each printed at the photo's own
-// resolution) print within 256 MB of their own: the pages are written at once, but each
-// photo is made only as its page is written and let go of right after, and only as many
-// pages are written at once as the photos' memory allows. Measured in a child process.
-TEST(frmPageMaker, TwentyPagesOfTwelveMegapixelPhotosPrintWithinTheMemoryBudget)
-{
-    QImage photo(4000, 3000, QImage::Format_RGB32);
-    QRandomGenerator noise(7);
-    for (int y = 0; y < photo.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
-        for (int x = 0; x < photo.width(); ++x)
-            line[x] = qRgb((x / 16 + int(noise.bounded(24))) & 255, (y / 12) & 255, ((x + y) / 32) & 255);
-    }
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(photo.save(&buffer, "JPEG", 90));
-    photo = QImage();
-    SystemPrintBackend system;
-    Maker m;
-    m.printer.setBackend(&system);
-    m.select(120);
-    for (int i = 0; i < 120; ++i) {
-        ASSERT_TRUE(test::writeFile(m.host.OpenAlbFolder + QStringLiteral("/P%1.jpg").arg(i + 1), jpeg));
-        (*m.pics)[size_t(i)].PicWidth = 4000;
-        (*m.pics)[size_t(i)].PicHeight = 3000;
-        (*m.pics)[size_t(i)].Title = QStringLiteral("題名");
-    }
-    auto w = m.open();
-    w->Command1_Click(3);
-    ASSERT_EQ(w->pageGeometry().SheetN, 20);
-    for (const QString& old : pdfsIn(documents()))
-        QFile::remove(documents() + QLatin1Char('/') + old);
-    const auto peak = test::runMeasuringPeak([&] {
-        test::prompt().queueAnswer(MsgResult::OK);
-        test::prompt().queueAnswer(MsgResult::Yes);
-        w->Command1_Click(4);
-        EXPECT_EQ(pdfsIn(documents()).size(), 20);
-        EXPECT_EQ(w->lastPrintedPages().size(), 20u);
-    });
-    ASSERT_TRUE(peak.has_value());
-    // The run's own memory: what the child held before it comes on top.
-    EXPECT_LT(peak->growth(), qint64(256) * 1024 * 1024) << "the run took " << peak->growth() / (1024 * 1024) << " MB";
 }

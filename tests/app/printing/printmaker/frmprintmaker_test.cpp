@@ -916,18 +916,8 @@ INSTANTIATE_TEST_SUITE_P(Fields, PrintMakerTyped, ::testing::Combine(::testing::
 // are held. Measured in a child process.
 TEST(frmPrintMaker, TwentySheetsOfTwelveMegapixelPhotosPrintWithinTheMemoryBudget)
 {
-    QImage photo(4000, 3000, QImage::Format_RGB32);
-    QRandomGenerator noise(7);
-    for (int y = 0; y < photo.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
-        for (int x = 0; x < photo.width(); ++x)
-            line[x] = qRgb((x / 16 + int(noise.bounded(24))) & 255, (y / 12) & 255, ((x + y) / 32) & 255);
-    }
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(photo.save(&buffer, "JPEG", 90));
-    photo = QImage();
+    const QByteArray jpeg = test::noisyJpeg(4000, 3000);
+    ASSERT_FALSE(jpeg.isEmpty());
     Maker m;
     m.select(80);
     for (int i = 0; i < 80; ++i)
