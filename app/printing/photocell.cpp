@@ -7,15 +7,19 @@
 #include "app/printing/captionblock.h"
 #include "control/base/pathhelpers.h"
 #include "platform/fs/regularfile.h"
+#include "platform/fs/safewrite.h"
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/imageops.h"
 #include "platform/imaging/imagingcomponent.h"
 #include "platform/imaging/stdpicture.h"
 #include "platform/picturebox/picturecanvas.h"
+#include "platform/printing/printcontrol.h"
 #include "platform/text/fontalias.h"
 #include "platform/text/olecolor.h"
 
 #include <QFileInfo>
+#include <QSet>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -278,6 +282,140 @@ ImageResult RenderCellPicture(ImagingComponent& lead, const CellRequest& request
     }
     out.image = lead.bitmap();
     return ImageResult::success();
+}
+
+namespace {
+
+} // namespace
+
+QImage MakePrintedPhoto(const std::function<ImageResult(ImagingComponent&, QImage&)>& make, const QString& path,
+                        QString& reason)
+{
+    ImagingComponent own;
+    QImage image;
+    ImageResult made;
+    try {
+        made = make(own, image);
+    } catch (const std::bad_alloc&) {
+        made = ImageResult::failure(ImageStatus::TooLarge, QStringLiteral("メモリーが不足しています。"));
+    }
+    if (made.ok())
+        return image;
+    reason = made.message.isEmpty() ? QStringLiteral("写真を作れません: ") + path : made.message;
+    return {};
+}
+
+ImageResult PrintedPictureSize(const QString& path, QSize& loaded)
+{
+    loaded = QSize();
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists() || info.isDir())
+        return ImageResult::success();
+    QFile file(path);
+    if (openRegularFile(file) && sniffImageType(file.peek(64)) == ImageType::Jpeg) {
+        file.close();
+        const ImageInfo header = readImageInfo(path);
+        if (!header.ok())
+            return header.result;
+        loaded = header.size;
+        return ImageResult::success();
+    }
+    file.close();
+    ImagingComponent lead;
+    bool drawable = false;
+    const ImageResult measured = LoadSizedCellPicture(lead, path, loaded, drawable);
+    if (!drawable)
+        loaded = QSize();
+    return measured;
+}
+
+ImageResult PlanPrintedCell(const CellRequest& request, PlannedCell& out)
+{
+    out = PlannedCell{};
+    QSize loaded;
+    const ImageResult measured = PrintedPictureSize(request.path, loaded);
+    if (!measured.ok() || loaded.isEmpty())
+        return measured;
+    const CellStyle& st = request.style;
+    out.fit =
+        ComputeCellFit(request.cellW, request.cellH, loaded.width(), loaded.height(), st.AspectTrim, st.MaxOverScan);
+    if (out.fit.tw <= 0 || out.fit.th <= 0)
+        return ImageResult::success();
+    // The size RenderCellPicture gives the photo for print.
+    const double s = PrintPixelsPerTwip((out.fit.trim ? out.fit.crop.width() : loaded.width()) / out.fit.tw);
+    const QSize size(int(std::max(1.0, std::round(out.fit.tw * s))), int(std::max(1.0, std::round(out.fit.th * s))));
+    out.source = std::make_shared<MadeWhenDrawn>(
+        [request](QString& reason) {
+            return MakePrintedPhoto(
+                [&](ImagingComponent& own, QImage& image) {
+                    CellPicture cell;
+                    const ImageResult made = RenderCellPicture(own, request, cell);
+                    image = cell.image;
+                    return made;
+                },
+                request.path, reason);
+        },
+        size);
+    return ImageResult::success();
+}
+
+std::vector<DocumentFile> DocumentFilesFor(PrintControl& control, const std::vector<int>& pages, int count,
+                                           const std::function<QString(int)>& title)
+{
+    std::vector<DocumentFile> files;
+    for (int p : pages) {
+        const DocumentNaming naming(control, title(p), pageNamePart(p, count));
+        const QString path = control.documentFile();
+        if (path.isEmpty())
+            return {};
+        files.push_back({p, path, title(p)});
+    }
+    return files;
+}
+
+void WriteRunDocuments(std::vector<RunDocument>& documents, int parallel, const std::function<void(size_t)>& build)
+{
+    QSet<QString> folders;
+    for (const RunDocument& d : documents)
+        folders.insert(QFileInfo(d.path).absolutePath());
+    for (const QString& folder : folders)
+        removeLeftovers(folder);
+    ParallelJobsOptions options;
+    options.threads = parallel;
+    runWindowJobs(
+        int(documents.size()),
+        [&](int i) {
+            RunDocument& d = documents[size_t(i)];
+            try {
+                if (build)
+                    build(size_t(i));
+                d.written = writeRunPrintPdf(d.pages, d.path, d.title, &d.painted);
+            } catch (const std::bad_alloc&) {
+                d.written = FsResult::failure(FsError::Io, QStringLiteral("メモリーが不足しています。"));
+            }
+            // The pages' pictures go with the document.
+            d.pages.clear();
+            return true;
+        },
+        options);
+}
+
+qint64 PhotoBytesOf(const orvi::PictureTable& pics, int count)
+{
+    qint64 largest = 0;
+    for (int i = 0; i < std::min(count, int(pics.size())); ++i)
+        largest = std::max(largest, qint64(std::max<int>(pics[size_t(i)].PicWidth, 0)) *
+                                        std::max<int>(pics[size_t(i)].PicHeight, 0));
+    return largest * 4;
+}
+
+int PhotosAtOnce(qint64 photoBytes)
+{
+    constexpr qint64 kPhotoBudget = qint64(192) * 1024 * 1024;
+    const int cores = std::max(1, QThread::idealThreadCount());
+    if (photoBytes <= 0)
+        return cores;
+    return int(std::clamp<qint64>(kPhotoBudget / photoBytes, 1, cores));
 }
 
 double EnlargementRatio(double tw, const orvi::PictureInfo& record, QSize loaded, double twipsPerPixelX)

@@ -7,7 +7,10 @@
 // UI thread (fonts).
 
 #include "control/base/pictureinfo.h"
+#include "platform/fs/fsresult.h"
 #include "platform/imaging/imageresult.h"
+#include "platform/printing/pagerenderer.h"
+#include "platform/printing/printpage.h"
 
 #include <QImage>
 #include <QRectF>
@@ -15,12 +18,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace zv {
 
 class DrawingSurface;
 class PictureCanvas;
+class PrintControl;
 
 class ImagingComponent;
 
@@ -115,6 +120,78 @@ int MakeOnAllCores(int count, const std::function<ImageResult(ImagingComponent&,
 
 // Fails when the picture cannot be read or the imaging fails.
 ImageResult RenderCellPicture(ImagingComponent& lead, const CellRequest& request, CellPicture& out);
+
+// A printed photo planned without being made: its fit from the picture's size (a JPEG's
+// header; another picture is loaded to be measured and let go of), and the photo itself made
+// by RenderCellPicture only when its page is drawn (a PictureSource), on the thread that draws
+// it. source is null when there is nothing to draw (no such file, an empty picture). Fails
+// when the picture cannot be read.
+// The size a work copy prints from without making it: a JPEG's header, another picture
+// loaded to be measured and let go of. Empty when there is nothing to draw.
+ImageResult PrintedPictureSize(const QString& path, QSize& loaded);
+
+struct PlannedCell
+{
+    CellFit fit;
+    std::shared_ptr<const PictureSource> source;
+};
+ImageResult PlanPrintedCell(const CellRequest& request, PlannedCell& out);
+
+// A picture made when drawn by a function (make(reason) as PictureSource::make).
+class MadeWhenDrawn : public PictureSource
+{
+public:
+    MadeWhenDrawn(std::function<QImage(QString&)> make, QSize size) : m_make(std::move(make)), m_size(size) {}
+    QImage make(QString& reason) const override { return m_make(reason); }
+    QSize size() const override { return m_size; }
+
+private:
+    std::function<QImage(QString&)> m_make;
+    QSize m_size;
+};
+
+// A printed photo made by make in an imaging component of its own; null with the reason
+// when it cannot be made (running out of memory among the reasons).
+QImage MakePrintedPhoto(const std::function<ImageResult(ImagingComponent&, QImage&)>& make, const QString& path,
+                        QString& reason);
+
+// A document of a run (one a sheet or page) that becomes a PDF file of its own.
+struct DocumentFile
+{
+    int page = 0;
+    QString path;
+    QString title; // the PDF's Title, the job's name
+};
+
+// The files the documents of the pages become (PrintBackend::documentFile), each named as
+// it is printed (its title and pageNamePart(page, count)); none when they go to a printer.
+std::vector<DocumentFile> DocumentFilesFor(PrintControl& control, const std::vector<int>& pages, int count,
+                                           const std::function<QString(int)>& title);
+
+// One document of a run that becomes a PDF file of its own (PrintBackend::documentFile).
+struct RunDocument
+{
+    QString path;
+    QString title; // the PDF's Title
+    std::vector<PrintPage> pages;
+    // What the writing did: the file written or why not, and how far its pages were drawn.
+    FsResult written = FsResult::success();
+    PagePainted painted;
+};
+
+// Writes the documents into their files on all cores while the window paints, `parallel` at
+// once, after removing what an earlier run left in their folders. build(i), when given, first
+// fills document i's pages on the worker that writes it. A document that runs out of memory
+// fails with its reason.
+void WriteRunDocuments(std::vector<RunDocument>& documents, int parallel,
+                       const std::function<void(size_t)>& build = {});
+
+// The memory a photo of the table's first count takes at most while it is made and drawn: its
+// pixels decoded whole, at 4 bytes each (the records' sizes).
+qint64 PhotoBytesOf(const orvi::PictureTable& pics, int count);
+// How many photos of photoBytes each are made at once within the makers' budget for photos
+// in memory (192 MB), at least one and at most one a core.
+int PhotosAtOnce(qint64 photoBytes);
 
 // How much the preview's photo is enlarged against its recorded pixel width shown one
 // picture pixel per screen pixel; the loaded size serves when the record has none or its

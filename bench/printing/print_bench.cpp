@@ -262,6 +262,19 @@ std::vector<FloorSheet> pageMakerSheets(const frmPageMaker& w, const PageConditi
     return sheets;
 }
 
+// The present resident memory of the process, in megabytes.
+double residentMegabytes()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return -1;
+}
+
 struct Figures
 {
     QList<double> floors, runs, ratios, cpuRatios, peaks;
@@ -278,6 +291,7 @@ void round(const char* what, const std::vector<FloorSheet>& sheets, const std::f
     canvases.clear();
 
     zvbench::resetPeakResident();
+    const double residentBefore = residentMegabytes();
     cpu = zvbench::processCpuSeconds();
     QElapsedTimer timer;
     timer.start();
@@ -295,9 +309,10 @@ void round(const char* what, const std::vector<FloorSheet>& sheets, const std::f
     const double floor = (before + after) / 2;
     const double floorCpu = (floorCpuBefore + floorCpuAfter) / 2;
     std::printf("  %s: floor %.2f s (%.2f before, %.2f after; processor %.1f s); run %.2f s (processor %.1f s)%s "
-                "= %.2f x floor, processor %.2f x; peak %.0f MB\n",
+                "= %.2f x floor, processor %.2f x; peak %.0f MB (%.0f MB before the run)\n",
                 what, floor, before, after, floorCpu, seconds, runCpu,
-                pdfs == expectedPdfs ? "" : " (WRONG NUMBER OF PDFS)", seconds / floor, runCpu / floorCpu, peak);
+                pdfs == expectedPdfs ? "" : " (WRONG NUMBER OF PDFS)", seconds / floor, runCpu / floorCpu, peak,
+                residentBefore);
     f.floors << floor;
     f.runs << seconds;
     f.ratios << seconds / floor;

@@ -4,11 +4,11 @@
 #include "platform/fs/safewrite.h"
 #include "platform/text/olecolor.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QFile>
 
 #include <cmath>
 
@@ -27,6 +27,8 @@ QPen penFor(int32_t colour, double width)
 struct Painter
 {
     QPainter& p;
+    PagePainted& painted;
+    int pictures = 0;
 
     void operator()(const PrintLine& l) const
     {
@@ -43,20 +45,37 @@ struct Painter
             p.drawRect(b.rect);
         }
     }
-    void operator()(const PrintPicture& pic) const
+    void operator()(const PrintPicture& pic)
     {
-        if (pic.image.isNull())
+        const int index = pictures++;
+        if (pic.image.isNull() && pic.source) {
+            // Made here, drawn and let go of before the next one is made.
+            QString reason;
+            const QImage made = pic.source->make(reason);
+            if (made.isNull() && !reason.isEmpty()) {
+                painted.failedPicture = index;
+                painted.reason = reason;
+                return;
+            }
+            draw(made, pic);
+            return;
+        }
+        draw(pic.image, pic);
+    }
+    void draw(const QImage& image, const PrintPicture& pic) const
+    {
+        if (image.isNull())
             return;
         p.setRenderHint(QPainter::SmoothPixmapTransform, true);
         if (!pic.turned) {
-            p.drawImage(pic.target, pic.image);
+            p.drawImage(pic.target, image);
             return;
         }
         const QRectF& t = pic.target;
         p.save();
         p.translate(t.center());
         p.rotate(-90);
-        p.drawImage(QRectF(-t.height() / 2, -t.width() / 2, t.height(), t.width()), pic.image);
+        p.drawImage(QRectF(-t.height() / 2, -t.width() / 2, t.height(), t.width()), image);
         p.restore();
     }
     void operator()(const PrintText& t) const
@@ -70,14 +89,20 @@ struct Painter
 
 } // namespace
 
-void paintPrintPage(QPainter& painter, const PrintPage& page)
+PagePainted paintPrintPage(QPainter& painter, const PrintPage& page)
 {
+    PagePainted painted;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    for (const PrintOp& op : page.ops)
-        std::visit(Painter{painter}, op);
+    Painter paint{painter, painted};
+    for (const PrintOp& op : page.ops) {
+        std::visit(paint, op);
+        if (!painted.complete())
+            break;
+    }
     painter.restore();
+    return painted;
 }
 
 QImage renderPrintPage(const PrintPage& page, double dotsPerInch)
@@ -93,15 +118,23 @@ QImage renderPrintPage(const PrintPage& page, double dotsPerInch)
     return image;
 }
 
-FsResult writePrintPdf(const std::vector<PrintPage>& pages, const QString& path, const QString& title)
+FsResult writePrintPdf(const std::vector<PrintPage>& pages, const QString& path, const QString& title,
+                       PagePainted* painted)
+{
+    // The temporary carries the program's own temporary name, so that what a killed run
+    // left is found and removed: here, before the next PDF is written into the folder.
+    if (!pages.empty() && !QFileInfo::exists(path))
+        removeLeftovers(QFileInfo(path).absolutePath());
+    return writeRunPrintPdf(pages, path, title, painted);
+}
+
+FsResult writeRunPrintPdf(const std::vector<PrintPage>& pages, const QString& path, const QString& title,
+                          PagePainted* painted)
 {
     if (pages.empty())
         return FsResult::failure(FsError::Invalid, QStringLiteral("印刷するページがありません: ") + path);
     if (QFileInfo::exists(path))
         return FsResult::failure(FsError::Exists, path);
-    // The temporary carries the program's own temporary name, so that what a killed run
-    // left is found and removed: here, before the next PDF is written into the folder.
-    removeLeftovers(QFileInfo(path).absolutePath());
     QFile temp(temporaryNameBeside(path));
     if (!temp.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return FsResult::failure(FsError::Io, temp.errorString() + QStringLiteral(": ") + path);
@@ -129,7 +162,9 @@ FsResult writePrintPdf(const std::vector<PrintPage>& pages, const QString& path,
                 writer.setPageSize(pageSizeOf(pages[i]));
                 writer.newPage();
             }
-            paintPrintPage(painter, pages[i]);
+            const PagePainted page = paintPrintPage(painter, pages[i]);
+            if (painted && painted->complete() && !page.complete())
+                *painted = page;
         }
         painter.end();
     }

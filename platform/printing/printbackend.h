@@ -73,6 +73,12 @@ public:
     virtual bool printerDialog(PrintSetup& setup, QWidget* parent) = 0;
     // What the setup's printer reports about the edges of the setup's paper.
     virtual PaperEdges paperEdges(const PrintSetup& setup) = 0;
+    // The PDF file a document printed with the setup becomes when the backend puts documents
+    // into files (no such printer, or a file chosen in the printer dialog): the first free
+    // name now, as print() would take it. Empty when documents go to a printer (or are kept,
+    // as a test's backend keeps them). Such a document may be written by writeRunPrintPdf on
+    // any thread instead of through print().
+    virtual QString documentFile(const PrintSetup& setup) = 0;
     // Prints the pages as one document.
     virtual PrintOutcome print(const PrintSetup& setup, const std::vector<PrintPage>& pages, const QString& title) = 0;
 };

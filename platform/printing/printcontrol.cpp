@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 namespace zv {
 
@@ -149,6 +150,19 @@ bool PrintControl::endDoc()
     return outcome.ok;
 }
 
+std::vector<PrintPage> PrintControl::takeDoc()
+{
+    if (!m_docOpen)
+        return {};
+    if (m_table)
+        endTable();
+    m_docOpen = false;
+    m_previewPage = 1;
+    m_lastError.clear();
+    m_lastOutputFile.clear();
+    return std::exchange(m_pages, {});
+}
+
 void PrintControl::drawLine(double x1, double y1, double x2, double y2)
 {
     page().ops.push_back(PrintLine{QPointF(x1, y1), QPointF(x2, y2), m_penColor, m_penWidth});
@@ -162,7 +176,13 @@ void PrintControl::drawRectangle(double x1, double y1, double x2, double y2)
 
 void PrintControl::drawPicture(const QImage& picture, double x, double y, double width, double height, bool turned)
 {
-    page().ops.push_back(PrintPicture{picture, QRectF(x, y, width, height), turned});
+    page().ops.push_back(PrintPicture{picture, QRectF(x, y, width, height), turned, nullptr});
+}
+
+void PrintControl::drawPicture(const std::shared_ptr<const PictureSource>& source, double x, double y, double width,
+                               double height, bool turned)
+{
+    page().ops.push_back(PrintPicture{QImage(), QRectF(x, y, width, height), turned, source});
 }
 
 double PrintControl::textWidth(const QString& text) const

@@ -73,8 +73,14 @@ public:
     void startDoc();
     bool endDoc();
     bool isDocOpen() const { return m_docOpen; }
+    // Ends the document and hands its pages over instead of printing them (a run of documents
+    // written into files on workers); no pages stay with the control.
+    std::vector<PrintPage> takeDoc();
     void newPage();
     QString lastError() const { return m_lastError; }
+    // The file a document ended now would become (PrintBackend::documentFile), empty when it
+    // would go to a printer.
+    QString documentFile() const { return backend().documentFile(setup()); }
     // The PDF written when the backend put the document into a file instead of on paper.
     QString lastOutputFile() const { return m_lastOutputFile; }
 
@@ -87,6 +93,9 @@ public:
     void drawRectangle(double x1, double y1, double x2, double y2);
     // The picture stretched into the rectangle; turned, it lies on its side in it (PrintPicture).
     void drawPicture(const QImage& picture, double x, double y, double width, double height, bool turned = false);
+    // A picture made only when the page is drawn (PictureSource).
+    void drawPicture(const std::shared_ptr<const PictureSource>& source, double x, double y, double width,
+                     double height, bool turned = false);
 
     // Text settings beyond the DrawingSurface ones.
     bool fontItalic() const { return m_font.italic; }

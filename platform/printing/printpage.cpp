@@ -74,10 +74,11 @@ QString describe(const PrintOp& op)
         }
         QString operator()(const PrintPicture& p) const
         {
+            const QSize size = p.image.isNull() && p.source ? p.source->size() : p.image.size();
             return QStringLiteral("picture %1 %2 %3 %4 (%5x%6%7)")
                 .arg(num(p.target.x()), num(p.target.y()), num(p.target.width()), num(p.target.height()))
-                .arg(p.image.width())
-                .arg(p.image.height())
+                .arg(size.width())
+                .arg(size.height())
                 .arg(p.turned ? QStringLiteral(" turned") : QString());
         }
         QString operator()(const PrintText& t) const

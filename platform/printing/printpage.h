@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -55,14 +56,28 @@ struct PrintBox
     double width = 0;
 };
 
+// A picture made only when its page is drawn, on the thread that draws it, and let go of
+// right after: a run of documents written on all cores holds only the photos being drawn.
+class PictureSource
+{
+public:
+    virtual ~PictureSource() = default;
+    // The picture; null with a reason when it cannot be made, null without one when there is
+    // nothing to draw (the cell stays blank).
+    virtual QImage make(QString& reason) const = 0;
+    // Its size in pixels, as the made picture will have it.
+    virtual QSize size() const = 0;
+};
+
 struct PrintPicture
 {
-    QImage image;
+    QImage image;  // null: made by source when drawn
     QRectF target; // the picture is stretched into it
     // The picture lies on its side in the target, turned a quarter counterclockwise: its
     // width runs up the target's height. A photo turned for its cell is drawn so rather than
     // turned pixel by pixel, which would take a second copy of it.
     bool turned = false;
+    std::shared_ptr<const PictureSource> source;
 };
 
 struct PrintText

@@ -44,6 +44,7 @@ public:
     int defaultPaper(const QString&) override { return defaultPaperCode; }
     bool printerDialog(PrintSetup& setup, QWidget* parent) override;
     PaperEdges paperEdges(const PrintSetup&) override { return edges; }
+    QString documentFile(const PrintSetup&) override { return {}; }
     PrintOutcome print(const PrintSetup& setup, const std::vector<PrintPage>& pages, const QString& title) override;
 
 private:

@@ -99,14 +99,8 @@ QString SystemPrintBackend::pdfFileFor(const QString& folder, const QString& par
     return path;
 }
 
-PrintOutcome SystemPrintBackend::print(const PrintSetup& setup, const std::vector<PrintPage>& pages,
-                                       const QString& title)
+QString SystemPrintBackend::documentFile(const PrintSetup& setup)
 {
-    PrintOutcome outcome;
-    if (pages.empty()) {
-        outcome.text = QStringLiteral("印刷するページがありません。");
-        return outcome;
-    }
     if (!setup.outputFile.isEmpty()) {
         // One numbered file per document, never over an earlier one.
         QString wanted = setup.outputFile;
@@ -117,20 +111,26 @@ PrintOutcome SystemPrintBackend::print(const PrintSetup& setup, const std::vecto
             wanted = file.path() + QLatin1Char('/') + file.completeBaseName() + QLatin1Char('-') + setup.pdfNamePart +
                      QLatin1Char('.') + file.suffix();
         }
-        const QString path = numberedPdfPath(wanted);
-        const FsResult written = writePrintPdf(pages, path, title);
-        outcome.ok = written.ok();
-        outcome.text = written.text;
-        if (written)
-            outcome.outputFile = path;
-        return outcome;
+        return numberedPdfPath(wanted);
     }
-    const QStringList known = printerNames();
     const QString device = setup.deviceName.isEmpty() ? defaultPrinter() : setup.deviceName;
-    if (device.isEmpty() || !known.contains(device)) {
-        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        QDir().mkpath(folder);
-        const QString path = pdfFileFor(folder, setup.pdfNamePart);
+    if (!device.isEmpty() && printerNames().contains(device))
+        return {};
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir().mkpath(folder);
+    return pdfFileFor(folder, setup.pdfNamePart);
+}
+
+PrintOutcome SystemPrintBackend::print(const PrintSetup& setup, const std::vector<PrintPage>& pages,
+                                       const QString& title)
+{
+    PrintOutcome outcome;
+    if (pages.empty()) {
+        outcome.text = QStringLiteral("印刷するページがありません。");
+        return outcome;
+    }
+    const QString path = documentFile(setup);
+    if (!path.isEmpty()) {
         const FsResult written = writePrintPdf(pages, path, title);
         outcome.ok = written.ok();
         outcome.text = written.text;
@@ -138,6 +138,7 @@ PrintOutcome SystemPrintBackend::print(const PrintSetup& setup, const std::vecto
             outcome.outputFile = path;
         return outcome;
     }
+    const QString device = setup.deviceName.isEmpty() ? defaultPrinter() : setup.deviceName;
     QPrinter printer(QPrinter::HighResolution);
     PrintSetup used = setup;
     used.deviceName = device;

@@ -18,6 +18,7 @@ public:
     int defaultPaper(const QString& printer) override;
     bool printerDialog(PrintSetup& setup, QWidget* parent) override;
     PaperEdges paperEdges(const PrintSetup& setup) override;
+    QString documentFile(const PrintSetup& setup) override;
     PrintOutcome print(const PrintSetup& setup, const std::vector<PrintPage>& pages, const QString& title) override;
 
     // The file a document goes to when it is not printed: the first free name in the folder,

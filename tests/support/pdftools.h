@@ -1,6 +1,6 @@
 #pragma once
 // Reading a PDF back as a user's tools see it: its text layer (pdftotext) and its Title
-// (pdfinfo), both from poppler-utils. Empty when the tool is missing or fails.
+// (pdfinfo) and its images (pdfimages), from poppler-utils. Empty when the tool is missing or fails.
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -28,6 +28,16 @@ inline QString pdfTitle(const QString& pdf)
     const QRegularExpressionMatch m =
         QRegularExpression(QStringLiteral("^Title:\\s*(.*)$"), QRegularExpression::MultilineOption).match(info);
     return m.hasMatch() ? m.captured(1).trimmed() : QString();
+}
+
+// The number of images each page of the PDF draws (pdfimages -list), -1 when the tool fails.
+inline int pdfImageCount(const QString& pdf)
+{
+    const QString list = runPdfTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    if (list.isEmpty())
+        return -1;
+    // Two heading lines, then one line an image.
+    return int(list.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size()) - 2;
 }
 
 } // namespace zv::test

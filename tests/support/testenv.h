@@ -28,5 +28,8 @@ bool writeFile(const QString& path, const QByteArray& bytes);
 QByteArray readFile(const QString& path);
 // A small JPEG of the given size, made by Qt, for fixtures.
 QByteArray tinyJpeg(int width, int height, unsigned rgb = 0x3366cc);
+// A JPEG of the given size with a camera photo's detail (gradients and noise), so that it
+// is as large as a camera's and as slow to decode, for fixtures of memory and time.
+QByteArray noisyJpeg(int width, int height);
 
 } // namespace zv::test

@@ -119,13 +119,33 @@ void frmPageMaker::printRun()
     QStringList pdfFiles;
     {
         const PrinterBusyGuard busy;
+        // Each page is a document of its own: its job and file carry its number.
+        const auto title = [&](int p) {
+            return QStringLiteral("ページメーカー ページ %1/%2").arg(p + 1).arg(m_geo.SheetN);
+        };
+        // Pages that become files are written on all cores; a printer takes its jobs one by one.
+        const std::vector<DocumentFile> files = m_host.VSPrinter1
+                                                    ? DocumentFilesFor(*m_host.VSPrinter1, pages, m_geo.SheetN, title)
+                                                    : std::vector<DocumentFile>();
+        std::vector<PagePrintResult> written;
+        if (!files.empty())
+            written = PrintLayoutPagesToFiles(*m_host.VSPrinter1, drawContext(), files);
+        for (size_t k = 0; k < written.size(); ++k) {
+            const PagePrintResult& r = written[k];
+            if (!r.file.isEmpty() && !pdfFiles.contains(r.file))
+                pdfFiles << r.file;
+            if (r.ok) {
+                m_printedPages.push_back(files[k].page);
+            } else {
+                failed.push_back(files[k].page);
+                if (reason.isEmpty())
+                    reason = r.reason;
+            }
+        }
         for (int p : pages) {
-            if (!m_host.VSPrinter1)
+            if (!m_host.VSPrinter1 || !files.empty())
                 break;
-            // Each page is a document of its own: its job and file carry its number.
-            const DocumentNaming naming(*m_host.VSPrinter1,
-                                        QStringLiteral("ページメーカー ページ %1/%2").arg(p + 1).arg(m_geo.SheetN),
-                                        pageNamePart(p, m_geo.SheetN));
+            const DocumentNaming naming(*m_host.VSPrinter1, title(p), pageNamePart(p, m_geo.SheetN));
             const PagePrintResult r = PrintLayoutPage(*m_host.VSPrinter1, drawContext(), p);
             const QString file = r.printed ? m_host.VSPrinter1->lastOutputFile() : QString();
             if (!file.isEmpty() && !pdfFiles.contains(file))

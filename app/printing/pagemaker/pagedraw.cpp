@@ -419,21 +419,101 @@ void DrawLayoutPreviewPage(PictureBox& pic, ImagingComponent& lead, const PageDr
     pic.update();
 }
 
-PagePrintResult PrintLayoutPage(PrintControl& printer, const PageDrawContext& ctx, int page)
+namespace {
+
+// A photo of a printed page: made already (image) or made when the page is drawn (source).
+struct PagePhoto
 {
-    PagePrintResult result;
+    QImage image;
+    std::shared_ptr<const PictureSource> source;
+    CellRender render; // its fit, for the placement and the captions outside it
+};
+
+// Records the page into the printer's open document: the text areas, each photo from
+// photo(i, n) (false ends the page there with result's reason) with its captions outside it,
+// the page's title and comment.
+void recordLayoutPage(PrintControl& printer, const PageDrawContext& ctx, int page, bool textAreasWhenDrawn,
+                      const std::function<bool(size_t, int, PagePhoto&)>& photo, PagePrintResult& result)
+{
     const PageGeometry& g = ctx.g;
-    if (g.GeometryOK == 0 || ctx.list.PageN <= 0 || g.CellXN * g.CellYN == 0)
-        return result;
+    CellTarget t;
+    t.surface = &printer;
+    t.printer = &printer;
+    size_t next = 0;
+    walkCells(ctx, page, [&](int n, double X, double Y) {
+        if (!result.ok)
+            return;
+        if (IsTextArea(ctx.list, n) && textAreasWhenDrawn) {
+            const PageTextArea area = ctx.texts.PageTextAreas[size_t(n)];
+            const double w = g.CellW, h = g.CellH;
+            printer.drawPicture(std::make_shared<MadeWhenDrawn>(
+                                    [area, w, h](QString&) {
+                                        return RenderTextAreaImage(area, w, h, kTextAreaPrintPixelsPerTwip, nullptr);
+                                    },
+                                    QSize(std::max(1, int(std::lround(w * kTextAreaPrintPixelsPerTwip))),
+                                          std::max(1, int(std::lround(h * kTextAreaPrintPixelsPerTwip))))),
+                                X, Y, w, h);
+            return;
+        }
+        if (IsTextArea(ctx.list, n)) {
+            const QImage image = RenderTextAreaImage(ctx.texts.PageTextAreas[size_t(n)], g.CellW, g.CellH,
+                                                     kTextAreaPrintPixelsPerTwip, nullptr);
+            printer.drawPicture(image, X, Y, g.CellW, g.CellH);
+            return;
+        }
+        PagePhoto p;
+        if (!photo(next++, n, p)) {
+            result.ok = false;
+            return;
+        }
+        if (p.image.isNull() && !p.source)
+            return;
+        const PageCellFit& f = p.render.fit;
+        if (p.source)
+            printer.drawPicture(p.source, X + f.xo, Y + f.yo, f.w, f.h);
+        else
+            printer.drawPicture(p.image, X + f.xo, Y + f.yo, f.w, f.h);
+        drawOutsideCaptions(t, ctx, n, X, Y, g.CellW, p.render);
+    });
+    if (!result.ok)
+        return;
+    const PageCondition& cond = ctx.cond;
+    const size_t p = size_t(std::clamp(page, 0, kMaxMakerEntries - 1));
+    const int cx = whole(g.BoxL + g.BoxW * 0.5);
+    if (cond.PageTitleDisp == 1 && !ctx.texts.PageTitles[p].isEmpty()) {
+        PrintAlignedTextOnPrinter(printer, ctx.texts.PageTitles[p], cx, whole(g.BoxT), 9, cond.PageTitlePoint,
+                                  cond.PageTitleColor, cond.PageTitleBold);
+    }
+    if (cond.PageCommentDisp == 1 && !ctx.texts.PageComments[p].isEmpty()) {
+        PrintAlignedTextOnPrinter(printer, ctx.texts.PageComments[p], cx, whole(g.BoxT + g.BoxH), 7,
+                                  cond.PageCommentPoint, cond.PageCommentColor, cond.PageCommentBold);
+    }
+}
+
+void startPageDoc(PrintControl& printer, const PageDrawContext& ctx)
+{
     printer.setMargins(0, 0, 0, 0);
     printer.setPreview(false);
     printer.setOrientation(ctx.orientation);
     printer.startDoc();
+}
+
+bool pagePrintable(const PageDrawContext& ctx)
+{
+    return ctx.g.GeometryOK != 0 && ctx.list.PageN > 0 && ctx.g.CellXN * ctx.g.CellYN != 0;
+}
+
+} // namespace
+
+PagePrintResult PrintLayoutPage(PrintControl& printer, const PageDrawContext& ctx, int page)
+{
+    PagePrintResult result;
+    const PageGeometry& g = ctx.g;
+    if (!pagePrintable(ctx))
+        return result;
+    startPageDoc(printer, ctx);
     result.printed = true;
     try {
-        CellTarget t;
-        t.surface = &printer;
-        t.printer = &printer;
         // The photos of the page are independent: each is made on a core of its own while the
         // window paints; then the cells are drawn in order up to the first that failed.
         std::vector<int> photos;
@@ -449,41 +529,18 @@ PagePrintResult PrintLayoutPage(PrintControl& printer, const PageDrawContext& ct
                 return renderPhoto(own, ctx, photos[size_t(i)], g.CellW, g.CellH, true, 1, renders[size_t(i)]);
             },
             failure));
-        size_t next = 0;
-        walkCells(ctx, page, [&](int n, double X, double Y) {
-            if (!result.ok)
-                return;
-            if (IsTextArea(ctx.list, n)) {
-                const QImage image = RenderTextAreaImage(ctx.texts.PageTextAreas[size_t(n)], g.CellW, g.CellH,
-                                                         kTextAreaPrintPixelsPerTwip, nullptr);
-                printer.drawPicture(image, X, Y, g.CellW, g.CellH);
-                return;
-            }
-            const size_t i = next++;
-            if (i == made) {
-                result.ok = false;
-                result.reason = failure;
-                return;
-            }
-            const CellRender& r = renders[i];
-            if (r.image.isNull())
-                return;
-            printer.drawPicture(r.image, X + r.fit.xo, Y + r.fit.yo, r.fit.w, r.fit.h);
-            drawOutsideCaptions(t, ctx, n, X, Y, g.CellW, r);
-        });
-        if (result.ok) {
-            const PageCondition& cond = ctx.cond;
-            const size_t p = size_t(std::clamp(page, 0, kMaxMakerEntries - 1));
-            const int cx = whole(g.BoxL + g.BoxW * 0.5);
-            if (cond.PageTitleDisp == 1 && !ctx.texts.PageTitles[p].isEmpty()) {
-                PrintAlignedTextOnPrinter(printer, ctx.texts.PageTitles[p], cx, whole(g.BoxT), 9, cond.PageTitlePoint,
-                                          cond.PageTitleColor, cond.PageTitleBold);
-            }
-            if (cond.PageCommentDisp == 1 && !ctx.texts.PageComments[p].isEmpty()) {
-                PrintAlignedTextOnPrinter(printer, ctx.texts.PageComments[p], cx, whole(g.BoxT + g.BoxH), 7,
-                                          cond.PageCommentPoint, cond.PageCommentColor, cond.PageCommentBold);
-            }
-        }
+        recordLayoutPage(
+            printer, ctx, page, false,
+            [&](size_t i, int, PagePhoto& p) {
+                if (i == made) {
+                    result.reason = failure;
+                    return false;
+                }
+                p.image = renders[i].image;
+                p.render = renders[i];
+                return true;
+            },
+            result);
     } catch (const std::bad_alloc&) {
         result.ok = false;
         result.reason = QStringLiteral("メモリーが不足しています。");
@@ -494,6 +551,92 @@ PagePrintResult PrintLayoutPage(PrintControl& printer, const PageDrawContext& ct
             result.reason = printer.lastError();
     }
     return result;
+}
+
+std::vector<PagePrintResult> PrintLayoutPagesToFiles(PrintControl& printer, const PageDrawContext& ctx,
+                                                     const std::vector<DocumentFile>& pages)
+{
+    std::vector<PagePrintResult> results(pages.size());
+    if (!pagePrintable(ctx))
+        return results;
+    const PageGeometry& g = ctx.g;
+    double tb = 0, cb = 0;
+    PageCellBands(ctx.cond, tb, cb);
+    std::vector<RunDocument> documents;
+    for (size_t k = 0; k < pages.size(); ++k) {
+        PagePrintResult& result = results[k];
+        result.printed = true;
+        startPageDoc(printer, ctx);
+        try {
+            // The pages are all recorded before any is written: their pictures are made only
+            // as their page is written.
+            recordLayoutPage(
+                printer, ctx, pages[k].page, true,
+                [&](size_t, int n, PagePhoto& p) {
+                    // Planned from the picture's size; the photo is made as the page is written.
+                    const orvi::PictureInfo& rec = ctx.list.PagePics[size_t(n)];
+                    const QString path =
+                        orvi::IsPlainFileName(rec.FileName) ? childPath(ctx.pageFolder, rec.FileName) : QString();
+                    QSize loaded;
+                    const ImageResult measured = PrintedPictureSize(path, loaded);
+                    if (!measured.ok()) {
+                        result.reason = measured.message;
+                        return false;
+                    }
+                    if (loaded.isEmpty())
+                        return true;
+                    const QSizeF size = PageCellPictureSize(rec, loaded);
+                    const PageCellFit fit = ComputePageCellFit(g.CellW, g.CellH, tb, cb, size.width(), size.height(),
+                                                               ctx.cond.AspectTrim, ctx.cond.MaxOverScan);
+                    if (fit.w <= 0 || fit.h <= 0)
+                        return true;
+                    p.render.fit = fit;
+                    const double k = PrintPixelsPerTwip(loaded.width() / fit.Wf);
+                    const QSize printed(int(std::max(1.0, std::round(fit.w * k))),
+                                        int(std::max(1.0, std::round(fit.h * k))));
+                    p.source = std::make_shared<MadeWhenDrawn>(
+                        [ctx, n, path](QString& reason) {
+                            return MakePrintedPhoto(
+                                [&](ImagingComponent& own, QImage& image) {
+                                    CellRender r;
+                                    const ImageResult made =
+                                        renderPhoto(own, ctx, n, ctx.g.CellW, ctx.g.CellH, true, 1, r);
+                                    image = r.image;
+                                    return made;
+                                },
+                                path, reason);
+                        },
+                        printed);
+                    return true;
+                },
+                result);
+        } catch (const std::bad_alloc&) {
+            result.ok = false;
+            result.reason = QStringLiteral("メモリーが不足しています。");
+        }
+        RunDocument d;
+        d.path = pages[k].path;
+        d.title = pages[k].title;
+        d.pages = printer.takeDoc();
+        documents.push_back(std::move(d));
+    }
+    WriteRunDocuments(documents, PhotosAtOnce(PhotoBytesOf(ctx.list.PagePics, ctx.list.PageN)));
+    for (size_t k = 0; k < pages.size(); ++k) {
+        const RunDocument& d = documents[k];
+        PagePrintResult& result = results[k];
+        if (!d.written) {
+            result.ok = false;
+            if (result.reason.isEmpty())
+                result.reason = d.written.text;
+            continue;
+        }
+        result.file = d.path;
+        if (!d.painted.complete()) {
+            result.ok = false;
+            result.reason = d.painted.reason;
+        }
+    }
+    return results;
 }
 
 ActualSizeCell ActualSizePageCell(ImagingComponent& lead, const PageDrawContext& ctx, int entry, int qx, int qy)

@@ -7,6 +7,7 @@
 
 #include "app/printing/pagemaker/pagegeometry.h"
 #include "app/printing/pagemaker/pagemakerfiles.h"
+#include "app/printing/photocell.h"
 
 #include <QImage>
 #include <QSize>
@@ -73,10 +74,18 @@ struct PagePrintResult
     bool printed = false; // a document was sent
     bool ok = true;
     QString reason;
+    QString file; // the PDF written (PrintLayoutPagesToFiles)
 };
 // The page as one document; a failure ends the document with what was drawn. The photos are
 // made on all cores, each in an imaging component of its own, at the resolution they print at.
 PagePrintResult PrintLayoutPage(PrintControl& printer, const PageDrawContext& ctx, int page);
+
+// PrintLayoutPage for pages that become files: each page recorded through the printer as
+// PrintLayoutPage records it, its photos planned from their sizes, then the pages written on
+// all cores while the window paints, as many at once as the photos' memory allows, each photo
+// made only as its page is written. The results in the order of pages.
+std::vector<PagePrintResult> PrintLayoutPagesToFiles(PrintControl& printer, const PageDrawContext& ctx,
+                                                     const std::vector<DocumentFile>& pages);
 
 // The entry's cell at its printed size on the screen (a photo with its bands, or a text
 // area), whole or one quarter (qx, qy 0 or 1) in a box of half the cell.

@@ -37,6 +37,12 @@ namespace {
 const QString kPrintTitle = QStringLiteral("印刷実行");
 const QString kListWhat = QStringLiteral("印刷写真一覧");
 
+// Each sheet is a document of its own: its job and file carry its number.
+QString sheetTitle(int sheet, int sheets)
+{
+    return QStringLiteral("プリントメーカー 用紙 %1/%2").arg(sheet + 1).arg(sheets);
+}
+
 } // namespace
 
 frmPrintMaker::frmPrintMaker(PrintMakerHost& host, PrintMakerSession& session, QWidget* parent)
@@ -475,14 +481,36 @@ void frmPrintMaker::printRun()
             DrawNoFitNotice(*picPreview);
             return;
         }
+        // Sheets that become files are written on all cores; a printer takes its jobs one by one.
+        std::vector<int> chosen;
         for (int p = 0; p < sheets; ++p) {
+            if (flags[size_t(p)])
+                chosen.push_back(p);
+        }
+        const std::vector<DocumentFile> files =
+            DocumentFilesFor(*m_host.VSPrinter1, chosen, sheets, [&](int p) { return sheetTitle(p, sheets); });
+        if (!files.empty()) {
+            const std::vector<SheetPrintResult> results = PrintSheetsToFiles(
+                pageContext(), QSizeF(m_host.VSPrinter1->paperWidth(), m_host.VSPrinter1->paperHeight()), files,
+                m_list.PrintedCopies);
+            for (size_t k = 0; k < files.size(); ++k) {
+                const SheetPrintResult& result = results[k];
+                if (!result.file.isEmpty())
+                    pdfFiles << result.file;
+                if (result.ok) {
+                    m_printedSheets.push_back(files[k].page);
+                } else {
+                    m_failedSheets.push_back(files[k].page);
+                    if (reason.isEmpty())
+                        reason = result.reason;
+                }
+            }
+        }
+        for (int p = 0; p < sheets && files.empty(); ++p) {
             if (!flags[size_t(p)])
                 continue;
             SheetPrintResult result;
-            // Each sheet is a document of its own: its job and file carry its number.
-            const DocumentNaming naming(*m_host.VSPrinter1,
-                                        QStringLiteral("プリントメーカー 用紙 %1/%2").arg(p + 1).arg(sheets),
-                                        pageNamePart(p, sheets));
+            const DocumentNaming naming(*m_host.VSPrinter1, sheetTitle(p, sheets), pageNamePart(p, sheets));
             try {
                 result = PrintSheet(*m_host.VSPrinter1, pageContext(), p, m_list.PrintedCopies);
             } catch (const std::bad_alloc&) {

@@ -272,4 +272,88 @@ SheetPrintResult PrintSheet(PrintControl& printer, const PageContext& ctx, int p
     return result;
 }
 
+std::vector<SheetPrintResult> PrintSheetsToFiles(const PageContext& ctx, QSizeF paper,
+                                                 const std::vector<DocumentFile>& sheets,
+                                                 std::array<int32_t, kMaxMakerEntries>& printedCopies)
+{
+    std::vector<SheetPrintResult> results(sheets.size());
+    const PrintLayout& l = ctx.layout;
+    if (ctx.list.PrintN <= 0 || l.CellXN * l.CellYN == 0)
+        return results;
+    struct Planned
+    {
+        std::vector<int> entries;   // the cells planned, in order
+        std::vector<size_t> cellOf; // the cell of each picture
+        QString failure;            // why the cell after the planned ones could not be
+    };
+    std::vector<Planned> planned(sheets.size());
+    std::vector<RunDocument> documents;
+    for (const DocumentFile& sheet : sheets) {
+        RunDocument d;
+        d.path = sheet.path;
+        d.title = sheet.title;
+        documents.push_back(std::move(d));
+    }
+    const std::vector<QLineF> cutting =
+        !ctx.borderless && ctx.cond.CuttingLine == 1 ? CuttingLines(l) : std::vector<QLineF>();
+    // Each sheet is planned from its photos' headers on the worker that writes it.
+    WriteRunDocuments(documents, PhotosAtOnce(PhotoBytesOf(ctx.list.PrintPics, ctx.list.PrintN)), [&](size_t k) {
+        Planned& w = planned[k];
+        const int page = sheets[k].page;
+        PrintPage sheet{paper, {}};
+        for (const QLineF& line : cutting)
+            sheet.ops.push_back(PrintLine{line.p1(), line.p2(), 0, 0});
+        for (int y = 0; y < l.CellYN && w.failure.isEmpty(); ++y) {
+            for (int x = 0; x < l.CellXN; ++x) {
+                const int n = page * l.CellYN * l.CellXN + y * l.CellXN + x;
+                if (n >= l.TotalCopies || size_t(n) >= l.SheetCells.size())
+                    continue;
+                const int entry = l.SheetCell(page, y, x);
+                PlannedCell cell;
+                const ImageResult made = PlanPrintedCell(requestFor(ctx, entry, CellUse::Print), cell);
+                if (!made.ok()) {
+                    w.failure = made.message;
+                    break;
+                }
+                if (cell.source) {
+                    const CellFit& fit = cell.fit;
+                    sheet.ops.push_back(PrintPicture{QImage(),
+                                                     QRectF(l.CellL(y, x) + (l.CellW - fit.dw) / 2,
+                                                            l.CellT(y, x) + (l.CellH - fit.dh) / 2, fit.dw, fit.dh),
+                                                     fit.turned, cell.source});
+                    w.cellOf.push_back(w.entries.size());
+                }
+                w.entries.push_back(entry);
+            }
+        }
+        documents[k].pages.push_back(std::move(sheet));
+    });
+
+    for (size_t k = 0; k < sheets.size(); ++k) {
+        const RunDocument& d = documents[k];
+        const Planned& w = planned[k];
+        SheetPrintResult& r = results[k];
+        if (!d.written) {
+            // Nothing was written: no cell of the sheet counts.
+            r.ok = false;
+            r.reason = d.written.text;
+            continue;
+        }
+        r.file = d.path;
+        size_t counted = w.entries.size();
+        if (!d.painted.complete()) {
+            counted = w.cellOf[size_t(d.painted.failedPicture)];
+            r.ok = false;
+            r.reason = d.painted.reason;
+        } else if (!w.failure.isEmpty()) {
+            r.ok = false;
+            r.reason = w.failure;
+        }
+        for (size_t i = 0; i < counted; ++i)
+            ++printedCopies[size_t(w.entries[i])];
+        r.cellsPrinted = int(counted);
+    }
+    return results;
+}
+
 } // namespace zv

@@ -67,8 +67,17 @@ struct SheetPrintResult
     bool ok = true;
     int cellsPrinted = 0;
     QString reason;
+    QString file; // the PDF written (PrintSheetsToFiles)
 };
 SheetPrintResult PrintSheet(PrintControl& printer, const PageContext& ctx, int page,
                             std::array<int32_t, kMaxMakerEntries>& printedCopies);
+
+// PrintSheet for sheets that become files: the sheets are written on all cores while the
+// window paints, as many at once as the photos' memory allows, each photo made only as its
+// sheet's file is written and let go of right after. Each sheet as PrintSheet prints it
+// (paper in twips); the results in the order of sheets.
+std::vector<SheetPrintResult> PrintSheetsToFiles(const PageContext& ctx, QSizeF paper,
+                                                 const std::vector<DocumentFile>& sheets,
+                                                 std::array<int32_t, kMaxMakerEntries>& printedCopies);
 
 } // namespace zv

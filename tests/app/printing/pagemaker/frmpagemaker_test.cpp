@@ -10,6 +10,7 @@
 #include "platform/printing/systemprintbackend.h"
 #include "platform/text/cp932.h"
 #include "tests/support/pdftools.h"
+#include "tests/support/peakrss.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,42 @@ void plainPage(PageCondition& c)
 }
 
 } // namespace
+
+// Twenty A4 pages of six 12-megapixel photos each (each printed at the photo's own
+// resolution) print within 256 MB of their own: the pages are written at once, but each
+// photo is made only as its page is written and let go of right after, and only as many
+// pages are written at once as the photos' memory allows. Measured in a child process, forked
+// before the other tests have started threads that could hold a lock at the fork.
+TEST(frmPageMaker, TwentyPagesOfTwelveMegapixelPhotosPrintWithinTheMemoryBudget)
+{
+    const QByteArray jpeg = test::noisyJpeg(4000, 3000);
+    ASSERT_FALSE(jpeg.isEmpty());
+    SystemPrintBackend system;
+    Maker m;
+    m.printer.setBackend(&system);
+    m.select(120);
+    for (int i = 0; i < 120; ++i) {
+        ASSERT_TRUE(test::writeFile(m.host.OpenAlbFolder + QStringLiteral("/P%1.jpg").arg(i + 1), jpeg));
+        (*m.pics)[size_t(i)].PicWidth = 4000;
+        (*m.pics)[size_t(i)].PicHeight = 3000;
+        (*m.pics)[size_t(i)].Title = QStringLiteral("題名");
+    }
+    auto w = m.open();
+    w->Command1_Click(3);
+    ASSERT_EQ(w->pageGeometry().SheetN, 20);
+    for (const QString& old : pdfsIn(documents()))
+        QFile::remove(documents() + QLatin1Char('/') + old);
+    const auto peak = test::runMeasuringPeak([&] {
+        test::prompt().queueAnswer(MsgResult::OK);
+        test::prompt().queueAnswer(MsgResult::Yes);
+        w->Command1_Click(4);
+        EXPECT_EQ(pdfsIn(documents()).size(), 20);
+        EXPECT_EQ(w->lastPrintedPages().size(), 20u);
+    });
+    ASSERT_TRUE(peak.has_value());
+    // The run's own memory: what the child held before it comes on top.
+    EXPECT_LT(peak->growth(), qint64(256) * 1024 * 1024) << "the run took " << peak->growth() / (1024 * 1024) << " MB";
+}
 
 TEST(frmPageMaker, ThirteenPicturesMakeThreePagesAndPrintAllOrTheOneOnShow)
 {
@@ -725,3 +762,43 @@ TEST_P(PageMakerTyped, IsRefusedWhereItIsTypedAndTheOtherEditsAreWritten)
 
 INSTANTIATE_TEST_SUITE_P(Fields, PageMakerTyped,
                          ::testing::Combine(::testing::Range(0, 4), ::testing::Values("😀", "é")));
+
+// Without a printer the pages become files written at once, each photo made as its page is
+// written. A photo that cannot be made ends its page there as on a printer (the page's file
+// holds the photos before it; the page is named in the report with the files); the other
+// page is whole.
+TEST(frmPageMaker, AFailingPhotoEndsItsPageFileAndTheOtherPageIsWhole)
+{
+    SystemPrintBackend system;
+    Maker m;
+    m.printer.setBackend(&system);
+    m.select(12);
+    m.session.PageCond.PageTitleDisp = 0;
+    auto w = m.open();
+    w->Command1_Click(3);
+    ASSERT_EQ(w->pageGeometry().SheetN, 2);
+    for (const QString& old : pdfsIn(documents()))
+        QFile::remove(documents() + QLatin1Char('/') + old);
+    // The third photo of the first page: its header is read, its data is cut short.
+    const QByteArray good = test::tinyJpeg(400, 300, 0x00ff00);
+    const qsizetype scan = good.indexOf(QByteArray("\xFF\xDA", 2));
+    ASSERT_GT(scan, 0);
+    ASSERT_TRUE(test::writeFile(m.host.DataFolder + QStringLiteral("/PageMaker3/") + w->list().PagePics[2].FileName,
+                                good.left(scan + 14)));
+    test::prompt().clear();
+    test::prompt().queueAnswer(MsgResult::OK);
+    test::prompt().queueAnswer(MsgResult::Yes);
+    test::prompt().queueAnswer(MsgResult::OK);
+    w->Command1_Click(4);
+    EXPECT_EQ(w->lastPrintedPages(), std::vector<int>{1});
+    const QStringList made = pdfsIn(documents());
+    ASSERT_EQ(made.size(), 2);
+    EXPECT_TRUE(made[0].endsWith(QStringLiteral("-p01.pdf"))) << made[0].toStdString();
+    EXPECT_EQ(test::pdfImageCount(documents() + QLatin1Char('/') + made[0]), 2) << "what was drawn is kept";
+    EXPECT_EQ(test::pdfImageCount(documents() + QLatin1Char('/') + made[1]), 6);
+    EXPECT_EQ(test::pdfTitle(documents() + QLatin1Char('/') + made[1]), QStringLiteral("ページメーカー ページ 2/2"));
+    const QString report = test::prompt().shownTexts().value(2);
+    EXPECT_TRUE(report.startsWith(QStringLiteral("次のページを印刷できませんでした: 1\r\n\r\n")))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("ファイル数 : 2"))) << report.toStdString();
+}

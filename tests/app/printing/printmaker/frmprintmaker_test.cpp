@@ -445,6 +445,64 @@ TEST(frmPrintMaker, AFailingCellEndsItsSheetCountsWhatPrintedAndIsNamed)
     EXPECT_EQ(test::printer().documents().size(), 1) << "what was drawn is sent";
 }
 
+// Without a printer the sheets become files written at once, each photo made as its sheet is
+// written. A photo that cannot be made, whether its header is damaged or its data cut short,
+// ends its sheet there as on a printer: the sheet's file holds the photos before it, only
+// those count as printed, the sheet is named in the report with the files, and the other
+// sheet is whole.
+TEST(frmPrintMaker, AFailingPhotoEndsItsSheetFileAndTheOtherSheetIsWhole)
+{
+    const QByteArray good = test::tinyJpeg(400, 300, 0x00ff00);
+    const qsizetype scan = good.indexOf(QByteArray("\xFF\xDA", 2));
+    ASSERT_GT(scan, 0);
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {{"damaged header", QByteArray("\xFF\xD8\xFF\xE0 not a picture", 20)},
+                 {"data cut short", good.left(scan + 14)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& old : pdfsIn(documents()))
+            QFile::remove(documents() + QLatin1Char('/') + old);
+        SystemPrintBackend system;
+        Maker m;
+        m.printer.setBackend(&system);
+        m.select(8);
+        auto w = m.open();
+        w->Command1_Click(2);
+        ASSERT_EQ(w->layout().SheetN, 2);
+        // The third copy of the first sheet.
+        const QString third = m.host.DataFolder + QStringLiteral("/PrintMaker3/") + w->list().PrintPics[2].FileName;
+        ASSERT_TRUE(test::writeFile(third, c.bytes));
+        // The list and its counts are kept from one case to the next.
+        const auto copiesBefore = w->list().PrintedCopies;
+        test::prompt().clear();
+        test::prompt().queueAnswer(MsgResult::OK);
+        test::prompt().queueInput(QStringLiteral("1-2"));
+        test::prompt().queueAnswer(MsgResult::Yes);
+        test::prompt().queueAnswer(MsgResult::OK);
+        w->Command1_Click(3);
+        int copies = 0;
+        for (size_t i = 0; i < 8; ++i)
+            copies += w->list().PrintedCopies[i] - copiesBefore[i];
+        EXPECT_EQ(copies, 6);
+        EXPECT_EQ(w->lastFailedSheets(), std::vector<int>{0});
+        const QStringList made = pdfsIn(documents());
+        ASSERT_EQ(made.size(), 2);
+        EXPECT_TRUE(made[0].endsWith(QStringLiteral("-p01.pdf"))) << made[0].toStdString();
+        EXPECT_EQ(test::pdfImageCount(documents() + QLatin1Char('/') + made[0]), 2) << "what was drawn is kept";
+        EXPECT_EQ(test::pdfImageCount(documents() + QLatin1Char('/') + made[1]), 4);
+        EXPECT_EQ(test::pdfTitle(documents() + QLatin1Char('/') + made[1]),
+                  QStringLiteral("プリントメーカー 用紙 2/2"));
+        const QString report = test::prompt().shownTexts().value(3);
+        EXPECT_TRUE(report.startsWith(QStringLiteral("次のページは印刷できませんでした。\r\n\r\n  1\r\n\r\n")))
+            << report.toStdString();
+        EXPECT_TRUE(report.contains(QStringLiteral("ファイル数 : 2"))) << report.toStdString();
+        EXPECT_TRUE(QDir(documents()).entryList({QStringLiteral(".zvtmp-*")}, QDir::Files | QDir::Hidden).isEmpty());
+    }
+}
+
 TEST(frmPrintMaker, PreviewWarnsOfStrongEnlargementWithARedCross)
 {
     Maker m;
@@ -858,18 +916,8 @@ INSTANTIATE_TEST_SUITE_P(Fields, PrintMakerTyped, ::testing::Combine(::testing::
 // are held. Measured in a child process.
 TEST(frmPrintMaker, TwentySheetsOfTwelveMegapixelPhotosPrintWithinTheMemoryBudget)
 {
-    QImage photo(4000, 3000, QImage::Format_RGB32);
-    QRandomGenerator noise(7);
-    for (int y = 0; y < photo.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
-        for (int x = 0; x < photo.width(); ++x)
-            line[x] = qRgb((x / 16 + int(noise.bounded(24))) & 255, (y / 12) & 255, ((x + y) / 32) & 255);
-    }
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(photo.save(&buffer, "JPEG", 90));
-    photo = QImage();
+    const QByteArray jpeg = test::noisyJpeg(4000, 3000);
+    ASSERT_FALSE(jpeg.isEmpty());
     Maker m;
     m.select(80);
     for (int i = 0; i < 80; ++i)
