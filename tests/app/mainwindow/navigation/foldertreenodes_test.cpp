@@ -32,6 +32,16 @@ QStringList names(const QList<TreeFolderEntry>& list)
     return out;
 }
 
+// A control whose albums opened from now on are kept in the stock under `base`.
+void prepareStock(orvi::IORVI& c, const QString& base)
+{
+    c.SetCurrentUserFolder(base + QStringLiteral("/data"));
+    c.setMyDocumentFolder(base + QStringLiteral("/docs"));
+    c.setStockNMax(3000);
+    c.ReOpenStockInfo();
+    c.setB_Mode(1);
+}
+
 } // namespace
 
 TEST(FolderTreeNodes, ChildrenSortedWithoutInformationHiddenAndLinkedFolders)
@@ -84,11 +94,7 @@ TEST(FolderTreeNodes, AListingGivesEachChildTheKindAndSubFoldersItHasAlone)
     // An album whose information is kept in the stock: the stock table is not empty.
     orvi::ORVI control;
     orvi::IORVI& c = control;
-    c.SetCurrentUserFolder(base + QStringLiteral("/data"));
-    c.setMyDocumentFolder(base + QStringLiteral("/docs"));
-    c.setStockNMax(3000);
-    c.ReOpenStockInfo();
-    c.setB_Mode(1);
+    prepareStock(c, base);
     c.AlbumOpen(root + QStringLiteral("/Stocked"), true);
     ASSERT_TRUE(c.AlbOpened());
     c.AlbumClose();
@@ -185,11 +191,7 @@ TEST(FolderTreeNodes, AListingOnAllCoresGivesWhatEachChildGivesAlone)
         }
         orvi::ORVI control;
         orvi::IORVI& c = control;
-        c.SetCurrentUserFolder(base + QStringLiteral("/data"));
-        c.setMyDocumentFolder(base + QStringLiteral("/docs"));
-        c.setStockNMax(3000);
-        c.ReOpenStockInfo();
-        c.setB_Mode(1);
+        prepareStock(c, base);
         for (const QString& album : stocked) {
             c.AlbumOpen(album, true);
             ASSERT_TRUE(c.AlbOpened()) << qPrintable(album);
