@@ -37,27 +37,27 @@ constexpr uint32_t kFatHidden = 0x02;   // FAT directory-entry attribute bit
 constexpr uint32_t kNtfsHidden = 0x02;  // FILE_ATTRIBUTE_HIDDEN of NTFS
 constexpr const char* kNtfsAttrib = "system.ntfs_attrib";
 
-NativeAttrs nativeAttrsOfType(const struct statfs& sfs)
+} // namespace
+
+NativeAttrs nativeAttrsOfType(long fsType)
 {
-    if (sfs.f_type == kMsdosMagic)
+    if (fsType == long(kMsdosMagic))
         return NativeAttrs::Fat;
-    if (sfs.f_type == kNtfsMagic || sfs.f_type == kFuseMagic)
+    if (fsType == long(kNtfsMagic) || fsType == long(kFuseMagic))
         return NativeAttrs::Ntfs;
     return NativeAttrs::None;
 }
 
-} // namespace
-
 NativeAttrs nativeAttrsOf(const QString& folder)
 {
     struct statfs sfs = {};
-    return ::statfs(enc(folder).constData(), &sfs) == 0 ? nativeAttrsOfType(sfs) : NativeAttrs::None;
+    return ::statfs(enc(folder).constData(), &sfs) == 0 ? nativeAttrsOfType(long(sfs.f_type)) : NativeAttrs::None;
 }
 
 NativeAttrs nativeAttrsOfFd(int folderFd)
 {
     struct statfs sfs = {};
-    return ::fstatfs(folderFd, &sfs) == 0 ? nativeAttrsOfType(sfs) : NativeAttrs::None;
+    return ::fstatfs(folderFd, &sfs) == 0 ? nativeAttrsOfType(long(sfs.f_type)) : NativeAttrs::None;
 }
 
 bool nativeHidden(NativeAttrs kind, const QString& path)

@@ -149,28 +149,26 @@ FsResult readFromDisk(const QString& folder, const QString& pattern, ListingDeta
     const bool all = takesAll(pattern);
     const qsizetype first = out.size();
     FolderHidden hidden;
-    bool nativeKnown = false;
     bool hasList = false;
-    const FsResult r = readTypedNames(folder, [&](int dfd, const char* name, unsigned char type) {
-        if (!nativeKnown) {
-            hidden.native = nativeAttrsOfFd(dfd);
-            nativeKnown = true;
-        }
-        hasList = hasList || std::strcmp(name, ".hidden") == 0;
-        const QString decoded = QFile::decodeName(name);
-        if (!all && !wildcardMatch(pattern, decoded))
-            return;
-        DirEntry e;
-        // The folder's own record of the type answers where it is sure: no look at the entry.
-        if (detail == ListingDetail::Kinds && type != DT_UNKNOWN && type != DT_LNK) {
-            e.name = decoded;
-            if (type == DT_DIR)
-                e.attributes |= Attr::Directory;
-        } else if (!statEntry(dfd, name, decoded, e)) {
-            return;
-        }
-        out.append(e);
-    });
+    const FsResult r = readTypedNames(
+        folder,
+        [&](int dfd, const char* name, unsigned char type) {
+            hasList = hasList || std::strcmp(name, ".hidden") == 0;
+            const QString decoded = QFile::decodeName(name);
+            if (!all && !wildcardMatch(pattern, decoded))
+                return;
+            DirEntry e;
+            // The folder's own record of the type answers where it is sure: no look at the entry.
+            if (detail == ListingDetail::Kinds && type != DT_UNKNOWN && type != DT_LNK) {
+                e.name = decoded;
+                if (type == DT_DIR)
+                    e.attributes |= Attr::Directory;
+            } else if (!statEntry(dfd, name, decoded, e)) {
+                return;
+            }
+            out.append(e);
+        },
+        &hidden.native);
     if (hasList) {
         const QStringList names = hiddenList(folder);
         hidden.listed = QSet<QString>(names.begin(), names.end());

@@ -11,10 +11,14 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -101,25 +105,56 @@ FsResult readNames(const QString& folder, const std::function<void(int dirFd, co
     return readTypedNames(folder, [&visit](int dirFd, const char* name, unsigned char) { visit(dirFd, name); });
 }
 
-FsResult readTypedNames(const QString& folder,
-                        const std::function<void(int dirFd, const char* name, unsigned char type)>& visit)
+namespace {
+
+// Linux's record of one entry as getdents64 fills it.
+struct LinuxDirent64
 {
-    DIR* dir = ::opendir(enc(folder).constData());
-    if (!dir)
+    uint64_t d_ino;
+    int64_t d_off;
+    unsigned short d_reclen;
+    unsigned char d_type;
+    char d_name[1];
+};
+
+} // namespace
+
+FsResult readTypedNames(const QString& folder,
+                        const std::function<void(int dirFd, const char* name, unsigned char type)>& visit,
+                        NativeAttrs* native)
+{
+    // The folder read with getdents64 directly: opendir would also look at the folder's
+    // attributes. The read goes on until it returns nothing: a read may end early when a
+    // signal arrives, so a short read says nothing about the end.
+    const int dfd = ::open(enc(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0)
         return FsResult::fromErrno(errno, folder);
-    const int dfd = ::dirfd(dir);
-    for (;;) {
-        errno = 0;
-        const dirent* d = ::readdir(dir);
-        if (!d)
-            break;
-        const char* raw = d->d_name;
-        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
-            continue;
-        visit(dfd, raw, d->d_type);
+    if (native) {
+        struct statfs sfs = {};
+        *native = ::fstatfs(dfd, &sfs) == 0 ? nativeAttrsOfType(long(sfs.f_type)) : NativeAttrs::None;
     }
-    const int err = errno;
-    ::closedir(dir);
+    alignas(8) char buffer[32768];
+    int err = 0;
+    for (;;) {
+        const long n = ::syscall(SYS_getdents64, dfd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            err = errno;
+            break;
+        }
+        if (n == 0)
+            break;
+        for (long at = 0; at < n;) {
+            const auto* d = reinterpret_cast<const LinuxDirent64*>(buffer + at);
+            at += d->d_reclen;
+            const char* raw = d->d_name;
+            if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+                continue;
+            visit(dfd, raw, d->d_type);
+        }
+    }
+    ::close(dfd);
     return err ? FsResult::fromErrno(err, folder) : FsResult::success();
 }
 

@@ -74,9 +74,13 @@ QString parentOf(const QString& path);
 // in the order the system gives them.
 FsResult readNames(const QString& folder, const std::function<void(int dirFd, const char* name)>& visit);
 // The same with each entry's type as the folder gives it (DT_DIR, DT_REG, DT_LNK; DT_UNKNOWN
-// where the file system does not say).
+// where the file system does not say). When `native` is given it receives the folder's file
+// system's native attributes, from the look at the file system the read takes anyway.
 FsResult readTypedNames(const QString& folder,
-                        const std::function<void(int dirFd, const char* name, unsigned char type)>& visit);
+                        const std::function<void(int dirFd, const char* name, unsigned char type)>& visit,
+                        NativeAttrs* native = nullptr);
+// The native attributes of a file system of this type (statfs's f_type).
+NativeAttrs nativeAttrsOfType(long fsType);
 // The names in a folder, "." and ".." left out.
 QStringList entriesOf(const QString& folder, FsResult& result);
 // Copies a file to a target that does not exist; carryMark keeps a ".hidden" mark (not

@@ -200,6 +200,36 @@ TEST(DirLookup, ListingsAreSortedByNameIgnoringCase)
     EXPECT_EQ(dirFirst(dir + QStringLiteral("/*"), 0), QStringLiteral("_x.jpg"));
 }
 
+// A folder whose entries take the system many reads to give (names of over 200 bytes, a
+// thousand of them): every entry comes once, with its kind, whatever read it came in.
+TEST(DirLookup, AFolderOfManyLongNamesIsListedWhole)
+{
+    const QString dir = mkdirs(tempDir() + QStringLiteral("/many"));
+    const QString stem = QString(60, QChar(0x5199)) + QStringLiteral("_"); // 180 bytes in UTF-8
+    QStringList expected;
+    for (int i = 0; i < 1000; ++i) {
+        const QString name = stem + QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+        if (i % 10 == 0)
+            mkdirs(dir + QLatin1Char('/') + name);
+        else
+            writeFile(dir + QLatin1Char('/') + name, "x");
+        expected.append(name);
+    }
+    for (const ListingDetail detail : {ListingDetail::Full, ListingDetail::Kinds}) {
+        const FolderListingScope scope(detail);
+        QList<DirEntry> entries;
+        ASSERT_TRUE(dirList(dir + QStringLiteral("/*"), Attr::Directory, entries));
+        QStringList names;
+        int folders = 0;
+        for (const DirEntry& e : entries) {
+            names.append(e.name);
+            folders += (e.attributes & Attr::Directory) ? 1 : 0;
+        }
+        EXPECT_EQ(names, expected) << int(detail);
+        EXPECT_EQ(folders, 100) << int(detail);
+    }
+}
+
 TEST(DirLookup, FailuresGiveEmptyAnswers)
 {
     QList<DirEntry> entries;
