@@ -32,8 +32,7 @@ bool sameChar(QChar a, QChar b)
 
 bool lessByName(const DirEntry& a, const DirEntry& b)
 {
-    const int c = QString::compare(a.name, b.name, Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : a.name < b.name;
+    return precedesInListing(a.name, b.name);
 }
 
 bool isAscii(const QString& s)
@@ -356,5 +355,15 @@ FolderListingScope::~FolderListingScope()
     if (--t_listing.depth == 0)
         t_listing.recent.clear();
 }
+
+namespace fsinternal {
+
+bool precedesInListing(const QString& a, const QString& b)
+{
+    const int c = QString::compare(a, b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+}
+
+} // namespace fsinternal
 
 } // namespace zv

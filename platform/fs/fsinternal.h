@@ -79,6 +79,9 @@ FsResult readNames(const QString& folder, const std::function<void(int dirFd, co
 FsResult readTypedNames(const QString& folder,
                         const std::function<void(int dirFd, const char* name, unsigned char type)>& visit,
                         NativeAttrs* native = nullptr);
+// The order of a folder's listing: names ignoring case, names differing only in case in
+// their own order.
+bool precedesInListing(const QString& a, const QString& b);
 // The native attributes of a file system of this type (statfs's f_type).
 NativeAttrs nativeAttrsOfType(long fsType);
 // The names in a folder, "." and ".." left out.

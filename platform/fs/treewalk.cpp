@@ -9,7 +9,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -108,58 +107,42 @@ FsResult listWalkedSubFolders(const QString& folder, SubFolderListing& out,
                               const std::function<bool(const QString& name)>& wanted)
 {
     out = SubFolderListing();
-    const int fd = ::open(enc(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return FsResult::fromErrno(errno, folder);
     struct stat st = {};
-    DIR* dir = ::fstat(fd, &st) == 0 ? ::fdopendir(fd) : nullptr;
-    if (!dir) {
-        const int err = errno;
-        ::close(fd);
-        return FsResult::fromErrno(err, folder);
-    }
+    if (::stat(enc(folder).constData(), &st) != 0)
+        return FsResult::fromErrno(errno, folder);
     out.device = quint64(st.st_dev);
     out.inode = quint64(st.st_ino);
     bool hasHiddenList = false;
-    int err = 0;
-    for (;;) {
-        errno = 0;
-        const dirent* d = ::readdir(dir);
-        if (!d) {
-            err = errno;
-            break;
-        }
-        // A dot name is hidden, "." and ".." included.
-        if (d->d_name[0] == '.') {
-            hasHiddenList = hasHiddenList || std::strcmp(d->d_name, ".hidden") == 0;
-            continue;
-        }
-        bool isFolder = d->d_type == DT_DIR;
-        if (d->d_type == DT_UNKNOWN) {
-            struct stat entry = {};
-            isFolder = ::fstatat(fd, d->d_name, &entry, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(entry.st_mode);
-        }
-        if (isFolder) {
-            QString name = QFile::decodeName(d->d_name);
-            if (!wanted || wanted(name))
-                out.names.append(std::move(name));
-        }
-    }
-    ::closedir(dir);
-    if (err)
-        return FsResult::fromErrno(err, folder);
+    FolderHidden hidden;
+    const FsResult r = readTypedNames(
+        folder,
+        [&](int dfd, const char* raw, unsigned char type) {
+            // A dot name is hidden.
+            if (raw[0] == '.') {
+                hasHiddenList = hasHiddenList || std::strcmp(raw, ".hidden") == 0;
+                return;
+            }
+            bool isFolder = type == DT_DIR;
+            if (type == DT_UNKNOWN) {
+                struct stat entry = {};
+                isFolder = ::fstatat(dfd, raw, &entry, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(entry.st_mode);
+            }
+            if (isFolder) {
+                QString name = QFile::decodeName(raw);
+                if (!wanted || wanted(name))
+                    out.names.append(std::move(name));
+            }
+        },
+        &hidden.native);
+    if (!r)
+        return r;
     if (!out.names.isEmpty()) {
-        FolderHidden hidden;
         if (hasHiddenList) {
             const QStringList listed = hiddenList(folder);
             hidden.listed = QSet<QString>(listed.begin(), listed.end());
         }
-        hidden.native = nativeAttrsOf(folder);
         out.names.removeIf([&](const QString& name) { return hidden.isHidden(folder, name); });
-        std::sort(out.names.begin(), out.names.end(), [](const QString& a, const QString& b) {
-            const int c = QString::compare(a, b, Qt::CaseInsensitive);
-            return c != 0 ? c < 0 : a < b;
-        });
+        std::sort(out.names.begin(), out.names.end(), precedesInListing);
     }
     return FsResult::success();
 }
