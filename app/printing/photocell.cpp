@@ -157,16 +157,31 @@ ImageResult CropAndScaleCellPicture(ImagingComponent& lead, const CellSource& so
     return ImageResult::success();
 }
 
+QString OutOfMemoryReason()
+{
+    return QStringLiteral("メモリーが不足しています。");
+}
+
+namespace {
+
+// make(), a lack of memory given as its failure rather than thrown.
+ImageResult MadeWithinMemory(const std::function<ImageResult()>& make)
+{
+    try {
+        return make();
+    } catch (const std::bad_alloc&) {
+        return ImageResult::failure(ImageStatus::TooLarge, OutOfMemoryReason());
+    }
+}
+
+} // namespace
+
 int MakeOnAllCores(int count, const std::function<ImageResult(ImagingComponent&, int)>& make, QString& reason)
 {
     std::vector<ImageResult> made(size_t(std::max(count, 0)));
     const QList<bool> ran = runWindowJobs(count, [&](int i) {
         ImagingComponent own;
-        try {
-            made[size_t(i)] = make(own, i);
-        } catch (const std::bad_alloc&) {
-            made[size_t(i)] = ImageResult::failure(ImageStatus::TooLarge, QStringLiteral("メモリーが不足しています。"));
-        }
+        made[size_t(i)] = MadeWithinMemory([&] { return make(own, i); });
         return made[size_t(i)].ok();
     });
     const qsizetype first = ran.indexOf(false);
@@ -284,21 +299,12 @@ ImageResult RenderCellPicture(ImagingComponent& lead, const CellRequest& request
     return ImageResult::success();
 }
 
-namespace {
-
-} // namespace
-
 QImage MakePrintedPhoto(const std::function<ImageResult(ImagingComponent&, QImage&)>& make, const QString& path,
                         QString& reason)
 {
     ImagingComponent own;
     QImage image;
-    ImageResult made;
-    try {
-        made = make(own, image);
-    } catch (const std::bad_alloc&) {
-        made = ImageResult::failure(ImageStatus::TooLarge, QStringLiteral("メモリーが不足しています。"));
-    }
+    const ImageResult made = MadeWithinMemory([&] { return make(own, image); });
     if (made.ok())
         return image;
     reason = made.message.isEmpty() ? QStringLiteral("写真を作れません: ") + path : made.message;
@@ -391,7 +397,7 @@ void WriteRunDocuments(std::vector<RunDocument>& documents, int parallel, const 
                     build(size_t(i));
                 d.written = writeRunPrintPdf(d.pages, d.path, d.title, &d.painted);
             } catch (const std::bad_alloc&) {
-                d.written = FsResult::failure(FsError::Io, QStringLiteral("メモリーが不足しています。"));
+                d.written = FsResult::failure(FsError::Io, OutOfMemoryReason());
             }
             // The pages' pictures go with the document.
             d.pages.clear();

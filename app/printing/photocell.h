@@ -121,15 +121,15 @@ int MakeOnAllCores(int count, const std::function<ImageResult(ImagingComponent&,
 // Fails when the picture cannot be read or the imaging fails.
 ImageResult RenderCellPicture(ImagingComponent& lead, const CellRequest& request, CellPicture& out);
 
+// The size a work copy prints from without making it: a JPEG's header, another picture
+// loaded to be measured and let go of. Empty when there is nothing to draw.
+ImageResult PrintedPictureSize(const QString& path, QSize& loaded);
+
 // A printed photo planned without being made: its fit from the picture's size (a JPEG's
 // header; another picture is loaded to be measured and let go of), and the photo itself made
 // by RenderCellPicture only when its page is drawn (a PictureSource), on the thread that draws
 // it. source is null when there is nothing to draw (no such file, an empty picture). Fails
 // when the picture cannot be read.
-// The size a work copy prints from without making it: a JPEG's header, another picture
-// loaded to be measured and let go of. Empty when there is nothing to draw.
-ImageResult PrintedPictureSize(const QString& path, QSize& loaded);
-
 struct PlannedCell
 {
     CellFit fit;
@@ -149,6 +149,9 @@ private:
     std::function<QImage(QString&)> m_make;
     QSize m_size;
 };
+
+// What a maker says when a photo or document could not be made for lack of memory.
+QString OutOfMemoryReason();
 
 // A printed photo made by make in an imaging component of its own; null with the reason
 // when it cannot be made (running out of memory among the reasons).

@@ -543,7 +543,7 @@ PagePrintResult PrintLayoutPage(PrintControl& printer, const PageDrawContext& ct
             result);
     } catch (const std::bad_alloc&) {
         result.ok = false;
-        result.reason = QStringLiteral("メモリーが不足しています。");
+        result.reason = OutOfMemoryReason();
     }
     if (!printer.endDoc()) {
         result.ok = false;
@@ -612,7 +612,7 @@ std::vector<PagePrintResult> PrintLayoutPagesToFiles(PrintControl& printer, cons
                 result);
         } catch (const std::bad_alloc&) {
             result.ok = false;
-            result.reason = QStringLiteral("メモリーが不足しています。");
+            result.reason = OutOfMemoryReason();
         }
         RunDocument d;
         d.path = pages[k].path;

@@ -515,7 +515,7 @@ void frmPrintMaker::printRun()
                 result = PrintSheet(*m_host.VSPrinter1, pageContext(), p, m_list.PrintedCopies);
             } catch (const std::bad_alloc&) {
                 result.ok = false;
-                result.reason = QStringLiteral("メモリーが不足しています。");
+                result.reason = OutOfMemoryReason();
                 if (m_host.VSPrinter1->isDocOpen())
                     m_host.VSPrinter1->endDoc();
             }
