@@ -5,8 +5,9 @@
 // same folder's sub-folders, sorted by name (QDir, as a file dialog lists them); a readdir
 // of it is printed beside. Rounds with an empty stock table and with one stocked album.
 // The medians and the ratio of each round to its floor are printed with the machine load.
-// The listing alone (the children's facts without the tree's items) is timed beside.
-// Usage: foldertree_bench [sub-folders (10000)] [rounds (11)]
+// The sorted names alone and the listing alone (the children's facts without the tree's
+// items) are timed beside.
+// Usage: foldertree_bench [sub-folders (10000)] [rounds (15)]
 
 #include "app/foundation/pathhelpers.h"
 #include "app/mainwindow/navigation/FolderFacts.h"
@@ -74,6 +75,32 @@ double qdirListing(const QString& folder, qsizetype& found)
     return seconds(timer);
 }
 
+// The floor three times over: the fastest of them is the listing's own cost. The first of the
+// three takes the page faults of memory the opening before it gave back to the system, and
+// ran in 15 ms in some runs and 22 ms in others for that.
+struct PlainListing
+{
+    double first = 0;
+    double fastest = 0;
+    double fastestCpu = 0;
+};
+PlainListing plainListings(const QString& folder, qsizetype& found)
+{
+    PlainListing out;
+    for (int i = 0; i < 3; ++i) {
+        const double cpu0 = zvbench::processCpuSeconds();
+        const double wall = qdirListing(folder, found);
+        const double cpu = zvbench::processCpuSeconds() - cpu0;
+        if (i == 0)
+            out.first = wall;
+        if (i == 0 || wall < out.fastest)
+            out.fastest = wall;
+        if (i == 0 || cpu < out.fastestCpu)
+            out.fastestCpu = cpu;
+    }
+    return out;
+}
+
 double readdirListing(const QString& folder)
 {
     QElapsedTimer timer;
@@ -93,7 +120,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const int count = std::max(1, argc > 1 ? std::atoi(argv[1]) : 10000);
-    const int rounds = std::max(1, argc > 2 ? std::atoi(argv[2]) : 11);
+    const int rounds = std::max(1, argc > 2 ? std::atoi(argv[2]) : 15);
     const QString base = QDir::tempPath() + QStringLiteral("/zv-bench-tree");
     const QString big = base + QStringLiteral("/Photos");
     // A data folder of the run's own: the stock table starts empty.
@@ -133,45 +160,51 @@ int main(int argc, char** argv)
             c.AlbumOpen(album, true);
             c.AlbumClose();
         }
-        QList<double> listings, figures, floors, ratios, cpuRatios, readdirs;
+        QList<double> names, listings, figures, floors, firstFloors, ratios, cpuRatios, cpus, readdirs;
         int shown = 0;
         qsizetype listed = 0;
         for (int r = 0; r < rounds; ++r) {
             tree.RemoveNodeChildren(node, true);
             tree.AddDummyChild(node);
-            const double floorCpu0 = zvbench::processCpuSeconds();
-            const double before = qdirListing(big, listed);
-            const double floorCpu1 = zvbench::processCpuSeconds();
+            const PlainListing before = plainListings(big, listed);
+            const double cpu0 = zvbench::processCpuSeconds();
             QElapsedTimer timer;
             timer.start();
             tree.ExpandHandler(node);
             const double figure = seconds(timer);
-            const double figureCpu = zvbench::processCpuSeconds() - floorCpu1;
-            const double floorCpu2 = zvbench::processCpuSeconds();
-            const double after = qdirListing(big, listed);
-            const double floorCpu = (floorCpu1 - floorCpu0 + zvbench::processCpuSeconds() - floorCpu2) / 2;
+            const double figureCpu = zvbench::processCpuSeconds() - cpu0;
+            const PlainListing after = plainListings(big, listed);
             readdirs << readdirListing(big);
-            // The listing without the tree's items, for the items' own share.
+            // The names alone, and the listing without the tree's items, for their shares.
             QElapsedTimer listing;
+            listing.start();
+            const QList<TreeFolderEntry> shownNames = ListTreeChildNames(big);
+            names << seconds(listing);
             listing.start();
             const QList<TreeFolderEntry> kids =
                 ListTreeChildren(big, [&facts](const QString& folder) { return facts.ClassifyFolder(folder); });
             listings << seconds(listing);
             shown = node->childCount();
-            const double floor = (before + after) / 2;
+            const double floor = (before.fastest + after.fastest) / 2;
+            const double floorCpu = (before.fastestCpu + after.fastestCpu) / 2;
             figures << figure;
             floors << floor;
+            firstFloors << (before.first + after.first) / 2;
+            cpus << figureCpu;
             ratios << figure / floor;
             cpuRatios << (floorCpu > 0 ? figureCpu / floorCpu : 0);
         }
-        std::printf("%s: %d nodes (of %d listed); opening %.1f ms, plain listing %.1f ms (readdir %.1f ms); "
-                    "ratio %.2f (rounds %.2f-%.2f), processor time ratio %.2f\n",
+        std::printf("%s: %d nodes (of %d listed); opening %.1f ms (processor time %.1f ms), plain listing %.1f ms "
+                    "(the first of each three %.1f ms; readdir %.1f ms); ratio %.2f (rounds %.2f-%.2f), "
+                    "processor time ratio %.2f\n",
                     stocked ? "one stocked album" : "empty stock table", shown, int(listed),
-                    zvbench::median(figures) * 1e3, zvbench::median(floors) * 1e3, zvbench::median(readdirs) * 1e3,
-                    zvbench::median(ratios), *std::min_element(ratios.begin(), ratios.end()),
-                    *std::max_element(ratios.begin(), ratios.end()), zvbench::median(cpuRatios));
-        std::printf("  of which the listing of the children and their facts %.1f ms, the tree's items the rest\n",
-                    zvbench::median(listings) * 1e3);
+                    zvbench::median(figures) * 1e3, zvbench::median(cpus) * 1e3, zvbench::median(floors) * 1e3,
+                    zvbench::median(firstFloors) * 1e3, zvbench::median(readdirs) * 1e3, zvbench::median(ratios),
+                    *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()),
+                    zvbench::median(cpuRatios));
+        std::printf("  of which the sorted names %.1f ms, the names with the children's facts %.1f ms, the tree's "
+                    "items the rest\n",
+                    zvbench::median(names) * 1e3, zvbench::median(listings) * 1e3);
     }
     return 0;
 }

@@ -54,10 +54,15 @@ NativeAttrs nativeAttrsOf(const QString& folder)
     return ::statfs(enc(folder).constData(), &sfs) == 0 ? nativeAttrsOfType(long(sfs.f_type)) : NativeAttrs::None;
 }
 
-NativeAttrs nativeAttrsOfFd(int folderFd)
+long fileSystemTypeOfFd(int fd)
 {
     struct statfs sfs = {};
-    return ::fstatfs(folderFd, &sfs) == 0 ? nativeAttrsOfType(long(sfs.f_type)) : NativeAttrs::None;
+    return ::fstatfs(fd, &sfs) == 0 ? long(sfs.f_type) : 0;
+}
+
+NativeAttrs nativeAttrsOfFd(int folderFd)
+{
+    return nativeAttrsOfType(fileSystemTypeOfFd(folderFd));
 }
 
 bool nativeHidden(NativeAttrs kind, const QString& path)

@@ -30,53 +30,51 @@ bool sameChar(QChar a, QChar b)
     return a == b || a.toCaseFolded() == b.toCaseFolded();
 }
 
-bool lessByName(const DirEntry& a, const DirEntry& b)
-{
-    return precedesInListing(a.name, b.name);
-}
-
-bool isAscii(const QString& s)
-{
-    for (const QChar c : s) {
-        if (c.unicode() >= 0x80)
-            return false;
-    }
-    return true;
-}
-
-// The order of lessByName. A folder of thousands of entries is sorted on every listing:
-// two names of plain ASCII (most of them) are compared with ASCII's own case folding, which is
-// what the general comparison gives for them, at a fraction of its cost.
+// The order of precedesInListing. A folder of thousands of entries is sorted on every listing:
+// names of plain ASCII (most of them) are compared by their bytes folded to lower case, kept
+// side by side in one buffer, which is what the general comparison gives for them, at a
+// fraction of its cost.
 void sortByName(QList<DirEntry>& entries)
 {
     struct Keyed
     {
-        const DirEntry* entry;
-        bool ascii;
+        qsizetype index;
+        qsizetype at; // the folded name in `folded`; -1: not ASCII
+        qsizetype size;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(size_t(entries.size()));
-    for (const DirEntry& e : std::as_const(entries))
-        keyed.push_back({&e, isAscii(e.name)});
-    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
-    std::sort(keyed.begin(), keyed.end(), [&lower](const Keyed& a, const Keyed& b) {
-        if (!a.ascii || !b.ascii)
-            return lessByName(*a.entry, *b.entry);
-        const QString& x = a.entry->name;
-        const QString& y = b.entry->name;
-        const qsizetype n = std::min(x.size(), y.size());
-        for (qsizetype i = 0; i < n; ++i) {
-            const char16_t p = lower(x.at(i).unicode());
-            const char16_t q = lower(y.at(i).unicode());
-            if (p != q)
-                return p < q;
+    std::vector<char> folded;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QString& name = entries.at(i).name;
+        const qsizetype at = qsizetype(folded.size());
+        bool ascii = true;
+        for (const QChar c : name) {
+            const char16_t u = c.unicode();
+            if (u >= 0x80) {
+                ascii = false;
+                break;
+            }
+            folded.push_back(char(u >= u'A' && u <= u'Z' ? u + 32 : u));
         }
-        return x.size() != y.size() ? x.size() < y.size() : x < y;
+        if (!ascii)
+            folded.resize(size_t(at));
+        keyed.push_back({i, ascii ? at : -1, name.size()});
+    }
+    const char* const keys = folded.data();
+    std::sort(keyed.begin(), keyed.end(), [&entries, keys](const Keyed& a, const Keyed& b) {
+        const QString& x = entries.at(a.index).name;
+        const QString& y = entries.at(b.index).name;
+        if (a.at < 0 || b.at < 0)
+            return precedesInListing(x, y);
+        if (const int c = std::memcmp(keys + a.at, keys + b.at, size_t(std::min(a.size, b.size))))
+            return c < 0;
+        return a.size != b.size ? a.size < b.size : x < y;
     });
     QList<DirEntry> sorted;
     sorted.reserve(entries.size());
     for (const Keyed& k : keyed)
-        sorted.append(*k.entry);
+        sorted.append(std::move(entries[k.index]));
     entries.swap(sorted);
 }
 
@@ -143,31 +141,44 @@ bool entryAt(int dfd, const QByteArray& raw, const QString& folder, const Folder
 // are left out. The folder's ".hidden" is read only when it is listed, and its file system
 // asked through the open folder: a folder of thousands of small ones costs no look-up by
 // path for either.
-FsResult readFromDisk(const QString& folder, const QString& pattern, ListingDetail detail, QList<DirEntry>& out)
+// The name of `folder` inside `parent` when it lies directly there; empty otherwise.
+QByteArray nameInside(const QString& parent, const QString& folder)
+{
+    const qsizetype at = parent.endsWith(QLatin1Char('/')) ? parent.size() : parent.size() + 1;
+    if (parent.isEmpty() || folder.size() <= at || !folder.startsWith(parent) ||
+        folder.at(at - 1) != QLatin1Char('/') || folder.indexOf(QLatin1Char('/'), at) >= 0)
+        return {};
+    return enc(folder.mid(at));
+}
+
+FsResult readFromDisk(const QString& folder, const QString& pattern, ListingDetail detail, QList<DirEntry>& out,
+                      const OpenParent* parent = nullptr, const QString& parentFolder = QString())
 {
     const bool all = takesAll(pattern);
     const qsizetype first = out.size();
     FolderHidden hidden;
     bool hasList = false;
-    const FsResult r = readTypedNames(
-        folder,
-        [&](int dfd, const char* name, unsigned char type) {
-            hasList = hasList || std::strcmp(name, ".hidden") == 0;
-            const QString decoded = QFile::decodeName(name);
-            if (!all && !wildcardMatch(pattern, decoded))
-                return;
-            DirEntry e;
-            // The folder's own record of the type answers where it is sure: no look at the entry.
-            if (detail == ListingDetail::Kinds && type != DT_UNKNOWN && type != DT_LNK) {
-                e.name = decoded;
-                if (type == DT_DIR)
-                    e.attributes |= Attr::Directory;
-            } else if (!statEntry(dfd, name, decoded, e)) {
-                return;
-            }
-            out.append(e);
-        },
-        &hidden.native);
+    const QByteArray childName = parent ? nameInside(parentFolder, folder) : QByteArray();
+    const auto read = [&](const std::function<void(int, const char*, unsigned char)>& visit) {
+        return childName.isEmpty() ? readTypedNames(folder, visit, &hidden.native)
+                                   : readChildTypedNames(*parent, folder, childName, visit, &hidden.native);
+    };
+    const FsResult r = read([&](int dfd, const char* name, unsigned char type) {
+        hasList = hasList || std::strcmp(name, ".hidden") == 0;
+        const QString decoded = QFile::decodeName(name);
+        if (!all && !wildcardMatch(pattern, decoded))
+            return;
+        DirEntry e;
+        // The folder's own record of the type answers where it is sure: no look at the entry.
+        if (detail == ListingDetail::Kinds && type != DT_UNKNOWN && type != DT_LNK) {
+            e.name = decoded;
+            if (type == DT_DIR)
+                e.attributes |= Attr::Directory;
+        } else if (!statEntry(dfd, name, decoded, e)) {
+            return;
+        }
+        out.append(e);
+    });
     if (hasList) {
         const QStringList names = hiddenList(folder);
         hidden.listed = QSet<QString>(names.begin(), names.end());
@@ -193,6 +204,8 @@ struct ListingPass
 {
     int depth = 0;
     ListingDetail detail = ListingDetail::Full;
+    OpenParent parent;            // fd -1: none
+    QString parentFolder;         // this thread's own copy
     QList<FolderSnapshot> recent; // the latest first
 };
 thread_local ListingPass t_listing;
@@ -215,7 +228,8 @@ const FolderSnapshot* snapshotOf(const QString& folder)
     }
     FolderSnapshot s;
     s.folder = folder;
-    s.result = readFromDisk(folder, QStringLiteral("*"), t_listing.detail, s.entries);
+    s.result = readFromDisk(folder, QStringLiteral("*"), t_listing.detail, s.entries,
+                            t_listing.parent.fd >= 0 ? &t_listing.parent : nullptr, t_listing.parentFolder);
     // Sorted once: each question then takes its entries in order.
     sortByName(s.entries);
     recent.prepend(s);
@@ -344,16 +358,39 @@ QString dirFirst(const QString& pattern, int mask)
     return firstListed(pattern, mask);
 }
 
-FolderListingScope::FolderListingScope(ListingDetail detail)
+FolderListingScope::FolderListingScope(ListingDetail detail, const OpenedFolder* parent)
 {
-    if (t_listing.depth++ == 0)
+    if (t_listing.depth++ == 0) {
         t_listing.detail = detail;
+        if (parent && parent->m_fd >= 0) {
+            t_listing.parent = {parent->m_fd, nativeAttrsOfType(parent->m_fsType), parent->m_fsType};
+            t_listing.parentFolder = QString(parent->m_folder.constData(), parent->m_folder.size());
+        }
+    }
 }
 
 FolderListingScope::~FolderListingScope()
 {
-    if (--t_listing.depth == 0)
+    if (--t_listing.depth == 0) {
         t_listing.recent.clear();
+        t_listing.parent = OpenParent();
+        t_listing.parentFolder.clear();
+    }
+}
+
+OpenedFolder::OpenedFolder(const QString& folder) : m_folder(folder)
+{
+    if (folder.isEmpty() || folder.contains(QChar(0)))
+        return;
+    m_fd = ::open(enc(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_fd >= 0)
+        m_fsType = fileSystemTypeOfFd(m_fd);
+}
+
+OpenedFolder::~OpenedFolder()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 namespace fsinternal {

@@ -62,14 +62,37 @@ QString dirFirst(const QString& pattern, int mask);
 // need: its entries have no size, no modified time and no ReadOnly mark, and the folder's own
 // record of each entry's type is taken where the file system keeps one (one look-up fewer an
 // entry, for folders of hundreds of pictures).
+// A scope given an OpenedFolder reads the folders directly inside it through it (see there).
 enum class ListingDetail { Full, Kinds };
+class OpenedFolder;
 class FolderListingScope
 {
 public:
-    explicit FolderListingScope(ListingDetail detail = ListingDetail::Full);
+    explicit FolderListingScope(ListingDetail detail = ListingDetail::Full, const OpenedFolder* parent = nullptr);
     ~FolderListingScope();
     FolderListingScope(const FolderListingScope&) = delete;
     FolderListingScope& operator=(const FolderListingScope&) = delete;
+};
+
+// A folder held open while the folders directly inside it are read, on any number of threads,
+// each in a FolderListingScope given it: each child is opened by its one name relative to it,
+// and one that is no mount point is known to lie on its file system without asking. What is
+// read is the same as without it. A folder that cannot be opened changes nothing.
+class OpenedFolder
+{
+public:
+    explicit OpenedFolder(const QString& folder);
+    ~OpenedFolder();
+    OpenedFolder(const OpenedFolder&) = delete;
+    OpenedFolder& operator=(const OpenedFolder&) = delete;
+
+    const QString& folder() const { return m_folder; }
+
+private:
+    friend class FolderListingScope;
+    QString m_folder;
+    int m_fd = -1;
+    long m_fsType = 0; // its file system's type (statfs's f_type), 0 unknown
 };
 
 // Windows wildcard match of one name, ignoring case: * any run, ? one character.

@@ -9,6 +9,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -119,23 +120,24 @@ struct LinuxDirent64
 
 } // namespace
 
-FsResult readTypedNames(const QString& folder,
-                        const std::function<void(int dirFd, const char* name, unsigned char type)>& visit,
-                        NativeAttrs* native)
+namespace {
+
+constexpr long kExt4Magic = 0xEF53;
+// The position ext4 gives after the last entry of an indexed folder (every folder of one
+// block or more) for a 64-bit reader; no entry has it.
+constexpr int64_t kExt4End = INT64_MAX;
+
+// Reads an open folder to its end and closes it. The read goes on until it returns nothing: a
+// read may end early when a signal arrives, so a short read says nothing about the end. On
+// ext4 (fsType, 0 when unknown) the end is also where the last entry read says the next one
+// lies at the folder's end position: a further read would return nothing without looking, so
+// the one read of a small folder is all it takes.
+FsResult readOpenFolder(int dfd, const QString& folder,
+                        const std::function<void(int dirFd, const char* name, unsigned char type)>& visit, long fsType)
 {
-    // The folder read with getdents64 directly: opendir would also look at the folder's
-    // attributes. The read goes on until it returns nothing: a read may end early when a
-    // signal arrives, so a short read says nothing about the end.
-    const int dfd = ::open(enc(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0)
-        return FsResult::fromErrno(errno, folder);
-    if (native) {
-        struct statfs sfs = {};
-        *native = ::fstatfs(dfd, &sfs) == 0 ? nativeAttrsOfType(long(sfs.f_type)) : NativeAttrs::None;
-    }
     alignas(8) char buffer[32768];
     int err = 0;
-    for (;;) {
+    for (bool atEnd = false; !atEnd;) {
         const long n = ::syscall(SYS_getdents64, dfd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR)
@@ -148,6 +150,7 @@ FsResult readTypedNames(const QString& folder,
         for (long at = 0; at < n;) {
             const auto* d = reinterpret_cast<const LinuxDirent64*>(buffer + at);
             at += d->d_reclen;
+            atEnd = at == n && fsType == kExt4Magic && d->d_off == kExt4End;
             const char* raw = d->d_name;
             if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
                 continue;
@@ -156,6 +159,53 @@ FsResult readTypedNames(const QString& folder,
     }
     ::close(dfd);
     return err ? FsResult::fromErrno(err, folder) : FsResult::success();
+}
+
+} // namespace
+
+FsResult readTypedNames(const QString& folder,
+                        const std::function<void(int dirFd, const char* name, unsigned char type)>& visit,
+                        NativeAttrs* native)
+{
+    // The folder read with getdents64 directly: opendir would also look at the folder's
+    // attributes.
+    const int dfd = ::open(enc(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0)
+        return FsResult::fromErrno(errno, folder);
+    long fsType = 0;
+    if (native) {
+        // The file system is asked anyway: its type also tells where the folder ends.
+        fsType = fileSystemTypeOfFd(dfd);
+        *native = nativeAttrsOfType(fsType);
+    }
+    return readOpenFolder(dfd, folder, visit, fsType);
+}
+
+int openChildOnSameMount(int parentFd, const char* name)
+{
+    if (!*name || std::strchr(name, '/') || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    open_how how = {};
+    how.flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_XDEV | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    return int(::syscall(SYS_openat2, parentFd, name, &how, sizeof how));
+}
+
+FsResult readChildTypedNames(const OpenParent& parent, const QString& folder, const QByteArray& name,
+                             const std::function<void(int dirFd, const char* name, unsigned char type)>& visit,
+                             NativeAttrs* native)
+{
+    // A folder of thousands of sub-folders is read one child after another: each opened by its
+    // one name, and on the parent's file system, as it is no mount point, without asking.
+    // Anything else (a mount point, a link, a kernel without openat2) goes the usual way.
+    const int dfd = parent.fd >= 0 ? openChildOnSameMount(parent.fd, name.constData()) : -1;
+    if (dfd < 0)
+        return readTypedNames(folder, visit, native);
+    if (native)
+        *native = parent.native;
+    return readOpenFolder(dfd, folder, visit, parent.fsType);
 }
 
 QStringList entriesOf(const QString& folder, FsResult& result)

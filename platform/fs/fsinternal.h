@@ -26,6 +26,8 @@ enum class NativeAttrs { None, Fat, Ntfs };
 NativeAttrs nativeAttrsOf(const QString& folder);
 // The same for an open folder.
 NativeAttrs nativeAttrsOfFd(int folderFd);
+// The type of the file system of an open file (statfs's f_type); 0 when it cannot be asked.
+long fileSystemTypeOfFd(int fd);
 // The native hidden attribute of an entry; false where it cannot be read.
 bool nativeHidden(NativeAttrs kind, const QString& path);
 // Sets or clears the native hidden attribute where the file system has one.
@@ -79,6 +81,23 @@ FsResult readNames(const QString& folder, const std::function<void(int dirFd, co
 FsResult readTypedNames(const QString& folder,
                         const std::function<void(int dirFd, const char* name, unsigned char type)>& visit,
                         NativeAttrs* native = nullptr);
+// A folder held open so that the folders directly inside it are read relative to it, with
+// the native attributes of its file system.
+struct OpenParent
+{
+    int fd = -1;
+    NativeAttrs native = NativeAttrs::None;
+    long fsType = 0; // statfs's f_type; 0 unknown
+};
+// Opens the entry `name` of the open folder as a folder, only when it is one on the same mount
+// (no mount point, no link); -1 with errno otherwise (EXDEV, ELOOP, ENOTDIR, ENOSYS...).
+int openChildOnSameMount(int parentFd, const char* name);
+// readTypedNames of `folder`, the entry `name` of the open parent: opened relative to it and
+// given the parent's native attributes where it lies on the same mount; read by its path as
+// readTypedNames does otherwise. The same names and attributes either way.
+FsResult readChildTypedNames(const OpenParent& parent, const QString& folder, const QByteArray& name,
+                             const std::function<void(int dirFd, const char* name, unsigned char type)>& visit,
+                             NativeAttrs* native = nullptr);
 // The order of a folder's listing: names ignoring case, names differing only in case in
 // their own order.
 bool precedesInListing(const QString& a, const QString& b);

@@ -1,5 +1,7 @@
 #include "app/mainwindow/navigation/FolderFacts.h"
 
+#include "app/mainwindow/navigation/foldertreenodes.h"
+
 #include "control/IORVI.h"
 #include "control/base/pathhelpers.h"
 #include "platform/drives/driveservice.h"
@@ -16,15 +18,6 @@
 namespace zv {
 
 namespace {
-
-bool isSkippedFolderName(const QString& name)
-{
-    static const char* const skipped[] = {"System Volume Information", "RECYCLER", "sFolder", "rFolder", "pFolder"};
-    for (const char* s : skipped)
-        if (name.compare(QLatin1String(s), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
 
 // The information files looked for in the folder itself, newest version first: the
 // binary files inside the hidden information folder, then the text files beside it.
@@ -170,7 +163,7 @@ void FolderFacts::CollectSubFolders(const QString& Folder, QStringList& Folders)
         if (!dirList(childPath(folder, QStringLiteral("*")), Attr::Directory, entries).ok())
             return {start, start};
         for (const DirEntry& e : entries)
-            if ((e.attributes & Attr::Directory) && !e.isSymlink && !isSkippedFolderName(e.name))
+            if ((e.attributes & Attr::Directory) && !e.isSymlink && !IsLeftOutFolderName(e.name))
                 Folders.append(childPath(folder, e.name));
         return {start, Folders.size()};
     };

@@ -15,17 +15,6 @@ namespace zv {
 
 namespace {
 
-bool isLeftOutName(const QString& name)
-{
-    static const QStringList names{QStringLiteral("sFolder"), QStringLiteral("rFolder"), QStringLiteral("pFolder"),
-                                   QStringLiteral("System Volume Information"), QStringLiteral("RECYCLER")};
-    for (const QString& n : names) {
-        if (name.compare(n, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
 QString childPath(const QString& folder, const QString& name)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
@@ -40,7 +29,7 @@ QList<DirEntry> shownSubFolders(const QString& folder, int limit)
     if (!dirList(childPath(folder, QStringLiteral("*")), Attr::Directory, entries).ok())
         return shown;
     for (const DirEntry& e : entries) {
-        if (!(e.attributes & Attr::Directory) || e.isSymlink || isLeftOutName(e.name))
+        if (!(e.attributes & Attr::Directory) || e.isSymlink || IsLeftOutFolderName(e.name))
             continue;
         shown.append(e);
         if (shown.size() >= limit)
@@ -57,6 +46,18 @@ bool underPrefix(const QString& path, const QString& prefix)
 }
 
 } // namespace
+
+bool IsLeftOutFolderName(const QString& name)
+{
+    // Asked of every sub-folder of folders of thousands: the length sorts out most names.
+    static const QString names[] = {QStringLiteral("sFolder"), QStringLiteral("rFolder"), QStringLiteral("pFolder"),
+                                    QStringLiteral("System Volume Information"), QStringLiteral("RECYCLER")};
+    for (const QString& n : names) {
+        if (name.size() == n.size() && name.compare(n, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
 
 bool isFixedTreeKey(const QString& key)
 {
@@ -77,14 +78,15 @@ QList<TreeFolderEntry> ListTreeChildNames(const QString& folder)
     return out;
 }
 
-void FindTreeChildFacts(QList<TreeFolderEntry>& children, const FolderKindFn& kindOf,
+void FindTreeChildFacts(const QString& folder, QList<TreeFolderEntry>& children, const FolderKindFn& kindOf,
                         const std::function<void(qsizetype index)>& found)
 {
     // Each child is asked its kind (information files, pictures, the stock table by its
     // drive's identity) and whether it has sub-folders, on all cores: a chunk of children a
-    // job, each reading its children's folders once. The drive and the mount table are asked
-    // once for all the jobs.
+    // job, each reading its children's folders once, through the folder held open. The drive
+    // and the mount table are asked once for all the jobs.
     const DriveLookupScope drives;
+    const OpenedFolder parent(folder);
     const quint64 pass = DriveLookupScope::current();
     TreeFolderEntry* entries = children.data(); // detached here, once: the jobs only write entries
     constexpr qsizetype kChunk = 64;
@@ -94,7 +96,7 @@ void FindTreeChildFacts(QList<TreeFolderEntry>& children, const FolderKindFn& ki
         int((children.size() + kChunk - 1) / kChunk),
         [&](int chunk) {
             const DriveLookupScope joined(pass);
-            const FolderListingScope folders(ListingDetail::Kinds);
+            const FolderListingScope folders(ListingDetail::Kinds, &parent);
             const qsizetype end = std::min(children.size(), (chunk + 1) * kChunk);
             for (qsizetype i = chunk * kChunk; i < end; ++i) {
                 TreeFolderEntry& t = entries[i];
@@ -111,7 +113,7 @@ void FindTreeChildFacts(QList<TreeFolderEntry>& children, const FolderKindFn& ki
 QList<TreeFolderEntry> ListTreeChildren(const QString& folder, const FolderKindFn& kindOf)
 {
     QList<TreeFolderEntry> children = ListTreeChildNames(folder);
-    FindTreeChildFacts(children, kindOf);
+    FindTreeChildFacts(folder, children, kindOf);
     return children;
 }
 

@@ -31,6 +31,10 @@ struct TreeFolderEntry
     bool hasSubFolders = false; // gets the placeholder child
 };
 
+// True for the folders no listing of sub-folders shows: "sFolder", "rFolder", "pFolder",
+// "System Volume Information" and "RECYCLER", in any letter case.
+bool IsLeftOutFolderName(const QString& name);
+
 // True for the fixed keys of the desktop, computer and the two trash nodes.
 bool isFixedTreeKey(const QString& key);
 
@@ -41,10 +45,10 @@ bool isFixedTreeKey(const QString& key);
 QList<TreeFolderEntry> ListTreeChildren(const QString& folder, const FolderKindFn& kindOf);
 
 // The same in two steps: the sub-folders shown, in order, without their facts; then each
-// one's kind and sub-folders, found on all cores, found(i) called on the thread that found
-// the i-th child's (for work of its own on it) before the call returns.
+// one's kind and sub-folders (children of `folder`), found on all cores, found(i) called on
+// the thread that found the i-th child's (for work of its own on it) before the call returns.
 QList<TreeFolderEntry> ListTreeChildNames(const QString& folder);
-void FindTreeChildFacts(QList<TreeFolderEntry>& children, const FolderKindFn& kindOf,
+void FindTreeChildFacts(const QString& folder, QList<TreeFolderEntry>& children, const FolderKindFn& kindOf,
                         const std::function<void(qsizetype index)>& found = {});
 
 // True when the folder has a sub-folder the tree would show (hidden ones and the

@@ -198,7 +198,7 @@ void FolderTreeView::FillNodeChildren(QTreeWidgetItem* node)
     QList<TreeFolderEntry> kids = ListTreeChildNames(key);
     QList<QTreeWidgetItem*> made(kids.size(), nullptr);
     QTreeWidgetItem** itemAt = made.data();
-    FindTreeChildFacts(kids, m_kindOf, [&](qsizetype i) {
+    FindTreeChildFacts(key, kids, m_kindOf, [&](qsizetype i) {
         const TreeFolderEntry& e = kids.at(i);
         const int kind = e.kind >= 0 && e.kind < 3 ? e.kind : 0;
         auto* item = new QTreeWidgetItem();
