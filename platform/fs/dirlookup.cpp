@@ -177,7 +177,7 @@ FsResult readFromDisk(const QString& folder, const QString& pattern, ListingDeta
         } else if (!statEntry(dfd, name, decoded, e)) {
             return;
         }
-        out.append(e);
+        out.append(std::move(e));
     });
     if (hasList) {
         const QStringList names = hiddenList(folder);
@@ -232,7 +232,7 @@ const FolderSnapshot* snapshotOf(const QString& folder)
                             t_listing.parent.fd >= 0 ? &t_listing.parent : nullptr, t_listing.parentFolder);
     // Sorted once: each question then takes its entries in order.
     sortByName(s.entries);
-    recent.prepend(s);
+    recent.prepend(std::move(s));
     if (recent.size() > kKeptFolders)
         recent.removeLast();
     return &recent.first();
@@ -293,6 +293,8 @@ FsResult dirList(const QString& pattern, int mask, QList<DirEntry>& out)
         if (!snapshot->result)
             return snapshot->result;
         const bool all = takesAll(last);
+        if (all)
+            out.reserve(out.size() + snapshot->entries.size());
         for (const DirEntry& e : snapshot->entries) {
             if (maskAccepts(mask, e.attributes) && (all || wildcardMatch(last, e.name)))
                 out.append(e);

@@ -28,10 +28,11 @@ QList<DirEntry> shownSubFolders(const QString& folder, int limit)
         return shown;
     if (!dirList(childPath(folder, QStringLiteral("*")), Attr::Directory, entries).ok())
         return shown;
-    for (const DirEntry& e : entries) {
+    shown.reserve(std::min<qsizetype>(entries.size(), limit));
+    for (DirEntry& e : entries) {
         if (!(e.attributes & Attr::Directory) || e.isSymlink || IsLeftOutFolderName(e.name))
             continue;
-        shown.append(e);
+        shown.append(std::move(e));
         if (shown.size() >= limit)
             break;
     }
@@ -69,11 +70,11 @@ QList<TreeFolderEntry> ListTreeChildNames(const QString& folder)
 {
     // Only files and folders are told apart: no entry needs a look of its own.
     const FolderListingScope folders(ListingDetail::Kinds);
-    const QList<DirEntry> shown = shownSubFolders(folder, 32767);
+    QList<DirEntry> shown = shownSubFolders(folder, 32767);
     QList<TreeFolderEntry> out(shown.size());
     for (qsizetype i = 0; i < shown.size(); ++i) {
         out[i].path = childPath(folder, shown[i].name);
-        out[i].name = shown[i].name;
+        out[i].name = std::move(shown[i].name);
     }
     return out;
 }

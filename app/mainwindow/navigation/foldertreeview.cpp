@@ -213,6 +213,7 @@ void FolderTreeView::FillNodeChildren(QTreeWidgetItem* node)
     });
     QList<QTreeWidgetItem*> items;
     items.reserve(made.size());
+    m_nodes.reserve(m_nodes.size() + made.size());
     for (qsizetype i = 0; i < made.size(); ++i) {
         // A key the tree has already (a folder listed twice) keeps its node.
         QTreeWidgetItem*& slot = m_nodes[kids[i].path];

@@ -1,10 +1,19 @@
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"
+#include "platform/fs/fsinternal.h"
 #include "tests/platform/fs/fstestutil.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+
+#include <dirent.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <functional>
 
 namespace zv {
 namespace {
@@ -188,15 +197,22 @@ TEST(DirLookup, FixedNamesAreFoundWhateverTheirCase)
 
 TEST(DirLookup, ListingsAreSortedByNameIgnoringCase)
 {
+    // Names equal but for case keep the order of their code units; a name that goes on comes
+    // after the one it begins with; names beyond ASCII sort among the others by folded case.
     const QString dir = mkdirs(tempDir() + QStringLiteral("/a"));
-    for (const char* n : {"b.jpg", "C.jpg", "a.jpg", "B2.jpg", "_x.jpg"})
-        writeFile(dir + QLatin1Char('/') + QLatin1String(n), "x");
+    for (const QString& n :
+         {QStringLiteral("b.jpg"), QStringLiteral("C.jpg"), QStringLiteral("a.jpg"), QStringLiteral("B2.jpg"),
+          QStringLiteral("_x.jpg"), QStringLiteral("B.jpg"), QStringLiteral("Ab.jpg"),
+          QStringLiteral("\u00C9t\u00E9.jpg"), QStringLiteral("\u00E9t\u00E9.jpg"), QStringLiteral("\u5199.jpg")})
+        writeFile(dir + QLatin1Char('/') + n, "x");
     QList<DirEntry> entries;
     ASSERT_TRUE(dirList(dir + QStringLiteral("/*.JPG"), 0, entries));
     QStringList names;
     for (const DirEntry& e : entries)
         names.append(e.name);
-    EXPECT_EQ(names, (QStringList{"_x.jpg", "a.jpg", "b.jpg", "B2.jpg", "C.jpg"}));
+    EXPECT_EQ(names, (QStringList{"_x.jpg", "a.jpg", "Ab.jpg", "B.jpg", "b.jpg", "B2.jpg", "C.jpg",
+                                  QStringLiteral("\u00C9t\u00E9.jpg"), QStringLiteral("\u00E9t\u00E9.jpg"),
+                                  QStringLiteral("\u5199.jpg")}));
     EXPECT_EQ(dirFirst(dir + QStringLiteral("/*"), 0), QStringLiteral("_x.jpg"));
 }
 
@@ -266,6 +282,89 @@ TEST(DirLookup, SymbolicLinksAreListedAsWhatTheyPointTo)
     EXPECT_EQ(entries[1].name, QStringLiteral("linkdir"));
     EXPECT_EQ(entries[1].attributes, Attr::Directory);
     EXPECT_TRUE(entries[1].isSymlink);
+}
+
+// The folders inside an open one, read through it: the same entries as by their paths; a
+// folder on the parent's mount takes the parent's native attributes without asking, a link
+// and a mount point are read by their paths and ask their own file system.
+TEST(DirLookup, ChildrenReadThroughTheirOpenParentAreReadAsByPath)
+{
+    const QString parent = mkdirs(tempDir() + QStringLiteral("/parent"));
+    writeFile(parent + QStringLiteral("/plain/a.jpg"), "x");
+    mkdirs(parent + QStringLiteral("/plain/sub"));
+    mkdirs(parent + QStringLiteral("/empty"));
+    writeFile(tempDir() + QStringLiteral("/elsewhere/b.jpg"), "x");
+    ASSERT_TRUE(QFile::link(tempDir() + QStringLiteral("/elsewhere"), parent + QStringLiteral("/link")));
+    writeFile(parent + QStringLiteral("/file"), "x");
+    mkdirs(parent + QStringLiteral("/mnt"));
+
+    // The parent, said to be a FAT disk: what a child takes from it shows.
+    const auto openParent = [&parent] {
+        return fsinternal::OpenParent{::open(QFile::encodeName(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC),
+                                      fsinternal::NativeAttrs::Fat, 0};
+    };
+    fsinternal::OpenParent open = openParent();
+    ASSERT_GE(open.fd, 0);
+    const int fd = open.fd;
+    const auto listing =
+        [](const std::function<FsResult(const std::function<void(int, const char*, unsigned char)>&)>& read,
+           FsResult& result) {
+            QStringList names;
+            result = read([&names](int, const char* name, unsigned char type) {
+                names.append(QFile::decodeName(name) + (type == DT_DIR ? QStringLiteral("/") : QString()));
+            });
+            names.sort();
+            return names;
+        };
+    const auto check = [&](const QString& name, bool inherits) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = parent + QLatin1Char('/') + name;
+        FsResult byPath, throughParent;
+        fsinternal::NativeAttrs own = fsinternal::NativeAttrs::Ntfs, child = fsinternal::NativeAttrs::Ntfs;
+        const QStringList expected =
+            listing([&](const auto& visit) { return fsinternal::readTypedNames(path, visit, &own); }, byPath);
+        const QStringList got = listing(
+            [&](const auto& visit) {
+                return fsinternal::readChildTypedNames(open, path, QFile::encodeName(name), visit, &child);
+            },
+            throughParent);
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(throughParent.ok(), byPath.ok());
+        EXPECT_EQ(child, inherits ? fsinternal::NativeAttrs::Fat : own);
+        return got;
+    };
+    EXPECT_EQ(check(QStringLiteral("plain"), true), (QStringList{"a.jpg", "sub/"}));
+    EXPECT_TRUE(check(QStringLiteral("empty"), true).isEmpty());
+    EXPECT_EQ(check(QStringLiteral("link"), false), (QStringList{"b.jpg"}));
+    errno = 0;
+    EXPECT_LT(fsinternal::openChildOnSameMount(fd, "link"), 0);
+    EXPECT_LT(fsinternal::openChildOnSameMount(fd, "file"), 0);
+    EXPECT_LT(fsinternal::openChildOnSameMount(fd, ".."), 0);
+    EXPECT_LT(fsinternal::openChildOnSameMount(fd, "plain/sub"), 0);
+
+    // A file system mounted on a child, in a mount namespace of a process of its own (where
+    // the system allows one; the exit code 77 says it did not).
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const QByteArray mnt = QFile::encodeName(parent + QStringLiteral("/mnt"));
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("zvtest", mnt.constData(), "tmpfs", 0, "size=1m") != 0)
+            ::_exit(77);
+        writeFile(parent + QStringLiteral("/mnt/c.jpg"), "x");
+        // Opened anew: a folder opened before the namespace was made shows the mounts outside it.
+        open = openParent();
+        const bool crossed = fsinternal::openChildOnSameMount(open.fd, "mnt") < 0 && errno == EXDEV;
+        const QStringList got = check(QStringLiteral("mnt"), false);
+        ::_exit(crossed && got == QStringList{"c.jpg"} && !::testing::Test::HasFailure() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ::close(fd);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no mount namespace of its own for the test";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(DirLookup, SplitLastPart)
