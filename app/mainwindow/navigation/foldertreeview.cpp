@@ -187,8 +187,9 @@ void FolderTreeView::FillNodeChildren(QTreeWidgetItem* node)
         return;
     // A folder's children take a few pictures between them: each is made into an icon here,
     // once. Each child's item is made on the thread that found its facts (an item not yet in
-    // a tree belongs to no widget), and they join the node together: one by one, the view
-    // would lay itself out again for each of thousands.
+    // a tree belongs to no widget), and they join the node in batches, in order, as the leading
+    // ones are complete: one by one, the view would lay itself out again for each of
+    // thousands, and the batches join while the other threads still work.
     QIcon icons[3];
     QString open[3], closed[3];
     for (int kind = 0; kind < 3; ++kind) {
@@ -198,33 +199,39 @@ void FolderTreeView::FillNodeChildren(QTreeWidgetItem* node)
     QList<TreeFolderEntry> kids = ListTreeChildNames(key);
     QList<QTreeWidgetItem*> made(kids.size(), nullptr);
     QTreeWidgetItem** itemAt = made.data();
-    FindTreeChildFacts(key, kids, m_kindOf, [&](qsizetype i) {
-        const TreeFolderEntry& e = kids.at(i);
-        const int kind = e.kind >= 0 && e.kind < 3 ? e.kind : 0;
-        auto* item = new QTreeWidgetItem();
-        item->setText(0, e.name);
-        item->setData(0, kKeyRole, e.path);
-        item->setData(0, kNormalRole, closed[kind]);
-        item->setData(0, kSelectedRole, open[kind]);
-        item->setIcon(0, icons[kind]);
-        if (e.hasSubFolders)
-            new QTreeWidgetItem(item, QStringList{kTreePlaceholder});
-        itemAt[i] = item;
-    });
-    QList<QTreeWidgetItem*> items;
-    items.reserve(made.size());
-    m_nodes.reserve(m_nodes.size() + made.size());
-    for (qsizetype i = 0; i < made.size(); ++i) {
-        // A key the tree has already (a folder listed twice) keeps its node.
-        QTreeWidgetItem*& slot = m_nodes[kids[i].path];
-        if (slot) {
-            delete made[i];
-            continue;
+    m_nodes.reserve(m_nodes.size() + kids.size());
+    qsizetype joined = 0;
+    const auto join = [&](qsizetype ready) {
+        QList<QTreeWidgetItem*> items;
+        items.reserve(ready - joined);
+        for (; joined < ready; ++joined) {
+            // A key the tree has already (a folder listed twice) keeps its node.
+            QTreeWidgetItem*& slot = m_nodes[kids[joined].path];
+            if (slot) {
+                delete made[joined];
+                continue;
+            }
+            slot = made[joined];
+            items.append(made[joined]);
         }
-        slot = made[i];
-        items.append(made[i]);
-    }
-    node->addChildren(items);
+        node->addChildren(items);
+    };
+    FindTreeChildFacts(
+        key, kids, m_kindOf,
+        [&](qsizetype i) {
+            const TreeFolderEntry& e = kids.at(i);
+            const int kind = e.kind >= 0 && e.kind < 3 ? e.kind : 0;
+            auto* item = new QTreeWidgetItem();
+            item->setText(0, e.name);
+            item->setData(0, kKeyRole, e.path);
+            item->setData(0, kNormalRole, closed[kind]);
+            item->setData(0, kSelectedRole, open[kind]);
+            item->setIcon(0, icons[kind]);
+            if (e.hasSubFolders)
+                new QTreeWidgetItem(item, QStringList{kTreePlaceholder});
+            itemAt[i] = item;
+        },
+        join);
 }
 
 bool FolderTreeView::drivesChanged() const
