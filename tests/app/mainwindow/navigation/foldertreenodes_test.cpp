@@ -3,6 +3,7 @@
 
 #include "app/mainwindow/navigation/FolderFacts.h"
 #include "app/mainwindow/navigation/foldertreenodes.h"
+#include "app/mainwindow/navigation/foldertreeview.h"
 #include "control/album/ORVI.h"
 #include "platform/drives/fakedriveservice.h"
 #include "platform/fs/attributes.h"
@@ -13,7 +14,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+#include <atomic>
 #include <optional>
+#include <vector>
 
 using namespace zv;
 
@@ -222,6 +226,46 @@ TEST(FolderTreeNodes, AListingOnAllCoresGivesWhatEachChildGivesAlone)
         EXPECT_EQ(kinds.value(kPictureFolder), 25 + 25 - stocked.size());
         EXPECT_EQ(kids[1].name, QStringLiteral("F001"));
         EXPECT_TRUE(kids[1].hasSubFolders);
+
+        // The leading children are told ready in order, each after its own work was done.
+        QList<TreeFolderEntry> again = ListTreeChildNames(root);
+        std::vector<std::atomic<bool>> found(static_cast<size_t>(again.size()));
+        QList<qsizetype> readyCounts;
+        bool readyBeforeFound = false;
+        FindTreeChildFacts(
+            root, again, {}, [&](qsizetype i) { found[size_t(i)].store(true); },
+            [&](qsizetype n) {
+                for (qsizetype i = readyCounts.isEmpty() ? 0 : readyCounts.last(); i < n; ++i)
+                    readyBeforeFound = readyBeforeFound || !found[size_t(i)].load();
+                readyCounts << n;
+            });
+        EXPECT_FALSE(readyBeforeFound);
+        ASSERT_FALSE(readyCounts.isEmpty());
+        EXPECT_TRUE(std::is_sorted(readyCounts.begin(), readyCounts.end()));
+        EXPECT_EQ(std::adjacent_find(readyCounts.begin(), readyCounts.end()), readyCounts.end());
+        EXPECT_EQ(readyCounts.last(), again.size());
+
+        // The tree's node shows them in that order, each child once with its key, its kind's
+        // pictures and a placeholder where it has sub-folders.
+        FolderTreeView view(base, QString(), [&](const QString& p) { return facts.ClassifyFolder(p); });
+        view.BuildTreeRoot();
+        ASSERT_TRUE(view.RevealFolderInTree(root));
+        QTreeWidgetItem* node = view.node(root);
+        ASSERT_NE(node, nullptr);
+        view.ExpandHandler(node);
+        ASSERT_EQ(node->childCount(), kids.size());
+        for (int i = 0; i < node->childCount(); ++i) {
+            QTreeWidgetItem* item = node->child(i);
+            const TreeFolderEntry& e = kids[i];
+            EXPECT_EQ(FolderTreeView::keyOf(item), e.path);
+            EXPECT_EQ(item->text(0), e.name);
+            EXPECT_EQ(view.node(e.path), item);
+            QString open, closed;
+            FolderImageKeys(e.kind, open, closed);
+            EXPECT_EQ(view.imageKeyOf(item, false), closed) << qPrintable(e.name);
+            EXPECT_EQ(view.imageKeyOf(item, true), open) << qPrintable(e.name);
+            EXPECT_EQ(item->childCount(), e.hasSubFolders ? 1 : 0) << qPrintable(e.name);
+        }
         for (int i = 0; i < 300; i += 12)
             ASSERT_TRUE(QFile::setPermissions(root + QStringLiteral("/F%1").arg(i + 5, 3, 10, QLatin1Char('0')),
                                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
