@@ -135,22 +135,22 @@ bool entryAt(int dfd, const QByteArray& raw, const QString& folder, const Folder
     return true;
 }
 
+// The path of `folder` below `parent` (a name, or names joined by "/"); empty when it does not
+// lie below it.
+QByteArray pathBelow(const QString& parent, const QString& folder)
+{
+    const qsizetype at = parent.endsWith(QLatin1Char('/')) ? parent.size() : parent.size() + 1;
+    if (parent.isEmpty() || folder.size() <= at || !folder.startsWith(parent) || folder.at(at - 1) != QLatin1Char('/'))
+        return {};
+    return enc(folder.mid(at));
+}
+
 // The entries of a folder whose names match the pattern, with their attributes, unsorted.
 // Only those are looked at: a search for one name in a folder of hundreds of thumbnails
 // asks for one entry's attributes, not all. Entries that vanish while the folder is read
 // are left out. The folder's ".hidden" is read only when it is listed, and its file system
 // asked through the open folder: a folder of thousands of small ones costs no look-up by
-// path for either.
-// The name of `folder` inside `parent` when it lies directly there; empty otherwise.
-QByteArray nameInside(const QString& parent, const QString& folder)
-{
-    const qsizetype at = parent.endsWith(QLatin1Char('/')) ? parent.size() : parent.size() + 1;
-    if (parent.isEmpty() || folder.size() <= at || !folder.startsWith(parent) ||
-        folder.at(at - 1) != QLatin1Char('/') || folder.indexOf(QLatin1Char('/'), at) >= 0)
-        return {};
-    return enc(folder.mid(at));
-}
-
+// path for either. A folder below the pass's open parent is opened through it.
 FsResult readFromDisk(const QString& folder, const QString& pattern, ListingDetail detail, QList<DirEntry>& out,
                       const OpenParent* parent = nullptr, const QString& parentFolder = QString())
 {
@@ -158,10 +158,10 @@ FsResult readFromDisk(const QString& folder, const QString& pattern, ListingDeta
     const qsizetype first = out.size();
     FolderHidden hidden;
     bool hasList = false;
-    const QByteArray childName = parent ? nameInside(parentFolder, folder) : QByteArray();
+    const QByteArray childName = parent ? pathBelow(parentFolder, folder) : QByteArray();
     const auto read = [&](const std::function<void(int, const char*, unsigned char)>& visit) {
         return childName.isEmpty() ? readTypedNames(folder, visit, &hidden.native)
-                                   : readChildTypedNames(*parent, folder, childName, visit, &hidden.native);
+                                   : readBelowTypedNames(*parent, folder, childName, visit, &hidden.native);
     };
     const FsResult r = read([&](int dfd, const char* name, unsigned char type) {
         hasList = hasList || std::strcmp(name, ".hidden") == 0;

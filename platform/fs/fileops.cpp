@@ -181,26 +181,35 @@ FsResult readTypedNames(const QString& folder,
     return readOpenFolder(dfd, folder, visit, fsType);
 }
 
-int openChildOnSameMount(int parentFd, const char* name)
+int openBelowOnSameMount(int parentFd, const char* path)
 {
-    if (!*name || std::strchr(name, '/') || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) {
-        errno = EINVAL;
-        return -1;
+    // Names only: no empty, "." or ".." step.
+    for (const char* step = path;;) {
+        const char* end = std::strchr(step, '/');
+        const size_t size = end ? size_t(end - step) : std::strlen(step);
+        if (size == 0 || (step[0] == '.' && (size == 1 || (size == 2 && step[1] == '.')))) {
+            errno = EINVAL;
+            return -1;
+        }
+        if (!end)
+            break;
+        step = end + 1;
     }
     open_how how = {};
     how.flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
     how.resolve = RESOLVE_NO_XDEV | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
-    return int(::syscall(SYS_openat2, parentFd, name, &how, sizeof how));
+    return int(::syscall(SYS_openat2, parentFd, path, &how, sizeof how));
 }
 
-FsResult readChildTypedNames(const OpenParent& parent, const QString& folder, const QByteArray& name,
+FsResult readBelowTypedNames(const OpenParent& parent, const QString& folder, const QByteArray& path,
                              const std::function<void(int dirFd, const char* name, unsigned char type)>& visit,
                              NativeAttrs* native)
 {
     // A folder of thousands of sub-folders is read one child after another: each opened by its
-    // one name, and on the parent's file system, as it is no mount point, without asking.
-    // Anything else (a mount point, a link, a kernel without openat2) goes the usual way.
-    const int dfd = parent.fd >= 0 ? openChildOnSameMount(parent.fd, name.constData()) : -1;
+    // path below the open parent, with no look-up from the root, and on the parent's file
+    // system, as the way down crosses no mount point, without asking. Anything else (a mount
+    // point, a link on the way, a kernel without openat2) goes the usual way.
+    const int dfd = parent.fd >= 0 ? openBelowOnSameMount(parent.fd, path.constData()) : -1;
     if (dfd < 0)
         return readTypedNames(folder, visit, native);
     if (native)

@@ -89,13 +89,14 @@ struct OpenParent
     NativeAttrs native = NativeAttrs::None;
     long fsType = 0; // statfs's f_type; 0 unknown
 };
-// Opens the entry `name` of the open folder as a folder, only when it is one on the same mount
-// (no mount point, no link); -1 with errno otherwise (EXDEV, ELOOP, ENOTDIR, ENOSYS...).
-int openChildOnSameMount(int parentFd, const char* name);
-// readTypedNames of `folder`, the entry `name` of the open parent: opened relative to it and
-// given the parent's native attributes where it lies on the same mount; read by its path as
-// readTypedNames does otherwise. The same names and attributes either way.
-FsResult readChildTypedNames(const OpenParent& parent, const QString& folder, const QByteArray& name,
+// Opens the folder at `path` below the open folder (names joined by "/", no "." or ".."), only
+// when the way down crosses no mount point and no link; -1 with errno otherwise (EXDEV,
+// ELOOP, ENOTDIR, EINVAL, ENOSYS...).
+int openBelowOnSameMount(int parentFd, const char* path);
+// readTypedNames of `folder`, which lies at `path` below the open parent: opened through it
+// and given the parent's native attributes where the way down stays on its mount; read by
+// its path as readTypedNames does otherwise. The same names and attributes either way.
+FsResult readBelowTypedNames(const OpenParent& parent, const QString& folder, const QByteArray& path,
                              const std::function<void(int dirFd, const char* name, unsigned char type)>& visit,
                              NativeAttrs* native = nullptr);
 // The order of a folder's listing: names ignoring case, names differing only in case in

@@ -284,16 +284,17 @@ TEST(DirLookup, SymbolicLinksAreListedAsWhatTheyPointTo)
     EXPECT_TRUE(entries[1].isSymlink);
 }
 
-// The folders inside an open one, read through it: the same entries as by their paths; a
-// folder on the parent's mount takes the parent's native attributes without asking, a link
-// and a mount point are read by their paths and ask their own file system.
+// The folders below an open one, read through it: the same entries as by their paths; a
+// folder on the parent's mount takes the parent's native attributes without asking, one
+// reached through a link or a mount point is read by its path and asks its own file system.
 TEST(DirLookup, ChildrenReadThroughTheirOpenParentAreReadAsByPath)
 {
     const QString parent = mkdirs(tempDir() + QStringLiteral("/parent"));
     writeFile(parent + QStringLiteral("/plain/a.jpg"), "x");
-    mkdirs(parent + QStringLiteral("/plain/sub"));
     mkdirs(parent + QStringLiteral("/empty"));
+    writeFile(parent + QStringLiteral("/plain/sub/d.jpg"), "x");
     writeFile(tempDir() + QStringLiteral("/elsewhere/b.jpg"), "x");
+    mkdirs(tempDir() + QStringLiteral("/elsewhere/deep"));
     ASSERT_TRUE(QFile::link(tempDir() + QStringLiteral("/elsewhere"), parent + QStringLiteral("/link")));
     writeFile(parent + QStringLiteral("/file"), "x");
     mkdirs(parent + QStringLiteral("/mnt"));
@@ -325,7 +326,7 @@ TEST(DirLookup, ChildrenReadThroughTheirOpenParentAreReadAsByPath)
             listing([&](const auto& visit) { return fsinternal::readTypedNames(path, visit, &own); }, byPath);
         const QStringList got = listing(
             [&](const auto& visit) {
-                return fsinternal::readChildTypedNames(open, path, QFile::encodeName(name), visit, &child);
+                return fsinternal::readBelowTypedNames(open, path, QFile::encodeName(name), visit, &child);
             },
             throughParent);
         EXPECT_EQ(got, expected);
@@ -334,13 +335,14 @@ TEST(DirLookup, ChildrenReadThroughTheirOpenParentAreReadAsByPath)
         return got;
     };
     EXPECT_EQ(check(QStringLiteral("plain"), true), (QStringList{"a.jpg", "sub/"}));
+    EXPECT_EQ(check(QStringLiteral("plain/sub"), true), (QStringList{"d.jpg"}));
     EXPECT_TRUE(check(QStringLiteral("empty"), true).isEmpty());
-    EXPECT_EQ(check(QStringLiteral("link"), false), (QStringList{"b.jpg"}));
-    errno = 0;
-    EXPECT_LT(fsinternal::openChildOnSameMount(fd, "link"), 0);
-    EXPECT_LT(fsinternal::openChildOnSameMount(fd, "file"), 0);
-    EXPECT_LT(fsinternal::openChildOnSameMount(fd, ".."), 0);
-    EXPECT_LT(fsinternal::openChildOnSameMount(fd, "plain/sub"), 0);
+    EXPECT_EQ(check(QStringLiteral("link"), false), (QStringList{"b.jpg", "deep/"}));
+    EXPECT_TRUE(check(QStringLiteral("link/deep"), false).isEmpty());
+    for (const char* refused : {"link", "link/deep", "file", "..", "plain/../plain", "plain//sub", "./plain", ""}) {
+        SCOPED_TRACE(refused);
+        EXPECT_LT(fsinternal::openBelowOnSameMount(fd, refused), 0);
+    }
 
     // A file system mounted on a child, in a mount namespace of a process of its own (where
     // the system allows one; the exit code 77 says it did not).
@@ -354,9 +356,12 @@ TEST(DirLookup, ChildrenReadThroughTheirOpenParentAreReadAsByPath)
         writeFile(parent + QStringLiteral("/mnt/c.jpg"), "x");
         // Opened anew: a folder opened before the namespace was made shows the mounts outside it.
         open = openParent();
-        const bool crossed = fsinternal::openChildOnSameMount(open.fd, "mnt") < 0 && errno == EXDEV;
+        mkdirs(parent + QStringLiteral("/mnt/inner"));
+        const bool crossed = fsinternal::openBelowOnSameMount(open.fd, "mnt") < 0 && errno == EXDEV &&
+                             fsinternal::openBelowOnSameMount(open.fd, "mnt/inner") < 0 && errno == EXDEV;
         const QStringList got = check(QStringLiteral("mnt"), false);
-        ::_exit(crossed && got == QStringList{"c.jpg"} && !::testing::Test::HasFailure() ? 0 : 1);
+        check(QStringLiteral("mnt/inner"), false);
+        ::_exit(crossed && got == (QStringList{"c.jpg", "inner/"}) && !::testing::Test::HasFailure() ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
