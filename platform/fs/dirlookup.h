@@ -62,7 +62,7 @@ QString dirFirst(const QString& pattern, int mask);
 // need: its entries have no size, no modified time and no ReadOnly mark, and the folder's own
 // record of each entry's type is taken where the file system keeps one (one look-up fewer an
 // entry, for folders of hundreds of pictures).
-// A scope given an OpenedFolder reads the folders directly inside it through it (see there).
+// A scope given an OpenedFolder reads the folders below it through it (see there).
 enum class ListingDetail { Full, Kinds };
 class OpenedFolder;
 class FolderListingScope
@@ -74,9 +74,9 @@ public:
     FolderListingScope& operator=(const FolderListingScope&) = delete;
 };
 
-// A folder held open while the folders directly inside it are read, on any number of threads,
-// each in a FolderListingScope given it: each child is opened by its one name relative to it,
-// and one that is no mount point is known to lie on its file system without asking. What is
+// A folder held open while the folders below it are read, on any number of threads, each in
+// a FolderListingScope given it: each is opened through it by its path below it, and one whose
+// way down crosses no mount point is known to lie on its file system without asking. What is
 // read is the same as without it. A folder that cannot be opened changes nothing.
 class OpenedFolder
 {

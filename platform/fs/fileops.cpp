@@ -123,8 +123,8 @@ struct LinuxDirent64
 namespace {
 
 constexpr long kExt4Magic = 0xEF53;
-// The position ext4 gives after the last entry of an indexed folder (every folder of one
-// block or more) for a 64-bit reader; no entry has it.
+// The position ext4 gives after the last entry of a folder it reads through its index (every
+// folder where the file system's folder index is on) to a 64-bit reader; no entry has it.
 constexpr int64_t kExt4End = INT64_MAX;
 
 // Reads an open folder to its end and closes it. The read goes on until it returns nothing: a
