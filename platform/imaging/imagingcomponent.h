@@ -80,6 +80,12 @@ public:
     ImageResult computeHistogram(ToneChannel channel);
     int64_t histogramCount(int level) const;
 
+    // The bitmap as a band of a taller picture, its rows from firstRow down: rectangles, lines
+    // and texts are then placed in the picture's coordinates and draw into the band exactly
+    // the pixels they would draw into the whole picture. 0 (the bitmap is the picture) unless set.
+    void setFirstRow(int firstRow) { m_firstRow = firstRow; }
+    int firstRow() const { return m_firstRow; }
+
     // Drawing into the bitmap with the pen.
     void setPenColour(QColor colour) { m_pen = colour; }
     void setPenWidth(int width) { m_penWidth = std::max(1, width); }
@@ -116,6 +122,7 @@ private:
     Histogram m_histogram{};
     QColor m_pen = Qt::black;
     int m_penWidth = 1;
+    int m_firstRow = 0;
     QFont m_font;
     double m_pixelsPerPoint = 96.0 / 72.0;
     QColor m_textColour = Qt::black;
