@@ -1,5 +1,6 @@
 #include "app/printing/printmaker/printpagedraw.h"
 
+#include "app/foundation/paralleljobs.h"
 #include "app/foundation/textdrawing.h"
 #include "control/base/derivednames.h"
 #include "control/base/pathhelpers.h"
@@ -296,8 +297,13 @@ std::vector<SheetPrintResult> PrintSheetsToFiles(const PageContext& ctx, QSizeF 
     }
     const std::vector<QLineF> cutting =
         !ctx.borderless && ctx.cond.CuttingLine == 1 ? CuttingLines(l) : std::vector<QLineF>();
-    // Each sheet is planned from its photos' headers on the worker that writes it.
-    WriteRunDocuments(documents, PhotosAtOnce(PhotoBytesOf(ctx.list.PrintPics, ctx.list.PrintN)), [&](size_t k) {
+    // The sheets are planned from their photos' headers on all cores (as many at once as
+    // pictures loaded whole to be measured allow), then written as many at once as the photos
+    // they will hold allow.
+    ParallelJobsOptions planning;
+    planning.threads = PhotosAtOnce(PhotoBytesOf(ctx.list.PrintPics, ctx.list.PrintN));
+    runWindowJobs(int(sheets.size()), [&](int i) {
+        const size_t k = size_t(i);
         Planned& w = planned[k];
         const int page = sheets[k].page;
         PrintPage sheet{paper, {}};
@@ -327,7 +333,9 @@ std::vector<SheetPrintResult> PrintSheetsToFiles(const PageContext& ctx, QSizeF 
             }
         }
         documents[k].pages.push_back(std::move(sheet));
-    });
+        return true;
+    }, planning);
+    WriteRunDocuments(documents, DocumentsAtOnce(documents));
 
     for (size_t k = 0; k < sheets.size(); ++k) {
         const RunDocument& d = documents[k];
