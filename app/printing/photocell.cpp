@@ -185,6 +185,37 @@ namespace {
 // Rows a printed photo is drawn in at a time: a few megabytes of pixels, and a multiple of 16
 // so that each band starts on the blocks the PDF's JPEG coding gives the whole photo.
 constexpr int kBandRows = 256;
+constexpr int kBandStep = 16;
+
+// Where the bands of a photo of height rows start: every kBandRows rows, moved down past
+// any text that decorate draws across the start. A text cut at the top of its image is
+// smoothed a little differently from the same text inside it; so each text lies whole in
+// the bands it shows in, and the bands hold the pixels of the whole photo.
+std::vector<int> bandTops(ImagingComponent& lead, int height, const std::function<void(ImagingComponent&)>& decorate)
+{
+    std::vector<QRectF> texts;
+    lead.setBitmap(QImage());
+    lead.setTextsPlacedOnly(&texts);
+    decorate(lead);
+    lead.setTextsPlacedOnly(nullptr);
+    const auto crossed = [&](int row) {
+        for (const QRectF& t : texts) {
+            // Room for letters reaching beyond the font's line.
+            const double pad = t.height() / 4 + 2;
+            if (t.top() - pad < row && row < t.bottom() + pad)
+                return true;
+        }
+        return false;
+    };
+    std::vector<int> tops;
+    for (int top = 0; top < height;) {
+        tops.push_back(top);
+        top += kBandRows;
+        while (top < height && crossed(top))
+            top += kBandStep;
+    }
+    return tops;
+}
 
 // The bands of size read from reader, each decorated and handed to draw, each one row taller
 // than its share (but the last), the row the next band starts with.
@@ -196,11 +227,14 @@ ImageResult drawBands(ImagingComponent& lead, jpeg::BandReader& reader, QSize si
         ImagingComponent& lead;
         ~FirstRowBack() { lead.setFirstRow(0); }
     } back{lead};
+    const std::vector<int> tops = bandTops(lead, size.height(), decorate);
     // The shared row as read, before the band above it was drawn on.
     QByteArray shared;
     const qsizetype rowBytes = qsizetype(size.width()) * 4;
-    for (int top = 0; top < size.height(); top += kBandRows) {
-        const int rows = std::min(kBandRows + 1, size.height() - top);
+    for (size_t i = 0; i < tops.size(); ++i) {
+        const int top = tops[i];
+        const bool last = i + 1 == tops.size();
+        const int rows = last ? size.height() - top : tops[i + 1] - top + 1;
         QImage band(size.width(), rows, QImage::Format_RGB32);
         if (band.isNull())
             return ImageResult::failure(ImageStatus::TooLarge, OutOfMemoryReason());
@@ -212,7 +246,7 @@ ImageResult drawBands(ImagingComponent& lead, jpeg::BandReader& reader, QSize si
         const ImageResult read = reader.read(band, from, rows - from);
         if (!read.ok())
             return read;
-        if (top + kBandRows < size.height())
+        if (!last)
             shared = QByteArray(reinterpret_cast<const char*>(band.constScanLine(rows - 1)), rowBytes);
         // The component's bitmap alone holds the band, so that drawing into it copies nothing.
         lead.setBitmap(band);

@@ -232,6 +232,13 @@ double ImagingComponent::textHeight(const QString& text) const
 
 ImageResult ImagingComponent::drawText(const QString& text)
 {
+    if (m_placed) {
+        const QSizeF size = measureText(m_font, text);
+        const double edge = m_textEdge ? 1 : 0;
+        m_placed->push_back(QRectF(m_textRect.left() - edge, m_textRect.top() - edge, size.width() + 2 * edge,
+                                   size.height() + 2 * edge));
+        return ImageResult::success();
+    }
     if (m_bitmap.isNull())
         return noBitmap();
     zv::drawText(m_bitmap, m_textRect.topLeft(), text, m_font, m_textColour, m_textEdge, m_firstRow);

@@ -15,6 +15,7 @@
 #include <QRectF>
 
 #include <optional>
+#include <vector>
 
 namespace zv {
 
@@ -106,6 +107,10 @@ public:
     double textHeight(const QString& text) const;
     void setTextRect(const QRectF& rect) { m_textRect = rect; }
     ImageResult drawText(const QString& text);
+    // While a list is set, texts are placed but not drawn: drawText adds the rectangle the
+    // text covers (its edging included, in the picture's coordinates) to the list, so that a
+    // caller learns which rows its texts cover before it draws them. Null: texts are drawn.
+    void setTextsPlacedOnly(std::vector<QRectF>* placed) { m_placed = placed; }
 
     // Saving: GIF and palette PNG save pixels of the transparent colour transparent while it is on.
     void setTransparentColour(QColor colour) { m_transparentColour = colour; }
@@ -128,6 +133,7 @@ private:
     QColor m_textColour = Qt::black;
     std::optional<QColor> m_textEdge;
     QRectF m_textRect;
+    std::vector<QRectF>* m_placed = nullptr;
     QColor m_transparentColour = Qt::white;
     bool m_transparent = false;
 };

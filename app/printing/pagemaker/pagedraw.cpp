@@ -146,17 +146,6 @@ ImageResult renderPhoto(ImagingComponent& lead, const PageDrawContext& ctx, int 
                            });
 }
 
-// The printed photo of the entry handed to draw, whole or in bands (DrawCellPictureInBands).
-ImageResult drawPrintedPhoto(ImagingComponent& lead, const PageDrawContext& ctx, int entry,
-                             const PictureSource::Draw& draw)
-{
-    CellRender r;
-    return renderPhotoWith(lead, ctx, entry, ctx.g.CellW, ctx.g.CellH, true, 1, r,
-                           [&](const CellSource& source, bool trim, const QRectF& crop, double ww, double hw,
-                               const std::function<void(ImagingComponent&)>& decorate) {
-                               return DrawCellPictureInBands(lead, source, trim, crop, ww, hw, decorate, draw);
-                           });
-}
 
 // The captions above and below the photo, on the page at (X, Y) scaled by t.scale.
 void drawOutsideCaptions(CellTarget& t, const PageDrawContext& ctx, int entry, double X, double Y, double W,
@@ -624,7 +613,7 @@ std::vector<PagePrintResult> PrintLayoutPagesToFiles(PrintControl& printer, cons
                     p.source = std::make_shared<MadeWhenDrawn>(
                         [ctx, n, path](const PictureSource::Draw& draw, QString& reason) {
                             return MakePrintedPhoto(
-                                [&](ImagingComponent& own) { return drawPrintedPhoto(own, ctx, n, draw); }, path,
+                                [&](ImagingComponent& own) { return DrawPrintedPagePhoto(own, ctx, n, draw); }, path,
                                 reason);
                         },
                         printed,
@@ -660,6 +649,17 @@ std::vector<PagePrintResult> PrintLayoutPagesToFiles(PrintControl& printer, cons
         }
     }
     return results;
+}
+
+ImageResult DrawPrintedPagePhoto(ImagingComponent& lead, const PageDrawContext& ctx, int entry,
+                                 const PictureSource::Draw& draw)
+{
+    CellRender r;
+    return renderPhotoWith(lead, ctx, entry, ctx.g.CellW, ctx.g.CellH, true, 1, r,
+                           [&](const CellSource& source, bool trim, const QRectF& crop, double ww, double hw,
+                               const std::function<void(ImagingComponent&)>& decorate) {
+                               return DrawCellPictureInBands(lead, source, trim, crop, ww, hw, decorate, draw);
+                           });
 }
 
 ActualSizeCell ActualSizePageCell(ImagingComponent& lead, const PageDrawContext& ctx, int entry, int qx, int qy)

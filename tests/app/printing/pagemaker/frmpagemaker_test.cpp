@@ -6,11 +6,14 @@
 #include "platform/fs/safewrite.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/picturebox/picturebox.h"
+#include "platform/imaging/imagingcomponent.h"
 #include "platform/printing/printcontrol.h"
+#include "platform/printing/recordingprintbackend.h"
 #include "platform/printing/systemprintbackend.h"
 #include "platform/text/cp932.h"
 #include "tests/support/pdftools.h"
 #include "tests/support/peakrss.h"
+#include "tests/support/printbands.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +210,47 @@ TEST(frmPageMaker, TwentyPagesOfTwelveMegapixelPhotosPrintWithinTheMemoryBudget)
     ASSERT_TRUE(peak.has_value());
     // The run's own memory: what the child held before it comes on top.
     EXPECT_LT(peak->growth(), qint64(256) * 1024 * 1024) << "the run took " << peak->growth() / (1024 * 1024) << " MB";
+}
+
+// A page's photo printed to a file is read in bands and captioned band by band: put back
+// together the bands are, pixel for pixel, the photo a printer gets made whole, its inside
+// captions (the title at the top, the date, time and comment at the bottom) where bands of
+// 256 rows would cut them.
+TEST(frmPageMaker, APhotoPrintedInBandsIsThePhotoAPrinterGetsWhole)
+{
+    RecordingPrintBackend recording;
+    Maker m;
+    m.printer.setBackend(&recording);
+    m.select(1, QSize(3000, 2250));
+    ASSERT_TRUE(test::writeFile(m.host.OpenAlbFolder + QStringLiteral("/P1.jpg"), test::noisyJpeg(3000, 2250)));
+    orvi::PictureInfo& pic = (*m.pics)[0];
+    pic.Title = QStringLiteral("帯の境を越える表題の行が三行に折り返して続き、まだ続いてさらに続く");
+    pic.Comment = QStringLiteral("一行目\r\n二行目のコメント\r\n三行目\r\n四行目");
+    pic.TakeDate = 45000.5;
+    auto w = m.open();
+    w->Command1_Click(3);
+    PageCondition& c = m.session.PageCond;
+    c.TextPosition = 0;
+    c.TitleDisp = c.CommentDisp = c.DateDisp = c.TimeDisp = 1;
+    c.TitlePoint = 24;
+    const PageDrawContext ctx{w->pageGeometry(),    w->list(), m.session.texts, m.session.PageCond, 0,
+                              w->paths().PageFolder, 15};
+    ASSERT_TRUE(PrintLayoutPage(m.printer, ctx, 0).ok);
+    ASSERT_EQ(recording.documents().size(), 1);
+    QImage whole;
+    for (const PrintOp& op : recording.documents()[0].pages.at(0).ops) {
+        if (const auto* picture = std::get_if<PrintPicture>(&op))
+            whole = picture->image;
+    }
+    ASSERT_FALSE(whole.isNull());
+    ImagingComponent own;
+    ImageResult drawn;
+    const test::AssembledBands bands =
+        test::assembleBands([&](const PictureSource::Draw& draw) { drawn = DrawPrintedPagePhoto(own, ctx, 0, draw); });
+    ASSERT_TRUE(drawn.ok()) << drawn.message.toStdString();
+    EXPECT_GT(bands.bands, 3);
+    EXPECT_TRUE(bands.tiled);
+    EXPECT_TRUE(bands.image == whole);
 }
 
 TEST(frmPageMaker, ThirteenPicturesMakeThreePagesAndPrintAllOrTheOneOnShow)
