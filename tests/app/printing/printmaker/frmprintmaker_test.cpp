@@ -447,20 +447,23 @@ TEST(frmPrintMaker, AFailingCellEndsItsSheetCountsWhatPrintedAndIsNamed)
 
 // Without a printer the sheets become files written at once, each photo made as its sheet is
 // written. A photo that cannot be made, whether its header is damaged or its data cut short,
-// ends its sheet there as on a printer: the sheet's file holds the photos before it, only
-// those count as printed, the sheet is named in the report with the files, and the other
-// sheet is whole.
+// ends its sheet there as on a printer: the sheet's file holds the photos before it (and the
+// bands of a large photo read before its data ran out), only those count as printed, the
+// sheet is named in the report with the files, and the other sheet is whole.
 TEST(frmPrintMaker, AFailingPhotoEndsItsSheetFileAndTheOtherSheetIsWhole)
 {
     const QByteArray good = test::tinyJpeg(400, 300, 0x00ff00);
     const qsizetype scan = good.indexOf(QByteArray("\xFF\xDA", 2));
     ASSERT_GT(scan, 0);
+    const QByteArray large = test::noisyJpeg(4000, 3000);
     const struct
     {
         const char* what;
         QByteArray bytes;
-    } cases[] = {{"damaged header", QByteArray("\xFF\xD8\xFF\xE0 not a picture", 20)},
-                 {"data cut short", good.left(scan + 14)}};
+        bool bandsDrawn;
+    } cases[] = {{"damaged header", QByteArray("\xFF\xD8\xFF\xE0 not a picture", 20), false},
+                 {"data cut short", good.left(scan + 14), false},
+                 {"a large photo's data cut short", large.left(large.size() / 2), true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (const QString& old : pdfsIn(documents()))
@@ -491,7 +494,11 @@ TEST(frmPrintMaker, AFailingPhotoEndsItsSheetFileAndTheOtherSheetIsWhole)
         const QStringList made = pdfsIn(documents());
         ASSERT_EQ(made.size(), 2);
         EXPECT_TRUE(made[0].endsWith(QStringLiteral("-p01.pdf"))) << made[0].toStdString();
-        EXPECT_EQ(test::pdfImageCount(documents() + QLatin1Char('/') + made[0]), 2) << "what was drawn is kept";
+        const int drawn = test::pdfImageCount(documents() + QLatin1Char('/') + made[0]);
+        if (c.bandsDrawn)
+            EXPECT_GT(drawn, 2) << "what was drawn is kept";
+        else
+            EXPECT_EQ(drawn, 2) << "what was drawn is kept";
         EXPECT_EQ(test::pdfImageCount(documents() + QLatin1Char('/') + made[1]), 4);
         EXPECT_EQ(test::pdfTitle(documents() + QLatin1Char('/') + made[1]),
                   QStringLiteral("プリントメーカー 用紙 2/2"));
