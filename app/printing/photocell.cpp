@@ -140,7 +140,8 @@ JpegCut jpegCutFor(QSize loaded, bool trim, const QRectF& crop, double w, double
     if (part.isEmpty() || whole.isEmpty())
         return {};
     JpegCut cut;
-    cut.cover = QSize(int(std::ceil(w * whole.width() / part.width())), int(std::ceil(h * whole.height() / part.height())));
+    cut.cover =
+        QSize(int(std::ceil(w * whole.width() / part.width())), int(std::ceil(h * whole.height() / part.height())));
     const QSize decoded = jpeg::decodedSize(loaded, cut.cover);
     const double fx = decoded.width() / whole.width(), fy = decoded.height() / whole.height();
     cut.keep = trim ? croppedRect(decoded, QRectF(crop.x() * fx, crop.y() * fy, crop.width() * fx, crop.height() * fy))
@@ -401,8 +402,7 @@ struct CellPlan
 };
 
 // False, with result, when there is nothing more to do: a failure, or nothing to draw.
-bool planCell(ImagingComponent& lead, const CellRequest& request, CellPicture& out, CellPlan& plan,
-              ImageResult& result)
+bool planCell(ImagingComponent& lead, const CellRequest& request, CellPicture& out, CellPlan& plan, ImageResult& result)
 {
     out = CellPicture{};
     bool drawable = false;
@@ -468,8 +468,7 @@ ImageResult DrawPrintedCell(ImagingComponent& lead, const CellRequest& request, 
         [&](ImagingComponent& band) { decorateCell(band, request, fit, plan); }, draw);
 }
 
-bool MakePrintedPhoto(const std::function<ImageResult(ImagingComponent&)>& make, const QString& path,
-                      QString& reason)
+bool MakePrintedPhoto(const std::function<ImageResult(ImagingComponent&)>& make, const QString& path, QString& reason)
 {
     ImagingComponent own;
     const ImageResult made = MadeWithinMemory([&] { return make(own); });
@@ -605,8 +604,8 @@ int DocumentsAtOnce(const std::vector<RunDocument>& documents)
         for (const PrintPage& page : d.pages) {
             for (const PrintOp& op : page.ops) {
                 if (const auto* picture = std::get_if<PrintPicture>(&op)) {
-                    const qint64 bytes = picture->source ? picture->source->bytesHeld()
-                                                         : qint64(picture->image.sizeInBytes());
+                    const qint64 bytes =
+                        picture->source ? picture->source->bytesHeld() : qint64(picture->image.sizeInBytes());
                     largest = std::max(largest, bytes);
                 }
             }

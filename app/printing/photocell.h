@@ -158,8 +158,8 @@ private:
 // header; another picture is loaded to be measured and let go of) and how it is stored.
 struct PrintedHeader
 {
-    QSize loaded;              // empty: nothing to draw
-    bool jpeg = false;         // a JPEG, its pixels not yet decoded
+    QSize loaded;               // empty: nothing to draw
+    bool jpeg = false;          // a JPEG, its pixels not yet decoded
     bool multipleScans = false; // a JPEG of several scans (progressive)
     qint64 fileBytes = 0;
 };
@@ -189,8 +189,7 @@ QString OutOfMemoryReason();
 
 // A printed photo made and drawn by make in an imaging component of its own; false with the
 // reason when it cannot be made (running out of memory among the reasons).
-bool MakePrintedPhoto(const std::function<ImageResult(ImagingComponent&)>& make, const QString& path,
-                      QString& reason);
+bool MakePrintedPhoto(const std::function<ImageResult(ImagingComponent&)>& make, const QString& path, QString& reason);
 
 // A document of a run (one a sheet or page) that becomes a PDF file of its own.
 struct DocumentFile

@@ -1,11 +1,11 @@
 #include "platform/imaging/jpegcodec.h"
 
 #include <cmath>
-#include <cstring>
-#include <vector>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -412,8 +412,8 @@ struct BandReader::State
     bool cmyk = false;
     bool invertedCmyk = false;
     QRect keep;
-    int cut = 0;        // decoded columns before the kept ones
-    JDIMENSION width = 0; // decoded columns a row
+    int cut = 0;            // decoded columns before the kept ones
+    JDIMENSION width = 0;   // decoded columns a row
     std::vector<uchar> row; // a decoded row when more than the kept columns are decoded
     int next = 0;
     ImageResult failed = ImageResult::success();
@@ -483,6 +483,5 @@ int BandReader::rowsRead() const
 {
     return m->next;
 }
-
 
 } // namespace zv::jpeg

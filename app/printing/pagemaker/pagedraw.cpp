@@ -146,7 +146,6 @@ ImageResult renderPhoto(ImagingComponent& lead, const PageDrawContext& ctx, int 
                            });
 }
 
-
 // The captions above and below the photo, on the page at (X, Y) scaled by t.scale.
 void drawOutsideCaptions(CellTarget& t, const PageDrawContext& ctx, int entry, double X, double Y, double W,
                          const CellRender& r)

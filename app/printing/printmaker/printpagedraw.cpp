@@ -302,39 +302,42 @@ std::vector<SheetPrintResult> PrintSheetsToFiles(const PageContext& ctx, QSizeF 
     // they will hold allow.
     ParallelJobsOptions planning;
     planning.threads = PhotosAtOnce(PhotoBytesOf(ctx.list.PrintPics, ctx.list.PrintN));
-    runWindowJobs(int(sheets.size()), [&](int i) {
-        const size_t k = size_t(i);
-        Planned& w = planned[k];
-        const int page = sheets[k].page;
-        PrintPage sheet{paper, {}};
-        for (const QLineF& line : cutting)
-            sheet.ops.push_back(PrintLine{line.p1(), line.p2(), 0, 0});
-        for (int y = 0; y < l.CellYN && w.failure.isEmpty(); ++y) {
-            for (int x = 0; x < l.CellXN; ++x) {
-                const int n = page * l.CellYN * l.CellXN + y * l.CellXN + x;
-                if (n >= l.TotalCopies || size_t(n) >= l.SheetCells.size())
-                    continue;
-                const int entry = l.SheetCell(page, y, x);
-                PlannedCell cell;
-                const ImageResult made = PlanPrintedCell(requestFor(ctx, entry, CellUse::Print), cell);
-                if (!made.ok()) {
-                    w.failure = made.message;
-                    break;
+    runWindowJobs(
+        int(sheets.size()),
+        [&](int i) {
+            const size_t k = size_t(i);
+            Planned& w = planned[k];
+            const int page = sheets[k].page;
+            PrintPage sheet{paper, {}};
+            for (const QLineF& line : cutting)
+                sheet.ops.push_back(PrintLine{line.p1(), line.p2(), 0, 0});
+            for (int y = 0; y < l.CellYN && w.failure.isEmpty(); ++y) {
+                for (int x = 0; x < l.CellXN; ++x) {
+                    const int n = page * l.CellYN * l.CellXN + y * l.CellXN + x;
+                    if (n >= l.TotalCopies || size_t(n) >= l.SheetCells.size())
+                        continue;
+                    const int entry = l.SheetCell(page, y, x);
+                    PlannedCell cell;
+                    const ImageResult made = PlanPrintedCell(requestFor(ctx, entry, CellUse::Print), cell);
+                    if (!made.ok()) {
+                        w.failure = made.message;
+                        break;
+                    }
+                    if (cell.source) {
+                        const CellFit& fit = cell.fit;
+                        sheet.ops.push_back(PrintPicture{QImage(),
+                                                         QRectF(l.CellL(y, x) + (l.CellW - fit.dw) / 2,
+                                                                l.CellT(y, x) + (l.CellH - fit.dh) / 2, fit.dw, fit.dh),
+                                                         fit.turned, cell.source});
+                        w.cellOf.push_back(w.entries.size());
+                    }
+                    w.entries.push_back(entry);
                 }
-                if (cell.source) {
-                    const CellFit& fit = cell.fit;
-                    sheet.ops.push_back(PrintPicture{QImage(),
-                                                     QRectF(l.CellL(y, x) + (l.CellW - fit.dw) / 2,
-                                                            l.CellT(y, x) + (l.CellH - fit.dh) / 2, fit.dw, fit.dh),
-                                                     fit.turned, cell.source});
-                    w.cellOf.push_back(w.entries.size());
-                }
-                w.entries.push_back(entry);
             }
-        }
-        documents[k].pages.push_back(std::move(sheet));
-        return true;
-    }, planning);
+            documents[k].pages.push_back(std::move(sheet));
+            return true;
+        },
+        planning);
     WriteRunDocuments(documents, DocumentsAtOnce(documents));
 
     for (size_t k = 0; k < sheets.size(); ++k) {

@@ -145,8 +145,8 @@ QString noisyPhoto(const QString& name, int width, int height, bool progressive 
 
 // A printed photo that needs no resize is read in bands of rows and captioned band by band:
 // put back together the bands are the photo made whole, pixel for pixel, with its frames
-// crossing every band and its captions where bands of 256 rows would cut them, trimmed or not, turned or not. A photo that is resized, or
-// a progressive one, is handed over whole.
+// crossing every band and its captions where bands of 256 rows would cut them, trimmed or not, turned or not. A photo
+// that is resized, or a progressive one, is handed over whole.
 TEST(PhotoCell, APhotoPrintedInBandsIsThePhotoMadeWhole)
 {
     const QString camera = noisyPhoto(QStringLiteral("camera.jpg"), 1600, 1200);
@@ -208,7 +208,8 @@ TEST(PhotoCell, ThePlannedMemoryIsABandOrTheWholePicture)
     EXPECT_EQ(PrintedPhotoBytes(header, true, QRectF(0, 100, 4000, 2800), 4000, 2800), band);
     EXPECT_EQ(PrintedPhotoBytes(header, false, {}, 2000, 1500), 2 * qint64(2000) * 257 * 4 + 2'500'000)
         << "decoded at half its size";
-    EXPECT_EQ(PrintedPhotoBytes(header, false, {}, 2400, 1800), qint64(4000) * 3000 * 4 + qint64(2400) * 1800 * 4 + 2'500'000)
+    EXPECT_EQ(PrintedPhotoBytes(header, false, {}, 2400, 1800),
+              qint64(4000) * 3000 * 4 + qint64(2400) * 1800 * 4 + 2'500'000)
         << "decoded whole and resized";
     header.multipleScans = true;
     EXPECT_EQ(PrintedPhotoBytes(header, false, {}, 4000, 3000), qint64(4000) * 3000 * 4 + 2'500'000);

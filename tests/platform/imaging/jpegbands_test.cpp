@@ -110,11 +110,11 @@ TEST(JpegBandReader, BandsEqualTheWholeDecodeAtEveryScaleAndCut)
             ASSERT_TRUE(whole.ok()) << file.name;
             ASSERT_EQ(whole.image.size(), jpeg::decodedSize(QSize(w, h), scale)) << file.name;
             const QSize d = whole.image.size();
-            const QRect cuts[] = {QRect(QPoint(0, 0), d),
-                                  QRect(d.width() / 5 + 3, d.height() / 7 + 5, d.width() / 2 + 1, d.height() / 2 + 3),
-                                  QRect(d.width() / 3, d.height() / 3, d.width() - d.width() / 3, d.height() - d.height() / 3),
-                                  QRect(17, 0, 1, d.height()),
-                                  QRect(0, 9, d.width() - 9, d.height() - 9)};
+            const QRect cuts[] = {
+                QRect(QPoint(0, 0), d),
+                QRect(d.width() / 5 + 3, d.height() / 7 + 5, d.width() / 2 + 1, d.height() / 2 + 3),
+                QRect(d.width() / 3, d.height() / 3, d.width() - d.width() / 3, d.height() - d.height() / 3),
+                QRect(17, 0, 1, d.height()), QRect(0, 9, d.width() - 9, d.height() - 9)};
             for (const QRect& keep : cuts) {
                 jpeg::BandReader reader;
                 ASSERT_TRUE(reader.open(file.bytes, scale, keep).ok()) << file.name;
@@ -148,7 +148,8 @@ TEST(JpegBandReader, DamagedProgressiveAndOutsideAreRefusedWithTheirReasons)
     EXPECT_EQ(failed.message, QStringLiteral("JPEG data ends early"));
     EXPECT_FALSE(reader.read(band, 0, 1).ok()) << "nothing more is read after a failure";
 
-    const QByteArray progressive = noisyFile(64, 64, 3, JCS_RGB, [](jpeg_compress_struct& c) { jpeg_simple_progression(&c); });
+    const QByteArray progressive =
+        noisyFile(64, 64, 3, JCS_RGB, [](jpeg_compress_struct& c) { jpeg_simple_progression(&c); });
     jpeg::BandReader p;
     EXPECT_EQ(p.open(progressive, {}, QRect(0, 0, 64, 64)).status, ImageStatus::BadArgument);
     QBuffer device(const_cast<QByteArray*>(&progressive));

@@ -84,7 +84,8 @@ TEST(PrintPdf, APictureInBandsShowsAsTheWholeWithoutSeams)
         const QRectF target = turned ? QRectF(place.topLeft(), place.size().transposed()) : place;
         const QSizeF a4(210 * kMm, 297 * kMm);
         const PrintPage whole{a4, {PrintPicture{picture, target, turned, nullptr}}};
-        const PrintPage banded{a4, {PrintPicture{QImage(), target, turned, std::make_shared<BandedPicture>(picture, 64)}}};
+        const PrintPage banded{a4,
+                               {PrintPicture{QImage(), target, turned, std::make_shared<BandedPicture>(picture, 64)}}};
         const QString wholePdf = test::tempDir() + QStringLiteral("/whole%1.pdf").arg(turned);
         const QString bandedPdf = test::tempDir() + QStringLiteral("/banded%1.pdf").arg(turned);
         ASSERT_TRUE(writePrintPdf({whole}, wholePdf).ok());

@@ -5,8 +5,8 @@
 #include "platform/controls/tabstrip.h"
 #include "platform/fs/safewrite.h"
 #include "platform/grid/flexgrid.h"
-#include "platform/picturebox/picturebox.h"
 #include "platform/imaging/imagingcomponent.h"
+#include "platform/picturebox/picturebox.h"
 #include "platform/printing/printcontrol.h"
 #include "platform/printing/recordingprintbackend.h"
 #include "platform/printing/systemprintbackend.h"
@@ -233,7 +233,7 @@ TEST(frmPageMaker, APhotoPrintedInBandsIsThePhotoAPrinterGetsWhole)
     c.TextPosition = 0;
     c.TitleDisp = c.CommentDisp = c.DateDisp = c.TimeDisp = 1;
     c.TitlePoint = 24;
-    const PageDrawContext ctx{w->pageGeometry(),    w->list(), m.session.texts, m.session.PageCond, 0,
+    const PageDrawContext ctx{w->pageGeometry(),     w->list(), m.session.texts, m.session.PageCond, 0,
                               w->paths().PageFolder, 15};
     ASSERT_TRUE(PrintLayoutPage(m.printer, ctx, 0).ok);
     ASSERT_EQ(recording.documents().size(), 1);
