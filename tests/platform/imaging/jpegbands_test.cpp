@@ -1,12 +1,13 @@
 #include "platform/imaging/imageops.h"
 #include "platform/imaging/jpegcodec.h"
 
+#include "tests/platform/imaging/imagefixtures.h"
+
 #include <QBuffer>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 
 #include <jpeglib.h>
@@ -15,42 +16,26 @@ namespace zv {
 namespace {
 
 // A width x height JPEG of noise over gradients (every row and column its own), written by
-// libjpeg with the colour sampling of each component (h, v) set by options.
+// libjpeg at quality 90 with the coding options (the colour sampling of each component).
 QByteArray noisyFile(int width, int height, int components, J_COLOR_SPACE space,
                      const std::function<void(jpeg_compress_struct&)>& options = {})
 {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr err{};
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = JDIMENSION(width);
-    cinfo.image_height = JDIMENSION(height);
-    cinfo.input_components = components;
-    cinfo.in_color_space = space;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    if (options)
-        options(cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
     QRandomGenerator noise(11);
-    QByteArray row(width * components, '\0');
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const int y = int(cinfo.next_scanline);
-        for (int x = 0; x < width; ++x) {
-            for (int c = 0; c < components; ++c)
-                row[x * components + c] = char((x * (c + 1) + y * (3 - c) + int(noise.bounded(40))) & 255);
-        }
-        JSAMPROW r = reinterpret_cast<JSAMPROW>(row.data());
-        jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    QByteArray bytes(reinterpret_cast<const char*>(buffer), qsizetype(size));
-    std::free(buffer);
-    return bytes;
+    return test::libjpegFile(
+        width, height, components, space,
+        [&](int y) {
+            QByteArray row(width * components, '\0');
+            for (int x = 0; x < width; ++x) {
+                for (int c = 0; c < components; ++c)
+                    row[x * components + c] = char((x * (c + 1) + y * (3 - c) + int(noise.bounded(40))) & 255);
+            }
+            return row;
+        },
+        [&](jpeg_compress_struct* cinfo) {
+            jpeg_set_quality(cinfo, 90, TRUE);
+            if (options)
+                options(*cinfo);
+        });
 }
 
 std::function<void(jpeg_compress_struct&)> sampling(int h, int v)
