@@ -236,6 +236,8 @@ ImageResult drawBands(ImagingComponent& lead, jpeg::BandReader& reader, QSize si
         const int top = tops[i];
         const bool last = i + 1 == tops.size();
         const int rows = last ? size.height() - top : tops[i + 1] - top + 1;
+        // The band before is drawn: let go of before the next is made.
+        lead.setBitmap(QImage());
         QImage band(size.width(), rows, QImage::Format_RGB32);
         if (band.isNull())
             return ImageResult::failure(ImageStatus::TooLarge, OutOfMemoryReason());
@@ -526,8 +528,10 @@ qint64 PrintedPhotoBytes(const PrintedHeader& header, bool trim, const QRectF& c
         return bytesOf(header.loaded) + (header.loaded == printed ? 0 : bytesOf(printed));
     const JpegCut cut = jpegCutFor(header.loaded, trim, crop, w, h);
     if (!header.multipleScans && !cut.keep.isEmpty() && cut.keep.size() == printed) {
-        // A band, the copy of it the document's coding makes, and the file's bytes.
-        return 2 * bytesOf(QSize(printed.width(), kBandRows + 1)) + header.fileBytes;
+        // A band and the file's bytes, and beside them the band's coding in the document and
+        // what the decoder and the document's writer keep: about three bands more, as measured
+        // (a worker's growth while writing twelve-megapixel photos).
+        return 4 * bytesOf(QSize(printed.width(), kBandRows + 1)) + header.fileBytes;
     }
     const QSize decoded = jpeg::decodedSize(header.loaded, cut.cover);
     return bytesOf(decoded) + (cut.keep.size() == printed ? 0 : bytesOf(printed)) + header.fileBytes;

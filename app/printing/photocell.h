@@ -166,9 +166,9 @@ struct PrintedHeader
 ImageResult PrintedPictureHeader(const QString& path, PrintedHeader& header);
 
 // The memory a printed photo holds at most while it is made and drawn, the copy brought to
-// w x h pixels of its part crop (when trim) as DrawCellPictureInBands does it: a band and the
-// file's bytes when it is read in bands, else the picture decoded whole (and the printed copy
-// too when that is resized from it).
+// w x h pixels of its part crop (when trim) as DrawCellPictureInBands does it: a band (with
+// what its coding in the document keeps beside it) and the file's bytes when it is read in bands, else the picture
+// decoded whole (and the printed copy too when that is resized from it).
 qint64 PrintedPhotoBytes(const PrintedHeader& header, bool trim, const QRectF& crop, double w, double h);
 
 // The loaded source brought to w x h pixels as CropAndScaleCellPicture does, decorate(lead)

@@ -203,10 +203,10 @@ TEST(PhotoCell, ThePlannedMemoryIsABandOrTheWholePicture)
     header.loaded = QSize(4000, 3000);
     header.jpeg = true;
     header.fileBytes = 2'500'000;
-    const qint64 band = 2 * qint64(4000) * 257 * 4 + 2'500'000;
+    const qint64 band = 4 * qint64(4000) * 257 * 4 + 2'500'000;
     EXPECT_EQ(PrintedPhotoBytes(header, false, {}, 4000, 3000), band);
     EXPECT_EQ(PrintedPhotoBytes(header, true, QRectF(0, 100, 4000, 2800), 4000, 2800), band);
-    EXPECT_EQ(PrintedPhotoBytes(header, false, {}, 2000, 1500), 2 * qint64(2000) * 257 * 4 + 2'500'000)
+    EXPECT_EQ(PrintedPhotoBytes(header, false, {}, 2000, 1500), 4 * qint64(2000) * 257 * 4 + 2'500'000)
         << "decoded at half its size";
     EXPECT_EQ(PrintedPhotoBytes(header, false, {}, 2400, 1800),
               qint64(4000) * 3000 * 4 + qint64(2400) * 1800 * 4 + 2'500'000)
