@@ -177,8 +177,8 @@ void plainPage(PageCondition& c)
 } // namespace
 
 // Twenty A4 pages of six 12-megapixel photos each (each printed at the photo's own
-// resolution) print within 256 MB of their own: the pages are written at once, but each
-// photo is made only as its page is written and let go of right after, and only as many
+// resolution) print within 224 MB of their own: the pages are written at once, but each
+// photo is made only as its page is written, a band of rows at a time, and only as many
 // pages are written at once as the photos' memory allows. Measured in a child process, forked
 // before the other tests have started threads that could hold a lock at the fork.
 TEST(frmPageMaker, TwentyPagesOfTwelveMegapixelPhotosPrintWithinTheMemoryBudget)
@@ -208,8 +208,9 @@ TEST(frmPageMaker, TwentyPagesOfTwelveMegapixelPhotosPrintWithinTheMemoryBudget)
         EXPECT_EQ(w->lastPrintedPages().size(), 20u);
     });
     ASSERT_TRUE(peak.has_value());
-    // The run's own memory: what the child held before it comes on top.
-    EXPECT_LT(peak->growth(), qint64(256) * 1024 * 1024) << "the run took " << peak->growth() / (1024 * 1024) << " MB";
+    // The run's own memory: what the child held before it comes on top. Eight workers took
+    // 194 MB.
+    EXPECT_LT(peak->growth(), qint64(224) * 1024 * 1024) << "the run took " << peak->growth() / (1024 * 1024) << " MB";
 }
 
 // A page's photo printed to a file is read in bands and captioned band by band: put back

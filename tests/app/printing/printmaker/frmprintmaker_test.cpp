@@ -918,9 +918,9 @@ TEST_P(PrintMakerTyped, IsRefusedWhereItIsTypedAndTheOtherEditsAreWritten)
 INSTANTIATE_TEST_SUITE_P(Fields, PrintMakerTyped, ::testing::Combine(::testing::Bool(), ::testing::Values("😀", "é")));
 
 // Twenty A4 sheets of 12-megapixel photos in the L size (four a sheet, each printed at the
-// photo's own resolution, about 800 dots per inch) print within 256 MB of their own: the
-// photos of a sheet are made at once on all cores, but only those of the sheet being printed
-// are held. Measured in a child process.
+// photo's own resolution, about 800 dots per inch) print within 224 MB of their own: the
+// sheets are written at once on all cores, each photo read, captioned and drawn a band of
+// rows at a time. Measured in a child process.
 TEST(frmPrintMaker, TwentySheetsOfTwelveMegapixelPhotosPrintWithinTheMemoryBudget)
 {
     const QByteArray jpeg = test::noisyJpeg(4000, 3000);
@@ -949,7 +949,6 @@ TEST(frmPrintMaker, TwentySheetsOfTwelveMegapixelPhotosPrintWithinTheMemoryBudge
     });
     ASSERT_TRUE(peak.has_value());
     // The run's own memory: what the child held before it (the program, and here what the
-    // earlier tests of this process left) comes on top; in a process of its own the whole
-    // peak is about 255 MB.
-    EXPECT_LT(peak->growth(), qint64(256) * 1024 * 1024) << "the run took " << peak->growth() / (1024 * 1024) << " MB";
+    // earlier tests of this process left) comes on top. Eight workers took 185-188 MB.
+    EXPECT_LT(peak->growth(), qint64(224) * 1024 * 1024) << "the run took " << peak->growth() / (1024 * 1024) << " MB";
 }
