@@ -810,40 +810,56 @@ INSTANTIATE_TEST_SUITE_P(Fields, PageMakerTyped,
 
 // Without a printer the pages become files written at once, each photo made as its page is
 // written. A photo that cannot be made ends its page there as on a printer (the page's file
-// holds the photos before it; the page is named in the report with the files); the other
-// page is whole.
+// holds the photos before it, and the bands of a large photo read before its data ran out;
+// the page is named in the report with the files); the other page is whole.
 TEST(frmPageMaker, AFailingPhotoEndsItsPageFileAndTheOtherPageIsWhole)
 {
-    SystemPrintBackend system;
-    Maker m;
-    m.printer.setBackend(&system);
-    m.select(12);
-    m.session.PageCond.PageTitleDisp = 0;
-    auto w = m.open();
-    w->Command1_Click(3);
-    ASSERT_EQ(w->pageGeometry().SheetN, 2);
-    for (const QString& old : pdfsIn(documents()))
-        QFile::remove(documents() + QLatin1Char('/') + old);
     // The third photo of the first page: its header is read, its data is cut short.
     const QByteArray good = test::tinyJpeg(400, 300, 0x00ff00);
     const qsizetype scan = good.indexOf(QByteArray("\xFF\xDA", 2));
     ASSERT_GT(scan, 0);
-    ASSERT_TRUE(test::writeFile(m.host.DataFolder + QStringLiteral("/PageMaker3/") + w->list().PagePics[2].FileName,
-                                good.left(scan + 14)));
-    test::prompt().clear();
-    test::prompt().queueAnswer(MsgResult::OK);
-    test::prompt().queueAnswer(MsgResult::Yes);
-    test::prompt().queueAnswer(MsgResult::OK);
-    w->Command1_Click(4);
-    EXPECT_EQ(w->lastPrintedPages(), std::vector<int>{1});
-    const QStringList made = pdfsIn(documents());
-    ASSERT_EQ(made.size(), 2);
-    EXPECT_TRUE(made[0].endsWith(QStringLiteral("-p01.pdf"))) << made[0].toStdString();
-    EXPECT_EQ(test::pdfImageCount(documents() + QLatin1Char('/') + made[0]), 2) << "what was drawn is kept";
-    EXPECT_EQ(test::pdfImageCount(documents() + QLatin1Char('/') + made[1]), 6);
-    EXPECT_EQ(test::pdfTitle(documents() + QLatin1Char('/') + made[1]), QStringLiteral("ページメーカー ページ 2/2"));
-    const QString report = test::prompt().shownTexts().value(2);
-    EXPECT_TRUE(report.startsWith(QStringLiteral("次のページを印刷できませんでした: 1\r\n\r\n")))
-        << report.toStdString();
-    EXPECT_TRUE(report.contains(QStringLiteral("ファイル数 : 2"))) << report.toStdString();
+    const QByteArray large = test::noisyJpeg(3000, 2250);
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        bool bandsDrawn;
+    } cases[] = {{"data cut short", good.left(scan + 14), false},
+                 {"a large photo's data cut short", large.left(large.size() / 2), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SystemPrintBackend system;
+        Maker m;
+        m.printer.setBackend(&system);
+        m.select(12);
+        m.session.PageCond.PageTitleDisp = 0;
+        auto w = m.open();
+        w->Command1_Click(3);
+        ASSERT_EQ(w->pageGeometry().SheetN, 2);
+        for (const QString& old : pdfsIn(documents()))
+            QFile::remove(documents() + QLatin1Char('/') + old);
+        ASSERT_TRUE(test::writeFile(m.host.DataFolder + QStringLiteral("/PageMaker3/") + w->list().PagePics[2].FileName,
+                                    c.bytes));
+        test::prompt().clear();
+        test::prompt().queueAnswer(MsgResult::OK);
+        test::prompt().queueAnswer(MsgResult::Yes);
+        test::prompt().queueAnswer(MsgResult::OK);
+        w->Command1_Click(4);
+        EXPECT_EQ(w->lastPrintedPages(), std::vector<int>{1});
+        const QStringList made = pdfsIn(documents());
+        ASSERT_EQ(made.size(), 2);
+        EXPECT_TRUE(made[0].endsWith(QStringLiteral("-p01.pdf"))) << made[0].toStdString();
+        const int drawn = test::pdfImageCount(documents() + QLatin1Char('/') + made[0]);
+        if (c.bandsDrawn)
+            EXPECT_GT(drawn, 2) << "what was drawn is kept";
+        else
+            EXPECT_EQ(drawn, 2) << "what was drawn is kept";
+        EXPECT_EQ(test::pdfImageCount(documents() + QLatin1Char('/') + made[1]), 6);
+        EXPECT_EQ(test::pdfTitle(documents() + QLatin1Char('/') + made[1]),
+                  QStringLiteral("ページメーカー ページ 2/2"));
+        const QString report = test::prompt().shownTexts().value(2);
+        EXPECT_TRUE(report.startsWith(QStringLiteral("次のページを印刷できませんでした: 1\r\n\r\n")))
+            << report.toStdString();
+        EXPECT_TRUE(report.contains(QStringLiteral("ファイル数 : 2"))) << report.toStdString();
+    }
 }
