@@ -2,7 +2,8 @@
 // Drawing into a picture's own pixels: rectangle outlines, lines and texts with an edging.
 // The image must be Format_RGB32 (as the imaging layer gives); others are converted first.
 // An image may hold a band of the picture, its rows from firstRow down: coordinates are the
-// picture's, and each band gets exactly the pixels the whole picture would.
+// picture's, and each band gets exactly the pixels the whole picture would (a line or text
+// cut by the band's first row excepted: see ImagingComponent::setFirstRow).
 
 #include <QColor>
 #include <QFont>
