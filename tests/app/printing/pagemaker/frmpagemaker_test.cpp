@@ -849,11 +849,8 @@ TEST(frmPageMaker, AFailingPhotoEndsItsPageFileAndTheOtherPageIsWhole)
         const QStringList made = pdfsIn(documents());
         ASSERT_EQ(made.size(), 2);
         EXPECT_TRUE(made[0].endsWith(QStringLiteral("-p01.pdf"))) << made[0].toStdString();
-        const int drawn = test::pdfImageCount(documents() + QLatin1Char('/') + made[0]);
-        if (c.bandsDrawn)
-            EXPECT_GT(drawn, 2) << "what was drawn is kept";
-        else
-            EXPECT_EQ(drawn, 2) << "what was drawn is kept";
+        EXPECT_TRUE(test::keptWhatWasDrawn(documents() + QLatin1Char('/') + made[0], 2, c.bandsDrawn))
+            << test::pdfImageCount(documents() + QLatin1Char('/') + made[0]);
         EXPECT_EQ(test::pdfImageCount(documents() + QLatin1Char('/') + made[1]), 6);
         EXPECT_EQ(test::pdfTitle(documents() + QLatin1Char('/') + made[1]),
                   QStringLiteral("ページメーカー ページ 2/2"));

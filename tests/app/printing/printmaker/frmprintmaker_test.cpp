@@ -494,11 +494,8 @@ TEST(frmPrintMaker, AFailingPhotoEndsItsSheetFileAndTheOtherSheetIsWhole)
         const QStringList made = pdfsIn(documents());
         ASSERT_EQ(made.size(), 2);
         EXPECT_TRUE(made[0].endsWith(QStringLiteral("-p01.pdf"))) << made[0].toStdString();
-        const int drawn = test::pdfImageCount(documents() + QLatin1Char('/') + made[0]);
-        if (c.bandsDrawn)
-            EXPECT_GT(drawn, 2) << "what was drawn is kept";
-        else
-            EXPECT_EQ(drawn, 2) << "what was drawn is kept";
+        EXPECT_TRUE(test::keptWhatWasDrawn(documents() + QLatin1Char('/') + made[0], 2, c.bandsDrawn))
+            << test::pdfImageCount(documents() + QLatin1Char('/') + made[0]);
         EXPECT_EQ(test::pdfImageCount(documents() + QLatin1Char('/') + made[1]), 4);
         EXPECT_EQ(test::pdfTitle(documents() + QLatin1Char('/') + made[1]),
                   QStringLiteral("プリントメーカー 用紙 2/2"));
