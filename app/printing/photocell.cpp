@@ -11,6 +11,7 @@
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/imageops.h"
 #include "platform/imaging/imagingcomponent.h"
+#include "platform/imaging/jpegcodec.h"
 #include "platform/imaging/stdpicture.h"
 #include "platform/picturebox/picturecanvas.h"
 #include "platform/printing/printcontrol.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace zv {
 
@@ -121,24 +123,46 @@ ImageResult CropAndScaleCellPicture(ImagingComponent& lead, bool trim, const QRe
     return CropAndScaleCellPicture(lead, CellSource{}, trim, crop, w, h);
 }
 
+namespace {
+
+// How a JPEG is decoded for w x h pixels of its part crop (when trim): the decoder's minimum
+// size, which reduces the whole picture as far as the part kept still covers w x h, and the
+// part kept in the decoded pixels. Empty for a picture or part of no size.
+struct JpegCut
+{
+    QSize cover;
+    QRect keep;
+};
+JpegCut jpegCutFor(QSize loaded, bool trim, const QRectF& crop, double w, double h)
+{
+    const QSizeF whole(loaded);
+    const QSizeF part = trim ? crop.size() : whole;
+    if (part.isEmpty() || whole.isEmpty())
+        return {};
+    JpegCut cut;
+    cut.cover =
+        QSize(int(std::ceil(w * whole.width() / part.width())), int(std::ceil(h * whole.height() / part.height())));
+    const QSize decoded = jpeg::decodedSize(loaded, cut.cover);
+    const double fx = decoded.width() / whole.width(), fy = decoded.height() / whole.height();
+    cut.keep = trim ? croppedRect(decoded, QRectF(crop.x() * fx, crop.y() * fy, crop.width() * fx, crop.height() * fy))
+                    : QRect(QPoint(0, 0), decoded);
+    return cut;
+}
+
+} // namespace
+
 ImageResult CropAndScaleCellPicture(ImagingComponent& lead, const CellSource& source, bool trim, const QRectF& crop,
                                     double w, double h)
 {
     if (!source.jpeg.isEmpty()) {
-        // The decoder may reduce the whole picture as far as the part kept still covers w x h.
-        const QSizeF whole(source.loaded);
-        const QSizeF part = trim ? crop.size() : whole;
-        if (part.isEmpty() || whole.isEmpty())
+        const JpegCut cut = jpegCutFor(source.loaded, trim, crop, w, h);
+        if (cut.cover.isEmpty())
             return ImageResult::failure(ImageStatus::BadArgument, QStringLiteral("no such picture size"));
-        const QSize cover(int(std::ceil(w * whole.width() / part.width())),
-                          int(std::ceil(h * whole.height() / part.height())));
-        const ImageResult decoded = lead.loadForSizeData(source.jpeg, cover);
+        const ImageResult decoded = lead.loadForSizeData(source.jpeg, cut.cover);
         if (!decoded.ok())
             return decoded;
         if (trim) {
-            const double fx = lead.bitmapWidth() / whole.width(), fy = lead.bitmapHeight() / whole.height();
-            const QImage part = croppedInPlace(
-                lead.bitmap(), QRectF(crop.x() * fx, crop.y() * fy, crop.width() * fx, crop.height() * fy));
+            const QImage part = croppedInPlace(lead.bitmap(), QRectF(cut.keep));
             if (part.isNull())
                 return ImageResult::failure(ImageStatus::BadArgument,
                                             QStringLiteral("the rectangle lies outside the picture"));
@@ -154,6 +178,113 @@ ImageResult CropAndScaleCellPicture(ImagingComponent& lead, const CellSource& so
         if (!resized.ok())
             return resized;
     }
+    return ImageResult::success();
+}
+
+namespace {
+
+// Rows a printed photo is drawn in at a time: a few megabytes of pixels, and a multiple of 16
+// so that each band starts on the blocks the PDF's JPEG coding gives the whole photo.
+constexpr int kBandRows = 256;
+constexpr int kBandStep = 16;
+
+// Where the bands of a photo of height rows start: every kBandRows rows, moved down past
+// any text that decorate draws across the start. A text cut at the top of its image is
+// smoothed a little differently from the same text inside it; so each text lies whole in
+// the bands it shows in, and the bands hold the pixels of the whole photo.
+std::vector<int> bandTops(ImagingComponent& lead, int height, const std::function<void(ImagingComponent&)>& decorate)
+{
+    std::vector<QRectF> texts;
+    lead.setBitmap(QImage());
+    lead.setTextsPlacedOnly(&texts);
+    decorate(lead);
+    lead.setTextsPlacedOnly(nullptr);
+    const auto crossed = [&](int row) {
+        for (const QRectF& t : texts) {
+            // Room for letters reaching beyond the font's line.
+            const double pad = t.height() / 4 + 2;
+            if (t.top() - pad < row && row < t.bottom() + pad)
+                return true;
+        }
+        return false;
+    };
+    std::vector<int> tops;
+    for (int top = 0; top < height;) {
+        tops.push_back(top);
+        top += kBandRows;
+        while (top < height && crossed(top))
+            top += kBandStep;
+    }
+    return tops;
+}
+
+// The bands of size read from reader, each decorated and handed to draw, each one row taller
+// than its share (but the last), the row the next band starts with.
+ImageResult drawBands(ImagingComponent& lead, jpeg::BandReader& reader, QSize size,
+                      const std::function<void(ImagingComponent&)>& decorate, const PictureSource::Draw& draw)
+{
+    struct FirstRowBack
+    {
+        ImagingComponent& lead;
+        ~FirstRowBack() { lead.setFirstRow(0); }
+    } back{lead};
+    const std::vector<int> tops = bandTops(lead, size.height(), decorate);
+    // The shared row as read, before the band above it was drawn on.
+    QByteArray shared;
+    const qsizetype rowBytes = qsizetype(size.width()) * 4;
+    for (size_t i = 0; i < tops.size(); ++i) {
+        const int top = tops[i];
+        const bool last = i + 1 == tops.size();
+        const int rows = last ? size.height() - top : tops[i + 1] - top + 1;
+        // The band before is drawn: let go of before the next is made.
+        lead.setBitmap(QImage());
+        QImage band(size.width(), rows, QImage::Format_RGB32);
+        if (band.isNull())
+            return ImageResult::failure(ImageStatus::TooLarge, OutOfMemoryReason());
+        int from = 0;
+        if (!shared.isEmpty()) {
+            std::memcpy(band.scanLine(0), shared.constData(), size_t(rowBytes));
+            from = 1;
+        }
+        const ImageResult read = reader.read(band, from, rows - from);
+        if (!read.ok())
+            return read;
+        if (!last)
+            shared = QByteArray(reinterpret_cast<const char*>(band.constScanLine(rows - 1)), rowBytes);
+        // The component's bitmap alone holds the band, so that drawing into it copies nothing.
+        lead.setBitmap(band);
+        band = QImage();
+        lead.setFirstRow(top);
+        decorate(lead);
+        draw(lead.bitmap(), top, size.height());
+    }
+    lead.setBitmap(QImage());
+    return ImageResult::success();
+}
+
+} // namespace
+
+ImageResult DrawCellPictureInBands(ImagingComponent& lead, const CellSource& source, bool trim, const QRectF& crop,
+                                   double w, double h, const std::function<void(ImagingComponent&)>& decorate,
+                                   const PictureSource::Draw& draw)
+{
+    if (!source.jpeg.isEmpty()) {
+        const JpegCut cut = jpegCutFor(source.loaded, trim, crop, w, h);
+        if (!cut.keep.isEmpty() && cut.keep.size() == QSize(int(w), int(h))) {
+            jpeg::BandReader reader;
+            const ImageResult opened = reader.open(source.jpeg, cut.cover, cut.keep);
+            if (opened.ok())
+                return drawBands(lead, reader, cut.keep.size(), decorate, draw);
+            // A file of several scans is decoded whole.
+            if (opened.status != ImageStatus::BadArgument)
+                return opened;
+        }
+    }
+    const ImageResult scaled = CropAndScaleCellPicture(lead, source, trim, crop, w, h);
+    if (!scaled.ok())
+        return scaled;
+    decorate(lead);
+    draw(lead.bitmap(), 0, lead.bitmapHeight());
     return ImageResult::success();
 }
 
@@ -260,35 +391,62 @@ void drawCellFrames(ImagingComponent& lead, const CellRequest& request, const Ce
 
 } // namespace
 
-ImageResult RenderCellPicture(ImagingComponent& lead, const CellRequest& request, CellPicture& out)
+namespace {
+
+// A cell's photo as far as it is known before its pixels: the picture read (a JPEG's bytes
+// and header, another picture loaded), its fit, its resolution and its size in pixels.
+struct CellPlan
+{
+    CellSource source;
+    double s = 1;
+    double ww = 0, hw = 0;
+    double margin = 0;
+};
+
+// False, with result, when there is nothing more to do: a failure, or nothing to draw.
+bool planCell(ImagingComponent& lead, const CellRequest& request, CellPicture& out, CellPlan& plan, ImageResult& result)
 {
     out = CellPicture{};
     bool drawable = false;
-    CellSource source;
-    const ImageResult loaded = LoadCellSource(lead, request.path, source, drawable);
-    out.loaded = source.loaded;
-    if (!loaded.ok() || !drawable)
-        return loaded;
+    result = LoadCellSource(lead, request.path, plan.source, drawable);
+    out.loaded = plan.source.loaded;
+    if (!result.ok() || !drawable)
+        return false;
     const int pw = out.loaded.width(), ph = out.loaded.height();
     const CellStyle& st = request.style;
     const CellFit fit = ComputeCellFit(request.cellW, request.cellH, pw, ph, st.AspectTrim, st.MaxOverScan);
     out.fit = fit;
     if (fit.tw <= 0 || fit.th <= 0)
-        return ImageResult::success();
-
-    double s = request.previewPixelsPerTwip;
+        return false;
+    plan.s = request.previewPixelsPerTwip;
     if (request.use == CellUse::Print)
-        s = PrintPixelsPerTwip((fit.trim ? fit.crop.width() : pw) / fit.tw);
-    const double ww = std::max(1.0, std::round(fit.tw * s));
-    const double hw = std::max(1.0, std::round(fit.th * s));
-    const ImageResult scaled = CropAndScaleCellPicture(lead, source, fit.trim, fit.crop, ww, hw);
+        plan.s = PrintPixelsPerTwip((fit.trim ? fit.crop.width() : pw) / fit.tw);
+    plan.ww = std::max(1.0, std::round(fit.tw * plan.s));
+    plan.hw = std::max(1.0, std::round(fit.th * plan.s));
+    plan.margin = request.borderless ? 226.66667 : (st.CutMargin + 1) * kTwipsPerMm;
+    return true;
+}
+
+void decorateCell(ImagingComponent& lead, const CellRequest& request, const CellFit& fit, const CellPlan& plan)
+{
+    drawCellCaptions(lead, request, fit, plan.ww, plan.hw, plan.s, plan.margin);
+    drawCellFrames(lead, request, fit, plan.ww, plan.hw, plan.s, plan.margin);
+}
+
+} // namespace
+
+ImageResult RenderCellPicture(ImagingComponent& lead, const CellRequest& request, CellPicture& out)
+{
+    CellPlan plan;
+    ImageResult result;
+    if (!planCell(lead, request, out, plan, result))
+        return result;
+    const CellFit& fit = out.fit;
+    const ImageResult scaled = CropAndScaleCellPicture(lead, plan.source, fit.trim, fit.crop, plan.ww, plan.hw);
     if (!scaled.ok())
         return scaled;
-    out.pixelsPerTwip = s;
-
-    const double margin = request.borderless ? 226.66667 : (st.CutMargin + 1) * kTwipsPerMm;
-    drawCellCaptions(lead, request, fit, ww, hw, s, margin);
-    drawCellFrames(lead, request, fit, ww, hw, s, margin);
+    out.pixelsPerTwip = plan.s;
+    decorateCell(lead, request, fit, plan);
     // A printed photo is drawn turned instead (a second copy of a large picture saved).
     if (fit.turned && request.use != CellUse::Print) {
         const ImageResult turned = lead.rotate(-9000, QColor(Qt::lightGray));
@@ -299,69 +457,108 @@ ImageResult RenderCellPicture(ImagingComponent& lead, const CellRequest& request
     return ImageResult::success();
 }
 
-QImage MakePrintedPhoto(const std::function<ImageResult(ImagingComponent&, QImage&)>& make, const QString& path,
-                        QString& reason)
+ImageResult DrawPrintedCell(ImagingComponent& lead, const CellRequest& request, const PictureSource::Draw& draw)
 {
-    ImagingComponent own;
-    QImage image;
-    const ImageResult made = MadeWithinMemory([&] { return make(own, image); });
-    if (made.ok())
-        return image;
-    reason = made.message.isEmpty() ? QStringLiteral("写真を作れません: ") + path : made.message;
-    return {};
+    CellPicture out;
+    CellPlan plan;
+    ImageResult result;
+    if (!planCell(lead, request, out, plan, result))
+        return result;
+    const CellFit& fit = out.fit;
+    return DrawCellPictureInBands(
+        lead, plan.source, fit.trim, fit.crop, plan.ww, plan.hw,
+        [&](ImagingComponent& band) { decorateCell(band, request, fit, plan); }, draw);
 }
 
-ImageResult PrintedPictureSize(const QString& path, QSize& loaded)
+bool MakePrintedPhoto(const std::function<ImageResult(ImagingComponent&)>& make, const QString& path, QString& reason)
 {
-    loaded = QSize();
+    ImagingComponent own;
+    const ImageResult made = MadeWithinMemory([&] { return make(own); });
+    if (made.ok())
+        return true;
+    reason = made.message.isEmpty() ? QStringLiteral("写真を作れません: ") + path : made.message;
+    return false;
+}
+
+MadeWhenDrawn::MadeWhenDrawn(const std::function<QImage(QString&)>& whole, QSize size)
+    : m_make([whole](const Draw& draw, QString& reason) {
+          const QImage image = whole(reason);
+          if (!image.isNull())
+              draw(image, 0, image.height());
+          return !image.isNull() || reason.isEmpty();
+      }),
+      m_size(size), m_bytes(qint64(size.width()) * size.height() * 4)
+{
+}
+
+ImageResult PrintedPictureHeader(const QString& path, PrintedHeader& header)
+{
+    header = PrintedHeader{};
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists() || info.isDir())
         return ImageResult::success();
+    header.fileBytes = info.size();
     QFile file(path);
     if (openRegularFile(file) && sniffImageType(file.peek(64)) == ImageType::Jpeg) {
-        file.close();
-        const ImageInfo header = readImageInfo(path);
-        if (!header.ok())
-            return header.result;
-        loaded = header.size;
+        QString why;
+        const std::optional<jpeg::Header> read = jpeg::readHeader(&file, &why);
+        if (!read)
+            return ImageResult::failure(ImageStatus::NotAPicture, why);
+        header.loaded = read->size;
+        header.jpeg = true;
+        header.multipleScans = read->multipleScans;
         return ImageResult::success();
     }
     file.close();
     ImagingComponent lead;
     bool drawable = false;
-    const ImageResult measured = LoadSizedCellPicture(lead, path, loaded, drawable);
+    const ImageResult measured = LoadSizedCellPicture(lead, path, header.loaded, drawable);
     if (!drawable)
-        loaded = QSize();
+        header.loaded = QSize();
     return measured;
+}
+
+qint64 PrintedPhotoBytes(const PrintedHeader& header, bool trim, const QRectF& crop, double w, double h)
+{
+    const auto bytesOf = [](QSize size) { return qint64(std::max(size.width(), 0)) * std::max(size.height(), 0) * 4; };
+    const QSize printed{int(w), int(h)};
+    if (header.loaded.isEmpty())
+        return 0;
+    if (!header.jpeg)
+        return bytesOf(header.loaded) + (header.loaded == printed ? 0 : bytesOf(printed));
+    const JpegCut cut = jpegCutFor(header.loaded, trim, crop, w, h);
+    if (!header.multipleScans && !cut.keep.isEmpty() && cut.keep.size() == printed) {
+        // A band and the file's bytes, and beside them the band's coding in the document and
+        // what the decoder and the document's writer keep: about three bands more, as measured
+        // (a worker's growth while writing twelve-megapixel photos).
+        return 4 * bytesOf(QSize(printed.width(), kBandRows + 1)) + header.fileBytes;
+    }
+    const QSize decoded = jpeg::decodedSize(header.loaded, cut.cover);
+    return bytesOf(decoded) + (cut.keep.size() == printed ? 0 : bytesOf(printed)) + header.fileBytes;
 }
 
 ImageResult PlanPrintedCell(const CellRequest& request, PlannedCell& out)
 {
     out = PlannedCell{};
-    QSize loaded;
-    const ImageResult measured = PrintedPictureSize(request.path, loaded);
-    if (!measured.ok() || loaded.isEmpty())
+    PrintedHeader header;
+    const ImageResult measured = PrintedPictureHeader(request.path, header);
+    if (!measured.ok() || header.loaded.isEmpty())
         return measured;
+    const QSize loaded = header.loaded;
     const CellStyle& st = request.style;
     out.fit =
         ComputeCellFit(request.cellW, request.cellH, loaded.width(), loaded.height(), st.AspectTrim, st.MaxOverScan);
     if (out.fit.tw <= 0 || out.fit.th <= 0)
         return ImageResult::success();
-    // The size RenderCellPicture gives the photo for print.
+    // The size DrawPrintedCell gives the photo.
     const double s = PrintPixelsPerTwip((out.fit.trim ? out.fit.crop.width() : loaded.width()) / out.fit.tw);
     const QSize size(int(std::max(1.0, std::round(out.fit.tw * s))), int(std::max(1.0, std::round(out.fit.th * s))));
     out.source = std::make_shared<MadeWhenDrawn>(
-        [request](QString& reason) {
-            return MakePrintedPhoto(
-                [&](ImagingComponent& own, QImage& image) {
-                    CellPicture cell;
-                    const ImageResult made = RenderCellPicture(own, request, cell);
-                    image = cell.image;
-                    return made;
-                },
-                request.path, reason);
+        [request](const PictureSource::Draw& draw, QString& reason) {
+            return MakePrintedPhoto([&](ImagingComponent& own) { return DrawPrintedCell(own, request, draw); },
+                                    request.path, reason);
         },
-        size);
+        size, PrintedPhotoBytes(header, out.fit.trim, out.fit.crop, size.width(), size.height()));
     return ImageResult::success();
 }
 
@@ -379,7 +576,7 @@ std::vector<DocumentFile> DocumentFilesFor(PrintControl& control, const std::vec
     return files;
 }
 
-void WriteRunDocuments(std::vector<RunDocument>& documents, int parallel, const std::function<void(size_t)>& build)
+void WriteRunDocuments(std::vector<RunDocument>& documents, int parallel)
 {
     QSet<QString> folders;
     for (const RunDocument& d : documents)
@@ -393,8 +590,6 @@ void WriteRunDocuments(std::vector<RunDocument>& documents, int parallel, const 
         [&](int i) {
             RunDocument& d = documents[size_t(i)];
             try {
-                if (build)
-                    build(size_t(i));
                 d.written = writeRunPrintPdf(d.pages, d.path, d.title, &d.painted);
             } catch (const std::bad_alloc&) {
                 d.written = FsResult::failure(FsError::Io, OutOfMemoryReason());
@@ -404,6 +599,23 @@ void WriteRunDocuments(std::vector<RunDocument>& documents, int parallel, const 
             return true;
         },
         options);
+}
+
+int DocumentsAtOnce(const std::vector<RunDocument>& documents)
+{
+    qint64 largest = 0;
+    for (const RunDocument& d : documents) {
+        for (const PrintPage& page : d.pages) {
+            for (const PrintOp& op : page.ops) {
+                if (const auto* picture = std::get_if<PrintPicture>(&op)) {
+                    const qint64 bytes =
+                        picture->source ? picture->source->bytesHeld() : qint64(picture->image.sizeInBytes());
+                    largest = std::max(largest, bytes);
+                }
+            }
+        }
+    }
+    return PhotosAtOnce(largest);
 }
 
 qint64 PhotoBytesOf(const orvi::PictureTable& pics, int count)

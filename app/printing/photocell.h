@@ -121,14 +121,10 @@ int MakeOnAllCores(int count, const std::function<ImageResult(ImagingComponent&,
 // Fails when the picture cannot be read or the imaging fails.
 ImageResult RenderCellPicture(ImagingComponent& lead, const CellRequest& request, CellPicture& out);
 
-// The size a work copy prints from without making it: a JPEG's header, another picture
-// loaded to be measured and let go of. Empty when there is nothing to draw.
-ImageResult PrintedPictureSize(const QString& path, QSize& loaded);
-
 // A printed photo planned without being made: its fit from the picture's size (a JPEG's
 // header; another picture is loaded to be measured and let go of), and the photo itself made
-// by RenderCellPicture only when its page is drawn (a PictureSource), on the thread that draws
-// it. source is null when there is nothing to draw (no such file, an empty picture). Fails
+// as DrawPrintedCell makes it only when its page is drawn (a PictureSource), on the thread that
+// draws it. source is null when there is nothing to draw (no such file, an empty picture). Fails
 // when the picture cannot be read.
 struct PlannedCell
 {
@@ -137,26 +133,63 @@ struct PlannedCell
 };
 ImageResult PlanPrintedCell(const CellRequest& request, PlannedCell& out);
 
-// A picture made when drawn by a function (make(reason) as PictureSource::make).
+// A picture made when drawn by a function: make(draw, reason) as PictureSource::make, or
+// made whole by a function answering it (null with a reason when it cannot be made, null
+// without one when there is nothing to draw).
 class MadeWhenDrawn : public PictureSource
 {
 public:
-    MadeWhenDrawn(std::function<QImage(QString&)> make, QSize size) : m_make(std::move(make)), m_size(size) {}
-    QImage make(QString& reason) const override { return m_make(reason); }
+    MadeWhenDrawn(std::function<bool(const Draw&, QString&)> make, QSize size, qint64 bytes)
+        : m_make(std::move(make)), m_size(size), m_bytes(bytes)
+    {
+    }
+    MadeWhenDrawn(const std::function<QImage(QString&)>& whole, QSize size);
+    bool make(const Draw& draw, QString& reason) const override { return m_make(draw, reason); }
     QSize size() const override { return m_size; }
+    qint64 bytesHeld() const override { return m_bytes; }
 
 private:
-    std::function<QImage(QString&)> m_make;
+    std::function<bool(const Draw&, QString&)> m_make;
     QSize m_size;
+    qint64 m_bytes = 0;
 };
+
+// A work copy as the planning of a print reads it without making it: its size (a JPEG's
+// header; another picture is loaded to be measured and let go of) and how it is stored.
+struct PrintedHeader
+{
+    QSize loaded;               // empty: nothing to draw
+    bool jpeg = false;          // a JPEG, its pixels not yet decoded
+    bool multipleScans = false; // a JPEG of several scans (progressive)
+    qint64 fileBytes = 0;
+};
+ImageResult PrintedPictureHeader(const QString& path, PrintedHeader& header);
+
+// The memory a printed photo holds at most while it is made and drawn, the copy brought to
+// w x h pixels of its part crop (when trim) as DrawCellPictureInBands does it: a band (with
+// what its coding in the document keeps beside it) and the file's bytes when it is read in bands, else the picture
+// decoded whole (and the printed copy too when that is resized from it).
+qint64 PrintedPhotoBytes(const PrintedHeader& header, bool trim, const QRectF& crop, double w, double h);
+
+// The loaded source brought to w x h pixels as CropAndScaleCellPicture does, decorate(lead)
+// drawn into it, and handed to draw: in bands of rows read straight from a JPEG of one scan
+// when no resize is needed (the lead's bitmap a band at a time, its first row set, so that
+// decorate draws into each band the pixels it would draw into the whole photo), else whole.
+// Fails when the picture cannot be read (part way for a band) or the imaging fails.
+ImageResult DrawCellPictureInBands(ImagingComponent& lead, const CellSource& source, bool trim, const QRectF& crop,
+                                   double w, double h, const std::function<void(ImagingComponent&)>& decorate,
+                                   const PictureSource::Draw& draw);
+
+// The printed photo of the request (CellUse::Print) as RenderCellPicture makes it, handed to
+// draw whole or in bands (DrawCellPictureInBands); not at all when there is nothing to draw.
+ImageResult DrawPrintedCell(ImagingComponent& lead, const CellRequest& request, const PictureSource::Draw& draw);
 
 // What a maker says when a photo or document could not be made for lack of memory.
 QString OutOfMemoryReason();
 
-// A printed photo made by make in an imaging component of its own; null with the reason
-// when it cannot be made (running out of memory among the reasons).
-QImage MakePrintedPhoto(const std::function<ImageResult(ImagingComponent&, QImage&)>& make, const QString& path,
-                        QString& reason);
+// A printed photo made and drawn by make in an imaging component of its own; false with the
+// reason when it cannot be made (running out of memory among the reasons).
+bool MakePrintedPhoto(const std::function<ImageResult(ImagingComponent&)>& make, const QString& path, QString& reason);
 
 // A document of a run (one a sheet or page) that becomes a PDF file of its own.
 struct DocumentFile
@@ -183,14 +216,16 @@ struct RunDocument
 };
 
 // Writes the documents into their files on all cores while the window paints, `parallel` at
-// once, after removing what an earlier run left in their folders. build(i), when given, first
-// fills document i's pages on the worker that writes it. A document that runs out of memory
-// fails with its reason.
-void WriteRunDocuments(std::vector<RunDocument>& documents, int parallel,
-                       const std::function<void(size_t)>& build = {});
+// once, after removing what an earlier run left in their folders. A document that runs out of
+// memory fails with its reason.
+void WriteRunDocuments(std::vector<RunDocument>& documents, int parallel);
 
-// The memory a photo of the table's first count takes at most while it is made and drawn: its
-// pixels decoded whole, at 4 bytes each (the records' sizes).
+// How many of the documents are written at once: as many as the most their pictures hold
+// (PictureSource::bytesHeld) lets within the makers' budget for photos in memory (PhotosAtOnce).
+int DocumentsAtOnce(const std::vector<RunDocument>& documents);
+
+// The memory a photo of the table's first count takes at most while it is loaded whole: its
+// pixels at 4 bytes each (the records' sizes).
 qint64 PhotoBytesOf(const orvi::PictureTable& pics, int count);
 // How many photos of photoBytes each are made at once within the makers' budget for photos
 // in memory (192 MB), at least one and at most one a core.

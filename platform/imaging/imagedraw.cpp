@@ -24,15 +24,15 @@ int whole(double v)
 
 } // namespace
 
-void drawRectangleOutline(QImage& image, const QRectF& rect, QColor pen, int penWidth)
+void drawRectangleOutline(QImage& image, const QRectF& rect, QColor pen, int penWidth, int firstRow)
 {
     makeRgb32(image);
     if (image.isNull() || penWidth < 1)
         return;
     const int x0 = whole(rect.left());
-    const int y0 = whole(rect.top());
+    const int y0 = whole(rect.top()) - firstRow;
     const int x1 = whole(rect.left() + rect.width());
-    const int y1 = whole(rect.top() + rect.height());
+    const int y1 = whole(rect.top() + rect.height()) - firstRow;
     if (x1 <= x0 || y1 <= y0)
         return;
     QPainter painter(&image);
@@ -45,7 +45,7 @@ void drawRectangleOutline(QImage& image, const QRectF& rect, QColor pen, int pen
     painter.fillRect(QRect(x1 - p, y0, p, h), pen);
 }
 
-void drawLine(QImage& image, QPointF a, QPointF b, QColor colour, int penWidth)
+void drawLine(QImage& image, QPointF a, QPointF b, QColor colour, int penWidth, int firstRow)
 {
     makeRgb32(image);
     if (image.isNull())
@@ -55,7 +55,7 @@ void drawLine(QImage& image, QPointF a, QPointF b, QColor colour, int penWidth)
     QPen pen(colour, std::max(1, penWidth));
     pen.setCapStyle(Qt::SquareCap);
     painter.setPen(pen);
-    painter.drawLine(QPoint(whole(a.x()), whole(a.y())), QPoint(whole(b.x()), whole(b.y())));
+    painter.drawLine(QPoint(whole(a.x()), whole(a.y()) - firstRow), QPoint(whole(b.x()), whole(b.y()) - firstRow));
 }
 
 QFont pictureFont(double points, bool bold, const QString& family)
@@ -73,14 +73,16 @@ QSizeF measureText(const QFont& font, const QString& text)
 }
 
 void drawText(QImage& image, QPointF topLeft, const QString& text, const QFont& font, QColor colour,
-              std::optional<QColor> edge)
+              std::optional<QColor> edge, int firstRow)
 {
     makeRgb32(image);
     if (image.isNull() || text.isEmpty())
         return;
     QPainter painter(&image);
     painter.setFont(font);
-    const QPointF baseline = topLeft + QPointF(0, QFontMetricsF(font).ascent());
+    QPointF baseline = topLeft + QPointF(0, QFontMetricsF(font).ascent());
+    // Shifted once placed, so that a band's text lies where the whole picture's does.
+    baseline.ry() -= firstRow;
     if (edge) {
         painter.setPen(*edge);
         for (int dy = -1; dy <= 1; ++dy) {

@@ -96,24 +96,19 @@ QImage resized(const QImage& image, int width, int height)
         .convertToFormat(QImage::Format_RGB32);
 }
 
-namespace {
-
-// The rectangle of whole pixels cropped() keeps; empty for none.
-QRect croppedArea(const QImage& image, const QRectF& rect)
+QRect croppedRect(QSize size, const QRectF& rect)
 {
-    if (image.isNull() || !std::isfinite(rect.x()) || !std::isfinite(rect.y()) || !std::isfinite(rect.width()) ||
+    if (size.isEmpty() || !std::isfinite(rect.x()) || !std::isfinite(rect.y()) || !std::isfinite(rect.width()) ||
         !std::isfinite(rect.height()))
         return {};
     auto whole = [](double v) { return std::clamp(std::nearbyint(v), -1e9, 1e9); };
     const QRect area(int(whole(rect.x())), int(whole(rect.y())), int(whole(rect.width())), int(whole(rect.height())));
-    return area.intersected(image.rect());
+    return area.intersected(QRect(QPoint(0, 0), size));
 }
-
-} // namespace
 
 QImage cropped(const QImage& image, const QRectF& rect)
 {
-    const QRect inside = croppedArea(image, rect);
+    const QRect inside = croppedRect(image.size(), rect);
     if (inside.isEmpty())
         return {};
     return toRgb32(image).copy(inside);
@@ -121,7 +116,7 @@ QImage cropped(const QImage& image, const QRectF& rect)
 
 QImage croppedInPlace(const QImage& image, const QRectF& rect)
 {
-    const QRect inside = croppedArea(image, rect);
+    const QRect inside = croppedRect(image.size(), rect);
     if (inside.isEmpty())
         return {};
     auto* owner = new QImage(toRgb32(image));

@@ -24,6 +24,8 @@ QImage resized(const QImage& image, int width, int height);
 // The part of the picture inside the rectangle, whose left, top, width and height are each
 // rounded to whole pixels (halves to even) and which is limited to the picture.
 QImage cropped(const QImage& image, const QRectF& rect);
+// The whole pixels cropped() keeps of a picture of that size; empty for none.
+QRect croppedRect(QSize size, const QRectF& rect);
 
 // The same part without a copy: an image over the picture's own pixels (drawing into it
 // draws into them), which keeps the picture's memory while it lives. For a picture that is

@@ -203,7 +203,7 @@ ImageResult ImagingComponent::drawRectangle(double left, double top, double widt
 {
     if (m_bitmap.isNull())
         return noBitmap();
-    drawRectangleOutline(m_bitmap, QRectF(left, top, width, height), m_pen, m_penWidth);
+    drawRectangleOutline(m_bitmap, QRectF(left, top, width, height), m_pen, m_penWidth, m_firstRow);
     return ImageResult::success();
 }
 
@@ -211,7 +211,7 @@ ImageResult ImagingComponent::drawLine(double x1, double y1, double x2, double y
 {
     if (m_bitmap.isNull())
         return noBitmap();
-    zv::drawLine(m_bitmap, QPointF(x1, y1), QPointF(x2, y2), m_pen, m_penWidth);
+    zv::drawLine(m_bitmap, QPointF(x1, y1), QPointF(x2, y2), m_pen, m_penWidth, m_firstRow);
     return ImageResult::success();
 }
 
@@ -232,9 +232,16 @@ double ImagingComponent::textHeight(const QString& text) const
 
 ImageResult ImagingComponent::drawText(const QString& text)
 {
+    if (m_placed) {
+        const QSizeF size = measureText(m_font, text);
+        const double edge = m_textEdge ? 1 : 0;
+        m_placed->push_back(QRectF(m_textRect.left() - edge, m_textRect.top() - edge, size.width() + 2 * edge,
+                                   size.height() + 2 * edge));
+        return ImageResult::success();
+    }
     if (m_bitmap.isNull())
         return noBitmap();
-    zv::drawText(m_bitmap, m_textRect.topLeft(), text, m_font, m_textColour, m_textEdge);
+    zv::drawText(m_bitmap, m_textRect.topLeft(), text, m_font, m_textColour, m_textEdge, m_firstRow);
     return ImageResult::success();
 }
 

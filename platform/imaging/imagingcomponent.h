@@ -15,6 +15,7 @@
 #include <QRectF>
 
 #include <optional>
+#include <vector>
 
 namespace zv {
 
@@ -80,6 +81,14 @@ public:
     ImageResult computeHistogram(ToneChannel channel);
     int64_t histogramCount(int level) const;
 
+    // The bitmap as a band of a taller picture, its rows from firstRow down: rectangles, lines
+    // and texts are then placed in the picture's coordinates and draw into the band exactly
+    // the pixels they would draw into the whole picture; but a line or a text that the band's
+    // first row cuts is smoothed a little differently (Qt's scan conversion starts from the
+    // cut), so those are kept whole inside a band. 0 (the bitmap is the picture) unless set.
+    void setFirstRow(int firstRow) { m_firstRow = firstRow; }
+    int firstRow() const { return m_firstRow; }
+
     // Drawing into the bitmap with the pen.
     void setPenColour(QColor colour) { m_pen = colour; }
     void setPenWidth(int width) { m_penWidth = std::max(1, width); }
@@ -100,6 +109,10 @@ public:
     double textHeight(const QString& text) const;
     void setTextRect(const QRectF& rect) { m_textRect = rect; }
     ImageResult drawText(const QString& text);
+    // While a list is set, texts are placed but not drawn: drawText adds the rectangle the
+    // text covers (its edging included, in the picture's coordinates) to the list, so that a
+    // caller learns which rows its texts cover before it draws them. Null: texts are drawn.
+    void setTextsPlacedOnly(std::vector<QRectF>* placed) { m_placed = placed; }
 
     // Saving: GIF and palette PNG save pixels of the transparent colour transparent while it is on.
     void setTransparentColour(QColor colour) { m_transparentColour = colour; }
@@ -116,11 +129,13 @@ private:
     Histogram m_histogram{};
     QColor m_pen = Qt::black;
     int m_penWidth = 1;
+    int m_firstRow = 0;
     QFont m_font;
     double m_pixelsPerPoint = 96.0 / 72.0;
     QColor m_textColour = Qt::black;
     std::optional<QColor> m_textEdge;
     QRectF m_textRect;
+    std::vector<QRectF>* m_placed = nullptr;
     QColor m_transparentColour = Qt::white;
     bool m_transparent = false;
 };

@@ -4,6 +4,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -67,7 +69,7 @@ unsigned scaleNumerator(unsigned width, unsigned height, QSize minimumSize)
     return 8;
 }
 
-enum class Step { Done, Failed, TooLarge, TooShort };
+enum class Step { Done, Failed, TooLarge, TooShort, MultipleScans, Outside };
 
 // Whether the file is long enough for its size. With Huffman coding every 8 x 8 block of every
 // component costs at least one bit in the first scan that carries it, so a file shorter than
@@ -84,9 +86,43 @@ bool dataCanCoverBlocks(const jpeg_decompress_struct& cinfo, qsizetype fileBytes
     return blocks / 8 <= fileBytes;
 }
 
-// The libjpeg part of decode(), free of objects with destructors so that the error jump is safe.
-Step runDecode(jpeg_decompress_struct& cinfo, ErrorManager& err, QByteArrayView bytes, QSize minimumSize, QImage* out,
-               QSize* fullSize)
+// The output settings every decode uses: 32-bit pixels (CMYK for a CMYK file, converted
+// afterwards), the DCT scale for minimumSize, and the fast settings at a reduced scale.
+// Answers whether the samples come as CMYK.
+bool setOutput(jpeg_decompress_struct& cinfo, QSize minimumSize)
+{
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    cinfo.out_color_space = cmyk ? JCS_CMYK : kRgb32Space;
+    cinfo.scale_num = scaleNumerator(cinfo.image_width, cinfo.image_height, minimumSize);
+    cinfo.scale_denom = 8;
+    if (cinfo.scale_num < 8) {
+        // A reduced copy is resampled again afterwards: the fast settings cost nothing visible.
+        cinfo.dct_method = JDCT_IFAST;
+        cinfo.do_fancy_upsampling = FALSE;
+        cinfo.do_block_smoothing = FALSE;
+    }
+    jpeg_calc_output_dimensions(&cinfo);
+    return cmyk;
+}
+
+// CMYK samples written 4 bytes per pixel in place, turned into RGB.
+void cmykToRgb(QRgb* px, JDIMENSION count, bool inverted)
+{
+    for (JDIMENSION x = 0; x < count; ++x) {
+        const uchar* p = reinterpret_cast<const uchar*>(px + x);
+        int c = p[0], m = p[1], y = p[2], k = p[3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        px[x] = qRgb(c * k / 255, m * k / 255, y * k / 255);
+    }
+}
+
+// The libjpeg part of opening a file for reading it in bands. Free of objects with destructors.
+Step runHeaderFrom(jpeg_decompress_struct& cinfo, ErrorManager& err, QByteArrayView bytes, QSize* fullSize)
 {
     if (setjmp(err.jump))
         return Step::Failed;
@@ -101,18 +137,19 @@ Step runDecode(jpeg_decompress_struct& cinfo, ErrorManager& err, QByteArrayView 
         return Step::TooLarge;
     if (!dataCanCoverBlocks(cinfo, bytes.size()))
         return Step::TooShort;
+    return Step::Done;
+}
 
-    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
-    cinfo.out_color_space = cmyk ? JCS_CMYK : kRgb32Space;
-    cinfo.scale_num = scaleNumerator(cinfo.image_width, cinfo.image_height, minimumSize);
-    cinfo.scale_denom = 8;
-    if (cinfo.scale_num < 8) {
-        // A reduced copy is resampled again afterwards: the fast settings cost nothing visible.
-        cinfo.dct_method = JDCT_IFAST;
-        cinfo.do_fancy_upsampling = FALSE;
-        cinfo.do_block_smoothing = FALSE;
-    }
-    jpeg_calc_output_dimensions(&cinfo);
+// The libjpeg part of decode(), free of objects with destructors so that the error jump is safe.
+Step runDecode(jpeg_decompress_struct& cinfo, ErrorManager& err, QByteArrayView bytes, QSize minimumSize, QImage* out,
+               QSize* fullSize)
+{
+    const Step header = runHeaderFrom(cinfo, err, bytes, fullSize);
+    if (header != Step::Done)
+        return header;
+    if (setjmp(err.jump))
+        return Step::Failed;
+    const bool cmyk = setOutput(cinfo, minimumSize);
 
     *out = QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
     if (out->isNull())
@@ -125,23 +162,23 @@ Step runDecode(jpeg_decompress_struct& cinfo, ErrorManager& err, QByteArrayView 
             return Step::Failed;
         if (err.truncated)
             return Step::Failed;
-        if (cmyk) {
-            // CMYK samples were written 4 bytes per pixel in place; turn them into RGB.
-            auto* px = reinterpret_cast<QRgb*>(row);
-            for (JDIMENSION x = 0; x < cinfo.output_width; ++x) {
-                const uchar* p = reinterpret_cast<const uchar*>(px + x);
-                int c = p[0], m = p[1], y = p[2], k = p[3];
-                if (!invertedCmyk) {
-                    c = 255 - c;
-                    m = 255 - m;
-                    y = 255 - y;
-                    k = 255 - k;
-                }
-                px[x] = qRgb(c * k / 255, m * k / 255, y * k / 255);
-            }
-        }
+        if (cmyk)
+            cmykToRgb(reinterpret_cast<QRgb*>(row), cinfo.output_width, invertedCmyk);
     }
     return err.truncated ? Step::Failed : Step::Done;
+}
+
+// Why a decode stopped.
+ImageResult failureOf(Step step, const ErrorManager& err, QSize fullSize)
+{
+    if (step == Step::TooLarge)
+        return ImageResult::failure(
+            ImageStatus::TooLarge,
+            QStringLiteral("JPEG of %1 x %2 pixels is too large").arg(fullSize.width()).arg(fullSize.height()));
+    if (step == Step::TooShort)
+        return ImageResult::failure(ImageStatus::NotAPicture, QStringLiteral("JPEG data is too short for its size"));
+    const QString why = err.truncated ? QStringLiteral("JPEG data ends early") : QString::fromLatin1(err.message);
+    return ImageResult::failure(ImageStatus::NotAPicture, why);
 }
 
 // A libjpeg source reading a device in blocks; at its end a fake end-of-image marker, as
@@ -181,7 +218,7 @@ void skipOnDevice(j_decompress_ptr cinfo, long count)
     }
 }
 
-bool runHeader(jpeg_decompress_struct& cinfo, ErrorManager& err, DeviceSource& src, QSize* size)
+bool runHeader(jpeg_decompress_struct& cinfo, ErrorManager& err, DeviceSource& src, Header* header)
 {
     if (setjmp(err.jump))
         return false;
@@ -196,28 +233,43 @@ bool runHeader(jpeg_decompress_struct& cinfo, ErrorManager& err, DeviceSource& s
     cinfo.src = &src.pub;
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK)
         return false;
-    *size = QSize(int(std::min<JDIMENSION>(cinfo.image_width, INT32_MAX)),
-                  int(std::min<JDIMENSION>(cinfo.image_height, INT32_MAX)));
+    header->size = QSize(int(std::min<JDIMENSION>(cinfo.image_width, INT32_MAX)),
+                         int(std::min<JDIMENSION>(cinfo.image_height, INT32_MAX)));
+    header->multipleScans = jpeg_has_multiple_scans(&cinfo);
     return true;
 }
 
 } // namespace
 
-std::optional<QSize> headerSize(QIODevice* device, QString* why)
+std::optional<Header> readHeader(QIODevice* device, QString* why)
 {
     jpeg_decompress_struct cinfo{};
     ErrorManager err;
     installErrors(cinfo, err);
     DeviceSource src{};
     src.device = device;
-    QSize size;
-    const bool ok = runHeader(cinfo, err, src, &size);
+    Header header;
+    const bool ok = runHeader(cinfo, err, src, &header);
     jpeg_destroy_decompress(&cinfo);
-    if (ok && !size.isEmpty())
-        return size;
+    if (ok && !header.size.isEmpty())
+        return header;
     if (why)
         *why = err.message[0] ? QString::fromLatin1(err.message) : QStringLiteral("damaged JPEG header");
     return std::nullopt;
+}
+
+std::optional<QSize> headerSize(QIODevice* device, QString* why)
+{
+    const std::optional<Header> header = readHeader(device, why);
+    return header ? std::optional<QSize>(header->size) : std::nullopt;
+}
+
+QSize decodedSize(QSize fullSize, QSize minimumSize)
+{
+    if (fullSize.isEmpty())
+        return {};
+    const unsigned num = scaleNumerator(unsigned(fullSize.width()), unsigned(fullSize.height()), minimumSize);
+    return QSize(int((qint64(fullSize.width()) * num + 7) / 8), int((qint64(fullSize.height()) * num + 7) / 8));
 }
 
 bool looksLikeJpeg(QByteArrayView bytes)
@@ -246,19 +298,10 @@ ImageLoad decode(QByteArrayView bytes, QSize minimumSize)
     const Step step = runDecode(cinfo, err, bytes, minimumSize, &image, &fullSize);
     jpeg_destroy_decompress(&cinfo);
     load.fullSize = fullSize;
-    if (step == Step::Done) {
+    if (step == Step::Done)
         load.image = std::move(image);
-    } else if (step == Step::TooLarge) {
-        load.result = ImageResult::failure(
-            ImageStatus::TooLarge,
-            QStringLiteral("JPEG of %1 x %2 pixels is too large").arg(fullSize.width()).arg(fullSize.height()));
-    } else if (step == Step::TooShort) {
-        load.result =
-            ImageResult::failure(ImageStatus::NotAPicture, QStringLiteral("JPEG data is too short for its size"));
-    } else {
-        const QString why = err.truncated ? QStringLiteral("JPEG data ends early") : QString::fromLatin1(err.message);
-        load.result = ImageResult::failure(ImageStatus::NotAPicture, why);
-    }
+    else
+        load.result = failureOf(step, err, fullSize);
     return load;
 }
 
@@ -320,6 +363,125 @@ std::optional<QByteArray> encode(const QImage& image, int quality)
         bytes = QByteArray(reinterpret_cast<const char*>(buffer), qsizetype(size));
     std::free(buffer);
     return bytes;
+}
+
+namespace {
+
+// Columns read beyond the kept ones on each side, where the picture has them: at least one
+// iMCU at any scale, so that the smoothing of the colour samples at the kept edges sees the
+// same neighbours as in a whole decode.
+constexpr int kCropMargin = 32;
+
+// The libjpeg part of BandReader::open after the header. Free of objects with destructors.
+Step runStartBands(jpeg_decompress_struct& cinfo, ErrorManager& err, QSize minimumSize, QRect keep, bool* cmyk,
+                   JDIMENSION* xoffset, JDIMENSION* width)
+{
+    if (setjmp(err.jump))
+        return Step::Failed;
+    *cmyk = setOutput(cinfo, minimumSize);
+    if (!QRect(0, 0, int(cinfo.output_width), int(cinfo.output_height)).contains(keep) || keep.isEmpty())
+        return Step::Outside;
+    jpeg_start_decompress(&cinfo);
+    const int left = std::max(0, keep.left() - kCropMargin);
+    const int right = std::min(int(cinfo.output_width), keep.right() + 1 + kCropMargin);
+    *xoffset = JDIMENSION(left);
+    *width = JDIMENSION(right - left);
+    if (*width < cinfo.output_width)
+        jpeg_crop_scanline(&cinfo, xoffset, width);
+    if (keep.top() > 0 && jpeg_skip_scanlines(&cinfo, JDIMENSION(keep.top())) != JDIMENSION(keep.top()))
+        return Step::Failed;
+    return err.truncated ? Step::Failed : Step::Done;
+}
+
+Step runReadRow(jpeg_decompress_struct& cinfo, ErrorManager& err, JSAMPROW row)
+{
+    if (setjmp(err.jump))
+        return Step::Failed;
+    if (jpeg_read_scanlines(&cinfo, &row, 1) != 1)
+        return Step::Failed;
+    return err.truncated ? Step::Failed : Step::Done;
+}
+
+} // namespace
+
+struct BandReader::State
+{
+    jpeg_decompress_struct cinfo{};
+    ErrorManager err;
+    bool created = false;
+    bool cmyk = false;
+    bool invertedCmyk = false;
+    QRect keep;
+    int cut = 0;            // decoded columns before the kept ones
+    JDIMENSION width = 0;   // decoded columns a row
+    std::vector<uchar> row; // a decoded row when more than the kept columns are decoded
+    int next = 0;
+    ImageResult failed = ImageResult::success();
+};
+
+BandReader::BandReader() : m(std::make_unique<State>()) {}
+
+BandReader::~BandReader()
+{
+    if (m->created)
+        jpeg_destroy_decompress(&m->cinfo);
+}
+
+ImageResult BandReader::open(QByteArrayView bytes, QSize minimumSize, QRect keep)
+{
+    if (m->created)
+        return ImageResult::failure(ImageStatus::BadArgument, QStringLiteral("the reader is open already"));
+    if (!looksLikeJpeg(bytes))
+        return m->failed = ImageResult::failure(ImageStatus::NotAPicture, QStringLiteral("not a JPEG file"));
+    installErrors(m->cinfo, m->err);
+    m->created = true;
+    QSize fullSize;
+    Step step = runHeaderFrom(m->cinfo, m->err, bytes, &fullSize);
+    if (step == Step::Done && jpeg_has_multiple_scans(&m->cinfo))
+        step = Step::MultipleScans;
+    JDIMENSION xoffset = 0;
+    if (step == Step::Done)
+        step = runStartBands(m->cinfo, m->err, minimumSize, keep, &m->cmyk, &xoffset, &m->width);
+    if (step == Step::MultipleScans)
+        return m->failed = ImageResult::failure(ImageStatus::BadArgument,
+                                                QStringLiteral("a JPEG of several scans is not read in bands"));
+    if (step == Step::Outside)
+        return m->failed = ImageResult::failure(ImageStatus::BadArgument,
+                                                QStringLiteral("the rectangle lies outside the picture"));
+    if (step != Step::Done)
+        return m->failed = failureOf(step, m->err, fullSize);
+    m->invertedCmyk = m->cmyk && m->cinfo.saw_Adobe_marker;
+    m->keep = keep;
+    m->cut = keep.left() - int(xoffset);
+    if (m->cut != 0 || int(m->width) != keep.width())
+        m->row.resize(size_t(m->width) * 4);
+    return ImageResult::success();
+}
+
+ImageResult BandReader::read(QImage& band, int row, int count)
+{
+    if (!m->failed.ok())
+        return m->failed;
+    if (!m->created || band.format() != QImage::Format_RGB32 || band.width() != m->keep.width() || row < 0 ||
+        count < 0 || row + count > band.height() || m->next + count > m->keep.height())
+        return ImageResult::failure(ImageStatus::BadArgument, QStringLiteral("no such rows to read"));
+    for (int r = row; r < row + count; ++r) {
+        uchar* into = band.scanLine(r);
+        const Step step = runReadRow(m->cinfo, m->err, m->row.empty() ? into : m->row.data());
+        if (step != Step::Done)
+            return m->failed = failureOf(step, m->err, m->keep.size());
+        if (!m->row.empty())
+            std::memcpy(into, m->row.data() + size_t(m->cut) * 4, size_t(m->keep.width()) * 4);
+        if (m->cmyk)
+            cmykToRgb(reinterpret_cast<QRgb*>(into), JDIMENSION(m->keep.width()), m->invertedCmyk);
+        ++m->next;
+    }
+    return ImageResult::success();
+}
+
+int BandReader::rowsRead() const
+{
+    return m->next;
 }
 
 } // namespace zv::jpeg

@@ -9,6 +9,10 @@
 #include <QByteArrayView>
 #include <QIODevice>
 
+#include <QImage>
+#include <QRect>
+
+#include <memory>
 #include <optional>
 
 namespace zv::jpeg {
@@ -25,11 +29,50 @@ int qualityFromFactor(int factor);
 // refuses the header (why, when given, says why).
 std::optional<QSize> headerSize(QIODevice* device, QString* why = nullptr);
 
+// What the header tells before the pixels: the size, and whether the data comes in more than
+// one scan (a progressive file among them), which libjpeg decodes only holding the
+// coefficients of the whole picture.
+struct Header
+{
+    QSize size;
+    bool multipleScans = false;
+};
+std::optional<Header> readHeader(QIODevice* device, QString* why = nullptr);
+
+// The size decode(bytes, minimumSize) gives a picture of fullSize.
+QSize decodedSize(QSize fullSize, QSize minimumSize);
+
 // Decodes a JPEG to QImage::Format_RGB32. With a valid minimumSize the picture is reduced by
 // 1/2, 1/4 or 1/8 inside the decoder as far as the result still covers minimumSize in both
 // directions; ImageLoad::fullSize is always the picture's own size. Truncated or damaged
 // data, and sizes beyond the limits, give a failure (NotAPicture or TooLarge).
 ImageLoad decode(QByteArrayView bytes, QSize minimumSize = {});
+
+// Reads the part keep of the picture decode(bytes, minimumSize) gives (keep in its pixels),
+// the same pixels, in bands of rows from keep's top down, holding only a few rows of the
+// picture: the columns outside keep are hardly decoded and the rows above it are skipped.
+// Only a file of one scan is read so (Header::multipleScans); the bytes must outlive the
+// reader. One thread at a time.
+class BandReader
+{
+public:
+    BandReader();
+    ~BandReader();
+    BandReader(const BandReader&) = delete;
+    BandReader& operator=(const BandReader&) = delete;
+
+    // Fails as decode() does, and for a file of several scans or a keep outside the picture.
+    ImageResult open(QByteArrayView bytes, QSize minimumSize, QRect keep);
+    // The next count rows of keep into the band's rows from row (an RGB32 image as wide as
+    // keep). Damaged or truncated data fails here, and every read after it.
+    ImageResult read(QImage& band, int row, int count);
+    // The rows of keep read so far.
+    int rowsRead() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m;
+};
 
 // Encodes an image as a baseline JFIF at a libjpeg quality of 1..100 (colour, 24 bits).
 std::optional<QByteArray> encode(const QImage& image, int quality);

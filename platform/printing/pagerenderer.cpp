@@ -51,31 +51,33 @@ struct Painter
         if (pic.image.isNull() && pic.source) {
             // Made here, drawn and let go of before the next one is made.
             QString reason;
-            const QImage made = pic.source->make(reason);
-            if (made.isNull() && !reason.isEmpty()) {
+            const bool made = pic.source->make(
+                [&](const QImage& band, int top, int height) { draw(band, pic, top, height); }, reason);
+            if (!made) {
                 painted.failedPicture = index;
                 painted.reason = reason;
-                return;
             }
-            draw(made, pic);
             return;
         }
-        draw(pic.image, pic);
+        draw(pic.image, pic, 0, pic.image.height());
     }
-    void draw(const QImage& image, const PrintPicture& pic) const
+    // The image holds the picture's rows from top of height rows in all: it is drawn in its
+    // part of the target (of the target's height, or of its width when the picture is turned).
+    void draw(const QImage& image, const PrintPicture& pic, int top, int height) const
     {
-        if (image.isNull())
+        if (image.isNull() || height <= 0)
             return;
+        const double from = double(top) / height, part = double(image.height()) / height;
         p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        const QRectF& t = pic.target;
         if (!pic.turned) {
-            p.drawImage(pic.target, image);
+            p.drawImage(QRectF(t.left(), t.top() + t.height() * from, t.width(), t.height() * part), image);
             return;
         }
-        const QRectF& t = pic.target;
         p.save();
         p.translate(t.center());
         p.rotate(-90);
-        p.drawImage(QRectF(-t.height() / 2, -t.width() / 2, t.height(), t.width()), image);
+        p.drawImage(QRectF(-t.height() / 2, -t.width() / 2 + t.width() * from, t.height(), t.width() * part), image);
         p.restore();
     }
     void operator()(const PrintText& t) const

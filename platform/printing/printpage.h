@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -58,15 +59,24 @@ struct PrintBox
 
 // A picture made only when its page is drawn, on the thread that draws it, and let go of
 // right after: a run of documents written on all cores holds only the photos being drawn.
+// A large photo is handed over in bands of its rows, so that it is never held whole.
 class PictureSource
 {
 public:
+    // Takes the picture's rows from top on in band (the whole picture, or a band of it),
+    // height being the whole picture's. A band may run one row into the next band, which is
+    // drawn over it.
+    using Draw = std::function<void(const QImage& band, int top, int height)>;
+
     virtual ~PictureSource() = default;
-    // The picture; null with a reason when it cannot be made, null without one when there is
-    // nothing to draw (the cell stays blank).
-    virtual QImage make(QString& reason) const = 0;
+    // Makes the picture and hands it to draw, whole or in bands from its top down. False with
+    // the reason when it cannot be made (the bands handed before it stay drawn); true without
+    // a call when there is nothing to draw (the cell stays blank).
+    virtual bool make(const Draw& draw, QString& reason) const = 0;
     // Its size in pixels, as the made picture will have it.
     virtual QSize size() const = 0;
+    // The memory it holds at most while it is made and drawn, in bytes.
+    virtual qint64 bytesHeld() const = 0;
 };
 
 struct PrintPicture

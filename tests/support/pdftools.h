@@ -40,4 +40,12 @@ inline int pdfImageCount(const QString& pdf)
     return int(list.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size()) - 2;
 }
 
+// Whether a document ended by a photo that could not be made kept what was drawn before it:
+// the `before` photos, and when the photo was drawn in bands, the bands read before it failed.
+inline bool keptWhatWasDrawn(const QString& pdf, int before, bool bandsDrawn)
+{
+    const int images = pdfImageCount(pdf);
+    return bandsDrawn ? images > before : images == before;
+}
+
 } // namespace zv::test

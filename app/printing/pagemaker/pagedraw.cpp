@@ -95,9 +95,12 @@ void drawInsideCaptions(ImagingComponent& lead, const orvi::PictureInfo& rec, co
     }
 }
 
-// The photo with its inside captions; an empty image leaves the cell blank.
-ImageResult renderPhoto(ImagingComponent& lead, const PageDrawContext& ctx, int entry, double W, double H, bool print,
-                        double previewPixelsPerTwip, CellRender& out)
+// The photo with its inside captions; an empty image leaves the cell blank. The photo is
+// brought to its size and decorated with its captions by finish (whole, or band by band).
+ImageResult renderPhotoWith(ImagingComponent& lead, const PageDrawContext& ctx, int entry, double W, double H,
+                            bool print, double previewPixelsPerTwip, CellRender& out,
+                            const std::function<ImageResult(const CellSource&, bool, const QRectF&, double, double,
+                                                            const std::function<void(ImagingComponent&)>&)>& finish)
 {
     const orvi::PictureInfo& rec = ctx.list.PagePics[size_t(entry)];
     const PageCondition& c = ctx.cond;
@@ -124,13 +127,23 @@ ImageResult renderPhoto(ImagingComponent& lead, const PageDrawContext& ctx, int 
     const double k = print ? PrintPixelsPerTwip(q) : previewPixelsPerTwip;
     const double ww = std::max(1.0, std::round(fit.w * k));
     const double hw = std::max(1.0, std::round(fit.h * k));
-    const ImageResult scaled =
-        CropAndScaleCellPicture(lead, source, fit.trim, QRectF(fit.cx * q, fit.cy * q, fit.w * q, fit.h * q), ww, hw);
-    if (!scaled.ok())
-        return scaled;
-    drawInsideCaptions(lead, rec, c, ww, hw, k);
-    out.image = lead.bitmap();
-    return ImageResult::success();
+    return finish(source, fit.trim, QRectF(fit.cx * q, fit.cy * q, fit.w * q, fit.h * q), ww, hw,
+                  [&](ImagingComponent& photo) { drawInsideCaptions(photo, rec, c, ww, hw, k); });
+}
+
+ImageResult renderPhoto(ImagingComponent& lead, const PageDrawContext& ctx, int entry, double W, double H, bool print,
+                        double previewPixelsPerTwip, CellRender& out)
+{
+    return renderPhotoWith(lead, ctx, entry, W, H, print, previewPixelsPerTwip, out,
+                           [&](const CellSource& source, bool trim, const QRectF& crop, double ww, double hw,
+                               const std::function<void(ImagingComponent&)>& decorate) {
+                               const ImageResult scaled = CropAndScaleCellPicture(lead, source, trim, crop, ww, hw);
+                               if (!scaled.ok())
+                                   return scaled;
+                               decorate(lead);
+                               out.image = lead.bitmap();
+                               return ImageResult::success();
+                           });
 }
 
 // The captions above and below the photo, on the page at (X, Y) scaled by t.scale.
@@ -577,12 +590,13 @@ std::vector<PagePrintResult> PrintLayoutPagesToFiles(PrintControl& printer, cons
                     const orvi::PictureInfo& rec = ctx.list.PagePics[size_t(n)];
                     const QString path =
                         orvi::IsPlainFileName(rec.FileName) ? childPath(ctx.pageFolder, rec.FileName) : QString();
-                    QSize loaded;
-                    const ImageResult measured = PrintedPictureSize(path, loaded);
+                    PrintedHeader header;
+                    const ImageResult measured = PrintedPictureHeader(path, header);
                     if (!measured.ok()) {
                         result.reason = measured.message;
                         return false;
                     }
+                    const QSize loaded = header.loaded;
                     if (loaded.isEmpty())
                         return true;
                     const QSizeF size = PageCellPictureSize(rec, loaded);
@@ -591,22 +605,19 @@ std::vector<PagePrintResult> PrintLayoutPagesToFiles(PrintControl& printer, cons
                     if (fit.w <= 0 || fit.h <= 0)
                         return true;
                     p.render.fit = fit;
-                    const double k = PrintPixelsPerTwip(loaded.width() / fit.Wf);
+                    const double q = loaded.width() / fit.Wf;
+                    const double k = PrintPixelsPerTwip(q);
                     const QSize printed(int(std::max(1.0, std::round(fit.w * k))),
                                         int(std::max(1.0, std::round(fit.h * k))));
                     p.source = std::make_shared<MadeWhenDrawn>(
-                        [ctx, n, path](QString& reason) {
+                        [ctx, n, path](const PictureSource::Draw& draw, QString& reason) {
                             return MakePrintedPhoto(
-                                [&](ImagingComponent& own, QImage& image) {
-                                    CellRender r;
-                                    const ImageResult made =
-                                        renderPhoto(own, ctx, n, ctx.g.CellW, ctx.g.CellH, true, 1, r);
-                                    image = r.image;
-                                    return made;
-                                },
-                                path, reason);
+                                [&](ImagingComponent& own) { return DrawPrintedPagePhoto(own, ctx, n, draw); }, path,
+                                reason);
                         },
-                        printed);
+                        printed,
+                        PrintedPhotoBytes(header, fit.trim, QRectF(fit.cx * q, fit.cy * q, fit.w * q, fit.h * q),
+                                          printed.width(), printed.height()));
                     return true;
                 },
                 result);
@@ -620,7 +631,7 @@ std::vector<PagePrintResult> PrintLayoutPagesToFiles(PrintControl& printer, cons
         d.pages = printer.takeDoc();
         documents.push_back(std::move(d));
     }
-    WriteRunDocuments(documents, PhotosAtOnce(PhotoBytesOf(ctx.list.PagePics, ctx.list.PageN)));
+    WriteRunDocuments(documents, DocumentsAtOnce(documents));
     for (size_t k = 0; k < pages.size(); ++k) {
         const RunDocument& d = documents[k];
         PagePrintResult& result = results[k];
@@ -637,6 +648,17 @@ std::vector<PagePrintResult> PrintLayoutPagesToFiles(PrintControl& printer, cons
         }
     }
     return results;
+}
+
+ImageResult DrawPrintedPagePhoto(ImagingComponent& lead, const PageDrawContext& ctx, int entry,
+                                 const PictureSource::Draw& draw)
+{
+    CellRender r;
+    return renderPhotoWith(lead, ctx, entry, ctx.g.CellW, ctx.g.CellH, true, 1, r,
+                           [&](const CellSource& source, bool trim, const QRectF& crop, double ww, double hw,
+                               const std::function<void(ImagingComponent&)>& decorate) {
+                               return DrawCellPictureInBands(lead, source, trim, crop, ww, hw, decorate, draw);
+                           });
 }
 
 ActualSizeCell ActualSizePageCell(ImagingComponent& lead, const PageDrawContext& ctx, int entry, int qx, int qy)

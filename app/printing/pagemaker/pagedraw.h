@@ -87,6 +87,12 @@ PagePrintResult PrintLayoutPage(PrintControl& printer, const PageDrawContext& ct
 std::vector<PagePrintResult> PrintLayoutPagesToFiles(PrintControl& printer, const PageDrawContext& ctx,
                                                      const std::vector<DocumentFile>& pages);
 
+// The printed photo of the entry with its inside captions as a file's page draws it, handed
+// to draw whole or in bands of rows (DrawCellPictureInBands); not at all when there is
+// nothing to draw.
+ImageResult DrawPrintedPagePhoto(ImagingComponent& lead, const PageDrawContext& ctx, int entry,
+                                 const PictureSource::Draw& draw);
+
 // The entry's cell at its printed size on the screen (a photo with its bands, or a text
 // area), whole or one quarter (qx, qy 0 or 1) in a box of half the cell.
 struct ActualSizeCell

@@ -1,5 +1,6 @@
 #include "app/printing/printmaker/printpagedraw.h"
 
+#include "app/foundation/paralleljobs.h"
 #include "app/foundation/textdrawing.h"
 #include "control/base/derivednames.h"
 #include "control/base/pathhelpers.h"
@@ -296,38 +297,48 @@ std::vector<SheetPrintResult> PrintSheetsToFiles(const PageContext& ctx, QSizeF 
     }
     const std::vector<QLineF> cutting =
         !ctx.borderless && ctx.cond.CuttingLine == 1 ? CuttingLines(l) : std::vector<QLineF>();
-    // Each sheet is planned from its photos' headers on the worker that writes it.
-    WriteRunDocuments(documents, PhotosAtOnce(PhotoBytesOf(ctx.list.PrintPics, ctx.list.PrintN)), [&](size_t k) {
-        Planned& w = planned[k];
-        const int page = sheets[k].page;
-        PrintPage sheet{paper, {}};
-        for (const QLineF& line : cutting)
-            sheet.ops.push_back(PrintLine{line.p1(), line.p2(), 0, 0});
-        for (int y = 0; y < l.CellYN && w.failure.isEmpty(); ++y) {
-            for (int x = 0; x < l.CellXN; ++x) {
-                const int n = page * l.CellYN * l.CellXN + y * l.CellXN + x;
-                if (n >= l.TotalCopies || size_t(n) >= l.SheetCells.size())
-                    continue;
-                const int entry = l.SheetCell(page, y, x);
-                PlannedCell cell;
-                const ImageResult made = PlanPrintedCell(requestFor(ctx, entry, CellUse::Print), cell);
-                if (!made.ok()) {
-                    w.failure = made.message;
-                    break;
+    // The sheets are planned from their photos' headers on all cores (as many at once as
+    // pictures loaded whole to be measured allow), then written as many at once as the photos
+    // they will hold allow.
+    ParallelJobsOptions planning;
+    planning.threads = PhotosAtOnce(PhotoBytesOf(ctx.list.PrintPics, ctx.list.PrintN));
+    runWindowJobs(
+        int(sheets.size()),
+        [&](int i) {
+            const size_t k = size_t(i);
+            Planned& w = planned[k];
+            const int page = sheets[k].page;
+            PrintPage sheet{paper, {}};
+            for (const QLineF& line : cutting)
+                sheet.ops.push_back(PrintLine{line.p1(), line.p2(), 0, 0});
+            for (int y = 0; y < l.CellYN && w.failure.isEmpty(); ++y) {
+                for (int x = 0; x < l.CellXN; ++x) {
+                    const int n = page * l.CellYN * l.CellXN + y * l.CellXN + x;
+                    if (n >= l.TotalCopies || size_t(n) >= l.SheetCells.size())
+                        continue;
+                    const int entry = l.SheetCell(page, y, x);
+                    PlannedCell cell;
+                    const ImageResult made = PlanPrintedCell(requestFor(ctx, entry, CellUse::Print), cell);
+                    if (!made.ok()) {
+                        w.failure = made.message;
+                        break;
+                    }
+                    if (cell.source) {
+                        const CellFit& fit = cell.fit;
+                        sheet.ops.push_back(PrintPicture{QImage(),
+                                                         QRectF(l.CellL(y, x) + (l.CellW - fit.dw) / 2,
+                                                                l.CellT(y, x) + (l.CellH - fit.dh) / 2, fit.dw, fit.dh),
+                                                         fit.turned, cell.source});
+                        w.cellOf.push_back(w.entries.size());
+                    }
+                    w.entries.push_back(entry);
                 }
-                if (cell.source) {
-                    const CellFit& fit = cell.fit;
-                    sheet.ops.push_back(PrintPicture{QImage(),
-                                                     QRectF(l.CellL(y, x) + (l.CellW - fit.dw) / 2,
-                                                            l.CellT(y, x) + (l.CellH - fit.dh) / 2, fit.dw, fit.dh),
-                                                     fit.turned, cell.source});
-                    w.cellOf.push_back(w.entries.size());
-                }
-                w.entries.push_back(entry);
             }
-        }
-        documents[k].pages.push_back(std::move(sheet));
-    });
+            documents[k].pages.push_back(std::move(sheet));
+            return true;
+        },
+        planning);
+    WriteRunDocuments(documents, DocumentsAtOnce(documents));
 
     for (size_t k = 0; k < sheets.size(); ++k) {
         const RunDocument& d = documents[k];

@@ -1,7 +1,11 @@
 #include "app/printing/photocell.h"
 
 #include "platform/imaging/imagingcomponent.h"
+#include "tests/support/printbands.h"
 #include "tests/support/testenv.h"
+
+#include <QImageWriter>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -117,4 +121,100 @@ TEST(PhotoCell, PrintDecodesAsFarAsItsPrintSizeNeedsAndKeepsThePartTrimmed)
         EXPECT_LT(edge.red(), 90) << x;
     }
     EXPECT_GT(QColor(cell.image.pixel(350, 250)).blue(), 200);
+}
+
+namespace {
+
+// A camera-like JPEG of width x height: noise over gradients, every row its own.
+QString noisyPhoto(const QString& name, int width, int height, bool progressive = false)
+{
+    const QString path = test::tempDir() + QLatin1Char('/') + name;
+    if (!progressive) {
+        test::writeFile(path, test::noisyJpeg(width, height));
+        return path;
+    }
+    QImageWriter writer(path, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    QImage image;
+    image.loadFromData(test::noisyJpeg(width, height));
+    writer.write(image);
+    return path;
+}
+
+} // namespace
+
+// A printed photo that needs no resize is read in bands of rows and captioned band by band:
+// put back together the bands are the photo made whole, pixel for pixel, with its frames
+// crossing every band and its captions where bands of 256 rows would cut them, trimmed or not, turned or not. A photo
+// that is resized, or a progressive one, is handed over whole.
+TEST(PhotoCell, APhotoPrintedInBandsIsThePhotoMadeWhole)
+{
+    const QString camera = noisyPhoto(QStringLiteral("camera.jpg"), 1600, 1200);
+    const QString small = noisyPhoto(QStringLiteral("small.jpg"), 400, 300);
+    const QString progressive = noisyPhoto(QStringLiteral("progressive.jpg"), 1600, 1200, true);
+    const struct
+    {
+        const char* what;
+        QString path;
+        double cellW, cellH, cut;
+        int aspectTrim, titlePoint;
+        bool banded;
+    } cases[] = {
+        {"trimmed, captions across band edges", camera, 2000, 1400, 0, 1, 14, true},
+        {"turned, with the cutting line", camera, 1400, 2000, 200, 1, 14, true},
+        {"fitted whole, large title", camera, 2000, 1400, 200, 0, 40, true},
+        {"resized to 600 dots per inch", small, 2000, 1400, 200, 1, 14, false},
+        {"progressive", progressive, 2000, 1400, 200, 1, 14, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CellRequest r;
+        r.path = c.path;
+        r.use = CellUse::Print;
+        r.cellW = c.cellW;
+        r.cellH = c.cellH;
+        r.cellCut = c.cut;
+        r.style.AspectTrim = c.aspectTrim;
+        r.style.TitlePoint = c.titlePoint;
+        r.record.Title = QStringLiteral("表題の行が帯の境を越える");
+        r.record.Comment = QStringLiteral("コメント\r\n二行目");
+        r.record.TakeDate = 45000.5;
+        ImagingComponent lead;
+        CellPicture whole;
+        ASSERT_TRUE(RenderCellPicture(lead, r, whole).ok());
+        ASSERT_FALSE(whole.image.isNull());
+        ImagingComponent own;
+        ImageResult drawn;
+        const test::AssembledBands bands =
+            test::assembleBands([&](const PictureSource::Draw& draw) { drawn = DrawPrintedCell(own, r, draw); });
+        ASSERT_TRUE(drawn.ok()) << drawn.message.toStdString();
+        EXPECT_EQ(bands.bands > 1, c.banded) << bands.bands;
+        EXPECT_TRUE(bands.tiled);
+        EXPECT_EQ(own.firstRow(), 0);
+        EXPECT_TRUE(bands.image == whole.image);
+    }
+}
+
+// The memory planned for a printed photo is what it holds when drawn: a band and the file
+// when it is read in bands, the picture decoded whole (and its resized copy) when it is not.
+TEST(PhotoCell, ThePlannedMemoryIsABandOrTheWholePicture)
+{
+    PrintedHeader header;
+    header.loaded = QSize(4000, 3000);
+    header.jpeg = true;
+    header.fileBytes = 2'500'000;
+    const qint64 band = 4 * qint64(4000) * 257 * 4 + 2'500'000;
+    EXPECT_EQ(PrintedPhotoBytes(header, false, {}, 4000, 3000), band);
+    EXPECT_EQ(PrintedPhotoBytes(header, true, QRectF(0, 100, 4000, 2800), 4000, 2800), band);
+    EXPECT_EQ(PrintedPhotoBytes(header, false, {}, 2000, 1500), 4 * qint64(2000) * 257 * 4 + 2'500'000)
+        << "decoded at half its size";
+    EXPECT_EQ(PrintedPhotoBytes(header, false, {}, 2400, 1800),
+              qint64(4000) * 3000 * 4 + qint64(2400) * 1800 * 4 + 2'500'000)
+        << "decoded whole and resized";
+    header.multipleScans = true;
+    EXPECT_EQ(PrintedPhotoBytes(header, false, {}, 4000, 3000), qint64(4000) * 3000 * 4 + 2'500'000);
+    header.jpeg = false;
+    header.multipleScans = false;
+    EXPECT_EQ(PrintedPhotoBytes(header, false, {}, 4000, 3000), qint64(4000) * 3000 * 4);
+    EXPECT_EQ(PhotosAtOnce(band), std::min(QThread::idealThreadCount(), int(192 * 1024 * 1024 / band)));
 }

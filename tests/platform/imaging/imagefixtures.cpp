@@ -195,6 +195,14 @@ QByteArray jpegWithExifThumbnail(const QByteArray& mainJpeg, const QByteArray& t
 QByteArray libjpegFile(int width, int height, int components, int colorSpace, const QByteArray& row,
                        const std::function<void(jpeg_compress_struct*)>& options)
 {
+    return libjpegFile(
+        width, height, components, colorSpace, [&row](int) { return row; }, options);
+}
+
+QByteArray libjpegFile(int width, int height, int components, int colorSpace,
+                       const std::function<QByteArray(int)>& rowAt,
+                       const std::function<void(jpeg_compress_struct*)>& options)
+{
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr err{};
     cinfo.err = jpeg_std_error(&err);
@@ -210,8 +218,8 @@ QByteArray libjpegFile(int width, int height, int components, int colorSpace, co
     if (options)
         options(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
-    QByteArray line = row;
     while (cinfo.next_scanline < cinfo.image_height) {
+        QByteArray line = rowAt(int(cinfo.next_scanline));
         JSAMPROW r = reinterpret_cast<JSAMPROW>(line.data());
         jpeg_write_scanlines(&cinfo, &r, 1);
     }

@@ -48,6 +48,10 @@ QByteArray jpegWithExifThumbnail(const QByteArray& mainJpeg, const QByteArray& t
 // set) chooses the coding, e.g. progressive or another stored colour space.
 QByteArray libjpegFile(int width, int height, int components, int colorSpace, const QByteArray& row,
                        const std::function<void(jpeg_compress_struct*)>& options);
+// The same with each row's bytes from rowAt(y).
+QByteArray libjpegFile(int width, int height, int components, int colorSpace,
+                       const std::function<QByteArray(int)>& rowAt,
+                       const std::function<void(jpeg_compress_struct*)>& options);
 
 // A JPEG whose frame header claims width x height.
 QByteArray jpegClaimingSize(const QByteArray& jpeg, int width, int height);

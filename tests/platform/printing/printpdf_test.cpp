@@ -2,6 +2,7 @@
 #include "platform/printing/printcontrol.h"
 #include "platform/printing/recordingprintbackend.h"
 #include "platform/printing/systemprintbackend.h"
+#include "tests/support/pdftools.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,82 @@ QRect darkBounds(const QImage& image)
         }
     }
     return bounds;
+}
+
+// A picture handed over in bands of `rows` rows, each one row taller but the last.
+class BandedPicture : public PictureSource
+{
+public:
+    BandedPicture(QImage image, int rows) : m_image(std::move(image)), m_rows(rows) {}
+    bool make(const Draw& draw, QString&) const override
+    {
+        for (int top = 0; top < m_image.height(); top += m_rows)
+            draw(m_image.copy(0, top, m_image.width(), std::min(m_rows + 1, m_image.height() - top)), top,
+                 m_image.height());
+        return true;
+    }
+    QSize size() const override { return m_image.size(); }
+    qint64 bytesHeld() const override { return 0; }
+
+private:
+    QImage m_image;
+    int m_rows;
+};
+
+// A picture drawn in bands of rows shows as the picture drawn whole: upright or turned, each
+// band lands in its part of the place. The document holds the bands, each but the last one
+// row taller than its share, the row the next band is drawn over, so that no viewer leaves
+// a line of paper between two bands.
+TEST(PrintPdf, APictureInBandsShowsAsTheWholeWithoutSeams)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    QImage picture(1200, 900, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(40 + x / 8, 60 + y / 6, 160 - x / 16));
+    }
+    const QRectF place(20 * kMm, 30 * kMm, 120 * kMm, 90 * kMm);
+    for (const bool turned : {false, true}) {
+        SCOPED_TRACE(turned ? "turned" : "upright");
+        const QRectF target = turned ? QRectF(place.topLeft(), place.size().transposed()) : place;
+        const QSizeF a4(210 * kMm, 297 * kMm);
+        const PrintPage whole{a4, {PrintPicture{picture, target, turned, nullptr}}};
+        const PrintPage banded{a4,
+                               {PrintPicture{QImage(), target, turned, std::make_shared<BandedPicture>(picture, 64)}}};
+        const QString wholePdf = test::tempDir() + QStringLiteral("/whole%1.pdf").arg(turned);
+        const QString bandedPdf = test::tempDir() + QStringLiteral("/banded%1.pdf").arg(turned);
+        ASSERT_TRUE(writePrintPdf({whole}, wholePdf).ok());
+        ASSERT_TRUE(writePrintPdf({banded}, bandedPdf).ok());
+        const int dpi = 150;
+        const QImage a = renderPdfPage(wholePdf, 1, dpi), b = renderPdfPage(bandedPdf, 1, dpi);
+        ASSERT_FALSE(a.isNull());
+        ASSERT_EQ(a.size(), b.size());
+        const QRect inside = QRectF(target.x() * dpi / 1440, target.y() * dpi / 1440, target.width() * dpi / 1440,
+                                    target.height() * dpi / 1440)
+                                 .toRect()
+                                 .adjusted(2, 2, -2, -2);
+        int largest = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q))});
+            }
+        }
+        EXPECT_LE(largest, 8);
+        // 15 bands: 14 of 65 rows and the last of 60.
+        const QString list = test::runPdfTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), bandedPdf});
+        int images = 0, rows = 0;
+        for (const QString& line : list.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2)) {
+            const QStringList f = line.simplified().split(QLatin1Char(' '));
+            ++images;
+            EXPECT_EQ(f.value(3).toInt(), 1200);
+            rows += f.value(4).toInt();
+        }
+        EXPECT_EQ(images, 15);
+        EXPECT_EQ(rows, 900 + 14);
+    }
 }
 
 TEST(PrintPdf, SquareLandsWhereItWasPlacedOnA4)

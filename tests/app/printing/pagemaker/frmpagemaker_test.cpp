@@ -5,12 +5,15 @@
 #include "platform/controls/tabstrip.h"
 #include "platform/fs/safewrite.h"
 #include "platform/grid/flexgrid.h"
+#include "platform/imaging/imagingcomponent.h"
 #include "platform/picturebox/picturebox.h"
 #include "platform/printing/printcontrol.h"
+#include "platform/printing/recordingprintbackend.h"
 #include "platform/printing/systemprintbackend.h"
 #include "platform/text/cp932.h"
 #include "tests/support/pdftools.h"
 #include "tests/support/peakrss.h"
+#include "tests/support/printbands.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -174,8 +177,8 @@ void plainPage(PageCondition& c)
 } // namespace
 
 // Twenty A4 pages of six 12-megapixel photos each (each printed at the photo's own
-// resolution) print within 256 MB of their own: the pages are written at once, but each
-// photo is made only as its page is written and let go of right after, and only as many
+// resolution) print within 224 MB of their own: the pages are written at once, but each
+// photo is made only as its page is written, a band of rows at a time, and only as many
 // pages are written at once as the photos' memory allows. Measured in a child process, forked
 // before the other tests have started threads that could hold a lock at the fork.
 TEST(frmPageMaker, TwentyPagesOfTwelveMegapixelPhotosPrintWithinTheMemoryBudget)
@@ -205,8 +208,50 @@ TEST(frmPageMaker, TwentyPagesOfTwelveMegapixelPhotosPrintWithinTheMemoryBudget)
         EXPECT_EQ(w->lastPrintedPages().size(), 20u);
     });
     ASSERT_TRUE(peak.has_value());
-    // The run's own memory: what the child held before it comes on top.
-    EXPECT_LT(peak->growth(), qint64(256) * 1024 * 1024) << "the run took " << peak->growth() / (1024 * 1024) << " MB";
+    // The run's own memory: what the child held before it comes on top. Eight workers took
+    // 194 MB.
+    EXPECT_LT(peak->growth(), qint64(224) * 1024 * 1024) << "the run took " << peak->growth() / (1024 * 1024) << " MB";
+}
+
+// A page's photo printed to a file is read in bands and captioned band by band: put back
+// together the bands are, pixel for pixel, the photo a printer gets made whole, its inside
+// captions (the title at the top, the date, time and comment at the bottom) where bands of
+// 256 rows would cut them.
+TEST(frmPageMaker, APhotoPrintedInBandsIsThePhotoAPrinterGetsWhole)
+{
+    RecordingPrintBackend recording;
+    Maker m;
+    m.printer.setBackend(&recording);
+    m.select(1, QSize(3000, 2250));
+    ASSERT_TRUE(test::writeFile(m.host.OpenAlbFolder + QStringLiteral("/P1.jpg"), test::noisyJpeg(3000, 2250)));
+    orvi::PictureInfo& pic = (*m.pics)[0];
+    pic.Title = QStringLiteral("帯の境を越える表題の行が三行に折り返して続き、まだ続いてさらに続く");
+    pic.Comment = QStringLiteral("一行目\r\n二行目のコメント\r\n三行目\r\n四行目");
+    pic.TakeDate = 45000.5;
+    auto w = m.open();
+    w->Command1_Click(3);
+    PageCondition& c = m.session.PageCond;
+    c.TextPosition = 0;
+    c.TitleDisp = c.CommentDisp = c.DateDisp = c.TimeDisp = 1;
+    c.TitlePoint = 24;
+    const PageDrawContext ctx{w->pageGeometry(),     w->list(), m.session.texts, m.session.PageCond, 0,
+                              w->paths().PageFolder, 15};
+    ASSERT_TRUE(PrintLayoutPage(m.printer, ctx, 0).ok);
+    ASSERT_EQ(recording.documents().size(), 1);
+    QImage whole;
+    for (const PrintOp& op : recording.documents()[0].pages.at(0).ops) {
+        if (const auto* picture = std::get_if<PrintPicture>(&op))
+            whole = picture->image;
+    }
+    ASSERT_FALSE(whole.isNull());
+    ImagingComponent own;
+    ImageResult drawn;
+    const test::AssembledBands bands =
+        test::assembleBands([&](const PictureSource::Draw& draw) { drawn = DrawPrintedPagePhoto(own, ctx, 0, draw); });
+    ASSERT_TRUE(drawn.ok()) << drawn.message.toStdString();
+    EXPECT_GT(bands.bands, 3);
+    EXPECT_TRUE(bands.tiled);
+    EXPECT_TRUE(bands.image == whole);
 }
 
 TEST(frmPageMaker, ThirteenPicturesMakeThreePagesAndPrintAllOrTheOneOnShow)
@@ -765,40 +810,53 @@ INSTANTIATE_TEST_SUITE_P(Fields, PageMakerTyped,
 
 // Without a printer the pages become files written at once, each photo made as its page is
 // written. A photo that cannot be made ends its page there as on a printer (the page's file
-// holds the photos before it; the page is named in the report with the files); the other
-// page is whole.
+// holds the photos before it, and the bands of a large photo read before its data ran out;
+// the page is named in the report with the files); the other page is whole.
 TEST(frmPageMaker, AFailingPhotoEndsItsPageFileAndTheOtherPageIsWhole)
 {
-    SystemPrintBackend system;
-    Maker m;
-    m.printer.setBackend(&system);
-    m.select(12);
-    m.session.PageCond.PageTitleDisp = 0;
-    auto w = m.open();
-    w->Command1_Click(3);
-    ASSERT_EQ(w->pageGeometry().SheetN, 2);
-    for (const QString& old : pdfsIn(documents()))
-        QFile::remove(documents() + QLatin1Char('/') + old);
     // The third photo of the first page: its header is read, its data is cut short.
     const QByteArray good = test::tinyJpeg(400, 300, 0x00ff00);
     const qsizetype scan = good.indexOf(QByteArray("\xFF\xDA", 2));
     ASSERT_GT(scan, 0);
-    ASSERT_TRUE(test::writeFile(m.host.DataFolder + QStringLiteral("/PageMaker3/") + w->list().PagePics[2].FileName,
-                                good.left(scan + 14)));
-    test::prompt().clear();
-    test::prompt().queueAnswer(MsgResult::OK);
-    test::prompt().queueAnswer(MsgResult::Yes);
-    test::prompt().queueAnswer(MsgResult::OK);
-    w->Command1_Click(4);
-    EXPECT_EQ(w->lastPrintedPages(), std::vector<int>{1});
-    const QStringList made = pdfsIn(documents());
-    ASSERT_EQ(made.size(), 2);
-    EXPECT_TRUE(made[0].endsWith(QStringLiteral("-p01.pdf"))) << made[0].toStdString();
-    EXPECT_EQ(test::pdfImageCount(documents() + QLatin1Char('/') + made[0]), 2) << "what was drawn is kept";
-    EXPECT_EQ(test::pdfImageCount(documents() + QLatin1Char('/') + made[1]), 6);
-    EXPECT_EQ(test::pdfTitle(documents() + QLatin1Char('/') + made[1]), QStringLiteral("ページメーカー ページ 2/2"));
-    const QString report = test::prompt().shownTexts().value(2);
-    EXPECT_TRUE(report.startsWith(QStringLiteral("次のページを印刷できませんでした: 1\r\n\r\n")))
-        << report.toStdString();
-    EXPECT_TRUE(report.contains(QStringLiteral("ファイル数 : 2"))) << report.toStdString();
+    const QByteArray large = test::noisyJpeg(3000, 2250);
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        bool bandsDrawn;
+    } cases[] = {{"data cut short", good.left(scan + 14), false},
+                 {"a large photo's data cut short", large.left(large.size() / 2), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SystemPrintBackend system;
+        Maker m;
+        m.printer.setBackend(&system);
+        m.select(12);
+        m.session.PageCond.PageTitleDisp = 0;
+        auto w = m.open();
+        w->Command1_Click(3);
+        ASSERT_EQ(w->pageGeometry().SheetN, 2);
+        for (const QString& old : pdfsIn(documents()))
+            QFile::remove(documents() + QLatin1Char('/') + old);
+        ASSERT_TRUE(test::writeFile(m.host.DataFolder + QStringLiteral("/PageMaker3/") + w->list().PagePics[2].FileName,
+                                    c.bytes));
+        test::prompt().clear();
+        test::prompt().queueAnswer(MsgResult::OK);
+        test::prompt().queueAnswer(MsgResult::Yes);
+        test::prompt().queueAnswer(MsgResult::OK);
+        w->Command1_Click(4);
+        EXPECT_EQ(w->lastPrintedPages(), std::vector<int>{1});
+        const QStringList made = pdfsIn(documents());
+        ASSERT_EQ(made.size(), 2);
+        EXPECT_TRUE(made[0].endsWith(QStringLiteral("-p01.pdf"))) << made[0].toStdString();
+        EXPECT_TRUE(test::keptWhatWasDrawn(documents() + QLatin1Char('/') + made[0], 2, c.bandsDrawn))
+            << test::pdfImageCount(documents() + QLatin1Char('/') + made[0]);
+        EXPECT_EQ(test::pdfImageCount(documents() + QLatin1Char('/') + made[1]), 6);
+        EXPECT_EQ(test::pdfTitle(documents() + QLatin1Char('/') + made[1]),
+                  QStringLiteral("ページメーカー ページ 2/2"));
+        const QString report = test::prompt().shownTexts().value(2);
+        EXPECT_TRUE(report.startsWith(QStringLiteral("次のページを印刷できませんでした: 1\r\n\r\n")))
+            << report.toStdString();
+        EXPECT_TRUE(report.contains(QStringLiteral("ファイル数 : 2"))) << report.toStdString();
+    }
 }

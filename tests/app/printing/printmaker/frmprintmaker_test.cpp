@@ -447,20 +447,23 @@ TEST(frmPrintMaker, AFailingCellEndsItsSheetCountsWhatPrintedAndIsNamed)
 
 // Without a printer the sheets become files written at once, each photo made as its sheet is
 // written. A photo that cannot be made, whether its header is damaged or its data cut short,
-// ends its sheet there as on a printer: the sheet's file holds the photos before it, only
-// those count as printed, the sheet is named in the report with the files, and the other
-// sheet is whole.
+// ends its sheet there as on a printer: the sheet's file holds the photos before it (and the
+// bands of a large photo read before its data ran out), only those count as printed, the
+// sheet is named in the report with the files, and the other sheet is whole.
 TEST(frmPrintMaker, AFailingPhotoEndsItsSheetFileAndTheOtherSheetIsWhole)
 {
     const QByteArray good = test::tinyJpeg(400, 300, 0x00ff00);
     const qsizetype scan = good.indexOf(QByteArray("\xFF\xDA", 2));
     ASSERT_GT(scan, 0);
+    const QByteArray large = test::noisyJpeg(4000, 3000);
     const struct
     {
         const char* what;
         QByteArray bytes;
-    } cases[] = {{"damaged header", QByteArray("\xFF\xD8\xFF\xE0 not a picture", 20)},
-                 {"data cut short", good.left(scan + 14)}};
+        bool bandsDrawn;
+    } cases[] = {{"damaged header", QByteArray("\xFF\xD8\xFF\xE0 not a picture", 20), false},
+                 {"data cut short", good.left(scan + 14), false},
+                 {"a large photo's data cut short", large.left(large.size() / 2), true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (const QString& old : pdfsIn(documents()))
@@ -491,7 +494,8 @@ TEST(frmPrintMaker, AFailingPhotoEndsItsSheetFileAndTheOtherSheetIsWhole)
         const QStringList made = pdfsIn(documents());
         ASSERT_EQ(made.size(), 2);
         EXPECT_TRUE(made[0].endsWith(QStringLiteral("-p01.pdf"))) << made[0].toStdString();
-        EXPECT_EQ(test::pdfImageCount(documents() + QLatin1Char('/') + made[0]), 2) << "what was drawn is kept";
+        EXPECT_TRUE(test::keptWhatWasDrawn(documents() + QLatin1Char('/') + made[0], 2, c.bandsDrawn))
+            << test::pdfImageCount(documents() + QLatin1Char('/') + made[0]);
         EXPECT_EQ(test::pdfImageCount(documents() + QLatin1Char('/') + made[1]), 4);
         EXPECT_EQ(test::pdfTitle(documents() + QLatin1Char('/') + made[1]),
                   QStringLiteral("プリントメーカー 用紙 2/2"));
@@ -911,9 +915,9 @@ TEST_P(PrintMakerTyped, IsRefusedWhereItIsTypedAndTheOtherEditsAreWritten)
 INSTANTIATE_TEST_SUITE_P(Fields, PrintMakerTyped, ::testing::Combine(::testing::Bool(), ::testing::Values("😀", "é")));
 
 // Twenty A4 sheets of 12-megapixel photos in the L size (four a sheet, each printed at the
-// photo's own resolution, about 800 dots per inch) print within 256 MB of their own: the
-// photos of a sheet are made at once on all cores, but only those of the sheet being printed
-// are held. Measured in a child process.
+// photo's own resolution, about 800 dots per inch) print within 224 MB of their own: the
+// sheets are written at once on all cores, each photo read, captioned and drawn a band of
+// rows at a time. Measured in a child process.
 TEST(frmPrintMaker, TwentySheetsOfTwelveMegapixelPhotosPrintWithinTheMemoryBudget)
 {
     const QByteArray jpeg = test::noisyJpeg(4000, 3000);
@@ -942,7 +946,6 @@ TEST(frmPrintMaker, TwentySheetsOfTwelveMegapixelPhotosPrintWithinTheMemoryBudge
     });
     ASSERT_TRUE(peak.has_value());
     // The run's own memory: what the child held before it (the program, and here what the
-    // earlier tests of this process left) comes on top; in a process of its own the whole
-    // peak is about 255 MB.
-    EXPECT_LT(peak->growth(), qint64(256) * 1024 * 1024) << "the run took " << peak->growth() / (1024 * 1024) << " MB";
+    // earlier tests of this process left) comes on top. Eight workers took 185-188 MB.
+    EXPECT_LT(peak->growth(), qint64(224) * 1024 * 1024) << "the run took " << peak->growth() / (1024 * 1024) << " MB";
 }
