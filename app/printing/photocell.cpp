@@ -280,12 +280,19 @@ ImageResult DrawCellPictureInBands(ImagingComponent& lead, const CellSource& sou
                 return opened;
         }
     }
+    const ImageResult made = MakeCellPictureWhole(lead, source, trim, crop, w, h, decorate);
+    if (made.ok())
+        draw(lead.bitmap(), 0, lead.bitmapHeight());
+    return made;
+}
+
+ImageResult MakeCellPictureWhole(ImagingComponent& lead, const CellSource& source, bool trim, const QRectF& crop,
+                                 double w, double h, const std::function<void(ImagingComponent&)>& decorate)
+{
     const ImageResult scaled = CropAndScaleCellPicture(lead, source, trim, crop, w, h);
-    if (!scaled.ok())
-        return scaled;
-    decorate(lead);
-    draw(lead.bitmap(), 0, lead.bitmapHeight());
-    return ImageResult::success();
+    if (scaled.ok())
+        decorate(lead);
+    return scaled;
 }
 
 QString OutOfMemoryReason()
@@ -325,6 +332,11 @@ int MakeOnAllCores(int count, const std::function<ImageResult(ImagingComponent&,
 double PrintPixelsPerTwip(double ownPixelsPerTwip)
 {
     return std::clamp(ownPixelsPerTwip, 600.0 / 1440.0, 1.0);
+}
+
+double PrintedPixels(double twips, double pixelsPerTwip)
+{
+    return std::max(1.0, std::round(twips * pixelsPerTwip));
 }
 
 namespace {
@@ -403,6 +415,17 @@ struct CellPlan
     double margin = 0;
 };
 
+// The resolution and size in pixels of the photo of a picture of loaded pixels, fitted so.
+void sizeCell(const CellRequest& request, QSize loaded, const CellFit& fit, CellPlan& plan)
+{
+    plan.s = request.previewPixelsPerTwip;
+    if (request.use == CellUse::Print)
+        plan.s = PrintPixelsPerTwip((fit.trim ? fit.crop.width() : loaded.width()) / fit.tw);
+    plan.ww = PrintedPixels(fit.tw, plan.s);
+    plan.hw = PrintedPixels(fit.th, plan.s);
+    plan.margin = request.borderless ? 226.66667 : (request.style.CutMargin + 1) * kTwipsPerMm;
+}
+
 // False, with result, when there is nothing more to do: a failure, or nothing to draw.
 bool planCell(ImagingComponent& lead, const CellRequest& request, CellPicture& out, CellPlan& plan, ImageResult& result)
 {
@@ -418,12 +441,7 @@ bool planCell(ImagingComponent& lead, const CellRequest& request, CellPicture& o
     out.fit = fit;
     if (fit.tw <= 0 || fit.th <= 0)
         return false;
-    plan.s = request.previewPixelsPerTwip;
-    if (request.use == CellUse::Print)
-        plan.s = PrintPixelsPerTwip((fit.trim ? fit.crop.width() : pw) / fit.tw);
-    plan.ww = std::max(1.0, std::round(fit.tw * plan.s));
-    plan.hw = std::max(1.0, std::round(fit.th * plan.s));
-    plan.margin = request.borderless ? 226.66667 : (st.CutMargin + 1) * kTwipsPerMm;
+    sizeCell(request, out.loaded, fit, plan);
     return true;
 }
 
@@ -442,11 +460,12 @@ ImageResult RenderCellPicture(ImagingComponent& lead, const CellRequest& request
     if (!planCell(lead, request, out, plan, result))
         return result;
     const CellFit& fit = out.fit;
-    const ImageResult scaled = CropAndScaleCellPicture(lead, plan.source, fit.trim, fit.crop, plan.ww, plan.hw);
-    if (!scaled.ok())
-        return scaled;
+    const ImageResult made =
+        MakeCellPictureWhole(lead, plan.source, fit.trim, fit.crop, plan.ww, plan.hw,
+                             [&](ImagingComponent& photo) { decorateCell(photo, request, fit, plan); });
+    if (!made.ok())
+        return made;
     out.pixelsPerTwip = plan.s;
-    decorateCell(lead, request, fit, plan);
     // A printed photo is drawn turned instead (a second copy of a large picture saved).
     if (fit.turned && request.use != CellUse::Print) {
         const ImageResult turned = lead.rotate(-9000, QColor(Qt::lightGray));
@@ -551,8 +570,9 @@ ImageResult PlanPrintedCell(const CellRequest& request, PlannedCell& out)
     if (out.fit.tw <= 0 || out.fit.th <= 0)
         return ImageResult::success();
     // The size DrawPrintedCell gives the photo.
-    const double s = PrintPixelsPerTwip((out.fit.trim ? out.fit.crop.width() : loaded.width()) / out.fit.tw);
-    const QSize size(int(std::max(1.0, std::round(out.fit.tw * s))), int(std::max(1.0, std::round(out.fit.th * s))));
+    CellPlan plan;
+    sizeCell(request, loaded, out.fit, plan);
+    const QSize size(int(plan.ww), int(plan.hw));
     out.source = std::make_shared<MadeWhenDrawn>(
         [request](const PictureSource::Draw& draw, QString& reason) {
             return MakePrintedPhoto([&](ImagingComponent& own) { return DrawPrintedCell(own, request, draw); },

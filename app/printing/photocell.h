@@ -111,6 +111,9 @@ ImageResult CropAndScaleCellPicture(ImagingComponent& lead, const CellSource& so
 // The resolution a photo is printed at: its own pixels per twip of paper, kept within 600
 // and 1440 dots per inch.
 double PrintPixelsPerTwip(double ownPixelsPerTwip);
+// A length on paper in pixels at that resolution, at least one: the size a photo is made at,
+// the same whether it is planned or made.
+double PrintedPixels(double twips, double pixelsPerTwip);
 
 // Makes the pictures of a printed page on all cores while the window paints: make(lead, i)
 // for i from 0 to count - 1, each in an imaging component of its own. Jobs start in order and
@@ -170,6 +173,11 @@ ImageResult PrintedPictureHeader(const QString& path, PrintedHeader& header);
 // what its coding in the document keeps beside it) and the file's bytes when it is read in bands, else the picture
 // decoded whole (and the printed copy too when that is resized from it).
 qint64 PrintedPhotoBytes(const PrintedHeader& header, bool trim, const QRectF& crop, double w, double h);
+
+// The loaded source brought to w x h pixels as CropAndScaleCellPicture does, and decorate(lead)
+// drawn into it: the photo made whole in the lead's bitmap.
+ImageResult MakeCellPictureWhole(ImagingComponent& lead, const CellSource& source, bool trim, const QRectF& crop,
+                                 double w, double h, const std::function<void(ImagingComponent&)>& decorate);
 
 // The loaded source brought to w x h pixels as CropAndScaleCellPicture does, decorate(lead)
 // drawn into it, and handed to draw: in bands of rows read straight from a JPEG of one scan

@@ -82,10 +82,11 @@ public:
     int64_t histogramCount(int level) const;
 
     // The bitmap as a band of a taller picture, its rows from firstRow down: rectangles, lines
-    // and texts are then placed in the picture's coordinates and draw into the band exactly
-    // the pixels they would draw into the whole picture; but a line or a text that the band's
-    // first row cuts is smoothed a little differently (Qt's scan conversion starts from the
-    // cut), so those are kept whole inside a band. 0 (the bitmap is the picture) unless set.
+    // and texts are then placed in the picture's coordinates. A rectangle draws into the band
+    // exactly the pixels it draws into the whole picture; a text (or a sloping line) that the
+    // band's first row cuts may come out a little differently (Qt's scan conversion starts
+    // from the cut), so a caller keeps texts whole inside a band (setTextsPlacedOnly tells
+    // where they lie). 0 (the bitmap is the picture) unless set.
     void setFirstRow(int firstRow) { m_firstRow = firstRow; }
     int firstRow() const { return m_firstRow; }
 

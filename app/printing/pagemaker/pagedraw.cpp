@@ -95,6 +95,36 @@ void drawInsideCaptions(ImagingComponent& lead, const orvi::PictureInfo& rec, co
     }
 }
 
+// How the photo of a picture of loaded pixels lies in a W x H cell: its fit (nothing to draw
+// when it has no size), the loaded pixels per twip of the scaled picture (q), the working
+// pixels per twip (k: the printed resolution when print), the part kept in loaded pixels and
+// its size in pixels. The same for the photo planned and the photo made.
+struct PagePhotoPlan
+{
+    PageCellFit fit;
+    double tb = 0, cb = 0;
+    double q = 0, k = 0;
+    QRectF crop;
+    double ww = 0, hw = 0;
+};
+PagePhotoPlan planPagePhoto(const PageCondition& c, const orvi::PictureInfo& rec, QSize loaded, double W, double H,
+                            bool print, double previewPixelsPerTwip)
+{
+    PagePhotoPlan plan;
+    PageCellBands(c, plan.tb, plan.cb);
+    const QSizeF size = PageCellPictureSize(rec, loaded);
+    plan.fit = ComputePageCellFit(W, H, plan.tb, plan.cb, size.width(), size.height(), c.AspectTrim, c.MaxOverScan);
+    const PageCellFit& fit = plan.fit;
+    if (fit.w <= 0 || fit.h <= 0)
+        return plan;
+    plan.q = loaded.width() / fit.Wf;
+    plan.k = print ? PrintPixelsPerTwip(plan.q) : previewPixelsPerTwip;
+    plan.crop = QRectF(fit.cx * plan.q, fit.cy * plan.q, fit.w * plan.q, fit.h * plan.q);
+    plan.ww = PrintedPixels(fit.w, plan.k);
+    plan.hw = PrintedPixels(fit.h, plan.k);
+    return plan;
+}
+
 // The photo with its inside captions; an empty image leaves the cell blank. The photo is
 // brought to its size and decorated with its captions by finish (whole, or band by band).
 ImageResult renderPhotoWith(ImagingComponent& lead, const PageDrawContext& ctx, int entry, double W, double H,
@@ -114,21 +144,14 @@ ImageResult renderPhotoWith(ImagingComponent& lead, const PageDrawContext& ctx, 
     out.loaded = source.loaded;
     if (!loaded.ok() || !drawable)
         return loaded;
-    const int pw = out.loaded.width();
-    PageCellBands(c, out.tb, out.cb);
-    const QSizeF size = PageCellPictureSize(rec, out.loaded);
-    const PageCellFit fit =
-        ComputePageCellFit(W, H, out.tb, out.cb, size.width(), size.height(), c.AspectTrim, c.MaxOverScan);
-    out.fit = fit;
-    if (fit.w <= 0 || fit.h <= 0)
+    const PagePhotoPlan plan = planPagePhoto(c, rec, out.loaded, W, H, print, previewPixelsPerTwip);
+    out.tb = plan.tb;
+    out.cb = plan.cb;
+    out.fit = plan.fit;
+    if (plan.fit.w <= 0 || plan.fit.h <= 0)
         return ImageResult::success();
-    // Loaded pixels per twip of the scaled picture.
-    const double q = pw / fit.Wf;
-    const double k = print ? PrintPixelsPerTwip(q) : previewPixelsPerTwip;
-    const double ww = std::max(1.0, std::round(fit.w * k));
-    const double hw = std::max(1.0, std::round(fit.h * k));
-    return finish(source, fit.trim, QRectF(fit.cx * q, fit.cy * q, fit.w * q, fit.h * q), ww, hw,
-                  [&](ImagingComponent& photo) { drawInsideCaptions(photo, rec, c, ww, hw, k); });
+    return finish(source, plan.fit.trim, plan.crop, plan.ww, plan.hw,
+                  [&](ImagingComponent& photo) { drawInsideCaptions(photo, rec, c, plan.ww, plan.hw, plan.k); });
 }
 
 ImageResult renderPhoto(ImagingComponent& lead, const PageDrawContext& ctx, int entry, double W, double H, bool print,
@@ -137,12 +160,11 @@ ImageResult renderPhoto(ImagingComponent& lead, const PageDrawContext& ctx, int 
     return renderPhotoWith(lead, ctx, entry, W, H, print, previewPixelsPerTwip, out,
                            [&](const CellSource& source, bool trim, const QRectF& crop, double ww, double hw,
                                const std::function<void(ImagingComponent&)>& decorate) {
-                               const ImageResult scaled = CropAndScaleCellPicture(lead, source, trim, crop, ww, hw);
-                               if (!scaled.ok())
-                                   return scaled;
-                               decorate(lead);
-                               out.image = lead.bitmap();
-                               return ImageResult::success();
+                               const ImageResult made =
+                                   MakeCellPictureWhole(lead, source, trim, crop, ww, hw, decorate);
+                               if (made.ok())
+                                   out.image = lead.bitmap();
+                               return made;
                            });
 }
 
@@ -573,8 +595,6 @@ std::vector<PagePrintResult> PrintLayoutPagesToFiles(PrintControl& printer, cons
     if (!pagePrintable(ctx))
         return results;
     const PageGeometry& g = ctx.g;
-    double tb = 0, cb = 0;
-    PageCellBands(ctx.cond, tb, cb);
     std::vector<RunDocument> documents;
     for (size_t k = 0; k < pages.size(); ++k) {
         PagePrintResult& result = results[k];
@@ -596,28 +616,20 @@ std::vector<PagePrintResult> PrintLayoutPagesToFiles(PrintControl& printer, cons
                         result.reason = measured.message;
                         return false;
                     }
-                    const QSize loaded = header.loaded;
-                    if (loaded.isEmpty())
+                    if (header.loaded.isEmpty())
                         return true;
-                    const QSizeF size = PageCellPictureSize(rec, loaded);
-                    const PageCellFit fit = ComputePageCellFit(g.CellW, g.CellH, tb, cb, size.width(), size.height(),
-                                                               ctx.cond.AspectTrim, ctx.cond.MaxOverScan);
-                    if (fit.w <= 0 || fit.h <= 0)
+                    const PagePhotoPlan plan = planPagePhoto(ctx.cond, rec, header.loaded, g.CellW, g.CellH, true, 1);
+                    if (plan.fit.w <= 0 || plan.fit.h <= 0)
                         return true;
-                    p.render.fit = fit;
-                    const double q = loaded.width() / fit.Wf;
-                    const double k = PrintPixelsPerTwip(q);
-                    const QSize printed(int(std::max(1.0, std::round(fit.w * k))),
-                                        int(std::max(1.0, std::round(fit.h * k))));
+                    p.render.fit = plan.fit;
+                    const QSize printed(int(plan.ww), int(plan.hw));
                     p.source = std::make_shared<MadeWhenDrawn>(
                         [ctx, n, path](const PictureSource::Draw& draw, QString& reason) {
                             return MakePrintedPhoto(
                                 [&](ImagingComponent& own) { return DrawPrintedPagePhoto(own, ctx, n, draw); }, path,
                                 reason);
                         },
-                        printed,
-                        PrintedPhotoBytes(header, fit.trim, QRectF(fit.cx * q, fit.cy * q, fit.w * q, fit.h * q),
-                                          printed.width(), printed.height()));
+                        printed, PrintedPhotoBytes(header, plan.fit.trim, plan.crop, plan.ww, plan.hw));
                     return true;
                 },
                 result);
