@@ -1,12 +1,13 @@
 // The folder tree opening a folder of N sub-folders (default 10,000), as the window does when
-// the user expands its node: each child is classified (album, picture folder, plain; the
-// stock table asked by its drive's identity) and looked into for sub-folders of its own. The
-// floor, measured right before and right after in the same round: a plain listing of the
-// same folder's sub-folders, sorted by name (QDir, as a file dialog lists them); a readdir
-// of it is printed beside. Rounds with an empty stock table and with one stocked album.
-// The medians and the ratio of each round to its floor are printed with the machine load.
-// The sorted names alone and the listing alone (the children's facts without the tree's
-// items) are timed beside.
+// the user expands its node, timed until the opened node is painted: the children listed and
+// sorted, the rows on screen with their kinds and expand arrows. The rest of the children's
+// facts (kind: album, picture folder, plain, the stock table asked by the drive's identity;
+// sub-folders of their own) follow while the window answers; the time until all are in is
+// printed beside. The floor, measured right before and right after in the same round: a plain
+// listing of the same folder's sub-folders, sorted by name (QDir, as a file dialog lists them);
+// a readdir of it is printed beside. Rounds with an empty stock table and with one stocked
+// album. The medians and the ratio of each round to its floor are printed with the machine
+// load. The sorted names alone and the listing with every child's facts are timed beside.
 // Usage: foldertree_bench [sub-folders (10000)] [rounds (15)]
 
 #include "app/foundation/pathhelpers.h"
@@ -141,6 +142,8 @@ int main(int argc, char** argv)
     const PictureTypes types{{QStringLiteral("jpg"), QStringLiteral("png")}, 0};
     const FolderFacts facts(c, types);
     FolderTreeView tree(base, QString(), [&facts](const QString& folder) { return facts.ClassifyFolder(folder); });
+    tree.resize(320, 720); // the main window's tree pane on a common screen
+    tree.show();
     tree.BuildTreeRoot();
     if (!tree.RevealFolderInTree(big)) {
         std::fprintf(stderr, "the tree has no node for %s\n", qPrintable(big));
@@ -160,19 +163,27 @@ int main(int argc, char** argv)
             c.AlbumOpen(album, true);
             c.AlbumClose();
         }
-        QList<double> names, listings, figures, floors, firstFloors, ratios, cpuRatios, cpus, readdirs;
+        QList<double> names, listings, figures, floors, firstFloors, ratios, cpuRatios, cpus, readdirs, alls;
         int shown = 0;
+        int foundFirst = 0;
         qsizetype listed = 0;
         for (int r = 0; r < rounds; ++r) {
+            node->setExpanded(false);
             tree.RemoveNodeChildren(node, true);
             tree.AddDummyChild(node);
+            QCoreApplication::processEvents();
             const PlainListing before = plainListings(big, listed);
             const double cpu0 = zvbench::processCpuSeconds();
             QElapsedTimer timer;
             timer.start();
-            tree.ExpandHandler(node);
+            node->setExpanded(true);
+            tree.viewport()->repaint();
             const double figure = seconds(timer);
             const double figureCpu = zvbench::processCpuSeconds() - cpu0;
+            foundFirst = int(node->childCount() - tree.childrenAwaitingFacts());
+            while (tree.childrenAwaitingFacts() > 0)
+                QCoreApplication::processEvents();
+            alls << seconds(timer);
             const PlainListing after = plainListings(big, listed);
             readdirs << readdirListing(big);
             // The names alone, and the listing without the tree's items, for their shares.
@@ -202,9 +213,11 @@ int main(int argc, char** argv)
                     zvbench::median(firstFloors) * 1e3, zvbench::median(readdirs) * 1e3, zvbench::median(ratios),
                     *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()),
                     zvbench::median(cpuRatios));
-        std::printf("  of which the sorted names %.1f ms, the names with the children's facts %.1f ms, the tree's "
-                    "items the rest\n",
-                    zvbench::median(names) * 1e3, zvbench::median(listings) * 1e3);
+        std::printf("  the rows on screen were found first (%d children); every child's facts in after %.1f ms; the "
+                    "sorted names alone %.1f ms, the names with every "
+                    "child's facts %.1f ms\n",
+                    foundFirst, zvbench::median(alls) * 1e3, zvbench::median(names) * 1e3,
+                    zvbench::median(listings) * 1e3);
     }
     return 0;
 }

@@ -10,8 +10,6 @@
 #include <QFile>
 
 #include <algorithm>
-#include <atomic>
-#include <vector>
 
 namespace zv {
 
@@ -81,9 +79,7 @@ QList<TreeFolderEntry> ListTreeChildNames(const QString& folder)
     return out;
 }
 
-void FindTreeChildFacts(const QString& folder, QList<TreeFolderEntry>& children, const FolderKindFn& kindOf,
-                        const std::function<void(qsizetype index)>& found,
-                        const std::function<void(qsizetype count)>& ready)
+void FindTreeChildFacts(const QString& folder, QList<TreeFolderEntry>& children, const FolderKindFn& kindOf)
 {
     // Each child is asked its kind (information files, pictures, the stock table by its
     // drive's identity) and whether it has sub-folders, on all cores: a chunk of children a
@@ -94,23 +90,10 @@ void FindTreeChildFacts(const QString& folder, QList<TreeFolderEntry>& children,
     const quint64 pass = DriveLookupScope::current();
     TreeFolderEntry* entries = children.data(); // detached here, once: the jobs only write entries
     constexpr qsizetype kChunk = 64;
-    const int chunks = int((children.size() + kChunk - 1) / kChunk);
-    // Which chunks are done, for the leading ones the caller is told of between its own jobs.
-    std::vector<std::atomic<bool>> chunkDone(static_cast<size_t>(chunks));
-    int leading = 0;
-    const auto tellReady = [&] {
-        const int before = leading;
-        while (leading < chunks && chunkDone[size_t(leading)].load(std::memory_order_acquire))
-            ++leading;
-        if (ready && leading > before)
-            ready(std::min(children.size(), leading * kChunk));
-    };
     ParallelJobsOptions options;
     options.callerWorks = true;
-    if (ready)
-        options.onDone = [&](int) { tellReady(); };
     runParallelJobs(
-        chunks,
+        int((children.size() + kChunk - 1) / kChunk),
         [&](int chunk) {
             const DriveLookupScope joined(pass);
             const FolderListingScope folders(ListingDetail::Kinds, &parent);
@@ -119,14 +102,10 @@ void FindTreeChildFacts(const QString& folder, QList<TreeFolderEntry>& children,
                 TreeFolderEntry& t = entries[i];
                 t.kind = kindOf ? kindOf(t.path) : 0;
                 t.hasSubFolders = HasTreeSubFolder(t.path);
-                if (found)
-                    found(i);
             }
-            chunkDone[size_t(chunk)].store(true, std::memory_order_release);
             return true;
         },
         options);
-    tellReady();
 }
 
 QList<TreeFolderEntry> ListTreeChildren(const QString& folder, const FolderKindFn& kindOf)

@@ -44,16 +44,11 @@ bool isFixedTreeKey(const QString& key);
 // readable folder gives none. The children are looked into on all cores.
 QList<TreeFolderEntry> ListTreeChildren(const QString& folder, const FolderKindFn& kindOf);
 
-// The same in two steps: the sub-folders shown, in order, without their facts; then each
-// one's kind and sub-folders (children of `folder`), found on all cores, found(i) called on
-// the thread that found the i-th child's (for work of its own on it) before the call returns.
-// ready(n) is called on the calling thread, while the others still work, each time more of
-// the leading children are complete (found called for each of the first n), the last time
-// with them all.
+// The same in two steps: the sub-folders shown, in order, without their facts; then the
+// kind and sub-folders of each of the given children of `folder` (paths set), found on all
+// cores.
 QList<TreeFolderEntry> ListTreeChildNames(const QString& folder);
-void FindTreeChildFacts(const QString& folder, QList<TreeFolderEntry>& children, const FolderKindFn& kindOf,
-                        const std::function<void(qsizetype index)>& found = {},
-                        const std::function<void(qsizetype count)>& ready = {});
+void FindTreeChildFacts(const QString& folder, QList<TreeFolderEntry>& children, const FolderKindFn& kindOf);
 
 // True when the folder has a sub-folder the tree would show (hidden ones and the
 // information folders do not count, links are not followed).

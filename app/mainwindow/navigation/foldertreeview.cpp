@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QPixmap>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -37,6 +38,9 @@ FolderTreeView::FolderTreeView(const QString& myDocumentsPath, const QString& de
     setColumnCount(1);
     setIconSize(QSize(16, 16));
     setIndentation(16);
+    // Every row is one line beside a 16-pixel picture; the view then finds a row's place
+    // without adding up the heights of the thousands above it.
+    setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
@@ -87,8 +91,9 @@ void FolderTreeView::setImages(QTreeWidgetItem* node, const QString& normalKey, 
     showIcon(node);
 }
 
-QString FolderTreeView::imageKeyOf(const QTreeWidgetItem* node, bool selected) const
+QString FolderTreeView::imageKeyOf(QTreeWidgetItem* node, bool selected)
 {
+    ensureFacts(node);
     const QString normal = node->data(0, kNormalRole).toString();
     const QString sel = node->data(0, kSelectedRole).toString();
     return selected && !sel.isEmpty() ? sel : normal;
@@ -128,6 +133,7 @@ void FolderTreeView::ReloadNodeChildren(QTreeWidgetItem* node)
 
 void FolderTreeView::forget(QTreeWidgetItem* node)
 {
+    m_awaitingFacts.remove(node);
     for (int i = 0; i < node->childCount(); ++i)
         forget(node->child(i));
     const QString key = keyOf(node);
@@ -155,6 +161,9 @@ void FolderTreeView::BuildTreeRoot()
     m_filling = true;
     clear();
     m_nodes.clear();
+    m_awaitingFacts.clear();
+    m_factsQueue.clear();
+    m_factsNext = 0;
     m_drives = ListTreeDrives();
     m_images = BuildTreeImageList(m_desktopPath, m_myDocumentsPath, m_drives);
     m_icons.clear();
@@ -185,53 +194,116 @@ void FolderTreeView::FillNodeChildren(QTreeWidgetItem* node)
     const QString key = keyOf(node);
     if (!node || isFixedTreeKey(key))
         return;
-    // A folder's children take a few pictures between them: each is made into an icon here,
-    // once. Each child's item is made on the thread that found its facts (an item not yet in
-    // a tree belongs to no widget), and they join the node in batches, in order, as the leading
-    // ones are complete: one by one, the view would lay itself out again for each of
-    // thousands, and the batches join while the other threads still work.
-    QIcon icons[3];
-    QString open[3], closed[3];
-    for (int kind = 0; kind < 3; ++kind) {
-        FolderImageKeys(kind, open[kind], closed[kind]);
-        icons[kind] = iconOf(closed[kind]);
-    }
-    QList<TreeFolderEntry> kids = ListTreeChildNames(key);
-    QList<QTreeWidgetItem*> made(kids.size(), nullptr);
-    QTreeWidgetItem** itemAt = made.data();
+    // The children join the node as plain folders, all at once (one by one, the view would lay
+    // itself out again for each of thousands), and await their facts: looking into each child
+    // costs ten times its share of the listing.
+    QString open, closed;
+    FolderImageKeys(0, open, closed);
+    const QIcon icon = iconOf(closed);
+    const QList<TreeFolderEntry> kids = ListTreeChildNames(key);
+    QList<QTreeWidgetItem*> items;
+    items.reserve(kids.size());
     m_nodes.reserve(m_nodes.size() + kids.size());
-    qsizetype joined = 0;
-    const auto join = [&](qsizetype ready) {
-        QList<QTreeWidgetItem*> items;
-        items.reserve(ready - joined);
-        for (; joined < ready; ++joined) {
-            // A key the tree has already (a folder listed twice) keeps its node.
-            QTreeWidgetItem*& slot = m_nodes[kids[joined].path];
-            if (slot) {
-                delete made[joined];
+    m_awaitingFacts.reserve(m_awaitingFacts.size() + kids.size());
+    for (const TreeFolderEntry& e : kids) {
+        // A key the tree has already (a folder listed twice) keeps its node.
+        QTreeWidgetItem*& slot = m_nodes[e.path];
+        if (slot)
+            continue;
+        auto* item = new QTreeWidgetItem();
+        item->setText(0, e.name);
+        item->setData(0, kKeyRole, e.path);
+        item->setData(0, kNormalRole, closed);
+        item->setData(0, kSelectedRole, open);
+        item->setIcon(0, icon);
+        slot = item;
+        items.append(item);
+        m_awaitingFacts.insert(item);
+    }
+    node->addChildren(items);
+    m_factsQueue.append(items);
+    scheduleFacts();
+}
+
+void FolderTreeView::findFacts(const QList<QTreeWidgetItem*>& items)
+{
+    // The children of one folder are looked into together, through the folder held open.
+    qsizetype i = 0;
+    while (i < items.size()) {
+        QTreeWidgetItem* parent = items[i]->parent();
+        QList<QTreeWidgetItem*> group;
+        QList<TreeFolderEntry> facts;
+        for (; i < items.size() && items[i]->parent() == parent; ++i) {
+            if (!m_awaitingFacts.remove(items[i]))
                 continue;
-            }
-            slot = made[joined];
-            items.append(made[joined]);
+            group.append(items[i]);
+            facts.append(TreeFolderEntry{keyOf(items[i]), QString()});
         }
-        node->addChildren(items);
-    };
-    FindTreeChildFacts(
-        key, kids, m_kindOf,
-        [&](qsizetype i) {
-            const TreeFolderEntry& e = kids.at(i);
-            const int kind = e.kind >= 0 && e.kind < 3 ? e.kind : 0;
-            auto* item = new QTreeWidgetItem();
-            item->setText(0, e.name);
-            item->setData(0, kKeyRole, e.path);
-            item->setData(0, kNormalRole, closed[kind]);
-            item->setData(0, kSelectedRole, open[kind]);
-            item->setIcon(0, icons[kind]);
-            if (e.hasSubFolders)
-                new QTreeWidgetItem(item, QStringList{kTreePlaceholder});
-            itemAt[i] = item;
-        },
-        join);
+        if (group.isEmpty() || !parent)
+            continue;
+        FindTreeChildFacts(keyOf(parent), facts, m_kindOf);
+        for (qsizetype g = 0; g < group.size(); ++g) {
+            // Plain folders already show as what they are.
+            const int kind = facts[g].kind >= 0 && facts[g].kind < 3 ? facts[g].kind : 0;
+            if (kind != 0) {
+                QString open, closed;
+                FolderImageKeys(kind, open, closed);
+                setImages(group[g], closed, open);
+            }
+            if (facts[g].hasSubFolders)
+                AddDummyChild(group[g]);
+        }
+    }
+}
+
+void FolderTreeView::ensureFacts(QTreeWidgetItem* item)
+{
+    if (item && m_awaitingFacts.contains(item))
+        findFacts({item});
+}
+
+void FolderTreeView::scheduleFacts()
+{
+    if (m_factsScheduled || m_awaitingFacts.isEmpty())
+        return;
+    m_factsScheduled = true;
+    QTimer::singleShot(0, this, &FolderTreeView::findNextFacts);
+}
+
+void FolderTreeView::findNextFacts()
+{
+    // A slice takes a few milliseconds on all cores; the window answers between slices.
+    constexpr qsizetype kSlice = 1024;
+    m_factsScheduled = false;
+    QList<QTreeWidgetItem*> slice;
+    while (m_factsNext < m_factsQueue.size() && slice.size() < kSlice) {
+        QTreeWidgetItem* item = m_factsQueue[m_factsNext++];
+        if (m_awaitingFacts.contains(item))
+            slice.append(item);
+    }
+    if (m_factsNext >= m_factsQueue.size()) {
+        m_factsQueue.clear();
+        m_factsNext = 0;
+    }
+    findFacts(slice);
+    scheduleFacts();
+}
+
+void FolderTreeView::paintEvent(QPaintEvent* event)
+{
+    // The rows about to be painted show their facts, wherever the view was scrolled to.
+    if (!m_awaitingFacts.isEmpty()) {
+        executeDelayedItemsLayout();
+        const int bottom = viewport()->height();
+        QList<QTreeWidgetItem*> shown;
+        for (QTreeWidgetItem* item = itemAt(0, 0); item && visualItemRect(item).top() < bottom;
+             item = itemBelow(item)) {
+            if (m_awaitingFacts.contains(item))
+                shown.append(item);
+        }
+        findFacts(shown);
+    }
+    QTreeWidget::paintEvent(event);
 }
 
 bool FolderTreeView::drivesChanged() const
@@ -250,6 +322,7 @@ void FolderTreeView::ExpandHandler(QTreeWidgetItem* node)
 {
     if (!node)
         return;
+    ensureFacts(node);
     if (keyOf(node) == TreeKey::MyComputer) {
         BusyCursor busy;
         if (drivesChanged()) {
@@ -371,6 +444,7 @@ void FolderTreeView::UpdateFolderNodeImage(const QString& path, int select, int 
     QTreeWidgetItem* item = node(path);
     if (!item)
         return;
+    ensureFacts(item);
     if (kind == -1)
         kind = m_kindOf ? m_kindOf(path) : 0;
     const QString normal = KindImageKey(item->data(0, kNormalRole).toString(), kind);
@@ -410,7 +484,7 @@ void FolderTreeView::RenameNodeKeys(QTreeWidgetItem* item, const QString& newKey
     }
 }
 
-TreeNodeKind FolderTreeView::nodeKind(const QTreeWidgetItem* item) const
+TreeNodeKind FolderTreeView::nodeKind(QTreeWidgetItem* item)
 {
     const QString key = keyOf(item);
     if (key == TreeKey::DeskTop)
@@ -425,6 +499,7 @@ TreeNodeKind FolderTreeView::nodeKind(const QTreeWidgetItem* item) const
         return TreeNodeKind::Drive;
     if (key == m_myDocumentsPath)
         return TreeNodeKind::MyDocuments;
+    ensureFacts(item);
     const QString sel = item ? item->data(0, kSelectedRole).toString() : QString();
     if (sel == QLatin1String("OpenFolder_Alb") || sel == QLatin1String("OpenFolder_Pic"))
         return TreeNodeKind::AlbumFolder;

@@ -3,8 +3,11 @@
 // folder, "マイコンピュータ" with the drives, the desktop trash and the program's own trash;
 // folder nodes are filled when first expanded. Node keys are whole paths (a drive's key
 // is its mount point) or the fixed keys; the placeholder child "***" marks a node not
-// filled yet. Mouse presses and releases are reported as signals; the left pane decides
-// what they do. UI thread only.
+// filled yet. A folder node shows its children as soon as they are listed; each child's
+// kind (its pictures) and whether it has sub-folders (its expand arrow) are found for the
+// rows on screen before they are painted, for any child the moment something asks, and for
+// the rest a slice at a time while the window keeps answering. Mouse presses and releases
+// are reported as signals; the left pane decides what they do. UI thread only.
 
 #include "app/mainwindow/navigation/foldertreenodes.h"
 #include "app/mainwindow/navigation/treepopupmenu.h"
@@ -12,6 +15,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QImage>
+#include <QSet>
 #include <QTreeWidget>
 
 namespace zv {
@@ -52,13 +56,18 @@ public:
 
     QTreeWidgetItem* node(const QString& key) const { return m_nodes.value(key); }
     static QString keyOf(const QTreeWidgetItem* node);
-    TreeNodeKind nodeKind(const QTreeWidgetItem* node) const;
+    TreeNodeKind nodeKind(QTreeWidgetItem* node);
     // Keys of all expanded nodes, parents before their descendants.
     QStringList expandedKeys() const;
     // Expands the nodes of the keys in order (keys without a node are skipped).
     void expandKeys(const QStringList& keys);
     const QHash<QString, QImage>& images() const { return m_images; }
-    QString imageKeyOf(const QTreeWidgetItem* node, bool selected) const;
+    QString imageKeyOf(QTreeWidgetItem* node, bool selected);
+    // The children whose kind and sub-folders are still to be found.
+    qsizetype childrenAwaitingFacts() const { return m_awaitingFacts.size(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& key, const QString& text, const QString& normalKey,
@@ -73,6 +82,11 @@ private:
     bool drivesChanged() const;
     // A drive that is not fixed: new text, picture and children when its medium changed.
     void refreshDriveNode(QTreeWidgetItem* node);
+    // Finds the kind and sub-folders of those of the items still awaiting them.
+    void findFacts(const QList<QTreeWidgetItem*>& items);
+    void ensureFacts(QTreeWidgetItem* item);
+    void scheduleFacts();
+    void findNextFacts();
 
     QString m_myDocumentsPath;
     QString m_desktopPath;
@@ -82,6 +96,12 @@ private:
     QHash<QString, QIcon> m_icons; // made from m_images as they are first shown
     QList<TreeDrive> m_drives;
     bool m_filling = false;
+    QSet<QTreeWidgetItem*> m_awaitingFacts;
+    // The awaiting children in the order they were listed, from m_factsNext on; an entry no
+    // longer awaiting (found, or removed with its node) is passed over.
+    QList<QTreeWidgetItem*> m_factsQueue;
+    qsizetype m_factsNext = 0;
+    bool m_factsScheduled = false;
 };
 
 } // namespace zv

@@ -11,13 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 
 #include <algorithm>
-#include <atomic>
 #include <optional>
-#include <vector>
 
 using namespace zv;
 
@@ -227,45 +227,67 @@ TEST(FolderTreeNodes, AListingOnAllCoresGivesWhatEachChildGivesAlone)
         EXPECT_EQ(kids[1].name, QStringLiteral("F001"));
         EXPECT_TRUE(kids[1].hasSubFolders);
 
-        // The leading children are told ready in order, each after its own work was done.
-        QList<TreeFolderEntry> again = ListTreeChildNames(root);
-        std::vector<std::atomic<bool>> found(static_cast<size_t>(again.size()));
-        QList<qsizetype> readyCounts;
-        bool readyBeforeFound = false;
-        FindTreeChildFacts(
-            root, again, {}, [&](qsizetype i) { found[size_t(i)].store(true); },
-            [&](qsizetype n) {
-                for (qsizetype i = readyCounts.isEmpty() ? 0 : readyCounts.last(); i < n; ++i)
-                    readyBeforeFound = readyBeforeFound || !found[size_t(i)].load();
-                readyCounts << n;
-            });
-        EXPECT_FALSE(readyBeforeFound);
-        ASSERT_FALSE(readyCounts.isEmpty());
-        EXPECT_TRUE(std::is_sorted(readyCounts.begin(), readyCounts.end()));
-        EXPECT_EQ(std::adjacent_find(readyCounts.begin(), readyCounts.end()), readyCounts.end());
-        EXPECT_EQ(readyCounts.last(), again.size());
-
-        // The tree's node shows them in that order, each child once with its key, its kind's
-        // pictures and a placeholder where it has sub-folders.
+        // The tree's node shows them at once, in that order. The rows on screen have their
+        // kind's pictures and expand arrows before they are painted, any other child the moment
+        // it is asked, and the rest come while the window answers.
         FolderTreeView view(base, QString(), [&](const QString& p) { return facts.ClassifyFolder(p); });
+        view.resize(300, 240);
+        view.show();
+        QCoreApplication::processEvents();
         view.BuildTreeRoot();
         ASSERT_TRUE(view.RevealFolderInTree(root));
         QTreeWidgetItem* node = view.node(root);
         ASSERT_NE(node, nullptr);
-        view.ExpandHandler(node);
+        node->setExpanded(true);
+        view.scrollToItem(node, QAbstractItemView::PositionAtTop);
+        view.viewport()->repaint();
         ASSERT_EQ(node->childCount(), kids.size());
+        int painted = 0;
+        for (int i = 0; i < node->childCount(); ++i) {
+            const QRect row = view.visualItemRect(node->child(i));
+            if (row.bottom() < 0 || row.top() >= view.viewport()->height())
+                continue;
+            ++painted;
+            EXPECT_EQ(node->child(i)->childCount(), kids[i].hasSubFolders ? 1 : 0) << qPrintable(kids[i].name);
+        }
+        EXPECT_GE(painted, 5);
+        EXPECT_GT(view.childrenAwaitingFacts(), 200);
+        int last = int(kids.size()) - 1;
+        while (last > 0 && kids[last].kind != kAlbumFolder)
+            --last;
+        ASSERT_GT(last, 200);
+        EXPECT_EQ(view.nodeKind(node->child(last)), TreeNodeKind::AlbumFolder);
+        EXPECT_EQ(node->child(last)->childCount(), kids[last].hasSubFolders ? 1 : 0);
+        QDeadlineTimer deadline(10000);
+        while (view.childrenAwaitingFacts() > 0 && !deadline.hasExpired())
+            QCoreApplication::processEvents();
+        ASSERT_EQ(view.childrenAwaitingFacts(), 0);
+
+        // Each child once, with its key, its kind's pictures and a placeholder where it has
+        // sub-folders.
         for (int i = 0; i < node->childCount(); ++i) {
             QTreeWidgetItem* item = node->child(i);
             const TreeFolderEntry& e = kids[i];
             EXPECT_EQ(FolderTreeView::keyOf(item), e.path);
             EXPECT_EQ(item->text(0), e.name);
             EXPECT_EQ(view.node(e.path), item);
+            EXPECT_EQ(item->childCount(), e.hasSubFolders ? 1 : 0) << qPrintable(e.name);
             QString open, closed;
             FolderImageKeys(e.kind, open, closed);
             EXPECT_EQ(view.imageKeyOf(item, false), closed) << qPrintable(e.name);
             EXPECT_EQ(view.imageKeyOf(item, true), open) << qPrintable(e.name);
-            EXPECT_EQ(item->childCount(), e.hasSubFolders ? 1 : 0) << qPrintable(e.name);
         }
+
+        // A node emptied before its children's facts are in leaves none awaiting.
+        node->setExpanded(false);
+        view.RemoveNodeChildren(node, true);
+        view.AddDummyChild(node);
+        node->setExpanded(true);
+        EXPECT_EQ(node->childCount(), kids.size());
+        EXPECT_GT(view.childrenAwaitingFacts(), 200);
+        view.RemoveNodeChildren(node, true);
+        EXPECT_EQ(view.childrenAwaitingFacts(), 0);
+        QCoreApplication::processEvents();
         for (int i = 0; i < 300; i += 12)
             ASSERT_TRUE(QFile::setPermissions(root + QStringLiteral("/F%1").arg(i + 5, 3, 10, QLatin1Char('0')),
                                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
