@@ -4,9 +4,11 @@
 #include <QFontMetrics>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 
 #include <algorithm>
 #include <vector>
@@ -58,9 +60,18 @@ QMessageBox::Icon iconOf(MsgIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// The widest a message box grows, by Qt's own rule: the screen less 480 pixels, at most
+// 1000; the whole of a screen of 1024 or less.
+int messageBoxWidthLimit(const QScreen* screen)
+{
+    const int width = screen ? screen->availableGeometry().width() : 1024;
+    return width <= 1024 ? width : std::min(width - 480, 1000);
+}
+
 // Our messages carry their own line breaks, laid out for a wide box; the platform box
 // wraps at about 500 pixels and leaves a lone character on a line of its own. Let the
-// text be as wide as its widest line, up to most of the screen.
+// text be as wide as its widest line, up to what the box leaves it beside its margins and
+// icon: a longer line wraps inside the box rather than running past its edge.
 void keepLinesWhole(QMessageBox& box, const QString& text)
 {
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
@@ -70,8 +81,20 @@ void keepLinesWhole(QMessageBox& box, const QString& text)
     int widest = 0;
     for (const auto& line : text.split(QLatin1Char('\n')))
         widest = std::max(widest, metrics.horizontalAdvance(line));
-    const QScreen* screen = box.screen();
-    const int limit = screen ? screen->availableGeometry().width() * 4 / 5 : 800;
+    // Beside the text: the margins, the icon, the gap of 7 or 15 pixels Qt keeps before the
+    // text and the layout's spacing on either side of that gap.
+    int besides = 15;
+    if (const QLayout* layout = box.layout()) {
+        const QMargins margins = layout->contentsMargins();
+        besides += margins.left() + margins.right();
+        const int spacing =
+            layout->spacing() >= 0 ? layout->spacing() : box.style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
+        besides += 2 * std::max(spacing, 6);
+    }
+    if (const auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+        icon && !icon->pixmap().isNull())
+        besides += icon->sizeHint().width();
+    const int limit = messageBoxWidthLimit(box.screen()) - besides;
     label->setMinimumWidth(std::min(widest + metrics.averageCharWidth(), limit));
 }
 
@@ -85,8 +108,8 @@ MsgResult QtPrompt::messageBox(const MessageBoxRequest& request)
     box.setTextFormat(Qt::PlainText);
     const QString text = QString(request.text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
     box.setText(text);
-    keepLinesWhole(box, text);
     box.setIcon(iconOf(request.icon));
+    keepLinesWhole(box, text);
     const auto specs = buttonsOf(request.buttons);
     for (const auto& s : specs)
         box.addButton(s.qt);

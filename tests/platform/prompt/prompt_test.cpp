@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -124,4 +125,49 @@ TEST(QtPrompt, KeepsALineThatFitsTheScreenOnOneLine)
         line += QStringLiteral("ア");
     prompt.messageBox({QStringLiteral("t"), QStringLiteral("短い行\r\n") + line, MsgButtons::OK, 1, MsgIcon::None});
     EXPECT_GE(labelWidth, lineWidth);
+}
+
+TEST(QtPrompt, WrapsALineLongerThanTheBoxInsideIt)
+{
+    // On a screen of 1280 pixels the box grows to 800, less than most of the screen: a line
+    // longer than that must wrap inside the box, not run past its edge. The test runs itself
+    // again on such a screen when the one it has is another.
+    const char* marker = "ZV_TEST_WIDE_SCREEN";
+    if (QApplication::primaryScreen()->availableGeometry().width() != 1280) {
+        ASSERT_TRUE(qEnvironmentVariableIsEmpty(marker)) << "the offscreen platform did not make the wide screen";
+        const QString config = test::tempDir() + QStringLiteral("/wide-screen.json");
+        test::writeFile(config, R"({"screens": [{"name": "wide", "x": 0, "y": 0, "width": 1280, "height": 1024,
+                                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(marker), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("-platform"), QStringLiteral("offscreen:configfile=") + config,
+                     QStringLiteral("--gtest_filter=QtPrompt.WrapsALineLongerThanTheBoxInsideIt")});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+        return;
+    }
+    for (const MsgIcon icon : {MsgIcon::None, MsgIcon::Exclamation}) {
+        QtPrompt prompt;
+        int boxWidth = 0;
+        int labelRight = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            boxWidth = box->width();
+            labelRight = label->geometry().right();
+            box->button(QMessageBox::Ok)->click();
+        });
+        QString line;
+        while (QFontMetrics(QApplication::font()).horizontalAdvance(line) < 1100)
+            line += QStringLiteral("このフォルダは");
+        prompt.messageBox({QStringLiteral("t"), QStringLiteral("/tmp/album\r\n") + line, MsgButtons::OK, 1, icon});
+        EXPECT_GT(boxWidth, 600);
+        EXPECT_LT(labelRight, boxWidth) << "icon " << int(icon);
+    }
 }
