@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPainter>
 
+#include <cerrno>
 #include <cmath>
 #include <memory>
 
@@ -393,8 +394,52 @@ TEST(HtmlPageCreation, APageMadeAgainWritesTheBytesItAlwaysWrote)
     test::prompt().clear();
     test::prompt().queueAnswer(MsgResult::OK);
     EXPECT_FALSE(maker.CreateHtmlPage());
-    EXPECT_TRUE(test::prompt().shownTexts().join(QString()).contains(QStringLiteral("HTMLページ作成でエラー")));
+    const QString told = test::prompt().shownTexts().join(QString());
+    EXPECT_TRUE(told.contains(QStringLiteral("HTMLページ作成でエラー"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(page + QStringLiteral("/imgthumb/S_BJPG.jpg"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("読み取り専用"))) << told.toStdString();
     EXPECT_EQ(test::treeDigest(f.out), again);
+}
+
+// A disk that fills up at any step of the making stops it with the file or the picture that
+// could not be written and the system's reason.
+TEST(HtmlPageCreation, AFullDiskIsToldWithTheFileAndTheReason)
+{
+    MadePage f;
+    frmHtmlPageMaker maker(f.host, f.session);
+    maker.Timer2_Timer();
+    setPage(maker, f.out, QStringLiteral("album"));
+    ASSERT_TRUE(maker.CreateHtmlPage());
+    const QString full = systemReasonText(ENOSPC);
+    const struct
+    {
+        const char* step;
+        QString named;
+    } cases[] = {
+        {"表示画像、サムネール作成 1/2", QStringLiteral("写真 : A.JPG")},
+        {"HTMLファイル作成", f.out + QStringLiteral("/album.htm")},
+        {"オリジナル画像ファイルコピー", f.out + QStringLiteral("/album/originalbum/sFolder/HtmlInfo.afi")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        EntryDispSizes sizes{};
+        QString failure;
+        const bool made = WriteHtmlPage(
+            maker.cond(), maker.entries(), maker.paths(), f.host.ProgramFolder, sizes,
+            [&](int, const QString& caption) {
+                if (caption == QString::fromUtf8(c.step))
+                    setWriteFailureForTests(ENOSPC);
+            },
+            &failure);
+        setWriteFailureForTests(0);
+        EXPECT_FALSE(made);
+        EXPECT_TRUE(failure.contains(c.named)) << failure.toStdString();
+        EXPECT_TRUE(failure.endsWith(full)) << failure.toStdString();
+    }
+    // The disk has room again: the page is made whole.
+    EntryDispSizes sizes{};
+    EXPECT_TRUE(WriteHtmlPage(maker.cond(), maker.entries(), maker.paths(), f.host.ProgramFolder, sizes));
+    maker.reject();
 }
 
 // The page keeps a copy of the work files for re-editing: when they cannot be saved the page
