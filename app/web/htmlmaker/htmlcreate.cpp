@@ -33,17 +33,6 @@ namespace zv {
 
 namespace {
 
-// What failed, named by its path, and the system's reason.
-QString pathFailure(const QString& path, const QString& reason)
-{
-    return QDir::toNativeSeparators(path) + QStringLiteral("\r\n\r\n") + reason;
-}
-
-QString fsFailure(const QString& path, const FsResult& result)
-{
-    return pathFailure(path, failureReason(result));
-}
-
 bool isFolder(const QString& path)
 {
     return QFileInfo(path).isDir();
@@ -73,11 +62,11 @@ public:
         if (m_bin.isEmpty()) {
             const QString bin = temporaryNameBeside(childPath(m_pageFolder, QStringLiteral("old")));
             if (const FsResult made = makeFolder(bin); !made.ok())
-                return fsFailure(bin, made);
+                return HtmlFileFailure(bin, made);
             m_bin = bin;
         }
         const FsResult moved = renameNoReplace(path, childPath(m_bin, QFileInfo(path).fileName()));
-        return moved.ok() ? QString() : fsFailure(path, moved);
+        return moved.ok() ? QString() : HtmlFileFailure(path, moved);
     }
 
     // Starts deleting what was taken.
@@ -124,7 +113,7 @@ QString readOnlyFileIn(const QString& folder)
 // in place whole, and the page is flushed to the disk once when it is complete.
 QString writePage(const QString& path, const QString& text)
 {
-    return writeFileReplacing(path, PageBytes(text)) ? QString() : pathFailure(path, lastWriteFailure());
+    return writeFileReplacing(path, PageBytes(text)) ? QString() : HtmlFileFailure(path, lastWriteFailure());
 }
 
 QColor qcolour(int32_t c)
@@ -197,12 +186,12 @@ QString preparePageFolders(const HtmlPageCondition& c, const HtmlPagePaths& page
         return NotMadeFolderMessage(page.PageFolder);
     if (!isFolder(page.PageFolder)) {
         if (const FsResult made = makeFolder(page.PageFolder); !made.ok())
-            return fsFailure(page.PageFolder, made);
+            return HtmlFileFailure(page.PageFolder, made);
     } else {
         const QStringList folders{page.ImageFolder, page.ThumbFolder, page.CopyFolder};
         for (const QString& folder : folders + QStringList{page.PageFolder, page.CopySFolder}) {
             if (const QString readOnly = isFolder(folder) ? readOnlyFileIn(folder) : QString(); !readOnly.isEmpty())
-                return pathFailure(readOnly, QStringLiteral("読み取り専用のファイルのため削除できません。"));
+                return HtmlFileFailure(readOnly, QStringLiteral("読み取り専用のファイルのため削除できません。"));
         }
         QList<DirEntry> files;
         if (dirList(childPath(page.PageFolder, QStringLiteral("*")), Attr::Hidden | Attr::ReadOnly, files).ok()) {
@@ -222,7 +211,7 @@ QString preparePageFolders(const HtmlPageCondition& c, const HtmlPagePaths& page
         made.prepend(page.ImageFolder);
     for (const QString& folder : made) {
         if (const FsResult result = makeFolder(folder); !result.ok())
-            return fsFailure(folder, result);
+            return HtmlFileFailure(folder, result);
     }
     setFileAttributes(page.CopySFolder, Attr::Hidden);
     return QString();
@@ -241,10 +230,10 @@ QString writeButtonBitmaps(const HtmlPageCondition& c, const HtmlPagePaths& page
         const QString target = childPath(page.PageFolder, name);
         if (isFile(source)) {
             if (const FsResult copied = copyFileUnsynced(source, target, true); !copied.ok())
-                return fsFailure(target, copied);
+                return HtmlFileFailure(target, copied);
         } else if (const ImageResult saved = saveImage(ButtonBitmap(name), target, SaveFormat::Bmp, SaveOptions{});
                    !saved.ok()) {
-            return pathFailure(target, saved.message);
+            return HtmlFileFailure(target, saved.message);
         }
     }
     return QString();
@@ -257,7 +246,7 @@ QString writePageTexts(const HtmlPageCondition& c, const HtmlEntryList& list, co
 {
     const auto thumbPage = BuildThumbnailPage(c, list, page.ThumbnailPagePath);
     if (!thumbPage)
-        return pathFailure(page.ThumbnailPagePath, QStringLiteral("リンク先をページからの相対パスにできません。"));
+        return HtmlFileFailure(page.ThumbnailPagePath, QStringLiteral("リンク先をページからの相対パスにできません。"));
     if (const QString why = writePage(page.ThumbnailPagePath, *thumbPage); !why.isEmpty())
         return why;
     if (c.FullFramePage != 1)
@@ -588,14 +577,14 @@ bool WriteHtmlPage(const HtmlPageCondition& c, const HtmlEntryList& list, const 
         const QString target = childPath(page.CopySFolder, QFileInfo(work).fileName());
         if (const FsResult copied = isFile(work) ? copyFileUnsynced(work, target, true) : FsResult::success();
             !copied.ok())
-            return failWith(fsFailure(target, copied));
+            return failWith(HtmlFileFailure(target, copied));
     }
     // The files of the page made before are gone before the page is complete.
     if (const QString reason = trash.finish(); !reason.isEmpty())
-        return failWith(pathFailure(page.PageFolder, reason));
+        return failWith(HtmlFileFailure(page.PageFolder, reason));
     // The page is complete when it is on the disk: one flush for all its files.
     if (!syncFileSystemOf(c.PageFolder))
-        return failWith(pathFailure(c.PageFolder, lastWriteFailure()));
+        return failWith(HtmlFileFailure(c.PageFolder, lastWriteFailure()));
     step(100, QString());
     return true;
 }

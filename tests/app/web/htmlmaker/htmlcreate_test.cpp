@@ -507,17 +507,21 @@ TEST(HtmlPageReedit, AMadePageComesBackForEditing)
         EXPECT_EQ(maker.entries().EntryN, 0);
     }
 
-    // A copy that cannot be made whole (here: its folder cannot be made) keeps the work area.
-    const QString blocker = maker.paths().WorkAlbumFolder + QStringLiteral(".zvnew");
+    // A copy that cannot be made whole (here: the disk is full) keeps the work area, says
+    // why and leaves no part of the copy behind.
     test::writeFile(maker.paths().WorkAlbumFolder + QStringLiteral("/kept.txt"), "k");
-    test::writeFile(blocker, "not a folder");
+    const QStringList makerFiles = QDir(maker.paths().HtmlMakerFolder).entryList(QDir::AllEntries | QDir::Hidden);
     test::prompt().clear();
+    setWriteFailureForTests(ENOSPC);
     EXPECT_FALSE(maker.ReeditHtmlPageShown(page));
-    EXPECT_EQ(test::prompt().shownTexts(),
-              QStringList{QStringLiteral("指定のHTMLページは異常があるため再編集できません。")});
+    setWriteFailureForTests(0);
+    const QString told = test::prompt().shownTexts().join(QString());
+    EXPECT_TRUE(told.startsWith(QStringLiteral("指定のHTMLページは異常があるため再編集できません。\r\n\r\n")))
+        << told.toStdString();
+    EXPECT_TRUE(told.endsWith(systemReasonText(ENOSPC))) << told.toStdString();
     EXPECT_TRUE(QFileInfo::exists(maker.paths().WorkAlbumFolder + QStringLiteral("/kept.txt")));
+    EXPECT_EQ(QDir(maker.paths().HtmlMakerFolder).entryList(QDir::AllEntries | QDir::Hidden), makerFiles);
     EXPECT_EQ(maker.entries().EntryN, 0);
-    QFile::remove(blocker);
 
     test::prompt().clear();
     ASSERT_TRUE(maker.ReeditHtmlPageShown(page));
@@ -539,5 +543,35 @@ TEST(HtmlPageReedit, AMadePageComesBackForEditing)
     ASSERT_TRUE(maker.ReeditHtmlPageShown(page));
     EXPECT_EQ(maker.entries().EntrySourceFiles[1], QString());
     EXPECT_EQ(maker.entries().EntrySourceFiles[0], QStringLiteral("A.JPG"));
+    maker.reject();
+}
+
+// A re-edit killed while it replaced the work album leaves its unfinished copy and the work
+// album it was replacing under names of the program's own: when the maker opens, the copy
+// is deleted and the old work album, whose new one had not come, gets its name back.
+TEST(HtmlPageReedit, WhatAKilledReeditLeftIsCleanedWhenTheMakerOpens)
+{
+    MadePage f;
+    {
+        frmHtmlPageMaker maker(f.host, f.session);
+        maker.Timer2_Timer();
+        setPage(maker, f.out, QStringLiteral("album"));
+        ASSERT_TRUE(maker.CreateHtmlPage());
+        maker.reject();
+    }
+    const HtmlMakerPaths paths = HtmlMakerPaths::forDataFolder(f.data);
+    const auto workArea = test::treeDigest(paths.WorkAlbumFolder);
+    const QString waiting = paths.HtmlMakerFolder + QStringLiteral("/.zv-replaced-1-originalbum");
+    ASSERT_TRUE(QDir().rename(paths.WorkAlbumFolder, waiting));
+    const QString unfinished = paths.HtmlMakerFolder + QStringLiteral("/.zvtmp-0a1b2c");
+    test::writeFile(unfinished + QStringLiteral("/AJPG.JPG"), "half a copy");
+
+    f.host.SelPicN = 0;
+    frmHtmlPageMaker maker(f.host, f.session);
+    maker.Timer2_Timer();
+    EXPECT_EQ(QDir(paths.HtmlMakerFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("originalbum")});
+    EXPECT_EQ(test::treeDigest(paths.WorkAlbumFolder), workArea);
+    EXPECT_EQ(maker.entries().EntryN, 2);
     maker.reject();
 }
