@@ -1,6 +1,7 @@
 #include "app/web/htmlmaker/htmlreedit.h"
 
 #include "app/foundation/makerfiles.h"
+#include "app/foundation/paralleljobs.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
@@ -36,8 +37,9 @@ ReeditResult abnormal(const QString& failure = QString())
     return ReeditResult::Refused;
 }
 
-// Copies the plain files of one folder into another (made when missing). What failed and
-// why, or empty.
+// Copies the plain files of one folder into another (made when missing), on all cores while
+// the window paints; the caller flushes the copy once it is whole. each is told how many
+// files are done of how many. What failed and why, or empty.
 QString copyFiles(const QString& from, const QString& to, const std::function<void(int, int)>& each = {})
 {
     if (!QFileInfo(to).isDir()) {
@@ -47,16 +49,26 @@ QString copyFiles(const QString& from, const QString& to, const std::function<vo
     QList<DirEntry> entries;
     if (const FsResult listed = dirList(childPath(from, QStringLiteral("*")), Attr::ReadOnly, entries); !listed.ok())
         return HtmlFileFailure(from, listed);
-    int n = 0;
-    for (const DirEntry& e : entries) {
-        if (each)
-            each(n++, int(entries.size()));
-        if (e.isSymlink)
-            continue;
-        const QString target = childPath(to, e.name);
-        if (const FsResult copied = copyFile(childPath(from, e.name), target, true); !copied.ok())
-            return HtmlFileFailure(target, copied);
-    }
+    const int n = int(entries.size());
+    std::vector<QString> failures(static_cast<size_t>(n));
+    ParallelJobsOptions jobs;
+    if (each)
+        jobs.onDone = [&](int done) { each(done, n); };
+    const QList<bool> copied = runWindowJobs(
+        n,
+        [&](int i) {
+            const DirEntry& e = entries[i];
+            if (e.isSymlink)
+                return true;
+            const QString target = childPath(to, e.name);
+            const FsResult result = copyFileUnsynced(childPath(from, e.name), target, true);
+            if (!result.ok())
+                failures[size_t(i)] = HtmlFileFailure(target, result);
+            return result.ok();
+        },
+        jobs);
+    if (const qsizetype failed = copied.indexOf(false); failed >= 0)
+        return failures[size_t(failed)];
     return QString();
 }
 
@@ -121,6 +133,9 @@ QString replaceWorkAlbum(const QString& copy, const QString& copyS, const QStrin
     QString why = copyFiles(copy, fresh, [&](int n, int total) { step(n * 60 / std::max(total, 1) + 20, QString()); });
     if (why.isEmpty())
         why = copyFiles(copyS, childPath(fresh, QStringLiteral("sFolder")));
+    // The copy is on the disk before it takes the work album's place.
+    if (why.isEmpty() && !syncFileSystemOf(fresh))
+        why = HtmlFileFailure(fresh, lastWriteFailure());
     if (!why.isEmpty()) {
         deleteTree(fresh);
         return why;

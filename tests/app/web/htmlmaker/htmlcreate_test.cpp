@@ -17,10 +17,13 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTimer>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 using namespace zv;
 
@@ -523,8 +526,16 @@ TEST(HtmlPageReedit, AMadePageComesBackForEditing)
     EXPECT_EQ(QDir(maker.paths().HtmlMakerFolder).entryList(QDir::AllEntries | QDir::Hidden), makerFiles);
     EXPECT_EQ(maker.entries().EntryN, 0);
 
+    // The pictures are copied beside the window, which goes on painting (its timers run)
+    // while each file takes its time.
     test::prompt().clear();
-    ASSERT_TRUE(maker.ReeditHtmlPageShown(page));
+    bool ranMeanwhile = false;
+    QTimer::singleShot(0, &maker, [&] { ranMeanwhile = true; });
+    setFileStepHookForTests([] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
+    const bool reedited = maker.ReeditHtmlPageShown(page);
+    setFileStepHookForTests(nullptr);
+    ASSERT_TRUE(reedited);
+    EXPECT_TRUE(ranMeanwhile);
     EXPECT_TRUE(test::prompt().shown().isEmpty());
     EXPECT_EQ(maker.windowTitle(), QStringLiteral("HTMLページメーカー　写真枚数 : 2　HTMLページ : album"));
     EXPECT_FALSE(maker.pageEdited());
@@ -553,10 +564,9 @@ TEST(HtmlPageReedit, WhatAKilledReeditLeftIsCleanedWhenTheMakerOpens)
 {
     MadePage f;
     {
+        // The two chosen pictures become the work area, saved when the window closes.
         frmHtmlPageMaker maker(f.host, f.session);
         maker.Timer2_Timer();
-        setPage(maker, f.out, QStringLiteral("album"));
-        ASSERT_TRUE(maker.CreateHtmlPage());
         maker.reject();
     }
     const HtmlMakerPaths paths = HtmlMakerPaths::forDataFolder(f.data);
