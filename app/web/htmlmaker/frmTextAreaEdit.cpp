@@ -5,6 +5,7 @@
 #include "app/foundation/typedtext.h"
 #include "app/web/htmlmaker/htmlpages.h"
 #include "platform/controls/choiceservice.h"
+#include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/cp932.h"
 #include "platform/text/fontalias.h"
@@ -16,7 +17,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -249,14 +249,15 @@ void frmTextAreaEdit::ApplyTextAreaFormat()
     m_applying = false;
 }
 
-void frmTextAreaEdit::writePreview()
+QByteArray frmTextAreaEdit::writePreview()
 {
     AreaHtml = WriteTextAreaHtml(m_area, m_thumbW, m_thumbH);
-    QSaveFile file(PreviewFile);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(PageBytes(AreaHtml));
-        file.commit();
-    }
+    const QByteArray bytes = PageBytes(AreaHtml);
+    if (!writeFileAtomically(PreviewFile, bytes))
+        msgBox(QStringLiteral("プレビューのファイルを書き込めませんでした。") + kCrLf + kCrLf +
+                   HtmlFileFailure(PreviewFile, lastWriteFailure()),
+               MsgButtons::OK, QStringLiteral("テキストエリア編集"), MsgIcon::Exclamation);
+    return bytes;
 }
 
 void frmTextAreaEdit::refresh()
@@ -285,11 +286,9 @@ void frmTextAreaEdit::Command2_Click(int index)
         Text1->show();
         WebBrowser1->hide();
     } else if (index == 1) {
-        writePreview();
-        // Read back from the file as Shift_JIS: the preview shows what was written now.
-        QFile file(PreviewFile);
-        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        WebBrowser1->setHtml(fromCp932(bytes));
+        // The bytes of the file as Shift_JIS: the preview shows what is written now, also
+        // when the file could not be.
+        WebBrowser1->setHtml(fromCp932(writePreview()));
         WebBrowser1->show();
         Text1->hide();
     } else {

@@ -48,7 +48,9 @@ private:
     void showFontSizeHelp();
     void FormatTextAreaEditBox();
     void ApplyTextAreaFormat();
-    void writePreview();
+    // Writes the cell's markup to the preview file and answers its bytes; a file that cannot
+    // be written is told, with the reason.
+    QByteArray writePreview();
     void refresh();
     void markAlignment();
 

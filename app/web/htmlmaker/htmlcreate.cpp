@@ -56,16 +56,17 @@ public:
     PageTrash& operator=(const PageTrash&) = delete;
     ~PageTrash() { finish(); }
 
-    // Moves a file or a whole folder of the page into the trash.
-    bool take(const QString& path)
+    // Moves a file or a whole folder of the page into the trash; what failed and why, or empty.
+    QString take(const QString& path)
     {
         if (m_bin.isEmpty()) {
             const QString bin = temporaryNameBeside(childPath(m_pageFolder, QStringLiteral("old")));
-            if (!makeFolder(bin).ok())
-                return false;
+            if (const FsResult made = makeFolder(bin); !made.ok())
+                return HtmlFileFailure(bin, made);
             m_bin = bin;
         }
-        return renameNoReplace(path, childPath(m_bin, QFileInfo(path).fileName())).ok();
+        const FsResult moved = renameNoReplace(path, childPath(m_bin, QFileInfo(path).fileName()));
+        return moved.ok() ? QString() : HtmlFileFailure(path, moved);
     }
 
     // Starts deleting what was taken.
@@ -96,22 +97,23 @@ private:
     QString m_failure;
 };
 
-// True when a file directly inside the folder is read-only: a delete would refuse it, and so
-// the making does.
-bool holdsReadOnlyFile(const QString& folder)
+// The path of a read-only file directly inside the folder, or empty: a delete would refuse
+// it, and so the making does.
+QString readOnlyFileIn(const QString& folder)
 {
     QList<DirEntry> entries;
     if (!dirList(childPath(folder, QStringLiteral("*")), Attr::Hidden | Attr::ReadOnly, entries).ok())
-        return false;
-    return std::any_of(entries.begin(), entries.end(),
-                       [](const DirEntry& e) { return !e.isSymlink && (e.attributes & Attr::ReadOnly); });
+        return QString();
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [](const DirEntry& e) { return !e.isSymlink && (e.attributes & Attr::ReadOnly); });
+    return found == entries.end() ? QString() : childPath(folder, found->name);
 }
 
 // Pages and pictures of a page are made again from the work area whenever lost: each is put
 // in place whole, and the page is flushed to the disk once when it is complete.
-bool writePage(const QString& path, const QString& text)
+QString writePage(const QString& path, const QString& text)
 {
-    return writeFileReplacing(path, PageBytes(text));
+    return writeFileReplacing(path, PageBytes(text)) ? QString() : HtmlFileFailure(path, lastWriteFailure());
 }
 
 QColor qcolour(int32_t c)
@@ -177,43 +179,47 @@ const MadeFolderShape& pageFolderShape()
 
 // The page folder made, or emptied of the page made before: its files and its image,
 // thumbnail and copy folders go to the trash whole, and those folders are made again empty
-// (the image folder only with display pages).
-bool preparePageFolders(const HtmlPageCondition& c, const HtmlPagePaths& page, PageTrash& trash)
+// (the image folder only with display pages). What failed and why, or empty.
+QString preparePageFolders(const HtmlPageCondition& c, const HtmlPagePaths& page, PageTrash& trash)
 {
     if (PageFolderIsNotMade(page))
-        return false;
+        return NotMadeFolderMessage(page.PageFolder);
     if (!isFolder(page.PageFolder)) {
-        if (!makeFolder(page.PageFolder).ok())
-            return false;
+        if (const FsResult made = makeFolder(page.PageFolder); !made.ok())
+            return HtmlFileFailure(page.PageFolder, made);
     } else {
         const QStringList folders{page.ImageFolder, page.ThumbFolder, page.CopyFolder};
         for (const QString& folder : folders + QStringList{page.PageFolder, page.CopySFolder}) {
-            if (isFolder(folder) && holdsReadOnlyFile(folder))
-                return false;
+            if (const QString readOnly = isFolder(folder) ? readOnlyFileIn(folder) : QString(); !readOnly.isEmpty())
+                return HtmlFileFailure(readOnly, QStringLiteral("読み取り専用のファイルのため削除できません。"));
         }
         QList<DirEntry> files;
         if (dirList(childPath(page.PageFolder, QStringLiteral("*")), Attr::Hidden | Attr::ReadOnly, files).ok()) {
             for (const DirEntry& e : files) {
-                if (!trash.take(childPath(page.PageFolder, e.name)))
-                    return false;
+                if (const QString why = trash.take(childPath(page.PageFolder, e.name)); !why.isEmpty())
+                    return why;
             }
         }
         for (const QString& folder : folders) {
-            if (isFolder(folder) && !trash.take(folder))
-                return false;
+            if (const QString why = isFolder(folder) ? trash.take(folder) : QString(); !why.isEmpty())
+                return why;
         }
         trash.start();
     }
-    if (c.FullFramePage == 1 && !makeFolder(page.ImageFolder).ok())
-        return false;
-    if (!makeFolder(page.ThumbFolder).ok() || !makeFolder(page.CopyFolder).ok() || !makeFolder(page.CopySFolder).ok())
-        return false;
+    QStringList made{page.ThumbFolder, page.CopyFolder, page.CopySFolder};
+    if (c.FullFramePage == 1)
+        made.prepend(page.ImageFolder);
+    for (const QString& folder : made) {
+        if (const FsResult result = makeFolder(folder); !result.ok())
+            return HtmlFileFailure(folder, result);
+    }
     setFileAttributes(page.CopySFolder, Attr::Hidden);
-    return true;
+    return QString();
 }
 
-// The navigation bitmaps: the program folder's, or drawn when it lacks one.
-bool writeButtonBitmaps(const HtmlPageCondition& c, const HtmlPagePaths& page, const QString& programFolder)
+// The navigation bitmaps: the program folder's, or drawn when it lacks one. What failed and
+// why, or empty.
+QString writeButtonBitmaps(const HtmlPageCondition& c, const HtmlPagePaths& page, const QString& programFolder)
 {
     QStringList bitmaps{QStringLiteral("LeftArrow.bmp"), QStringLiteral("RightArrow.bmp"),
                         QStringLiteral("HomeButton.bmp"), QStringLiteral("UpArrow.bmp")};
@@ -222,33 +228,41 @@ bool writeButtonBitmaps(const HtmlPageCondition& c, const HtmlPagePaths& page, c
     for (const QString& name : bitmaps) {
         const QString source = childPath(programFolder, name);
         const QString target = childPath(page.PageFolder, name);
-        const bool ok = isFile(source) ? copyFileUnsynced(source, target, true).ok()
-                                       : saveImage(ButtonBitmap(name), target, SaveFormat::Bmp, SaveOptions{}).ok();
-        if (!ok)
-            return false;
+        if (isFile(source)) {
+            if (const FsResult copied = copyFileUnsynced(source, target, true); !copied.ok())
+                return HtmlFileFailure(target, copied);
+        } else if (const ImageResult saved = saveImage(ButtonBitmap(name), target, SaveFormat::Bmp, SaveOptions{});
+                   !saved.ok()) {
+            return HtmlFileFailure(target, saved.message);
+        }
     }
-    return true;
+    return QString();
 }
 
-// The thumbnail page, and with display pages one page a picture in the chosen form.
-bool writePageTexts(const HtmlPageCondition& c, const HtmlEntryList& list, const HtmlPagePaths& page,
-                    const EntryDispSizes& sizes)
+// The thumbnail page, and with display pages one page a picture in the chosen form. What
+// failed and why, or empty.
+QString writePageTexts(const HtmlPageCondition& c, const HtmlEntryList& list, const HtmlPagePaths& page,
+                       const EntryDispSizes& sizes)
 {
     const auto thumbPage = BuildThumbnailPage(c, list, page.ThumbnailPagePath);
-    if (!thumbPage || !writePage(page.ThumbnailPagePath, *thumbPage))
-        return false;
+    if (!thumbPage)
+        return HtmlFileFailure(page.ThumbnailPagePath, QStringLiteral("リンク先をページからの相対パスにできません。"));
+    if (const QString why = writePage(page.ThumbnailPagePath, *thumbPage); !why.isEmpty())
+        return why;
     if (c.FullFramePage != 1)
-        return true;
+        return QString();
     for (int i = 0; i < list.EntryN; ++i) {
         if (list.isTextArea(i))
             continue;
         const QString text = c.StyleSheet == 0
                                  ? BuildTableDisplayPage(c, list, i)
                                  : BuildLayerDisplayPage(c, list, i, sizes[size_t(i)][0], sizes[size_t(i)][1]);
-        if (!writePage(childPath(page.PageFolder, EntryBase(list, i) + QStringLiteral(".htm")), text))
-            return false;
+        if (const QString why =
+                writePage(childPath(page.PageFolder, EntryBase(list, i) + QStringLiteral(".htm")), text);
+            !why.isEmpty())
+            return why;
     }
-    return true;
+    return QString();
 }
 
 // The disk starts writing the file while the other pictures are made, so that the one flush
@@ -263,25 +277,28 @@ void startWriteBack(const QString& path)
 }
 
 // One work album picture and its thumbnail copied into the page's copy folder, from which
-// the page can be re-edited; text areas and names unfit for a page are passed over.
-bool copyEntryToPage(const QString& name, const HtmlMakerPaths& maker, const HtmlPagePaths& page)
+// the page can be re-edited; text areas and names unfit for a page are passed over. The
+// system's reason when a copy failed, or empty.
+QString copyEntryToPage(const QString& name, const HtmlMakerPaths& maker, const HtmlPagePaths& page)
 {
     if (name.isEmpty() || !IsHtmlEntryName(name))
-        return true;
+        return QString();
     const QString source = childPath(maker.WorkAlbumFolder, name);
     if (isFile(source)) {
         const QString target = childPath(page.CopyFolder, name);
-        if (!copyFileUnsynced(source, target, true).ok())
-            return false;
+        if (const FsResult copied = copyFileUnsynced(source, target, true); !copied.ok())
+            return failureReason(copied);
         startWriteBack(target);
     }
     const QString from = orvi::GetThumbnailBasePath(maker.WorkAlbumFolder, name);
     const QString to = orvi::GetThumbnailBasePath(page.CopyFolder, name);
     for (const QString& ending : {QStringLiteral("j.jpg"), QStringLiteral(".bmp")}) {
-        if (isFile(from + ending))
-            return copyFileUnsynced(from + ending, to + ending, true).ok();
+        if (isFile(from + ending)) {
+            const FsResult copied = copyFileUnsynced(from + ending, to + ending, true);
+            return copied.ok() ? QString() : failureReason(copied);
+        }
     }
-    return true;
+    return QString();
 }
 
 } // namespace
@@ -410,8 +427,13 @@ void DrawTextIntoPicture(QImage& image, const QString& text, double x, double y,
 }
 
 bool MakeDisplayImage(const HtmlPageCondition& c, const HtmlEntryList& list, int i, const DisplayLimits& limits,
-                      const HtmlMakerPaths& maker, const HtmlPagePaths& page, EntryDispSizes& sizes)
+                      const HtmlMakerPaths& maker, const HtmlPagePaths& page, EntryDispSizes& sizes, QString* why)
 {
+    auto fail = [why](const ImageResult& result) {
+        if (why)
+            *why = result.message;
+        return false;
+    };
     const orvi::PictureInfo& pic = list.EntryPics[size_t(i)];
     const QString out = list.EntryCreateNames[size_t(i)];
     if (!IsHtmlEntryName(pic.FileName) || !IsHtmlEntryName(out))
@@ -423,7 +445,7 @@ bool MakeDisplayImage(const HtmlPageCondition& c, const HtmlEntryList& list, int
     if (pw <= 0 || ph <= 0) {
         const ImageInfo info = readImageInfo(source);
         if (!info.ok())
-            return false;
+            return fail(info.result);
         pw = pic.PicWidth > 0 ? pic.PicWidth : info.size.width();
         ph = pic.PicHeight > 0 ? pic.PicHeight : info.size.height();
     }
@@ -432,13 +454,15 @@ bool MakeDisplayImage(const HtmlPageCondition& c, const HtmlEntryList& list, int
     // decoder as far as it still covers the display image before its trimming.
     const QSize cover = plan.mode == DisplayImagePlan::Keep ? QSize() : QSize(plan.resizeW, plan.resizeH);
     ImagingComponent lead;
-    if (!lead.loadForSize(source, cover).ok())
-        return false;
+    if (const ImageResult loaded = lead.loadForSize(source, cover); !loaded.ok())
+        return fail(loaded);
     if (plan.mode != DisplayImagePlan::Keep) {
-        if (!lead.resize(plan.resizeW, plan.resizeH).ok())
-            return false;
-        if (plan.mode == DisplayImagePlan::Trim && !lead.crop(plan.cropLeft, plan.cropTop, plan.w, plan.h).ok())
-            return false;
+        if (const ImageResult resized = lead.resize(plan.resizeW, plan.resizeH); !resized.ok())
+            return fail(resized);
+        if (plan.mode == DisplayImagePlan::Trim) {
+            if (const ImageResult cropped = lead.crop(plan.cropLeft, plan.cropTop, plan.w, plan.h); !cropped.ok())
+                return fail(cropped);
+        }
     }
     const int w = plan.w, h = plan.h;
     sizes[size_t(i)] = {w, h};
@@ -448,16 +472,18 @@ bool MakeDisplayImage(const HtmlPageCondition& c, const HtmlEntryList& list, int
     options.qualityFactor = JpegQualityFactor(c.JpgLevel);
     options.durable = false;
     const QString base = orvi::GetFileBaseName(out);
-    if (!saveImage(thumbImage, childPath(page.ThumbFolder, QStringLiteral("S_") + base + QStringLiteral(".jpg")),
-                   SaveFormat::Jpeg, options)
-             .ok())
-        return false;
+    if (const ImageResult saved =
+            saveImage(thumbImage, childPath(page.ThumbFolder, QStringLiteral("S_") + base + QStringLiteral(".jpg")),
+                      SaveFormat::Jpeg, options);
+        !saved.ok())
+        return fail(saved);
     if (c.FullFramePage != 1)
         return true;
     QImage display = lead.bitmap().convertToFormat(QImage::Format_RGB32);
     if (c.DispTextInner == 1)
         drawPictureTexts(display, w, h, c, pic);
-    return saveImage(display, childPath(page.ImageFolder, out), SaveFormat::Jpeg, options).ok();
+    const ImageResult saved = saveImage(display, childPath(page.ImageFolder, out), SaveFormat::Jpeg, options);
+    return saved.ok() || fail(saved);
 }
 
 bool WriteHtmlPage(const HtmlPageCondition& c, const HtmlEntryList& list, const HtmlMakerPaths& maker,
@@ -476,6 +502,12 @@ bool WriteHtmlPage(const HtmlPageCondition& c, const HtmlEntryList& list, const 
         }
         return false;
     };
+    // A file or folder of the page, named with the reason.
+    auto failWith = [&](const QString& why) {
+        if (failure)
+            *failure = why;
+        return false;
+    };
     auto step = [&](int percent, const QString& caption) {
         if (progress)
             progress(percent, caption);
@@ -484,8 +516,8 @@ bool WriteHtmlPage(const HtmlPageCondition& c, const HtmlEntryList& list, const 
     step(5, QStringLiteral("フォルダ作成"));
     RemovePageLeftovers(page);
     PageTrash trash(page.PageFolder);
-    if (!preparePageFolders(c, page, trash))
-        return false;
+    if (const QString why = preparePageFolders(c, page, trash); !why.isEmpty())
+        return failWith(why);
     const DisplayLimits limits = HtmlDisplayLimits(c);
     const int n = list.EntryN;
     // Every picture must be in the work folder before any is made, so that the one missing is
@@ -506,45 +538,53 @@ bool WriteHtmlPage(const HtmlPageCondition& c, const HtmlEntryList& list, const 
                                                  QString::number(n));
     };
     imagesDone(0);
+    // Each job's reason when it failed: job 0 the bitmaps, job i + 1 picture entry i.
+    std::vector<QString> jobFailures(size_t(std::max(n, 0)) + 1);
     std::vector<char> copyFailed(size_t(std::max(n, 0)), 0);
     ParallelJobsOptions jobs;
     jobs.onDone = imagesDone;
     const QList<bool> made = runWindowJobs(
         n + 1,
         [&](int job) {
-            if (job == 0)
-                return writeButtonBitmaps(c, page, programFolder);
+            QString& why = jobFailures[size_t(job)];
+            if (job == 0) {
+                why = writeButtonBitmaps(c, page, programFolder);
+                return why.isEmpty();
+            }
             const int i = job - 1;
-            if (!list.isTextArea(i) && !MakeDisplayImage(c, list, i, limits, maker, page, sizes))
+            if (!list.isTextArea(i) && !MakeDisplayImage(c, list, i, limits, maker, page, sizes, &why))
                 return false;
-            copyFailed[size_t(i)] = !copyEntryToPage(list.EntryPics[size_t(i)].FileName, maker, page);
-            return !copyFailed[size_t(i)];
+            why = copyEntryToPage(list.EntryPics[size_t(i)].FileName, maker, page);
+            copyFailed[size_t(i)] = !why.isEmpty();
+            return why.isEmpty();
         },
         jobs);
     if (!made.value(0))
-        return false;
-    if (const qsizetype failed = made.indexOf(false); failed > 0)
-        return failAt(int(failed) - 1,
-                      copyFailed[size_t(failed) - 1]
+        return failWith(jobFailures[0]);
+    if (const qsizetype failed = made.indexOf(false); failed > 0) {
+        QString why = copyFailed[size_t(failed) - 1]
                           ? QStringLiteral("この写真をHTMLページのフォルダーにコピーできませんでした。")
-                          : QStringLiteral("この写真の表示画像またはサムネールを作れませんでした。"));
+                          : QStringLiteral("この写真の表示画像またはサムネールを作れませんでした。");
+        if (const QString& reason = jobFailures[size_t(failed)]; !reason.isEmpty())
+            why += QStringLiteral("\r\n") + reason;
+        return failAt(int(failed) - 1, why);
+    }
     step(70, QStringLiteral("HTMLファイル作成"));
-    if (!writePageTexts(c, list, page, sizes))
-        return false;
+    if (const QString why = writePageTexts(c, list, page, sizes); !why.isEmpty())
+        return failWith(why);
     step(80, QStringLiteral("オリジナル画像ファイルコピー"));
     for (const QString& work : {maker.HtmlInfoPath, maker.HtmlConditionPath}) {
-        if (isFile(work) && !copyFileUnsynced(work, childPath(page.CopySFolder, QFileInfo(work).fileName()), true).ok())
-            return false;
+        const QString target = childPath(page.CopySFolder, QFileInfo(work).fileName());
+        if (const FsResult copied = isFile(work) ? copyFileUnsynced(work, target, true) : FsResult::success();
+            !copied.ok())
+            return failWith(HtmlFileFailure(target, copied));
     }
     // The files of the page made before are gone before the page is complete.
-    if (const QString reason = trash.finish(); !reason.isEmpty()) {
-        if (failure)
-            *failure = reason;
-        return false;
-    }
+    if (const QString reason = trash.finish(); !reason.isEmpty())
+        return failWith(HtmlFileFailure(page.PageFolder, reason));
     // The page is complete when it is on the disk: one flush for all its files.
     if (!syncFileSystemOf(c.PageFolder))
-        return false;
+        return failWith(HtmlFileFailure(c.PageFolder, lastWriteFailure()));
     step(100, QString());
     return true;
 }

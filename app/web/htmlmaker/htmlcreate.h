@@ -49,16 +49,17 @@ using CreateProgress = std::function<void(int percent, const QString& caption)>;
 // Writes the whole page (steps after the checks and the question). False at the first
 // failure, and before anything is deleted when the page folder is not the maker's; what
 // was written stays. failure (when given) then names the picture that could not be taken,
-// as the user knows it, and why.
+// as the user knows it, or the file or folder that could not be written, and the reason.
 bool WriteHtmlPage(const HtmlPageCondition& cond, const HtmlEntryList& list, const HtmlMakerPaths& maker,
                    const QString& programFolder, EntryDispSizes& sizes, const CreateProgress& progress = {},
                    QString* failure = nullptr);
 
 // The display image and thumbnail of picture entry i (display image only with display
 // pages), from one decode of the picture; its size goes into sizes[i]. Thread-safe for
-// different entries.
+// different entries. why (when given) takes the reason of a failure.
 bool MakeDisplayImage(const HtmlPageCondition& cond, const HtmlEntryList& list, int i, const DisplayLimits& limits,
-                      const HtmlMakerPaths& maker, const HtmlPagePaths& page, EntryDispSizes& sizes);
+                      const HtmlMakerPaths& maker, const HtmlPagePaths& page, EntryDispSizes& sizes,
+                      QString* why = nullptr);
 
 // Draws text into image with (x, y) at the anchor point 1..9 of the text's box.
 void DrawTextIntoPicture(QImage& image, const QString& text, double x, double y, int anchor, int points, int32_t colour,

@@ -10,6 +10,7 @@
 #include "platform/fs/attributes.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
+#include "platform/fs/safewrite.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -214,6 +215,8 @@ HtmlMakerPaths HtmlMakerPaths::forDataFolder(const QString& dataFolder)
 
 bool HtmlMakerPaths::prepare() const
 {
+    if (folderPresent(HtmlMakerFolder))
+        removeLeftovers(HtmlMakerFolder);
     for (const QString& folder : {HtmlMakerFolder, WorkAlbumFolder}) {
         if (!folderPresent(folder)) {
             if (!QDir().mkpath(folder))
@@ -226,6 +229,16 @@ bool HtmlMakerPaths::prepare() const
         return false;
     setFileAttributes(WorkSFolder, Attr::Hidden);
     return true;
+}
+
+QString HtmlFileFailure(const QString& path, const QString& reason)
+{
+    return QDir::toNativeSeparators(path) + QStringLiteral("\r\n\r\n") + reason;
+}
+
+QString HtmlFileFailure(const QString& path, const FsResult& result)
+{
+    return HtmlFileFailure(path, failureReason(result));
 }
 
 bool IsHtmlEntryName(const QString& name)

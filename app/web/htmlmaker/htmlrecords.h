@@ -9,6 +9,8 @@
 
 #include "control/base/pictureinfo.h"
 
+#include "platform/fs/fsresult.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -111,9 +113,15 @@ struct HtmlMakerPaths
 
     static HtmlMakerPaths forDataFolder(const QString& dataFolder);
     // Creates the maker folder and the work album (made normal when hidden) and the work
-    // album's sFolder, hidden. False when a folder cannot be made.
+    // album's sFolder, hidden. What a killed re-edit left in the maker folder goes first: its
+    // unfinished copy, and the work album it was replacing goes back to its name when the new
+    // one had not come. False when a folder cannot be made.
     bool prepare() const;
 };
+
+// A file or folder that could not be written or read, named by its path, and the reason.
+QString HtmlFileFailure(const QString& path, const QString& reason);
+QString HtmlFileFailure(const QString& path, const FsResult& result);
 
 // True when a name from the entry list may touch the disk: one portable file name.
 bool IsHtmlEntryName(const QString& name);

@@ -1,10 +1,12 @@
 #include "app/web/htmlmaker/htmlreedit.h"
 
 #include "app/foundation/makerfiles.h"
+#include "app/foundation/paralleljobs.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
+#include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
 
 #include <QDir>
@@ -26,30 +28,48 @@ bool isFile(const QString& path)
     return info.exists() && !info.isDir();
 }
 
-ReeditResult abnormal()
+// failure (when given) names the file that could not be read or written and why.
+ReeditResult abnormal(const QString& failure = QString())
 {
-    msgBox(QStringLiteral("指定のHTMLページは異常があるため再編集できません。"), MsgButtons::OK, kTitle);
+    msgBox(QStringLiteral("指定のHTMLページは異常があるため再編集できません。") +
+               (failure.isEmpty() ? QString() : kCrLf + kCrLf + failure),
+           MsgButtons::OK, kTitle);
     return ReeditResult::Refused;
 }
 
-// Copies the plain files of one folder into another (made when missing).
-bool copyFiles(const QString& from, const QString& to, const std::function<void(int, int)>& each = {})
+// Copies the plain files of one folder into another (made when missing), on all cores while
+// the window paints; the caller flushes the copy once it is whole. each is told how many
+// files are done of how many. What failed and why, or empty.
+QString copyFiles(const QString& from, const QString& to, const std::function<void(int, int)>& each = {})
 {
-    if (!QFileInfo(to).isDir() && !makeFolder(to).ok())
-        return false;
-    QList<DirEntry> entries;
-    if (!dirList(childPath(from, QStringLiteral("*")), Attr::ReadOnly, entries).ok())
-        return false;
-    int n = 0;
-    for (const DirEntry& e : entries) {
-        if (each)
-            each(n++, int(entries.size()));
-        if (e.isSymlink)
-            continue;
-        if (!copyFile(childPath(from, e.name), childPath(to, e.name), true).ok())
-            return false;
+    if (!QFileInfo(to).isDir()) {
+        if (const FsResult made = makeFolder(to); !made.ok())
+            return HtmlFileFailure(to, made);
     }
-    return true;
+    QList<DirEntry> entries;
+    if (const FsResult listed = dirList(childPath(from, QStringLiteral("*")), Attr::ReadOnly, entries); !listed.ok())
+        return HtmlFileFailure(from, listed);
+    const int n = int(entries.size());
+    std::vector<QString> failures(static_cast<size_t>(n));
+    ParallelJobsOptions jobs;
+    if (each)
+        jobs.onDone = [&](int done) { each(done, n); };
+    const QList<bool> copied = runWindowJobs(
+        n,
+        [&](int i) {
+            const DirEntry& e = entries[i];
+            if (e.isSymlink)
+                return true;
+            const QString target = childPath(to, e.name);
+            const FsResult result = copyFileUnsynced(childPath(from, e.name), target, true);
+            if (!result.ok())
+                failures[size_t(i)] = HtmlFileFailure(target, result);
+            return result.ok();
+        },
+        jobs);
+    if (const qsizetype failed = copied.indexOf(false); failed >= 0)
+        return failures[size_t(failed)];
+    return QString();
 }
 
 using Step = std::function<void(int, const QString&)>;
@@ -100,34 +120,39 @@ bool confirmMissingSources(const HtmlEntryList& list, std::array<bool, kMaxHtmlE
 }
 
 // The page's copy folder becomes the work album. The copy is built beside the work album
-// and swapped in only when it is whole; on failure the work album stays as it was.
-bool replaceWorkAlbum(const QString& copy, const QString& copyS, const QString& workAlbum, const Step& step)
+// as a temporary and swapped in only when it is whole; on failure the work album stays as
+// it was. The work album being replaced waits under a backup name, so that a killed run's
+// clean-up (at the start, or when the maker opens) deletes the unfinished copy and gives
+// the old work album its name back. What failed and why, or empty.
+QString replaceWorkAlbum(const QString& copy, const QString& copyS, const QString& workAlbum, const Step& step)
 {
-    const QString fresh = workAlbum + QStringLiteral(".zvnew");
-    const QString old = workAlbum + QStringLiteral(".zvold");
-    QDir(fresh).removeRecursively();
-    QDir(old).removeRecursively();
-    const bool copied =
-        QDir().mkpath(fresh) &&
-        copyFiles(copy, fresh, [&](int n, int total) { step(n * 60 / std::max(total, 1) + 20, QString()); }) &&
-        copyFiles(copyS, childPath(fresh, QStringLiteral("sFolder")));
-    if (!copied) {
-        QDir(fresh).removeRecursively();
-        return false;
+    const QString fresh = temporaryNameBeside(workAlbum);
+    const QString old =
+        childPath(QFileInfo(workAlbum).path(), QStringLiteral(".zv-replaced-1-") + QFileInfo(workAlbum).fileName());
+    deleteTree(old);
+    QString why = copyFiles(copy, fresh, [&](int n, int total) { step(n * 60 / std::max(total, 1) + 20, QString()); });
+    if (why.isEmpty())
+        why = copyFiles(copyS, childPath(fresh, QStringLiteral("sFolder")));
+    // The copy is on the disk before it takes the work album's place.
+    if (why.isEmpty() && !syncFileSystemOf(fresh))
+        why = HtmlFileFailure(fresh, lastWriteFailure());
+    if (!why.isEmpty()) {
+        deleteTree(fresh);
+        return why;
     }
     setFileAttributes(childPath(fresh, QStringLiteral("sFolder")), Attr::Hidden);
     step(80, QString());
-    if (!QDir().rename(workAlbum, old)) {
-        QDir(fresh).removeRecursively();
-        return false;
+    if (const FsResult aside = renameNoReplace(workAlbum, old); !aside.ok()) {
+        deleteTree(fresh);
+        return HtmlFileFailure(workAlbum, aside);
     }
-    if (!QDir().rename(fresh, workAlbum)) {
-        QDir().rename(old, workAlbum);
-        QDir(fresh).removeRecursively();
-        return false;
+    if (const FsResult swapped = renameNoReplace(fresh, workAlbum); !swapped.ok()) {
+        renameNoReplace(old, workAlbum);
+        deleteTree(fresh);
+        return HtmlFileFailure(workAlbum, swapped);
     }
-    QDir(old).removeRecursively();
-    return true;
+    deleteTree(old);
+    return QString();
 }
 
 } // namespace
@@ -158,8 +183,8 @@ ReeditResult ReeditHtmlPage(const QString& path, const HtmlMakerPaths& maker, Ht
     if (!confirmMissingSources(*readList, missing))
         return ReeditResult::Cancelled;
     step(20, QStringLiteral("オリジナル画像ファイルをコピー"));
-    if (!replaceWorkAlbum(copy, copyS, maker.WorkAlbumFolder, step))
-        return abnormal();
+    if (const QString why = replaceWorkAlbum(copy, copyS, maker.WorkAlbumFolder, step); !why.isEmpty())
+        return abnormal(why);
     step(90, QString());
     cond = *readCond;
     for (int i = 0; i < readList->EntryN; ++i) {

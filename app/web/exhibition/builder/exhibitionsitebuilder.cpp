@@ -70,9 +70,10 @@ bool ExhibitionSiteBuilder::rootHoldsNoAlbum()
     QString foreign;
     if (HoldsOnlyMadeFiles(m_ctx.records.PdsInfo.RootFolder, siteFolderShape(), &foreign))
         return true;
+    // One sentence a line: the message box is no wider than 800 pixels on common screens.
     return m_run.fail(kTitle, m_ctx.records.PdsInfo.RootFolder,
-                      QStringLiteral("このフォルダはこのプログラムで作成したページではありません。") +
-                          QStringLiteral("中のファイルを削除しないよう、ここには作成できません。") +
+                      QStringLiteral("このフォルダはこのプログラムで作成したページではありません。\n") +
+                          QStringLiteral("中のファイルを削除しないよう、ここには作成できません。\n") +
                           QStringLiteral("別のルートフォルダを指定してください。\n(") + foreign + QLatin1Char(')'));
 }
 

@@ -278,7 +278,11 @@ QStringList EnlargedPageValues(const PdsRecords& records, const orvi::PictureTab
 
 QString TopPageLink(const QString& rootFolder, const QString& topLinkFile)
 {
-    const QString& r = rootFolder;
+    // The root as a folder path without a closing slash, however it was typed: each slash
+    // of it is one folder up.
+    QString r = rootFolder;
+    while (r.size() > 1 && r.endsWith(QLatin1Char('/')))
+        r.chop(1);
     const QString& f = topLinkFile;
     const qsizetype shorter = std::min(r.size(), f.size());
     qsizetype d = 0;

@@ -2,12 +2,15 @@
 // and a preview that always shows the record as it is now.
 #include "app/web/htmlmaker/frmTextAreaEdit.h"
 #include "platform/controls/scriptedchoices.h"
+#include "platform/fs/safewrite.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
 #include <QTextBrowser>
+
+#include <cerrno>
 
 using namespace zv;
 
@@ -58,6 +61,20 @@ TEST(TextAreaEditor, PreviewPaddingAlignmentAndFont)
     t.Text = QStringLiteral("changed");
     editor.Command2_Click(1);
     EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("changed"))) << "never the earlier file";
+
+    // A preview file that cannot be written is told with the reason; the preview still
+    // shows the cell as it is now.
+    t.Text = QStringLiteral("full");
+    test::prompt().clear();
+    setWriteFailureForTests(ENOSPC);
+    editor.Command2_Click(1);
+    setWriteFailureForTests(0);
+    const QString told = test::prompt().shownTexts().join(QString());
+    EXPECT_TRUE(told.contains(preview)) << told.toStdString();
+    EXPECT_TRUE(told.endsWith(systemReasonText(ENOSPC))) << told.toStdString();
+    EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("full")));
+    EXPECT_FALSE(test::readFile(preview).contains("full"));
+    t.Text = QStringLiteral("changed");
 
     editor.Command2_Click(2);
     EXPECT_TRUE(editor.sourceView());

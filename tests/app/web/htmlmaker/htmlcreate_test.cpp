@@ -17,9 +17,13 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTimer>
 
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 using namespace zv;
 
@@ -393,8 +397,52 @@ TEST(HtmlPageCreation, APageMadeAgainWritesTheBytesItAlwaysWrote)
     test::prompt().clear();
     test::prompt().queueAnswer(MsgResult::OK);
     EXPECT_FALSE(maker.CreateHtmlPage());
-    EXPECT_TRUE(test::prompt().shownTexts().join(QString()).contains(QStringLiteral("HTMLページ作成でエラー")));
+    const QString told = test::prompt().shownTexts().join(QString());
+    EXPECT_TRUE(told.contains(QStringLiteral("HTMLページ作成でエラー"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(page + QStringLiteral("/imgthumb/S_BJPG.jpg"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("読み取り専用"))) << told.toStdString();
     EXPECT_EQ(test::treeDigest(f.out), again);
+}
+
+// A disk that fills up at any step of the making stops it with the file or the picture that
+// could not be written and the system's reason.
+TEST(HtmlPageCreation, AFullDiskIsToldWithTheFileAndTheReason)
+{
+    MadePage f;
+    frmHtmlPageMaker maker(f.host, f.session);
+    maker.Timer2_Timer();
+    setPage(maker, f.out, QStringLiteral("album"));
+    ASSERT_TRUE(maker.CreateHtmlPage());
+    const QString full = systemReasonText(ENOSPC);
+    const struct
+    {
+        const char* step;
+        QString named;
+    } cases[] = {
+        {"表示画像、サムネール作成 1/2", QStringLiteral("写真 : A.JPG")},
+        {"HTMLファイル作成", f.out + QStringLiteral("/album.htm")},
+        {"オリジナル画像ファイルコピー", f.out + QStringLiteral("/album/originalbum/sFolder/HtmlInfo.afi")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        EntryDispSizes sizes{};
+        QString failure;
+        const bool made = WriteHtmlPage(
+            maker.cond(), maker.entries(), maker.paths(), f.host.ProgramFolder, sizes,
+            [&](int, const QString& caption) {
+                if (caption == QString::fromUtf8(c.step))
+                    setWriteFailureForTests(ENOSPC);
+            },
+            &failure);
+        setWriteFailureForTests(0);
+        EXPECT_FALSE(made);
+        EXPECT_TRUE(failure.contains(c.named)) << failure.toStdString();
+        EXPECT_TRUE(failure.endsWith(full)) << failure.toStdString();
+    }
+    // The disk has room again: the page is made whole.
+    EntryDispSizes sizes{};
+    EXPECT_TRUE(WriteHtmlPage(maker.cond(), maker.entries(), maker.paths(), f.host.ProgramFolder, sizes));
+    maker.reject();
 }
 
 // The page keeps a copy of the work files for re-editing: when they cannot be saved the page
@@ -462,20 +510,32 @@ TEST(HtmlPageReedit, AMadePageComesBackForEditing)
         EXPECT_EQ(maker.entries().EntryN, 0);
     }
 
-    // A copy that cannot be made whole (here: its folder cannot be made) keeps the work area.
-    const QString blocker = maker.paths().WorkAlbumFolder + QStringLiteral(".zvnew");
+    // A copy that cannot be made whole (here: the disk is full) keeps the work area, says
+    // why and leaves no part of the copy behind.
     test::writeFile(maker.paths().WorkAlbumFolder + QStringLiteral("/kept.txt"), "k");
-    test::writeFile(blocker, "not a folder");
+    const QStringList makerFiles = QDir(maker.paths().HtmlMakerFolder).entryList(QDir::AllEntries | QDir::Hidden);
     test::prompt().clear();
+    setWriteFailureForTests(ENOSPC);
     EXPECT_FALSE(maker.ReeditHtmlPageShown(page));
-    EXPECT_EQ(test::prompt().shownTexts(),
-              QStringList{QStringLiteral("指定のHTMLページは異常があるため再編集できません。")});
+    setWriteFailureForTests(0);
+    const QString told = test::prompt().shownTexts().join(QString());
+    EXPECT_TRUE(told.startsWith(QStringLiteral("指定のHTMLページは異常があるため再編集できません。\r\n\r\n")))
+        << told.toStdString();
+    EXPECT_TRUE(told.endsWith(systemReasonText(ENOSPC))) << told.toStdString();
     EXPECT_TRUE(QFileInfo::exists(maker.paths().WorkAlbumFolder + QStringLiteral("/kept.txt")));
+    EXPECT_EQ(QDir(maker.paths().HtmlMakerFolder).entryList(QDir::AllEntries | QDir::Hidden), makerFiles);
     EXPECT_EQ(maker.entries().EntryN, 0);
-    QFile::remove(blocker);
 
+    // The pictures are copied beside the window, which goes on painting (its timers run)
+    // while each file takes its time.
     test::prompt().clear();
-    ASSERT_TRUE(maker.ReeditHtmlPageShown(page));
+    bool ranMeanwhile = false;
+    QTimer::singleShot(0, &maker, [&] { ranMeanwhile = true; });
+    setFileStepHookForTests([] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
+    const bool reedited = maker.ReeditHtmlPageShown(page);
+    setFileStepHookForTests(nullptr);
+    ASSERT_TRUE(reedited);
+    EXPECT_TRUE(ranMeanwhile);
     EXPECT_TRUE(test::prompt().shown().isEmpty());
     EXPECT_EQ(maker.windowTitle(), QStringLiteral("HTMLページメーカー　写真枚数 : 2　HTMLページ : album"));
     EXPECT_FALSE(maker.pageEdited());
@@ -494,5 +554,34 @@ TEST(HtmlPageReedit, AMadePageComesBackForEditing)
     ASSERT_TRUE(maker.ReeditHtmlPageShown(page));
     EXPECT_EQ(maker.entries().EntrySourceFiles[1], QString());
     EXPECT_EQ(maker.entries().EntrySourceFiles[0], QStringLiteral("A.JPG"));
+    maker.reject();
+}
+
+// A re-edit killed while it replaced the work album leaves its unfinished copy and the work
+// album it was replacing under names of the program's own: when the maker opens, the copy
+// is deleted and the old work album, whose new one had not come, gets its name back.
+TEST(HtmlPageReedit, WhatAKilledReeditLeftIsCleanedWhenTheMakerOpens)
+{
+    MadePage f;
+    {
+        // The two chosen pictures become the work area, saved when the window closes.
+        frmHtmlPageMaker maker(f.host, f.session);
+        maker.Timer2_Timer();
+        maker.reject();
+    }
+    const HtmlMakerPaths paths = HtmlMakerPaths::forDataFolder(f.data);
+    const auto workArea = test::treeDigest(paths.WorkAlbumFolder);
+    const QString waiting = paths.HtmlMakerFolder + QStringLiteral("/.zv-replaced-1-originalbum");
+    ASSERT_TRUE(QDir().rename(paths.WorkAlbumFolder, waiting));
+    const QString unfinished = paths.HtmlMakerFolder + QStringLiteral("/.zvtmp-0a1b2c");
+    test::writeFile(unfinished + QStringLiteral("/AJPG.JPG"), "half a copy");
+
+    f.host.SelPicN = 0;
+    frmHtmlPageMaker maker(f.host, f.session);
+    maker.Timer2_Timer();
+    EXPECT_EQ(QDir(paths.HtmlMakerFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("originalbum")});
+    EXPECT_EQ(test::treeDigest(paths.WorkAlbumFolder), workArea);
+    EXPECT_EQ(maker.entries().EntryN, 2);
     maker.reject();
 }

@@ -200,4 +200,9 @@ TEST(ThumbnailPageValues, TopPageLink)
               QStringLiteral("../album1/top.html"));
     EXPECT_EQ(TopPageLink(QStringLiteral("/home/u/web/a/b"), QStringLiteral("/home/u/index.html")),
               QStringLiteral("../../../index.html"));
+    // A root typed with a closing slash is the same folder: its pages link to the same file.
+    EXPECT_EQ(TopPageLink(QStringLiteral("/web/album1/"), QStringLiteral("/web/index.html")),
+              QStringLiteral("../index.html"));
+    EXPECT_EQ(TopPageLink(QStringLiteral("/web/album1//"), QStringLiteral("/web/album1/top.html")),
+              QStringLiteral("../album1/top.html"));
 }

@@ -8,6 +8,8 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFont>
+#include <QFontMetrics>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -286,6 +288,14 @@ TEST(SiteBuild, ARootHoldingTheUsersFilesIsRefusedWhole)
         const QString text = zv::test::prompt().shown()[0].text;
         EXPECT_TRUE(text.contains(root)) << c.what;
         EXPECT_TRUE(text.contains(QStringLiteral("このプログラムで作成したページではありません"))) << c.what;
+        // Every line but the paths fits the message box, which a 1280-pixel screen keeps
+        // within 800 pixels, beside its icon.
+        const QFontMetrics metrics{QFont()};
+        for (const QString& line : text.split(QLatin1Char('\n'))) {
+            if (!line.contains(QLatin1Char('/'))) {
+                EXPECT_LE(metrics.horizontalAdvance(line), 640) << line.toStdString();
+            }
+        }
         EXPECT_EQ(zv::test::treeDigest(root), before) << c.what;
         EXPECT_EQ(zv::test::treeDigest(site.albumFolder), album) << c.what;
         zv::test::prompt().clear();
