@@ -143,6 +143,13 @@ void AddPicturesToMakerEntries(const MakerEntries& list, const PicturesToAdd& pi
     ShowMakerPicturesSkipped(skipped, addTitle);
 }
 
+void TellMakerWorkFolderUnusable(const QString& makerName, const QString& why)
+{
+    msgBox(makerName + QStringLiteral("の作業フォルダーを作成できませんでした。") + kCrLf +
+               QStringLiteral("写真の追加と一覧の保存はできません。") + kCrLf + kCrLf + why,
+           MsgButtons::OK, makerName);
+}
+
 void RemoveMakerEntries(PrintList& list, int first, int last, const QString& workFolder)
 {
     first = std::max(first, 0);

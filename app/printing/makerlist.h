@@ -60,6 +60,9 @@ void AddPicturesToMakerList(PrintList& list, const PicturesToAdd& pictures, cons
                             const QString& dataFolder);
 void AddPicturesToMakerEntries(const MakerEntries& list, const PicturesToAdd& pictures, const QString& workFolder,
                                const QString& dataFolder);
+// Tells that the maker's work folder could not be made (why names the folder and the system's
+// reason): the pictures handed over are not added and the list cannot be kept.
+void TellMakerWorkFolderUnusable(const QString& makerName, const QString& why);
 
 // Removes entries first..last (inclusive, 0-based), moving the later ones up and emptying
 // the freed slots; their files are deleted first.
