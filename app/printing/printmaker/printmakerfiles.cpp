@@ -62,8 +62,10 @@ bool PrintMakerPaths::prepare(QString* why) const
 {
     auto make = [why](const QString& folder) {
         const FsResult made = makeFolder(folder);
-        if (!made.ok() && why)
-            *why = folder + QStringLiteral("\r\n") + failureReason(made);
+        if (!made.ok() && why) {
+            const QString reason = failureReason(made);
+            *why = reason.contains(folder) ? reason : folder + QStringLiteral("\r\n") + reason;
+        }
         return made.ok();
     };
     if (!folderFound(PrintFolder)) {
