@@ -172,9 +172,20 @@ void RemoveMakerEntries(PrintList& list, int first, int last, const QString& wor
     list.PrintN -= gap;
 }
 
-void RemoveAllMakerEntries(PrintList& list, const QString& workFolder)
+void DeleteMakerOwnFiles(const QStringList& paths)
 {
-    DeleteAllWorkFiles(workFolder);
+    for (const QString& path : paths) {
+        if (QFileInfo(path).isFile())
+            removeFile(path);
+    }
+}
+
+void RemoveAllMakerEntries(PrintList& list, const QString& workFolder, const QStringList& ownFiles)
+{
+    // Only what the maker made goes; a file of the user's in its work folder stays.
+    for (int i = 0; i < list.PrintN; ++i)
+        DeleteEntryFiles(workFolder, list.PrintPics[size_t(i)].FileName);
+    DeleteMakerOwnFiles(ownFiles);
     for (int i = 0; i < kMaxMakerEntries; ++i)
         list.clearEntry(i);
     list.PrintN = 0;

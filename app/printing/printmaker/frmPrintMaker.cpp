@@ -740,7 +740,8 @@ void frmPrintMaker::mnuPicDelete_Click()
 
 void frmPrintMaker::deleteAllEntries()
 {
-    RemoveAllMakerEntries(m_list, m_paths.PrintFolder);
+    RemoveAllMakerEntries(m_list, m_paths.PrintFolder,
+                          {m_paths.PrintInfoPath, m_paths.UserPrintSizePath, m_paths.PrintConditionPath});
     EditEntry = 0;
     m_layout.SheetN = 0;
     m_layout.CurSheet = 0;

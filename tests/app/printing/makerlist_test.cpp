@@ -151,10 +151,19 @@ TEST(MakerList, RemovingMovingAndTypedCopies)
     EXPECT_FALSE(QFileInfo::exists(a.work + QStringLiteral("/P2jpg.jpg")));
     EXPECT_FALSE(QFileInfo::exists(a.work + QStringLiteral("/sFolder/P2jpgjpgsj.jpg")));
     EXPECT_TRUE(QFileInfo::exists(a.work + QStringLiteral("/P4jpg.jpg")));
-    RemoveAllMakerEntries(*list, a.work);
+    // Emptying the list deletes what the maker made, its information file included, and
+    // leaves a file of the user's in its folders.
+    const QString info = a.work + QStringLiteral("/sFolder/PrintInfo.afi");
+    const QStringList users{a.work + QStringLiteral("/memo.txt"), a.work + QStringLiteral("/sFolder/note.jpg")};
+    for (const QString& f : users + QStringList{info})
+        ASSERT_TRUE(test::writeFile(f, "x"));
+    RemoveAllMakerEntries(*list, a.work, {info});
     EXPECT_EQ(list->PrintN, 0);
-    EXPECT_TRUE(QDir(a.work).entryList(QDir::Files).isEmpty());
-    EXPECT_TRUE(QFileInfo(a.work + QStringLiteral("/sFolder")).isDir());
+    EXPECT_EQ(QDir(a.work).entryList(QDir::Files), QStringList{QStringLiteral("memo.txt")});
+    EXPECT_EQ(QDir(a.work + QStringLiteral("/sFolder")).entryList(QDir::Files),
+              QStringList{QStringLiteral("note.jpg")});
+    for (const QString& f : users)
+        EXPECT_EQ(test::readFile(f), QByteArray("x")) << f.toStdString();
 
     struct Case
     {
