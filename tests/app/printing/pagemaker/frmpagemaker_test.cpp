@@ -2,6 +2,7 @@
 
 #include "app/foundation/settingsstore.h"
 #include "app/printing/pagemaker/pagelist.h"
+#include "platform/controls/scriptedchoices.h"
 #include "platform/controls/tabstrip.h"
 #include "platform/fs/safewrite.h"
 #include "platform/grid/flexgrid.h"
@@ -830,6 +831,43 @@ TEST_P(PageMakerTyped, IsRefusedWhereItIsTypedAndTheOtherEditsAreWritten)
 
 INSTANTIATE_TEST_SUITE_P(Fields, PageMakerTyped,
                          ::testing::Combine(::testing::Range(0, 4), ::testing::Values("😀", "é")));
+
+// A font whose name the list file cannot hold is refused where it is chosen, naming the
+// field; the text area keeps its font and the list is still saved at the close.
+TEST(frmPageMaker, AFontNameTheListCannotHoldIsRefusedWhereItIsChosen)
+{
+    Maker m;
+    m.select(2, QSize(40, 30));
+    PageMakerPaths paths;
+    {
+        auto w = m.open();
+        paths = w->paths();
+        w->setPointed(0, 0);
+        test::prompt().queueAnswer(MsgResult::OK);
+        w->mnuInsertNullPic_Click();
+        ASSERT_TRUE(IsTextArea(w->list(), 0));
+        const QString before = w->session().texts.PageTextAreas[0].FontName;
+        FontChoice chosen;
+        chosen.name = QStringLiteral("나눔고딕");
+        chosen.size = 20;
+        test::choices().queueFont(chosen);
+        test::prompt().clear();
+        w->mnuFontSelect_Click();
+        ASSERT_EQ(test::prompt().shown().size(), 1);
+        EXPECT_TRUE(test::prompt().shown()[0].text.startsWith(QStringLiteral("「フォント名」")))
+            << test::prompt().shown()[0].text.toStdString();
+        EXPECT_EQ(w->session().texts.PageTextAreas[0].FontName, before);
+        EXPECT_NE(w->session().texts.PageTextAreas[0].FontSize, 20);
+        test::prompt().clear();
+        w->close();
+        EXPECT_TRUE(test::prompt().shown().isEmpty()) << test::prompt().shownTexts().join('|').toStdString();
+    }
+    auto list = std::make_unique<PageList>();
+    auto texts = std::make_unique<PageTexts>();
+    ReadPageInfo(paths, *list, *texts);
+    EXPECT_EQ(list->PageN, 3);
+    EXPECT_TRUE(IsTextArea(*list, 0));
+}
 
 // Without a printer the pages become files written at once, each photo made as its page is
 // written. A photo that cannot be made ends its page there as on a printer (the page's file
