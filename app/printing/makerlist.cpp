@@ -3,6 +3,7 @@
 #include "app/foundation/derivednames.h"
 #include "app/foundation/formatting.h"
 #include "app/foundation/pathhelpers.h"
+#include "app/foundation/typedtext.h"
 #include "control/base/derivednames.h"
 #include "control/base/pathhelpers.h"
 #include "platform/fs/dirlookup.h"
@@ -100,6 +101,15 @@ void AddPicturesToMakerEntries(const MakerEntries& list, const PicturesToAdd& pi
     const QString addTitle = list.makerName + QStringLiteral("写真追加");
     if (pictures.SelPicN < 1 || !pictures.SelPics)
         return;
+    // The list file names each entry's album folder in CP932: a folder it cannot name would
+    // make every later save of the list fail.
+    if (!IsStorableTypedText(pictures.OpenAlbFolder, TypedKind::FileName)) {
+        msgBox(QStringLiteral("アルバムフォルダ名に保存できない文字「") +
+                   firstUnstorableCharacter(pictures.OpenAlbFolder) + QStringLiteral("」が含まれているため、") + kCrLf +
+                   QStringLiteral("写真を追加できませんでした。") + kCrLf + kCrLf + pictures.OpenAlbFolder,
+               MsgButtons::OK, addTitle, MsgIcon::Exclamation);
+        return;
+    }
     if (list.count >= kMaxMakerEntries) {
         msgBox(list.makerName + QStringLiteral("写真数がこのプログラムの") + kCrLf + QStringLiteral("最大値(") +
                    QString::number(kMaxMakerEntries) + QStringLiteral(")になっています。") + kCrLf +

@@ -118,6 +118,19 @@ TEST(MakerList, FullListsMissingPicturesAndUnsafeNames)
     ASSERT_EQ(test::prompt().shown().size(), 1);
     EXPECT_TRUE(test::prompt().shown()[0].text.contains(QStringLiteral("gone.jpg: 写真のファイルがありません。")));
     test::prompt().clear();
+    // Pictures of an album whose folder the list file cannot name are refused once, with the
+    // character and the folder named: the list stays one that can be saved.
+    const QString foreign = a.album(QStringLiteral("Café"), {QStringLiteral("P1.jpg")});
+    test::prompt().clear();
+    const QStringList filesBefore = QDir(a.work).entryList(QDir::Files);
+    AddPicturesToMakerList(*second, a.from(foreign, {QStringLiteral("P1.jpg")}), a.work, a.data);
+    EXPECT_EQ(second->PrintN, 2);
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    EXPECT_TRUE(test::prompt().shown()[0].text.contains(QStringLiteral("「é」")))
+        << test::prompt().shown()[0].text.toStdString();
+    EXPECT_TRUE(test::prompt().shown()[0].text.contains(foreign));
+    EXPECT_EQ(QDir(a.work).entryList(QDir::Files), filesBefore);
+    test::prompt().clear();
     // A record whose name would reach outside the album is left out the same way.
     AddPicturesToMakerList(*second, a.from(album, {QStringLiteral("../A/P2.jpg")}), a.work, a.data);
     EXPECT_EQ(second->PrintN, 2);
