@@ -760,9 +760,10 @@ TEST(frmPageMaker, APictureDeletedAfterItWasChosenIsNamedAndTheOthersAreAdded)
     EXPECT_TRUE(test::prompt().shown()[0].text.contains(QStringLiteral("P3.jpg: 写真のファイルがありません。")));
 }
 
-// The maker's typed texts (a picture's title and comment, a page's title and comment),
-// given a character CP932 cannot hold: refused where they are typed with the field and
-// the character named; the close then writes the session's other edits to the list file.
+// The maker's typed texts (a picture's title and comment, a page's title and comment) and
+// a text area's font name, given a character CP932 cannot hold: refused where they are
+// typed or chosen, with the field and the character named; the close then writes the
+// session's other edits to the list file.
 struct PageMakerTypedText
 {
     const char* field;
@@ -798,6 +799,20 @@ TEST_P(PageMakerTyped, IsRefusedWhereItIsTypedAndTheOtherEditsAreWritten)
              test::prompt().queueInput(text);
              w.mnuPageComment_Click();
          }},
+        // A text area's font is chosen, not typed; its name goes into the same file.
+        {"フォント名",
+         [&](frmPageMaker& w) {
+             test::prompt().queueAnswer(MsgResult::OK);
+             w.mnuInsertNullPic_Click();
+             const PageTextArea area = w.session().texts.PageTextAreas[0];
+             FontChoice chosen;
+             chosen.name = text;
+             chosen.size = area.FontSize + 8;
+             test::choices().queueFont(chosen);
+             w.mnuFontSelect_Click();
+             EXPECT_EQ(w.session().texts.PageTextAreas[0].FontName, area.FontName);
+             EXPECT_EQ(w.session().texts.PageTextAreas[0].FontSize, area.FontSize);
+         }},
     };
     const PageMakerTypedText& c = cases[which];
     Maker m;
@@ -830,44 +845,7 @@ TEST_P(PageMakerTyped, IsRefusedWhereItIsTypedAndTheOtherEditsAreWritten)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, PageMakerTyped,
-                         ::testing::Combine(::testing::Range(0, 4), ::testing::Values("😀", "é")));
-
-// A font whose name the list file cannot hold is refused where it is chosen, naming the
-// field; the text area keeps its font and the list is still saved at the close.
-TEST(frmPageMaker, AFontNameTheListCannotHoldIsRefusedWhereItIsChosen)
-{
-    Maker m;
-    m.select(2, QSize(40, 30));
-    PageMakerPaths paths;
-    {
-        auto w = m.open();
-        paths = w->paths();
-        w->setPointed(0, 0);
-        test::prompt().queueAnswer(MsgResult::OK);
-        w->mnuInsertNullPic_Click();
-        ASSERT_TRUE(IsTextArea(w->list(), 0));
-        const QString before = w->session().texts.PageTextAreas[0].FontName;
-        FontChoice chosen;
-        chosen.name = QStringLiteral("나눔고딕");
-        chosen.size = 20;
-        test::choices().queueFont(chosen);
-        test::prompt().clear();
-        w->mnuFontSelect_Click();
-        ASSERT_EQ(test::prompt().shown().size(), 1);
-        EXPECT_TRUE(test::prompt().shown()[0].text.startsWith(QStringLiteral("「フォント名」")))
-            << test::prompt().shown()[0].text.toStdString();
-        EXPECT_EQ(w->session().texts.PageTextAreas[0].FontName, before);
-        EXPECT_NE(w->session().texts.PageTextAreas[0].FontSize, 20);
-        test::prompt().clear();
-        w->close();
-        EXPECT_TRUE(test::prompt().shown().isEmpty()) << test::prompt().shownTexts().join('|').toStdString();
-    }
-    auto list = std::make_unique<PageList>();
-    auto texts = std::make_unique<PageTexts>();
-    ReadPageInfo(paths, *list, *texts);
-    EXPECT_EQ(list->PageN, 3);
-    EXPECT_TRUE(IsTextArea(*list, 0));
-}
+                         ::testing::Combine(::testing::Range(0, 5), ::testing::Values("😀", "é")));
 
 // Without a printer the pages become files written at once, each photo made as its page is
 // written. A photo that cannot be made ends its page there as on a printer (the page's file
