@@ -3,6 +3,7 @@
 #include "app/foundation/derivednames.h"
 #include "app/foundation/formatting.h"
 #include "app/foundation/pathhelpers.h"
+#include "app/foundation/typedtext.h"
 #include "control/base/derivednames.h"
 #include "control/base/pathhelpers.h"
 #include "platform/fs/dirlookup.h"
@@ -100,6 +101,15 @@ void AddPicturesToMakerEntries(const MakerEntries& list, const PicturesToAdd& pi
     const QString addTitle = list.makerName + QStringLiteral("写真追加");
     if (pictures.SelPicN < 1 || !pictures.SelPics)
         return;
+    // The list file names each entry's album folder in CP932: a folder it cannot name would
+    // make every later save of the list fail.
+    if (!IsStorableTypedText(pictures.OpenAlbFolder, TypedKind::FileName)) {
+        msgBox(QStringLiteral("アルバムフォルダ名に保存できない文字「") +
+                   firstUnstorableCharacter(pictures.OpenAlbFolder) + QStringLiteral("」が含まれているため、") + kCrLf +
+                   QStringLiteral("写真を追加できませんでした。") + kCrLf + kCrLf + pictures.OpenAlbFolder,
+               MsgButtons::OK, addTitle, MsgIcon::Exclamation);
+        return;
+    }
     if (list.count >= kMaxMakerEntries) {
         msgBox(list.makerName + QStringLiteral("写真数がこのプログラムの") + kCrLf + QStringLiteral("最大値(") +
                    QString::number(kMaxMakerEntries) + QStringLiteral(")になっています。") + kCrLf +
@@ -143,6 +153,13 @@ void AddPicturesToMakerEntries(const MakerEntries& list, const PicturesToAdd& pi
     ShowMakerPicturesSkipped(skipped, addTitle);
 }
 
+void TellMakerWorkFolderUnusable(const QString& makerName, const QString& why)
+{
+    msgBox(makerName + QStringLiteral("の作業フォルダーを作成できませんでした。") + kCrLf +
+               QStringLiteral("写真の追加と一覧の保存はできません。") + kCrLf + kCrLf + why,
+           MsgButtons::OK, makerName);
+}
+
 void RemoveMakerEntries(PrintList& list, int first, int last, const QString& workFolder)
 {
     first = std::max(first, 0);
@@ -165,9 +182,20 @@ void RemoveMakerEntries(PrintList& list, int first, int last, const QString& wor
     list.PrintN -= gap;
 }
 
-void RemoveAllMakerEntries(PrintList& list, const QString& workFolder)
+void DeleteMakerOwnFiles(const QStringList& paths)
 {
-    DeleteAllWorkFiles(workFolder);
+    for (const QString& path : paths) {
+        if (QFileInfo(path).isFile())
+            removeFile(path);
+    }
+}
+
+void RemoveAllMakerEntries(PrintList& list, const QString& workFolder, const QStringList& ownFiles)
+{
+    // Only what the maker made goes; a file of the user's in its work folder stays.
+    for (int i = 0; i < list.PrintN; ++i)
+        DeleteEntryFiles(workFolder, list.PrintPics[size_t(i)].FileName);
+    DeleteMakerOwnFiles(ownFiles);
     for (int i = 0; i < kMaxMakerEntries; ++i)
         list.clearEntry(i);
     list.PrintN = 0;

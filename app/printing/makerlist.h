@@ -60,12 +60,18 @@ void AddPicturesToMakerList(PrintList& list, const PicturesToAdd& pictures, cons
                             const QString& dataFolder);
 void AddPicturesToMakerEntries(const MakerEntries& list, const PicturesToAdd& pictures, const QString& workFolder,
                                const QString& dataFolder);
+// Tells that the maker's work folder could not be made (why names the folder and the system's
+// reason): the pictures handed over are not added and the list cannot be kept.
+void TellMakerWorkFolderUnusable(const QString& makerName, const QString& why);
 
 // Removes entries first..last (inclusive, 0-based), moving the later ones up and emptying
 // the freed slots; their files are deleted first.
 void RemoveMakerEntries(PrintList& list, int first, int last, const QString& workFolder);
-// Removes every entry and every work file.
-void RemoveAllMakerEntries(PrintList& list, const QString& workFolder);
+// Deletes those of the maker's own files (information files, entry images) that exist.
+void DeleteMakerOwnFiles(const QStringList& paths);
+// Removes every entry with its picture and thumbnails, and the maker's own files; anything
+// else in the work folder is not the maker's and stays.
+void RemoveAllMakerEntries(PrintList& list, const QString& workFolder, const QStringList& ownFiles);
 // Moves the entry at from to to, the entries between moving one place towards from.
 void MoveMakerEntry(PrintList& list, int from, int to);
 

@@ -343,7 +343,8 @@ void frmPageMaker::Form_Load()
     busy.set(true);
     FormReady = false;
     m_paths = PageMakerPaths::forDataFolder(m_host.DataFolder);
-    m_paths.prepare();
+    QString folderWhy;
+    const bool folderReady = m_paths.prepare(&folderWhy);
     ColorNames = MakerColorNames();
     ColorValues = MakerColorValues();
     NewTextArea = NewPageTextArea();
@@ -368,8 +369,13 @@ void frmPageMaker::Form_Load()
     FillLayoutPanel(0);
     ReadPageInfo(m_paths, m_list, m_session.texts);
     EditEntry = 0;
-    const PicturesToAdd add = SelectedPicturesOf(m_host);
-    AddSelectedPicturesToPageList(m_list, m_session.texts, add, m_paths, m_host.DataFolder);
+    // Without its work folder no picture can be copied: the cause is told once, not per picture.
+    if (folderReady) {
+        const PicturesToAdd add = SelectedPicturesOf(m_host);
+        AddSelectedPicturesToPageList(m_list, m_session.texts, add, m_paths, m_host.DataFolder);
+    } else {
+        TellMakerWorkFolderUnusable(QStringLiteral("ページメーカー"), folderWhy);
+    }
     computeGeometry();
     FillPageListGrid();
     updateCaption();

@@ -271,6 +271,10 @@ void frmPageMaker::mnuFontSelect_Click()
     const std::optional<FontChoice> chosen = choices().chooseFont(initial, QStringLiteral("フォント選択"), this);
     if (!chosen)
         return;
+    // The list file keeps the name in CP932: a name it cannot hold is refused here.
+    if (!StorableTypedText(QStringLiteral("フォント名"), chosen->name, TypedKind::FileName,
+                           QStringLiteral("ページメーカー")))
+        return;
     PageTextArea before = a;
     a.FontName = chosen->name;
     a.FontSize = int16_t(std::lround(chosen->size));

@@ -105,13 +105,13 @@ PageMakerPaths PageMakerPaths::forDataFolder(const QString& dataFolder)
     return p;
 }
 
-bool PageMakerPaths::prepare() const
+bool PageMakerPaths::prepare(QString* why) const
 {
     // The same two folders, set up the same way, as the print maker's.
     PrintMakerPaths folders;
     folders.PrintFolder = PageFolder;
     folders.PrintInfoFolder = PageInfoFolder;
-    return folders.prepare();
+    return folders.prepare(why);
 }
 
 QString PageMakerPaths::EntryThumbPath(int n) const

@@ -93,8 +93,9 @@ struct PageMakerPaths
     QString PageConditionPath;
 
     static PageMakerPaths forDataFolder(const QString& dataFolder);
-    // Creates the work folder (made normal when hidden) and its hidden information folder.
-    bool prepare() const;
+    // Creates the work folder (made normal when hidden) and its hidden information folder;
+    // when one cannot be made, why names it with the system's reason.
+    bool prepare(QString* why = nullptr) const;
     // The image of the entry at list position n: PageMkerThumb-007.bmp for 7.
     QString EntryThumbPath(int n) const;
 };

@@ -182,7 +182,8 @@ void frmPrintMaker::Form_Load()
     busy.set(true);
     FormReady = false;
     m_paths = PrintMakerPaths::forDataFolder(m_host.DataFolder);
-    m_paths.prepare();
+    QString folderWhy;
+    const bool folderReady = m_paths.prepare(&folderWhy);
     // What a killed run of this window left in its folder and information folder.
     removeLeftoversBelow(m_paths.PrintFolder, 1);
     ColorNames = MakerColorNames();
@@ -215,8 +216,13 @@ void frmPrintMaker::Form_Load()
     ReadPrintCondition(m_paths, m_session.PrintCond);
     ReadUserPrintSizes(m_paths, m_session.UserPrintSizes, *m_host.tables);
     ReadPrintInfo(m_paths, m_list);
-    const PicturesToAdd add = SelectedPicturesOf(m_host);
-    AddPicturesToMakerList(m_list, add, m_paths.PrintFolder, m_host.DataFolder);
+    // Without its work folder no picture can be copied: the cause is told once, not per picture.
+    if (folderReady) {
+        const PicturesToAdd add = SelectedPicturesOf(m_host);
+        AddPicturesToMakerList(m_list, add, m_paths.PrintFolder, m_host.DataFolder);
+    } else {
+        TellMakerWorkFolderUnusable(QStringLiteral("プリントメーカー"), folderWhy);
+    }
     EditEntry = 0;
     m_layout.AreaOK = m_session.AreaOK;
     computeArea();
@@ -734,7 +740,8 @@ void frmPrintMaker::mnuPicDelete_Click()
 
 void frmPrintMaker::deleteAllEntries()
 {
-    RemoveAllMakerEntries(m_list, m_paths.PrintFolder);
+    RemoveAllMakerEntries(m_list, m_paths.PrintFolder,
+                          {m_paths.PrintInfoPath, m_paths.UserPrintSizePath, m_paths.PrintConditionPath});
     EditEntry = 0;
     m_layout.SheetN = 0;
     m_layout.CurSheet = 0;

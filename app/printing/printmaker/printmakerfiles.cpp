@@ -10,6 +10,7 @@
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
+#include "platform/fs/safewrite.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -57,16 +58,24 @@ PrintMakerPaths PrintMakerPaths::forDataFolder(const QString& dataFolder)
     return p;
 }
 
-bool PrintMakerPaths::prepare() const
+bool PrintMakerPaths::prepare(QString* why) const
 {
+    auto make = [why](const QString& folder) {
+        const FsResult made = makeFolder(folder);
+        if (!made.ok() && why) {
+            const QString reason = failureReason(made);
+            *why = reason.contains(folder) ? reason : folder + QStringLiteral("\r\n") + reason;
+        }
+        return made.ok();
+    };
     if (!folderFound(PrintFolder)) {
-        if (!makeFolder(PrintFolder).ok())
+        if (!make(PrintFolder))
             return false;
     } else if (fileAttributes(PrintFolder) & Attr::Hidden) {
         setFileAttributes(PrintFolder, Attr::Normal);
     }
     if (!folderFound(PrintInfoFolder)) {
-        if (!makeFolder(PrintInfoFolder).ok())
+        if (!make(PrintInfoFolder))
             return false;
         setFileAttributes(PrintInfoFolder, Attr::Hidden);
     }

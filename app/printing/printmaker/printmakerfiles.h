@@ -43,8 +43,9 @@ struct PrintMakerPaths
     QString PrintConditionPath;
 
     static PrintMakerPaths forDataFolder(const QString& dataFolder);
-    // Creates the work folder (made normal when hidden) and its hidden information folder.
-    bool prepare() const;
+    // Creates the work folder (made normal when hidden) and its hidden information folder;
+    // when one cannot be made, why names it with the system's reason.
+    bool prepare(QString* why = nullptr) const;
 };
 
 using UserPrintSizeTable = std::array<PrintSizeEntry, 3>;

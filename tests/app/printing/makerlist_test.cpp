@@ -118,6 +118,19 @@ TEST(MakerList, FullListsMissingPicturesAndUnsafeNames)
     ASSERT_EQ(test::prompt().shown().size(), 1);
     EXPECT_TRUE(test::prompt().shown()[0].text.contains(QStringLiteral("gone.jpg: 写真のファイルがありません。")));
     test::prompt().clear();
+    // Pictures of an album whose folder the list file cannot name are refused once, with the
+    // character and the folder named: the list stays one that can be saved.
+    const QString foreign = a.album(QStringLiteral("Café"), {QStringLiteral("P1.jpg")});
+    test::prompt().clear();
+    const QStringList filesBefore = QDir(a.work).entryList(QDir::Files);
+    AddPicturesToMakerList(*second, a.from(foreign, {QStringLiteral("P1.jpg")}), a.work, a.data);
+    EXPECT_EQ(second->PrintN, 2);
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    EXPECT_TRUE(test::prompt().shown()[0].text.contains(QStringLiteral("「é」")))
+        << test::prompt().shown()[0].text.toStdString();
+    EXPECT_TRUE(test::prompt().shown()[0].text.contains(foreign));
+    EXPECT_EQ(QDir(a.work).entryList(QDir::Files), filesBefore);
+    test::prompt().clear();
     // A record whose name would reach outside the album is left out the same way.
     AddPicturesToMakerList(*second, a.from(album, {QStringLiteral("../A/P2.jpg")}), a.work, a.data);
     EXPECT_EQ(second->PrintN, 2);
@@ -151,10 +164,19 @@ TEST(MakerList, RemovingMovingAndTypedCopies)
     EXPECT_FALSE(QFileInfo::exists(a.work + QStringLiteral("/P2jpg.jpg")));
     EXPECT_FALSE(QFileInfo::exists(a.work + QStringLiteral("/sFolder/P2jpgjpgsj.jpg")));
     EXPECT_TRUE(QFileInfo::exists(a.work + QStringLiteral("/P4jpg.jpg")));
-    RemoveAllMakerEntries(*list, a.work);
+    // Emptying the list deletes what the maker made, its information file included, and
+    // leaves a file of the user's in its folders.
+    const QString info = a.work + QStringLiteral("/sFolder/PrintInfo.afi");
+    const QStringList users{a.work + QStringLiteral("/memo.txt"), a.work + QStringLiteral("/sFolder/note.jpg")};
+    for (const QString& f : users + QStringList{info})
+        ASSERT_TRUE(test::writeFile(f, "x"));
+    RemoveAllMakerEntries(*list, a.work, {info});
     EXPECT_EQ(list->PrintN, 0);
-    EXPECT_TRUE(QDir(a.work).entryList(QDir::Files).isEmpty());
-    EXPECT_TRUE(QFileInfo(a.work + QStringLiteral("/sFolder")).isDir());
+    EXPECT_EQ(QDir(a.work).entryList(QDir::Files), QStringList{QStringLiteral("memo.txt")});
+    EXPECT_EQ(QDir(a.work + QStringLiteral("/sFolder")).entryList(QDir::Files),
+              QStringList{QStringLiteral("note.jpg")});
+    for (const QString& f : users)
+        EXPECT_EQ(test::readFile(f), QByteArray("x")) << f.toStdString();
 
     struct Case
     {

@@ -2,6 +2,7 @@
 
 #include "app/foundation/settingsstore.h"
 #include "app/printing/pagemaker/pagelist.h"
+#include "platform/controls/scriptedchoices.h"
 #include "platform/controls/tabstrip.h"
 #include "platform/fs/safewrite.h"
 #include "platform/grid/flexgrid.h"
@@ -347,6 +348,29 @@ TEST(frmPageMaker, SavesThatFailAreToldOnceInOneBoxAndWrittenAtTheNextSave)
     ReadPageInfo(paths, *list, *texts);
     EXPECT_EQ(list->PageN, 3);
     EXPECT_TRUE(QFileInfo::exists(paths.PageConditionPath));
+}
+
+// A work folder that cannot be made (a file holds its name) is told once with the folder and
+// the system's reason, not as a missing file for every picture; the file stays as it was.
+TEST(frmPageMaker, AWorkFolderThatCannotBeMadeIsToldOnceWithItsReason)
+{
+    Maker m;
+    m.select(3, QSize(40, 30));
+    const PageMakerPaths paths = PageMakerPaths::forDataFolder(m.host.DataFolder);
+    ASSERT_TRUE(test::writeFile(paths.PageFolder, "not a folder"));
+    auto w = m.open();
+    ASSERT_EQ(test::prompt().shown().size(), 1) << test::prompt().shownTexts().join('|').toStdString();
+    const QString text = test::prompt().shown()[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("ページメーカーの作業フォルダーを作成できませんでした。")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(paths.PageFolder)) << text.toStdString();
+    EXPECT_TRUE(text.contains(systemReasonText(EEXIST))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("写真のファイルがありません。")));
+    EXPECT_EQ(w->list().PageN, 0);
+    test::prompt().clear();
+    test::prompt().queueAnswer(MsgResult::Yes); // close without saving
+    w->close();
+    EXPECT_EQ(test::readFile(paths.PageFolder), QByteArray("not a folder"));
 }
 
 TEST(frmPageMaker, TitleButtonDoesNothingWithoutTitlesOrComments)
@@ -736,9 +760,10 @@ TEST(frmPageMaker, APictureDeletedAfterItWasChosenIsNamedAndTheOthersAreAdded)
     EXPECT_TRUE(test::prompt().shown()[0].text.contains(QStringLiteral("P3.jpg: 写真のファイルがありません。")));
 }
 
-// The maker's typed texts (a picture's title and comment, a page's title and comment),
-// given a character CP932 cannot hold: refused where they are typed with the field and
-// the character named; the close then writes the session's other edits to the list file.
+// The maker's typed texts (a picture's title and comment, a page's title and comment) and
+// a text area's font name, given a character CP932 cannot hold: refused where they are
+// typed or chosen, with the field and the character named; the close then writes the
+// session's other edits to the list file.
 struct PageMakerTypedText
 {
     const char* field;
@@ -774,6 +799,20 @@ TEST_P(PageMakerTyped, IsRefusedWhereItIsTypedAndTheOtherEditsAreWritten)
              test::prompt().queueInput(text);
              w.mnuPageComment_Click();
          }},
+        // A text area's font is chosen, not typed; its name goes into the same file.
+        {"フォント名",
+         [&](frmPageMaker& w) {
+             test::prompt().queueAnswer(MsgResult::OK);
+             w.mnuInsertNullPic_Click();
+             const PageTextArea area = w.session().texts.PageTextAreas[0];
+             FontChoice chosen;
+             chosen.name = text;
+             chosen.size = area.FontSize + 8;
+             test::choices().queueFont(chosen);
+             w.mnuFontSelect_Click();
+             EXPECT_EQ(w.session().texts.PageTextAreas[0].FontName, area.FontName);
+             EXPECT_EQ(w.session().texts.PageTextAreas[0].FontSize, area.FontSize);
+         }},
     };
     const PageMakerTypedText& c = cases[which];
     Maker m;
@@ -806,7 +845,7 @@ TEST_P(PageMakerTyped, IsRefusedWhereItIsTypedAndTheOtherEditsAreWritten)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, PageMakerTyped,
-                         ::testing::Combine(::testing::Range(0, 4), ::testing::Values("😀", "é")));
+                         ::testing::Combine(::testing::Range(0, 5), ::testing::Values("😀", "é")));
 
 // Without a printer the pages become files written at once, each photo made as its page is
 // written. A photo that cannot be made ends its page there as on a printer (the page's file

@@ -129,10 +129,20 @@ TEST(PageList, DeletingEntriesLeavesTitlesAndDeletingEverythingEmptiesThem)
     EXPECT_TRUE(w.nameAt(2).isEmpty());
     EXPECT_EQ(w.texts.PageTitles[1], QStringLiteral("second page"));
 
+    // Emptying the list deletes what the maker made (pictures, entry images, its information
+    // files) and leaves a file of the user's in its folders.
+    const QStringList users{w.paths.PageFolder + QStringLiteral("/memo.txt"),
+                            w.paths.PageInfoFolder + QStringLiteral("/note.jpg")};
+    for (const QString& f : users + QStringList{w.paths.PageInfoPath, w.paths.PageConditionPath})
+        ASSERT_TRUE(test::writeFile(f, "x"));
     DeleteAllPageEntries(w.list, w.texts, w.paths);
     EXPECT_EQ(w.list.PageN, 0);
     EXPECT_TRUE(w.texts.PageTitles[1].isEmpty());
     EXPECT_FALSE(QFileInfo::exists(w.paths.PageFolder + QStringLiteral("/E3.JPG")));
+    EXPECT_EQ(QDir(w.paths.PageFolder).entryList(QDir::Files), QStringList{QStringLiteral("memo.txt")});
+    EXPECT_EQ(QDir(w.paths.PageInfoFolder).entryList(QDir::Files), QStringList{QStringLiteral("note.jpg")});
+    for (const QString& f : users)
+        EXPECT_EQ(test::readFile(f), QByteArray("x")) << f.toStdString();
     EXPECT_TRUE(QFileInfo(w.paths.PageInfoFolder).isDir()) << "the folders stay";
 }
 

@@ -213,6 +213,29 @@ TEST(frmPrintMaker, OpeningRemovesTheTemporariesAKilledRunLeft)
     w->close();
 }
 
+// A work folder that cannot be made (a file holds its name) is told once with the folder and
+// the system's reason, not as a missing file for every picture; the file stays as it was.
+TEST(frmPrintMaker, AWorkFolderThatCannotBeMadeIsToldOnceWithItsReason)
+{
+    Maker m;
+    m.select(3, QSize(40, 30));
+    const PrintMakerPaths paths = PrintMakerPaths::forDataFolder(m.host.DataFolder);
+    ASSERT_TRUE(test::writeFile(paths.PrintFolder, "not a folder"));
+    auto w = m.open();
+    ASSERT_EQ(test::prompt().shown().size(), 1) << test::prompt().shownTexts().join('|').toStdString();
+    const QString text = test::prompt().shown()[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("プリントメーカーの作業フォルダーを作成できませんでした。")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(paths.PrintFolder)) << text.toStdString();
+    EXPECT_TRUE(text.contains(systemReasonText(EEXIST))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("写真のファイルがありません。")));
+    EXPECT_EQ(w->list().PrintN, 0);
+    test::prompt().clear();
+    test::prompt().queueAnswer(MsgResult::Yes); // close without saving
+    w->close();
+    EXPECT_EQ(test::readFile(paths.PrintFolder), QByteArray("not a folder"));
+}
+
 TEST(frmPrintMaker, FourLSizePhotosOnA4PrintAsOnePdfWithCuttingLines)
 {
     if (!havePdfRenderer())
