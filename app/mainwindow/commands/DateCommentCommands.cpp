@@ -1,5 +1,6 @@
 #include "app/mainwindow/commands/DateCommentCommands.h"
 
+#include "app/foundation/typedtext.h"
 #include "app/mainwindow/commands/datecommentrules.h"
 #include "app/mainwindow/state/openalbumstate.h"
 #include "control/IORVI.h"
@@ -26,7 +27,10 @@ void DateCommentCommands::mnuEditComment_Click()
     const QString current = c.Comment(int16_t(focus));
     m_ctx.host.RefreshViews(true);
     const QString answer = inputBox(commentPrompt(focus, current), QStringLiteral("コメント編集"), current);
-    if (const std::optional<QString> value = commentToStore(answer, current)) {
+    const std::optional<QString> value = commentToStore(answer, current);
+    // A comment the album information cannot hold is refused here, naming the field and the character.
+    if (value &&
+        StorableTypedText(QStringLiteral("コメント"), *value, TypedKind::FreeText, QStringLiteral("コメント編集"))) {
         c.setComment(int16_t(focus), *value);
         afterChange();
     }

@@ -1,10 +1,10 @@
 #include "app/mainwindow/commands/TitleEditCommand.h"
 
+#include "app/foundation/typedtext.h"
 #include "app/mainwindow/commands/PictureInfoCommand.h"
 #include "app/mainwindow/state/openalbumstate.h"
 #include "control/IORVI.h"
 #include "platform/prompt/prompt.h"
-#include "platform/text/cp932.h"
 
 #include <QStringList>
 
@@ -13,7 +13,6 @@ namespace zv {
 namespace {
 
 const QString kTitle = QStringLiteral("タイトル編集");
-constexpr int kMaxTitleBytes = 0xFFFF;
 
 bool sameIgnoringCase(const QString& a, const QString& b)
 {
@@ -44,8 +43,9 @@ std::optional<QString> TitleEditCommand::titleToStore(const QString& answer, con
 
 bool TitleEditCommand::storable(const QString& title)
 {
-    const std::optional<QByteArray> bytes = toCp932(title);
-    return bytes && bytes->size() <= kMaxTitleBytes;
+    // The control stores a free text with the JIS look-alikes mapped (an input method's
+    // wave dash becomes the one CP932 holds), so the check maps them too.
+    return IsStorableTypedText(title, TypedKind::FreeText);
 }
 
 void TitleEditCommand::mnuEditTitle_Click()

@@ -9,6 +9,7 @@
 #include "control/base/infofileoptions.h"
 #include "control/base/pathhelpers.h"
 #include "control/base/pictureinfo.h"
+#include "platform/fs/attributes.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
 #include "platform/prompt/prompt.h"
@@ -220,10 +221,12 @@ void AlbumEditLock::deleteAlbumInfo(const QString& mode, const QString& folder, 
     m_album.OpenAlbFolder.clear();
     if (sameMode(mode, kTemporary))
         m_control.DeleteBmodeAlbInfoThumbF(folder);
-    // Into the desktop's trash, so the user can still take the information back.
-    auto trash = [](const QString& path) {
-        if (!path.isEmpty())
-            moveToTrash(path);
+    // Into the desktop's trash, so the user can still take the information back. What the
+    // trash refuses stays where it is, and is named to the user.
+    QStringList refused;
+    auto trash = [&](const QString& path) {
+        if (!path.isEmpty() && !moveToTrash(path).ok() && fileAttributes(path) >= 0)
+            refused.append(path);
     };
     auto found = [&](const QString& name, int mask) {
         const QString onDisk = orvi::SafeDir(childPath(folder, name), mask);
@@ -236,9 +239,16 @@ void AlbumEditLock::deleteAlbumInfo(const QString& mode, const QString& folder, 
     }
     trash(found(orvi::kTextPicInfo3Name, orvi::kMaskHiddenFiles));
 
-    m_host.UpdateFolderNodeImage(folder, 0, -1);
-    m_host.DeleteAlbumInfoFromRecords(folder);
+    // Information left behind still makes the folder an album: it stays in the records.
+    if (refused.isEmpty()) {
+        m_host.UpdateFolderNodeImage(folder, 0, -1);
+        m_host.DeleteAlbumInfoFromRecords(folder);
+    }
     m_host.setBusy(false);
+    if (!refused.isEmpty())
+        msgBox(QStringLiteral("次のファイルはデスクトップのゴミ箱に移動できませんでした。") + kCrLf + kCrLf +
+                   refused.join(kCrLf),
+               MsgButtons::OK, QStringLiteral("アルバム情報削除"), MsgIcon::Exclamation);
     m_host.ArrangeWindowLayout(false);
     m_host.RefreshViews(false);
 }

@@ -292,8 +292,11 @@ void frmDisplaySet::showSample(int row)
 {
     QLabel* label = Label6[size_t(row)];
     const int32_t colour = m_textColors[size_t(row)];
-    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background-color: %2; }")
-                             .arg(colourCss(colour, label), colourCss(SettingsRules::sampleBackground(colour), label)));
+    const QColor text = oleColorToQColor(colour, label->palette());
+    const QColor background = SettingsRules::readableSampleBackground(
+        text, oleColorToQColor(SettingsRules::sampleBackground(colour), label->palette()));
+    label->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; background-color: %2; }").arg(text.name(), background.name()));
     QFont font = label->font();
     font.setBold(Check6[size_t(row)]->isChecked());
     label->setFont(font);

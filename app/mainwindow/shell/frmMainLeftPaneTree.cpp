@@ -220,9 +220,12 @@ void frmMainLeftPane::treeReleased(QTreeWidgetItem*, Qt::MouseButton button, QPo
             show("mnuDoFolderMove", items.paste);
         if (!items.pasteCaption.isEmpty())
             popupItem("mnuDoFolderMove")->setText(items.pasteCaption);
-        m_tree->setEnabled(false);
+        // The tree takes no input until the chosen command has run. Its viewport is what is
+        // switched off: the popup is a child of the tree, and a disabled tree would disable
+        // the popup with it, so that no item could be chosen.
+        m_tree->viewport()->setEnabled(false);
         m_treePopup->exec(globalPos);
-        m_tree->setEnabled(true);
+        m_tree->viewport()->setEnabled(true);
     } else {
         return;
     }

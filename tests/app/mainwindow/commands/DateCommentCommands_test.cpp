@@ -38,6 +38,24 @@ TEST_F(DateCommentTest, CommentIsStoredClearedOrLeft)
     EXPECT_EQ(orvi().Comment(2), QString());
 }
 
+// A comment the album information cannot hold in CP932 is refused where it is typed,
+// naming the field and the character, and leaves the album as it was.
+TEST_F(DateCommentTest, CommentTheInformationCannotHoldIsRefusedNamingTheField)
+{
+    openAlbum(2);
+    state.FocusPicNo = 1;
+    orvi().setComment(1, QStringLiteral("海"));
+    state.AlbEdited = false;
+    prompt().queueInput(QStringLiteral("海😀"));
+    DateCommentCommands(*ctx).mnuEditComment_Click();
+    EXPECT_EQ(orvi().Comment(1), QStringLiteral("海"));
+    EXPECT_FALSE(state.AlbEdited);
+    ASSERT_EQ(prompt().shown().size(), 2);
+    EXPECT_EQ(prompt().shown()[1].title, QStringLiteral("コメント編集"));
+    EXPECT_TRUE(prompt().shown()[1].text.startsWith(QStringLiteral("「コメント」には保存できない文字「😀」")))
+        << prompt().shown()[1].text.toStdString();
+}
+
 TEST_F(DateCommentTest, CommentRedrawsTheFittedPicture)
 {
     openAlbum(2);

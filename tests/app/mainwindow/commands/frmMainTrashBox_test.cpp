@@ -189,7 +189,9 @@ TEST_F(MainWindowTrashBox, TitleEditTrimsAndDeletes)
         {QString(), QStringLiteral("abc")},             // Cancel
         {QStringLiteral("　"), QString()},              // a blank deletes
         {QStringLiteral("雪\r\n\r\n"), QStringLiteral("雪")},
-        {QStringLiteral("雪😀"), QStringLiteral("雪")}, // CP932 cannot hold it: refused
+        // An input method's wave dash is stored as the one CP932 holds, not refused.
+        {QStringLiteral("東京\u301C大阪"), QStringLiteral("東京\uFF5E大阪")},
+        {QStringLiteral("雪😀"), QStringLiteral("東京\uFF5E大阪")}, // CP932 cannot hold it: refused
     };
     for (const auto& c : cases) {
         test::prompt().clear();

@@ -6,6 +6,8 @@
 #include "foldercommandfixture.h"
 #include "platform/fs/attributes.h"
 
+#include <QDir>
+
 using namespace zv;
 using namespace zv::test;
 
@@ -164,6 +166,34 @@ TEST_F(AlbumEditLockTest, DeletingAWritableAlbumsInformationTrashesItAndKeepsThe
     EXPECT_TRUE(folderHost.calls.contains(QStringLiteral("NodeImage %1 0 -1").arg(trip)));
     EXPECT_EQ(folderHost.calls.last(), QStringLiteral("RefreshViews(0)"));
     EXPECT_FALSE(folderHost.busyNow);
+}
+
+// A desktop trash that refuses the information leaves it in place: the user is told which
+// files stayed, and the album keeps its place in the lists and the tree.
+TEST_F(AlbumEditLockTest, InformationTheTrashRefusesIsNamedAndTheAlbumStaysListed)
+{
+    const QString trip = makeAlbum(QStringLiteral("Trip"), 1);
+    ASSERT_EQ(opening.OpenAlbum(trip, false, false, false), AlbumOpening::kOpened);
+    lists.AddList(0, trip, QString(), 1, 1, QString(), 0, 0, 0, 0);
+    // A file where the trash keeps its files: the desktop's trash cannot take anything.
+    const QString trashFolder = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash");
+    QDir(trashFolder).removeRecursively();
+    QDir().mkpath(trashFolder + QStringLiteral("/info"));
+    ASSERT_TRUE(writeFile(trashFolder + QStringLiteral("/files"), "not a folder"));
+
+    prompt().queueAnswer(MsgResult::Yes);
+    prompt().queueAnswer(MsgResult::Yes);
+    lock.mnuAlbumDelete_Click();
+    EXPECT_TRUE(exists(trip + QStringLiteral("/sFolder/PicInfo3.afi")));
+    ASSERT_EQ(prompt().shown().size(), 3);
+    const auto& told = prompt().shown().at(2);
+    EXPECT_EQ(told.title, QStringLiteral("アルバム情報削除"));
+    EXPECT_TRUE(told.text.startsWith(QStringLiteral("次のファイルはデスクトップのゴミ箱に移動できませんでした。")));
+    EXPECT_TRUE(told.text.contains(trip + QStringLiteral("/sFolder"))) << told.text.toStdString();
+    EXPECT_EQ(lists.ListN(0), 1);
+    EXPECT_FALSE(folderHost.calls.contains(QStringLiteral("NodeImage %1 0 -1").arg(trip)));
+    EXPECT_FALSE(folderHost.busyNow);
+    QDir(trashFolder).removeRecursively();
 }
 
 TEST_F(AlbumEditLockTest, DeletingAStockKeptAlbumsInformation)

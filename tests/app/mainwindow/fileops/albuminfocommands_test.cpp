@@ -107,6 +107,46 @@ TEST_F(AlbumInfoCommandsTest, TheSameCommentAgainIsStillRecordedAndCancelChanges
     EXPECT_EQ(albumHost.calls, (QStringList{QStringLiteral("RefreshViews(1)"), QStringLiteral("RefreshViews(0)")}));
 }
 
+// A title or comment the album information cannot hold in CP932 is refused where it is
+// typed, naming the field and the character; an input method's wave dash is stored as the
+// one CP932 holds.
+TEST_F(AlbumInfoCommandsTest, ATextTheInformationCannotHoldIsRefusedNamingTheField)
+{
+    openPictures(QStringLiteral("Trip"), 1);
+    control.setAlbTitle(QStringLiteral("夏"));
+    control.setAlbComment(QStringLiteral("海"));
+    const struct
+    {
+        AlbumTextField field;
+        QString name;
+    } fields[] = {{AlbumTextField::Title, QStringLiteral("アルバムタイトル")},
+                  {AlbumTextField::Comment, QStringLiteral("アルバムコメント")}};
+    for (const auto& f : fields) {
+        const bool title = f.field == AlbumTextField::Title;
+        auto stored = [&] { return title ? control.AlbTitle() : control.AlbComment(); };
+        const QString before = stored();
+        prompt().clear();
+        albumHost.calls.clear();
+        album.AlbEdited = false;
+        prompt().queueInput(QStringLiteral("旅\uD55C\uAD6D"));
+        title ? text.mnuChangeAlbTitle_Click() : text.mnuChangeAlbComment_Click();
+        EXPECT_EQ(stored(), before) << f.name.toStdString();
+        EXPECT_FALSE(album.AlbEdited);
+        EXPECT_FALSE(recorded());
+        ASSERT_EQ(prompt().shown().size(), 2) << f.name.toStdString();
+        EXPECT_EQ(prompt().shown()[1].title, albumTextTitle(f.field));
+        EXPECT_TRUE(prompt().shown()[1].text.startsWith(QStringLiteral("「") + f.name +
+                                                        QStringLiteral("」には保存できない文字「\uD55C」")))
+            << prompt().shown()[1].text.toStdString();
+        expectViewsRestored();
+
+        prompt().queueInput(QStringLiteral("東京\u301C大阪"));
+        title ? text.mnuChangeAlbTitle_Click() : text.mnuChangeAlbComment_Click();
+        EXPECT_EQ(stored(), QStringLiteral("東京\uFF5E大阪"));
+        EXPECT_TRUE(recorded());
+    }
+}
+
 TEST_F(AlbumInfoCommandsTest, NoCommandShowsABoxWithoutAnAlbumOverTheFullFrameViewOrForAReadOnlyAlbum)
 {
     const auto runAll = [this] {

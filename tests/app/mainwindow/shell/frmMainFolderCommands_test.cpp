@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QSettings>
 #include <QTimer>
@@ -148,6 +149,48 @@ TEST(frmMainFolderCommands, TheTreeRenamesAFolderByLabelEdit)
         typeLabel(tree, QStringLiteral("Papers"));
     EXPECT_TRUE(QFileInfo::exists(docs()));
     EXPECT_EQ(tree->node(docs())->text(0), QFileInfo(docs()).fileName());
+    w.window->Form_Unload();
+}
+
+// A right click on a node shows the popup menu with its items enabled, while the tree
+// itself takes no mouse input; the tree takes input again when the menu has closed.
+TEST(frmMainFolderCommands, TheTreePopupCanBeUsedWhileTheTreeWaits)
+{
+    makeAlbumFolder(docs() + QStringLiteral("/Trip"), 1);
+    Window w;
+    ASSERT_TRUE(w.load());
+    w.window->show();
+    FolderTreeView* tree = w.pane->tree();
+    tree->node(docs())->setExpanded(true);
+    QTreeWidgetItem* trip = tree->node(docs() + QStringLiteral("/Trip"));
+    ASSERT_NE(trip, nullptr);
+    tree->scrollToItem(trip);
+    const QPoint p = tree->visualItemRect(trip).center();
+    pressOn(tree, trip);
+    // The menu comes up after the release, from the event loop; it is looked at while open.
+    QMouseEvent release(QEvent::MouseButtonRelease, p, tree->viewport()->mapToGlobal(p), Qt::RightButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &release);
+    bool shown = false, menuEnabled = false, openEnabled = false, treeTakesMouse = true;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        shown = menu->objectName() == QStringLiteral("mnuFolderTreePopUp");
+        menuEnabled = menu->isEnabled();
+        QAction* open = tree->findChild<QAction*>(QStringLiteral("mnuFTEOpen"));
+        openEnabled = open && open->isVisible() && open->isEnabled() && menu->actionGeometry(open).isValid();
+        treeTakesMouse = tree->viewport()->isEnabled();
+        menu->close();
+    });
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(menuEnabled) << "a disabled popup offers nothing to choose";
+    EXPECT_TRUE(openEnabled);
+    EXPECT_FALSE(treeTakesMouse);
+    EXPECT_TRUE(tree->viewport()->isEnabled());
+    EXPECT_TRUE(tree->isEnabled());
     w.window->Form_Unload();
 }
 

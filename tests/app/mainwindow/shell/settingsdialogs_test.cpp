@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -126,6 +128,32 @@ TEST(frmDisplaySet, ColoursComeFromTheTableOrTheColourDialog)
     EXPECT_EQ(s.DispBackColor, 0x00FF00);
     ASSERT_EQ(test::choices().shown().size(), 3);
     EXPECT_EQ(test::choices().shown()[0].colour, 0xFFFFFF); // the caption's colour shown first
+}
+
+// The default white captions: their sample labels are drawn where white can be read.
+TEST(frmDisplaySet, WhiteCaptionSamplesAreReadable)
+{
+    MainSettings s;
+    s.TitleFontColor = 0xFFFFFF;
+    QString format;
+    frmDisplaySet d(s, format);
+    d.show();
+    QLabel* sample = child<QLabel>(d, QStringLiteral("Label6(0)"));
+    ASSERT_NE(sample, nullptr);
+    const QImage image = sample->grab().toImage();
+    // The label's most frequent colour is its background.
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb background = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    EXPECT_LT(qGray(background), 128) << QColor(background).name().toStdString();
 }
 
 // --- System settings ----------------------------------------------------------------
