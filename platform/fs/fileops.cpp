@@ -414,8 +414,30 @@ FsResult moveToTrash(const QString& path)
 {
     if (!pathExists(path))
         return FsResult::failure(FsError::NotFound, path);
-    if (!QFile::moveToTrash(path))
+    // Qt tells success when it finds no trash folder at all (the user's is blocked by a file,
+    // say) and puts the item in "files" and "info" below the current folder instead: it comes
+    // back, and what Qt made there goes.
+    const QDir here = QDir::current();
+    const bool hadFiles = here.exists(QStringLiteral("files"));
+    const bool hadInfo = here.exists(QStringLiteral("info"));
+    QString inTrash;
+    if (!QFile::moveToTrash(path, &inTrash))
         return FsResult::failure(FsError::Io, path + QStringLiteral(": cannot be moved to the trash"));
+    if (QDir::isRelativePath(inTrash)) {
+        const QString placed = here.absoluteFilePath(inTrash);
+        if (::rename(enc(placed).constData(), enc(path).constData()) != 0)
+            return FsResult::failure(FsError::Io, path +
+                                                      QStringLiteral(": no trash folder can be used; the item was "
+                                                                     "left at ") +
+                                                      placed);
+        QFile::remove(here.absoluteFilePath(QStringLiteral("info/") + QFileInfo(placed).fileName() +
+                                            QStringLiteral(".trashinfo")));
+        if (!hadFiles)
+            here.rmdir(QStringLiteral("files"));
+        if (!hadInfo)
+            here.rmdir(QStringLiteral("info"));
+        return FsResult::failure(FsError::Io, path + QStringLiteral(": no trash folder can be used"));
+    }
     forgetHiddenMark(path);
     return FsResult::success();
 }

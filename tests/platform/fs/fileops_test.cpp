@@ -343,5 +343,37 @@ TEST(FileOps, MoveToTrash)
     EXPECT_EQ(moveToTrash(f).error, FsError::NotFound);
 }
 
+TEST(FileOps, AnItemNoTrashFolderCanTakeStaysWhereItWas)
+{
+    // The trash folder blocked by a file: Qt would put the item in "files" below the current
+    // folder and call that a success. A folder of the user's named "files" there stays.
+    const QString data = tempDir() + QStringLiteral("/blocked");
+    ASSERT_TRUE(QDir().mkpath(data));
+    writeFile(data + QStringLiteral("/Trash"), "not a folder");
+    const QString here = tempDir() + QStringLiteral("/here");
+    ASSERT_TRUE(QDir().mkpath(here + QStringLiteral("/files")));
+    const QString picture = tempDir() + QStringLiteral("/a.jpg");
+    writeFile(picture, "picture");
+    const QString album = tempDir() + QStringLiteral("/Album");
+    writeFile(album + QStringLiteral("/b.jpg"), "album picture");
+    const QByteArray dataBefore = qgetenv("XDG_DATA_HOME");
+    const QString currentBefore = QDir::currentPath();
+    qputenv("XDG_DATA_HOME", data.toLocal8Bit());
+    ASSERT_TRUE(QDir::setCurrent(here));
+    const FsResult pictureTrashed = moveToTrash(picture);
+    const FsResult albumTrashed = moveToTrash(album);
+    QDir::setCurrent(currentBefore);
+    qputenv("XDG_DATA_HOME", dataBefore);
+
+    for (const FsResult& r : {pictureTrashed, albumTrashed}) {
+        EXPECT_FALSE(r.ok());
+        EXPECT_TRUE(r.text.contains(QStringLiteral("no trash folder can be used"))) << r.text.toStdString();
+    }
+    EXPECT_EQ(readFile(picture), QByteArray("picture"));
+    EXPECT_EQ(readFile(album + QStringLiteral("/b.jpg")), QByteArray("album picture"));
+    EXPECT_TRUE(QDir(here + QStringLiteral("/files")).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(here + QStringLiteral("/info")));
+}
+
 } // namespace
 } // namespace zv
