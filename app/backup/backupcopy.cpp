@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace zv {
@@ -90,8 +91,59 @@ QString keptFolderProblem(const BackupTable& table, const QStringList& keptFolde
     return QString();
 }
 
-// A destination with entries in it is emptied once the user agrees.
-CopyCheck emptyDestination(const QString& destinationRoot, const std::function<void(bool)>& busy)
+// Every entry of a folder, hidden ones too; false when it cannot be read.
+bool allEntries(const QString& folder, QList<DirEntry>& out)
+{
+    return dirList(childPath(folder, QStringLiteral("*")), Attr::Directory | Attr::Hidden | Attr::System, out).ok();
+}
+
+bool isRealFolder(const DirEntry& e)
+{
+    return !e.isSymlink && (e.attributes & Attr::Directory);
+}
+
+// An album folder as a copy makes it: plain files (pictures, the information text, a
+// hidden-names list, temporaries) and the program's sFolder and rFolder.
+bool isBackupAlbumFolder(const QString& path)
+{
+    QList<DirEntry> entries;
+    if (!allEntries(path, entries))
+        return false;
+    for (const DirEntry& e : entries) {
+        if (e.isSymlink)
+            return false;
+        if ((e.attributes & Attr::Directory) && e.name.compare(orvi::kSFolderName, Qt::CaseInsensitive) != 0 &&
+            e.name.compare(orvi::kRFolderName, Qt::CaseInsensitive) != 0)
+            return false;
+        if (!(e.attributes & Attr::Directory) && !QFileInfo(childPath(path, e.name)).isFile())
+            return false;
+    }
+    return true;
+}
+
+// A disk folder as a copy makes it: named with the table's disk prefix and three digits,
+// holding album folders (and temporaries of a stopped copy) only.
+bool isBackupDiskFolder(const QString& destinationRoot, const DirEntry& e, const QString& prefix)
+{
+    const QString number = e.name.mid(prefix.size());
+    if (!isRealFolder(e) || !e.name.startsWith(prefix) || number.size() != 3 ||
+        !std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return false;
+    const QString disk = childPath(destinationRoot, e.name);
+    QList<DirEntry> albums;
+    if (!allEntries(disk, albums))
+        return false;
+    return std::all_of(albums.begin(), albums.end(), [&](const DirEntry& a) {
+        return (!a.isSymlink && isLeftoverName(a.name)) ||
+               (isRealFolder(a) && isBackupAlbumFolder(childPath(disk, a.name)));
+    });
+}
+
+// A destination with entries in it is emptied once the user agrees, of the disk folders
+// an earlier copy made only: anything else visible there is the user's and refuses the
+// copy, naming it; hidden entries of others stay.
+CopyCheck emptyDestination(const QString& destinationRoot, const QString& diskPrefix,
+                           const std::function<void(bool)>& busy)
 {
     QList<DirEntry> visible;
     const FsResult listed = dirList(childPath(destinationRoot, QStringLiteral("*")), Attr::Directory, visible);
@@ -99,6 +151,13 @@ CopyCheck emptyDestination(const QString& destinationRoot, const std::function<v
         return {false, failureText(QStringLiteral("作成するルートフォルダが読めません。"), destinationRoot, listed)};
     if (visible.isEmpty())
         return {true, QString()};
+    for (const DirEntry& e : visible) {
+        if (!isBackupDiskFolder(destinationRoot, e, diskPrefix))
+            return {false, QStringLiteral("作成するルートフォルダに、バックアップで作成したものではない") + kCrLf +
+                               QStringLiteral("ファイルまたはフォルダがあるため削除できません。") + kCrLf +
+                               QStringLiteral("空のフォルダを指定してください。") + kCrLf + kCrLf +
+                               childPath(destinationRoot, e.name)};
+    }
     const MsgResult answer = msgBox(QStringLiteral("作成するルートフォルダには既にファイルが存在します。") + kCrLf +
                                         kCrLf + QStringLiteral("削除してよろしいですか？"),
                                     MsgButtons::OKCancel, kTitle, MsgIcon::Information, 2);
@@ -106,11 +165,9 @@ CopyCheck emptyDestination(const QString& destinationRoot, const std::function<v
         return {false, QString()};
     if (busy)
         busy(true);
-    // The folder itself stays (it may be a mount point); everything in it goes, hidden
-    // entries too, without following links.
-    QList<DirEntry> all;
-    dirList(childPath(destinationRoot, QStringLiteral("*")), Attr::Directory | Attr::Hidden, all);
-    for (const DirEntry& e : all) {
+    // The folder itself stays (it may be a mount point); the earlier disk folders go,
+    // without following links.
+    for (const DirEntry& e : visible) {
         const QString path = childPath(destinationRoot, e.name);
         const FsResult r = deleteTree(path);
         if (!r.ok())
@@ -134,7 +191,7 @@ CopyCheck checkCopyStart(const BackupTable& table, const QString& sourceRoot, co
         return {false, problem};
     if (const QString problem = keptFolderProblem(table, keptFolders, destinationRoot); !problem.isEmpty())
         return {false, problem};
-    if (const CopyCheck emptied = emptyDestination(destinationRoot, busy); !emptied.go)
+    if (const CopyCheck emptied = emptyDestination(destinationRoot, table.m_DiskNames[0].chopped(3), busy); !emptied.go)
         return emptied;
     if (busy)
         busy(true);

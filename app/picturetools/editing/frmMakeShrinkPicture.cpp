@@ -240,13 +240,15 @@ void frmMakeShrinkPicture::execute()
     }
     QApplication::restoreOverrideCursor();
     if (checked && !made) {
-        // The copies written before the picture that stopped the run are handed back, so
-        // that the album records them (one may have replaced a picture of its name).
+        // The copies written are handed back, so that the album records them (one may have replaced a picture of its
+        // name).
         msgBox(ShrinkStopMessage(stop, int(plan.names.size())), MsgButtons::OK, QStringLiteral("縮小画像作成"),
                MsgIcon::Exclamation);
-        if (stop.index <= 0)
+        if (stop.made.isEmpty())
             return;
-        m_result.ShrinkOutFiles = plan.names.mid(0, stop.index);
+        m_result.ShrinkOutFiles.clear();
+        for (const int i : stop.made)
+            m_result.ShrinkOutFiles.append(plan.names[i]);
         made = true;
     }
     if (!made)

@@ -1,6 +1,7 @@
 #include "app/picturetools/editing/shrinkrules.h"
 
 #include "app/foundation/copytarget.h"
+#include "app/foundation/paralleljobs.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/picturetools/editing/editcopies.h"
 #include "control/base/albuminfofiles.h"
@@ -365,8 +366,8 @@ QString ShrinkStopMessage(const ShrinkStop& stop, int count)
     QString text = QString::number(stop.index + 1) + QStringLiteral(" 枚目の画像") + QStringLiteral("\r\n") +
                    stop.source + QStringLiteral("\r\n") + QStringLiteral("で縮小画像の作成を中止しました。") +
                    QStringLiteral("\r\n\r\n") + stop.reason;
-    if (stop.index > 0)
-        text += QStringLiteral("\r\n\r\n") + QStringLiteral("それまでに作成した ") + QString::number(stop.index) +
+    if (!stop.made.isEmpty())
+        text += QStringLiteral("\r\n\r\n") + QStringLiteral("それまでに作成した ") + QString::number(stop.made.size()) +
                 QStringLiteral(" 枚(全 ") + QString::number(count) + QStringLiteral(" 枚中)は登録します。");
     return text;
 }
@@ -375,14 +376,12 @@ bool MakeShrinkFiles(const ShrinkInput& input, const ShrinkForm& form, const Shr
                      const std::function<void(int, int)>& progress, ShrinkStop* stop)
 {
     const int count = int(input.SelPics.size());
-    for (int i = 0; i < count; ++i) {
-        if (progress)
-            progress(i, count);
+    std::vector<ShrinkStop> stops(size_t(std::max(count, 0)));
+    const auto shrinkOne = [&](int i) {
         const orvi::PictureInfo& rec = input.SelPics[i];
         const QString source = shrinkSourcePath(input, rec);
         auto stopped = [&](const QString& reason) {
-            if (stop)
-                *stop = ShrinkStop{i, source, reason};
+            stops[size_t(i)] = ShrinkStop{i, source, reason, {}};
             return false;
         };
         ImagingComponent lead;
@@ -398,8 +397,25 @@ bool MakeShrinkFiles(const ShrinkInput& input, const ShrinkForm& form, const Shr
                             : writeCopyFile(lead.bitmap(), path, SaveFormat::Bmp, plan.bmpBits, 0);
         if (!ok)
             return stopped(path + QStringLiteral("\r\n") + QStringLiteral("に書き込めません。") + lastWriteFailure());
+        return true;
+    };
+    if (progress)
+        progress(0, count);
+    ParallelJobsOptions options;
+    if (progress)
+        options.onDone = [&](int done) { progress(done, count); };
+    const QList<bool> made = runWindowJobs(count, shrinkOne, options);
+    const qsizetype failed = made.indexOf(false);
+    if (failed < 0)
+        return true;
+    if (stop) {
+        *stop = stops[size_t(failed)];
+        // Pictures that ran beside the failed one may have finished their copies too.
+        for (int i = 0; i < count; ++i)
+            if (made[i])
+                stop->made.append(i);
     }
-    return true;
+    return false;
 }
 
 } // namespace zv

@@ -70,20 +70,22 @@ struct ShrinkPlan
 // entries end silently); questions go through the prompt service. True when the copies
 // may be made.
 bool CheckShrinkParameters(const ShrinkInput& input, const ShrinkForm& form, ShrinkPlan& plan);
-// Where a run of MakeShrinkFiles stopped: the picture (index into SelPics, which is also
-// the number of copies written before it), its source file and why.
+// Where a run of MakeShrinkFiles stopped: the first picture that failed (index into
+// SelPics), its source file and why, and the pictures (indexes) whose copies were written.
 struct ShrinkStop
 {
     int index = -1;
     QString source;
     QString reason;
+    QList<int> made;
 };
 // The message that tells which picture stopped a run and what becomes of the copies
-// written before it.
+// written.
 QString ShrinkStopMessage(const ShrinkStop& stop, int count);
-// MakeShrinkFiles: each copy written under a temporary name and renamed into place; false
-// at the first picture that fails (the copies made before stay; *stop, when given, says
-// where and why). progress(i, n) before each picture.
+// MakeShrinkFiles: the pictures run on all cores while the window keeps painting, each copy
+// written under a temporary name and renamed into place; false when a picture fails (no
+// picture starts after it; the copies made stay; *stop, when given, says where, why and
+// which were made). progress(i, n) with the number of pictures done.
 bool MakeShrinkFiles(const ShrinkInput& input, const ShrinkForm& form, const ShrinkPlan& plan,
                      const std::function<void(int, int)>& progress = {}, ShrinkStop* stop = nullptr);
 // The loaded source of a picture of the open album: its corrected copy when it has one.

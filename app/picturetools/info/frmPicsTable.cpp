@@ -3,6 +3,7 @@
 #include "app/dialogs/twips.h"
 #include "app/foundation/internaltrash.h"
 #include "app/foundation/textdrawing.h"
+#include "app/foundation/typedtext.h"
 #include "app/picturetools/camera/frmCameraInfo.h"
 #include "app/picturetools/info/frmPicInfomation.h"
 #include "app/picturetools/info/trashtablerules.h"
@@ -782,10 +783,17 @@ void frmPicsTable::CommitTableEdit(int picNo, int col, const QString& text)
             return;
         }
         p.TakeDate = *date;
-    } else if (col == 4) {
-        p.Title = t;
-    } else if (col == 5) {
-        p.Comment = t;
+    } else if (col == 4 || col == 5) {
+        // The album's information file holds the text in CP932: one it cannot hold is
+        // refused here, naming the column, and the box keeps it for correcting.
+        const std::optional<QString> stored =
+            StorableTypedText(col == 4 ? QStringLiteral("タイトル") : QStringLiteral("コメント"), t,
+                              TypedKind::FreeText, QGuiApplication::applicationDisplayName());
+        if (!stored) {
+            m_committing = false;
+            return;
+        }
+        (col == 4 ? p.Title : p.Comment) = *stored;
     } else {
         m_committing = false;
         return;

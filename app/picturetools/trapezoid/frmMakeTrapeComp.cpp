@@ -7,6 +7,7 @@
 #include "app/picturetools/trapezoid/trapecompformat.h"
 #include "app/picturetools/trapezoid/trapezoidpixels.h"
 #include "control/base/derivednames.h"
+#include "platform/fs/safewrite.h"
 #include "platform/imaging/imagingcomponent.h"
 #include "platform/programfolder/programfolder.h"
 #include "platform/prompt/prompt.h"
@@ -543,12 +544,16 @@ void frmMakeTrapeComp::create()
     if (m_fullOutput != 1)
         m_fullOutput = 0;
     bool ok = false;
+    m_failure.clear();
     {
         BusyCursor busy;
         ok = makeCorrected(out);
     }
     if (!ok) {
-        msgBox(QStringLiteral("台形補正画像作成でエラーを起こしました。"), MsgButtons::OK, title);
+        // What failed and the system's reason follow, when the failure has them.
+        msgBox(QStringLiteral("台形補正画像作成でエラーを起こしました。") +
+                   (m_failure.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + m_failure),
+               MsgButtons::OK, title);
     } else {
         BusyCursor busy;
         DeleteTargetDerivedFiles(out, m_input.StockRootFolder);
@@ -627,8 +632,12 @@ bool frmMakeTrapeComp::makeCorrected(const QString& path)
     PixelArray pixels;
     {
         ImagingComponent lead;
-        if (!loadCopySource(lead, source))
+        if (!loadCopySource(lead, source)) {
+            m_failure = source + QStringLiteral("\r\n") +
+                        (QFileInfo(source).isFile() ? QStringLiteral("画像ファイルを読み込めません。")
+                                                    : QStringLiteral("画像ファイルがありません。"));
             return false;
+        }
         ProgressBar1->setValue(8);
         pixels = LoadImageToPixels(lead.bitmap());
     }
@@ -643,8 +652,10 @@ bool frmMakeTrapeComp::makeCorrected(const QString& path)
         m_fullOutput == 1 ? MakeTrapeCorrectedFull(pixels, p, progress) : MakeTrapeCorrected(pixels, p, progress);
     if (!out)
         return false;
-    if (!writeCopyFile(PixelsToImage(*out), path, SaveFormat::Jpeg, 24, 2))
+    if (!writeCopyFile(PixelsToImage(*out), path, SaveFormat::Jpeg, 24, 2)) {
+        m_failure = path + QStringLiteral("\r\n") + QStringLiteral("に書き込めません。") + lastWriteFailure();
         return false;
+    }
     ProgressBar1->setValue(100);
     return true;
 }

@@ -130,6 +130,8 @@ private:
     int m_viewMode = 0;
     int m_mode = 0; // 0 aspect, 1 pincushion, 2 brightness slope
     int m_fullOutput = 0;
+    // Why the last making of the corrected picture failed, when it was the file or the disk.
+    QString m_failure;
     int m_picOriginX = 0, m_picOriginY = 0, m_picDrawW = 0, m_picDrawH = 0;
     float m_fitFactor = 1.0f;
     float m_previewScale = 1.0f;

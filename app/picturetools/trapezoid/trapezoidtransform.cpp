@@ -1,5 +1,7 @@
 #include "app/picturetools/trapezoid/trapezoidtransform.h"
 
+#include "app/foundation/paralleljobs.h"
+
 #include "platform/text/rounding.h"
 
 #include <algorithm>
@@ -200,24 +202,33 @@ std::optional<PixelArray> runCorrection(const PixelArray& source, const TrapePar
     const int32_t cy = int32_t(roundHalfEven(double(e) / 2 + oy0));
     const int32_t half = int32_t(roundHalfEven(double(d) / 2));
     PixelArray out(outW, outH, kTrapeBackground);
-    TrapeMapping mapping(params, d, e);
-    for (int32_t x = 0; x < outW; ++x) {
-        if (progress)
-            progress(10 + int(85.0 * x / outW));
-        mapping.setColumn(float(x - ox0) / float(d));
-        for (int32_t y = 0; y < outH; ++y) {
-            float xs = 0, ys = 0;
-            mapping.map(float(y - oy0) / float(e), xs, ys);
-            const float fr = float(H - 1) - ys;
-            // Row 0 and the last column are never a cell's first corner; NaN fails both tests.
-            if (!(xs >= 0.0f && xs < float(W - 1) && fr >= 0.0f && fr < float(H - 1)))
-                continue;
-            const int x0 = std::min(int(std::floor(xs)), W - 2);
-            const int r0 = std::min(int(std::floor(fr)), H - 2);
-            const float m = trapeBrightness(params.SlopeX, params.SlopeY, x, y, cx, cy, half);
-            out.at(x, outH - 1 - y) = SampleBilinear(source, x0, r0, xs, fr, m);
+    // Each output column depends on its own position only: bands of columns run on all
+    // cores while the window that asked keeps painting.
+    constexpr int32_t kBand = 32;
+    const int bands = int((outW + kBand - 1) / kBand);
+    const auto band = [&](int b) {
+        TrapeMapping mapping(params, d, e);
+        for (int32_t x = b * kBand; x < std::min(outW, (b + 1) * kBand); ++x) {
+            mapping.setColumn(float(x - ox0) / float(d));
+            for (int32_t y = 0; y < outH; ++y) {
+                float xs = 0, ys = 0;
+                mapping.map(float(y - oy0) / float(e), xs, ys);
+                const float fr = float(H - 1) - ys;
+                // Row 0 and the last column are never a cell's first corner; NaN fails both tests.
+                if (!(xs >= 0.0f && xs < float(W - 1) && fr >= 0.0f && fr < float(H - 1)))
+                    continue;
+                const int x0 = std::min(int(std::floor(xs)), W - 2);
+                const int r0 = std::min(int(std::floor(fr)), H - 2);
+                const float m = trapeBrightness(params.SlopeX, params.SlopeY, x, y, cx, cy, half);
+                out.at(x, outH - 1 - y) = SampleBilinear(source, x0, r0, xs, fr, m);
+            }
         }
-    }
+        return true;
+    };
+    ParallelJobsOptions options;
+    if (progress)
+        options.onDone = [&](int done) { progress(10 + int(85.0 * done / bands)); };
+    runWindowJobs(bands, band, options);
     return out;
 }
 

@@ -116,8 +116,9 @@ TEST(BackupKill, AKilledCopyNeverTouchesTheSourceAndLeavesOnlyWholeFilesBehind)
     writeStockTable(f.stock, {});
     f.destination = f.base + "/D";
     const QString earlier = f.base + "/earlier";
-    writeFile(earlier + "/OLD001/x/old.jpg", jpegOfLength(3000, 0x112233));
-    writeFile(earlier + "/notes.txt", "kept by the user");
+    // An earlier backup's disk folders, which the copy replaces.
+    writeFile(earlier + "/BK998/x/old.jpg", jpegOfLength(3000, 0x112233));
+    writeFile(earlier + "/BK005/y/TextPicInfo3.txt", "old");
 
     const auto source = treeContents(f.source);
     const auto old = treeContents(earlier);

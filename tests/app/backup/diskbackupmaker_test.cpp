@@ -372,7 +372,7 @@ TEST(DiskBackupMaker, StopDuringTheCopyKeepsTheFinishedDisksUnshown)
     EXPECT_EQ(b.column(7), (QStringList{"○", "○", "○"}));
 }
 
-TEST(DiskBackupMaker, ADestinationWithVisibleContentIsEmptiedOnlyWhenTheUserAgrees)
+TEST(DiskBackupMaker, ADestinationIsEmptiedOfEarlierDiskFoldersOnlyWhenTheUserAgrees)
 {
     Backup b;
     const QString s = makeSixFolderSource(b.base);
@@ -383,28 +383,61 @@ TEST(DiskBackupMaker, ADestinationWithVisibleContentIsEmptiedOnlyWhenTheUserAgre
     // Hidden files only: used as it is.
     b.copyTo(d);
     EXPECT_TRUE(prompt().shown().isEmpty());
-    EXPECT_TRUE(QFileInfo::exists(d + "/.hiddenfile"));
-    // A visible folder asks; Cancel ends without a word and deletes nothing.
-    writeFile(d + "/old/keep.txt", "old");
+    EXPECT_TRUE(QFileInfo::exists(d + "/BK001/f/p.jpg"));
+    // The earlier disk folder (with a temporary of a stopped copy) asks; Cancel ends
+    // without a word and deletes nothing.
+    writeFile(d + "/BK001/" + temporaryNameBeside("x").section('/', -1), "part");
+    writeFile(d + "/BK001/gone/p.jpg", "old");
     prompt().queueAnswer(MsgResult::Cancel);
     b.copyTo(d);
     EXPECT_EQ(prompt().shown().size(), 1);
-    EXPECT_EQ(readFile(d + "/old/keep.txt"), QByteArray("old"));
-    // OK empties it, hidden entries too, before the disk folders are made.
+    EXPECT_EQ(readFile(d + "/BK001/gone/p.jpg"), QByteArray("old"));
+    // OK replaces it; the hidden file of someone else stays.
     prompt().clear();
     prompt().queueAnswer(MsgResult::OK);
     b.copyTo(d);
     EXPECT_EQ(prompt().shown().size(), 1);
-    EXPECT_EQ(files(d).size(), 6);
-    EXPECT_FALSE(QFileInfo::exists(d + "/old"));
-    EXPECT_FALSE(QFileInfo::exists(d + "/.hiddenfile"));
-    // A link in the destination goes as a link: what it points at stays.
-    QFile::link(s, d + "/linkToSource");
-    const auto before = treeContents(s);
-    prompt().queueAnswer(MsgResult::OK);
-    b.copyTo(d);
-    EXPECT_FALSE(QFileInfo(d + "/linkToSource").isSymLink());
-    EXPECT_EQ(treeContents(s), before);
+    EXPECT_EQ(files(d).size(), 7); // the six pictures and the hidden file
+    EXPECT_FALSE(QFileInfo::exists(d + "/BK001/gone"));
+    EXPECT_EQ(readFile(d + "/.hiddenfile"), QByteArray("hidden"));
+
+    // Anything else visible is the user's: the copy is refused without a question, naming
+    // it, and nothing is deleted, even were the answer OK.
+    QFile::link(s, b.base + "/linkToSource");
+    const struct
+    {
+        const char* entry;
+        const char* plant;
+    } foreign[] = {
+        {"old", "old/keep.txt"},                 // a folder of another name
+        {"notes.txt", "notes.txt"},              // a file
+        {"BK002", "BK002/keep.txt"},             // a disk name holding a file
+        {"BK003", "BK003/album/inner/keep.txt"}, // an album holding a folder of its own
+        {"BK1", "BK1/album/keep.jpg"},           // not a disk name
+        {"BK004", nullptr},                      // a link named as a disk
+    };
+    const auto source = treeContents(s);
+    for (const auto& c : foreign) {
+        const QString entry = d + "/" + QString::fromLatin1(c.entry);
+        if (c.plant)
+            writeFile(d + "/" + QString::fromLatin1(c.plant), "mine");
+        else
+            QFile::link(s, entry);
+        const auto before = treeContents(d);
+        prompt().clear();
+        prompt().queueAnswer(MsgResult::OK);
+        b.copyTo(d);
+        ASSERT_EQ(prompt().shown().size(), 1) << c.entry;
+        EXPECT_TRUE(prompt().shown()[0].text.endsWith("\r\n\r\n" + entry)) << prompt().shown()[0].text.toStdString();
+        EXPECT_EQ(prompt().shown()[0].title, QStringLiteral("コピー"));
+        EXPECT_EQ(treeContents(d), before) << c.entry;
+        EXPECT_EQ(b.dialog->panelText(2), QStringLiteral("コピーできませんでした。")) << c.entry;
+        if (c.plant)
+            QDir(d + "/" + QString::fromLatin1(c.entry)).removeRecursively() || QFile::remove(entry);
+        else
+            QFile::remove(entry);
+    }
+    EXPECT_EQ(treeContents(s), source);
 }
 
 TEST(DiskBackupMaker, InputsAreCheckedInTurnAndTakenAsTheyPass)

@@ -10,6 +10,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace zv {
 namespace {
@@ -205,6 +209,51 @@ TEST_F(ShrinkRun, FullAlbumIsRefusedAndOverwritesAreAsked)
     EXPECT_FALSE(CheckShrinkParameters(input, form, plan));
     EXPECT_TRUE(test::prompt().shownTexts().value(1).contains(QStringLiteral("f1.jpg\r\n\r\nが既に存在します。")))
         << qPrintable(test::prompt().shownTexts().join(QStringLiteral("|")));
+}
+
+// Many selected pictures take seconds: the window that asked keeps painting (its posted
+// and timer events run) and sees the count of pictures done rise to the end.
+TEST_F(ShrinkRun, TheWindowPaintsWhileTheCopiesAreMade)
+{
+    test::prompt().queueAnswer(MsgResult::OK);
+    ShrinkPlan plan;
+    ASSERT_TRUE(CheckShrinkParameters(input, form, plan));
+    QList<int> done;
+    int doneBeforeTimer = -1;
+    QTimer::singleShot(0, [&] { doneBeforeTimer = int(done.size()); });
+    ASSERT_TRUE(MakeShrinkFiles(input, form, plan, [&](int i, int n) {
+        EXPECT_EQ(n, 3);
+        done.append(i);
+    }));
+    EXPECT_GE(doneBeforeTimer, 0) << "the window's events waited for the end of the run";
+    EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+    EXPECT_EQ(done.value(done.size() - 1), 3);
+    EXPECT_EQ(sizeOf(QStringLiteral("C_sr.jpg")), QSize(80, 53));
+}
+
+// A picture that cannot be read stops the run: the message names it with the reason, and
+// the copies that were written (those before it at least) are the ones handed back.
+TEST_F(ShrinkRun, AFailedPictureIsNamedAndTheCopiesWrittenAreHandedBack)
+{
+    test::prompt().queueAnswer(MsgResult::OK);
+    ShrinkPlan plan;
+    ASSERT_TRUE(CheckShrinkParameters(input, form, plan));
+    test::writeFile(album + QStringLiteral("/B.jpg"), "not a picture");
+    ShrinkStop stop;
+    ASSERT_FALSE(MakeShrinkFiles(input, form, plan, {}, &stop));
+    EXPECT_EQ(stop.index, 1);
+    EXPECT_EQ(stop.source, album + QStringLiteral("/B.jpg"));
+    ASSERT_FALSE(stop.made.isEmpty());
+    EXPECT_EQ(stop.made.first(), 0);
+    EXPECT_FALSE(stop.made.contains(1));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(QFileInfo::exists(album + QLatin1Char('/') + plan.names[i]), stop.made.contains(i)) << i;
+    EXPECT_EQ(QDir(album).entryList(QDir::Files).size(), 3 + stop.made.size()); // no temporaries
+    EXPECT_EQ(ShrinkStopMessage(stop, 3),
+              QStringLiteral("2 枚目の画像\r\n") + stop.source +
+                  QStringLiteral("\r\nで縮小画像の作成を中止しました。\r\n\r\n画像ファイルを読み込めません。\r\n\r\n"
+                                 "それまでに作成した %1 枚(全 3 枚中)は登録します。")
+                      .arg(stop.made.size()));
 }
 
 } // namespace

@@ -276,6 +276,45 @@ TEST_F(PicsTableWindow, EditingTitleDateAndComment)
     EXPECT_EQ(album.AlbTitle, QStringLiteral("秋の旅"));
 }
 
+// The album's information file holds titles and comments in CP932: a typed text it cannot
+// hold is refused as it is entered, naming the column and the character, and the box keeps
+// it; the look-alikes of the Japanese signs are stored as the file's own.
+TEST_F(PicsTableWindow, ATitleOrCommentTheFileCannotHoldIsRefusedAsItIsEntered)
+{
+    frmPicsTable w(in);
+    w.show();
+    auto* g = child<FlexGrid>(w, "MSFlexGrid1");
+    auto* box = child<QPlainTextEdit>(w, "Text1");
+    const struct
+    {
+        int col;
+        QString typed, field, character;
+        QString orvi::PictureInfo::*text;
+    } cases[] = {
+        {4, QStringLiteral("Café"), QStringLiteral("タイトル"), QStringLiteral("é"), &orvi::PictureInfo::Title},
+        {5, QStringLiteral("紅葉🍁"), QStringLiteral("コメント"), QStringLiteral("🍁"), &orvi::PictureInfo::Comment},
+    };
+    for (const auto& c : cases) {
+        test::prompt().clear();
+        const QString before = pics[1].*c.text;
+        click(*g, 2, c.col);
+        box->setPlainText(c.typed);
+        enter(box);
+        ASSERT_EQ(test::prompt().shown().size(), 1) << c.col;
+        EXPECT_TRUE(test::prompt().shown()[0].text.startsWith(QStringLiteral("「") + c.field +
+                                                              QStringLiteral("」には保存できない文字「") + c.character +
+                                                              QStringLiteral("」")))
+            << test::prompt().shown()[0].text.toStdString();
+        EXPECT_EQ(pics[1].*c.text, before);
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(box->toPlainText(), c.typed);
+        box->setPlainText(QStringLiteral("10〜12月"));
+        enter(box);
+        EXPECT_EQ(pics[1].*c.text, QStringLiteral("10～12月"));
+        EXPECT_FALSE(box->isVisible());
+    }
+}
+
 TEST_F(PicsTableWindow, ClosingStoresTheOpenEdit)
 {
     frmPicsTable w(in);

@@ -3,6 +3,7 @@
 
 #include "app/foundation/settingsstore.h"
 #include "app/picturetools/trapezoid/frmMakeTrapeComp.h"
+#include "platform/fs/safewrite.h"
 #include "platform/prompt/scriptedprompt.h"
 #include "tests/support/testenv.h"
 
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 
 namespace zv {
@@ -292,6 +294,38 @@ TEST(frmMakeTrapeComp, CornersOnEachOtherOrPastTheCapGiveTheErrorAndNoFile)
             EXPECT_EQ(test::readFile(target), QByteArray("existing"));
         }
         EXPECT_EQ(QDir(t.folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), expected);
+    }
+}
+
+// A picture that cannot be read or a file that cannot be written: the error says which
+// file and why, with the system's reason, and leaves no file behind.
+TEST(frmMakeTrapeComp, AnUnreadablePictureOrAFailedWriteIsNamedWithItsReason)
+{
+    const QString error = QStringLiteral("台形補正画像作成でエラーを起こしました。\r\n\r\n");
+    for (const bool unreadable : {true, false}) {
+        SCOPED_TRACE(unreadable);
+        QDir(test::tempDir() + QStringLiteral("/alb")).removeRecursively();
+        Window t;
+        frmMakeTrapeComp& w = t.open();
+        w.Command2_Click(1);
+        ASSERT_TRUE(w.PreviewCurrent());
+        const QString source = t.folder + QStringLiteral("/grid.png");
+        const QString target = t.folder + QStringLiteral("/made.jpg");
+        if (unreadable)
+            ASSERT_TRUE(test::writeFile(source, QByteArray("not a picture")));
+        else
+            setWriteFailureForTests(ENOSPC);
+        w.setFileChooser([&](const QString&) { return target; });
+        w.Command1_MouseDown(0);
+        setWriteFailureForTests(0);
+        ASSERT_FALSE(test::prompt().shown().isEmpty());
+        EXPECT_EQ(test::prompt().shownTexts().last(),
+                  unreadable ? error + source + QStringLiteral("\r\n画像ファイルを読み込めません。")
+                             : error + target + QStringLiteral("\r\nに書き込めません。") + systemReasonText(ENOSPC))
+            << test::prompt().shownTexts().last().toStdString();
+        EXPECT_TRUE(w.TrapeResultFile().isEmpty());
+        EXPECT_EQ(QDir(t.folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("grid.png")});
     }
 }
 

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <algorithm>
+
 #include <cmath>
 
 using namespace zv;
@@ -203,6 +208,27 @@ TEST(TrapezoidTransform, GridPictureCorrectedAndFullRange)
     EXPECT_EQ(trf->at(100, 329 - 15), kTrapeBackground);  // row 15: the source's top row
     EXPECT_EQ(trf->at(419, 329 - 100), kTrapeBackground); // column 419: its last column
     EXPECT_EQ(trf->at(418, 329 - 16), source(398, 1));
+}
+
+// A camera-sized correction takes a second or more: the window that asked keeps painting
+// (its posted and timer events run) and sees its progress rise to the end of the run.
+TEST(TrapezoidTransform, ALargeCorrectionLetsTheWindowPaintWhileItRuns)
+{
+    const PixelArray src(3000, 2000, rgb(10, 20, 30));
+    const TrapeParams p = withCorners({300, 200, 2700, 200, 100, 1800, 2900, 1800});
+    for (const bool full : {false, true}) {
+        QList<int> reported;
+        int reportedBeforeTimer = -1;
+        QTimer::singleShot(0, [&] { reportedBeforeTimer = int(reported.size()); });
+        const TrapeProgress progress = [&](int v) { reported.append(v); };
+        const auto out = full ? MakeTrapeCorrectedFull(src, p, progress) : MakeTrapeCorrected(src, p, progress);
+        ASSERT_TRUE(out);
+        EXPECT_GE(reportedBeforeTimer, 0) << "the window's events waited for the end of the run; full " << full;
+        ASSERT_FALSE(reported.isEmpty());
+        EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+        EXPECT_EQ(reported.last(), 95);
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST(TrapezoidTransform, RefusedSettingsAllocateNothing)
