@@ -155,8 +155,10 @@ const Row kMenuTable[] = {
 
     {'>', "mnuToolS", "ﾂｰﾙ(&T)"},
     {'i', "mnuToolPrintMaker", "プリントメーカー(&P)..."},
+    {'>', "mnuToolsHomePage", "ホームページ作成(&H)..."},
     {'i', "mnuToolsNewPhotopage", "新規HTMLページ作成(&N)..."},
     {'i', "mnuToolsPhotopage", "継続HTMLページ編集(&H)..."},
+    {'<', "", ""},
     {'i', "mnuVIZarado", "絵の展示ページ作成(&D)..."},
     {'i', "mnuMakeDiskBackup", "ディスクバックアップ作成(&B)"},
     {'i', "mnuAlbInfoBtoAconvert", "アルバム情報B→A変換"},

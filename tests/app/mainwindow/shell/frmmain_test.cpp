@@ -334,6 +334,25 @@ TEST(frmMain, WindowShowsItsMenusToolBarAndStatusBar)
         EXPECT_EQ(item->text(), QString::fromUtf8(caption));
         EXPECT_TRUE(p.window->menus().menu(QStringLiteral("mnuEdit"))->actions().contains(item)) << name;
     }
+    // The tool launchers, each in its menu: the two HTML page commands in the Tools menu's
+    // "ホームページ作成" sub-menu.
+    const std::pair<const char*, const char*> toolItems[] = {
+        {"mnuToolPrintMaker", "mnuToolS"},
+        {"mnuToolsHomePage", "mnuToolS"},
+        {"mnuToolsNewPhotopage", "mnuToolsHomePage"},
+        {"mnuToolsPhotopage", "mnuToolsHomePage"},
+        {"mnuVIZarado", "mnuToolS"},
+        {"mnuMakeDiskBackup", "mnuToolS"},
+        {"mnuFilePrintMaker", "mnuFile"},
+        {"mnuFilePagemaker", "mnuFile"},
+    };
+    for (const auto& [name, menu] : toolItems) {
+        QAction* item = p.window->menus().item(QString::fromLatin1(name));
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_TRUE(p.window->menus().menu(QString::fromLatin1(menu))->actions().contains(item)) << name;
+    }
+    EXPECT_EQ(p.window->menus().item(QStringLiteral("mnuToolsHomePage"))->text(),
+              QStringLiteral("ホームページ作成(&H)..."));
     EXPECT_TRUE(p.window->menus().item(QStringLiteral("mnuViewToolbar"))->isChecked());
     EXPECT_TRUE(p.window->findChild<QToolBar*>(QStringLiteral("tbToolBar"))->isVisible());
     EXPECT_TRUE(p.window->findChild<QStatusBar*>(QStringLiteral("sbStatusBar"))->isVisible());
