@@ -419,7 +419,7 @@ void frmMainShellCommands::mnuFileTestPrint_Click()
                               QString(),
                               QStringLiteral("プリンターによっては印刷範囲を変えられるものもあります。"),
                               QStringLiteral("お使いのプリンターの設定を恒久的に変えてしまうためには"),
-                              QStringLiteral("システム設定のプリンターの設定で変更する必要が"),
+                              QStringLiteral("デスクトップのシステム設定のプリンターの設定で変更する必要が"),
                               QStringLiteral("あります。"),
                               QStringLiteral("この変更をした場合にはすべてのプログラムの印刷に影響し"),
                               QStringLiteral("ます。")};
