@@ -318,41 +318,37 @@ TEST(frmMain, WindowShowsItsMenusToolBarAndStatusBar)
     for (const char* name : {"mnuFile", "mnuAlbum", "mnuEdit", "mnuView", "mnuToolS", "mnuFileExit", "mnuBigThumb",
                              "mnuViewToolbar", "mnuViewStatusBar", "mnuFileMRU5"})
         EXPECT_NE(p.window->findChild<QAction*>(QString::fromLatin1(name)), nullptr) << name;
-    // The picture information, tables and made-copy commands of the Edit menu.
-    const std::pair<const char*, const char*> editItems[] = {
-        {"mnuEditPropaty", "写真情報表示(&E)..."},
-        {"mnuAlbumTrimming", "トリミングファイル作成(&K)..."},
-        {"mnuEditTrapezoid", "台形補正画像作成(&M)..."},
-        {"mnuEditShrink", "縮小画像作成(&H)..."},
-        {"mnuEditTableList", "写真情報一覧(&L)..."},
-        {"mnuEditCameraCondition", "カメラ撮影情報一覧(&U)..."},
-        {"mnuEditCameraConditionSel", "カメラ撮影情報一覧[選択画像のみ](&X)..."},
+    // Items and their menus: the picture information, tables and made-copy commands of the
+    // Edit menu, and the tool launchers, the two HTML page commands in the Tools menu's
+    // "ホームページ作成" sub-menu.
+    const struct
+    {
+        const char* name;
+        const char* menu;
+        const char* caption;
+    } items[] = {
+        {"mnuEditPropaty", "mnuEdit", "写真情報表示(&E)..."},
+        {"mnuAlbumTrimming", "mnuEdit", "トリミングファイル作成(&K)..."},
+        {"mnuEditTrapezoid", "mnuEdit", "台形補正画像作成(&M)..."},
+        {"mnuEditShrink", "mnuEdit", "縮小画像作成(&H)..."},
+        {"mnuEditTableList", "mnuEdit", "写真情報一覧(&L)..."},
+        {"mnuEditCameraCondition", "mnuEdit", "カメラ撮影情報一覧(&U)..."},
+        {"mnuEditCameraConditionSel", "mnuEdit", "カメラ撮影情報一覧[選択画像のみ](&X)..."},
+        {"mnuToolPrintMaker", "mnuToolS", "プリントメーカー(&P)..."},
+        {"mnuToolsHomePage", "mnuToolS", "ホームページ作成(&H)..."},
+        {"mnuToolsNewPhotopage", "mnuToolsHomePage", "新規HTMLページ作成(&N)..."},
+        {"mnuToolsPhotopage", "mnuToolsHomePage", "継続HTMLページ編集(&H)..."},
+        {"mnuVIZarado", "mnuToolS", "絵の展示ページ作成(&D)..."},
+        {"mnuMakeDiskBackup", "mnuToolS", "ディスクバックアップ作成(&B)"},
+        {"mnuFilePrintMaker", "mnuFile", "プリントメーカー(&P)..."},
+        {"mnuFilePagemaker", "mnuFile", "ページメーカー(&A)..."},
     };
-    for (const auto& [name, caption] : editItems) {
+    for (const auto& [name, menu, caption] : items) {
         QAction* item = p.window->menus().item(QString::fromLatin1(name));
         ASSERT_NE(item, nullptr) << name;
         EXPECT_EQ(item->text(), QString::fromUtf8(caption));
-        EXPECT_TRUE(p.window->menus().menu(QStringLiteral("mnuEdit"))->actions().contains(item)) << name;
-    }
-    // The tool launchers, each in its menu: the two HTML page commands in the Tools menu's
-    // "ホームページ作成" sub-menu.
-    const std::pair<const char*, const char*> toolItems[] = {
-        {"mnuToolPrintMaker", "mnuToolS"},
-        {"mnuToolsHomePage", "mnuToolS"},
-        {"mnuToolsNewPhotopage", "mnuToolsHomePage"},
-        {"mnuToolsPhotopage", "mnuToolsHomePage"},
-        {"mnuVIZarado", "mnuToolS"},
-        {"mnuMakeDiskBackup", "mnuToolS"},
-        {"mnuFilePrintMaker", "mnuFile"},
-        {"mnuFilePagemaker", "mnuFile"},
-    };
-    for (const auto& [name, menu] : toolItems) {
-        QAction* item = p.window->menus().item(QString::fromLatin1(name));
-        ASSERT_NE(item, nullptr) << name;
         EXPECT_TRUE(p.window->menus().menu(QString::fromLatin1(menu))->actions().contains(item)) << name;
     }
-    EXPECT_EQ(p.window->menus().item(QStringLiteral("mnuToolsHomePage"))->text(),
-              QStringLiteral("ホームページ作成(&H)..."));
     EXPECT_TRUE(p.window->menus().item(QStringLiteral("mnuViewToolbar"))->isChecked());
     EXPECT_TRUE(p.window->findChild<QToolBar*>(QStringLiteral("tbToolBar"))->isVisible());
     EXPECT_TRUE(p.window->findChild<QStatusBar*>(QStringLiteral("sbStatusBar"))->isVisible());
