@@ -90,22 +90,31 @@ QString existingFile(const QString& path)
 
 namespace {
 
+// The file that could not be cleared and why, in the user's words where there are some.
+QString clearFailure(const QString& file, const FsResult& result)
+{
+    if (result.error == FsError::Permission || result.error == FsError::NoSpace)
+        return file + QLatin1Char('\n') + failureReason(result);
+    return result.text;
+}
+
 // Makes the folder when it is missing, else lists the plain files to be emptied out of it
 // and hands each one's path to `clear`, stopping at the first failure. Why not, or empty.
 QString emptySiteFolder(const QString& path, const std::function<FsResult(const QString&)>& clear)
 {
     if (!QFileInfo(path).isDir()) {
         const FsResult made = makeFolder(path);
-        return made ? QString() : made.text;
+        return made ? QString() : failureReason(made);
     }
     QList<DirEntry> files;
     const FsResult listed = dirList(path + QStringLiteral("/*.*"), Attr::Normal, files);
     if (!listed && listed.error != FsError::NotFound)
-        return listed.text;
+        return failureReason(listed);
     for (const DirEntry& file : files) {
-        const FsResult cleared = clear(path + QLatin1Char('/') + file.name);
+        const QString target = path + QLatin1Char('/') + file.name;
+        const FsResult cleared = clear(target);
         if (!cleared)
-            return cleared.text;
+            return clearFailure(target, cleared);
     }
     return {};
 }

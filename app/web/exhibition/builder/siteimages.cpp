@@ -527,7 +527,7 @@ bool MakeSiteImages(const SiteContext& ctx, SiteRun& run)
         count, [&](int i) { return makePictureImages(ctx, runs[size_t(i)], i, thumbBase, buffers); }, jobs);
     // The old images were gone before the first new one in the order of the step.
     if (const FsResult deleted = oldImages.finish(); !deleted)
-        return run.fail(kStep, info.RootFolder, deleted.text);
+        return run.fail(kStep, info.RootFolder, failureReason(deleted));
     for (int i = 0; i < count; ++i) {
         SiteRun& one = runs[size_t(i)];
         run.notWritten << one.notWritten;

@@ -5,6 +5,7 @@
 #include "app/web/exhibition/builder/sitenames.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
+#include "platform/fs/safewrite.h"
 
 #include <QRegularExpression>
 
@@ -21,12 +22,12 @@ bool clearRoot(const QString& root, const QString& prefix, SiteRun& run)
     QList<DirEntry> files;
     const FsResult listed = dirList(root + QStringLiteral("/*.*"), Attr::Normal, files);
     if (!listed && listed.error != FsError::NotFound)
-        return run.fail(kStep, root, listed.text);
+        return run.fail(kStep, root, failureReason(listed));
     for (const DirEntry& file : files) {
         const QString path = root + QLatin1Char('/') + file.name;
         const FsResult done = isSitePageName(prefix, file.name) ? removeFile(path) : moveToTrash(path);
         if (!done)
-            return run.fail(kStep, path, done.text);
+            return run.fail(kStep, path, failureReason(done));
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include "control/base/derivednames.h"
 #include "control/base/pathhelpers.h"
 #include "platform/fs/fileops.h"
+#include "platform/fs/safewrite.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -39,7 +40,7 @@ bool copyInto(SiteRun& run, const QString& source, const QString& target, bool c
         return run.fail(kStep, source, QStringLiteral("ファイルがありません。"));
     const FsResult copied = copyFile(found, target, true);
     if (!copied)
-        return run.fail(kStep, target, copied.text);
+        return run.fail(kStep, target, failureReason(copied));
     if (count && !run.bytes.add(fileLength(target)))
         return run.fail(kStep, target, byteCountOverflowText());
     return true;

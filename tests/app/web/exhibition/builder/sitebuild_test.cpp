@@ -222,6 +222,8 @@ TEST(SiteBuild, AReadOnlyOldImageStopsTheRebuild)
     ASSERT_EQ(zv::test::prompt().shown().size(), 1);
     EXPECT_TRUE(zv::test::prompt().shown()[0].text.contains(locked))
         << zv::test::prompt().shown()[0].text.toStdString();
+    EXPECT_TRUE(zv::test::prompt().shown()[0].text.endsWith(QStringLiteral("書き込む権限がありません。")))
+        << zv::test::prompt().shown()[0].text.toStdString();
     EXPECT_TRUE(QFile::exists(locked));
     EXPECT_TRUE(site.filesIn("imageF").isEmpty()) << "the folders before it were emptied";
     EXPECT_EQ(temporariesUnder(site.root), QStringList());
