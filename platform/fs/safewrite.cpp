@@ -203,6 +203,12 @@ QString failureReason(const FsResult& result)
     }
 }
 
+QString failureNaming(const QString& path, const FsResult& result, const QString& separator)
+{
+    const QString reason = failureReason(result);
+    return reason.contains(path) ? reason : path + separator + reason;
+}
+
 QString copyErrorText(const QString& reason)
 {
     const QString text = QStringLiteral("コピー中にエラーが発生しました。");

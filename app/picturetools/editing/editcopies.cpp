@@ -53,4 +53,15 @@ bool writeCopyFile(const QImage& image, const QString& path, SaveFormat format, 
     return writeFileAtomically(path, *bytes);
 }
 
+QString copySourceFailure(const QString& path)
+{
+    return QFileInfo(path).isFile() ? QStringLiteral("画像ファイルを読み込めません。")
+                                    : QStringLiteral("画像ファイルがありません。");
+}
+
+QString copyWriteFailure(const QString& path)
+{
+    return path + QStringLiteral("\r\n") + QStringLiteral("に書き込めません。") + lastWriteFailure();
+}
+
 } // namespace zv

@@ -25,4 +25,9 @@ bool loadCopySource(ImagingComponent& lead, const QString& path);
 // Writes the image to the path through a temporary file; false when nothing was replaced.
 bool writeCopyFile(const QImage& image, const QString& path, SaveFormat format, int bitsPerPixel, int qualityFactor);
 
+// Why loadCopySource failed on path: the file is missing, or it is no picture it can read.
+QString copySourceFailure(const QString& path);
+// Why writeCopyFile failed on path, on this thread: the path and the system's reason.
+QString copyWriteFailure(const QString& path);
+
 } // namespace zv

@@ -7,7 +7,6 @@
 #include "control/base/albuminfofiles.h"
 #include "control/base/derivednames.h"
 #include "control/base/pathhelpers.h"
-#include "platform/fs/safewrite.h"
 #include "platform/imaging/imagingcomponent.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/rounding.h"
@@ -386,8 +385,7 @@ bool MakeShrinkFiles(const ShrinkInput& input, const ShrinkForm& form, const Shr
         };
         ImagingComponent lead;
         if (!loadCopySource(lead, source))
-            return stopped(QFileInfo(source).isFile() ? QStringLiteral("画像ファイルを読み込めません。")
-                                                      : QStringLiteral("画像ファイルがありません。"));
+            return stopped(copySourceFailure(source));
         const QSize out = shrinkOutputSize(rec.PicWidth, rec.PicHeight, form.category, plan.ratio, plan.box);
         if (out.width() < 1 || out.height() < 1 || !lead.resize(out.width(), out.height()).ok())
             return stopped(QStringLiteral("この大きさには縮小できません。"));
@@ -396,7 +394,7 @@ bool MakeShrinkFiles(const ShrinkInput& input, const ShrinkForm& form, const Shr
                             ? writeCopyFile(lead.bitmap(), path, SaveFormat::Jpeg, 24, plan.qualityFactor)
                             : writeCopyFile(lead.bitmap(), path, SaveFormat::Bmp, plan.bmpBits, 0);
         if (!ok)
-            return stopped(path + QStringLiteral("\r\n") + QStringLiteral("に書き込めません。") + lastWriteFailure());
+            return stopped(copyWriteFailure(path));
         return true;
     };
     if (progress)

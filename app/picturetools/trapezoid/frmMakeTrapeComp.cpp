@@ -7,7 +7,6 @@
 #include "app/picturetools/trapezoid/trapecompformat.h"
 #include "app/picturetools/trapezoid/trapezoidpixels.h"
 #include "control/base/derivednames.h"
-#include "platform/fs/safewrite.h"
 #include "platform/imaging/imagingcomponent.h"
 #include "platform/programfolder/programfolder.h"
 #include "platform/prompt/prompt.h"
@@ -633,9 +632,7 @@ bool frmMakeTrapeComp::makeCorrected(const QString& path)
     {
         ImagingComponent lead;
         if (!loadCopySource(lead, source)) {
-            m_failure = source + QStringLiteral("\r\n") +
-                        (QFileInfo(source).isFile() ? QStringLiteral("画像ファイルを読み込めません。")
-                                                    : QStringLiteral("画像ファイルがありません。"));
+            m_failure = source + QStringLiteral("\r\n") + copySourceFailure(source);
             return false;
         }
         ProgressBar1->setValue(8);
@@ -653,7 +650,7 @@ bool frmMakeTrapeComp::makeCorrected(const QString& path)
     if (!out)
         return false;
     if (!writeCopyFile(PixelsToImage(*out), path, SaveFormat::Jpeg, 24, 2)) {
-        m_failure = path + QStringLiteral("\r\n") + QStringLiteral("に書き込めません。") + lastWriteFailure();
+        m_failure = copyWriteFailure(path);
         return false;
     }
     ProgressBar1->setValue(100);

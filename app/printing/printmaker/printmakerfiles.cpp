@@ -62,10 +62,8 @@ bool PrintMakerPaths::prepare(QString* why) const
 {
     auto make = [why](const QString& folder) {
         const FsResult made = makeFolder(folder);
-        if (!made.ok() && why) {
-            const QString reason = failureReason(made);
-            *why = reason.contains(folder) ? reason : folder + QStringLiteral("\r\n") + reason;
-        }
+        if (!made.ok() && why)
+            *why = failureNaming(folder, made, QStringLiteral("\r\n"));
         return made.ok();
     };
     if (!folderFound(PrintFolder)) {

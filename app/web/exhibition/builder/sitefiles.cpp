@@ -90,14 +90,6 @@ QString existingFile(const QString& path)
 
 namespace {
 
-// The file that could not be cleared and why, in the user's words where there are some.
-QString clearFailure(const QString& file, const FsResult& result)
-{
-    if (result.error == FsError::Permission || result.error == FsError::NoSpace)
-        return file + QLatin1Char('\n') + failureReason(result);
-    return result.text;
-}
-
 // Makes the folder when it is missing, else lists the plain files to be emptied out of it
 // and hands each one's path to `clear`, stopping at the first failure. Why not, or empty.
 QString emptySiteFolder(const QString& path, const std::function<FsResult(const QString&)>& clear)
@@ -114,7 +106,7 @@ QString emptySiteFolder(const QString& path, const std::function<FsResult(const 
         const QString target = path + QLatin1Char('/') + file.name;
         const FsResult cleared = clear(target);
         if (!cleared)
-            return clearFailure(target, cleared);
+            return failureNaming(target, cleared, QStringLiteral("\n"));
     }
     return {};
 }
