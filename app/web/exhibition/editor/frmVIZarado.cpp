@@ -6,7 +6,7 @@
 #include "app/dialogs/frmDirSelectBox.h"
 #include "app/dialogs/frmFileSelectBox.h"
 #include "app/foundation/enterkey.h"
-#include "app/foundation/madefolder.h"
+#include "app/foundation/maderecord.h"
 #include "app/foundation/operationjournal.h"
 #include "app/foundation/pageopener.h"
 #include "app/foundation/pathhelpers.h"
@@ -17,7 +17,9 @@
 #include "app/web/exhibition/records/pdsinfofile.h"
 #include "control/base/derivednames.h"
 #include "platform/controls/choiceservice.h"
+#include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
+#include "platform/fs/safewrite.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/rounding.h"
@@ -184,24 +186,33 @@ QString frmVIZarado::testRootFolder() const
     return childPath(m_in.WorkFolderPath, QStringLiteral("TestRootFolder"));
 }
 
+namespace {
+
+const QString kTestPageTitle = QStringLiteral("確認ページ");
+
+} // namespace
+
 bool frmVIZarado::testRootIsOurs() const
 {
-    // A test page writes display pages, the style sheets, the script, buttons, logo and
-    // background, and the images of the three screen classes.
-    static const MadeFolderShape shape{
-        {QStringLiteral("[^/]*[1-9][0-9]*[FEL]\\.html")},
-        {{QStringLiteral("css"), MadeFolderShape{{QStringLiteral("pds_[^/]+\\.css")}, {}}},
-         {QStringLiteral("java"), MadeFolderShape{{QStringLiteral("pds_[^/]+\\.js")}, {}}},
-         {QStringLiteral("image"),
-          MadeFolderShape{
-              {QStringLiteral("pds_[^/]+\\.gif"), QStringLiteral("dlogo\\.gif"), QStringLiteral("dbg-[^/]+")}, {}}},
-         {QStringLiteral("imageF"), MadeFolderShape{{QStringLiteral("[^/]+\\.jpg")}, {}}},
-         {QStringLiteral("imageE"), MadeFolderShape{{QStringLiteral("[^/]+\\.jpg")}, {}}},
-         {QStringLiteral("imageL"), MadeFolderShape{{QStringLiteral("[^/]+\\.jpg")}, {}}}}};
-    if (HoldsOnlyMadeFiles(testRootFolder(), shape))
+    const MadeCheck check = CheckMadeFiles(WholeFolderScope(testRootFolder()));
+    if (check.state == MadeCheck::Foreign) {
+        msgBox(MadeRefusalText(check), MsgButtons::OK, kTestPageTitle, MsgIcon::Exclamation);
+        return false;
+    }
+    QString why;
+    if (check.state != MadeCheck::Unrecorded || AskToTrashUnrecorded(check, {testRootFolder()}, kTestPageTitle, &why))
         return true;
-    msgBox(NotMadeFolderMessage(testRootFolder()), MsgButtons::OK, QStringLiteral("確認ページ"), MsgIcon::Exclamation);
+    if (!why.isEmpty())
+        msgBox(why, MsgButtons::OK, kTestPageTitle, MsgIcon::Exclamation);
     return false;
+}
+
+void frmVIZarado::recordTestRoot() const
+{
+    if (!QFileInfo(testRootFolder()).isDir())
+        return;
+    if (const QString why = RecordMadeFiles(WholeFolderScope(testRootFolder())); !why.isEmpty())
+        msgBox(why, MsgButtons::OK, kTestPageTitle, MsgIcon::Exclamation);
 }
 
 QString frmVIZarado::pdstpr_pn()
@@ -223,10 +234,27 @@ void frmVIZarado::Form_Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    if (m_TestSiteMade) {
-        QDir test(testRootFolder());
-        if (!m_in.WorkFolderPath.isEmpty() && test.exists() && testRootIsOurs())
-            test.removeRecursively();
+    // The test site goes, what its record names only.
+    if (m_TestSiteMade && !m_in.WorkFolderPath.isEmpty()) {
+        const MadeScope scope = WholeFolderScope(testRootFolder());
+        const MadeCheck check = CheckMadeFiles(scope);
+        if (check.state == MadeCheck::Foreign) {
+            msgBox(MadeRefusalText(check), MsgButtons::OK, kTestPageTitle, MsgIcon::Exclamation);
+        } else if (check.state != MadeCheck::Unrecorded) {
+            removeLeftoversBelow(scope.folder, 3);
+            QString why;
+            for (const QString& path : check.present) {
+                if (const FsResult removed = deleteTree(path); !removed.ok() && why.isEmpty())
+                    why = failureNaming(path, removed, QStringLiteral("\r\n"));
+            }
+            if (why.isEmpty()) {
+                removeFile(scope.recordPath);
+                removeFolder(scope.folder);
+            } else {
+                msgBox(QStringLiteral("確認ページのファイルを削除できませんでした。\r\n") + why, MsgButtons::OK,
+                       kTestPageTitle, MsgIcon::Exclamation);
+            }
+        }
     }
     const QString path = PdsInfoPath(m_in.AlbSFolder);
     if (m_DeleteAll && !path.isEmpty() && QFileInfo::exists(path)) {

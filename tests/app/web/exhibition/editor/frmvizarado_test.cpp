@@ -1,6 +1,7 @@
 // The exhibition site editor as a user drives it: the settings it shows and saves, the
 // command row, the picture count, the page table and the build with a recording builder.
 #include "app/dialogs/frmTextInput.h"
+#include "app/foundation/maderecord.h"
 #include "app/web/exhibition/editor/frmFrameSelect.h"
 #include "app/web/exhibition/editor/frmPDSLogo.h"
 #include "app/web/exhibition/editor/frmVIZarado.h"
@@ -376,8 +377,9 @@ TEST(frmVIZarado, BuildRunsChecksSaveAndBuilderThenOpensTheFirstPage)
     ASSERT_EQ(e.opener.pages.size(), 1);
     EXPECT_EQ(e.opener.pages[0], s.RootFolder + QStringLiteral("/pic-1.html"));
 
-    // Files from the last build: No shows them without building.
+    // Files the last build recorded: No shows them without building.
     test::writeFile(s.RootFolder + QStringLiteral("/pic-1.html"), "<html></html>");
+    ASSERT_EQ(RecordMadeFiles(WholeFolderScope(s.RootFolder)), QString());
     e.builder.calls.clear();
     test::prompt().clear();
     test::prompt().queueAnswer(MsgResult::No);
