@@ -1,5 +1,6 @@
 #include "app/foundation/maderecord.h"
 
+#include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
 #include "platform/fs/safewrite.h"
@@ -29,11 +30,6 @@ QFileInfoList entriesOf(const QString& folder)
                                       QDir::Name);
 }
 
-bool exists(const QFileInfo& info)
-{
-    return info.exists() || info.isSymLink();
-}
-
 bool isRecord(const QString& path, const MadeScope& scope)
 {
     return QDir::cleanPath(path) == QDir::cleanPath(scope.recordPath);
@@ -52,7 +48,7 @@ QStringList presentEntries(const MadeScope& scope)
     for (const QString& name : names) {
         const QString path = childPath(scope.folder, name);
         if (isLeftoverName(name) || (scope.visibleOnly && name.startsWith(QLatin1Char('.'))) || isRecord(path, scope) ||
-            !exists(QFileInfo(path)))
+            !pathExists(path))
             continue;
         present << path;
     }

@@ -7,6 +7,7 @@
 #include "app/foundation/paralleljobs.h"
 #include "control/base/derivednames.h"
 #include "platform/fs/attributes.h"
+#include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
 #include "platform/fs/regularfile.h"
@@ -31,17 +32,6 @@
 namespace zv {
 
 namespace {
-
-bool isFolder(const QString& path)
-{
-    return QFileInfo(path).isDir();
-}
-
-bool isFile(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() && !info.isDir();
-}
 
 // Pages and pictures of a page are made again from the work area whenever lost: each is put
 // in place whole, and the page is flushed to the disk once when it is complete.
@@ -138,7 +128,7 @@ QString writeButtonBitmaps(const HtmlPageCondition& c, const HtmlPagePaths& page
     for (const QString& name : bitmaps) {
         const QString source = childPath(programFolder, name);
         const QString target = childPath(page.PageFolder, name);
-        if (isFile(source)) {
+        if (isRegularFile(source)) {
             if (const FsResult copied = copyFileUnsynced(source, target, true); !copied.ok())
                 return HtmlFileFailure(target, copied);
         } else if (const ImageResult saved = saveImage(ButtonBitmap(name), target, SaveFormat::Bmp, SaveOptions{});
@@ -210,7 +200,7 @@ QString copyEntryToPage(const QString& name, const HtmlMakerPaths& maker, const 
     if (name.isEmpty() || !IsHtmlEntryName(name))
         return QString();
     const QString source = childPath(maker.WorkAlbumFolder, name);
-    if (isFile(source)) {
+    if (isRegularFile(source)) {
         const QString target = childPath(page.CopyFolder, name);
         if (const FsResult copied = copyFileUnsynced(source, target, true); !copied.ok())
             return failureReason(copied);
@@ -219,7 +209,7 @@ QString copyEntryToPage(const QString& name, const HtmlMakerPaths& maker, const 
     const QString from = orvi::GetThumbnailBasePath(maker.WorkAlbumFolder, name);
     const QString to = orvi::GetThumbnailBasePath(page.CopyFolder, name);
     for (const QString& ending : {QStringLiteral("j.jpg"), QStringLiteral(".bmp")}) {
-        if (isFile(from + ending)) {
+        if (isRegularFile(from + ending)) {
             const FsResult copied = copyFileUnsynced(from + ending, to + ending, true);
             return copied.ok() ? QString() : failureReason(copied);
         }
@@ -292,7 +282,7 @@ bool writePageFiles(const HtmlPageCondition& c, const HtmlEntryList& list, const
     step(80, QStringLiteral("オリジナル画像ファイルコピー"));
     for (const QString& work : {maker.HtmlInfoPath, maker.HtmlConditionPath}) {
         const QString target = childPath(page.CopySFolder, QFileInfo(work).fileName());
-        if (const FsResult copied = isFile(work) ? copyFileUnsynced(work, target, true) : FsResult::success();
+        if (const FsResult copied = isRegularFile(work) ? copyFileUnsynced(work, target, true) : FsResult::success();
             !copied.ok())
             return failWith(HtmlFileFailure(target, copied));
     }
@@ -572,7 +562,7 @@ bool WriteHtmlPage(const HtmlPageCondition& c, const HtmlEntryList& list, const 
 void RemovePageLeftovers(const HtmlPagePaths& page)
 {
     // Only in a page folder this maker recorded.
-    if (isFile(HtmlPageScope(page).recordPath) && !QFileInfo(page.PageFolder).isSymLink())
+    if (isRegularFile(HtmlPageScope(page).recordPath) && !QFileInfo(page.PageFolder).isSymLink())
         removeLeftoversBelow(page.PageFolder, 2);
 }
 
