@@ -68,19 +68,19 @@ void setPage(frmHtmlPageMaker& maker, const QString& folder, const QString& name
 }
 
 // The maker on the two pictures, with the page "album" made once in the output folder.
-struct MakerWithPage
+class HtmlPageRemake : public ::testing::Test
 {
-    MadePage f;
-    frmHtmlPageMaker maker{f.host, f.session};
-    bool made = false;
-
-    MakerWithPage()
+protected:
+    void SetUp() override
     {
         maker.Timer2_Timer();
         setPage(maker, f.out, QStringLiteral("album"));
-        made = maker.CreateHtmlPage();
+        ASSERT_TRUE(maker.CreateHtmlPage());
     }
-    ~MakerWithPage() { maker.reject(); }
+    void TearDown() override { maker.reject(); }
+
+    MadePage f;
+    frmHtmlPageMaker maker{f.host, f.session};
 };
 
 int lineCount(const QString& path)
@@ -347,12 +347,8 @@ TEST(HtmlPageCreation, FilesNoRecordNamesGoToTheTrashOnlyAfterAQuestionNamingThe
 
 // A page the maker recorded that holds a file of the user's, or one the user changed, is
 // not made again: the file is named and every file stays as it was.
-TEST(HtmlPageCreation, ARecordedPageWithFilesOfTheUsersIsRefusedNamingThem)
+TEST_F(HtmlPageRemake, ARecordedPageWithFilesOfTheUsersIsRefusedNamingThem)
 {
-    MakerWithPage m;
-    ASSERT_TRUE(m.made);
-    const MadePage& f = m.f;
-    frmHtmlPageMaker& maker = m.maker;
     const QString page = f.out + QStringLiteral("/album");
     const struct
     {
@@ -433,12 +429,8 @@ TEST(HtmlPageCreation, FoldersTheUserHasAreGuarded)
 
 // A picture gone from the work folder stops a remake before the old page or its copy for
 // re-editing is touched: the old page stays byte for byte, and no question is asked.
-TEST(HtmlPageCreation, APictureGoneFromTheWorkFolderIsNamedByItsAlbumName)
+TEST_F(HtmlPageRemake, APictureGoneFromTheWorkFolderIsNamedByItsAlbumName)
 {
-    MakerWithPage m;
-    ASSERT_TRUE(m.made);
-    const MadePage& f = m.f;
-    frmHtmlPageMaker& maker = m.maker;
     const auto page = test::treeDigest(f.out);
     ASSERT_GE(page.size(), 17);
     ASSERT_TRUE(QFile::remove(maker.paths().WorkAlbumFolder + QStringLiteral("/BJPG.JPG")));
