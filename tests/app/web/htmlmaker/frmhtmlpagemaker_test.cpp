@@ -188,6 +188,9 @@ TEST(HtmlPageMakerWindow, DraggingAndEditingInThePhotoTable)
     ASSERT_TRUE(maker.entries().isTextArea(1));
     QApplication::processEvents();
     QTest::qWait(450); // past the double-Enter time of the last commit
+    // Its hint in the thumbnail column keeps its three lines, none broken apart.
+    const QRect hint = grid->cellTextRect(2, 1).translated(grid->viewport()->geometry().topLeft());
+    EXPECT_EQ(test::inkLines(grid->grab().toImage(), hint), 3);
     clickCell(grid, 2, 6);
     ASSERT_FALSE(edit->isHidden());
     edit->setPlainText(QStringLiteral("line"));
@@ -221,24 +224,6 @@ TEST(HtmlPageMakerWindow, DraggingAndEditingInThePhotoTable)
     grid->releaseAt(picture.x(), picture.y(), 2, 0);
     EXPECT_TRUE(opened.isEmpty());
     maker.reject();
-}
-
-// A text area's hint in the thumbnail column keeps its three lines, none broken apart.
-TEST(HtmlPageMakerWindow, ATextAreasHintKeepsItsThreeLines)
-{
-    Fixture f(2);
-    HtmlMakerHost host = f.host(2);
-    frmHtmlPageMaker maker(host, f.session);
-    maker.show();
-    maker.Timer2_Timer();
-    FlexGrid* grid = table(maker);
-    test::prompt().queueAnswer(MsgResult::OK);
-    clickCell(grid, 2, 2);
-    ASSERT_TRUE(maker.entries().isTextArea(1));
-    QTest::qWait(300); // the table is drawn again after the insertion
-    const QImage shot = grid->grab().toImage();
-    const QRect cell = grid->cellTextRect(2, 1).translated(grid->viewport()->geometry().topLeft());
-    EXPECT_EQ(test::inkLines(shot, cell), 3);
 }
 
 TEST(HtmlPageMakerWindow, ThumbnailPageSettingsAndTheirRowLayout)
