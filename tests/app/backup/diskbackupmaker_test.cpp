@@ -13,6 +13,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -588,6 +591,24 @@ TEST(DiskBackupMaker, FirstOpeningAndTheClosingQuestion)
     EXPECT_EQ(b.diskSize()->currentText(), QStringLiteral("700"));
     EXPECT_EQ(b.order()->currentText(), QStringLiteral("ﾌｫﾙﾀﾞ名順"));
     EXPECT_FALSE(b.thumbs()->isChecked());
+}
+
+// The include box's caption stands below its frame's title, whole, in a size that reads.
+TEST(DiskBackupMaker, TheIncludeBoxCaptionStandsWholeBelowItsFrameTitle)
+{
+    Backup b;
+    b.dialog->show();
+    auto* frame = b.dialog->findChild<QGroupBox*>(QStringLiteral("fraFileSelect"));
+    auto* caption = b.dialog->findChild<QLabel*>(QStringLiteral("Check1Caption"));
+    ASSERT_TRUE(frame && caption);
+    EXPECT_GE(caption->font().pointSizeF(), 8.5);
+    const QWidget* box = caption->parentWidget();
+    EXPECT_GE(box->y(), QFontMetrics(frame->font()).height()) << "under the frame's title";
+    EXPECT_LE(box->geometry().bottom(), frame->height() - 1);
+    const QSize need = QFontMetrics(caption->font()).size(0, caption->text());
+    EXPECT_LE(need.height(), caption->height());
+    EXPECT_LE(need.width(), caption->width());
+    EXPECT_GE(caption->text().count(QLatin1Char('\n')), 2) << "three lines";
 }
 
 TEST(DiskBackupMaker, ChangesOfTheInputsEmptyTheTableButTheDestinationDoesNot)

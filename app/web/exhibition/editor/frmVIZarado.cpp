@@ -31,6 +31,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -44,10 +45,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace zv {
 
@@ -86,6 +89,54 @@ PdsAlbum frmVIZarado::album() const
 
 // The page, frame and comment tabs: a grid filling the tab, with a hidden list that
 // drops down over a cell for choosing its value.
+void vizarado::placeValueList(QListWidget& list, const QRect& cell)
+{
+    constexpr int kMostRowsShown = 8;
+    list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QFontMetrics fm(list.font());
+    int widest = 0;
+    for (int i = 0; i < list.count(); ++i)
+        widest = std::max(widest, fm.horizontalAdvance(list.item(i)->text()));
+    const int rowH = list.count() > 0 ? std::max(list.sizeHintForRow(0), fm.height()) : fm.height();
+    const int rows = std::min<int>(list.count(), kMostRowsShown);
+    const int frame = 2 * list.frameWidth();
+    const int bar = list.count() > rows ? list.style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    // The entries' own margins on both sides.
+    const int margins = 2 * list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+    QRect place(cell.topLeft(), QSize(std::max(cell.width(), widest + margins + bar + frame),
+                                      std::max(cell.height() + px(120), rows * rowH + frame)));
+    if (const QWidget* area = list.parentWidget()) {
+        if (place.right() >= area->width())
+            place.moveRight(std::max(place.width() - 1, area->width() - 1));
+        if (place.bottom() >= area->height())
+            place.moveBottom(std::max(place.height() - 1, area->height() - 1));
+    }
+    list.setGeometry(place);
+}
+
+void vizarado::widenForHeaders(FlexGrid& grid, const std::vector<int>& flexible)
+{
+    constexpr int kMostHeaderLines = 3;
+    constexpr double kLineSlack = 180; // a full-width character: lines break between characters
+    constexpr double kLeastFlexible = 1200;
+    double taken = 0;
+    for (int c = 0; c < grid.cols(); ++c) {
+        if (std::find(flexible.begin(), flexible.end(), c) != flexible.end())
+            continue;
+        const double whole = grid.textColWidth(grid.textMatrix(0, c));
+        const double need = std::ceil(std::min(whole, whole / kMostHeaderLines + kLineSlack));
+        if (need > grid.colWidth(c)) {
+            taken += need - grid.colWidth(c);
+            grid.setColWidth(c, need);
+        }
+    }
+    if (flexible.empty())
+        return;
+    const double each = std::ceil(taken / double(flexible.size()));
+    for (int c : flexible)
+        grid.setColWidth(c, std::max(kLeastFlexible, grid.colWidth(c) - each));
+}
+
 QWidget* frmVIZarado::gridTab(FlexGrid*& grid, const QString& gridName, QListWidget*& list, const QString& listName)
 {
     auto* tab = new QWidget(this);
