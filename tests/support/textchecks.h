@@ -690,9 +690,12 @@ private:
                 continue;
             if (isEditor(t.widget)) {
                 // A typed text may run past its box's end, but a box that has not been
-                // typed in shows its text from the start.
+                // typed in shows its text from the start (a path may show its end, where
+                // the file's name is).
                 const QRectF room = t.itemClip.isEmpty() ? t.clip : t.itemClip;
-                if (!room.isEmpty() && t.ink.left() < room.left() - kSlack && !t.widget->hasFocus())
+                auto* edit = qobject_cast<QLineEdit*>(t.widget);
+                const bool path = edit && edit->text().startsWith(QLatin1Char('/'));
+                if (!room.isEmpty() && t.ink.left() < room.left() - kSlack && !t.widget->hasFocus() && !path)
                     fail(t.widget, t.text,
                          QStringLiteral("its start is out of sight: painted at %1 in %2")
                              .arg(rectText(t.ink), rectText(room)));

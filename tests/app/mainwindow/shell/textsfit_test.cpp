@@ -292,8 +292,10 @@ TEST(TextsFit, EveryWindowTheMenusOpenGivesEachTextItsRoom)
         if (++ticks < 3)
             return;
         const QString name = nameOf(modal);
-        if (!seen.contains(name)) {
-            seen.insert(name);
+        // One window class may serve two commands (the picture list and the trash's).
+        const QString key = name + QLatin1Char('|') + modal->windowTitle();
+        if (!seen.contains(key)) {
+            seen.insert(key);
             looked.append(name);
             found += test::textFaults(modal);
             // A window the user may make larger, made larger: its texts follow the new size.
