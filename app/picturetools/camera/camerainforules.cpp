@@ -427,7 +427,9 @@ CameraTableRules::NumberCellColours CameraTableRules::numberCellColours(bool sel
 
 QList<int> CameraTableRules::columnWidths()
 {
-    return {360, 1200, 1440, 1000, 600, 15, 1200, 1770, 840, 1050, 600, 600, 630};
+    // The shutter column holds "1/4000" on one line; the lens column, whose names wrap
+    // anyway, gives up that room.
+    return {360, 1200, 1440, 1000, 600, 15, 1200, 1680, 840, 1050, 600, 600, 720};
 }
 
 QStringList CameraTableRules::printHeaders()

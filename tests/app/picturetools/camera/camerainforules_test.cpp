@@ -4,11 +4,15 @@
 
 #include "app/picturetools/camera/camerainforules.h"
 #include "platform/text/datevalue.h"
+#include "platform/text/fontalias.h"
 #include "platform/text/olecolor.h"
 #include "tests/app/picturetools/camera/camerafixture.h"
 #include "tests/support/textchecks.h"
 
 #include <gtest/gtest.h>
+
+#include <QFont>
+#include <QFontMetrics>
 
 namespace zv {
 namespace {
@@ -277,6 +281,22 @@ TEST(CameraTableRules, NumberCellsAreReadableOnEveryBack)
                 << "selected " << selected << ", fore " << std::hex << c.fore;
     }
     EXPECT_EQ(CameraTableRules::numberCellColours(true, false).back, 0xFF0000) << "the selection is blue";
+}
+
+} // namespace
+} // namespace zv
+
+namespace zv {
+namespace {
+
+// The shortest shutter times a camera writes stay on one line of their column.
+TEST(CameraTableRules, ShutterTimesFitTheirColumn)
+{
+    QFont font(fontFamilyFor(QStringLiteral("ＭＳ Ｐゴシック")));
+    font.setPixelSize(12);
+    const int column = int(CameraTableRules::columnWidths().at(12) / 15) - 5; // the grid's padding
+    for (const char* time : {"1/4000", "1/8000", "1/1000"})
+        EXPECT_LE(QFontMetrics(font).horizontalAdvance(QString::fromLatin1(time)), column) << time;
 }
 
 } // namespace
