@@ -118,15 +118,16 @@ frmPicInfomation::frmPicInfomation(const PicInfoPlace& where, const orvi::Pictur
     Timer1->start();
 }
 
-// The title and comment rows are two and three lines high; a longer text gets the lines
-// it needs, so that no line of it is cut. Then the grid fits its rows and the window the grid.
+// The title and comment rows are two and three lines high, the others one; a longer text
+// (a comment, a long file name) gets the lines it needs, so that no line of it is cut.
+// Then the grid fits its rows and the window the grid.
 void frmPicInfomation::fitGridToTexts()
 {
     FlexGrid& g = *MSFlexGrid1;
-    g.setRowHeight(3, m_rowUnit * 2);
-    g.setRowHeight(4, m_rowUnit * 3);
-    g.fitRowToText(3, 1);
-    g.fitRowToText(4, 1);
+    for (int r = 1; r < g.rows(); ++r) {
+        g.setRowHeight(r, m_rowUnit * (r == 3 ? 2 : r == 4 ? 3 : 1));
+        g.fitRowToText(r, 1);
+    }
     const int last = g.rows() - 1;
     const double gridHeight = g.model().rowPos(last) + g.rowHeight(last) + 60;
     placeTwips(MSFlexGrid1, kGridLeft, 0, kGridWidth, int(gridHeight));
