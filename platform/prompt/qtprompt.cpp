@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <vector>
@@ -69,10 +70,30 @@ int messageBoxWidthLimit(const QScreen* screen)
     return width <= 1024 ? width : std::min(width - 480, 1000);
 }
 
+// The line broken where it reaches the width: at a blank where there is one, else inside
+// the word (a long path or file name has none), so that all of it is shown.
+QString brokenToWidth(const QString& line, const QFont& font, int width)
+{
+    QTextLayout layout(line, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList parts;
+    layout.beginLayout();
+    for (QTextLine part = layout.createLine(); part.isValid(); part = layout.createLine()) {
+        part.setLineWidth(width);
+        parts << line.mid(part.textStart(), part.textLength());
+    }
+    layout.endLayout();
+    return parts.join(QLatin1Char('\n'));
+}
+
 // Our messages carry their own line breaks, laid out for a wide box; the platform box
 // wraps at about 500 pixels and leaves a lone character on a line of its own. Let the
 // text be as wide as its widest line, up to what the box leaves it beside its margins and
-// icon: a longer line wraps inside the box rather than running past its edge.
+// icon: a longer line wraps inside the box rather than running past its edge, and one
+// with no blank to wrap at (a long file name) is broken inside, where names that differ
+// only near their end can still be told apart.
 void keepLinesWhole(QMessageBox& box, const QString& text)
 {
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
@@ -97,6 +118,13 @@ void keepLinesWhole(QMessageBox& box, const QString& text)
         besides += icon->sizeHint().width();
     const int limit = messageBoxWidthLimit(box.screen()) - besides;
     label->setMinimumWidth(std::min(widest + metrics.averageCharWidth(), limit));
+    if (widest > limit) {
+        QStringList lines = text.split(QLatin1Char('\n'));
+        for (QString& line : lines)
+            if (metrics.horizontalAdvance(line) > limit)
+                line = brokenToWidth(line, label->font(), limit);
+        box.setText(lines.join(QLatin1Char('\n')));
+    }
 }
 
 // A title longer than the box is cut short by the window's frame ("Fコメン…更"): the box is

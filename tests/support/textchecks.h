@@ -21,18 +21,23 @@
 //
 //   QList<PaintedText> paintedTexts(QWidget* widget)
 //       What the widget and its children paint as text, in the widget's pixels, recorded by
-//       rendering it to a paint engine that keeps each text with its clip and colour.
+//       rendering it to a paint engine that keeps each text with its clip and colour; with
+//       the texts printed on the canvas of every picture box among them.
+//   QList<PaintedText> paintedTexts(const PictureCanvas& canvas)
+//       The texts printed on a canvas that is drawn off screen, clipped by the canvas.
 //
-//   QStringList paintedItemFaults(QWidget* widget, const QList<PaintedItem>& items)
-//       For a widget that paints items itself (cards, picture cells, thumbnails): each
-//       painted text must lie inside the item that holds its start, and an item given with
-//       its full text must show that text whole or mark the cut with "…".
+//   QStringList paintedItemFaults(const QList<PaintedText>& texts, const QList<PaintedItem>& items)
+//       For code that paints items itself (cards, picture cells, thumbnails): each painted
+//       text must lie inside the item that holds its start, and an item given with its
+//       full text must show that text whole or mark the cut with "…". (An overload takes
+//       the widget whose texts are meant.)
 //
 //   double contrastRatio(QColor a, QColor b)   1 for equal colours, 21 for black on white.
 //
 // Header only; include it in a test program that links Qt Widgets and platform/grid.
 
 #include "platform/grid/flexgrid.h"
+#include "platform/picturebox/picturebox.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -122,15 +127,22 @@ public:
     void drawTextItem(const QPointF& p, const QTextItem& item) override
     {
         QPainter* painter = this->painter();
-        if (!painter || item.text().trimmed().isEmpty())
+        if (!painter)
             return;
         PaintedText t;
         t.text = item.text();
+        // A laid-out text (a line box's, a document's) comes as glyphs without their text.
+        const bool glyphs = t.text.isEmpty() && item.width() > 0;
+        if (t.text.trimmed().isEmpty() && !glyphs)
+            return;
         QPaintDevice* device = painter->device();
         if (device && device->devType() == QInternal::Widget)
             t.widget = static_cast<QWidget*>(device);
         const QTransform toDevice = painter->deviceTransform();
-        const QRectF ink = QFontMetricsF(item.font()).tightBoundingRect(item.text()).translated(p);
+        const QRectF ink = glyphs ? QRectF(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent())
+                                  : QFontMetricsF(item.font()).tightBoundingRect(item.text()).translated(p);
+        if (glyphs)
+            t.text = QStringLiteral("(laid-out text)");
         t.ink = toDevice.mapRect(ink);
         QRectF visible = systemClip().isEmpty() ? QRectF(QPointF(0, 0), m_size) : systemClip().boundingRect();
         if (painter->hasClipping()) {
@@ -281,6 +293,49 @@ inline QString rectText(const QRectF& r)
         .arg(qRound(r.height()));
 }
 
+inline QList<PaintedText> canvasTexts(const PictureCanvas& canvas, QWidget* widget, QPointF offset, QRectF clip)
+{
+    QList<PaintedText> texts;
+    for (const PictureCanvas::PrintedText& p : canvas.printedTexts()) {
+        PaintedText t;
+        t.text = p.text;
+        t.widget = widget;
+        t.ink = p.ink.translated(offset);
+        t.clip = clip;
+        t.colour = p.colour;
+        texts.append(t);
+    }
+    return texts;
+}
+
+// What a widget and its children paint, in the widget's pixels.
+inline QList<PaintedText> recordedTexts(QWidget* widget)
+{
+    QList<PaintedText> texts;
+    {
+        RecordingDevice device(widget->size(), texts);
+        widget->render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    QList<PictureBox*> boxes = widget->findChildren<PictureBox*>();
+    if (auto* self = qobject_cast<PictureBox*>(widget))
+        boxes.prepend(self);
+    for (PictureBox* box : boxes) {
+        if (!box->isVisibleTo(widget) && box != widget)
+            continue;
+        const QPoint at = box->mapTo(widget, QPoint(0, 0));
+        QRect visible = box->visibleRegion().boundingRect().translated(at);
+        if (visible.isEmpty())
+            visible = QRect(at, box->size());
+        texts += canvasTexts(box->canvas(), box, at, visible.intersected(QRect(at, box->canvas().pixelSize())));
+    }
+    return texts;
+}
+
+// The ink a glyph may put past its box without a cut a user can see: the anti-aliased
+// fringe of a stroke, and the pixel or two that a glyph with a negative bearing (a
+// half-width kana, a "j") reaches left of a label's edge.
+inline constexpr double kSlack = 2.0;
+
 // Whether the widget is the part of a scroll area that scrolls.
 inline bool isViewport(const QWidget* w)
 {
@@ -415,7 +470,8 @@ private:
     void checkLabel(QLabel* label)
     {
         const QString text = label->text();
-        if (text.isEmpty())
+        // A label that marks its own cut with "…" is held to what it paints.
+        if (text.isEmpty() || label->inherits("zv::ElidedLabel"))
             return;
         const QFontMetrics fm(label->font());
         QRect room =
@@ -599,7 +655,8 @@ private:
                 const QStringList lines =
                     grid->wordWrap() ? wrappedLines(font, text, place.width(), 2) : shownLines(text, false);
                 needs(grid, text + where, QSize(widest(fm, lines), linesHeight(fm, lines)), room.size());
-                if (grid->wordWrap())
+                // A heading's breaks are the design's own.
+                if (grid->wordWrap() && r >= grid->fixedRows() && c >= grid->fixedCols())
                     checkBreaks(grid, fm, text, place.width(), where);
             }
     }
@@ -611,7 +668,8 @@ private:
         const QStringList hard = shownLines(text, false);
         for (int i = 0; i + 1 < hard.size(); ++i) {
             const QString next = firstUnbreakable(hard[i + 1]);
-            if (next.isEmpty())
+            // A path shown a folder to a line is broken where it is meant to be.
+            if (next.isEmpty() || hard[i].endsWith(QLatin1Char('/')) || hard[i].endsWith(QLatin1Char('\\')))
                 continue;
             const QStringList laid = wrappedLines(grid->font(), hard[i], width, 2);
             const QString last = laid.isEmpty() ? QString() : laid.back();
@@ -625,19 +683,28 @@ private:
 
     void checkPainted()
     {
-        QList<PaintedText> texts;
-        {
-            RecordingDevice device(m_window->size(), texts);
-            m_window->render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
-        }
+        const QList<PaintedText> texts = recordedTexts(m_window);
         const QImage shot = m_window->grab().toImage();
         for (const PaintedText& t : texts) {
-            if (!t.widget || isEditor(t.widget))
+            if (!t.widget)
                 continue;
+            if (isEditor(t.widget)) {
+                // A typed text may run past its box's end, but a box that has not been
+                // typed in shows its text from the start (a path may show its end, where
+                // the file's name is).
+                const QRectF room = t.itemClip.isEmpty() ? t.clip : t.itemClip;
+                auto* edit = qobject_cast<QLineEdit*>(t.widget);
+                const bool path = edit && edit->text().startsWith(QLatin1Char('/'));
+                if (!room.isEmpty() && t.ink.left() < room.left() - kSlack && !t.widget->hasFocus() && !path)
+                    fail(t.widget, t.text,
+                         QStringLiteral("its start is out of sight: painted at %1 in %2")
+                             .arg(rectText(t.ink), rectText(room)));
+                continue;
+            }
             // A scrolled view cuts the items at its edges on purpose; only the item's own
             // clip counts there.
             const QRectF room = isViewport(t.widget) ? t.itemClip : t.clip;
-            if (!room.isEmpty() && !room.adjusted(-1, -1, 1, 1).contains(t.ink))
+            if (!room.isEmpty() && !room.adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(t.ink))
                 fail(t.widget, t.text, QStringLiteral("painted at %1, cut by %2").arg(rectText(t.ink), rectText(room)));
             checkContrast(shot, t);
         }
@@ -681,16 +748,17 @@ inline QStringList textFaults(QWidget* window)
 
 inline QList<PaintedText> paintedTexts(QWidget* widget)
 {
-    QList<PaintedText> texts;
-    textchecks::RecordingDevice device(widget->size(), texts);
-    widget->render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
-    return texts;
+    return textchecks::recordedTexts(widget);
 }
 
-inline QStringList paintedItemFaults(QWidget* widget, const QList<PaintedItem>& items)
+inline QList<PaintedText> paintedTexts(const PictureCanvas& canvas)
+{
+    return textchecks::canvasTexts(canvas, nullptr, QPointF(0, 0), QRectF(QPointF(0, 0), canvas.pixelSize()));
+}
+
+inline QStringList paintedItemFaults(const QList<PaintedText>& texts, const QList<PaintedItem>& items)
 {
     QStringList found;
-    const QList<PaintedText> texts = paintedTexts(widget);
     QList<QString> shown(items.size());
     for (const PaintedText& t : texts) {
         const QPointF start(t.ink.left() + 1, t.ink.center().y());
@@ -700,13 +768,17 @@ inline QStringList paintedItemFaults(QWidget* widget, const QList<PaintedItem>& 
                 continue;
             placed = true;
             shown[i] += t.text;
-            if (!QRectF(items[i].rect).adjusted(-1, -1, 1, 1).contains(t.ink))
+            if (!QRectF(items[i].rect)
+                     .adjusted(-textchecks::kSlack, -textchecks::kSlack, textchecks::kSlack, textchecks::kSlack)
+                     .contains(t.ink))
                 found.append(QStringLiteral("%1 \"%2\": painted at %3, outside its item %4")
-                                 .arg(textchecks::nameOf(widget), t.text.left(60), textchecks::rectText(t.ink),
+                                 .arg(textchecks::nameOf(t.widget), t.text.left(60), textchecks::rectText(t.ink),
                                       textchecks::rectText(items[i].rect)));
-            if (!t.clip.isEmpty() && !t.clip.adjusted(-1, -1, 1, 1).contains(t.ink))
+            if (!t.clip.isEmpty() &&
+                !t.clip.adjusted(-textchecks::kSlack, -textchecks::kSlack, textchecks::kSlack, textchecks::kSlack)
+                     .contains(t.ink))
                 found.append(QStringLiteral("%1 \"%2\": painted at %3, cut by %4")
-                                 .arg(textchecks::nameOf(widget), t.text.left(60), textchecks::rectText(t.ink),
+                                 .arg(textchecks::nameOf(t.widget), t.text.left(60), textchecks::rectText(t.ink),
                                       textchecks::rectText(t.clip)));
         }
     }
@@ -717,10 +789,16 @@ inline QStringList paintedItemFaults(QWidget* widget, const QList<PaintedItem>& 
         const QString whole = QString(items[i].text).remove(blanks);
         const QString seen = QString(shown[i]).remove(blanks);
         if (!seen.contains(whole) && !seen.contains(QChar(0x2026)))
-            found.append(QStringLiteral("%1 \"%2\": shows \"%3\", cut without \"…\"")
-                             .arg(textchecks::nameOf(widget), items[i].text.left(60), shown[i].left(60)));
+            found.append(QStringLiteral("item %1 \"%2\": shows \"%3\", cut without \"…\"")
+                             .arg(i)
+                             .arg(items[i].text.left(60), shown[i].left(60)));
     }
     return found;
+}
+
+inline QStringList paintedItemFaults(QWidget* widget, const QList<PaintedItem>& items)
+{
+    return paintedItemFaults(paintedTexts(widget), items);
 }
 
 } // namespace zv::test
