@@ -35,6 +35,8 @@ const char* kindName(OperationJournal::Kind kind)
         return "albumCopy";
     case OperationJournal::Kind::FolderMerge:
         return "folderMerge";
+    case OperationJournal::Kind::FolderMove:
+        return "folderMove";
     }
     return "";
 }
@@ -43,7 +45,8 @@ std::optional<OperationJournal::Kind> kindOf(const QString& name)
 {
     for (auto k :
          {OperationJournal::Kind::PictureMove, OperationJournal::Kind::PictureCopy, OperationJournal::Kind::AlbumMove,
-          OperationJournal::Kind::TrashDelete, OperationJournal::Kind::AlbumCopy, OperationJournal::Kind::FolderMerge})
+          OperationJournal::Kind::TrashDelete, OperationJournal::Kind::AlbumCopy, OperationJournal::Kind::FolderMerge,
+          OperationJournal::Kind::FolderMove})
         if (name == QLatin1String(kindName(k)))
             return k;
     return std::nullopt;
@@ -99,7 +102,8 @@ QByteArray OperationJournal::encode() const
                                       {QStringLiteral("existed"), a.destinationExisted},
                                       {QStringLiteral("created"), a.created},
                                       {QStringLiteral("savedName"), a.savedName},
-                                      {QStringLiteral("saved"), QString::fromLatin1(a.saved.toBase64())}});
+                                      {QStringLiteral("saved"), QString::fromLatin1(a.saved.toBase64())},
+                                      {QStringLiteral("ownInfo"), a.ownInfo}});
         o.insert(QStringLiteral("albums"), merged);
     }
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
@@ -198,12 +202,15 @@ std::optional<OperationJournal> OperationJournal::decode(const QByteArray& bytes
         const auto folder = textField(a, "folder"), destination = textField(a, "destination");
         const auto savedName = textField(a, "savedName"), saved = textField(a, "saved");
         const QJsonValue existed = a.value(QStringLiteral("existed")), created = a.value(QStringLiteral("created"));
-        if (!folder || !destination || !savedName || !saved || !existed.isBool() || !created.isDouble())
+        const QJsonValue ownInfo = a.value(QStringLiteral("ownInfo"));
+        if (!folder || !destination || !savedName || !saved || !existed.isBool() || !created.isDouble() ||
+            (!ownInfo.isUndefined() && !ownInfo.isBool()))
             return std::nullopt;
         const auto bytes = QByteArray::fromBase64Encoding(saved->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!bytes)
             return std::nullopt;
-        j.albums.append({*folder, *destination, existed.toBool(), created.toDouble(), *savedName, *bytes});
+        j.albums.append(
+            {*folder, *destination, existed.toBool(), created.toDouble(), *savedName, *bytes, ownInfo.toBool()});
     }
     return j;
 }

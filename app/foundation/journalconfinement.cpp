@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 namespace zv {
@@ -105,17 +106,44 @@ bool infoFolderAllowed(const QString& info, const QString& album, const Recovery
            pathExists(childPath(root, orvi::StockInfoFile::kFileName));
 }
 
+// Where the folders of a merge's steps really lead, each resolved once: thousands of steps
+// share a folder.
+class RealFolders
+{
+public:
+    QString of(const QString& folder)
+    {
+        auto it = m_known.constFind(folder);
+        if (it == m_known.cend())
+            it = m_known.insert(folder, realPath(folder));
+        return *it;
+    }
+
+private:
+    QHash<QString, QString> m_known;
+};
+
+enum class Entry { NoLink, MayBeLink };
+
 // A path below root (root itself when allowed) that leads there with no link on the way out.
-bool below(const QString& path, const QString& root, const QString& realRoot, bool rootItself = false)
+// A file step's own entry may be a symbolic link: the steps move it as a link and never
+// follow it.
+bool below(const QString& path, const QString& root, const QString& realRoot, RealFolders& real,
+           Entry entry = Entry::NoLink, bool rootItself = false)
 {
     if (path.isEmpty())
         return false;
     if (rootItself && path == root)
         return true;
-    return inside(path, root) && !QFileInfo(path).isSymLink() && inside(realPath(path), realRoot);
+    if (!inside(path, root))
+        return false;
+    const QString realFolder = real.of(path.left(path.lastIndexOf(QLatin1Char('/'))));
+    if (realFolder.isEmpty() || (realFolder != realRoot && !inside(realFolder, realRoot)))
+        return false;
+    return entry == Entry::MayBeLink || !QFileInfo(path).isSymLink();
 }
 
-// A folder merge reaches only its two folder trees: every step keeps its place below the
+// A folder merge or move reaches only its two folder trees: every step keeps its place below the
 // source at the target, a replaced file waits beside it under its backup name, and the
 // saved information goes to the work folder under a plain name.
 QString confineFolderMerge(OperationJournal& j)
@@ -127,11 +155,13 @@ QString confineFolderMerge(OperationJournal& j)
         inside(realTarget, realSource) || inside(j.sourceFolder, j.targetFolder) ||
         inside(j.targetFolder, j.sourceFolder))
         return QStringLiteral("folder");
+    RealFolders real;
     for (JournalFile& f : j.files) {
         f.from = normalisedPath(f.from);
         f.to = normalisedPath(f.to);
-        if (f.picture != -1 || f.derived || !below(f.from, j.sourceFolder, realSource) ||
-            f.to != j.targetFolder + f.from.mid(j.sourceFolder.size()) || !below(f.to, j.targetFolder, realTarget))
+        if (f.picture != -1 || f.derived || !below(f.from, j.sourceFolder, realSource, real, Entry::MayBeLink) ||
+            f.to != j.targetFolder + f.from.mid(j.sourceFolder.size()) ||
+            !below(f.to, j.targetFolder, realTarget, real, Entry::MayBeLink))
             return QStringLiteral("file step");
         if (f.aside.isEmpty())
             continue;
@@ -142,15 +172,15 @@ QString confineFolderMerge(OperationJournal& j)
         splitLastPart(f.aside, asideFolder, asideName);
         const QRegularExpressionMatch m = backup.match(asideName);
         if (asideFolder != folder || !m.hasMatch() || asideName.mid(m.capturedLength()) != name ||
-            !below(f.aside, j.targetFolder, realTarget))
+            !below(f.aside, j.targetFolder, realTarget, real, Entry::MayBeLink))
             return QStringLiteral("file step");
     }
     for (JournalAlbum& a : j.albums) {
         a.folder = normalisedPath(a.folder);
         a.destination = normalisedPath(a.destination);
-        if (!below(a.folder, j.sourceFolder, realSource, true) ||
+        if (!below(a.folder, j.sourceFolder, realSource, real, Entry::NoLink, true) ||
             a.destination != j.targetFolder + a.folder.mid(j.sourceFolder.size()) ||
-            !below(a.destination, j.targetFolder, realTarget, true) ||
+            !below(a.destination, j.targetFolder, realTarget, real, Entry::NoLink, true) ||
             (!a.savedName.isEmpty() && (!orvi::IsPlainFileName(a.savedName) || isLeftoverName(a.savedName))))
             return QStringLiteral("album");
     }
@@ -169,7 +199,7 @@ QString confineJournal(OperationJournal& j, const RecoveryContext& ctx)
     j.targetFolder = normalisedPath(j.targetFolder);
     if (j.sourceFolder.isEmpty() || j.targetFolder.isEmpty())
         return QStringLiteral("folder");
-    if (j.kind == OperationJournal::Kind::FolderMerge)
+    if (j.movesFolderTree())
         return confineFolderMerge(j);
     if (!j.albums.isEmpty())
         return QStringLiteral("album");

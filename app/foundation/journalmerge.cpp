@@ -1,5 +1,5 @@
-// The recovery of a folder moved onto a same-named folder (a merge), and the information of
-// its albums that follows it.
+// The recovery of a folder moved onto a same-named folder (a merge) or to another file system,
+// and the information of its albums that follows it.
 
 #include "app/foundation/journalrecovery.h"
 #include "platform/fs/attributes.h"
@@ -8,30 +8,25 @@
 #include "platform/fs/safewrite.h"
 
 #include <QDir>
+#include <QSet>
 
-namespace zv {
-
-using namespace journal;
-
-namespace journal {
+namespace zv::journal {
 
 namespace {
 
-// The folders below a merge target that a step needs, made hidden where their source
-// folders are, as the merge makes them.
-bool makeMergeFolders(const OperationJournal& j, const QString& to)
+// A folder of the merged tree made at the target where it is missing (for a move the
+// target itself too), hidden where its source folder is, as the merge makes it.
+bool makeAtTarget(const OperationJournal& j, const QString& folder)
 {
-    QString made = j.targetFolder;
-    for (const QString& part : parentOf(to).mid(j.targetFolder.size()).split(u'/', Qt::SkipEmptyParts)) {
-        made = childPath(made, part);
-        if (isFolder(made))
-            continue;
-        if (!makeFolder(made).ok())
-            return false;
-        const int a = fileAttributes(j.sourceFolder + made.mid(j.targetFolder.size()));
-        if (a >= 0 && (a & Attr::Hidden))
-            setFileAttributes(made, Attr::Hidden);
-    }
+    if (isFolder(folder))
+        return true;
+    if (folder != j.targetFolder && !makeAtTarget(j, parentOf(folder)))
+        return false;
+    if (!makeFolder(folder).ok())
+        return false;
+    const int a = fileAttributes(j.sourceFolder + folder.mid(j.targetFolder.size()));
+    if (a >= 0 && (a & Attr::Hidden))
+        setFileAttributes(folder, Attr::Hidden);
     return true;
 }
 
@@ -52,16 +47,20 @@ bool finishMergeStep(const OperationJournal& j, const JournalFile& f)
         if (!renameNoReplace(f.to, f.aside).ok())
             return false;
     }
-    return makeMergeFolders(j, f.to) && moveKeepingMarks(f.from, f.to);
+    return makeAtTarget(j, parentOf(f.to)) && moveKeepingMarks(f.from, f.to);
 }
 
-// Removes the empty folders of a merged source tree, the deepest first (not through links).
-void removeEmptyTree(const QString& folder)
+// Removes the emptied folders of a merged source tree, the deepest first (not through links);
+// a folder that held no file, which no step made, is made at the target first.
+void removeEmptyTree(const OperationJournal& j, const QString& folder)
 {
     const QStringList subs =
         QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-    for (const QString& sub : subs)
-        removeEmptyTree(childPath(folder, sub));
+    for (const QString& sub : subs) {
+        const QString from = childPath(folder, sub);
+        makeAtTarget(j, j.targetFolder + from.mid(j.sourceFolder.size()));
+        removeEmptyTree(j, from);
+    }
     removeEmptyFolder(folder);
 }
 
@@ -80,41 +79,44 @@ int removeTemporaries(const QString& folder)
 
 } // namespace
 
-// A folder merge is always completed: the remaining files move, the replaced files go, the
-// emptied source folders go, and the temporaries of the folders involved with them.
+// A folder merge or move is always completed: the remaining files move (into the folder made
+// for a move), the replaced files go, the emptied source folders go, and the temporaries of
+// the folders involved with them.
 bool recoverFolderMerge(const OperationJournal& j, RecoveryReport& report)
 {
     report.completed = true;
-    bool ok = true;
+    bool ok = j.kind != OperationJournal::Kind::FolderMove || makeAtTarget(j, j.targetFolder);
     for (const JournalFile& f : j.files)
-        ok = finishMergeStep(j, f) && ok;
+        ok = ok && finishMergeStep(j, f);
     if (!ok)
         return false;
+    // Each folder once: a tree of many thousand files has a few hundred folders.
     QStringList folders;
+    QSet<QString> seen;
     for (const JournalFile& f : j.files) {
         if (!f.aside.isEmpty() && pathExists(f.aside)) {
             setFileAttributes(f.aside, 0);
             ok = deleteTree(f.aside).ok() && ok;
         }
         for (const QString& folder : {parentOf(f.from), parentOf(f.to)})
-            if (!folders.contains(folder))
+            if (!seen.contains(folder)) {
+                seen.insert(folder);
                 folders.append(folder);
+            }
     }
     for (const QString& folder : std::as_const(folders))
         if (isFolder(folder))
             report.leftoversRemoved += removeLeftovers(folder);
     report.leftoversRemoved += removeTemporaries(parentOf(j.targetFolder));
     if (isFolder(j.sourceFolder))
-        removeEmptyTree(j.sourceFolder);
+        removeEmptyTree(j, j.sourceFolder);
     return ok;
 }
 
-} // namespace journal
-
-void finishFolderMerge(const QString& dataFolder, const QString& workFolder, const OperationJournal& j,
-                       const std::function<bool(const JournalAlbum& album, const QString& savedFile)>& merge)
+bool finishFolderMerge(const QString& dataFolder, const OperationJournal& j, FolderMergeFollower& follower)
 {
     // A merge of information killed on the way left its private folder in the work folder.
+    const QString workFolder = follower.workFolder();
     const QStringList stale =
         QDir(workFolder).entryList({QStringLiteral("merge-??????")}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks);
     for (const QString& name : stale)
@@ -125,14 +127,14 @@ void finishFolderMerge(const QString& dataFolder, const QString& workFolder, con
         const bool written =
             saved.isEmpty() || a.saved.isEmpty() ||
             ((isFolder(workFolder) || makeFolder(workFolder).ok()) && writeFileAtomically(saved, a.saved));
-        ok = written && merge(a, saved) && ok;
+        ok = written && follower.carryInformation(a, saved) && ok;
         if (!saved.isEmpty() && pathExists(saved))
             removeFile(saved);
     }
-    if (ok)
-        removeJournal(dataFolder);
-    else
-        setJournalAside(dataFolder, &j);
+    if (!ok)
+        return setJournalAside(dataFolder, &j);
+    removeJournal(dataFolder);
+    return true;
 }
 
-} // namespace zv
+} // namespace zv::journal

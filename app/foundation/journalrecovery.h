@@ -37,6 +37,13 @@ bool recoverAlbumMove(const OperationJournal& j, RecoveryReport& report);
 bool recoverAlbumCopy(const OperationJournal& j, RecoveryReport& report);
 bool recoverFolderMerge(const OperationJournal& j, RecoveryReport& report);
 
+// The last step of a folder merge or move whose files are complete: each album's saved
+// information is written to the follower's work folder under its saved name, the follower
+// merges it and the file goes again. The journal is removed when every album's information
+// followed, else set aside and the user told; true when it is gone either way. What a killed
+// merge of information left in the work folder goes first.
+bool finishFolderMerge(const QString& dataFolder, const OperationJournal& j, FolderMergeFollower& follower);
+
 // The journal set aside under a dated name, and the user told what was pending.
 bool setJournalAside(const QString& dataFolder, const OperationJournal* j);
 

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 namespace zv {
 
@@ -72,12 +73,16 @@ Reach foldersReach(const OperationJournal& j)
 {
     if (albumMoveFinished(j))
         return Reach::Here;
-    if (j.kind == OperationJournal::Kind::FolderMerge) {
-        // The target stood before the merge; the source goes at its end.
-        const Reach target = reachOf(j.targetFolder);
+    if (j.movesFolderTree()) {
+        // The target of a merge stood before it; a move's is made again beside a source that
+        // is still there. The source goes at the end.
+        const Reach source = reachOf(j.sourceFolder);
+        Reach target = reachOf(j.targetFolder);
+        if (target == Reach::Gone && j.kind == OperationJournal::Kind::FolderMove && source == Reach::Here)
+            target = Reach::Here;
         if (target != Reach::Here)
             return target;
-        return reachOf(j.sourceFolder) == Reach::Waiting ? Reach::Waiting : Reach::Here;
+        return source == Reach::Waiting ? Reach::Waiting : Reach::Here;
     }
     const bool targetMayBeMissing =
         j.kind == OperationJournal::Kind::AlbumMove || j.kind == OperationJournal::Kind::AlbumCopy;
@@ -102,6 +107,7 @@ QString operationName(OperationJournal::Kind kind)
     case OperationJournal::Kind::AlbumCopy:
         return QStringLiteral("アルバムのコピー");
     case OperationJournal::Kind::FolderMerge:
+    case OperationJournal::Kind::FolderMove:
         return QStringLiteral("フォルダの移動");
     }
     return {};
@@ -120,6 +126,7 @@ bool recoverOperation(const OperationJournal& j, const RecoveryContext& ctx, Rec
     case OperationJournal::Kind::AlbumCopy:
         return recoverAlbumCopy(j, report);
     case OperationJournal::Kind::FolderMerge:
+    case OperationJournal::Kind::FolderMove:
         return recoverFolderMerge(j, report);
     }
     return false;
@@ -157,6 +164,9 @@ bool setJournalAside(const QString& dataFolder, const OperationJournal* j)
 
 namespace {
 
+// The main window's, while it runs.
+FolderMergeFollower* g_follower = nullptr;
+
 RecoveryReport recoverPending(const RecoveryContext& ctx, bool lastTry)
 {
     RecoveryReport report;
@@ -188,12 +198,16 @@ RecoveryReport recoverPending(const RecoveryContext& ctx, bool lastTry)
     case Reach::Here:
         break;
     }
-    if (j.kind == OperationJournal::Kind::FolderMerge) {
-        // The information follows with the control; the journal stays until it has.
-        if (recoverFolderMerge(j, report))
-            report.folderMerge = j;
-        else if (lastTry)
-            report.finished = setJournalAside(ctx.dataFolder, &j);
+    if (j.movesFolderTree()) {
+        // The information follows with the control; without it the journal stays.
+        if (!recoverFolderMerge(j, report)) {
+            if (lastTry)
+                report.finished = setJournalAside(ctx.dataFolder, &j);
+            return report;
+        }
+        report.mergedAlbums = j.albums;
+        if (g_follower)
+            report.finished = finishFolderMerge(ctx.dataFolder, j, *g_follower);
         return report;
     }
     const bool ok = recoverOperation(j, ctx, report);
@@ -210,11 +224,25 @@ RecoveryReport recoverPending(const RecoveryContext& ctx, bool lastTry)
     return report;
 }
 
+// A recovery while the program runs: the lists follow a merge it completed at once.
+RecoveryReport recoverWhileRunning(const QString& dataFolder)
+{
+    const RecoveryReport report = recoverPending({dataFolder, TrashFolders::inDataFolder(dataFolder), {}, {}}, false);
+    if (g_follower && !report.mergedAlbums.isEmpty())
+        g_follower->albumsMoved(report.mergedAlbums);
+    return report;
+}
+
 } // namespace
 
 RecoveryReport recoverPendingOperation(const RecoveryContext& ctx)
 {
     return recoverPending(ctx, false);
+}
+
+FolderMergeFollower* setFolderMergeFollower(FolderMergeFollower* follower)
+{
+    return std::exchange(g_follower, follower);
 }
 
 // The leftovers of a folder and of the folders below it (not through symbolic links).
@@ -248,7 +276,7 @@ bool settlePendingOperation(const QString& dataFolder)
 {
     if (!journalPending(dataFolder))
         return true;
-    return recoverPendingOperation({dataFolder, TrashFolders::inDataFolder(dataFolder), {}, {}}).finished;
+    return recoverWhileRunning(dataFolder).finished;
 }
 
 void prepareFolderForOpen(const QString& dataFolder, const QString& albumFolder)
@@ -258,10 +286,9 @@ void prepareFolderForOpen(const QString& dataFolder, const QString& albumFolder)
     if (!dataFolder.isEmpty() && journalPending(dataFolder)) {
         const std::optional<OperationJournal> j = readJournal(dataFolder);
         const bool named = !j || j->sourceFolder == albumFolder || j->targetFolder == albumFolder ||
-                           (j->kind == OperationJournal::Kind::FolderMerge &&
-                            (albumFolder.startsWith(j->sourceFolder + QLatin1Char('/')) ||
-                             albumFolder.startsWith(j->targetFolder + QLatin1Char('/'))));
-        if (named && !recoverPendingOperation({dataFolder, TrashFolders::inDataFolder(dataFolder), {}, {}}).finished)
+                           (j->movesFolderTree() && (albumFolder.startsWith(j->sourceFolder + QLatin1Char('/')) ||
+                                                     albumFolder.startsWith(j->targetFolder + QLatin1Char('/'))));
+        if (named && !recoverWhileRunning(dataFolder).finished)
             return;
     }
     removeAlbumLeftovers(albumFolder, albumFolder);

@@ -483,6 +483,11 @@ bool sameFileSystem(const QString& a, const QString& b)
     return device(a, da) && device(b, db) && da == db;
 }
 
+bool moveCrossesFileSystems(const QString& source, const QString& target)
+{
+    return g_forceCrossDevice || !sameFileSystem(source, target);
+}
+
 void setForceCrossDeviceForTests(bool force)
 {
     g_forceCrossDevice = force;

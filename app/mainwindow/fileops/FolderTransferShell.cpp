@@ -159,6 +159,10 @@ FolderTransferShell::Result FolderTransferShell::moveFolder(const QString& sourc
 {
     if (merge)
         return this->merge(source, newFolder, true);
+    // Under a journal the tree goes file by file into a folder made for it: a kill is then
+    // completed at the next start and leaves no copy of the tree behind.
+    if (!m_journalFolder.isEmpty())
+        return this->merge(source, newFolder, true, true);
     const FsResult r = moveEntry(source, newFolder);
     if (r)
         return {Outcome::Done, QString()};
@@ -190,7 +194,8 @@ FsResult FolderTransferShell::transferFile(const QString& source, const QString&
     return move ? moveEntry(source, target) : copyTree(source, target);
 }
 
-FolderTransferShell::Result FolderTransferShell::merge(const QString& source, const QString& target, bool move)
+FolderTransferShell::Result FolderTransferShell::merge(const QString& source, const QString& target, bool move,
+                                                       bool makeTarget)
 {
     QStringList folders;
     QStringList files;
@@ -235,6 +240,17 @@ FolderTransferShell::Result FolderTransferShell::merge(const QString& source, co
 
     QStringList created;
     std::vector<Step> steps;
+    if (makeTarget) {
+        const FsResult made = makeFolder(target);
+        if (!made) {
+            if (journaled)
+                removeJournal(m_journalFolder);
+            return {Outcome::NothingDone, made.text};
+        }
+        created.append(target);
+        if (fileAttributes(source) & Attr::Hidden)
+            setFileAttributes(target, Attr::Hidden);
+    }
     auto takeBack = [&](const QString& why) {
         Result r = takeBackMerge(steps, created, move, why);
         if (journaled && r.outcome == Outcome::NothingDone)
