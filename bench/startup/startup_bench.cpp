@@ -4,9 +4,8 @@
 // Each is started as a new process with a home folder of the benchmark's own (the first,
 // uncounted start makes the program's data folder), timed until its main window can be used:
 // the X server has mapped a normal top-level window of it (the splash screen does not count)
-// that has its title, and the window answers a ping of the window manager's, which it does
-// only when its event loop runs (the paint its mapping asked for goes before). Then it is
-// ended with SIGTERM. The
+// that has its title, and the window has drawn its menu bar (the row through the middle of
+// the menu bar's texts holds more than one colour). Then it is ended with SIGTERM. The
 // medians of the rounds, the ratio of each round to its floor, the processor time of each
 // process until then, and the shared libraries it had loaded are printed with the machine
 // load. Needs an X server: run it under xvfb-run.
@@ -53,41 +52,32 @@ public:
         xcb_change_window_attributes(m_x, m_root, XCB_CW_EVENT_MASK, &mask);
         m_type = atom("_NET_WM_WINDOW_TYPE");
         m_normal = atom("_NET_WM_WINDOW_TYPE_NORMAL");
-        m_protocols = atom("WM_PROTOCOLS");
-        m_ping = atom("_NET_WM_PING");
         m_name = atom("_NET_WM_NAME");
         m_utf8 = atom("UTF8_STRING");
         xcb_flush(m_x);
         return true;
     }
 
-    // Waits until a normal top-level window is mapped, has a title and answers a ping; false
-    // when the process ended first or nothing came within the time.
+    // Waits until a normal top-level window is mapped, has a title and has drawn its menu
+    // bar; false when the process ended first or nothing came within the time.
     bool waitForMainWindow(pid_t pid, int timeoutMs)
     {
         QElapsedTimer timer;
         timer.start();
         xcb_window_t mapped = XCB_WINDOW_NONE;
-        uint32_t pingSent = 0;
         while (timer.elapsed() < timeoutMs) {
             while (xcb_generic_event_t* event = xcb_poll_for_event(m_x)) {
-                const uint8_t type = event->response_type & 0x7f;
-                if (type == XCB_MAP_NOTIFY && mapped == XCB_WINDOW_NONE && isNormal(event))
+                if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY && mapped == XCB_WINDOW_NONE && isNormal(event))
                     mapped = reinterpret_cast<xcb_map_notify_event_t*>(event)->window;
-                const bool answered = type == XCB_CLIENT_MESSAGE && pingSent != 0 && isPingAnswer(event, pingSent);
                 std::free(event);
-                if (answered && hasTitle(mapped))
-                    return true;
-                if (answered)
-                    pingSent = 0; // no title yet: asked again below
             }
-            if (mapped != XCB_WINDOW_NONE && pingSent == 0)
-                pingSent = ping(mapped);
+            if (mapped != XCB_WINDOW_NONE && hasTitle(mapped) && menuBarDrawn(mapped))
+                return true;
             int status = 0;
             if (::waitpid(pid, &status, WNOHANG) == pid)
                 return false;
             pollfd fd{xcb_get_file_descriptor(m_x), POLLIN, 0};
-            ::poll(&fd, 1, pingSent ? 20 : 5);
+            ::poll(&fd, 1, mapped != XCB_WINDOW_NONE ? 2 : 20);
         }
         return false;
     }
@@ -126,29 +116,6 @@ private:
         return normal;
     }
 
-    // Sends the window manager's ping; its serial (a time stamp the answer carries back).
-    uint32_t ping(xcb_window_t window)
-    {
-        xcb_client_message_event_t message = {};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = window;
-        message.type = m_protocols;
-        message.data.data32[0] = m_ping;
-        message.data.data32[1] = ++m_serial;
-        message.data.data32[2] = window;
-        xcb_send_event(m_x, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
-        xcb_flush(m_x);
-        return m_serial;
-    }
-
-    // A client answers the ping by sending it back to the root window.
-    bool isPingAnswer(xcb_generic_event_t* event, uint32_t serial) const
-    {
-        const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
-        return message->type == m_protocols && message->data.data32[0] == m_ping && message->data.data32[1] == serial;
-    }
-
     bool hasTitle(xcb_window_t window)
     {
         xcb_get_property_reply_t* reply =
@@ -158,12 +125,34 @@ private:
         return titled;
     }
 
+    // The row 10 pixels from the window's top, through the menu bar's texts, holds more than
+    // one colour once the window has drawn itself.
+    bool menuBarDrawn(xcb_window_t window)
+    {
+        xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(m_x, xcb_get_geometry(m_x, window), nullptr);
+        if (!geometry)
+            return false;
+        const uint16_t width = geometry->width;
+        const bool tall = geometry->height > 10;
+        std::free(geometry);
+        if (!tall)
+            return false;
+        xcb_get_image_reply_t* image = xcb_get_image_reply(
+            m_x, xcb_get_image(m_x, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 10, width, 1, ~0u), nullptr);
+        if (!image)
+            return false;
+        const auto* pixels = reinterpret_cast<const uint32_t*>(xcb_get_image_data(image));
+        const int count = xcb_get_image_data_length(image) / 4;
+        bool varied = false;
+        for (int i = 1; i < count && !varied; ++i)
+            varied = (pixels[i] & 0xffffff) != (pixels[0] & 0xffffff);
+        std::free(image);
+        return varied;
+    }
+
     xcb_connection_t* m_x = nullptr;
-    xcb_atom_t m_protocols = XCB_ATOM_NONE;
-    xcb_atom_t m_ping = XCB_ATOM_NONE;
     xcb_atom_t m_name = XCB_ATOM_NONE;
     xcb_atom_t m_utf8 = XCB_ATOM_NONE;
-    uint32_t m_serial = 0;
     xcb_window_t m_root = 0;
     xcb_atom_t m_type = XCB_ATOM_NONE;
     xcb_atom_t m_normal = XCB_ATOM_NONE;
