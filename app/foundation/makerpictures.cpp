@@ -58,8 +58,12 @@ QString MakerPictureSourcePath(const orvi::PictureInfo& pic, const MakerPictureS
 }
 
 bool CopyMakerPictureFiles(const orvi::PictureInfo& pic, const MakerPictureSource& source, const QString& workFolder,
-                           const QString& workName, bool pictureRequired, bool thumbnailRequired, QString* why)
+                           const QString& workName, bool pictureRequired, bool thumbnailRequired, QString* why,
+                           bool durable)
 {
+    auto copy = [durable](const QString& from, const QString& to) {
+        return durable ? copyFile(from, to, true) : copyFileUnsynced(from, to, true);
+    };
     auto fail = [why](const QString& reason) {
         if (why)
             *why = reason;
@@ -70,7 +74,7 @@ bool CopyMakerPictureFiles(const orvi::PictureInfo& pic, const MakerPictureSourc
     if (from.isEmpty() && pictureRequired)
         return fail(QStringLiteral("修正した写真のファイルがありません。"));
     if (!from.isEmpty()) {
-        const FsResult copied = copyFile(from, target, true);
+        const FsResult copied = copy(from, target);
         if (!copied.ok())
             return fail(copyFailureReason(copied, QStringLiteral("写真のファイルがありません。")));
     }
@@ -94,7 +98,7 @@ bool CopyMakerPictureFiles(const orvi::PictureInfo& pic, const MakerPictureSourc
         if (thumbnailRequired)
             thumbWhy = QStringLiteral("サムネールがありません。");
     } else {
-        const FsResult copied = copyFile(thumbSource, thumbTarget, true);
+        const FsResult copied = copy(thumbSource, thumbTarget);
         if (!copied.ok())
             thumbWhy = copyFailureReason(copied, QStringLiteral("サムネールがありません。"));
     }

@@ -34,10 +34,12 @@ QString MakerPictureSourcePath(const orvi::PictureInfo& pic, const MakerPictureS
 // work folder under workName. A picture without any thumbnail file fails when
 // thumbnailRequired; a corrected picture without its copy fails when pictureRequired.
 // On failure the picture copy made here is removed again and why (when given) says in the
-// user's words what was missing or what the system refused.
+// user's words what was missing or what the system refused. Without durable the copies are
+// not flushed to the disk: the caller copies many and flushes them at once
+// (syncFileSystemOf). Thread-safe: asks nothing.
 bool CopyMakerPictureFiles(const orvi::PictureInfo& pic, const MakerPictureSource& source, const QString& workFolder,
                            const QString& workName, bool pictureRequired, bool thumbnailRequired,
-                           QString* why = nullptr);
+                           QString* why = nullptr, bool durable = true);
 
 // The names in a folder (hidden ones too).
 QStringList MakerFolderFiles(const QString& folder);

@@ -1,22 +1,27 @@
-// The thumbnail of a huge PNG or TIFF against `vipsthumbnail` (libvips, a streaming image
-// library) on the same file: the program's thumbnail road (ImagingComponent::loadForSize at
-// twice the thumbnail box, as the thumbnail maker asks, then the resize to 160 x 120 and the
-// JPEG save) in a child process of its own, and `vipsthumbnail FILE -s 160x120` making the
+// The thumbnail of a huge PNG, TIFF or JPEG against `vipsthumbnail` (libvips, a streaming
+// image library) on the same file: the program's thumbnail road (ImagingComponent::loadForSize
+// at twice the thumbnail box, as the thumbnail maker asks, then the resize to 160 x 120 and
+// the JPEG save) in a child process of its own, and `vipsthumbnail FILE -s 160x120` making the
 // same JPEG, one after the other in each round. Each side's wall time, processor time (user
 // and system of the child) and peak memory are printed, with the ratios and the machine load.
+// The picture shown on a 1920 x 1080 screen (decoded for that size, then fitted to it, as the
+// picture view loads a picture without a display copy) is measured too, ours alone; without
+// vipsthumbnail only ours are measured.
 //
 // The pictures are generated once, row by row, into ZV_BENCH_HUGE (default: "zv-bench-huge"
 // in the temporary folder) and kept: 14000 x 14000 of flat colour fields and ramps (a few
 // hundred kilobytes to a few megabytes, like a drawing or a scan of one), and 10000 x 10000 of
 // photograph-like noise (hundreds of megabytes), as PNG and as TIFF in strips (LZW, Deflate)
-// and in tiles.
+// and in tiles, and 14000 x 14000 of the same noise as a baseline and as a progressive JPEG.
 // Needs `vipsthumbnail` (Debian package libvips-tools). With --whole, the picture decoded
 // whole by Qt's reader and then resized (the road the program took before) is timed too.
 // Usage: hugethumbnail_bench [rounds (3)] [name filter] [--whole]
 
 #include "bench/common/benchsupport.h"
+#include "platform/imaging/imagefile.h"
 #include "platform/imaging/imagingcomponent.h"
 
+#include <jpeglib.h>
 #include <png.h>
 #include <tiffio.h>
 
@@ -50,7 +55,7 @@ struct Picture
 {
     const char* name;
     int side;
-    enum Format { Png, TiffLzwStrips, TiffDeflateStrips, TiffDeflateTiles } format;
+    enum Format { Png, TiffLzwStrips, TiffDeflateStrips, TiffDeflateTiles, Jpeg, JpegProgressive } format;
     bool photo;
 };
 
@@ -60,6 +65,8 @@ const Picture kPictures[] = {
     {"photo-10000.png", 10000, Picture::Png, true},
     {"photo-10000-lzw.tif", 10000, Picture::TiffLzwStrips, true},
     {"photo-10000-tiles.tif", 10000, Picture::TiffDeflateTiles, true},
+    {"photo-14000.jpg", 14000, Picture::Jpeg, true},
+    {"photo-14000-progressive.jpg", 14000, Picture::JpegProgressive, true},
 };
 
 // Flat colour fields and ramps: red rises to the right, green steps down the picture, blue
@@ -167,6 +174,38 @@ bool writeTiff(const QString& path, int side, uint16_t compression, bool tiled, 
     return ok;
 }
 
+// A JPEG at quality 90, row by row (a progressive one holds its coefficients while it is
+// written, as any progressive writer does).
+bool writeJpeg(const QString& path, int side, bool progressive, const RowMaker& rows)
+{
+    FILE* f = std::fopen(path.toLocal8Bit().constData(), "wb");
+    if (!f)
+        return false;
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr err{};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, f);
+    cinfo.image_width = JDIMENSION(side);
+    cinfo.image_height = JDIMENSION(side);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 90, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<uint8_t> row(size_t(side) * 3);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        rows(int(cinfo.next_scanline), row.data());
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&cinfo, &r, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return std::fclose(f) == 0;
+}
+
 bool ensurePicture(const QString& path, const Picture& p)
 {
     if (QFileInfo(path).size() > 0)
@@ -186,6 +225,10 @@ bool ensurePicture(const QString& path, const Picture& p)
         break;
     case Picture::TiffDeflateTiles:
         ok = writeTiff(part, p.side, COMPRESSION_ADOBE_DEFLATE, true, rows);
+        break;
+    case Picture::Jpeg:
+    case Picture::JpegProgressive:
+        ok = writeJpeg(part, p.side, p.format == Picture::JpegProgressive, rows);
         break;
     }
     return ok && QFile::rename(part, path);
@@ -243,6 +286,19 @@ Run ours(const QString& path, const QString& out, bool whole = false)
     });
 }
 
+// The picture as the picture view shows it on a 1920 x 1080 screen without a display copy:
+// decoded for that size, then fitted to it.
+Run shown(const QString& path)
+{
+    return inChild([&] {
+        const zv::ImageLoad load = zv::loadImageForSize(path, QSize(1920, 1080));
+        if (!load.ok())
+            return 1;
+        const QImage fitted = load.image.scaled(QSize(1920, 1080), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        return fitted.isNull() ? 1 : 0;
+    });
+}
+
 Run vips(const QString& vipsthumbnail, const QString& path, const QString& out)
 {
     const QByteArray program = vipsthumbnail.toLocal8Bit();
@@ -264,10 +320,8 @@ int main(int argc, char** argv)
     const QString filter = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     const bool whole = argc > 3 && QByteArray(argv[3]) == "--whole";
     const QString vipsthumbnail = QStandardPaths::findExecutable(QStringLiteral("vipsthumbnail"));
-    if (vipsthumbnail.isEmpty()) {
-        std::fprintf(stderr, "vipsthumbnail is not installed (Debian package libvips-tools)\n");
-        return 1;
-    }
+    if (vipsthumbnail.isEmpty())
+        std::printf("vipsthumbnail is not installed (Debian package libvips-tools): ours alone\n");
     const QString folder = pictureFolder();
     QDir().mkpath(folder);
     {
@@ -299,9 +353,16 @@ int main(int argc, char** argv)
         const QString path = folder + QLatin1Char('/') + QString::fromLatin1(p.name);
         QList<double> wallRatios, cpuRatios, ourWalls, vipsWalls, ourPeaks, vipsPeaks;
         bool allOk = true;
+        QList<double> shownPeaks;
         for (int r = 0; r < rounds; ++r) {
-            const Run v = vips(vipsthumbnail, path, out + QStringLiteral("/vips.jpg"));
+            const Run v = vipsthumbnail.isEmpty() ? Run{1, 1, 0, true}
+                                                  : vips(vipsthumbnail, path, out + QStringLiteral("/vips.jpg"));
             const Run o = ours(path, out + QStringLiteral("/ours.jpg"));
+            const Run s = shown(path);
+            allOk = allOk && s.ok;
+            shownPeaks << s.peakMb;
+            std::printf("  %s shown on 1920 x 1080: %.2f s (cpu %.2f s, %.0f MB)%s\n", p.name, s.wall, s.cpu, s.peakMb,
+                        s.ok ? "" : " FAILED");
             allOk = allOk && v.ok && o.ok;
             ourWalls << o.wall;
             vipsWalls << v.wall;
@@ -317,6 +378,7 @@ int main(int argc, char** argv)
             std::printf("  %s decoded whole: %.2f s (cpu %.2f s, %.0f MB)%s\n", p.name, w.wall, w.cpu, w.peakMb,
                         w.ok ? "" : " FAILED");
         }
+        std::printf("%s shown: median peak %.0f MB\n", p.name, zvbench::median(shownPeaks));
         std::printf("%s (%.0f MB)%s: median ours %.2f s / vipsthumbnail %.2f s = %.2f x, processor time %.2f x; "
                     "peak %.0f MB / %.0f MB; %s\n",
                     p.name, double(QFileInfo(path).size()) / (1 << 20), allOk ? "" : " FAILED",

@@ -2,8 +2,10 @@
 // floor measured right before and right after it in the same round: a minimal Qt Widgets
 // window with a menu bar and a status bar (minimalwindow), started and timed the same way.
 // Each is started as a new process with a home folder of the benchmark's own (the first,
-// uncounted start makes the program's data folder), timed until the X server maps its first
-// normal top-level window (the splash screen does not count), and ended with SIGTERM. The
+// uncounted start makes the program's data folder), timed until its main window can be used:
+// the X server has mapped a normal top-level window of it (the splash screen does not count)
+// that has its title, and the window has drawn its menu bar (the row through the middle of
+// the menu bar's texts holds more than one colour). Then it is ended with SIGTERM. The
 // medians of the rounds, the ratio of each round to its floor, the processor time of each
 // process until then, and the shared libraries it had loaded are printed with the machine
 // load. Needs an X server: run it under xvfb-run.
@@ -32,7 +34,7 @@ namespace {
 struct Start
 {
     bool ok = false;
-    double wall = 0;   // seconds from the fork to the main window's mapping
+    double wall = 0;   // seconds from the fork to the main window's answer
     double cpu = 0;    // the process's processor time by then
     int libraries = 0; // shared libraries mapped by then
 };
@@ -50,28 +52,32 @@ public:
         xcb_change_window_attributes(m_x, m_root, XCB_CW_EVENT_MASK, &mask);
         m_type = atom("_NET_WM_WINDOW_TYPE");
         m_normal = atom("_NET_WM_WINDOW_TYPE_NORMAL");
+        m_name = atom("_NET_WM_NAME");
+        m_utf8 = atom("UTF8_STRING");
         xcb_flush(m_x);
         return true;
     }
 
-    // Waits until a normal top-level window is mapped; false when the process ended first or
-    // nothing came within the time.
+    // Waits until a normal top-level window is mapped, has a title and has drawn its menu
+    // bar; false when the process ended first or nothing came within the time.
     bool waitForMainWindow(pid_t pid, int timeoutMs)
     {
         QElapsedTimer timer;
         timer.start();
+        xcb_window_t mapped = XCB_WINDOW_NONE;
         while (timer.elapsed() < timeoutMs) {
             while (xcb_generic_event_t* event = xcb_poll_for_event(m_x)) {
-                const bool found = (event->response_type & 0x7f) == XCB_MAP_NOTIFY && isNormal(event);
+                if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY && mapped == XCB_WINDOW_NONE && isNormal(event))
+                    mapped = reinterpret_cast<xcb_map_notify_event_t*>(event)->window;
                 std::free(event);
-                if (found)
-                    return true;
             }
+            if (mapped != XCB_WINDOW_NONE && hasTitle(mapped) && menuBarDrawn(mapped))
+                return true;
             int status = 0;
             if (::waitpid(pid, &status, WNOHANG) == pid)
                 return false;
             pollfd fd{xcb_get_file_descriptor(m_x), POLLIN, 0};
-            ::poll(&fd, 1, 20);
+            ::poll(&fd, 1, mapped != XCB_WINDOW_NONE ? 2 : 20);
         }
         return false;
     }
@@ -110,7 +116,43 @@ private:
         return normal;
     }
 
+    bool hasTitle(xcb_window_t window)
+    {
+        xcb_get_property_reply_t* reply =
+            xcb_get_property_reply(m_x, xcb_get_property(m_x, 0, window, m_name, m_utf8, 0, 256), nullptr);
+        const bool titled = reply && xcb_get_property_value_length(reply) > 0;
+        std::free(reply);
+        return titled;
+    }
+
+    // The row 10 pixels from the window's top, through the menu bar's texts, holds more than
+    // one colour once the window has drawn itself.
+    bool menuBarDrawn(xcb_window_t window)
+    {
+        xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(m_x, xcb_get_geometry(m_x, window), nullptr);
+        if (!geometry)
+            return false;
+        const uint16_t width = geometry->width;
+        const bool tall = geometry->height > 10;
+        std::free(geometry);
+        if (!tall)
+            return false;
+        xcb_get_image_reply_t* image = xcb_get_image_reply(
+            m_x, xcb_get_image(m_x, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 10, width, 1, ~0u), nullptr);
+        if (!image)
+            return false;
+        const auto* pixels = reinterpret_cast<const uint32_t*>(xcb_get_image_data(image));
+        const int count = xcb_get_image_data_length(image) / 4;
+        bool varied = false;
+        for (int i = 1; i < count && !varied; ++i)
+            varied = (pixels[i] & 0xffffff) != (pixels[0] & 0xffffff);
+        std::free(image);
+        return varied;
+    }
+
     xcb_connection_t* m_x = nullptr;
+    xcb_atom_t m_name = XCB_ATOM_NONE;
+    xcb_atom_t m_utf8 = XCB_ATOM_NONE;
     xcb_window_t m_root = 0;
     xcb_atom_t m_type = XCB_ATOM_NONE;
     xcb_atom_t m_normal = XCB_ATOM_NONE;

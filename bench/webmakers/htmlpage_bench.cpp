@@ -1,28 +1,36 @@
-// Making an HTML page of N pictures of 4000 x 3000 (about 2.5 MB each) with the page maker's
-// defaults (display images of 632 x 474 and thumbnails of 160 x 120 at JPEG level 70, the
-// copy of the originals), against the floor measured right before and right after it in the
-// same round: each picture read and decoded by libjpeg-turbo in process at the DCT scale
-// that covers the display image, resized smoothly to both outputs, both encoded and written,
-// and the original copied, on one thread per core of Qt's shared pool, then one sync of the
-// destination (into an empty folder: the floor's old files are removed before it is timed,
-// while the page maker empties the page of the round before as a user's remake does). Wall
-// and processor time are compared; a page and a floor are made first and not counted. The
-// medians of the rounds and the ratio of each round to its own floor are printed with the
+// Making an HTML page of N pictures of 4000 x 3000 (about 2.5 MB each) as a user does: the
+// page maker's window opened on the chosen pictures (their files and thumbnails loaded into
+// its work area), then 作成 with the maker's defaults (display images of 632 x 474 and
+// thumbnails of 160 x 120 at JPEG level 70, the copy of the originals), until the finished
+// page is on the disk. Timed from the window's construction to the end of the make, against
+// the floor measured right before and right after it in the same round: each picture read
+// and decoded by libjpeg-turbo in process at the DCT scale that covers the display image,
+// resized smoothly to both outputs, both encoded and written, and the original copied, on
+// one thread per core of Qt's shared pool, then one sync of the destination (into an empty
+// folder: the floor's old files are removed before it is timed, while the page maker empties
+// the page of the round before as a user's remake does). Wall and processor time are
+// compared; a page and a floor are made first and not counted. The medians of the rounds,
+// the ratio of each round to its own floor and the share of the load are printed with the
 // load of the machine.
 //
 // The pictures are generated once into ZV_BENCH_ALBUM (default: "zv-bench-album" in the
-// temporary folder, shared with the album-open benchmark) and kept. When a folder is given,
-// the page of the last round is kept in it, so that the pages of two builds can be compared.
+// temporary folder, shared with the album-open benchmark) and kept; their thumbnails are
+// made in an information folder of the benchmark's own. When a folder is given, the page of
+// the last round is kept in it, so that the pages of two builds can be compared.
 // Usage: htmlpage_bench [pictures (300)] [rounds (7)] [folder to keep the page in]
 
+#include "app/web/htmlmaker/frmHtmlPageMaker.h"
 #include "app/web/htmlmaker/htmlcreate.h"
 #include "bench/common/benchsupport.h"
+#include "control/base/derivednames.h"
 #include "platform/imaging/jpegcodec.h"
+#include "platform/prompt/scriptedprompt.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -92,12 +100,22 @@ double floorSeconds(const QStringList& paths, const QString& out, int quality, d
     return failed ? -1 : seconds;
 }
 
+// What one make took: the whole wait and the load of the pictures within it.
+struct Made
+{
+    double seconds = 0;
+    double loadSeconds = 0;
+    double cpu = 0;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    zv::ScriptedPrompt prompts;
+    zv::setPromptService(&prompts);
     const int count = std::clamp(argc > 1 ? std::atoi(argv[1]) : 300, 1, zv::kMaxHtmlEntries);
     const int rounds = std::max(1, argc > 2 ? std::atoi(argv[2]) : 7);
     const QString album = albumFolder();
@@ -106,72 +124,113 @@ int main(int argc, char** argv)
         return 1;
     }
     const QString work = QDir::tempPath() + QStringLiteral("/zv-bench-htmlpage-%1").arg(::getpid());
+    const QString info = work + QStringLiteral("/info");
     QDir().mkpath(work + QStringLiteral("/out"));
     QDir().mkpath(work + QStringLiteral("/program"));
 
-    auto list = std::make_unique<zv::HtmlEntryList>();
+    // The album as the main window hands it over: every picture chosen, each with its
+    // thumbnail in the album's information folder.
+    auto pics = std::make_unique<orvi::PictureTable>();
     QStringList paths;
+    const QImage thumbnail = zvbench::plasmaPicture(160, 120, 1, 9);
+    const std::optional<QByteArray> thumbBytes = zv::jpeg::encode(thumbnail, 90);
     for (int i = 0; i < count; ++i) {
         const QString name = zvbench::cameraPictureName(i);
-        list->EntryPics[size_t(i)].FileName = name;
-        list->EntryPics[size_t(i)].PicWidth = 4000;
-        list->EntryPics[size_t(i)].PicHeight = 3000;
-        list->EntryCreateNames[size_t(i)] = name;
+        (*pics)[size_t(i)].FileName = name;
+        (*pics)[size_t(i)].PicWidth = 4000;
+        (*pics)[size_t(i)].PicHeight = 3000;
         paths << album + QLatin1Char('/') + name;
+        if (!thumbBytes ||
+            !zvbench::writeSmall(orvi::GetThumbnailBasePath(info, name) + QStringLiteral("j.jpg"), *thumbBytes)) {
+            std::fprintf(stderr, "cannot write the thumbnails in %s\n", qPrintable(info));
+            return 1;
+        }
     }
-    list->EntryN = count;
-    zv::HtmlPageCondition cond;
-    cond.PageFolder = work + QStringLiteral("/out");
-    cond.PageName = QStringLiteral("album");
-    zv::HtmlMakerPaths maker;
-    maker.WorkAlbumFolder = album;
-    const int quality = zv::jpeg::qualityFromFactor(zv::JpegQualityFactor(cond.JpgLevel));
+    const QString pageFolder = work + QStringLiteral("/out");
+    zv::HtmlPageCondition defaults;
+    const int quality = zv::jpeg::qualityFromFactor(zv::JpegQualityFactor(defaults.JpgLevel));
+    zv::HtmlMakerSession session;
 
-    auto step = [&](double* cpu) {
+    // The window opened on the chosen pictures (a new page: the work area emptied first),
+    // then 作成 into the page folder; the page of the round before is replaced.
+    auto step = [&]() {
+        Made made;
+        bool newPage = true;
+        zv::HtmlMakerHost host;
+        host.DataFolder = work + QStringLiteral("/data");
+        host.ProgramFolder = work + QStringLiteral("/program");
+        host.SelPicN = count;
+        host.SelPics = pics.get();
+        host.source.OpenAlbFolder = album;
+        host.source.AlbumInfoFolder = info;
+        host.HtmlPageNew = &newPage;
+        QDir().mkpath(host.DataFolder);
+        prompts.clear();
+        for (int k = 0; k < 4; ++k)
+            prompts.queueAnswer(zv::MsgResult::OK);
         const double cpuBefore = zvbench::processCpuSeconds();
         QElapsedTimer timer;
         timer.start();
-        zv::EntryDispSizes sizes{};
-        QString failure;
-        if (!zv::WriteHtmlPage(cond, *list, maker, work + QStringLiteral("/program"), sizes, {}, &failure)) {
-            std::fprintf(stderr, "the page failed: %s\n", qPrintable(failure));
+        zv::frmHtmlPageMaker maker(host, session);
+        maker.show();
+        maker.Timer2_Timer();
+        made.loadSeconds = double(timer.nsecsElapsed()) / 1e9;
+        // The page's folder and name typed into their boxes.
+        auto* folderBox = maker.findChild<QLineEdit*>(QStringLiteral("txtPageFolder"));
+        auto* nameBox = maker.findChild<QLineEdit*>(QStringLiteral("txtPageName"));
+        if (!folderBox || !nameBox) {
+            std::fprintf(stderr, "the page's folder and name boxes are missing\n");
             std::exit(1);
         }
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        *cpu = zvbench::processCpuSeconds() - cpuBefore;
-        return seconds;
+        folderBox->setText(pageFolder);
+        nameBox->setText(QStringLiteral("album"));
+        if (maker.entries().EntryN != count || !maker.CreateHtmlPage()) {
+            std::fprintf(stderr, "the page failed (%d entries): %s\n", maker.entries().EntryN,
+                         qPrintable(prompts.shownTexts().join(QStringLiteral(" / "))));
+            std::exit(1);
+        }
+        made.seconds = double(timer.nsecsElapsed()) / 1e9;
+        made.cpu = zvbench::processCpuSeconds() - cpuBefore;
+        maker.hide();
+        return made;
     };
     const QString floorOut = work + QStringLiteral("/floor");
 
-    std::printf("HTML page of %d pictures, %d rounds; %s\n", count, rounds, qPrintable(zvbench::machineLoad()));
+    std::printf("HTML page of %d pictures from the window's load through 作成, %d rounds; %s\n", count, rounds,
+                qPrintable(zvbench::machineLoad()));
     // A page and a floor first, not counted: they read the pictures into the cache, start the
     // pool's threads and leave a page for the rounds to make again.
     double unused = 0;
-    step(&unused);
+    step();
     floorSeconds(paths, floorOut, quality, &unused);
-    QList<double> floors, pages, ratios, cpuRatios;
+    QList<double> floors, pages, loads, ratios, cpuRatios;
     for (int r = 0; r < rounds; ++r) {
-        double cpuBefore = 0, cpuPage = 0, cpuAfter = 0;
+        double cpuBefore = 0, cpuAfter = 0;
         const double before = floorSeconds(paths, floorOut, quality, &cpuBefore);
-        const double page = step(&cpuPage);
+        const Made page = step();
         const double after = floorSeconds(paths, floorOut, quality, &cpuAfter);
         const double floor = (before + after) / 2;
         const double cpuFloor = (cpuBefore + cpuAfter) / 2;
-        std::printf("  floor %.2f s (%.2f before, %.2f after; processor %.2f s); page %.2f s (processor %.2f s) = "
-                    "%.2f x floor, %.2f x its processor time\n",
-                    floor, before, after, cpuFloor, page, cpuPage, page / floor, cpuPage / cpuFloor);
+        std::printf("  floor %.2f s (%.2f before, %.2f after; processor %.2f s); page %.2f s (load %.2f s; processor "
+                    "%.2f s) = %.2f x floor, %.2f x its processor time\n",
+                    floor, before, after, cpuFloor, page.seconds, page.loadSeconds, page.cpu, page.seconds / floor,
+                    page.cpu / cpuFloor);
         floors << floor;
-        pages << page;
-        ratios << page / floor;
-        cpuRatios << cpuPage / cpuFloor;
+        pages << page.seconds;
+        loads << page.loadSeconds;
+        ratios << page.seconds / floor;
+        cpuRatios << page.cpu / cpuFloor;
     }
-    std::printf("median: floor %.2f s, page %.2f s, %.2f x the floor, %.2f x its processor time; %s\n",
-                zvbench::median(floors), zvbench::median(pages), zvbench::median(ratios), zvbench::median(cpuRatios),
-                qPrintable(zvbench::machineLoad()));
+    std::printf("median: floor %.2f s, page %.2f s (load %.2f s), %.2f x the floor, %.2f x its processor time; %s\n",
+                zvbench::median(floors), zvbench::median(pages), zvbench::median(loads), zvbench::median(ratios),
+                zvbench::median(cpuRatios), qPrintable(zvbench::machineLoad()));
     if (argc > 3) {
         const QString keep = QString::fromLocal8Bit(argv[3]);
         QDir(keep).removeRecursively();
         QDir().mkpath(keep);
+        zv::HtmlPageCondition cond;
+        cond.PageFolder = pageFolder;
+        cond.PageName = QStringLiteral("album");
         const zv::HtmlPagePaths made = zv::HtmlPagePathsFor(cond);
         if (!QDir().rename(made.PageFolder, keep + QStringLiteral("/album")) ||
             !QDir().rename(made.ThumbnailPagePath, keep + QStringLiteral("/album.htm")))

@@ -1,19 +1,23 @@
-// The image step of an exhibition site of N pictures of 4000 x 3000 at the site's defaults
-// (a rebuild: the images of the build before are emptied out of the folders first): for
-// every picture its framed image at the three screen classes, its enlarged image at the
-// three classes and its thumbnail. Against the floor measured right before and right after
-// it in the same round: each picture read and decoded by libjpeg-turbo in process at the
-// DCT scale that covers the largest of its outputs, resized smoothly to each of the seven
-// sizes the step made, each encoded at the step's quality and written, on one thread per
-// core of Qt's shared pool, then one sync of the destination (into an empty folder: the
-// floor's old files are removed before it is timed). Wall and processor time are compared,
-// and the page faults of each are shown; the medians of the rounds are printed with the
-// load of the machine.
+// An exhibition site of N pictures of 4000 x 3000 at the site's defaults, two ways:
+//   first build - the whole build a user starts into an empty root folder, with the settings
+//                 the editor gives a new site: the image step (for every picture its framed
+//                 image at the three screen classes, its enlarged image at the three classes
+//                 and its thumbnail), the resources and the pages, timed through the last
+//                 page;
+//   rebuild     - the image step alone again over the site just built (the images of the
+//                 build before are emptied out of the folders first).
+// Each against the floor measured right before and right after it in the same round: each
+// picture read and decoded by libjpeg-turbo in process at the DCT scale that covers the
+// largest of its outputs, resized smoothly to each of the seven sizes the step made, each
+// encoded at the step's quality and written, on one thread per core of Qt's shared pool, then
+// one sync of the destination (into an empty folder: the floor's old files are removed before
+// it is timed). Wall and processor time are compared, and the page faults of each are shown;
+// the medians of the rounds are printed with the load of the machine.
 //
 // The pictures are those of ZV_BENCH_ALBUM (default: "zv-bench-album" in the temporary
-// folder), made there when missing. When a folder is given, the site's images of the last
-// round are kept in it, so that the images of two builds of the program can be compared.
-// Usage: siteimages_bench [pictures (300)] [rounds (3)] [folder to keep the images in]
+// folder), made there when missing. When a folder is given, the site of the last round's
+// first build is kept in it, so that the sites of two builds of the program can be compared.
+// Usage: siteimages_bench [pictures (300)] [rounds (3)] [folder to keep the site in]
 
 #include "app/foundation/maderecord.h"
 #include "app/web/exhibition/builder/exhibitionsitebuilder.h"
@@ -22,6 +26,7 @@
 #include "bench/common/benchsupport.h"
 #include "platform/imaging/jpegcodec.h"
 #include "platform/programfolder/programfolder.h"
+#include "platform/prompt/scriptedprompt.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,6 +39,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -134,6 +140,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    zv::ScriptedPrompt prompts;
+    zv::setPromptService(&prompts);
     const int count = std::clamp(argc > 1 ? std::atoi(argv[1]) : 300, 1, int(kPdsMaxPictures));
     const int rounds = std::max(1, argc > 2 ? std::atoi(argv[2]) : 3);
     const QString album = albumFolder();
@@ -156,24 +164,45 @@ int main(int argc, char** argv)
     PdsAlbum pdsAlbum;
     pdsAlbum.AlbumRecord = &albumInfo;
     pdsAlbum.AlbumPics = pics.get();
-    SetDefaultPdsSettings(*records, pdsAlbum);
     const QString work = QDir::tempPath() + QStringLiteral("/zv-bench-siteimages-%1").arg(::getpid());
-    records->PdsInfo.RootFolder = work + QStringLiteral("/site");
-    QDir().mkpath(records->PdsInfo.RootFolder);
+    const QString root = work + QStringLiteral("/site");
+    // The settings the editor gives a new site of the album.
+    auto freshSettings = [&] {
+        *records = PdsRecords();
+        SetDefaultPdsSettings(*records, pdsAlbum);
+        records->PdsInfo.RootFolder = root;
+    };
     SiteContext ctx{*records, albumInfo, *pics, album, album, zv::programFolder(), {}};
-    auto step = [&](Usage* used) {
+    auto failed = [&](const char* what, const SiteRun& run) {
+        std::fprintf(stderr, "the %s failed: %s %s %s\n", what, qPrintable(run.failure ? run.failure->file : QString()),
+                     qPrintable(run.failure ? run.failure->reason : QString()),
+                     qPrintable(prompts.shownTexts().join(QStringLiteral(" / "))));
+        std::exit(1);
+    };
+    // The first build: the root folder empty (as the editor makes it), new settings.
+    auto firstBuild = [&](Usage* used) {
+        QDir(root).removeRecursively();
+        QDir().mkpath(root);
+        freshSettings();
+        prompts.clear();
+        const Usage before = usage();
+        QElapsedTimer timer;
+        timer.start();
+        ExhibitionSiteBuilder builder(ctx);
+        if (!builder.buildSite())
+            failed("first build", builder.run());
+        *used = usage() - before;
+        return double(timer.nsecsElapsed()) / 1e9;
+    };
+    auto rebuildImages = [&](Usage* used) {
         const Usage before = usage();
         QElapsedTimer timer;
         timer.start();
         // The builder's step: the old site (what the record of the build before names) goes
         // aside and is deleted while the images are made.
         ExhibitionSiteBuilder builder(ctx);
-        if (!builder.MakeSiteImages()) {
-            const auto& failure = builder.run().failure;
-            std::fprintf(stderr, "the step failed: %s %s\n", qPrintable(failure ? failure->file : QString()),
-                         qPrintable(failure ? failure->reason : QString()));
-            std::exit(1);
-        }
+        if (!builder.MakeSiteImages())
+            failed("image step", builder.run());
         *used = usage() - before;
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         // A whole build records what it wrote when its last step is done.
@@ -181,42 +210,54 @@ int main(int argc, char** argv)
         return seconds;
     };
 
-    std::printf("site images of %d pictures, %d rounds; %s\n", count, rounds, qPrintable(zvbench::machineLoad()));
-    // A step and a floor first, not counted: they start the pool's threads and grow the
-    // memory that later rounds reuse, and the step gives the sizes the floor makes.
+    std::printf("site of %d pictures, %d rounds; %s\n", count, rounds, qPrintable(zvbench::machineLoad()));
+    // A build and a floor first, not counted: they start the pool's threads and grow the
+    // memory that later rounds reuse, and the build gives the sizes the floor makes.
     Usage unused;
-    step(&unused);
+    firstBuild(&unused);
     QList<QList<QSize>> sizes;
     for (int i = 0; i < count; ++i)
         sizes << outputSizes(records->PdsPictures[size_t(i)]);
     const QString floorOut = work + QStringLiteral("/floor");
     floorSeconds(paths, sizes, floorOut, &unused);
 
-    QList<double> floors, steps, ratios, cpuRatios;
+    struct Series
+    {
+        const char* name;
+        std::function<double(Usage*)> run;
+        QList<double> floors, steps, ratios, cpuRatios;
+    };
+    Series series[] = {{"first build through the last page", firstBuild, {}, {}, {}, {}},
+                       {"rebuild of the images", rebuildImages, {}, {}, {}, {}}};
     for (int r = 0; r < rounds; ++r) {
-        Usage before, made, after;
-        const double floorBefore = floorSeconds(paths, sizes, floorOut, &before);
-        const double seconds = step(&made);
-        const double floorAfter = floorSeconds(paths, sizes, floorOut, &after);
-        const double floor = (floorBefore + floorAfter) / 2;
-        const Usage floorUsage = (before + after).half();
-        std::printf("  floor %.2f s (%.2f before, %.2f after; processor %.2f s, %.0f page faults); step %.2f s "
-                    "(processor %.2f s, %.0f page faults) = %.2f x floor, %.2f x its processor time\n",
-                    floor, floorBefore, floorAfter, floorUsage.cpu, floorUsage.faults, seconds, made.cpu, made.faults,
-                    seconds / floor, made.cpu / floorUsage.cpu);
-        floors << floor;
-        steps << seconds;
-        ratios << seconds / floor;
-        cpuRatios << made.cpu / floorUsage.cpu;
+        for (Series& one : series) {
+            Usage before, made, after;
+            const double floorBefore = floorSeconds(paths, sizes, floorOut, &before);
+            const double seconds = one.run(&made);
+            const double floorAfter = floorSeconds(paths, sizes, floorOut, &after);
+            const double floor = (floorBefore + floorAfter) / 2;
+            const Usage floorUsage = (before + after).half();
+            std::printf("  %s: floor %.2f s (%.2f before, %.2f after; processor %.2f s, %.0f page faults); %.2f s "
+                        "(processor %.2f s, %.0f page faults) = %.2f x floor, %.2f x its processor time\n",
+                        one.name, floor, floorBefore, floorAfter, floorUsage.cpu, floorUsage.faults, seconds, made.cpu,
+                        made.faults, seconds / floor, made.cpu / floorUsage.cpu);
+            one.floors << floor;
+            one.steps << seconds;
+            one.ratios << seconds / floor;
+            one.cpuRatios << made.cpu / floorUsage.cpu;
+        }
     }
-    std::printf("median: floor %.2f s, step %.2f s, %.2f x the floor, %.2f x its processor time; %s\n",
-                zvbench::median(floors), zvbench::median(steps), zvbench::median(ratios), zvbench::median(cpuRatios),
-                qPrintable(zvbench::machineLoad()));
+    for (const Series& one : series)
+        std::printf("median of the %s: floor %.2f s, %.2f s, %.2f x the floor, %.2f x its processor time; %s\n",
+                    one.name, zvbench::median(one.floors), zvbench::median(one.steps), zvbench::median(one.ratios),
+                    zvbench::median(one.cpuRatios), qPrintable(zvbench::machineLoad()));
     if (argc > 3) {
         const QString keep = QString::fromLocal8Bit(argv[3]);
         QDir(keep).removeRecursively();
-        if (!QDir().rename(records->PdsInfo.RootFolder, keep))
-            std::fprintf(stderr, "cannot keep the images in %s\n", qPrintable(keep));
+        Usage last;
+        firstBuild(&last);
+        if (!QDir().rename(root, keep))
+            std::fprintf(stderr, "cannot keep the site in %s\n", qPrintable(keep));
     }
     QDir(work).removeRecursively();
     return 0;

@@ -17,6 +17,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <mutex>
 
 namespace zv {
 
@@ -199,6 +200,10 @@ FsResult setHiddenListed(const QString& folder, const QStringList& names, bool h
             return FsResult::failure(FsError::Invalid, name);
     }
     const QString listPath = childPath(folder, QStringLiteral(".hidden"));
+    // Copies made on several threads mark their targets in the same list: each reads and
+    // rewrites it whole, so one at a time, or a mark would be lost.
+    static std::mutex listMutex;
+    const std::lock_guard<std::mutex> lock(listMutex);
     // The other lines are kept byte for byte: a name in another encoding, or one that ends in
     // "\r" on a line ended by "\r\n", still hides its file afterwards. A list too large to be
     // read whole is not rewritten, so that none of it is lost.

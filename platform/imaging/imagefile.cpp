@@ -463,7 +463,11 @@ qint64 decodeMemoryEstimate(ImageType type, QSize fullSize, QSize minimumSize, b
             scale *= 2;
         const qint64 w = (fullSize.width() + scale - 1) / scale;
         const qint64 h = (fullSize.height() + scale - 1) / scale;
-        return w * h * 4 + (progressiveJpeg ? pixels * 6 : 0);
+        // An eighth of a progressive file, and any reduction of a huge one (at least 2 bytes
+        // of coefficients a pixel), is read from its DC coefficients alone (jpegdc.h).
+        const bool dcOnly = scale == 8 || (scale > 1 && pixels * 2 > jpeg::kMaxProgressiveCoefficientBytes);
+        const bool coefficients = progressiveJpeg && !dcOnly;
+        return w * h * 4 + (coefficients ? pixels * 6 : 0);
     }
     case ImageType::Wmf: {
         const QSize drawn = wmf::renderSize(fullSize, minimumSize.isValid() ? minimumSize : fullSize);

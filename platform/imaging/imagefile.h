@@ -48,8 +48,9 @@ ImageLoad loadImage(const QString& path);
 ImageLoad loadImageForSize(const QString& path, QSize minimumSize);
 
 // The memory that loadImageForSize(path, minimumSize) of a picture with this header takes
-// at its peak, at the most: a JPEG's reduced frame and, for a progressive one, the
-// coefficients of the whole picture; a metafile's drawn bitmap; for the other types the
+// at its peak, at the most: a JPEG's reduced frame and, for a progressive one reduced less
+// than to an eighth and not huge (jpeg::kMaxProgressiveCoefficientBytes), the coefficients
+// of the whole picture; a metafile's drawn bitmap; for the other types the
 // decoded frame and its 32-bit copy. Nothing is read; 0 for an empty size.
 qint64 decodeMemoryEstimate(ImageType type, QSize fullSize, QSize minimumSize, bool progressiveJpeg = true);
 

@@ -1,5 +1,7 @@
 #include "platform/imaging/jpegcodec.h"
 
+#include "platform/imaging/jpegdc.h"
+
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -69,7 +71,16 @@ unsigned scaleNumerator(unsigned width, unsigned height, QSize minimumSize)
     return 8;
 }
 
-enum class Step { Done, Failed, TooLarge, TooShort, MultipleScans, Outside };
+enum class Step { Done, Failed, TooLarge, TooShort, MultipleScans, Outside, Eighth };
+
+// What libjpeg holds of a file of several scans: every coefficient of every block.
+qint64 coefficientBytes(const jpeg_decompress_struct& cinfo)
+{
+    qint64 blocks = 0;
+    for (int c = 0; c < cinfo.num_components; ++c)
+        blocks += qint64(cinfo.comp_info[c].width_in_blocks) * cinfo.comp_info[c].height_in_blocks;
+    return blocks * DCTSIZE2 * qint64(sizeof(JCOEF));
+}
 
 // Whether the file is long enough for its size. With Huffman coding every 8 x 8 block of every
 // component costs at least one bit in the first scan that carries it, so a file shorter than
@@ -142,7 +153,7 @@ Step runHeaderFrom(jpeg_decompress_struct& cinfo, ErrorManager& err, QByteArrayV
 
 // The libjpeg part of decode(), free of objects with destructors so that the error jump is safe.
 Step runDecode(jpeg_decompress_struct& cinfo, ErrorManager& err, QByteArrayView bytes, QSize minimumSize, QImage* out,
-               QSize* fullSize)
+               QSize* fullSize, bool eighthFromDc = true)
 {
     const Step header = runHeaderFrom(cinfo, err, bytes, fullSize);
     if (header != Step::Done)
@@ -150,6 +161,15 @@ Step runDecode(jpeg_decompress_struct& cinfo, ErrorManager& err, QByteArrayView 
     if (setjmp(err.jump))
         return Step::Failed;
     const bool cmyk = setOutput(cinfo, minimumSize);
+    // An eighth of a progressive file, and any reduction of a huge one, is read from its DC
+    // coefficients (see jpegdc.h), without the coefficients of the whole picture that libjpeg
+    // would hold.
+    if (eighthFromDc && cinfo.scale_num < 8 &&
+        (cinfo.scale_num == 1 || coefficientBytes(cinfo) > kMaxProgressiveCoefficientBytes) && cinfo.progressive_mode &&
+        !cinfo.arith_code && cinfo.data_precision == 8 &&
+        ((cinfo.jpeg_color_space == JCS_YCbCr && cinfo.num_components == 3) ||
+         (cinfo.jpeg_color_space == JCS_GRAYSCALE && cinfo.num_components == 1)))
+        return Step::Eighth;
 
     *out = QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
     if (out->isNull())
@@ -295,8 +315,23 @@ ImageLoad decode(QByteArrayView bytes, QSize minimumSize)
     installErrors(cinfo, err);
     QImage image;
     QSize fullSize;
-    const Step step = runDecode(cinfo, err, bytes, minimumSize, &image, &fullSize);
+    Step step = runDecode(cinfo, err, bytes, minimumSize, &image, &fullSize);
     jpeg_destroy_decompress(&cinfo);
+    if (step == Step::Eighth) {
+        if (std::optional<ImageLoad> eighth = decodeProgressiveEighth(bytes)) {
+            // Asked for more than an eighth: enlarged, its shape kept, until it covers that.
+            const QSize have = eighth->image.size();
+            if (minimumSize.isValid() && (have.width() < minimumSize.width() || have.height() < minimumSize.height()))
+                eighth->image = eighth->image.scaled(have.scaled(minimumSize, Qt::KeepAspectRatioByExpanding),
+                                                     Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            return *eighth;
+        }
+        // Anything unexpected in it: libjpeg reads it (or says what is wrong with it).
+        jpeg_decompress_struct again{};
+        installErrors(again, err);
+        step = runDecode(again, err, bytes, minimumSize, &image, &fullSize, false);
+        jpeg_destroy_decompress(&again);
+    }
     load.fullSize = fullSize;
     if (step == Step::Done)
         load.image = std::move(image);

@@ -2,14 +2,17 @@
 
 #include "app/foundation/derivednames.h"
 #include "app/foundation/formatting.h"
+#include "app/foundation/paralleljobs.h"
 #include "app/foundation/pathhelpers.h"
 #include "control/base/derivednames.h"
 #include "control/base/pathhelpers.h"
 #include "platform/fs/pathjoin.h"
+#include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace zv {
 
@@ -220,11 +223,15 @@ bool AddChosenPictures(HtmlEntryList& list, const HtmlPicturesToAdd& pictures, c
     }
     const QString& albumFolder = pictures.source.OpenAlbFolder;
     const int n = std::min(pictures.SelPicN, kMaxHtmlEntries);
-    // One picture that cannot be taken is left out and named; the rest are still added.
-    QStringList skipped;
+    // One picture that cannot be taken is left out and named (in the order chosen); the rest
+    // are still added.
+    std::vector<std::pair<int, QString>> skipped;
+    // The names are given one by one (a clash may ask the user for one); the entries go into
+    // the list at once, so that the next picture's name is checked against them.
+    std::vector<int> chosen; // the picture of each entry added, from entry `initial` on
     for (int j = 0; j < n; ++j) {
         if (progress)
-            progress(int(double(j) / n * 95 + 5));
+            progress(int(double(j) / n * 5 + 5));
         const orvi::PictureInfo& pic = (*pictures.SelPics)[size_t(j)];
         if (alreadyListed(list, pic.FileName, albumFolder))
             continue;
@@ -239,17 +246,53 @@ bool AddChosenPictures(HtmlEntryList& list, const HtmlPicturesToAdd& pictures, c
         if (name.what == WorkName::Skip)
             continue;
         if (name.what == WorkName::Unfit) {
-            skipped << pic.FileName + QStringLiteral(": ") + MakerUnusableNameReason();
-            continue;
-        }
-        QString why;
-        if (!CopyMakerPictureFiles(pic, pictures.source, paths.WorkAlbumFolder, name.fileName, true, true, &why)) {
-            skipped << pic.FileName + QStringLiteral(": ") + why;
+            skipped.emplace_back(j, pic.FileName + QStringLiteral(": ") + MakerUnusableNameReason());
             continue;
         }
         appendEntry(list, pic, name.fileName, albumFolder);
+        chosen.push_back(j);
     }
-    ShowMakerPicturesSkipped(skipped, kAddTitle);
+    // The files are copied on all cores, the window painting its progress, and flushed to the
+    // disk once when every copy is made: a flush after each file made the load take as long
+    // as the making of the page.
+    const int added = int(chosen.size());
+    std::vector<QString> why(chosen.size());
+    ParallelJobsOptions jobs;
+    if (progress)
+        jobs.onDone = [&](int done) { progress(int(double(done) / std::max(added, 1) * 90 + 10)); };
+    runWindowJobs(
+        added,
+        [&](int k) {
+            const orvi::PictureInfo& pic = (*pictures.SelPics)[size_t(chosen[size_t(k)])];
+            QString& reason = why[size_t(k)];
+            if (!CopyMakerPictureFiles(pic, pictures.source, paths.WorkAlbumFolder,
+                                       list.EntryPics[size_t(initial + k)].FileName, true, true, &reason, false) &&
+                reason.isEmpty())
+                reason = QStringLiteral("写真のファイルをコピーできません。");
+            return true;
+        },
+        jobs);
+    if (added > 0 && !syncFileSystemOf(paths.WorkAlbumFolder)) {
+        // Nothing is known to be on the disk: no picture is taken.
+        const QString reason = lastWriteFailure();
+        for (QString& one : why) {
+            if (one.isEmpty())
+                one = reason;
+        }
+    }
+    // A picture whose files could not be copied leaves the list again, with what was copied.
+    for (int k = added - 1; k >= 0; --k) {
+        if (why[size_t(k)].isEmpty())
+            continue;
+        skipped.emplace_back(chosen[size_t(k)], (*pictures.SelPics)[size_t(chosen[size_t(k)])].FileName +
+                                                    QStringLiteral(": ") + why[size_t(k)]);
+        DeletePhotoEntries(list, initial + k, initial + k, paths.WorkAlbumFolder);
+    }
+    std::sort(skipped.begin(), skipped.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList skippedNames;
+    for (const auto& one : skipped)
+        skippedNames << one.second;
+    ShowMakerPicturesSkipped(skippedNames, kAddTitle);
     return list.EntryN != initial;
 }
 

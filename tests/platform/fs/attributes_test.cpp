@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace zv {
 namespace {
 
@@ -35,6 +39,32 @@ TEST(Attributes, HidingListsTheNameAndKeepsIt)
     ASSERT_TRUE(setFileAttributes(dir + QStringLiteral("/sFolder"), Attr::Normal));
     EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/.hidden")));
     EXPECT_EQ(fileAttributes(file), Attr::Normal);
+}
+
+TEST(Attributes, HidingOnManyThreadsAtOnceLosesNoName)
+{
+    // Copies made on all cores carry their sources' marks into one list: each thread reads and
+    // rewrites the list whole.
+    const QString dir = mkdirs(tempDir() + QStringLiteral("/copies"));
+    constexpr int kFiles = 96;
+    QStringList names;
+    for (int i = 0; i < kFiles; ++i) {
+        names << QStringLiteral("IMG_%1.jpg").arg(i, 4, 10, QLatin1Char('0'));
+        writeFile(dir + QLatin1Char('/') + names.last(), "x");
+    }
+    std::atomic<int> next{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&] {
+            for (int i = next++; i < kFiles; i = next++)
+                EXPECT_TRUE(setFileAttributes(dir + QLatin1Char('/') + names[i], Attr::Hidden));
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    QStringList listed = test::hiddenLines(dir);
+    listed.sort();
+    EXPECT_EQ(listed, names);
 }
 
 TEST(Attributes, HiddenListKeepsForeignLines)

@@ -67,7 +67,9 @@ QByteArray pageBytes(const QString& text)
 TextWrite WriteWholeTextFile(const QString& path, const QString& text, SiteBytes& bytes)
 {
     const QByteArray data = pageBytes(text);
-    if (!writeFileAtomically(path, data))
+    // Pages are made again by every build: put in place whole, flushed to the disk once
+    // when the build's pages are all written.
+    if (!writeFileReplacing(path, data))
         return TextWrite::NotWritten;
     const qint64 length = fileLength(path);
     return bytes.add(length < 0 ? data.size() : length) ? TextWrite::Written : TextWrite::CountOverflow;

@@ -30,7 +30,8 @@ private:
 QString ReadWholeTextFile(const QString& path);
 
 enum class TextWrite { Written, NotWritten, CountOverflow };
-// Replaces the file with the text in CP932 and adds its length to the count. NotWritten
+// Replaces the file with the text in CP932 (whole, but not yet flushed to the disk: the
+// caller flushes its set of files once) and adds its length to the count. NotWritten
 // (nothing added) when the file cannot be written; CountOverflow when it was written but
 // its length no longer fits the count.
 TextWrite WriteWholeTextFile(const QString& path, const QString& text, SiteBytes& bytes);

@@ -100,6 +100,9 @@ bool MakeSitePages(const SiteContext& ctx, SiteRun& run)
                        root + QLatin1Char('/') + ThumbnailPageFileName(info.FilePrefix, p)))
             return false;
     }
+    // The pages are complete when they are on the disk: one flush for all of them.
+    if (!syncFileSystemOf(root))
+        return run.fail(kStep, root, lastWriteFailure());
     return true;
 }
 

@@ -231,14 +231,19 @@ TEST(HtmlAddPictures, APictureWithoutThumbnailIsLeftOutAndNamedWithoutStoppingTh
     const QString x = makeAlbum(QStringLiteral("X"), {QStringLiteral("A.JPG"), QStringLiteral("C.JPG")});
     const QString bare = makeAlbum(QStringLiteral("X"), {QStringLiteral("B.JPG")}, false);
     ASSERT_EQ(x, bare);
-    Selection three(x, {QStringLiteral("A.JPG"), QStringLiteral("B.JPG"), QStringLiteral("C.JPG")});
+    // A name without an extension cannot be given a work name: it is left out too.
+    Selection four(
+        x, {QStringLiteral("A.JPG"), QStringLiteral("B.JPG"), QStringLiteral("C.JPG"), QStringLiteral("NOEXT")});
     auto list = std::make_unique<HtmlEntryList>();
     test::prompt().clear();
-    EXPECT_TRUE(AddChosenPictures(*list, three.add, paths, test::tempDir()));
+    EXPECT_TRUE(AddChosenPictures(*list, four.add, paths, test::tempDir()));
     ASSERT_EQ(list->EntryN, 2);
     EXPECT_EQ(list->EntrySourceFiles[1], QStringLiteral("C.JPG"));
     ASSERT_EQ(test::prompt().shown().size(), 1);
-    EXPECT_TRUE(test::prompt().shown()[0].text.contains(QStringLiteral("B.JPG: サムネールがありません。")));
+    // One message names both, in the order they were chosen.
+    const QString text = test::prompt().shown()[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("B.JPG: サムネールがありません。")));
+    EXPECT_GT(text.indexOf(QStringLiteral("NOEXT: ")), text.indexOf(QStringLiteral("B.JPG: ")));
     // The picture copy made before its thumbnail was found missing does not stay behind.
     EXPECT_FALSE(QFileInfo::exists(paths.WorkAlbumFolder + QStringLiteral("/BJPG.JPG")));
 }

@@ -1,0 +1,132 @@
+// An eighth of a progressive JPEG read from its DC coefficients: the same pixels libjpeg gives
+// an eighth of the same picture coded in one scan (the same coefficients), over the sampling,
+// restart and size cases a camera or an editor writes; a huge progressive picture's thumbnail
+// in a few megabytes; a damaged file still refused.
+
+#include "platform/imaging/jpegcodec.h"
+
+#include "tests/platform/imaging/imagefixtures.h"
+#include "tests/support/peakrss.h"
+
+#include <gtest/gtest.h>
+
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace zv {
+namespace {
+
+// Rows of a picture with detail at every scale (a plasma-like sum of waves and noise), so
+// that every block has its own DC value; three bytes a pixel, or one for grey.
+QByteArray texturedRow(int width, int y, int components)
+{
+    QByteArray row(width * components, '\0');
+    uint32_t seed = uint32_t(y) * 2654435761u + 7;
+    for (int x = 0; x < width; ++x) {
+        seed = seed * 1103515245u + 12345u;
+        const int noise = int((seed >> 16) % 41) - 20;
+        for (int c = 0; c < components; ++c) {
+            const int wave = int(120 * std::sin(x * (0.013 + 0.004 * c)) * std::cos(y * (0.021 - 0.005 * c)));
+            row[x * components + c] = char(std::clamp(128 + wave + noise + ((x / 9 + y / 7) % 3) * 9, 0, 255));
+        }
+    }
+    return row;
+}
+
+struct Coding
+{
+    const char* name;
+    int components;        // 3: YCbCr, 1: grey
+    int chromaSample;      // 1: 4:4:4, 2: 4:2:0 (colour only)
+    int restartRows;       // restart markers every so many MCU rows (0: none)
+    int width, height;     // sizes that are no multiple of the MCU test the edges
+    int maxDifference;     // largest difference to the one-scan eighth in a sample
+    double meanDifference; // and the largest mean difference
+};
+
+class ProgressiveEighth : public ::testing::TestWithParam<Coding>
+{
+};
+
+QByteArray coded(const Coding& c, bool progressive)
+{
+    return test::libjpegFile(
+        c.width, c.height, c.components, c.components == 3 ? JCS_RGB : JCS_GRAYSCALE,
+        [&c](int y) { return texturedRow(c.width, y, c.components); },
+        [&c, progressive](jpeg_compress_struct* cinfo) {
+            jpeg_set_quality(cinfo, 90, TRUE);
+            if (c.components == 3) {
+                cinfo->comp_info[0].h_samp_factor = c.chromaSample;
+                cinfo->comp_info[0].v_samp_factor = c.chromaSample;
+            }
+            cinfo->restart_in_rows = c.restartRows;
+            if (progressive)
+                jpeg_simple_progression(cinfo);
+        });
+}
+
+TEST_P(ProgressiveEighth, GivesThePixelsOfTheOneScanEighth)
+{
+    const Coding& c = GetParam();
+    const ImageLoad expected = jpeg::decode(coded(c, false), QSize(1, 1));
+    const ImageLoad eighth = jpeg::decode(coded(c, true), QSize(1, 1));
+    ASSERT_TRUE(expected.ok()) << expected.result.message.toStdString();
+    ASSERT_TRUE(eighth.ok()) << eighth.result.message.toStdString();
+    EXPECT_EQ(eighth.fullSize, QSize(c.width, c.height));
+    ASSERT_EQ(eighth.image.size(), QSize((c.width + 7) / 8, (c.height + 7) / 8));
+    ASSERT_EQ(eighth.image.size(), expected.image.size());
+    int worst = 0;
+    for (int y = 0; y < eighth.image.height(); ++y) {
+        for (int x = 0; x < eighth.image.width(); ++x) {
+            const QRgb a = eighth.image.pixel(x, y);
+            const QRgb b = expected.image.pixel(x, y);
+            worst = std::max(
+                {worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+        }
+    }
+    EXPECT_LE(worst, c.maxDifference);
+}
+
+// Where each component has a sample a pixel, libjpeg's eighth is the DC value itself and the
+// pixels are equal; with chroma at half its resolution libjpeg also uses the first AC
+// coefficients of the chroma, a small difference in colour only.
+INSTANTIATE_TEST_SUITE_P(Codings, ProgressiveEighth,
+                         ::testing::Values(Coding{"colour444", 3, 1, 0, 203, 149, 0, 0},
+                                           Coding{"colour444restarts", 3, 1, 1, 333, 77, 0, 0},
+                                           Coding{"grey", 1, 1, 0, 130, 95, 0, 0},
+                                           Coding{"greyRestarts", 1, 1, 2, 64, 200, 0, 0},
+                                           Coding{"colour420", 3, 2, 0, 250, 181, 24, 1.5},
+                                           Coding{"colour420restarts", 3, 2, 3, 401, 299, 24, 1.5}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProgressiveJpeg, HugePictureThumbnailHoldsNoCoefficientsOfTheWholePicture)
+{
+    // 4000 x 4000 in full colour: libjpeg would hold 96 MB of coefficients for any scale.
+    const Coding c{"huge", 3, 1, 0, 4000, 4000, 0, 0};
+    const QByteArray bytes = coded(c, true);
+    const auto peak = test::runMeasuringPeak([&] {
+        const ImageLoad load = jpeg::decode(bytes, QSize(320, 240));
+        EXPECT_TRUE(load.ok());
+        EXPECT_EQ(load.image.size(), QSize(500, 500));
+    });
+    ASSERT_TRUE(peak.has_value());
+    EXPECT_LT(peak->growth(), 24 * 1024 * 1024);
+}
+
+TEST(ProgressiveJpeg, CutOrDamagedFileIsStillRefused)
+{
+    const Coding c{"cut", 3, 2, 0, 320, 240, 0, 0};
+    const QByteArray whole = coded(c, true);
+    // Cut inside the first scan, and inside a later one.
+    for (const qsizetype keep : {whole.size() / 8, whole.size() * 3 / 4}) {
+        const ImageLoad load = jpeg::decode(whole.left(keep), QSize(40, 30));
+        EXPECT_EQ(load.result.status, ImageStatus::NotAPicture) << keep;
+        EXPECT_TRUE(load.image.isNull()) << keep;
+    }
+}
+
+} // namespace
+} // namespace zv
