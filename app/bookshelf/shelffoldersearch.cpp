@@ -55,6 +55,8 @@ struct TreeFolder
 constexpr double kOwnEnd = 0.5;
 constexpr double kOthersEnd = 0.55;
 
+std::atomic<void (*)(const QString&)> g_folderHook{nullptr};
+
 // Jobs a stage is cut into: enough for every core to stay busy to the end, few enough that
 // handing them out and reporting them (the calling thread wakes for each) costs nothing next
 // to a folder's reading.
@@ -123,6 +125,8 @@ QList<int> listAndReadTree(const QString& root, const BookFolderReader& reader, 
             int(level.size()),
             [&](int k) {
                 TreeFolder& f = tree[size_t(level[size_t(k)])];
+                if (const auto hook = g_folderHook.load())
+                    hook(f.path);
                 SubFolderListing listing;
                 f.listed = depth <= kMaxWalkDepth && listWalkedSubFolders(f.path, listing, [](const QString& name) {
                                                          return !BookFolderReader::isInfoFolderName(name);
@@ -323,6 +327,11 @@ ShelfSearchOutcome searchShelfTree(const QString& root, const BookFolderReader& 
     if (outcome.failed)
         deleteTree(copies);
     return outcome;
+}
+
+void setShelfFolderHookForTests(void (*hook)(const QString& folder))
+{
+    g_folderHook = hook;
 }
 
 } // namespace zv

@@ -51,4 +51,8 @@ struct ShelfSearchOutcome
 ShelfSearchOutcome searchShelfTree(const QString& root, const BookFolderReader& reader, const QString& shelfFolder,
                                    const std::function<bool(const BookInfo&)>& keepBook, const ShelfSearchHooks& hooks);
 
+// For tests: called on a worker before each folder of the tree is listed and read, so that a
+// test can hold the search at a folder (nullptr: none).
+void setShelfFolderHookForTests(void (*hook)(const QString& folder));
+
 } // namespace zv

@@ -1,6 +1,7 @@
 #include "app/foundation/exifdateblock.h"
 
 #include "platform/exif/exifdatewriter.h"
+#include "platform/exif/exifreader.h"
 #include "platform/fs/safewrite.h"
 
 #include <QFile>
@@ -18,34 +19,21 @@ void put32(QByteArray& b, quint32 v)
     put16(b, int(v >> 16));
     put16(b, int(v & 0xFFFF));
 }
-int segmentLength(const QByteArray& b, qsizetype at)
-{
-    return (uchar(b[at + 2]) << 8) | uchar(b[at + 3]);
-}
 } // namespace
 
 QByteArray withExifDateBlock(const QByteArray& jpeg, const QDateTime& date)
 {
-    if (jpeg.size() < 4 || uchar(jpeg[0]) != 0xFF || uchar(jpeg[1]) != 0xD8)
+    // No JPEG, a damaged leading APP0, or an Exif block already there (the date writer
+    // rewrites its date): nothing to add.
+    const auto place = exif::locateExifBlock(jpeg);
+    if (!place || place->found)
         return jpeg;
-    qsizetype at = 2;
-    if (uchar(jpeg[at]) == 0xFF && uchar(jpeg[at + 1]) == 0xE1)
+    const qsizetype at = place->segment;
+    // An APP0 that runs past the data or does not end where a marker starts gives no sound
+    // place for the block, and another APP1 there would hide it: the copy is left as it is
+    // rather than made worse.
+    if (at + 2 > jpeg.size() || uchar(jpeg[at]) != 0xFF || uchar(jpeg[at + 1]) == 0xE1)
         return jpeg;
-    if (uchar(jpeg[at]) == 0xFF && uchar(jpeg[at + 1]) == 0xE0) {
-        if (jpeg.size() < at + 4)
-            return jpeg;
-        // A damaged APP0 (a length below its own two bytes, or one that runs past the data
-        // or does not end where a marker starts) gives no sound place for the block: the
-        // copy is left as it is rather than made worse by a block put inside the segment.
-        const int length = segmentLength(jpeg, at);
-        if (length < 2)
-            return jpeg;
-        at += 2 + length;
-        if (at + 2 > jpeg.size() || uchar(jpeg[at]) != 0xFF)
-            return jpeg;
-        if (uchar(jpeg[at + 1]) == 0xE1)
-            return jpeg;
-    }
     // TIFF, big-endian: IFD0 with the Exif IFD pointer, the Exif IFD with DateTimeOriginal.
     QByteArray tiff("MM");
     put16(tiff, 42);

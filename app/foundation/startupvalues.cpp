@@ -149,8 +149,12 @@ bool CountStartup(const QString& dataFolder, const StartupValues& values, QSetti
         writeValue(registry, QStringLiteral("BeforRunVersion"), QString::fromLatin1(kRunningVersion));
         registry.sync();
     }
-    // The count only tells a first start from the others; it never wraps back to 0.
-    if (count < std::numeric_limits<int32_t>::max())
+    // The count only tells a first start from the others; it never wraps back to 0. A
+    // negative count (a damaged file, or one that wrapped) is no first start either: counting
+    // up from it would reach 0, so it starts again from 1.
+    if (count < 0)
+        count = 1;
+    else if (count < std::numeric_limits<int32_t>::max())
         ++count;
     QByteArray bytes = orvi::signatureBytes();
     bytes.resize(orvi::kSignatureLength + 4);

@@ -7,6 +7,7 @@
 
 #include "app/foundation/makerpictures.h"
 #include "control/base/pictureinfo.h"
+#include "control/base/readtexts.h"
 
 #include <QString>
 
@@ -27,6 +28,8 @@ struct PrintList
     // 32-bit in memory (the file keeps 16 bits): sums over 300 entries of 300 copies.
     std::array<int32_t, kMaxMakerEntries> PrintCopies{};
     std::array<int32_t, kMaxMakerEntries> PrintedCopies{};
+    // The bytes the folder and file names were read with (the pictures keep their own).
+    orvi::ReadTexts readTexts{};
 
     void clearEntry(int i);
 };

@@ -83,6 +83,7 @@ int main(int argc, char** argv)
         return s;
     };
     QList<double> floors, copies, ratios;
+    int dropped = 0;
     for (int r = 0; r < rounds; ++r) {
         const double before = floorRun();
         const QString destination = work + QStringLiteral("/dest");
@@ -100,14 +101,25 @@ int main(int argc, char** argv)
         QDir(destination).removeRecursively();
         const double after = floorRun();
         const double floor = (before + after) / 2;
-        std::printf("  floor %.2f s (%.2f before, %.2f after); copy %.2f s%s = %.2f x floor\n", floor, before, after,
-                    copy, outcome.end == CopyEnd::Completed ? "" : " (NOT COMPLETED)", copy / floor);
+        // A copy that stopped short did less work than the floor: its time says nothing.
+        if (outcome.end != CopyEnd::Completed) {
+            std::printf("  floor %.2f s (%.2f before, %.2f after); copy %.2f s NOT COMPLETED: round dropped\n", floor,
+                        before, after, copy);
+            ++dropped;
+            continue;
+        }
+        std::printf("  floor %.2f s (%.2f before, %.2f after); copy %.2f s = %.2f x floor\n", floor, before, after,
+                    copy, copy / floor);
         floors << floor;
         copies << copy;
         ratios << copy / floor;
     }
+    QDir(work).removeRecursively();
+    if (dropped > 0) {
+        std::printf("FAILED: %d of %d rounds did not complete their copy; no median is given\n", dropped, rounds);
+        return 1;
+    }
     std::printf("median: floor %.2f s, copy %.2f s, %.2f x the floor; %s\n", zvbench::median(floors),
                 zvbench::median(copies), zvbench::median(ratios), qPrintable(zvbench::machineLoad()));
-    QDir(work).removeRecursively();
     return 0;
 }

@@ -12,22 +12,9 @@ namespace zv::exif {
 
 namespace {
 
-// JPEG markers (ITU T.81, table B.1) and the Exif APP1 identifier.
-constexpr uint8_t kSoi = 0xD8;
-constexpr uint8_t kApp0 = 0xE0;
-constexpr uint8_t kApp1 = 0xE1;
-constexpr char kExifIdentifier[6] = {'E', 'x', 'i', 'f', '\0', '\0'};
-
 // Exif 2.3, 4.6.5: DateTimeOriginal is "YYYY:MM:DD HH:MM:SS" and a NUL.
 constexpr qsizetype kDateLength = 19;
 constexpr qsizetype kMaxDateTextLength = 101;
-
-std::optional<uint32_t> bigEndian16(QByteArrayView bytes, qsizetype offset)
-{
-    if (offset < 0 || offset + 2 > bytes.size())
-        return std::nullopt;
-    return uint32_t(uint8_t(bytes[offset])) << 8 | uint8_t(bytes[offset + 1]);
-}
 
 struct TiffSpan
 {
@@ -35,33 +22,13 @@ struct TiffSpan
     qsizetype end = 0;
 };
 
-// The TIFF data of the Exif APP1 segment that is the first segment or follows one APP0
-// segment; clipped to the bytes present.
+// The TIFF data of the Exif block where the album looks for it; clipped to the bytes present.
 std::optional<TiffSpan> locateTiff(QByteArrayView jpeg)
 {
-    if (jpeg.size() < 4 || uint8_t(jpeg[0]) != 0xFF || uint8_t(jpeg[1]) != kSoi)
+    const auto place = locateExifBlock(jpeg);
+    if (!place || !place->found || place->tiffEnd - place->tiffBegin < 8)
         return std::nullopt;
-    const auto marker = bigEndian16(jpeg, 2);
-    qsizetype app1 = 2;
-    if (*marker == (0xFF00u | kApp0)) {
-        const auto app0Length = bigEndian16(jpeg, 4);
-        if (!app0Length)
-            return std::nullopt;
-        // The marker after APP0 is not looked at: the identifier alone tells.
-        app1 = 2 + qsizetype(*app0Length) + 2;
-    } else if (*marker != (0xFF00u | kApp1)) {
-        return std::nullopt;
-    }
-    const auto length = bigEndian16(jpeg, app1 + 2);
-    if (!length || app1 + 4 + qsizetype(sizeof kExifIdentifier) > jpeg.size() ||
-        jpeg.sliced(app1 + 4, sizeof kExifIdentifier) != QByteArrayView(kExifIdentifier, 6))
-        return std::nullopt;
-    TiffSpan span;
-    span.begin = app1 + 4 + qsizetype(sizeof kExifIdentifier);
-    span.end = std::min<qsizetype>(app1 + 2 + qsizetype(*length), jpeg.size());
-    if (span.end - span.begin < 8)
-        return std::nullopt;
-    return span;
+    return TiffSpan{place->tiffBegin, place->tiffEnd};
 }
 
 std::optional<uint32_t> firstValueField(const ExifReader& reader, uint32_t ifdOffset, uint16_t tagNo)

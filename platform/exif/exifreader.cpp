@@ -48,18 +48,10 @@ QByteArray app1Payload(QByteArrayView jpeg, uint64_t markerPos)
 
 QByteArray payloadFirstOrAfterApp0(QByteArrayView jpeg)
 {
-    const auto marker = bigEndian16(jpeg, 2);
-    if (!marker)
+    const auto place = locateExifBlock(jpeg);
+    if (!place || !place->found || place->tiffBegin >= place->tiffEnd)
         return {};
-    if (*marker == (0xFF00 | kApp1))
-        return app1Payload(jpeg, 2);
-    if (*marker != (0xFF00 | kApp0))
-        return {};
-    const auto app0Length = bigEndian16(jpeg, 4);
-    if (!app0Length)
-        return {};
-    // The APP1 marker itself is not looked at here: only the identifier tells.
-    return app1Payload(jpeg, 2 + uint64_t(*app0Length) + 2);
+    return jpeg.sliced(place->tiffBegin, place->tiffEnd - place->tiffBegin).toByteArray();
 }
 
 QByteArray payloadAnySegment(QByteArrayView jpeg)
@@ -129,6 +121,32 @@ uint32_t Entry::valueOffset() const
     if (size && *size <= 4)
         return entryOffset + 8;
     return valueField;
+}
+
+std::optional<ExifBlockPlace> locateExifBlock(QByteArrayView jpeg)
+{
+    if (jpeg.size() < 4 || byteAt(jpeg, 0) != 0xFF || byteAt(jpeg, 1) != kSoi)
+        return std::nullopt;
+    ExifBlockPlace place;
+    place.segment = 2;
+    const auto first = bigEndian16(jpeg, 2);
+    bool app1 = first == (0xFF00 | kApp1);
+    if (first == (0xFF00 | kApp0)) {
+        const auto app0Length = bigEndian16(jpeg, 4);
+        if (!app0Length || *app0Length < 2)
+            return std::nullopt;
+        place.segment = 2 + 2 + qsizetype(*app0Length);
+        // The APP1 marker itself is not looked at after an APP0: only the identifier tells.
+        app1 = true;
+    }
+    const auto length = bigEndian16(jpeg, uint64_t(place.segment) + 2);
+    if (app1 && length && *length >= 2 + sizeof kExifIdentifier &&
+        hasExifIdentifier(jpeg, uint64_t(place.segment) + 4)) {
+        place.found = true;
+        place.tiffBegin = place.segment + 4 + qsizetype(sizeof kExifIdentifier);
+        place.tiffEnd = std::min<qsizetype>(place.segment + 2 + qsizetype(*length), jpeg.size());
+    }
+    return place;
 }
 
 QByteArray findExifPayload(QByteArrayView jpeg, JpegLayout layout)

@@ -165,6 +165,24 @@ private:
     bool m_valid = false;
 };
 
+// Where the Exif block of a JPEG lies as the album's shooting date is read and written: the
+// APP1 segment that is the first segment, or the one directly after a leading APP0.
+struct ExifBlockPlace
+{
+    // Where that segment's marker stands (or where an Exif block would be put): 2, or the end
+    // of the leading APP0.
+    qsizetype segment = 0;
+    // An APP1 segment with the Exif identifier stands there.
+    bool found = false;
+    // Its TIFF data (what follows "Exif\0\0"), clipped to the bytes present; when found.
+    qsizetype tiffBegin = 0;
+    qsizetype tiffEnd = 0;
+};
+// Nothing for bytes that are no JPEG, or whose leading APP0 is damaged (a length below the two
+// bytes of the length itself): what lies inside such a segment is no Exif block. The one rule
+// of the album control, the camera windows and the shooting-date writers.
+std::optional<ExifBlockPlace> locateExifBlock(QByteArrayView jpeg);
+
 // The TIFF payload of the Exif APP1 segment of a JPEG file (what follows "Exif\0\0"),
 // or an empty array when the file has none where the layout looks.
 QByteArray findExifPayload(QByteArrayView jpeg, JpegLayout layout = JpegLayout::AnySegment);

@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <linux/msdos_fs.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -174,6 +175,42 @@ QStringList hiddenList(const QString& folder)
 
 namespace {
 
+// Makes the read, edit and rewrite of a folder's ".hidden" one step for every writer: copies
+// made on all cores mark their targets at once, and another process may edit the same list.
+// The threads of this process take one mutex; processes lock the folder itself (a lock of the
+// list would stay with the file its renaming replaces, and a lock file would be one more file
+// in the user's folder). Where the folder cannot be locked (a file system without locks),
+// the threads of this process are still kept apart.
+class HiddenListLock
+{
+public:
+    explicit HiddenListLock(const QString& folder) : m_threads(threadsMutex())
+    {
+        m_fd = ::open(enc(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_fd < 0)
+            return;
+        while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~HiddenListLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd); // releases the lock
+    }
+    HiddenListLock(const HiddenListLock&) = delete;
+    HiddenListLock& operator=(const HiddenListLock&) = delete;
+
+private:
+    static std::mutex& threadsMutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+
+    std::lock_guard<std::mutex> m_threads;
+    int m_fd = -1;
+};
+
 // A line's name bytes: the line without its "\n" and one "\r" before it (as hiddenList reads it).
 QByteArrayView nameOfLine(QByteArrayView line)
 {
@@ -200,10 +237,7 @@ FsResult setHiddenListed(const QString& folder, const QStringList& names, bool h
             return FsResult::failure(FsError::Invalid, name);
     }
     const QString listPath = childPath(folder, QStringLiteral(".hidden"));
-    // Copies made on several threads mark their targets in the same list: each reads and
-    // rewrites it whole, so one at a time, or a mark would be lost.
-    static std::mutex listMutex;
-    const std::lock_guard<std::mutex> lock(listMutex);
+    const HiddenListLock lock(folder);
     // The other lines are kept byte for byte: a name in another encoding, or one that ends in
     // "\r" on a line ended by "\r\n", still hides its file afterwards. A list too large to be
     // read whole is not rewritten, so that none of it is lost.

@@ -49,7 +49,9 @@ FsResult FsResult::fromErrno(int err, const QString& path)
     default:
         break;
     }
-    return failure(kind, path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err)));
+    FsResult result = failure(kind, path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err)));
+    result.code = err;
+    return result;
 }
 
 } // namespace zv

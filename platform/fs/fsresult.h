@@ -26,12 +26,15 @@ struct FsResult
 {
     FsError error = FsError::None;
     QString text;
+    // The system's error code of a failed system call (0 when the failure had none), so that
+    // the reason can be told in the user's words (failureReason).
+    int code = 0;
 
     bool ok() const { return error == FsError::None; }
     explicit operator bool() const { return ok(); }
 
     static FsResult success() { return {}; }
-    static FsResult failure(FsError error, const QString& text) { return {error, text}; }
+    static FsResult failure(FsError error, const QString& text) { return {error, text, 0}; }
     // The result of a failed system call: maps errno to a kind and names the path.
     static FsResult fromErrno(int err, const QString& path);
 };

@@ -184,8 +184,49 @@ QString systemReasonText(int err)
         return QStringLiteral("書き込む権限がありません。");
     case EIO:
         return QStringLiteral("ディスクの読み書きでエラーが起きました。");
+    case ENOENT:
+        return QStringLiteral("ファイルまたはフォルダが見つかりません。");
+    case ENOTDIR:
+        return QStringLiteral("パスの途中にフォルダではないものがあります。");
+    case EISDIR:
+        return QStringLiteral("同じ名前のフォルダがあります。");
+    case EEXIST:
+        return QStringLiteral("同じ名前のファイルまたはフォルダが既にあります。");
+    case ENOTEMPTY:
+        return QStringLiteral("フォルダが空ではありません。");
+    case ENAMETOOLONG:
+        return QStringLiteral("ファイル名またはパスが長すぎます。");
+    case EINVAL:
+        return QStringLiteral("このファイル名またはパスは使えません。");
+    case ELOOP:
+        return QStringLiteral("リンクをたどりきれません。");
+    case EXDEV:
+        return QStringLiteral("別のドライブへは名前の変更で移せません。");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("ファイルまたはフォルダが使用中です。");
+    case EFBIG:
+        return QStringLiteral("ファイルが大きすぎます。");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("開いているファイルが多すぎます。");
+    case ENOMEM:
+        return QStringLiteral("メモリが不足しています。");
+    case ENOMEDIUM:
+    case ENODEV:
+    case ENXIO:
+        return QStringLiteral("ドライブの準備ができていません。");
+    case ESTALE:
+    case ENOTCONN:
+    case ETIMEDOUT:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+        return QStringLiteral("ネットワーク上のドライブに届きません。");
+    case ENOSYS:
+    case EOPNOTSUPP:
+        return QStringLiteral("このドライブではこの操作ができません。");
     default:
-        return QString::fromLocal8Bit(std::strerror(err));
+        return QStringLiteral("システムエラーが起きました。(エラー番号 %1)").arg(err);
     }
 }
 
@@ -199,8 +240,21 @@ QString failureReason(const FsResult& result)
     case FsError::Permission:
         return systemReasonText(EACCES);
     default:
-        return result.text;
+        break;
     }
+    return failureText(result);
+}
+
+QString failureText(const FsResult& result)
+{
+    if (result.code == 0)
+        return result.error == FsError::NoSpace || result.error == FsError::Permission ? failureReason(result)
+                                                                                       : result.text;
+    // The system's own text (in the system's language) gives way to the user's words; the
+    // path the result names stays in front of them.
+    const QString system = QString::fromLocal8Bit(std::strerror(result.code));
+    const QString words = systemReasonText(result.code);
+    return result.text.endsWith(system) ? result.text.chopped(system.size()) + words : words;
 }
 
 QString failureNaming(const QString& path, const FsResult& result, const QString& separator)

@@ -42,6 +42,9 @@ QString systemReasonText(int err);
 
 // The user's words for why a file operation failed (for a full disk, that it is full).
 QString failureReason(const FsResult& result);
+// What failed and why: the path the result names (when it names one) and the reason in the
+// user's words, for a failure whose path the caller does not know.
+QString failureText(const FsResult& result);
 // The same with the path named once: the path, the separator and the reason, or the reason
 // alone when it names the path already.
 QString failureNaming(const QString& path, const FsResult& result, const QString& separator);

@@ -12,6 +12,8 @@
 #include <QImageWriter>
 #include <QSaveFile>
 
+#include <cerrno>
+
 namespace zv {
 
 namespace {
@@ -84,7 +86,7 @@ ImageResult saveImage(const QImage& image, const QString& path, SaveFormat forma
     // A read-only file (no write permission for its owner) is not replaced, whoever we run as.
     const QFileInfo existing(path);
     if (existing.exists() && !existing.permissions().testFlag(QFileDevice::WriteOwner))
-        return ImageResult::failure(ImageStatus::WriteFailed, QStringLiteral("the file is read-only"));
+        return ImageResult::failure(ImageStatus::WriteFailed, systemReasonText(EACCES));
     if (!options.durable) {
         if (!writeFileReplacing(path, *bytes))
             return ImageResult::failure(ImageStatus::WriteFailed, lastWriteFailure());

@@ -396,11 +396,19 @@ void PictureEditingCommands::mnuEditShrink_Click()
     m_shrinkOutFolder = result.ShrinkOutFolder;
     const QString folder = result.ShrinkOutFolder;
     const QStringList names = result.ShrinkOutFiles;
-    // A run stopped midway hands back the copies of the first pictures only.
-    if (names.isEmpty() || names.size() > list.size())
+    // A run stopped midway hands back the copies that finished, each with the picture it was
+    // made from (the pictures beside the failed one may have finished too).
+    const QList<int>& from = result.ShrinkOutSources;
+    if (names.isEmpty() || names.size() > list.size() || from.size() != names.size())
         return;
-    const QList<int16_t> made = list.mid(0, names.size());
-    const QList<orvi::PictureInfo> sources = input.SelPics.mid(0, names.size());
+    QList<int16_t> made;
+    QList<orvi::PictureInfo> sources;
+    for (const int i : from) {
+        if (i < 0 || i >= list.size() || (!made.isEmpty() && list[i] <= made.last()))
+            return;
+        made << list[i];
+        sources << input.SelPics[i];
+    }
     host.setBusy(true);
     // The copies replace the display copies and thumbnails of any picture of their name.
     for (const QString& name : names)

@@ -145,14 +145,14 @@ FolderTransferShell::Result FolderTransferShell::deleteFolder(const QString& fol
         return {Outcome::Done, QString()};
     if (!pathExists(folder))
         return {Outcome::Done, QString()};
-    if (msgBox(deleteForGoodQuestion(folder, trashed.text), MsgButtons::YesNo, title, MsgIcon::Exclamation, 2) !=
-        MsgResult::Yes)
+    if (msgBox(deleteForGoodQuestion(folder, failureText(trashed)), MsgButtons::YesNo, title, MsgIcon::Exclamation,
+               2) != MsgResult::Yes)
         return {Outcome::NothingDone, QString()};
     const FsResult removed = deleteTree(folder);
     if (removed)
         return {Outcome::Done, QString()};
     // deleteTree stops at the first entry it cannot remove; what is gone stays gone.
-    return {Outcome::Partial, removed.text};
+    return {Outcome::Partial, failureText(removed)};
 }
 
 FolderTransferShell::Result FolderTransferShell::moveFolder(const QString& source, const QString& newFolder, bool merge)
@@ -168,8 +168,8 @@ FolderTransferShell::Result FolderTransferShell::moveFolder(const QString& sourc
         return {Outcome::Done, QString()};
     // A verified copy whose source could not be removed completely: both sides stand.
     if (r.error == FsError::SourceLeft)
-        return {Outcome::Partial, r.text};
-    return {Outcome::NothingDone, r.text};
+        return {Outcome::Partial, failureText(r)};
+    return {Outcome::NothingDone, failureText(r)};
 }
 
 FolderTransferShell::Result FolderTransferShell::copyFolder(const QString& source, const QString& newFolder, bool merge)
@@ -180,7 +180,7 @@ FolderTransferShell::Result FolderTransferShell::copyFolder(const QString& sourc
     const FsResult r = copyTree(source, newFolder);
     if (r)
         return {Outcome::Done, QString()};
-    return {Outcome::NothingDone, r.text};
+    return {Outcome::NothingDone, failureText(r)};
 }
 
 void FolderTransferShell::setMergeJournal(const QString& dataFolder, const OperationJournal& journal)
@@ -201,7 +201,7 @@ FolderTransferShell::Result FolderTransferShell::merge(const QString& source, co
     QStringList files;
     const FsResult walked = planMerge(source, folders, files);
     if (!walked)
-        return {Outcome::NothingDone, walked.text};
+        return {Outcome::NothingDone, failureText(walked)};
     // Every destination path is checked before anything moves.
     int replaced = 0;
     if (const QString clash = mergeClash(target, folders, files, replaced); !clash.isEmpty())
@@ -264,7 +264,7 @@ FolderTransferShell::Result FolderTransferShell::merge(const QString& source, co
             continue;
         const FsResult made = makeFolder(dst);
         if (!made)
-            return takeBack(made.text);
+            return takeBack(failureText(made));
         created.append(dst);
         const QString src = childPath(source, rel);
         if (fileAttributes(src) & Attr::Hidden)
@@ -274,13 +274,13 @@ FolderTransferShell::Result FolderTransferShell::merge(const QString& source, co
         if (!step.backup.isEmpty()) {
             const FsResult aside = renameNoReplace(step.target, step.backup);
             if (!aside)
-                return takeBack(aside.text);
+                return takeBack(failureText(aside));
         }
         const FsResult done = transferFile(step.source, step.target, move);
         if (!done) {
             if (!step.backup.isEmpty())
                 renameNoReplace(step.backup, step.target);
-            return takeBack(done.text);
+            return takeBack(failureText(done));
         }
         steps.push_back(step);
     }

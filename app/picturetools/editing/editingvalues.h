@@ -100,6 +100,9 @@ struct ShrinkResult
     bool ShrinkTreeRefresh = false;
     QString ShrinkOutFolder;
     QStringList ShrinkOutFiles;
+    // For each copy of ShrinkOutFiles, the index into SelPics of the picture it was made from:
+    // a run stopped midway hands back every copy that finished, not only the first ones.
+    QList<int> ShrinkOutSources;
 };
 
 } // namespace zv

@@ -231,6 +231,9 @@ void frmMakeShrinkPicture::execute()
     ShrinkStop stop;
     if (checked) {
         m_result.ShrinkOutFiles = plan.names;
+        m_result.ShrinkOutSources.clear();
+        for (int i = 0; i < int(plan.names.size()); ++i)
+            m_result.ShrinkOutSources.append(i);
         m_result.ShrinkOutFolder = plan.folder;
         ProgressBar1->setValue(0);
         ProgressBar1->show();
@@ -247,6 +250,7 @@ void frmMakeShrinkPicture::execute()
         if (stop.made.isEmpty())
             return;
         m_result.ShrinkOutFiles.clear();
+        m_result.ShrinkOutSources = stop.made;
         for (const int i : stop.made)
             m_result.ShrinkOutFiles.append(plan.names[i]);
         made = true;

@@ -648,10 +648,13 @@ bool frmMakeTrapeComp::makeCorrected(const QString& path)
         if (ProgressBar1->value() != v)
             ProgressBar1->setValue(v);
     };
-    const auto out =
-        m_fullOutput == 1 ? MakeTrapeCorrectedFull(pixels, p, progress) : MakeTrapeCorrected(pixels, p, progress);
-    if (!out)
+    QString why;
+    const auto out = m_fullOutput == 1 ? MakeTrapeCorrectedFull(pixels, p, progress, &why)
+                                       : MakeTrapeCorrected(pixels, p, progress, &why);
+    if (!out) {
+        m_failure = why;
         return false;
+    }
     if (!writeCopyFile(PixelsToImage(*out), path, SaveFormat::Jpeg, 24, 2)) {
         m_failure = copyWriteFailure(path);
         return false;

@@ -5,8 +5,11 @@
 #include "platform/text/rounding.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <mutex>
+#include <new>
 
 namespace zv {
 
@@ -182,8 +185,10 @@ QString trapeRunRefusal(const TrapeParams& params, int W, int H, bool full)
 
 namespace {
 
+std::atomic<void (*)(int)> g_bandHook{nullptr};
+
 std::optional<PixelArray> runCorrection(const PixelArray& source, const TrapeParams& params, bool full,
-                                        const TrapeProgress& progress)
+                                        const TrapeProgress& progress, QString* failure)
 {
     const int W = source.width;
     const int H = source.height;
@@ -206,7 +211,17 @@ std::optional<PixelArray> runCorrection(const PixelArray& source, const TrapePar
     // cores while the window that asked keeps painting.
     constexpr int32_t kBand = 32;
     const int bands = int((outW + kBand - 1) / kBand);
-    const auto band = [&](int b) {
+    // Why a band could not be computed (the first one told), for the user.
+    std::mutex failureMutex;
+    QString bandFailure;
+    const auto noteFailure = [&](const QString& why) {
+        const std::lock_guard<std::mutex> lock(failureMutex);
+        if (bandFailure.isEmpty())
+            bandFailure = why;
+    };
+    const auto computeBand = [&](int b) {
+        if (const auto hook = g_bandHook.load())
+            hook(b);
         TrapeMapping mapping(params, d, e);
         for (int32_t x = b * kBand; x < std::min(outW, (b + 1) * kBand); ++x) {
             mapping.setColumn(float(x - ox0) / float(d));
@@ -223,27 +238,50 @@ std::optional<PixelArray> runCorrection(const PixelArray& source, const TrapePar
                 out.at(x, outH - 1 - y) = SampleBilinear(source, x0, r0, xs, fr, m);
             }
         }
-        return true;
+    };
+    const auto band = [&](int b) {
+        try {
+            computeBand(b);
+            return true;
+        } catch (const std::bad_alloc&) {
+            noteFailure(QStringLiteral("メモリが不足しています。"));
+        } catch (...) {
+            noteFailure(QStringLiteral("補正画像の計算を最後まで行えませんでした。"));
+        }
+        return false;
     };
     ParallelJobsOptions options;
     if (progress)
         options.onDone = [&](int done) { progress(10 + int(85.0 * done / bands)); };
-    runWindowJobs(bands, band, options);
+    // A band that failed (or was never started after it) leaves background in its columns:
+    // such a picture is no correction and is not handed out.
+    const QList<bool> done = runWindowJobs(bands, band, options);
+    if (done.contains(false)) {
+        if (failure)
+            *failure =
+                bandFailure.isEmpty() ? QStringLiteral("補正画像の計算を最後まで行えませんでした。") : bandFailure;
+        return std::nullopt;
+    }
     return out;
 }
 
 } // namespace
 
 std::optional<PixelArray> MakeTrapeCorrected(const PixelArray& source, const TrapeParams& params,
-                                             const TrapeProgress& progress)
+                                             const TrapeProgress& progress, QString* failure)
 {
-    return runCorrection(source, params, false, progress);
+    return runCorrection(source, params, false, progress, failure);
 }
 
 std::optional<PixelArray> MakeTrapeCorrectedFull(const PixelArray& source, const TrapeParams& params,
-                                                 const TrapeProgress& progress)
+                                                 const TrapeProgress& progress, QString* failure)
 {
-    return runCorrection(source, params, true, progress);
+    return runCorrection(source, params, true, progress, failure);
+}
+
+void setTrapeBandHookForTests(void (*hook)(int band))
+{
+    g_bandHook = hook;
 }
 
 void trapeSideRatios(const TrapeCorners& c, float& rH, float& rV)

@@ -111,12 +111,17 @@ uint8_t trapeChannel(float value);
 uint32_t SampleBilinear(const PixelArray& source, int x0, int r0, float fx, float fr, float m);
 
 // Full-size runs over a bottom-up source; the result is bottom-up. Nothing when the
-// setting is refused (see trapeRunRefusal). progress gets 10 to 95 once per column.
+// setting is refused (see trapeRunRefusal), or when a part of the picture could not be
+// computed (then *failure, when given, says why in the user's words). progress gets 10 to 95
+// once per column.
 using TrapeProgress = std::function<void(int)>;
 std::optional<PixelArray> MakeTrapeCorrected(const PixelArray& source, const TrapeParams& params,
-                                             const TrapeProgress& progress = {});
+                                             const TrapeProgress& progress = {}, QString* failure = nullptr);
 std::optional<PixelArray> MakeTrapeCorrectedFull(const PixelArray& source, const TrapeParams& params,
-                                                 const TrapeProgress& progress = {});
+                                                 const TrapeProgress& progress = {}, QString* failure = nullptr);
+// For tests: called at the start of each band of columns a run computes, on the band's
+// thread; what it throws fails the band as a lack of memory would (nullptr: none).
+void setTrapeBandHookForTests(void (*hook)(int band));
 
 // Empty when a run may start on a W x H source; else why it may not (for logs and tests).
 QString trapeRunRefusal(const TrapeParams& params, int W, int H, bool full);

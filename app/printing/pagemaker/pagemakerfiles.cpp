@@ -120,46 +120,42 @@ QString PageMakerPaths::EntryThumbPath(int n) const
                                          QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')) + QStringLiteral(".bmp"));
 }
 
-void ReadPageInfo(const PageMakerPaths& paths, PageList& list, PageTexts& texts)
+bool ParsePageInfo(const QByteArray& body, PageList& list, PageTexts& texts)
 {
-    const auto body = readBody(paths, paths.PageInfoPath);
-    if (!body) {
-        list.PageN = 0;
-        return;
-    }
-    // Read into copies: a damaged file leaves everything as it was, with an empty list.
+    // Read into copies: a damaged file leaves everything as it was.
     auto readList = std::make_unique<PageList>();
     auto readTexts = std::make_unique<PageTexts>();
-    orvi::RecordReader in(*body);
+    orvi::RecordReader in(body);
+    in.keepTextsIn(&readList->readTexts);
     const int n = in.readInt16();
-    if (!in.ok() || n < 0 || n > kMaxMakerEntries) {
-        list.PageN = 0;
-        return;
-    }
+    if (!in.ok() || n < 0 || n > kMaxMakerEntries)
+        return false;
     for (auto& s : readList->PageAlbFolders)
         s = in.readText();
     for (auto& s : readList->PageFileNames)
         s = in.readText();
     for (auto& pic : readList->PagePics)
         orvi::readPictureInfo(in, pic);
+    in.keepTextsIn(&readTexts->readTexts);
     for (auto& s : readTexts->PageTitles)
         s = in.readText();
     for (auto& s : readTexts->PageComments)
         s = in.readText();
     for (auto& a : readTexts->PageTextAreas)
         readTextArea(in, a);
-    if (!in.ok()) {
-        list.PageN = 0;
-        return;
-    }
+    if (!in.ok())
+        return false;
     readList->PageN = n;
     list = *readList;
     texts = *readTexts;
+    return true;
 }
 
-bool WritePageInfo(const PageMakerPaths& paths, const PageList& list, const PageTexts& texts, QString* why)
+namespace {
+
+void writePageInfo(orvi::RecordWriter& out, const PageList& list, const PageTexts& texts)
 {
-    orvi::RecordWriter out;
+    out.useReadTexts(&list.readTexts);
     out.writeInt16(int16_t(std::clamp(list.PageN, 0, kMaxMakerEntries)));
     for (const auto& s : list.PageAlbFolders)
         out.writeText(s);
@@ -167,12 +163,36 @@ bool WritePageInfo(const PageMakerPaths& paths, const PageList& list, const Page
         out.writeText(s);
     for (const auto& pic : list.PagePics)
         orvi::writePictureInfo(out, pic);
+    out.useReadTexts(&texts.readTexts);
     for (const auto& s : texts.PageTitles)
         out.writeText(s);
     for (const auto& s : texts.PageComments)
         out.writeText(s);
     for (const auto& a : texts.PageTextAreas)
         writeTextArea(out, a);
+}
+
+} // namespace
+
+std::optional<QByteArray> PageInfoBytes(const PageList& list, const PageTexts& texts)
+{
+    orvi::RecordWriter out;
+    writePageInfo(out, list, texts);
+    return out.ok() ? std::optional<QByteArray>(out.data()) : std::nullopt;
+}
+
+void ReadPageInfo(const PageMakerPaths& paths, PageList& list, PageTexts& texts)
+{
+    const auto body = readBody(paths, paths.PageInfoPath);
+    // A damaged file leaves everything as it was, with an empty list.
+    if (!body || !ParsePageInfo(*body, list, texts))
+        list.PageN = 0;
+}
+
+bool WritePageInfo(const PageMakerPaths& paths, const PageList& list, const PageTexts& texts, QString* why)
+{
+    orvi::RecordWriter out;
+    writePageInfo(out, list, texts);
     return writeFile(paths, paths.PageInfoPath, out, why);
 }
 

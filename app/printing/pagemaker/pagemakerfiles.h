@@ -9,11 +9,14 @@
 
 #include "app/foundation/printtables.h"
 #include "app/printing/makerlist.h"
+#include "control/base/readtexts.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace zv {
 
@@ -74,6 +77,8 @@ struct PageList
     std::array<QString, kMaxMakerEntries> PageAlbFolders;
     std::array<QString, kMaxMakerEntries> PageFileNames; // the picture's name in its album
     orvi::PictureTable PagePics{};                       // FileName: the work name
+    // The bytes the folder and file names were read with (the pictures keep their own).
+    orvi::ReadTexts readTexts{};
 };
 
 // What the page maker keeps for the whole run, beside the list: per page a title and a
@@ -83,6 +88,8 @@ struct PageTexts
     std::array<QString, kMaxMakerEntries> PageTitles;
     std::array<QString, kMaxMakerEntries> PageComments;
     std::array<PageTextArea, kMaxMakerEntries> PageTextAreas;
+    // The bytes the titles, comments and text areas were read with.
+    orvi::ReadTexts readTexts{};
 };
 
 struct PageMakerPaths
@@ -105,6 +112,10 @@ struct PageMakerPaths
 // (PageN 0) and everything else keeps what it held.
 void ReadPageInfo(const PageMakerPaths& paths, PageList& list, PageTexts& texts);
 bool WritePageInfo(const PageMakerPaths& paths, const PageList& list, const PageTexts& texts, QString* why = nullptr);
+// The file's body (what follows the signature): false for a damaged one, which leaves both
+// as they were; nothing when a text cannot be stored.
+bool ParsePageInfo(const QByteArray& body, PageList& list, PageTexts& texts);
+std::optional<QByteArray> PageInfoBytes(const PageList& list, const PageTexts& texts);
 
 // Reads the settings (or sets the defaults) and gives the page-layout rows "V12" and
 // "H12" the user grids.

@@ -80,16 +80,12 @@ bool PrintMakerPaths::prepare(QString* why) const
     return true;
 }
 
-void ReadPrintInfo(const PrintMakerPaths& paths, PrintList& list)
+bool ParsePrintInfo(const QByteArray& body, PrintList& list)
 {
-    const auto body = readBody(paths, paths.PrintInfoPath);
-    if (!body) {
-        list.PrintN = 0;
-        return;
-    }
-    // Read into a copy: a damaged file leaves the list as it was, only emptied.
+    // Read into a copy: a damaged file leaves the list as it was.
     auto read = std::make_unique<PrintList>();
-    orvi::RecordReader in(*body);
+    orvi::RecordReader in(body);
+    in.keepTextsIn(&read->readTexts);
     const int n = in.readInt16();
     for (auto& s : read->PrintAlbFolders)
         s = in.readText();
@@ -101,17 +97,18 @@ void ReadPrintInfo(const PrintMakerPaths& paths, PrintList& list)
         c = std::clamp<int32_t>(in.readInt16(), 0, kMaxMakerEntries);
     for (auto& c : read->PrintedCopies)
         c = std::max<int32_t>(in.readInt16(), 0);
-    if (!in.ok() || n < 0 || n > kMaxMakerEntries) {
-        list.PrintN = 0;
-        return;
-    }
+    if (!in.ok() || n < 0 || n > kMaxMakerEntries)
+        return false;
     read->PrintN = n;
     list = *read;
+    return true;
 }
 
-bool WritePrintInfo(const PrintMakerPaths& paths, const PrintList& list, QString* why)
+namespace {
+
+void writePrintInfo(orvi::RecordWriter& out, const PrintList& list)
 {
-    orvi::RecordWriter out;
+    out.useReadTexts(&list.readTexts);
     out.writeInt16(int16_t(std::clamp(list.PrintN, 0, kMaxMakerEntries)));
     for (const auto& s : list.PrintAlbFolders)
         out.writeText(s);
@@ -123,27 +120,78 @@ bool WritePrintInfo(const PrintMakerPaths& paths, const PrintList& list, QString
         out.writeInt16(clamp16(c));
     for (const auto c : list.PrintedCopies)
         out.writeInt16(clamp16(c));
+}
+
+} // namespace
+
+std::optional<QByteArray> PrintInfoBytes(const PrintList& list)
+{
+    orvi::RecordWriter out;
+    writePrintInfo(out, list);
+    return out.ok() ? std::optional<QByteArray>(out.data()) : std::nullopt;
+}
+
+void ReadPrintInfo(const PrintMakerPaths& paths, PrintList& list)
+{
+    const auto body = readBody(paths, paths.PrintInfoPath);
+    // A damaged file leaves the list as it was, only emptied.
+    if (!body || !ParsePrintInfo(*body, list))
+        list.PrintN = 0;
+}
+
+bool WritePrintInfo(const PrintMakerPaths& paths, const PrintList& list, QString* why)
+{
+    orvi::RecordWriter out;
+    writePrintInfo(out, list);
     return writeFile(paths, paths.PrintInfoPath, out, why);
+}
+
+bool ParseUserPrintSizes(const QByteArray& body, UserPrintSizeTable& user)
+{
+    orvi::RecordReader in(body);
+    UserPrintSizeTable read{};
+    in.keepTextsIn(&read.readTexts);
+    for (auto& e : read) {
+        e.Name = in.readText();
+        e.Width = in.readSingle();
+        e.Height = in.readSingle();
+        e.PerPage = in.readInt16();
+    }
+    if (!in.ok())
+        return false;
+    user = read;
+    return true;
+}
+
+namespace {
+
+void writeUserPrintSizes(orvi::RecordWriter& out, const UserPrintSizeTable& user)
+{
+    out.useReadTexts(&user.readTexts);
+    for (const auto& e : user) {
+        out.writeText(e.Name);
+        out.writeSingle(e.Width);
+        out.writeSingle(e.Height);
+        out.writeInt16(e.PerPage);
+    }
+}
+
+} // namespace
+
+std::optional<QByteArray> UserPrintSizeBytes(const UserPrintSizeTable& user)
+{
+    orvi::RecordWriter out;
+    writeUserPrintSizes(out, user);
+    return out.ok() ? std::optional<QByteArray>(out.data()) : std::nullopt;
 }
 
 void ReadUserPrintSizes(const PrintMakerPaths& paths, UserPrintSizeTable& user, PrintTables& tables)
 {
     const auto body = readBody(paths, paths.UserPrintSizePath);
-    if (body) {
-        orvi::RecordReader in(*body);
-        UserPrintSizeTable read{};
-        for (auto& e : read) {
-            e.Name = in.readText();
-            e.Width = in.readSingle();
-            e.Height = in.readSingle();
-            e.PerPage = in.readInt16();
-        }
-        if (in.ok()) {
-            user = read;
-            for (size_t j = 0; j < 3; ++j)
-                tables.PrintSizes[12 + j] = user[j];
-            return;
-        }
+    if (body && ParseUserPrintSizes(*body, user)) {
+        for (size_t j = 0; j < 3; ++j)
+            tables.PrintSizes[12 + j] = user[j];
+        return;
     }
     for (size_t j = 0; j < 3; ++j)
         user[j] = tables.PrintSizes[12 + j];
@@ -152,12 +200,7 @@ void ReadUserPrintSizes(const PrintMakerPaths& paths, UserPrintSizeTable& user, 
 bool WriteUserPrintSizes(const PrintMakerPaths& paths, const UserPrintSizeTable& user, QString* why)
 {
     orvi::RecordWriter out;
-    for (const auto& e : user) {
-        out.writeText(e.Name);
-        out.writeSingle(e.Width);
-        out.writeSingle(e.Height);
-        out.writeInt16(e.PerPage);
-    }
+    writeUserPrintSizes(out, user);
     return writeFile(paths, paths.UserPrintSizePath, out, why);
 }
 

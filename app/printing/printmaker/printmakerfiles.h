@@ -9,11 +9,14 @@
 
 #include "app/foundation/printtables.h"
 #include "app/printing/makerlist.h"
+#include "control/base/readtexts.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace zv {
 
@@ -48,10 +51,21 @@ struct PrintMakerPaths
     bool prepare(QString* why = nullptr) const;
 };
 
-using UserPrintSizeTable = std::array<PrintSizeEntry, 3>;
+// The three user sizes, with the bytes their names were read with (see orvi::ReadTexts): a
+// name with a damaged byte is written back as it was read, so the file can always be saved.
+struct UserPrintSizeTable : std::array<PrintSizeEntry, 3>
+{
+    orvi::ReadTexts readTexts{};
+};
 
 void ReadPrintInfo(const PrintMakerPaths& paths, PrintList& list);
 bool WritePrintInfo(const PrintMakerPaths& paths, const PrintList& list, QString* why = nullptr);
+// The files' bodies (what follows the signature): Parse* answers false for a damaged body and
+// leaves the value as it was; *Bytes answers nothing when a text cannot be stored.
+bool ParsePrintInfo(const QByteArray& body, PrintList& list);
+std::optional<QByteArray> PrintInfoBytes(const PrintList& list);
+bool ParseUserPrintSizes(const QByteArray& body, UserPrintSizeTable& user);
+std::optional<QByteArray> UserPrintSizeBytes(const UserPrintSizeTable& user);
 // Reads the three records into user and copies them into print-size rows 12 to 14; the
 // fallback copies the rows as they stand into user.
 void ReadUserPrintSizes(const PrintMakerPaths& paths, UserPrintSizeTable& user, PrintTables& tables);

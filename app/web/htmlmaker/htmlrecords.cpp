@@ -28,6 +28,7 @@ MakerFolders folders(const HtmlMakerPaths& paths)
 
 void writeCondition(orvi::RecordWriter& out, const HtmlPageCondition& c)
 {
+    out.useReadTexts(&c.readTexts);
     for (const QString* s : {&c.PageFolder, &c.PageName, &c.RootLink, &c.PrevPageLink, &c.NextPageLink})
         out.writeText(*s);
     out.writeInt32(c.DispWidth);
@@ -78,6 +79,7 @@ void writeCondition(orvi::RecordWriter& out, const HtmlPageCondition& c)
 
 void readCondition(orvi::RecordReader& in, HtmlPageCondition& c)
 {
+    in.keepTextsIn(&c.readTexts);
     for (QString* s : {&c.PageFolder, &c.PageName, &c.RootLink, &c.PrevPageLink, &c.NextPageLink})
         *s = in.readText();
     c.DispWidth = in.readInt32();
@@ -190,6 +192,7 @@ void HtmlEntryList::clearAll()
     for (int i = 0; i < kMaxHtmlEntries; ++i)
         clearEntry(i);
     EntryN = 0;
+    readTexts = orvi::ReadTexts();
 }
 
 void HtmlEntryList::copyEntry(int from, int to)
@@ -253,9 +256,11 @@ QByteArray HtmlConditionBytes(const HtmlPageCondition& cond)
     return out.ok() ? out.data() : QByteArray();
 }
 
-QByteArray HtmlInfoBytes(const HtmlEntryList& list)
+namespace {
+
+void writeInfo(orvi::RecordWriter& out, const HtmlEntryList& list)
 {
-    orvi::RecordWriter out;
+    out.useReadTexts(&list.readTexts);
     out.writeInt16(int16_t(std::clamp(list.EntryN, 0, kMaxHtmlEntries)));
     for (const auto& pic : list.EntryPics)
         orvi::writePictureInfo(out, pic);
@@ -265,6 +270,14 @@ QByteArray HtmlInfoBytes(const HtmlEntryList& list)
     }
     for (const auto& t : list.EntryTextAreas)
         writeTextArea(out, t);
+}
+
+} // namespace
+
+QByteArray HtmlInfoBytes(const HtmlEntryList& list)
+{
+    orvi::RecordWriter out;
+    writeInfo(out, list);
     return out.ok() ? out.data() : QByteArray();
 }
 
@@ -283,6 +296,7 @@ bool ParseHtmlInfo(const QByteArray& body, HtmlEntryList& out)
 {
     orvi::RecordReader in(body);
     auto read = std::make_unique<HtmlEntryList>();
+    in.keepTextsIn(&read->readTexts);
     const int n = in.readInt16();
     for (auto& pic : read->EntryPics)
         orvi::readPictureInfo(in, pic);
@@ -330,15 +344,7 @@ bool SaveHtmlCondition(const HtmlMakerPaths& paths, const HtmlPageCondition& con
 bool SaveHtmlInfo(const HtmlMakerPaths& paths, const HtmlEntryList& list, QString* why)
 {
     orvi::RecordWriter out;
-    out.writeInt16(int16_t(std::clamp(list.EntryN, 0, kMaxHtmlEntries)));
-    for (const auto& pic : list.EntryPics)
-        orvi::writePictureInfo(out, pic);
-    for (const auto* table : {&list.EntrySourceFolders, &list.EntrySourceFiles, &list.EntryCreateNames}) {
-        for (const QString& s : *table)
-            out.writeText(s);
-    }
-    for (const auto& t : list.EntryTextAreas)
-        writeTextArea(out, t);
+    writeInfo(out, list);
     return WriteMakerFile(folders(paths), paths.HtmlInfoPath, out, why);
 }
 

@@ -8,6 +8,7 @@
 // an empty list. UI thread.
 
 #include "control/base/pictureinfo.h"
+#include "control/base/readtexts.h"
 
 #include "platform/fs/fsresult.h"
 
@@ -67,6 +68,8 @@ struct HtmlPageCondition
     std::array<QVariant, 5> ExCondition{QVariant::fromValue<short>(0), QVariant::fromValue<short>(0),
                                         QVariant::fromValue<short>(0), QVariant::fromValue<short>(0),
                                         QVariant::fromValue<short>(0)};
+    // The bytes the texts were read with, so that a damaged one is saved as it was read.
+    orvi::ReadTexts readTexts{};
 
     bool operator==(const HtmlPageCondition&) const = default;
 };
@@ -95,6 +98,8 @@ struct HtmlEntryList
     std::array<QString, kMaxHtmlEntries> EntrySourceFiles;
     std::array<QString, kMaxHtmlEntries> EntryCreateNames;
     std::array<HtmlTextArea, kMaxHtmlEntries> EntryTextAreas;
+    // The bytes the names and text areas were read with (the pictures keep their own).
+    orvi::ReadTexts readTexts{};
 
     bool isTextArea(int i) const { return EntryPics[size_t(i)].FileName.isEmpty(); }
     void clearEntry(int i);

@@ -3,6 +3,7 @@
 // and deleting a shelf.
 
 #include "app/bookshelf/bookfiles.h"
+#include "app/bookshelf/shelffoldersearch.h"
 #include "app/foundation/albumfiles.h"
 #include "app/foundation/folderlisting.h"
 #include "app/foundation/toolrecords.h"
@@ -20,9 +21,47 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 namespace zv::test {
 namespace {
+
+// Holds the workers of a shelf search at the folders F100 and after until released.
+struct SearchGate
+{
+    static inline std::mutex mutex;
+    static inline std::condition_variable changed;
+    static inline bool open = false;
+    static inline std::atomic<bool> reached{false};
+
+    static void reset()
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        open = false;
+        reached = false;
+    }
+    static void hold(const QString& folder)
+    {
+        const QString name = QFileInfo(folder).fileName();
+        if (!name.startsWith(QLatin1Char('F')) || name.mid(1).toInt() < 100)
+            return;
+        reached = true;
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [] { return open; });
+    }
+    static void release()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            open = true;
+        }
+        changed.notify_all();
+    }
+};
 
 class ShelfBuildTest : public ShelfTest
 {
@@ -725,26 +764,37 @@ TEST_F(ShelfBytesTest, AStopDuringTheSearchKeepsTheBooksOfTheFirstFolders)
         ASSERT_TRUE(writeFile(root + QStringLiteral("/F%1/P.jpg").arg(a, 3, 10, QLatin1Char('0')), "plain"));
     writeAlbum(root + QStringLiteral("/F000"), 1, 0, QStringLiteral("j.jpg"), 40000);
     auto shelf = newShelf();
+    // The search is held at the folders from F100 on until the stop has been asked for and
+    // the search has looked for it, so the stop always comes in the middle of the folders.
+    SearchGate::reset();
+    setShelfFolderHookForTests(&SearchGate::hold);
     QList<double> seen;
+    int ticksSinceStop = -1;
     QTimer poll;
-    // The stop comes once the progress has moved twice: past the root, into its folders.
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (shelf->SearchDoing() && (seen.isEmpty() || shelf->PercentDone() != seen.last()))
             seen << shelf->PercentDone();
-        if (seen.size() == 3)
+        if (ticksSinceStop < 0 && SearchGate::reached) {
             shelf->setProcessCancel(true);
+            ticksSinceStop = 0;
+        } else if (ticksSinceStop >= 0 && ++ticksSinceStop == 2) {
+            // The search has polled the stop between two ticks: what it runs now finishes.
+            SearchGate::release();
+        }
     });
     poll.start(0);
     shelf->BookShelfOpen(0, QStringLiteral("本棚"), root, QStringLiteral("AlbFolder"), false, -1);
     poll.stop();
+    SearchGate::release();
+    setShelfFolderHookForTests(nullptr);
     ASSERT_TRUE(shelf->BookShelfOpened());
-    ASSERT_GE(seen.size(), 3);
+    ASSERT_TRUE(shelf->ProcessCanceled());
+    ASSERT_FALSE(seen.isEmpty());
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_GE(seen.first(), 0.05);
-    if (!shelf->ProcessCanceled())
-        GTEST_SKIP() << "the search ended before the stop was seen";
+    // Every folder before the held ones was read; the folders after the stop were not.
     ASSERT_LT(shelf->BookN(), 400);
-    ASSERT_GT(shelf->BookN(), 0);
+    ASSERT_GE(shelf->BookN(), 100);
     // In folder order, so the books are F000 ... up to where the stop took effect.
     for (int b = 0; b < shelf->BookN(); ++b) {
         EXPECT_EQ(shelf->AlbFolder(b), root + QStringLiteral("/F%1").arg(b, 3, 10, QLatin1Char('0')));

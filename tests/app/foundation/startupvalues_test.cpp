@@ -10,6 +10,8 @@
 #include <QSettings>
 #include <QtEndian>
 
+#include <limits>
+
 using namespace zv;
 
 namespace {
@@ -67,6 +69,12 @@ TEST(StartupValues, CountStartupRebuildsTheSectionOnlyOnAFirstCount)
         {"too short", true, kSignature.left(30), true, 1},
         {"count 4", true, startupFile(kSignature, 4), false, 5},
         {"signature in other case", true, startupFile(kSignature.toUpper(), 2), false, 3},
+        // A negative count is no first start, and the next one is none either.
+        {"count -1", true, startupFile(kSignature, -1), false, 1},
+        {"count -2", true, startupFile(kSignature, -2), false, 1},
+        {"lowest count", true, startupFile(kSignature, std::numeric_limits<int32_t>::min()), false, 1},
+        {"highest count", true, startupFile(kSignature, std::numeric_limits<int32_t>::max()), false,
+         std::numeric_limits<int32_t>::max()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

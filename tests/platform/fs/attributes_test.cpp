@@ -1,9 +1,15 @@
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"
+#include "platform/fs/fileops.h"
+#include "platform/threads/paralleljobs.h"
 #include "tests/platform/fs/fstestutil.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -122,6 +128,57 @@ TEST(Attributes, HidingSeveralEntriesWritesTheListOnce)
     EXPECT_EQ(test::hiddenLines(dir), (QStringList{"sFolder", "TextPicInfo3.txt"}));
     EXPECT_EQ(hideEntries(dir, {QStringLiteral("a"), QStringLiteral("b\nc")}).error, FsError::Invalid);
     EXPECT_EQ(test::hiddenLines(dir), (QStringList{"sFolder", "TextPicInfo3.txt"})) << "nothing of a refused list";
+}
+
+// Copies made on all cores each add their target's mark to the same list at once; every
+// mark stays, and the list is still replaced whole (no temporary is left beside it).
+TEST(Attributes, ParallelCopiesKeepEveryHiddenMark)
+{
+    const QString from = mkdirs(tempDir() + QStringLiteral("/from"));
+    const QString to = mkdirs(tempDir() + QStringLiteral("/to"));
+    QStringList names;
+    for (int i = 0; i < 64; ++i) {
+        names << QStringLiteral("P%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
+        writeFile(from + QLatin1Char('/') + names.last(), "p");
+    }
+    ASSERT_TRUE(hideEntries(from, names));
+    ParallelJobsOptions options;
+    options.threads = 16;
+    const QList<bool> copied = runParallelJobs(
+        int(names.size()),
+        [&](int i) { return copyFile(from + QLatin1Char('/') + names[i], to + QLatin1Char('/') + names[i]).ok(); },
+        options);
+    ASSERT_FALSE(copied.contains(false));
+    QStringList marked = test::hiddenLines(to);
+    std::sort(marked.begin(), marked.end());
+    EXPECT_EQ(marked.join(u','), names.join(u','));
+    EXPECT_EQ(QDir(to).entryList(QDir::Files | QDir::Hidden).size(), 65) << "the copies and the list, nothing else";
+}
+
+// Processes editing one list at once (another instance of the program) keep each other's marks.
+TEST(Attributes, ProcessesMarkingOneFolderKeepEachOthersMarks)
+{
+    const QString dir = mkdirs(tempDir() + QStringLiteral("/shared"));
+    constexpr int kProcesses = 6;
+    constexpr int kEach = 12;
+    std::vector<pid_t> children;
+    for (int c = 0; c < kProcesses; ++c) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            bool ok = true;
+            for (int i = 0; i < kEach; ++i)
+                ok = setHiddenListed(dir, QStringLiteral("c%1-%2").arg(c).arg(i), true).ok() && ok;
+            ::_exit(ok ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (const pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(test::hiddenLines(dir).size(), kProcesses * kEach);
 }
 
 TEST(Attributes, ANameWithALineBreakCannotHideItsNeighbours)

@@ -9,8 +9,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
+#include <cstring>
 
 namespace zv {
 namespace {
@@ -100,6 +102,31 @@ TEST(FailureReason, FullDiskAndRefusalInTheUsersWords)
     EXPECT_EQ(copyErrorText(QString()), QStringLiteral("コピー中にエラーが発生しました。"));
     EXPECT_EQ(copyErrorText(QStringLiteral("ディスクの空き容量が不足しています。")),
               QStringLiteral("コピー中にエラーが発生しました。\r\nディスクの空き容量が不足しています。"));
+}
+
+// The system's reasons a file operation meets are told in the user's words; the path a result
+// names stays in front of them.
+TEST(FailureReason, SystemReasonsAreToldInTheUsersWords)
+{
+    for (const int err :
+         {EISDIR, ENOTDIR, ENOENT, EEXIST, ENOTEMPTY, ENAMETOOLONG, EINVAL, ELOOP,  EXDEV, EBUSY, ETXTBSY,
+          EFBIG,  EMFILE,  ENOMEM, ENODEV, ESTALE,    EOPNOTSUPP,   ENOSPC, EACCES, EROFS, EIO,   EPROTO}) {
+        const QString words = systemReasonText(err);
+        EXPECT_FALSE(words.isEmpty()) << err;
+        EXPECT_FALSE(words.contains(QString::fromLocal8Bit(std::strerror(err)))) << err;
+        EXPECT_FALSE(words.contains(QRegularExpression(QStringLiteral("[A-Za-z]{3}")))) << words.toStdString();
+    }
+    const FsResult folder = FsResult::fromErrno(EISDIR, QStringLiteral("/a/page.htm"));
+    EXPECT_EQ(failureReason(folder), QStringLiteral("/a/page.htm: ") + systemReasonText(EISDIR));
+    EXPECT_EQ(failureText(folder), QStringLiteral("/a/page.htm: ") + systemReasonText(EISDIR));
+    EXPECT_EQ(failureNaming(QStringLiteral("/a/page.htm"), folder, QStringLiteral("\r\n")),
+              QStringLiteral("/a/page.htm: ") + systemReasonText(EISDIR));
+    const FsResult full = FsResult::fromErrno(ENOSPC, QStringLiteral("/a/b.jpg"));
+    EXPECT_EQ(failureReason(full), systemReasonText(ENOSPC));
+    EXPECT_EQ(failureText(full), QStringLiteral("/a/b.jpg: ") + systemReasonText(ENOSPC));
+    // A failure the program worded itself stays as it is.
+    const FsResult own = FsResult::failure(FsError::SourceLeft, QStringLiteral("元のフォルダが残っています"));
+    EXPECT_EQ(failureText(own), own.text);
 }
 
 TEST(RemoveLeftovers, TemporariesAndProbesGoBackupsReturnTheUsersFilesStay)

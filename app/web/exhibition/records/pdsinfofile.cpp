@@ -274,7 +274,9 @@ std::optional<QByteArray> EncodePdsInfo(const PdsRecords& r)
 {
     orvi::RecordWriter out;
     out.useReadTexts(&r.ReadBytes);
-    out.writeFixed(orvi::signatureBytes());
+    const bool readOne = r.ReadSignature.size() == orvi::kSignatureLength &&
+                         orvi::signatureMatches(QString::fromLatin1(r.ReadSignature));
+    out.writeFixed(readOne ? r.ReadSignature : orvi::signatureBytes());
     writeSettings(out, r.PdsInfo);
     out.writeInt16(r.PageCount);
     for (const auto& p : r.PdsPages)
@@ -292,6 +294,7 @@ std::unique_ptr<PdsRecords> DecodePdsInfo(const QByteArray& bytes)
         !orvi::signatureMatches(QString::fromLatin1(bytes.left(orvi::kSignatureLength))))
         return nullptr;
     auto r = std::make_unique<PdsRecords>();
+    r->ReadSignature = bytes.left(orvi::kSignatureLength);
     orvi::RecordReader in(bytes.mid(orvi::kSignatureLength));
     in.keepTextsIn(&r->ReadBytes);
     readSettings(in, r->PdsInfo);

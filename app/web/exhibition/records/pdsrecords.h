@@ -135,6 +135,9 @@ struct PdsRecords
     // The bytes of texts read from the file that would not be written back the same way
     // (a damaged byte), so that saving an unchanged text keeps what it read.
     orvi::ReadTexts ReadBytes;
+    // The signature the file was read with: only its first characters tell the file, and
+    // the others (which may hold a word of their own) are written back as they were read.
+    QByteArray ReadSignature;
 
     PdsRecords();
 };

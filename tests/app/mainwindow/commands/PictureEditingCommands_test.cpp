@@ -16,6 +16,7 @@
 #include "control/base/albuminfofiles.h"
 #include "control/base/derivednames.h"
 #include "platform/exif/exifdatewriter.h"
+#include "platform/fs/safewrite.h"
 #include "platform/imaging/imagingcomponent.h"
 #include "tests/support/testenv.h"
 
@@ -33,6 +34,7 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <cerrno>
 #include <functional>
 
 namespace zv {
@@ -41,13 +43,15 @@ namespace {
 class EditingCommands : public ::testing::Test
 {
 protected:
-    void open(int pictures)
+    // large: the number of a picture made large (slow to reduce), or 0.
+    void open(int pictures, int large = 0)
     {
         album = test::tempDir() + QStringLiteral("/album");
         QDir().mkpath(album);
         for (int i = 1; i <= pictures; ++i)
             test::writeFile(album + QStringLiteral("/IMG_%1.jpg").arg(i),
-                            test::tinyJpeg(200, 150, 0x203040u * unsigned(i)));
+                            i == large ? test::tinyJpeg(4800, 3600, 0x405060u)
+                                       : test::tinyJpeg(200, 150, 0x203040u * unsigned(i)));
         registry = openRegistry();
         startup.readAtStart(*registry);
         tables.InitTables();
@@ -75,14 +79,21 @@ protected:
     // Runs the menu item while `drive` answers the window it opens.
     template <typename Window> bool run(const char* item, std::function<void(Window&)> drive)
     {
+        // Polled: the window may take events of its own before it runs modal.
         bool seen = false;
-        QTimer::singleShot(0, [&] {
-            if (auto* w = qobject_cast<Window*>(QApplication::activeModalWidget())) {
-                seen = true;
-                drive(*w);
-            }
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* w = qobject_cast<Window*>(QApplication::activeModalWidget());
+            if (seen || !w)
+                return;
+            seen = true;
+            poll.stop();
+            drive(*w);
         });
+        poll.start();
         window->menus().item(QString::fromLatin1(item))->trigger();
+        poll.stop();
         return seen;
     }
     static void click(QWidget& w, const char* name)
@@ -268,6 +279,54 @@ TEST_F(EditingCommands, AReductionStoppedAtThePictureThreeOfFiveKeepsTheAlbumsOr
     QStringList expected = before;
     expected.removeAll(QStringLiteral("IMG_3.jpg"));
     EXPECT_EQ(names(), expected);
+}
+
+// The third of five pictures fails only once its copy is written (a folder holds its name),
+// long after the small fourth and fifth finished beside it: each finished copy stands after
+// its own source with that source's title, comment and date.
+TEST_F(EditingCommands, CopiesFinishedBesideAFailedPictureKeepTheirOwnSources)
+{
+    // The third is large, so that it is still being reduced when the others are done.
+    open(5, 3);
+    QDir().mkpath(album + QStringLiteral("/IMG_3_sr.jpg/in"));
+    for (int16_t p = 0; p < 5; ++p) {
+        control().setSelected(p, true);
+        control().setTitle(p, QStringLiteral("題%1").arg(p + 1));
+        control().setComment(p, QStringLiteral("説明%1").arg(p + 1));
+        control().setTakeDate(p, 40000.0 + p);
+    }
+    for (int i = 0; i < 4; ++i)
+        test::prompt().queueAnswer(MsgResult::OK); // confirmation, the stop's message (and any question)
+    ASSERT_TRUE(run<frmMakeShrinkPicture>("mnuEditShrink", [](frmMakeShrinkPicture& w) {
+        w.findChild<QPlainTextEdit*>(QStringLiteral("Text2"))
+            ->setPlainText(
+                QStringLiteral("1:IMG_1_sr.jpg\n2:IMG_2_sr.jpg\n3:IMG_3_sr.jpg\n4:IMG_4_sr.jpg\n5:IMG_5_sr.jpg"));
+        click(w, "Command1_0");
+        if (w.isVisible()) { // refused: nothing ran
+            ADD_FAILURE() << test::prompt().shownTexts().join(QStringLiteral("|")).toStdString();
+            w.reject();
+        }
+    }));
+    const QString shown = test::prompt().shownTexts().join(QStringLiteral("|"));
+    ASSERT_TRUE(shown.contains(QStringLiteral("3 枚目の画像"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("それまでに作成した 4 枚"))) << shown.toStdString();
+    // Why, in the user's words.
+    EXPECT_TRUE(
+        shown.contains(album + QStringLiteral("/IMG_3_sr.jpg\r\nに書き込めません。") + systemReasonText(EISDIR)))
+        << shown.toStdString();
+    const QStringList expected = {
+        QStringLiteral("IMG_1.jpg"),    QStringLiteral("IMG_1_sr.jpg"), QStringLiteral("IMG_2.jpg"),
+        QStringLiteral("IMG_2_sr.jpg"), QStringLiteral("IMG_3.jpg"),    QStringLiteral("IMG_4.jpg"),
+        QStringLiteral("IMG_4_sr.jpg"), QStringLiteral("IMG_5.jpg"),    QStringLiteral("IMG_5_sr.jpg")};
+    ASSERT_EQ(names(), expected);
+    for (int16_t p = 0; p < control().PicN(); ++p) {
+        const QString name = control().FileName(p);
+        const int source = name.mid(4, 1).toInt();
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(control().Title(p), QStringLiteral("題%1").arg(source));
+        EXPECT_EQ(control().Comment(p), QStringLiteral("説明%1").arg(source));
+        EXPECT_DOUBLE_EQ(control().TakeDate(p), 40000.0 + source - 1);
+    }
 }
 
 TEST_F(EditingCommands, AnAlbumThatCannotTakeTheCopiesKeepsItsRecords)

@@ -5,7 +5,11 @@
 #include "app/mainwindow/fileops/FolderTransferShell.h"
 #include "control/base/albuminfofiles.h"
 #include "platform/fs/fileops.h"
+#include "platform/fs/safewrite.h"
 #include "tests/app/mainwindow/fileops/folderopsfixture.h"
+
+#include <cerrno>
+#include <cstring>
 
 namespace zv::test {
 namespace {
@@ -221,7 +225,7 @@ protected:
     FsResult transferFile(const QString& source, const QString& target, bool move) override
     {
         if (++count == failAt)
-            return FsResult::failure(FsError::NoSpace, target + QStringLiteral(": no space left"));
+            return FsResult::fromErrno(ENOSPC, target);
         return FolderTransferShell::transferFile(source, target, move);
     }
 };
@@ -243,7 +247,11 @@ TEST_F(FolderOperationsTest, AMergeFailingHalfWayIsTakenBackWithoutLoss)
         EXPECT_EQ(treeFiles(target + QLatin1Char('/') + name), QStringList{"IMG_0001.jpg"}) << move;
         EXPECT_EQ(readFile(target + QLatin1Char('/') + name + QStringLiteral("/IMG_0001.jpg")), theirs) << move;
         ASSERT_FALSE(prompt().shown().isEmpty());
-        EXPECT_TRUE(prompt().shown().last().text.contains(QStringLiteral("no space left"))) << move;
+        // The file and the reason, in the user's words rather than the system's.
+        const QString told = prompt().shown().last().text;
+        EXPECT_TRUE(told.contains(target + QLatin1Char('/') + name + QStringLiteral("/IMG_000"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(systemReasonText(ENOSPC))) << told.toStdString();
+        EXPECT_FALSE(told.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << told.toStdString();
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include "app/picturetools/camera/frmCameraConditionTable.h"
 #include "app/picturetools/camera/frmCameraInfo.h"
+#include "control/album/ORVI.h"
+#include "platform/exif/exifdatewriter.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/printing/pagerenderer.h"
 #include "platform/printing/pdfnotice.h"
@@ -18,6 +20,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -101,6 +104,59 @@ TEST(CameraInfoWindow, AFileWithoutExifLeavesTheListEmpty)
 }
 
 // A real OLYMPUS E-1 picture with its 14-54 mm lens shows the lens's whole range.
+// An Exif block behind a sound APP0 is the picture's; one inside an APP0 whose length is 0 is
+// part of a damaged segment: the album control takes the file's time for its date, the camera
+// window shows no shooting data and the date writer leaves the file as it is.
+TEST(CameraInfoWindow, AnExifBlockInsideADamagedApp0IsNoShootingDate)
+{
+    const QByteArray camera = test::cameraJpeg();
+    ASSERT_TRUE(camera.mid(2).startsWith("\xFF\xE1"));
+    const int exifLength = 2 + (uchar(camera[4]) << 8 | uchar(camera[5]));
+    const QByteArray exif = camera.mid(2, exifLength);
+    const QByteArray image = camera.left(2) + camera.mid(2 + exifLength);
+    const struct
+    {
+        const char* what;
+        QByteArray app0;
+        bool read;
+    } cases[] = {
+        {"sound APP0", test::ExifBuilder::segment(0xE0, QByteArray("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14)), true},
+        {"APP0 of length 0", QByteArray("\xFF\xE0\x00\x00", 4), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString album = test::tempDir() + QStringLiteral("/album");
+        QDir(album).removeRecursively();
+        QDir().mkpath(album);
+        const QString path = album + QStringLiteral("/photo.jpg");
+        // Behind the damaged APP0 the reader that does not check its length finds the block's
+        // length and identifier exactly where a segment would start.
+        const QByteArray bytes = image.left(2) + c.app0 + (c.read ? exif : exif.mid(2)) + image.mid(2);
+        ASSERT_TRUE(test::writeFile(path, bytes));
+
+        orvi::ORVI control;
+        control.AlbumOpen(album, true);
+        ASSERT_TRUE(control.AlbOpened());
+        ASSERT_EQ(control.PicN(), 1);
+        if (c.read)
+            EXPECT_NE(control.TakeDate(0), control.ModifiedDate(0));
+        else
+            EXPECT_EQ(control.TakeDate(0), control.ModifiedDate(0));
+        EXPECT_EQ(dateValueText(control.TakeDate(0)).startsWith(QStringLiteral("2005/01/02")), c.read)
+            << dateValueText(control.TakeDate(0)).toStdString();
+        control.AlbumClose(QString(), QString(), true);
+
+        frmCameraInfo window(path);
+        EXPECT_EQ(window.rows().isEmpty(), !c.read);
+
+        const QDateTime other(QDate(2011, 3, 4), QTime(5, 6, 7));
+        EXPECT_EQ(exif::writeExifTakeDate(path, other),
+                  c.read ? exif::DateWriteResult::Written : exif::DateWriteResult::NotWritten);
+        if (!c.read)
+            EXPECT_EQ(test::readFile(path), bytes);
+    }
+}
+
 TEST(CameraInfoWindow, ARealOlympusE1ShowsItsLensRange)
 {
     const QString path = qEnvironmentVariable("ZV_TESTDATA") + QStringLiteral("/exif/OlympusE1.jpg");

@@ -3,6 +3,7 @@
 
 #include "app/foundation/settingsstore.h"
 #include "app/picturetools/trapezoid/frmMakeTrapeComp.h"
+#include "app/picturetools/trapezoid/trapezoidtransform.h"
 #include "platform/fs/safewrite.h"
 #include "platform/prompt/scriptedprompt.h"
 #include "tests/support/testenv.h"
@@ -19,6 +20,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <new>
 
 namespace zv {
 namespace {
@@ -297,13 +299,15 @@ TEST(frmMakeTrapeComp, CornersOnEachOtherOrPastTheCapGiveTheErrorAndNoFile)
     }
 }
 
-// A picture that cannot be read or a file that cannot be written: the error says which
-// file and why, with the system's reason, and leaves no file behind.
-TEST(frmMakeTrapeComp, AnUnreadablePictureOrAFailedWriteIsNamedWithItsReason)
+// A picture that cannot be read, a file that cannot be written or a part of the picture that
+// could not be computed: the error says which file and why, with the system's reason, and
+// leaves no file behind (no picture with background where the failed part should be).
+TEST(frmMakeTrapeComp, AnUnreadablePictureAFailedWriteOrAFailedBandIsToldWithItsReason)
 {
     const QString error = QStringLiteral("台形補正画像作成でエラーを起こしました。\r\n\r\n");
-    for (const bool unreadable : {true, false}) {
-        SCOPED_TRACE(unreadable);
+    enum class Fault { Unreadable, Write, Band };
+    for (const Fault fault : {Fault::Unreadable, Fault::Write, Fault::Band}) {
+        SCOPED_TRACE(int(fault));
         QDir(test::tempDir() + QStringLiteral("/alb")).removeRecursively();
         Window t;
         frmMakeTrapeComp& w = t.open();
@@ -311,18 +315,26 @@ TEST(frmMakeTrapeComp, AnUnreadablePictureOrAFailedWriteIsNamedWithItsReason)
         ASSERT_TRUE(w.PreviewCurrent());
         const QString source = t.folder + QStringLiteral("/grid.png");
         const QString target = t.folder + QStringLiteral("/made.jpg");
-        if (unreadable)
+        if (fault == Fault::Unreadable)
             ASSERT_TRUE(test::writeFile(source, QByteArray("not a picture")));
-        else
+        else if (fault == Fault::Write)
             setWriteFailureForTests(ENOSPC);
+        else
+            setTrapeBandHookForTests([](int band) {
+                if (band == 1)
+                    throw std::bad_alloc();
+            });
         w.setFileChooser([&](const QString&) { return target; });
         w.Command1_MouseDown(0);
         setWriteFailureForTests(0);
+        setTrapeBandHookForTests(nullptr);
         ASSERT_FALSE(test::prompt().shown().isEmpty());
-        EXPECT_EQ(test::prompt().shownTexts().last(),
-                  unreadable ? error + source + QStringLiteral("\r\n画像ファイルを読み込めません。")
-                             : error + target + QStringLiteral("\r\nに書き込めません。") + systemReasonText(ENOSPC))
-            << test::prompt().shownTexts().last().toStdString();
+        const QString expected =
+            fault == Fault::Unreadable ? error + source + QStringLiteral("\r\n画像ファイルを読み込めません。")
+            : fault == Fault::Write
+                ? error + target + QStringLiteral("\r\nに書き込めません。") + systemReasonText(ENOSPC)
+                : error + QStringLiteral("メモリが不足しています。");
+        EXPECT_EQ(test::prompt().shownTexts().last(), expected) << test::prompt().shownTexts().last().toStdString();
         EXPECT_TRUE(w.TrapeResultFile().isEmpty());
         EXPECT_EQ(QDir(t.folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{QStringLiteral("grid.png")});

@@ -161,6 +161,38 @@ TEST(PageMakerFiles, ListTextsAndSettingsComeBackAsWritten)
     EXPECT_EQ(tables.PageLayouts[9].YN, 3);
 }
 
+// Texts with a damaged byte (a folder, a page title, a text area) are saved again with the
+// bytes they were read with: the list can always be saved, and keeps what it held.
+TEST(PageMakerFiles, DamagedTextsAreSavedAsTheyWereRead)
+{
+    const PageMakerPaths paths = preparedPaths();
+    auto list = std::make_unique<PageList>();
+    auto texts = std::make_unique<PageTexts>();
+    list->PageN = 2;
+    list->PageAlbFolders[0] = QStringLiteral("/albums/Trip");
+    list->PagePics[0].FileName = QStringLiteral("A.JPG");
+    texts->PageTitles[0] = QStringLiteral("Summer");
+    texts->PageTextAreas[1] = NewPageTextArea();
+    texts->PageTextAreas[1].Text = QStringLiteral("Area");
+    ASSERT_TRUE(WritePageInfo(paths, *list, *texts));
+    QByteArray bytes = test::readFile(paths.PageInfoPath);
+    for (const QByteArray text : {QByteArray("Trip"), QByteArray("Summer"), QByteArray("Area")}) {
+        const qsizetype at = bytes.indexOf(text);
+        ASSERT_GT(at, 0) << text.toStdString();
+        bytes[at + 1] = char(0x81); // a lead byte followed by a byte no character has
+        bytes[at + 2] = char(0x20);
+    }
+    ASSERT_TRUE(test::writeFile(paths.PageInfoPath, bytes));
+
+    auto readList = std::make_unique<PageList>();
+    auto readTexts = std::make_unique<PageTexts>();
+    ReadPageInfo(paths, *readList, *readTexts);
+    ASSERT_EQ(readList->PageN, 2);
+    QString why;
+    ASSERT_TRUE(WritePageInfo(paths, *readList, *readTexts, &why)) << why.toStdString();
+    EXPECT_EQ(test::readFile(paths.PageInfoPath), bytes);
+}
+
 TEST(PageMakerFiles, DamagedOrForeignListReadsAsEmptyAndKeepsTheTexts)
 {
     const PageMakerPaths paths = preparedPaths();

@@ -448,6 +448,35 @@ TEST(frmPrintMaker, SavesFailingAtTheCloseAreToldWithTheReasonAndLeaveTheOldFile
     EXPECT_EQ(test::readFile(paths.PrintInfoPath), before);
 }
 
+// A text with a damaged byte in the maker's own files (a user size's name, the album folder
+// of an entry) is written back with the bytes it was read with: the close saves without a
+// question, and the files keep what they held.
+TEST(frmPrintMaker, DamagedTextsInItsFilesAreSavedAsTheyWereRead)
+{
+    Maker m;
+    m.select(2, QSize(40, 30));
+    m.open()->close();
+    const PrintMakerPaths paths = PrintMakerPaths::forDataFolder(m.host.DataFolder);
+    const auto damage = [](const QString& path, const QByteArray& text) {
+        QByteArray bytes = test::readFile(path);
+        const qsizetype at = bytes.indexOf(text);
+        EXPECT_GT(at, 0) << path.toStdString();
+        bytes[at + text.size() - 2] = char(0x81); // a lead byte followed by a byte no character has
+        bytes[at + text.size() - 1] = char(0x20);
+        EXPECT_TRUE(test::writeFile(path, bytes));
+        return bytes;
+    };
+    const QByteArray sizes = damage(paths.UserPrintSizePath, QByteArray("\xD5\xB0\xBB\xDE\xB0\x32"));
+    const QByteArray list = damage(paths.PrintInfoPath, QFile::encodeName(m.host.OpenAlbFolder));
+    m.host.SelPicN = 0;
+    test::prompt().clear();
+    auto w = m.open();
+    w->close();
+    EXPECT_TRUE(test::prompt().shownTexts().isEmpty()) << test::prompt().shownTexts().join('|').toStdString();
+    EXPECT_EQ(test::readFile(paths.UserPrintSizePath), sizes);
+    EXPECT_EQ(test::readFile(paths.PrintInfoPath), list);
+}
+
 TEST(frmPrintMaker, AFailingCellEndsItsSheetCountsWhatPrintedAndIsNamed)
 {
     Maker m;

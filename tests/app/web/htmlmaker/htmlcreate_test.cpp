@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -569,6 +570,27 @@ TEST(HtmlPageCreation, AFullDiskIsToldWithTheFileAndTheReason)
     // The disk has room again: the page is made whole.
     EntryDispSizes sizes{};
     EXPECT_TRUE(WriteHtmlPage(maker.cond(), maker.entries(), maker.paths(), f.host.ProgramFolder, sizes));
+    maker.reject();
+}
+
+// A folder standing in the place of the page's file stops the making with its name and the
+// reason in the user's words, not the system's own text.
+TEST(HtmlPageCreation, AFolderInThePlaceOfThePageIsToldInTheUsersWords)
+{
+    MadePage f;
+    frmHtmlPageMaker maker(f.host, f.session);
+    maker.Timer2_Timer();
+    setPage(maker, f.out, QStringLiteral("album"));
+    const QString blocked = f.out + QStringLiteral("/album.htm");
+    ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/inside")));
+    EntryDispSizes sizes{};
+    QString failure;
+    EXPECT_FALSE(
+        WriteHtmlPage(maker.cond(), maker.entries(), maker.paths(), f.host.ProgramFolder, sizes, {}, &failure));
+    EXPECT_TRUE(failure.contains(blocked)) << failure.toStdString();
+    EXPECT_TRUE(failure.endsWith(systemReasonText(EISDIR))) << failure.toStdString();
+    EXPECT_FALSE(failure.contains(QString::fromLocal8Bit(std::strerror(EISDIR)))) << failure.toStdString();
+    EXPECT_TRUE(QFileInfo(blocked + QStringLiteral("/inside")).isDir());
     maker.reject();
 }
 

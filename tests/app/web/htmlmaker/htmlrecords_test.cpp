@@ -45,6 +45,18 @@ QByteArray withSignature(const QByteArray& body)
     return orvi::signatureBytes() + body;
 }
 
+// Puts a lead byte followed by a byte no character has over the end of the text in the file.
+QByteArray damageText(const QString& path, const QByteArray& text)
+{
+    QByteArray bytes = test::readFile(path);
+    const qsizetype at = bytes.indexOf(text);
+    EXPECT_GT(at, 0) << text.toStdString();
+    bytes[at + text.size() - 2] = char(0x81);
+    bytes[at + text.size() - 1] = char(0x20);
+    EXPECT_TRUE(test::writeFile(path, bytes));
+    return bytes;
+}
+
 } // namespace
 
 TEST(HtmlWorkFiles, DefaultSettingsAndAnEmptyListHaveTheirFixedSizes)
@@ -90,6 +102,34 @@ TEST(HtmlWorkFiles, SettingsAndEntriesComeBackAsSaved)
     EXPECT_TRUE(back->isTextArea(1));
     EXPECT_EQ(back->EntryPics[1].TakeDate, 45000.5);
     EXPECT_EQ(back->EntryTextAreas[1], list->EntryTextAreas[1]);
+}
+
+// A text with a damaged byte (a title, a source folder, a text area) is saved again with the
+// bytes it was read with: the files can always be saved, and keep what they held.
+TEST(HtmlWorkFiles, DamagedTextsAreSavedAsTheyWereRead)
+{
+    const HtmlMakerPaths paths = preparedPaths();
+    HtmlPageCondition cond;
+    cond.PageTitle = QStringLiteral("Title");
+    ASSERT_TRUE(SaveHtmlCondition(paths, cond));
+    const QByteArray condBytes = damageText(paths.HtmlConditionPath, "Title");
+    HtmlPageCondition read;
+    LoadHtmlCondition(paths, read);
+    ASSERT_NE(read.PageTitle, cond.PageTitle);
+    QString why;
+    ASSERT_TRUE(SaveHtmlCondition(paths, read, &why)) << why.toStdString();
+    EXPECT_EQ(test::readFile(paths.HtmlConditionPath), condBytes);
+
+    const auto list = listWithPictureAndTextArea();
+    list->EntryTextAreas[1].Text = QStringLiteral("Area");
+    ASSERT_TRUE(SaveHtmlInfo(paths, *list));
+    damageText(paths.HtmlInfoPath, "/albums/X");
+    const QByteArray infoBytes = damageText(paths.HtmlInfoPath, "Area");
+    auto back = std::make_unique<HtmlEntryList>();
+    LoadHtmlInfo(paths, *back);
+    ASSERT_EQ(back->EntryN, 2);
+    ASSERT_TRUE(SaveHtmlInfo(paths, *back, &why)) << why.toStdString();
+    EXPECT_EQ(test::readFile(paths.HtmlInfoPath), infoBytes);
 }
 
 TEST(HtmlWorkFiles, UnusableFilesGiveTheDefaultsAndAnEmptyList)

@@ -365,6 +365,25 @@ TEST(PdsRecords, AnUnchangedDamagedTextIsWrittenBackWithItsBytes)
     EXPECT_EQ(test::readFile(a.path()), bytes);
 }
 
+// Only the signature's first characters tell the file; the rest is the file's own and a save
+// keeps it (in any letter case).
+TEST(PdsRecords, ASaveKeepsTheSignatureItRead)
+{
+    TestAlbum a(numbered(2));
+    auto r = defaultsFor(a);
+    save(*r, a);
+    QByteArray bytes = test::readFile(a.path());
+    const QByteArray signature = bytes.left(35);
+    ASSERT_TRUE(signature.endsWith("        "));
+    bytes.replace(0, 35, signature.left(27).toLower() + "Own word");
+    ASSERT_TRUE(test::writeFile(a.path(), bytes));
+
+    auto back = std::make_unique<PdsRecords>();
+    ASSERT_EQ(LoadPdsInfo(*back, a.album), 0);
+    save(*back, a);
+    EXPECT_EQ(test::readFile(a.path()), bytes);
+}
+
 TEST(PdsRecords, StoredPictureCountIsReadWithTheStoredSettings)
 {
     TestAlbum a(numbered(5));
