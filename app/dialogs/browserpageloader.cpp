@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLibrary>
 #include <QOpenGLContext>
 #include <QStringList>
@@ -42,13 +43,16 @@ MakeBrowserPage browserPageMaker(QString* failure)
         // The engine wants a shared OpenGL context. Asked for before the application exists
         // (Qt::AA_ShareOpenGLContexts), it would load the OpenGL driver at every start; the
         // program draws nothing else with OpenGL, so it is made here, before the engine.
+        bool withoutOpenGL = false;
         if (!qt_gl_global_share_context()) {
             auto* shared = new QOpenGLContext(QCoreApplication::instance());
-            shared->create();
+            // On a display without OpenGL the engine crashes at its first page. The offscreen
+            // platform has no context either, but there the engine draws in software.
+            withoutOpenGL = !shared->create() && QGuiApplication::platformName() != QLatin1String("offscreen");
             qt_gl_set_global_share_context(shared);
         }
         QStringList failures;
-        for (const QString& path : pluginCandidates()) {
+        for (const QString& path : withoutOpenGL ? QStringList() : pluginCandidates()) {
             if (!QFileInfo::exists(path))
                 continue;
             QLibrary library(path);
@@ -57,7 +61,9 @@ MakeBrowserPage browserPageMaker(QString* failure)
                 break;
             failures << library.errorString();
         }
-        if (!maker)
+        if (withoutOpenGL)
+            reason = QStringLiteral("OpenGL is not available on this display");
+        else if (!maker)
             reason = failures.isEmpty() ? QStringLiteral("libzv_webpage.so is not installed") : failures.join(u"; ");
     }
     if (!maker && failure)
