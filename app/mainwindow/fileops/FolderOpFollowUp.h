@@ -17,6 +17,7 @@ class IORVI;
 
 namespace zv {
 
+struct OperationJournal;
 class FolderFacts;
 class FolderOpHost;
 struct OpenAlbumState;
@@ -44,9 +45,28 @@ public:
     // joined an album; also when a merge interrupted by a kill is completed at the start.
     static bool carryAlbumInformation(orvi::IORVI& control, int mode, const QString& folder, const QString& destination,
                                       bool destinationExisted, double created, const QString& savedFile);
+    // The start's last step of a merge whose files the recovery completed: the information
+    // of its albums follows, merged with their saved information (workFolder holds it
+    // meanwhile).
+    static void finishMergeAtStart(orvi::IORVI& control, const QString& dataFolder, const QString& workFolder,
+                                   const OperationJournal& journal);
 
 private:
-    void carryInformation(const FolderOpRun& run, int mode);
+    // An album whose information could not follow, and why.
+    struct Unmerged
+    {
+        const FolderOpAlbum* album;
+        QString reason;
+    };
+    QList<Unmerged> carryInformation(const FolderOpRun& run, int mode);
+    // A merge's journal after its information step: removed with the saved copies when
+    // every album's information arrived, else kept for the albums that failed (the next
+    // start merges them) and the user told.
+    void settleMerge(const FolderOpRun& run, const QList<Unmerged>& failed);
+    // The copies of the joined albums' information made before the transfer, once they
+    // are no longer needed.
+    void removeBackups(const FolderOpRun& run, const QList<Unmerged>& failed) const;
+    static void tellUnmerged(int mode, const QList<Unmerged>& failed, bool keptForNextStart);
     QList<AffectedFolder> affected(const FolderOpRun& run) const;
 
     orvi::IORVI& m_control;

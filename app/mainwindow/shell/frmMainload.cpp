@@ -81,11 +81,8 @@ bool frmMain::Form_Load()
                                                      m_folders.StockRootFolder});
     // A folder merge completed there: the information of its albums follows now.
     if (recovered.folderMerge)
-        finishFolderMerge(m_folders.DataFolder, m_folders.MoveWorkFolderPath, *recovered.folderMerge,
-                          [this](const JournalAlbum& a, const QString& savedFile) {
-                              return FolderOpFollowUp::carryAlbumInformation(
-                                  ORVI1(), 2, a.folder, a.destination, a.destinationExisted, a.created, savedFile);
-                          });
+        FolderOpFollowUp::finishMergeAtStart(ORVI1(), m_folders.DataFolder, m_folders.MoveWorkFolderPath,
+                                             *recovered.folderMerge);
     // A completed move of a stock-kept album may have given its stock row to the new folder.
     if (!recovered.movedAlbumTo.isEmpty() && !recovered.movedAlbumOwnInfo)
         ORVI1().ReOpenStockInfo();
