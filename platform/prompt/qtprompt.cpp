@@ -5,6 +5,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -98,6 +99,26 @@ void keepLinesWhole(QMessageBox& box, const QString& text)
     label->setMinimumWidth(std::min(widest + metrics.averageCharWidth(), limit));
 }
 
+// A title longer than the box is cut short by the window's frame ("Fコメン…更"): the box is
+// made as wide as its title with the frame's icon and buttons beside it, within the screen.
+// The box's layout sets its size from its parts, so the text field is what grows.
+void keepTitleWhole(QInputDialog& box, const QString& title)
+{
+    // The frame's title font is not known here: the application's, bold, stands in for it.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    constexpr int kFrameButtonsAndIcon = 140;
+    const int wanted = std::min(QFontMetrics(font).horizontalAdvance(title) + kFrameButtonsAndIcon,
+                                messageBoxWidthLimit(box.screen()));
+    int besides = 0;
+    if (const QLayout* layout = box.layout()) {
+        const QMargins margins = layout->contentsMargins();
+        besides = margins.left() + margins.right();
+    }
+    if (auto* field = box.findChild<QLineEdit*>())
+        field->setMinimumWidth(wanted - besides);
+}
+
 } // namespace
 
 MsgResult QtPrompt::messageBox(const MessageBoxRequest& request)
@@ -131,6 +152,7 @@ QString QtPrompt::inputBox(const InputBoxRequest& request)
     box.setLabelText(request.prompt);
     box.setTextEchoMode(QLineEdit::Normal);
     box.setTextValue(request.defaultText);
+    keepTitleWhole(box, box.windowTitle());
     if (request.positionTwips) {
         constexpr int kTwipsPerPixel = 15;
         box.move(request.positionTwips->x() / kTwipsPerPixel, request.positionTwips->y() / kTwipsPerPixel);

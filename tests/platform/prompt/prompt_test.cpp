@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
@@ -100,6 +101,25 @@ TEST(QtPrompt, ShowsMessagesAsPlainText)
     prompt.messageBox({QStringLiteral("t"), QStringLiteral("<b>x</b>.jpg"), MsgButtons::OK, 1, MsgIcon::None});
     EXPECT_EQ(format, Qt::PlainText);
     EXPECT_EQ(shown, QStringLiteral("<b>x</b>.jpg"));
+}
+
+// An input box with a short prompt and a long title is as wide as its title, which the
+// window's frame would otherwise cut short.
+TEST(QtPrompt, AnInputBoxIsAsWideAsItsTitle)
+{
+    QtPrompt prompt;
+    const QString title = QStringLiteral("Fコメントの左中右位置(0,1,2)の一斉変更");
+    int width = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        width = box->width();
+        box->reject();
+    });
+    prompt.inputBox({title, QStringLiteral("値"), QStringLiteral("1"), std::nullopt});
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 100);
 }
 
 TEST(QtPrompt, KeepsALineThatFitsTheScreenOnOneLine)
