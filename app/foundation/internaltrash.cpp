@@ -114,18 +114,28 @@ void InternalTrash::LoadTrashInfo()
 
 bool InternalTrash::SaveTrashInfo()
 {
+    m_saveFailure.clear();
     if (orvi::FindExisting(m_folders.TrashSFolder, kMaskAny).isEmpty()) {
-        if (!makeFolder(m_folders.TrashSFolder).ok() || !setFileAttributes(m_folders.TrashSFolder, Attr::Hidden).ok())
+        FsResult made = makeFolder(m_folders.TrashSFolder);
+        if (made.ok())
+            made = setFileAttributes(m_folders.TrashSFolder, Attr::Hidden);
+        if (!made.ok()) {
+            m_saveFailure = failureNaming(m_folders.TrashSFolder, made, QStringLiteral("\r\n"));
             return false;
+        }
     }
     const auto bytes = TrashInfoFile::encode(m_trashN, m_trashNos, m_entries);
-    if (!bytes)
+    if (!bytes) {
+        m_saveFailure = QStringLiteral("ゴミ箱の情報に保存できない文字が含まれています。");
         return false;
+    }
     QString folder;
     QString name;
     splitLastPart(m_folders.TrashInfoFile, folder, name);
-    if (!writeWhole(spelledPath(folder, name), *bytes))
+    if (!writeWhole(spelledPath(folder, name), *bytes)) {
+        m_saveFailure = lastWriteFailure();
         return false;
+    }
     WriteTrashInfoText();
     return true;
 }

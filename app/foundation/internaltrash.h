@@ -50,6 +50,9 @@ public:
     // Makes the hidden sFolder when needed and writes TrashInfo.afi (through a temporary
     // file), then TextTarshInfo.txt. False when TrashInfo.afi was not written.
     bool SaveTrashInfo();
+    // Why the last SaveTrashInfo failed, in the user's words (its own reason, never that of
+    // another write); empty after a save that worked.
+    const QString& SaveFailure() const { return m_saveFailure; }
     // Writes TextTarshInfo.txt (through a temporary file); failures are silent.
     void WriteTrashInfoText();
     // Brings the table in line with the trash folder: drops entries whose picture is gone,
@@ -96,6 +99,7 @@ private:
     TrashNumbers& m_trashNos;
     const PictureTypes& m_types;
     int16_t m_trashN = 0;
+    QString m_saveFailure;
     TrashEntries m_entries;
 };
 

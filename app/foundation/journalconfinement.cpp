@@ -1,5 +1,7 @@
 #include "app/foundation/journalconfinement.h"
 
+#include "app/foundation/journalfolders.h"
+
 #include "control/base/derivednames.h"
 #include "control/base/infofileoptions.h"
 #include "control/stock/stockinfofile.h"
@@ -11,6 +13,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace zv {
 
@@ -187,6 +191,61 @@ QString confineFolderMerge(OperationJournal& j)
     return {};
 }
 
+// The stock root whose table may name an album: the one of its stock folder, else the
+// program's own.
+QString stockRootFor(const QString& album, const QString& info, const RecoveryContext& ctx)
+{
+    if (!info.isEmpty() && info != album)
+        return parentOf(info);
+    return ctx.stockRootFolder.isEmpty() ? childPath(ctx.dataFolder, QStringLiteral("TmpOpenStockFolder33"))
+                                         : ctx.stockRootFolder;
+}
+
+// A target that is no album yet holds nothing but what the operation itself puts there (its
+// files, its information folders, its temporaries), or is not there at all.
+bool onlyOwnEntries(const OperationJournal& j)
+{
+    if (!isFolder(j.targetFolder))
+        return true;
+    QStringList own;
+    for (const JournalFile& f : j.files)
+        own.append(QFileInfo(f.to).fileName());
+    const QStringList there =
+        QDir(j.targetFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return std::all_of(there.begin(), there.end(), [&](const QString& name) {
+        return own.contains(name) || isInformationFolderName(name) || isLeftoverName(name);
+    });
+}
+
+// Every operation but the merge changes album folders only: pictures leave an album and go
+// to an album (or the trash, or a folder not made yet); an album move leaves an album whose
+// information is still there or has arrived; an album copy's target is new, an album, or
+// holds nothing but the copy's own files. None is ever the home folder, the data folder, a
+// root, a mount point or a link.
+QString foldersAllowed(const OperationJournal& j, const RecoveryContext& ctx)
+{
+    const bool trash = j.kind == OperationJournal::Kind::TrashDelete;
+    for (const QString& folder : {j.sourceFolder, j.targetFolder})
+        if (const QString why = unsafeOperationFolder(folder, ctx.dataFolder);
+            !why.isEmpty() && !(trash && folder == j.targetFolder))
+            return why;
+    // A folder moved or merged whole need not be an album: it may hold albums.
+    if (j.movesFolderTree())
+        return {};
+    // A folder not there now is the reach's to judge (a drive not mounted waits).
+    const bool sourceAlbum = !pathExists(j.sourceFolder) ||
+                             isAlbumFolder(j.sourceFolder, stockRootFor(j.sourceFolder, j.sourceInfoFolder, ctx));
+    const bool targetAlbum = isAlbumFolder(j.targetFolder, stockRootFor(j.targetFolder, j.targetInfoFolder, ctx));
+    switch (j.kind) {
+    case OperationJournal::Kind::AlbumMove:
+        return sourceAlbum || targetAlbum ? QString() : QStringLiteral("album");
+    case OperationJournal::Kind::AlbumCopy:
+        return sourceAlbum && (targetAlbum || onlyOwnEntries(j)) ? QString() : QStringLiteral("album");
+    default:
+        return sourceAlbum && (trash || targetAlbum || onlyOwnEntries(j)) ? QString() : QStringLiteral("album");
+    }
+}
+
 } // namespace
 
 // Normalises the journal's paths in place; empty when every path stays inside the albums, the
@@ -199,6 +258,8 @@ QString confineJournal(OperationJournal& j, const RecoveryContext& ctx)
     j.targetFolder = normalisedPath(j.targetFolder);
     if (j.sourceFolder.isEmpty() || j.targetFolder.isEmpty())
         return QStringLiteral("folder");
+    if (const QString why = foldersAllowed(j, ctx); !why.isEmpty())
+        return why;
     if (j.movesFolderTree())
         return confineFolderMerge(j);
     if (!j.albums.isEmpty())
@@ -223,7 +284,9 @@ QString confineJournal(OperationJournal& j, const RecoveryContext& ctx)
     for (JournalFile& f : j.files) {
         f.from = normalisedPath(f.from);
         f.to = normalisedPath(f.to);
-        if (f.picture < -1 || f.picture >= j.pictures.size() || !stepConfined(f.from, from) || !stepConfined(f.to, to))
+        // Only a merge sets a replaced file aside.
+        if (f.picture < -1 || f.picture >= j.pictures.size() || !f.aside.isEmpty() || !stepConfined(f.from, from) ||
+            !stepConfined(f.to, to))
             return QStringLiteral("file step");
     }
     return {};

@@ -64,19 +64,6 @@ void removeEmptyTree(const OperationJournal& j, const QString& folder)
     removeEmptyFolder(folder);
 }
 
-// The temporaries (not backups) of one folder: a move across file systems copies under a
-// temporary name beside its target.
-int removeTemporaries(const QString& folder)
-{
-    int n = 0;
-    const QStringList names =
-        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& name : names)
-        if (name.startsWith(QLatin1String(".zvtmp-")) && deleteTree(childPath(folder, name)).ok())
-            ++n;
-    return n;
-}
-
 } // namespace
 
 // A folder merge or move is always completed: the remaining files move (into the folder made
@@ -107,7 +94,6 @@ bool recoverFolderMerge(const OperationJournal& j, RecoveryReport& report)
     for (const QString& folder : std::as_const(folders))
         if (isFolder(folder))
             report.leftoversRemoved += removeLeftovers(folder);
-    report.leftoversRemoved += removeTemporaries(parentOf(j.targetFolder));
     if (isFolder(j.sourceFolder))
         removeEmptyTree(j, j.sourceFolder);
     return ok;

@@ -38,6 +38,18 @@ QString UnstorableTextMessage(const QString& field, const QString& text)
            QStringLiteral("設定できません。");
 }
 
+QString UnstorableFolderMessage(const QString& folder, const QString& notDone)
+{
+    const QString character = firstUnstorableCharacter(folder);
+    if (character.isEmpty())
+        return {};
+    const QString crLf = QStringLiteral("\r\n");
+    return QStringLiteral("アルバムフォルダのパスに保存できない文字「") + character +
+           QStringLiteral("」が含まれているため、") + crLf + notDone + crLf + crLf + folder + crLf + crLf +
+           QStringLiteral("「") + character + QStringLiteral("」を含まない名前にフォルダ名を変更してから、") + crLf +
+           QStringLiteral("もう一度操作してください。");
+}
+
 bool IsStorableTypedText(const QString& text, TypedKind kind)
 {
     return orvi::isStorableText(mapped(text, kind));

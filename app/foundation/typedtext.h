@@ -20,6 +20,12 @@ QString firstUnstorableCharacter(const QString& text);
 // character that cannot be stored.
 QString UnstorableTextMessage(const QString& field, const QString& text);
 
+// The refusal for an album folder whose path CP932 cannot hold, where that path would go
+// into a file (a maker's list, the trash table, the album lists): it names the character,
+// what could not be done (notDone, a whole sentence) and the folder, and tells the user to
+// rename the folder. Empty when the path can be stored.
+QString UnstorableFolderMessage(const QString& folder, const QString& notDone);
+
 enum class TypedKind { FreeText, FileName };
 
 // The text as the file will store it (look-alikes mapped for free texts), or nothing when

@@ -103,11 +103,10 @@ void AddPicturesToMakerEntries(const MakerEntries& list, const PicturesToAdd& pi
         return;
     // The list file names each entry's album folder in CP932: a folder it cannot name would
     // make every later save of the list fail.
-    if (!IsStorableTypedText(pictures.OpenAlbFolder, TypedKind::FileName)) {
-        msgBox(QStringLiteral("アルバムフォルダ名に保存できない文字「") +
-                   firstUnstorableCharacter(pictures.OpenAlbFolder) + QStringLiteral("」が含まれているため、") + kCrLf +
-                   QStringLiteral("写真を追加できませんでした。") + kCrLf + kCrLf + pictures.OpenAlbFolder,
-               MsgButtons::OK, addTitle, MsgIcon::Exclamation);
+    if (const QString refusal =
+            UnstorableFolderMessage(pictures.OpenAlbFolder, QStringLiteral("写真を追加できませんでした。"));
+        !refusal.isEmpty()) {
+        msgBox(refusal, MsgButtons::OK, addTitle, MsgIcon::Exclamation);
         return;
     }
     if (list.count >= kMaxMakerEntries) {

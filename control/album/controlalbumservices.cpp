@@ -22,7 +22,6 @@
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/regularfile.h"
-#include "platform/fs/safewrite.h"
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/imagingcomponent.h"
 #include "platform/text/datevalue.h"
@@ -366,7 +365,7 @@ bool ControlAlbumServices::saveAlbumInfo(ControlState& state, const QString& fol
     const SaveResult result = SaveAlbumInfo(folder, state.Album, state.Pictures, false, infoFileOptions(state));
     if (!result.ok()) {
         // The user is told why (a full disk), not only that the save failed.
-        const QString reason = zv::lastWriteFailure();
+        const QString& reason = result.reason;
         state.ErrMsg = reason.isEmpty() || result.errMsg.isEmpty() ? result.errMsg
                                                                    : result.errMsg + QStringLiteral("\r\n") + reason;
     }

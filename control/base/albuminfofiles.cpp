@@ -3,18 +3,30 @@
 #include "control/base/binaryinfofile.h"
 #include "control/base/infofileaccess.h"
 #include "control/base/oldinfofiles.h"
+#include "control/base/pathhelpers.h"
 #include "control/base/textinfofile.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/fileops.h"
+#include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
+
+#include <cerrno>
 
 namespace orvi {
 
 namespace {
 
-SaveResult failed(SaveStatus status)
+const QString kUnstorableText = QStringLiteral("保存できない文字が含まれているか、長すぎる文字列があります。");
+
+SaveResult failed(SaveStatus status, const QString& reason)
 {
-    return {status, status == SaveStatus::AfiFailed ? kSaveFailedAfi : kSaveFailedTxt};
+    return {status, status == SaveStatus::AfiFailed ? kSaveFailedAfi : kSaveFailedTxt, reason};
+}
+
+// A file's marks or its folder's write permission could not be changed.
+QString noRights()
+{
+    return zv::systemReasonText(EACCES);
 }
 
 // Clears the attributes of an existing entry that has any (mask 2: hidden ones found too).
@@ -40,32 +52,34 @@ SaveResult SaveAlbumInfo(const QString& infoFolder, AlbumInfo& album, PictureTab
     // before any file is touched.
     const auto afiBytes = encodePicInfo3(album, pictures);
     if (!afiBytes)
-        return failed(SaveStatus::AfiFailed);
+        return failed(SaveStatus::AfiFailed, kUnstorableText);
 
     const QString folder = infofile::trimFolder(infoFolder);
     QString sFolder = infofile::foundPath(folder, kSFolderName, 18);
     if (sFolder.isEmpty()) {
         sFolder = infofile::entryPath(folder, kSFolderName, 18);
-        if (!zv::makeFolder(sFolder).ok())
-            return failed(SaveStatus::AfiFailed);
+        if (const zv::FsResult made = zv::makeFolder(sFolder); !made.ok())
+            return failed(SaveStatus::AfiFailed, zv::failureReason(made));
     }
     if (!infofile::makeFolderWritable(sFolder) || !makePlainIfFound(sFolder, kPicInfo3Name))
-        return failed(SaveStatus::AfiFailed);
+        return failed(SaveStatus::AfiFailed, noRights());
     if (!infofile::replaceFile(infofile::entryPath(sFolder, kPicInfo3Name, 2), *afiBytes))
-        return failed(SaveStatus::AfiFailed);
+        return failed(SaveStatus::AfiFailed, zv::lastWriteFailure());
 
     const auto txtBytes = encodeTextPicInfo3(album, pictures, options.keepSpareValues);
     // The text file keeps its hidden mark throughout: a save cut short must not leave it
     // visible. Only its read-only mark is cleared.
     const QString txtFound = infofile::foundPath(folder, kTextPicInfo3Name, 2);
     if (!infofile::makeFolderWritable(folder) || (!txtFound.isEmpty() && !infofile::clearReadOnly(txtFound)))
-        return failed(SaveStatus::AfiFailed);
+        return failed(SaveStatus::AfiFailed, noRights());
     const QString txtPath = infofile::entryPath(folder, kTextPicInfo3Name, 2);
     bool created = false;
-    if (!txtBytes || !infofile::replaceFile(txtPath, *txtBytes, &created))
-        return failed(created || !txtBytes ? SaveStatus::TxtFailed : SaveStatus::AfiFailed);
+    if (!txtBytes)
+        return failed(SaveStatus::TxtFailed, kUnstorableText);
+    if (!infofile::replaceFile(txtPath, *txtBytes, &created))
+        return failed(created ? SaveStatus::TxtFailed : SaveStatus::AfiFailed, zv::lastWriteFailure());
     if (!infofile::makeHiddenOnly(txtPath))
-        return failed(SaveStatus::TxtFailed);
+        return failed(SaveStatus::TxtFailed, noRights());
 
     const std::pair<QString, QString> older[] = {
         {sFolder, kPicInfo2Name}, {sFolder, kPicInfo1Name}, {folder, kTextPicInfo2Name}, {folder, kTextPicInfo1Name}};
@@ -74,6 +88,22 @@ SaveResult SaveAlbumInfo(const QString& infoFolder, AlbumInfo& album, PictureTab
             infofile::deleteQuietly(path);
     }
     return {};
+}
+
+bool HoldsAlbumInformation(const QString& folder)
+{
+    const QString sFolder = infofile::lookUp(folder, kSFolderName, kMaskHiddenFolders);
+    if (!sFolder.isEmpty()) {
+        for (const QString& name : {kPicInfo3Name, kPicInfo2Name, kPicInfo1Name}) {
+            if (!infofile::lookUp(childPath(folder, sFolder), name, kMaskHiddenFiles).isEmpty())
+                return true;
+        }
+    }
+    for (const QString& name : kTextInfoNames) {
+        if (!infofile::lookUp(folder, name, kMaskHiddenFiles).isEmpty())
+            return true;
+    }
+    return false;
 }
 
 int16_t OpenAlbumInfo(const QString& infoFolder, AlbumInfo& album, PictureTable& pictures, bool& oldAlbum,

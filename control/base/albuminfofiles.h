@@ -27,6 +27,7 @@ struct SaveResult
 {
     SaveStatus status = SaveStatus::Saved;
     QString errMsg; // the control's ErrMsg for a failure, empty otherwise
+    QString reason; // why this save failed, in the user's words (never another write's)
 
     // SaveAlbumInfo's boolean: true when written, and when refused for NonStockOpen.
     bool ok() const { return status == SaveStatus::Saved || status == SaveStatus::RefusedNonStockOpen; }
@@ -41,6 +42,10 @@ struct SaveResult
 // tells the user and nothing is written.
 ORVI_EXPORT SaveResult SaveAlbumInfo(const QString& infoFolder, AlbumInfo& album, PictureTable& pictures, bool force,
                                      const InfoFileOptions& options = {});
+
+// True when the folder holds an album information file of any version (sFolder's
+// PicInfo3.afi, PicInfo2.afi, PicInfo.afi, or a text information file), readable or not.
+ORVI_EXPORT bool HoldsAlbumInformation(const QString& folder);
 
 // Result codes of OpenAlbumInfo: the version of the file that was read.
 enum : int16_t {

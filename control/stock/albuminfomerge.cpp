@@ -1,5 +1,7 @@
 #include "control/stock/albuminfomerge.h"
 
+#include "control/base/albuminfofiles.h"
+#include "control/base/controlsetup.h"
 #include "control/base/infofileaccess.h"
 #include "control/base/infofileoptions.h"
 #include "control/base/pathhelpers.h"
@@ -7,12 +9,10 @@
 #include "control/stock/stockidentity.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
+#include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
 
-#include <QFile>
 #include <QList>
-
-#include <stdlib.h>
 
 #include <algorithm>
 #include <limits>
@@ -63,36 +63,31 @@ namespace {
 // A fresh folder of this merge's own inside the work folder (made when missing). The host
 // keeps its backups of other albums' information in the work folder, so nothing else there
 // is read, moved or deleted.
-QString privateWorkFolder(const QString& work)
+QString privateWorkFolder(const QString& work, QString& why)
 {
-    if (work.isEmpty() || (SafeDir(work, kMaskHiddenFolders).isEmpty() && !zv::makeFolder(work).ok()))
+    if (work.isEmpty())
         return {};
-    QByteArray pattern = QFile::encodeName(childPath(work, QStringLiteral("merge-XXXXXX")));
-    if (!::mkdtemp(pattern.data()))
-        return {};
-    return QFile::decodeName(pattern);
-}
-
-// True when the folder holds an information file of any version, readable or not.
-bool holdsInformationFile(const QString& folder)
-{
-    const QString sFolder = infofile::lookUp(folder, kSFolderName, kMaskHiddenFolders);
-    if (!sFolder.isEmpty()) {
-        for (const QString& name : {kPicInfo3Name, kPicInfo2Name, kPicInfo1Name}) {
-            if (!infofile::lookUp(childPath(folder, sFolder), name, kMaskHiddenFiles).isEmpty())
-                return true;
+    if (SafeDir(work, kMaskHiddenFolders).isEmpty()) {
+        if (const zv::FsResult made = zv::makeFolder(work); !made.ok()) {
+            why = zv::failureNaming(work, made, QStringLiteral("\r\n"));
+            return {};
         }
     }
-    for (const QString& name : kTextInfoNames) {
-        if (!infofile::lookUp(folder, name, kMaskHiddenFiles).isEmpty())
-            return true;
-    }
+    QString made;
+    if (const zv::FsResult fresh = zv::makeFreshFolder(work, QStringLiteral("merge-"), made); !fresh.ok())
+        why = zv::failureNaming(work, fresh, QStringLiteral("\r\n"));
+    return made;
+}
+
+bool mergeFailed(ControlState& state, const QString& why)
+{
+    state.ErrMsg = QStringLiteral("アルバム情報を結合できませんでした。") + QStringLiteral("\r\n") + why;
     return false;
 }
 
 } // namespace
 
-void AlbumInfoMerge::CompenMoveAlbumInfo(ControlState& state, bool whereStock, const QString& dstAlbum,
+bool AlbumInfoMerge::CompenMoveAlbumInfo(ControlState& state, bool whereStock, const QString& dstAlbum,
                                          const QString& savedFile)
 {
     QString infoFolder = dstAlbum;
@@ -100,44 +95,54 @@ void AlbumInfoMerge::CompenMoveAlbumInfo(ControlState& state, bool whereStock, c
         int16_t row = -1;
         infoFolder = StockIdentity::SearchStockFolder(state, dstAlbum, row);
         if (infoFolder.isEmpty())
-            return;
+            return mergeFailed(state, QStringLiteral("ストックフォルダが見つかりません。") + QStringLiteral("\r\n") +
+                                          dstAlbum);
     }
     AlbumInfo dst;
     auto dstPictures = std::make_unique<PictureTable>();
     // Information that is there but cannot be read is never replaced by the merge.
-    if (StockAlbumInfo::open(state, infoFolder, dst, *dstPictures) <= 0 && holdsInformationFile(infoFolder))
-        return;
+    if (StockAlbumInfo::open(state, infoFolder, dst, *dstPictures) <= 0 && HoldsAlbumInformation(infoFolder))
+        return true;
 
     // The saved file's own name follows four characters of the caller's.
     const QString infoName = OnlyFolderName2(savedFile).mid(4);
     const bool binary = infoName.endsWith(QStringLiteral("afi"), Qt::CaseInsensitive);
     if (infoName.isEmpty() || (!binary && !infoName.endsWith(QStringLiteral("txt"), Qt::CaseInsensitive)))
-        return;
-    const QString work = privateWorkFolder(state.MoveWorkFolderPath);
+        return true; // no information file of a kind the merge knows
+    QString why;
+    const QString work = privateWorkFolder(state.MoveWorkFolderPath, why);
     if (work.isEmpty())
-        return;
+        return mergeFailed(state, why);
     // The saved file is copied, not moved: it stays where the host put it until the merge
     // has been written.
     const QString into = binary ? childPath(work, kSFolderName) : work;
     AlbumInfo saved;
     auto savedPictures = std::make_unique<PictureTable>();
-    const bool read = (!binary || zv::makeFolder(into).ok()) &&
-                      zv::copyFile(savedFile, childPath(into, infoName)).ok() &&
-                      StockAlbumInfo::open(state, work, saved, *savedPictures) > 0;
+    zv::FsResult copied = binary ? zv::makeFolder(into) : zv::FsResult::success();
+    if (copied.ok())
+        copied = zv::copyFile(savedFile, childPath(into, infoName));
+    const bool read = copied.ok() && StockAlbumInfo::open(state, work, saved, *savedPictures) > 0;
     zv::deleteTree(work);
+    if (!copied.ok())
+        return mergeFailed(state, zv::failureNaming(savedFile, copied, QStringLiteral("\r\n")));
     if (!read)
-        return;
+        return mergeFailed(state, QStringLiteral("保存しておいたアルバム情報を読み込めません。") +
+                                      QStringLiteral("\r\n") + savedFile);
     switch (mergeRecords(dst, *dstPictures, saved, *savedPictures)) {
     case Outcome::TooManyPictures:
         zv::msgBox(QStringLiteral("写真の最大枚数を超えました。"), zv::MsgButtons::OK,
                    QStringLiteral("CompenMoveAlbumInfo"));
-        return;
-    case Outcome::Merged:
-        StockAlbumInfo::save(state, infoFolder, dst, *dstPictures, false);
-        return;
-    default:
-        return;
+        return true;
+    case Outcome::Merged: {
+        const SaveResult result = SaveAlbumInfo(infoFolder, dst, *dstPictures, false, infoFileOptions(state));
+        return result.ok() || mergeFailed(state, result.errMsg + QStringLiteral("\r\n") + result.reason);
     }
+    case Outcome::Failed:
+        return mergeFailed(state, QStringLiteral("写真の合計容量が大きすぎます。"));
+    case Outcome::NothingNew:
+        return true;
+    }
+    return true;
 }
 
 } // namespace orvi

@@ -27,9 +27,11 @@ public:
     // true its stock folder. The saved file (four characters and an information file name)
     // is read through a fresh private sub-folder of MoveWorkFolderPath, removed afterwards;
     // the saved file and everything else in the work folder stay as they are. Destination
-    // information that is present but cannot be read is left as it is. Failures end the
-    // merge silently.
-    static void CompenMoveAlbumInfo(ControlState& state, bool whereStock, const QString& dstAlbum,
+    // information that is present but cannot be read is left as it is. True when the merge
+    // is done or has nothing to do (the 300-picture limit told in its box); false when the
+    // saved information could not be read or the merged information not written, with
+    // the reason in state.ErrMsg (the saved file is then still needed).
+    static bool CompenMoveAlbumInfo(ControlState& state, bool whereStock, const QString& dstAlbum,
                                     const QString& savedFile);
 };
 

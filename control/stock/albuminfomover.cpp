@@ -15,6 +15,7 @@ bool AlbumInfoMover::MoveAlbInfo(int Mode, const QString& srcAlbum, const QStrin
                                  double srcAlbumDate, const QString& dstCSAlbInfoFile)
 {
     m_changed = false;
+    m_mergeFailed = false;
     StockMoveSteps::ModeSteps steps;
     steps.beforeDelete = [&] {
         return StockMoveSteps::bringHomeBeforeDelete(
@@ -24,7 +25,15 @@ bool AlbumInfoMover::MoveAlbInfo(int Mode, const QString& srcAlbum, const QStrin
     };
     steps.moved = [&] { return moved(srcAlbum, dstAlbum, OverWrite, srcAlbumDate, dstCSAlbInfoFile); };
     steps.copied = [&] { return copied(srcAlbum, dstAlbum, OverWrite, srcAlbumDate, dstCSAlbInfoFile); };
-    return StockMoveSteps::runMove(m_state, Mode, srcAlbum, dstAlbum, m_dst, m_changed, steps);
+    // A merge of saved information that failed leaves the rows and folders it moved in the
+    // table, which is saved; the caller keeps the saved information and tells the user.
+    return StockMoveSteps::runMove(m_state, Mode, srcAlbum, dstAlbum, m_dst, m_changed, steps) && !m_mergeFailed;
+}
+
+void AlbumInfoMover::merge(bool whereStock, const QString& dstAlbum, const QString& savedFile)
+{
+    if (!AlbumInfoMerge::CompenMoveAlbumInfo(m_state, whereStock, dstAlbum, savedFile))
+        m_mergeFailed = true;
 }
 
 // The information saved before an overwriting move merges into the destination's, in
@@ -35,7 +44,7 @@ void AlbumInfoMover::movedOverSaved(const QString& srcAlbum, const QString& dstA
     const int s = StockIdentity::FindStockEntry(m_state, srcAlbum, srcAlbumDate);
     const int d = StockIdentity::FindStockEntry(m_state, dstAlbum, -1);
     if (s < 0 && d < 0) {
-        AlbumInfoMerge::CompenMoveAlbumInfo(m_state, false, dstAlbum, savedFile);
+        merge(false, dstAlbum, savedFile);
     } else if (d < 0) {
         const QString sFolder = StockRows::stockFolderOfRow(m_state, s);
         const double before = StockMoveSteps::folderSizeOf(sFolder);
@@ -49,13 +58,13 @@ void AlbumInfoMover::movedOverSaved(const QString& srcAlbum, const QString& dstA
             StockMoveSteps::giveDestination(m_state, s, dstAlbum, m_dst);
         }
         m_changed = true;
-        AlbumInfoMerge::CompenMoveAlbumInfo(m_state, false, dstAlbum, savedFile);
+        merge(false, dstAlbum, savedFile);
     } else if (s < 0) {
         const QString dFolder = StockRows::stockFolderOfRow(m_state, d);
         StockRows::addToTotal(m_state, -StockMoveSteps::folderSizeOf(dFolder));
         MoveAlbumInfoFolders(kModeMove, dstAlbum, dFolder);
         StockRows::addToTotal(m_state, StockMoveSteps::folderSizeOf(dFolder));
-        AlbumInfoMerge::CompenMoveAlbumInfo(m_state, true, dstAlbum, savedFile);
+        merge(true, dstAlbum, savedFile);
     } else {
         const QString sFolder = StockRows::stockFolderOfRow(m_state, s);
         const QString dFolder = StockRows::stockFolderOfRow(m_state, d);
@@ -70,7 +79,7 @@ void AlbumInfoMover::movedOverSaved(const QString& srcAlbum, const QString& dstA
         }
         StockRows::addToTotal(m_state, StockMoveSteps::folderSizeOf(dFolder));
         m_changed = true;
-        AlbumInfoMerge::CompenMoveAlbumInfo(m_state, true, dstAlbum, savedFile);
+        merge(true, dstAlbum, savedFile);
     }
 }
 
@@ -107,10 +116,10 @@ bool AlbumInfoMover::copied(const QString& srcAlbum, const QString& dstAlbum, bo
         const int s = sourceRowOfCopy(srcAlbum, srcAlbumDate);
         const int d = StockIdentity::FindStockEntry(m_state, dstAlbum, -1);
         if (s < 0 && d < 0) {
-            AlbumInfoMerge::CompenMoveAlbumInfo(m_state, false, dstAlbum, savedFile);
+            merge(false, dstAlbum, savedFile);
         } else if (d < 0) {
             MoveAlbumInfoFolders(kModeCopy, StockRows::stockFolderOfRow(m_state, s), dstAlbum);
-            AlbumInfoMerge::CompenMoveAlbumInfo(m_state, false, dstAlbum, savedFile);
+            merge(false, dstAlbum, savedFile);
         } else if (s < 0) {
             const QString dFolder = StockRows::stockFolderOfRow(m_state, d);
             StockRows::addToTotal(m_state, -StockMoveSteps::folderSizeOf(dFolder));
@@ -120,14 +129,14 @@ bool AlbumInfoMover::copied(const QString& srcAlbum, const QString& dstAlbum, bo
                     FolderOperation(kModeDelete, childPath(dstAlbum, sub), QString(), m_state.StockRootFolder);
             }
             StockRows::addToTotal(m_state, StockMoveSteps::folderSizeOf(dFolder));
-            AlbumInfoMerge::CompenMoveAlbumInfo(m_state, true, dstAlbum, savedFile);
+            merge(true, dstAlbum, savedFile);
         } else {
             const QString dFolder = StockRows::stockFolderOfRow(m_state, d);
             StockRows::addToTotal(m_state, -StockMoveSteps::folderSizeOf(dFolder));
             MoveAlbumInfoFolders(kModeCopy, StockRows::stockFolderOfRow(m_state, s), dFolder);
             StockRows::addToTotal(m_state, StockMoveSteps::folderSizeOf(dFolder));
             m_changed = true;
-            AlbumInfoMerge::CompenMoveAlbumInfo(m_state, true, dstAlbum, savedFile);
+            merge(true, dstAlbum, savedFile);
         }
         return true;
     }

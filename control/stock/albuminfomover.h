@@ -17,8 +17,11 @@ class AlbumInfoMover
 public:
     explicit AlbumInfoMover(ControlState& state) : m_state(state) {}
 
-    // False only after the "Error" notice (empty source, the open album involved, a new
-    // row for a full table); the steps done before stay done, the table is then not saved.
+    // False after the "Error" notice (empty source, the open album involved, a new row for
+    // a full table); the steps done before stay done, the table is then not saved. False
+    // also, with no notice and the table saved, when the saved information of an album it
+    // joined (dstCSAlbInfoFile) could not be merged: ErrMsg says why, and the saved file is
+    // still needed.
     bool MoveAlbInfo(int Mode, const QString& srcAlbum, const QString& dstAlbum = QString(), bool OverWrite = false,
                      double srcAlbumDate = -1, const QString& dstCSAlbInfoFile = QString());
 
@@ -27,6 +30,7 @@ public:
     void ChangeStockFolderName(const QString& oldFolder, const QString& NewFolder);
 
 private:
+    void merge(bool whereStock, const QString& dstAlbum, const QString& savedFile);
     void movedOverSaved(const QString& srcAlbum, const QString& dstAlbum, double srcAlbumDate,
                         const QString& savedFile);
     bool moved(const QString& srcAlbum, const QString& dstAlbum, bool overWrite, double srcAlbumDate,
@@ -44,6 +48,7 @@ private:
     ControlState& m_state;
     StockIdentity::FolderIdentity m_dst;
     bool m_changed = false;
+    bool m_mergeFailed = false;
 };
 
 } // namespace orvi

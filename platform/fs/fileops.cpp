@@ -233,6 +233,18 @@ FsResult makeFolder(const QString& path)
     return FsResult::success();
 }
 
+FsResult makeFreshFolder(const QString& folder, const QString& prefix, QString& made)
+{
+    made.clear();
+    if (folder.isEmpty() || folder.contains(QChar(0)) || prefix.contains(QLatin1Char('/')))
+        return FsResult::failure(FsError::Invalid, folder);
+    QByteArray pattern = enc(folder + QLatin1Char('/') + prefix + QStringLiteral("XXXXXX"));
+    if (!::mkdtemp(pattern.data()))
+        return FsResult::fromErrno(errno, folder);
+    made = QFile::decodeName(pattern);
+    return FsResult::success();
+}
+
 FsResult removeFolder(const QString& path)
 {
     if (path.isEmpty() || path.contains(QChar(0)))

@@ -16,6 +16,9 @@ namespace zv {
 
 // Makes one folder level (MkDir); the parent must exist; an existing entry fails (Exists).
 FsResult makeFolder(const QString& path);
+// Makes a folder of a fresh name "<prefix>XXXXXX" inside folder (mkdtemp), for a run's own
+// files; made receives its path.
+FsResult makeFreshFolder(const QString& folder, const QString& prefix, QString& made);
 // Removes one empty folder (RmDir).
 FsResult removeFolder(const QString& path);
 // Deletes one file (Kill). As on Windows, a read-only file is refused (Permission).

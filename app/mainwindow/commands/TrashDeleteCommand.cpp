@@ -3,6 +3,7 @@
 #include "app/foundation/internaltrash.h"
 #include "app/foundation/operationjournal.h"
 #include "app/foundation/toolrecords.h"
+#include "app/foundation/typedtext.h"
 #include "app/mainwindow/commands/datecommentrules.h"
 #include "app/mainwindow/commands/trashdeleterules.h"
 #include "app/mainwindow/state/mainsettings.h"
@@ -146,6 +147,14 @@ void TrashDeleteCommand::mnuEditDeleteInAlb_Click()
         return;
     Run run;
     run.title = trashDeleteTitle();
+    // The trash table keeps each picture's album folder in CP932: an album it cannot name
+    // is refused before anything is asked or moved.
+    if (const QString refusal = UnstorableFolderMessage(m_ctx.album.OpenAlbFolder,
+                                                        QStringLiteral("写真をｾﾞﾝﾄﾞﾗﾎﾞﾘｽﾄのゴミ箱に移動できません。"));
+        !refusal.isEmpty()) {
+        msgBox(refusal, MsgButtons::OK, run.title, MsgIcon::Exclamation);
+        return;
+    }
     if (chooseAndConfirm(run) && makeRoom(run) && listInTrash(run))
         moveAndRemove(run);
 }
@@ -254,13 +263,17 @@ bool TrashDeleteCommand::listInTrash(Run& run)
     run.dataFolder = parentFolder(m_folders.TrashFolder);
     planJournal(run);
     run.firstNew = m_trash.TrashN();
-    if (!settlePendingOperation(run.dataFolder) || !writeJournal(run.dataFolder, run.journal)) {
+    if (!settlePendingOperation(run.dataFolder)) {
+        failWithReason(run, QStringLiteral("前回中断されたファイル操作を完了できていません。"));
+        return false;
+    }
+    if (!writeJournal(run.dataFolder, run.journal)) {
         failWithReason(run, lastWriteFailure());
         return false;
     }
     addEntries(run, run.planned);
     if (!m_trash.SaveTrashInfo()) {
-        const QString reason = lastWriteFailure();
+        const QString reason = m_trash.SaveFailure();
         addEntries(run, {});
         removeJournal(run.dataFolder);
         failWithReason(run, reason);

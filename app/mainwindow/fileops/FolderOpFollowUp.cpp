@@ -5,9 +5,12 @@
 #include "app/mainwindow/navigation/FolderFacts.h"
 #include "app/mainwindow/state/openalbumstate.h"
 #include "control/IORVI.h"
+#include "platform/fs/fileops.h"
 #include "platform/prompt/prompt.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace zv {
 
@@ -50,8 +53,9 @@ bool FolderOpFollowUp::afterDelete(const FolderOpRun& run)
     return reopen(folder) == 0;
 }
 
-void FolderOpFollowUp::carryInformation(const FolderOpRun& run, int mode)
+QList<FolderOpFollowUp::Unmerged> FolderOpFollowUp::carryInformation(const FolderOpRun& run, int mode)
 {
+    QList<Unmerged> failed;
     for (const FolderOpAlbum& a : run.albums) {
         const bool sourceThere = folderExists(a.folder);
         const bool destinationThere = folderExists(a.destination);
@@ -61,8 +65,67 @@ void FolderOpFollowUp::carryInformation(const FolderOpRun& run, int mode)
         // the information only to an album or picture folder.
         if ((mode == 3 || sourceThere) && m_facts.ClassifyFolder(a.destination) == kPlainFolder)
             continue;
-        carryAlbumInformation(m_control, mode, a.folder, a.destination, a.destinationExists, a.created, a.backupFile);
+        if (!carryAlbumInformation(m_control, mode, a.folder, a.destination, a.destinationExists, a.created,
+                                   a.backupFile) &&
+            !a.backupFile.isEmpty())
+            failed.append({&a, m_control.ErrMsg()});
     }
+    return failed;
+}
+
+void FolderOpFollowUp::removeBackups(const FolderOpRun& run, const QList<Unmerged>& failed) const
+{
+    for (const FolderOpAlbum& a : run.albums) {
+        const bool needed = std::any_of(failed.begin(), failed.end(), [&](const Unmerged& u) { return u.album == &a; });
+        if (!a.backupFile.isEmpty() && !needed && QFileInfo(a.backupFile).isFile())
+            removeFile(a.backupFile);
+    }
+    if (!run.backupFolder.isEmpty() && folderExists(run.backupFolder))
+        removeFolder(run.backupFolder);
+}
+
+void FolderOpFollowUp::tellUnmerged(int mode, const QList<Unmerged>& failed, bool keptForNextStart)
+{
+    if (failed.isEmpty())
+        return;
+    const QString crLf = QStringLiteral("\r\n");
+    QString text =
+        (mode == 2 ? QStringLiteral("フォルダは移動しましたが、") : QStringLiteral("フォルダはコピーしましたが、")) +
+        QStringLiteral("次のアルバムの元の情報(タイトル、コメントなど)を") + crLf +
+        QStringLiteral("結合できませんでした。");
+    for (const Unmerged& u : failed) {
+        text += crLf + crLf + QStringLiteral("  ") + u.album->destination + crLf + u.reason;
+        if (!keptForNextStart)
+            text += crLf + QStringLiteral("元の情報のファイル : ") + u.album->backupFile;
+    }
+    if (keptForNextStart)
+        text += crLf + crLf + QStringLiteral("元の情報は保存してあり、次回の起動時に結合します。") + crLf +
+                QStringLiteral("ディスクの空きを確保してから、プログラムを起動し直してください。");
+    msgBox(text, MsgButtons::OK, mode == 2 ? QStringLiteral("フォルダ移動") : QStringLiteral("フォルダコピー"),
+           MsgIcon::Exclamation);
+}
+
+void FolderOpFollowUp::settleMerge(const FolderOpRun& run, const QList<Unmerged>& failed)
+{
+    if (failed.isEmpty()) {
+        removeJournal(run.journalFolder);
+        removeBackups(run, failed);
+        return;
+    }
+    // The journal keeps the saved information of the albums that failed, for the next
+    // start; the others are complete and leave it. A journal that cannot be rewritten
+    // stays whole: merging an album's information again adds nothing twice.
+    if (std::optional<OperationJournal> j = readJournal(run.journalFolder)) {
+        QList<JournalAlbum> kept;
+        for (const JournalAlbum& ja : std::as_const(j->albums))
+            if (std::any_of(failed.begin(), failed.end(),
+                            [&](const Unmerged& u) { return u.album->folder == ja.folder; }))
+                kept.append(ja);
+        j->albums = kept;
+        writeJournal(run.journalFolder, *j);
+    }
+    removeBackups(run, failed);
+    tellUnmerged(2, failed, true);
 }
 
 bool FolderOpFollowUp::carryAlbumInformation(orvi::IORVI& control, int mode, const QString& folder,
@@ -76,10 +139,11 @@ bool FolderOpFollowUp::carryAlbumInformation(orvi::IORVI& control, int mode, con
 
 bool FolderOpFollowUp::afterMove(const FolderOpRun& run)
 {
-    carryInformation(run, 2);
-    // The merge is complete with its information.
+    const QList<Unmerged> failed = carryInformation(run, 2);
     if (!run.journalFolder.isEmpty())
-        removeJournal(run.journalFolder);
+        settleMerge(run, failed);
+    else
+        tellUnmerged(2, failed, false);
     // A source that still stands (the repair took the move back) keeps its node.
     if (m_host.hasTreeNode(run.source) && !folderExists(run.source))
         m_host.removeTreeNode(run.source);
@@ -135,7 +199,9 @@ void RecoveredMergeFollower::albumsMoved(const QList<JournalAlbum>& albums)
 
 void FolderOpFollowUp::afterCopy(const FolderOpRun& run)
 {
-    carryInformation(run, 3);
+    const QList<Unmerged> failed = carryInformation(run, 3);
+    tellUnmerged(3, failed, false);
+    removeBackups(run, failed);
     if (m_host.hasTreeNode(run.destination))
         m_host.refreshTreeNode(run.destination);
     if (run.openAlbum >= 0) {

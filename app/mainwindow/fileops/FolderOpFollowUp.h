@@ -22,6 +22,7 @@ class IORVI;
 
 namespace zv {
 
+struct OperationJournal;
 class FolderFacts;
 class FolderOpHost;
 struct OpenAlbumState;
@@ -51,7 +52,21 @@ public:
                                       bool destinationExisted, double created, const QString& savedFile);
 
 private:
-    void carryInformation(const FolderOpRun& run, int mode);
+    // An album whose information could not follow, and why.
+    struct Unmerged
+    {
+        const FolderOpAlbum* album;
+        QString reason;
+    };
+    QList<Unmerged> carryInformation(const FolderOpRun& run, int mode);
+    // A merge's journal after its information step: removed with the saved copies when
+    // every album's information arrived, else kept for the albums that failed (the next
+    // start merges them) and the user told.
+    void settleMerge(const FolderOpRun& run, const QList<Unmerged>& failed);
+    // The copies of the joined albums' information made before the transfer, once they
+    // are no longer needed.
+    void removeBackups(const FolderOpRun& run, const QList<Unmerged>& failed) const;
+    static void tellUnmerged(int mode, const QList<Unmerged>& failed, bool keptForNextStart);
     QList<AffectedFolder> affected(const FolderOpRun& run) const;
 
     orvi::IORVI& m_control;

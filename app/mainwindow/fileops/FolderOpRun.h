@@ -42,6 +42,7 @@ struct FolderOpRun
     bool openAlbumAtDestination = false; // it stood at the album's destination (overwritten)
     bool sourceNodeExisted = false;
     QString journalFolder; // a merge's journal lies there until the information followed
+    QString backupFolder;  // the run's own folder of the joined albums' saved information
 
     // The path a folder of the source tree takes at the destination.
     QString destinationOf(const QString& folder) const { return newFolder + folder.mid(source.size()); }

@@ -7,7 +7,6 @@
 #include "app/mainwindow/fileops/FolderOpFollowUp.h"
 #include "app/mainwindow/fileops/FolderOpHost.h"
 #include "app/mainwindow/fileops/FolderTransferShell.h"
-#include "app/mainwindow/fileops/ShellOperations.h"
 #include "app/mainwindow/fileops/folderopquestions.h"
 #include "app/mainwindow/navigation/FolderFacts.h"
 #include "app/mainwindow/navigation/ProtectedFolders.h"
@@ -19,10 +18,13 @@
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
+#include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace zv {
 
@@ -141,6 +143,8 @@ void FolderOperations::MoveCopyDeleteFolder(int mode, const QString& source, con
         reopened = follow.afterMove(run);
     else
         follow.afterCopy(run);
+    // The follow-up removed the saved information it merged and kept what it still needs.
+    run.backupFolder.clear();
     if (!reopened) {
         showRunError();
         run.openAlbum = -1;
@@ -228,16 +232,44 @@ bool FolderOperations::askBeforeMoveOrCopy(FolderOpRun& run)
         FolderOpQuestions::informationLoss(run.mode, FolderOpQuestions::unidentifiableFolders(destinations));
     if (!ask(loss.title, loss.text))
         return false;
-    makeBackups(run);
-    return true;
+    return makeBackups(run);
 }
 
-void FolderOperations::makeBackups(const FolderOpRun& run)
+bool FolderOperations::makeBackups(FolderOpRun& run)
 {
-    const ShellOperations shell(m_ctx.control, m_ctx.album, m_ctx.stockRootFolder);
-    for (const FolderOpAlbum& a : run.albums)
-        if (!a.backupFile.isEmpty())
-            shell.ShellFileOperation(ShellOperations::kCopy, a.destinationInfoFile, a.backupFile);
+    const bool any = std::any_of(run.albums.begin(), run.albums.end(),
+                                 [](const FolderOpAlbum& a) { return !a.backupFile.isEmpty(); });
+    if (!any)
+        return true;
+    FsResult made;
+    QString folder;
+    if (!folderExists(m_ctx.moveWorkFolder))
+        made = makeFolder(m_ctx.moveWorkFolder);
+    if (made.ok())
+        made = makeFreshFolder(m_ctx.moveWorkFolder, QStringLiteral("backup-"), folder);
+    QString why = made.ok() ? QString() : failureNaming(m_ctx.moveWorkFolder, made, QStringLiteral("\r\n"));
+    for (FolderOpAlbum& a : run.albums) {
+        if (a.backupFile.isEmpty() || !why.isEmpty())
+            continue;
+        a.backupFile = childPath(folder, QFileInfo(a.backupFile).fileName());
+        if (const FsResult copied = copyFile(a.destinationInfoFile, a.backupFile); !copied.ok())
+            why = failureNaming(a.destinationInfoFile, copied, QStringLiteral("\r\n"));
+    }
+    if (why.isEmpty()) {
+        run.backupFolder = folder;
+        return true;
+    }
+    // The folder and every copy in it are this run's own.
+    if (!folder.isEmpty())
+        deleteTree(folder);
+    m_ctx.host.setBusy(false);
+    msgBox((run.mode == kMove
+                ? QStringLiteral("移動先のアルバムの情報を保存できないため、フォルダを移動できません。")
+                : QStringLiteral("コピー先のアルバムの情報を保存できないため、フォルダをコピーできません。")) +
+               QStringLiteral("\r\n\r\n") + why,
+           MsgButtons::OK, run.mode == kMove ? QStringLiteral("フォルダ移動") : QStringLiteral("フォルダコピー"),
+           MsgIcon::Exclamation);
+    return false;
 }
 
 bool FolderOperations::executeDelete(FolderOpRun& run)
@@ -466,6 +498,9 @@ void FolderOperations::normalEnd()
 
 void FolderOperations::abortCleanUp(const FolderOpRun* run)
 {
+    // The saved information of a transfer that did not happen is the run's own copy.
+    if (run && !run->backupFolder.isEmpty())
+        deleteTree(run->backupFolder);
     if (run && run->mode == kMove && !run->overwrite && folderExists(run->source) && folderExists(run->newFolder))
         removeFolder(run->newFolder);
     // An album closed for a transfer that did not happen is opened again.

@@ -75,7 +75,10 @@ private:
     bool inventory(FolderOpRun& run);
     bool askBeforeDelete(FolderOpRun& run);
     bool askBeforeMoveOrCopy(FolderOpRun& run);
-    void makeBackups(const FolderOpRun& run);
+    // Copies the information of every album the transfer joins into a fresh folder of the
+    // run's own in the work folder (the merge of information reads it back afterwards);
+    // false, with the user told why, when a copy cannot be made: then nothing moves.
+    bool makeBackups(FolderOpRun& run);
     bool executeDelete(FolderOpRun& run);
     bool executeMoveOrCopy(FolderOpRun& run);
     bool journalMerge(FolderOpRun& run);

@@ -10,6 +10,7 @@
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
+#include "platform/fs/safewrite.h"
 
 #include <QFileInfo>
 
@@ -195,25 +196,27 @@ bool PictureFileTransfer::prepareTarget()
     return ok;
 }
 
-bool PictureFileTransfer::carry(const PlannedFile& file)
+FsResult PictureFileTransfer::carry(const PlannedFile& file)
 {
     const bool picture = file.kind == PlannedFile::Kind::Picture;
     if (file.kind == PlannedFile::Kind::Display) {
         const QString pFolder = childPath(m_f.targetFolder, orvi::kPFolderName);
         if (!ensureHiddenFolder(pFolder, m_createdFolders))
-            return false;
+            return FsResult::failure(FsError::Io, pFolder + QStringLiteral(" を作成できません。"));
     }
     // A picture never replaces a file; a derived file replaces a stale one.
-    if (picture ? fileAttributes(file.target) >= 0 : !clearTarget(file.target))
-        return false;
+    if (picture && fileAttributes(file.target) >= 0)
+        return FsResult::failure(FsError::Exists, QStringLiteral("同じ名前のファイルが既にあります。"));
+    if (!picture && !clearTarget(file.target))
+        return FsResult::failure(FsError::Exists, file.target + QStringLiteral(" を置き換えられません。"));
     if (m_op == PictureOp::Copy)
-        return copyFile(file.source, file.target).ok();
+        return copyFile(file.source, file.target);
     const int attributes = fileAttributes(file.source);
     if (file.readOnly)
         setFileAttributes(file.source, attributes & ~Attr::ReadOnly);
-    const bool moved = shellOperation(ShellOp::Move, file.source, file.target).ok();
+    const FsResult moved = shellOperation(ShellOp::Move, file.source, file.target);
     if (file.readOnly)
-        setFileAttributes(moved ? file.target : file.source, attributes);
+        setFileAttributes(moved.ok() ? file.target : file.source, attributes);
     return moved;
 }
 
@@ -221,8 +224,11 @@ QList<bool> PictureFileTransfer::run(const std::function<void(int)>& progress)
 {
     m_done.clear();
     m_arrived = QList<bool>(m_sourceNames.size(), true);
-    for (int i : m_unusable)
+    m_why = QList<FsResult>(m_sourceNames.size());
+    for (int i : m_unusable) {
         m_arrived[i] = false;
+        m_why[i] = FsResult::failure(FsError::Invalid, QStringLiteral("ファイル名として使えない名前です。"));
+    }
     int shown = -1;
     for (const PlannedFile& file : m_files) {
         if (!m_arrived[file.listPos])
@@ -231,10 +237,13 @@ QList<bool> PictureFileTransfer::run(const std::function<void(int)>& progress)
             shown = file.listPos;
             progress(file.listPos + 1);
         }
-        if (carry(file))
+        const FsResult carried = carry(file);
+        if (carried.ok()) {
             m_done.append(file);
-        else if (file.kind == PlannedFile::Kind::Picture)
+        } else if (file.kind == PlannedFile::Kind::Picture) {
             m_arrived[file.listPos] = false;
+            m_why[file.listPos] = carried;
+        }
     }
     return m_arrived;
 }
@@ -254,6 +263,17 @@ QStringList PictureFileTransfer::failedNames() const
         if (!m_arrived[i])
             names.append(m_sourceNames[i]);
     return names;
+}
+
+QStringList PictureFileTransfer::failedNamesWithReasons() const
+{
+    QStringList lines;
+    for (int i = 0; i < m_arrived.size(); ++i)
+        if (!m_arrived[i])
+            lines.append(failureReason(m_why.value(i)).isEmpty()
+                             ? m_sourceNames[i]
+                             : failureNaming(m_sourceNames[i], m_why.value(i), QStringLiteral(" : ")));
+    return lines;
 }
 
 bool PictureFileTransfer::rollBack()

@@ -13,6 +13,7 @@
 // rollBack() undoes a run whose target information could not be written. UI thread.
 
 #include "app/mainwindow/fileops/PictureTransferChecks.h"
+#include "platform/fs/fsresult.h"
 
 #include <QList>
 #include <QString>
@@ -76,6 +77,9 @@ public:
     QList<bool> planned() const;
     // The source names of the pictures that did not arrive.
     QStringList failedNames() const;
+    // The same, each with why it stayed (the system's reason in the user's words), one
+    // picture a line, for the message that names them.
+    QStringList failedNamesWithReasons() const;
     // Moves back (move) or removes (copy) what run() put into the target; false when a
     // moved picture could not go back (it stays in the target).
     bool rollBack();
@@ -85,7 +89,7 @@ public:
     static QString existingFile(const QString& path);
 
 private:
-    bool carry(const PlannedFile& file);
+    FsResult carry(const PlannedFile& file);
     void addFile(int listPos, PlannedFile::Kind kind, const QString& source, const QString& target, bool countNeeded);
 
     PictureOp m_op;
@@ -100,6 +104,7 @@ private:
     int m_stockDirection = 0;
     QList<PlannedFile> m_done;
     QList<bool> m_arrived;
+    QList<FsResult> m_why; // per picture: why it did not arrive
     QList<QString> m_createdFolders;
 };
 

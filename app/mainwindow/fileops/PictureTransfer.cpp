@@ -210,10 +210,15 @@ bool PictureTransfer::deletePictures(const QList<int16_t>& picNos, const QString
     if (!ask(trashQuestion(names), QStringLiteral("ファイルの削除")))
         return false;
     QStringList failed;
+    QStringList failedLines;
     for (const QString& name : names) {
         const QString path = PictureFileTransfer::existingFile(childPath(source, name));
-        if (!path.isEmpty() && orvi::IsPlainFileName(name) && !moveToTrash(path).ok())
+        if (path.isEmpty() || !orvi::IsPlainFileName(name))
+            continue;
+        if (const FsResult trashed = moveToTrash(path); !trashed.ok()) {
             failed.append(name);
+            failedLines.append(failureNaming(name, trashed, QStringLiteral(" : ")));
+        }
     }
     // Only pictures whose files are gone lose their records: a file the trash refused
     // keeps its picture in the album.
@@ -223,7 +228,7 @@ bool PictureTransfer::deletePictures(const QList<int16_t>& picNos, const QString
             removed.append(picNos[i]);
     if (!failed.isEmpty())
         msgBox(QStringLiteral("次のファイルはデスクトップのゴミ箱に移動できませんでした。") + kCrLf + kCrLf +
-                   failed.join(kCrLf),
+                   failedLines.join(kCrLf),
                MsgButtons::OK, title);
     if (removed.isEmpty())
         return false;
@@ -379,7 +384,7 @@ bool PictureTransfer::moveFilesAndSettle(TransferRun& r, const QString& target)
     m_ctx.host.ProgressDisp(caption, 1, count, 1);
     const QList<bool> arrived = transfer.run([&](int n) { m_ctx.host.ProgressDisp(caption, n, count, 2); });
     m_ctx.host.ProgressDisp(QString(), 0, 0, 0);
-    const QStringList failed = transfer.failedNames();
+    const QStringList failed = transfer.failedNamesWithReasons();
     if (failed.size() == count) {
         // A picture that cannot go back keeps its record in the target, and the journal
         // lets the next start finish the move.

@@ -1,6 +1,7 @@
 #include "app/mainwindow/navigation/AlbumCommands.h"
 
 #include "app/foundation/pathhelpers.h"
+#include "app/foundation/typedtext.h"
 #include "app/mainwindow/navigation/AlbumOpening.h"
 #include "app/mainwindow/navigation/FolderFacts.h"
 #include "app/mainwindow/navigation/NavigationHost.h"
@@ -154,6 +155,13 @@ void AlbumCommands::mnuEditFavorits_Click()
 {
     if (!m_control.AlbOpened())
         return;
+    // The list file holds the album's folder in CP932.
+    if (const QString refusal =
+            UnstorableFolderMessage(m_album.OpenAlbFolder, QStringLiteral("「お気に入り」に追加できませんでした。"));
+        !refusal.isEmpty()) {
+        msgBox(refusal, MsgButtons::OK, QStringLiteral("お気に入りアルバムに追加"), MsgIcon::Exclamation);
+        return;
+    }
     const int16_t n = m_control.IndexPicNo();
     const QString name = m_control.FileName(n);
     const bool older = m_control.AlbOpenMode() == QLatin1String("ReadOnly") && m_control.OldAlbum();

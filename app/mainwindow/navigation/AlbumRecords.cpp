@@ -1,5 +1,7 @@
 #include "app/mainwindow/navigation/AlbumRecords.h"
 
+#include "app/foundation/typedtext.h"
+
 #include "app/mainwindow/navigation/AlbumShelves.h"
 #include "app/mainwindow/navigation/NavigationHost.h"
 #include "app/mainwindow/navigation/albumfolderpath.h"
@@ -8,6 +10,7 @@
 #include "control/IORVI.h"
 #include "control/base/derivednames.h"
 #include "control/base/pathhelpers.h"
+#include "platform/prompt/prompt.h"
 #include "platform/text/rounding.h"
 
 #include <cmath>
@@ -57,6 +60,14 @@ void AlbumRecords::UpdateAlbumRecords(bool ThumbChange, bool SkipTreeRefresh)
         return;
     const int16_t n = m_control.IndexPicNo();
     const QString base = indexThumbnailBase();
+    if (m_unlistableTold != m_album.OpenAlbFolder) {
+        const QString refusal = UnstorableFolderMessage(
+            m_album.OpenAlbFolder, QStringLiteral("このアルバムはアルバムリストと本棚に載せることができません。"));
+        if (!refusal.isEmpty()) {
+            m_unlistableTold = m_album.OpenAlbFolder;
+            msgBox(refusal, MsgButtons::OK, QStringLiteral("アルバムリスト"), MsgIcon::Exclamation);
+        }
+    }
 
     const ShelfBook book = shelfBook(m_control, n, m_album.AlbVolumeName, m_album.OpenAlbFolder, base);
     for (int slot = 0; slot < AlbumShelves::kSlots; ++slot) {

@@ -32,7 +32,8 @@ public:
 
     // Nothing while the control has no album open. ThumbChange: shelves and lists take
     // the thumbnail again even when no value changed. SkipTreeRefresh: the folder tree
-    // is left alone (the album open updates it itself).
+    // is left alone (the album open updates it itself). An album whose folder path the
+    // list and shelf files cannot hold is left out of them, and the user is told so once.
     void UpdateAlbumRecords(bool ThumbChange, bool SkipTreeRefresh);
     void RemoveAlbumFromRecords(const QString& folder);
     void DeleteAlbumInfoFromRecords(const QString& folder);
@@ -57,6 +58,9 @@ private:
     clsListView& m_lists;
     AlbumShelves& m_shelves;
     NavigationHost& m_host;
+    // The album whose folder the lists cannot hold that the user was told of, so that he
+    // is told once per album and not at every change.
+    QString m_unlistableTold;
 };
 
 } // namespace zv

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStorageInfo>
 
 #include <cmath>
@@ -56,10 +57,15 @@ bool emptyWorkFolder(const QString& workFolder, const QString& dataFolder, QStri
     if (parent.isEmpty() || parent != QFileInfo(dataFolder).canonicalFilePath())
         return fail(QStringLiteral("データフォルダの中にありません。"));
     QList<DirEntry> entries;
-    dirList(workFolder + QStringLiteral("/*"), Attr::Hidden, entries);
+    dirList(workFolder + QStringLiteral("/*"), Attr::Hidden | Attr::Directory, entries);
+    // The folders a killed folder transfer left with its saved information ("backup-" and six
+    // characters: a pending merge keeps that information in its journal) go too.
+    static const QRegularExpression ownFolder(QStringLiteral("^backup-[A-Za-z0-9]{6}$"));
     for (const DirEntry& e : entries) {
         if (!(e.attributes & Attr::Directory))
             removeFile(workFolder + QLatin1Char('/') + e.name);
+        else if (!e.isSymlink && ownFolder.match(e.name).hasMatch())
+            deleteTree(workFolder + QLatin1Char('/') + e.name);
     }
     return true;
 }

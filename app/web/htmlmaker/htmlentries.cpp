@@ -4,6 +4,7 @@
 #include "app/foundation/formatting.h"
 #include "app/foundation/paralleljobs.h"
 #include "app/foundation/pathhelpers.h"
+#include "app/foundation/typedtext.h"
 #include "control/base/derivednames.h"
 #include "control/base/pathhelpers.h"
 #include "platform/fs/pathjoin.h"
@@ -222,6 +223,12 @@ bool AddChosenPictures(HtmlEntryList& list, const HtmlPicturesToAdd& pictures, c
         return false;
     }
     const QString& albumFolder = pictures.source.OpenAlbFolder;
+    // The list file names each entry's album folder in CP932, and so do the pages.
+    if (const QString refusal = UnstorableFolderMessage(albumFolder, QStringLiteral("写真を追加できませんでした。"));
+        !refusal.isEmpty()) {
+        msgBox(refusal, MsgButtons::OK, kAddTitle, MsgIcon::Exclamation);
+        return false;
+    }
     const int n = std::min(pictures.SelPicN, kMaxHtmlEntries);
     // One picture that cannot be taken is left out and named (in the order chosen); the rest
     // are still added.

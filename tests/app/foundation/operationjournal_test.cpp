@@ -420,6 +420,76 @@ const CraftedCase kCrafted[] = {
          j.albums[0].destination = j.targetFolder;
          return j.encode();
      }},
+    {"a merge into the home folder",
+     [](const Crafted& c) {
+         const QString home = QDir::homePath();
+         test::writeFile(c.src + QStringLiteral("/.bashrc"), "ours");
+         OperationJournal j = c.merge();
+         j.targetFolder = home;
+         j.files = {{c.src + QStringLiteral("/.bashrc"), home + QStringLiteral("/.bashrc"), -1, false,
+                     home + QStringLiteral("/.zv-replaced-0-.bashrc")}};
+         j.albums = {{c.src, home, true, 45000.0, QString(), QByteArray()}};
+         return j.encode();
+     }},
+    {"a merge out of the home folder",
+     [](const Crafted& c) {
+         const QString home = QDir::homePath();
+         OperationJournal j = c.merge();
+         j.sourceFolder = home;
+         j.files = {{home + QStringLiteral("/notes.txt"), c.dst + QStringLiteral("/notes.txt"), -1, false, QString()}};
+         j.albums = {{home, c.dst, true, 45000.0, QString(), QByteArray()}};
+         return j.encode();
+     }},
+    {"a merge into the root",
+     [](const Crafted& c) {
+         OperationJournal j = c.merge();
+         j.targetFolder = QStringLiteral("/");
+         j.files = {{c.src + QStringLiteral("/L1.jpg"), QStringLiteral("/L1.jpg"), -1, false, QString()}};
+         j.albums.clear();
+         return j.encode();
+     }},
+    {"a picture move into the data folder",
+     [](const Crafted& c) {
+         OperationJournal j = c.move();
+         j.targetFolder = j.targetInfoFolder = c.data;
+         j.files[0].to = c.data + QStringLiteral("/L1.jpg");
+         return j.encode();
+     }},
+    {"a picture move into a symbolically linked album",
+     [](const Crafted& c) {
+         const QString link = QFileInfo(c.dst).path() + QStringLiteral("/linked");
+         QFile::link(c.outside, link);
+         OperationJournal j = c.move();
+         j.targetFolder = j.targetInfoFolder = link;
+         j.pictures[0].dest = QStringLiteral("L9.jpg");
+         j.files[0].to = link + QStringLiteral("/L9.jpg");
+         return j.encode();
+     }},
+    {"an album move out of a user's folder",
+     [](const Crafted& c) {
+         const QString user = QFileInfo(QFileInfo(c.src).path()).path() + QStringLiteral("/user");
+         test::writeFile(user + QStringLiteral("/photo.jpg"), "the user's photo");
+         OperationJournal j = c.move();
+         j.kind = OperationJournal::Kind::AlbumMove;
+         j.sourceFolder = j.sourceInfoFolder = user;
+         j.targetFolder = j.targetInfoFolder = QFileInfo(c.dst).path() + QStringLiteral("/moved");
+         j.pictures = {{QStringLiteral("photo.jpg"), QStringLiteral("photo.jpg"), -1}};
+         j.files = {{user + QStringLiteral("/photo.jpg"), j.targetFolder + QStringLiteral("/photo.jpg"), 0, false}};
+         return j.encode();
+     }},
+    {"an album copy taken back in a user's folder",
+     [](const Crafted& c) {
+         const QString user = QFileInfo(QFileInfo(c.src).path()).path() + QStringLiteral("/user");
+         test::writeFile(user + QStringLiteral("/L1.jpg"), "ours one"); // the user's copy of the picture
+         test::writeFile(user + QStringLiteral("/letter.txt"), "the user's letter");
+         OperationJournal j = c.move();
+         j.kind = OperationJournal::Kind::AlbumCopy;
+         j.phase = 0;
+         j.targetFolder = user;
+         j.targetInfoFolder.clear();
+         j.files[0].to = user + QStringLiteral("/L1.jpg");
+         return j.encode();
+     }},
 };
 
 class CraftedJournal : public ::testing::TestWithParam<size_t>
@@ -444,14 +514,20 @@ TEST_P(CraftedJournal, ChangesNothingAndIsSetAsideWithOneMessage)
     writeAlbum(c.outside, {record(QStringLiteral("L1.jpg"), QStringLiteral("外"))});
     ASSERT_TRUE(test::writeFile(c.outside + QStringLiteral("/L1.jpg"), "someone else's"));
     ASSERT_TRUE(test::writeFile(c.outside + QStringLiteral("/sub/deep.jpg"), "deeper"));
+    const QString home = QDir::homePath();
+    ASSERT_TRUE(test::writeFile(home + QStringLiteral("/.bashrc"), "the user's shell"));
+    ASSERT_TRUE(test::writeFile(home + QStringLiteral("/notes.txt"), "the user's notes"));
+    ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/empty")));
     const QByteArray journal = crafted.journal(c);
     const QMap<QString, QByteArray> before = treeState(root);
+    const QMap<QString, QByteArray> homeBefore = treeState(home);
     ASSERT_TRUE(test::writeFile(journalPath(c.data), journal));
 
     const RecoveryReport r = recoverAtStart(contextFor(c.data));
     EXPECT_TRUE(r.found && r.finished);
     EXPECT_FALSE(journalPending(c.data));
     EXPECT_EQ(treeState(root), before) << "no file changed";
+    EXPECT_EQ(treeState(home), homeBefore) << "nothing in the home folder changed";
     const QStringList aside = QDir(c.data).entryList({QStringLiteral("OperationJournal.json.damaged-*")});
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(test::readFile(c.data + QLatin1Char('/') + aside.first()), journal);
@@ -460,7 +536,7 @@ TEST_P(CraftedJournal, ChangesNothingAndIsSetAsideWithOneMessage)
     EXPECT_TRUE(told.contains(aside.first())) << told.toStdString();
     if (OperationJournal::decode(journal))
         EXPECT_TRUE(told.contains(QStringLiteral("写真の移動")) || told.contains(QStringLiteral("ゴミ箱")) ||
-                    told.contains(QStringLiteral("フォルダの移動")))
+                    told.contains(QStringLiteral("フォルダの移動")) || told.contains(QStringLiteral("アルバムの")))
             << told.toStdString();
 
     // Operations work again, and the next start says nothing more.

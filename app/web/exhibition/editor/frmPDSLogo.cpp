@@ -1,6 +1,7 @@
 #include "app/web/exhibition/editor/frmPDSLogo.h"
 
 #include "app/foundation/enterkey.h"
+#include "app/foundation/typedtext.h"
 #include "platform/controls/choiceservice.h"
 #include "platform/fs/pathjoin.h"
 #include "platform/fs/regularfile.h"
@@ -91,6 +92,9 @@ QString LogoFileNameProblem(const QString& name)
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
         name == QLatin1String(".") || name == QLatin1String(".."))
         return QStringLiteral("ファイル名が不適当です。") + kCrLf + QStringLiteral("変更してください。");
+    // The logo joins the album's pictures, whose names the information files hold in CP932.
+    if (!IsStorableTypedText(name, TypedKind::FileName))
+        return UnstorableTextMessage(QStringLiteral("ロゴファイル名"), name);
     return {};
 }
 

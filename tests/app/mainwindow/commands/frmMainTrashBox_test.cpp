@@ -5,7 +5,9 @@
 #include "app/foundation/starttables.h"
 #include "app/foundation/startupvalues.h"
 #include "app/mainwindow/commands/PictureCommands.h"
+#include "app/mainwindow/navigation/clsListView.h"
 #include "app/mainwindow/shell/frmMain.h"
+#include "app/mainwindow/shell/frmMainNavigation.h"
 #include "app/mainwindow/shell/frmMainPictureCommands.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "app/mainwindow/state/shellstate.h"
@@ -20,7 +22,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTimer>
 
@@ -236,6 +240,59 @@ TEST_F(MainWindowTrashBox, BatchItemsStandHiddenAtTheEndOfTheAlbumMenu)
     item("mnuAlbumAllThumb")->trigger();
     ASSERT_FALSE(test::prompt().shown().isEmpty());
     EXPECT_EQ(test::prompt().shown().last().text, QStringLiteral("現在開いているアルバムを閉じてからにして下さい。"));
+}
+
+// An album in a folder whose path CP932 cannot hold: the trash table, the album lists and
+// the shelves name each album in CP932. The user is told which character stops them and
+// to rename the folder; nothing moves and nothing is listed under an altered name.
+TEST(MainWindowUnstorableFolder, TrashListsAndFavouritesSayWhyAndChangeNothing)
+{
+    const QString album = test::tempDir() + QStringLiteral("/Photos/Café");
+    for (int i = 1; i <= 2; ++i)
+        ASSERT_TRUE(test::writeFile(album + QStringLiteral("/IMG_%1.jpg").arg(i),
+                                    test::tinyJpeg(8, 6, 0x203040u * unsigned(i))));
+    test::MainWindowUnderTest main;
+    frmMain& w = *main.window;
+    ASSERT_TRUE(w.Form_Load());
+    w.settings().TrashMoveDescription = 0;
+    w.settings().NewAlbumMakeDescription = 0;
+    auto* nav = w.findChild<frmMainNavigation*>();
+    ASSERT_NE(nav, nullptr);
+    test::prompt().clear();
+    auto told = [](const char* words) {
+        int n = 0;
+        for (const auto& box : test::prompt().shown())
+            if (box.text.contains(QString::fromUtf8(words)) && box.text.contains(QStringLiteral("「é」")) &&
+                box.text.contains(QStringLiteral("/Photos/Café")) &&
+                box.text.contains(QStringLiteral("フォルダ名を変更")))
+                ++n;
+        return n;
+    };
+
+    ASSERT_EQ(nav->opening().OpenAlbum(album, false, false, false), 0);
+    orvi::IORVI& c = w.ORVI1();
+    ASSERT_TRUE(c.AlbOpened());
+    EXPECT_EQ(told("アルバムリストと本棚に載せることができません。"), 1)
+        << test::prompt().shownTexts().join(u'|').toStdString();
+    // Told once for the album, not at every change of it.
+    c.setTitle(0, QStringLiteral("題"));
+    w.menus().item(QStringLiteral("mnuEditFavorits"))->trigger();
+    EXPECT_EQ(told("「お気に入り」に追加できませんでした。"), 1)
+        << test::prompt().shownTexts().join(u'|').toStdString();
+    EXPECT_EQ(w.ListObj()->ListN(0), 0);
+    EXPECT_EQ(told("アルバムリストと本棚に載せることができません。"), 1);
+
+    c.setSelected(0, true);
+    w.openAlbum().FocusPicNo = 0;
+    w.menus().item(QStringLiteral("mnuEditDeleteInAlb"))->trigger();
+    EXPECT_EQ(told("写真をｾﾞﾝﾄﾞﾗﾎﾞﾘｽﾄのゴミ箱に移動できません。"), 1)
+        << test::prompt().shownTexts().join(u'|').toStdString();
+    EXPECT_EQ(c.PicN(), 2);
+    EXPECT_TRUE(QFileInfo::exists(album + QStringLiteral("/IMG_1.jpg")));
+    const QString trash = w.folders().TrashFolder;
+    EXPECT_EQ(QDir(trash).entryList({QStringLiteral("*.jpg")}, QDir::Files), QStringList());
+    c.AlbumClose(QString(), QString(), true);
+    w.Form_Unload();
 }
 
 } // namespace

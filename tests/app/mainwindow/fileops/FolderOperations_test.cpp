@@ -2,6 +2,8 @@
 // moves and copies carry albums with their information, the open album is handed over
 // and opened again, and a transfer that fails half-way loses nothing.
 
+#include "app/foundation/operationjournal.h"
+#include "app/mainwindow/fileops/FolderOpFollowUp.h"
 #include "app/mainwindow/fileops/FolderTransferShell.h"
 #include "control/base/albuminfofiles.h"
 #include "platform/fs/fileops.h"
@@ -253,6 +255,102 @@ TEST_F(FolderOperationsTest, AMergeFailingHalfWayIsTakenBackWithoutLoss)
         EXPECT_TRUE(told.contains(systemReasonText(ENOSPC))) << told.toStdString();
         EXPECT_FALSE(told.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << told.toStdString();
     }
+}
+
+// The disk fills once the files of a merge have moved: the information of the album it
+// joined cannot be written. That album's own titles and comments stay in the journal, the
+// user is told why, and the next start merges them.
+class FillingShell : public FolderTransferShell
+{
+public:
+    Result moveFolder(const QString& source, const QString& newFolder, bool overwrite) override
+    {
+        const Result r = FolderTransferShell::moveFolder(source, newFolder, overwrite);
+        setWriteFailureForTests(ENOSPC);
+        return r;
+    }
+};
+
+TEST_F(FolderOperationsTest, AMergeWhoseInformationCannotBeSavedKeepsEveryTitleForTheNextStart)
+{
+    const QString trip = makeAlbum(QStringLiteral("Trip"), 2);
+    const QString joined = target + QStringLiteral("/Trip");
+    for (int i = 1; i <= 2; ++i)
+        writeFile(joined + QStringLiteral("/OWN_%1.jpg").arg(i), tinyJpeg(12, 16, 0x405060u * unsigned(i)));
+    auto titleAll = [&](const QString& folder, const QString& prefix) {
+        ASSERT_EQ(opening.OpenAlbum(folder, false, false, false), AlbumOpening::kOpened);
+        for (int16_t i = 0; i < control.PicN(); ++i)
+            control.setTitle(i, prefix + control.FileName(i));
+        ASSERT_TRUE(control.AlbumClose(QString(), QString(), true));
+        album.OpenAlbFolder.clear();
+    };
+    titleAll(trip, QStringLiteral("旅 "));
+    titleAll(joined, QStringLiteral("元 "));
+    const QString data = base + QStringLiteral("/data");
+
+    FillingShell shell;
+    prompt().queueAnswer(MsgResult::Yes); // its information files replace the joined album's
+    {
+        FolderOperations ops(context(&shell));
+        ops.MoveCopyDeleteFolder(FolderOperations::kMove, trip, target);
+    }
+    setWriteFailureForTests(0);
+
+    EXPECT_FALSE(exists(trip));
+    ASSERT_FALSE(prompt().shown().isEmpty());
+    const QString told = prompt().shown().last().text;
+    EXPECT_EQ(prompt().shown().last().title, QStringLiteral("フォルダ移動"));
+    EXPECT_TRUE(told.contains(joined)) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("ディスクの空き容量が不足しています。"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("次回の起動時に結合します。"))) << told.toStdString();
+    // The journal keeps the album's own information.
+    ASSERT_TRUE(journalPending(data));
+    const std::optional<OperationJournal> kept = readJournal(data);
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->albums.size(), 1);
+    EXPECT_FALSE(kept->albums[0].saved.isEmpty());
+    EXPECT_EQ(treeFiles(moveWork).size(), 1) << "the saved copy stays until the start";
+
+    // The next start: the recovery, then the information with the control.
+    RecoveredMergeFollower follower(control, moveWork, {}, nullptr);
+    const RecoveryReport report = recoverPendingOperation({data, TrashFolders::inDataFolder(data), {}, {}});
+    EXPECT_TRUE(report.finished);
+    EXPECT_FALSE(journalPending(data));
+
+    ASSERT_EQ(opening.OpenAlbum(joined, false, false, false), AlbumOpening::kOpened);
+    QStringList titles;
+    for (int16_t i = 0; i < control.PicN(); ++i)
+        titles.append(control.FileName(i) + QLatin1Char('=') + control.Title(i));
+    titles.sort();
+    EXPECT_EQ(titles, (QStringList{"IMG_0001.jpg=旅 IMG_0001.jpg", "IMG_0002.jpg=旅 IMG_0002.jpg",
+                                   "OWN_1.jpg=元 OWN_1.jpg", "OWN_2.jpg=元 OWN_2.jpg"}));
+}
+
+// A merge whose information arrives: no journal and no saved copy stays behind.
+TEST_F(FolderOperationsTest, AMergeThatCompletesLeavesNoSavedInformationBehind)
+{
+    const QString trip = makeAlbum(QStringLiteral("Trip"), 2);
+    const QString joined = target + QStringLiteral("/Trip");
+    writeFile(joined + QStringLiteral("/OWN_1.jpg"), tinyJpeg(12, 16, 0x405060u));
+    ASSERT_EQ(opening.OpenAlbum(joined, false, false, false), AlbumOpening::kOpened);
+    control.setTitle(0, QStringLiteral("元の題"));
+    ASSERT_TRUE(control.AlbumClose(QString(), QString(), true));
+    album.OpenAlbFolder.clear();
+
+    prompt().queueAnswer(MsgResult::Yes); // its information files replace the joined album's
+    FolderOperations ops(context());
+    ops.MoveCopyDeleteFolder(FolderOperations::kMove, trip, target);
+
+    EXPECT_FALSE(exists(trip));
+    EXPECT_FALSE(journalPending(base + QStringLiteral("/data")));
+    EXPECT_EQ(QDir(moveWork).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    ASSERT_EQ(opening.OpenAlbum(joined, false, false, false), AlbumOpening::kOpened);
+    ASSERT_EQ(control.PicN(), 3);
+    bool found = false;
+    for (int16_t i = 0; i < control.PicN(); ++i)
+        found = found ||
+                (control.FileName(i) == QStringLiteral("OWN_1.jpg") && control.Title(i) == QStringLiteral("元の題"));
+    EXPECT_TRUE(found);
 }
 
 // A move the shell left half done: some folders moved, the rest not.

@@ -2,7 +2,14 @@
 
 #include "platform/text/datevalue.h"
 
+#include "platform/fs/fileops.h"
+#include "platform/fs/safewrite.h"
+
 #include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <functional>
 
 #include <sys/mount.h>
 
@@ -391,40 +398,85 @@ TEST_F(TransferAlbums, TargetKeptInTheStockGetsDerivedFilesThereAndNoDisplayCopi
 namespace zv {
 namespace {
 
-TEST_F(TransferAlbums, PictureBlockedHalfWayStaysInTheAlbumWithItsRecord)
+// What stops the second of two pictures half way: another program's file of its name in
+// the target, or a disk that fills (the move crossing file systems).
+struct HalfWayCase
+{
+    const char* what;
+    std::function<void(const QString& target)> stop;
+    const char* reason; // what the message says after the file's name
+};
+
+class PictureBlockedHalfWay : public TransferAlbums, public ::testing::WithParamInterface<HalfWayCase>
+{
+protected:
+    void TearDown() override
+    {
+        setWriteFailureForTests(0);
+        setForceCrossDeviceForTests(false);
+        TransferAlbums::TearDown();
+    }
+};
+
+TEST_P(PictureBlockedHalfWay, StaysInTheAlbumWithItsRecordAndTheMessageSaysWhy)
 {
     const QString target = base + QStringLiteral("/target");
     makeAlbum(target, QStringLiteral("T_"), 1);
     openSource(3);
     orvi().setTitle(1, QStringLiteral("残る"));
-    // Another program takes the second picture's name in the target while the first moves.
     host->onProgress = [&](int n, int) {
         if (n == 2)
-            test::writeFile(target + QStringLiteral("/IMG_0002.jpg"), "someone else's");
+            GetParam().stop(target);
     };
+    const bool diskFull = std::string(GetParam().what) == "full disk";
     test::prompt().queueAnswer(MsgResult::OK);     // the list of files that stayed
     test::prompt().queueAnswer(MsgResult::Cancel); // do not open the target
 
     EXPECT_FALSE(transfer->MoveCopyDeletePictures(2, 2, {0, 1}, target));
+    setWriteFailureForTests(0);
 
-    EXPECT_EQ(test::readFile(target + QStringLiteral("/IMG_0002.jpg")), QByteArray("someone else's"));
     EXPECT_TRUE(exists(source + QStringLiteral("/IMG_0002.jpg")));
     EXPECT_TRUE(exists(thumb(source, QStringLiteral("IMG_0002.jpg"))));
     EXPECT_TRUE(exists(target + QStringLiteral("/IMG_0001.jpg")));
     EXPECT_FALSE(exists(source + QStringLiteral("/IMG_0001.jpg")));
-    // Only the picture that arrived left the album and entered the target's information.
+    // Only the picture that arrived left the album.
     ASSERT_EQ(orvi().PicN(), 2);
     EXPECT_EQ(orvi().FileName(0), QStringLiteral("IMG_0002.jpg"));
     EXPECT_EQ(orvi().Title(0), QStringLiteral("残る"));
-    auto album = std::make_unique<orvi::AlbumInfo>();
-    auto pics = std::make_unique<orvi::PictureTable>();
-    ASSERT_EQ(readInfo(target, *album, *pics), 1);
-    ASSERT_EQ(album->PicN, 2);
-    EXPECT_EQ((*pics)[1].FileName, QStringLiteral("IMG_0001.jpg"));
-    ASSERT_GE(test::prompt().shown().size(), 1);
-    EXPECT_TRUE(test::prompt().shown()[0].text.contains(QStringLiteral("IMG_0002.jpg")));
-    EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("移動先のフォルダ確認"));
+    if (!diskFull) {
+        EXPECT_EQ(test::readFile(target + QStringLiteral("/IMG_0002.jpg")), QByteArray("someone else's"));
+        auto album = std::make_unique<orvi::AlbumInfo>();
+        auto pics = std::make_unique<orvi::PictureTable>();
+        ASSERT_EQ(readInfo(target, *album, *pics), 1);
+        ASSERT_EQ(album->PicN, 2);
+        EXPECT_EQ((*pics)[1].FileName, QStringLiteral("IMG_0001.jpg"));
+    }
+    const auto shown = test::prompt().shown();
+    const auto box = std::find_if(shown.begin(), shown.end(), [](const auto& s) {
+        return s.text.startsWith(QStringLiteral("次のファイルは移動できませんでした。"));
+    });
+    ASSERT_NE(box, shown.end()) << test::prompt().shownTexts().join(u'|').toStdString();
+    EXPECT_EQ(box->title, QStringLiteral("移動先のフォルダ確認"));
+    EXPECT_TRUE(box->text.contains(QStringLiteral("IMG_0002.jpg : ") + QString::fromUtf8(GetParam().reason)))
+        << box->text.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Transfer, PictureBlockedHalfWay,
+                         ::testing::Values(HalfWayCase{"name taken",
+                                                       [](const QString& target) {
+                                                           test::writeFile(target + QStringLiteral("/IMG_0002.jpg"),
+                                                                           "someone else's");
+                                                       },
+                                                       "同じ名前のファイルが既にあります。"},
+                                           HalfWayCase{"full disk",
+                                                       [](const QString&) {
+                                                           setForceCrossDeviceForTests(true);
+                                                           setWriteFailureForTests(ENOSPC);
+                                                       },
+                                                       "ディスクの空き容量が不足しています。"}),
+                         [](const auto& info) {
+                             return info.param.what == std::string("full disk") ? "FullDisk" : "NameTaken";
+                         });
 
 } // namespace
 } // namespace zv

@@ -263,3 +263,41 @@ TEST(HtmlAddPictures, ACorrectedPictureIsTakenFromItsCorrectedCopy)
     EXPECT_EQ(test::readFile(paths.WorkAlbumFolder + QStringLiteral("/AGIF.jpg")), test::readFile(corrected));
     EXPECT_TRUE(QFileInfo::exists(paths.WorkSFolder + QStringLiteral("/AGIFjpgsj.jpg")));
 }
+
+// Pictures of an album whose folder path CP932 cannot hold: the list file and the pages
+// name each entry's album in CP932, so nothing is added and the user is told which
+// character stops it and that renaming the folder helps.
+struct UnstorableFolder
+{
+    const char* folder;
+    const char* character;
+};
+
+class HtmlAddFromUnstorableFolder : public ::testing::TestWithParam<UnstorableFolder>
+{
+};
+
+TEST_P(HtmlAddFromUnstorableFolder, IsRefusedNamingTheFolderAndTheCharacter)
+{
+    const HtmlMakerPaths paths = workArea();
+    const QString album = makeAlbum(QString::fromUtf8(GetParam().folder), {QStringLiteral("A.JPG")});
+    Selection one(album, {QStringLiteral("A.JPG")});
+    auto list = std::make_unique<HtmlEntryList>();
+    test::prompt().clear();
+
+    EXPECT_FALSE(AddChosenPictures(*list, one.add, paths, test::tempDir()));
+
+    EXPECT_EQ(list->EntryN, 0);
+    EXPECT_FALSE(QFileInfo::exists(paths.WorkAlbumFolder + QStringLiteral("/AJPG.JPG")));
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    const QString text = test::prompt().shown()[0].text;
+    EXPECT_EQ(test::prompt().shown()[0].title, QStringLiteral("HTMLページ写真追加"));
+    EXPECT_TRUE(text.contains(QStringLiteral("「") + QString::fromUtf8(GetParam().character) + QStringLiteral("」")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(album)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("フォルダ名を変更"))) << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(HtmlAddPictures, HtmlAddFromUnstorableFolder,
+                         ::testing::Values(UnstorableFolder{"Café", "é"}, UnstorableFolder{"Müller/2024", "ü"},
+                                           UnstorableFolder{"한글", "한"}));

@@ -133,6 +133,21 @@ TEST(LogoMaker, RefusalsLeaveNoFileAndSavedFalse)
     EXPECT_EQ(test::prompt().shown().last().title, QStringLiteral("パラメターチェク"));
     EXPECT_FALSE(QFileInfo::exists(escape.input.SaveFolder + QStringLiteral("/../x.gif")));
 
+    // A name the album's information cannot hold would stop every later save of the site's
+    // settings: refused here, naming the field and the character.
+    Logo accented(3);
+    {
+        frmPDSLogo maker(accented.input);
+        maker.findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(QStringLiteral("Café"));
+        maker.create();
+        EXPECT_FALSE(maker.Saved());
+    }
+    EXPECT_TRUE(test::prompt().shown().last().text.startsWith(
+        QStringLiteral("「ロゴファイル名」には保存できない文字「é」が含まれている")))
+        << test::prompt().shown().last().text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(accented.path(QStringLiteral("Café.gif"))));
+    EXPECT_EQ(accented.logos, 0);
+
     Logo failing(3);
     {
         frmPDSLogo maker(failing.input);
