@@ -234,11 +234,17 @@ void frmFileSearch::ShowSearchResults()
         g->setColWidth(c, std::max<double>(widths[c], std::ceil(header)));
         g->setTextMatrix(0, c, headers[c]);
     }
+    // The last column, the album's folder, is as wide as its longest path: a path cut at
+    // its column's edge hides the album's own name.
+    const int folderCol = kSearchGridCols - 1;
+    double folderWidth = g->colWidth(folderCol);
     for (int r = 1; r <= n; ++r) {
         const QStringList cells = SearchResultCells(m_results.SearchResults[r - 1], r);
         for (int c = 0; c < kSearchGridCols; ++c)
             g->setTextMatrix(r, c, cells[c]);
+        folderWidth = std::max(folderWidth, g->textColWidth(cells[folderCol]));
     }
+    g->setColWidth(folderCol, folderWidth);
     // The searched item's column shown highlighted.
     const int col = SearchItemColumn(m_tables.SearchItemNo);
     g->setRow(0);

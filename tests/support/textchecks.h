@@ -34,6 +34,10 @@
 //
 //   double contrastRatio(QColor a, QColor b)   1 for equal colours, 21 for black on white.
 //
+//   For texts known only as pixels of a grab: backgroundOf(image) (its commonest colour),
+//   inkContrast(image) (0-255 grey from that background; 100 reads well) and
+//   inkLines(image, area) (the runs of dark rows in the area).
+//
 // Header only; include it in a test program that links Qt Widgets and platform/grid.
 
 #include "platform/grid/flexgrid.h"
@@ -68,7 +72,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
+#include <utility>
 
 namespace zv::test {
 
@@ -356,28 +362,11 @@ inline bool isEditor(const QWidget* w)
     return false;
 }
 
-// The colour most of the pixels around a text have, if most of them share one (a text
-// on a photograph has no single background to measure against).
-inline std::optional<QColor> flatBackground(const QImage& image, const QRectF& ink, const QRectF& clip)
+// The colour most of the given pixels share, with how many share it.
+template <typename Pixels> std::pair<QRgb, int> commonestColour(const QImage& image, Pixels&& forEachPixel)
 {
-    const QRect ring = ink.toAlignedRect().adjusted(-2, -2, 2, 2);
-    const QRect inside = clip.toAlignedRect().intersected(image.rect());
     QHash<QRgb, int> counts;
-    int total = 0;
-    auto take = [&](int x, int y) {
-        if (!inside.contains(x, y))
-            return;
-        ++counts[image.pixel(x, y) | 0xff000000u];
-        ++total;
-    };
-    for (int x = ring.left(); x <= ring.right(); ++x) {
-        take(x, ring.top());
-        take(x, ring.bottom());
-    }
-    for (int y = ring.top() + 1; y < ring.bottom(); ++y) {
-        take(ring.left(), y);
-        take(ring.right(), y);
-    }
+    forEachPixel([&](int x, int y) { ++counts[image.pixel(x, y) | 0xff000000u]; });
     QRgb best = 0;
     int bestCount = 0;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
@@ -385,6 +374,32 @@ inline std::optional<QColor> flatBackground(const QImage& image, const QRectF& i
             best = it.key();
             bestCount = it.value();
         }
+    return {best, bestCount};
+}
+
+// The colour most of the pixels around a text have, if most of them share one (a text
+// on a photograph has no single background to measure against).
+inline std::optional<QColor> flatBackground(const QImage& image, const QRectF& ink, const QRectF& clip)
+{
+    const QRect ring = ink.toAlignedRect().adjusted(-2, -2, 2, 2);
+    const QRect inside = clip.toAlignedRect().intersected(image.rect());
+    int total = 0;
+    const auto [best, bestCount] = commonestColour(image, [&](auto&& visit) {
+        auto take = [&](int x, int y) {
+            if (!inside.contains(x, y))
+                return;
+            visit(x, y);
+            ++total;
+        };
+        for (int x = ring.left(); x <= ring.right(); ++x) {
+            take(x, ring.top());
+            take(x, ring.bottom());
+        }
+        for (int y = ring.top() + 1; y < ring.bottom(); ++y) {
+            take(ring.left(), y);
+            take(ring.right(), y);
+        }
+    });
     if (total < 8 || bestCount * 2 < total)
         return std::nullopt;
     return QColor(best);
@@ -654,11 +669,37 @@ private:
                 const QString where = QStringLiteral(" (row %1, col %2)").arg(r).arg(c);
                 const QStringList lines =
                     grid->wordWrap() ? wrappedLines(font, text, place.width(), 2) : shownLines(text, false);
-                needs(grid, text + where, QSize(widest(fm, lines), linesHeight(fm, lines)), room.size());
+                const QSize need(widest(fm, lines), linesHeight(fm, lines));
+                // A wrapping grid shows the lines that fit and marks the cut with "…".
+                if (grid->wordWrap() && need.width() <= room.width() && need.height() > room.height() &&
+                    marksCut(grid, place))
+                    continue;
+                needs(grid, text + where, need, room.size());
                 // A heading's breaks are the design's own.
                 if (grid->wordWrap() && r >= grid->fixedRows() && c >= grid->fixedCols())
                     checkBreaks(grid, fm, text, place.width(), where);
             }
+    }
+
+    // Whether what the grid paints in the cell's place ends a line with "…".
+    bool marksCut(FlexGrid* grid, const QRect& place)
+    {
+        if (m_gridTexts.first != grid) {
+            // A cell beyond the viewport is painted when the user scrolls to it: the grid is
+            // looked at made large enough to show every cell from its top-left position.
+            const QSize was = grid->size();
+            const QRect last = grid->cellTextRect(grid->rows() - 1, grid->cols() - 1);
+            const QSize view = grid->viewport()->size();
+            grid->resize(was + QSize(std::max(0, last.right() + 8 - view.width()),
+                                     std::max(0, last.bottom() + 8 - view.height())));
+            m_gridTexts = {grid, recordedTexts(grid->viewport())};
+            grid->resize(was);
+        }
+        const QRectF around = QRectF(place).adjusted(-kSlack, -kSlack, kSlack, kSlack);
+        for (const PaintedText& t : m_gridTexts.second)
+            if (around.contains(t.ink.center()) && t.text.trimmed().endsWith(QChar(0x2026)))
+                return true;
+        return false;
     }
 
     // A break the program made before a word that still fits on the line: the text was
@@ -735,6 +776,7 @@ private:
     }
 
     QWidget* m_window;
+    std::pair<FlexGrid*, QList<PaintedText>> m_gridTexts; // the last grid's painted texts
     QString m_where;
     QStringList m_found;
 };
@@ -799,6 +841,49 @@ inline QStringList paintedItemFaults(const QList<PaintedText>& texts, const QLis
 inline QStringList paintedItemFaults(QWidget* widget, const QList<PaintedItem>& items)
 {
     return paintedItemFaults(paintedTexts(widget), items);
+}
+
+// Checks of a grabbed widget or a drawn picture, for texts painted as pixels only.
+
+// The most frequent colour of the image: the background of a label or a cell.
+inline QRgb backgroundOf(const QImage& image)
+{
+    return textchecks::commonestColour(image,
+                                       [&](auto&& visit) {
+                                           for (int y = 0; y < image.height(); ++y)
+                                               for (int x = 0; x < image.width(); ++x)
+                                                   visit(x, y);
+                                       })
+        .first;
+}
+
+// How far the image's darkest or lightest pixel stands from its background, 0-255 in grey:
+// a text that can be read stands at least 100 from it.
+inline int inkContrast(const QImage& image)
+{
+    const int back = qGray(backgroundOf(image));
+    int most = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            most = std::max(most, std::abs(qGray(image.pixel(x, y)) - back));
+    return most;
+}
+
+// The lines of dark text in an area of the image: runs of pixel rows holding a pixel darker
+// than mid grey, told apart by rows without one.
+inline int inkLines(const QImage& image, const QRect& area)
+{
+    int lines = 0;
+    bool inLine = false;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        bool ink = false;
+        for (int x = area.left(); x <= area.right() && !ink; ++x)
+            ink = qGray(image.pixel(x, y)) < 128;
+        if (ink && !inLine)
+            ++lines;
+        inLine = ink;
+    }
+    return lines;
 }
 
 } // namespace zv::test

@@ -229,8 +229,7 @@ void frmPageMaker::Timer13_Timer()
         EditCol == 2 ? m_session.texts.PageTitles[size_t(page)] : m_session.texts.PageComments[size_t(page)];
     msfPageTitle->setRow(page + 1);
     msfPageTitle->setCol(EditCol);
-    const int16_t width = int16_t(std::clamp(msfPageTitle->colWidth(EditCol), 0.0, 32000.0));
-    msfPageTitle->setTextMatrix(page + 1, EditCol, WrapTextToWidth(picPreview->canvas(), text, width));
+    msfPageTitle->setTextMatrix(page + 1, EditCol, text);
 }
 
 void frmPageMaker::buildMenus()

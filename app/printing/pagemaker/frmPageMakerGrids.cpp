@@ -38,11 +38,6 @@ QImage entryThumbnail(const QString& folder, const QString& workName)
                                                               : QString());
 }
 
-int16_t cellWidth(const FlexGrid& grid, int col)
-{
-    return int16_t(std::clamp(grid.colWidth(col), 0.0, 32000.0));
-}
-
 } // namespace
 
 void frmPageMaker::buildGrids()
@@ -204,14 +199,16 @@ void frmPageMaker::writeListRow(int entry)
         msfTable->setTextMatrix(r, 2, WrapTextToWidth(surface, m_list.PageFileNames[size_t(entry)], int16_t(1440)));
     }
     msfTable->setTextMatrix(r, 3, (rec.TakeDate == 0 ? QString() : TakeDateCellText(rec.TakeDate)));
-    msfTable->setTextMatrix(r, 4, WrapTextToWidth(surface, rec.Title, cellWidth(*msfTable, 4)));
+    // Titles and comments go in whole: the grid breaks them at the column's width of the
+    // moment, in its own font, also after the window is made wider.
+    msfTable->setTextMatrix(r, 4, rec.Title);
     msfTable->setRow(r);
     msfTable->setCol(5);
     if (area) {
         msfTable->setTextMatrix(r, 5, m_session.texts.PageTextAreas[size_t(entry)].Text);
         msfTable->setCellBackColor(0xE1FFE1);
     } else {
-        msfTable->setTextMatrix(r, 5, WrapTextToWidth(surface, rec.Comment, cellWidth(*msfTable, 5)));
+        msfTable->setTextMatrix(r, 5, rec.Comment);
         msfTable->setCellBackColor(kWindowBack);
     }
     const int per = perPage();
@@ -417,7 +414,6 @@ void frmPageMaker::FillPageTitleGrid()
     for (int r = 0; r <= rows; ++r)
         msfPageTitle->setRowHeight(r, kRowHeight);
     const int per = perPage();
-    PictureCanvas& surface = picPreview->canvas();
     for (int i = rows - 1; i >= 0; --i) {
         const int r = i + 1;
         const bool exists = i < m_geo.SheetN;
@@ -434,10 +430,8 @@ void frmPageMaker::FillPageTitleGrid()
             msfPageTitle->setCellPicture(entryThumbnail(m_paths.PageFolder, m_list.PagePics[size_t(first)].FileName));
             msfPageTitle->setCellPictureAlignment(GridAlign::CenterCenter);
         }
-        msfPageTitle->setTextMatrix(
-            r, 2, WrapTextToWidth(surface, m_session.texts.PageTitles[size_t(i)], cellWidth(*msfPageTitle, 2)));
-        msfPageTitle->setTextMatrix(
-            r, 3, WrapTextToWidth(surface, m_session.texts.PageComments[size_t(i)], cellWidth(*msfPageTitle, 3)));
+        msfPageTitle->setTextMatrix(r, 2, m_session.texts.PageTitles[size_t(i)]);
+        msfPageTitle->setTextMatrix(r, 3, m_session.texts.PageComments[size_t(i)]);
         msfPageTitle->setTextMatrix(r, 4, PagePictureNumbers(i, per));
     }
     msfPageTitle->show();

@@ -76,9 +76,10 @@ void frmPrintMaker::writeGridRow(int entry)
     PictureCanvas& surface = picPreview->canvas();
     msfTable->setTextMatrix(r, 2, WrapTextToWidth(surface, m_list.PrintFileNames[size_t(entry)], int16_t(1440)));
     msfTable->setTextMatrix(r, 3, TakeDateCellText(rec.TakeDate));
-    const int16_t wide = int16_t(std::clamp(msfTable->colWidth(4), 0.0, 32000.0));
-    msfTable->setTextMatrix(r, 4, WrapTextToWidth(surface, rec.Title, wide));
-    msfTable->setTextMatrix(r, 5, WrapTextToWidth(surface, rec.Comment, wide));
+    // Titles and comments go in whole: the grid breaks them at the column's width of the
+    // moment, in its own font, also after the window is made wider.
+    msfTable->setTextMatrix(r, 4, rec.Title);
+    msfTable->setTextMatrix(r, 5, rec.Comment);
     msfTable->setTextMatrix(r, 6, QString::number(m_list.PrintCopies[size_t(entry)]));
     msfTable->setTextMatrix(r, 7, QString::number(m_list.PrintedCopies[size_t(entry)]));
     const int perPage = m_host.tables->PrintSizes[size_t(EffectiveSizeNo(m_session.PrintCond, paper()))].PerPage;

@@ -1,8 +1,8 @@
 #include "app/mainwindow/shell/frmDisplaySet.h"
 #include "app/mainwindow/shell/frmSystemSetting.h"
 #include "app/mainwindow/state/mainsettings.h"
-#include "tests/support/inkchecks.h"
 #include "tests/support/testenv.h"
+#include "tests/support/textchecks.h"
 
 #include <gtest/gtest.h>
 

@@ -23,7 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <iostream>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -35,7 +34,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTimer>
 #include <QUrl>
@@ -91,21 +89,6 @@ class PageSink : public QObject
 public slots:
     void openPage(const QUrl&) {}
 };
-
-// The print and page makers and the web makers, mended of these faults on another branch.
-const QString kMendedElsewhere =
-    QStringLiteral("frmPrintMaker|frmPageMaker|frmHtmlPageMaker|frmVIZarado|frmFileSearch|frmBookShelf");
-
-// The faults found less those in the makers' windows, which are shown.
-QStringList outsideTheMakers(QStringList found)
-{
-    const QStringList elsewhere = found.filter(QRegularExpression(QStringLiteral("^(%1)/").arg(kMendedElsewhere)));
-    for (const QString& line : elsewhere)
-        found.removeOne(line);
-    if (!elsewhere.isEmpty())
-        std::cout << "left to the makers' mend:\n" << elsewhere.join(QLatin1Char('\n')).toStdString() << "\n";
-    return found;
-}
 
 // The layout panels of the page makers, shown by a button of the window.
 const std::pair<const char*, const char*> kPanelButtons[] = {
@@ -173,6 +156,8 @@ const FaultCase kFaultCases[] = {
      "needs"},
     {"a grid row lower than its wrapped text",
      [](QWidget& w, bool faulty) { wrappingGrid(w, kLongTitle, faulty ? 300 : 1200); }, "(row 1, col 1)"},
+    {"a grid row that cuts its only line through rather than ending the lines it holds with \"…\"",
+     [](QWidget& w, bool faulty) { wrappingGrid(w, kLongTitle, faulty ? 200 : 450); }, "(row 1, col 1)"},
     {"a text broken for a narrower cell than its own",
      [](QWidget& w, bool faulty) {
          wrappingGrid(w,
@@ -364,9 +349,6 @@ TEST(TextsFit, EveryWindowTheMenusOpenGivesEachTextItsRoom)
     for (const char* scheme : {"file", "http", "https", "trash"})
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 
-    // The makers' windows are being mended of the same faults on their own branch: until it
-    // lands, what the checks find there is shown, not counted.
-    found = outsideTheMakers(found);
     EXPECT_TRUE(found.isEmpty()) << "windows looked at: " << looked.join(QStringLiteral(", ")).toStdString() << "\n"
                                  << found.join(QLatin1Char('\n')).toStdString();
 }
@@ -422,7 +404,6 @@ TEST(TextsFit, WindowsOpenedFromOtherWindowsGiveEachTextItsRoom)
         found += test::textFaults(&search);
     }
 
-    found = outsideTheMakers(found);
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }
 

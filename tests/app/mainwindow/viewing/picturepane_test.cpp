@@ -9,12 +9,14 @@
 #include "app/mainwindow/viewing/viewpreparer.h"
 #include "platform/picturebox/picturebox.h"
 #include "tests/app/mainwindow/thumbnails/thumbfixture.h"
+#include "tests/support/textchecks.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 
@@ -73,9 +75,9 @@ protected:
         preparer.clear();
         ThumbAlbum::TearDown();
     }
-    void open(int pictures)
+    void open(int pictures, int addedBefore = 0)
     {
-        openAlbum(pictures);
+        openAlbum(pictures, addedBefore);
         albumState.OpenAlbFolder = album;
         albumState.AlbumOpenMode = QStringLiteral("Writable");
         albumState.AlbumInfoFolder = album;
@@ -353,6 +355,60 @@ TEST_F(ViewingTest, ReadOnlyAlbumOffersNoCaptionEditButTheWallpaper)
     pane->picFullFrame_MouseDown(2, 0, (b.wallLeft + b.wallRight) / 2.0, (b.wallTop + b.wallBottom) / 2.0);
     EXPECT_EQ(host.commands, QStringList{QStringLiteral("mnuEditWall")});
     EXPECT_FALSE(QFileInfo::exists(album + QStringLiteral("/pFolder")));
+}
+
+// The captions under the pictures of a multi-picture page keep their descenders: the next
+// row's pictures, tall enough to fill their cells, must not cover any of a caption's ink.
+TEST_F(ViewingTest, CaptionsUnderThePicturesOfAPageAreNotCoveredByTheNextRow)
+{
+    // Portrait pictures fill their cells' height; their colours are never grey, unlike a
+    // black caption's ink on the white page.
+    for (int i = 1; i <= 4; ++i)
+        addPicture(QStringLiteral("IMG_00%1_RainDrops.jpg").arg(i), 300, 900, 0x2060c0u + unsigned(i) * 0x100000u);
+    open(0, 4);
+    for (const auto& [display, rows] : {std::pair{2, 1}, std::pair{3, 2}}) {
+        SCOPED_TRACE(display);
+        settings.DisplayType = display;
+        settings.DispBackColor = 0xFFFFFF;
+        settings.MultiTextDisplayOuter = 1;
+        settings.MultiTitleDisplay = 0;
+        settings.HSpace = 0; // the rows of pictures close together, as a user may set them
+        settings.MultiCommentDisplay = 1;
+        settings.MultiCommentFileNameAdd = 1;
+        settings.MultiTakeDateDisplay = 1;
+        records.SelPicN = orvi().PicN();
+        ToolRecordProcedures(orvi()).GetAllPictureRecords(records.SelPics);
+        for (int i = 0; i < 4; ++i) {
+            records.SelPics[size_t(i)].Comment = QStringLiteral("短いコメント");
+            records.SelPics[size_t(i)].OpPicInfo0 = 1;
+            records.SelPics[size_t(i)].OpPicInfo1 = 1;
+            records.SelPics[size_t(i)].TakeDate = 45000.5;
+        }
+        frmFullscreen window(*ctx, nullptr, QRect(0, 0, 1280, 1024));
+        window.ShowFullscreenScreen(0);
+        auto* box = window.findChild<PictureBox*>();
+        ASSERT_NE(box, nullptr);
+        const QImage page = box->canvas().image();
+        const QList<test::PaintedText> texts = test::paintedTexts(box->canvas());
+        QSet<QString> captions;
+        for (const test::PaintedText& t : texts) {
+            if (!t.text.contains(QStringLiteral(".jpg")))
+                continue;
+            captions.insert(t.text);
+            EXPECT_TRUE(QRectF(page.rect()).contains(t.ink)) << t.text.toStdString();
+            // The top row of the ink box may touch the caption's own picture.
+            const QRect ink = t.ink.toAlignedRect().adjusted(0, 1, 0, 0).intersected(page.rect());
+            int covered = 0;
+            for (int y = ink.top(); y <= ink.bottom(); ++y)
+                for (int x = ink.left(); x <= ink.right(); ++x) {
+                    const QColor c = page.pixelColor(x, y);
+                    covered += std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 60;
+                }
+            EXPECT_EQ(covered, 0) << t.text.toStdString() << " at " << ink.y() << "+" << ink.height()
+                                  << ": a picture lies over its ink";
+        }
+        EXPECT_EQ(captions.size(), 2 * rows);
+    }
 }
 
 } // namespace

@@ -12,11 +12,11 @@
 #include "platform/printing/recordingprintbackend.h"
 #include "platform/printing/systemprintbackend.h"
 #include "platform/text/cp932.h"
-#include "tests/support/inkchecks.h"
 #include "tests/support/pdftools.h"
 #include "tests/support/peakrss.h"
 #include "tests/support/printbands.h"
 #include "tests/support/testenv.h"
+#include "tests/support/textchecks.h"
 
 #include <gtest/gtest.h>
 

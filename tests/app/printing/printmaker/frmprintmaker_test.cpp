@@ -10,10 +10,10 @@
 #include "platform/printing/printcontrol.h"
 #include "platform/printing/systemprintbackend.h"
 #include "platform/text/cp932.h"
-#include "tests/support/inkchecks.h"
 #include "tests/support/pdftools.h"
 #include "tests/support/peakrss.h"
 #include "tests/support/testenv.h"
+#include "tests/support/textchecks.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "control/base/derivednames.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/text/cp932.h"
-#include "tests/support/inkchecks.h"
 #include "tests/support/testenv.h"
+#include "tests/support/textchecks.h"
 
 #include <gtest/gtest.h>
 
