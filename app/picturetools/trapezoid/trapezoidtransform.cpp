@@ -228,7 +228,9 @@ std::optional<PixelArray> runCorrection(const PixelArray& source, const TrapePar
     ParallelJobsOptions options;
     if (progress)
         options.onDone = [&](int done) { progress(10 + int(85.0 * done / bands)); };
-    runWindowJobs(bands, band, options);
+    // A run stopped by the program's end leaves bands unmade: no picture rather than half a one.
+    if (runWindowJobs(bands, band, options).contains(false))
+        return std::nullopt;
     return out;
 }
 

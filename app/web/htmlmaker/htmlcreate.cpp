@@ -583,8 +583,8 @@ bool WriteHtmlPage(const HtmlPageCondition& c, const HtmlEntryList& list, const 
     if (const QString reason = trash.finish(); !reason.isEmpty())
         return failWith(HtmlFileFailure(page.PageFolder, reason));
     // The page is complete when it is on the disk: one flush for all its files.
-    if (!syncFileSystemOf(c.PageFolder))
-        return failWith(HtmlFileFailure(c.PageFolder, lastWriteFailure()));
+    if (QString why; !flushBesideWindow(c.PageFolder, &why))
+        return failWith(HtmlFileFailure(c.PageFolder, why));
     step(100, QString());
     return true;
 }
