@@ -59,6 +59,28 @@ bool flushBesideWindow(const QString& path, QString* why)
     return flushed;
 }
 
+WindowWork::WindowWork() : m_counted(onWindowThread())
+{
+    if (m_counted)
+        ++g_waiting;
+    m_clock.start();
+}
+
+WindowWork::~WindowWork()
+{
+    if (m_counted)
+        --g_waiting;
+}
+
+bool WindowWork::breathe()
+{
+    if (m_counted && m_clock.elapsed() >= 100) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 30);
+        m_clock.restart();
+    }
+    return !g_ending.load();
+}
+
 bool windowJobsRunning()
 {
     return g_waiting.load() > 0;

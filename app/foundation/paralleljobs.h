@@ -11,6 +11,8 @@
 
 #include "platform/threads/paralleljobs.h"
 
+#include <QElapsedTimer>
+
 namespace zv {
 
 // Runs the jobs as runParallelJobs does, with no job started after one fails and the
@@ -22,6 +24,26 @@ QList<bool> runWindowJobs(int count, const std::function<bool(int)>& work, Paral
 // window paints: a slow disk never stops the window. False with the system's reason in *why
 // when the flush failed, or was not run as the program ends.
 bool flushBesideWindow(const QString& path, QString* why = nullptr);
+
+// Long work that must stay on the window thread (values made one after another): it lets
+// paint and timer events run every tenth of a second, and counts as window jobs meanwhile,
+// so that the system's end waits for it as for jobs.
+class WindowWork
+{
+public:
+    WindowWork();
+    ~WindowWork();
+    WindowWork(const WindowWork&) = delete;
+    WindowWork& operator=(const WindowWork&) = delete;
+
+    // Lets pending paint and timer events run when their time has come; false once an end
+    // was asked for (the work stops, as a run of jobs does).
+    bool breathe();
+
+private:
+    QElapsedTimer m_clock;
+    bool m_counted = false;
+};
 
 // True while a run of window jobs waits on the window thread.
 bool windowJobsRunning();

@@ -120,6 +120,15 @@ bool MakeSitePages(const SiteContext& ctx, SiteRun& run)
     const int picCount = std::clamp<int>(info.PicCount, 0, kPdsMaxPictures);
     const int pageCount = std::clamp<int>(records.PageCount, 0, kPdsMaxPages);
 
+    // The pages' values are made one after another on this thread (each may change the
+    // records the next one reads); the window paints meanwhile.
+    WindowWork work;
+    const auto stopped = [&] {
+        if (work.breathe())
+            return false;
+        run.fail(kStep, QString(), QString());
+        return true;
+    };
     std::vector<PageFile> pages;
     QString text;
     const QString displayTemplate = QStringLiteral("pds_F.txt");
@@ -127,6 +136,8 @@ bool MakeSitePages(const SiteContext& ctx, SiteRun& run)
         return false;
     for (int i = 0; i < picCount; ++i) {
         ctx.reportProgress(94 + 2.0f * float(i) / float(picCount));
+        if (stopped())
+            return false;
         for (const QString& k : screenClasses()) {
             run.slotValues = DisplayPageValues(records, ctx.pics, i, k);
             if (!addPage(run, pages, displayTemplate, text,
@@ -150,6 +161,8 @@ bool MakeSitePages(const SiteContext& ctx, SiteRun& run)
         return false;
     for (int i = 0; i < picCount; ++i) {
         ctx.reportProgress(96 + 2.0f * float(i) / float(picCount));
+        if (stopped())
+            return false;
         for (const QString& k : screenClasses()) {
             run.slotValues = EnlargedPageValues(records, ctx.pics, i, k);
             const QString path =
@@ -164,6 +177,8 @@ bool MakeSitePages(const SiteContext& ctx, SiteRun& run)
         return false;
     for (int p = 0; p < pageCount; ++p) {
         ctx.reportProgress(98 + 2.0f * float(p) / float(pageCount));
+        if (stopped())
+            return false;
         run.slotValues = ThumbnailPageValues(records, ctx.album, ctx.pics, p);
         if (!addPage(run, pages, thumbnailTemplate, text,
                      root + QLatin1Char('/') + ThumbnailPageFileName(info.FilePrefix, p)))
