@@ -11,7 +11,8 @@
 #            named). An input that finds a fault is saved into the target's regression folder
 #            and the target goes on with a new seed until its time is up; the exit status is 1
 #            when anything was found.
-# ZV_FUZZ_BUILD names another build folder; ZV_TESTDATA the sample files.
+# ZV_FUZZ_BUILD names another build folder. The fixed run prints a line a target and keeps
+# each fuzzer's own output in <build>/logs/<target>.log; a failure prints the end of it.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 mode="fixed"
@@ -31,17 +32,17 @@ case "${1:-}" in
     ;;
 esac
 build="${ZV_FUZZ_BUILD:-$here/build-fuzz}"
-testdata="${ZV_TESTDATA:-$here/../shared/testdata}"
 regressions="$here/fuzz/regressions"
 instrument="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_C_FLAGS="$instrument" -DCMAKE_CXX_FLAGS="$instrument" \
-    -DZV_BUILD_FUZZ=ON -DZV_BUILD_TESTS=OFF -DZV_BUILD_BENCH=OFF -DZV_TESTDATA="$testdata" >/dev/null
+    -DZV_BUILD_FUZZ=ON -DZV_BUILD_TESTS=OFF -DZV_BUILD_BENCH=OFF >/dev/null
 # Only the targets named are built for an exploring run of a few.
 targets=(zv_fuzz_all)
 if ((${#only[@]})); then targets=("${only[@]/#/fuzz_}"); fi
+echo "== building the fuzz targets in $build"
 cmake --build "$build" --target "${targets[@]}"
 
 # Qt finds no display and needs none; the readers run headless. A fixed hash seed keeps Qt's
@@ -49,7 +50,13 @@ cmake --build "$build" --target "${targets[@]}"
 export QT_QPA_PLATFORM=offscreen
 export QT_HASH_SEED=0
 # No periodic reload of the corpus folder: it would make a run depend on the clock.
-options=(-timeout=10 -rss_limit_mb=2048 -reload=0 -print_final_stats=1)
+options=(-rss_limit_mb=2048 -reload=0 -print_final_stats=1)
+# libFuzzer's time limit is wall-clock. Exploring keeps it strict, to find slow inputs. The
+# fixed run must give one answer on a loaded machine, where a process can stand still for
+# many seconds: its limit is generous, and a unit that still times out is replayed alone
+# before it counts (a real hang repeats; a pause of the machine does not).
+strict=(-timeout=10)
+generous=(-timeout=120)
 
 # Each corpus grows in a scratch folder; the seed and regression folders are only read.
 scratch="$(mktemp -d)"
@@ -66,7 +73,7 @@ explore() {
     while ((SECONDS < deadline)); do
         local left=$((deadline - SECONDS))
         echo "== fuzz_$name for ${left}s, random seed"
-        if "$program" -seed=0 -max_total_time="$left" "${options[@]}" \
+        if "$program" -seed=0 -max_total_time="$left" "${strict[@]}" "${options[@]}" \
             -artifact_prefix="$scratch/$name-artifacts/" "$scratch/$name" "$@" </dev/null 2>&1; then
             break
         fi
@@ -87,7 +94,34 @@ explore() {
     done
 }
 
+# Fixed run: one target's fuzzing with a fixed seed, its output kept in its log. A run that
+# stopped on a timeout is tried again once when the unit that timed out finishes alone.
+fixed_run() {
+    local name="$1" program="$2" runs="$3" log="$4"
+    shift 4
+    local artifacts="$scratch/$name-fixed-artifacts"
+    local attempt
+    for attempt in 1 2; do
+        rm -rf "$artifacts" "$scratch/$name"
+        mkdir -p "$artifacts" "$scratch/$name"
+        if "$program" -seed=1 -runs="$runs" "${generous[@]}" "${options[@]}" -artifact_prefix="$artifacts/" \
+            "$scratch/$name" "$@" </dev/null >>"$log" 2>&1; then
+            return 0
+        fi
+        local timedout=("$artifacts"/timeout-*)
+        if [ "$attempt" = 2 ] || [ ! -f "${timedout[0]}" ]; then break; fi
+        if ! "$program" "${generous[@]}" "${options[@]}" "${timedout[0]}" </dev/null >>"$log" 2>&1; then
+            break
+        fi
+        echo "   fuzz_$name: a unit timed out in the run but not alone (the machine stood still); running again"
+    done
+    cp "$artifacts"/* "$build/" 2>/dev/null || true
+    return 1
+}
+
 list="$build/fuzz/targets.txt"
+logs="$build/logs"
+mkdir -p "$logs"
 while IFS=$'\t' read -r name program runs seedlist; do
     [ -n "$name" ] || continue
     if ((${#only[@]})) && [[ ! " ${only[*]} " == *" $name "* ]]; then
@@ -96,7 +130,12 @@ while IFS=$'\t' read -r name program runs seedlist; do
     seeds=()
     IFS=$'\t' read -r -a folders <<<"$seedlist"
     for folder in "${folders[@]}"; do
-        if [ -d "$folder" ]; then seeds+=("$folder"); fi
+        # A seed folder that is not there would change what the run tests without a word.
+        if [ ! -d "$folder" ]; then
+            echo "fuzz_$name: its seed folder $folder is missing" >&2
+            exit 1
+        fi
+        seeds+=("$folder")
     done
     mkdir -p "$scratch/$name"
     inputs=()
@@ -107,18 +146,24 @@ while IFS=$'\t' read -r name program runs seedlist; do
         explore "$name" "$program" "${seeds[@]}" ${inputs[@]+"$regressions/$name"}
         continue
     fi
+    log="$logs/$name.log"
+    : >"$log"
+    started=$SECONDS
     if ((${#inputs[@]})); then
         echo "== fuzz_$name replays ${#inputs[@]} regression input(s)"
-        if ! "$program" "${options[@]}" "${inputs[@]}" </dev/null 2>&1; then
+        if ! "$program" "${generous[@]}" "${options[@]}" "${inputs[@]}" </dev/null >>"$log" 2>&1; then
+            tail -n 40 "$log"
             echo "fuzz_$name fails on a regression input of $regressions/$name"
             exit 1
         fi
     fi
     echo "== fuzz_$name for $runs runs on ${#seeds[@]} seed folder(s), seed 1"
-    if ! "$program" -seed=1 -runs="$runs" "${options[@]}" -artifact_prefix="$build/fuzz_$name-" \
-        "$scratch/$name" "${seeds[@]}" </dev/null 2>&1; then
-        echo "fuzz_$name found a fault; the input is saved as $build/fuzz_$name-*"
+    if ! fixed_run "$name" "$program" "$runs" "$log" "${seeds[@]}"; then
+        tail -n 40 "$log"
+        echo "fuzz_$name found a fault; the input is saved as $build/<kind>-<hash> (its log: $log)"
         exit 1
     fi
+    grep -E '^Done [0-9]+ runs' "$log" | tail -n 1 || true
+    echo "   fuzz_$name passed in $((SECONDS - started)) s"
 done <"$list"
 exit "$found"

@@ -3,5 +3,6 @@
 # names an album folder (or a picture in it) to open at start.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$here/scripts/setup.sh" "$here/build"
+# Only the program and what it loads at run time; the tests and benchmarks wait for test.sh.
+"$here/scripts/setup.sh" "$here/build" zendravolist
 exec "$here/build/zendravolist" "$@"

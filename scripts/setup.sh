@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs (only what is missing), then
-# configures and builds. Usage: scripts/setup.sh [build-dir]
+# configures and builds. Usage: scripts/setup.sh [build-dir [target...]]
+# With targets named, only those are built (the program alone for scripts/run.sh).
 set -euo pipefail
 
 PACKAGES=(
@@ -31,5 +32,10 @@ fi
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$here/build}"
+shift || true
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build"
+if (($#)); then
+    cmake --build "$build" --target "$@"
+else
+    cmake --build "$build"
+fi

@@ -13,17 +13,13 @@ export QT_QPA_PLATFORM=offscreen
 "$here/scripts/check-app-rooms.sh"
 "$here/scripts/check-format.sh"
 
-fuzzlog="$(mktemp)"
-# About three minutes of fuzzing in all: every target's regression and seed inputs,
-# then a fixed number of runs with a fixed seed, so one commit gives one answer. Longer
-# fuzzing with random seeds is scripts/fuzz.sh --explore.
-if ! "$here/scripts/fuzz.sh" >"$fuzzlog" 2>&1; then
-    tail -n 60 "$fuzzlog"
+# About three minutes of fuzzing in all: every target's regression and seed inputs, then a
+# fixed number of runs with a fixed seed, so one commit gives one answer. It prints a line a
+# target as it goes. Longer fuzzing with random seeds is scripts/fuzz.sh --explore.
+if ! "$here/scripts/fuzz.sh"; then
     echo "fuzzing failed"
     exit 1
 fi
-grep -E '^== fuzz_|^Done [0-9]+ runs' "$fuzzlog" || true
-rm -f "$fuzzlog"
 
 cd "$here/build"
 ctest --output-on-failure -j "$(nproc)"

@@ -1,11 +1,11 @@
 #include "app/backup/backupcopy.h"
 
+#include "app/foundation/maderecord.h"
 #include "app/foundation/pathhelpers.h"
 #include "control/base/infofileoptions.h"
 #include "control/base/pathhelpers.h"
 #include "platform/drives/driveservice.h"
 #include "platform/fs/attributes.h"
-#include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/safewrite.h"
 #include "platform/fs/treewalk.h"
@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <cerrno>
 
 namespace zv {
@@ -92,84 +91,46 @@ QString keptFolderProblem(const BackupTable& table, const QStringList& keptFolde
     return QString();
 }
 
-// Every entry of a folder, hidden ones too; false when it cannot be read.
-bool allEntries(const QString& folder, QList<DirEntry>& out)
+// The destination's disk folders and the record of what a copy wrote into them; entries
+// whose names begin with a dot are nobody's concern here (a mount point's trash, say).
+MadeScope destinationScope(const QString& destinationRoot, const QStringList& diskNames = {})
 {
-    return dirList(childPath(folder, QStringLiteral("*")), Attr::Directory | Attr::Hidden | Attr::System, out).ok();
+    return MadeScope{destinationRoot, childPath(destinationRoot, QStringLiteral(".zvmade")), diskNames, true};
 }
 
-bool isRealFolder(const DirEntry& e)
+// A destination with entries in it is emptied once the user agrees: the disk folders an
+// earlier copy recorded are deleted; entries without a record (an older version's, another
+// program's or the user's) go to the desktop trash after a question naming the folder and how
+// much goes. Anything else beside recorded disk folders refuses the copy, naming it.
+CopyCheck emptyDestination(const QString& destinationRoot, const std::function<void(bool)>& busy)
 {
-    return !e.isSymlink && (e.attributes & Attr::Directory);
-}
-
-// An album folder as a copy makes it: plain files (pictures, the information text, a
-// hidden-names list, temporaries) and the program's sFolder and rFolder.
-bool isBackupAlbumFolder(const QString& path)
-{
-    QList<DirEntry> entries;
-    if (!allEntries(path, entries))
-        return false;
-    for (const DirEntry& e : entries) {
-        if (e.isSymlink)
-            return false;
-        if ((e.attributes & Attr::Directory) && e.name.compare(orvi::kSFolderName, Qt::CaseInsensitive) != 0 &&
-            e.name.compare(orvi::kRFolderName, Qt::CaseInsensitive) != 0)
-            return false;
-        if (!(e.attributes & Attr::Directory) && !QFileInfo(childPath(path, e.name)).isFile())
-            return false;
-    }
-    return true;
-}
-
-// A disk folder as a copy makes it: named with the table's disk prefix and three digits,
-// holding album folders (and temporaries of a stopped copy) only.
-bool isBackupDiskFolder(const QString& destinationRoot, const DirEntry& e, const QString& prefix)
-{
-    const QString number = e.name.mid(prefix.size());
-    if (!isRealFolder(e) || !e.name.startsWith(prefix) || number.size() != 3 ||
-        !std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-        return false;
-    const QString disk = childPath(destinationRoot, e.name);
-    QList<DirEntry> albums;
-    if (!allEntries(disk, albums))
-        return false;
-    return std::all_of(albums.begin(), albums.end(), [&](const DirEntry& a) {
-        return (!a.isSymlink && isLeftoverName(a.name)) ||
-               (isRealFolder(a) && isBackupAlbumFolder(childPath(disk, a.name)));
-    });
-}
-
-// A destination with entries in it is emptied once the user agrees, of the disk folders
-// an earlier copy made only: anything else visible there is the user's and refuses the
-// copy, naming it; hidden entries of others stay.
-CopyCheck emptyDestination(const QString& destinationRoot, const QString& diskPrefix,
-                           const std::function<void(bool)>& busy)
-{
-    QList<DirEntry> visible;
-    const FsResult listed = dirList(childPath(destinationRoot, QStringLiteral("*")), Attr::Directory, visible);
-    if (!listed.ok() && listed.error != FsError::NotFound)
-        return {false, failureText(QStringLiteral("作成するルートフォルダが読めません。"), destinationRoot, listed)};
-    if (visible.isEmpty())
+    if (!QFileInfo(destinationRoot).isReadable())
+        return {false, failureText(QStringLiteral("作成するルートフォルダが読めません。"), destinationRoot,
+                                   FsResult::fromErrno(EACCES, destinationRoot))};
+    // What a killed copy left beside its disk folders (its record half written) goes first.
+    removeLeftovers(destinationRoot);
+    const MadeCheck check = CheckMadeFiles(destinationScope(destinationRoot));
+    switch (check.state) {
+    case MadeCheck::Nothing:
         return {true, QString()};
-    for (const DirEntry& e : visible) {
-        if (!isBackupDiskFolder(destinationRoot, e, diskPrefix))
-            return {false, QStringLiteral("作成するルートフォルダに、バックアップで作成したものではない") + kCrLf +
-                               QStringLiteral("ファイルまたはフォルダがあるため削除できません。") + kCrLf +
-                               QStringLiteral("空のフォルダを指定してください。") + kCrLf + kCrLf +
-                               childPath(destinationRoot, e.name)};
+    case MadeCheck::Foreign:
+        return {false, MadeRefusalText(check)};
+    case MadeCheck::Unrecorded: {
+        QString why;
+        return {AskToTrashUnrecorded(check, {destinationRoot}, kTitle, &why), why};
     }
-    const MsgResult answer = msgBox(QStringLiteral("作成するルートフォルダには既にファイルが存在します。") + kCrLf +
-                                        kCrLf + QStringLiteral("削除してよろしいですか？"),
-                                    MsgButtons::OKCancel, kTitle, MsgIcon::Information, 2);
-    if (answer != MsgResult::OK)
+    case MadeCheck::Made:
+        break;
+    }
+    if (msgBox(QStringLiteral("作成するルートフォルダには既にファイルが存在します。") + kCrLf + kCrLf +
+                   QStringLiteral("削除してよろしいですか？"),
+               MsgButtons::OKCancel, kTitle, MsgIcon::Information, 2) != MsgResult::OK)
         return {false, QString()};
     if (busy)
         busy(true);
-    // The folder itself stays (it may be a mount point); the earlier disk folders go,
-    // without following links.
-    for (const DirEntry& e : visible) {
-        const QString path = childPath(destinationRoot, e.name);
+    // The folder itself stays (it may be a mount point); the earlier disk folders go with
+    // their record, without following links.
+    for (const QString& path : QStringList{destinationScope(destinationRoot).recordPath} + check.present) {
         const FsResult r = deleteTree(path);
         if (!r.ok())
             return {false, failureText(QStringLiteral("作成するルートフォルダの中を削除できませんでした。"), path, r)};
@@ -192,7 +153,7 @@ CopyCheck checkCopyStart(const BackupTable& table, const QString& sourceRoot, co
         return {false, problem};
     if (const QString problem = keptFolderProblem(table, keptFolders, destinationRoot); !problem.isEmpty())
         return {false, problem};
-    if (const CopyCheck emptied = emptyDestination(destinationRoot, table.m_DiskNames[0].chopped(3), busy); !emptied.go)
+    if (const CopyCheck emptied = emptyDestination(destinationRoot, busy); !emptied.go)
         return emptied;
     if (busy)
         busy(true);
@@ -338,42 +299,62 @@ void finishDisk(BackupTable& table, int d, const QString& disk, double diskSizeM
 
 } // namespace
 
-CopyOutcome copyBackupTable(BackupTable& table, const CopyInput& input, const CopyHooks& hooks)
+namespace {
+
+// Copies the disks in order; false when the copy failed or was stopped (the outcome says which).
+bool copyDisks(BackupTable& table, const CopyInput& input, const CopyHooks& hooks, Steps& steps, CopyOutcome& out)
 {
-    CopyOutcome out;
-    Steps steps(hooks);
     int j = 0;
     for (int d = 0; d < table.diskCount(); ++d) {
         const QString disk = childPath(input.destinationRoot, table.m_DiskNames[d]);
-        if (const FsResult r = ensureFolder(disk); !r.ok()) {
-            failed(out, QStringLiteral("ディスクのフォルダを作成できませんでした。"), disk, r);
-            return out;
-        }
+        if (const FsResult r = ensureFolder(disk); !r.ok())
+            return failed(out, QStringLiteral("ディスクのフォルダを作成できませんでした。"), disk, r);
         const QStringList names = diskAlbumNames(table, d, out);
         for (int k = table.m_DiskFirst[d]; k < table.diskEnd(d); ++k) {
             if (steps.stopRequested()) {
                 out.end = CopyEnd::Cancelled;
-                return out;
+                return false;
             }
             ++j;
             if (hooks.albumStarted)
                 hooks.albumStarted(j);
             if (!copyAlbum(table.m_Albums[k], disk, names[k - table.m_DiskFirst[d]], input, steps, out))
-                return out;
+                return false;
         }
         finishDisk(table, d, disk, input.diskSizeMb, out, steps);
     }
+    return true;
+}
+
+} // namespace
+
+CopyOutcome copyBackupTable(BackupTable& table, const CopyInput& input, const CopyHooks& hooks)
+{
+    CopyOutcome out;
+    Steps steps(hooks);
+    const bool copied = copyDisks(table, input, hooks, steps, out);
+    // What the copy wrote, also when it stopped on the way, is recorded as its own, so that
+    // the next copy into the destination replaces it.
+    QString recordWhy;
+    steps.run([&] { recordWhy = RecordMadeFiles(destinationScope(input.destinationRoot, table.m_DiskNames)); });
+    if (!recordWhy.isEmpty()) {
+        const QString told =
+            QStringLiteral("コピーしたファイルの記録を書き込めませんでした。") + kCrLf + kCrLf + recordWhy;
+        out.message = copied ? told : out.message + kCrLf + kCrLf + told;
+        out.end = copied ? CopyEnd::Failed : out.end;
+        return out;
+    }
+    if (!copied || table.diskCount() == 0)
+        return out;
     // The files are copied without a flush each (the source stays as it is); the backup is
     // complete once they are on the destination's disk, flushed here in one go.
     bool synced = true;
     QString why; // the flushing thread's own reason
-    if (table.diskCount() > 0) {
-        steps.run([&] {
-            synced = syncFileSystemOf(input.destinationRoot);
-            if (!synced)
-                why = lastWriteFailure();
-        });
-    }
+    steps.run([&] {
+        synced = syncFileSystemOf(input.destinationRoot);
+        if (!synced)
+            why = lastWriteFailure();
+    });
     if (!synced) {
         out.end = CopyEnd::Failed;
         out.message = QStringLiteral("コピーしたファイルをディスクに書き込めませんでした。") + kCrLf + kCrLf +

@@ -2,8 +2,10 @@
 // The copy of a disk backup, without widgets: the checks before it starts (table,
 // destination, its place against the source, its old content, free space) and the copy
 // of every album of the table into its disk folder under the destination root. The
-// source is only read; the destination's old content is deleted only after the user
-// agreed and only when the destination lies apart from the source. UI thread; the hooks
+// source is only read; the destination's old content goes only after the user agreed and
+// only when the destination lies apart from the source: the disk folders the record of an
+// earlier copy names are deleted, content without a record goes to the desktop trash, and
+// anything else refuses the copy. The copy records what it wrote in the destination. UI thread; the hooks
 // let the caller run pending events, show progress and stop the copy.
 
 #include "app/backup/backupplan.h"

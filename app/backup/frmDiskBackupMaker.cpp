@@ -126,12 +126,16 @@ void frmDiskBackupMaker::buildWindow()
 
     fraFileSelect = new QGroupBox(QStringLiteral("含めるファイル"), this);
     fraFileSelect->setObjectName(QStringLiteral("fraFileSelect"));
-    fraFileSelect->setGeometry(twipsRect(7800, 1320, 1575, 975));
-    // The caption wraps over two lines beside the box, as in the narrow frame it must; a
+    // The frame takes the height between the disk frame and the table: the caption's three
+    // lines stand below the frame's title in the window's own size.
+    fraFileSelect->setGeometry(twipsRect(7800, 1260, 1575, 1125));
+    // The caption wraps over three lines beside the box, as in the narrow frame it must; a
     // click on it sets the box like a click on the box.
     Check1 = new QCheckBox(fraFileSelect);
     Check1->setObjectName(QStringLiteral("Check1"));
-    Check1->setGeometry(twipsRect(120, 240, 1335, 615));
+    const int titleBottom = QFontMetrics(fraFileSelect->font()).height() + 2;
+    Check1->setGeometry(twipsToPixels(120), titleBottom, twipsToPixels(1335),
+                        fraFileSelect->height() - titleBottom - 3);
     Check1->setAccessibleName(QStringLiteral("サムネール、  回転/補正    画像"));
     Check1Caption = new QLabel(
         Check1->accessibleName().replace(QRegularExpression(QStringLiteral(" {2,}")), QStringLiteral("\n")), Check1);

@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include <algorithm>
+#include <optional>
+
 namespace zv {
 
 using namespace shelfwindow;
@@ -24,38 +27,65 @@ constexpr int32_t kBlue = 0xFF0000;
 constexpr int32_t kGreen = 0x00FF00;
 constexpr int32_t kHatch = 0xFF9696; // RGB(150, 150, 255)
 
-// The label's lines, each broken before the character that would make it wider than the
-// width; empty when more than ten lines would be needed.
+// The text's lines, each broken before the character that would make it wider than the width.
 QStringList wrapLines(PictureCanvas& canvas, const QString& text, double width)
 {
     QStringList lines;
-    for (const QString& part : text.split(kCrLf)) {
-        QString line;
-        for (const QChar ch : part) {
-            if (!line.isEmpty() && canvas.textWidth(line + ch) > width) {
-                lines << line;
-                line.clear();
-            }
-            line += ch;
+    QString line;
+    for (const QChar ch : text) {
+        if (!line.isEmpty() && canvas.textWidth(line + ch) > width) {
+            lines << line;
+            line.clear();
         }
-        lines << line;
+        line += ch;
     }
-    return lines.size() > 10 ? QStringList() : lines;
+    lines << line;
+    return lines;
 }
 
-// Prints the lines centred on x; anchor 7 puts their top at y, 8 their middle.
-void printLines(PictureCanvas& canvas, const QString& text, int x, int y, int anchor)
+// The label's lines for a box of maxLines lines. The name (the text before the first CR LF)
+// gives way: cut with an ellipsis so that the lines after it (size, date) stay in the book.
+QStringList fitLines(PictureCanvas& canvas, const QString& text, double width, int maxLines)
+{
+    const QStringList parts = text.split(kCrLf);
+    QStringList tail;
+    for (int i = 1; i < parts.size(); ++i)
+        tail << wrapLines(canvas, parts[i], width);
+    QStringList head = wrapLines(canvas, parts[0], width);
+    const int room = std::max(1, maxLines - int(tail.size()));
+    if (head.size() > room) {
+        head = head.mid(0, room);
+        const QString ellipsis(QChar(0x2026));
+        QString& last = head.last();
+        while (!last.isEmpty() && canvas.textWidth(last + ellipsis) > width)
+            last.chop(last.size() >= 2 && last.back().isLowSurrogate() ? 2 : 1);
+        last += ellipsis;
+    }
+    return (head + tail).mid(0, std::max(0, maxLines));
+}
+
+// Prints the text centred on x in the band from top, height high: its lines hang from the
+// top, or with middle set stand in the middle. A line that cannot be held is left out, the
+// name shortened first. With a backing colour each line stands on a strip of it, so that a
+// hatched book's lines do not run through the words.
+void printLines(PictureCanvas& canvas, const QString& text, int x, int top, int height, bool middle,
+                std::optional<int32_t> backing = std::nullopt)
 {
     canvas.setFontSize(9);
     canvas.setFontBold(false);
-    const QStringList lines = wrapLines(canvas, text, ShelfLayout::BookW - ShelfLayout::ThumbAreaW - 15);
+    const double width = ShelfLayout::BookW - ShelfLayout::ThumbAreaW - 15;
+    const double lineH = canvas.textHeight(QStringLiteral("X")) + 1;
+    const QStringList lines = fitLines(canvas, text, width, int(height / lineH));
     if (lines.isEmpty())
         return;
-    const double lineH = canvas.textHeight(QStringLiteral("X")) + 1;
-    double top = anchor == 8 ? y - lineH * lines.size() / 2.0 : y;
+    double y = middle ? top + (height - lineH * lines.size()) / 2.0 : top;
     for (const QString& line : lines) {
-        PrintAlignedText(canvas, line, x, int32_t(top), 7, 9, 0, 0);
-        top += lineH;
+        if (backing) {
+            const double half = canvas.textWidth(line) / 2 + 1;
+            canvas.box(x - half, y, x + half, y + lineH - 1, *backing, true);
+        }
+        PrintAlignedText(canvas, line, x, int32_t(y), 7, 9, 0, 0);
+        y += lineH;
     }
 }
 
@@ -145,11 +175,15 @@ void frmBookShelf::DrawBook(const clsBookShelf& shelf, int bookNo, int x, int y,
     drawLabelBox(canvas, x, y, hit, open ? kMagenta : labelColour, book.PicInfoNo == -3);
     canvas.box(x - L::BookBorder, y - L::BookBorder, x + L::BookW + L::BookBorder, y + L::BookH + L::BookBorder, kBlue);
     const QString label = BookLabelText(book, shelf.BookOrder(), shelf.BookShelfTitleDisp());
+    std::optional<int32_t> backing;
+    if (book.PicInfoNo == -3)
+        backing = hit ? kYellow : open ? kMagenta : labelColour;
     if (hit) {
-        printLines(canvas, AlbumSearchHitPrefix(m_memory.AlbumSearch.AlbumSearchIndex).chopped(2), x + 119, y + 2, 7);
-        printLines(canvas, label, x + 119, y + 17, 7);
+        printLines(canvas, AlbumSearchHitPrefix(m_memory.AlbumSearch.AlbumSearchIndex).chopped(2), x + 119, y + 1, 14,
+                   true, backing ? std::optional<int32_t>(kMagenta) : std::nullopt);
+        printLines(canvas, label, x + 119, y + 17, L::BookH - 19, false, backing);
     } else {
-        printLines(canvas, label, x + 119, y + 30, 8);
+        printLines(canvas, label, x + 119, y + 1, L::BookH - 2, true, backing);
     }
 }
 
@@ -172,7 +206,7 @@ void frmBookShelf::picShelf_MouseMove(double x, double y)
         const QString text = BookHoverText(m_books[b], shelf->BookOrder(), shelf->BookShelfTitleDisp());
         if (!text.isEmpty()) {
             canvas.box(left + L::ThumbAreaW, top, left + L::BookW, top + L::BookH, kGreen, true);
-            printLines(canvas, text, left + 119, top + 30, 8);
+            printLines(canvas, text, left + 119, top + 1, L::BookH - 2, true);
         }
     }
     picShelf->update();

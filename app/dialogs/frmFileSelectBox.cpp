@@ -103,10 +103,19 @@ void frmFileSelectBox::drivePicked(const QString& root)
 
 void frmFileSelectBox::fileTypeChosen(int index)
 {
+    showTypeFromStart();
     if (index >= 0 && index < m_filters.patterns.size()) {
         m_pattern = m_filters.patterns[index];
         fillFiles();
     }
+}
+
+// A chosen type is longer than its box: show its name, the start, rather than the end
+// of its list of patterns with the name cut off at the left.
+void frmFileSelectBox::showTypeFromStart()
+{
+    if (QLineEdit* edit = Combo2->lineEdit())
+        edit->setCursorPosition(0);
 }
 
 void frmFileSelectBox::helpClicked()
@@ -158,6 +167,7 @@ void frmFileSelectBox::load()
         Combo2->setCurrentIndex(index < Combo2->count() ? index : -1);
         m_pattern = m_filters.patterns[index];
     }
+    showTypeFromStart();
     if (!m_initDir.isEmpty()) {
         Drive1->setDriveOf(m_initDir);
         Dir1->setPath(m_initDir);

@@ -65,6 +65,7 @@ private:
     void load();
     void drivePicked(const QString& root);
     void fileTypeChosen(int index);
+    void showTypeFromStart();
     void helpClicked();
     void layOut();
     void folderChanged(const QString& folder);

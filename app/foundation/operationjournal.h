@@ -22,8 +22,11 @@
 // entry is in the stock table, else taken back. A folder moved onto a same-named folder
 // (a merge) is always completed: its file steps name the file each one replaces, which
 // waits under a backup name until the merge is complete, and its albums carry the saved
-// information of the albums they join; the files are completed here, the information by
-// the caller that has the control (finishFolderMerge). Widget-free; UI thread.
+// information of the albums they join. A folder moved to another file system goes file by
+// file in the same way into a folder made for it, and is always completed too, so that no
+// copy of it is left behind and it never stands in two places. The files are completed
+// here, the information by the follower the main window installs (it has the control).
+// Widget-free; UI thread.
 
 #include "app/foundation/internaltrash.h"
 #include "app/foundation/pathhelpers.h"
@@ -33,7 +36,6 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 namespace zv {
@@ -60,14 +62,15 @@ struct JournalAlbum
     QString folder;      // where it was
     QString destination; // the same-named place it joins
     bool destinationExisted = false;
-    double created = -1; // the source folder's creation date, -1 when unreadable
-    QString savedName;   // the name of the destination's saved information in the work folder; empty: none
-    QByteArray saved;    // its bytes
+    double created = -1;  // the source folder's creation date, -1 when unreadable
+    QString savedName;    // the name of the destination's saved information in the work folder; empty: none
+    QByteArray saved;     // its bytes
+    bool ownInfo = false; // its information lies in the folder itself (else in a stock folder)
 };
 
 struct OperationJournal
 {
-    enum class Kind { PictureMove, PictureCopy, AlbumMove, TrashDelete, AlbumCopy, FolderMerge };
+    enum class Kind { PictureMove, PictureCopy, AlbumMove, TrashDelete, AlbumCopy, FolderMerge, FolderMove };
 
     Kind kind = Kind::PictureMove;
     int phase = 0;
@@ -78,7 +81,10 @@ struct OperationJournal
     QList<JournalPicture> pictures;
     QList<orvi::PictureInfo> records; // one per picture, as the source kept it
     QList<JournalFile> files;
-    QList<JournalAlbum> albums; // a folder merge
+    QList<JournalAlbum> albums; // a folder merge or move
+
+    // A folder tree moved file by file: onto a same-named folder, or to another file system.
+    bool movesFolderTree() const { return kind == Kind::FolderMerge || kind == Kind::FolderMove; }
 
     QByteArray encode() const;
     static std::optional<OperationJournal> decode(const QByteArray& bytes);
@@ -116,26 +122,39 @@ struct RecoveryReport
     QString movedAlbumFrom;
     QString movedAlbumTo;
     bool movedAlbumOwnInfo = false; // its information lies in the folder itself (else in its stock folder)
-    // A folder merge whose files were completed at the start: its information still follows
-    // (finishFolderMerge); the journal stays until then.
-    std::optional<OperationJournal> folderMerge;
+    // The albums of a folder merge or move whose files were completed: the album lists and
+    // bookshelves follow them (at the start once they are read; else the follower did).
+    QList<JournalAlbum> mergedAlbums;
 };
+
+// What follows a folder merge or move once its files are complete: the information of its
+// albums, which the control merges, and the lists and bookshelves that name them. The main
+// window installs one while it runs, so that a merge recovered then (at the start, before an
+// album opens, before another operation) is completed whole; without one its journal stays
+// after the files are complete.
+class FolderMergeFollower
+{
+public:
+    virtual ~FolderMergeFollower() = default;
+    // The folder where the saved information of the albums is written for the merge.
+    virtual QString workFolder() const = 0;
+    // One album's information follows it (savedFile: the destination's saved information,
+    // empty when it had none); false when it could not.
+    virtual bool carryInformation(const JournalAlbum& album, const QString& savedFile) = 0;
+    // The lists and bookshelves follow the albums.
+    virtual void albumsMoved(const QList<JournalAlbum>& albums) = 0;
+};
+// Installs the follower (nullptr: none); returns the one it replaces.
+FolderMergeFollower* setFolderMergeFollower(FolderMergeFollower* follower);
 
 // Completes or takes back the pending operation, if any, and removes the leftovers of the
 // folders it names. A journal that cannot be dealt with now (a folder is missing, a drive
 // is not mounted) stays for the next try.
 RecoveryReport recoverPendingOperation(const RecoveryContext& context);
 
-// The last step of a folder merge, completed or interrupted: each album's saved information
-// is written to workFolder under its saved name, `merge` merges it (savedFile empty when the
-// album had none) and the file goes again. The journal is removed when every merge
-// succeeded; else it is set aside and the user is told. What a killed merge of information
-// left in the work folder goes first.
-void finishFolderMerge(const QString& dataFolder, const QString& workFolder, const OperationJournal& journal,
-                       const std::function<bool(const JournalAlbum& album, const QString& savedFile)>& merge);
-
 // Before a new operation writes its journal: a pending one (whose source could not be
-// saved, a full disk) is finished first. True when none is pending any more.
+// saved, a full disk, a drive that was not there at the start) is finished first, a folder
+// merge with its information and lists. True when none is pending any more.
 bool settlePendingOperation(const QString& dataFolder);
 
 // The start-up's one call: recovers a pending operation and removes the temporaries of the

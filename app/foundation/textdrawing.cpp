@@ -195,6 +195,29 @@ bool PrintAlignedTextWithin(DrawingSurface& surface, const QString& text, int32_
     return fits;
 }
 
+void PrintAlignedTextInWidth(DrawingSurface& surface, const QString& text, int32_t x, int32_t y, int anchor,
+                             double fontSize, double leastFontSize, double maxWidth, int32_t color, int bold)
+{
+    double size = fontSize;
+    setFont(surface, size, bold);
+    while (surface.textWidth(text) > maxWidth && size > leastFontSize) {
+        size = std::max(leastFontSize, size - 0.5);
+        setFont(surface, size, bold);
+    }
+    QString shown = text;
+    if (surface.textWidth(shown) > maxWidth) {
+        const QString ellipsis(QChar(0x2026));
+        const std::vector<qsizetype> ends = characterEnds(text);
+        for (size_t kept = ends.size(); kept-- > 0;) {
+            shown = text.left(kept == 0 ? 0 : ends[kept - 1]) + ellipsis;
+            if (surface.textWidth(shown) <= maxWidth)
+                break;
+        }
+    }
+    reset(surface);
+    PrintAlignedText(surface, shown, x, y, anchor, size, color, bold);
+}
+
 int PrintFittedText(DrawingSurface& surface, const QString& text, double maxWidth, double x, double y, int anchor,
                     double fontSize, int32_t color, int bold)
 {

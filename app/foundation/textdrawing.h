@@ -36,6 +36,12 @@ void PrintAlignedText(DrawingSurface& surface, const QString& text, int32_t x, i
 bool PrintAlignedTextWithin(DrawingSurface& surface, const QString& text, int32_t x, int32_t y, int anchor,
                             double fontSize, double maxWidth, int32_t color, int bold);
 
+// Prints the text as PrintAlignedText within maxWidth: its font made smaller (in half
+// points, down to leastFontSize) and, when that is not enough, the text cut at its end with
+// an ellipsis ("…" alone when nothing else fits).
+void PrintAlignedTextInWidth(DrawingSurface& surface, const QString& text, int32_t x, int32_t y, int anchor,
+                             double fontSize, double leastFontSize, double maxWidth, int32_t color, int bold);
+
 // Prints the text cut at its end to the maximum width (no mark for the cut part) with its
 // anchor point at (x, y). Returns the number of characters cut, or -1 (nothing printed)
 // for a negative maximum width.

@@ -63,7 +63,13 @@ std::array<int32_t, 10> MakerColorValues()
 
 QString ColourLabelStyle(int32_t ole)
 {
-    return QStringLiteral("color: %1").arg(oleColorToQColor(ole).name());
+    // White captions (the default) would vanish on the light form.
+    const QColor text = oleColorToQColor(ole);
+    const QColor face = QGuiApplication::palette().color(QPalette::Window);
+    const QColor back = readableBackground(text, face);
+    if (back == face)
+        return QStringLiteral("color: %1").arg(text.name());
+    return QStringLiteral("color: %1; background-color: %2").arg(text.name(), back.name());
 }
 
 int ColorChoiceIndex(const std::array<int32_t, 10>& values, int32_t colour)

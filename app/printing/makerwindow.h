@@ -61,7 +61,8 @@ QString PressedButtonStyle();
 std::array<QString, 10> MakerColorNames();
 std::array<int32_t, 10> MakerColorValues();
 
-// The style sheet of a label showing a caption colour.
+// The style sheet of a label showing a caption colour: the colour on the form, or on black
+// or white where the form would not let it be read.
 QString ColourLabelStyle(int32_t ole);
 // The place of `colour` among the first nine choices of `values`; 9 ("色指定") for another.
 int ColorChoiceIndex(const std::array<int32_t, 10>& values, int32_t colour);

@@ -15,6 +15,8 @@
 // round are kept in it, so that the images of two builds of the program can be compared.
 // Usage: siteimages_bench [pictures (300)] [rounds (3)] [folder to keep the images in]
 
+#include "app/foundation/maderecord.h"
+#include "app/web/exhibition/builder/exhibitionsitebuilder.h"
 #include "app/web/exhibition/builder/siteimages.h"
 #include "app/web/exhibition/records/pdsrecords.h"
 #include "bench/common/benchsupport.h"
@@ -163,14 +165,20 @@ int main(int argc, char** argv)
         const Usage before = usage();
         QElapsedTimer timer;
         timer.start();
-        SiteRun run;
-        if (!MakeSiteImages(ctx, run)) {
-            std::fprintf(stderr, "the step failed: %s %s\n", qPrintable(run.failure ? run.failure->file : QString()),
-                         qPrintable(run.failure ? run.failure->reason : QString()));
+        // The builder's step: the old site (what the record of the build before names) goes
+        // aside and is deleted while the images are made.
+        ExhibitionSiteBuilder builder(ctx);
+        if (!builder.MakeSiteImages()) {
+            const auto& failure = builder.run().failure;
+            std::fprintf(stderr, "the step failed: %s %s\n", qPrintable(failure ? failure->file : QString()),
+                         qPrintable(failure ? failure->reason : QString()));
             std::exit(1);
         }
         *used = usage() - before;
-        return double(timer.nsecsElapsed()) / 1e9;
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        // A whole build records what it wrote when its last step is done.
+        RecordMadeFiles(WholeFolderScope(records->PdsInfo.RootFolder));
+        return seconds;
     };
 
     std::printf("site images of %d pictures, %d rounds; %s\n", count, rounds, qPrintable(zvbench::machineLoad()));

@@ -2,6 +2,8 @@
 
 #include "platform/text/datevalue.h"
 
+#include <QPalette>
+
 #include <cmath>
 
 namespace zv {
@@ -14,6 +16,11 @@ MonthCalendar::MonthCalendar(QWidget* parent) : QCalendarWidget(parent)
     setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
     setDateRange(kMinDate, kMaxDate);
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // The days of the months before and after are drawn in the disabled text colour; the
+    // style's pale grey can hardly be read on the white, so a darker one.
+    QPalette days = palette();
+    days.setColor(QPalette::Disabled, QPalette::Text, QColor(118, 118, 118));
+    setPalette(days);
     connect(this, &QCalendarWidget::clicked, this, [this](QDate date) {
         emit dateClick(joinDateValue(date, 0));
         emit click();

@@ -89,18 +89,6 @@ bool lstatOf(const QString& path, struct stat& st)
     return ::lstat(enc(path).constData(), &st) == 0;
 }
 
-bool pathExists(const QString& path)
-{
-    struct stat st = {};
-    return lstatOf(path, st);
-}
-QString parentOf(const QString& path)
-{
-    QString folder, last;
-    splitLastPart(QDir::cleanPath(path), folder, last);
-    return folder;
-}
-
 FsResult readNames(const QString& folder, const std::function<void(int dirFd, const char* name)>& visit)
 {
     return readTypedNames(folder, [&visit](int dirFd, const char* name, unsigned char) { visit(dirFd, name); });
@@ -493,6 +481,11 @@ bool sameFileSystem(const QString& a, const QString& b)
     };
     dev_t da = 0, db = 0;
     return device(a, da) && device(b, db) && da == db;
+}
+
+bool moveCrossesFileSystems(const QString& source, const QString& target)
+{
+    return g_forceCrossDevice || !sameFileSystem(source, target);
 }
 
 void setForceCrossDeviceForTests(bool force)

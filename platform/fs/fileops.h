@@ -83,6 +83,10 @@ QDateTime creationTime(const QString& path);
 // does not exist yet).
 bool sameFileSystem(const QString& a, const QString& b);
 
+// True when moveEntry would copy the source rather than rename it: the target lies on
+// another file system (or a test makes every move cross file systems).
+bool moveCrossesFileSystems(const QString& source, const QString& target);
+
 // For tests: when set, moveEntry treats every move as one across file systems.
 void setForceCrossDeviceForTests(bool force);
 

@@ -1,6 +1,7 @@
 #pragma once
 // Pieces shared by the file-system modules of this folder; not for use elsewhere.
 
+#include "platform/fs/entryhelpers.h"
 #include "platform/fs/fsresult.h"
 #include "platform/fs/pathjoin.h"
 
@@ -69,9 +70,6 @@ inline FileId fileIdOf(const struct stat& st)
 // renamed to target once it is complete.
 QString freshSibling(const QString& target);
 bool lstatOf(const QString& path, struct stat& st);
-bool pathExists(const QString& path);
-// The folder part of a path ("/" for an entry of the root).
-QString parentOf(const QString& path);
 // Calls visit with the folder's open descriptor for every name in it, "." and ".." left out,
 // in the order the system gives them.
 FsResult readNames(const QString& folder, const std::function<void(int dirFd, const char* name)>& visit);

@@ -19,19 +19,6 @@ using namespace fsinternal;
 
 namespace {
 
-bool sameBytes(const QString& a, const QString& b)
-{
-    QFile fa(a), fb(b);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
-        return false;
-    while (!fa.atEnd()) {
-        const QByteArray x = fa.read(1 << 20);
-        const QByteArray y = fb.read(1 << 20);
-        if (x != y || x.isEmpty())
-            return false;
-    }
-    return fb.atEnd();
-}
 FsResult copyLink(const QString& source, const QString& target)
 {
     char buf[PATH_MAX + 1];
@@ -59,7 +46,7 @@ bool treeArrived(const QString& source, const QString& target)
             continue;
         }
         if (S_ISREG(s.st_mode)) {
-            if (!S_ISREG(d.st_mode) || s.st_size != d.st_size || !sameBytes(src, dst))
+            if (!S_ISREG(d.st_mode) || s.st_size != d.st_size || !sameFileContent(src, dst))
                 return false;
             continue;
         }

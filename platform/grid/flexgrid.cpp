@@ -14,6 +14,8 @@
 #include <QTextOption>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace zv {
 
@@ -114,6 +116,55 @@ int wrappedTextHeight(const QFont& font, const QString& text, int width, bool wr
     }
     layout.endLayout();
     return int(std::ceil(height));
+}
+
+// The start and length of each wrapped line that fits whole into the height.
+std::vector<std::pair<int, int>> wholeLines(const QFont& font, const QString& laid, const QTextOption& option,
+                                            const QSizeF& box)
+{
+    QTextLayout layout(laid, font);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    std::vector<std::pair<int, int>> lines;
+    qreal height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max<qreal>(1, box.width()));
+        if (height + line.height() > box.height())
+            break;
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+        lines.emplace_back(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// A wrapped text taller than its cell: the lines that fit whole from the top, the last one
+// ending in an ellipsis, so that no line is cut through and the cell shows the text's start.
+// False when not even one line fits.
+bool drawFirstLines(QPainter& painter, const QString& shown, const QRectF& box, const QTextOption& option)
+{
+    QString laid = shown;
+    laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    const auto lines = wholeLines(painter.font(), laid, option, box.size());
+    if (lines.empty())
+        return false;
+    const QFontMetricsF fm(painter.font());
+    const Qt::Alignment across = (option.alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+    qreal y = box.top();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        QString text = laid.mid(lines[i].first, lines[i].second);
+        if (i + 1 == lines.size()) {
+            // The rest of the text, on one line, cut with the mark that more follows.
+            text = laid.mid(lines[i].first);
+            text.replace(QChar::LineSeparator, QLatin1Char(' '));
+            text = fm.elidedText(text.simplified() + QChar(0x2026), Qt::ElideRight, box.width());
+        }
+        text.remove(QChar::LineSeparator);
+        painter.drawText(QRectF(box.left(), y, box.width(), fm.height()), across, text.trimmed());
+        y += fm.height();
+    }
+    return true;
 }
 
 } // namespace
@@ -248,6 +299,18 @@ QRect FlexGrid::cellTextRect(int row, int col) const
     return textArea(cellRect(row, col));
 }
 
+double FlexGrid::textColWidth(const QString& text, bool bold) const
+{
+    QFont f = font();
+    f.setBold(bold);
+    const QFontMetrics fm(f);
+    int widest = 0;
+    for (const QString& line : shownText(text).split(QLatin1Char('\n')))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    // The padding on both sides, the grid line, and a pixel the twips may round away.
+    return std::ceil((widest + 2 * kPadX + 2) * m_twipsPerPixel);
+}
+
 void FlexGrid::fitRowToText(int row, int onlyCol)
 {
     if (row < 0 || row >= rows())
@@ -305,9 +368,11 @@ void FlexGrid::paintCell(QPainter& painter, int row, int col, const QRect& rect)
         painter.save();
         painter.setClipRect(rect);
         const QString shown = shownText(cell.text);
-        painter.drawText(QRectF(inner), shown,
-                         cellTextOption(qtAlignment(m_model.cellAlignmentAt(row, col)), m_model.wordWrap(),
-                                        !wordsFit(f, shown, inner.width() + kPadX)));
+        const QTextOption option = cellTextOption(qtAlignment(m_model.cellAlignmentAt(row, col)), m_model.wordWrap(),
+                                                  !wordsFit(f, shown, inner.width() + kPadX));
+        const bool over = m_model.wordWrap() && wrappedTextHeight(f, cell.text, inner.width(), true) > inner.height();
+        if (!over || !drawFirstLines(painter, shown, QRectF(inner), option))
+            painter.drawText(QRectF(inner), shown, option);
         painter.restore();
     }
     painter.setPen(oleColorToQColor(fixed ? m_gridColorFixed : m_gridColor));

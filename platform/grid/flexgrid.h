@@ -65,6 +65,9 @@ public:
     // columns' widths (a header whose texts the fixed height would cut); onlyCol >= 0
     // looks at that cell alone.
     void fitRowToText(int row, int onlyCol = -1);
+    // The column width in twips in which every line of the text (lines at CR LF) stands whole,
+    // in the grid's font (bold when asked): for columns whose texts a narrower width would break.
+    double textColWidth(const QString& text, bool bold = false) const;
     double rowHeightMin() const { return m_model.rowHeightMin(); }
     void setRowHeightMin(double twips)
     {

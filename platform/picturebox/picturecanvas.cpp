@@ -76,16 +76,21 @@ void PictureCanvas::setPicture(const QImage& picture)
 {
     m_picture = picture.convertToFormat(QImage::Format_RGB32);
     fillBackground(m_image);
+    m_printed.clear();
     m_screenIsImage = true;
     m_screen = QImage();
+    m_screenPrinted.clear();
 }
 
 void PictureCanvas::cls()
 {
-    if (m_autoRedraw)
+    if (m_autoRedraw) {
         fillBackground(m_image);
+        m_printed.clear();
+    }
     m_screenIsImage = true;
     m_screen = QImage();
+    m_screenPrinted.clear();
     m_currentX = 0;
     m_currentY = 0;
 }
@@ -94,6 +99,7 @@ void PictureCanvas::refresh()
 {
     m_screenIsImage = true;
     m_screen = QImage();
+    m_screenPrinted.clear();
 }
 
 QImage& PictureCanvas::layer()
@@ -101,13 +107,22 @@ QImage& PictureCanvas::layer()
     if (m_autoRedraw) {
         m_screenIsImage = true;
         m_screen = QImage();
+        m_screenPrinted.clear();
         return m_image;
     }
     if (m_screenIsImage) {
         m_screen = m_image.copy();
+        m_screenPrinted = m_printed;
         m_screenIsImage = false;
     }
     return m_screen;
+}
+
+// Texts wholly under what was just painted are no longer seen.
+void PictureCanvas::coverTexts(const QRectF& pixels)
+{
+    QList<PrintedText>& texts = printedLayer();
+    texts.removeIf([&](const PrintedText& t) { return pixels.contains(t.ink); });
 }
 
 QColor PictureCanvas::colourOf(int32_t colour) const
@@ -154,6 +169,7 @@ void PictureCanvas::box(double x1, double y1, double x2, double y2, int32_t colo
     if (filled) {
         QPainter painter(&target);
         painter.fillRect(rect, colourOf(colour));
+        coverTexts(QRectF(rect));
     } else if (m_drawStyle == DrawStyle::Solid) {
         drawRectangleOutline(target, QRectF(rect.x(), rect.y(), rect.width(), rect.height()), colourOf(colour),
                              m_drawWidth);
@@ -210,6 +226,7 @@ void PictureCanvas::paintPicture(const QImage& picture, double x, double y, std:
     const bool shrinking = std::abs(w) < from.width() || std::abs(h) < from.height();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, shrinking);
     painter.drawImage(QRectF(left, top, w, h), picture, from);
+    coverTexts(QRectF(left, top, w, h).normalized());
 }
 
 QFont PictureCanvas::currentFont() const
@@ -249,7 +266,13 @@ void PictureCanvas::printText(const QString& text, bool keepLine)
             x = 0;
             y += lineHeight;
         }
-        drawText(target, QPointF(x / u, y / u - lift), lines.at(i), font, colour);
+        const QPointF topLeft(x / u, y / u - lift);
+        drawText(target, topLeft, lines.at(i), font, colour);
+        if (!lines.at(i).trimmed().isEmpty())
+            printedLayer().append(
+                {lines.at(i),
+                 metrics.tightBoundingRect(lines.at(i)).translated(topLeft.x(), topLeft.y() + metrics.ascent()),
+                 colour});
         if (i + 1 == lines.size() && keepLine)
             x += metrics.horizontalAdvance(lines.at(i)) * u;
     }

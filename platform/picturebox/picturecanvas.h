@@ -14,8 +14,10 @@
 
 #include "platform/picturebox/drawingsurface.h"
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QList>
 #include <QRectF>
 #include <QSize>
 
@@ -102,8 +104,22 @@ public:
     const QImage& image() const { return m_image; }
     const QImage& screen() const { return m_screenIsImage ? m_image : m_screen; }
 
+    // A text printed on the shown image: where its glyphs' ink fell (pixels) and its colour.
+    struct PrintedText
+    {
+        QString text;
+        QRectF ink;
+        QColor colour;
+    };
+    // The texts printed on what is shown, oldest first, less those that a clearing, a
+    // filled box or a picture has since covered: what a check of the shown texts needs to
+    // find one that runs past the canvas or out of the item it belongs to.
+    const QList<PrintedText>& printedTexts() const { return m_screenIsImage ? m_printed : m_screenPrinted; }
+
 private:
     QImage& layer();
+    QList<PrintedText>& printedLayer() { return m_autoRedraw ? m_printed : m_screenPrinted; }
+    void coverTexts(const QRectF& pixels);
     QColor colourOf(int32_t colour) const;
     int toPixelX(double x) const;
     int toPixelY(double y) const;
@@ -113,6 +129,8 @@ private:
     QImage m_screen;
     bool m_screenIsImage = true;
     QImage m_picture;
+    QList<PrintedText> m_printed;
+    QList<PrintedText> m_screenPrinted;
     ScaleMode m_mode;
     double m_twipsPerPixel;
     bool m_autoRedraw = true;

@@ -5,10 +5,12 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <vector>
@@ -68,10 +70,30 @@ int messageBoxWidthLimit(const QScreen* screen)
     return width <= 1024 ? width : std::min(width - 480, 1000);
 }
 
+// The line broken where it reaches the width: at a blank where there is one, else inside
+// the word (a long path or file name has none), so that all of it is shown.
+QString brokenToWidth(const QString& line, const QFont& font, int width)
+{
+    QTextLayout layout(line, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList parts;
+    layout.beginLayout();
+    for (QTextLine part = layout.createLine(); part.isValid(); part = layout.createLine()) {
+        part.setLineWidth(width);
+        parts << line.mid(part.textStart(), part.textLength());
+    }
+    layout.endLayout();
+    return parts.join(QLatin1Char('\n'));
+}
+
 // Our messages carry their own line breaks, laid out for a wide box; the platform box
 // wraps at about 500 pixels and leaves a lone character on a line of its own. Let the
 // text be as wide as its widest line, up to what the box leaves it beside its margins and
-// icon: a longer line wraps inside the box rather than running past its edge.
+// icon: a longer line wraps inside the box rather than running past its edge, and one
+// with no blank to wrap at (a long file name) is broken inside, where names that differ
+// only near their end can still be told apart.
 void keepLinesWhole(QMessageBox& box, const QString& text)
 {
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
@@ -96,6 +118,33 @@ void keepLinesWhole(QMessageBox& box, const QString& text)
         besides += icon->sizeHint().width();
     const int limit = messageBoxWidthLimit(box.screen()) - besides;
     label->setMinimumWidth(std::min(widest + metrics.averageCharWidth(), limit));
+    if (widest > limit) {
+        QStringList lines = text.split(QLatin1Char('\n'));
+        for (QString& line : lines)
+            if (metrics.horizontalAdvance(line) > limit)
+                line = brokenToWidth(line, label->font(), limit);
+        box.setText(lines.join(QLatin1Char('\n')));
+    }
+}
+
+// A title longer than the box is cut short by the window's frame ("Fコメン…更"): the box is
+// made as wide as its title with the frame's icon and buttons beside it, within the screen.
+// The box's layout sets its size from its parts, so the text field is what grows.
+void keepTitleWhole(QInputDialog& box, const QString& title)
+{
+    // The frame's title font is not known here: the application's, bold, stands in for it.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    constexpr int kFrameButtonsAndIcon = 140;
+    const int wanted = std::min(QFontMetrics(font).horizontalAdvance(title) + kFrameButtonsAndIcon,
+                                messageBoxWidthLimit(box.screen()));
+    int besides = 0;
+    if (const QLayout* layout = box.layout()) {
+        const QMargins margins = layout->contentsMargins();
+        besides = margins.left() + margins.right();
+    }
+    if (auto* field = box.findChild<QLineEdit*>())
+        field->setMinimumWidth(wanted - besides);
 }
 
 } // namespace
@@ -131,6 +180,7 @@ QString QtPrompt::inputBox(const InputBoxRequest& request)
     box.setLabelText(request.prompt);
     box.setTextEchoMode(QLineEdit::Normal);
     box.setTextValue(request.defaultText);
+    keepTitleWhole(box, box.windowTitle());
     if (request.positionTwips) {
         constexpr int kTwipsPerPixel = 15;
         box.move(request.positionTwips->x() / kTwipsPerPixel, request.positionTwips->y() / kTwipsPerPixel);

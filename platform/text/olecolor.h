@@ -20,4 +20,9 @@ int32_t qColorToOleColor(const QColor& color);
 
 bool isSystemColor(int32_t value);
 
+// The background a colour sample (a caption colour shown as text) is drawn on: the given
+// one, or black or white when the text colour would be unreadable on it (white text on a
+// light button face, say).
+QColor readableBackground(const QColor& text, const QColor& background);
+
 } // namespace zv

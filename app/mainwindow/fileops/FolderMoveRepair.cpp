@@ -7,6 +7,7 @@
 #include "control/stock/folderlists.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"
+#include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
 
@@ -59,22 +60,6 @@ bool hasSubFolder(const QString& folder)
         if ((e.attributes & Attr::Directory) && !e.isSymlink)
             return true;
     return false;
-}
-
-// Removes a folder that holds nothing but its list of hidden marks; failures are ignored.
-void removeIfEmpty(const QString& folder)
-{
-    if (!folderExists(folder))
-        return;
-    QList<DirEntry> entries;
-    if (!dirList(childPath(folder, QStringLiteral("*")), Attr::Hidden | Attr::Directory, entries))
-        return;
-    for (const DirEntry& e : std::as_const(entries))
-        if (e.name != kHiddenList || (e.attributes & Attr::Directory))
-            return;
-    if (!entries.isEmpty())
-        removeFile(childPath(folder, kHiddenList));
-    removeFolder(folder);
 }
 
 } // namespace
@@ -181,8 +166,8 @@ void FolderMoveRepair::moveFilesAcross(const QString& from, const QString& to, b
     if (!listFiles(from).isEmpty())
         return;
     for (const QString& sub : orvi::kInfoSubFolderNames)
-        removeIfEmpty(infoSubFolder(from, sub));
-    removeIfEmpty(from);
+        removeEmptyFolder(infoSubFolder(from, sub));
+    removeEmptyFolder(from);
 }
 
 bool FolderMoveRepair::repairCopy(const QString& src, const QString& tgt) const

@@ -1,7 +1,5 @@
 #include "app/mainwindow/fileops/FolderOpFollowUp.h"
 
-#include "app/foundation/operationjournal.h"
-
 #include "app/mainwindow/fileops/FolderOpHost.h"
 #include "app/mainwindow/fileops/folderopquestions.h"
 #include "app/mainwindow/navigation/FolderFacts.h"
@@ -102,6 +100,37 @@ bool FolderOpFollowUp::afterMove(const FolderOpRun& run)
         return reopen(a.folder) == 0;
     m_album.OpenAlbFolder.clear();
     return true;
+}
+
+RecoveredMergeFollower::RecoveredMergeFollower(orvi::IORVI& control, const QString& workFolder,
+                                               std::function<AlbumPathFixup*()> fixup, QObject* parent)
+    : QObject(parent), m_control(control), m_workFolder(workFolder), m_fixup(std::move(fixup))
+{
+    setFolderMergeFollower(this);
+}
+
+RecoveredMergeFollower::~RecoveredMergeFollower()
+{
+    // Another one installed since stays.
+    if (FolderMergeFollower* current = setFolderMergeFollower(nullptr); current != this)
+        setFolderMergeFollower(current);
+}
+
+bool RecoveredMergeFollower::carryInformation(const JournalAlbum& album, const QString& savedFile)
+{
+    return FolderOpFollowUp::carryAlbumInformation(m_control, 2, album.folder, album.destination,
+                                                   album.destinationExisted, album.created, savedFile);
+}
+
+void RecoveredMergeFollower::albumsMoved(const QList<JournalAlbum>& albums)
+{
+    AlbumPathFixup* fixup = m_fixup ? m_fixup() : nullptr;
+    if (!fixup)
+        return;
+    QList<AffectedFolder> moved;
+    for (const JournalAlbum& a : albums)
+        moved.append(AffectedFolder{a.folder, a.ownInfo, a.destination});
+    fixup->MoveBookAndList(AlbumPathFixup::kMoved, moved);
 }
 
 void FolderOpFollowUp::afterCopy(const FolderOpRun& run)

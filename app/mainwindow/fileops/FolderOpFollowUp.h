@@ -8,8 +8,13 @@
 // serves a complete transfer, one the user stopped and one the repair finished or took
 // back. UI thread only.
 
+#include "app/foundation/operationjournal.h"
 #include "app/mainwindow/fileops/AlbumPathFixup.h"
 #include "app/mainwindow/fileops/FolderOpRun.h"
+
+#include <QObject>
+
+#include <functional>
 
 namespace orvi {
 class IORVI;
@@ -54,6 +59,28 @@ private:
     const FolderFacts& m_facts;
     FolderOpHost& m_host;
     QString m_documentsName;
+};
+
+// What follows a folder merge or move that the journal's recovery completed (at the start,
+// before an album opens, before another operation), as the follow-up above does after one
+// that ran whole: each album's information follows it, and the lists and bookshelves name
+// the albums where they are now. Installed for the journal's recovery while it lives (the
+// main window keeps it); fixup gives the window's lists once they are read.
+class RecoveredMergeFollower : public QObject, public FolderMergeFollower
+{
+public:
+    RecoveredMergeFollower(orvi::IORVI& control, const QString& workFolder, std::function<AlbumPathFixup*()> fixup,
+                           QObject* parent);
+    ~RecoveredMergeFollower() override;
+
+    QString workFolder() const override { return m_workFolder; }
+    bool carryInformation(const JournalAlbum& album, const QString& savedFile) override;
+    void albumsMoved(const QList<JournalAlbum>& albums) override;
+
+private:
+    orvi::IORVI& m_control;
+    QString m_workFolder;
+    std::function<AlbumPathFixup*()> m_fixup;
 };
 
 } // namespace zv

@@ -361,7 +361,8 @@ bool FolderOperations::executeMoveOrCopy(FolderOpRun& run)
     run.overwrite = folderExists(run.newFolder);
     if (!handOverOpenAlbum(run) || !rightsChecks(run))
         return false;
-    if (run.mode == kMove && run.overwrite && !journalMerge(run))
+    // A merge, and a move that copies the tree to another file system, go through the journal.
+    if (run.mode == kMove && (run.overwrite || moveCrossesFileSystems(run.source, run.newFolder)) && !journalMerge(run))
         return false;
     const FolderTransferShell::Result r = run.mode == kMove
                                               ? m_shell->moveFolder(run.source, run.newFolder, run.overwrite)
@@ -387,9 +388,9 @@ bool FolderOperations::executeMoveOrCopy(FolderOpRun& run)
     return true;
 }
 
-// A move onto a same-named folder goes through the journal: it names the albums with the
-// saved information of the albums they join, so that a kill is completed, information and
-// all, at the next start.
+// A move onto a same-named folder or to another file system goes through the journal: it
+// names the albums with the saved information of the albums they join, so that a kill is
+// completed, information and all, at the next start.
 bool FolderOperations::journalMerge(FolderOpRun& run)
 {
     if (!settlePendingOperation(m_ctx.dataFolder)) {
@@ -398,11 +399,12 @@ bool FolderOperations::journalMerge(FolderOpRun& run)
         return false;
     }
     OperationJournal journal;
-    journal.kind = OperationJournal::Kind::FolderMerge;
+    journal.kind = run.overwrite ? OperationJournal::Kind::FolderMerge : OperationJournal::Kind::FolderMove;
     journal.sourceFolder = run.source;
     journal.targetFolder = run.newFolder;
     for (const FolderOpAlbum& a : std::as_const(run.albums)) {
         JournalAlbum album{a.folder, a.destination, a.destinationExists, a.created, QString(), QByteArray()};
+        album.ownInfo = a.infoInFolder;
         if (!a.backupFile.isEmpty()) {
             album.savedName = QFileInfo(a.backupFile).fileName();
             QFile saved(a.backupFile);

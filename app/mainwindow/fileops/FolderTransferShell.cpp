@@ -2,13 +2,12 @@
 
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"
+#include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
 #include "platform/fs/safewrite.h"
 #include "platform/fs/treewalk.h"
 #include "platform/prompt/prompt.h"
-
-#include <QFileInfo>
 
 #include <vector>
 
@@ -19,23 +18,6 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kHiddenList = QStringLiteral(".hidden");
 
-bool exists(const QString& path)
-{
-    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
-}
-
-bool isRealFolder(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.isDir() && !info.isSymLink();
-}
-
-QString parentOf(const QString& path)
-{
-    const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
-    return cut <= 0 ? QStringLiteral("/") : path.left(cut);
-}
-
 // A fresh name beside path under which a file about to be replaced waits.
 QString backupNameFor(const QString& path)
 {
@@ -43,21 +25,8 @@ QString backupNameFor(const QString& path)
     const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
     for (int n = 0;; ++n) {
         const QString candidate = childPath(folder, QStringLiteral(".zv-replaced-%1-").arg(n) + name);
-        if (!exists(candidate))
+        if (!pathExists(candidate))
             return candidate;
-    }
-}
-
-// Removes a folder that holds nothing but possibly its hidden-names list.
-void removeIfEmpty(const QString& folder)
-{
-    if (removeFolder(folder))
-        return;
-    QList<DirEntry> entries;
-    dirList(childPath(folder, QStringLiteral("*")), Attr::Hidden | Attr::System | Attr::Directory, entries);
-    if (entries.size() == 1 && entries.first().name == kHiddenList) {
-        deleteTree(childPath(folder, kHiddenList));
-        removeFolder(folder);
     }
 }
 
@@ -94,7 +63,7 @@ QString mergeClash(const QString& target, const QStringList& folders, const QStr
 {
     for (const QString& rel : std::as_const(folders)) {
         const QString dst = childPath(target, rel);
-        if (exists(dst) && !isRealFolder(dst))
+        if (pathExists(dst) && !isRealFolder(dst))
             return dst + QStringLiteral(" : 同じ名前のファイルがあるため、フォルダを作れません。");
     }
     replaced = 0;
@@ -102,7 +71,7 @@ QString mergeClash(const QString& target, const QStringList& folders, const QStr
         const QString dst = childPath(target, rel);
         if (isRealFolder(dst))
             return dst + QStringLiteral(" : 同じ名前のフォルダがあるため、置き換えられません。");
-        if (exists(dst))
+        if (pathExists(dst))
             ++replaced;
     }
     return QString();
@@ -124,7 +93,7 @@ FolderTransferShell::Result takeBackMerge(const std::vector<Step>& steps, const 
             left.append(it->backup);
     }
     for (auto it = created.crbegin(); it != created.crend(); ++it)
-        removeIfEmpty(*it);
+        removeEmptyFolder(*it);
     if (left.isEmpty())
         return {Outcome::NothingDone, why};
     return {Outcome::Partial, why + kCrLf + QStringLiteral("元に戻せなかったファイル : ") + left.join(kCrLf)};
@@ -138,8 +107,8 @@ void finishMerge(const std::vector<Step>& steps, const QString& source, const QS
             deleteTree(s.backup);
     if (move) {
         for (auto it = folders.crbegin(); it != folders.crend(); ++it)
-            removeIfEmpty(childPath(source, *it));
-        removeIfEmpty(source);
+            removeEmptyFolder(childPath(source, *it));
+        removeEmptyFolder(source);
     }
 }
 
@@ -174,7 +143,7 @@ FolderTransferShell::Result FolderTransferShell::deleteFolder(const QString& fol
     const FsResult trashed = moveToTrash(folder);
     if (trashed)
         return {Outcome::Done, QString()};
-    if (!exists(folder))
+    if (!pathExists(folder))
         return {Outcome::Done, QString()};
     if (msgBox(deleteForGoodQuestion(folder, trashed.text), MsgButtons::YesNo, title, MsgIcon::Exclamation, 2) !=
         MsgResult::Yes)
@@ -190,6 +159,10 @@ FolderTransferShell::Result FolderTransferShell::moveFolder(const QString& sourc
 {
     if (merge)
         return this->merge(source, newFolder, true);
+    // Under a journal the tree goes file by file into a folder made for it: a kill is then
+    // completed at the next start and leaves no copy of the tree behind.
+    if (!m_journalFolder.isEmpty())
+        return this->merge(source, newFolder, true, true);
     const FsResult r = moveEntry(source, newFolder);
     if (r)
         return {Outcome::Done, QString()};
@@ -221,7 +194,8 @@ FsResult FolderTransferShell::transferFile(const QString& source, const QString&
     return move ? moveEntry(source, target) : copyTree(source, target);
 }
 
-FolderTransferShell::Result FolderTransferShell::merge(const QString& source, const QString& target, bool move)
+FolderTransferShell::Result FolderTransferShell::merge(const QString& source, const QString& target, bool move,
+                                                       bool makeTarget)
 {
     QStringList folders;
     QStringList files;
@@ -246,7 +220,7 @@ FolderTransferShell::Result FolderTransferShell::merge(const QString& source, co
     std::vector<Step> plan;
     for (const QString& rel : std::as_const(files)) {
         Step step{childPath(source, rel), childPath(target, rel), QString()};
-        if (exists(step.target)) {
+        if (pathExists(step.target)) {
             if (!replace)
                 continue;
             step.backup = backupNameFor(step.target);
@@ -266,6 +240,17 @@ FolderTransferShell::Result FolderTransferShell::merge(const QString& source, co
 
     QStringList created;
     std::vector<Step> steps;
+    if (makeTarget) {
+        const FsResult made = makeFolder(target);
+        if (!made) {
+            if (journaled)
+                removeJournal(m_journalFolder);
+            return {Outcome::NothingDone, made.text};
+        }
+        created.append(target);
+        if (fileAttributes(source) & Attr::Hidden)
+            setFileAttributes(target, Attr::Hidden);
+    }
     auto takeBack = [&](const QString& why) {
         Result r = takeBackMerge(steps, created, move, why);
         if (journaled && r.outcome == Outcome::NothingDone)
@@ -275,7 +260,7 @@ FolderTransferShell::Result FolderTransferShell::merge(const QString& source, co
 
     for (const QString& rel : std::as_const(folders)) {
         const QString dst = childPath(target, rel);
-        if (exists(dst))
+        if (pathExists(dst))
             continue;
         const FsResult made = makeFolder(dst);
         if (!made)

@@ -11,7 +11,8 @@
 // backup name until the merge is complete, and on a failure takes back every step it
 // made. What is left half done is reported as Partial, for the folder repair. A merge that
 // moves writes the journal it was given, with its file steps, before the first file
-// moves, so that a kill is completed at the next start.
+// moves, so that a kill is completed at the next start; a move given a journal (one to
+// another file system) goes the same way, file by file into a folder made for it.
 // Virtual so that tests can stand in a failing step. UI thread only.
 
 #include "app/foundation/operationjournal.h"
@@ -54,9 +55,9 @@ public:
     static QString deleteForGoodQuestion(const QString& folder, const QString& reason);
     static QString replaceQuestion(int replaced, bool move);
 
-    // The journal a merge that moves writes to dataFolder (its file steps added) before its
-    // first file moves; the merge removes it only when it took every step back, else the
-    // caller does once the information followed. An empty dataFolder: none.
+    // The journal a merge or a move writes to dataFolder (its file steps added) before its
+    // first file moves; it is removed here only when every step was taken back, else the
+    // caller removes it once the information followed. An empty dataFolder: none.
     void setMergeJournal(const QString& dataFolder, const OperationJournal& journal);
 
 protected:
@@ -64,7 +65,9 @@ protected:
     virtual FsResult transferFile(const QString& source, const QString& target, bool move);
 
 private:
-    Result merge(const QString& source, const QString& target, bool move);
+    // makeTarget: the target is made for the move (after the journal) and goes again when
+    // the move is taken back.
+    Result merge(const QString& source, const QString& target, bool move, bool makeTarget = false);
 
     QString m_journalFolder;
     OperationJournal m_journal;

@@ -7,6 +7,7 @@
 #include "platform/fs/regularfile.h"
 #include "platform/picturebox/picturecanvas.h"
 
+#include <QFontMetricsF>
 #include <QImageReader>
 
 #include <cmath>
@@ -30,6 +31,16 @@ QString existingThumb(const QString& base)
             return path;
     }
     return {};
+}
+
+// The title as wide as a card's place at most, cut with "…": centred under the card, a
+// longer one ran into the neighbouring cards and out of the pane at its left.
+QString cardTitle(PictureCanvas& buffer, const QString& title)
+{
+    buffer.setFontSize(9);
+    buffer.setFontBold(false);
+    const double room = kCardPitchX - 6;
+    return QFontMetricsF(buffer.currentFont()).elidedText(title, Qt::ElideRight, room, Qt::TextSingleLine);
 }
 
 } // namespace
@@ -105,7 +116,7 @@ void DrawAlbumCards(PictureCanvas& buffer, const QList<AlbumCard>& cards, const 
             }
         }
         const QString title = (o.titleDisp && !c.title.isEmpty()) ? c.title : GetLastFolderName(c.folder);
-        PrintAlignedText(buffer, title, x0 + 48, y0 + 79, 8, 9, kBlack, 0);
+        PrintAlignedText(buffer, cardTitle(buffer, title), x0 + 48, y0 + 79, 8, 9, kBlack, 0);
         PrintAlignedText(buffer, GetDriveLabelOfPath(c.folder, o.myDocumentsPath), x0 + 10, y0 + 2, 3, 8, kBlack, 0);
         PrintAlignedText(buffer, QString::number(c.picN), x0 + 96, y0 + 2, 6, 8, kBlack, 0);
     }

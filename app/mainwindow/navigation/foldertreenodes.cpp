@@ -4,6 +4,7 @@
 #include "platform/drives/driveservice.h"
 #include "platform/drives/linuxdriveservice.h"
 #include "platform/fs/dirlookup.h"
+#include "platform/fs/pathjoin.h"
 #include "platform/threads/paralleljobs.h"
 
 #include <QDir>
@@ -14,11 +15,6 @@
 namespace zv {
 
 namespace {
-
-QString childPath(const QString& folder, const QString& name)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
 
 // The shown sub-folders of a folder in listing order (sorted ignoring case).
 QList<DirEntry> shownSubFolders(const QString& folder, int limit)

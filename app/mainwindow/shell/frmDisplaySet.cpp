@@ -293,8 +293,8 @@ void frmDisplaySet::showSample(int row)
     QLabel* label = Label6[size_t(row)];
     const int32_t colour = m_textColors[size_t(row)];
     const QColor text = oleColorToQColor(colour, label->palette());
-    const QColor background = SettingsRules::readableSampleBackground(
-        text, oleColorToQColor(SettingsRules::sampleBackground(colour), label->palette()));
+    const QColor background =
+        readableBackground(text, oleColorToQColor(SettingsRules::sampleBackground(colour), label->palette()));
     label->setStyleSheet(
         QStringLiteral("QLabel { color: %1; background-color: %2; }").arg(text.name(), background.name()));
     QFont font = label->font();

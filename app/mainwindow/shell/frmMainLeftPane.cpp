@@ -69,7 +69,8 @@ protected:
         int y = (height() - step * n) / 2;
         p.setPen(palette().color(QPalette::ButtonText));
         for (const QChar c : m_caption) {
-            p.drawText(QRect(0, y, width(), step), Qt::AlignCenter, QString(c));
+            // A glyph a little taller than its step keeps all of its ink.
+            p.drawText(QRect(0, y, width(), step), Qt::AlignCenter | Qt::TextDontClip, QString(c));
             y += step;
         }
     }

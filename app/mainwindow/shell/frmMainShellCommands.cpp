@@ -419,10 +419,8 @@ void frmMainShellCommands::mnuFileTestPrint_Click()
                               QString(),
                               QStringLiteral("プリンターによっては印刷範囲を変えられるものもあります。"),
                               QStringLiteral("お使いのプリンターの設定を恒久的に変えてしまうためには"),
-                              QStringLiteral("デスクトップのシステム設定のプリンターの設定で変更する必要が"),
-                              QStringLiteral("あります。"),
-                              QStringLiteral("この変更をした場合にはすべてのプログラムの印刷に影響し"),
-                              QStringLiteral("ます。")};
+                              QStringLiteral("デスクトップのシステム設定のプリンターの設定で変更する必要があります。"),
+                              QStringLiteral("この変更をした場合にはすべてのプログラムの印刷に影響します。")};
     if (msgBox(text.join(kCrLf), MsgButtons::OKCancel, QStringLiteral("プリンターの印刷可能な範囲調査用 テスト印刷"),
                MsgIcon::None, 2) != MsgResult::OK) {
         refreshViews(false);

@@ -74,18 +74,20 @@ bool frmMain::Form_Load()
         return false;
     if (!loadFoldersAndControl())
         return false;
+    // A folder merge or move the journal's recovery completes, now or while the window runs,
+    // takes the information of its albums and the lists along.
+    auto* mergeFollower = new RecoveredMergeFollower(
+        ORVI1(), m_folders.MoveWorkFolderPath,
+        [this] {
+            auto* commands = findChild<frmMainFolderCommands*>();
+            return commands ? commands->pathFixup() : nullptr;
+        },
+        this);
     // A file operation that a kill interrupted is completed or taken back before anything opens.
     const RecoveryReport recovered = recoverAtStart({m_folders.DataFolder,
                                                      TrashFolders::inDataFolder(m_folders.DataFolder),
                                                      {m_tables.PicExt, m_settings.AviExcuteEnable},
                                                      m_folders.StockRootFolder});
-    // A folder merge completed there: the information of its albums follows now.
-    if (recovered.folderMerge)
-        finishFolderMerge(m_folders.DataFolder, m_folders.MoveWorkFolderPath, *recovered.folderMerge,
-                          [this](const JournalAlbum& a, const QString& savedFile) {
-                              return FolderOpFollowUp::carryAlbumInformation(
-                                  ORVI1(), 2, a.folder, a.destination, a.destinationExisted, a.created, savedFile);
-                          });
     // A completed move of a stock-kept album may have given its stock row to the new folder.
     if (!recovered.movedAlbumTo.isEmpty() && !recovered.movedAlbumOwnInfo)
         ORVI1().ReOpenStockInfo();
@@ -94,10 +96,12 @@ bool frmMain::Form_Load()
     openShelvesAndLists();
     applyDisplayAndPrintSettings();
     finishLoad();
-    // The lists and shelves follow an album move the recovery completed.
+    // The lists and shelves follow an album move or a folder merge the recovery completed.
     if (auto* commands = findChild<frmMainFolderCommands*>(); commands && commands->pathFixup())
         commands->pathFixup()->AlbumMoved(
             {recovered.movedAlbumFrom, recovered.movedAlbumOwnInfo, recovered.movedAlbumTo});
+    if (!recovered.mergedAlbums.isEmpty())
+        mergeFollower->albumsMoved(recovered.mergedAlbums);
     m_shell.m_LoadCompleted = true;
     return true;
 }

@@ -46,9 +46,6 @@ struct SettingsRules
     static int colourIndex(int32_t colour); // 0..8, or 9 when not in the table
     // The sample label's background for a text colour.
     static int32_t sampleBackground(int32_t textColour);
-    // The background the sample is drawn on: the given one, or black or white when the text
-    // colour would be unreadable on it (white text on a light button face, say).
-    static QColor readableSampleBackground(const QColor& text, const QColor& background);
 
     // System settings.
     // "#,##0" and "#,##0.0" of a number.

@@ -41,19 +41,24 @@ void printCentred(QPainter& p, QPointF centre, const QString& text, double point
     p.drawText(QRectF(centre.x() - 1000, centre.y() - 100, 2000, 200), Qt::AlignCenter | Qt::TextSingleLine, text);
 }
 
-// The longest start of the text that fits the width, drawn centred on the point; returns the
-// number of characters left off its end.
-int printFitted(QPainter& p, QPointF centre, const QString& text, int width)
+// The number of characters at the start of the text that fit the width.
+qsizetype fittingStart(const QFontMetricsF& metrics, const QString& text, int width)
 {
-    static const QFontMetricsF metrics(canvasFont(9, false));
     qsizetype n = text.size();
     while (n > 0 && metrics.horizontalAdvance(text.left(n)) > width)
         --n;
     // A surrogate pair is never split.
     if (n > 0 && n < text.size() && text.at(n - 1).isHighSurrogate())
         --n;
-    printCentred(p, centre, text.left(n), 9, false, kBlack);
-    return int(text.size() - n);
+    return n;
+}
+
+// The file name under a cell's picture, on one or two lines.
+void printCaption(QPainter& p, const ThumbGeometry& g, QPoint origin, const QString& name)
+{
+    const QStringList lines = ThumbCanvas::captionLines(name, g.captionWidth(0), g.captionWidth(1));
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        printCentred(p, origin + g.captionCentre(int(i)), lines[i], 9, false, kBlack);
 }
 
 // A one-pixel outline through the rectangle's corner pixels (inclusive).
@@ -162,10 +167,21 @@ void ThumbCanvas::drawNumberStrip(QPainter& p, const ThumbGeometry& g, QPoint or
 void ThumbCanvas::drawCaption(QPainter& p, const ThumbGeometry& g, QPoint origin, int n)
 {
     fill(p, origin, g.captionBox(), buttonFace());
-    const QString name = m_orvi.FileName(int16_t(n));
-    const int k = printFitted(p, origin + g.captionCentre(0), name, g.captionWidth(0));
-    if (k > 0)
-        printFitted(p, origin + g.captionCentre(1), name.right(k), g.captionWidth(1));
+    printCaption(p, g, origin, m_orvi.FileName(int16_t(n)));
+}
+
+QStringList ThumbCanvas::captionLines(const QString& name, int firstWidth, int secondWidth)
+{
+    static const QFontMetricsF metrics(canvasFont(9, false));
+    const qsizetype first = fittingStart(metrics, name, firstWidth);
+    if (first == name.size())
+        return {name};
+    const QString rest = name.mid(first);
+    // A name longer than both lines shows that it goes on.
+    const QString second = metrics.horizontalAdvance(rest) <= secondWidth
+                               ? rest
+                               : metrics.elidedText(rest, Qt::ElideRight, secondWidth, Qt::TextSingleLine);
+    return {name.left(first), second};
 }
 
 void ThumbCanvas::requestImage(QPainter& p, int n, bool marks, QList<ThumbnailStore::Request>& pending)
@@ -251,10 +267,7 @@ void ThumbCanvas::drawThumbnails()
             if (g->fileNames) {
                 line(p, origin + QPoint(2, g->lowerSeparatorY()), origin + QPoint(g->boxW + 1, g->lowerSeparatorY()),
                      kWhite);
-                const QString name = m_orvi.FileName(int16_t(n));
-                const int k = printFitted(p, origin + g->captionCentre(0), name, g->captionWidth(0));
-                if (k > 0)
-                    printFitted(p, origin + g->captionCentre(1), name.right(k), g->captionWidth(1));
+                printCaption(p, *g, origin, m_orvi.FileName(int16_t(n)));
             }
             requestImage(p, n, true, pending);
         }

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QPainter;
 
@@ -55,6 +56,9 @@ public:
     QStringList candidates(int picNo, int sizeInUse) const;
 
     static QColor buttonFace();
+    // The file name as the cell's caption shows it: what fits the first line, the rest on
+    // the second, cut with "…" where it does not fit there either.
+    static QStringList captionLines(const QString& name, int firstWidth, int secondWidth);
 
 private:
     void drawNumberStrip(QPainter& p, const ThumbGeometry& g, QPoint origin, int n, bool indexMagenta);

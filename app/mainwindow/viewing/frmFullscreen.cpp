@@ -13,10 +13,13 @@
 #include "app/mainwindow/viewing/picturecaptions.h"
 #include "app/mainwindow/viewing/viewpreparer.h"
 #include "control/IORVI.h"
+#include "platform/imaging/imagedraw.h"
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/imageops.h"
 #include "platform/picturebox/picturebox.h"
+#include "platform/picturebox/textlines.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/fontalias.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -390,10 +393,19 @@ PageGrid frmFullscreen::pageGridForTexts(double& commentH, double& dateH)
     MeasureText(canvas, QStringLiteral("タイトルの高さ"), m_MultiTitlePoint, s.TitleFontBold, w, titleH);
     MeasureText(canvas, QStringLiteral("コメントの高さ"), m_MultiCommentPoint, s.CommentFontBold, w, commentH);
     MeasureText(canvas, QStringLiteral("2001:10:19"), m_MultiDatePoint, s.TakeDateFontBold, w, dateH);
+    // A line is measured as its em box, but the glyphs of a file name ("(", "_", "g") reach
+    // below it: the row under the pictures takes them in too, or the next row's pictures
+    // cover their lower part.
+    auto below = [&](double points, int bold) {
+        const QFont font = pictureFont(points, bold != 0, fontFamilyFor(canvas.fontName()));
+        const double em = textLineHeight(font) - textBaseline(font);
+        return std::max(0.0, QFontMetricsF(font).descent() - em) * canvas.unitsPerPixel();
+    };
     const bool outer = s.MultiTextDisplayOuter == 1;
     const int tr = outer && s.MultiTitleDisplay == 1 ? roundPx(titleH) : 0;
-    const int br = outer && s.MultiCommentDisplay == 1    ? roundPx(commentH)
-                   : outer && s.MultiTakeDateDisplay == 1 ? roundPx(dateH)
+    const int br = outer && s.MultiCommentDisplay == 1
+                       ? roundPx(commentH + below(m_MultiCommentPoint, s.CommentFontBold))
+                   : outer && s.MultiTakeDateDisplay == 1 ? roundPx(dateH + below(m_MultiDatePoint, s.TakeDateFontBold))
                                                           : 0;
     return pageGrid(m_geo, m_DispXN, m_DispYN, s.WSpace, s.HSpace, tr, br);
 }

@@ -413,9 +413,23 @@ QStringList CameraTableRules::headers()
             QStringLiteral("ｼｬｯﾀｰ") + kCrLf + QStringLiteral("ｽﾋﾟｰﾄﾞ")};
 }
 
+CameraTableRules::NumberCellColours CameraTableRules::numberCellColours(bool selected, bool index)
+{
+    constexpr int32_t kBlue = 0xFF0000;
+    constexpr int32_t kButtonFace = int32_t(0x8000000F);
+    constexpr int32_t kRed = 0x0000FF;
+    constexpr int32_t kLightRed = 0xA0A0FF;
+    constexpr int32_t kWhite = 0xFFFFFF;
+    if (!selected)
+        return {index ? kRed : 0, kButtonFace};
+    return {index ? kLightRed : kWhite, kBlue};
+}
+
 QList<int> CameraTableRules::columnWidths()
 {
-    return {360, 1200, 1440, 1000, 600, 15, 1200, 1770, 840, 1050, 600, 600, 630};
+    // The shutter column holds "1/4000" on one line; the lens column, whose names wrap
+    // anyway, gives up that room.
+    return {360, 1200, 1440, 1000, 600, 15, 1200, 1680, 840, 1050, 600, 600, 720};
 }
 
 QStringList CameraTableRules::printHeaders()

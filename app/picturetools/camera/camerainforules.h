@@ -98,6 +98,15 @@ public:
     // The headers of the grid (column 5 has none).
     static QStringList headers();
     static QList<int> columnWidths();
+    // The number cell's text and back colours (&HBBGGRR): blue when the picture is
+    // selected, the index picture's number in red. On the blue the numbers turn light,
+    // so that they stay readable.
+    struct NumberCellColours
+    {
+        int32_t fore = 0;
+        int32_t back = 0;
+    };
+    static NumberCellColours numberCellColours(bool selected, bool index);
     // The printed table's headers and widths (12 columns, no thumbnail).
     static QStringList printHeaders();
     static QList<int> printWidths();

@@ -34,9 +34,6 @@ constexpr double kGridTop = 840;
 constexpr double kPictureRow = 900;
 constexpr double kFolderBoxLeft = 5460;
 constexpr double kPrintMargin = 1133.3334; // 20 mm
-constexpr int32_t kBlue = 0xFF0000;        // &HBBGGRR
-constexpr int32_t kRed = 0x0000FF;
-constexpr int32_t kButtonFace = int32_t(0x8000000F);
 
 void placeTwips(QWidget* w, double left, double top, double width, double height)
 {
@@ -175,9 +172,15 @@ void frmCameraConditionTable::paintNumberCell(int row, int picNo)
     g.setCol(0);
     g.setText(QString::number(picNo + 1));
     const bool index = picNo == m_in.AlbumRecord.IndexPicNo;
-    g.setCellForeColor(index ? kRed : 0);
     g.setCellFontBold(index);
-    g.setCellBackColor(p.Selected ? kBlue : kButtonFace);
+    colourNumberCell(p.Selected, index);
+}
+
+void frmCameraConditionTable::colourNumberCell(bool selected, bool index)
+{
+    const auto colours = CameraTableRules::numberCellColours(selected, index);
+    MSFlexGrid1->setCellForeColor(colours.fore);
+    MSFlexGrid1->setCellBackColor(colours.back);
 }
 
 void frmCameraConditionTable::setThumbnail(int row, const orvi::PictureInfo& p)
@@ -308,7 +311,7 @@ void frmCameraConditionTable::gridMouseDown(int button, int shift, double x, dou
     if (col == 0 && !m_in.CameraTableSelOnly) {
         orvi::PictureInfo& p = m_in.AlbumPics[size_t(picNo)];
         p.Selected = !p.Selected;
-        g.setCellBackColor(p.Selected ? kBlue : kButtonFace);
+        colourNumberCell(p.Selected, picNo == m_in.AlbumRecord.IndexPicNo);
     } else if (single && col >= 2 && col <= 12) {
         showBox();
     } else if (col == 1 && g.colSel() == 1) {
@@ -490,11 +493,14 @@ void frmCameraConditionTable::Form_Resize()
     const double h = std::max(3600.0, pixelsToTwips(height()));
     placeTwips(Frame1, 0, 0, w, kTopBar);
     placeTwips(Text1, kFolderBoxLeft, 60, w - kFolderBoxLeft - 240, 615);
-    placeTwips(MSFlexGrid1, kGridLeft, kGridTop, w - 330, h - 1440);
+    // The design's height counted the title bar and borders, which a window here does
+    // not: the list reaches down to the same margin as at its left, and the progress bar,
+    // shown only while the list is hidden and filled, takes the list's bottom.
+    placeTwips(MSFlexGrid1, kGridLeft, kGridTop, w - 330, h - kGridTop - kGridLeft);
     VSPrinter1->setGeometry(MSFlexGrid1->geometry());
     const QRect grid = MSFlexGrid1->geometry();
     Frame2->move(grid.right() + 1 - Frame2->width(), 0);
-    ProgressBar1->setGeometry(grid.left(), grid.bottom() + 1, grid.width(), twipsToPixels(240));
+    ProgressBar1->setGeometry(grid.left(), grid.bottom() + 1 - twipsToPixels(240), grid.width(), twipsToPixels(240));
     ProgressBar1->setValue(100);
 }
 

@@ -64,6 +64,7 @@ protected:
 private:
     void setCell(int row, int col, const QString& text);
     void paintNumberCell(int row, int picNo);
+    void colourNumberCell(bool selected, bool index);
     void setThumbnail(int row, const orvi::PictureInfo& p);
     void gridMouseDown(int button, int shift, double x, double y);
     void gridMouseMove(int button, int shift, double x, double y);

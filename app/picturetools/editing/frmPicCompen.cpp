@@ -10,6 +10,7 @@
 #include "platform/text/rounding.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
@@ -75,6 +76,15 @@ struct HistogramPlot
     double H;
 };
 
+// A label of the plot on a white ground of its own, so that the grid and the marks it
+// stands on do not run through its figures.
+void drawLabel(QPainter& p, const QRectF& place, int flags, const QString& text)
+{
+    const QRectF ink = p.boundingRect(place, flags, text);
+    p.fillRect(ink.adjusted(0, 1, 0, -1), Qt::white);
+    p.drawText(place, flags, text);
+}
+
 // The green grid of tenths across and quarters up, with their percentages.
 void drawHistogramScale(QPainter& p, int pw, int ph)
 {
@@ -89,13 +99,18 @@ void drawHistogramScale(QPainter& p, int pw, int ph)
     small.setPointSize(6);
     p.setFont(small);
     p.setPen(Qt::black);
+    const QFontMetricsF metrics(small);
+    // The figures up the left side with their baselines 3 pixels below their lines.
+    auto upLabel = [&](double baseline, const QString& text) {
+        drawLabel(p, QRectF(1, baseline - metrics.ascent(), 40, metrics.height()), Qt::AlignLeft | Qt::AlignTop, text);
+    };
     for (int k = 1; k <= 4; ++k) {
         const double y = k == 4 ? ph - 5 : 2 + k * H / 4;
-        p.drawText(QPointF(1, y + 3), QString::number(100 - 25 * k));
+        upLabel(y + 3, QString::number(100 - 25 * k));
     }
-    p.drawText(QPointF(1, 9), QStringLiteral("100"));
+    upLabel(9, QStringLiteral("100"));
     for (int k = 1; k <= 9; ++k)
-        p.drawText(QRectF(2 + k * W / 10 - 10, 1, 20, 10), Qt::AlignHCenter | Qt::AlignTop, QString::number(10 * k));
+        drawLabel(p, QRectF(2 + k * W / 10 - 10, 1, 20, 10), Qt::AlignHCenter | Qt::AlignTop, QString::number(10 * k));
 }
 
 void drawHistogramCurve(QPainter& p, const HistogramPlot& plot, const Histogram& h, QColor colour)
@@ -114,8 +129,8 @@ void drawTailMarks(QPainter& p, const HistogramPlot& plot, const TailPoints& mar
     const double xh = 2 + marks.high * plot.dx;
     p.drawLine(QPointF(xl, 2), QPointF(xl, plot.H + 2));
     p.drawLine(QPointF(xh, 2), QPointF(xh, plot.H + 2));
-    p.drawText(QRectF(xl + 1 - 20, 20, 40, 14), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("3%"));
-    p.drawText(QRectF(xh - 1 - 20, 20, 40, 14), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("97%"));
+    drawLabel(p, QRectF(xl + 1 - 20, 20, 40, 14), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("3%"));
+    drawLabel(p, QRectF(xh - 1 - 20, 20, 40, 14), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("97%"));
 }
 
 } // namespace
@@ -426,7 +441,7 @@ void frmPicCompen::DrawLevelHistogram(const ImagingComponent& source)
     title.setBold(true);
     p.setFont(title);
     p.setPen(Qt::black);
-    p.drawText(QRectF(0, 10, pw, 16), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("レベルヒストグラム"));
+    drawLabel(p, QRectF(0, 10, pw, 16), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("レベルヒストグラム"));
     p.end();
     Picture1->setPixmap(QPixmap::fromImage(m_panel));
 }

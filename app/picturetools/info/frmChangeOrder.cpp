@@ -4,11 +4,15 @@
 #include "app/picturetools/info/changeorderrules.h"
 #include "platform/prompt/prompt.h"
 
+#include <QEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 namespace zv {
 
@@ -19,13 +23,12 @@ void place(QWidget* w, int left, int top, int width, int height)
     w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
 }
 
-// The file-name caption is broken by runs of blanks into lines of a narrow button; here
-// the breaks are made explicit, since a radio button does not wrap its text.
-QString shownCaption(const QString& caption)
+// The file-name caption is broken by runs of blanks into lines of a narrow button. A radio
+// button centres its circle on all its lines, beside the middle one; so only the first line
+// is the button's caption and the others stand in a label below it.
+QStringList captionLines(const QString& caption)
 {
-    QString text = caption;
-    text.replace(QStringLiteral("         "), QStringLiteral("\n"));
-    return text;
+    return caption.split(QStringLiteral("         "));
 }
 
 } // namespace
@@ -41,12 +44,28 @@ frmChangeOrder::frmChangeOrder(const QString& lastOrderKey, bool lastOrderDescen
     fraOrder = new QGroupBox(QStringLiteral("順序決定項目"), this);
     fraOrder->setObjectName(QStringLiteral("fraOrder"));
     place(fraOrder, 120, 120, 2175, 3615 - 300);
-    // The tops of the order buttons; the file-name one is three lines high.
-    const int tops[ChangeOrderRules::kKeyCount] = {300, 570, 840, 1560, 1830, 2100, 2370, 2640};
+    // The tops of the order buttons; the file-name one has two more lines below it.
+    const int tops[ChangeOrderRules::kKeyCount] = {300, 570, 840, 1620, 1890, 2160, 2430, 2700};
     for (int i = 0; i < ChangeOrderRules::kKeyCount; ++i) {
-        Option1[i] = new QRadioButton(shownCaption(ChangeOrderRules::caption(i)), fraOrder);
+        QStringList lines = captionLines(ChangeOrderRules::caption(i));
+        Option1[i] = new QRadioButton(lines.takeFirst(), fraOrder);
         Option1[i]->setObjectName(QStringLiteral("Option1(%1)").arg(i));
-        place(Option1[i], 120, tops[i], 1995, i == 2 ? 690 : 255);
+        place(Option1[i], 120, tops[i], 1995, 255);
+        if (lines.isEmpty())
+            continue;
+        QStyleOptionButton opt;
+        opt.initFrom(Option1[i]);
+        const int textLeft =
+            Option1[i]->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, Option1[i]).left();
+        const int nextTop = i + 1 < ChangeOrderRules::kKeyCount ? tops[i + 1] : 3315;
+        lblOptionNote = new QLabel(lines.join(QLatin1Char('\n')), fraOrder);
+        lblOptionNote->setObjectName(QStringLiteral("lblOptionNote"));
+        lblOptionNote->setGeometry(Option1[i]->x() + textLeft, Option1[i]->geometry().bottom() + 1,
+                                   Option1[i]->width() - textLeft,
+                                   twipsToPixels(nextTop) - Option1[i]->geometry().bottom() - 1);
+        lblOptionNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        lblOptionNote->installEventFilter(this);
+        m_noteOption = Option1[i];
     }
 
     fraDirection = new QGroupBox(QStringLiteral("方向"), this);
@@ -88,6 +107,16 @@ QString frmChangeOrder::ChooseOrder(const QString& lastOrderKey, bool lastOrderD
     if (!dialog.OrderKey().isEmpty())
         descend = dialog.OrderDescend() != 0;
     return dialog.OrderKey();
+}
+
+// The lines below a button's caption choose the button, as its caption does.
+bool frmChangeOrder::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lblOptionNote && event->type() == QEvent::MouseButtonRelease && m_noteOption) {
+        m_noteOption->setChecked(true);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmChangeOrder::execute()

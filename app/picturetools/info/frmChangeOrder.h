@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class QGroupBox;
+class QLabel;
 class QPushButton;
 class QRadioButton;
 
@@ -31,6 +32,9 @@ public:
     int16_t OrderDescend() const { return m_orderDescend; }
     void setOrderDescend(int16_t value) { m_orderDescend = value; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void execute();
     void cancel();
@@ -42,6 +46,8 @@ private:
     QGroupBox* fraDirection;
     QRadioButton* Option1[8];
     QRadioButton* Option2[2];
+    QLabel* lblOptionNote = nullptr;
+    QRadioButton* m_noteOption = nullptr;
     QPushButton* Command1[3];
 };
 

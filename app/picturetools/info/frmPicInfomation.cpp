@@ -83,18 +83,10 @@ frmPicInfomation::frmPicInfomation(const PicInfoPlace& where, const orvi::Pictur
     MSFlexGrid1->setRows(PicInfoRules::rowCount(m_info));
     MSFlexGrid1->setColAlignment(1, GridAlign::CenterCenter);
     MSFlexGrid1->setWordWrap(true);
-    const double row2 = MSFlexGrid1->rowHeight(2);
-    MSFlexGrid1->setRowHeight(3, row2 * 2);
-    MSFlexGrid1->setRowHeight(4, row2 * 3);
+    m_rowUnit = MSFlexGrid1->rowHeight(2);
     connect(MSFlexGrid1, &FlexGrid::mouseDown, this, &frmPicInfomation::gridMouseDown);
     connect(MSFlexGrid1, &FlexGrid::mouseMove, this, &frmPicInfomation::gridMouseMove);
-
-    // Fit the grid to its rows and the window to the grid.
-    const int last = MSFlexGrid1->rows() - 1;
-    const double gridHeight = MSFlexGrid1->model().rowPos(last) + MSFlexGrid1->rowHeight(last) + 60;
-    placeTwips(MSFlexGrid1, kGridLeft, 0, kGridWidth, int(gridHeight));
-    // The grid's right edge (the design lets the window's border cover it).
-    setFixedSize(twipsToPixels(kGridLeft + kGridWidth), std::max(twipsToPixels(gridHeight), twipsToPixels(3135)));
+    fitGridToTexts();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
         move(area.x() + int((area.width() - width()) * 0.51), area.y() + int((area.height() - height()) * 0.51));
@@ -124,6 +116,23 @@ frmPicInfomation::frmPicInfomation(const PicInfoPlace& where, const orvi::Pictur
         QApplication::restoreOverrideCursor();
     });
     Timer1->start();
+}
+
+// The title and comment rows are two and three lines high, the others one; a longer text
+// (a comment, a long file name) gets the lines it needs, so that no line of it is cut.
+// Then the grid fits its rows and the window the grid.
+void frmPicInfomation::fitGridToTexts()
+{
+    FlexGrid& g = *MSFlexGrid1;
+    for (int r = 1; r < g.rows(); ++r) {
+        g.setRowHeight(r, m_rowUnit * (r == 3 ? 2 : r == 4 ? 3 : 1));
+        g.fitRowToText(r, 1);
+    }
+    const int last = g.rows() - 1;
+    const double gridHeight = g.model().rowPos(last) + g.rowHeight(last) + 60;
+    placeTwips(MSFlexGrid1, kGridLeft, 0, kGridWidth, int(gridHeight));
+    // The grid's right edge (the design lets the window's border cover it).
+    setFixedSize(twipsToPixels(kGridLeft + kGridWidth), std::max(twipsToPixels(gridHeight), twipsToPixels(3135)));
 }
 
 void frmPicInfomation::loadThumbnail()
@@ -177,6 +186,7 @@ void frmPicInfomation::FillPictureInfoGrid()
     g.setCol(col);
     g.setRowSel(rowSel);
     g.setColSel(colSel);
+    fitGridToTexts();
     g.setRedraw(true);
 }
 

@@ -49,6 +49,7 @@ protected:
 
 private:
     void loadThumbnail();
+    void fitGridToTexts();
     void startUp();
     void gridMouseDown(int button, int shift, double x, double y);
     void gridMouseMove(int button, int shift, double x, double y);
@@ -65,6 +66,7 @@ private:
     QString m_PicFilePath;
     bool m_ExifFound = false;
     double m_ExifDate = 0;
+    double m_rowUnit = 0; // the height of a one-line row, twips
     int m_EditRow = 0;
     int m_EditCol = 0;
     bool m_inCommit = false;

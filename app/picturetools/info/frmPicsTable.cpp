@@ -8,6 +8,7 @@
 #include "app/picturetools/info/frmPicInfomation.h"
 #include "app/picturetools/info/trashtablerules.h"
 #include "control/base/olevariant.h"
+#include "platform/controls/elidedlabel.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/printing/pdfnotice.h"
 #include "platform/printing/printcontrol.h"
@@ -141,7 +142,7 @@ frmPicsTable::frmPicsTable(PicsTableInput& input, QWidget* parent)
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
     for (int i = 0; i < 2; ++i) {
-        Panel[i] = new QLabel(StatusBar1);
+        Panel[i] = new ElidedLabel(StatusBar1);
         Panel[i]->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
         Panel[i]->setFrameShape(QFrame::StyledPanel);
         Panel[i]->installEventFilter(this);
@@ -270,8 +271,13 @@ void frmPicsTable::Form_Resize()
     Frame1->setGeometry(Command1[5]->geometry().right() + twipsToPixels(120), twipsToPixels(120), twipsToPixels(2220),
                         twipsToPixels(495));
     const PicsTableRules::FlexWidths widths = PicsTableRules::flexWidths(m_trash, w, m_SelColWidth);
-    MSFlexGrid1->setColWidth(widths.col1, widths.width1);
-    MSFlexGrid1->setColWidth(widths.col2, widths.width2);
+    if (MSFlexGrid1->colWidth(widths.col1) != widths.width1 || MSFlexGrid1->colWidth(widths.col2) != widths.width2) {
+        MSFlexGrid1->setRedraw(false);
+        MSFlexGrid1->setColWidth(widths.col1, widths.width1);
+        MSFlexGrid1->setColWidth(widths.col2, widths.width2);
+        fitRowsToTexts(1, MSFlexGrid1->rows() - 1);
+        MSFlexGrid1->setRedraw(true);
+    }
     if (!m_trash) {
         const double left = pixelsToTwips(Text2->x());
         place(Text2, left, 60, std::max<double>(roundHalfEven(clientW - left - 60), 4335), 615);
@@ -502,11 +508,8 @@ void frmPicsTable::emptyClick()
     accept();
 }
 
-QString frmPicsTable::wrapped(int col, const QString& text)
-{
-    return WrapTextToWidth(m_measure, text, clampToInt16(MSFlexGrid1->colWidth(col)));
-}
-
+// Texts go in whole: the grid breaks them into lines at the column's width of the moment,
+// which follows the window's size.
 void frmPicsTable::setCell(int row, int col, const QString& text)
 {
     MSFlexGrid1->setTextMatrix(row, col, text);
@@ -544,10 +547,10 @@ void frmPicsTable::fillAlbumRow(int picNo, bool numberCell)
         MSFlexGrid1->setCellFontBold(index);
     }
     setThumbnail(r, p);
-    setCell(r, 2, wrapped(2, p.FileName));
+    setCell(r, 2, p.FileName);
     setCell(r, 3, PicsTableRules::dateText(p.TakeDate));
-    setCell(r, 4, wrapped(4, p.Title));
-    setCell(r, 5, wrapped(5, p.Comment));
+    setCell(r, 4, p.Title);
+    setCell(r, 5, p.Comment);
     setCell(r, 6, PicsTableRules::sizeText(p));
 }
 
@@ -561,11 +564,11 @@ void frmPicsTable::fillTrashRow(int entry)
     MSFlexGrid1->setCellForeColor(0);
     MSFlexGrid1->setCellFontBold(false);
     setTrashMark(r, m_TrashSelected.value(entry) == -1);
-    setCell(r, 2, wrapped(2, e.OriginFolder));
-    setCell(r, 3, wrapped(3, e.PicInfo.FileName));
+    setCell(r, 2, e.OriginFolder);
+    setCell(r, 3, e.PicInfo.FileName);
     setCell(r, 4, PicsTableRules::dateText(e.PicInfo.TakeDate));
-    setCell(r, 5, wrapped(5, e.PicInfo.Title));
-    setCell(r, 6, wrapped(6, e.PicInfo.Comment));
+    setCell(r, 5, e.PicInfo.Title);
+    setCell(r, 6, e.PicInfo.Comment);
     setCell(r, 7, PicsTableRules::sizeText(e.PicInfo));
 }
 
@@ -600,10 +603,26 @@ void frmPicsTable::FillPicsTable(int row)
             fillAlbumRow(row, false);
         }
     }
+    if (row == -1)
+        fitRowsToTexts(1, MSFlexGrid1->rows() - 1);
+    else
+        fitRowsToTexts(row + 1, row + 1);
     MSFlexGrid1->setRow(std::min(keepRow, MSFlexGrid1->rows() - 1));
     MSFlexGrid1->setCol(keepCol);
     MSFlexGrid1->setColSel(keepColSel);
     MSFlexGrid1->setRedraw(true);
+}
+
+// A row is as high as its thumbnail (two lines in the trash); a name, title or comment that
+// needs more lines at the columns' widths of the moment gets them, rather than losing its
+// last lines at the row's edge.
+void frmPicsTable::fitRowsToTexts(int first, int last)
+{
+    const double height = m_trash ? MSFlexGrid1->rowHeightMin() : PicsTableRules::kAlbumRowHeight;
+    for (int r = std::max(1, first); r <= last && r < MSFlexGrid1->rows(); ++r) {
+        MSFlexGrid1->setRowHeight(r, height);
+        MSFlexGrid1->fitRowToText(r);
+    }
 }
 
 void frmPicsTable::RefreshPicsTableRow(int row)
@@ -615,8 +634,9 @@ void frmPicsTable::RefreshPicsTableRow(int row)
     const int r = row + 1;
     MSFlexGrid1->setRow(r);
     setCell(r, 3, PicsTableRules::dateText(p.TakeDate));
-    setCell(r, 4, wrapped(4, p.Title));
-    setCell(r, 5, wrapped(5, p.Comment));
+    setCell(r, 4, p.Title);
+    setCell(r, 5, p.Comment);
+    fitRowsToTexts(r, r);
     MSFlexGrid1->setCol(5);
     MSFlexGrid1->setRedraw(true);
 }

@@ -71,7 +71,7 @@ private:
     void fillAlbumRow(int picNo, bool numberCell);
     void fillTrashRow(int entry);
     void setCell(int row, int col, const QString& text);
-    QString wrapped(int col, const QString& text);
+    void fitRowsToTexts(int first, int last);
     void setThumbnail(int row, const orvi::PictureInfo& p);
     void gridMouseDown();
     // A press on a cell of the album's table (the box's text goes in first) or of the trash.

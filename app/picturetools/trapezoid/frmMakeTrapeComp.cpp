@@ -208,11 +208,14 @@ void frmMakeTrapeComp::colourPair(QPushButton* const* buttons, int n, int active
 {
     // The style sheet goes first: clearing one restores the palette saved when it was set,
     // which would leave a button that was active coloured. The border makes the style
-    // draw the colour as it is rather than as a faint shade of its own bevel.
+    // draw the colour as it is rather than as a faint shade of its own bevel. Disabled, the
+    // active button keeps a caption that can be read on its colour (the style's pale grey
+    // all but vanishes there).
     for (int i = 0; i < n; ++i) {
         buttons[i]->setStyleSheet(i == active ? QStringLiteral("QPushButton { background-color: rgb(200, 200, 255); "
                                                                "border: 1px solid rgb(120, 120, 170); "
-                                                               "border-radius: 2px; padding: 2px; }")
+                                                               "border-radius: 2px; padding: 2px; }"
+                                                               "QPushButton:disabled { color: rgb(100, 100, 130); }")
                                               : QString());
         QPalette pal = buttons[i]->palette();
         pal.setColor(QPalette::Button, i == active ? kActive : QApplication::palette().color(QPalette::Button));

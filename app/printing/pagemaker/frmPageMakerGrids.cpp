@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zv {
@@ -224,9 +225,11 @@ void frmPageMaker::FillPageListGrid()
     const QStringList headers{QStringLiteral("No"),       QStringLiteral("サムネール"), QStringLiteral("ファイル名"),
                               QStringLiteral("撮影日時"), QStringLiteral("タイトル"),   QStringLiteral("コメント"),
                               QStringLiteral("頁"),       QStringLiteral("位置")};
-    const double rest = pixelsToTwips(msfTable->width()) - 5100;
+    // "位置" is wider than its 360 twips in the program's face: the column grows to hold it.
+    const double place = std::max(360.0, msfTable->textColWidth(headers[7]));
+    const double rest = pixelsToTwips(msfTable->width()) - 5100 - (place - 360);
     const std::vector<double> widths{360, 1200, 1440, 1000, roundHalfEven(rest * 2 / 5), roundHalfEven(rest * 3 / 5),
-                                     360, 360};
+                                     360, place};
     BeginMakerListGrid(*msfTable, m_list.PageN, headers, widths, kRowHeight);
     for (int e = m_list.PageN - 1; e >= 0; --e)
         writeListRow(e);

@@ -29,6 +29,8 @@ constexpr int32_t kRed = 0x0000FF;
 constexpr int32_t kGreen = 0x00FF00;
 constexpr int32_t kCyan = 0xFFFF00;
 constexpr double kTextAreaPrintPixelsPerTwip = 600.0 / 1440.0;
+// A caption too wide for its room shrinks to this share of its size before it is cut.
+constexpr double kLeastCaptionShare = 2.0 / 3.0;
 
 int whole(double v)
 {
@@ -178,16 +180,17 @@ void drawOutsideCaptions(CellTarget& t, const PageDrawContext& ctx, int entry, d
         return;
     const PageCellFit& f = r.fit;
     const double s = t.scale;
-    auto text = [&](const QString& msg, double x, double y, int anchor, int points, int32_t colour, int bold) {
+    // A caption longer than its room would run over the neighbouring cell or off the paper.
+    auto text = [&](const QString& msg, double x, double y, int anchor, int points, int32_t colour, int bold,
+                    double room) {
         if (msg.isEmpty())
             return;
-        if (t.printer)
-            PrintAlignedTextOnPrinter(*t.surface, msg, whole(x), whole(y), anchor, points, colour, bold);
-        else
-            PrintAlignedText(*t.surface, msg, whole(x * s), whole(y * s), anchor, points * s, colour, bold);
+        const double k = t.printer ? 1 : s;
+        PrintAlignedTextInWidth(*t.surface, msg, whole(x * k), whole(y * k), anchor, points * k,
+                                points * k * kLeastCaptionShare, room * k, colour, bold);
     };
     if (c.TitleDisp == 1)
-        text(rec.Title, X + W / 2, Y + f.yo, 9, c.TitlePoint, c.TitleColor, c.TitleBold);
+        text(rec.Title, X + W / 2, Y + f.yo, 9, c.TitlePoint, c.TitleColor, c.TitleBold, W);
     const double bottom = Y + f.yo + f.h;
     if (c.TextPosition == 1) {
         const QString line = c.DateDisp == 1 || c.TimeDisp == 1 ? dateLine(rec, c, false) : QString();
@@ -197,12 +200,13 @@ void drawOutsideCaptions(CellTarget& t, const PageDrawContext& ctx, int entry, d
             MeasureText(*t.surface, line, t.printer ? c.CommentPoint : c.CommentPoint * s, c.CommentBold, dw, height);
             if (!t.printer && s > 0)
                 dw /= s;
-            text(line, X + f.xo + f.w, bottom, 4, c.CommentPoint, c.CommentColor, c.CommentBold);
+            text(line, X + f.xo + f.w, bottom, 4, c.CommentPoint, c.CommentColor, c.CommentBold, f.xo + f.w);
         }
         if (c.CommentDisp == 1)
-            text(rec.Comment, X + f.xo + (f.w - dw) / 2, bottom, 7, c.CommentPoint, c.CommentColor, c.CommentBold);
+            text(rec.Comment, X + f.xo + (f.w - dw) / 2, bottom, 7, c.CommentPoint, c.CommentColor, c.CommentBold,
+                 f.w - dw);
     } else if (c.CommentDisp == 1) {
-        text(rec.Comment, X + W / 2, bottom, 7, c.CommentPoint, c.CommentColor, c.CommentBold);
+        text(rec.Comment, X + W / 2, bottom, 7, c.CommentPoint, c.CommentColor, c.CommentBold, W);
     }
 }
 
@@ -381,12 +385,16 @@ void drawPreviewPageBands(PictureCanvas& c, const PageDrawContext& ctx, int page
     const PageCondition& cond = ctx.cond;
     const size_t p = size_t(std::clamp(page, 0, kMaxMakerEntries - 1));
     if (cond.PageTitleDisp == 1) {
-        PrintAlignedText(c, ctx.texts.PageTitles[p], whole(s * (g.BoxL + g.BoxW / 2)), whole(s * (g.BoxT - g.TitleH)),
-                         7, cond.PageTitlePoint * s, cond.PageTitleColor, cond.PageTitleBold);
+        PrintAlignedTextInWidth(c, ctx.texts.PageTitles[p], whole(s * (g.BoxL + g.BoxW / 2)),
+                                whole(s * (g.BoxT - g.TitleH)), 7, cond.PageTitlePoint * s,
+                                cond.PageTitlePoint * s * kLeastCaptionShare, s * g.BoxW, cond.PageTitleColor,
+                                cond.PageTitleBold);
     }
     if (cond.PageCommentDisp == 1) {
-        PrintAlignedText(c, ctx.texts.PageComments[p], whole(s * (g.BoxL + g.BoxW / 2)), whole(s * (g.BoxT + g.BoxH)),
-                         7, cond.PageCommentPoint * s, cond.PageCommentColor, cond.PageCommentBold);
+        PrintAlignedTextInWidth(c, ctx.texts.PageComments[p], whole(s * (g.BoxL + g.BoxW / 2)),
+                                whole(s * (g.BoxT + g.BoxH)), 7, cond.PageCommentPoint * s,
+                                cond.PageCommentPoint * s * kLeastCaptionShare, s * g.BoxW, cond.PageCommentColor,
+                                cond.PageCommentBold);
     }
 }
 
@@ -516,12 +524,14 @@ void recordLayoutPage(PrintControl& printer, const PageDrawContext& ctx, int pag
     const size_t p = size_t(std::clamp(page, 0, kMaxMakerEntries - 1));
     const int cx = whole(g.BoxL + g.BoxW * 0.5);
     if (cond.PageTitleDisp == 1 && !ctx.texts.PageTitles[p].isEmpty()) {
-        PrintAlignedTextOnPrinter(printer, ctx.texts.PageTitles[p], cx, whole(g.BoxT), 9, cond.PageTitlePoint,
-                                  cond.PageTitleColor, cond.PageTitleBold);
+        PrintAlignedTextInWidth(printer, ctx.texts.PageTitles[p], cx, whole(g.BoxT), 9, cond.PageTitlePoint,
+                                cond.PageTitlePoint * kLeastCaptionShare, g.BoxW, cond.PageTitleColor,
+                                cond.PageTitleBold);
     }
     if (cond.PageCommentDisp == 1 && !ctx.texts.PageComments[p].isEmpty()) {
-        PrintAlignedTextOnPrinter(printer, ctx.texts.PageComments[p], cx, whole(g.BoxT + g.BoxH), 7,
-                                  cond.PageCommentPoint, cond.PageCommentColor, cond.PageCommentBold);
+        PrintAlignedTextInWidth(printer, ctx.texts.PageComments[p], cx, whole(g.BoxT + g.BoxH), 7,
+                                cond.PageCommentPoint, cond.PageCommentPoint * kLeastCaptionShare, g.BoxW,
+                                cond.PageCommentColor, cond.PageCommentBold);
     }
 }
 

@@ -6,7 +6,6 @@
 #include "app/dialogs/frmDirSelectBox.h"
 #include "app/dialogs/frmFileSelectBox.h"
 #include "app/foundation/formatting.h"
-#include "app/foundation/madefolder.h"
 #include "app/foundation/paralleljobs.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/foundation/settingsstore.h"
@@ -174,21 +173,41 @@ bool frmHtmlPageMaker::CreateHtmlPage()
                MsgButtons::OK, title);
         return finish(false);
     }
+    if (PageHoldsFolder(page, m_host.source.OpenAlbFolder) || PageHoldsFolder(page, m_host.source.AlbumInfoFolder)) {
+        msgBox(QStringLiteral("アルバムのフォルダにはHTMLページを作成できません。") + kCrLf +
+                   QStringLiteral("別のフォルダーを設定してください。") + kCrLf + kCrLf + page.PageFolder,
+               MsgButtons::OK, title, MsgIcon::Exclamation);
+        return finish(false);
+    }
     RemovePageLeftovers(page);
-    if (PageFolderIsNotMade(page)) {
-        msgBox(NotMadeFolderMessage(page.PageFolder), MsgButtons::OK, title, MsgIcon::Exclamation);
+    // Only what the page's record names may go; anything else is the user's.
+    const MadeCheck check = CheckMadeFiles(HtmlPageScope(page));
+    if (check.state == MadeCheck::Foreign) {
+        msgBox(MadeRefusalText(check), MsgButtons::OK, title, MsgIcon::Exclamation);
         return finish(false);
     }
     // The page's copy for re-editing is taken from these files.
     if (!saveWorkArea(title, true))
         return finish(false);
-    if (PageReplacesExisting(page) &&
+    // A picture the page cannot be made of stops it before the old page is touched.
+    if (QString failure; !CheckHtmlPageSources(cond(), entries(), m_paths, &failure)) {
+        msgBox(QStringLiteral("HTMLページ作成でエラーを起こしました。") + QStringLiteral("\r\n\r\n") + failure,
+               MsgButtons::OK, title);
+        return finish(false);
+    }
+    if (PageReplacesExisting(page, check) &&
         msgBox(QStringLiteral("HTMLページのルートフォルダ：") + cond().PageFolder + kCrLf +
                    QStringLiteral("HTMLページファイル名：") + orvi::GetFileBaseName(cond().PageName) +
                    QStringLiteral(".htm") + kCrLf + QStringLiteral("このHTMLページは既に存在します。") + kCrLf + kCrLf +
                    QStringLiteral("すべて削除して作り直します。") + kCrLf + kCrLf + QStringLiteral("よろしいですか？"),
                MsgButtons::OKCancel, title, MsgIcon::None, 2) != MsgResult::OK)
         return finish(false);
+    // A page of an older version, or files of the user's: to the trash, when the user agrees.
+    if (QString why; check.state == MadeCheck::Unrecorded && !AskToTrashUnrecorded(check, check.present, title, &why)) {
+        if (!why.isEmpty())
+            msgBox(why, MsgButtons::OK, title, MsgIcon::Exclamation);
+        return finish(false);
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString failure;
     const bool made = WriteHtmlPage(

@@ -19,6 +19,7 @@
 #include <QTextCursor>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zv {
@@ -28,6 +29,12 @@ using namespace htmlmakerui;
 namespace {
 
 constexpr int kCols = 7;
+
+QString textAreaHint()
+{
+    return QStringLiteral("テキストエリア") + kCrLf + QStringLiteral("(右ｸﾘｯｸすると") + kCrLf +
+           QStringLiteral("編集できます)");
+}
 
 } // namespace
 
@@ -68,8 +75,11 @@ void frmHtmlPageMaker::FillPhotoTable()
 void frmHtmlPageMaker::setUpPhotoTableColumns()
 {
     const double tableWidth = pixelsToTwips(msfTable->width());
-    const double widths[kCols] = {
-        360, 1200, 1440, 1440, 1000, std::round((tableWidth - 5805) * 2 / 5), std::round((tableWidth - 5805) * 3 / 5)};
+    // The thumbnail column holds a text area's hint line by line; the program's face is wider
+    // than the one its 1200 twips were made for, and the lines would break one word apart.
+    const double thumbs = std::max(1200.0, msfTable->textColWidth(textAreaHint()));
+    const double rest = tableWidth - 5805 - (thumbs - 1200);
+    const double widths[kCols] = {360, thumbs, 1440, 1440, 1000, std::round(rest * 2 / 5), std::round(rest * 3 / 5)};
     const QStringList headers{QStringLiteral("No"),           QStringLiteral("サムネール"),
                               QStringLiteral("元ファイル名"), QStringLiteral("作成するファイル名"),
                               QStringLiteral("撮影日時"),     QStringLiteral("タイトル"),
@@ -96,9 +106,7 @@ void frmHtmlPageMaker::fillPhotoRow(int e)
     msfTable->setRowHeight(r, 900);
     msfTable->setTextMatrix(r, 0, QString::number(r));
     if (pic.FileName.isEmpty()) {
-        msfTable->setTextMatrix(r, 1,
-                                QStringLiteral("テキストエリア") + kCrLf + QStringLiteral("(右ｸﾘｯｸすると") + kCrLf +
-                                    QStringLiteral("編集できます)"));
+        msfTable->setTextMatrix(r, 1, textAreaHint());
         msfTable->fitRowToText(r, 1); // the hint's last line is the one that says how to edit
     } else if (IsHtmlEntryName(pic.FileName)) {
         msfTable->setRow(r);

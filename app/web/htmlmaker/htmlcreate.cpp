@@ -1,15 +1,16 @@
 #include "app/web/htmlmaker/htmlcreate.h"
 
+#include "app/foundation/asidedeletion.h"
 #include "app/foundation/formatting.h"
-#include "app/foundation/madefolder.h"
 #include "app/foundation/makerpictures.h"
 #include "app/foundation/operationjournal.h"
 #include "app/foundation/paralleljobs.h"
 #include "control/base/derivednames.h"
 #include "platform/fs/attributes.h"
-#include "platform/fs/dirlookup.h"
+#include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
+#include "platform/fs/regularfile.h"
 #include "platform/fs/safewrite.h"
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/imagesave.h"
@@ -26,88 +27,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <thread>
 #include <vector>
 
 namespace zv {
 
 namespace {
-
-bool isFolder(const QString& path)
-{
-    return QFileInfo(path).isDir();
-}
-
-bool isFile(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() && !info.isDir();
-}
-
-// The old page of a page being made again is moved into a fresh ".zvtmp-" folder inside the
-// page folder and deleted on a thread of its own while the new page is made: a move is a
-// quick change of names, while each delete waits for the disk to free the file's blocks. A
-// killed make leaves that folder to RemovePageLeftovers.
-class PageTrash
-{
-public:
-    explicit PageTrash(const QString& pageFolder) : m_pageFolder(pageFolder) {}
-    PageTrash(const PageTrash&) = delete;
-    PageTrash& operator=(const PageTrash&) = delete;
-    ~PageTrash() { finish(); }
-
-    // Moves a file or a whole folder of the page into the trash; what failed and why, or empty.
-    QString take(const QString& path)
-    {
-        if (m_bin.isEmpty()) {
-            const QString bin = temporaryNameBeside(childPath(m_pageFolder, QStringLiteral("old")));
-            if (const FsResult made = makeFolder(bin); !made.ok())
-                return HtmlFileFailure(bin, made);
-            m_bin = bin;
-        }
-        const FsResult moved = renameNoReplace(path, childPath(m_bin, QFileInfo(path).fileName()));
-        return moved.ok() ? QString() : HtmlFileFailure(path, moved);
-    }
-
-    // Starts deleting what was taken.
-    void start()
-    {
-        if (m_bin.isEmpty() || m_thread.joinable())
-            return;
-        m_thread = std::thread([this] {
-            const FsResult removed = deleteTree(m_bin);
-            if (!removed.ok())
-                m_failure = failureReason(removed);
-        });
-    }
-
-    // Waits until every old file is gone; the system's reason when one could not be deleted.
-    QString finish()
-    {
-        start();
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_failure;
-    }
-
-private:
-    QString m_pageFolder;
-    QString m_bin;
-    std::thread m_thread;
-    QString m_failure;
-};
-
-// The path of a read-only file directly inside the folder, or empty: a delete would refuse
-// it, and so the making does.
-QString readOnlyFileIn(const QString& folder)
-{
-    QList<DirEntry> entries;
-    if (!dirList(childPath(folder, QStringLiteral("*")), Attr::Hidden | Attr::ReadOnly, entries).ok())
-        return QString();
-    const auto found = std::find_if(entries.begin(), entries.end(),
-                                    [](const DirEntry& e) { return !e.isSymlink && (e.attributes & Attr::ReadOnly); });
-    return found == entries.end() ? QString() : childPath(folder, found->name);
-}
 
 // Pages and pictures of a page are made again from the work area whenever lost: each is put
 // in place whole, and the page is flushed to the disk once when it is complete.
@@ -162,54 +86,30 @@ void drawPictureTexts(QImage& display, int w, int h, const HtmlPageCondition& c,
                             c.DispDateBold != 0);
 }
 
-// What the maker writes into a page folder: the navigation bitmaps, the display pages, the
-// display images, the thumbnails and the copy of the work album with its information.
-const MadeFolderShape& pageFolderShape()
+// The page folder made, or emptied of the page made before (the caller proved it the
+// maker's): its entries, the record with them, go aside and are deleted on a thread while the
+// new page is made. The image, thumbnail and copy folders are made when missing (the image
+// folder only with display pages). What failed and why, or empty.
+QString preparePageFolders(const HtmlPageCondition& c, const HtmlPagePaths& page, bool made, AsideDeletion& old)
 {
-    static const MadeFolderShape shape{
-        {QStringLiteral("(Left|Right|Up)Arrow\\.bmp"), QStringLiteral("HomeButton\\.bmp"),
-         QStringLiteral("PhotoNumber\\.bmp"), QStringLiteral("[^/]+\\.htm")},
-        {{QStringLiteral("image"), MadeFolderShape{{QStringLiteral("[^/]+\\.jpg")}, {}}},
-         {QStringLiteral("imgthumb"), MadeFolderShape{{QStringLiteral("S_[^/]+\\.jpg")}, {}}},
-         {QStringLiteral("originalbum"),
-          MadeFolderShape{{QStringLiteral("[^/]+")},
-                          {{QStringLiteral("sFolder"), MadeFolderShape{{QStringLiteral("[^/]+")}, {}}}}}}}};
-    return shape;
-}
-
-// The page folder made, or emptied of the page made before: its files and its image,
-// thumbnail and copy folders go to the trash whole, and those folders are made again empty
-// (the image folder only with display pages). What failed and why, or empty.
-QString preparePageFolders(const HtmlPageCondition& c, const HtmlPagePaths& page, PageTrash& trash)
-{
-    if (PageFolderIsNotMade(page))
-        return NotMadeFolderMessage(page.PageFolder);
     if (!isFolder(page.PageFolder)) {
-        if (const FsResult made = makeFolder(page.PageFolder); !made.ok())
-            return HtmlFileFailure(page.PageFolder, made);
-    } else {
-        const QStringList folders{page.ImageFolder, page.ThumbFolder, page.CopyFolder};
-        for (const QString& folder : folders + QStringList{page.PageFolder, page.CopySFolder}) {
-            if (const QString readOnly = isFolder(folder) ? readOnlyFileIn(folder) : QString(); !readOnly.isEmpty())
-                return HtmlFileFailure(readOnly, QStringLiteral("読み取り専用のファイルのため削除できません。"));
+        if (const FsResult result = makeFolder(page.PageFolder); !result.ok())
+            return HtmlFileFailure(page.PageFolder, result);
+    } else if (made) {
+        const QFileInfoList entries =
+            QDir(page.PageFolder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QFileInfo& e : entries) {
+            if (const FsResult taken = old.take(e.absoluteFilePath()); !taken.ok())
+                return HtmlFileFailure(e.absoluteFilePath(), taken);
         }
-        QList<DirEntry> files;
-        if (dirList(childPath(page.PageFolder, QStringLiteral("*")), Attr::Hidden | Attr::ReadOnly, files).ok()) {
-            for (const DirEntry& e : files) {
-                if (const QString why = trash.take(childPath(page.PageFolder, e.name)); !why.isEmpty())
-                    return why;
-            }
-        }
-        for (const QString& folder : folders) {
-            if (const QString why = isFolder(folder) ? trash.take(folder) : QString(); !why.isEmpty())
-                return why;
-        }
-        trash.start();
+        old.start();
     }
-    QStringList made{page.ThumbFolder, page.CopyFolder, page.CopySFolder};
+    QStringList folders{page.ThumbFolder, page.CopyFolder, page.CopySFolder};
     if (c.FullFramePage == 1)
-        made.prepend(page.ImageFolder);
-    for (const QString& folder : made) {
+        folders.prepend(page.ImageFolder);
+    for (const QString& folder : folders) {
+        if (isFolder(folder))
+            continue;
         if (const FsResult result = makeFolder(folder); !result.ok())
             return HtmlFileFailure(folder, result);
     }
@@ -228,7 +128,7 @@ QString writeButtonBitmaps(const HtmlPageCondition& c, const HtmlPagePaths& page
     for (const QString& name : bitmaps) {
         const QString source = childPath(programFolder, name);
         const QString target = childPath(page.PageFolder, name);
-        if (isFile(source)) {
+        if (isRegularFile(source)) {
             if (const FsResult copied = copyFileUnsynced(source, target, true); !copied.ok())
                 return HtmlFileFailure(target, copied);
         } else if (const ImageResult saved = saveImage(ButtonBitmap(name), target, SaveFormat::Bmp, SaveOptions{});
@@ -239,6 +139,22 @@ QString writeButtonBitmaps(const HtmlPageCondition& c, const HtmlPagePaths& page
     return QString();
 }
 
+QString unlinkablePage(const HtmlPagePaths& page)
+{
+    return HtmlFileFailure(page.ThumbnailPagePath, QStringLiteral("リンク先をページからの相対パスにできません。"));
+}
+
+// The picture of entry i as the user knows it (its name in its album, and the album), and why.
+QString pictureFailure(const HtmlEntryList& list, int i, const QString& why)
+{
+    const QString source = list.EntrySourceFiles[size_t(i)];
+    const QString folder = list.EntrySourceFolders[size_t(i)];
+    QString text = QStringLiteral("写真 : ") + (source.isEmpty() ? list.EntryPics[size_t(i)].FileName : source);
+    if (!folder.isEmpty())
+        text += QStringLiteral("\r\nアルバム : ") + QDir::toNativeSeparators(folder);
+    return text + QStringLiteral("\r\n\r\n") + why;
+}
+
 // The thumbnail page, and with display pages one page a picture in the chosen form. What
 // failed and why, or empty.
 QString writePageTexts(const HtmlPageCondition& c, const HtmlEntryList& list, const HtmlPagePaths& page,
@@ -246,7 +162,7 @@ QString writePageTexts(const HtmlPageCondition& c, const HtmlEntryList& list, co
 {
     const auto thumbPage = BuildThumbnailPage(c, list, page.ThumbnailPagePath);
     if (!thumbPage)
-        return HtmlFileFailure(page.ThumbnailPagePath, QStringLiteral("リンク先をページからの相対パスにできません。"));
+        return unlinkablePage(page);
     if (const QString why = writePage(page.ThumbnailPagePath, *thumbPage); !why.isEmpty())
         return why;
     if (c.FullFramePage != 1)
@@ -284,7 +200,7 @@ QString copyEntryToPage(const QString& name, const HtmlMakerPaths& maker, const 
     if (name.isEmpty() || !IsHtmlEntryName(name))
         return QString();
     const QString source = childPath(maker.WorkAlbumFolder, name);
-    if (isFile(source)) {
+    if (isRegularFile(source)) {
         const QString target = childPath(page.CopyFolder, name);
         if (const FsResult copied = copyFileUnsynced(source, target, true); !copied.ok())
             return failureReason(copied);
@@ -293,12 +209,84 @@ QString copyEntryToPage(const QString& name, const HtmlMakerPaths& maker, const 
     const QString from = orvi::GetThumbnailBasePath(maker.WorkAlbumFolder, name);
     const QString to = orvi::GetThumbnailBasePath(page.CopyFolder, name);
     for (const QString& ending : {QStringLiteral("j.jpg"), QStringLiteral(".bmp")}) {
-        if (isFile(from + ending)) {
+        if (isRegularFile(from + ending)) {
             const FsResult copied = copyFileUnsynced(from + ending, to + ending, true);
             return copied.ok() ? QString() : failureReason(copied);
         }
     }
     return QString();
+}
+
+// The page's bitmaps, pictures, pages and copy of the work album, into folders made ready.
+// False at the first failure, with failure naming it.
+bool writePageFiles(const HtmlPageCondition& c, const HtmlEntryList& list, const HtmlMakerPaths& maker,
+                    const QString& programFolder, const HtmlPagePaths& page, EntryDispSizes& sizes,
+                    const std::function<void(int, const QString&)>& step, QString* failure)
+{
+    auto failAt = [&](int i, const QString& why) {
+        if (failure)
+            *failure = pictureFailure(list, i, why);
+        return false;
+    };
+    auto failWith = [&](const QString& why) {
+        if (failure)
+            *failure = why;
+        return false;
+    };
+    const DisplayLimits limits = HtmlDisplayLimits(c);
+    const int n = list.EntryN;
+    // The pictures are independent: each is decoded once on a core of its own and copied into
+    // the page's copy of the work album right after, while its file is still in the cache and
+    // this thread shows how many are done. The navigation bitmaps are one more job, the first.
+    auto imagesDone = [&](int done) {
+        done = std::max(done - 1, 0);
+        step(5 + done * 65 / std::max(n, 1), QStringLiteral("表示画像、サムネール作成 ") +
+                                                 QString::number(std::min(done + 1, n)) + QLatin1Char('/') +
+                                                 QString::number(n));
+    };
+    imagesDone(0);
+    // Each job's reason when it failed: job 0 the bitmaps, job i + 1 picture entry i.
+    std::vector<QString> jobFailures(size_t(std::max(n, 0)) + 1);
+    std::vector<char> copyFailed(size_t(std::max(n, 0)), 0);
+    ParallelJobsOptions jobs;
+    jobs.onDone = imagesDone;
+    const QList<bool> made = runWindowJobs(
+        n + 1,
+        [&](int job) {
+            QString& why = jobFailures[size_t(job)];
+            if (job == 0) {
+                why = writeButtonBitmaps(c, page, programFolder);
+                return why.isEmpty();
+            }
+            const int i = job - 1;
+            if (!list.isTextArea(i) && !MakeDisplayImage(c, list, i, limits, maker, page, sizes, &why))
+                return false;
+            why = copyEntryToPage(list.EntryPics[size_t(i)].FileName, maker, page);
+            copyFailed[size_t(i)] = !why.isEmpty();
+            return why.isEmpty();
+        },
+        jobs);
+    if (!made.value(0))
+        return failWith(jobFailures[0]);
+    if (const qsizetype failed = made.indexOf(false); failed > 0) {
+        QString why = copyFailed[size_t(failed) - 1]
+                          ? QStringLiteral("この写真をHTMLページのフォルダーにコピーできませんでした。")
+                          : QStringLiteral("この写真の表示画像またはサムネールを作れませんでした。");
+        if (const QString& reason = jobFailures[size_t(failed)]; !reason.isEmpty())
+            why += QStringLiteral("\r\n") + reason;
+        return failAt(int(failed) - 1, why);
+    }
+    step(70, QStringLiteral("HTMLファイル作成"));
+    if (const QString why = writePageTexts(c, list, page, sizes); !why.isEmpty())
+        return failWith(why);
+    step(80, QStringLiteral("オリジナル画像ファイルコピー"));
+    for (const QString& work : {maker.HtmlInfoPath, maker.HtmlConditionPath}) {
+        const QString target = childPath(page.CopySFolder, QFileInfo(work).fileName());
+        if (const FsResult copied = isRegularFile(work) ? copyFileUnsynced(work, target, true) : FsResult::success();
+            !copied.ok())
+            return failWith(HtmlFileFailure(target, copied));
+    }
+    return true;
 }
 
 } // namespace
@@ -315,43 +303,74 @@ HtmlPagePaths HtmlPagePathsFor(const HtmlPageCondition& cond)
     return p;
 }
 
-bool PageReplacesExisting(const HtmlPagePaths& page)
+MadeScope HtmlPageScope(const HtmlPagePaths& page)
 {
-    if (isFile(page.ThumbnailPagePath))
-        return true;
-    return isFolder(page.PageFolder) && !PageFolderIsNotMade(page) &&
-           !QDir(page.PageFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty();
+    MadeScope scope;
+    scope.folder = QFileInfo(page.ThumbnailPagePath).path();
+    scope.recordPath = childPath(page.PageFolder, QStringLiteral(".zvmade"));
+    scope.names = QStringList{QFileInfo(page.ThumbnailPagePath).fileName(), QFileInfo(page.PageFolder).fileName()};
+    return scope;
 }
 
-bool PageFolderIsNotMade(const HtmlPagePaths& page, QString* foreign)
+bool PageReplacesExisting(const HtmlPagePaths& page, const MadeCheck& check)
 {
-    const QFileInfo info(page.PageFolder);
-    if (!info.exists() && !info.isSymLink())
+    return check.state == MadeCheck::Made && check.present.contains(page.ThumbnailPagePath);
+}
+
+bool CheckHtmlPageSources(const HtmlPageCondition& c, const HtmlEntryList& list, const HtmlMakerPaths& maker,
+                          QString* failure)
+{
+    auto fail = [failure](const QString& why) {
+        if (failure)
+            *failure = why;
         return false;
-    if (!HoldsOnlyMadeFiles(page.PageFolder, pageFolderShape(), foreign))
-        return true;
-    // Files of the maker's names alone (an "index.htm", an "image" folder) may be the
-    // user's own site: a page folder also holds the copy of the work album.
-    const bool empty =
-        QDir(page.PageFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty();
-    if (empty || isFolder(page.CopyFolder))
-        return false;
-    if (foreign)
-        *foreign = page.PageFolder;
+    };
+    // Every picture must be in the work folder, so that the one missing is named before the
+    // old page or any work is spent.
+    for (int i = 0; i < list.EntryN; ++i) {
+        if (list.isTextArea(i))
+            continue;
+        QFile file(childPath(maker.WorkAlbumFolder, list.EntryPics[size_t(i)].FileName));
+        if (!IsHtmlEntryName(list.EntryPics[size_t(i)].FileName) || !openRegularFile(file) || file.read(16).isEmpty())
+            return fail(pictureFailure(list, i,
+                                       QStringLiteral("この写真がHTMLページメーカーの作業フォルダーにありません。") +
+                                           QStringLiteral("\r\n") +
+                                           QStringLiteral("写真一覧から削除して、もう一度追加してください。")));
+    }
+    const HtmlPagePaths page = HtmlPagePathsFor(c);
+    if (!BuildThumbnailPage(c, list, page.ThumbnailPagePath))
+        return fail(unlinkablePage(page));
     return true;
 }
 
-bool PageInsideMakerFolder(const HtmlPagePaths& page, const HtmlMakerPaths& maker)
+namespace {
+
+// True when the folder is the other one or lies inside it, by its path as given and by the
+// path it resolves to (the last part may be missing yet).
+bool folderWithin(const QString& folder, const QString& other)
 {
-    const QString pageFolder = QDir::cleanPath(QFileInfo(page.PageFolder).absoluteFilePath());
-    const QString makerFolder = QDir::cleanPath(QFileInfo(maker.HtmlMakerFolder).absoluteFilePath());
-    const QString pageCanonical = QFileInfo(QFileInfo(page.PageFolder).absolutePath()).canonicalFilePath();
-    const QString makerCanonical = QFileInfo(maker.HtmlMakerFolder).canonicalFilePath();
+    const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString otherPath = QDir::cleanPath(QFileInfo(other).absoluteFilePath());
+    const QString canonical = QFileInfo(QFileInfo(folder).absolutePath()).canonicalFilePath();
+    const QString otherCanonical = QFileInfo(other).canonicalFilePath();
     auto inside = [](const QString& a, const QString& b) {
         return !a.isEmpty() && !b.isEmpty() &&
                (a.compare(b, Qt::CaseInsensitive) == 0 || a.startsWith(b + QLatin1Char('/'), Qt::CaseInsensitive));
     };
-    return inside(pageFolder, makerFolder) || inside(pageCanonical, makerCanonical);
+    return inside(path, otherPath) ||
+           inside(canonical.isEmpty() ? QString() : childPath(canonical, QFileInfo(folder).fileName()), otherCanonical);
+}
+
+} // namespace
+
+bool PageInsideMakerFolder(const HtmlPagePaths& page, const HtmlMakerPaths& maker)
+{
+    return folderWithin(page.PageFolder, maker.HtmlMakerFolder);
+}
+
+bool PageHoldsFolder(const HtmlPagePaths& page, const QString& folder)
+{
+    return !folder.isEmpty() && folderWithin(folder, page.PageFolder);
 }
 
 QImage ButtonBitmap(const QString& name)
@@ -490,18 +509,6 @@ bool WriteHtmlPage(const HtmlPageCondition& c, const HtmlEntryList& list, const 
                    const QString& programFolder, EntryDispSizes& sizes, const CreateProgress& progress,
                    QString* failure)
 {
-    // The picture as the user knows it: its name in its album, and the album.
-    auto failAt = [&](int i, const QString& why) {
-        if (failure) {
-            const QString source = list.EntrySourceFiles[size_t(i)];
-            const QString folder = list.EntrySourceFolders[size_t(i)];
-            *failure = QStringLiteral("写真 : ") + (source.isEmpty() ? list.EntryPics[size_t(i)].FileName : source);
-            if (!folder.isEmpty())
-                *failure += QStringLiteral("\r\nアルバム : ") + QDir::toNativeSeparators(folder);
-            *failure += QStringLiteral("\r\n\r\n") + why;
-        }
-        return false;
-    };
     // A file or folder of the page, named with the reason.
     auto failWith = [&](const QString& why) {
         if (failure)
@@ -514,74 +521,37 @@ bool WriteHtmlPage(const HtmlPageCondition& c, const HtmlEntryList& list, const 
     };
     const HtmlPagePaths page = HtmlPagePathsFor(c);
     step(5, QStringLiteral("フォルダ作成"));
+    // Nothing of the old page is touched before everything that can be checked was.
+    if (!CheckHtmlPageSources(c, list, maker, failure))
+        return false;
     RemovePageLeftovers(page);
-    PageTrash trash(page.PageFolder);
-    if (const QString why = preparePageFolders(c, page, trash); !why.isEmpty())
-        return failWith(why);
-    const DisplayLimits limits = HtmlDisplayLimits(c);
-    const int n = list.EntryN;
-    // Every picture must be in the work folder before any is made, so that the one missing is
-    // named before work is spent on the others.
-    for (int i = 0; i < n; ++i) {
-        if (!list.isTextArea(i) && !isFile(childPath(maker.WorkAlbumFolder, list.EntryPics[size_t(i)].FileName)))
-            return failAt(i, QStringLiteral("この写真がHTMLページメーカーの作業フォルダーにありません。") +
-                                 QStringLiteral("\r\n") +
-                                 QStringLiteral("写真一覧から削除して、もう一度追加してください。"));
+    const MadeScope scope = HtmlPageScope(page);
+    const MadeCheck check = CheckMadeFiles(scope);
+    if (check.state == MadeCheck::Unrecorded) {
+        // Only the window's question lets an unrecorded page go (to the trash).
+        MadeCheck refused = check;
+        refused.foreign = check.present.first();
+        refused.why = QStringLiteral("このプログラムで作成した記録がないため、削除できません。");
+        return failWith(MadeRefusalText(refused));
     }
-    // The pictures are independent: each is decoded once on a core of its own and copied into
-    // the page's copy of the work album right after, while its file is still in the cache and
-    // this thread shows how many are done. The navigation bitmaps are one more job, the first.
-    auto imagesDone = [&](int done) {
-        done = std::max(done - 1, 0);
-        step(5 + done * 65 / std::max(n, 1), QStringLiteral("表示画像、サムネール作成 ") +
-                                                 QString::number(std::min(done + 1, n)) + QLatin1Char('/') +
-                                                 QString::number(n));
-    };
-    imagesDone(0);
-    // Each job's reason when it failed: job 0 the bitmaps, job i + 1 picture entry i.
-    std::vector<QString> jobFailures(size_t(std::max(n, 0)) + 1);
-    std::vector<char> copyFailed(size_t(std::max(n, 0)), 0);
-    ParallelJobsOptions jobs;
-    jobs.onDone = imagesDone;
-    const QList<bool> made = runWindowJobs(
-        n + 1,
-        [&](int job) {
-            QString& why = jobFailures[size_t(job)];
-            if (job == 0) {
-                why = writeButtonBitmaps(c, page, programFolder);
-                return why.isEmpty();
-            }
-            const int i = job - 1;
-            if (!list.isTextArea(i) && !MakeDisplayImage(c, list, i, limits, maker, page, sizes, &why))
-                return false;
-            why = copyEntryToPage(list.EntryPics[size_t(i)].FileName, maker, page);
-            copyFailed[size_t(i)] = !why.isEmpty();
-            return why.isEmpty();
-        },
-        jobs);
-    if (!made.value(0))
-        return failWith(jobFailures[0]);
-    if (const qsizetype failed = made.indexOf(false); failed > 0) {
-        QString why = copyFailed[size_t(failed) - 1]
-                          ? QStringLiteral("この写真をHTMLページのフォルダーにコピーできませんでした。")
-                          : QStringLiteral("この写真の表示画像またはサムネールを作れませんでした。");
-        if (const QString& reason = jobFailures[size_t(failed)]; !reason.isEmpty())
-            why += QStringLiteral("\r\n") + reason;
-        return failAt(int(failed) - 1, why);
-    }
-    step(70, QStringLiteral("HTMLファイル作成"));
-    if (const QString why = writePageTexts(c, list, page, sizes); !why.isEmpty())
-        return failWith(why);
-    step(80, QStringLiteral("オリジナル画像ファイルコピー"));
-    for (const QString& work : {maker.HtmlInfoPath, maker.HtmlConditionPath}) {
-        const QString target = childPath(page.CopySFolder, QFileInfo(work).fileName());
-        if (const FsResult copied = isFile(work) ? copyFileUnsynced(work, target, true) : FsResult::success();
-            !copied.ok())
-            return failWith(HtmlFileFailure(target, copied));
-    }
-    // The files of the page made before are gone before the page is complete.
-    if (const QString reason = trash.finish(); !reason.isEmpty())
-        return failWith(HtmlFileFailure(page.PageFolder, reason));
+    if (check.state == MadeCheck::Foreign)
+        return failWith(MadeRefusalText(check));
+    AsideDeletion old;
+    const QString prepared = preparePageFolders(c, page, check.state == MadeCheck::Made, old);
+    const bool written =
+        prepared.isEmpty() && writePageFiles(c, list, maker, programFolder, page, sizes, step, failure);
+    // The files of the page made before are gone before the page is complete; what was
+    // written, also by a make that stopped on the way, is recorded as the maker's.
+    const FsResult removed = old.finish();
+    const QString unrecorded = RecordMadeFiles(scope);
+    if (!prepared.isEmpty())
+        return failWith(prepared);
+    if (!written)
+        return false;
+    if (!removed.ok())
+        return failWith(HtmlFileFailure(page.PageFolder, removed));
+    if (!unrecorded.isEmpty())
+        return failWith(unrecorded);
     // The page is complete when it is on the disk: one flush for all its files.
     if (QString why; !flushBesideWindow(c.PageFolder, &why))
         return failWith(HtmlFileFailure(c.PageFolder, why));
@@ -591,8 +561,8 @@ bool WriteHtmlPage(const HtmlPageCondition& c, const HtmlEntryList& list, const 
 
 void RemovePageLeftovers(const HtmlPagePaths& page)
 {
-    // Only in a page folder this maker made: it holds the copy of the work album.
-    if (isFolder(page.CopyFolder) && !QFileInfo(page.PageFolder).isSymLink())
+    // Only in a page folder this maker recorded.
+    if (isRegularFile(HtmlPageScope(page).recordPath) && !QFileInfo(page.PageFolder).isSymLink())
         removeLeftoversBelow(page.PageFolder, 2);
 }
 

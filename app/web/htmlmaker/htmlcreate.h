@@ -5,8 +5,9 @@
 // re-edited. Pages are written in CP932 through a temporary file and a rename, and the
 // finished page is flushed to the disk once. Called on the UI thread; the pictures are made
 // and copied on all cores meanwhile, the window painting its progress, and the page made
-// before is deleted on a thread of its own.
+// before (what its record names) is deleted on a thread of its own.
 
+#include "app/foundation/maderecord.h"
 #include "app/web/htmlmaker/htmlpages.h"
 #include "app/web/htmlmaker/htmlrecords.h"
 
@@ -29,27 +30,33 @@ struct HtmlPagePaths
 };
 HtmlPagePaths HtmlPagePathsFor(const HtmlPageCondition& cond);
 
-// True when making the page would replace an earlier page: the thumbnail page file exists,
-// or the page folder holds a page this maker made.
-bool PageReplacesExisting(const HtmlPagePaths& page);
-// True when the page folder holds anything this maker did not make (an album, the user's
-// own files): making the page there would delete them, so it is refused. *foreign names
-// what was found.
-bool PageFolderIsNotMade(const HtmlPagePaths& page, QString* foreign = nullptr);
-// Removes what a make that was killed left in a page folder this maker made (its temporaries
-// and the old files it was deleting), so that the folder is known as the maker's again.
+// The page's thumbnail page and page folder, and the record of what the maker wrote there,
+// kept in the page folder: only what that record names goes when the page is made again.
+MadeScope HtmlPageScope(const HtmlPagePaths& page);
+// True when the check found a page this maker made whose thumbnail page is there.
+bool PageReplacesExisting(const HtmlPagePaths& page, const MadeCheck& check);
+// Removes what a make that was killed left in a page folder this maker recorded (its
+// temporaries and the old files it was deleting).
 void RemovePageLeftovers(const HtmlPagePaths& page);
+// Checks before anything of an old page is touched: every picture is a readable file in
+// the work folder and the thumbnail page can be written. False with failure (when given)
+// naming the picture as the user knows it, or the file, and why.
+bool CheckHtmlPageSources(const HtmlPageCondition& cond, const HtmlEntryList& list, const HtmlMakerPaths& maker,
+                          QString* failure = nullptr);
 // True when the page folder would lie inside (or be) the maker's own folder.
 bool PageInsideMakerFolder(const HtmlPagePaths& page, const HtmlMakerPaths& maker);
+// True when the folder (an album's) is the page folder or lies inside it.
+bool PageHoldsFolder(const HtmlPagePaths& page, const QString& folder);
 
 using EntryDispSizes = std::array<std::array<int, 2>, kMaxHtmlEntries>;
 // Progress of the making: percent and the step's caption.
 using CreateProgress = std::function<void(int percent, const QString& caption)>;
 
-// Writes the whole page (steps after the checks and the question). False at the first
-// failure, and before anything is deleted when the page folder is not the maker's; what
-// was written stays. failure (when given) then names the picture that could not be taken,
-// as the user knows it, or the file or folder that could not be written, and the reason.
+// Writes the whole page (steps after the checks and the questions). False at the first
+// failure, and before anything of the old page is touched when a check fails or the page's
+// place holds anything the maker's record does not name; what was written stays. failure (when given) then names the
+// picture that could not be taken, as the user knows it, or the file or folder that could not be written, and the
+// reason.
 bool WriteHtmlPage(const HtmlPageCondition& cond, const HtmlEntryList& list, const HtmlMakerPaths& maker,
                    const QString& programFolder, EntryDispSizes& sizes, const CreateProgress& progress = {},
                    QString* failure = nullptr);

@@ -4,8 +4,10 @@
 #include "app/foundation/paralleljobs.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"
+#include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
+#include "platform/fs/regularfile.h"
 #include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
 
@@ -22,12 +24,6 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kTitle = QStringLiteral("再編集");
 
-bool isFile(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() && !info.isDir();
-}
-
 // failure (when given) names the file that could not be read or written and why.
 ReeditResult abnormal(const QString& failure = QString())
 {
@@ -42,7 +38,7 @@ ReeditResult abnormal(const QString& failure = QString())
 // files are done of how many. What failed and why, or empty.
 QString copyFiles(const QString& from, const QString& to, const std::function<void(int, int)>& each = {})
 {
-    if (!QFileInfo(to).isDir()) {
+    if (!isFolder(to)) {
         if (const FsResult made = makeFolder(to); !made.ok())
             return HtmlFileFailure(to, made);
     }
@@ -85,7 +81,7 @@ bool readSavedWorkFiles(const QString& copy, const QString& copyS, HtmlPageCondi
     const MakerFolders folders{copy, copyS};
     const QString condPath = childPath(copyS, QStringLiteral("HtmlCondition.afi"));
     const QString infoPath = childPath(copyS, QStringLiteral("HtmlInfo.afi"));
-    if (!QFileInfo(copy).isDir() || !isFile(condPath) || !isFile(infoPath))
+    if (!isFolder(copy) || !isRegularFile(condPath) || !isRegularFile(infoPath))
         return false;
     step(5, QStringLiteral("ファイルチェック中"));
     const auto condBody = ReadMakerFileBody(folders, condPath);
@@ -108,7 +104,7 @@ bool confirmMissingSources(const HtmlEntryList& list, std::array<bool, kMaxHtmlE
             continue;
         const QString& folder = list.EntrySourceFolders[size_t(i)];
         const QString& file = list.EntrySourceFiles[size_t(i)];
-        if (!folder.isEmpty() && QFileInfo(folder).isDir() && !file.isEmpty() && isFile(childPath(folder, file)))
+        if (!folder.isEmpty() && isFolder(folder) && !file.isEmpty() && isRegularFile(childPath(folder, file)))
             continue;
         if (msgBox(QStringLiteral("フォルダ名：") + folder + kCrLf + QStringLiteral("ファイル名：") + file + kCrLf +
                        kCrLf + QStringLiteral("の画像ファイルが見つかりません。") + kCrLf +

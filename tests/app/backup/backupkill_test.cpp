@@ -147,9 +147,12 @@ TEST(BackupKill, AKilledCopyNeverTouchesTheSourceAndLeavesOnlyWholeFilesBehind)
                 EXPECT_EQ(it.value(), old.value(it.key())) << it.key().toStdString();
                 continue;
             }
-            // BKnnn/album/... holds the bytes of S/album/... .
+            // BKnnn/album/... holds the bytes of S/album/... ; the copy's record of what it
+            // wrote is whole too.
             ASSERT_TRUE(finished.contains(it.key())) << it.key().toStdString();
             EXPECT_EQ(it.value(), finished.value(it.key())) << it.key().toStdString();
+            if (it.key() == QStringLiteral(".zvmade"))
+                continue;
             const QString inSource = it.key().section(QLatin1Char('/'), 1);
             EXPECT_EQ(it.value(), source.value(inSource)) << it.key().toStdString();
         }

@@ -6,6 +6,7 @@
 #include "platform/fs/safewrite.h"
 #include "platform/grid/flexgrid.h"
 #include "tests/app/backup/backupfixture.h"
+#include "tests/support/treedigest.h"
 #include "tests/support/windowgap.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QThread>
@@ -81,9 +85,12 @@ struct Backup
     }
 };
 
+// The files a copy left, without its record of what it wrote.
 QStringList files(const QString& folder)
 {
-    return treeContents(folder).keys();
+    QStringList out = treeContents(folder).keys();
+    out.removeAll(QStringLiteral(".zvmade"));
+    return out;
 }
 
 } // namespace
@@ -387,21 +394,20 @@ TEST(DiskBackupMaker, ADestinationIsEmptiedOfEarlierDiskFoldersOnlyWhenTheUserAg
     b.copyTo(d);
     EXPECT_TRUE(prompt().shown().isEmpty());
     EXPECT_TRUE(QFileInfo::exists(d + "/BK001/f/p.jpg"));
-    // The earlier disk folder (with a temporary of a stopped copy) asks; Cancel ends
-    // without a word and deletes nothing.
+    // The earlier disk folder the copy recorded (with a temporary of a stopped copy) asks;
+    // Cancel ends without a word and deletes nothing.
     writeFile(d + "/BK001/" + temporaryNameBeside("x").section('/', -1), "part");
-    writeFile(d + "/BK001/gone/p.jpg", "old");
+    const auto earlier = treeContents(d);
     prompt().queueAnswer(MsgResult::Cancel);
     b.copyTo(d);
     EXPECT_EQ(prompt().shown().size(), 1);
-    EXPECT_EQ(readFile(d + "/BK001/gone/p.jpg"), QByteArray("old"));
+    EXPECT_EQ(treeContents(d), earlier);
     // OK replaces it; the hidden file of someone else stays.
     prompt().clear();
     prompt().queueAnswer(MsgResult::OK);
     b.copyTo(d);
     EXPECT_EQ(prompt().shown().size(), 1);
     EXPECT_EQ(files(d).size(), 7); // the six pictures and the hidden file
-    EXPECT_FALSE(QFileInfo::exists(d + "/BK001/gone"));
     EXPECT_EQ(readFile(d + "/.hiddenfile"), QByteArray("hidden"));
 
     // Anything else visible is the user's: the copy is refused without a question, naming
@@ -412,12 +418,13 @@ TEST(DiskBackupMaker, ADestinationIsEmptiedOfEarlierDiskFoldersOnlyWhenTheUserAg
         const char* entry;
         const char* plant;
     } foreign[] = {
-        {"old", "old/keep.txt"},                 // a folder of another name
-        {"notes.txt", "notes.txt"},              // a file
-        {"BK002", "BK002/keep.txt"},             // a disk name holding a file
-        {"BK003", "BK003/album/inner/keep.txt"}, // an album holding a folder of its own
-        {"BK1", "BK1/album/keep.jpg"},           // not a disk name
-        {"BK004", nullptr},                      // a link named as a disk
+        {"old", "old/keep.txt"},                  // a folder of another name
+        {"notes.txt", "notes.txt"},               // a file
+        {"BK002", "BK002/keep.txt"},              // a disk name holding a file
+        {"BK003", "BK003/album/inner/keep.txt"},  // an album holding a folder of its own
+        {"BK1", "BK1/album/keep.jpg"},            // not a disk name
+        {"BK004", nullptr},                       // a link named as a disk
+        {"BK001/f/mine.jpg", "BK001/f/mine.jpg"}, // a file put among the copy's
     };
     const auto source = treeContents(s);
     for (const auto& c : foreign) {
@@ -431,16 +438,50 @@ TEST(DiskBackupMaker, ADestinationIsEmptiedOfEarlierDiskFoldersOnlyWhenTheUserAg
         prompt().queueAnswer(MsgResult::OK);
         b.copyTo(d);
         ASSERT_EQ(prompt().shown().size(), 1) << c.entry;
-        EXPECT_TRUE(prompt().shown()[0].text.endsWith("\r\n\r\n" + entry)) << prompt().shown()[0].text.toStdString();
+        EXPECT_TRUE(prompt().shown()[0].text.startsWith(entry + "\r\n")) << prompt().shown()[0].text.toStdString();
         EXPECT_EQ(prompt().shown()[0].title, QStringLiteral("コピー"));
         EXPECT_EQ(treeContents(d), before) << c.entry;
         EXPECT_EQ(b.dialog->panelText(2), QStringLiteral("コピーできませんでした。")) << c.entry;
-        if (c.plant)
-            QDir(d + "/" + QString::fromLatin1(c.entry)).removeRecursively() || QFile::remove(entry);
+        if (c.plant && QFileInfo(entry).isDir())
+            QDir(entry).removeRecursively();
+        else if (c.plant)
+            QFile::remove(entry);
         else
             QFile::remove(entry);
     }
     EXPECT_EQ(treeContents(s), source);
+}
+
+// A destination holding folders no copy recorded (the user's own, named as the copy names
+// its disks) is emptied only after a question naming it and how much goes, into the desktop
+// trash: Cancel keeps every byte, OK copies with the user's files in the trash as they were.
+TEST(DiskBackupMaker, AUsersFolderNamedAsADiskGoesOnlyToTheTrashAfterAQuestion)
+{
+    Backup b;
+    const QString s = makeSixFolderSource(b.base);
+    const QString d = b.base + "/D";
+    writeFile(d + "/BK001/Holiday/photo.jpg", jpegOfLength(3000, 0x445566));
+    writeFile(d + "/BK001/Holiday/notes.txt", "my notes");
+    const auto mine = treeContents(d);
+    b.setInputs(s, "650", "BK", "1", 3);
+    b.makeTable();
+    prompt().queueAnswer(MsgResult::Cancel);
+    b.copyTo(d);
+    ASSERT_EQ(prompt().shown().size(), 1);
+    const QString asked = prompt().shown()[0].text;
+    EXPECT_TRUE(asked.startsWith(d + "\r\n\r\n")) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(QStringLiteral("ファイル 2 個とフォルダ 2 個をごみ箱に移動"))) << asked.toStdString();
+    EXPECT_FALSE(asked.contains(QStringLiteral("既にファイルが存在します"))) << asked.toStdString();
+    EXPECT_EQ(prompt().shown()[0].defaultButton, 2);
+    EXPECT_EQ(treeContents(d), mine);
+
+    prompt().clear();
+    prompt().queueAnswer(MsgResult::OK);
+    b.copyTo(d);
+    EXPECT_EQ(prompt().shown().size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(d + "/BK001/f/p.jpg"));
+    EXPECT_FALSE(QFileInfo::exists(d + "/BK001/Holiday"));
+    EXPECT_EQ(treeContents(desktopTrashFiles()), mine);
 }
 
 TEST(DiskBackupMaker, InputsAreCheckedInTurnAndTakenAsTheyPass)
@@ -553,6 +594,24 @@ TEST(DiskBackupMaker, FirstOpeningAndTheClosingQuestion)
     EXPECT_EQ(b.diskSize()->currentText(), QStringLiteral("700"));
     EXPECT_EQ(b.order()->currentText(), QStringLiteral("ﾌｫﾙﾀﾞ名順"));
     EXPECT_FALSE(b.thumbs()->isChecked());
+}
+
+// The include box's caption stands below its frame's title, whole, in a size that reads.
+TEST(DiskBackupMaker, TheIncludeBoxCaptionStandsWholeBelowItsFrameTitle)
+{
+    Backup b;
+    b.dialog->show();
+    auto* frame = b.dialog->findChild<QGroupBox*>(QStringLiteral("fraFileSelect"));
+    auto* caption = b.dialog->findChild<QLabel*>(QStringLiteral("Check1Caption"));
+    ASSERT_TRUE(frame && caption);
+    EXPECT_GE(caption->font().pointSizeF(), 8.5);
+    const QWidget* box = caption->parentWidget();
+    EXPECT_GE(box->y(), QFontMetrics(frame->font()).height()) << "under the frame's title";
+    EXPECT_LE(box->geometry().bottom(), frame->height() - 1);
+    const QSize need = QFontMetrics(caption->font()).size(0, caption->text());
+    EXPECT_LE(need.height(), caption->height());
+    EXPECT_LE(need.width(), caption->width());
+    EXPECT_GE(caption->text().count(QLatin1Char('\n')), 2) << "three lines";
 }
 
 TEST(DiskBackupMaker, ChangesOfTheInputsEmptyTheTableButTheDestinationDoesNot)

@@ -125,7 +125,8 @@ TEST(DiskBackupMenu, TheMenuItemMakesTheTableCopiesItAndClosesStoringTheSevenSet
     EXPECT_EQ(sizes, (QStringList{"0.9", "0.8", "0.5"}));
     EXPECT_EQ(ng, (QStringList{"×", "", ""}));
     EXPECT_EQ(total, (QStringList{"6", "2.2"}));
-    EXPECT_EQ(test::treeContents(d).keys(), (QStringList{"BK000/c/p.jpg", "BK000/d/p.jpg", "BK000/e/p.jpg",
+    // The disk folders, and the copy's record of what it wrote.
+    EXPECT_EQ(test::treeContents(d).keys(), (QStringList{".zvmade", "BK000/c/p.jpg", "BK000/d/p.jpg", "BK000/e/p.jpg",
                                                          "BK998/f/p.jpg", "BK999/a/p.jpg", "BK999/b/p.jpg"}));
     EXPECT_EQ(done, (QStringList{"○", "○", "○"}));
     EXPECT_TRUE(status.startsWith(QStringLiteral("全てのコピーが完成しました(所要時間 : 00:00:")))
@@ -166,5 +167,39 @@ TEST(DiskBackupMenu, TheMenuItemIsRefusedWhileAnAlbumIsOpen)
     EXPECT_EQ(withBackupDialog(
                   item, [](frmDiskBackupMaker& dialog) { dialog.findChild<QPushButton*>("Command1_4")->click(); }),
               1);
+    p.window->close();
+}
+
+// Reached from the main window, a destination holding the user's own folder named as a disk
+// keeps every byte when the question that names it is cancelled.
+TEST(DiskBackupMenu, AUsersFolderNamedAsADiskKeepsItsFilesWhenTheQuestionIsCancelled)
+{
+    const QString s = test::makeSixFolderSource(test::tempDir());
+    const QString d = test::tempDir() + "/D";
+    test::writeFile(d + "/BK001/Holiday/photo.jpg", test::jpegOfLength(3000, 0x445566));
+    test::writeFile(d + "/BK001/Holiday/notes.txt", "my notes");
+    const auto mine = test::treeContents(d);
+    test::MainWindowUnderTest p;
+    registerToolWindows(*p.window);
+    ASSERT_TRUE(p.window->Form_Load());
+    QAction* item = menuItem(*p.window, kCaption);
+    ASSERT_NE(item, nullptr);
+    QString status;
+    withBackupDialog(item, [&](frmDiskBackupMaker& dialog) {
+        dialog.findChild<QLineEdit*>("Text1_0")->setText(s);
+        dialog.findChild<QLineEdit*>("Text1_2")->setText("BK");
+        dialog.findChild<QLineEdit*>("Text1_3")->setText("1");
+        dialog.findChild<QPushButton*>("Command1_0")->click();
+        dialog.findChild<QLineEdit*>("Text1_1")->setText(d);
+        test::prompt().clear();
+        test::prompt().queueAnswer(MsgResult::Cancel);
+        dialog.findChild<QPushButton*>("Command1_1")->click();
+        status = test::prompt().shownTexts().join('|');
+        test::prompt().queueAnswer(MsgResult::OK);
+        dialog.findChild<QPushButton*>("Command1_4")->click();
+    });
+    EXPECT_TRUE(status.startsWith(d + QStringLiteral("\r\n\r\n"))) << status.toStdString();
+    EXPECT_TRUE(status.contains(QStringLiteral("ファイル 2 個とフォルダ 2 個をごみ箱に移動"))) << status.toStdString();
+    EXPECT_EQ(test::treeContents(d), mine);
     p.window->close();
 }

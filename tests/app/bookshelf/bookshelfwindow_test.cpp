@@ -14,6 +14,7 @@
 #include "control/IORVI.h"
 #include "platform/controls/tabstrip.h"
 #include "platform/grid/flexgrid.h"
+#include "platform/picturebox/picturebox.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -352,6 +353,51 @@ TEST(frmBookShelf, TheAlbumNameSearchStepsThroughItsHitsAndOutlivesTheWindow)
     EXPECT_EQ(shown[shown.size() - 3].defaultText, QStringLiteral("ab"));
     EXPECT_EQ(shown[shown.size() - 2].title, QStringLiteral("アルバム検索"));
     EXPECT_EQ(shown[shown.size() - 2].text, QStringLiteral("\"qqq\" を含むファイルは見つかりませんでした。"));
+}
+
+// A book's label stays in its book and can be read: a long name gives way to an ellipsis so
+// that its date stays inside, a plain folder's hatching does not run through the words, and a
+// found book's lines keep inside too under the band that numbers the hit.
+TEST(frmBookShelf, LabelsStayInsideTheirBooksAndClearOfTheHatching)
+{
+    Program p;
+    ASSERT_TRUE(p.window->Form_Load());
+    const QString root = test::tempDir() + QStringLiteral("/Photos");
+    makeAlbum(root + QStringLiteral("/北海道ツーリング2025年夏の長い長い旅の記録と写真の数々"), 2);
+    p.openShelf(QStringLiteral("Photos"), root, QStringLiteral("AlbFolder"));
+    test::prompt().queueInput(QStringLiteral("北海"));
+    p.openBookShelf([&](frmBookShelf& w) {
+        auto* shelf = w.findChild<PictureBox*>(QStringLiteral("picShelf"));
+        ASSERT_NE(shelf, nullptr);
+        auto check = [&](const char* what) {
+            SCOPED_TRACE(what);
+            QApplication::processEvents();
+            const QImage shot = shelf->grab().toImage();
+            // The first book with its border: 158 x 60 from (7, 7).
+            const QRect book(6, 6, 160, 62);
+            auto ink = [&](int x, int y) {
+                const QRgb c = shot.pixel(x, y);
+                return qRed(c) < 100 && qGreen(c) < 100 && qBlue(c) < 100;
+            };
+            int outside = 0, crossed = 0;
+            for (int y = 1; y < shot.height() - 1; ++y)
+                for (int x = 1; x < shot.width() - 1; ++x) {
+                    if (ink(x, y) && !book.contains(x, y))
+                        ++outside;
+                    if (QColor(shot.pixel(x, y)) != QColor(150, 150, 255))
+                        continue;
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx)
+                            crossed += ink(x + dx, y + dy) ? 1 : 0;
+                }
+            EXPECT_EQ(outside, 0) << "ink outside the book";
+            EXPECT_EQ(crossed, 0) << "hatching touching the words";
+        };
+        check("on the shelf");
+        w.cmdShelfControl_MouseDown(3, 1);
+        ASSERT_EQ(w.albumSearch().currentBook(), 0);
+        check("found");
+    });
 }
 
 TEST(frmBookShelf, ThePictureSearchFindsTurnedPicturesAndOpensTheChosenOne)

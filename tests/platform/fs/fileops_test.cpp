@@ -1,4 +1,5 @@
 #include "platform/fs/attributes.h"
+#include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
 #include "tests/platform/fs/fstestutil.h"
 
@@ -305,6 +306,56 @@ TEST(FileOps, FolderAndFileBasics)
     ASSERT_TRUE(removeFile(d + QStringLiteral("/f")));
     ASSERT_TRUE(removeFolder(d));
     EXPECT_EQ(removeFile(d).error, FsError::NotFound);
+}
+
+// Links are told apart from what they lead to: a dangling one still stands, a link to a
+// folder is a folder but not a real one, and two links are the same only by where they lead.
+TEST(EntryHelpers, LinksAreSeenAsLinks)
+{
+    const QString d = mkdirs(tempDir() + QStringLiteral("/d"));
+    writeFile(d + QStringLiteral("/a.jpg"), "same");
+    writeFile(d + QStringLiteral("/b.jpg"), "same");
+    QFile::link(QStringLiteral("nowhere"), d + QStringLiteral("/dangling"));
+    QFile::link(d, tempDir() + QStringLiteral("/toFolder"));
+    QFile::link(QStringLiteral("a.jpg"), d + QStringLiteral("/toA"));
+    QFile::link(QStringLiteral("b.jpg"), d + QStringLiteral("/toB"));
+    QFile::link(QStringLiteral("a.jpg"), tempDir() + QStringLiteral("/toA"));
+
+    EXPECT_TRUE(pathExists(d + QStringLiteral("/dangling")));
+    EXPECT_FALSE(pathExists(QString()));
+    EXPECT_TRUE(isFolder(tempDir() + QStringLiteral("/toFolder")));
+    EXPECT_FALSE(isRealFolder(tempDir() + QStringLiteral("/toFolder")));
+    EXPECT_TRUE(isRealFolder(d));
+    EXPECT_EQ(parentOf(d + QStringLiteral("/x/")), d);
+    EXPECT_EQ(parentOf(QStringLiteral("/top")), QStringLiteral("/"));
+
+    EXPECT_TRUE(sameFileContent(d + QStringLiteral("/a.jpg"), d + QStringLiteral("/b.jpg")));
+    // Same bytes behind them, but they lead to different files: not the same link.
+    EXPECT_FALSE(sameFileContent(d + QStringLiteral("/toA"), d + QStringLiteral("/toB")));
+    EXPECT_TRUE(sameFileContent(d + QStringLiteral("/toA"), tempDir() + QStringLiteral("/toA")));
+    EXPECT_FALSE(sameFileContent(d + QStringLiteral("/toA"), d + QStringLiteral("/a.jpg")));
+}
+
+// An emptied folder goes with its list of hidden marks; one with anything else in it stays,
+// and a link to an empty folder is not the folder.
+TEST(EntryHelpers, RemovesOnlyAnEmptiedFolder)
+{
+    const QString marks = mkdirs(tempDir() + QStringLiteral("/marks"));
+    writeFile(marks + QStringLiteral("/.hidden"), "gone.jpg\n");
+    EXPECT_TRUE(removeEmptyFolder(marks));
+    EXPECT_FALSE(QFileInfo::exists(marks));
+
+    const QString kept = mkdirs(tempDir() + QStringLiteral("/kept"));
+    writeFile(kept + QStringLiteral("/.hidden"), "a.jpg\n");
+    writeFile(kept + QStringLiteral("/a.jpg"), "a");
+    EXPECT_FALSE(removeEmptyFolder(kept));
+    EXPECT_EQ(treeOf(kept).size(), 2);
+
+    const QString empty = mkdirs(tempDir() + QStringLiteral("/empty"));
+    QFile::link(empty, tempDir() + QStringLiteral("/link"));
+    EXPECT_FALSE(removeEmptyFolder(tempDir() + QStringLiteral("/link")));
+    EXPECT_TRUE(QFileInfo(empty).isDir());
+    EXPECT_TRUE(removeEmptyFolder(empty));
 }
 
 TEST(FileOps, DeletingAHiddenFileForgetsItsMark)

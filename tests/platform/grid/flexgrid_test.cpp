@@ -168,6 +168,33 @@ TEST_F(FlexGridTest, RowsGrowToTheirWrappedTextAndLongWordsBreakInsteadOfBeingCu
         << "a second line of the name";
 }
 
+// A wrapped text taller than its row (a long comment in a picture's row): whole lines from the
+// cell's top, none cut through at the top or the bottom edge, the last ending in an ellipsis.
+TEST_F(FlexGridTest, ATextTallerThanItsRowShowsWholeLinesFromItsStart)
+{
+    grid.setWordWrap(true);
+    grid.setColWidth(1, 1500);
+    const QString comment = QStringLiteral("十一月の三連休を使って京都と奈良を巡りました。紅葉の見頃に重なり、"
+                                           "どこも大変な人出でしたが、早朝を中心に撮影しています。");
+    grid.setTextMatrix(1, 1, comment);
+    for (const GridAlign align : {GridAlign::LeftCenter, GridAlign::CenterCenter, GridAlign::LeftBottom}) {
+        grid.setRow(1);
+        grid.setCol(1);
+        grid.setCellAlignment(align);
+        grid.setRow(2);
+        QApplication::processEvents();
+        const QImage shot = grid.grab().toImage();
+        const QRect text = grid.cellTextRect(1, 1).translated(grid.viewport()->geometry().topLeft());
+        const QFontMetrics fm = grid.fontMetrics();
+        ASSERT_GT(fm.horizontalAdvance(comment), 4 * text.width()) << "more lines than the row holds";
+        EXPECT_GT(darkest(shot, QRect(text.left(), text.top(), text.width(), 2)), 200) << "no line cut at the top";
+        EXPECT_GT(darkest(shot, QRect(text.left(), text.bottom() - 1, text.width(), 2)), 200)
+            << "no line cut at the bottom";
+        EXPECT_LT(darkest(shot, QRect(text.left(), text.top(), text.width() / 4, fm.height())), 128)
+            << "the first line starts at the top";
+    }
+}
+
 TEST_F(FlexGridTest, DragOverTheNumberColumnSelectsRowsAndScrollsPastTheBottom)
 {
     const double x = frameTwips + 100;

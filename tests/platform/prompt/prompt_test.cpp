@@ -1,10 +1,12 @@
 #include "platform/prompt/prompt.h"
 #include "platform/prompt/qtprompt.h"
 #include "tests/support/testenv.h"
+#include "tests/support/textchecks.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
@@ -102,6 +104,25 @@ TEST(QtPrompt, ShowsMessagesAsPlainText)
     EXPECT_EQ(shown, QStringLiteral("<b>x</b>.jpg"));
 }
 
+// An input box with a short prompt and a long title is as wide as its title, which the
+// window's frame would otherwise cut short.
+TEST(QtPrompt, AnInputBoxIsAsWideAsItsTitle)
+{
+    QtPrompt prompt;
+    const QString title = QStringLiteral("Fコメントの左中右位置(0,1,2)の一斉変更");
+    int width = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        width = box->width();
+        box->reject();
+    });
+    prompt.inputBox({title, QStringLiteral("値"), QStringLiteral("1"), std::nullopt});
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 100);
+}
+
 TEST(QtPrompt, KeepsALineThatFitsTheScreenOnOneLine)
 {
     // Help texts break their own lines; the box must not break them again and leave
@@ -169,5 +190,32 @@ TEST(QtPrompt, WrapsALineLongerThanTheBoxInsideIt)
         prompt.messageBox({QStringLiteral("t"), QStringLiteral("/tmp/album\r\n") + line, MsgButtons::OK, 1, icon});
         EXPECT_GT(boxWidth, 600);
         EXPECT_LT(labelRight, boxWidth) << "icon " << int(icon);
+    }
+}
+
+TEST(QtPrompt, BreaksANameWithNoBlankInsideTheBoxAndShowsAllOfIt)
+{
+    // A folder path of underscored words, and a file name of 255 bytes: names that differ
+    // only near their end must still be told apart.
+    QString path = QStringLiteral("/home/user/");
+    for (int i = 0; i < 12; ++i)
+        path += QStringLiteral("LongFolderName_");
+    path += QStringLiteral("End");
+    const QString name = QString(251, QLatin1Char('n')) + QStringLiteral(".JPG");
+    for (const QString& quoted : {path, name}) {
+        QtPrompt prompt;
+        QString shown;
+        QStringList faults;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shown = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+            faults = test::textFaults(box);
+            box->button(QMessageBox::Ok)->click();
+        });
+        prompt.messageBox({QStringLiteral("t"), QStringLiteral("次のファイルを開けません。\r\n") + quoted,
+                           MsgButtons::OK, 1, MsgIcon::Exclamation});
+        EXPECT_EQ(shown.remove(QLatin1Char('\n')), QStringLiteral("次のファイルを開けません。") + quoted);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     }
 }

@@ -25,3 +25,24 @@ TEST(OleColor, SystemColoursComeFromThePalette)
     EXPECT_EQ(oleColorToQColor(int32_t(0x8000000D), palette), QColor(7, 8, 9));   // highlight
     EXPECT_EQ(oleColorToQColor(int32_t(0x800000FE), palette), QColor(Qt::black)); // unknown index
 }
+
+// The sample keeps its background unless the text colour cannot be read on it; then it
+// stands on black or white, whichever the text shows on.
+TEST(OleColor, SampleBackgroundKeepsTheTextReadable)
+{
+    const QColor face(0xf0, 0xf0, 0xf0);
+    const struct
+    {
+        const char* what;
+        QColor text, background, drawnOn;
+    } cases[] = {
+        {"red on the button face", Qt::red, face, face},
+        {"black on the button face", Qt::black, face, face},
+        {"white on the button face", Qt::white, face, Qt::black},
+        {"yellow on the button face", Qt::yellow, face, Qt::black},
+        {"the button face on white", face, Qt::white, Qt::black},
+        {"navy on a dark face", QColor(0, 0, 0x80), QColor(0x20, 0x20, 0x20), Qt::white},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(readableBackground(c.text, c.background), c.drawnOn) << c.what;
+}

@@ -5,6 +5,7 @@
 #include "app/web/exhibition/builder/sitenames.h"
 #include "app/web/exhibition/builder/sitepages.h"
 #include "app/web/exhibition/builder/siteresources.h"
+#include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
 
 #include <QFileInfo>
@@ -18,9 +19,15 @@ const QString kTitle = QStringLiteral("展示ページ作成");
 bool ExhibitionSiteBuilder::MakeSiteImages()
 {
     m_run = SiteRun{};
+    m_claimed = false;
     // Nothing of the old site goes before every picture is known to be readable.
-    return finish(rootHoldsNoAlbum() && CheckSitePictures(m_ctx, m_run) && exhibition::MakeSiteImages(m_ctx, m_run),
-                  false);
+    if (!rootHoldsNoAlbum() || !CheckSitePictures(m_ctx, m_run) || !claimRoot())
+        return finish(false, false);
+    const bool made = exhibition::MakeSiteImages(m_ctx, m_run);
+    // The old site was gone before the first new image in the order of the step.
+    if (const FsResult deleted = m_oldSite.finish(); made && !deleted)
+        return finish(m_run.fail(kTitle, m_ctx.records.PdsInfo.RootFolder, failureReason(deleted)), false);
+    return finish(made, false);
 }
 
 bool ExhibitionSiteBuilder::CopySiteResources()
@@ -35,6 +42,13 @@ bool ExhibitionSiteBuilder::MakeSitePages()
 
 bool ExhibitionSiteBuilder::finish(bool ok, bool lastStep)
 {
+    // What the build wrote into the root, also when it stopped on the way, is the build's.
+    if (m_claimed && (!ok || lastStep)) {
+        m_claimed = false;
+        const QString why = RecordMadeFiles(WholeFolderScope(m_ctx.records.PdsInfo.RootFolder));
+        if (ok && !why.isEmpty())
+            ok = m_run.fail(kTitle, m_ctx.records.PdsInfo.RootFolder, why);
+    }
     // A build stopped by the program's end is no failure to tell.
     if (!ok && windowJobsEnding())
         return false;
@@ -53,32 +67,48 @@ QString ExhibitionSiteBuilder::firstThumbnailPage() const
 
 bool ExhibitionSiteBuilder::rootHoldsNoAlbum()
 {
-    // The build empties the root and its site folders: the album's own folder there would
-    // lose its pictures.
-    const QString album = QFileInfo(m_ctx.openAlbFolder).canonicalFilePath();
+    // The build replaces what is in the root: the album's folder (or its information folder)
+    // there, or below it, would lose its pictures.
     const QString root = QFileInfo(m_ctx.records.PdsInfo.RootFolder).canonicalFilePath();
-    if (album.isEmpty() || root.isEmpty())
-        return true;
-    QStringList siteFolders = resourceFolders();
-    for (const ImageFolder& folder : imageFolders())
-        siteFolders << folder.folder;
-    bool clash = album == root;
-    for (const QString& folder : siteFolders)
-        clash = clash || album == QFileInfo(root + QLatin1Char('/') + folder).canonicalFilePath();
-    if (clash)
+    for (const QString& folder : {m_ctx.openAlbFolder, m_ctx.albumInfoFolder}) {
+        const QString album = QFileInfo(folder).canonicalFilePath();
+        if (album.isEmpty() || root.isEmpty() || (album != root && !album.startsWith(root + QLatin1Char('/'))))
+            continue;
         return m_run.fail(
             kTitle, m_ctx.records.PdsInfo.RootFolder,
             QStringLiteral("アルバムのフォルダにはページを作成できません。別のルートフォルダを指定してください。"));
-    // Anything else in the root (an album folder below it, the user's own files) would be
-    // emptied or moved away by the build.
-    QString foreign;
-    if (HoldsOnlyMadeFiles(m_ctx.records.PdsInfo.RootFolder, siteFolderShape(), &foreign))
-        return true;
-    // One sentence a line: the message box is no wider than 800 pixels on common screens.
-    return m_run.fail(kTitle, m_ctx.records.PdsInfo.RootFolder,
-                      QStringLiteral("このフォルダはこのプログラムで作成したページではありません。\n") +
-                          QStringLiteral("中のファイルを削除しないよう、ここには作成できません。\n") +
-                          QStringLiteral("別のルートフォルダを指定してください。\n(") + foreign + QLatin1Char(')'));
+    }
+    return true;
+}
+
+bool ExhibitionSiteBuilder::claimRoot()
+{
+    // Only what the record of the builds names goes; anything else in the root is the user's.
+    const QString root = m_ctx.records.PdsInfo.RootFolder;
+    const MadeCheck check = CheckMadeFiles(WholeFolderScope(m_ctx.records.PdsInfo.RootFolder));
+    switch (check.state) {
+    case MadeCheck::Foreign:
+        return m_run.fail(kTitle, QString(), MadeRefusalText(check));
+    case MadeCheck::Unrecorded:
+        // A site of an older version, or files of the user's: to the trash, when the user agrees.
+        if (QString why; !AskToTrashUnrecorded(check, {root}, kTitle, &why))
+            return why.isEmpty() ? false : m_run.fail(kTitle, QString(), why);
+        break;
+    case MadeCheck::Made:
+        // The old site goes aside at once, its record with it, and is deleted while the new
+        // images are made.
+        for (const QString& path :
+             check.present + QStringList{WholeFolderScope(m_ctx.records.PdsInfo.RootFolder).recordPath}) {
+            if (const FsResult taken = m_oldSite.take(path); !taken)
+                return m_run.fail(kTitle, path, failureReason(taken));
+        }
+        m_oldSite.start();
+        break;
+    case MadeCheck::Nothing:
+        break;
+    }
+    m_claimed = true;
+    return true;
 }
 
 bool ExhibitionSiteBuilder::buildSite()

@@ -5,10 +5,14 @@
 // that order, each only when the one before succeeded. After success it stores the byte
 // total in TotalSiteBytes. A failure that stops the build shows one box (prompt service)
 // naming the step and the file; files the build went on without are listed in one box at
-// its end. A root that is the album's own folder (or one of the site folders in it), or
-// that holds anything a build did not write, is refused before anything is written. Widget-free; runs on the UI thread
-// without letting window events run.
+// its end. A root that is or holds the album's own folder (or one of the site folders in
+// it), or that holds anything the record of the builds does not name, is refused before
+// anything is written; a root without such a record is emptied into the desktop trash only
+// when the user agrees. What a build wrote is recorded in the root. Widget-free; runs on the
+// UI thread without letting window events run.
 
+#include "app/foundation/asidedeletion.h"
+#include "app/foundation/maderecord.h"
 #include "app/web/exhibition/builder/sitecontext.h"
 
 namespace zv::exhibition {
@@ -36,12 +40,15 @@ public:
 
 private:
     bool rootHoldsNoAlbum();
+    bool claimRoot();
     bool finish(bool ok, bool lastStep);
     void reportFailure() const;
     void reportNotWritten() const;
 
     SiteContext m_ctx;
     SiteRun m_run;
+    AsideDeletion m_oldSite;
+    bool m_claimed = false; // the root was emptied for this build: what it holds is recorded
 };
 
 } // namespace zv::exhibition

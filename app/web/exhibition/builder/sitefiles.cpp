@@ -9,9 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
-#include <functional>
 #include <limits>
 
 namespace zv::exhibition {
@@ -88,53 +86,13 @@ QString existingFile(const QString& path)
     return slash < 0 ? name : path.left(slash + 1) + name;
 }
 
-namespace {
-
-// Makes the folder when it is missing, else lists the plain files to be emptied out of it
-// and hands each one's path to `clear`, stopping at the first failure. Why not, or empty.
-QString emptySiteFolder(const QString& path, const std::function<FsResult(const QString&)>& clear)
+QString ensureSiteFolder(const QString& path)
 {
-    if (!QFileInfo(path).isDir()) {
-        const FsResult made = makeFolder(path);
-        return made ? QString() : failureReason(made);
-    }
-    QList<DirEntry> files;
-    const FsResult listed = dirList(path + QStringLiteral("/*.*"), Attr::Normal, files);
-    if (!listed && listed.error != FsError::NotFound)
-        return failureReason(listed);
-    for (const DirEntry& file : files) {
-        const QString target = path + QLatin1Char('/') + file.name;
-        const FsResult cleared = clear(target);
-        if (!cleared)
-            return failureNaming(target, cleared, QStringLiteral("\n"));
-    }
-    return {};
-}
-
-} // namespace
-
-QString prepareSiteFolder(const QString& path)
-{
-    return emptySiteFolder(path, removeFile);
-}
-
-QString prepareSiteFolderAside(const QString& path, QString* trash)
-{
-    trash->clear();
-    return emptySiteFolder(path, [&](const QString& file) {
-        // As removeFile refuses it, a read-only file stays where it is.
-        const QFileInfo info(file);
-        if (info.exists() && !info.isSymLink() && !info.permission(QFileDevice::WriteOwner))
-            return FsResult::failure(FsError::Permission, file + QStringLiteral(": read-only"));
-        if (trash->isEmpty()) {
-            QTemporaryDir bin(path + QStringLiteral("/.zvtmp-XXXXXX"));
-            if (!bin.isValid())
-                return FsResult::failure(FsError::Io, bin.errorString());
-            bin.setAutoRemove(false);
-            *trash = bin.path();
-        }
-        return renameNoReplace(file, *trash + QLatin1Char('/') + file.mid(file.lastIndexOf(QLatin1Char('/')) + 1));
-    });
+    const QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink())
+        return {};
+    const FsResult made = makeFolder(path);
+    return made ? QString() : failureReason(made);
 }
 
 } // namespace zv::exhibition

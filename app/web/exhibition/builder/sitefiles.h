@@ -46,16 +46,8 @@ namespace zv::exhibition {
 // found by the look-up that ignores letter case; empty when there is none.
 QString existingFile(const QString& path);
 
-// A folder of the site made when missing, else emptied of its plain files ("*.*" without
-// hidden ones); sub-folders stay. An empty text when done, else why not.
-QString prepareSiteFolder(const QString& path);
-
-// The same, with the plain files moved into a fresh ".zvtmp-" folder inside the folder
-// (named in *trash, also when a later file failed) instead of deleted one by one: a move
-// within the folder is a quick change of names, while each delete waits for the disk to
-// free the file's blocks, so the caller deletes that folder (deleteTree) while it writes
-// the new files. A killed build leaves it to the editor's removal of leftovers. A file
-// that could not be deleted (a read-only one) fails as with prepareSiteFolder.
-QString prepareSiteFolderAside(const QString& path, QString* trash);
+// A folder of the site made when missing (the build emptied the root of the old site
+// before). An empty text when done, else why not.
+QString ensureSiteFolder(const QString& path);
 
 } // namespace zv::exhibition

@@ -21,7 +21,6 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace zv::exhibition {
@@ -98,34 +97,6 @@ QImage decode(const QString& path, QSize cover, QSize* fullSize, ReadBuffers* bu
         *fullSize = lead.fullSize();
     return lead.bitmap();
 }
-
-// The old images moved aside by prepareSiteFolderAside, deleted on threads of their own
-// (one a folder: deletes in one folder wait for each other) while the new images are made.
-class AsideDeletion
-{
-public:
-    ~AsideDeletion() { finish(); }
-    void start(const QString& trash)
-    {
-        m_results.push_back(std::make_unique<FsResult>());
-        m_threads.emplace_back([trash, result = m_results.back().get()] { *result = deleteTree(trash); });
-    }
-    // Waits for every deletion; the first failure, or success.
-    FsResult finish()
-    {
-        for (std::thread& t : m_threads)
-            t.join();
-        m_threads.clear();
-        for (const auto& result : m_results)
-            if (!*result)
-                return *result;
-        return FsResult::success();
-    }
-
-private:
-    std::vector<std::thread> m_threads;
-    std::vector<std::unique_ptr<FsResult>> m_results;
-};
 
 // Where picture i's source is: its corrected copy when it has one (the older name tried
 // too), else its own file; empty when it cannot be read (*file names what was looked for).
@@ -492,16 +463,9 @@ bool WriteSiteImages(const SiteContext& ctx, SiteRun& run, int i, FrameKind kind
 bool MakeSiteImages(const SiteContext& ctx, SiteRun& run)
 {
     const PdsSettings& info = ctx.records.PdsInfo;
-    // The old images go aside at once and are deleted while the new ones are made; the step
-    // ends when they are gone.
-    AsideDeletion oldImages;
     for (const ImageFolder& folder : imageFolders()) {
         const QString path = info.RootFolder + QLatin1Char('/') + folder.folder;
-        QString trash;
-        const QString why = prepareSiteFolderAside(path, &trash);
-        if (!trash.isEmpty())
-            oldImages.start(trash);
-        if (!why.isEmpty())
+        if (const QString why = ensureSiteFolder(path); !why.isEmpty())
             return run.fail(kStep, path, why);
     }
     const int thumbBase = ThumbnailBaseSize(ctx.records);
@@ -525,9 +489,6 @@ bool MakeSiteImages(const SiteContext& ctx, SiteRun& run)
     ReadBuffers buffers;
     const QList<bool> made = runWindowJobs(
         count, [&](int i) { return makePictureImages(ctx, runs[size_t(i)], i, thumbBase, buffers); }, jobs);
-    // The old images were gone before the first new one in the order of the step.
-    if (const FsResult deleted = oldImages.finish(); !deleted)
-        return run.fail(kStep, info.RootFolder, failureReason(deleted));
     for (int i = 0; i < count; ++i) {
         SiteRun& one = runs[size_t(i)];
         run.notWritten << one.notWritten;

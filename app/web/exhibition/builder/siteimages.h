@@ -1,8 +1,9 @@
 #pragma once
-// The image step of a site build: the seven image folders made or emptied, then for every
-// picture of the site its framed class F image composed and the display images of the
-// three classes, the thumbnail and the three enlarged images written as JPEG (quality
-// factor 15), their sizes stored in the picture's settings and their lengths counted.
+// The image step of a site build: the seven image folders made when missing (the builder
+// emptied the root of the old site first), then for every picture of the site its framed
+// class F image composed and the display images of the three classes, the thumbnail and
+// the three enlarged images written as JPEG (quality factor 15), their sizes stored in the
+// picture's settings and their lengths counted.
 
 #include "app/web/exhibition/builder/framecomposer.h"
 #include "app/web/exhibition/builder/sitecontext.h"

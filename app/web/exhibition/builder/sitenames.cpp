@@ -37,25 +37,4 @@ const QStringList& resourceFolders()
     return folders;
 }
 
-const MadeFolderShape& siteFolderShape()
-{
-    static const MadeFolderShape shape = [] {
-        MadeFolderShape s;
-        s.filePatterns = {QStringLiteral("[^/]*[1-9][0-9]*[FEL]E?\\.html"),
-                          QStringLiteral("[^/]*th[1-9][0-9]*\\.html")};
-        s.folders = {
-            {QStringLiteral("css"), MadeFolderShape{{QStringLiteral("pds_[^/]+\\.css")}, {}}},
-            {QStringLiteral("java"), MadeFolderShape{{QStringLiteral("pds_[^/]+\\.js")}, {}}},
-            {QStringLiteral("image"),
-             MadeFolderShape{{QStringLiteral("pds_[^/]+\\.gif"), QStringLiteral("[sd]logo\\.[^/]+"),
-                              QStringLiteral("[sd]bg-[^/]+")},
-                             {}}},
-        };
-        for (const ImageFolder& folder : imageFolders())
-            s.folders.append({folder.folder, MadeFolderShape{{QStringLiteral("[^/]+\\.jpg")}, {}}});
-        return s;
-    }();
-    return shape;
-}
-
 } // namespace zv::exhibition

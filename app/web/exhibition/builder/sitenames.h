@@ -2,8 +2,6 @@
 // The names of an exhibition site's files: its page files, the image files of its
 // pictures and its folders. Stateless.
 
-#include "app/foundation/madefolder.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -30,10 +28,5 @@ QString imageFileName(const QString& prefix, int pictureIndex, const QString& en
 
 // The resource folders "css", "java", "image".
 const QStringList& resourceFolders();
-
-// What a build writes into the root folder, whatever the file prefix of the build: its
-// pages, the resource folders with the program's files, logos and backgrounds, and the
-// image folders. A root holding anything else is not emptied.
-const MadeFolderShape& siteFolderShape();
 
 } // namespace zv::exhibition

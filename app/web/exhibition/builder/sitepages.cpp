@@ -4,11 +4,8 @@
 #include "app/web/exhibition/builder/pageexpansion.h"
 #include "app/web/exhibition/builder/pagevalues.h"
 #include "app/web/exhibition/builder/sitenames.h"
-#include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/safewrite.h"
-
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <vector>
@@ -18,23 +15,6 @@ namespace zv::exhibition {
 namespace {
 
 const QString kStep = QStringLiteral("ページ作成");
-
-// Files directly in the root: the site's own pages are deleted, everything else the user
-// may have put there goes to the desktop's trash rather than being lost.
-bool clearRoot(const QString& root, const QString& prefix, SiteRun& run)
-{
-    QList<DirEntry> files;
-    const FsResult listed = dirList(root + QStringLiteral("/*.*"), Attr::Normal, files);
-    if (!listed && listed.error != FsError::NotFound)
-        return run.fail(kStep, root, failureReason(listed));
-    for (const DirEntry& file : files) {
-        const QString path = root + QLatin1Char('/') + file.name;
-        const FsResult done = isSitePageName(prefix, file.name) ? removeFile(path) : moveToTrash(path);
-        if (!done)
-            return run.fail(kStep, path, failureReason(done));
-    }
-    return true;
-}
 
 // Reads a template of the program folder; false (the build stops) when it is missing.
 bool readTemplate(const SiteContext& ctx, SiteRun& run, const QString& name, QString& text)
@@ -101,22 +81,11 @@ bool writePages(const SiteContext& ctx, SiteRun& run, const std::vector<PageFile
 
 } // namespace
 
-bool isSitePageName(const QString& prefix, const QString& name)
-{
-    const QString display = QRegularExpression::escape(prefix) + QStringLiteral("[1-9][0-9]*[FEL]E?\\.html");
-    const QString stem = ThumbnailPageFileName(prefix, 0).chopped(6); // without "1.html"
-    const QString thumbnail = QRegularExpression::escape(stem) + QStringLiteral("[1-9][0-9]*\\.html");
-    const QRegularExpression re(QStringLiteral("^(?:%1|%2)$").arg(display, thumbnail));
-    return re.match(name).hasMatch();
-}
-
 bool MakeSitePages(const SiteContext& ctx, SiteRun& run)
 {
     PdsRecords& records = ctx.records;
     const PdsSettings& info = records.PdsInfo;
     const QString root = info.RootFolder;
-    if (!clearRoot(root, info.FilePrefix, run))
-        return false;
     const int picCount = std::clamp<int>(info.PicCount, 0, kPdsMaxPictures);
     const int pageCount = std::clamp<int>(records.PageCount, 0, kPdsMaxPages);
 

@@ -119,7 +119,7 @@ bool CopySiteResources(const SiteContext& ctx, SiteRun& run)
     const PdsSettings& info = records.PdsInfo;
     const QString root = info.RootFolder + QLatin1Char('/');
     for (const QString& folder : resourceFolders()) {
-        const QString why = prepareSiteFolder(root + folder);
+        const QString why = ensureSiteFolder(root + folder);
         if (!why.isEmpty())
             return run.fail(kStep, root + folder, why);
         if (folder == QLatin1String("css")) {

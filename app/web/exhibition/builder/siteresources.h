@@ -1,7 +1,7 @@
 #pragma once
 // The resource step of a site build: the style sheets, the script, the button pictures,
 // the two logos and the background pictures copied into the site's "css", "java" and
-// "image" folders (each made or emptied first), with the background copies' names stored
+// "image" folders (each made when missing), with the background copies' names stored
 // in the pages' and pictures' BgSiteFile. Also the same for the editor's test site, and
 // the file that stands for an album picture.
 

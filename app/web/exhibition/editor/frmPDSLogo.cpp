@@ -6,6 +6,7 @@
 #include "platform/fs/regularfile.h"
 #include "platform/fs/safewrite.h"
 #include "platform/imaging/imagesave.h"
+#include "platform/picturebox/textlines.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/fontalias.h"
 #include "platform/text/rounding.h"
@@ -242,14 +243,16 @@ QImage frmPDSLogo::render(LogoLayout* layoutOut) const
     // Points on the logo's pixels as on a 96-DPI screen.
     font.setPixelSize(std::max(1, nearest(m_LogoFontSize * 96.0 / 72.0)));
     const QFontMetricsF metrics(font);
+    // Lines one em high, as the faces the logo sizes were made for measure them: the stand-in
+    // faces' own line spacing would not let the two default lines fit the display logo.
     const LogoLayout layout = LayoutLogo(m_LogoText, m_size, m_LineSpacing, [&](const QString& line) {
-        return QSizeF(metrics.horizontalAdvance(line), metrics.height());
+        return QSizeF(metrics.horizontalAdvance(line), textLineHeight(font));
     });
     QPainter painter(&image);
     painter.setFont(font);
     painter.setPen(colourOf(m_LogoTextColor));
     for (int i = 0; i < layout.lines.size(); ++i)
-        painter.drawText(QPointF(layout.tops[size_t(i)].x(), layout.tops[size_t(i)].y() + metrics.ascent()),
+        painter.drawText(QPointF(layout.tops[size_t(i)].x(), layout.tops[size_t(i)].y() + textBaseline(font)),
                          layout.lines[i]);
     if (layoutOut)
         *layoutOut = layout;

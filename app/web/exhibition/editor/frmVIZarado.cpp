@@ -6,7 +6,7 @@
 #include "app/dialogs/frmDirSelectBox.h"
 #include "app/dialogs/frmFileSelectBox.h"
 #include "app/foundation/enterkey.h"
-#include "app/foundation/madefolder.h"
+#include "app/foundation/maderecord.h"
 #include "app/foundation/operationjournal.h"
 #include "app/foundation/pageopener.h"
 #include "app/foundation/pathhelpers.h"
@@ -17,7 +17,9 @@
 #include "app/web/exhibition/records/pdsinfofile.h"
 #include "control/base/derivednames.h"
 #include "platform/controls/choiceservice.h"
+#include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
+#include "platform/fs/safewrite.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/rounding.h"
@@ -29,6 +31,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -42,10 +45,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace zv {
 
@@ -84,6 +89,54 @@ PdsAlbum frmVIZarado::album() const
 
 // The page, frame and comment tabs: a grid filling the tab, with a hidden list that
 // drops down over a cell for choosing its value.
+void vizarado::placeValueList(QListWidget& list, const QRect& cell)
+{
+    constexpr int kMostRowsShown = 8;
+    list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QFontMetrics fm(list.font());
+    int widest = 0;
+    for (int i = 0; i < list.count(); ++i)
+        widest = std::max(widest, fm.horizontalAdvance(list.item(i)->text()));
+    const int rowH = list.count() > 0 ? std::max(list.sizeHintForRow(0), fm.height()) : fm.height();
+    const int rows = std::min<int>(list.count(), kMostRowsShown);
+    const int frame = 2 * list.frameWidth();
+    const int bar = list.count() > rows ? list.style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    // The entries' own margins on both sides.
+    const int margins = 2 * list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+    QRect place(cell.topLeft(), QSize(std::max(cell.width(), widest + margins + bar + frame),
+                                      std::max(cell.height() + px(120), rows * rowH + frame)));
+    if (const QWidget* area = list.parentWidget()) {
+        if (place.right() >= area->width())
+            place.moveRight(std::max(place.width() - 1, area->width() - 1));
+        if (place.bottom() >= area->height())
+            place.moveBottom(std::max(place.height() - 1, area->height() - 1));
+    }
+    list.setGeometry(place);
+}
+
+void vizarado::widenForHeaders(FlexGrid& grid, const std::vector<int>& flexible)
+{
+    constexpr int kMostHeaderLines = 3;
+    constexpr double kLineSlack = 180; // a full-width character: lines break between characters
+    constexpr double kLeastFlexible = 1200;
+    double taken = 0;
+    for (int c = 0; c < grid.cols(); ++c) {
+        if (std::find(flexible.begin(), flexible.end(), c) != flexible.end())
+            continue;
+        const double whole = grid.textColWidth(grid.textMatrix(0, c));
+        const double need = std::ceil(std::min(whole, whole / kMostHeaderLines + kLineSlack));
+        if (need > grid.colWidth(c)) {
+            taken += need - grid.colWidth(c);
+            grid.setColWidth(c, need);
+        }
+    }
+    if (flexible.empty())
+        return;
+    const double each = std::ceil(taken / double(flexible.size()));
+    for (int c : flexible)
+        grid.setColWidth(c, std::max(kLeastFlexible, grid.colWidth(c) - each));
+}
+
 QWidget* frmVIZarado::gridTab(FlexGrid*& grid, const QString& gridName, QListWidget*& list, const QString& listName)
 {
     auto* tab = new QWidget(this);
@@ -184,24 +237,33 @@ QString frmVIZarado::testRootFolder() const
     return childPath(m_in.WorkFolderPath, QStringLiteral("TestRootFolder"));
 }
 
+namespace {
+
+const QString kTestPageTitle = QStringLiteral("確認ページ");
+
+} // namespace
+
 bool frmVIZarado::testRootIsOurs() const
 {
-    // A test page writes display pages, the style sheets, the script, buttons, logo and
-    // background, and the images of the three screen classes.
-    static const MadeFolderShape shape{
-        {QStringLiteral("[^/]*[1-9][0-9]*[FEL]\\.html")},
-        {{QStringLiteral("css"), MadeFolderShape{{QStringLiteral("pds_[^/]+\\.css")}, {}}},
-         {QStringLiteral("java"), MadeFolderShape{{QStringLiteral("pds_[^/]+\\.js")}, {}}},
-         {QStringLiteral("image"),
-          MadeFolderShape{
-              {QStringLiteral("pds_[^/]+\\.gif"), QStringLiteral("dlogo\\.gif"), QStringLiteral("dbg-[^/]+")}, {}}},
-         {QStringLiteral("imageF"), MadeFolderShape{{QStringLiteral("[^/]+\\.jpg")}, {}}},
-         {QStringLiteral("imageE"), MadeFolderShape{{QStringLiteral("[^/]+\\.jpg")}, {}}},
-         {QStringLiteral("imageL"), MadeFolderShape{{QStringLiteral("[^/]+\\.jpg")}, {}}}}};
-    if (HoldsOnlyMadeFiles(testRootFolder(), shape))
+    const MadeCheck check = CheckMadeFiles(WholeFolderScope(testRootFolder()));
+    if (check.state == MadeCheck::Foreign) {
+        msgBox(MadeRefusalText(check), MsgButtons::OK, kTestPageTitle, MsgIcon::Exclamation);
+        return false;
+    }
+    QString why;
+    if (check.state != MadeCheck::Unrecorded || AskToTrashUnrecorded(check, {testRootFolder()}, kTestPageTitle, &why))
         return true;
-    msgBox(NotMadeFolderMessage(testRootFolder()), MsgButtons::OK, QStringLiteral("確認ページ"), MsgIcon::Exclamation);
+    if (!why.isEmpty())
+        msgBox(why, MsgButtons::OK, kTestPageTitle, MsgIcon::Exclamation);
     return false;
+}
+
+void frmVIZarado::recordTestRoot() const
+{
+    if (!QFileInfo(testRootFolder()).isDir())
+        return;
+    if (const QString why = RecordMadeFiles(WholeFolderScope(testRootFolder())); !why.isEmpty())
+        msgBox(why, MsgButtons::OK, kTestPageTitle, MsgIcon::Exclamation);
 }
 
 QString frmVIZarado::pdstpr_pn()
@@ -223,10 +285,27 @@ void frmVIZarado::Form_Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    if (m_TestSiteMade) {
-        QDir test(testRootFolder());
-        if (!m_in.WorkFolderPath.isEmpty() && test.exists() && testRootIsOurs())
-            test.removeRecursively();
+    // The test site goes, what its record names only.
+    if (m_TestSiteMade && !m_in.WorkFolderPath.isEmpty()) {
+        const MadeScope scope = WholeFolderScope(testRootFolder());
+        const MadeCheck check = CheckMadeFiles(scope);
+        if (check.state == MadeCheck::Foreign) {
+            msgBox(MadeRefusalText(check), MsgButtons::OK, kTestPageTitle, MsgIcon::Exclamation);
+        } else if (check.state != MadeCheck::Unrecorded) {
+            removeLeftoversBelow(scope.folder, 3);
+            QString why;
+            for (const QString& path : check.present) {
+                if (const FsResult removed = deleteTree(path); !removed.ok() && why.isEmpty())
+                    why = failureNaming(path, removed, QStringLiteral("\r\n"));
+            }
+            if (why.isEmpty()) {
+                removeFile(scope.recordPath);
+                removeFolder(scope.folder);
+            } else {
+                msgBox(QStringLiteral("確認ページのファイルを削除できませんでした。\r\n") + why, MsgButtons::OK,
+                       kTestPageTitle, MsgIcon::Exclamation);
+            }
+        }
     }
     const QString path = PdsInfoPath(m_in.AlbSFolder);
     if (m_DeleteAll && !path.isEmpty() && QFileInfo::exists(path)) {

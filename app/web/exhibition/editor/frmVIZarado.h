@@ -109,9 +109,12 @@ public:
     void setTestPictureHook(std::function<void(frmPDSTestPicture&)> hook) { m_testPictureHook = std::move(hook); }
     // The folder of the test site: "TestRootFolder" in the work folder.
     QString testRootFolder() const;
-    // True when the test site's folder is missing or holds only what a test page writes;
-    // else the user is told, and nothing of it is written or removed.
+    // True when the test site's folder is missing or holds only what its record names (the
+    // test pages written before); a folder without a record goes to the desktop trash when
+    // the user agrees. Else the user is told, and nothing of it is written or removed.
     bool testRootIsOurs() const;
+    // Records what the test pages wrote into the test site's folder.
+    void recordTestRoot() const;
     // For tests: runs the comment dialog in place of its modal show.
     void setCommentDialogHook(std::function<void(frmTextInput&)> hook) { m_commentDialogHook = std::move(hook); }
     // For tests: runs the logo maker in place of its modal show.

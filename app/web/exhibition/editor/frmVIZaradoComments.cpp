@@ -78,6 +78,7 @@ void frmVIZarado::FillCommentGrid(bool textOnly)
     }
     g->setColWidth(17, CommentColumnWidth(g->width() * kTwipsPerPixel));
     g->setTextMatrix(0, 17, QStringLiteral("コメント"));
+    vizarado::widenForHeaders(*g, {17});
     g->fitRowToText(0); // the narrow columns' headers wrap to more lines than the row holds
     const int keepRow = g->row(), keepCol = g->col();
     for (int i = 0; i < count; ++i) {
@@ -175,8 +176,8 @@ void frmVIZarado::openCommentList(const PdsPictureSetting& p, int col)
     }
     if (current >= 0 && current < List3->count())
         List3->setCurrentRow(current);
-    List3->setGeometry(g->pos().x() + px(g->cellLeft()), g->pos().y() + px(g->cellTop()),
-                       std::max(px(g->cellWidth()), px(660)), px(g->cellHeight() + 120));
+    vizarado::placeValueList(*List3, QRect(g->pos().x() + px(g->cellLeft()), g->pos().y() + px(g->cellTop()),
+                                           std::max(px(g->cellWidth()), px(660)), px(g->cellHeight())));
     m_CommentGridCol = col;
     List3->show();
     List3->raise();

@@ -124,6 +124,7 @@ void frmVIZarado::FillFrameGrid(bool textOnly)
         g->setColWidth(c, widths[c]);
         g->setTextMatrix(0, c, headers[c]);
     }
+    vizarado::widenForHeaders(*g, {8, 11});
     g->fitRowToText(0); // the narrow columns' headers wrap to more lines than the row holds
     const int keepRow = g->row(), keepCol = g->col();
     for (int i = 0; i < count; ++i) {
@@ -293,7 +294,7 @@ void frmVIZarado::openFrameList(const PdsPictureSetting& p, int col, const QRect
     }
     if (current >= 0 && current < List2->count())
         List2->setCurrentRow(current);
-    List2->setGeometry(cell.x(), cell.y(), std::max(cell.width(), px(660)), cell.height() + px(120));
+    vizarado::placeValueList(*List2, QRect(cell.topLeft(), QSize(std::max(cell.width(), px(660)), cell.height())));
     m_FrameGridCol = col;
     List2->show();
     List2->raise();

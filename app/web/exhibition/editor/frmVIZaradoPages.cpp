@@ -101,6 +101,7 @@ void frmVIZarado::FillPageGrid(bool textOnly)
     for (int c = 0; c < 10; ++c)
         g->setTextMatrix(0, c, QString::fromUtf8(headers[c]));
     g->setTextMatrix(0, 10, QStringLiteral("背景画像番号") + kCrLf + QStringLiteral("/背景色"));
+    vizarado::widenForHeaders(*g, {2, 3});
     g->fitRowToText(0); // the narrow columns' headers wrap to more lines than the row holds
     const int keepRow = g->row(), keepCol = g->col();
     for (int r = 1; r <= pages; ++r) {
@@ -247,7 +248,7 @@ void frmVIZarado::openPageList(const PdsPageSetting& page, int c, const QRect& c
     }
     if (preselect >= 0 && preselect < List1->count())
         List1->setCurrentRow(preselect);
-    List1->setGeometry(cell.x(), cell.y(), cell.width(), cell.height() + px(120));
+    vizarado::placeValueList(*List1, cell);
     m_PageEditCol = c;
     List1->show();
     List1->raise();

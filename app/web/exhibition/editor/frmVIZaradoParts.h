@@ -5,9 +5,13 @@
 
 #include "platform/grid/flexgrid.h"
 
+#include <QRect>
 #include <QString>
 
+class QListWidget;
+
 #include <cstdint>
+#include <vector>
 
 namespace zv::vizarado {
 
@@ -23,6 +27,16 @@ inline int px(double twips)
 {
     return int(twips / kTwipsPerPixel + 0.5);
 }
+
+// Places a value list over the cell it opens on: as wide as its widest entry with a vertical
+// scroll bar beside it (never a horizontal one), as high as up to eight entries, and kept
+// inside the tab that holds it.
+void placeValueList(QListWidget& list, const QRect& cell);
+
+// Widens the grid's columns whose header would wrap to more than three lines (one or two
+// characters a line in a narrow column) to hold it in three; the width they take comes out of
+// the flexible columns, which keep at least 1200 twips.
+void widenForHeaders(FlexGrid& grid, const std::vector<int>& flexible);
 
 // Stops the grid's drawing while the table is rewritten; the grid draws again when the
 // change ends, also when it ends early.

@@ -76,6 +76,7 @@ void frmVIZarado::showTestPage(int index)
     m_TestSiteMade = true; // whatever is made of it goes when the editor closes
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool made = m_builder.MakeTestDisplayPage(context, root, index);
+    recordTestRoot();
     QApplication::restoreOverrideCursor();
     if (!made)
         return;

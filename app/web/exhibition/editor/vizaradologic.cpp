@@ -1,5 +1,6 @@
 #include "app/web/exhibition/editor/vizaradologic.h"
 
+#include "app/foundation/maderecord.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
 #include "platform/fs/safewrite.h"
@@ -247,17 +248,8 @@ bool HasExistingSiteFiles(const QString& rootFolder)
 {
     if (rootFolder.isEmpty())
         return false;
-    auto holdsFile = [](const QString& folder) {
-        return QFileInfo(folder).isDir() && !QDir(folder).entryList(QDir::Files).isEmpty();
-    };
-    if (holdsFile(rootFolder))
-        return true;
-    for (const char* sub :
-         {"css", "java", "image", "imageTH", "imageF", "imageE", "imageL", "imageFE", "imageEE", "imageLE"}) {
-        if (holdsFile(childPath(rootFolder, QString::fromLatin1(sub))))
-            return true;
-    }
-    return false;
+    const MadeCheck check = CheckMadeFiles(WholeFolderScope(rootFolder));
+    return check.state == MadeCheck::Made || check.state == MadeCheck::Foreign;
 }
 
 QString PictureSizeProblem(const PdsRecords& r, int index, bool longForm, bool* failedToCompute)

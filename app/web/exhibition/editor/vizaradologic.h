@@ -52,7 +52,8 @@ bool ChooseThumbCount(PdsRecords& r, int k, int v);
 // Every page given v thumbnails (2 to 16), the last one the rest.
 void SetAllThumbCounts(PdsRecords& r, int v);
 
-// True when the root folder holds a file itself or in one of the builder's sub-folders.
+// True when the root folder holds a site a build recorded (a question may then say that
+// files made before are there); files no build recorded are no site of the builder's.
 bool HasExistingSiteFiles(const QString& rootFolder);
 
 // The checks before a build: folders, the top page, the prefix, each page's counts (a bad

@@ -1,16 +1,20 @@
 // The multi-file operations killed between any two of their file steps, and the next
 // start: the real main window moves pictures to another album, deletes pictures into the
-// internal trash, moves the open album to another file system, or moves an album folder
-// onto a same-named album of another file system (a merge that replaces one picture), in
-// a child process that stops itself at a chosen step (as kill -9 would). The start-up's
-// recovery (for the merge the real window's start, which merges the information too) must
-// then leave every picture in exactly one place (found by its bytes) with its title and
-// comment, every information file readable, no record without its file, and no journal,
-// temporary, backup or probe. The same runs with a disk that fills up at a chosen step
-// instead: nothing is lost and the user is told.
+// internal trash, moves the open album to another file system, moves an album folder onto a
+// same-named album of another file system (a merge that replaces one picture), or moves an
+// album folder to another file system, in a child process that stops itself at a chosen
+// step (as kill -9 would). The moved folders hold a symbolic link; the moves are made to
+// cross file systems (the machine's other file systems are system folders the program
+// refuses to write to). The start-up's recovery (for the folders the real window's
+// start, which merges the information too) must then leave every picture in exactly one
+// place (found by its bytes) with its title and comment, the link in one place, every
+// information file readable, no record without its file, and no journal, temporary, backup
+// or probe. The same runs with a disk that fills up at a chosen step instead: nothing is
+// lost and the user is told.
 //
 // ZV_KILL_PICTURES (default 16) and ZV_KILL_POINTS (default 5 per operation and case; the
-// merge always takes at least 200) set the size of the run; 300 and 200 give the long run.
+// merge always takes at least 200, the folder move 60) set the size of the run; 300 and 200
+// give the long run.
 
 #include "app/foundation/internaltrash.h"
 #include "app/foundation/operationjournal.h"
@@ -53,7 +57,7 @@
 namespace zv::test {
 namespace {
 
-enum class Op { PictureMove, TrashDelete, AlbumMove, FolderMerge };
+enum class Op { PictureMove, TrashDelete, AlbumMove, FolderMerge, FolderMove };
 enum class Stop { Kill, DiskFull };
 
 long g_steps = 0;
@@ -90,6 +94,15 @@ QByteArray hashOf(const QString& path)
 {
     return QCryptographicHash::hash(readFile(path), QCryptographicHash::Md5);
 }
+
+bool movesFolders(Op op)
+{
+    return op == Op::FolderMerge || op == Op::FolderMove;
+}
+
+// The symbolic link a moved folder holds, in a sub-folder of its own, and where it leads.
+const QString kLink = QStringLiteral("/links/cover.lnk");
+const QString kLinkTarget = QStringLiteral("../L001.jpg");
 
 class KillRecovery : public ::testing::Test
 {
@@ -192,8 +205,8 @@ protected:
         w.settings().NewAlbumMakeDescription = 0;
         auto* nav = w.findChild<frmMainNavigation*>();
         const QString src = run + QStringLiteral("/src");
-        // The merge moves the folder from the tree, with no album open.
-        if (!nav || (op != Op::FolderMerge && nav->opening().OpenAlbum(src, false, false, false) != 0))
+        // The folders are moved from the tree, with no album open.
+        if (!nav || (!movesFolders(op) && nav->opening().OpenAlbum(src, false, false, false) != 0))
             return;
         orvi::IORVI& c = w.ORVI1();
         setForceCrossDeviceForTests(crossDevice);
@@ -216,6 +229,9 @@ protected:
             prompt().queueAnswer(MsgResult::Yes); // replace the picture of the same name
             w.findChild<frmMainFolderOperations*>()->operations().MoveCopyDeleteFolder(FolderOperations::kMove, src,
                                                                                        run + QStringLiteral("/merge"));
+        } else if (op == Op::FolderMove) {
+            w.findChild<frmMainFolderOperations*>()->operations().MoveCopyDeleteFolder(FolderOperations::kMove, src,
+                                                                                       run + QStringLiteral("/moved"));
         } else {
             ShellOperations shell(c, w.openAlbum(), w.folders().StockRootFolder);
             RecordingAlbumHost host;
@@ -258,7 +274,7 @@ protected:
         SCOPED_TRACE(what.toStdString());
         const QString data = run + QStringLiteral("/xdg/VELMORAN/Zendravolist");
         const TrashFolders trash = TrashFolders::inDataFolder(data);
-        if (op == Op::FolderMerge) {
+        if (movesFolders(op)) {
             EXPECT_EQ(startProgram(run), QStringList()) << "the start says nothing";
             EXPECT_EQ(QDir(data).entryList({QStringLiteral("OperationJournal.json*")}), QStringList());
             EXPECT_EQ(QDir(data + QStringLiteral("/MoveWorkFolder"))
@@ -269,12 +285,21 @@ protected:
                 recoverAtStart({data, trash, {QStringList{QStringLiteral("jpg")}, 0}, data + "/TmpOpenStockFolder33"});
             EXPECT_FALSE(report.found && !report.finished) << "the journal was dealt with";
         }
+        checkPictures(op, run);
+    }
+
+    // Every picture once with its record, the link once, and nothing left behind.
+    void checkPictures(Op op, const QString& run)
+    {
+        const QString data = run + QStringLiteral("/xdg/VELMORAN/Zendravolist");
+        const TrashFolders trash = TrashFolders::inDataFolder(data);
         EXPECT_FALSE(QFileInfo::exists(journalPath(data)));
 
         QMap<int, int> seen;
-        for (const QString& album :
-             {QStringLiteral("src"), QStringLiteral("dst"), QStringLiteral("moved/src"), QStringLiteral("merge/src")}) {
-            const QString folder = run + QLatin1Char('/') + album;
+        QStringList albums{run + QStringLiteral("/src"), run + QStringLiteral("/dst"),
+                           run + QStringLiteral("/moved/src"), run + QStringLiteral("/merge/src")};
+        for (const QString& folder : std::as_const(albums)) {
+            const QString& album = folder;
             if (!QFileInfo(folder).isDir())
                 continue;
             orvi::AlbumInfo info;
@@ -334,6 +359,22 @@ protected:
             for (int id : std::as_const(replaced))
                 EXPECT_EQ(seen.value(id), 0) << "picture " << id << " was replaced";
         }
+        if (movesFolders(op)) {
+            // The link is in one place, as a link to where it led.
+            const QString moved =
+                run + (op == Op::FolderMerge ? QStringLiteral("/merge/src") : QStringLiteral("/moved/src"));
+            int links = 0;
+            for (const QString& folder : {run + QStringLiteral("/src"), moved}) {
+                const QFileInfo link(folder + kLink);
+                if (!link.isSymLink())
+                    continue;
+                ++links;
+                char target[256] = {};
+                EXPECT_GT(::readlink(QFile::encodeName(link.filePath()).constData(), target, sizeof target - 1), 0);
+                EXPECT_EQ(QString::fromUtf8(target), kLinkTarget);
+            }
+            EXPECT_EQ(links, 1) << "the link is in one place";
+        }
 
         QDirIterator all(run, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                          QDirIterator::Subdirectories);
@@ -343,18 +384,46 @@ protected:
         }
     }
 
+    // A copy of the albums for one run; a folder that is moved holds a link.
+    QString freshRun(Op op, const QString& name)
+    {
+        const QString dir = tempDir() + QLatin1Char('/') + name;
+        EXPECT_TRUE(copyTree(templ, dir));
+        if (movesFolders(op)) {
+            EXPECT_TRUE(QDir().mkpath(dir + QStringLiteral("/src/links")));
+            EXPECT_TRUE(QFile::link(kLinkTarget, dir + QStringLiteral("/src") + kLink));
+        }
+        return dir;
+    }
+
+    // A run of the operation killed half-way, with the first list naming the album in its old
+    // folder; this version ran before, so the start keeps its lists.
+    QString killedHalfWayWithAList(Op op, const QString& name)
+    {
+        const ChildEnd whole = runChild(op, freshRun(op, name + QStringLiteral("-counted")), -1, Stop::Kill, true);
+        EXPECT_GT(whole.steps, 3);
+        const QString run = freshRun(op, name);
+        const QString data = run + QStringLiteral("/xdg/VELMORAN/Zendravolist");
+        EXPECT_TRUE(runChild(op, run, whole.steps / 2, Stop::Kill, true).killed);
+        EXPECT_TRUE(journalPending(data));
+        EXPECT_TRUE(QDir().mkpath(data + QStringLiteral("/ListFolder3")));
+        clsListView lists(data);
+        lists.ListOpen();
+        lists.AddList(0, run + QStringLiteral("/src"), QStringLiteral("旅"), 45000, pictureCount, QString(), 0, 0, 0,
+                      0);
+        lists.ListClose();
+        openRegistry()->setValue(QStringLiteral("Settings/BeforRunVersion"), QString::fromLatin1(kRunningVersion));
+        return run;
+    }
+
     // The whole run of one operation: once to count its steps, then stopped at points
     // spread over them (the first and last steps always among them).
     void exercise(Op op, Stop stop)
     {
-        auto fresh = [&] {
-            const QString dir = tempDir() + QStringLiteral("/run%1").arg(++runs);
-            EXPECT_TRUE(copyTree(templ, dir));
-            return dir;
-        };
+        auto fresh = [&] { return freshRun(op, QStringLiteral("run%1").arg(++runs)); };
         // Moves across file systems (copy, check, delete) make more steps than renames.
         const QList<bool> modes =
-            op == Op::AlbumMove || op == Op::FolderMerge ? QList<bool>{true} : QList<bool>{true, false};
+            op == Op::AlbumMove || movesFolders(op) ? QList<bool>{true} : QList<bool>{true, false};
         QMap<bool, long> total;
         for (bool crossDevice : modes) {
             const QString counted = fresh();
@@ -366,7 +435,9 @@ protected:
         }
 
         QRandomGenerator random(28 + int(op) * 7 + int(stop));
-        const int runPoints = op == Op::FolderMerge ? std::max(points, 200) : points;
+        const int runPoints = op == Op::FolderMerge  ? std::max(points, 200)
+                              : op == Op::FolderMove ? std::max(points, 60)
+                                                     : points;
         for (int i = 0; i < runPoints; ++i) {
             const bool crossDevice = modes[i % modes.size()];
             const long steps = total[crossDevice];
@@ -424,47 +495,71 @@ TEST_F(KillRecovery, FolderMergedIntoASameNamedAlbumOfAnotherFileSystem)
     exercise(Op::FolderMerge, Stop::Kill);
 }
 
-// The lists remember the album under its old folder when a kill stops its move; the start
-// that completes the move brings them to the new folder, and they are saved so.
-TEST_F(KillRecovery, AnAlbumMoveCompletedAtTheStartTakesTheListsAlong)
+TEST_F(KillRecovery, FolderMovedToAnotherFileSystem)
 {
-    const QString counted = tempDir() + QStringLiteral("/counted");
-    ASSERT_TRUE(copyTree(templ, counted));
-    const ChildEnd whole = runChild(Op::AlbumMove, counted, -1, Stop::Kill, true);
-    ASSERT_GT(whole.steps, 3);
+    exercise(Op::FolderMove, Stop::Kill);
+}
 
-    const QString run = tempDir() + QStringLiteral("/listed");
-    ASSERT_TRUE(copyTree(templ, run));
-    const QString data = run + QStringLiteral("/xdg/VELMORAN/Zendravolist");
-    const QString oldFolder = run + QStringLiteral("/src"), newFolder = run + QStringLiteral("/moved/src");
-    ASSERT_TRUE(runChild(Op::AlbumMove, run, whole.steps / 2, Stop::Kill, true).killed);
-    ASSERT_TRUE(journalPending(data));
-    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/ListFolder3")));
+// The lists remember the album under its old folder when a kill stops its move or merge;
+// the start that completes it brings them to the new folder, and they are saved so.
+TEST_F(KillRecovery, AMoveCompletedAtTheStartTakesTheListsAlong)
+{
+    const struct
     {
-        clsListView lists(data);
-        lists.ListOpen();
-        lists.AddList(0, oldFolder, QStringLiteral("旅"), 45000, pictureCount, QString(), 0, 0, 0, 0);
-        lists.ListClose();
+        Op op;
+        const char* newFolder;
+    } cases[] = {{Op::AlbumMove, "/moved/src"}, {Op::FolderMerge, "/merge/src"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.op));
+        const QString run = killedHalfWayWithAList(c.op, QStringLiteral("listed%1").arg(int(c.op)));
+        const QString data = run + QStringLiteral("/xdg/VELMORAN/Zendravolist");
+        const QString newFolder = run + QLatin1String(c.newFolder);
+        qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
+        {
+            MainWindowUnderTest m;
+            ASSERT_TRUE(m.window->Form_Load());
+            EXPECT_FALSE(journalPending(data));
+            EXPECT_FALSE(QFileInfo::exists(run + QStringLiteral("/src")));
+            ASSERT_EQ(m.window->ListObj()->ListN(0), 1);
+            EXPECT_EQ(m.window->ListObj()->AlbFolder(0, 0).toStdString(), newFolder.toStdString());
+            m.window->close();
+        }
+        clsListView saved(data);
+        saved.ListOpen();
+        ASSERT_EQ(saved.ListN(0), 1);
+        EXPECT_EQ(saved.AlbFolder(0, 0).toStdString(), newFolder.toStdString());
+        EXPECT_EQ(saved.AlbTitle(0, 0), QStringLiteral("旅"));
+        saved.ListClose();
+        if (c.op == Op::FolderMerge)
+            checkPictures(c.op, run);
     }
-    // This version ran before: the start keeps its lists.
-    openRegistry()->setValue(QStringLiteral("Settings/BeforRunVersion"), QString::fromLatin1(kRunningVersion));
+}
+
+// The merge's drive was not there at the start, so its journal waited and the start said
+// nothing; once the drive is back, the settle that every operation makes first completes
+// the merge with its information and lists in the running window.
+TEST_F(KillRecovery, AMergeWhoseDriveComesBackIsSettledWholeWhileTheWindowRuns)
+{
+    const QString run = killedHalfWayWithAList(Op::FolderMerge, QStringLiteral("waiting"));
+    const QString data = run + QStringLiteral("/xdg/VELMORAN/Zendravolist");
+    const QString newFolder = run + QStringLiteral("/merge/src");
+    ASSERT_TRUE(QDir().rename(run + QStringLiteral("/merge"), run + QStringLiteral("/unmounted")));
 
     qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
     {
         MainWindowUnderTest m;
         ASSERT_TRUE(m.window->Form_Load());
+        EXPECT_TRUE(prompt().shown().isEmpty()) << "the start says nothing";
+        EXPECT_TRUE(journalPending(data));
+        ASSERT_TRUE(QDir().rename(run + QStringLiteral("/unmounted"), run + QStringLiteral("/merge")));
+        EXPECT_TRUE(settlePendingOperation(data));
         EXPECT_FALSE(journalPending(data));
-        EXPECT_FALSE(QFileInfo::exists(oldFolder));
         ASSERT_EQ(m.window->ListObj()->ListN(0), 1);
         EXPECT_EQ(m.window->ListObj()->AlbFolder(0, 0).toStdString(), newFolder.toStdString());
         m.window->close();
     }
-    clsListView saved(data);
-    saved.ListOpen();
-    ASSERT_EQ(saved.ListN(0), 1);
-    EXPECT_EQ(saved.AlbFolder(0, 0).toStdString(), newFolder.toStdString());
-    EXPECT_EQ(saved.AlbTitle(0, 0), QStringLiteral("旅"));
-    saved.ListClose();
+    EXPECT_TRUE(prompt().shown().isEmpty());
+    checkPictures(Op::FolderMerge, run);
 }
 
 TEST_F(KillRecovery, DiskFillsUpDuringEachOperation)

@@ -4,6 +4,7 @@
 #include "app/mainwindow/navigation/albumcardpane.h"
 #include "platform/picturebox/picturecanvas.h"
 #include "tests/support/testenv.h"
+#include "tests/support/textchecks.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,31 @@ TEST(AlbumCardPane, CardsAreDrawnAtTheirPlaces)
     // Nothing below the last card row.
     EXPECT_FALSE(inkIn(0, 13 + 94 + 5, c.image().width() - 1, c.image().height() - 1));
     (void)kRed;
+}
+
+TEST(AlbumCardPane, EachCardsTextsStayInItsPlaceAndALongTitleShowsItsCut)
+{
+    // A long Japanese title, a long folder name standing in for a missing title, and the
+    // drive label and picture count above the frame, in the first row and column and
+    // beside other cards.
+    const QString title = QStringLiteral("奈良 撮影旅行 ～紅葉と古都の風景～");
+    const QString folder = QStringLiteral("/data/Hokkaido_Touring_2025_Shiretoko");
+    QList<AlbumCard> cards(4);
+    for (int n = 0; n < 4; ++n)
+        cards[n] = {folder + QString::number(n), n % 2 ? QString() : title, 1234, QString(), 0, 0};
+    CardDrawOptions o;
+    o.hn = 3;
+    PictureCanvas c = buffer(3);
+    DrawAlbumCards(c, cards, o);
+
+    QList<test::PaintedItem> places;
+    for (int n = 0; n < 4; ++n) {
+        // A card's place: from the labels above its frame down to the title below it.
+        const QRect place(CardX0(n, 3) - 8, CardY0(n, 3) - 8, kCardPitchX, kCardPitchY);
+        places.append({place, n % 2 ? folder.mid(6) + QString::number(n) : title});
+    }
+    const QStringList faults = test::paintedItemFaults(test::paintedTexts(c), places);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(AlbumCardPane, EmptyListAndMissingThumbnailGiveOnlyBackground)

@@ -1,6 +1,7 @@
 #include "app/mainwindow/shell/frmDisplaySet.h"
 #include "app/mainwindow/shell/frmSystemSetting.h"
 #include "app/mainwindow/state/mainsettings.h"
+#include "tests/support/inkchecks.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -140,19 +140,7 @@ TEST(frmDisplaySet, WhiteCaptionSamplesAreReadable)
     d.show();
     QLabel* sample = child<QLabel>(d, QStringLiteral("Label6(0)"));
     ASSERT_NE(sample, nullptr);
-    const QImage image = sample->grab().toImage();
-    // The label's most frequent colour is its background.
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            ++counts[image.pixel(x, y)];
-    QRgb background = 0;
-    int most = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most) {
-            most = it.value();
-            background = it.key();
-        }
+    const QRgb background = test::backgroundOf(sample->grab().toImage());
     EXPECT_LT(qGray(background), 128) << QColor(background).name().toStdString();
 }
 

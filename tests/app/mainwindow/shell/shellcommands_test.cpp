@@ -98,8 +98,11 @@ TEST(ShellCommands, TheTestPrintPrintsTheScaleSheetOnA4WithNoMargins)
     const ScriptedPrompt::Shown& box = test::prompt().shown().at(0);
     EXPECT_EQ(box.title, QStringLiteral("プリンターの印刷可能な範囲調査用 テスト印刷"));
     // The desktop's settings, not the program's own システム設定 dialog.
-    EXPECT_TRUE(
-        box.text.contains(QStringLiteral("\r\nデスクトップのシステム設定のプリンターの設定で変更する必要が\r\n")));
+    EXPECT_TRUE(box.text.contains(
+        QStringLiteral("\r\nデスクトップのシステム設定のプリンターの設定で変更する必要があります。\r\n")));
+    // Each sentence whole on its lines: no word left alone on a line of its own.
+    for (const QString& line : box.text.split(QStringLiteral("\r\n")))
+        EXPECT_TRUE(line.isEmpty() || line.size() > 6) << line.toStdString();
     EXPECT_EQ(box.buttons, MsgButtons::OKCancel);
     EXPECT_EQ(box.defaultButton, 2);
     ASSERT_EQ(test::printer().documents().size(), 1);

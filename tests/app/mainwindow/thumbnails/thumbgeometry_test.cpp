@@ -1,3 +1,4 @@
+#include "app/mainwindow/thumbnails/thumbcanvas.h"
 #include "app/mainwindow/thumbnails/thumbgeometry.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,47 @@ TEST(HitTest, NothingWithoutPicturesOrLayout)
     EXPECT_EQ(thumbnailHitTest(1, false, 4, 0, 0, 0, 20, 20).picNo, -1);
     EXPECT_EQ(thumbnailHitTest(0, false, 4, 1, 3, 0, 20, 20).picNo, -1);
 }
+
+} // namespace
+} // namespace zv
+
+namespace zv {
+namespace {
+
+struct CaptionCase
+{
+    const char* what;
+    const char* name;
+    int lines;
+    bool cut;
+};
+
+class ThumbCaption : public ::testing::TestWithParam<CaptionCase>
+{
+};
+
+TEST_P(ThumbCaption, ShowsTheNameOnTwoLinesAtMostAndMarksACut)
+{
+    const CaptionCase& c = GetParam();
+    const QString name = QString::fromUtf8(c.name);
+    const QStringList lines = ThumbCanvas::captionLines(name, 120, 120);
+    ASSERT_EQ(lines.size(), c.lines) << c.what;
+    const QString shown = lines.join(QString());
+    EXPECT_EQ(shown.endsWith(QChar(0x2026)), c.cut) << c.what << ": " << shown.toStdString();
+    if (c.cut)
+        EXPECT_TRUE(name.startsWith(shown.chopped(1))) << c.what;
+    else
+        EXPECT_EQ(shown, name) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ThumbCaption,
+                         ::testing::Values(CaptionCase{"a short name", "IMG_0001.JPG", 1, false},
+                                           CaptionCase{"two lines' worth", "IMG_0002_Arc-Colors-Trans.jpg", 2, false},
+                                           CaptionCase{"longer than two lines",
+                                                       "IMG_0002_Arc-Colors-Transparent-Wallpaper-2560x1600.jpg", 2,
+                                                       true},
+                                           CaptionCase{"Japanese, longer than two lines",
+                                                       "京都嵐山の竹林で朝の光を浴びながら撮影した一枚.jpg", 2, true}));
 
 } // namespace
 } // namespace zv

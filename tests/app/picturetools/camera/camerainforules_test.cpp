@@ -4,9 +4,15 @@
 
 #include "app/picturetools/camera/camerainforules.h"
 #include "platform/text/datevalue.h"
+#include "platform/text/fontalias.h"
+#include "platform/text/olecolor.h"
 #include "tests/app/picturetools/camera/camerafixture.h"
+#include "tests/support/textchecks.h"
 
 #include <gtest/gtest.h>
+
+#include <QFont>
+#include <QFontMetrics>
 
 namespace zv {
 namespace {
@@ -253,6 +259,44 @@ TEST(CameraTableRules, RowsHeightAndCopiedText)
                              "フラッシュ, ISO感度, 絞りF値, ｼｬｯﾀｰｽﾋﾟｰﾄﾞ\r\n"
                              "1, exif.jpg, 2005/01/02, 640 *480, , TC-1, , 6.30(mm), 発光(常時発光), 100, F2.8, "
                              "1/128\r\n"));
+}
+
+} // namespace
+} // namespace zv
+
+namespace zv {
+namespace {
+
+// Every picture number of the table can be read on its cell, selected or not, the index
+// picture's as well; the index picture's stands out from the others.
+TEST(CameraTableRules, NumberCellsAreReadableOnEveryBack)
+{
+    for (const bool selected : {false, true}) {
+        const auto plain = CameraTableRules::numberCellColours(selected, false);
+        const auto index = CameraTableRules::numberCellColours(selected, true);
+        EXPECT_EQ(plain.back, index.back) << selected;
+        EXPECT_NE(plain.fore, index.fore) << selected;
+        for (const auto& c : {plain, index})
+            EXPECT_GE(test::contrastRatio(oleColorToQColor(c.fore), oleColorToQColor(c.back)), test::kMinContrast)
+                << "selected " << selected << ", fore " << std::hex << c.fore;
+    }
+    EXPECT_EQ(CameraTableRules::numberCellColours(true, false).back, 0xFF0000) << "the selection is blue";
+}
+
+} // namespace
+} // namespace zv
+
+namespace zv {
+namespace {
+
+// The shortest shutter times a camera writes stay on one line of their column.
+TEST(CameraTableRules, ShutterTimesFitTheirColumn)
+{
+    QFont font(fontFamilyFor(QStringLiteral("ＭＳ Ｐゴシック")));
+    font.setPixelSize(12);
+    const int column = int(CameraTableRules::columnWidths().at(12) / 15) - 5; // the grid's padding
+    for (const char* time : {"1/4000", "1/8000", "1/1000"})
+        EXPECT_LE(QFontMetrics(font).horizontalAdvance(QString::fromLatin1(time)), column) << time;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/text/datevalue.h"
 #include "tests/app/dialogs/dialogtest.h"
 #include "tests/support/testenv.h"
+#include "tests/support/textchecks.h"
 
 #include <gtest/gtest.h>
 
@@ -383,4 +384,23 @@ TEST_F(PicInfoWindow, ToolTipsOverContentRows)
             EXPECT_EQ(grid->toolTipText(), c.tips ? QString::fromUtf8(m.tip) : QStringLiteral("-")) << m.row;
         }
     }
+}
+
+// A long file name and a comment longer than its three lines are shown whole: their rows
+// grow, and the window with them.
+TEST_F(PicInfoWindow, LongNameAndCommentAreShownWhole)
+{
+    const QString folder = test::tempDir();
+    orvi::PictureInfo p = samplePicture(false);
+    p.FileName = QStringLiteral("IMG_0002_Casio_Long-File-Name-For-Thumbnail.jpg");
+    p.Comment = QStringLiteral("早朝六時に到着。観光客が少なく、竹林の奥まで光が差し込む瞬間を待って撮影。"
+                               "露出はマイナス0.7補正、ISO感度は200、絞りF8で手持ち撮影しました。"
+                               "帰りに嵯峨野のトロッコ列車にも乗りました。");
+    ASSERT_TRUE(test::writeFile(folder + QLatin1Char('/') + p.FileName, test::tinyJpeg(64, 48)));
+    frmPicInfomation w(albumPlace(folder), p);
+    w.show();
+    waitFilled(w);
+    QApplication::processEvents();
+    const QStringList faults = test::textFaults(&w);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }

@@ -191,7 +191,11 @@ TEST_F(PicsTableWindow, AlbumRowsAndCells)
     }
     for (int r = 1; r <= 3; ++r) {
         EXPECT_EQ(g->textMatrix(r, 0), QString::number(r));
-        EXPECT_EQ(g->rowHeight(r), 900);
+        // A row is as high as its thumbnail, or as its texts need where they need more.
+        if (r == 1)
+            EXPECT_GT(g->rowHeight(r), 900);
+        else
+            EXPECT_EQ(g->rowHeight(r), 900);
         EXPECT_EQ(g->textMatrix(r, 6), QStringLiteral("640 *480"));
         EXPECT_EQ(g->textMatrix(r, 3), dateValueText(pics[size_t(r - 1)].TakeDate));
         // Only the index picture's number is red and bold.
@@ -206,10 +210,9 @@ TEST_F(PicsTableWindow, AlbumRowsAndCells)
     EXPECT_FALSE(g->model().cell(2, 1).picture.isNull());
     EXPECT_TRUE(g->model().cell(3, 1).picture.isNull());
     EXPECT_EQ(g->textMatrix(3, 5), QStringLiteral("奈良公園"));
-    // A long Japanese title is broken into lines of the column, nothing lost.
-    const QString title = g->textMatrix(1, 4);
-    EXPECT_TRUE(title.contains(QStringLiteral("\r\n")));
-    EXPECT_EQ(QString(title).remove(QStringLiteral("\r\n")), pics[0].Title);
+    // A long Japanese title goes in whole: the grid breaks it at the column's width of the
+    // moment, which follows the window.
+    EXPECT_EQ(g->textMatrix(1, 4), pics[0].Title);
     EXPECT_TRUE(child<QWidget>(w, "Command1", 1)->isVisibleTo(&w));
     EXPECT_FALSE(child<QWidget>(w, "Command1", 3)->isVisibleTo(&w));
     const QString info = child<QTextEdit>(w, "Text2")->toPlainText();

@@ -12,6 +12,7 @@
 #include "platform/printing/recordingprintbackend.h"
 #include "platform/printing/systemprintbackend.h"
 #include "platform/text/cp932.h"
+#include "tests/support/inkchecks.h"
 #include "tests/support/pdftools.h"
 #include "tests/support/peakrss.h"
 #include "tests/support/printbands.h"
@@ -20,9 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -496,6 +499,53 @@ TEST(frmPageMaker, APrintedPageCarriesItsTitleCommentAndAPhotoWithoutARecordedSi
     EXPECT_GT(blue, 1000) << "the photo whose record has no height is printed";
 }
 
+// Captions beside the photos and the page's own title and comment keep on the paper and the
+// photo's captions in their own cell, however long: they shrink, then give way to an ellipsis.
+TEST(frmPageMaker, LongCaptionsKeepInsideTheirCellAndOnThePaper)
+{
+    Maker m;
+    m.select(2);
+    auto w = m.open();
+    PageCondition& c = w->session().PageCond;
+    c.LayoutNo = 2; // V4: two cells a row
+    c.TextPosition = 2;
+    c.TitleDisp = c.CommentDisp = 1;
+    c.DateDisp = c.TimeDisp = 0;
+    c.PageTitleDisp = c.PageCommentDisp = 1;
+    w->markLayoutChanged();
+    const QString title = QStringLiteral("嵐山の竹林で朝の光を浴びながら撮影した一枚（三脚使用・長時間露光）の表題");
+    const QString comment =
+        QStringLiteral("早朝の嵐山、観光客が少なく、竹林の奥まで光が差し込む時間を待って撮影しました");
+    w->list().PagePics[0].Title = title;
+    w->list().PagePics[0].Comment = comment;
+    w->session().texts.PageTitles[0] = QStringLiteral("秋の京都・奈良 撮影旅行～紅葉と古都の風景～").repeated(3);
+    w->session().texts.PageComments[0] = QStringLiteral("十一月の三連休を使って京都と奈良を巡りました。").repeated(3);
+    test::prompt().queueAnswer(MsgResult::OK);
+    test::prompt().queueAnswer(MsgResult::No);
+    w->Command1_Click(4);
+    ASSERT_FALSE(test::printer().documents().isEmpty());
+    const PrintPage& page = test::printer().documents().last().pages.at(0);
+    int captions = 0, cut = 0;
+    for (const PrintOp& op : page.ops) {
+        const auto* text = std::get_if<PrintText>(&op);
+        if (!text)
+            continue;
+        SCOPED_TRACE(text->text.toStdString());
+        const double left = text->topLeft.x(), right = left + text->font.textWidth(text->text);
+        EXPECT_GE(left, 0);
+        EXPECT_LE(right, page.paper.width());
+        if (title.startsWith(text->text.left(4)) || comment.startsWith(text->text.left(4))) {
+            ++captions;
+            EXPECT_LE(right, page.paper.width() / 2) << "the first photo's caption reaches the second cell";
+            EXPECT_TRUE(text->text == title || text->text == comment || text->text.endsWith(QChar(0x2026)))
+                << "whole, or cut with the mark that more follows";
+            cut += text->text.endsWith(QChar(0x2026)) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(captions, 2);
+    EXPECT_GE(cut, 1) << "the title is too long for its cell even made smaller";
+}
+
 TEST(frmPageMaker, TooManyCellsOnAPostcardAreRefused)
 {
     Maker m;
@@ -542,6 +592,25 @@ TEST(frmPageMaker, CaptionPositionSwapsWhiteAndBlack)
     option(0)->click();
     EXPECT_EQ(c.TitleColor, 0xFFFFFF);
     EXPECT_EQ(c.DateColor, 0xFFFFFF);
+}
+
+// The colour samples of the captions stay readable whatever the colour: white (the default
+// of captions inside the photo) is not drawn on the light form.
+TEST(frmPageMaker, WhiteCaptionColourSamplesCanBeRead)
+{
+    Maker m;
+    m.select(1);
+    auto w = m.open();
+    w->Command1_Click(2);
+    PageCondition& c = w->session().PageCond;
+    c.TitleColor = c.CommentColor = c.DateColor = c.PageTitleColor = 0xFFFFFF;
+    c.PageCommentColor = 0x000000;
+    w->FillLayoutPanel(0);
+    for (int k = 0; k < 5; ++k) {
+        auto* sample = w->findChild<QLabel*>(QStringLiteral("Label10(%1)").arg(k));
+        ASSERT_NE(sample, nullptr);
+        EXPECT_GE(test::inkContrast(sample->grab().toImage()), 100) << k;
+    }
 }
 
 TEST(frmPageMaker, TextAreasFromThePreviewMenus)
@@ -713,6 +782,23 @@ TEST(frmPageMaker, ListGridDeletesInsertsAndEditsInPlace)
     EXPECT_EQ(test::prompt().shown().back().title, QStringLiteral("***ページメーカーのすべての情報削除***"));
     EXPECT_EQ(w->list().PageN, 0);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("ページメーカー  写真数 : 0"));
+}
+
+// The list's headers stand on one line each in their narrow columns ("位置" not as 位 / 置).
+TEST(frmPageMaker, ListHeadersOfTheNarrowColumnsStandOnOneLine)
+{
+    Maker m;
+    m.select(2);
+    auto w = m.open();
+    w->Command1_Click(0);
+    QApplication::processEvents();
+    auto* grid = w->findChild<FlexGrid*>(QStringLiteral("msfTable"));
+    ASSERT_NE(grid, nullptr);
+    const QImage shot = grid->grab().toImage();
+    for (int c : {6, 7}) {
+        const QRect cell = grid->cellTextRect(0, c).translated(grid->viewport()->geometry().topLeft());
+        EXPECT_EQ(test::inkLines(shot, cell), 1) << grid->textMatrix(0, c).toStdString();
+    }
 }
 
 TEST(frmPageMaker, TitleGridEditsAndDeletesPageTitles)

@@ -10,6 +10,7 @@
 #include "platform/printing/printcontrol.h"
 #include "platform/printing/systemprintbackend.h"
 #include "platform/text/cp932.h"
+#include "tests/support/inkchecks.h"
 #include "tests/support/pdftools.h"
 #include "tests/support/peakrss.h"
 #include "tests/support/testenv.h"
@@ -761,6 +762,21 @@ TEST(frmPrintMaker, SettingsPanelStoresChangesAndThePrinterSetUpRecordsThePaper)
     // A cancelled dialog changes nothing.
     w->cmdPrinterSet_Click(0);
     EXPECT_EQ(m.host.PrinterDevice, QStringLiteral("Office"));
+}
+
+// The caption colour samples of the photo-size panel: the default white captions are shown
+// where white can be read, and a dark colour stays on the form.
+TEST(frmPrintMaker, CaptionColourSamplesCanBeRead)
+{
+    Maker m;
+    m.select(1);
+    auto w = m.open();
+    w->Command1_Click(1);
+    for (int k = 0; k < 3; ++k) {
+        auto* sample = w->findChild<QLabel*>(QStringLiteral("Label10(%1)").arg(k));
+        ASSERT_NE(sample, nullptr);
+        EXPECT_GE(test::inkContrast(sample->grab().toImage()), 100) << k;
+    }
 }
 
 TEST(frmPrintMaker, GridEditsCopiesDeletesRowsAndMovesEntries)

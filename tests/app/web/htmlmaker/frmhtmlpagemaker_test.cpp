@@ -5,6 +5,7 @@
 #include "control/base/derivednames.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/text/cp932.h"
+#include "tests/support/inkchecks.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +188,9 @@ TEST(HtmlPageMakerWindow, DraggingAndEditingInThePhotoTable)
     ASSERT_TRUE(maker.entries().isTextArea(1));
     QApplication::processEvents();
     QTest::qWait(450); // past the double-Enter time of the last commit
+    // Its hint in the thumbnail column keeps its three lines, none broken apart.
+    const QRect hint = grid->cellTextRect(2, 1).translated(grid->viewport()->geometry().topLeft());
+    EXPECT_EQ(test::inkLines(grid->grab().toImage(), hint), 3);
     clickCell(grid, 2, 6);
     ASSERT_FALSE(edit->isHidden());
     edit->setPlainText(QStringLiteral("line"));

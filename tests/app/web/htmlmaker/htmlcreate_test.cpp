@@ -69,6 +69,22 @@ void setPage(frmHtmlPageMaker& maker, const QString& folder, const QString& name
     maker.findChild<QLineEdit*>(QStringLiteral("txtPageName"))->setText(name);
 }
 
+// The maker on the two pictures, with the page "album" made once in the output folder.
+class HtmlPageRemake : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        maker.Timer2_Timer();
+        setPage(maker, f.out, QStringLiteral("album"));
+        ASSERT_TRUE(maker.CreateHtmlPage());
+    }
+    void TearDown() override { maker.reject(); }
+
+    MadePage f;
+    frmHtmlPageMaker maker{f.host, f.session};
+};
+
 int lineCount(const QString& path)
 {
     return int(test::readFile(path).count("\r\n"));
@@ -292,41 +308,134 @@ TEST(HtmlPageCreation, TwoPicturesWithTheDefaults)
     maker.reject();
 }
 
+// Files where the page would go that no record of the maker names are the user's: a
+// folder of files named as the maker names its own, the user's own NAME.htm, an album, a
+// folder holding a link. The question names them and how much goes, never says a page is
+// there; Cancel keeps every file, OK moves them to the desktop trash whole before the page is
+// made, and a page the maker recorded is then made again with its own question only.
+TEST(HtmlPageCreation, FilesNoRecordNamesGoToTheTrashOnlyAfterAQuestionNamingThem)
+{
+    MadePage f;
+    frmHtmlPageMaker maker(f.host, f.session);
+    maker.Timer2_Timer();
+    const QString albumFolder = f.out + QStringLiteral("/holiday");
+    for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG", "TextPicInfo3.txt", ".hidden"})
+        test::writeFile(albumFolder + QLatin1Char('/') + QLatin1String(name), test::tinyJpeg(8, 8));
+    const QString linked = f.out + QStringLiteral("/linked");
+    test::writeFile(linked + QStringLiteral("/originalbum/A.JPG"), test::tinyJpeg(8, 8));
+    QFile::link(albumFolder, linked + QStringLiteral("/image"));
+    const QString site = f.out + QStringLiteral("/site");
+    test::writeFile(site + QStringLiteral("/index.htm"), "<html>mine</html>");
+    test::writeFile(site + QStringLiteral("/image/holiday.jpg"), test::tinyJpeg(8, 8));
+    test::writeFile(site + QStringLiteral("/originalbum/mine.jpg"), test::tinyJpeg(9, 9));
+    test::writeFile(f.out + QStringLiteral("/site.htm"), "<html>my own page</html>");
+    test::writeFile(f.out + QStringLiteral("/notes.htm"), "<html>my notes</html>");
+    const struct
+    {
+        const char* name;
+        QStringList named;
+        const char* counts;
+    } cases[] = {
+        {"holiday", {albumFolder}, "ファイル 4 個とフォルダ 1 個"},
+        {"linked", {linked}, "ファイル 2 個とフォルダ 2 個"},
+        {"notes", {f.out + QStringLiteral("/notes.htm")}, "ファイル 1 個とフォルダ 0 個"},
+        {"site", {f.out + QStringLiteral("/site.htm"), site}, "ファイル 4 個とフォルダ 3 個"},
+    };
+    const auto before = test::treeDigest(f.out);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setPage(maker, f.out, QLatin1String(c.name));
+        test::prompt().clear();
+        test::prompt().queueAnswer(MsgResult::Cancel);
+        EXPECT_FALSE(maker.CreateHtmlPage());
+        ASSERT_EQ(test::prompt().shown().size(), 1);
+        const QString text = test::prompt().shown().first().text;
+        EXPECT_TRUE(text.startsWith(c.named.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.counts))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("ごみ箱"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("既に存在します"))) << text.toStdString();
+        EXPECT_EQ(test::prompt().shown().first().defaultButton, 2);
+        EXPECT_EQ(test::treeDigest(f.out), before);
+    }
+
+    // OK: the user's files are in the trash as they were, and the page is made in their place.
+    const auto siteFiles = test::treeDigest(site);
+    setPage(maker, f.out, QStringLiteral("site"));
+    test::prompt().clear();
+    test::prompt().queueAnswer(MsgResult::OK);
+    ASSERT_TRUE(maker.CreateHtmlPage()) << test::prompt().shownTexts().join(QStringLiteral("|")).toStdString();
+    EXPECT_EQ(test::prompt().shown().size(), 1);
+    EXPECT_EQ(test::treeDigest(test::desktopTrashFiles() + QStringLiteral("/site")), siteFiles);
+    EXPECT_EQ(test::readFile(test::desktopTrashFiles() + QStringLiteral("/site.htm")),
+              QByteArray("<html>my own page</html>"));
+    EXPECT_FALSE(QFileInfo::exists(site + QStringLiteral("/index.htm")));
+    EXPECT_TRUE(QFileInfo::exists(site + QStringLiteral("/originalbum/AJPG.JPG")));
+    EXPECT_EQ(test::readFile(f.out + QStringLiteral("/notes.htm")), QByteArray("<html>my notes</html>"));
+
+    // The page the maker made and recorded is made again after its own question alone.
+    maker.cond().PageTitle = QStringLiteral("changed");
+    test::prompt().clear();
+    test::prompt().queueAnswer(MsgResult::OK);
+    ASSERT_TRUE(maker.CreateHtmlPage());
+    EXPECT_EQ(test::prompt().shown().size(), 1);
+    EXPECT_TRUE(test::prompt().shown().first().text.contains(QStringLiteral("このHTMLページは既に存在します。")));
+    EXPECT_TRUE(test::readFile(f.out + QStringLiteral("/site.htm")).contains("changed"));
+    maker.reject();
+}
+
+// A page the maker recorded that holds a file of the user's, or one the user changed, is
+// not made again: the file is named and every file stays as it was.
+TEST_F(HtmlPageRemake, ARecordedPageWithFilesOfTheUsersIsRefusedNamingThem)
+{
+    const QString page = f.out + QStringLiteral("/album");
+    const struct
+    {
+        QString path;
+        QByteArray bytes;
+        const char* why;
+    } cases[] = {
+        {page + QStringLiteral("/image/holiday.jpg"), "mine", "このプログラムで作成したものではない"},
+        {page + QStringLiteral("/originalbum/mine.jpg"), "mine", "このプログラムで作成したものではない"},
+        {f.out + QStringLiteral("/album.htm"), "<html>edited by hand</html>", "作成した後で変更されている"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const QByteArray kept = test::readFile(c.path);
+        test::writeFile(c.path, c.bytes);
+        const auto before = test::treeDigest(f.out);
+        test::prompt().clear();
+        test::prompt().queueAnswer(MsgResult::OK);
+        EXPECT_FALSE(maker.CreateHtmlPage());
+        ASSERT_EQ(test::prompt().shown().size(), 1);
+        const QString text = test::prompt().shown().first().text;
+        EXPECT_TRUE(text.startsWith(c.path + QStringLiteral("\r\n"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.why))) << text.toStdString();
+        EXPECT_EQ(test::treeDigest(f.out), before);
+        if (kept.isEmpty())
+            QFile::remove(c.path);
+        else
+            test::writeFile(c.path, kept);
+    }
+}
+
 TEST(HtmlPageCreation, FoldersTheUserHasAreGuarded)
 {
     MadePage f;
     frmHtmlPageMaker maker(f.host, f.session);
     maker.Timer2_Timer();
 
-    // A folder named as the page that the maker did not make is refused without a
-    // question, whatever is answered, and keeps every file: an album (pictures, its
-    // information, a hidden list), a site of the user's own with the maker's folder names,
-    // and a page folder that holds a link.
-    const QString albumFolder = f.out + QStringLiteral("/holiday");
-    for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG", "TextPicInfo3.txt", ".hidden"})
-        test::writeFile(albumFolder + QLatin1Char('/') + QLatin1String(name), test::tinyJpeg(8, 8));
-    const QString ownSite = f.out + QStringLiteral("/site");
-    test::writeFile(ownSite + QStringLiteral("/index.htm"), "<html></html>");
-    test::writeFile(ownSite + QStringLiteral("/image/me.jpg"), test::tinyJpeg(8, 8));
-    const QString linked = f.out + QStringLiteral("/linked");
-    test::writeFile(linked + QStringLiteral("/originalbum/A.JPG"), test::tinyJpeg(8, 8));
-    QFile::link(albumFolder, linked + QStringLiteral("/image"));
-    for (const QString& name : {QStringLiteral("holiday"), QStringLiteral("site"), QStringLiteral("linked")}) {
-        const QString folder = f.out + QLatin1Char('/') + name;
-        const auto before = test::treeDigest(folder);
-        setPage(maker, f.out, name);
+    // The open album's folder, or a folder holding it, never becomes a page folder.
+    for (const QString& folder : {f.album, QFileInfo(f.album).path()}) {
+        const auto before = test::treeDigest(f.album);
+        setPage(maker, QFileInfo(folder).path(), QFileInfo(folder).fileName());
         test::prompt().clear();
         test::prompt().queueAnswer(MsgResult::OK);
-        EXPECT_FALSE(maker.CreateHtmlPage()) << name.toStdString();
-        ASSERT_EQ(test::prompt().shown().size(), 1) << name.toStdString();
-        const QString text = test::prompt().shown().first().text;
-        EXPECT_TRUE(text.contains(folder)) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("このプログラムで作成したページではありません")))
-            << text.toStdString();
-        EXPECT_EQ(test::treeDigest(folder), before) << name.toStdString();
-        EXPECT_FALSE(QFileInfo::exists(f.out + QLatin1Char('/') + name + QStringLiteral(".htm")));
+        EXPECT_FALSE(maker.CreateHtmlPage());
+        EXPECT_TRUE(test::prompt().shownTexts().join(QString()).contains(
+            QStringLiteral("アルバムのフォルダにはHTMLページを作成できません。")));
+        EXPECT_EQ(test::treeDigest(f.album), before);
     }
-    EXPECT_EQ(test::treeDigest(albumFolder).size(), 4);
 
     // The maker's own folder never takes a page.
     setPage(maker, f.data + QStringLiteral("/HtmlMaker3"), QStringLiteral("originalbum"));
@@ -357,22 +466,29 @@ TEST(HtmlPageCreation, FoldersTheUserHasAreGuarded)
     maker.reject();
 }
 
-TEST(HtmlPageCreation, APictureGoneFromTheWorkFolderIsNamedByItsAlbumName)
+// A picture gone from the work folder stops a remake before the old page or its copy for
+// re-editing is touched: the old page stays byte for byte, and no question is asked.
+TEST_F(HtmlPageRemake, APictureGoneFromTheWorkFolderIsNamedByItsAlbumName)
 {
-    MadePage f;
-    frmHtmlPageMaker maker(f.host, f.session);
-    maker.Timer2_Timer();
+    const auto page = test::treeDigest(f.out);
+    ASSERT_GE(page.size(), 17);
     ASSERT_TRUE(QFile::remove(maker.paths().WorkAlbumFolder + QStringLiteral("/BJPG.JPG")));
-    setPage(maker, f.out, QStringLiteral("album"));
     test::prompt().clear();
+    test::prompt().queueAnswer(MsgResult::OK);
     EXPECT_FALSE(maker.CreateHtmlPage());
+    EXPECT_EQ(test::treeDigest(f.out), page);
     EXPECT_EQ(test::prompt().shownTexts(),
               QStringList{QStringLiteral("HTMLページ作成でエラーを起こしました。\r\n\r\n写真 : B.JPG\r\nアルバム : ") +
                           f.album +
                           QStringLiteral("\r\n\r\nこの写真がHTMLページメーカーの作業フォルダーにありません。\r\n"
                                          "写真一覧から削除して、もう一度追加してください。")});
-    EXPECT_TRUE(maker.pageEdited());
-    maker.reject();
+    // Made without the window's question, too.
+    EntryDispSizes sizes{};
+    QString failure;
+    EXPECT_FALSE(
+        WriteHtmlPage(maker.cond(), maker.entries(), maker.paths(), f.host.ProgramFolder, sizes, {}, &failure));
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("写真 : B.JPG"))) << failure.toStdString();
+    EXPECT_EQ(test::treeDigest(f.out), page);
 }
 
 // A page made again replaces every file of the page before, also what a killed make left in
@@ -397,6 +513,8 @@ TEST(HtmlPageCreation, APageMadeAgainWritesTheBytesItAlwaysWrote)
                             QStringLiteral("/originalbum/OLD.JPG"), QStringLiteral("/OLD.htm")};
     for (const QString& name : stale)
         test::writeFile(page + name, "old");
+    // The page made before had them too.
+    ASSERT_EQ(RecordMadeFiles(HtmlPageScope(HtmlPagePathsFor(maker.cond()))), QString());
     for (const char* left : {"/image/.zvtmp-0a1b2c/AJPG.jpg", "/originalbum/.zvtmp-3d4e5f", "/.zvtmp-6a7b8c/x.htm",
                              "/originalbum/sFolder/.zvtmp-9d0e1f"})
         test::writeFile(page + QLatin1String(left), "left by a killed make");
@@ -408,8 +526,9 @@ TEST(HtmlPageCreation, APageMadeAgainWritesTheBytesItAlwaysWrote)
 
     QStringList files;
     for (auto it = again.begin(); it != again.end(); ++it) {
-        // The work files record where the page and the work area are.
-        if (!it.key().endsWith(QLatin1String(".afi")))
+        // The work files record where the page and the work area are, and so do the sizes in
+        // the maker's record of the page.
+        if (!it.key().endsWith(QLatin1String(".afi")) && !it.key().endsWith(QLatin1String(".zvmade")))
             files << it.key() + QLatin1Char(' ') + QString::fromLatin1(it.value());
     }
     EXPECT_EQ(files.join(QLatin1Char('\n')).toStdString(),
@@ -437,7 +556,6 @@ TEST(HtmlPageCreation, APageMadeAgainWritesTheBytesItAlwaysWrote)
     test::prompt().queueAnswer(MsgResult::OK);
     EXPECT_FALSE(maker.CreateHtmlPage());
     const QString told = test::prompt().shownTexts().join(QString());
-    EXPECT_TRUE(told.contains(QStringLiteral("HTMLページ作成でエラー"))) << told.toStdString();
     EXPECT_TRUE(told.contains(page + QStringLiteral("/imgthumb/S_BJPG.jpg"))) << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("読み取り専用"))) << told.toStdString();
     EXPECT_EQ(test::treeDigest(f.out), again);
@@ -477,6 +595,15 @@ TEST(HtmlPageCreation, AFullDiskIsToldWithTheFileAndTheReason)
         EXPECT_FALSE(made);
         EXPECT_TRUE(failure.contains(c.named)) << failure.toStdString();
         EXPECT_TRUE(failure.endsWith(full)) << failure.toStdString();
+        // The full disk took the record of what was written too: that page is no longer
+        // known as the maker's, and goes only after the window's question.
+        EntryDispSizes again{};
+        QString refused;
+        EXPECT_FALSE(
+            WriteHtmlPage(maker.cond(), maker.entries(), maker.paths(), f.host.ProgramFolder, again, {}, &refused));
+        EXPECT_TRUE(refused.contains(QStringLiteral("記録がない"))) << refused.toStdString();
+        QDir(f.out + QStringLiteral("/album")).removeRecursively();
+        QFile::remove(f.out + QStringLiteral("/album.htm"));
     }
     // The disk has room again: the page is made whole.
     EntryDispSizes sizes{};

@@ -87,10 +87,19 @@ TEST(HtmlPageMakerMenu, ToolsMenuOpensTheMakerOnTheSelectedPictures)
     EXPECT_FALSE(test::prompt().shownTexts().join(QString()).contains(QStringLiteral("組み込まれていません")));
 }
 
-TEST(HtmlPageMakerMenu, TheOpenAlbumGivenAsPageFolderKeepsEveryFile)
+// Where the maker opened from the main window would put its page, the files it did not make
+// stay: the open album is refused, and a folder of the user's (named as the maker names its
+// own files) and the user's own page of that name go only to the trash, after a question
+// that names them.
+TEST(HtmlPageMakerMenu, TheOpenAlbumAndTheUsersOwnFilesKeepEveryByte)
 {
     const QString album =
         makeAlbum(QStringLiteral("trip"), {QStringLiteral("IMG_0001.JPG"), QStringLiteral("IMG_0002.JPG")});
+    const QString pages = test::tempDir() + QStringLiteral("/pages");
+    test::writeFile(pages + QStringLiteral("/mine/index.htm"), "<html>mine</html>");
+    test::writeFile(pages + QStringLiteral("/mine/image/holiday.jpg"), test::tinyJpeg(16, 12));
+    test::writeFile(pages + QStringLiteral("/mine/originalbum/mine.jpg"), test::tinyJpeg(12, 16));
+    test::writeFile(pages + QStringLiteral("/mine.htm"), "<html>my page</html>");
     test::MainWindowUnderTest p;
     registerToolWindows(*p.window);
     ASSERT_TRUE(p.window->Form_Load());
@@ -101,9 +110,10 @@ TEST(HtmlPageMakerMenu, TheOpenAlbumGivenAsPageFolderKeepsEveryFile)
     p.window->ORVI1().setSelected(1, true);
     const auto before = test::treeDigest(album);
     ASSERT_GE(before.size(), 2);
+    const auto mine = test::treeDigest(pages);
 
-    // Root folder: the folder above the album; page name: the album folder's name.
-    bool made = true;
+    QStringList albumTold, asked;
+    bool albumMade = true, cancelledMade = true, made = false;
     std::function<void()> poll;
     poll = [&] {
         auto* maker = qobject_cast<frmHtmlPageMaker*>(QApplication::activeModalWidget());
@@ -111,8 +121,21 @@ TEST(HtmlPageMakerMenu, TheOpenAlbumGivenAsPageFolderKeepsEveryFile)
             QTimer::singleShot(20, poll);
             return;
         }
-        maker->findChild<QLineEdit*>(QStringLiteral("txtPageFolder"))->setText(test::tempDir());
-        maker->findChild<QLineEdit*>(QStringLiteral("txtPageName"))->setText(QStringLiteral("trip"));
+        auto setPage = [&](const QString& folder, const QString& name) {
+            maker->findChild<QLineEdit*>(QStringLiteral("txtPageFolder"))->setText(folder);
+            maker->findChild<QLineEdit*>(QStringLiteral("txtPageName"))->setText(name);
+        };
+        // Root folder: the folder above the album; page name: the album folder's name.
+        setPage(test::tempDir(), QStringLiteral("trip"));
+        test::prompt().clear();
+        test::prompt().queueAnswer(MsgResult::OK);
+        albumMade = maker->CreateHtmlPage();
+        albumTold = test::prompt().shownTexts();
+        setPage(pages, QStringLiteral("mine"));
+        test::prompt().clear();
+        test::prompt().queueAnswer(MsgResult::Cancel);
+        cancelledMade = maker->CreateHtmlPage();
+        asked = test::prompt().shownTexts();
         test::prompt().clear();
         test::prompt().queueAnswer(MsgResult::OK);
         made = maker->CreateHtmlPage();
@@ -120,12 +143,28 @@ TEST(HtmlPageMakerMenu, TheOpenAlbumGivenAsPageFolderKeepsEveryFile)
     };
     QTimer::singleShot(0, poll);
     p.window->menus().item(QStringLiteral("mnuToolsNewPhotopage"))->trigger();
-    EXPECT_FALSE(made);
-    const QString shown = test::prompt().shownTexts().join(QStringLiteral("|"));
+    EXPECT_FALSE(albumMade);
+    const QString shown = albumTold.join(QStringLiteral("|"));
     EXPECT_TRUE(shown.contains(album)) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("このプログラムで作成したページではありません"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("アルバムのフォルダにはHTMLページを作成できません。")))
+        << shown.toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("すべて削除して作り直します"))) << shown.toStdString();
     EXPECT_EQ(test::treeDigest(album), before);
+
+    EXPECT_FALSE(cancelledMade);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].startsWith(pages + QStringLiteral("/mine.htm\r\n") + pages + QStringLiteral("/mine\r\n")))
+        << asked[0].toStdString();
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("ファイル 4 個とフォルダ 3 個"))) << asked[0].toStdString();
+    EXPECT_FALSE(asked[0].contains(QStringLiteral("既に存在します"))) << asked[0].toStdString();
+    // OK: the page is made, and the user's files are in the trash byte for byte.
+    EXPECT_TRUE(made);
+    QMap<QString, QByteArray> trashed;
+    const auto inTrash = test::treeDigest(test::desktopTrashFiles());
+    for (auto it = mine.begin(); it != mine.end(); ++it)
+        trashed.insert(it.key(), inTrash.value(it.key()));
+    EXPECT_EQ(trashed, mine);
+    EXPECT_TRUE(QFileInfo::exists(pages + QStringLiteral("/mine/originalbum/IMG_0001JPG.JPG")));
 }
 
 // SIGTERM while the page's pictures are made: the jobs are stopped and joined before the

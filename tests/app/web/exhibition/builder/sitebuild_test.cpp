@@ -186,47 +186,51 @@ TEST(SiteBuild, UserTextsAreEscapedAndKept)
     EXPECT_TRUE(site.page(QStringLiteral("pic-th1.html")).contains(QStringLiteral("<h1>旅 &amp; 山</h1>")));
 }
 
+// A rebuild replaces everything an earlier build recorded, also the files of a build of
+// another prefix and with a background the new one has not, and leaves none of its own
+// temporaries.
 TEST(SiteBuild, RebuildClearsTheRootAndTheImageFolders)
 {
     SiteFixture site(kBlueGreenRed);
     ASSERT_TRUE(site.build());
     const qint32 firstTotal = site.records->PdsInfo.TotalSiteBytes;
-    // Leftovers of an earlier, larger build (another prefix too) go.
-    zv::test::writeFile(site.root + QStringLiteral("/pic-4F.html"), "old page");
-    zv::test::writeFile(site.root + QStringLiteral("/old5LE.html"), "old page");
-    zv::test::writeFile(site.root + QStringLiteral("/imageF/pic-4F.jpg"), "old image");
-    zv::test::writeFile(site.root + QStringLiteral("/image/sbg-9.jpg"), "old background");
+    const QStringList firstFiles = zv::test::treeDigest(site.root).keys();
+    const QString prefix = site.records->PdsInfo.FilePrefix;
+    site.records->PdsInfo.FilePrefix = QStringLiteral("old");
+    site.records->PdsPages[0].BgPicNo = 3;
     ASSERT_TRUE(site.build());
+    ASSERT_TRUE(site.rootFiles().contains(QStringLiteral("old1LE.html")));
+    ASSERT_TRUE(site.filesIn("image").contains(QStringLiteral("sbg-3.jpg")));
+    site.records->PdsInfo.FilePrefix = prefix;
+    site.records->PdsPages[0].BgPicNo = 0;
+    zv::test::prompt().clear();
+    ASSERT_TRUE(site.build());
+    EXPECT_TRUE(zv::test::prompt().shown().isEmpty());
     EXPECT_EQ(site.records->PdsInfo.TotalSiteBytes, firstTotal);
-    EXPECT_FALSE(site.rootFiles().contains(QStringLiteral("pic-4F.html")));
-    EXPECT_FALSE(site.rootFiles().contains(QStringLiteral("old5LE.html")));
-    EXPECT_FALSE(site.filesIn("imageF").contains(QStringLiteral("pic-4F.jpg")));
-    EXPECT_FALSE(site.filesIn("image").contains(QStringLiteral("sbg-9.jpg")));
-    // The old images were moved aside and deleted while the new ones were made: nothing of
+    EXPECT_EQ(zv::test::treeDigest(site.root).keys(), firstFiles);
+    // The old site was moved aside and deleted while the new images were made: nothing of
     // that is left.
     EXPECT_EQ(temporariesUnder(site.root), QStringList());
     for (const char* folder : {"imageF", "imageE", "imageL", "imageTH", "imageFE", "imageEE", "imageLE"})
         EXPECT_EQ(site.filesIn(QLatin1String(folder)).size(), 3) << folder;
 }
 
-// An old image that cannot be deleted (read-only) stops the rebuild, named; it stays where
-// it is, and nothing moved aside before it is left behind.
+// An old image made read-only stops the rebuild before anything of the old site goes,
+// named with why.
 TEST(SiteBuild, AReadOnlyOldImageStopsTheRebuild)
 {
     SiteFixture site(kBlueGreenRed);
     ASSERT_TRUE(site.build());
     const QString locked = site.root + QStringLiteral("/imageEE/pic-2EE.jpg");
     ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ReadUser));
+    const auto before = zv::test::treeDigest(site.root);
     zv::test::prompt().clear();
     EXPECT_FALSE(site.build());
     ASSERT_EQ(zv::test::prompt().shown().size(), 1);
-    EXPECT_TRUE(zv::test::prompt().shown()[0].text.contains(locked))
-        << zv::test::prompt().shown()[0].text.toStdString();
-    EXPECT_TRUE(zv::test::prompt().shown()[0].text.endsWith(QStringLiteral("書き込む権限がありません。")))
-        << zv::test::prompt().shown()[0].text.toStdString();
-    EXPECT_TRUE(QFile::exists(locked));
-    EXPECT_TRUE(site.filesIn("imageF").isEmpty()) << "the folders before it were emptied";
-    EXPECT_EQ(temporariesUnder(site.root), QStringList());
+    const QString told = zv::test::prompt().shown()[0].text;
+    EXPECT_TRUE(told.contains(locked)) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("読み取り専用のファイルのため削除できません。"))) << told.toStdString();
+    EXPECT_EQ(zv::test::treeDigest(site.root), before);
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     zv::test::prompt().clear();
 }
@@ -254,33 +258,58 @@ TEST(SiteBuild, PngAndBitmapPicturesAreRead)
     }
 }
 
-// A root that holds anything a build did not write is refused before anything is written:
-// the folder above the album, a file of the user's, a folder of the user's in an image
-// folder, a link.
+// A root that holds anything the builds' record does not name is refused before anything
+// is written, naming it: a file of the user's, a folder of the user's in an image folder, a
+// hidden file, a link; and a root that holds the album.
 TEST(SiteBuild, ARootHoldingTheUsersFilesIsRefusedWhole)
 {
     const struct
     {
         const char* what;
-        std::function<void(SiteFixture&)> arrange;
+        std::function<QString(SiteFixture&)> arrange; // the entry named
+        const char* told;
     } cases[] = {
-        {"the folder above the album", [](SiteFixture& s) { s.records->PdsInfo.RootFolder = zv::test::tempDir(); }},
-        {"a note", [](SiteFixture& s) { zv::test::writeFile(s.root + QStringLiteral("/notes.txt"), "keep me"); }},
+        {"the folder above the album",
+         [](SiteFixture& s) { return s.records->PdsInfo.RootFolder = zv::test::tempDir(); },
+         "アルバムのフォルダにはページを作成できません。"},
+        {"a note",
+         [](SiteFixture& s) {
+             zv::test::writeFile(s.root + QStringLiteral("/notes.txt"), "keep me");
+             return s.root + QStringLiteral("/notes.txt");
+         },
+         "このプログラムで作成したものではない"},
         {"a folder in an image folder",
-         [](SiteFixture& s) { zv::test::writeFile(s.root + QStringLiteral("/imageF/keep/a.jpg"), "mine"); }},
-        {"a hidden file", [](SiteFixture& s) { zv::test::writeFile(s.root + QStringLiteral("/.mine"), "mine"); }},
+         [](SiteFixture& s) {
+             zv::test::writeFile(s.root + QStringLiteral("/imageF/keep/a.jpg"), "mine");
+             return s.root + QStringLiteral("/imageF/keep");
+         },
+         "このプログラムで作成したものではない"},
+        {"a hidden file",
+         [](SiteFixture& s) {
+             zv::test::writeFile(s.root + QStringLiteral("/.mine"), "mine");
+             return s.root + QStringLiteral("/.mine");
+         },
+         "このプログラムで作成したものではない"},
+        {"a page changed by hand",
+         [](SiteFixture& s) {
+             zv::test::writeFile(s.root + QStringLiteral("/pic-th1.html"), "<html>mine</html>");
+             return s.root + QStringLiteral("/pic-th1.html");
+         },
+         "作成した後で変更されている"},
         {"a link in place of an image folder",
          [](SiteFixture& s) {
              const QString elsewhere = zv::test::tempDir() + QStringLiteral("/mine");
              zv::test::writeFile(elsewhere + QStringLiteral("/a.jpg"), "mine");
              QDir(s.root + QStringLiteral("/imageE")).removeRecursively();
-             ASSERT_TRUE(QFile::link(elsewhere, s.root + QStringLiteral("/imageE")));
-         }},
+             QFile::link(elsewhere, s.root + QStringLiteral("/imageE"));
+             return s.root + QStringLiteral("/imageE");
+         },
+         "このプログラムで作成したものではない"},
     };
     for (const auto& c : cases) {
         SiteFixture site(kBlueGreenRed);
         ASSERT_TRUE(site.build()) << c.what;
-        c.arrange(site);
+        const QString named = c.arrange(site);
         const QString root = site.records->PdsInfo.RootFolder;
         const auto before = zv::test::treeDigest(root);
         const auto album = zv::test::treeDigest(site.albumFolder);
@@ -288,8 +317,8 @@ TEST(SiteBuild, ARootHoldingTheUsersFilesIsRefusedWhole)
         EXPECT_FALSE(site.build()) << c.what;
         ASSERT_EQ(zv::test::prompt().shown().size(), 1) << c.what;
         const QString text = zv::test::prompt().shown()[0].text;
-        EXPECT_TRUE(text.contains(root)) << c.what;
-        EXPECT_TRUE(text.contains(QStringLiteral("このプログラムで作成したページではありません"))) << c.what;
+        EXPECT_TRUE(text.contains(named)) << c.what;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.told))) << c.what << text.toStdString();
         // Every line but the paths fits the message box, which a 1280-pixel screen keeps
         // within 800 pixels, beside its icon.
         const QFontMetrics metrics{QFont()};
@@ -303,6 +332,38 @@ TEST(SiteBuild, ARootHoldingTheUsersFilesIsRefusedWhole)
         zv::test::prompt().clear();
         QDir(zv::test::tempDir()).removeRecursively();
     }
+}
+
+// A root without the builds' record (a site of an older version, the user's own files) is
+// emptied only after a question naming it and how much goes; then into the desktop trash.
+TEST(SiteBuild, ARootWithoutARecordGoesToTheTrashAfterAQuestion)
+{
+    SiteFixture site(kBlueGreenRed);
+    zv::test::writeFile(site.root + QStringLiteral("/pic-1F.html"), "<html>mine</html>");
+    zv::test::writeFile(site.root + QStringLiteral("/imageF/pic-1F.jpg"), "mine");
+    zv::test::writeFile(site.root + QStringLiteral("/css/pds_Fcss.css"), "mine");
+    const auto before = zv::test::treeDigest(site.root);
+    zv::test::prompt().queueAnswer(MsgResult::Cancel);
+    EXPECT_FALSE(site.build());
+    ASSERT_EQ(zv::test::prompt().shown().size(), 1);
+    const QString asked = zv::test::prompt().shown()[0].text;
+    EXPECT_TRUE(asked.startsWith(site.root + QStringLiteral("\r\n\r\n"))) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(QStringLiteral("ファイル 3 個とフォルダ 2 個をごみ箱に移動"))) << asked.toStdString();
+    EXPECT_EQ(zv::test::treeDigest(site.root), before);
+
+    zv::test::prompt().clear();
+    zv::test::prompt().queueAnswer(MsgResult::OK);
+    ASSERT_TRUE(site.build()) << zv::test::prompt().shownTexts().join(QLatin1Char('\n')).toStdString();
+    QMap<QString, QByteArray> trashed;
+    const auto inTrash = zv::test::treeDigest(zv::test::desktopTrashFiles());
+    for (auto it = before.begin(); it != before.end(); ++it)
+        trashed.insert(it.key(), inTrash.value(it.key()));
+    EXPECT_EQ(trashed, before);
+    EXPECT_EQ(site.filesIn("imageF").size(), 3);
+    // Made by the build, the site is then rebuilt without a question.
+    zv::test::prompt().clear();
+    ASSERT_TRUE(site.build());
+    EXPECT_TRUE(zv::test::prompt().shown().isEmpty());
 }
 
 // A picture gone from the album (or unreadable) stops a rebuild before the old site is

@@ -1,6 +1,8 @@
 // Builds an exhibition site from a folder of pictures and shows one of its pages in the
 // program's browser window, for looking at it on a screen:
-//   sitepreview <album folder> <site root> <page file name>
+//   sitepreview <album folder> <site root> <page file name> [long]
+// "long" gives the album a long title and comment and takes the first picture as the display
+// pages' logo, to look at long texts and a tall logo in their places.
 // Not a test; built beside the tests so that the screenshot tool can run it.
 
 #include "app/dialogs/frmBrowser.h"
@@ -58,6 +60,14 @@ int main(int argc, char** argv)
     pdsAlbum.AlbumPics = pics.get();
     SetDefaultPdsSettings(*records, pdsAlbum);
     records->PdsInfo.RootFolder = root;
+    if (argc > 4 && QString::fromLocal8Bit(argv[4]) == QLatin1String("long") && n > 0) {
+        album.AlbTitle = QStringLiteral("2026年 秋の京都・奈良 撮影旅行～紅葉と古都の風景～ 二日目と三日目の記録");
+        records->PdsPages[0].TopComment = QStringLiteral(
+            "十一月の三連休を使って京都と奈良を巡りました。紅葉の見頃に重なり、どこも大変な人出でしたが、"
+            "早朝を中心に撮影しています。");
+        records->PdsInfo.DispLogoPicNo = 1;
+        records->PdsInfo.DispLogoFile = (*pics)[0].FileName;
+    }
     if (n > 2) {
         records->PdsPictures[1].NoMat = 1;
         records->PdsPictures[2].FramePicNo = 1;

@@ -145,3 +145,28 @@ TEST(LogoMaker, RefusalsLeaveNoFileAndSavedFalse)
     EXPECT_EQ(failing.logos, 0);
     EXPECT_FALSE(QFileInfo::exists(failing.path(QStringLiteral("pic-3.gif"))));
 }
+
+// The default logos, "ロゴ Logo" and the display logo's two lines, fit their pictures whole:
+// made without the question about text beyond the picture, and no ink on its edges.
+TEST(LogoMaker, TheDefaultTextsFitTheirLogos)
+{
+    for (const bool thumb : {true, false}) {
+        SCOPED_TRACE(thumb ? "thumbnail logo" : "display logo");
+        Logo logo(12, thumb);
+        test::prompt().clear();
+        frmPDSLogo maker(logo.input);
+        const QImage image = maker.renderLogo();
+        int edgeInk = 0, ink = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const bool dark = qGray(image.pixel(x, y)) < 160;
+                ink += dark;
+                edgeInk += dark && (x < 2 || y < 2 || x >= image.width() - 2 || y >= image.height() - 2);
+            }
+        EXPECT_GT(ink, 50);
+        EXPECT_EQ(edgeInk, 0);
+        maker.create();
+        EXPECT_TRUE(maker.Saved());
+        EXPECT_TRUE(test::prompt().shown().isEmpty()) << test::prompt().shown().first().text.toStdString();
+    }
+}

@@ -1,6 +1,7 @@
 // The exhibition site editor as a user drives it: the settings it shows and saves, the
 // command row, the picture count, the page table and the build with a recording builder.
 #include "app/dialogs/frmTextInput.h"
+#include "app/foundation/maderecord.h"
 #include "app/web/exhibition/editor/frmFrameSelect.h"
 #include "app/web/exhibition/editor/frmPDSLogo.h"
 #include "app/web/exhibition/editor/frmVIZarado.h"
@@ -11,6 +12,7 @@
 #include "platform/fs/safewrite.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/text/cp932.h"
+#include "tests/support/inkchecks.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -25,9 +27,11 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace zv;
@@ -376,8 +380,9 @@ TEST(frmVIZarado, BuildRunsChecksSaveAndBuilderThenOpensTheFirstPage)
     ASSERT_EQ(e.opener.pages.size(), 1);
     EXPECT_EQ(e.opener.pages[0], s.RootFolder + QStringLiteral("/pic-1.html"));
 
-    // Files from the last build: No shows them without building.
+    // Files the last build recorded: No shows them without building.
     test::writeFile(s.RootFolder + QStringLiteral("/pic-1.html"), "<html></html>");
+    ASSERT_EQ(RecordMadeFiles(WholeFolderScope(s.RootFolder)), QString());
     e.builder.calls.clear();
     test::prompt().clear();
     test::prompt().queueAnswer(MsgResult::No);
@@ -622,8 +627,8 @@ TEST(frmVIZarado, ABulkChangesInputBoxOpensJustRightOfThePressedColumn)
     const QPoint grid = g->mapToGlobal(QPoint(0, 0)) * 15;
     g->setRow(1);
     g->setCol(2);
-    EXPECT_EQ(g->cellWidth(), 480);
-    EXPECT_EQ(box.positionTwips->x(), grid.x() + 90 + g->cellLeft() + 480);
+    EXPECT_GE(g->cellWidth(), 480); // wider where its header needs it
+    EXPECT_EQ(box.positionTwips->x(), grid.x() + 90 + g->cellLeft() + g->cellWidth());
     EXPECT_EQ(box.positionTwips->y(), grid.y() + g->cellTop());
 }
 
@@ -663,6 +668,64 @@ TEST(frmVIZarado, CommentTableChoosesValuesForOneOrMarkedPictures)
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(w.records().PdsPictures[size_t(i)].CommentVPos[1], 2);
     EXPECT_EQ(g->textMatrix(5, 12), QStringLiteral("下"));
+}
+
+// Long texts in the three tables (a page's top comment, a picture's title and its comment)
+// show whole lines from their start, none cut at the cell's top or bottom; the narrow
+// columns' headers take at most three lines for each of their own; a value list shows its
+// entries without a horizontal scroll bar.
+TEST(frmVIZarado, TablesShowLongTextsInWholeLinesAndHeadersInFewLines)
+{
+    Editor e(3);
+    const QString text = QStringLiteral("十一月の三連休を使って京都と奈良を巡りました。紅葉の見頃に重なり、"
+                                        "どこも大変な人出でしたが、早朝を中心に撮影しています。");
+    e.records.AlbumRecord.AlbComment = text;
+    for (int i = 0; i < 3; ++i)
+        e.records.AlbumPics[size_t(i)].Title = e.records.AlbumPics[size_t(i)].Comment = text;
+    frmVIZarado w(e.input, e.builder);
+    w.resize(1280, 800);
+    w.show();
+    const struct
+    {
+        int tab;
+        const char* grid;
+        int col;
+        std::vector<int> flexible;
+    } tables[] = {{1, "MSFlexGrid1", 3, {2, 3}}, {2, "MSFlexGrid2", 11, {8, 11}}, {3, "MSFlexGrid3", 17, {17}}};
+    for (const auto& t : tables) {
+        SCOPED_TRACE(t.grid);
+        child<QTabWidget>(w, "SSTab1")->setCurrentIndex(t.tab);
+        QApplication::processEvents();
+        auto* g = child<FlexGrid>(w, t.grid);
+        ASSERT_GT(g->rows(), 1);
+        const QImage shot = g->grab().toImage();
+        const QPoint origin = g->viewport()->geometry().topLeft();
+        const QRect cell = g->cellTextRect(1, t.col).translated(origin);
+        EXPECT_EQ(test::inkLines(shot, QRect(cell.left(), cell.top(), cell.width(), 2)), 0) << "a line cut at the top";
+        EXPECT_EQ(test::inkLines(shot, QRect(cell.left(), cell.bottom() - 1, cell.width(), 2)), 0)
+            << "a line cut at the bottom";
+        EXPECT_GE(test::inkLines(shot, cell), 2);
+        for (int c = 0; c < g->cols(); ++c) {
+            const QString header = g->textMatrix(0, c);
+            if (header.isEmpty() || std::find(t.flexible.begin(), t.flexible.end(), c) != t.flexible.end() ||
+                g->colPos(c) + g->colWidth(c) > g->viewport()->width() * 15.0)
+                continue;
+            const int parts = int(header.count(QStringLiteral("\r\n"))) + 1;
+            EXPECT_LE(test::inkLines(shot, g->cellTextRect(0, c).translated(origin)), 3 * parts)
+                << header.toStdString();
+        }
+    }
+    // The frame number's list over its cell.
+    child<QTabWidget>(w, "SSTab1")->setCurrentIndex(2);
+    QApplication::processEvents();
+    auto* frames = child<FlexGrid>(w, "MSFlexGrid2");
+    pressCell(frames, 1, 3);
+    auto* list = child<QListWidget>(w, "List2");
+    ASSERT_TRUE(list->isVisible());
+    QApplication::processEvents();
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    EXPECT_LE(list->visualItemRect(list->item(3)).bottom(), list->viewport()->height()) << "four entries show";
+    EXPECT_GE(list->viewport()->width(), list->fontMetrics().horizontalAdvance(QStringLiteral("既製")));
 }
 
 TEST(frmVIZarado, TheCommentDialogTakesTheClasssFontAndEndsWhereTheCommentCellBegins)

@@ -1,3 +1,4 @@
+#include "app/foundation/maderecord.h"
 #include "app/web/exhibition/editor/vizaradologic.h"
 
 #include "tests/support/testenv.h"
@@ -188,19 +189,23 @@ TEST(VIZaradoRules, ThumbnailCountChoicesDealTheRest)
     EXPECT_EQ(perRow(*e), (std::vector<int>{1}));
 }
 
-TEST(VIZaradoRules, ExistingSiteFilesAreFilesOfTheRootOrTheBuildersFolders)
+// Files made before are there when a build recorded them; files of the builder's names
+// that no build recorded are no site.
+TEST(VIZaradoRules, ExistingSiteFilesAreTheFilesABuildRecorded)
 {
     const QString root = test::tempDir() + QStringLiteral("/site");
     EXPECT_FALSE(HasExistingSiteFiles(root));
-    QDir().mkpath(root + QStringLiteral("/css"));
-    QDir().mkpath(root + QStringLiteral("/other"));
-    test::writeFile(root + QStringLiteral("/other/x.txt"), "x");
-    EXPECT_FALSE(HasExistingSiteFiles(root));
     test::writeFile(root + QStringLiteral("/imageLE/a.jpg"), "x");
-    EXPECT_TRUE(HasExistingSiteFiles(root));
-    QFile::remove(root + QStringLiteral("/imageLE/a.jpg"));
     test::writeFile(root + QStringLiteral("/pic-1.html"), "x");
+    EXPECT_FALSE(HasExistingSiteFiles(root));
+    ASSERT_EQ(RecordMadeFiles(WholeFolderScope(root)), QString());
     EXPECT_TRUE(HasExistingSiteFiles(root));
+    test::writeFile(root + QStringLiteral("/notes.txt"), "mine");
+    EXPECT_TRUE(HasExistingSiteFiles(root));
+    QDir(root + QStringLiteral("/imageLE")).removeRecursively();
+    QFile::remove(root + QStringLiteral("/pic-1.html"));
+    QFile::remove(root + QStringLiteral("/notes.txt"));
+    EXPECT_FALSE(HasExistingSiteFiles(root));
 }
 
 TEST(VIZaradoChecks, SiteChecksStopAtTheFirstProblem)

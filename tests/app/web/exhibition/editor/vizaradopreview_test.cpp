@@ -8,6 +8,7 @@
 #include "app/web/exhibition/editor/previewrules.h"
 #include "platform/grid/flexgrid.h"
 #include "tests/support/testenv.h"
+#include "tests/support/treedigest.h"
 
 #include <gtest/gtest.h>
 
@@ -193,4 +194,45 @@ TEST(VIZaradoPreviews, APrefixWithAFolderSeparatorWritesNothingOutsideTheTestSit
     EXPECT_TRUE(p.opener.pages.isEmpty());
     EXPECT_TRUE(filesIn(p.input.WorkFolderPath).isEmpty());
     EXPECT_TRUE(QDir(p.input.WorkFolderPath + QStringLiteral("/TestRootFolder")).entryList(QDir::Files).isEmpty());
+}
+
+// The test site's folder holds only what its record names: files found there without a
+// record are asked about (Cancel writes nothing), and a file put among recorded test pages
+// is kept when the editor closes, named, with everything around it.
+TEST(VIZaradoPreviews, TheTestSiteDeletesOnlyWhatItsRecordNames)
+{
+    Previews p(2);
+    const QString root = p.input.WorkFolderPath + QStringLiteral("/TestRootFolder");
+    test::writeFile(root + QStringLiteral("/pic-1F.html"), "<html>mine</html>");
+    const auto before = test::treeDigest(root);
+    {
+        frmVIZarado w(p.input, p.builder);
+        w.resize(1000, 700);
+        w.show();
+        w.findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(3);
+        auto* g = w.findChild<FlexGrid*>(QStringLiteral("MSFlexGrid3"));
+        test::prompt().clear();
+        test::prompt().queueAnswer(MsgResult::Cancel);
+        pressCell(g, 1, 1);
+        ASSERT_EQ(test::prompt().shown().size(), 1);
+        EXPECT_TRUE(test::prompt().shown()[0].text.startsWith(root + QStringLiteral("\r\n\r\n")));
+        EXPECT_TRUE(test::prompt().shown()[0].text.contains(QStringLiteral("ファイル 1 個とフォルダ 0 個")));
+        EXPECT_TRUE(p.opener.pages.isEmpty());
+        EXPECT_EQ(test::treeDigest(root), before);
+
+        // OK: the file goes to the trash and the test page is made and recorded.
+        test::prompt().clear();
+        test::prompt().queueAnswer(MsgResult::OK);
+        pressCell(g, 1, 1);
+        ASSERT_EQ(p.opener.pages.size(), 1);
+        EXPECT_EQ(test::readFile(test::desktopTrashFiles() + QStringLiteral("/pic-1F.html")), "<html>mine</html>");
+        test::writeFile(root + QStringLiteral("/imageF/mine.jpg"), "mine");
+        test::prompt().clear();
+        w.close();
+        ASSERT_EQ(test::prompt().shown().size(), 1);
+        EXPECT_TRUE(test::prompt().shown()[0].text.startsWith(root + QStringLiteral("/imageF/mine.jpg")))
+            << test::prompt().shown()[0].text.toStdString();
+    }
+    EXPECT_EQ(test::readFile(root + QStringLiteral("/imageF/mine.jpg")), "mine");
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/pic-1F.html")));
 }

@@ -1,0 +1,250 @@
+// The journal file: its JSON form and its place in the data folder.
+
+#include "app/foundation/operationjournal.h"
+#include "control/base/binaryinfofile.h"
+#include "platform/fs/entryhelpers.h"
+#include "platform/fs/fileops.h"
+#include "platform/fs/safewrite.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <memory>
+
+namespace zv {
+
+namespace {
+
+const QString kJournalName = QStringLiteral("OperationJournal.json");
+constexpr qint64 kMaxJournalBytes = 64LL * 1024 * 1024;
+
+const char* kindName(OperationJournal::Kind kind)
+{
+    switch (kind) {
+    case OperationJournal::Kind::PictureMove:
+        return "pictureMove";
+    case OperationJournal::Kind::PictureCopy:
+        return "pictureCopy";
+    case OperationJournal::Kind::AlbumMove:
+        return "albumMove";
+    case OperationJournal::Kind::TrashDelete:
+        return "trashDelete";
+    case OperationJournal::Kind::AlbumCopy:
+        return "albumCopy";
+    case OperationJournal::Kind::FolderMerge:
+        return "folderMerge";
+    case OperationJournal::Kind::FolderMove:
+        return "folderMove";
+    }
+    return "";
+}
+
+std::optional<OperationJournal::Kind> kindOf(const QString& name)
+{
+    for (auto k :
+         {OperationJournal::Kind::PictureMove, OperationJournal::Kind::PictureCopy, OperationJournal::Kind::AlbumMove,
+          OperationJournal::Kind::TrashDelete, OperationJournal::Kind::AlbumCopy, OperationJournal::Kind::FolderMerge,
+          OperationJournal::Kind::FolderMove})
+        if (name == QLatin1String(kindName(k)))
+            return k;
+    return std::nullopt;
+}
+
+} // namespace
+
+QByteArray OperationJournal::encode() const
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("kind"), QLatin1String(kindName(kind)));
+    o.insert(QStringLiteral("phase"), phase);
+    o.insert(QStringLiteral("source"), sourceFolder);
+    o.insert(QStringLiteral("sourceInfo"), sourceInfoFolder);
+    o.insert(QStringLiteral("target"), targetFolder);
+    o.insert(QStringLiteral("targetInfo"), targetInfoFolder);
+    QJsonArray pics;
+    for (const JournalPicture& p : pictures)
+        pics.append(QJsonObject{{QStringLiteral("name"), p.name},
+                                {QStringLiteral("dest"), p.dest},
+                                {QStringLiteral("trashNo"), p.trashNo}});
+    o.insert(QStringLiteral("pictures"), pics);
+    if (!records.isEmpty()) {
+        // The records travel in the information file's own layout, so nothing of them is lost.
+        orvi::AlbumInfo album;
+        auto table = std::make_unique<orvi::PictureTable>();
+        const int n = int(std::min<qsizetype>(records.size(), orvi::kMaxPictures));
+        for (int i = 0; i < n; ++i)
+            (*table)[size_t(i)] = records[i];
+        album.PicN = int16_t(n);
+        album.IndexPicNo = 0;
+        const auto bytes = orvi::encodePicInfo3(album, *table);
+        if (!bytes)
+            return {};
+        o.insert(QStringLiteral("records"), QString::fromLatin1(bytes->toBase64()));
+    }
+    QJsonArray list;
+    for (const JournalFile& f : files) {
+        QJsonObject step{{QStringLiteral("from"), f.from},
+                         {QStringLiteral("to"), f.to},
+                         {QStringLiteral("picture"), f.picture},
+                         {QStringLiteral("derived"), f.derived}};
+        if (!f.aside.isEmpty())
+            step.insert(QStringLiteral("aside"), f.aside);
+        list.append(step);
+    }
+    o.insert(QStringLiteral("files"), list);
+    if (!albums.isEmpty()) {
+        QJsonArray merged;
+        for (const JournalAlbum& a : albums)
+            merged.append(QJsonObject{{QStringLiteral("folder"), a.folder},
+                                      {QStringLiteral("destination"), a.destination},
+                                      {QStringLiteral("existed"), a.destinationExisted},
+                                      {QStringLiteral("created"), a.created},
+                                      {QStringLiteral("savedName"), a.savedName},
+                                      {QStringLiteral("saved"), QString::fromLatin1(a.saved.toBase64())},
+                                      {QStringLiteral("ownInfo"), a.ownInfo}});
+        o.insert(QStringLiteral("albums"), merged);
+    }
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+namespace {
+
+// The journal is read strictly: a field of another type than the program writes makes it a
+// damaged journal, never an empty path or a number 0 that recovery would act on.
+// The journal is read strictly: a field of another type than the program writes makes it a
+// damaged journal, never an empty path or a number 0 that recovery would act on.
+std::optional<QString> textField(const QJsonObject& o, const char* name)
+{
+    const QJsonValue v = o.value(QLatin1String(name));
+    if (!v.isString())
+        return std::nullopt;
+    return v.toString();
+}
+
+std::optional<int> intField(const QJsonObject& o, const char* name)
+{
+    const QJsonValue v = o.value(QLatin1String(name));
+    if (!v.isDouble())
+        return std::nullopt;
+    const double d = v.toDouble();
+    if (d != double(int(d)))
+        return std::nullopt;
+    return int(d);
+}
+
+} // namespace
+
+std::optional<OperationJournal> OperationJournal::decode(const QByteArray& bytes)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    const QJsonObject o = doc.object();
+    const auto kindText = textField(o, "kind");
+    const auto kind = kindText ? kindOf(*kindText) : std::nullopt;
+    const auto phase = intField(o, "phase");
+    const auto source = textField(o, "source"), sourceInfo = textField(o, "sourceInfo");
+    const auto target = textField(o, "target"), targetInfo = textField(o, "targetInfo");
+    const QJsonValue pictures = o.value(QStringLiteral("pictures")), files = o.value(QStringLiteral("files"));
+    if (!kind || !phase || !source || !sourceInfo || !target || !targetInfo || !pictures.isArray() || !files.isArray())
+        return std::nullopt;
+    OperationJournal j;
+    j.kind = *kind;
+    j.phase = *phase;
+    j.sourceFolder = *source;
+    j.sourceInfoFolder = *sourceInfo;
+    j.targetFolder = *target;
+    j.targetInfoFolder = *targetInfo;
+    for (const QJsonValue& v : pictures.toArray()) {
+        if (!v.isObject())
+            return std::nullopt;
+        const QJsonObject p = v.toObject();
+        const auto name = textField(p, "name"), dest = textField(p, "dest");
+        const auto trashNo = intField(p, "trashNo");
+        if (!name || !dest || !trashNo)
+            return std::nullopt;
+        j.pictures.append({*name, *dest, *trashNo});
+    }
+    const QJsonValue recs = o.value(QStringLiteral("records"));
+    if (!recs.isUndefined() && !recs.isString())
+        return std::nullopt;
+    if (!recs.toString().isEmpty()) {
+        orvi::AlbumInfo album;
+        auto table = std::make_unique<orvi::PictureTable>();
+        if (!orvi::decodePicInfo3(QByteArray::fromBase64(recs.toString().toLatin1()), album, *table))
+            return std::nullopt;
+        for (int i = 0; i < album.PicN; ++i)
+            j.records.append((*table)[size_t(i)]);
+        if (j.records.size() != j.pictures.size())
+            return std::nullopt;
+    }
+    for (const QJsonValue& v : files.toArray()) {
+        if (!v.isObject())
+            return std::nullopt;
+        const QJsonObject f = v.toObject();
+        const auto from = textField(f, "from"), to = textField(f, "to");
+        const auto picture = intField(f, "picture");
+        const QJsonValue derived = f.value(QStringLiteral("derived")), aside = f.value(QStringLiteral("aside"));
+        if (!from || !to || !picture || !derived.isBool() || (!aside.isUndefined() && !aside.isString()))
+            return std::nullopt;
+        j.files.append({*from, *to, *picture, derived.toBool(), aside.toString()});
+    }
+    const QJsonValue albums = o.value(QStringLiteral("albums"));
+    if (!albums.isUndefined() && !albums.isArray())
+        return std::nullopt;
+    for (const QJsonValue& v : albums.toArray()) {
+        if (!v.isObject())
+            return std::nullopt;
+        const QJsonObject a = v.toObject();
+        const auto folder = textField(a, "folder"), destination = textField(a, "destination");
+        const auto savedName = textField(a, "savedName"), saved = textField(a, "saved");
+        const QJsonValue existed = a.value(QStringLiteral("existed")), created = a.value(QStringLiteral("created"));
+        const QJsonValue ownInfo = a.value(QStringLiteral("ownInfo"));
+        if (!folder || !destination || !savedName || !saved || !existed.isBool() || !created.isDouble() ||
+            (!ownInfo.isUndefined() && !ownInfo.isBool()))
+            return std::nullopt;
+        const auto bytes = QByteArray::fromBase64Encoding(saved->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (!bytes)
+            return std::nullopt;
+        j.albums.append(
+            {*folder, *destination, existed.toBool(), created.toDouble(), *savedName, *bytes, ownInfo.toBool()});
+    }
+    return j;
+}
+
+QString journalPath(const QString& dataFolder)
+{
+    return childPath(dataFolder, kJournalName);
+}
+
+bool writeJournal(const QString& dataFolder, const OperationJournal& journal)
+{
+    // Without a data folder the journal would land wherever the process happens to run.
+    if (dataFolder.isEmpty())
+        return false;
+    const QByteArray bytes = journal.encode();
+    return !bytes.isEmpty() && writeFileAtomically(journalPath(dataFolder), bytes);
+}
+
+std::optional<OperationJournal> readJournal(const QString& dataFolder)
+{
+    QFile file(journalPath(dataFolder));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxJournalBytes)
+        return std::nullopt;
+    return OperationJournal::decode(file.readAll());
+}
+
+bool journalPending(const QString& dataFolder)
+{
+    return pathExists(journalPath(dataFolder));
+}
+
+void removeJournal(const QString& dataFolder)
+{
+    removeFile(journalPath(dataFolder));
+}
+
+} // namespace zv

@@ -1,0 +1,234 @@
+#include "app/foundation/journalconfinement.h"
+
+#include "control/base/derivednames.h"
+#include "control/base/infofileoptions.h"
+#include "control/stock/stockinfofile.h"
+#include "platform/fs/dirlookup.h"
+#include "platform/fs/entryhelpers.h"
+#include "platform/fs/safewrite.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+
+namespace zv {
+
+namespace journal {
+
+namespace {
+
+// An absolute path without ".." parts, cleaned; empty when it is none of that or the root.
+QString normalisedPath(const QString& path)
+{
+    if (path.isEmpty() || !QDir::isAbsolutePath(path) || path.contains(QChar(u'\0')))
+        return {};
+    for (const QStringView part : QStringView(path).split(u'/'))
+        if (part == QLatin1String(".."))
+            return {};
+    const QString clean = QDir::cleanPath(path);
+    return clean == QLatin1String("/") ? QString() : clean;
+}
+
+// Where a path really leads: its existing part resolved through symbolic links, the rest as
+// written. Empty when a link leads nowhere.
+QString realPath(const QString& path)
+{
+    QString head = path;
+    QStringList rest;
+    for (;;) {
+        const QFileInfo info(head);
+        if (info.exists() || info.isSymLink())
+            break;
+        const qsizetype slash = head.lastIndexOf(QLatin1Char('/'));
+        rest.prepend(head.mid(slash + 1));
+        head = slash <= 0 ? QStringLiteral("/") : head.left(slash);
+        if (slash <= 0)
+            break;
+    }
+    QString real = QFileInfo(head).canonicalFilePath();
+    if (real.isEmpty())
+        return {};
+    for (const QString& part : rest)
+        real = real == QLatin1String("/") ? real + part : real + QLatin1Char('/') + part;
+    return real;
+}
+
+bool inside(const QString& path, const QString& root)
+{
+    return path.startsWith(root + QLatin1Char('/'));
+}
+
+bool isInformationFolderName(const QString& name)
+{
+    for (const QString& n : {orvi::kSFolderName, orvi::kRFolderName, orvi::kPFolderName})
+        if (name.compare(n, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// A file step reaches only an entry of one of its albums: a picture or information file in the
+// folder itself, or a file in one of its information folders, with no link on the way out.
+bool stepConfined(const QString& path, const QStringList& roots)
+{
+    if (path.isEmpty() || QFileInfo(path).isSymLink())
+        return false;
+    for (const QString& root : roots) {
+        if (root.isEmpty() || !inside(path, root))
+            continue;
+        const QStringList parts = path.mid(root.size() + 1).split(QLatin1Char('/'));
+        if (parts.size() > 2 || (parts.size() == 2 && !isInformationFolderName(parts.first())))
+            continue;
+        const QString realRoot = realPath(root), real = realPath(path);
+        if (!realRoot.isEmpty() && !real.isEmpty() && inside(real, realRoot))
+            return true;
+    }
+    return false;
+}
+
+// An information folder is its album itself, the trash folder, or a numbered folder of a stock
+// root (the one the program uses, or one that holds a stock table).
+bool infoFolderAllowed(const QString& info, const QString& album, const RecoveryContext& ctx)
+{
+    if (info.isEmpty() || info == album)
+        return true;
+    if (info == normalisedPath(ctx.trash.TrashFolder))
+        return true;
+    QString root, name;
+    splitLastPart(info, root, name);
+    bool numbered = false;
+    name.mid(10).toInt(&numbered);
+    if (!name.startsWith(QLatin1String("StocFolder"), Qt::CaseInsensitive) || name.size() != 14 || !numbered)
+        return false;
+    const QString usualRoot = childPath(ctx.dataFolder, QStringLiteral("TmpOpenStockFolder33"));
+    return (!ctx.stockRootFolder.isEmpty() && root == normalisedPath(ctx.stockRootFolder)) ||
+           (!ctx.dataFolder.isEmpty() && root == normalisedPath(usualRoot)) ||
+           pathExists(childPath(root, orvi::StockInfoFile::kFileName));
+}
+
+// Where the folders of a merge's steps really lead, each resolved once: thousands of steps
+// share a folder.
+class RealFolders
+{
+public:
+    QString of(const QString& folder)
+    {
+        auto it = m_known.constFind(folder);
+        if (it == m_known.cend())
+            it = m_known.insert(folder, realPath(folder));
+        return *it;
+    }
+
+private:
+    QHash<QString, QString> m_known;
+};
+
+enum class Entry { NoLink, MayBeLink };
+
+// A path below root (root itself when allowed) that leads there with no link on the way out.
+// A file step's own entry may be a symbolic link: the steps move it as a link and never
+// follow it.
+bool below(const QString& path, const QString& root, const QString& realRoot, RealFolders& real,
+           Entry entry = Entry::NoLink, bool rootItself = false)
+{
+    if (path.isEmpty())
+        return false;
+    if (rootItself && path == root)
+        return true;
+    if (!inside(path, root))
+        return false;
+    const QString realFolder = real.of(path.left(path.lastIndexOf(QLatin1Char('/'))));
+    if (realFolder.isEmpty() || (realFolder != realRoot && !inside(realFolder, realRoot)))
+        return false;
+    return entry == Entry::MayBeLink || !QFileInfo(path).isSymLink();
+}
+
+// A folder merge or move reaches only its two folder trees: every step keeps its place below the
+// source at the target, a replaced file waits beside it under its backup name, and the
+// saved information goes to the work folder under a plain name.
+QString confineFolderMerge(OperationJournal& j)
+{
+    if (!j.sourceInfoFolder.isEmpty() || !j.targetInfoFolder.isEmpty() || !j.pictures.isEmpty())
+        return QStringLiteral("information folder");
+    const QString realSource = realPath(j.sourceFolder), realTarget = realPath(j.targetFolder);
+    if (realSource.isEmpty() || realTarget.isEmpty() || realSource == realTarget || inside(realSource, realTarget) ||
+        inside(realTarget, realSource) || inside(j.sourceFolder, j.targetFolder) ||
+        inside(j.targetFolder, j.sourceFolder))
+        return QStringLiteral("folder");
+    RealFolders real;
+    for (JournalFile& f : j.files) {
+        f.from = normalisedPath(f.from);
+        f.to = normalisedPath(f.to);
+        if (f.picture != -1 || f.derived || !below(f.from, j.sourceFolder, realSource, real, Entry::MayBeLink) ||
+            f.to != j.targetFolder + f.from.mid(j.sourceFolder.size()) ||
+            !below(f.to, j.targetFolder, realTarget, real, Entry::MayBeLink))
+            return QStringLiteral("file step");
+        if (f.aside.isEmpty())
+            continue;
+        f.aside = normalisedPath(f.aside);
+        static const QRegularExpression backup(QStringLiteral("^\\.zv-replaced-[0-9]+-"));
+        QString folder, name, asideFolder, asideName;
+        splitLastPart(f.to, folder, name);
+        splitLastPart(f.aside, asideFolder, asideName);
+        const QRegularExpressionMatch m = backup.match(asideName);
+        if (asideFolder != folder || !m.hasMatch() || asideName.mid(m.capturedLength()) != name ||
+            !below(f.aside, j.targetFolder, realTarget, real, Entry::MayBeLink))
+            return QStringLiteral("file step");
+    }
+    for (JournalAlbum& a : j.albums) {
+        a.folder = normalisedPath(a.folder);
+        a.destination = normalisedPath(a.destination);
+        if (!below(a.folder, j.sourceFolder, realSource, real, Entry::NoLink, true) ||
+            a.destination != j.targetFolder + a.folder.mid(j.sourceFolder.size()) ||
+            !below(a.destination, j.targetFolder, realTarget, real, Entry::NoLink, true) ||
+            (!a.savedName.isEmpty() && (!orvi::IsPlainFileName(a.savedName) || isLeftoverName(a.savedName))))
+            return QStringLiteral("album");
+    }
+    return {};
+}
+
+} // namespace
+
+// Normalises the journal's paths in place; empty when every path stays inside the albums, the
+// trash or the stock root it names, else why not.
+QString confineJournal(OperationJournal& j, const RecoveryContext& ctx)
+{
+    if (j.phase != 0 && j.phase != 1)
+        return QStringLiteral("phase");
+    j.sourceFolder = normalisedPath(j.sourceFolder);
+    j.targetFolder = normalisedPath(j.targetFolder);
+    if (j.sourceFolder.isEmpty() || j.targetFolder.isEmpty())
+        return QStringLiteral("folder");
+    if (j.movesFolderTree())
+        return confineFolderMerge(j);
+    if (!j.albums.isEmpty())
+        return QStringLiteral("album");
+    for (QString* info : {&j.sourceInfoFolder, &j.targetInfoFolder}) {
+        if (info->isEmpty())
+            continue;
+        *info = normalisedPath(*info);
+        if (info->isEmpty())
+            return QStringLiteral("information folder");
+    }
+    // Pictures deleted into the trash go only to the program's own trash folder.
+    if (j.kind == OperationJournal::Kind::TrashDelete && j.targetFolder != normalisedPath(ctx.trash.TrashFolder))
+        return QStringLiteral("trash folder");
+    if (!infoFolderAllowed(j.sourceInfoFolder, j.sourceFolder, ctx) ||
+        !infoFolderAllowed(j.targetInfoFolder, j.targetFolder, ctx))
+        return QStringLiteral("information folder");
+    for (const JournalPicture& p : j.pictures)
+        if (!orvi::IsPlainFileName(p.name) || !orvi::IsPlainFileName(p.dest))
+            return QStringLiteral("picture name");
+    const QStringList from{j.sourceFolder, j.sourceInfoFolder}, to{j.targetFolder, j.targetInfoFolder};
+    for (JournalFile& f : j.files) {
+        f.from = normalisedPath(f.from);
+        f.to = normalisedPath(f.to);
+        if (f.picture < -1 || f.picture >= j.pictures.size() || !stepConfined(f.from, from) || !stepConfined(f.to, to))
+            return QStringLiteral("file step");
+    }
+    return {};
+}
+
+} // namespace journal
+
+} // namespace zv

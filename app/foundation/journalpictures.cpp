@@ -1,0 +1,114 @@
+// The recovery of pictures moved or copied to another album, or deleted into the internal trash.
+
+#include "app/foundation/internaltrash.h"
+#include "app/foundation/journalrecovery.h"
+#include "platform/fs/entryhelpers.h"
+
+namespace zv {
+
+namespace journal {
+
+namespace {
+
+bool trashEntryListed(const InternalTrash& trash, int number, const QString& name)
+{
+    for (int i = 0; i < trash.TrashN(); ++i)
+        if (trash.TrashNos()[size_t(i)] == number &&
+            trash.Entries()[size_t(i)].PicInfo.FileName.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool completeTrash(const OperationJournal& j, const RecoveryContext& ctx)
+{
+    TrashNumbers numbers;
+    numbers.fill(int16_t(TrashInfoFile::kFreeNumber));
+    InternalTrash trash(ctx.trash, numbers, ctx.types);
+    trash.LoadTrashInfo();
+    bool changed = false;
+    for (int i = 0; i < j.pictures.size() && i < j.records.size(); ++i) {
+        const JournalPicture& p = j.pictures[i];
+        if (trashEntryListed(trash, p.trashNo, p.dest))
+            continue;
+        if (trash.TrashN() >= kTrashCapacity)
+            return false;
+        const int slot = trash.TrashN();
+        trash.TrashNos()[size_t(slot)] = int16_t(p.trashNo);
+        trash.Entries()[size_t(slot)] = TrashEntry{j.sourceFolder, j.records[i]};
+        trash.setTrashN(int16_t(slot + 1));
+        changed = true;
+    }
+    if (changed && !trash.SaveTrashInfo())
+        return false;
+    bool ok = true;
+    for (const JournalFile& f : j.files)
+        ok = finishMove(f) && ok;
+    return ok;
+}
+
+bool takeBackTrash(const OperationJournal& j, const RecoveryContext& ctx)
+{
+    bool ok = true;
+    for (auto it = j.files.crbegin(); it != j.files.crend(); ++it)
+        ok = takeBackMove(*it) && ok;
+    TrashNumbers numbers;
+    numbers.fill(int16_t(TrashInfoFile::kFreeNumber));
+    InternalTrash trash(ctx.trash, numbers, ctx.types);
+    trash.LoadTrashInfo();
+    int kept = 0;
+    const int before = trash.TrashN();
+    for (int i = 0; i < before; ++i) {
+        bool ours = false;
+        for (const JournalPicture& p : j.pictures)
+            ours = ours || (trash.TrashNos()[size_t(i)] == p.trashNo &&
+                            trash.Entries()[size_t(i)].PicInfo.FileName.compare(p.dest, Qt::CaseInsensitive) == 0);
+        if (ours)
+            continue;
+        if (kept != i) {
+            trash.Entries()[size_t(kept)] = trash.Entries()[size_t(i)];
+            trash.TrashNos()[size_t(kept)] = trash.TrashNos()[size_t(i)];
+        }
+        ++kept;
+    }
+    for (int i = kept; i < before; ++i) {
+        trash.TrashNos()[size_t(i)] = int16_t(TrashInfoFile::kFreeNumber);
+        trash.Entries()[size_t(i)] = TrashEntry{};
+    }
+    trash.setTrashN(int16_t(kept));
+    return (kept == before || trash.SaveTrashInfo()) && ok;
+}
+
+} // namespace
+
+// Phase 0 takes the moved files and the target's records back; phase 1 completes the
+// records, the files and the source's shorter table.
+bool recoverPictureTransfer(const OperationJournal& j, RecoveryReport& report)
+{
+    const bool move = j.kind == OperationJournal::Kind::PictureMove;
+    bool ok = true;
+    if (j.phase == 0) {
+        for (auto it = j.files.crbegin(); it != j.files.crend() && move; ++it)
+            ok = takeBackMove(*it) && ok;
+        return dropUnarrivedTargetRecords(j) && ok;
+    }
+    report.completed = true;
+    ok = addMissingRecords(j);
+    for (const JournalFile& f : j.files)
+        ok = (move ? finishMove(f) : finishCopy(f)) && ok;
+    if (move)
+        ok = removeDepartedRecords(j.sourceInfoFolder, j.sourceFolder, pictureNames(j)) && ok;
+    return ok;
+}
+
+bool recoverTrashDelete(const OperationJournal& j, const RecoveryContext& ctx, RecoveryReport& report)
+{
+    if (j.phase == 0)
+        return takeBackTrash(j, ctx);
+    report.completed = true;
+    const bool ok = completeTrash(j, ctx);
+    return removeDepartedRecords(j.sourceInfoFolder, j.sourceFolder, pictureNames(j)) && ok;
+}
+
+} // namespace journal
+
+} // namespace zv

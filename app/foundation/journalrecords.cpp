@@ -1,0 +1,149 @@
+// The album records that follow a journaled operation's pictures.
+
+#include "app/foundation/albumfiles.h"
+#include "app/foundation/journalrecovery.h"
+#include "control/base/albuminfofiles.h"
+#include "platform/fs/entryhelpers.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+namespace zv {
+
+namespace journal {
+
+namespace {
+
+struct Table
+{
+    orvi::AlbumInfo album;
+    std::unique_ptr<orvi::PictureTable> pictures = std::make_unique<orvi::PictureTable>();
+    int read = -1;
+};
+
+Table readTable(const QString& infoFolder)
+{
+    Table t;
+    bool old = false;
+    t.read = orvi::OpenAlbumInfo(infoFolder, t.album, *t.pictures, old);
+    if (t.read <= 0) {
+        t.album = orvi::AlbumInfo();
+        t.album.PicN = 0;
+        *t.pictures = orvi::PictureTable();
+    }
+    return t;
+}
+
+int indexOfName(const Table& t, const QString& name)
+{
+    for (int i = 0; i < t.album.PicN; ++i)
+        if ((*t.pictures)[size_t(i)].FileName.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+// Removes the records at the given positions; false when the file could not be saved.
+bool removeRecords(const QString& infoFolder, Table& t, QList<int> positions)
+{
+    if (positions.isEmpty())
+        return true;
+    std::sort(positions.begin(), positions.end());
+    const int index = t.album.IndexPicNo;
+    const QString indexName = index >= 0 && index < t.album.PicN ? (*t.pictures)[size_t(index)].FileName : QString();
+    qint64 total = t.album.TotalSize;
+    int kept = 0;
+    for (int i = 0; i < t.album.PicN; ++i) {
+        if (positions.contains(i)) {
+            total -= (*t.pictures)[size_t(i)].FileSize;
+            continue;
+        }
+        if (kept != i)
+            (*t.pictures)[size_t(kept)] = (*t.pictures)[size_t(i)];
+        ++kept;
+    }
+    for (int i = kept; i < t.album.PicN; ++i)
+        (*t.pictures)[size_t(i)] = orvi::PictureInfo();
+    t.album.PicN = int16_t(kept);
+    t.album.TotalSize = int32_t(std::clamp<qint64>(total, 0, std::numeric_limits<int32_t>::max()));
+    t.album.IndexPicNo = 0;
+    for (int i = 0; i < kept; ++i)
+        if ((*t.pictures)[size_t(i)].FileName == indexName)
+            t.album.IndexPicNo = int16_t(i);
+    return SaveAlbumInfo(infoFolder, t.album, *t.pictures);
+}
+
+} // namespace
+
+// The target's records for the pictures of a phase-1 operation, added again where a
+// failed or interrupted write left them out.
+bool addMissingRecords(const OperationJournal& j)
+{
+    Table t = readTable(j.targetInfoFolder);
+    const bool fresh = t.album.PicN == 0;
+    bool changed = false;
+    for (int i = 0; i < j.pictures.size() && i < j.records.size(); ++i) {
+        if (indexOfName(t, j.pictures[i].dest) >= 0)
+            continue;
+        if (t.album.PicN >= orvi::kMaxPictures)
+            return false;
+        orvi::PictureInfo rec = j.records[i];
+        rec.FileName = j.pictures[i].dest;
+        (*t.pictures)[size_t(t.album.PicN)] = rec;
+        t.album.PicN = int16_t(t.album.PicN + 1);
+        t.album.TotalSize =
+            int32_t(std::min<qint64>(qint64(t.album.TotalSize) + rec.FileSize, std::numeric_limits<int32_t>::max()));
+        changed = true;
+    }
+    if (!changed)
+        return true;
+    if (fresh) {
+        t.album.IndexPicNo = 0;
+        if (t.album.AlbDate == 0)
+            t.album.AlbDate = (*t.pictures)[0].TakeDate;
+    }
+    return SaveAlbumInfo(j.targetInfoFolder, t.album, *t.pictures);
+}
+
+// Phase 0: the target may hold records written just before the kill; their files never came.
+bool dropUnarrivedTargetRecords(const OperationJournal& j)
+{
+    if (!pathExists(j.targetInfoFolder))
+        return true;
+    Table t = readTable(j.targetInfoFolder);
+    QList<int> positions;
+    for (const JournalPicture& p : j.pictures) {
+        const int at = indexOfName(t, p.dest);
+        if (at >= 0 && !pathExists(childPath(j.targetFolder, p.dest)))
+            positions.append(at);
+    }
+    return removeRecords(j.targetInfoFolder, t, positions);
+}
+
+QStringList pictureNames(const OperationJournal& j)
+{
+    QStringList names;
+    for (const JournalPicture& p : j.pictures)
+        names.append(p.name);
+    return names;
+}
+
+} // namespace journal
+
+bool removeDepartedRecords(const QString& infoFolder, const QString& albumFolder, const QStringList& names)
+{
+    if (!pathExists(infoFolder))
+        return true;
+    journal::Table t = journal::readTable(infoFolder);
+    if (t.read <= 0)
+        return true;
+    QList<int> positions;
+    for (const QString& name : names) {
+        const int at = journal::indexOfName(t, name);
+        if (at >= 0 && !positions.contains(at) && !pathExists(childPath(albumFolder, name)))
+            positions.append(at);
+    }
+    return journal::removeRecords(infoFolder, t, positions);
+}
+
+} // namespace zv

@@ -1,0 +1,77 @@
+// The file steps of a journaled operation brought to their end or taken back.
+
+#include "app/foundation/journalrecovery.h"
+#include "platform/fs/attributes.h"
+#include "platform/fs/dirlookup.h"
+#include "platform/fs/entryhelpers.h"
+#include "platform/fs/fileops.h"
+
+namespace zv {
+
+namespace journal {
+
+bool moveKeepingMarks(const QString& from, const QString& to)
+{
+    const int a = fileAttributes(from);
+    const bool readOnly = a >= 0 && (a & Attr::ReadOnly) && !(a & Attr::Directory);
+    if (readOnly)
+        setFileAttributes(from, a & ~Attr::ReadOnly);
+    const bool moved = moveEntry(from, to).ok();
+    if (readOnly)
+        setFileAttributes(moved ? to : from, a);
+    return moved;
+}
+
+// One file step of a move brought to its end. A target that exists under its name is
+// complete (copies get their names only after they arrived), so a source still beside
+// it is the half of a move whose delete did not happen. A picture never replaces another
+// file: where the two differ, both stay.
+bool finishMove(const JournalFile& f)
+{
+    if (!pathExists(f.from))
+        return true;
+    if (pathExists(f.to)) {
+        if (isFolder(f.from) || isFolder(f.to)) {
+            // A folder of information: the target has it complete; the rest of the source goes.
+            return deleteTree(f.from).ok();
+        }
+        if (f.derived) {
+            // A stale derived file of the same name, or the complete copy: either way the
+            // source's is the one the records belong to.
+            setFileAttributes(f.to, 0);
+            if (!removeFile(f.to).ok())
+                return false;
+            return moveKeepingMarks(f.from, f.to);
+        }
+        if (!sameFileContent(f.from, f.to))
+            return false;
+        setFileAttributes(f.from, 0);
+        return removeFile(f.from).ok();
+    }
+    if (!pathExists(parentOf(f.to)) && !makeFolder(parentOf(f.to)).ok())
+        return false;
+    return moveKeepingMarks(f.from, f.to);
+}
+
+bool finishCopy(const JournalFile& f)
+{
+    if (!pathExists(f.from) || pathExists(f.to))
+        return true;
+    if (!pathExists(parentOf(f.to)) && !makeFolder(parentOf(f.to)).ok())
+        return false;
+    return copyFile(f.from, f.to).ok();
+}
+
+// A step taken back before any record promised the pictures elsewhere.
+bool takeBackMove(const JournalFile& f)
+{
+    if (!pathExists(f.to))
+        return true;
+    if (pathExists(f.from))
+        return true; // the move never happened: what stands at the target is not ours
+    return moveKeepingMarks(f.to, f.from);
+}
+
+} // namespace journal
+
+} // namespace zv

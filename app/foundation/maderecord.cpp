@@ -1,0 +1,231 @@
+#include "app/foundation/maderecord.h"
+
+#include "platform/fs/entryhelpers.h"
+#include "platform/fs/fileops.h"
+#include "platform/fs/pathjoin.h"
+#include "platform/fs/safewrite.h"
+#include "platform/prompt/prompt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QUrl>
+
+#include <cerrno>
+#include <functional>
+
+namespace zv {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QByteArray kHeader = "zvmade 1";
+constexpr qint64 kFolder = -1;
+
+// The entries of a folder, hidden ones too, by name.
+QFileInfoList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                      QDir::Name);
+}
+
+bool isRecord(const QString& path, const MadeScope& scope)
+{
+    return QDir::cleanPath(path) == QDir::cleanPath(scope.recordPath);
+}
+
+// The scope's entries that are there: the named ones, or every entry of the folder; never
+// the record or a temporary of the program's.
+QStringList presentEntries(const MadeScope& scope)
+{
+    QStringList names = scope.names;
+    if (names.isEmpty()) {
+        for (const QFileInfo& e : entriesOf(scope.folder))
+            names << e.fileName();
+    }
+    QStringList present;
+    for (const QString& name : names) {
+        const QString path = childPath(scope.folder, name);
+        if (isLeftoverName(name) || (scope.visibleOnly && name.startsWith(QLatin1Char('.'))) || isRecord(path, scope) ||
+            !pathExists(path))
+            continue;
+        present << path;
+    }
+    return present;
+}
+
+// The record: relative path to size (kFolder for a folder); empty when there is none or it
+// cannot be read as one.
+QHash<QString, qint64> readRecord(const QString& path, bool* found)
+{
+    QHash<QString, qint64> record;
+    *found = false;
+    QFile file(path);
+    if (QFileInfo(path).isSymLink() || !file.open(QIODevice::ReadOnly))
+        return record;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    if (lines.isEmpty() || lines.first() != kHeader)
+        return record;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> fields = lines[i].split('\t');
+        if (fields.size() != 3)
+            continue;
+        bool ok = true;
+        const qint64 size = fields[0] == "D" ? kFolder : fields[1].toLongLong(&ok);
+        if (ok && (fields[0] == "D" || fields[0] == "F"))
+            record.insert(QString::fromUtf8(QByteArray::fromPercentEncoding(fields[2])), size);
+    }
+    *found = true;
+    return record;
+}
+
+struct Walk
+{
+    const MadeScope& scope;
+    const QHash<QString, qint64>* record = nullptr; // null: only counting
+    MadeCheck& check;
+
+    QString relative(const QString& path) const { return QDir(scope.folder).relativeFilePath(path); }
+
+    bool refuse(const QString& path, const QString& why)
+    {
+        check.state = MadeCheck::Foreign;
+        check.foreign = path;
+        check.why = why;
+        return false;
+    }
+
+    // Counts the entry (and what a folder holds); with a record, false at the first that the
+    // record does not prove to be the maker's.
+    bool visit(const QString& path)
+    {
+        const QFileInfo info(path);
+        if (isLeftoverName(info.fileName()) && record)
+            return true;
+        const bool folder = info.isDir() && !info.isSymLink();
+        if (folder)
+            ++check.folders;
+        else
+            ++check.files;
+        if (record) {
+            const auto it = record->constFind(relative(path));
+            if (it == record->constEnd() || (folder != (*it == kFolder)) || (!folder && !info.isFile()))
+                return refuse(path, QStringLiteral("このプログラムで作成したものではないため、削除できません。"));
+            if (!folder && info.size() != *it)
+                return refuse(path, QStringLiteral("作成した後で変更されているため、削除できません。"));
+            if (!folder && !info.permission(QFileDevice::WriteOwner))
+                return refuse(path, QStringLiteral("読み取り専用のファイルのため削除できません。"));
+        }
+        if (!folder)
+            return true;
+        if (!info.isReadable() || !info.isExecutable())
+            return !record || refuse(path, systemReasonText(EACCES));
+        for (const QFileInfo& e : entriesOf(path)) {
+            if (!isRecord(e.absoluteFilePath(), scope) && !visit(e.absoluteFilePath()))
+                return false;
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+MadeScope WholeFolderScope(const QString& folder)
+{
+    return MadeScope{folder, childPath(folder, QStringLiteral(".zvmade")), {}, false};
+}
+
+MadeCheck CheckMadeFiles(const MadeScope& scope)
+{
+    MadeCheck check;
+    check.present = presentEntries(scope);
+    // Empty folders only are nothing anybody could lose.
+    MadeCheck counted;
+    Walk counter{scope, nullptr, counted};
+    for (const QString& path : check.present)
+        counter.visit(path);
+    check.files = counted.files;
+    check.folders = counted.folders;
+    if (check.present.isEmpty())
+        return check;
+    bool found = false;
+    const QHash<QString, qint64> record = readRecord(scope.recordPath, &found);
+    if (!found) {
+        check.state = counted.files == 0 ? MadeCheck::Nothing : MadeCheck::Unrecorded;
+        return check;
+    }
+    MadeCheck proved;
+    Walk walk{scope, &record, proved};
+    for (const QString& path : check.present) {
+        if (!walk.visit(path)) {
+            check.state = MadeCheck::Foreign;
+            check.foreign = proved.foreign;
+            check.why = proved.why;
+            return check;
+        }
+    }
+    check.state = MadeCheck::Made;
+    return check;
+}
+
+QString RecordMadeFiles(const MadeScope& scope)
+{
+    QByteArray text = kHeader + '\n';
+    std::function<void(const QString&)> add = [&](const QString& path) {
+        const QFileInfo info(path);
+        if (isLeftoverName(info.fileName()) || isRecord(path, scope))
+            return;
+        const QByteArray relative = QDir(scope.folder).relativeFilePath(path).toUtf8().toPercentEncoding("/");
+        if (info.isDir() && !info.isSymLink()) {
+            text += "D\t\t" + relative + '\n';
+            for (const QFileInfo& e : entriesOf(path))
+                add(e.absoluteFilePath());
+        } else if (info.isFile() && !info.isSymLink()) {
+            text += "F\t" + QByteArray::number(info.size()) + '\t' + relative + '\n';
+        }
+    };
+    for (const QString& path : presentEntries(scope))
+        add(path);
+    if (writeFileAtomically(scope.recordPath, text))
+        return QString();
+    return scope.recordPath + kCrLf + lastWriteFailure();
+}
+
+QString MadeRefusalText(const MadeCheck& check)
+{
+    return check.foreign + kCrLf + kCrLf + check.why + kCrLf +
+           QStringLiteral("このプログラムで作成したファイルだけが削除されます。") + kCrLf +
+           QStringLiteral("このファイルまたはフォルダを移すか、別のフォルダを指定してください。");
+}
+
+QString UnrecordedQuestionText(const MadeCheck& check, const QStringList& named)
+{
+    return named.join(kCrLf) + kCrLf + kCrLf + QStringLiteral("ここにはこのプログラムで作成した記録がありません。") +
+           kCrLf +
+           QStringLiteral("ファイル %1 個とフォルダ %2 個をごみ箱に移動して作成します。")
+               .arg(check.files)
+               .arg(check.folders) +
+           kCrLf + kCrLf + QStringLiteral("よろしいですか？");
+}
+
+QString TrashUnrecorded(const MadeCheck& check)
+{
+    for (const QString& path : check.present) {
+        if (const FsResult moved = moveToTrash(path); !moved.ok())
+            return QStringLiteral("ごみ箱に移動できませんでした。") + kCrLf + failureNaming(path, moved, kCrLf);
+    }
+    return QString();
+}
+
+bool AskToTrashUnrecorded(const MadeCheck& check, const QStringList& named, const QString& title, QString* failure)
+{
+    failure->clear();
+    if (msgBox(UnrecordedQuestionText(check, named), MsgButtons::OKCancel, title, MsgIcon::Exclamation, 2) !=
+        MsgResult::OK)
+        return false;
+    *failure = TrashUnrecorded(check);
+    return failure->isEmpty();
+}
+
+} // namespace zv

@@ -1,0 +1,27 @@
+#pragma once
+// Small questions about one file-system entry and the removal of an emptied folder: the
+// one place for what the file operations, the journal's recovery and the folder transfer
+// all ask. Paths are absolute POSIX paths.
+
+#include "platform/fs/pathjoin.h"
+
+#include <QString>
+
+namespace zv {
+
+// True when anything stands at the path, a dangling symbolic link included; false for "".
+bool pathExists(const QString& path);
+// True for a folder or a symbolic link to one.
+bool isFolder(const QString& path);
+// True for a folder itself, not a symbolic link to one.
+bool isRealFolder(const QString& path);
+// The folder a path lies in ("/" for an entry of the root); the path is cleaned first.
+QString parentOf(const QString& path);
+// True when both are readable files of the same bytes, or both symbolic links that lead to
+// the same path as written (a link is never followed to compare what it leads to).
+bool sameFileContent(const QString& a, const QString& b);
+// Removes a folder (not a link to one) that holds nothing, or nothing but its list of
+// hidden marks; true when it is gone.
+bool removeEmptyFolder(const QString& folder);
+
+} // namespace zv

@@ -1,0 +1,195 @@
+// The recovery of a folder tree moved file by file, onto a same-named folder (a merge) or to
+// another file system: a move killed at any point is completed at the next start into the
+// folder made for it, with its symbolic links moved as links and its empty folders kept,
+// and nothing of a temporary copy left; a merge whose drive comes back while the program
+// runs is settled whole, its albums' information and lists included.
+
+#include "app/foundation/operationjournal.h"
+#include "platform/fs/safewrite.h"
+#include "tests/support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+namespace zv {
+namespace {
+
+using test::readFile;
+using test::tempDir;
+using test::writeFile;
+
+RecoveryContext contextFor(const QString& data)
+{
+    return {data, TrashFolders::inDataFolder(data), {QStringList{QStringLiteral("jpg")}, 0}, QString()};
+}
+
+QByteArray linkText(const QString& path)
+{
+    char buffer[512] = {};
+    const ssize_t n = ::readlink(QFile::encodeName(path).constData(), buffer, sizeof buffer);
+    return n < 0 ? QByteArray() : QByteArray(buffer, int(n));
+}
+
+QStringList leftoversBelow(const QString& root)
+{
+    QStringList found;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (isLeftoverName(QFileInfo(path).fileName()))
+            found.append(path);
+    }
+    return found;
+}
+
+// The main window's part, as the recovery sees it: what it was asked to carry and to follow.
+class RecordingFollower : public FolderMergeFollower
+{
+public:
+    explicit RecordingFollower(const QString& work) : m_work(work) { setFolderMergeFollower(this); }
+    ~RecordingFollower() override { setFolderMergeFollower(nullptr); }
+
+    QString workFolder() const override { return m_work; }
+    bool carryInformation(const JournalAlbum& album, const QString& savedFile) override
+    {
+        carried.append(album.destination + QStringLiteral(" <- ") +
+                       (savedFile.isEmpty() ? QStringLiteral("nothing") : QString::fromUtf8(readFile(savedFile))));
+        return true;
+    }
+    void albumsMoved(const QList<JournalAlbum>& albums) override
+    {
+        for (const JournalAlbum& a : albums)
+            moved.append(a.folder + QStringLiteral(" -> ") + a.destination + (a.ownInfo ? " (own)" : ""));
+    }
+
+    QStringList carried, moved;
+
+private:
+    QString m_work;
+};
+
+// How far the move had come when it was killed.
+enum class KilledAt { JournalWritten, FolderMade, HalfTheFiles, AllFiles };
+
+class KilledFolderMove : public ::testing::TestWithParam<KilledAt>
+{
+};
+
+// An album with a picture, its information, an empty folder and a link that leads out of it
+// (to a read-only file someone else keeps) moves to another file system.
+TEST_P(KilledFolderMove, IsCompletedIntoItsNewFolderAtTheStart)
+{
+    const QString root = tempDir();
+    const QString data = root + QStringLiteral("/data"), src = root + QStringLiteral("/disk1/Trip"),
+                  dst = root + QStringLiteral("/disk2/Trip"), outside = root + QStringLiteral("/outside/theirs.jpg");
+    QDir().mkpath(data);
+    QDir().mkpath(root + QStringLiteral("/disk2"));
+    ASSERT_TRUE(writeFile(outside, "theirs"));
+    QFile::setPermissions(outside, QFile::ReadOwner);
+    const QFile::Permissions outsidePermissions = QFile::permissions(outside);
+    const QStringList files{QStringLiteral("/L1.jpg"), QStringLiteral("/sFolder/PicInfo3.afi"),
+                            QStringLiteral("/links/cover.lnk")};
+    ASSERT_TRUE(writeFile(src + files[0], "picture"));
+    ASSERT_TRUE(writeFile(src + files[1], "information"));
+    ASSERT_TRUE(QDir().mkpath(src + QStringLiteral("/links")));
+    ASSERT_TRUE(QFile::link(outside, src + files[2]));
+    ASSERT_TRUE(QDir().mkpath(src + QStringLiteral("/empty")));
+
+    OperationJournal j;
+    j.kind = OperationJournal::Kind::FolderMove;
+    j.sourceFolder = src;
+    j.targetFolder = dst;
+    for (const QString& f : files)
+        j.files.append({src + f, dst + f, -1, false, QString()});
+    j.albums = {{src, dst, false, 45000.0, QString(), QByteArray(), true}};
+    ASSERT_TRUE(writeJournal(data, j));
+
+    const KilledAt at = GetParam();
+    if (at != KilledAt::JournalWritten) {
+        ASSERT_TRUE(QDir().mkpath(dst + QStringLiteral("/sFolder")));
+    }
+    const int moved = at == KilledAt::HalfTheFiles ? 1 : at == KilledAt::AllFiles ? 3 : 0;
+    for (int i = 0; i < moved; ++i) {
+        QDir().mkpath(QFileInfo(dst + files[i]).path());
+        ASSERT_TRUE(QFile::rename(src + files[i], dst + files[i]));
+    }
+    // The copy of the next file was under way beside its target.
+    if (at == KilledAt::HalfTheFiles) {
+        ASSERT_TRUE(writeFile(dst + QStringLiteral("/sFolder/.zvtmp-3f0a"), "infor"));
+    }
+
+    RecordingFollower follower(root + QStringLiteral("/work"));
+    const RecoveryReport r = recoverAtStart(contextFor(data));
+    EXPECT_TRUE(r.found && r.completed && r.finished);
+    EXPECT_FALSE(journalPending(data));
+    EXPECT_TRUE(test::prompt().shown().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(src)) << "the album is in one place";
+    EXPECT_EQ(readFile(dst + files[0]), "picture");
+    EXPECT_EQ(readFile(dst + files[1]), "information");
+    EXPECT_TRUE(QFileInfo(dst + files[2]).isSymLink());
+    EXPECT_EQ(linkText(dst + files[2]), QFile::encodeName(outside));
+    EXPECT_TRUE(QFileInfo(dst + QStringLiteral("/empty")).isDir());
+    EXPECT_EQ(readFile(outside), "theirs");
+    EXPECT_EQ(QFile::permissions(outside), outsidePermissions) << "nothing is done through the link";
+    EXPECT_EQ(leftoversBelow(root), QStringList());
+    EXPECT_EQ(follower.carried, QStringList{dst + QStringLiteral(" <- nothing")});
+    EXPECT_TRUE(follower.moved.isEmpty()) << "at the start the lists follow once they are read";
+    ASSERT_EQ(r.mergedAlbums.size(), 1);
+    EXPECT_TRUE(r.mergedAlbums[0].ownInfo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, KilledFolderMove,
+                         ::testing::Values(KilledAt::JournalWritten, KilledAt::FolderMade, KilledAt::HalfTheFiles,
+                                           KilledAt::AllFiles));
+
+// The drive of a merge's target was not there at the start: the journal waited. When it is
+// back, the next operation's settle completes the files, merges the information with the
+// target's saved one and takes the lists along, so that the operation may go on.
+TEST(FolderMergeRecovery, AMergeWaitingForItsDriveIsSettledWholeWhileTheProgramRuns)
+{
+    const QString root = tempDir();
+    const QString data = root + QStringLiteral("/data"), src = root + QStringLiteral("/Photos/Trip"),
+                  dst = root + QStringLiteral("/usb/Trip"), work = root + QStringLiteral("/work");
+    QDir().mkpath(data);
+    ASSERT_TRUE(writeFile(src + QStringLiteral("/L1.jpg"), "ours"));
+    ASSERT_TRUE(writeFile(src + QStringLiteral("/PicInfo3.afi"), "our information"));
+    ASSERT_TRUE(writeFile(root + QStringLiteral("/away/Trip/D1.jpg"), "theirs"));
+    ASSERT_TRUE(writeFile(root + QStringLiteral("/away/Trip/PicInfo3.afi"), "their information"));
+    OperationJournal j;
+    j.kind = OperationJournal::Kind::FolderMerge;
+    j.sourceFolder = src;
+    j.targetFolder = dst;
+    j.files = {{src + QStringLiteral("/L1.jpg"), dst + QStringLiteral("/L1.jpg"), -1, false, QString()},
+               {src + QStringLiteral("/PicInfo3.afi"), dst + QStringLiteral("/PicInfo3.afi"), -1, false,
+                dst + QStringLiteral("/.zv-replaced-0-PicInfo3.afi")}};
+    j.albums = {{src, dst, true, 45000.0, QStringLiteral("0001PicInfo3.afi"), QByteArray("their information"), true}};
+    ASSERT_TRUE(writeJournal(data, j));
+
+    RecordingFollower follower(work);
+    EXPECT_FALSE(settlePendingOperation(data)) << "the drive is not there";
+    EXPECT_TRUE(journalPending(data));
+    EXPECT_EQ(readFile(src + QStringLiteral("/L1.jpg")), "ours");
+
+    ASSERT_TRUE(QDir().rename(root + QStringLiteral("/away"), root + QStringLiteral("/usb")));
+    EXPECT_TRUE(settlePendingOperation(data));
+    EXPECT_FALSE(journalPending(data));
+    EXPECT_TRUE(test::prompt().shown().isEmpty());
+    EXPECT_EQ(readFile(dst + QStringLiteral("/L1.jpg")), "ours");
+    EXPECT_EQ(readFile(dst + QStringLiteral("/D1.jpg")), "theirs");
+    EXPECT_EQ(readFile(dst + QStringLiteral("/PicInfo3.afi")), "our information");
+    EXPECT_FALSE(QFileInfo::exists(src));
+    EXPECT_EQ(follower.carried, QStringList{dst + QStringLiteral(" <- their information")});
+    EXPECT_EQ(follower.moved, QStringList{src + QStringLiteral(" -> ") + dst + QStringLiteral(" (own)")});
+    EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(leftoversBelow(root), QStringList());
+}
+
+} // namespace
+} // namespace zv

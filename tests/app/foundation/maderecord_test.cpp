@@ -1,0 +1,160 @@
+// What a maker may delete: the record of what it wrote against what is there, and the
+// old files moved aside and deleted on threads.
+#include "app/foundation/asidedeletion.h"
+#include "app/foundation/maderecord.h"
+
+#include "tests/support/testenv.h"
+#include "tests/support/treedigest.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+
+using namespace zv;
+
+namespace {
+
+// A made page: R/page.htm and R/page/ with a picture, a sub-folder and its record inside.
+struct MadePage
+{
+    QString root = test::tempDir() + QStringLiteral("/R");
+    MadeScope scope{
+        root, root + QStringLiteral("/page/.zvmade"), {QStringLiteral("page.htm"), QStringLiteral("page")}, false};
+
+    MadePage()
+    {
+        test::writeFile(root + QStringLiteral("/page.htm"), "<html>");
+        test::writeFile(root + QStringLiteral("/page/image/a.jpg"), "picture");
+        test::writeFile(root + QStringLiteral("/page/LeftArrow.bmp"), "bitmap");
+        QDir().mkpath(root + QStringLiteral("/page/empty"));
+        // The user's own file beside the page is no part of it.
+        test::writeFile(root + QStringLiteral("/index.htm"), "mine");
+    }
+};
+
+} // namespace
+
+// A recorded page may go; whatever the record does not prove the maker's stops the maker,
+// named with why.
+TEST(MadeRecord, OnlyWhatTheRecordNamesWithItsSizeIsTheMakers)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(const QString& root)> change;
+        const char* foreign; // relative to the root; null: still the maker's
+        const char* why;
+    } cases[] = {
+        {"as recorded", [](const QString&) {}, nullptr, nullptr},
+        {"a temporary of a killed make",
+         [](const QString& r) { test::writeFile(r + QStringLiteral("/page/image/.zvtmp-0a1b2c"), "part"); }, nullptr,
+         nullptr},
+        {"a file added", [](const QString& r) { test::writeFile(r + QStringLiteral("/page/image/holiday.jpg"), "x"); },
+         "page/image/holiday.jpg", "このプログラムで作成したものではない"},
+        {"a file changed", [](const QString& r) { test::writeFile(r + QStringLiteral("/page.htm"), "<html> edited"); },
+         "page.htm", "作成した後で変更されている"},
+        {"a folder added", [](const QString& r) { QDir().mkpath(r + QStringLiteral("/page/mine")); }, "page/mine",
+         "このプログラムで作成したものではない"},
+        {"a file made read-only",
+         [](const QString& r) { QFile::setPermissions(r + QStringLiteral("/page/LeftArrow.bmp"), QFile::ReadOwner); },
+         "page/LeftArrow.bmp", "読み取り専用"},
+        {"a folder replaced by a link",
+         [](const QString& r) {
+             QDir(r + QStringLiteral("/page/image")).removeRecursively();
+             QFile::link(r, r + QStringLiteral("/page/image"));
+         },
+         "page/image", "このプログラムで作成したものではない"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MadePage page;
+        ASSERT_EQ(RecordMadeFiles(page.scope), QString());
+        c.change(page.root);
+        const MadeCheck check = CheckMadeFiles(page.scope);
+        if (!c.foreign) {
+            EXPECT_EQ(check.state, MadeCheck::Made);
+            EXPECT_EQ(check.present,
+                      (QStringList{page.root + QStringLiteral("/page.htm"), page.root + QStringLiteral("/page")}));
+            continue;
+        }
+        EXPECT_EQ(check.state, MadeCheck::Foreign);
+        EXPECT_EQ(check.foreign, page.root + QLatin1Char('/') + QLatin1String(c.foreign));
+        EXPECT_TRUE(check.why.contains(QString::fromUtf8(c.why))) << check.why.toStdString();
+        const QString refusal = MadeRefusalText(check);
+        EXPECT_TRUE(refusal.startsWith(check.foreign)) << refusal.toStdString();
+        EXPECT_TRUE(refusal.contains(check.why)) << refusal.toStdString();
+        QFile::setPermissions(page.root + QStringLiteral("/page/LeftArrow.bmp"), QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
+
+// Without a record the entries are counted for the question, and go to the desktop trash
+// whole; a scope whose entries are missing (or empty folders only) holds nothing to lose.
+TEST(MadeRecord, AnUnrecordedPlaceIsCountedAndGoesToTheTrashWhole)
+{
+    MadePage page;
+    const auto before = test::treeDigest(page.root + QStringLiteral("/page"));
+    MadeCheck check = CheckMadeFiles(page.scope);
+    EXPECT_EQ(check.state, MadeCheck::Unrecorded);
+    EXPECT_EQ(check.files, 3);
+    EXPECT_EQ(check.folders, 3);
+    const QString question = UnrecordedQuestionText(check, check.present);
+    EXPECT_TRUE(question.startsWith(page.root + QStringLiteral("/page.htm\r\n") + page.root + QStringLiteral("/page")))
+        << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("ファイル 3 個とフォルダ 3 個をごみ箱に移動")))
+        << question.toStdString();
+
+    ASSERT_EQ(TrashUnrecorded(check), QString());
+    EXPECT_FALSE(QFileInfo::exists(page.root + QStringLiteral("/page")));
+    EXPECT_FALSE(QFileInfo::exists(page.root + QStringLiteral("/page.htm")));
+    EXPECT_EQ(test::treeDigest(test::desktopTrashFiles() + QStringLiteral("/page")), before);
+    EXPECT_EQ(test::readFile(test::desktopTrashFiles() + QStringLiteral("/page.htm")), QByteArray("<html>"));
+    EXPECT_EQ(test::readFile(page.root + QStringLiteral("/index.htm")), QByteArray("mine"));
+    EXPECT_EQ(CheckMadeFiles(page.scope).state, MadeCheck::Nothing);
+
+    QDir().mkpath(page.root + QStringLiteral("/page/image"));
+    EXPECT_EQ(CheckMadeFiles(page.scope).state, MadeCheck::Nothing);
+}
+
+// A whole folder as the scope, its hidden entries too unless they are nobody's concern (a
+// mount point's own trash, say); a damaged record proves nothing.
+TEST(MadeRecord, AWholeFolderAndItsHiddenEntries)
+{
+    const QString root = test::tempDir() + QStringLiteral("/D");
+    test::writeFile(root + QStringLiteral("/BK001/album/p.jpg"), "picture");
+    MadeScope scope{root, root + QStringLiteral("/.zvmade"), {}, false};
+    ASSERT_EQ(RecordMadeFiles(scope), QString());
+    EXPECT_EQ(CheckMadeFiles(scope).state, MadeCheck::Made);
+
+    test::writeFile(root + QStringLiteral("/.Trash-1000/files/x"), "trashed");
+    EXPECT_EQ(CheckMadeFiles(scope).state, MadeCheck::Foreign);
+    scope.visibleOnly = true;
+    EXPECT_EQ(CheckMadeFiles(scope).state, MadeCheck::Made);
+
+    test::writeFile(scope.recordPath, "not a record");
+    EXPECT_EQ(CheckMadeFiles(scope).state, MadeCheck::Unrecorded);
+}
+
+// Files and folders taken aside leave their places at once and are gone when finish()
+// returns, with the folders they were kept in.
+TEST(AsideDeletion, WhatIsTakenIsGoneWithItsBins)
+{
+    const QString root = test::tempDir() + QStringLiteral("/site");
+    for (const char* file : {"a.html", "b.html", "imageF/1.jpg", "imageF/2.jpg", "imageE/1.jpg", "css/keep.css"})
+        test::writeFile(root + QLatin1Char('/') + QLatin1String(file), "x");
+    AsideDeletion old;
+    for (const char* taken : {"a.html", "b.html", "imageF", "imageE/1.jpg"}) {
+        const QString path = root + QLatin1Char('/') + QLatin1String(taken);
+        ASSERT_TRUE(old.take(path).ok()) << taken;
+        EXPECT_FALSE(QFileInfo::exists(path)) << taken;
+    }
+    old.start();
+    EXPECT_TRUE(old.finish().ok());
+    EXPECT_EQ(test::treeDigest(root).keys(), QStringList{QStringLiteral("css/keep.css")});
+    EXPECT_EQ(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("css"), QStringLiteral("imageE")}));
+    EXPECT_FALSE(old.take(root + QStringLiteral("/none")).ok());
+}
