@@ -10,6 +10,7 @@
 #include "platform/printing/printcontrol.h"
 #include "platform/printing/systemprintbackend.h"
 #include "platform/text/cp932.h"
+#include "platform/threads/paralleljobs.h"
 #include "tests/support/inkchecks.h"
 #include "tests/support/pdftools.h"
 #include "tests/support/peakrss.h"
@@ -977,6 +978,7 @@ TEST(frmPrintMaker, TwentySheetsOfTwelveMegapixelPhotosPrintWithinTheMemoryBudge
     auto w = m.open();
     w->Command1_Click(2);
     ASSERT_EQ(w->layout().SheetN, 20);
+    jobThreadPool().waitForDone(); // the forked child would wait for its idle threads forever
     const auto peak = test::runMeasuringPeak([&] {
         test::prompt().queueAnswer(MsgResult::OK);
         test::prompt().queueInput(QStringLiteral("1-20"));
