@@ -10,6 +10,7 @@
 #include "platform/fs/safewrite.h"
 #include "platform/fs/treewalk.h"
 #include "platform/prompt/prompt.h"
+#include "platform/threads/paralleljobs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -164,6 +165,41 @@ CopyCheck checkCopyStart(const BackupTable& table, const QString& sourceRoot, co
 
 namespace {
 
+// Runs the copy's steps (a file, a folder, a disk's size, the flush) one at a time on a
+// thread of the jobs while the window handles its events and its stop button: a large file
+// or a slow disk never stops the window. Events also run after every step, as before.
+class Steps
+{
+public:
+    explicit Steps(const CopyHooks& hooks) : m_hooks(hooks) {}
+
+    // True once the user asked to stop; lets pending events run.
+    bool stopRequested()
+    {
+        if (!m_stop && m_hooks.events && !m_hooks.events())
+            m_stop = true;
+        return m_stop;
+    }
+
+    void run(const std::function<void()>& step)
+    {
+        ParallelJobsOptions options;
+        options.threads = 1;
+        options.whileWaiting = [this] { stopRequested(); };
+        runParallelJobs(
+            1,
+            [&](int) {
+                step();
+                return true;
+            },
+            options);
+    }
+
+private:
+    const CopyHooks& m_hooks;
+    bool m_stop = false;
+};
+
 // Marks the outcome failed with the step, the path and the reason; false, to end the copy.
 bool failed(CopyOutcome& out, const QString& what, const QString& path, const FsResult& r)
 {
@@ -189,16 +225,16 @@ QStringList diskAlbumNames(const BackupTable& table, int d, CopyOutcome& out)
 }
 
 // The album's information file and, when asked, its thumbnail and corrected-picture folders.
-bool copyAlbumInfo(const BackupAlbum& album, const QString& target, bool incThumbRot, CopyOutcome& out)
+bool copyAlbumInfo(const BackupAlbum& album, const QString& target, bool incThumbRot, CopyOutcome& out, Steps& steps)
 {
     if (album.InfoFolder.isEmpty())
         return true;
     const QString text = orvi::SafeDir(childPath(album.InfoFolder, orvi::kTextPicInfo3Name), orvi::kMaskHiddenFiles);
     const QString textPath = childPath(album.InfoFolder, text.isEmpty() ? orvi::kTextPicInfo3Name : text);
-    if (const FsResult r = text.isEmpty()
-                               ? FsResult::fromErrno(ENOENT, textPath)
-                               : copyFileUnsynced(textPath, childPath(target, orvi::kTextPicInfo3Name), true);
-        !r.ok())
+    FsResult copied = FsResult::fromErrno(ENOENT, textPath);
+    if (!text.isEmpty())
+        steps.run([&] { copied = copyFileUnsynced(textPath, childPath(target, orvi::kTextPicInfo3Name), true); });
+    if (const FsResult& r = copied; !r.ok())
         return failed(out, QStringLiteral("アルバム情報ファイルをコピーできませんでした。"), textPath, r);
     if (!incThumbRot)
         return true;
@@ -210,19 +246,23 @@ bool copyAlbumInfo(const BackupAlbum& album, const QString& target, bool incThum
             continue;
         const QString to = childPath(target, sub);
         if (QFileInfo(to).exists() || QFileInfo(to).isSymLink()) {
-            if (const FsResult r = deleteTree(to); !r.ok())
-                return failed(out, QStringLiteral("フォルダを置き換えできませんでした。"), to, r);
+            FsResult deleted;
+            steps.run([&] { deleted = deleteTree(to); });
+            if (!deleted.ok())
+                return failed(out, QStringLiteral("フォルダを置き換えできませんでした。"), to, deleted);
         }
-        if (const FsResult r = copyTreeUnsynced(from, to); !r.ok())
-            return failed(out, QStringLiteral("フォルダをコピーできませんでした。"), from, r);
+        FsResult copiedTree;
+        steps.run([&] { copiedTree = copyTreeUnsynced(from, to); });
+        if (!copiedTree.ok())
+            return failed(out, QStringLiteral("フォルダをコピーできませんでした。"), from, copiedTree);
     }
     return true;
 }
 
 // One album into its folder on the disk: its pictures, then its information. False when
 // the copy failed or was stopped (the outcome says which).
-bool copyAlbum(const BackupAlbum& album, const QString& disk, const QString& name, const CopyInput& input,
-               const std::function<bool()>& stopRequested, CopyOutcome& out)
+bool copyAlbum(const BackupAlbum& album, const QString& disk, const QString& name, const CopyInput& input, Steps& steps,
+               CopyOutcome& out)
 {
     const QString target = childPath(disk, name);
     if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..") ||
@@ -232,22 +272,24 @@ bool copyAlbum(const BackupAlbum& album, const QString& disk, const QString& nam
     if (const FsResult r = ensureFolder(target); !r.ok())
         return failed(out, QStringLiteral("アルバムのフォルダを作成できませんでした。"), target, r);
     for (const QString& picture : album.PicPaths) {
-        if (stopRequested()) {
+        if (steps.stopRequested()) {
             out.end = CopyEnd::Cancelled;
             return false;
         }
-        const FsResult r = copyFileUnsynced(picture, childPath(target, fileNameOf(picture)), true);
+        FsResult r;
+        steps.run([&] { r = copyFileUnsynced(picture, childPath(target, fileNameOf(picture)), true); });
         if (!r.ok())
             return failed(out, QStringLiteral("画像ファイルをコピーできませんでした。"), picture, r);
     }
-    return copyAlbumInfo(album, target, input.incThumbRot, out);
+    return copyAlbumInfo(album, target, input.incThumbRot, out, steps);
 }
 
 // A finished disk is marked done, and over (and named) when it came out larger than a disk.
-void finishDisk(BackupTable& table, int d, const QString& disk, double diskSizeMb, CopyOutcome& out)
+void finishDisk(BackupTable& table, int d, const QString& disk, double diskSizeMb, CopyOutcome& out, Steps& steps)
 {
     bool limit = false;
-    const TreeSizeResult size = treeSize(disk, 0, 0, limit);
+    TreeSizeResult size;
+    steps.run([&] { size = treeSize(disk, 0, 0, limit); });
     if (double(size.size) > diskSizeMb * 1000000.0) {
         table.m_DiskOver[d] = true;
         out.oversizedDisks.append(table.m_DiskNames[d]);
@@ -260,9 +302,8 @@ void finishDisk(BackupTable& table, int d, const QString& disk, double diskSizeM
 namespace {
 
 // Copies the disks in order; false when the copy failed or was stopped (the outcome says which).
-bool copyDisks(BackupTable& table, const CopyInput& input, const CopyHooks& hooks, CopyOutcome& out)
+bool copyDisks(BackupTable& table, const CopyInput& input, const CopyHooks& hooks, Steps& steps, CopyOutcome& out)
 {
-    const std::function<bool()> stopRequested = [&] { return hooks.events && !hooks.events(); };
     int j = 0;
     for (int d = 0; d < table.diskCount(); ++d) {
         const QString disk = childPath(input.destinationRoot, table.m_DiskNames[d]);
@@ -270,17 +311,17 @@ bool copyDisks(BackupTable& table, const CopyInput& input, const CopyHooks& hook
             return failed(out, QStringLiteral("ディスクのフォルダを作成できませんでした。"), disk, r);
         const QStringList names = diskAlbumNames(table, d, out);
         for (int k = table.m_DiskFirst[d]; k < table.diskEnd(d); ++k) {
-            if (stopRequested()) {
+            if (steps.stopRequested()) {
                 out.end = CopyEnd::Cancelled;
                 return false;
             }
             ++j;
             if (hooks.albumStarted)
                 hooks.albumStarted(j);
-            if (!copyAlbum(table.m_Albums[k], disk, names[k - table.m_DiskFirst[d]], input, stopRequested, out))
+            if (!copyAlbum(table.m_Albums[k], disk, names[k - table.m_DiskFirst[d]], input, steps, out))
                 return false;
         }
-        finishDisk(table, d, disk, input.diskSizeMb, out);
+        finishDisk(table, d, disk, input.diskSizeMb, out, steps);
     }
     return true;
 }
@@ -290,22 +331,34 @@ bool copyDisks(BackupTable& table, const CopyInput& input, const CopyHooks& hook
 CopyOutcome copyBackupTable(BackupTable& table, const CopyInput& input, const CopyHooks& hooks)
 {
     CopyOutcome out;
-    const bool copied = copyDisks(table, input, hooks, out);
+    Steps steps(hooks);
+    const bool copied = copyDisks(table, input, hooks, steps, out);
     // What the copy wrote, also when it stopped on the way, is recorded as its own, so that
     // the next copy into the destination replaces it.
-    if (const QString why = RecordMadeFiles(destinationScope(input.destinationRoot, table.m_DiskNames));
-        !why.isEmpty()) {
-        const QString told = QStringLiteral("コピーしたファイルの記録を書き込めませんでした。") + kCrLf + kCrLf + why;
+    QString recordWhy;
+    steps.run([&] { recordWhy = RecordMadeFiles(destinationScope(input.destinationRoot, table.m_DiskNames)); });
+    if (!recordWhy.isEmpty()) {
+        const QString told =
+            QStringLiteral("コピーしたファイルの記録を書き込めませんでした。") + kCrLf + kCrLf + recordWhy;
         out.message = copied ? told : out.message + kCrLf + kCrLf + told;
         out.end = copied ? CopyEnd::Failed : out.end;
         return out;
     }
+    if (!copied || table.diskCount() == 0)
+        return out;
     // The files are copied without a flush each (the source stays as it is); the backup is
     // complete once they are on the destination's disk, flushed here in one go.
-    if (copied && table.diskCount() > 0 && !syncFileSystemOf(input.destinationRoot)) {
+    bool synced = true;
+    QString why; // the flushing thread's own reason
+    steps.run([&] {
+        synced = syncFileSystemOf(input.destinationRoot);
+        if (!synced)
+            why = lastWriteFailure();
+    });
+    if (!synced) {
         out.end = CopyEnd::Failed;
         out.message = QStringLiteral("コピーしたファイルをディスクに書き込めませんでした。") + kCrLf + kCrLf +
-                      input.destinationRoot + QStringLiteral(": ") + lastWriteFailure();
+                      input.destinationRoot + QStringLiteral(": ") + why;
     }
     return out;
 }

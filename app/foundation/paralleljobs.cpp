@@ -1,20 +1,104 @@
 #include "app/foundation/paralleljobs.h"
 
+#include "platform/fs/safewrite.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
+#include <algorithm>
+#include <atomic>
+
 namespace zv {
+
+namespace {
+
+// Both only touched on the window thread; atomic because the stop poll may run elsewhere.
+std::atomic<int> g_waiting{0};
+std::atomic<bool> g_ending{false};
+
+bool onWindowThread()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+} // namespace
 
 QList<bool> runWindowJobs(int count, const std::function<bool(int)>& work, ParallelJobsOptions options)
 {
+    if (g_ending.load())
+        return QList<bool>(std::max(count, 0), false);
     options.stopAtFailure = true;
+    const std::function<bool()> ownStop = options.stopRequested;
+    options.stopRequested = [ownStop] { return g_ending.load() || (ownStop && ownStop()); };
+    if (!onWindowThread())
+        return runParallelJobs(count, work, options);
     options.whileWaiting = [] {
-        // Paint and timer events of the calling thread, when it is the one the windows live on.
-        QCoreApplication* app = QCoreApplication::instance();
-        if (app && QThread::currentThread() == app->thread())
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // Paint, timer and posted events, for a bounded time: the caller polls its jobs again.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 30);
     };
+    ++g_waiting;
+    struct Leave
+    {
+        ~Leave() { --g_waiting; }
+    } leave;
     return runParallelJobs(count, work, options);
+}
+
+bool flushBesideWindow(const QString& path, QString* why)
+{
+    QString reason; // the flushing thread's own
+    const bool flushed = runWindowJobs(1, [&](int) {
+                             if (syncFileSystemOf(path))
+                                 return true;
+                             reason = lastWriteFailure();
+                             return false;
+                         }).value(0);
+    if (!flushed && why)
+        *why = reason;
+    return flushed;
+}
+
+WindowWork::WindowWork() : m_counted(onWindowThread())
+{
+    if (m_counted)
+        ++g_waiting;
+    m_clock.start();
+}
+
+WindowWork::~WindowWork()
+{
+    if (m_counted)
+        --g_waiting;
+}
+
+bool WindowWork::breathe()
+{
+    if (m_counted && m_clock.elapsed() >= 100) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 30);
+        m_clock.restart();
+    }
+    return !g_ending.load();
+}
+
+bool windowJobsRunning()
+{
+    return g_waiting.load() > 0;
+}
+
+void endWindowJobs()
+{
+    g_ending = true;
+}
+
+void clearWindowJobsEnd()
+{
+    g_ending = false;
+}
+
+bool windowJobsEnding()
+{
+    return g_ending.load();
 }
 
 } // namespace zv

@@ -11,6 +11,7 @@
 #include "platform/text/olecolor.h"
 
 #include <QGuiApplication>
+#include <QProgressBar>
 #include <QScreen>
 
 #include <algorithm>
@@ -134,6 +135,29 @@ QRectF FitPreviewTwips(double ratio, double w, double h, double top)
         pl = 60 + (aw - pw) / 2;
     }
     return QRectF(pl, pt, pw, ph);
+}
+
+PrintRunProgress::PrintRunProgress(QWidget& tabs, int count)
+    : m_bar(new QProgressBar(tabs.parentWidget())), m_count(std::max(count, 1))
+{
+    m_bar->setObjectName(QStringLiteral("prgPrintRun"));
+    m_bar->setRange(0, m_count);
+    m_bar->setFormat(QStringLiteral("印刷 %v / %m"));
+    m_bar->setGeometry(tabs.geometry());
+    m_bar->setValue(0);
+    m_bar->show();
+    m_bar->raise();
+    m_bar->repaint();
+}
+
+PrintRunProgress::~PrintRunProgress()
+{
+    delete m_bar;
+}
+
+void PrintRunProgress::done(int n)
+{
+    m_bar->setValue(std::clamp(n, 0, m_count));
 }
 
 bool RefusedWhilePrinterBusy(const QString& title)

@@ -17,6 +17,7 @@
 #include <vector>
 
 class QDialog;
+class QProgressBar;
 class QWidget;
 
 namespace zv {
@@ -81,6 +82,23 @@ QRectF FitPreviewTwips(double ratio, double w, double h, double top);
 
 // True, after telling the user, while another print run is sending its pages.
 bool RefusedWhilePrinterBusy(const QString& title);
+
+// A progress bar in the place of the preview tabs while a print run writes its sheets or
+// pages: the window takes no input meanwhile and shows how many are done. Gone with it.
+class PrintRunProgress
+{
+public:
+    PrintRunProgress(QWidget& tabs, int count);
+    ~PrintRunProgress();
+    PrintRunProgress(const PrintRunProgress&) = delete;
+    PrintRunProgress& operator=(const PrintRunProgress&) = delete;
+
+    void done(int n);
+
+private:
+    QProgressBar* m_bar;
+    int m_count;
+};
 
 // Asks for the shooting date of list entry `entry`; true when the date was changed.
 bool EditTakeDate(orvi::PictureInfo& rec, int entry, QWidget* parent, const ModalRunner& runModal);

@@ -596,7 +596,7 @@ std::vector<DocumentFile> DocumentFilesFor(PrintControl& control, const std::vec
     return files;
 }
 
-void WriteRunDocuments(std::vector<RunDocument>& documents, int parallel)
+void WriteRunDocuments(std::vector<RunDocument>& documents, int parallel, const std::function<void(int)>& written)
 {
     QSet<QString> folders;
     for (const RunDocument& d : documents)
@@ -605,7 +605,8 @@ void WriteRunDocuments(std::vector<RunDocument>& documents, int parallel)
         removeLeftovers(folder);
     ParallelJobsOptions options;
     options.threads = parallel;
-    runWindowJobs(
+    options.onDone = written;
+    const QList<bool> ran = runWindowJobs(
         int(documents.size()),
         [&](int i) {
             RunDocument& d = documents[size_t(i)];
@@ -619,6 +620,13 @@ void WriteRunDocuments(std::vector<RunDocument>& documents, int parallel)
             return true;
         },
         options);
+    // A run stopped by the program's end leaves documents unwritten: none of their cells counts.
+    for (qsizetype i = 0; i < ran.size(); ++i) {
+        if (!ran[i]) {
+            documents[size_t(i)].written = FsResult::failure(FsError::Cancelled, QString());
+            documents[size_t(i)].pages.clear();
+        }
+    }
 }
 
 int DocumentsAtOnce(const std::vector<RunDocument>& documents)

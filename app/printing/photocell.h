@@ -225,8 +225,9 @@ struct RunDocument
 
 // Writes the documents into their files on all cores while the window paints, `parallel` at
 // once, after removing what an earlier run left in their folders. A document that runs out of
-// memory fails with its reason.
-void WriteRunDocuments(std::vector<RunDocument>& documents, int parallel);
+// memory fails with its reason. written (when given) is told how many are done.
+void WriteRunDocuments(std::vector<RunDocument>& documents, int parallel,
+                       const std::function<void(int done)>& written = {});
 
 // How many of the documents are written at once: as many as the most their pictures hold
 // (PictureSource::bytesHeld) lets within the makers' budget for photos in memory (PhotosAtOnce).

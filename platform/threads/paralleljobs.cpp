@@ -167,25 +167,28 @@ struct JobBoard
     bool closed = false;
 };
 
-// Starts `threads` workers on Qt's shared pool. Each starts the next before it takes a job, so
+// Starts `threads` workers on the jobs' pool. Each starts the next before it takes a job, so
 // the caller makes one thread at most (a thread's making costs a fraction of a millisecond,
 // more than many short jobs), and none is started once the jobs are all taken.
 void startPoolWorkers(const std::shared_ptr<JobBoard>& board, int threads)
 {
     if (threads <= 0 || !board->jobsLeft())
         return;
-    QThreadPool::globalInstance()->start([board, threads] {
+    jobThreadPool().start([board, threads] {
         startPoolWorkers(board, threads - 1);
         board->work();
     });
 }
 
-// Starts the workers on Qt's shared pool, or on threads of their own in a forked child;
+// Starts the workers on the jobs' pool, or on threads of their own in a forked child;
 // answers the own threads, to be joined.
 std::vector<std::thread> startWorkers(const std::shared_ptr<JobBoard>& board, int threads)
 {
     std::vector<std::thread> own;
     if (::getpid() == g_startedIn) {
+        QThreadPool& pool = jobThreadPool();
+        if (pool.maxThreadCount() < threads)
+            pool.setMaxThreadCount(threads);
         startPoolWorkers(board, threads);
     } else {
         own.reserve(size_t(threads));
@@ -197,6 +200,21 @@ std::vector<std::thread> startWorkers(const std::shared_ptr<JobBoard>& board, in
 
 } // namespace
 
+QThreadPool& jobThreadPool()
+{
+    // Apart from Qt's shared pool: Qt scales, converts and paints large images by handing
+    // parts of them to that pool and waiting, the window's painting included, so long jobs
+    // that held its threads would stop the window until they all ended. Never destroyed: a
+    // worker may still be leaving it as the program ends.
+    static QThreadPool* const pool = [] {
+        auto* p = new QThreadPool;
+        p->setObjectName(QStringLiteral("zv-jobs"));
+        p->setMaxThreadCount(int(std::max(1u, std::thread::hardware_concurrency())));
+        return p;
+    }();
+    return *pool;
+}
+
 QList<bool> runParallelJobs(int count, const std::function<bool(int)>& work, const ParallelJobsOptions& options)
 {
     if (count <= 0)
@@ -204,11 +222,11 @@ QList<bool> runParallelJobs(int count, const std::function<bool(int)>& work, con
     int threads = options.threads > 0 ? options.threads : int(std::max(1u, std::thread::hardware_concurrency()));
     threads = std::min(threads, count);
 
-    // The workers are threads of Qt's shared pool. Qt scales and converts a large image by
-    // handing parts of it to that pool and waiting, unless the calling thread is one of the
-    // pool's own: on a thread of our own every picture's resize would wait for a pool thread
-    // to be given a core, which on a busy machine costs a third of an album's open.
-    if (QThreadPool::globalInstance()->contains(QThread::currentThread()))
+    // A job that runs jobs runs them itself: its pool's threads may all be waiting on it.
+    // So does a thread of Qt's shared pool, which Qt's own image work may be waiting on. (A
+    // forked child leaves both pools alone: their locks may have been held at the fork.)
+    if (::getpid() == g_startedIn && (jobThreadPool().contains(QThread::currentThread()) ||
+                                      QThreadPool::globalInstance()->contains(QThread::currentThread())))
         return runInOrder(count, work, options);
 
     const auto board = std::make_shared<JobBoard>(count, work, options.stopAtFailure);

@@ -1,13 +1,16 @@
 #pragma once
 // Runs independent jobs on all cores and returns only when every started one is done. Each
 // job writes its own result slot, so the results come back in job order and equal those of
-// a run one by one. The calling thread waits; it is told each completion (for a progress
-// bar) and, when asked, runs a callback meanwhile (a window's painting). Used by the album
-// control for its pictures and by the makers for their outputs.
+// a run one by one. The jobs run on a pool of their own, so that Qt's image work (a
+// window's painting too) finds Qt's pool free. The calling thread waits; it is told each
+// completion (for a progress bar) and, when asked, runs a callback meanwhile (a window's
+// painting). Used by the album control for its pictures and by the makers for their outputs.
 
 #include <QList>
 
 #include <functional>
+
+class QThreadPool;
 
 namespace zv {
 
@@ -28,6 +31,10 @@ struct ParallelJobsOptions
     // outside it.
     bool callerWorks = false;
 };
+
+// The pool the jobs run on, apart from Qt's shared one, which Qt's own image work and the
+// windows' painting need free.
+QThreadPool& jobThreadPool();
 
 // Runs work(i) for i = 0..count-1 and answers each job's result in job order; a job that
 // throws answers false, and one that was not started (after a failure or a stop) answers

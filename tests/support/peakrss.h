@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QThreadPool>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,6 +45,9 @@ inline std::optional<ChildPeak> runMeasuringPeak(const std::function<void()>& pa
     int fds[2];
     if (::pipe(fds) != 0)
         return std::nullopt;
+    // The child has no threads but the forking one: pool threads left idle by earlier work
+    // would be waited for there forever (the raster painter hands bands to Qt's pool).
+    QThreadPool::globalInstance()->waitForDone();
     std::fflush(stdout);
     std::fflush(stderr);
     const pid_t child = ::fork();

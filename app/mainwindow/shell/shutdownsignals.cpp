@@ -1,5 +1,7 @@
 #include "app/mainwindow/shell/shutdownsignals.h"
 
+#include "app/foundation/paralleljobs.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QSessionManager>
@@ -92,6 +94,15 @@ void ShutdownSignals::requestExit()
 
 void ShutdownSignals::closeWhenSafe()
 {
+    // A maker's jobs run while its window waits for them: they are stopped and joined, and
+    // the maker's command returns, before its window saves and closes. The maker looks at
+    // the end as its run returns, so once no run waits the end is dealt with.
+    if (windowJobsRunning()) {
+        endWindowJobs();
+        QTimer::singleShot(50, this, &ShutdownSignals::closeWhenSafe);
+        return;
+    }
+    clearWindowJobsEnd();
     // Inside a dialog's loop the dialog is closed first (it keeps its settings as it
     // closes, as if the user closed it); its caller then finishes and returns to the main
     // loop, where the main window can close. A question stays for the user to answer, and

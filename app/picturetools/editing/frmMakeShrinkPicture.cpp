@@ -2,6 +2,7 @@
 
 #include "app/dialogs/frmDirSelectBox.h"
 #include "app/foundation/enterkey.h"
+#include "app/foundation/paralleljobs.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/foundation/settingsstore.h"
 #include "control/base/derivednames.h"
@@ -244,9 +245,10 @@ void frmMakeShrinkPicture::execute()
     QApplication::restoreOverrideCursor();
     if (checked && !made) {
         // The copies written are handed back, so that the album records them (one may have replaced a picture of its
-        // name).
-        msgBox(ShrinkStopMessage(stop, int(plan.names.size())), MsgButtons::OK, QStringLiteral("縮小画像作成"),
-               MsgIcon::Exclamation);
+        // name). A run stopped by the program's end is no failure to tell.
+        if (!windowJobsEnding())
+            msgBox(ShrinkStopMessage(stop, int(plan.names.size())), MsgButtons::OK, QStringLiteral("縮小画像作成"),
+                   MsgIcon::Exclamation);
         if (stop.made.isEmpty())
             return;
         m_result.ShrinkOutFiles.clear();

@@ -254,10 +254,11 @@ std::optional<PixelArray> runCorrection(const PixelArray& source, const TrapePar
     if (progress)
         options.onDone = [&](int done) { progress(10 + int(85.0 * done / bands)); };
     // A band that failed (or was never started after it) leaves background in its columns:
-    // such a picture is no correction and is not handed out.
+    // such a picture is no correction and is not handed out. A run stopped by the program's
+    // end says nothing.
     const QList<bool> done = runWindowJobs(bands, band, options);
     if (done.contains(false)) {
-        if (failure)
+        if (failure && !windowJobsEnding())
             *failure =
                 bandFailure.isEmpty() ? QStringLiteral("補正画像の計算を最後まで行えませんでした。") : bandFailure;
         return std::nullopt;

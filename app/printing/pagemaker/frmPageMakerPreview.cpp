@@ -7,6 +7,7 @@
 #include "app/dialogs/frmActualSize.h"
 #include "app/dialogs/twips.h"
 #include "app/foundation/busycursor.h"
+#include "app/foundation/paralleljobs.h"
 #include "app/foundation/textdrawing.h"
 #include "app/printing/pagemaker/pagelist.h"
 #include "app/printing/printerbusy.h"
@@ -128,8 +129,10 @@ void frmPageMaker::printRun()
                                                     ? DocumentFilesFor(*m_host.VSPrinter1, pages, m_geo.SheetN, title)
                                                     : std::vector<DocumentFile>();
         std::vector<PagePrintResult> written;
+        PrintRunProgress progress(*tbsPreview, int(pages.size()));
         if (!files.empty())
-            written = PrintLayoutPagesToFiles(*m_host.VSPrinter1, drawContext(), files);
+            written = PrintLayoutPagesToFiles(*m_host.VSPrinter1, drawContext(), files,
+                                              [&](int done) { progress.done(done); });
         for (size_t k = 0; k < written.size(); ++k) {
             const PagePrintResult& r = written[k];
             if (!r.file.isEmpty() && !pdfFiles.contains(r.file))
@@ -143,10 +146,11 @@ void frmPageMaker::printRun()
             }
         }
         for (int p : pages) {
-            if (!m_host.VSPrinter1 || !files.empty())
+            if (!m_host.VSPrinter1 || !files.empty() || windowJobsEnding())
                 break;
             const DocumentNaming naming(*m_host.VSPrinter1, title(p), pageNamePart(p, m_geo.SheetN));
             const PagePrintResult r = PrintLayoutPage(*m_host.VSPrinter1, drawContext(), p);
+            progress.done(int(m_printedPages.size() + failed.size()) + 1);
             const QString file = r.printed ? m_host.VSPrinter1->lastOutputFile() : QString();
             if (!file.isEmpty() && !pdfFiles.contains(file))
                 pdfFiles << file;
@@ -159,6 +163,9 @@ void frmPageMaker::printRun()
             }
         }
     }
+    // The program ends: the run was stopped, and nothing is asked or told.
+    if (windowJobsEnding())
+        return;
     // One box: the pages that failed, then where the pages went when they became files.
     QString text = failed.empty() ? QString() : PageMakerFailedText(failed, reason);
     const QString pdfs = PdfFilesText(pdfFiles);

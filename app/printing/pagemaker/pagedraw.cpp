@@ -599,7 +599,8 @@ PagePrintResult PrintLayoutPage(PrintControl& printer, const PageDrawContext& ct
 }
 
 std::vector<PagePrintResult> PrintLayoutPagesToFiles(PrintControl& printer, const PageDrawContext& ctx,
-                                                     const std::vector<DocumentFile>& pages)
+                                                     const std::vector<DocumentFile>& pages,
+                                                     const std::function<void(int)>& written)
 {
     std::vector<PagePrintResult> results(pages.size());
     if (!pagePrintable(ctx))
@@ -653,7 +654,7 @@ std::vector<PagePrintResult> PrintLayoutPagesToFiles(PrintControl& printer, cons
         d.pages = printer.takeDoc();
         documents.push_back(std::move(d));
     }
-    WriteRunDocuments(documents, DocumentsAtOnce(documents));
+    WriteRunDocuments(documents, DocumentsAtOnce(documents), written);
     for (size_t k = 0; k < pages.size(); ++k) {
         const RunDocument& d = documents[k];
         PagePrintResult& result = results[k];

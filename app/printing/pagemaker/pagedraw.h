@@ -83,9 +83,11 @@ PagePrintResult PrintLayoutPage(PrintControl& printer, const PageDrawContext& ct
 // PrintLayoutPage for pages that become files: each page recorded through the printer as
 // PrintLayoutPage records it, its photos planned from their sizes, then the pages written on
 // all cores while the window paints, as many at once as the photos' memory allows, each photo
-// made only as its page is written. The results in the order of pages.
+// made only as its page is written. The results in the order of pages. written (when given)
+// is told how many pages are done.
 std::vector<PagePrintResult> PrintLayoutPagesToFiles(PrintControl& printer, const PageDrawContext& ctx,
-                                                     const std::vector<DocumentFile>& pages);
+                                                     const std::vector<DocumentFile>& pages,
+                                                     const std::function<void(int done)>& written = {});
 
 // The printed photo of the entry with its inside captions as a file's page draws it, handed
 // to draw whole or in bands of rows (DrawCellPictureInBands); not at all when there is

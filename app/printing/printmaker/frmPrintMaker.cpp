@@ -4,6 +4,7 @@
 #include "app/dialogs/twips.h"
 #include "app/foundation/busycursor.h"
 #include "app/foundation/operationjournal.h"
+#include "app/foundation/paralleljobs.h"
 #include "app/foundation/settingsstore.h"
 #include "app/foundation/typedtext.h"
 #include "app/printing/printerbusy.h"
@@ -495,10 +496,11 @@ void frmPrintMaker::printRun()
         }
         const std::vector<DocumentFile> files =
             DocumentFilesFor(*m_host.VSPrinter1, chosen, sheets, [&](int p) { return sheetTitle(p, sheets); });
+        PrintRunProgress progress(*tbsPreview, int(chosen.size()));
         if (!files.empty()) {
             const std::vector<SheetPrintResult> results = PrintSheetsToFiles(
                 pageContext(), QSizeF(m_host.VSPrinter1->paperWidth(), m_host.VSPrinter1->paperHeight()), files,
-                m_list.PrintedCopies);
+                m_list.PrintedCopies, [&](int done) { progress.done(done); });
             for (size_t k = 0; k < files.size(); ++k) {
                 const SheetPrintResult& result = results[k];
                 if (!result.file.isEmpty())
@@ -512,7 +514,7 @@ void frmPrintMaker::printRun()
                 }
             }
         }
-        for (int p = 0; p < sheets && files.empty(); ++p) {
+        for (int p = 0; p < sheets && files.empty() && !windowJobsEnding(); ++p) {
             if (!flags[size_t(p)])
                 continue;
             SheetPrintResult result;
@@ -528,6 +530,7 @@ void frmPrintMaker::printRun()
             const QString file = m_host.VSPrinter1->lastOutputFile();
             if (!file.isEmpty() && !pdfFiles.contains(file))
                 pdfFiles << file;
+            progress.done(int(m_printedSheets.size() + m_failedSheets.size()) + 1);
             if (result.ok) {
                 m_printedSheets.push_back(p);
             } else {
@@ -537,6 +540,9 @@ void frmPrintMaker::printRun()
             }
         }
     }
+    // The program ends: the run was stopped, and nothing is asked or told.
+    if (windowJobsEnding())
+        return;
     // Without a printer the sheets became files: the user is told where they are.
     const QString report = PrintRunReport(m_failedSheets, reason, pdfFiles);
     if (!report.isEmpty())

@@ -275,7 +275,8 @@ SheetPrintResult PrintSheet(PrintControl& printer, const PageContext& ctx, int p
 
 std::vector<SheetPrintResult> PrintSheetsToFiles(const PageContext& ctx, QSizeF paper,
                                                  const std::vector<DocumentFile>& sheets,
-                                                 std::array<int32_t, kMaxMakerEntries>& printedCopies)
+                                                 std::array<int32_t, kMaxMakerEntries>& printedCopies,
+                                                 const std::function<void(int)>& written)
 {
     std::vector<SheetPrintResult> results(sheets.size());
     const PrintLayout& l = ctx.layout;
@@ -338,7 +339,7 @@ std::vector<SheetPrintResult> PrintSheetsToFiles(const PageContext& ctx, QSizeF 
             return true;
         },
         planning);
-    WriteRunDocuments(documents, DocumentsAtOnce(documents));
+    WriteRunDocuments(documents, DocumentsAtOnce(documents), written);
 
     for (size_t k = 0; k < sheets.size(); ++k) {
         const RunDocument& d = documents[k];

@@ -75,9 +75,11 @@ SheetPrintResult PrintSheet(PrintControl& printer, const PageContext& ctx, int p
 // PrintSheet for sheets that become files: the sheets are written on all cores while the
 // window paints, as many at once as the photos' memory allows, each photo made only as its
 // sheet's file is written and let go of right after. Each sheet as PrintSheet prints it
-// (paper in twips); the results in the order of sheets.
+// (paper in twips); the results in the order of sheets. written (when given) is told how
+// many sheets are done.
 std::vector<SheetPrintResult> PrintSheetsToFiles(const PageContext& ctx, QSizeF paper,
                                                  const std::vector<DocumentFile>& sheets,
-                                                 std::array<int32_t, kMaxMakerEntries>& printedCopies);
+                                                 std::array<int32_t, kMaxMakerEntries>& printedCopies,
+                                                 const std::function<void(int done)>& written = {});
 
 } // namespace zv

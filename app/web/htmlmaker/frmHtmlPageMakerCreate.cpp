@@ -6,6 +6,7 @@
 #include "app/dialogs/frmDirSelectBox.h"
 #include "app/dialogs/frmFileSelectBox.h"
 #include "app/foundation/formatting.h"
+#include "app/foundation/paralleljobs.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/foundation/settingsstore.h"
 #include "app/foundation/typedtext.h"
@@ -213,12 +214,14 @@ bool frmHtmlPageMaker::CreateHtmlPage()
         cond(), entries(), m_paths, m_host.ProgramFolder, m_dispSizes,
         [this](int percent, const QString& caption) { showCreateProgress(percent, caption); }, &failure);
     QApplication::restoreOverrideCursor();
-    if (!made) {
+    // A run stopped by the program's end is no failure to tell.
+    if (!made && !windowJobsEnding()) {
         msgBox(QStringLiteral("HTMLページ作成でエラーを起こしました。") +
                    (failure.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + failure),
                MsgButtons::OK, title);
-        return finish(false);
     }
+    if (!made)
+        return finish(false);
     PageEdited = false;
     return finish(true);
 }

@@ -553,8 +553,8 @@ bool WriteHtmlPage(const HtmlPageCondition& c, const HtmlEntryList& list, const 
     if (!unrecorded.isEmpty())
         return failWith(unrecorded);
     // The page is complete when it is on the disk: one flush for all its files.
-    if (!syncFileSystemOf(c.PageFolder))
-        return failWith(HtmlFileFailure(c.PageFolder, lastWriteFailure()));
+    if (QString why; !flushBesideWindow(c.PageFolder, &why))
+        return failWith(HtmlFileFailure(c.PageFolder, why));
     step(100, QString());
     return true;
 }

@@ -63,8 +63,11 @@ QString copyFiles(const QString& from, const QString& to, const std::function<vo
             return result.ok();
         },
         jobs);
+    // A job with no reason was never run: the program's end stopped the copy short.
     if (const qsizetype failed = copied.indexOf(false); failed >= 0)
-        return failures[size_t(failed)];
+        return failures[size_t(failed)].isEmpty()
+                   ? HtmlFileFailure(to, FsResult::failure(FsError::Cancelled, QString()))
+                   : failures[size_t(failed)];
     return QString();
 }
 
@@ -130,8 +133,8 @@ QString replaceWorkAlbum(const QString& copy, const QString& copyS, const QStrin
     if (why.isEmpty())
         why = copyFiles(copyS, childPath(fresh, QStringLiteral("sFolder")));
     // The copy is on the disk before it takes the work album's place.
-    if (why.isEmpty() && !syncFileSystemOf(fresh))
-        why = HtmlFileFailure(fresh, lastWriteFailure());
+    if (QString reason; why.isEmpty() && !flushBesideWindow(fresh, &reason))
+        why = HtmlFileFailure(fresh, reason);
     if (!why.isEmpty()) {
         deleteTree(fresh);
         return why;
@@ -180,7 +183,7 @@ ReeditResult ReeditHtmlPage(const QString& path, const HtmlMakerPaths& maker, Ht
         return ReeditResult::Cancelled;
     step(20, QStringLiteral("オリジナル画像ファイルをコピー"));
     if (const QString why = replaceWorkAlbum(copy, copyS, maker.WorkAlbumFolder, step); !why.isEmpty())
-        return abnormal(why);
+        return windowJobsEnding() ? ReeditResult::Cancelled : abnormal(why);
     step(90, QString());
     cond = *readCond;
     for (int i = 0; i < readList->EntryN; ++i) {

@@ -7,6 +7,7 @@
 #include "platform/grid/flexgrid.h"
 #include "tests/app/backup/backupfixture.h"
 #include "tests/support/treedigest.h"
+#include "tests/support/windowgap.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -866,4 +869,39 @@ TEST(DiskBackupMaker, RootsAndTheFolderNameTheSettingsCannotHoldAreRefused)
     EXPECT_TRUE(prompt().shown().first().text.startsWith("「作成するルートフォルダ」"));
     EXPECT_TRUE(b.text(1)->text().isEmpty());
     EXPECT_TRUE(b.dialog->m_DstRootPath.isEmpty());
+}
+
+namespace {
+
+// A slow disk: each of the first file steps (a copy written, a rename) takes 1.5 s.
+std::atomic<int> g_slowSteps{0};
+void slowDisk()
+{
+    if (g_slowSteps.fetch_sub(1) > 0)
+        QThread::msleep(1500);
+}
+
+} // namespace
+
+// The copy onto a slow disk: the dialog handles its events all through it (a file is copied
+// beside the window, not on its thread), and the copy completes.
+TEST(DiskBackupMaker, ASlowDiskKeepsTheDialogAnswering)
+{
+    Backup b;
+    const QString s = makeSixFolderSource(b.base);
+    const QString d = b.base + "/D";
+    QDir().mkpath(d);
+    b.setInputs(s, "1", "BK", "998", 3);
+    b.makeTable();
+    test::WindowGapProbe probe;
+    g_slowSteps = 3;
+    setFileStepHookForTests(&slowDisk);
+    probe.start();
+    b.copyTo(d);
+    probe.stop();
+    setFileStepHookForTests(nullptr);
+    EXPECT_TRUE(prompt().shown().isEmpty()) << prompt().shownTexts().join('|').toStdString();
+    EXPECT_EQ(b.column(7), (QStringList{"○", "○", "○"}));
+    EXPECT_EQ(files(d).size(), 6);
+    EXPECT_LT(probe.longestGapMs(), test::WindowGapProbe::kAcceptedGapMs);
 }

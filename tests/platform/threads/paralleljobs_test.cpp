@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QImage>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <atomic>
+#include <thread>
 
 namespace zv {
 namespace {
@@ -73,16 +77,16 @@ TEST(ParallelJobs, TheCallerIsToldEachCompletionAndRunsItsCallbackWhileWaiting)
 }
 
 // With callerWorks the calling thread takes jobs itself: the run ends while every thread of
-// the pool is busy elsewhere, and the workers the pool starts afterwards run no job (the
-// run's jobs, and what they refer to, are gone by then).
+// the jobs' pool is busy elsewhere, and the workers the pool starts afterwards run no job
+// (the run's jobs, and what they refer to, are gone by then).
 TEST(ParallelJobs, TheCallerWorksWhileThePoolIsBusyAndLateWorkersRunNothing)
 {
-    QThreadPool* const pool = QThreadPool::globalInstance();
+    QThreadPool& pool = jobThreadPool();
     QSemaphore release;
     QSemaphore blocked;
-    const int poolThreads = pool->maxThreadCount();
+    const int poolThreads = pool.maxThreadCount();
     for (int t = 0; t < poolThreads; ++t) {
-        pool->start([&] {
+        pool.start([&] {
             blocked.release();
             release.acquire();
         });
@@ -116,8 +120,69 @@ TEST(ParallelJobs, TheCallerWorksWhileThePoolIsBusyAndLateWorkersRunNothing)
     EXPECT_EQ(reported.last(), 20);
 
     release.release(poolThreads);
-    pool->waitForDone();
+    pool.waitForDone();
     EXPECT_EQ(calls.load(), 20);
+}
+
+// Qt converts and scales large images (a window's painting among them) in parts on its
+// shared pool and waits for them. The jobs leave that pool alone: image work of the waiting
+// thread is not held up by jobs on every core, and jobs run while Qt's pool is all taken.
+TEST(ParallelJobs, QtsSharedPoolStaysFreeForItsImageWorkWhileJobsRun)
+{
+    QImage picture(512, 512, QImage::Format_ARGB32);
+    picture.fill(0xff336699);
+    const int cores = std::max(2, QThread::idealThreadCount());
+    qint64 longestConversion = 0;
+    ParallelJobsOptions options;
+    options.whileWaiting = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        const QImage converted = picture.convertToFormat(QImage::Format_RGB888);
+        EXPECT_FALSE(converted.isNull());
+        longestConversion = std::max(longestConversion, clock.elapsed());
+    };
+    const QList<bool> results = runParallelJobs(
+        cores,
+        [](int) {
+            QThread::msleep(1500);
+            return true;
+        },
+        options);
+    EXPECT_EQ(results, QList<bool>(cores, true));
+    // A freeze lasts as long as the jobs (1.5 s); a loaded machine delays a conversion by far less.
+    EXPECT_LT(longestConversion, 700);
+
+    QThreadPool* const qtPool = QThreadPool::globalInstance();
+    QSemaphore release;
+    QSemaphore blocked;
+    const int qtThreads = qtPool->maxThreadCount();
+    for (int t = 0; t < qtThreads; ++t) {
+        qtPool->start([&] {
+            blocked.release();
+            release.acquire();
+        });
+    }
+    blocked.acquire(qtThreads);
+    // Qt's pool is let go after 3 s in any case, so that jobs waiting for it end too.
+    std::thread letGo([&] {
+        QThread::msleep(3000);
+        release.release(qtThreads);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    std::atomic<int> ran{0};
+    EXPECT_EQ(runParallelJobs(
+                  16,
+                  [&](int) {
+                      ++ran;
+                      return true;
+                  },
+                  ParallelJobsOptions{}),
+              QList<bool>(16, true));
+    EXPECT_LT(clock.elapsed(), 2000) << "the jobs waited for Qt's pool";
+    EXPECT_EQ(ran.load(), 16);
+    letGo.join();
+    qtPool->waitForDone();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/web/exhibition/builder/exhibitionsitebuilder.h"
 
+#include "app/foundation/paralleljobs.h"
 #include "app/web/exhibition/builder/siteimages.h"
 #include "app/web/exhibition/builder/sitenames.h"
 #include "app/web/exhibition/builder/sitepages.h"
@@ -48,6 +49,9 @@ bool ExhibitionSiteBuilder::finish(bool ok, bool lastStep)
         if (ok && !why.isEmpty())
             ok = m_run.fail(kTitle, m_ctx.records.PdsInfo.RootFolder, why);
     }
+    // A build stopped by the program's end is no failure to tell.
+    if (!ok && windowJobsEnding())
+        return false;
     if (!ok)
         reportFailure();
     if (!ok || lastStep)

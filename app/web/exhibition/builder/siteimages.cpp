@@ -503,8 +503,8 @@ bool MakeSiteImages(const SiteContext& ctx, SiteRun& run)
             return run.fail(kStep, QString(), byteCountOverflowText());
     }
     // The images are complete when they are on the disk: one flush for all of them.
-    if (count > 0 && !syncFileSystemOf(info.RootFolder))
-        return run.fail(kStep, info.RootFolder, lastWriteFailure());
+    if (QString why; count > 0 && !flushBesideWindow(info.RootFolder, &why))
+        return run.fail(kStep, info.RootFolder, why);
     return true;
 }
 

@@ -1,9 +1,14 @@
 #include "app/web/exhibition/builder/sitepages.h"
 
+#include "app/foundation/paralleljobs.h"
 #include "app/web/exhibition/builder/pageexpansion.h"
 #include "app/web/exhibition/builder/pagevalues.h"
 #include "app/web/exhibition/builder/sitenames.h"
+#include "platform/fs/fileops.h"
 #include "platform/fs/safewrite.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace zv::exhibition {
 
@@ -22,23 +27,55 @@ bool readTemplate(const SiteContext& ctx, SiteRun& run, const QString& name, QSt
     return true;
 }
 
-// Expands the template with the run's values and writes the page; false when the build
-// must stop (a placeholder without a value, a byte count beyond its range).
-bool writePage(SiteRun& run, const QString& templateName, const QString& templateText, const QString& path)
+// A page of the site: its file and its text.
+struct PageFile
 {
-    const Expansion page = ExpandTemplate(templateText, run.slotValues);
+    QString path;
+    QString text;
+};
+
+// Expands the template with the run's values into the page of path; false when the build
+// must stop (a placeholder without a value).
+bool addPage(SiteRun& run, std::vector<PageFile>& pages, const QString& templateName, const QString& templateText,
+             const QString& path)
+{
+    Expansion page = ExpandTemplate(templateText, run.slotValues);
     if (!page.ok)
         return run.fail(kStep, templateName,
                         QStringLiteral("差し込み位置 %1 に入れる値がありません。").arg(page.placeholder));
-    switch (WriteWholeTextFile(path, page.text, run.bytes)) {
-    case TextWrite::Written:
+    pages.push_back({path, std::move(page.text)});
+    return true;
+}
+
+// Writes the pages on all cores while the window paints (the bar stays at the last page
+// made), each through a temporary and a rename, and flushes them to the disk once, beside
+// the window: a site has thousands of pages, and a flush of each on the window's thread
+// stopped it for many seconds. A page that cannot be written is named afterwards; false
+// when the build must stop (a byte count beyond its range, the flush failed, the program
+// ends).
+bool writePages(const SiteContext& ctx, SiteRun& run, const std::vector<PageFile>& pages)
+{
+    const int n = int(pages.size());
+    std::vector<qint64> lengths(pages.size(), -1);
+    const QList<bool> ran = runWindowJobs(n, [&](int i) {
+        const PageFile& page = pages[size_t(i)];
+        const QByteArray data = pageBytes(page.text);
+        if (writeFileReplacing(page.path, data)) {
+            const qint64 length = fileLength(page.path);
+            lengths[size_t(i)] = length < 0 ? data.size() : length;
+        }
         return true;
-    case TextWrite::NotWritten:
-        run.notWritten << path;
-        return true;
-    case TextWrite::CountOverflow:
-        return run.fail(kStep, path, byteCountOverflowText());
+    });
+    if (ran.contains(false))
+        return run.fail(kStep, QString(), QString());
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (lengths[i] < 0)
+            run.notWritten << pages[i].path;
+        else if (!run.bytes.add(lengths[i]))
+            return run.fail(kStep, pages[i].path, byteCountOverflowText());
     }
+    if (QString why; n > 0 && !flushBesideWindow(ctx.records.PdsInfo.RootFolder, &why))
+        return run.fail(kStep, ctx.records.PdsInfo.RootFolder, why);
     return true;
 }
 
@@ -52,16 +89,28 @@ bool MakeSitePages(const SiteContext& ctx, SiteRun& run)
     const int picCount = std::clamp<int>(info.PicCount, 0, kPdsMaxPictures);
     const int pageCount = std::clamp<int>(records.PageCount, 0, kPdsMaxPages);
 
+    // The pages' values are made one after another on this thread (each may change the
+    // records the next one reads); the window paints meanwhile.
+    WindowWork work;
+    const auto stopped = [&] {
+        if (work.breathe())
+            return false;
+        run.fail(kStep, QString(), QString());
+        return true;
+    };
+    std::vector<PageFile> pages;
     QString text;
     const QString displayTemplate = QStringLiteral("pds_F.txt");
     if (!readTemplate(ctx, run, displayTemplate, text))
         return false;
     for (int i = 0; i < picCount; ++i) {
         ctx.reportProgress(94 + 2.0f * float(i) / float(picCount));
+        if (stopped())
+            return false;
         for (const QString& k : screenClasses()) {
             run.slotValues = DisplayPageValues(records, ctx.pics, i, k);
-            if (!writePage(run, displayTemplate, text,
-                           root + QLatin1Char('/') + DisplayPageFileName(info.FilePrefix, i, k, {})))
+            if (!addPage(run, pages, displayTemplate, text,
+                         root + QLatin1Char('/') + DisplayPageFileName(info.FilePrefix, i, k, {})))
                 return false;
         }
     }
@@ -72,7 +121,7 @@ bool MakeSitePages(const SiteContext& ctx, SiteRun& run)
         const QString found = existingFile(path);
         if (found.isEmpty())
             return run.fail(kStep, path, QStringLiteral("スタイルシートがありません。"));
-        if (!writePage(run, path, ReadWholeTextFile(found), found))
+        if (!addPage(run, pages, path, ReadWholeTextFile(found), found))
             return false;
     }
 
@@ -81,11 +130,13 @@ bool MakeSitePages(const SiteContext& ctx, SiteRun& run)
         return false;
     for (int i = 0; i < picCount; ++i) {
         ctx.reportProgress(96 + 2.0f * float(i) / float(picCount));
+        if (stopped())
+            return false;
         for (const QString& k : screenClasses()) {
             run.slotValues = EnlargedPageValues(records, ctx.pics, i, k);
             const QString path =
                 root + QLatin1Char('/') + DisplayPageFileName(info.FilePrefix, i, k, QStringLiteral("E"));
-            if (!writePage(run, enlargedTemplate, text, path))
+            if (!addPage(run, pages, enlargedTemplate, text, path))
                 return false;
         }
     }
@@ -95,15 +146,14 @@ bool MakeSitePages(const SiteContext& ctx, SiteRun& run)
         return false;
     for (int p = 0; p < pageCount; ++p) {
         ctx.reportProgress(98 + 2.0f * float(p) / float(pageCount));
+        if (stopped())
+            return false;
         run.slotValues = ThumbnailPageValues(records, ctx.album, ctx.pics, p);
-        if (!writePage(run, thumbnailTemplate, text,
-                       root + QLatin1Char('/') + ThumbnailPageFileName(info.FilePrefix, p)))
+        if (!addPage(run, pages, thumbnailTemplate, text,
+                     root + QLatin1Char('/') + ThumbnailPageFileName(info.FilePrefix, p)))
             return false;
     }
-    // The pages are complete when they are on the disk: one flush for all of them.
-    if (!syncFileSystemOf(root))
-        return run.fail(kStep, root, lastWriteFailure());
-    return true;
+    return writePages(ctx, run, pages);
 }
 
 } // namespace zv::exhibition

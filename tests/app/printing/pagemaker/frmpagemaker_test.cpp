@@ -17,6 +17,7 @@
 #include "tests/support/printbands.h"
 #include "tests/support/testenv.h"
 #include "tests/support/textchecks.h"
+#include "tests/support/windowgap.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QStandardPaths>
 
@@ -984,4 +986,42 @@ TEST(frmPageMaker, AFailingPhotoEndsItsPageFileAndTheOtherPageIsWhole)
             << report.toStdString();
         EXPECT_TRUE(report.contains(QStringLiteral("ファイル数 : 2"))) << report.toStdString();
     }
+}
+
+// Twenty pages of six 12-megapixel photos printed to files: the window handles its events
+// all through the run (its jobs leave Qt's pool to the window's painting), and a bar in the
+// place of the preview tabs counts the pages written; it is gone after the run.
+TEST(frmPageMaker, TwentyPagesPrintWhileTheWindowAnswersAndCountsThem)
+{
+    const QByteArray jpeg = test::noisyJpeg(4000, 3000);
+    SystemPrintBackend system;
+    Maker m;
+    m.printer.setBackend(&system);
+    m.select(120);
+    for (int i = 0; i < 120; ++i) {
+        ASSERT_TRUE(test::writeFile(m.host.OpenAlbFolder + QStringLiteral("/P%1.jpg").arg(i + 1), jpeg));
+        (*m.pics)[size_t(i)].PicWidth = 4000;
+        (*m.pics)[size_t(i)].PicHeight = 3000;
+    }
+    auto w = m.open();
+    w->show();
+    w->Command1_Click(3);
+    ASSERT_EQ(w->pageGeometry().SheetN, 20);
+    for (const QString& old : pdfsIn(documents()))
+        QFile::remove(documents() + QLatin1Char('/') + old);
+    frmPageMaker* window = w.get();
+    test::WindowGapProbe probe([window] {
+        const auto* bar = window->findChild<QProgressBar*>(QStringLiteral("prgPrintRun"));
+        return bar ? bar->value() : -1;
+    });
+    test::prompt().queueAnswer(MsgResult::OK);
+    test::prompt().queueAnswer(MsgResult::Yes);
+    probe.start();
+    w->Command1_Click(4);
+    probe.stop();
+    EXPECT_EQ(pdfsIn(documents()).size(), 20);
+    EXPECT_EQ(w->lastPrintedPages().size(), 20u);
+    EXPECT_LT(probe.longestGapMs(), test::WindowGapProbe::kAcceptedGapMs);
+    EXPECT_GE(probe.progressValuesSeen(), 5);
+    EXPECT_EQ(w->findChild<QProgressBar*>(QStringLiteral("prgPrintRun")), nullptr);
 }

@@ -4,6 +4,7 @@
 #include "app/printing/pagemaker/frmPageMaker.h"
 #include "app/toolwindows.h"
 #include "control/IORVI.h"
+#include "tests/app/mainwindow/endbysignal.h"
 #include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/support/testenv.h"
 
@@ -13,6 +14,8 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QTimer>
+
+#include <memory>
 
 using namespace zv;
 
@@ -46,4 +49,38 @@ TEST(PageMakerMenu, FileMenuOpensTheMakerOnTheSelectedPictures)
     EXPECT_TRUE(QFileInfo::exists(work + QStringLiteral("sFolder/PageInfo.afi")));
     EXPECT_EQ(p.window->shellState().NonEdgePrint, 0) << "the page maker turns borderless printing off";
     EXPECT_FALSE(test::prompt().shownTexts().join(QString()).contains(QStringLiteral("組み込まれていません")));
+}
+
+// SIGTERM while the pages print: the jobs are stopped and joined before the maker's window
+// saves and closes, no page is told as failed, and the main window then ends the program;
+// the maker's list reads back whole.
+TEST(PageMakerMenu, ASignalWhilePagesPrintStopsTheJobsBeforeTheWindowsClose)
+{
+    const int n = 40;
+    test::MainWindowUnderTest p;
+    registerToolWindows(*p.window);
+    ASSERT_TRUE(p.window->Form_Load());
+    ASSERT_NO_FATAL_FAILURE(test::openPhotoAlbum(p, n));
+    test::prompt().clear();
+    const test::SignalEnd end = test::endBySignalDuringJobs(
+        p, QStringLiteral("mnuFilePagemaker"), [](QWidget& w) { return qobject_cast<frmPageMaker*>(&w) != nullptr; },
+        [](QWidget& w) {
+            auto& maker = static_cast<frmPageMaker&>(w);
+            maker.Command1_Click(3);
+            test::prompt().queueAnswer(MsgResult::OK);
+            if (maker.pageGeometry().SheetN > 1)
+                test::prompt().queueAnswer(MsgResult::Yes);
+            maker.Command1_Click(4);
+        });
+    EXPECT_TRUE(end.signalSent);
+    EXPECT_TRUE(end.makerClosed);
+    EXPECT_FALSE(end.jobsRanAtClose) << "the maker closed while its jobs ran";
+    EXPECT_TRUE(end.mainClosed);
+    // The questions before the run; no report after it.
+    EXPECT_LE(test::prompt().shown().size(), 2) << test::prompt().shownTexts().join('|').toStdString();
+
+    auto list = std::make_unique<PageList>();
+    auto texts = std::make_unique<PageTexts>();
+    ReadPageInfo(PageMakerPaths::forDataFolder(p.window->folders().DataFolder), *list, *texts);
+    EXPECT_EQ(list->PageN, n);
 }

@@ -10,10 +10,12 @@
 #include "platform/printing/printcontrol.h"
 #include "platform/printing/systemprintbackend.h"
 #include "platform/text/cp932.h"
+#include "platform/threads/paralleljobs.h"
 #include "tests/support/pdftools.h"
 #include "tests/support/peakrss.h"
 #include "tests/support/testenv.h"
 #include "tests/support/textchecks.h"
+#include "tests/support/windowgap.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -1004,6 +1007,7 @@ TEST(frmPrintMaker, TwentySheetsOfTwelveMegapixelPhotosPrintWithinTheMemoryBudge
     auto w = m.open();
     w->Command1_Click(2);
     ASSERT_EQ(w->layout().SheetN, 20);
+    jobThreadPool().waitForDone(); // the forked child would wait for its idle threads forever
     const auto peak = test::runMeasuringPeak([&] {
         test::prompt().queueAnswer(MsgResult::OK);
         test::prompt().queueInput(QStringLiteral("1-20"));
@@ -1016,4 +1020,41 @@ TEST(frmPrintMaker, TwentySheetsOfTwelveMegapixelPhotosPrintWithinTheMemoryBudge
     // The run's own memory: what the child held before it (the program, and here what the
     // earlier tests of this process left) comes on top. Eight workers took 185-188 MB.
     EXPECT_LT(peak->growth(), qint64(224) * 1024 * 1024) << "the run took " << peak->growth() / (1024 * 1024) << " MB";
+}
+
+// Twenty sheets of 12-megapixel photos printed to files: the window handles its events all
+// through the run (its jobs leave Qt's pool to the window's painting), and a bar in the place
+// of the preview tabs counts the sheets written; it is gone after the run.
+TEST(frmPrintMaker, TwentySheetsPrintWhileTheWindowAnswersAndCountsThem)
+{
+    const QByteArray jpeg = test::noisyJpeg(4000, 3000);
+    Maker m;
+    m.select(80);
+    for (int i = 0; i < 80; ++i) {
+        ASSERT_TRUE(test::writeFile(m.host.OpenAlbFolder + QStringLiteral("/P%1.jpg").arg(i + 1), jpeg));
+        (*m.pics)[size_t(i)].PicWidth = 4000;
+        (*m.pics)[size_t(i)].PicHeight = 3000;
+    }
+    SystemPrintBackend system;
+    m.printer.setBackend(&system);
+    auto w = m.open();
+    w->show();
+    w->Command1_Click(2);
+    ASSERT_EQ(w->layout().SheetN, 20);
+    frmPrintMaker* window = w.get();
+    test::WindowGapProbe probe([window] {
+        const auto* bar = window->findChild<QProgressBar*>(QStringLiteral("prgPrintRun"));
+        return bar ? bar->value() : -1;
+    });
+    test::prompt().queueAnswer(MsgResult::OK);
+    test::prompt().queueInput(QStringLiteral("1-20"));
+    test::prompt().queueAnswer(MsgResult::Yes);
+    probe.start();
+    w->Command1_Click(3);
+    probe.stop();
+    EXPECT_EQ(pdfsIn(documents()).size(), 20);
+    EXPECT_TRUE(w->lastFailedSheets().empty());
+    EXPECT_LT(probe.longestGapMs(), test::WindowGapProbe::kAcceptedGapMs);
+    EXPECT_GE(probe.progressValuesSeen(), 5);
+    EXPECT_EQ(w->findChild<QProgressBar*>(QStringLiteral("prgPrintRun")), nullptr);
 }

@@ -4,6 +4,7 @@
 #include "app/printing/printmaker/frmPrintMaker.h"
 #include "app/toolwindows.h"
 #include "control/IORVI.h"
+#include "tests/app/mainwindow/endbysignal.h"
 #include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/support/testenv.h"
 
@@ -84,4 +85,42 @@ TEST(PrintMakerMenu, FileAndToolsMenusOpenTheMakerOnTheSelectedPictures)
     EXPECT_EQ(QImage(work + QStringLiteral("IMG_0001JPG[1].JPG")).size(), QSize(32, 24));
     EXPECT_TRUE(QFileInfo::exists(work + QStringLiteral("sFolder/PrintInfo.afi")));
     EXPECT_FALSE(test::prompt().shownTexts().join(QString()).contains(QStringLiteral("組み込まれていません")));
+}
+
+// SIGTERM while the sheets print: the jobs are stopped and joined before the maker's window
+// saves and closes, no sheet is told as failed and none counts as printed, and the main window
+// then ends the program; the maker's list reads back whole.
+TEST(PrintMakerMenu, ASignalWhileSheetsPrintStopsTheJobsBeforeTheWindowsClose)
+{
+    const int n = 40;
+    test::MainWindowUnderTest p;
+    registerToolWindows(*p.window);
+    ASSERT_TRUE(p.window->Form_Load());
+    ASSERT_NO_FATAL_FAILURE(test::openPhotoAlbum(p, n));
+    test::prompt().clear();
+    const test::SignalEnd end = test::endBySignalDuringJobs(
+        p, QStringLiteral("mnuFilePrintMaker"), [](QWidget& w) { return qobject_cast<frmPrintMaker*>(&w) != nullptr; },
+        [](QWidget& w) {
+            auto& maker = static_cast<frmPrintMaker&>(w);
+            maker.Command1_Click(2);
+            const int sheets = maker.layout().SheetN;
+            test::prompt().queueAnswer(MsgResult::OK);
+            test::prompt().queueInput(QStringLiteral("1-%1").arg(sheets));
+            test::prompt().queueAnswer(MsgResult::Yes);
+            maker.Command1_Click(3);
+        });
+    EXPECT_TRUE(end.signalSent);
+    EXPECT_TRUE(end.makerClosed);
+    EXPECT_FALSE(end.jobsRanAtClose) << "the maker closed while its jobs ran";
+    EXPECT_TRUE(end.mainClosed);
+    // The confirmation, the sheets asked for and their confirmation; no report after them.
+    EXPECT_EQ(test::prompt().shown().size(), 3) << test::prompt().shownTexts().join('|').toStdString();
+
+    auto list = std::make_unique<PrintList>();
+    ReadPrintInfo(PrintMakerPaths::forDataFolder(p.window->folders().DataFolder), *list);
+    ASSERT_EQ(list->PrintN, n);
+    int printed = 0;
+    for (int i = 0; i < n; ++i)
+        printed += list->PrintedCopies[size_t(i)];
+    EXPECT_LT(printed, n) << "sheets the stopped run never wrote count as printed";
 }

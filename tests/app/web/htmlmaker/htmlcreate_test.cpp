@@ -7,6 +7,7 @@
 #include "platform/fs/safewrite.h"
 #include "tests/support/testenv.h"
 #include "tests/support/treedigest.h"
+#include "tests/support/windowgap.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProgressBar>
 #include <QTimer>
 
 #include <cerrno>
@@ -204,6 +206,43 @@ TEST(HtmlPageCreation, DisplayImagesFromReducedDecodesMatchTheWholePicture)
         }
         maker.reject();
     }
+}
+
+// A page of 300 camera-sized pictures: the window handles its events all through the
+// making (its jobs leave Qt's pool to the window's painting), and its progress moves.
+TEST(HtmlPageCreation, ThreeHundredPicturesKeepTheWindowAnswering)
+{
+    MadePage f;
+    const int n = kMaxHtmlEntries;
+    const QByteArray photo = test::noisyJpeg(2400, 1800);
+    const QByteArray thumb = test::tinyJpeg(160, 120);
+    for (int i = 0; i < n; ++i) {
+        const QString name = QStringLiteral("P%1.JPG").arg(i + 1, 3, 10, QLatin1Char('0'));
+        test::writeFile(f.album + QLatin1Char('/') + name, photo);
+        test::writeFile(orvi::GetThumbnailBasePath(f.album, name) + QStringLiteral("j.jpg"), thumb);
+        (*f.pics)[size_t(i)] = orvi::PictureInfo{};
+        (*f.pics)[size_t(i)].FileName = name;
+        (*f.pics)[size_t(i)].PicWidth = 2400;
+        (*f.pics)[size_t(i)].PicHeight = 1800;
+    }
+    f.host.SelPicN = n;
+    frmHtmlPageMaker maker(f.host, f.session);
+    maker.show();
+    maker.Timer2_Timer();
+    ASSERT_EQ(maker.entries().EntryN, n);
+    setPage(maker, f.out, QStringLiteral("many"));
+    auto* bar = maker.findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+    ASSERT_NE(bar, nullptr);
+    test::WindowGapProbe probe([bar] { return bar->value(); });
+    test::prompt().clear();
+    probe.start();
+    ASSERT_TRUE(maker.CreateHtmlPage());
+    probe.stop();
+    EXPECT_LT(probe.longestGapMs(), test::WindowGapProbe::kAcceptedGapMs);
+    EXPECT_GE(probe.progressValuesSeen(), 10);
+    EXPECT_EQ(QDir(f.out + QStringLiteral("/many/imgthumb")).entryList(QDir::Files).size(), n);
+    EXPECT_EQ(QDir(f.out + QStringLiteral("/many/image")).entryList(QDir::Files).size(), n);
+    maker.reject();
 }
 
 // A picture that cannot be read fails the making, whichever thread meets it.

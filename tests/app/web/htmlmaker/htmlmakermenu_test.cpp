@@ -4,6 +4,7 @@
 #include "app/toolwindows.h"
 #include "app/web/htmlmaker/frmHtmlPageMaker.h"
 #include "control/IORVI.h"
+#include "tests/app/mainwindow/endbysignal.h"
 #include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/support/testenv.h"
 #include "tests/support/treedigest.h"
@@ -12,9 +13,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
+
+#include <memory>
 
 using namespace zv;
 
@@ -160,4 +165,45 @@ TEST(HtmlPageMakerMenu, TheOpenAlbumAndTheUsersOwnFilesKeepEveryByte)
         trashed.insert(it.key(), inTrash.value(it.key()));
     EXPECT_EQ(trashed, mine);
     EXPECT_TRUE(QFileInfo::exists(pages + QStringLiteral("/mine/originalbum/IMG_0001JPG.JPG")));
+}
+
+// SIGTERM while the page's pictures are made: the jobs are stopped and joined before the
+// maker's window saves and closes, no failure is told for the stopped run, and the main
+// window then ends the program; the maker's work files read back whole.
+TEST(HtmlPageMakerMenu, ASignalWhileThePageIsMadeStopsTheJobsBeforeTheWindowsClose)
+{
+    const int n = 40;
+    test::MainWindowUnderTest p;
+    registerToolWindows(*p.window);
+    ASSERT_TRUE(p.window->Form_Load());
+    test::openPhotoAlbum(p, n);
+    const QString out = test::tempDir() + QStringLiteral("/pages");
+    QDir().mkpath(out);
+    test::prompt().clear();
+
+    const test::SignalEnd end = test::endBySignalDuringJobs(
+        p, QStringLiteral("mnuToolsNewPhotopage"),
+        [](QWidget& w) {
+            auto* maker = qobject_cast<frmHtmlPageMaker*>(&w);
+            return maker && maker->started();
+        },
+        [&](QWidget& w) {
+            w.findChild<QLineEdit*>(QStringLiteral("txtPageFolder"))->setText(out);
+            w.findChild<QLineEdit*>(QStringLiteral("txtPageName"))->setText(QStringLiteral("trip"));
+            w.findChild<QPushButton*>(QStringLiteral("Command1_3"))->click();
+        });
+    EXPECT_TRUE(end.signalSent);
+    EXPECT_TRUE(end.makerClosed);
+    EXPECT_FALSE(end.jobsRanAtClose) << "the maker closed while its jobs ran";
+    EXPECT_TRUE(end.mainClosed);
+    const QString shown = test::prompt().shownTexts().join(QStringLiteral("|"));
+    EXPECT_FALSE(shown.contains(QStringLiteral("エラー"))) << shown.toStdString();
+
+    const HtmlMakerPaths paths = HtmlMakerPaths::forDataFolder(p.window->folders().DataFolder);
+    HtmlPageCondition cond;
+    LoadHtmlCondition(paths, cond);
+    EXPECT_EQ(cond.PageName, QStringLiteral("trip"));
+    auto list = std::make_unique<HtmlEntryList>();
+    LoadHtmlInfo(paths, *list);
+    EXPECT_EQ(list->EntryN, n);
 }

@@ -6,11 +6,13 @@
 #include "platform/programfolder/programfolder.h"
 #include "tests/support/testenv.h"
 #include "tests/support/treedigest.h"
+#include "tests/support/windowgap.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QImage>
 #include <QLineEdit>
+#include <QProgressBar>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,7 @@ struct EditorOnAlbum
     exhibition::EditorSiteBuilder builder;
     VIZaradoInput input;
 
+    // Three pictures of one colour each, with titles.
     EditorOnAlbum()
     {
         QDir().mkpath(album + QStringLiteral("/sFolder"));
@@ -59,6 +62,29 @@ struct EditorOnAlbum
             pic.PicHeight = 800;
             pic.Title = QStringLiteral("絵 %1").arg(i + 1);
         }
+        fillInput();
+    }
+
+    // `count` copies of one photo.
+    EditorOnAlbum(int count, const QByteArray& photo, QSize size)
+    {
+        QDir().mkpath(album + QStringLiteral("/sFolder"));
+        records.AlbumRecord.PicN = int16_t(count);
+        for (int i = 0; i < count; ++i) {
+            const QString name = QStringLiteral("p%1.jpg").arg(i + 1);
+            test::writeFile(album + QLatin1Char('/') + name, photo);
+            orvi::PictureInfo& pic = records.AlbumPics[size_t(i)];
+            pic.FileName = name;
+            pic.FileType = QStringLiteral("jpg");
+            pic.PicWidth = int16_t(size.width());
+            pic.PicHeight = int16_t(size.height());
+        }
+        fillInput();
+    }
+
+private:
+    void fillInput()
+    {
         input.records = &records;
         input.shared = &shared;
         input.session = &session;
@@ -75,6 +101,30 @@ struct EditorOnAlbum
 };
 
 } // namespace
+
+// A site of 300 camera-sized photos: the editor handles its events all through the build
+// (its jobs leave Qt's pool to the window's painting), and its progress bar moves.
+TEST(EditorBuild, ThreeHundredPhotosKeepTheWindowAnswering)
+{
+    EditorOnAlbum e(orvi::kMaxPictures, test::noisyJpeg(2400, 1800), QSize(2400, 1800));
+    frmVIZarado w(e.input, e.builder);
+    w.show();
+    PdsSettings& s = w.records().PdsInfo;
+    ASSERT_EQ(s.PicCount, orvi::kMaxPictures);
+    s.RootFolder = test::tempDir() + QStringLiteral("/site");
+    auto* bar = w.findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+    ASSERT_NE(bar, nullptr);
+    test::WindowGapProbe probe([bar] { return bar->value(); });
+    test::prompt().queueAnswer(MsgResult::OK);  // make the missing root folder
+    test::prompt().queueAnswer(MsgResult::Yes); // go on without a top page
+    probe.start();
+    w.Command1_Click(1);
+    probe.stop();
+    ASSERT_EQ(e.opener.pages.size(), 1) << test::prompt().shownTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(QDir(s.RootFolder + QStringLiteral("/imageTH")).entryList(QDir::Files).size(), orvi::kMaxPictures);
+    EXPECT_LT(probe.longestGapMs(), test::WindowGapProbe::kAcceptedGapMs);
+    EXPECT_GE(probe.progressValuesSeen(), 10);
+}
 
 TEST(EditorBuild, TheBuildButtonMakesTheSite)
 {

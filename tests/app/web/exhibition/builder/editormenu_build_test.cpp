@@ -3,6 +3,8 @@
 #include "app/mainwindow/shell/mainmenus.h"
 #include "app/toolwindows.h"
 #include "app/web/exhibition/editor/frmVIZarado.h"
+#include "app/web/exhibition/records/pdsinfofile.h"
+#include "tests/app/mainwindow/endbysignal.h"
 #include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/support/testenv.h"
 
@@ -52,4 +54,36 @@ TEST(ExhibitionBuildFromTheMenu, TheBuildButtonWritesTheSite)
         << test::prompt().shownTexts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(QDir(root).entryList(QDir::Files).size(), 19);
     EXPECT_EQ(QDir(root + QStringLiteral("/imageTH")).entryList(QDir::Files).size(), 3);
+}
+
+// SIGTERM while the site's images are made: the jobs are stopped and joined before the
+// editor saves its settings and closes, no failure is told for the stopped build, and the
+// main window then ends the program; the settings file reads back whole.
+TEST(ExhibitionBuildFromTheMenu, ASignalDuringTheBuildStopsTheJobsBeforeTheWindowsClose)
+{
+    const int n = 40;
+    test::MainWindowUnderTest p;
+    registerToolWindows(*p.window);
+    ASSERT_TRUE(p.window->Form_Load());
+    ASSERT_NO_FATAL_FAILURE(test::openPhotoAlbum(p, n));
+    const QString settings = PdsInfoPath(p.window->openAlbum().AlbSFolder);
+    QDir().mkpath(p.window->folders().PdsBaseFolder);
+    test::prompt().clear();
+    const test::SignalEnd end = test::endBySignalDuringJobs(
+        p, QStringLiteral("mnuVIZarado"), [](QWidget& w) { return qobject_cast<frmVIZarado*>(&w) != nullptr; },
+        [](QWidget& w) {
+            test::prompt().queueAnswer(MsgResult::OK);  // make the missing root folder
+            test::prompt().queueAnswer(MsgResult::Yes); // go on without a top page
+            w.findChild<QPushButton*>(QStringLiteral("Command1_1"))->click();
+        });
+    EXPECT_TRUE(end.signalSent);
+    EXPECT_TRUE(end.makerClosed);
+    EXPECT_FALSE(end.jobsRanAtClose) << "the editor closed while its jobs ran";
+    EXPECT_TRUE(end.mainClosed);
+    const QString shown = test::prompt().shownTexts().join(QLatin1Char('|'));
+    EXPECT_FALSE(shown.contains(QStringLiteral("中止"))) << shown.toStdString();
+
+    const auto records = DecodePdsInfo(test::readFile(settings));
+    ASSERT_NE(records, nullptr) << settings.toStdString();
+    EXPECT_EQ(records->PdsInfo.PicCount, n);
 }

@@ -1,0 +1,77 @@
+#pragma once
+// Measures how long a window's thread went without handling its events while long work ran
+// on it. A timer on that thread ticks every 50 ms; each tick does a piece of Qt's own image
+// work of the size Qt spreads over its shared thread pool and waits for, as the painting of
+// a window does. The longest time between two ticks is what a user sees as the window not
+// answering. A tick may also read a progress display, to tell whether it moved.
+//
+// Gaps are asserted with a margin: a loaded machine delays a tick by some tens of
+// milliseconds, a window that freezes does so for seconds.
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QSet>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+
+namespace zv::test {
+
+class WindowGapProbe
+{
+public:
+    // The longest gap a test accepts: four times the aim of a quarter second.
+    static constexpr qint64 kAcceptedGapMs = 1000;
+
+    // progress (when given) is read at every tick: the value a progress display shows.
+    explicit WindowGapProbe(std::function<int()> progress = {}) : m_progress(std::move(progress))
+    {
+        m_image.fill(0xff336699);
+        m_timer.setInterval(50);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+    }
+
+    void start()
+    {
+        m_clock.start();
+        m_last = 0;
+        m_timer.start();
+    }
+
+    void stop()
+    {
+        tick();
+        m_timer.stop();
+    }
+
+    qint64 longestGapMs() const { return m_longest; }
+    int ticks() const { return m_ticks; }
+    // How many different values the progress display showed at the ticks.
+    int progressValuesSeen() const { return int(m_seen.size()); }
+
+private:
+    void tick()
+    {
+        // 512 x 512 pixels: Qt converts it in parts on its shared pool.
+        const QImage converted = m_image.convertToFormat(QImage::Format_RGB888);
+        Q_UNUSED(converted);
+        const qint64 now = m_clock.elapsed();
+        m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+        ++m_ticks;
+        if (m_progress)
+            m_seen.insert(m_progress());
+    }
+
+    std::function<int()> m_progress;
+    QImage m_image{512, 512, QImage::Format_ARGB32};
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+    int m_ticks = 0;
+    QSet<int> m_seen;
+};
+
+} // namespace zv::test
