@@ -203,6 +203,7 @@ void frmHtmlPageMaker::Timer2_Timer()
     PageEdited = PicturesAdded;
     setCaption();
     QApplication::restoreOverrideCursor();
+    m_loaded = true;
 }
 
 void frmHtmlPageMaker::setCaption()

@@ -104,7 +104,9 @@ public:
     const HtmlEntryList& entries() const { return *m_session.entries; }
     const HtmlMakerPaths& paths() const { return m_paths; }
     bool pageEdited() const { return PageEdited; }
-    bool started() const { return m_started; }
+    // The window has loaded its list and the chosen pictures (the copies paint the window
+    // while they run, so the start alone does not say they are in).
+    bool started() const { return m_loaded; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -219,6 +221,7 @@ private:
     bool PicturesAdded = false;
     bool SettingsShowing = false;
     bool m_started = false;
+    bool m_loaded = false;
     bool m_unloaded = false;
     int DragEntryNo = -1;
     bool m_plainPress = false; // the last press on the table was a left one without keys
