@@ -5,6 +5,7 @@
 
 #include "app/foundation/settingsstore.h"
 #include "platform/printing/printcontrol.h"
+#include "tests/app/printing/printedpages.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,10 @@
 #include <QStandardPaths>
 
 namespace zv::test::pagemaker {
+
+// The tests name these unqualified.
+using test::documents;
+using test::pdfsIn;
 
 struct Maker
 {
@@ -40,19 +45,7 @@ struct Maker
 
     void select(int n, QSize size = QSize(400, 300), unsigned rgb = 0x0000ff)
     {
-        const QString album = test::tempDir() + QStringLiteral("/album");
-        for (int i = 0; i < n; ++i) {
-            const QString name = QStringLiteral("P%1.jpg").arg(i + 1);
-            test::writeFile(album + QLatin1Char('/') + name, test::tinyJpeg(size.width(), size.height(), rgb));
-            (*pics)[size_t(i)] = orvi::PictureInfo{};
-            (*pics)[size_t(i)].FileName = name;
-            (*pics)[size_t(i)].PicWidth = int16_t(size.width());
-            (*pics)[size_t(i)].PicHeight = int16_t(size.height());
-        }
-        host.SelPicN = n;
-        host.SelPics = pics.get();
-        host.OpenAlbFolder = album;
-        host.AlbumInfoFolder = album;
+        selectAlbum(host, *pics, n, size, rgb);
     }
 
     std::unique_ptr<frmPageMaker> open()
@@ -67,30 +60,9 @@ struct Maker
     }
 };
 
-inline QStringList pdfsIn(const QString& folder)
-{
-    return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
-}
-
-inline QString documents()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-}
-
 inline bool have(const char* tool)
 {
     return !QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty();
-}
-
-inline QImage renderPdf(const QString& pdf)
-{
-    const QString prefix = test::tempDir() + QStringLiteral("/render");
-    QProcess run;
-    run.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-png"),
-                                           QStringLiteral("-singlefile"), pdf, prefix});
-    if (!run.waitForFinished(120000) || run.exitCode() != 0)
-        return {};
-    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
 
 inline QString pdfText(const QString& pdf)
@@ -102,24 +74,15 @@ inline QString pdfText(const QString& pdf)
     return QString::fromUtf8(run.readAllStandardOutput());
 }
 
-inline bool paper(QRgb p)
+inline QImage renderPdf(const QString& pdf)
 {
-    return qGray(p) > 235;
+    return test::renderPdf(pdf, 254);
 }
 
 // The bounds (mm at 10 pixels a millimetre) of what is not paper around a point.
 inline QRectF blockAround(const QImage& page, QPoint inside)
 {
-    int l = inside.x(), r = inside.x(), t = inside.y(), b = inside.y();
-    while (l > 0 && !paper(page.pixel(l - 1, inside.y())))
-        --l;
-    while (r + 1 < page.width() && !paper(page.pixel(r + 1, inside.y())))
-        ++r;
-    while (t > 0 && !paper(page.pixel(inside.x(), t - 1)))
-        --t;
-    while (b + 1 < page.height() && !paper(page.pixel(inside.x(), b + 1)))
-        ++b;
-    return QRectF(l / 10.0, t / 10.0, (r + 1 - l) / 10.0, (b + 1 - t) / 10.0);
+    return inkAround(page, inside);
 }
 
 inline void expectRect(const QRectF& r, double x, double y, double w, double h)

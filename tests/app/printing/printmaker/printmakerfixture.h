@@ -5,17 +5,22 @@
 
 #include "app/foundation/settingsstore.h"
 #include "platform/printing/printcontrol.h"
+#include "tests/app/printing/printedpages.h"
 #include "tests/support/testenv.h"
 
 #include <algorithm>
 
 #include <QDir>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
 namespace zv::test::printmaker {
+
+// The tests name these unqualified.
+using test::documents;
+using test::pdfsIn;
+using test::renderPdf;
 
 struct Maker
 {
@@ -44,19 +49,7 @@ struct Maker
     // An album of n pictures of the given size and colour, all handed over.
     void select(int n, QSize size = QSize(400, 300), unsigned rgb = 0x0000ff)
     {
-        const QString album = test::tempDir() + QStringLiteral("/album");
-        for (int i = 0; i < n; ++i) {
-            const QString name = QStringLiteral("P%1.jpg").arg(i + 1);
-            test::writeFile(album + QLatin1Char('/') + name, test::tinyJpeg(size.width(), size.height(), rgb));
-            (*pics)[size_t(i)] = orvi::PictureInfo{};
-            (*pics)[size_t(i)].FileName = name;
-            (*pics)[size_t(i)].PicWidth = int16_t(size.width());
-            (*pics)[size_t(i)].PicHeight = int16_t(size.height());
-        }
-        host.SelPicN = n;
-        host.SelPics = pics.get();
-        host.OpenAlbFolder = album;
-        host.AlbumInfoFolder = album;
+        selectAlbum(host, *pics, n, size, rgb);
     }
 
     std::unique_ptr<frmPrintMaker> open()
@@ -71,51 +64,16 @@ struct Maker
     }
 };
 
-inline QStringList pdfsIn(const QString& folder)
-{
-    return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
-}
-
-inline QString documents()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-}
-
-inline QImage renderPdf(const QString& pdf, int dpi)
-{
-    const QString prefix = test::tempDir() + QStringLiteral("/render");
-    QProcess run;
-    run.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
-                                           QStringLiteral("-singlefile"), pdf, prefix});
-    if (!run.waitForFinished(120000) || run.exitCode() != 0)
-        return {};
-    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
-}
-
 inline bool bluish(QRgb p)
 {
     return qBlue(p) > 150 && qRed(p) < 100 && qGreen(p) < 100;
-}
-
-inline bool paper(QRgb p)
-{
-    return qGray(p) > 235;
 }
 
 // The bounds (mm at 10 pixels a millimetre) of the photo around a point inside it: the photo
 // is whatever is not paper, its green guide frame included.
 inline QRectF photoAround(const QImage& page, QPoint inside)
 {
-    int l = inside.x(), r = inside.x(), t = inside.y(), b = inside.y();
-    while (l > 0 && !paper(page.pixel(l - 1, inside.y())))
-        --l;
-    while (r + 1 < page.width() && !paper(page.pixel(r + 1, inside.y())))
-        ++r;
-    while (t > 0 && !paper(page.pixel(inside.x(), t - 1)))
-        --t;
-    while (b + 1 < page.height() && !paper(page.pixel(inside.x(), b + 1)))
-        ++b;
-    return QRectF(l / 10.0, t / 10.0, (r + 1 - l) / 10.0, (b + 1 - t) / 10.0);
+    return inkAround(page, inside);
 }
 
 // A dark pixel within 0.3 mm of the point across a line, 0.1 mm along it.

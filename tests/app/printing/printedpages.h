@@ -1,0 +1,76 @@
+#pragma once
+// What the print and page makers' window tests share: an album of small pictures handed to a
+// maker, and the PDFs it wrote read back as a user's tools see them.
+
+#include "control/base/pictureinfo.h"
+#include "tests/support/testenv.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QRectF>
+#include <QStandardPaths>
+
+namespace zv::test {
+
+// An album of n pictures P1.jpg ... of the given size and colour, all handed to the maker's host.
+template <class Host> void selectAlbum(Host& host, orvi::PictureTable& pics, int n, QSize size, unsigned rgb)
+{
+    const QString album = tempDir() + QStringLiteral("/album");
+    for (int i = 0; i < n; ++i) {
+        const QString name = QStringLiteral("P%1.jpg").arg(i + 1);
+        writeFile(album + QLatin1Char('/') + name, tinyJpeg(size.width(), size.height(), rgb));
+        pics[size_t(i)] = orvi::PictureInfo{};
+        pics[size_t(i)].FileName = name;
+        pics[size_t(i)].PicWidth = int16_t(size.width());
+        pics[size_t(i)].PicHeight = int16_t(size.height());
+    }
+    host.SelPicN = n;
+    host.SelPics = &pics;
+    host.OpenAlbFolder = album;
+    host.AlbumInfoFolder = album;
+}
+
+inline QStringList pdfsIn(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+}
+
+inline QString documents()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+// The PDF's first page as an image at the given resolution (pdftoppm); empty when it fails.
+inline QImage renderPdf(const QString& pdf, int dpi)
+{
+    const QString prefix = tempDir() + QStringLiteral("/render");
+    QProcess run;
+    run.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                                           QStringLiteral("-singlefile"), pdf, prefix});
+    if (!run.waitForFinished(120000) || run.exitCode() != 0)
+        return {};
+    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+inline bool paper(QRgb p)
+{
+    return qGray(p) > 235;
+}
+
+// The bounds (mm at 10 pixels a millimetre) of what is not paper around a point inside it.
+inline QRectF inkAround(const QImage& page, QPoint inside)
+{
+    int l = inside.x(), r = inside.x(), t = inside.y(), b = inside.y();
+    while (l > 0 && !paper(page.pixel(l - 1, inside.y())))
+        --l;
+    while (r + 1 < page.width() && !paper(page.pixel(r + 1, inside.y())))
+        ++r;
+    while (t > 0 && !paper(page.pixel(inside.x(), t - 1)))
+        --t;
+    while (b + 1 < page.height() && !paper(page.pixel(inside.x(), b + 1)))
+        ++b;
+    return QRectF(l / 10.0, t / 10.0, (r + 1 - l) / 10.0, (b + 1 - t) / 10.0);
+}
+
+} // namespace zv::test
