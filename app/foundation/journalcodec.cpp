@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cmath>
 #include <memory>
 
 namespace zv {
@@ -91,6 +92,8 @@ QByteArray OperationJournal::encode() const
                          {QStringLiteral("derived"), f.derived}};
         if (!f.aside.isEmpty())
             step.insert(QStringLiteral("aside"), f.aside);
+        if (!f.aside.isEmpty() && f.asideSize >= 0)
+            step.insert(QStringLiteral("asideSize"), double(f.asideSize));
         list.append(step);
     }
     o.insert(QStringLiteral("files"), list);
@@ -188,9 +191,14 @@ std::optional<OperationJournal> OperationJournal::decode(const QByteArray& bytes
         const auto from = textField(f, "from"), to = textField(f, "to");
         const auto picture = intField(f, "picture");
         const QJsonValue derived = f.value(QStringLiteral("derived")), aside = f.value(QStringLiteral("aside"));
+        const QJsonValue asideSize = f.value(QStringLiteral("asideSize"));
         if (!from || !to || !picture || !derived.isBool() || (!aside.isUndefined() && !aside.isString()))
             return std::nullopt;
-        j.files.append({*from, *to, *picture, derived.toBool(), aside.toString()});
+        // A size is a whole number of bytes; a journal of an older version has none.
+        const double size = asideSize.isUndefined() ? -1 : asideSize.isDouble() ? asideSize.toDouble() : -2;
+        if (size < -1 || size > 9.0e15 || size != std::floor(size) || (size >= 0 && aside.toString().isEmpty()))
+            return std::nullopt;
+        j.files.append({*from, *to, *picture, derived.toBool(), aside.toString(), qint64(size)});
     }
     const QJsonValue albums = o.value(QStringLiteral("albums"));
     if (!albums.isUndefined() && !albums.isArray())

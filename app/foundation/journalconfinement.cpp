@@ -178,6 +178,17 @@ QString confineFolderMerge(OperationJournal& j)
         if (asideFolder != folder || !m.hasMatch() || asideName.mid(m.capturedLength()) != name ||
             !below(f.aside, j.targetFolder, realTarget, real, Entry::MayBeLink))
             return QStringLiteral("file step");
+        // A backup is the merge's only at the size its step recorded, and what stands where
+        // the merge has yet to set a file aside is the file it planned to replace. A step of
+        // an older journal recorded no size: its backup is never deleted, but no folder is one.
+        if (f.asideSize < 0) {
+            if (isRealFolder(f.aside))
+                return QStringLiteral("backup");
+            continue;
+        }
+        const bool waiting = !pathExists(f.aside) && pathExists(f.from) && pathExists(f.to);
+        if ((pathExists(f.aside) && entrySize(f.aside) != f.asideSize) || (waiting && entrySize(f.to) != f.asideSize))
+            return QStringLiteral("backup");
     }
     for (JournalAlbum& a : j.albums) {
         a.folder = normalisedPath(a.folder);

@@ -22,7 +22,7 @@ bool makeAtTarget(const OperationJournal& j, const QString& folder)
         return true;
     if (folder != j.targetFolder && !makeAtTarget(j, parentOf(folder)))
         return false;
-    if (!makeFolder(folder).ok())
+    if (!stepDone(makeFolder(folder)))
         return false;
     const int a = fileAttributes(j.sourceFolder + folder.mid(j.targetFolder.size()));
     if (a >= 0 && (a & Attr::Hidden))
@@ -40,14 +40,30 @@ bool finishMergeStep(const OperationJournal& j, const JournalFile& f)
     if (pathExists(f.to)) {
         if (f.aside.isEmpty() || pathExists(f.aside)) {
             if (!sameFileContent(f.from, f.to))
-                return false;
+                return stepFailed(differentFileThere(f));
             setFileAttributes(f.from, 0);
-            return removeFile(f.from).ok();
+            return stepDone(removeFile(f.from));
         }
-        if (!renameNoReplace(f.to, f.aside).ok())
+        if (!stepDone(renameNoReplace(f.to, f.aside)))
             return false;
     }
     return makeAtTarget(j, parentOf(f.to)) && moveKeepingMarks(f.from, f.to);
+}
+
+// The replaced file of a completed step: deleted only at the size its step recorded (a
+// journal of an older version recorded none: its backup stays), or given its name back
+// where the file that replaced it is not there.
+bool settleBackup(const JournalFile& f)
+{
+    if (f.aside.isEmpty() || !pathExists(f.aside))
+        return true;
+    const bool recorded = f.asideSize >= 0 && entrySize(f.aside) == f.asideSize;
+    if (!pathExists(f.to))
+        return f.asideSize >= 0 && !recorded ? true : stepDone(renameNoReplace(f.aside, f.to));
+    if (!recorded)
+        return true;
+    setFileAttributes(f.aside, 0);
+    return stepDone(removeFile(f.aside));
 }
 
 // Removes the emptied folders of a merged source tree, the deepest first (not through links);
@@ -81,10 +97,7 @@ bool recoverFolderMerge(const OperationJournal& j, RecoveryReport& report)
     QStringList folders;
     QSet<QString> seen;
     for (const JournalFile& f : j.files) {
-        if (!f.aside.isEmpty() && pathExists(f.aside)) {
-            setFileAttributes(f.aside, 0);
-            ok = deleteTree(f.aside).ok() && ok;
-        }
+        ok = settleBackup(f) && ok;
         for (const QString& folder : {parentOf(f.from), parentOf(f.to)})
             if (!seen.contains(folder)) {
                 seen.insert(folder);
@@ -112,13 +125,17 @@ bool finishFolderMerge(const QString& dataFolder, const OperationJournal& j, Fol
         const QString saved = a.savedName.isEmpty() ? QString() : childPath(workFolder, a.savedName);
         const bool written =
             saved.isEmpty() || a.saved.isEmpty() ||
-            ((isFolder(workFolder) || makeFolder(workFolder).ok()) && writeFileAtomically(saved, a.saved));
-        ok = written && follower.carryInformation(a, saved) && ok;
+            ((isFolder(workFolder) || stepDone(makeFolder(workFolder))) &&
+             (writeFileAtomically(saved, a.saved) || stepFailed(saved + QStringLiteral(" : ") + lastWriteFailure())));
+        const bool carried = written && (follower.carryInformation(a, saved) ||
+                                         stepFailed(a.destination + QStringLiteral(" : ") +
+                                                    QStringLiteral("アルバムの情報を統合できませんでした。")));
+        ok = carried && ok;
         if (!saved.isEmpty() && pathExists(saved))
             removeFile(saved);
     }
     if (!ok)
-        return setJournalAside(dataFolder, &j);
+        return setJournalAside(dataFolder, &j, stepFailure());
     removeJournal(dataFolder);
     return true;
 }

@@ -39,7 +39,7 @@ bool completeTrash(const OperationJournal& j, const RecoveryContext& ctx)
         changed = true;
     }
     if (changed && !trash.SaveTrashInfo())
-        return false;
+        return saveFailed(ctx.trash.TrashFolder, trash.SaveFailure());
     bool ok = true;
     for (const JournalFile& f : j.files)
         ok = finishMove(f) && ok;
@@ -75,7 +75,7 @@ bool takeBackTrash(const OperationJournal& j, const RecoveryContext& ctx)
         trash.Entries()[size_t(i)] = TrashEntry{};
     }
     trash.setTrashN(int16_t(kept));
-    return (kept == before || trash.SaveTrashInfo()) && ok;
+    return (kept == before || trash.SaveTrashInfo() || saveFailed(ctx.trash.TrashFolder, trash.SaveFailure())) && ok;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/foundation/journalrecovery.h"
 #include "control/base/albuminfofiles.h"
 #include "platform/fs/entryhelpers.h"
+#include "platform/fs/safewrite.h"
 
 #include <algorithm>
 #include <limits>
@@ -70,7 +71,7 @@ bool removeRecords(const QString& infoFolder, Table& t, QList<int> positions)
     for (int i = 0; i < kept; ++i)
         if ((*t.pictures)[size_t(i)].FileName == indexName)
             t.album.IndexPicNo = int16_t(i);
-    return SaveAlbumInfo(infoFolder, t.album, *t.pictures);
+    return SaveAlbumInfo(infoFolder, t.album, *t.pictures) || saveFailed(infoFolder, lastWriteFailure());
 }
 
 } // namespace
@@ -102,7 +103,8 @@ bool addMissingRecords(const OperationJournal& j)
         if (t.album.AlbDate == 0)
             t.album.AlbDate = (*t.pictures)[0].TakeDate;
     }
-    return SaveAlbumInfo(j.targetInfoFolder, t.album, *t.pictures);
+    return SaveAlbumInfo(j.targetInfoFolder, t.album, *t.pictures) ||
+           saveFailed(j.targetInfoFolder, lastWriteFailure());
 }
 
 // Phase 0: the target may hold records written just before the kill; their files never came.

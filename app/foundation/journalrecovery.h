@@ -4,11 +4,25 @@
 // operation. Internal to the journal; the rest of the program uses operationjournal.h.
 
 #include "app/foundation/operationjournal.h"
+#include "platform/fs/fsresult.h"
 
 #include <QString>
 #include <QStringList>
 
 namespace zv::journal {
+
+// --- What failed (journalsteps.cpp) ---
+
+// The first failure of the recovery under way, in the user's words (the path and the
+// system's reason): a journal set aside names it. Cleared when a recovery begins.
+void clearStepFailure();
+QString stepFailure();
+// Keeps text as the failure unless one is kept already; false, so that a step returns it.
+bool stepFailed(const QString& text);
+// True when r succeeded, else keeps what failed and why.
+bool stepDone(const FsResult& r);
+// Keeps that the information in `where` could not be saved, and why; false.
+bool saveFailed(const QString& where, const QString& reason);
 
 // --- File steps (journalsteps.cpp) ---
 
@@ -17,6 +31,8 @@ bool moveKeepingMarks(const QString& from, const QString& to);
 // One file step of a move brought to its end; a picture never replaces another file.
 bool finishMove(const JournalFile& f);
 bool finishCopy(const JournalFile& f);
+// What failed where a step's target stands with other bytes than its source: both stay.
+QString differentFileThere(const JournalFile& f);
 // A step taken back before any record promised the pictures elsewhere.
 bool takeBackMove(const JournalFile& f);
 
@@ -44,7 +60,8 @@ bool recoverFolderMerge(const OperationJournal& j, RecoveryReport& report);
 // merge of information left in the work folder goes first.
 bool finishFolderMerge(const QString& dataFolder, const OperationJournal& j, FolderMergeFollower& follower);
 
-// The journal set aside under a dated name, and the user told what was pending.
-bool setJournalAside(const QString& dataFolder, const OperationJournal* j);
+// The journal set aside under a dated name, and the user told what was pending and why it
+// could not be finished (reason, which the set-aside journal keeps too).
+bool setJournalAside(const QString& dataFolder, const OperationJournal* j, const QString& reason);
 
 } // namespace zv::journal

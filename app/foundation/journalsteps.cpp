@@ -5,10 +5,46 @@
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
+#include "platform/fs/safewrite.h"
+
+#include <cerrno>
 
 namespace zv {
 
 namespace journal {
+
+namespace {
+// The recovery runs on the UI thread, one at a time.
+QString g_failure;
+} // namespace
+
+void clearStepFailure()
+{
+    g_failure.clear();
+}
+
+QString stepFailure()
+{
+    return g_failure;
+}
+
+bool stepFailed(const QString& text)
+{
+    if (g_failure.isEmpty())
+        g_failure = text;
+    return false;
+}
+
+bool stepDone(const FsResult& r)
+{
+    return r.ok() || stepFailed(failureText(r));
+}
+
+bool saveFailed(const QString& where, const QString& reason)
+{
+    return stepFailed(where + QStringLiteral(" : ") +
+                      (reason.isEmpty() ? QStringLiteral("情報を保存できませんでした。") : reason));
+}
 
 bool moveKeepingMarks(const QString& from, const QString& to)
 {
@@ -16,7 +52,7 @@ bool moveKeepingMarks(const QString& from, const QString& to)
     const bool readOnly = a >= 0 && (a & Attr::ReadOnly) && !(a & Attr::Directory);
     if (readOnly)
         setFileAttributes(from, a & ~Attr::ReadOnly);
-    const bool moved = moveEntry(from, to).ok();
+    const bool moved = stepDone(moveEntry(from, to));
     if (readOnly)
         setFileAttributes(moved ? to : from, a);
     return moved;
@@ -33,33 +69,39 @@ bool finishMove(const JournalFile& f)
     if (pathExists(f.to)) {
         if (isFolder(f.from) || isFolder(f.to)) {
             // A folder of information: the target has it complete; the rest of the source goes.
-            return deleteTree(f.from).ok();
+            return stepDone(deleteTree(f.from));
         }
         if (f.derived) {
             // A stale derived file of the same name, or the complete copy: either way the
             // source's is the one the records belong to.
             setFileAttributes(f.to, 0);
-            if (!removeFile(f.to).ok())
+            if (!stepDone(removeFile(f.to)))
                 return false;
             return moveKeepingMarks(f.from, f.to);
         }
         if (!sameFileContent(f.from, f.to))
-            return false;
+            return stepFailed(differentFileThere(f));
         setFileAttributes(f.from, 0);
-        return removeFile(f.from).ok();
+        return stepDone(removeFile(f.from));
     }
-    if (!pathExists(parentOf(f.to)) && !makeFolder(parentOf(f.to)).ok())
+    if (!pathExists(parentOf(f.to)) && !stepDone(makeFolder(parentOf(f.to))))
         return false;
     return moveKeepingMarks(f.from, f.to);
+}
+
+QString differentFileThere(const JournalFile& f)
+{
+    return f.to + QStringLiteral(" : ") + systemReasonText(EEXIST) + QStringLiteral(" (") + f.from +
+           QStringLiteral(" とは内容が異なります)");
 }
 
 bool finishCopy(const JournalFile& f)
 {
     if (!pathExists(f.from) || pathExists(f.to))
         return true;
-    if (!pathExists(parentOf(f.to)) && !makeFolder(parentOf(f.to)).ok())
+    if (!pathExists(parentOf(f.to)) && !stepDone(makeFolder(parentOf(f.to))))
         return false;
-    return copyFile(f.from, f.to).ok();
+    return stepDone(copyFile(f.from, f.to));
 }
 
 // A step taken back before any record promised the pictures elsewhere.

@@ -13,9 +13,13 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 namespace zv {
@@ -113,6 +117,41 @@ QString operationName(OperationJournal::Kind kind)
     return {};
 }
 
+// The set-aside journal keeps why it could not be finished, beside what it was.
+void keepFailureIn(const QString& aside, const QString& reason)
+{
+    QFile file(aside);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QJsonObject o = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    if (o.isEmpty())
+        return;
+    o.insert(QStringLiteral("failure"), reason);
+    writeFileAtomically(aside, QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+// Why a journal is refused before anything is done: it reaches outside its operation's
+// albums, or a folder it names was removed for good.
+QString refusalReason(const OperationJournal& j, const QString& confinement)
+{
+    if (!confinement.isEmpty())
+        return QStringLiteral("操作の記録が、その操作のアルバムの外のファイルまたはフォルダを指しているため、"
+                              "何も変更していません。");
+    QStringList gone;
+    for (const QString& folder : {j.sourceFolder, j.targetFolder})
+        if (reachOf(folder) == Reach::Gone)
+            gone.append(folder + QStringLiteral(" : ") + systemReasonText(ENOENT));
+    return gone.join(QStringLiteral("\r\n  "));
+}
+
+// What failed on the way, in the user's words; a step that named nothing says what it was.
+QString recoveryFailure()
+{
+    const QString failed = stepFailure();
+    return failed.isEmpty() ? QStringLiteral("一部のファイルを移動できませんでした。") : failed;
+}
+
 bool recoverOperation(const OperationJournal& j, const RecoveryContext& ctx, RecoveryReport& report)
 {
     switch (j.kind) {
@@ -137,8 +176,9 @@ bool recoverOperation(const OperationJournal& j, const RecoveryContext& ctx, Rec
 namespace journal {
 
 // The journal goes to OperationJournal.json.damaged-<date> (-2, -3 ... beside an earlier one)
-// and the user hears once what was pending and where its pictures are. Operations work again.
-bool setJournalAside(const QString& dataFolder, const OperationJournal* j)
+// with what failed, and the user hears once what was pending, why it could not be finished
+// and where its pictures are. Operations work again.
+bool setJournalAside(const QString& dataFolder, const OperationJournal* j, const QString& reason)
 {
     const QString base = journalPath(dataFolder) + QStringLiteral(".damaged-") +
                          QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
@@ -146,11 +186,16 @@ bool setJournalAside(const QString& dataFolder, const OperationJournal* j)
     for (int n = 2; pathExists(aside); ++n)
         aside = base + QLatin1Char('-') + QString::number(n);
     const FsResult moved = moveEntry(journalPath(dataFolder), aside);
+    if (moved.ok() && j && !reason.isEmpty())
+        keepFailureIn(aside, reason);
     const QString crlf = QStringLiteral("\r\n");
-    QString text = j ? QStringLiteral("前回中断された%1を完了できませんでした。").arg(operationName(j->kind)) + crlf +
-                           crlf + QStringLiteral("写真は次のフォルダにあります。") + crlf + QStringLiteral("  ") +
-                           j->sourceFolder + crlf + QStringLiteral("  ") + j->targetFolder
+    QString text = j ? QStringLiteral("前回中断された%1を完了できませんでした。").arg(operationName(j->kind))
                      : QStringLiteral("前回中断されたファイル操作の記録を読み取れませんでした。");
+    if (j && !reason.isEmpty())
+        text += crlf + crlf + QStringLiteral("理由 :") + crlf + QStringLiteral("  ") + reason;
+    if (j)
+        text += crlf + crlf + QStringLiteral("写真は次のフォルダにあります。") + crlf + QStringLiteral("  ") +
+                j->sourceFolder + crlf + QStringLiteral("  ") + j->targetFolder;
     if (moved.ok())
         text +=
             crlf + crlf + QStringLiteral("操作の記録は次の名前で残しました。") + crlf + QStringLiteral("  ") + aside;
@@ -173,15 +218,16 @@ RecoveryReport recoverPending(const RecoveryContext& ctx, bool lastTry)
     if (!journalPending(ctx.dataFolder))
         return report;
     report.found = true;
+    clearStepFailure();
     std::optional<OperationJournal> read = readJournal(ctx.dataFolder);
     // Journals are written whole under a temporary name: one that cannot be read is damaged.
     if (!read) {
-        report.finished = setJournalAside(ctx.dataFolder, nullptr);
+        report.finished = setJournalAside(ctx.dataFolder, nullptr, QString());
         return report;
     }
     OperationJournal& j = *read;
-    if (!confineJournal(j, ctx).isEmpty()) {
-        report.finished = setJournalAside(ctx.dataFolder, &j);
+    if (const QString why = confineJournal(j, ctx); !why.isEmpty()) {
+        report.finished = setJournalAside(ctx.dataFolder, &j, refusalReason(j, why));
         return report;
     }
     if (journalChangedNothing(j)) {
@@ -193,7 +239,7 @@ RecoveryReport recoverPending(const RecoveryContext& ctx, bool lastTry)
     case Reach::Waiting:
         return report;
     case Reach::Gone:
-        report.finished = setJournalAside(ctx.dataFolder, &j);
+        report.finished = setJournalAside(ctx.dataFolder, &j, refusalReason(j, QString()));
         return report;
     case Reach::Here:
         break;
@@ -202,7 +248,7 @@ RecoveryReport recoverPending(const RecoveryContext& ctx, bool lastTry)
         // The information follows with the control; without it the journal stays.
         if (!recoverFolderMerge(j, report)) {
             if (lastTry)
-                report.finished = setJournalAside(ctx.dataFolder, &j);
+                report.finished = setJournalAside(ctx.dataFolder, &j, recoveryFailure());
             return report;
         }
         report.mergedAlbums = j.albums;
@@ -219,7 +265,7 @@ RecoveryReport recoverPending(const RecoveryContext& ctx, bool lastTry)
         report.finished = true;
     } else if (lastTry) {
         // The start is the last try: a journal kept for ever would stop every later operation.
-        report.finished = setJournalAside(ctx.dataFolder, &j);
+        report.finished = setJournalAside(ctx.dataFolder, &j, recoveryFailure());
     }
     return report;
 }
@@ -279,18 +325,39 @@ bool settlePendingOperation(const QString& dataFolder)
     return recoverWhileRunning(dataFolder).finished;
 }
 
+namespace {
+
+// The pending operation's journal names the folder: one of its folders, or a folder of a
+// tree it moves. A journal that cannot be read may name any.
+bool journalNames(const QString& dataFolder, const QString& folder)
+{
+    const std::optional<OperationJournal> j = readJournal(dataFolder);
+    if (!j)
+        return true;
+    const QString f = QDir::cleanPath(folder);
+    for (const QString& named : {j->sourceFolder, j->targetFolder, j->sourceInfoFolder, j->targetInfoFolder}) {
+        if (named.isEmpty())
+            continue;
+        const QString n = QDir::cleanPath(named);
+        if (f == n || (j->movesFolderTree() && f.startsWith(n + QLatin1Char('/'))))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool settleOperationOnFolder(const QString& dataFolder, const QString& folder)
+{
+    if (dataFolder.isEmpty() || folder.isEmpty() || !journalPending(dataFolder) || !journalNames(dataFolder, folder))
+        return true;
+    return recoverWhileRunning(dataFolder).finished || !journalPending(dataFolder);
+}
+
 void prepareFolderForOpen(const QString& dataFolder, const QString& albumFolder)
 {
-    if (albumFolder.isEmpty())
+    if (albumFolder.isEmpty() || !settleOperationOnFolder(dataFolder, albumFolder))
         return;
-    if (!dataFolder.isEmpty() && journalPending(dataFolder)) {
-        const std::optional<OperationJournal> j = readJournal(dataFolder);
-        const bool named = !j || j->sourceFolder == albumFolder || j->targetFolder == albumFolder ||
-                           (j->movesFolderTree() && (albumFolder.startsWith(j->sourceFolder + QLatin1Char('/')) ||
-                                                     albumFolder.startsWith(j->targetFolder + QLatin1Char('/'))));
-        if (named && !recoverWhileRunning(dataFolder).finished)
-            return;
-    }
     removeAlbumLeftovers(albumFolder, albumFolder);
 }
 

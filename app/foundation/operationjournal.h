@@ -54,6 +54,9 @@ struct JournalFile
     int picture = -1;     // the index in pictures of a picture file; -1 for a derived file or information
     bool derived = false; // a thumbnail or corrected copy: may replace a stale file of its name
     QString aside = {};   // a folder merge: where the file it replaces waits until the merge is complete
+    // The size the replaced file had when it went aside: only a backup of that size is ever
+    // deleted. -1: not recorded (a journal of an older version), never deleted.
+    qint64 asideSize = -1;
 };
 
 // One album of a merged folder tree and the information that follows it.
@@ -161,9 +164,14 @@ bool settlePendingOperation(const QString& dataFolder);
 // data folder (trash, shelves, lists, stock) and the folders below it.
 RecoveryReport recoverAtStart(const RecoveryContext& context);
 
-// Before an album opens: a pending operation that names the folder is completed or taken
-// back, then the leftovers of the folder and its information folders are removed (unless
-// the pending operation could not be dealt with).
+// Before an album is opened or acted on: a pending operation that names the folder (or,
+// for a folder tree moved or merged, a folder of it or one holding it) is completed or
+// taken back. False when it is still pending (a drive not mounted): the album is then
+// part of an unfinished operation and must not be opened.
+bool settleOperationOnFolder(const QString& dataFolder, const QString& folder);
+
+// Before an album opens (after settleOperationOnFolder): the leftovers of the folder and
+// its information folders are removed, unless a pending operation names it.
 void prepareFolderForOpen(const QString& dataFolder, const QString& albumFolder);
 
 // The last steps of an operation (the lists, shelves, stock table and hidden marks that

@@ -34,6 +34,14 @@ bool isRealFolder(const QString& path)
     return !path.isEmpty() && lstatOf(path, st) && S_ISDIR(st.st_mode);
 }
 
+qint64 entrySize(const QString& path)
+{
+    struct stat st = {};
+    if (path.isEmpty() || !lstatOf(path, st) || S_ISDIR(st.st_mode))
+        return -1;
+    return qint64(st.st_size);
+}
+
 QString parentOf(const QString& path)
 {
     QString folder, last;

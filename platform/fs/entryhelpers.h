@@ -15,6 +15,9 @@ bool pathExists(const QString& path);
 bool isFolder(const QString& path);
 // True for a folder itself, not a symbolic link to one.
 bool isRealFolder(const QString& path);
+// The size of the entry itself (a symbolic link's own, never what it leads to); -1 when
+// nothing stands there or it is a folder.
+qint64 entrySize(const QString& path);
 // The folder a path lies in ("/" for an entry of the root); the path is cleaned first.
 QString parentOf(const QString& path);
 // True when both are readable files of the same bytes, or both symbolic links that lead to

@@ -80,8 +80,15 @@ QString freshSibling(const QString& target)
 {
     QString folder, last;
     splitLastPart(target, folder, last);
-    const QString tag = QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffffULL, 16);
-    return childPath(folder, QStringLiteral(".zvtmp-") + tag);
+    // A name a killed run left may come again (a process forked from the same parent draws
+    // the same numbers): only a name with nothing there is fresh.
+    QString fresh;
+    struct stat st = {};
+    do {
+        const QString tag = QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffffULL, 16);
+        fresh = childPath(folder, QStringLiteral(".zvtmp-") + tag);
+    } while (lstatOf(fresh, st));
+    return fresh;
 }
 
 bool lstatOf(const QString& path, struct stat& st)

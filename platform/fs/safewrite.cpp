@@ -291,14 +291,17 @@ int removeLeftovers(const QString& folder)
             continue;
         const QString path = childPath(folder, name);
         const QString original = backedUpName(name);
-        if (!original.isEmpty() && !pathExists(childPath(folder, original))) {
-            // The merge stopped before the new file came: the old one is the only copy.
-            if (renameNoReplace(path, childPath(folder, original)))
+        if (!original.isEmpty()) {
+            // Only a journal proves that a file of this name is a merge's backup (its recovery
+            // deletes it); alone, the name may be a user's. Where nothing stands at the name it
+            // waits for, it goes back there (a merge stopped before the new file came); else
+            // it stays.
+            if (!pathExists(childPath(folder, original)) && renameNoReplace(path, childPath(folder, original)))
                 ++dealt;
             continue;
         }
         struct stat st = {};
-        if (lstatOf(path, st) && S_ISDIR(st.st_mode) && !name.startsWith(kTempPrefix) && original.isEmpty())
+        if (lstatOf(path, st) && S_ISDIR(st.st_mode) && !name.startsWith(kTempPrefix))
             continue; // a probe name on a folder is not ours
         if (deleteTree(path))
             ++dealt;

@@ -60,7 +60,8 @@ bool isLeftoverName(const QString& name);
 
 // Removes from one folder (not its sub-folders) what an interrupted run left: temporaries
 // and probes are deleted; a merge backup goes back to its name when nothing stands there,
-// else it is deleted. Returns the number of entries dealt with.
+// else it stays (only the recovery of the journal that names it deletes it). Returns the
+// number of entries dealt with.
 int removeLeftovers(const QString& folder);
 
 // For tests: every writeFileAtomically and every file copy fails with this code, as on a

@@ -30,12 +30,14 @@ QString backupNameFor(const QString& path)
     }
 }
 
-// One merged file: where it came from, where it went, and the replaced file's backup.
+// One merged file: where it came from, where it went, and the replaced file's backup with
+// the size the replaced file had when the merge was planned.
 struct Step
 {
     QString source;
     QString target;
     QString backup;
+    qint64 backupSize = -1;
 };
 
 // The plan of a merge: every folder and file of the source, relative to it.
@@ -224,6 +226,7 @@ FolderTransferShell::Result FolderTransferShell::merge(const QString& source, co
             if (!replace)
                 continue;
             step.backup = backupNameFor(step.target);
+            step.backupSize = entrySize(step.target);
         }
         plan.push_back(step);
     }
@@ -232,7 +235,7 @@ FolderTransferShell::Result FolderTransferShell::merge(const QString& source, co
         OperationJournal journal = m_journal;
         journal.files.clear();
         for (const Step& s : plan)
-            journal.files.append(JournalFile{s.source, s.target, -1, false, s.backup});
+            journal.files.append(JournalFile{s.source, s.target, -1, false, s.backup, s.backupSize});
         if (!writeJournal(m_journalFolder, journal))
             return {Outcome::NothingDone,
                     QStringLiteral("操作の記録を保存できませんでした。") + kCrLf + lastWriteFailure()};
@@ -275,6 +278,11 @@ FolderTransferShell::Result FolderTransferShell::merge(const QString& source, co
             const FsResult aside = renameNoReplace(step.target, step.backup);
             if (!aside)
                 return takeBack(failureText(aside));
+            // The journal lets the next start delete the backup only at the size it names.
+            if (entrySize(step.backup) != step.backupSize) {
+                renameNoReplace(step.backup, step.target);
+                return takeBack(step.target + QStringLiteral(" : 移動の途中でファイルが変更されました。"));
+            }
         }
         const FsResult done = transferFile(step.source, step.target, move);
         if (!done) {

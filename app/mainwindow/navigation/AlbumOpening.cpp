@@ -216,6 +216,16 @@ bool AlbumOpening::mayOpen(const QString& Folder, bool NewMake, bool TempMode, b
             return false;
     }
 
+    // An album that an interrupted operation moves or fills is finished first; while that
+    // cannot be done (its other drive is not there) the album stays closed, as every other
+    // operation waits.
+    if (!settleOperationOnFolder(m_dataFolder, Folder)) {
+        message(QStringLiteral("前回中断されたファイル操作を完了できないため、このアルバムを開けません。") + kCrLf +
+                QStringLiteral("  ") + Folder + kCrLf + kCrLf +
+                QStringLiteral("操作の途中のフォルダがあるドライブを接続してから、もう一度開いてください。"));
+        return false;
+    }
+
     if (orvi::SafeDir(Folder, orvi::kMaskFolders).isEmpty() || !QFileInfo(Folder).isDir()) {
         // The drive of a missing folder is not looked up; a network path names itself.
         const bool network = Folder.startsWith(QLatin1String("//"));

@@ -14,8 +14,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace zv {
 namespace {
@@ -168,7 +172,7 @@ TEST(FolderMergeRecovery, AMergeWaitingForItsDriveIsSettledWholeWhileTheProgramR
     j.targetFolder = dst;
     j.files = {{src + QStringLiteral("/L1.jpg"), dst + QStringLiteral("/L1.jpg"), -1, false, QString()},
                {src + QStringLiteral("/PicInfo3.afi"), dst + QStringLiteral("/PicInfo3.afi"), -1, false,
-                dst + QStringLiteral("/.zv-replaced-0-PicInfo3.afi")}};
+                dst + QStringLiteral("/.zv-replaced-0-PicInfo3.afi"), qint64(sizeof "their information" - 1)}};
     j.albums = {{src, dst, true, 45000.0, QStringLiteral("0001PicInfo3.afi"), QByteArray("their information"), true}};
     ASSERT_TRUE(writeJournal(data, j));
 
@@ -189,6 +193,92 @@ TEST(FolderMergeRecovery, AMergeWaitingForItsDriveIsSettledWholeWhileTheProgramR
     EXPECT_EQ(follower.moved, QStringList{src + QStringLiteral(" -> ") + dst + QStringLiteral(" (own)")});
     EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     EXPECT_EQ(leftoversBelow(root), QStringList());
+}
+
+// A merge killed after some of its files arrived: a backup whose step recorded its size is
+// deleted at that size; one of an older journal, which recorded none, is never deleted, and
+// goes back to its name only where nothing stands there.
+TEST(FolderMergeRecovery, DeletesOnlyTheBackupsAtTheSizeTheirStepsRecorded)
+{
+    const QString root = tempDir();
+    const QString data = root + QStringLiteral("/data"), src = root + QStringLiteral("/Photos/Trip"),
+                  dst = root + QStringLiteral("/Albums/Trip");
+    QDir().mkpath(data);
+    ASSERT_TRUE(writeFile(src + QStringLiteral("/L3.jpg"), "three"));
+    const struct
+    {
+        const char* name;
+        const char* arrived; // what the merge put at the name, or nullptr
+        const char* old;     // the file it replaced, under its backup name
+        qint64 recorded;     // the size the step recorded for it
+        const char* nameAfter;
+        bool backupStays;
+    } steps[] = {
+        {"L1.jpg", "new one", "old one", 7, "new one", false},
+        {"L2.jpg", "new two", "old two", -1, "new two", true},
+        {"L4.jpg", nullptr, "old four", -1, "old four", false},
+    };
+    OperationJournal j;
+    j.kind = OperationJournal::Kind::FolderMerge;
+    j.sourceFolder = src;
+    j.targetFolder = dst;
+    for (const auto& s : steps) {
+        const QString name = QLatin1String(s.name), backup = dst + QStringLiteral("/.zv-replaced-0-") + name;
+        if (s.arrived)
+            ASSERT_TRUE(writeFile(dst + QLatin1Char('/') + name, s.arrived));
+        ASSERT_TRUE(writeFile(backup, s.old));
+        j.files.append({src + QLatin1Char('/') + name, dst + QLatin1Char('/') + name, -1, false, backup, s.recorded});
+    }
+    j.files.append({src + QStringLiteral("/L3.jpg"), dst + QStringLiteral("/L3.jpg"), -1, false, QString()});
+    j.albums = {{src, dst, true, 45000.0, QString(), QByteArray(), true}};
+    ASSERT_TRUE(writeJournal(data, j));
+
+    RecordingFollower follower(root + QStringLiteral("/work"));
+    const RecoveryReport r = recoverAtStart(contextFor(data));
+    EXPECT_TRUE(r.found && r.completed && r.finished);
+    EXPECT_TRUE(test::prompt().shown().isEmpty());
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        const QString name = QLatin1String(s.name);
+        EXPECT_EQ(readFile(dst + QLatin1Char('/') + name), s.nameAfter);
+        EXPECT_EQ(QFileInfo::exists(dst + QStringLiteral("/.zv-replaced-0-") + name), s.backupStays);
+    }
+    EXPECT_EQ(readFile(dst + QStringLiteral("/.zv-replaced-0-L2.jpg")), "old two");
+    EXPECT_EQ(readFile(dst + QStringLiteral("/L3.jpg")), "three");
+}
+
+// A merge that fails again at the start (a file stands where a folder of the merged tree
+// must be made) is set aside; the message and the kept journal say what failed and why.
+TEST(FolderMergeRecovery, AMergeThatFailsAgainIsSetAsideWithWhatFailedAndWhy)
+{
+    const QString root = tempDir();
+    const QString data = root + QStringLiteral("/data"), src = root + QStringLiteral("/Photos/Trip"),
+                  dst = root + QStringLiteral("/Albums/Trip");
+    QDir().mkpath(data);
+    ASSERT_TRUE(writeFile(src + QStringLiteral("/Day1/L1.jpg"), "one"));
+    ASSERT_TRUE(writeFile(dst + QStringLiteral("/Day1"), "a file in the way"));
+    OperationJournal j;
+    j.kind = OperationJournal::Kind::FolderMerge;
+    j.sourceFolder = src;
+    j.targetFolder = dst;
+    j.files = {{src + QStringLiteral("/Day1/L1.jpg"), dst + QStringLiteral("/Day1/L1.jpg"), -1, false, QString()}};
+    j.albums = {{src, dst, true, 45000.0, QString(), QByteArray(), true}};
+    ASSERT_TRUE(writeJournal(data, j));
+
+    RecordingFollower follower(root + QStringLiteral("/work"));
+    const RecoveryReport r = recoverAtStart(contextFor(data));
+    EXPECT_TRUE(r.found && r.finished);
+    EXPECT_FALSE(journalPending(data));
+    const QString why = dst + QStringLiteral("/Day1: ") + systemReasonText(EEXIST);
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    const QString told = test::prompt().shown().first().text;
+    EXPECT_TRUE(told.contains(QStringLiteral("フォルダの移動")) && told.contains(why)) << told.toStdString();
+    const QStringList aside = QDir(data).entryList({QStringLiteral("OperationJournal.json.damaged-*")});
+    ASSERT_EQ(aside.size(), 1);
+    const QJsonObject kept = QJsonDocument::fromJson(readFile(data + QLatin1Char('/') + aside.first())).object();
+    EXPECT_EQ(kept.value(QStringLiteral("failure")).toString(), why);
+    EXPECT_TRUE(OperationJournal::decode(readFile(data + QLatin1Char('/') + aside.first())));
+    EXPECT_EQ(readFile(src + QStringLiteral("/Day1/L1.jpg")), "one");
 }
 
 } // namespace

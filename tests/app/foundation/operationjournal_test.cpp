@@ -6,6 +6,7 @@
 #include "app/foundation/albumfiles.h"
 #include "app/foundation/operationjournal.h"
 #include "control/base/albuminfofiles.h"
+#include "tests/support/othermount.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -234,6 +235,7 @@ QMap<QString, QByteArray> treeState(const QString& root)
 struct Crafted
 {
     QString data, src, dst, outside;
+    QString mount = {}; // an album that is a mount point of its own file system (its cases only)
 
     OperationJournal move() const
     {
@@ -258,7 +260,8 @@ struct Crafted
         j.targetFolder = dst;
         const QString info = QStringLiteral("/sFolder/PicInfo3.afi");
         j.files = {{src + QStringLiteral("/L1.jpg"), dst + QStringLiteral("/L1.jpg"), -1, false, QString()},
-                   {src + info, dst + info, -1, false, dst + QStringLiteral("/sFolder/.zv-replaced-0-PicInfo3.afi")}};
+                   {src + info, dst + info, -1, false, dst + QStringLiteral("/sFolder/.zv-replaced-0-PicInfo3.afi"),
+                    QFileInfo(dst + info).size()}};
         j.albums = {{src, dst, true, 45000.0, QStringLiteral("0000PicInfo3.afi"), QByteArray("saved")}};
         return j;
     }
@@ -276,6 +279,7 @@ struct CraftedCase
 {
     const char* what;
     std::function<QByteArray(const Crafted&)> journal;
+    bool mountPoint = false; // the case needs a file system mounted on c.mount
 };
 
 const CraftedCase kCrafted[] = {
@@ -379,6 +383,29 @@ const CraftedCase kCrafted[] = {
      [](const Crafted& c) {
          OperationJournal j = c.merge();
          j.files[1].aside = c.dst + QStringLiteral("/D1.jpg");
+         return j.encode();
+     }},
+    {"a backup name that is a user's file of another size",
+     [](const Crafted& c) {
+         // The step's own file arrived; under the name of its backup stands the user's file.
+         test::writeFile(c.dst + QStringLiteral("/notes.txt"), "arrived");
+         test::writeFile(c.dst + QStringLiteral("/.zv-replaced-0-notes.txt"), "the user's own notes");
+         OperationJournal j = c.merge();
+         j.files.append({c.src + QStringLiteral("/notes.txt"), c.dst + QStringLiteral("/notes.txt"), -1, false,
+                         c.dst + QStringLiteral("/.zv-replaced-0-notes.txt"), 7});
+         return j.encode();
+     }},
+    {"a file yet to go aside that is not the one the merge planned to replace",
+     [](const Crafted& c) {
+         OperationJournal j = c.merge();
+         j.files[1].asideSize += 1;
+         return j.encode();
+     }},
+    {"a backup of an older journal that is a folder",
+     [](const Crafted& c) {
+         test::writeFile(c.dst + QStringLiteral("/sFolder/.zv-replaced-0-PicInfo3.afi/kept.txt"), "a user's folder");
+         OperationJournal j = c.merge();
+         j.files[1].asideSize = -1;
          return j.encode();
      }},
     {"../ in a merged folder",
@@ -490,6 +517,45 @@ const CraftedCase kCrafted[] = {
          j.files[0].to = user + QStringLiteral("/L1.jpg");
          return j.encode();
      }},
+    {"a merge into a mount point",
+     [](const Crafted& c) {
+         OperationJournal j = c.merge();
+         j.targetFolder = c.mount;
+         for (JournalFile& f : j.files) {
+             f.to = c.mount + f.to.mid(c.dst.size());
+             f.aside.clear();
+         }
+         j.albums[0].destination = c.mount;
+         return j.encode();
+     },
+     true},
+    {"a merge out of a mount point",
+     [](const Crafted& c) {
+         OperationJournal j = c.merge();
+         j.sourceFolder = c.mount;
+         for (JournalFile& f : j.files)
+             f.from = c.mount + f.from.mid(c.src.size());
+         j.albums[0].folder = c.mount;
+         return j.encode();
+     },
+     true},
+    {"a picture move out of an album that is a mount point",
+     [](const Crafted& c) {
+         OperationJournal j = c.move();
+         j.sourceFolder = j.sourceInfoFolder = c.mount;
+         j.files[0].from = c.mount + QStringLiteral("/L1.jpg");
+         return j.encode();
+     },
+     true},
+    {"a picture move into an album that is a mount point",
+     [](const Crafted& c) {
+         OperationJournal j = c.move();
+         j.targetFolder = j.targetInfoFolder = c.mount;
+         j.pictures[0].dest = QStringLiteral("L9.jpg");
+         j.files[0].to = c.mount + QStringLiteral("/L9.jpg");
+         return j.encode();
+     },
+     true},
 };
 
 class CraftedJournal : public ::testing::TestWithParam<size_t>
@@ -500,9 +566,20 @@ TEST_P(CraftedJournal, ChangesNothingAndIsSetAsideWithOneMessage)
 {
     const CraftedCase& crafted = kCrafted[GetParam()];
     SCOPED_TRACE(crafted.what);
+    // A mount point is a tmpfs mounted for a run of the case of its own.
+    if (crafted.mountPoint && test::otherMount().isEmpty()) {
+        switch (test::rerunThisTestWithOtherMount()) {
+        case test::Rerun::Passed:
+            return;
+        case test::Rerun::Failed:
+            FAIL() << "the case with a file system mounted failed (its output is above)";
+        case test::Rerun::NotAllowed:
+            GTEST_SKIP() << "No file system may be mounted here: the case of a mount point is skipped.";
+        }
+    }
     const QString root = tempDir() + QStringLiteral("/files");
     Crafted c{tempDir() + QStringLiteral("/data"), root + QStringLiteral("/albums/src"),
-              root + QStringLiteral("/albums/dst"), root + QStringLiteral("/outside")};
+              root + QStringLiteral("/albums/dst"), root + QStringLiteral("/outside"), test::otherMount()};
     QDir().mkpath(c.data);
     writeAlbum(c.src, {record(QStringLiteral("L1.jpg"), QStringLiteral("一")),
                        record(QStringLiteral("L2.jpg"), QStringLiteral("二"))});
@@ -518,9 +595,17 @@ TEST_P(CraftedJournal, ChangesNothingAndIsSetAsideWithOneMessage)
     ASSERT_TRUE(test::writeFile(home + QStringLiteral("/.bashrc"), "the user's shell"));
     ASSERT_TRUE(test::writeFile(home + QStringLiteral("/notes.txt"), "the user's notes"));
     ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/empty")));
+    if (crafted.mountPoint) {
+        // An album of its own on the other file system, the same pictures' names included.
+        writeAlbum(c.mount, {record(QStringLiteral("L1.jpg"), QStringLiteral("山")),
+                             record(QStringLiteral("D1.jpg"), QStringLiteral("川"))});
+        ASSERT_TRUE(test::writeFile(c.mount + QStringLiteral("/L1.jpg"), "on the other disk"));
+        ASSERT_TRUE(test::writeFile(c.mount + QStringLiteral("/D1.jpg"), "theirs too"));
+    }
     const QByteArray journal = crafted.journal(c);
     const QMap<QString, QByteArray> before = treeState(root);
     const QMap<QString, QByteArray> homeBefore = treeState(home);
+    const QMap<QString, QByteArray> mountBefore = c.mount.isEmpty() ? QMap<QString, QByteArray>() : treeState(c.mount);
     ASSERT_TRUE(test::writeFile(journalPath(c.data), journal));
 
     const RecoveryReport r = recoverAtStart(contextFor(c.data));
@@ -528,16 +613,27 @@ TEST_P(CraftedJournal, ChangesNothingAndIsSetAsideWithOneMessage)
     EXPECT_FALSE(journalPending(c.data));
     EXPECT_EQ(treeState(root), before) << "no file changed";
     EXPECT_EQ(treeState(home), homeBefore) << "nothing in the home folder changed";
+    if (!c.mount.isEmpty())
+        EXPECT_EQ(treeState(c.mount), mountBefore) << "nothing on the mounted file system changed";
     const QStringList aside = QDir(c.data).entryList({QStringLiteral("OperationJournal.json.damaged-*")});
     ASSERT_EQ(aside.size(), 1);
-    EXPECT_EQ(test::readFile(c.data + QLatin1Char('/') + aside.first()), journal);
+    const QByteArray kept = test::readFile(c.data + QLatin1Char('/') + aside.first());
     ASSERT_EQ(test::prompt().shown().size(), 1);
     const QString told = test::prompt().shown().first().text;
     EXPECT_TRUE(told.contains(aside.first())) << told.toStdString();
-    if (OperationJournal::decode(journal))
+    if (OperationJournal::decode(journal)) {
         EXPECT_TRUE(told.contains(QStringLiteral("写真の移動")) || told.contains(QStringLiteral("ゴミ箱")) ||
                     told.contains(QStringLiteral("フォルダの移動")) || told.contains(QStringLiteral("アルバムの")))
             << told.toStdString();
+        // The journal is kept as it was, with why it was refused, which the message says too.
+        QJsonObject keptJournal = QJsonDocument::fromJson(kept).object();
+        const QString failure = keptJournal.take(QStringLiteral("failure")).toString();
+        EXPECT_EQ(keptJournal, QJsonDocument::fromJson(journal).object());
+        EXPECT_FALSE(failure.isEmpty());
+        EXPECT_TRUE(told.contains(failure)) << told.toStdString();
+    } else {
+        EXPECT_EQ(kept, journal);
+    }
 
     // Operations work again, and the next start says nothing more.
     EXPECT_TRUE(settlePendingOperation(c.data));

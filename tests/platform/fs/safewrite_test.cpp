@@ -129,7 +129,7 @@ TEST(FailureReason, SystemReasonsAreToldInTheUsersWords)
     EXPECT_EQ(failureText(own), own.text);
 }
 
-TEST(RemoveLeftovers, TemporariesAndProbesGoBackupsReturnTheUsersFilesStay)
+TEST(RemoveLeftovers, TemporariesAndProbesGoBackupsReturnOrStayTheUsersFilesStay)
 {
     const QString f = tempDir() + QStringLiteral("/album");
     struct Entry
@@ -144,7 +144,7 @@ TEST(RemoveLeftovers, TemporariesAndProbesGoBackupsReturnTheUsersFilesStay)
         {".zvtmp-AddPicWork-Ab12Cd", true, nullptr},                   // a work folder of the adder
         {"FDWC45296.TMP", false, nullptr},                             // a probe of the folder test
         {"fdwc007.tmp", false, nullptr},                               // the same, as a FAT disk spells it
-        {".zv-replaced-0-L001.jpg", false, nullptr},                   // the new L001.jpg arrived
+        {".zv-replaced-0-L001.jpg", false, ".zv-replaced-0-L001.jpg"}, // beside L001.jpg: no journal names it
         {".zv-replaced-3-L002.jpg", false, "L002.jpg"},                // the merge stopped before it
         {"L001.jpg", false, "L001.jpg"},                               // the user's own files stay
         {"FDWC.TMP", false, "FDWC.TMP"},                               // not a probe name
@@ -159,7 +159,7 @@ TEST(RemoveLeftovers, TemporariesAndProbesGoBackupsReturnTheUsersFilesStay)
         else
             ASSERT_TRUE(writeFile(path, e.name));
     }
-    EXPECT_EQ(removeLeftovers(f), 7);
+    EXPECT_EQ(removeLeftovers(f), 6);
     QStringList expected;
     for (const Entry& e : entries)
         if (e.afterwards)

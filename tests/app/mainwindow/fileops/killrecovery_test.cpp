@@ -3,9 +3,12 @@
 // internal trash, moves the open album to another file system, moves an album folder onto a
 // same-named album of another file system (a merge that replaces one picture), or moves an
 // album folder to another file system, in a child process that stops itself at a chosen
-// step (as kill -9 would). The moved folders hold a symbolic link; the moves are made to
-// cross file systems (the machine's other file systems are system folders the program
-// refuses to write to). The start-up's recovery (for the folders the real window's
+// step (as kill -9 would). The moved folders hold a symbolic link. The folder move and
+// merge go to a tmpfs mounted for the test in a mount namespace of its own where the machine
+// allows it (the test runs again there), so that they cross two real file systems; the
+// other moves, and those two where no mount is allowed, are made to cross file systems (the
+// machine's other file systems are system folders the program refuses to write to). The
+// start-up's recovery (for the folders the real window's
 // start, which merges the information too) must then leave every picture in exactly one
 // place (found by its bytes) with its title and comment, the link in one place, every
 // information file readable, no record without its file, and no journal, temporary, backup
@@ -13,8 +16,8 @@
 // lost and the user is told.
 //
 // ZV_KILL_PICTURES (default 16) and ZV_KILL_POINTS (default 5 per operation and case; the
-// merge always takes at least 200, the folder move 60) set the size of the run; 300 and 200
-// give the long run.
+// folder move always takes at least 60, the merge 60 on two real file systems and 200 on
+// one) set the size of the run; 300 and 200 give the long run.
 
 #include "app/foundation/internaltrash.h"
 #include "app/foundation/operationjournal.h"
@@ -24,6 +27,7 @@
 #include "app/mainwindow/fileops/FolderOperations.h"
 #include "app/mainwindow/fileops/PictureTransfer.h"
 #include "app/mainwindow/fileops/ShellOperations.h"
+#include "app/mainwindow/navigation/AlbumOpening.h"
 #include "app/mainwindow/navigation/clsListView.h"
 #include "app/mainwindow/shell/frmMainFolderOperations.h"
 #include "app/mainwindow/shell/frmMainNavigation.h"
@@ -37,6 +41,7 @@
 #include "tests/app/mainwindow/fileops/albumcommandfixture.h"
 #include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/app/testcontrol.h"
+#include "tests/support/othermount.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +58,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <iostream>
 
 namespace zv::test {
 namespace {
@@ -98,6 +104,14 @@ QByteArray hashOf(const QString& path)
 bool movesFolders(Op op)
 {
     return op == Op::FolderMerge || op == Op::FolderMove;
+}
+
+// Where the folders a folder move or merge goes to lie: on the other file system when this
+// run has one mounted, else beside the others (the moves are then forced across file systems).
+QString otherSide(const QString& run)
+{
+    const QString mounted = otherMount();
+    return mounted.isEmpty() ? run : mounted + QLatin1Char('/') + QFileInfo(run).fileName();
 }
 
 // The symbolic link a moved folder holds, in a sub-folder of its own, and where it leads.
@@ -227,11 +241,11 @@ protected:
             w.menus().item(QStringLiteral("mnuEditDeleteInAlb"))->trigger();
         } else if (op == Op::FolderMerge) {
             prompt().queueAnswer(MsgResult::Yes); // replace the picture of the same name
-            w.findChild<frmMainFolderOperations*>()->operations().MoveCopyDeleteFolder(FolderOperations::kMove, src,
-                                                                                       run + QStringLiteral("/merge"));
+            w.findChild<frmMainFolderOperations*>()->operations().MoveCopyDeleteFolder(
+                FolderOperations::kMove, src, otherSide(run) + QStringLiteral("/merge"));
         } else if (op == Op::FolderMove) {
-            w.findChild<frmMainFolderOperations*>()->operations().MoveCopyDeleteFolder(FolderOperations::kMove, src,
-                                                                                       run + QStringLiteral("/moved"));
+            w.findChild<frmMainFolderOperations*>()->operations().MoveCopyDeleteFolder(
+                FolderOperations::kMove, src, otherSide(run) + QStringLiteral("/moved"));
         } else {
             ShellOperations shell(c, w.openAlbum(), w.folders().StockRootFolder);
             RecordingAlbumHost host;
@@ -275,11 +289,13 @@ protected:
         const QString data = run + QStringLiteral("/xdg/VELMORAN/Zendravolist");
         const TrashFolders trash = TrashFolders::inDataFolder(data);
         if (movesFolders(op)) {
-            EXPECT_EQ(startProgram(run), QStringList()) << "the start says nothing";
+            const QStringList shown = startProgram(run);
+            EXPECT_TRUE(shown.isEmpty()) << "the start says nothing: " << shown.join(QLatin1Char('\n')).toStdString();
             EXPECT_EQ(QDir(data).entryList({QStringLiteral("OperationJournal.json*")}), QStringList());
             EXPECT_EQ(QDir(data + QStringLiteral("/MoveWorkFolder"))
                           .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                       QStringList());
+            EXPECT_TRUE(settlePendingOperation(data)) << "nothing is blocked";
         } else {
             const RecoveryReport report =
                 recoverAtStart({data, trash, {QStringList{QStringLiteral("jpg")}, 0}, data + "/TmpOpenStockFolder33"});
@@ -297,7 +313,8 @@ protected:
 
         QMap<int, int> seen;
         QStringList albums{run + QStringLiteral("/src"), run + QStringLiteral("/dst"),
-                           run + QStringLiteral("/moved/src"), run + QStringLiteral("/merge/src")};
+                           otherSide(run) + QStringLiteral("/moved/src"),
+                           otherSide(run) + QStringLiteral("/merge/src")};
         for (const QString& folder : std::as_const(albums)) {
             const QString& album = folder;
             if (!QFileInfo(folder).isDir())
@@ -362,7 +379,7 @@ protected:
         if (movesFolders(op)) {
             // The link is in one place, as a link to where it led.
             const QString moved =
-                run + (op == Op::FolderMerge ? QStringLiteral("/merge/src") : QStringLiteral("/moved/src"));
+                otherSide(run) + (op == Op::FolderMerge ? QStringLiteral("/merge/src") : QStringLiteral("/moved/src"));
             int links = 0;
             for (const QString& folder : {run + QStringLiteral("/src"), moved}) {
                 const QFileInfo link(folder + kLink);
@@ -376,11 +393,13 @@ protected:
             EXPECT_EQ(links, 1) << "the link is in one place";
         }
 
-        QDirIterator all(run, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                         QDirIterator::Subdirectories);
-        while (all.hasNext()) {
-            const QString path = all.next();
-            EXPECT_FALSE(isLeftoverName(QFileInfo(path).fileName())) << path.toStdString() << " was left";
+        for (const QString& side : QSet<QString>{run, otherSide(run)}) {
+            QDirIterator all(side, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+            while (all.hasNext()) {
+                const QString path = all.next();
+                EXPECT_FALSE(isLeftoverName(QFileInfo(path).fileName())) << path.toStdString() << " was left";
+            }
         }
     }
 
@@ -389,6 +408,13 @@ protected:
     {
         const QString dir = tempDir() + QLatin1Char('/') + name;
         EXPECT_TRUE(copyTree(templ, dir));
+        if (otherSide(dir) != dir) {
+            for (const QString& sub : {QStringLiteral("/merge"), QStringLiteral("/moved")}) {
+                EXPECT_TRUE(QDir().mkpath(otherSide(dir)));
+                EXPECT_TRUE(copyTree(dir + sub, otherSide(dir) + sub));
+                EXPECT_TRUE(deleteTree(dir + sub));
+            }
+        }
         if (movesFolders(op)) {
             EXPECT_TRUE(QDir().mkpath(dir + QStringLiteral("/src/links")));
             EXPECT_TRUE(QFile::link(kLinkTarget, dir + QStringLiteral("/src") + kLink));
@@ -420,13 +446,32 @@ protected:
     // spread over them (the first and last steps always among them).
     void exercise(Op op, Stop stop)
     {
+        // A folder goes to another file system for real where this test may mount one.
+        const bool realDisks = movesFolders(op) && stop == Stop::Kill;
+        if (realDisks && otherMount().isEmpty()) {
+            switch (rerunThisTestWithOtherMount()) {
+            case Rerun::Passed:
+                std::cout << "Ran across two real file systems (a tmpfs mounted for the run).\n";
+                return;
+            case Rerun::Failed:
+                ADD_FAILURE() << "the run across two real file systems failed (its output is above)";
+                return;
+            case Rerun::NotAllowed:
+                std::cout << "No file system may be mounted here: the moves are made to cross file systems on one.\n";
+                break;
+            }
+        }
         auto fresh = [&] { return freshRun(op, QStringLiteral("run%1").arg(++runs)); };
-        // Moves across file systems (copy, check, delete) make more steps than renames.
+        // Moves across file systems (copy, check, delete) make more steps than renames; on two
+        // real file systems they cross by themselves.
+        const bool mounted = !otherMount().isEmpty();
         const QList<bool> modes =
-            op == Op::AlbumMove || movesFolders(op) ? QList<bool>{true} : QList<bool>{true, false};
+            op == Op::AlbumMove || movesFolders(op) ? QList<bool>{!mounted} : QList<bool>{true, false};
         QMap<bool, long> total;
         for (bool crossDevice : modes) {
             const QString counted = fresh();
+            if (mounted)
+                ASSERT_FALSE(sameFileSystem(counted, otherSide(counted))) << "two file systems";
             const ChildEnd whole = runChild(op, counted, -1, stop, crossDevice);
             ASSERT_FALSE(whole.killed);
             ASSERT_GT(whole.steps, 3) << "the operation ran";
@@ -435,7 +480,7 @@ protected:
         }
 
         QRandomGenerator random(28 + int(op) * 7 + int(stop));
-        const int runPoints = op == Op::FolderMerge  ? std::max(points, 200)
+        const int runPoints = op == Op::FolderMerge  ? std::max(points, mounted ? 60 : 200)
                               : op == Op::FolderMove ? std::max(points, 60)
                                                      : points;
         for (int i = 0; i < runPoints; ++i) {
@@ -559,6 +604,36 @@ TEST_F(KillRecovery, AMergeWhoseDriveComesBackIsSettledWholeWhileTheWindowRuns)
         m.window->close();
     }
     EXPECT_TRUE(prompt().shown().isEmpty());
+    checkPictures(Op::FolderMerge, run);
+}
+
+// An album of a merge whose drive is not there does not open (it is split over two
+// folders); once the drive is back, opening it settles the merge first.
+TEST_F(KillRecovery, AnAlbumOfAMergeWaitingForItsDriveOpensOnlyOnceTheMergeIsSettled)
+{
+    const QString run = killedHalfWayWithAList(Op::FolderMerge, QStringLiteral("opening"));
+    const QString data = run + QStringLiteral("/xdg/VELMORAN/Zendravolist");
+    ASSERT_TRUE(QDir().rename(run + QStringLiteral("/merge"), run + QStringLiteral("/unmounted")));
+
+    qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
+    {
+        MainWindowUnderTest m;
+        ASSERT_TRUE(m.window->Form_Load());
+        AlbumOpening& opening = m.window->findChild<frmMainNavigation*>()->opening();
+        EXPECT_NE(opening.OpenAlbum(run + QStringLiteral("/src"), false, false, false), AlbumOpening::kOpened);
+        EXPECT_FALSE(m.window->ORVI1().AlbOpened());
+        EXPECT_TRUE(journalPending(data));
+        ASSERT_EQ(prompt().shown().size(), 1);
+        EXPECT_TRUE(prompt().shown().first().text.contains(QStringLiteral("このアルバムを開けません")))
+            << prompt().shown().first().text.toStdString();
+
+        ASSERT_TRUE(QDir().rename(run + QStringLiteral("/unmounted"), run + QStringLiteral("/merge")));
+        EXPECT_EQ(opening.OpenAlbum(run + QStringLiteral("/merge/src"), false, false, false), AlbumOpening::kOpened);
+        EXPECT_FALSE(journalPending(data));
+        EXPECT_EQ(m.window->ORVI1().PicN(), pictureCount + 3) << "the merged album holds every picture";
+        m.window->close();
+    }
+    EXPECT_EQ(prompt().shown().size(), 1);
     checkPictures(Op::FolderMerge, run);
 }
 
