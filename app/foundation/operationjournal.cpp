@@ -327,9 +327,10 @@ bool settlePendingOperation(const QString& dataFolder)
 
 namespace {
 
-// The pending operation's journal names the folder: one of its folders, or a folder of a
-// tree it moves. A journal that cannot be read may name any.
-bool journalNames(const QString& dataFolder, const QString& folder)
+// The pending operation's journal names the folder: one of its folders, a folder of a tree
+// it moves, or (for an action on a whole tree) a folder below it. A journal that cannot be
+// read may name any.
+bool journalNames(const QString& dataFolder, const QString& folder, FolderReach reach)
 {
     const std::optional<OperationJournal> j = readJournal(dataFolder);
     if (!j)
@@ -339,7 +340,8 @@ bool journalNames(const QString& dataFolder, const QString& folder)
         if (named.isEmpty())
             continue;
         const QString n = QDir::cleanPath(named);
-        if (f == n || (j->movesFolderTree() && f.startsWith(n + QLatin1Char('/'))))
+        if (f == n || (j->movesFolderTree() && f.startsWith(n + QLatin1Char('/'))) ||
+            (reach == FolderReach::Tree && n.startsWith(f + QLatin1Char('/'))))
             return true;
     }
     return false;
@@ -347,9 +349,10 @@ bool journalNames(const QString& dataFolder, const QString& folder)
 
 } // namespace
 
-bool settleOperationOnFolder(const QString& dataFolder, const QString& folder)
+bool settleOperationOnFolder(const QString& dataFolder, const QString& folder, FolderReach reach)
 {
-    if (dataFolder.isEmpty() || folder.isEmpty() || !journalPending(dataFolder) || !journalNames(dataFolder, folder))
+    if (dataFolder.isEmpty() || folder.isEmpty() || !journalPending(dataFolder) ||
+        !journalNames(dataFolder, folder, reach))
         return true;
     return recoverWhileRunning(dataFolder).finished || !journalPending(dataFolder);
 }

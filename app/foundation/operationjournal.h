@@ -164,11 +164,15 @@ bool settlePendingOperation(const QString& dataFolder);
 // data folder (trash, shelves, lists, stock) and the folders below it.
 RecoveryReport recoverAtStart(const RecoveryContext& context);
 
-// Before an album is opened or acted on: a pending operation that names the folder (or,
-// for a folder tree moved or merged, a folder of it or one holding it) is completed or
-// taken back. False when it is still pending (a drive not mounted): the album is then
-// part of an unfinished operation and must not be opened.
-bool settleOperationOnFolder(const QString& dataFolder, const QString& folder);
+// What an action on a folder reaches: the album in it, or the whole tree below it (a folder
+// moved, copied or deleted).
+enum class FolderReach { Album, Tree };
+
+// Before an album is opened or a folder acted on: a pending operation that names the folder
+// (a folder of a tree it moves or merges included; for a whole tree, one of its folders below
+// it too) is completed or taken back. False when it is still pending (a drive not mounted):
+// the folder is then part of an unfinished operation and must be left alone.
+bool settleOperationOnFolder(const QString& dataFolder, const QString& folder, FolderReach reach = FolderReach::Album);
 
 // Before an album opens (after settleOperationOnFolder): the leftovers of the folder and
 // its information folders are removed, unless a pending operation names it.

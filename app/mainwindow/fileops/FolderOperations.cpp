@@ -109,6 +109,13 @@ void FolderOperations::MoveCopyDeleteFolder(int mode, const QString& source, con
         refuse(FolderOpChecks::restrictedUser(mode, m_ctx.limitedRightsUser, m_ctx.myDocumentsPath, run.source,
                                               run.destination)))
         return finish(false, nullptr);
+    // A tree that an interrupted operation moves or fills is left alone until it is finished.
+    if (!settleOperationOnFolder(m_ctx.dataFolder, run.source, FolderReach::Tree)) {
+        msgBox(QStringLiteral("前回中断されたファイル操作を完了できないため、このフォルダは操作できません。") +
+                   QStringLiteral("\r\n  ") + run.source,
+               MsgButtons::OK, QStringLiteral("フォルダ移動(削除/コピー/移動)"), MsgIcon::Exclamation);
+        return finish(false, nullptr);
+    }
     if (!folderExists(run.source) || (mode != kDelete && !folderExists(withoutTrailingSlash(run.destination)))) {
         msgBox(QStringLiteral("フォルダが見つかりません。"), MsgButtons::OK,
                QStringLiteral("フォルダ移動(削除/コピー/移動)"));

@@ -195,15 +195,32 @@ TEST(FolderMergeRecovery, AMergeWaitingForItsDriveIsSettledWholeWhileTheProgramR
     EXPECT_EQ(leftoversBelow(root), QStringList());
 }
 
+// A merge of Photos/Trip onto the album Albums/Trip, its journal to be filled with its steps.
+struct PendingMerge
+{
+    PendingMerge()
+    {
+        QDir().mkpath(data);
+        journal.kind = OperationJournal::Kind::FolderMerge;
+        journal.sourceFolder = src;
+        journal.targetFolder = dst;
+        journal.albums = {{src, dst, true, 45000.0, QString(), QByteArray(), true}};
+    }
+
+    QString root = tempDir();
+    QString data = root + QStringLiteral("/data"), src = root + QStringLiteral("/Photos/Trip"),
+            dst = root + QStringLiteral("/Albums/Trip");
+    OperationJournal journal;
+};
+
 // A merge killed after some of its files arrived: a backup whose step recorded its size is
 // deleted at that size; one of an older journal, which recorded none, is never deleted, and
 // goes back to its name only where nothing stands there.
 TEST(FolderMergeRecovery, DeletesOnlyTheBackupsAtTheSizeTheirStepsRecorded)
 {
-    const QString root = tempDir();
-    const QString data = root + QStringLiteral("/data"), src = root + QStringLiteral("/Photos/Trip"),
-                  dst = root + QStringLiteral("/Albums/Trip");
-    QDir().mkpath(data);
+    PendingMerge m;
+    const QString &root = m.root, &data = m.data, &src = m.src, &dst = m.dst;
+    OperationJournal& j = m.journal;
     ASSERT_TRUE(writeFile(src + QStringLiteral("/L3.jpg"), "three"));
     const struct
     {
@@ -218,19 +235,15 @@ TEST(FolderMergeRecovery, DeletesOnlyTheBackupsAtTheSizeTheirStepsRecorded)
         {"L2.jpg", "new two", "old two", -1, "new two", true},
         {"L4.jpg", nullptr, "old four", -1, "old four", false},
     };
-    OperationJournal j;
-    j.kind = OperationJournal::Kind::FolderMerge;
-    j.sourceFolder = src;
-    j.targetFolder = dst;
     for (const auto& s : steps) {
         const QString name = QLatin1String(s.name), backup = dst + QStringLiteral("/.zv-replaced-0-") + name;
-        if (s.arrived)
+        if (s.arrived) {
             ASSERT_TRUE(writeFile(dst + QLatin1Char('/') + name, s.arrived));
+        }
         ASSERT_TRUE(writeFile(backup, s.old));
         j.files.append({src + QLatin1Char('/') + name, dst + QLatin1Char('/') + name, -1, false, backup, s.recorded});
     }
     j.files.append({src + QStringLiteral("/L3.jpg"), dst + QStringLiteral("/L3.jpg"), -1, false, QString()});
-    j.albums = {{src, dst, true, 45000.0, QString(), QByteArray(), true}};
     ASSERT_TRUE(writeJournal(data, j));
 
     RecordingFollower follower(root + QStringLiteral("/work"));
@@ -251,19 +264,13 @@ TEST(FolderMergeRecovery, DeletesOnlyTheBackupsAtTheSizeTheirStepsRecorded)
 // must be made) is set aside; the message and the kept journal say what failed and why.
 TEST(FolderMergeRecovery, AMergeThatFailsAgainIsSetAsideWithWhatFailedAndWhy)
 {
-    const QString root = tempDir();
-    const QString data = root + QStringLiteral("/data"), src = root + QStringLiteral("/Photos/Trip"),
-                  dst = root + QStringLiteral("/Albums/Trip");
-    QDir().mkpath(data);
+    PendingMerge m;
+    const QString &root = m.root, &data = m.data, &src = m.src, &dst = m.dst;
     ASSERT_TRUE(writeFile(src + QStringLiteral("/Day1/L1.jpg"), "one"));
     ASSERT_TRUE(writeFile(dst + QStringLiteral("/Day1"), "a file in the way"));
-    OperationJournal j;
-    j.kind = OperationJournal::Kind::FolderMerge;
-    j.sourceFolder = src;
-    j.targetFolder = dst;
-    j.files = {{src + QStringLiteral("/Day1/L1.jpg"), dst + QStringLiteral("/Day1/L1.jpg"), -1, false, QString()}};
-    j.albums = {{src, dst, true, 45000.0, QString(), QByteArray(), true}};
-    ASSERT_TRUE(writeJournal(data, j));
+    m.journal.files = {
+        {src + QStringLiteral("/Day1/L1.jpg"), dst + QStringLiteral("/Day1/L1.jpg"), -1, false, QString()}};
+    ASSERT_TRUE(writeJournal(data, m.journal));
 
     RecordingFollower follower(root + QStringLiteral("/work"));
     const RecoveryReport r = recoverAtStart(contextFor(data));

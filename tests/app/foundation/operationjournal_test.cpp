@@ -613,8 +613,9 @@ TEST_P(CraftedJournal, ChangesNothingAndIsSetAsideWithOneMessage)
     EXPECT_FALSE(journalPending(c.data));
     EXPECT_EQ(treeState(root), before) << "no file changed";
     EXPECT_EQ(treeState(home), homeBefore) << "nothing in the home folder changed";
-    if (!c.mount.isEmpty())
+    if (!c.mount.isEmpty()) {
         EXPECT_EQ(treeState(c.mount), mountBefore) << "nothing on the mounted file system changed";
+    }
     const QStringList aside = QDir(c.data).entryList({QStringLiteral("OperationJournal.json.damaged-*")});
     ASSERT_EQ(aside.size(), 1);
     const QByteArray kept = test::readFile(c.data + QLatin1Char('/') + aside.first());

@@ -348,8 +348,9 @@ protected:
         InternalTrash bin(trash, numbers, PictureTypes{QStringList{QStringLiteral("jpg")}, 0});
         bin.LoadTrashInfo();
         const QStringList trashed = QDir(trash.TrashFolder).entryList({QStringLiteral("*.jpg")}, QDir::Files);
-        if (!trashed.isEmpty())
+        if (!trashed.isEmpty()) {
             EXPECT_EQ(bin.TrashN(), trashed.size()) << "TrashInfo.afi is readable and lists every picture";
+        }
         for (const QString& name : trashed) {
             const int id = original.value(hashOf(trash.TrashFolder + QLatin1Char('/') + name), -1);
             ASSERT_GE(id, 0);
@@ -470,8 +471,9 @@ protected:
         QMap<bool, long> total;
         for (bool crossDevice : modes) {
             const QString counted = fresh();
-            if (mounted)
+            if (mounted) {
                 ASSERT_FALSE(sameFileSystem(counted, otherSide(counted))) << "two file systems";
+            }
             const ChildEnd whole = runChild(op, counted, -1, stop, crossDevice);
             ASSERT_FALSE(whole.killed);
             ASSERT_GT(whole.steps, 3) << "the operation ran";
@@ -626,6 +628,16 @@ TEST_F(KillRecovery, AnAlbumOfAMergeWaitingForItsDriveOpensOnlyOnceTheMergeIsSet
         ASSERT_EQ(prompt().shown().size(), 1);
         EXPECT_TRUE(prompt().shown().first().text.contains(QStringLiteral("このアルバムを開けません")))
             << prompt().shown().first().text.toStdString();
+        // Nor is its folder, or the folder holding it, deleted from the tree meanwhile.
+        for (const QString& folder : {run + QStringLiteral("/src"), run}) {
+            m.window->findChild<frmMainFolderOperations*>()->operations().MoveCopyDeleteFolder(
+                FolderOperations::kDelete, folder, QString());
+            EXPECT_TRUE(QFileInfo::exists(run + QStringLiteral("/src/L002.jpg")) ||
+                        QFileInfo::exists(run + QStringLiteral("/unmounted/src/L002.jpg")));
+            EXPECT_TRUE(prompt().shown().last().text.contains(QStringLiteral("このフォルダは操作できません")))
+                << prompt().shown().last().text.toStdString();
+        }
+        EXPECT_TRUE(journalPending(data));
 
         ASSERT_TRUE(QDir().rename(run + QStringLiteral("/unmounted"), run + QStringLiteral("/merge")));
         EXPECT_EQ(opening.OpenAlbum(run + QStringLiteral("/merge/src"), false, false, false), AlbumOpening::kOpened);
@@ -633,7 +645,7 @@ TEST_F(KillRecovery, AnAlbumOfAMergeWaitingForItsDriveOpensOnlyOnceTheMergeIsSet
         EXPECT_EQ(m.window->ORVI1().PicN(), pictureCount + 3) << "the merged album holds every picture";
         m.window->close();
     }
-    EXPECT_EQ(prompt().shown().size(), 1);
+    EXPECT_EQ(prompt().shown().size(), 3);
     checkPictures(Op::FolderMerge, run);
 }
 
