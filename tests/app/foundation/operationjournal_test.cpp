@@ -91,6 +91,25 @@ TEST(OperationJournal, RecordsAndStepsSurviveTheFile)
     EXPECT_EQ(back->files[0].to, QStringLiteral("/t/L1{0007}.jpg"));
     // A file cut short while it was written is no journal.
     EXPECT_FALSE(OperationJournal::decode(j.encode().left(40)));
+
+    // A merge step keeps the size of the file it set aside, beyond 32 bits too; a size that
+    // is no whole number of bytes makes the journal damaged.
+    OperationJournal merge;
+    merge.kind = OperationJournal::Kind::FolderMerge;
+    merge.files = {{QStringLiteral("/a/L1.jpg"), QStringLiteral("/b/L1.jpg"), -1, false,
+                    QStringLiteral("/b/.zv-replaced-0-L1.jpg"), 5000000000}};
+    const std::optional<OperationJournal> merged = OperationJournal::decode(merge.encode());
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(merged->files[0].asideSize, 5000000000);
+    for (const QJsonValue& size : {QJsonValue(QStringLiteral("7")), QJsonValue(-3), QJsonValue(2.5)}) {
+        QJsonObject o = QJsonDocument::fromJson(merge.encode()).object();
+        QJsonArray files = o.value(QStringLiteral("files")).toArray();
+        QJsonObject step = files[0].toObject();
+        step.insert(QStringLiteral("asideSize"), size);
+        files[0] = step;
+        o.insert(QStringLiteral("files"), files);
+        EXPECT_FALSE(OperationJournal::decode(QJsonDocument(o).toJson())) << size.toVariant().toString().toStdString();
+    }
 }
 
 TEST(OperationJournal, AJournalCutShortIsSetAsideAndOneWhoseFolderIsMissingWaits)
