@@ -20,6 +20,8 @@ namespace zv {
 
 namespace journal {
 
+const QString kBackupRefused = QStringLiteral("backup: ");
+
 namespace {
 
 // An absolute path without ".." parts, cleaned; empty when it is none of that or the root.
@@ -183,12 +185,14 @@ QString confineFolderMerge(OperationJournal& j)
         // an older journal recorded no size: its backup is never deleted, but no folder is one.
         if (f.asideSize < 0) {
             if (isRealFolder(f.aside))
-                return QStringLiteral("backup");
+                return QStringLiteral("file step");
             continue;
         }
         const bool waiting = !pathExists(f.aside) && pathExists(f.from) && pathExists(f.to);
-        if ((pathExists(f.aside) && entrySize(f.aside) != f.asideSize) || (waiting && entrySize(f.to) != f.asideSize))
-            return QStringLiteral("backup");
+        if (pathExists(f.aside) && entrySize(f.aside) != f.asideSize)
+            return kBackupRefused + f.aside;
+        if (waiting && entrySize(f.to) != f.asideSize)
+            return kBackupRefused + f.to;
     }
     for (JournalAlbum& a : j.albums) {
         a.folder = normalisedPath(a.folder);

@@ -10,7 +10,9 @@
 namespace zv::journal {
 
 // Normalises the journal's paths in place; empty when every path stays inside the albums, the
-// trash or the stock root it names, else why not.
+// trash or the stock root it names, else why not. A merge's file that is not at the size its
+// step recorded for the file it replaces is named after kBackupRefused.
 QString confineJournal(OperationJournal& j, const RecoveryContext& ctx);
+extern const QString kBackupRefused;
 
 } // namespace zv::journal

@@ -135,6 +135,10 @@ void keepFailureIn(const QString& aside, const QString& reason)
 // albums, or a folder it names was removed for good.
 QString refusalReason(const OperationJournal& j, const QString& confinement)
 {
+    if (confinement.startsWith(kBackupRefused))
+        return confinement.mid(kBackupRefused.size()) + QStringLiteral(" : ") +
+               QStringLiteral("大きさが操作の記録と異なり、操作が置き換えたファイルとは確かめられないため、") +
+               QStringLiteral("何も変更していません。");
     if (!confinement.isEmpty())
         return QStringLiteral("操作の記録が、その操作のアルバムの外のファイルまたはフォルダを指しているため、"
                               "何も変更していません。");
