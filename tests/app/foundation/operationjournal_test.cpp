@@ -6,6 +6,7 @@
 #include "app/foundation/albumfiles.h"
 #include "app/foundation/operationjournal.h"
 #include "control/base/albuminfofiles.h"
+#include "platform/fs/safewrite.h"
 #include "tests/support/othermount.h"
 #include "tests/support/testenv.h"
 
@@ -19,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
 
@@ -152,6 +154,36 @@ TEST(OperationJournal, AJournalCutShortIsSetAsideAndOneWhoseFolderIsMissingWaits
     EXPECT_EQ(namesIn(target), QStringList{QStringLiteral("L1.jpg:一")});
     EXPECT_EQ(namesIn(source), QStringList());
     EXPECT_EQ(test::readFile(target + QStringLiteral("/L1.jpg")), "picture");
+}
+
+// A picture move that cannot be completed at the start (another picture of its name stands
+// in the target) is set aside; the message names the file and why, and both pictures stay.
+TEST(OperationJournal, AMoveThatCannotBeCompletedSaysWhichFileAndWhy)
+{
+    const QString data = tempDir() + QStringLiteral("/data");
+    QDir().mkpath(data);
+    const QString source = tempDir() + QStringLiteral("/src"), target = tempDir() + QStringLiteral("/dst");
+    writeAlbum(source, {record(QStringLiteral("L1.jpg"), QStringLiteral("一"))});
+    ASSERT_TRUE(test::writeFile(source + QStringLiteral("/L1.jpg"), "ours"));
+    writeAlbum(target, {record(QStringLiteral("L1.jpg"), QStringLiteral("他"))});
+    ASSERT_TRUE(test::writeFile(target + QStringLiteral("/L1.jpg"), "another picture"));
+    OperationJournal j;
+    j.kind = OperationJournal::Kind::PictureMove;
+    j.phase = 1;
+    j.sourceFolder = j.sourceInfoFolder = source;
+    j.targetFolder = j.targetInfoFolder = target;
+    j.pictures = {{QStringLiteral("L1.jpg"), QStringLiteral("L1.jpg"), -1}};
+    j.records = {record(QStringLiteral("L1.jpg"), QStringLiteral("一"))};
+    j.files = {{source + QStringLiteral("/L1.jpg"), target + QStringLiteral("/L1.jpg"), 0, false}};
+    ASSERT_TRUE(writeJournal(data, j));
+
+    const RecoveryReport r = recoverAtStart(contextFor(data));
+    EXPECT_TRUE(r.found && r.finished);
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    const QString told = test::prompt().shown().first().text;
+    EXPECT_TRUE(told.contains(target + QStringLiteral("/L1.jpg : ") + systemReasonText(EEXIST))) << told.toStdString();
+    EXPECT_EQ(test::readFile(source + QStringLiteral("/L1.jpg")), "ours");
+    EXPECT_EQ(test::readFile(target + QStringLiteral("/L1.jpg")), "another picture");
 }
 
 TEST(OperationJournal, AMoveStoppedBeforeItsFilesLeftIsTakenBack)
