@@ -65,6 +65,20 @@ QStringList namesIn(const QString& folder)
     return names;
 }
 
+// The move of the picture L1.jpg, titled 一, from one album to another.
+OperationJournal pictureMoveOfL1(const QString& source, const QString& target, int phase)
+{
+    OperationJournal j;
+    j.kind = OperationJournal::Kind::PictureMove;
+    j.phase = phase;
+    j.sourceFolder = j.sourceInfoFolder = source;
+    j.targetFolder = j.targetInfoFolder = target;
+    j.pictures = {{QStringLiteral("L1.jpg"), QStringLiteral("L1.jpg"), -1}};
+    j.records = {record(QStringLiteral("L1.jpg"), QStringLiteral("一"))};
+    j.files = {{source + QStringLiteral("/L1.jpg"), target + QStringLiteral("/L1.jpg"), 0, false}};
+    return j;
+}
+
 RecoveryContext contextFor(const QString& data)
 {
     return {data, TrashFolders::inDataFolder(data), {QStringList{QStringLiteral("jpg")}, 0}, QString()};
@@ -131,14 +145,7 @@ TEST(OperationJournal, AJournalCutShortIsSetAsideAndOneWhoseFolderIsMissingWaits
     const QString source = tempDir() + QStringLiteral("/src"), target = tempDir() + QStringLiteral("/usb/dst");
     writeAlbum(source, {record(QStringLiteral("L1.jpg"), QStringLiteral("一"))});
     ASSERT_TRUE(test::writeFile(source + QStringLiteral("/L1.jpg"), "picture"));
-    OperationJournal j;
-    j.kind = OperationJournal::Kind::PictureMove;
-    j.phase = 1;
-    j.sourceFolder = j.sourceInfoFolder = source;
-    j.targetFolder = j.targetInfoFolder = target;
-    j.pictures = {{QStringLiteral("L1.jpg"), QStringLiteral("L1.jpg"), -1}};
-    j.records = {record(QStringLiteral("L1.jpg"), QStringLiteral("一"))};
-    j.files = {{source + QStringLiteral("/L1.jpg"), target + QStringLiteral("/L1.jpg"), 0, false}};
+    OperationJournal j = pictureMoveOfL1(source, target, 1);
     ASSERT_TRUE(writeJournal(data, j));
     r = recoverPendingOperation(contextFor(data));
     EXPECT_TRUE(r.found);
@@ -167,15 +174,7 @@ TEST(OperationJournal, AMoveThatCannotBeCompletedSaysWhichFileAndWhy)
     ASSERT_TRUE(test::writeFile(source + QStringLiteral("/L1.jpg"), "ours"));
     writeAlbum(target, {record(QStringLiteral("L1.jpg"), QStringLiteral("他"))});
     ASSERT_TRUE(test::writeFile(target + QStringLiteral("/L1.jpg"), "another picture"));
-    OperationJournal j;
-    j.kind = OperationJournal::Kind::PictureMove;
-    j.phase = 1;
-    j.sourceFolder = j.sourceInfoFolder = source;
-    j.targetFolder = j.targetInfoFolder = target;
-    j.pictures = {{QStringLiteral("L1.jpg"), QStringLiteral("L1.jpg"), -1}};
-    j.records = {record(QStringLiteral("L1.jpg"), QStringLiteral("一"))};
-    j.files = {{source + QStringLiteral("/L1.jpg"), target + QStringLiteral("/L1.jpg"), 0, false}};
-    ASSERT_TRUE(writeJournal(data, j));
+    ASSERT_TRUE(writeJournal(data, pictureMoveOfL1(source, target, 1)));
 
     const RecoveryReport r = recoverAtStart(contextFor(data));
     EXPECT_TRUE(r.found && r.finished);
@@ -198,14 +197,7 @@ TEST(OperationJournal, AMoveStoppedBeforeItsFilesLeftIsTakenBack)
     writeAlbum(target, {record(QStringLiteral("D1.jpg"), QStringLiteral("的")),
                         record(QStringLiteral("L1.jpg"), QStringLiteral("一"))});
     ASSERT_TRUE(test::writeFile(target + QStringLiteral("/D1.jpg"), "theirs"));
-    OperationJournal j;
-    j.kind = OperationJournal::Kind::PictureMove;
-    j.phase = 0;
-    j.sourceFolder = j.sourceInfoFolder = source;
-    j.targetFolder = j.targetInfoFolder = target;
-    j.pictures = {{QStringLiteral("L1.jpg"), QStringLiteral("L1.jpg"), -1}};
-    j.records = {record(QStringLiteral("L1.jpg"), QStringLiteral("一"))};
-    j.files = {{source + QStringLiteral("/L1.jpg"), target + QStringLiteral("/L1.jpg"), 0, false}};
+    OperationJournal j = pictureMoveOfL1(source, target, 0);
     ASSERT_TRUE(writeJournal(data, j));
     ASSERT_TRUE(test::writeFile(target + QStringLiteral("/.zvtmp-5e"), "half a copy"));
 
@@ -288,18 +280,7 @@ struct Crafted
     QString data, src, dst, outside;
     QString mount = {}; // an album that is a mount point of its own file system (its cases only)
 
-    OperationJournal move() const
-    {
-        OperationJournal j;
-        j.kind = OperationJournal::Kind::PictureMove;
-        j.phase = 1;
-        j.sourceFolder = j.sourceInfoFolder = src;
-        j.targetFolder = j.targetInfoFolder = dst;
-        j.pictures = {{QStringLiteral("L1.jpg"), QStringLiteral("L1.jpg"), -1}};
-        j.records = {record(QStringLiteral("L1.jpg"), QStringLiteral("一"))};
-        j.files = {{src + QStringLiteral("/L1.jpg"), dst + QStringLiteral("/L1.jpg"), 0, false}};
-        return j;
-    }
+    OperationJournal move() const { return pictureMoveOfL1(src, dst, 1); }
 
     // The source folder moved onto the same-named target: a picture and the information
     // that replaces the target's, which waits under its backup name.
