@@ -32,6 +32,10 @@
 //       full text must show that text whole or mark the cut with "…". (An overload takes
 //       the widget whose texts are meant.)
 //
+//   QStringList paintedOverlapFaults(const QList<PaintedText>& texts)
+//       Texts our own code paints side by side (a caption beside a date, a label above a
+//       title) whose ink runs into each other's; a text painted twice in one place counts once.
+//
 //   double contrastRatio(QColor a, QColor b)   1 for equal colours, 21 for black on white.
 //
 //   For texts known only as pixels of a grab: backgroundOf(image) (its commonest colour),
@@ -841,6 +845,24 @@ inline QStringList paintedItemFaults(const QList<PaintedText>& texts, const QLis
 inline QStringList paintedItemFaults(QWidget* widget, const QList<PaintedItem>& items)
 {
     return paintedItemFaults(paintedTexts(widget), items);
+}
+
+inline QStringList paintedOverlapFaults(const QList<PaintedText>& texts)
+{
+    QStringList found;
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        for (qsizetype j = i + 1; j < texts.size(); ++j) {
+            const PaintedText& a = texts[i];
+            const PaintedText& b = texts[j];
+            if (a.text == b.text && a.ink == b.ink)
+                continue;
+            if (a.ink.intersects(b.ink))
+                found.append(QStringLiteral("\"%1\" at %2 runs into \"%3\" at %4")
+                                 .arg(a.text.left(60), textchecks::rectText(a.ink), b.text.left(60),
+                                      textchecks::rectText(b.ink)));
+        }
+    found.removeDuplicates();
+    return found;
 }
 
 // Checks of a grabbed widget or a drawn picture, for texts painted as pixels only.

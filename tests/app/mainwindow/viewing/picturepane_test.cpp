@@ -443,19 +443,14 @@ TEST_F(ViewingTest, ALongCommentUnderAPictureStaysInItsCellBesideTheDate)
     for (int c = 0; c < 4; ++c)
         cells.append({QRect(c % 2 * page.width() / 2, c / 2 * page.height() / 2, page.width() / 2, page.height() / 2),
                       QString()});
-    const QStringList faults = test::paintedItemFaults(texts, cells);
+    const QStringList faults = test::paintedItemFaults(texts, cells) + test::paintedOverlapFaults(texts);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     int comments = 0;
-    for (const test::PaintedText& comment : texts) {
-        if (!comment.text.contains(QStringLiteral(".jpg")))
-            continue;
-        ++comments;
-        EXPECT_TRUE(comment.text.contains(QChar(0x2026))) << comment.text.toStdString();
-        for (const test::PaintedText& other : texts)
-            if (other.text != comment.text || other.ink != comment.ink) // a page drawn twice keeps both
-                EXPECT_FALSE(other.ink.intersects(comment.ink))
-                    << comment.text.toStdString() << " runs into " << other.text.toStdString();
-    }
+    for (const test::PaintedText& comment : texts)
+        if (comment.text.contains(QStringLiteral(".jpg"))) {
+            ++comments;
+            EXPECT_TRUE(comment.text.contains(QChar(0x2026))) << comment.text.toStdString();
+        }
     EXPECT_GE(comments, 4);
 }
 
