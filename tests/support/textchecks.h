@@ -40,7 +40,7 @@
 //
 //   For texts known only as pixels of a grab: backgroundOf(image) (its commonest colour),
 //   inkContrast(image) (0-255 grey from that background; 100 reads well) and
-//   inkLines(image, area) (the runs of dark rows in the area).
+//   inkLines(image, area [, darkerThan]) (the runs of dark rows in the area).
 //
 // Header only; include it in a test program that links Qt Widgets and platform/grid.
 
@@ -892,15 +892,16 @@ inline int inkContrast(const QImage& image)
 }
 
 // The lines of dark text in an area of the image: runs of pixel rows holding a pixel darker
-// than mid grey, told apart by rows without one.
-inline int inkLines(const QImage& image, const QRect& area)
+// than mid grey (or than the grey given: a lighter one also finds a thin slash's faint
+// steps), told apart by rows without one.
+inline int inkLines(const QImage& image, const QRect& area, int darkerThan = 128)
 {
     int lines = 0;
     bool inLine = false;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         bool ink = false;
         for (int x = area.left(); x <= area.right() && !ink; ++x)
-            ink = qGray(image.pixel(x, y)) < 128;
+            ink = qGray(image.pixel(x, y)) < darkerThan;
         if (ink && !inLine)
             ++lines;
         inLine = ink;

@@ -26,17 +26,7 @@ constexpr QRgb kBlack = 0x000000, kBlue = 0x0000FF, kGrey = 0x808080, kRed = 0xF
 // The runs of pixel rows of the area that hold any ink, a thin slash's faint steps included.
 int inkRuns(const PictureCanvas& c, const QRect& area)
 {
-    const QImage image = c.image();
-    int runs = 0;
-    bool inRun = false;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        bool ink = false;
-        for (int x = area.left(); x <= area.right() && !ink; ++x)
-            ink = qGray(image.pixel(x, y)) < 192;
-        runs += ink && !inRun;
-        inRun = ink;
-    }
-    return runs;
+    return test::inkLines(c.image(), area, 192);
 }
 
 PictureCanvas buffer(int hn)
