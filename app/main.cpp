@@ -12,13 +12,12 @@
 #include "app/mainwindow/shell/shutdownsignals.h"
 #include "app/mainwindow/state/appfolders.h"
 #include "app/toolwindows.h"
+#include "platform/printing/qtjapanesetexts.h"
 #include "platform/prompt/prompt.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
 #include <QSettings>
-#include <QTranslator>
 
 int main(int argc, char* argv[])
 {
@@ -30,9 +29,7 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("zendravolist"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zendravolist")));
     // Qt's own dialogs (colour, font, printer) speak the program's language.
-    QTranslator qtTexts;
-    if (qtTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    zv::installQtJapaneseTexts(app);
 
     // A second instance ends at once, touching no file and no registry value. A data folder
     // that cannot be made ends the program too, saying where and why.

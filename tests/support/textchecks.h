@@ -32,11 +32,15 @@
 //       full text must show that text whole or mark the cut with "…". (An overload takes
 //       the widget whose texts are meant.)
 //
+//   QStringList paintedOverlapFaults(const QList<PaintedText>& texts)
+//       Texts our own code paints side by side (a caption beside a date, a label above a
+//       title) whose ink runs into each other's; a text painted twice in one place counts once.
+//
 //   double contrastRatio(QColor a, QColor b)   1 for equal colours, 21 for black on white.
 //
 //   For texts known only as pixels of a grab: backgroundOf(image) (its commonest colour),
 //   inkContrast(image) (0-255 grey from that background; 100 reads well) and
-//   inkLines(image, area) (the runs of dark rows in the area).
+//   inkLines(image, area [, darkerThan]) (the runs of dark rows in the area).
 //
 // Header only; include it in a test program that links Qt Widgets and platform/grid.
 
@@ -843,6 +847,24 @@ inline QStringList paintedItemFaults(QWidget* widget, const QList<PaintedItem>& 
     return paintedItemFaults(paintedTexts(widget), items);
 }
 
+inline QStringList paintedOverlapFaults(const QList<PaintedText>& texts)
+{
+    QStringList found;
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        for (qsizetype j = i + 1; j < texts.size(); ++j) {
+            const PaintedText& a = texts[i];
+            const PaintedText& b = texts[j];
+            if (a.text == b.text && a.ink == b.ink)
+                continue;
+            if (a.ink.intersects(b.ink))
+                found.append(QStringLiteral("\"%1\" at %2 runs into \"%3\" at %4")
+                                 .arg(a.text.left(60), textchecks::rectText(a.ink), b.text.left(60),
+                                      textchecks::rectText(b.ink)));
+        }
+    found.removeDuplicates();
+    return found;
+}
+
 // Checks of a grabbed widget or a drawn picture, for texts painted as pixels only.
 
 // The most frequent colour of the image: the background of a label or a cell.
@@ -870,15 +892,16 @@ inline int inkContrast(const QImage& image)
 }
 
 // The lines of dark text in an area of the image: runs of pixel rows holding a pixel darker
-// than mid grey, told apart by rows without one.
-inline int inkLines(const QImage& image, const QRect& area)
+// than mid grey (or than the grey given: a lighter one also finds a thin slash's faint
+// steps), told apart by rows without one.
+inline int inkLines(const QImage& image, const QRect& area, int darkerThan = 128)
 {
     int lines = 0;
     bool inLine = false;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         bool ink = false;
         for (int x = area.left(); x <= area.right() && !ink; ++x)
-            ink = qGray(image.pixel(x, y)) < 128;
+            ink = qGray(image.pixel(x, y)) < darkerThan;
         if (ink && !inLine)
             ++lines;
         inLine = ink;

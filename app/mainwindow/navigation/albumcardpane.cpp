@@ -43,6 +43,15 @@ QString cardTitle(PictureCanvas& buffer, const QString& title)
     return QFontMetricsF(buffer.currentFont()).elidedText(title, Qt::ElideRight, room, Qt::TextSingleLine);
 }
 
+// Between the title of the card above and the frame's top line there are ten pixel rows.
+// The drive label and the picture count stand there in 7 points, their line box ending a
+// pixel above the frame, and the title sits a pixel higher than the middle of its band: at
+// 8 points on a box ending under the frame's line, the digits stood on that line, the
+// root's "/" ran through it, and both touched a long title above.
+constexpr int kLabelBottom = -1;
+constexpr double kLabelPoints = 7;
+constexpr int kTitleMiddle = 78;
+
 } // namespace
 
 int ListViewVN(int hn)
@@ -116,9 +125,11 @@ void DrawAlbumCards(PictureCanvas& buffer, const QList<AlbumCard>& cards, const 
             }
         }
         const QString title = (o.titleDisp && !c.title.isEmpty()) ? c.title : GetLastFolderName(c.folder);
-        PrintAlignedText(buffer, cardTitle(buffer, title), x0 + 48, y0 + 79, 8, 9, kBlack, 0);
-        PrintAlignedText(buffer, GetDriveLabelOfPath(c.folder, o.myDocumentsPath), x0 + 10, y0 + 2, 3, 8, kBlack, 0);
-        PrintAlignedText(buffer, QString::number(c.picN), x0 + 96, y0 + 2, 6, 8, kBlack, 0);
+        PrintAlignedText(buffer, cardTitle(buffer, title), x0 + 48, y0 + kTitleMiddle, 8, 9, kBlack, 0);
+        const int labelBottom = y0 + kLabelBottom;
+        PrintAlignedText(buffer, GetDriveLabelOfPath(c.folder, o.myDocumentsPath), x0 + 10, labelBottom, 3,
+                         kLabelPoints, kBlack, 0);
+        PrintAlignedText(buffer, QString::number(c.picN), x0 + 96, labelBottom, 6, kLabelPoints, kBlack, 0);
     }
 }
 

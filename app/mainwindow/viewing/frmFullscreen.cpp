@@ -476,7 +476,16 @@ void frmFullscreen::drawCellTexts(const orvi::PictureInfo& rec, const QString& l
     const bool outer = s.MultiTextDisplayOuter == 1;
     const int style = s.MultiDateNengo == 1 ? 1 : 0;
     double cwid = 0, h = 0, dwid = 0;
-    MeasureText(canvas, rec.Comment, m_MultiCommentPoint, s.CommentFontBold, cwid, h);
+    // The comment line as shown: the comment, cut to what the cell holds with "…" to mark
+    // the cut, and the file name after it. Cut without the file name counted, the line ran
+    // past the cell's edges into the date and the neighbouring cell.
+    const QString fileName = pictureSwitchOn(rec.OpPicInfo0) && s.MultiCommentFileNameAdd == 1
+                                 ? QLatin1Char('(') + rec.FileName + QLatin1Char(')')
+                                 : QString();
+    auto commentLine = [&](int chars) {
+        return rec.Comment.left(chars) + (chars < rec.Comment.size() ? QString(QChar(0x2026)) : QString()) + fileName;
+    };
+    MeasureText(canvas, commentLine(int(rec.Comment.size())), m_MultiCommentPoint, s.CommentFontBold, cwid, h);
     QString dt = label;
     const QString dateForm = FormatPictureDate(rec.TakeDate, 1, 0, style, s.MultiTakeDateWeek);
     const QString timeForm = FormatPictureDate(rec.TakeDate, 0, 1, style, s.MultiTakeDateWeek);
@@ -491,7 +500,7 @@ void frmFullscreen::drawCellTexts(const orvi::PictureInfo& rec, const QString& l
     const int dW = s.MultiTakeDateDisplay == 1 ? roundPx(dwid) : 0;
     auto widthOf = [&](int chars) {
         double cw2 = 0, ch2 = 0;
-        MeasureText(canvas, rec.Comment.left(chars), m_MultiCommentPoint, s.CommentFontBold, cw2, ch2);
+        MeasureText(canvas, commentLine(chars), m_MultiCommentPoint, s.CommentFontBold, cw2, ch2);
         return cw2;
     };
     const CellTexts t =
@@ -499,9 +508,7 @@ void frmFullscreen::drawCellTexts(const orvi::PictureInfo& rec, const QString& l
     const int b = cp.height + cp.top;
     const int yc = outer ? b : b - roundPx(commentH), yd = outer ? b : b - roundPx(dateH);
     if (s.MultiCommentDisplay == 1) {
-        QString text = rec.Comment.left(t.commentChars);
-        if (pictureSwitchOn(rec.OpPicInfo0) && s.MultiCommentFileNameAdd == 1)
-            text += QLatin1Char('(') + rec.FileName + QLatin1Char(')');
+        const QString text = commentLine(t.commentChars);
         if (outer)
             PrintAlignedText(canvas, text, t.commentX, yc, 7, m_MultiCommentPoint, m_MultiCommentColor,
                              s.CommentFontBold);

@@ -129,8 +129,27 @@ void drawTailMarks(QPainter& p, const HistogramPlot& plot, const TailPoints& mar
     const double xh = 2 + marks.high * plot.dx;
     p.drawLine(QPointF(xl, 2), QPointF(xl, plot.H + 2));
     p.drawLine(QPointF(xh, 2), QPointF(xh, plot.H + 2));
-    drawLabel(p, QRectF(xl + 1 - 20, 20, 40, 14), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("3%"));
-    drawLabel(p, QRectF(xh - 1 - 20, 20, 40, 14), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("97%"));
+}
+
+// The marks' figures, drawn after the title: a figure that would stand on the title (a
+// mark near the middle of the levels) or on the other figure goes just below it, where
+// the title's white ground hid it before.
+void drawTailFigures(QPainter& p, const HistogramPlot& plot, const TailPoints& marks, const QRectF& title)
+{
+    p.setPen(QColor(255, 0, 255));
+    QList<QRectF> taken{title};
+    auto figure = [&](double x, const QString& text) {
+        QRectF place(x - 20, 20, 40, 14);
+        for (const QRectF& other : std::as_const(taken)) {
+            const QRectF ink = p.boundingRect(place, Qt::AlignHCenter | Qt::AlignTop, text);
+            if (ink.intersects(other))
+                place.moveTop(other.bottom() + 1);
+        }
+        taken.append(p.boundingRect(place, Qt::AlignHCenter | Qt::AlignTop, text));
+        drawLabel(p, place, Qt::AlignHCenter | Qt::AlignTop, text);
+    };
+    figure(2 + marks.low * plot.dx + 1, QStringLiteral("3%"));
+    figure(2 + marks.high * plot.dx - 1, QStringLiteral("97%"));
 }
 
 } // namespace
@@ -436,12 +455,18 @@ void frmPicCompen::DrawLevelHistogram(const ImagingComponent& source)
         drawHistogramCurve(p, plot, channelHistogram(lead2, ToneChannel::Blue), QColor(0, 0, 255));
     }
     drawTailMarks(p, plot, marks);
-    QFont title = p.font();
+    const QFont small = p.font();
+    QFont title = small;
     title.setPointSize(8);
     title.setBold(true);
     p.setFont(title);
     p.setPen(Qt::black);
-    drawLabel(p, QRectF(0, 10, pw, 16), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("レベルヒストグラム"));
+    const QRectF titlePlace(0, 10, pw, 16);
+    const QString titleText = QStringLiteral("レベルヒストグラム");
+    drawLabel(p, titlePlace, Qt::AlignHCenter | Qt::AlignTop, titleText);
+    const QRectF titleInk = p.boundingRect(titlePlace, Qt::AlignHCenter | Qt::AlignTop, titleText);
+    p.setFont(small);
+    drawTailFigures(p, plot, marks, titleInk);
     p.end();
     Picture1->setPixmap(QPixmap::fromImage(m_panel));
 }

@@ -10,6 +10,8 @@
 
 #include <QImage>
 
+#include <tuple>
+
 using namespace zv;
 
 namespace {
@@ -20,6 +22,12 @@ QRgb px(const PictureCanvas& c, int x, int y)
 }
 
 constexpr QRgb kBlack = 0x000000, kBlue = 0x0000FF, kGrey = 0x808080, kRed = 0xFF0000;
+
+// The runs of pixel rows of the area that hold any ink, a thin slash's faint steps included.
+int inkRuns(const PictureCanvas& c, const QRect& area)
+{
+    return test::inkLines(c.image(), area, 192);
+}
 
 PictureCanvas buffer(int hn)
 {
@@ -114,11 +122,27 @@ TEST(AlbumCardPane, EachCardsTextsStayInItsPlaceAndALongTitleShowsItsCut)
     QList<test::PaintedItem> places;
     for (int n = 0; n < 4; ++n) {
         // A card's place: from the labels above its frame down to the title below it.
-        const QRect place(CardX0(n, 3) - 8, CardY0(n, 3) - 8, kCardPitchX, kCardPitchY);
+        const QRect place(CardX0(n, 3) - 8, CardY0(n, 3) - 13, kCardPitchX, kCardPitchY + 6);
         places.append({place, n % 2 ? folder.mid(6) + QString::number(n) : title});
     }
     const QStringList faults = test::paintedItemFaults(test::paintedTexts(c), places);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+
+    // The drive label ("/", which reaches below the line) and the count stand clear of their
+    // frame's top line, and clear of the long title of the card above (card 3 under card 0).
+    const QList<test::PaintedText> texts = test::paintedTexts(c);
+    for (int n : {0, 1, 3}) {
+        const int x0 = CardX0(n, 3), y0 = CardY0(n, 3);
+        EXPECT_EQ(inkRuns(c, QRect(x0 + 60, y0 - 1, 37, 1)), 0) << "count of card " << n << " on its frame line";
+        for (const test::PaintedText& t : texts)
+            if (t.text == QLatin1String("/") && QRectF(x0, y0 - 14, 20, 14).contains(t.ink.center()))
+                EXPECT_LE(t.ink.bottom(), y0) << "drive label of card " << n << " through its frame line";
+        if (n == 3)
+            for (const auto& [what, left, right] :
+                 {std::tuple{"drive label", x0 + 8, x0 + 40}, {"count", x0 + 60, x0 + 97}})
+                EXPECT_EQ(inkRuns(c, QRect(left, y0 - 94 + 72, right - left, 94 - 72 - 1)), 2)
+                    << what << " of card 3 runs into the title of card 0";
+    }
 }
 
 TEST(AlbumCardPane, EmptyListAndMissingThumbnailGiveOnlyBackground)

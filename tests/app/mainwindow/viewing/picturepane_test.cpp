@@ -85,6 +85,24 @@ protected:
         albumState.FocusPicNo = 0;
     }
 
+    // A page of several pictures with the comment, file name and date under each.
+    void captionsUnder(int displayType, const QString& comment)
+    {
+        settings.DisplayType = displayType;
+        settings.MultiTextDisplayOuter = 1;
+        settings.MultiCommentDisplay = 1;
+        settings.MultiCommentFileNameAdd = 1;
+        settings.MultiTakeDateDisplay = 1;
+        records.SelPicN = orvi().PicN();
+        ToolRecordProcedures(orvi()).GetAllPictureRecords(records.SelPics);
+        for (int i = 0; i < records.SelPicN; ++i) {
+            records.SelPics[size_t(i)].Comment = comment;
+            records.SelPics[size_t(i)].OpPicInfo0 = 1;
+            records.SelPics[size_t(i)].OpPicInfo1 = 1;
+            records.SelPics[size_t(i)].TakeDate = 45000.5;
+        }
+    }
+
     QWidget area;
     MainSettings settings;
     ShellState shell;
@@ -368,22 +386,10 @@ TEST_F(ViewingTest, CaptionsUnderThePicturesOfAPageAreNotCoveredByTheNextRow)
     open(0, 4);
     for (const auto& [display, rows] : {std::pair{2, 1}, std::pair{3, 2}}) {
         SCOPED_TRACE(display);
-        settings.DisplayType = display;
         settings.DispBackColor = 0xFFFFFF;
-        settings.MultiTextDisplayOuter = 1;
         settings.MultiTitleDisplay = 0;
         settings.HSpace = 0; // the rows of pictures close together, as a user may set them
-        settings.MultiCommentDisplay = 1;
-        settings.MultiCommentFileNameAdd = 1;
-        settings.MultiTakeDateDisplay = 1;
-        records.SelPicN = orvi().PicN();
-        ToolRecordProcedures(orvi()).GetAllPictureRecords(records.SelPics);
-        for (int i = 0; i < 4; ++i) {
-            records.SelPics[size_t(i)].Comment = QStringLiteral("短いコメント");
-            records.SelPics[size_t(i)].OpPicInfo0 = 1;
-            records.SelPics[size_t(i)].OpPicInfo1 = 1;
-            records.SelPics[size_t(i)].TakeDate = 45000.5;
-        }
+        captionsUnder(display, QStringLiteral("短いコメント"));
         frmFullscreen window(*ctx, nullptr, QRect(0, 0, 1280, 1024));
         window.ShowFullscreenScreen(0);
         auto* box = window.findChild<PictureBox*>();
@@ -409,6 +415,36 @@ TEST_F(ViewingTest, CaptionsUnderThePicturesOfAPageAreNotCoveredByTheNextRow)
         }
         EXPECT_EQ(captions.size(), 2 * rows);
     }
+}
+
+// A comment too long for its cell is cut with "…" so that it, the file name after it and
+// the date beside it stay in the cell, clear of each other.
+TEST_F(ViewingTest, ALongCommentUnderAPictureStaysInItsCellBesideTheDate)
+{
+    for (int i = 1; i <= 4; ++i)
+        addPicture(QStringLiteral("IMG_00%1_Arashiyama.jpg").arg(i), 800, 600, 0x2060c0u + unsigned(i) * 0x100000u);
+    open(0, 4);
+    captionsUnder(3, QStringLiteral("早朝六時に到着。観光客が少なく、竹林の奥まで光が差し込む瞬間を待って撮影。"
+                                    "露出はマイナス0.7補正、ISO感度は200、絞りF8で手持ち撮影しました。"));
+    frmFullscreen window(*ctx, nullptr, QRect(0, 0, 1280, 800));
+    window.ShowFullscreenScreen(0);
+    auto* box = window.findChild<PictureBox*>();
+    ASSERT_NE(box, nullptr);
+    const QSize page = box->canvas().pixelSize();
+    const QList<test::PaintedText> texts = test::paintedTexts(box->canvas());
+    QList<test::PaintedItem> cells;
+    for (int c = 0; c < 4; ++c)
+        cells.append({QRect(c % 2 * page.width() / 2, c / 2 * page.height() / 2, page.width() / 2, page.height() / 2),
+                      QString()});
+    const QStringList faults = test::paintedItemFaults(texts, cells) + test::paintedOverlapFaults(texts);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    int comments = 0;
+    for (const test::PaintedText& comment : texts)
+        if (comment.text.contains(QStringLiteral(".jpg"))) {
+            ++comments;
+            EXPECT_TRUE(comment.text.contains(QChar(0x2026))) << comment.text.toStdString();
+        }
+    EXPECT_GE(comments, 4);
 }
 
 } // namespace

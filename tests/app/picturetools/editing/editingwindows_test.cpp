@@ -173,6 +173,45 @@ TEST(CorrectionWindow, ResetsSwitchAndResults)
     }
 }
 
+// The 3 % and 97 % figures of the histogram stay in sight: beside marks far apart, and
+// below the title and each other when both marks stand in the middle (a flat grey picture),
+// where the title's white ground once covered them.
+TEST(CorrectionWindow, HistogramMarkFiguresStayInSight)
+{
+    QImage grey(120, 80, QImage::Format_RGB32);
+    grey.fill(qRgb(128, 128, 128));
+    for (const QImage& picture : {gradient(120, 80), grey}) {
+        PictureEditInput input = editInput();
+        input.CurPicture = StdPicture(picture);
+        frmPicCompen window(input);
+        const QImage panel = child<QLabel>(window, QStringLiteral("Picture1"))->pixmap().toImage();
+        ASSERT_FALSE(panel.isNull());
+        // Magenta pixels in rows of their own, away from the marks' one-pixel lines.
+        auto magenta = [&](int x, int y) {
+            const QRgb c = panel.pixel(x, y);
+            return qRed(c) > 180 && qBlue(c) > 180 && qGreen(c) < 140;
+        };
+        QList<int> lineColumns;
+        for (int x = 0; x < panel.width(); ++x)
+            if (magenta(x, panel.height() - 10) && magenta(x, panel.height() / 2))
+                lineColumns.append(x);
+        int runs = 0;
+        bool inRun = false;
+        for (int y = 0; y < panel.height(); ++y) {
+            bool ink = false;
+            for (int x = 0; x < panel.width() && !ink; ++x) {
+                bool nearLine = false;
+                for (int c : std::as_const(lineColumns))
+                    nearLine = nearLine || std::abs(x - c) <= 1;
+                ink = !nearLine && magenta(x, y);
+            }
+            runs += ink && !inRun;
+            inRun = ink;
+        }
+        EXPECT_GE(runs, picture == grey ? 2 : 1) << (picture == grey ? "flat grey" : "gradient");
+    }
+}
+
 class TrimmingWindow : public ::testing::Test
 {
 protected:
