@@ -52,12 +52,14 @@ ImageLoad failed(ImageStatus status, const QString& why, QSize fullSize = {})
 
 } // namespace
 
-qint64 reducedPeakBytes(QSize size, int factor)
+qint64 reducedPeakBytes(QSize size, int factor, bool interlaced)
 {
     // Our 8-bit row, and libpng's row and previous row of up to 16-bit RGBA; the inflater's
     // window and tables are far smaller.
     const qint64 rowBytes = qint64(size.width()) * (4 + 8 + 8);
-    return BoxReducer::bytesFor(size.width(), size.height(), factor) + rowBytes + (qint64(1) << 20);
+    const qint64 boxes = interlaced ? BoxAccumulator::bytesFor(size.width(), size.height(), factor)
+                                    : BoxReducer::bytesFor(size.width(), size.height(), factor);
+    return boxes + rowBytes + (qint64(1) << 20);
 }
 
 ImageLoad decodeReduced(QIODevice* device, int factor)
@@ -78,6 +80,7 @@ ImageLoad decodeReduced(QIODevice* device, int factor)
     // Everything that lives across the jump is made before it (a jump skips destructors).
     std::vector<png_byte> row;
     std::optional<BoxReducer> reducer;
+    std::optional<BoxAccumulator> accumulator;
     QImage image;
     QSize fullSize;
     bool interlaced = false;
@@ -95,27 +98,47 @@ ImageLoad decodeReduced(QIODevice* device, int factor)
     const png_uint_32 height = png_get_image_height(png, info);
     fullSize = QSize(int(width), int(height));
     interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
-    if (!interlaced && imageSizeAllowed(width, height)) {
+    if (imageSizeAllowed(width, height)) {
         // Every row as 8-bit RGBA, whatever the file holds.
         png_set_expand(png);
         png_set_strip_16(png);
         png_set_gray_to_rgb(png);
         png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+        // Without libpng's interlace handling an interlaced file gives the rows of its seven
+        // passes as they are stored, each a sparse row of the picture: they are summed into
+        // the boxes of the whole result, never into a picture of the full size.
         png_read_update_info(png, info);
-        reducer.emplace(int(width), int(height), factor);
-        if (reducer->ok()) {
-            row.resize(size_t(width) * 4);
-            for (png_uint_32 y = 0; y < height; ++y) {
-                png_read_row(png, row.data(), nullptr);
-                reducer->addRow(row.data(), BoxReducer::Alpha::Straight);
+        row.resize(size_t(width) * 4);
+        if (!interlaced) {
+            reducer.emplace(int(width), int(height), factor);
+            if (reducer->ok()) {
+                for (png_uint_32 y = 0; y < height; ++y) {
+                    png_read_row(png, row.data(), nullptr);
+                    reducer->addRow(row.data(), BoxReducer::Alpha::Straight);
+                }
+                png_read_end(png, nullptr);
+                image = reducer->take();
             }
-            png_read_end(png, nullptr);
-            image = reducer->take();
+        } else {
+            accumulator.emplace(int(width), int(height), factor);
+            if (accumulator->ok()) {
+                for (int pass = 0; pass < 7; ++pass) {
+                    const png_uint_32 cols = PNG_PASS_COLS(width, pass);
+                    const png_uint_32 rows = PNG_PASS_ROWS(height, pass);
+                    if (cols == 0 || rows == 0)
+                        continue;
+                    for (png_uint_32 r = 0; r < rows; ++r) {
+                        png_read_row(png, row.data(), nullptr);
+                        accumulator->addPixels(int(PNG_ROW_FROM_PASS_ROW(r, pass)), int(PNG_PASS_START_COL(pass)),
+                                               1 << PNG_PASS_COL_SHIFT(pass), row.data(), int(cols));
+                    }
+                }
+                png_read_end(png, nullptr);
+                image = accumulator->take();
+            }
         }
     }
     png_destroy_read_struct(&png, &info, nullptr);
-    if (interlaced)
-        return failed(ImageStatus::BadArgument, QStringLiteral("interlaced PNG is read whole"), fullSize);
     if (!imageSizeAllowed(width, height))
         return failed(ImageStatus::TooLarge, QStringLiteral("picture is too large"), fullSize);
     if (image.isNull())

@@ -1,6 +1,6 @@
 // PNG pictures read row by row and reduced as they are read, for thumbnails and display
-// copies: the result against the whole picture, every kind of PNG, cut files, interlaced
-// files (read whole), and the memory a thumbnail of a huge picture takes.
+// copies: the result against the whole picture, every kind of PNG, interlaced files (read pass
+// by pass), cut files, and the memory a thumbnail of a huge picture takes.
 #include "platform/imaging/imagefile.h"
 
 #include "tests/platform/imaging/imagefixtures.h"
@@ -76,6 +76,7 @@ struct PngKind
     int colourType;
     int bitDepth;
     int width, height;
+    bool interlaced = false;
 };
 
 class ReducedPng : public ::testing::TestWithParam<PngKind>
@@ -93,7 +94,7 @@ TEST_P(ReducedPng, LooksAsTheWholePictureAtTheReducedSize)
                          : k.colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
                                                                      : 1;
     const int bytesPerSample = k.bitDepth == 16 ? 2 : 1;
-    ASSERT_TRUE(writePng(path, k.width, k.height, k.colourType, k.bitDepth, false, [&](int y, png_bytep row) {
+    ASSERT_TRUE(writePng(path, k.width, k.height, k.colourType, k.bitDepth, k.interlaced, [&](int y, png_bytep row) {
         if (k.bitDepth < 8) { // indices packed, the first pixel in the highest bits
             std::fill(row, row + (k.width * k.bitDepth + 7) / 8, png_byte(0));
             for (int x = 0; x < k.width; ++x) {
@@ -135,41 +136,32 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ReducedPng,
                                            PngKind{"rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8, 402, 299},
                                            PngKind{"grey8", PNG_COLOR_TYPE_GRAY, 8, 400, 300},
                                            PngKind{"greyalpha8", PNG_COLOR_TYPE_GRAY_ALPHA, 8, 400, 300},
-                                           PngKind{"palette2", PNG_COLOR_TYPE_PALETTE, 2, 401, 303}),
+                                           PngKind{"palette2", PNG_COLOR_TYPE_PALETTE, 2, 401, 303},
+                                           // Sizes that leave the last passes' columns and rows short.
+                                           PngKind{"rgb8interlaced", PNG_COLOR_TYPE_RGB, 8, 403, 301, true},
+                                           PngKind{"rgba16interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 16, 402, 299, true},
+                                           PngKind{"palette2interlaced", PNG_COLOR_TYPE_PALETTE, 2, 401, 303, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ReducedPngFile, CutAndInterlacedFiles)
+TEST(ReducedPngFile, CutFilesAreRefused)
 {
-    const QString path = test::tempDir() + QStringLiteral("/noisy.png");
-    // Noise does not compress: a cut leaves rows without data.
-    uint32_t seed = 1;
-    ASSERT_TRUE(writePng(path, 600, 400, PNG_COLOR_TYPE_RGB, 8, false, [&](int, png_bytep row) {
-        for (int i = 0; i < 600 * 3; ++i)
-            row[i] = png_byte((seed = seed * 1103515245 + 12345) >> 24);
-    }));
-    const QByteArray whole = test::readFile(path);
-    for (const qsizetype keep : {whole.size() * 9 / 10, whole.size() / 2, qsizetype(200)}) {
-        const QString cut = test::tempDir() + QStringLiteral("/cut.png");
-        ASSERT_TRUE(test::writeFile(cut, whole.left(keep)));
-        const ImageLoad load = loadImageForSize(cut, QSize(100, 100));
-        EXPECT_EQ(load.result.status, ImageStatus::NotAPicture) << keep;
-        EXPECT_TRUE(load.image.isNull()) << keep;
+    // Noise does not compress: a cut leaves rows (or a later pass) without data.
+    for (const bool interlaced : {false, true}) {
+        const QString path = test::tempDir() + QStringLiteral("/noisy.png");
+        uint32_t seed = 1;
+        ASSERT_TRUE(writePng(path, 600, 400, PNG_COLOR_TYPE_RGB, 8, interlaced, [&](int, png_bytep row) {
+            for (int i = 0; i < 600 * 3; ++i)
+                row[i] = png_byte((seed = seed * 1103515245 + 12345) >> 24);
+        }));
+        const QByteArray whole = test::readFile(path);
+        for (const qsizetype keep : {whole.size() * 9 / 10, whole.size() / 2, qsizetype(200)}) {
+            const QString cut = test::tempDir() + QStringLiteral("/cut.png");
+            ASSERT_TRUE(test::writeFile(cut, whole.left(keep)));
+            const ImageLoad load = loadImageForSize(cut, QSize(100, 100));
+            EXPECT_EQ(load.result.status, ImageStatus::NotAPicture) << keep << " interlaced " << interlaced;
+            EXPECT_TRUE(load.image.isNull()) << keep;
+        }
     }
-
-    // An interlaced file cannot be read row by row: it is read whole, and still reduced by
-    // the caller as before.
-    const QString interlaced = test::tempDir() + QStringLiteral("/interlaced.png");
-    ASSERT_TRUE(writePng(interlaced, 300, 200, PNG_COLOR_TYPE_RGB, 8, true, [](int y, png_bytep row) {
-        for (int x = 0; x < 300; ++x)
-            row[x * 3] = png_byte(x), row[x * 3 + 1] = png_byte(y), row[x * 3 + 2] = 40;
-    }));
-    const ImageLoad load = loadImageForSize(interlaced, QSize(50, 50));
-    ASSERT_TRUE(load.ok()) << load.result.message.toStdString();
-    EXPECT_EQ(load.image.size(), QSize(300, 200));
-    EXPECT_EQ(load.image.pixel(120, 70), qRgb(120, 70, 40));
-    // So its decode is counted whole.
-    EXPECT_EQ(decodeMemoryEstimate(interlaced, QSize(50, 50)),
-              decodeMemoryEstimate(ImageType::Png, QSize(300, 200), QSize(50, 50)));
 }
 
 // A thumbnail of a 14000 x 14000 PNG (of a few hundred kilobytes) is made within 256 MB: the
