@@ -1,7 +1,6 @@
 // BMP and GIF pictures read row by row and reduced as they are read, for views, thumbnails
 // and display copies: each stored form against the whole picture scaled down, the forms left
 // to the whole-picture reader, and cut files.
-#include "platform/imaging/gifwriter.h"
 #include "platform/imaging/imagefile.h"
 
 #include "tests/platform/imaging/imagefixtures.h"
@@ -43,81 +42,6 @@ QImage pictureOf(int width, int height, bool indexed)
     return indexed ? image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither) : image;
 }
 
-// A BMP with a 40-byte header of 1, 4, 8, 24 or 32 bits a pixel, its rows bottom-up or
-// top-down. The palette of an indexed one is the picture's colour table.
-QByteArray bmpFile(const QImage& picture, int bits, bool topDown)
-{
-    const QImage image = bits <= 8 ? picture : picture.convertToFormat(QImage::Format_RGB32);
-    const int width = image.width(), height = image.height();
-    const int colours = bits <= 8 ? 1 << bits : 0;
-    const qint64 stride = (qint64(width) * bits + 31) / 32 * 4;
-    const quint32 offset = 54 + colours * 4;
-    QByteArray file(offset + stride * height, '\0');
-    auto* p = reinterpret_cast<uchar*>(file.data());
-    p[0] = 'B';
-    p[1] = 'M';
-    qToLittleEndian<quint32>(quint32(file.size()), p + 2);
-    qToLittleEndian<quint32>(offset, p + 10);
-    qToLittleEndian<quint32>(40, p + 14);
-    qToLittleEndian<qint32>(width, p + 18);
-    qToLittleEndian<qint32>(topDown ? -height : height, p + 22);
-    qToLittleEndian<quint16>(1, p + 26);
-    qToLittleEndian<quint16>(quint16(bits), p + 28);
-    for (int i = 0; i < colours && i < image.colorCount(); ++i) {
-        const QRgb c = image.color(i);
-        p[54 + i * 4] = uchar(qBlue(c));
-        p[55 + i * 4] = uchar(qGreen(c));
-        p[56 + i * 4] = uchar(qRed(c));
-    }
-    for (int y = 0; y < height; ++y) {
-        uchar* row = p + offset + (topDown ? y : height - 1 - y) * stride;
-        for (int x = 0; x < width; ++x) {
-            if (bits > 8) {
-                const QRgb c = image.pixel(x, y);
-                uchar* px = row + x * (bits / 8);
-                px[0] = uchar(qBlue(c));
-                px[1] = uchar(qGreen(c));
-                px[2] = uchar(qRed(c));
-                continue;
-            }
-            const int index = image.pixelIndex(x, y) & (colours - 1);
-            const int bit = x * bits;
-            row[bit / 8] |= uchar(index << (8 - bits - bit % 8));
-        }
-    }
-    return file;
-}
-
-// Where a GIF's first image descriptor starts (after the screen, its table and extensions).
-qsizetype gifImageAt(const QByteArray& file)
-{
-    const auto* p = reinterpret_cast<const uchar*>(file.constData());
-    qsizetype at = 13 + ((p[10] & 0x80) ? 3 * (2 << (p[10] & 7)) : 0);
-    while (at < file.size() && p[at] == 0x21) {
-        at += 2;
-        while (at < file.size() && p[at] != 0)
-            at += 1 + p[at];
-        ++at;
-    }
-    return at;
-}
-
-// A GIF of the indexed picture, its rows stored interlaced when asked.
-QByteArray gifFile(const QImage& indexed, bool interlaced)
-{
-    if (!interlaced)
-        return gif::encode(indexed).value_or(QByteArray());
-    QImage stored = indexed.copy();
-    int n = 0;
-    for (const auto& [start, step] : {std::pair{0, 8}, std::pair{4, 8}, std::pair{2, 4}, std::pair{1, 2}})
-        for (int y = start; y < indexed.height(); y += step, ++n)
-            std::memcpy(stored.scanLine(n), indexed.constScanLine(y), size_t(indexed.width()));
-    QByteArray file = gif::encode(stored).value_or(QByteArray());
-    const qsizetype at = gifImageAt(file);
-    file[at + 9] = char(uchar(file[at + 9]) | 0x40);
-    return file;
-}
-
 struct StoredForm
 {
     const char* name;
@@ -157,11 +81,12 @@ TEST_P(ReducedBmpGif, LooksAsTheWholePictureAtTheReducedSize)
 INSTANTIATE_TEST_SUITE_P(
     Forms, ReducedBmpGif,
     ::testing::Values(
-        StoredForm{"bmp24", [](int w, int h) { return bmpFile(pictureOf(w, h, false), 24, false); }},
-        StoredForm{"bmp24bands", [](int w, int h) { return bmpFile(pictureOf(w, h, false), 24, false); }, 1601, 1203},
-        StoredForm{"bmp24topDown", [](int w, int h) { return bmpFile(pictureOf(w, h, false), 24, true); }},
-        StoredForm{"bmp32", [](int w, int h) { return bmpFile(pictureOf(w, h, false), 32, false); }},
-        StoredForm{"bmp8", [](int w, int h) { return bmpFile(pictureOf(w, h, true), 8, false); }},
+        StoredForm{"bmp24", [](int w, int h) { return test::bmpFile(pictureOf(w, h, false), 24, false); }},
+        StoredForm{"bmp24bands", [](int w, int h) { return test::bmpFile(pictureOf(w, h, false), 24, false); }, 1601,
+                   1203},
+        StoredForm{"bmp24topDown", [](int w, int h) { return test::bmpFile(pictureOf(w, h, false), 24, true); }},
+        StoredForm{"bmp32", [](int w, int h) { return test::bmpFile(pictureOf(w, h, false), 32, false); }},
+        StoredForm{"bmp8", [](int w, int h) { return test::bmpFile(pictureOf(w, h, true), 8, false); }},
         StoredForm{"bmp4",
                    [](int w, int h) {
                        QImage sixteen = pictureOf(w, h, false)
@@ -170,22 +95,22 @@ INSTANTIATE_TEST_SUITE_P(
                                                               qRgb(0, 0, 255), qRgb(255, 255, 0), qRgb(255, 255, 255)},
                                                              Qt::ThresholdDither);
                        sixteen.setColorCount(16);
-                       return bmpFile(sixteen, 4, true);
+                       return test::bmpFile(sixteen, 4, true);
                    }},
         StoredForm{"bmp1",
                    [](int w, int h) {
-                       return bmpFile(pictureOf(w, h, false).convertToFormat(QImage::Format_Mono, Qt::ThresholdDither),
-                                      1, false);
+                       return test::bmpFile(
+                           pictureOf(w, h, false).convertToFormat(QImage::Format_Mono, Qt::ThresholdDither), 1, false);
                    },
                    400, 300},
-        StoredForm{"gif", [](int w, int h) { return gifFile(pictureOf(w, h, true), false); }},
-        StoredForm{"gifInterlaced", [](int w, int h) { return gifFile(pictureOf(w, h, true), true); }},
+        StoredForm{"gif", [](int w, int h) { return test::gifFile(pictureOf(w, h, true), false); }},
+        StoredForm{"gifInterlaced", [](int w, int h) { return test::gifFile(pictureOf(w, h, true), true); }},
         StoredForm{"gifTransparent",
                    [](int w, int h) {
                        // A transparent colour is laid on white, as when the picture is read whole.
                        QImage image = pictureOf(w, h, true);
                        image.setColor(0, qRgba(0, 0, 0, 0));
-                       return gifFile(image, true);
+                       return test::gifFile(image, true);
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -194,7 +119,7 @@ TEST(ReducedBmpGifFile, FormsReadWholeStillShowTheirPicture)
     // A GIF whose first image leaves part of its screen is left to the whole-picture reader,
     // as before.
     const QImage picture = pictureOf(200, 100, true);
-    QByteArray gif = gifFile(picture, false);
+    QByteArray gif = test::gifFile(picture, false);
     // The screen made wider than the image: its right part is no part of the first image.
     qToLittleEndian<quint16>(300, reinterpret_cast<uchar*>(gif.data()) + 6);
     const QString path = test::tempDir() + QStringLiteral("/partial.gif");
@@ -209,8 +134,8 @@ TEST(ReducedBmpGifFile, CutFilesAreRefused)
 {
     const QImage picture = pictureOf(400, 300, true);
     for (const auto& [name, file] :
-         {std::pair{"bmp", bmpFile(picture, 8, false)}, std::pair{"gif", gifFile(picture, false)},
-          std::pair{"gifInterlaced", gifFile(picture, true)}}) {
+         {std::pair{"bmp", test::bmpFile(picture, 8, false)}, std::pair{"gif", test::gifFile(picture, false)},
+          std::pair{"gifInterlaced", test::gifFile(picture, true)}}) {
         for (const qsizetype keep : {file.size() * 9 / 10, file.size() / 2}) {
             const QString path = test::tempDir() + QStringLiteral("/cut.img");
             ASSERT_TRUE(test::writeFile(path, file.left(keep)));

@@ -18,44 +18,6 @@
 namespace zv {
 namespace {
 
-// Writes a PNG with libpng, one row at a time, so that even a huge picture is never held.
-// row(y, bytes) fills the row in the file's own layout.
-bool writePng(const QString& path, int width, int height, int colourType, int bitDepth, bool interlaced,
-              const std::function<void(int, png_bytep)>& row, int compression = 6)
-{
-    FILE* f = std::fopen(path.toLocal8Bit().constData(), "wb");
-    if (!f)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_compression_level(png, compression);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), bitDepth, colourType,
-                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    if (colourType == PNG_COLOR_TYPE_PALETTE) {
-        png_color palette[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
-        png_set_PLTE(png, info, palette, 4);
-    }
-    png_write_info(png, info);
-    std::vector<png_byte> bytes(png_get_rowbytes(png, info));
-    const int passes = interlaced ? png_set_interlace_handling(png) : 1;
-    for (int pass = 0; pass < passes; ++pass) {
-        for (int y = 0; y < height; ++y) {
-            row(y, bytes.data());
-            png_write_row(png, bytes.data());
-        }
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
-}
-
 // Mean difference per channel of two images of one size; 255 when the sizes differ.
 double meanDifference(const QImage& a, const QImage& b)
 {
@@ -94,25 +56,26 @@ TEST_P(ReducedPng, LooksAsTheWholePictureAtTheReducedSize)
                          : k.colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
                                                                      : 1;
     const int bytesPerSample = k.bitDepth == 16 ? 2 : 1;
-    ASSERT_TRUE(writePng(path, k.width, k.height, k.colourType, k.bitDepth, k.interlaced, [&](int y, png_bytep row) {
-        if (k.bitDepth < 8) { // indices packed, the first pixel in the highest bits
-            std::fill(row, row + (k.width * k.bitDepth + 7) / 8, png_byte(0));
+    ASSERT_TRUE(
+        test::writePngFile(path, k.width, k.height, k.colourType, k.bitDepth, k.interlaced, [&](int y, png_bytep row) {
+            if (k.bitDepth < 8) { // indices packed, the first pixel in the highest bits
+                std::fill(row, row + (k.width * k.bitDepth + 7) / 8, png_byte(0));
+                for (int x = 0; x < k.width; ++x) {
+                    const int bit = x * k.bitDepth;
+                    row[bit / 8] |= png_byte((((x / 40) + (y / 30)) % 4) << (8 - k.bitDepth - bit % 8));
+                }
+                return;
+            }
             for (int x = 0; x < k.width; ++x) {
-                const int bit = x * k.bitDepth;
-                row[bit / 8] |= png_byte((((x / 40) + (y / 30)) % 4) << (8 - k.bitDepth - bit % 8));
+                for (int c = 0; c < channels; ++c) {
+                    int v = ((x * 255 / k.width) + c * 80 + (y * 255 / k.height)) % 256;
+                    if ((channels == 4 && c == 3) || (channels == 2 && c == 1))
+                        v = x < k.width / 2 ? 255 : (y * 255 / k.height); // opaque left, fading right
+                    for (int b = 0; b < bytesPerSample; ++b)
+                        row[(x * channels + c) * bytesPerSample + b] = png_byte(v);
+                }
             }
-            return;
-        }
-        for (int x = 0; x < k.width; ++x) {
-            for (int c = 0; c < channels; ++c) {
-                int v = ((x * 255 / k.width) + c * 80 + (y * 255 / k.height)) % 256;
-                if ((channels == 4 && c == 3) || (channels == 2 && c == 1))
-                    v = x < k.width / 2 ? 255 : (y * 255 / k.height); // opaque left, fading right
-                for (int b = 0; b < bytesPerSample; ++b)
-                    row[(x * channels + c) * bytesPerSample + b] = png_byte(v);
-            }
-        }
-    }));
+        }));
     const ImageLoad whole = loadImage(path);
     ASSERT_TRUE(whole.ok()) << whole.result.message.toStdString();
     const QSize asked(k.width / 5, k.height / 4);
@@ -149,7 +112,7 @@ TEST(ReducedPngFile, CutFilesAreRefused)
     for (const bool interlaced : {false, true}) {
         const QString path = test::tempDir() + QStringLiteral("/noisy.png");
         uint32_t seed = 1;
-        ASSERT_TRUE(writePng(path, 600, 400, PNG_COLOR_TYPE_RGB, 8, interlaced, [&](int, png_bytep row) {
+        ASSERT_TRUE(test::writePngFile(path, 600, 400, PNG_COLOR_TYPE_RGB, 8, interlaced, [&](int, png_bytep row) {
             for (int i = 0; i < 600 * 3; ++i)
                 row[i] = png_byte((seed = seed * 1103515245 + 12345) >> 24);
         }));
@@ -171,7 +134,7 @@ TEST(ReducedPngFile, ThumbnailOfAHugePictureWithinItsMemoryBudget)
 {
     const QString path = test::tempDir() + QStringLiteral("/huge.png");
     constexpr int kSide = 14000;
-    ASSERT_TRUE(writePng(
+    ASSERT_TRUE(test::writePngFile(
         path, kSide, kSide, PNG_COLOR_TYPE_RGB, 8, false,
         [](int y, png_bytep row) {
             for (int x = 0; x < kSide; ++x) {
