@@ -17,14 +17,6 @@ constexpr quint32 kInfoHeaderSize = 40;
 // Rows are read in bands of about this many bytes.
 constexpr qint64 kBandBytes = qint64(4) << 20;
 
-ImageLoad failed(ImageStatus status, const QString& why, QSize fullSize = {})
-{
-    ImageLoad load;
-    load.fullSize = fullSize;
-    load.result = ImageResult::failure(status, why);
-    return load;
-}
-
 // One stored row as 8-bit RGBA.
 void expandRow(const uchar* in, int width, int bits, const std::vector<QRgb>& palette, uint8_t* out)
 {
@@ -78,11 +70,11 @@ qint64 reducedPeakBytes(QSize size, int factor)
 ImageLoad decodeReduced(QIODevice* device, int factor)
 {
     if (!device->seek(0))
-        return failed(ImageStatus::NotAPicture, QStringLiteral("picture cannot be read"));
+        return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture cannot be read"));
     const QByteArray head = device->peek(54);
     const auto header = readHeader(head);
     if (!header)
-        return failed(ImageStatus::NotAPicture, QStringLiteral("damaged BMP header"));
+        return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("damaged BMP header"));
     const QSize size = header->size();
     const auto* p = reinterpret_cast<const uchar*>(head.constData());
     const quint32 infoSize = qFromLittleEndian<quint32>(p + 14);
@@ -90,18 +82,18 @@ ImageLoad decodeReduced(QIODevice* device, int factor)
     // A 32-bit picture with a longer header may carry alpha: Qt's reader tells it.
     if (infoSize < kInfoHeaderSize || header->compression != 0 ||
         (bits != 1 && bits != 4 && bits != 8 && bits != 24 && !(bits == 32 && infoSize == kInfoHeaderSize)))
-        return failed(ImageStatus::BadArgument, QStringLiteral("this BMP form is read whole"), size);
+        return ImageLoad::failure(ImageStatus::BadArgument, QStringLiteral("this BMP form is read whole"), size);
     if (!imageSizeAllowed(header->width, header->height))
-        return failed(ImageStatus::TooLarge, QStringLiteral("picture is too large"), size);
+        return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("picture is too large"), size);
     std::vector<QRgb> palette;
     if (bits <= 8) {
         const quint32 used = qFromLittleEndian<quint32>(p + 46);
         const int colours = used == 0 || used > (1u << bits) ? 1 << bits : int(used);
         if (!device->seek(14 + infoSize))
-            return failed(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
+            return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
         const QByteArray table = device->read(qint64(colours) * 4);
         if (table.size() < colours * 4)
-            return failed(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
+            return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
         for (int i = 0; i < colours; ++i) {
             const auto* e = reinterpret_cast<const uchar*>(table.constData()) + i * 4;
             palette.push_back(qRgb(e[2], e[1], e[0]));
@@ -110,10 +102,10 @@ ImageLoad decodeReduced(QIODevice* device, int factor)
     const int width = size.width(), height = size.height();
     const qint64 stride = (qint64(width) * bits + 31) / 32 * 4;
     if (device->size() - qint64(header->dataOffset) < stride * height)
-        return failed(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
+        return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
     BoxReducer reducer(width, height, std::max(1, factor));
     if (!reducer.ok())
-        return failed(ImageStatus::TooLarge, QStringLiteral("no memory for the picture"), size);
+        return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("no memory for the picture"), size);
     const int bandRows = int(std::clamp<qint64>(kBandBytes / stride, 1, height));
     std::vector<uint8_t> rgba(size_t(width) * 4);
     QByteArray band;
@@ -122,10 +114,10 @@ ImageLoad decodeReduced(QIODevice* device, int factor)
         // The band's rows as the file keeps them: a bottom-up file holds them in reverse.
         const int firstStored = header->topDown ? top : height - top - rows;
         if (!device->seek(qint64(header->dataOffset) + qint64(firstStored) * stride))
-            return failed(ImageStatus::NotAPicture, QStringLiteral("picture cannot be read"), size);
+            return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture cannot be read"), size);
         band = device->read(stride * rows);
         if (band.size() != stride * rows)
-            return failed(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
+            return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
         for (int i = 0; i < rows; ++i) {
             const int stored = header->topDown ? i : rows - 1 - i;
             expandRow(reinterpret_cast<const uchar*>(band.constData()) + qint64(stored) * stride, width, bits, palette,

@@ -17,14 +17,6 @@ namespace {
 
 constexpr qint64 kBufferBytes = qint64(1) << 16;
 
-ImageLoad failed(ImageStatus status, const QString& why, QSize fullSize = {})
-{
-    ImageLoad load;
-    load.fullSize = fullSize;
-    load.result = ImageResult::failure(status, why);
-    return load;
-}
-
 // The file's bytes in order, read in pieces.
 class DeviceBytes
 {
@@ -145,11 +137,11 @@ qint64 reducedPeakBytes(QSize size, int factor)
 ImageLoad decodeReduced(QIODevice* device, int factor)
 {
     if (!device->seek(0))
-        return failed(ImageStatus::NotAPicture, QStringLiteral("picture cannot be read"));
+        return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture cannot be read"));
     DeviceBytes bytes(device);
     uchar screen[13];
     if (!bytes.read(screen, 13) || (std::memcmp(screen, "GIF87a", 6) != 0 && std::memcmp(screen, "GIF89a", 6) != 0))
-        return failed(ImageStatus::NotAPicture, QStringLiteral("damaged GIF header"));
+        return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("damaged GIF header"));
     QSize size(qFromLittleEndian<quint16>(screen + 6), qFromLittleEndian<quint16>(screen + 8));
     bool ok = true;
     const std::vector<QRgb> global = readTable(bytes, screen[10], ok);
@@ -158,24 +150,24 @@ ImageLoad decodeReduced(QIODevice* device, int factor)
     for (;;) {
         const int introducer = bytes.next();
         if (!ok || introducer < 0)
-            return failed(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
+            return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
         if (introducer == 0x2c) {
             if (!bytes.read(image, 9))
-                return failed(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
+                return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
             break;
         }
         if (introducer != 0x21)
-            return failed(ImageStatus::NotAPicture, QStringLiteral("damaged GIF"), size);
+            return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("damaged GIF"), size);
         const int label = bytes.next();
         if (label == 0xf9) { // graphic control: the transparent index
             uchar control[6];
             if (!bytes.read(control, 6))
-                return failed(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
+                return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
             transparent = (control[1] & 1) ? control[4] : -1;
             if (control[5] != 0 && !bytes.skipSubBlocks())
-                return failed(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
+                return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
         } else if (label < 0 || !bytes.skipSubBlocks()) {
-            return failed(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
+            return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
         }
     }
     const int left = qFromLittleEndian<quint16>(image), top = qFromLittleEndian<quint16>(image + 2);
@@ -183,16 +175,16 @@ ImageLoad decodeReduced(QIODevice* device, int factor)
     // A screen side of 0 takes the first image's edge, as decoders do.
     size = QSize(size.width() > 0 ? size.width() : left + width, size.height() > 0 ? size.height() : top + height);
     if (left != 0 || top != 0 || width != size.width() || height != size.height() || width <= 0 || height <= 0)
-        return failed(ImageStatus::BadArgument, QStringLiteral("a GIF whose picture leaves screen is read whole"),
-                      size);
+        return ImageLoad::failure(ImageStatus::BadArgument,
+                                  QStringLiteral("a GIF whose picture leaves screen is read whole"), size);
     if (!imageSizeAllowed(width, height))
-        return failed(ImageStatus::TooLarge, QStringLiteral("picture is too large"), size);
+        return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("picture is too large"), size);
     const std::vector<QRgb> local = readTable(bytes, image[8], ok);
     const std::vector<QRgb>& table = (image[8] & 0x80) ? local : global;
     const bool interlaced = image[8] & 0x40;
     const int minBits = bytes.next();
     if (!ok || minBits < 0)
-        return failed(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
+        return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
 
     // Each value as 8-bit RGBA; a transparent one of alpha 0 is laid on white by the boxes.
     std::array<uint8_t, 256 * 4> colours{};
@@ -210,7 +202,7 @@ ImageLoad decodeReduced(QIODevice* device, int factor)
     else
         reducer.emplace(width, height, factor);
     if (interlaced ? !accumulator->ok() : !reducer->ok())
-        return failed(ImageStatus::TooLarge, QStringLiteral("no memory for the picture"), size);
+        return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("no memory for the picture"), size);
     std::vector<uint8_t> row(size_t(width) * 4);
     int x = 0, stored = 0;
     DeviceBlocks blocks(bytes);
@@ -230,12 +222,12 @@ ImageLoad decodeReduced(QIODevice* device, int factor)
     });
     device->seek(0);
     if (produced < pixels)
-        return failed(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
+        return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
     ImageLoad load;
     load.fullSize = size;
     load.image = interlaced ? accumulator->take() : reducer->take();
     if (load.image.isNull())
-        return failed(ImageStatus::TooLarge, QStringLiteral("no memory for the picture"), size);
+        return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("no memory for the picture"), size);
     return load;
 }
 

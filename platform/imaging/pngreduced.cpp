@@ -42,14 +42,6 @@ void onError(png_structp png, png_const_charp text)
 
 void onWarning(png_structp, png_const_charp) {}
 
-ImageLoad failed(ImageStatus status, const QString& why, QSize fullSize = {})
-{
-    ImageLoad load;
-    load.fullSize = fullSize;
-    load.result = ImageResult::failure(status, why);
-    return load;
-}
-
 } // namespace
 
 qint64 reducedPeakBytes(QSize size, int factor, bool interlaced)
@@ -68,14 +60,14 @@ ImageLoad decodeReduced(QIODevice* device, int factor)
     ReadState state;
     state.device = device;
     if (!device->seek(0))
-        return failed(ImageStatus::NotAPicture, QStringLiteral("picture cannot be read"));
+        return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture cannot be read"));
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, onError, onWarning);
     if (!png)
-        return failed(ImageStatus::NotAPicture, QStringLiteral("PNG reader cannot start"));
+        return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("PNG reader cannot start"));
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
-        return failed(ImageStatus::NotAPicture, QStringLiteral("PNG reader cannot start"));
+        return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("PNG reader cannot start"));
     }
     // Everything that lives across the jump is made before it (a jump skips destructors).
     std::vector<png_byte> row;
@@ -86,9 +78,9 @@ ImageLoad decodeReduced(QIODevice* device, int factor)
     bool interlaced = false;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        return failed(ImageStatus::NotAPicture,
-                      state.cut ? QStringLiteral("picture data ends early") : QString::fromLatin1(state.message),
-                      fullSize);
+        return ImageLoad::failure(
+            ImageStatus::NotAPicture,
+            state.cut ? QStringLiteral("picture data ends early") : QString::fromLatin1(state.message), fullSize);
     }
     png_set_read_fn(png, &state, readData);
     // The pixel limit is ours, checked by the caller from the header; libpng's own is lower.
@@ -140,9 +132,9 @@ ImageLoad decodeReduced(QIODevice* device, int factor)
     }
     png_destroy_read_struct(&png, &info, nullptr);
     if (!imageSizeAllowed(width, height))
-        return failed(ImageStatus::TooLarge, QStringLiteral("picture is too large"), fullSize);
+        return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("picture is too large"), fullSize);
     if (image.isNull())
-        return failed(ImageStatus::TooLarge, QStringLiteral("no memory for the picture"), fullSize);
+        return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("no memory for the picture"), fullSize);
     ImageLoad load;
     load.fullSize = fullSize;
     load.image = std::move(image);

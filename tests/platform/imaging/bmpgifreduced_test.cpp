@@ -15,20 +15,6 @@
 namespace zv {
 namespace {
 
-// Mean difference per channel of two images of one size; 255 when the sizes differ.
-double meanDifference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size() || a.isNull())
-        return 255;
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * a.width() * a.height());
-}
-
 // Waves of colour and blocks, as an Indexed8 picture of 256 colours (a GIF's or an
 // 8-bit BMP's) or in full colour.
 QImage pictureOf(int width, int height, bool indexed)
@@ -72,7 +58,7 @@ TEST_P(ReducedBmpGif, LooksAsTheWholePictureAtTheReducedSize)
     EXPECT_EQ(reduced.image.size(), QSize((kWidth + 3) / 4, (kHeight + 3) / 4));
     EXPECT_EQ(reduced.image.format(), QImage::Format_RGB32);
     const QImage expected = whole.image.scaled(reduced.image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    EXPECT_LT(meanDifference(reduced.image, expected), 6.0);
+    EXPECT_LT(test::meanDifference(reduced.image, expected), 6.0);
     const ImageLoad fromBytes = loadImageData(test::readFile(path), asked);
     ASSERT_TRUE(fromBytes.ok());
     EXPECT_EQ(fromBytes.image, reduced.image);

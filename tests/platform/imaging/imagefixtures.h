@@ -84,6 +84,9 @@ QByteArray tiffHeaderClaiming(quint32 width, quint32 height);
 // An icon file whose one entry is a PNG claiming width x height.
 QByteArray icoWithPngClaiming(quint32 width, quint32 height);
 
+// Mean difference per channel of two images of one size; 255 when the sizes differ.
+double meanDifference(const QImage& a, const QImage& b);
+
 // Writes a PNG with libpng, one row at a time, so that even a huge picture is never held:
 // row(y, bytes) fills the row in the file's own layout (a palette picture has four colours:
 // red, green, blue, white). False when it cannot be written.

@@ -18,20 +18,6 @@
 namespace zv {
 namespace {
 
-// Mean difference per channel of two images of one size; 255 when the sizes differ.
-double meanDifference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size() || a.isNull())
-        return 255;
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * a.width() * a.height());
-}
-
 struct PngKind
 {
     const char* name;
@@ -86,7 +72,7 @@ TEST_P(ReducedPng, LooksAsTheWholePictureAtTheReducedSize)
     EXPECT_EQ(reduced.image.size(), QSize((k.width + 3) / 4, (k.height + 3) / 4));
     EXPECT_EQ(reduced.image.format(), QImage::Format_RGB32);
     const QImage expected = whole.image.scaled(reduced.image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    EXPECT_LT(meanDifference(reduced.image, expected), k.colourType == PNG_COLOR_TYPE_PALETTE ? 10.0 : 6.0);
+    EXPECT_LT(test::meanDifference(reduced.image, expected), k.colourType == PNG_COLOR_TYPE_PALETTE ? 10.0 : 6.0);
     // The same from the file's bytes in memory.
     const ImageLoad fromBytes = loadImageData(test::readFile(path), asked);
     ASSERT_TRUE(fromBytes.ok());
