@@ -22,7 +22,7 @@
 #include <png.h>
 #include <tiffio.h>
 
-#include <vector>
+#include <cstring>
 
 namespace zv {
 namespace {
@@ -37,6 +37,24 @@ QRgb colourAt(int x, int y)
     return qRgb(x * 255 / kSide, (y / 700) * 700 * 255 / kSide, ((x / 1000) + (y / 1000)) % 2 ? 200 : 50);
 }
 
+// Row y as RGB bytes; the rows of each hundred are alike, so one is made for them.
+const QByteArray& rgbRow(int y)
+{
+    static QByteArray row;
+    static int band = -1;
+    if (y / 100 != band) {
+        band = y / 100;
+        row.resize(kSide * 3);
+        for (int x = 0; x < kSide; ++x) {
+            const QRgb c = colourAt(x, y);
+            row[x * 3] = char(qRed(c));
+            row[x * 3 + 1] = char(qGreen(c));
+            row[x * 3 + 2] = char(qBlue(c));
+        }
+    }
+    return row;
+}
+
 QImage indexedPicture()
 {
     QImage image(kSide, kSide, QImage::Format_Indexed8);
@@ -45,11 +63,10 @@ QImage indexedPicture()
         table << qRgb((i >> 5) * 255 / 7, ((i >> 2) & 7) * 255 / 7, (i & 3) * 255 / 3);
     image.setColorTable(table);
     for (int y = 0; y < kSide; ++y) {
+        const auto* rgb = reinterpret_cast<const uchar*>(rgbRow(y).constData());
         uchar* line = image.scanLine(y);
-        for (int x = 0; x < kSide; ++x) {
-            const QRgb c = colourAt(x, y);
-            line[x] = uchar((qRed(c) >> 5) << 5 | (qGreen(c) >> 5) << 2 | qBlue(c) >> 6);
-        }
+        for (int x = 0; x < kSide; ++x)
+            line[x] = uchar((rgb[x * 3] >> 5) << 5 | (rgb[x * 3 + 1] >> 5) << 2 | rgb[x * 3 + 2] >> 6);
     }
     return image;
 }
@@ -57,17 +74,7 @@ QImage indexedPicture()
 QByteArray jpegFile(bool progressive)
 {
     return test::libjpegFile(
-        kSide, kSide, 3, JCS_RGB,
-        [](int y) {
-            QByteArray row(kSide * 3, '\0');
-            for (int x = 0; x < kSide; ++x) {
-                const QRgb c = colourAt(x, y);
-                row[x * 3] = char(qRed(c));
-                row[x * 3 + 1] = char(qGreen(c));
-                row[x * 3 + 2] = char(qBlue(c));
-            }
-            return row;
-        },
+        kSide, kSide, 3, JCS_RGB, [](int y) { return rgbRow(y); },
         [progressive](jpeg_compress_struct* cinfo) {
             jpeg_set_quality(cinfo, 85, TRUE);
             if (progressive)
@@ -79,15 +86,7 @@ bool writePng(const QString& path, bool interlaced)
 {
     return test::writePngFile(
         path, kSide, kSide, PNG_COLOR_TYPE_RGB, 8, interlaced,
-        [](int y, unsigned char* row) {
-            for (int x = 0; x < kSide; ++x) {
-                const QRgb c = colourAt(x, y);
-                row[x * 3] = uchar(qRed(c));
-                row[x * 3 + 1] = uchar(qGreen(c));
-                row[x * 3 + 2] = uchar(qBlue(c));
-            }
-        },
-        1);
+        [](int y, unsigned char* row) { std::memcpy(row, rgbRow(y).constData(), size_t(kSide) * 3); }, 1);
 }
 
 // In strips of libtiff's default size (a row each here), Deflate, as most writers store one.
@@ -105,15 +104,9 @@ bool writeTiff(const QString& path)
     TIFFSetField(tif, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_ADOBE_DEFLATE));
     TIFFSetField(tif, TIFFTAG_ZIPQUALITY, 1);
     TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
-    std::vector<uint8_t> row(size_t(kSide) * 3);
     bool ok = true;
     for (int y = 0; y < kSide && ok; ++y) {
-        for (int x = 0; x < kSide; ++x) {
-            const QRgb c = colourAt(x, y);
-            row[size_t(x) * 3] = uint8_t(qRed(c));
-            row[size_t(x) * 3 + 1] = uint8_t(qGreen(c));
-            row[size_t(x) * 3 + 2] = uint8_t(qBlue(c));
-        }
+        QByteArray row = rgbRow(y);
         ok = TIFFWriteScanline(tif, row.data(), uint32_t(y), 0) >= 0;
     }
     TIFFClose(tif);
