@@ -83,13 +83,15 @@ ImageLoad decodeReduced(QIODevice* device, int factor)
     if (infoSize < kInfoHeaderSize || header->compression != 0 ||
         (bits != 1 && bits != 4 && bits != 8 && bits != 24 && !(bits == 32 && infoSize == kInfoHeaderSize)))
         return ImageLoad::failure(ImageStatus::BadArgument, QStringLiteral("this BMP form is read whole"), size);
+    if (head.size() < 14 + qsizetype(kInfoHeaderSize))
+        return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("damaged BMP header"), size);
     if (!imageSizeAllowed(header->width, header->height))
         return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("picture is too large"), size);
     std::vector<QRgb> palette;
     if (bits <= 8) {
         const quint32 used = qFromLittleEndian<quint32>(p + 46);
         const int colours = used == 0 || used > (1u << bits) ? 1 << bits : int(used);
-        if (!device->seek(14 + infoSize))
+        if (!device->seek(qint64(14) + infoSize))
             return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
         const QByteArray table = device->read(qint64(colours) * 4);
         if (table.size() < colours * 4)
