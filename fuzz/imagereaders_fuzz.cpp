@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the picture readers: our own BMP, GIF, PNG and TIFF header and data checks,
 // then, for pictures small enough to decode quickly, the whole load from memory (libjpeg with
-// and without reduction, Qt's readers behind our checks). Metafiles stop at their input check:
-// drawing them is the helper's business.
+// and without reduction, the readers that reduce row by row, Qt's readers behind our checks). Metafiles stop at their
+// input check: drawing them is the helper's business.
 #include "platform/imaging/bmpheader.h"
 #include "platform/imaging/gifheader.h"
 #include "platform/imaging/imagefile.h"
@@ -74,7 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (!claimed || !smallEnough(*claimed))
         return 0;
-    for (const QSize wanted : {QSize(), QSize(160, 120)}) {
+    // Whole, and reduced (by the decoders or row by row) for a thumbnail and for a tiny size
+    // that a small picture is reduced for too.
+    for (const QSize wanted : {QSize(), QSize(160, 120), QSize(8, 6)}) {
         const ImageLoad load = loadImageData(bytes, wanted);
         if (load.ok() && (load.image.isNull() || load.image.format() != QImage::Format_RGB32))
             __builtin_trap(); // a success always carries a picture in the one format

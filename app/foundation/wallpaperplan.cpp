@@ -1,11 +1,13 @@
 #include "app/foundation/wallpaperplan.h"
 
 #include "app/foundation/desktopwallpaper.h"
+#include "platform/imaging/imagefile.h"
 #include "platform/imaging/imageops.h"
 #include "platform/imaging/imagesave.h"
 #include "platform/text/rounding.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zv {
 
@@ -39,6 +41,15 @@ WallpaperPlan planWallpaper(QSize picture, QSize screen)
         plan.crop = QRectF(0, (plan.resize.height() - sh) / 2, sw, sh);
     }
     return plan;
+}
+
+ImageLoad loadWallpaperPicture(const QString& path, QSize screen)
+{
+    const ImageInfo info = readImageInfo(path);
+    const WallpaperPlan plan = info.ok() ? planWallpaper(info.size, screen) : WallpaperPlan();
+    const QSize cover =
+        plan.resized ? QSize(int(std::ceil(plan.resize.width())), int(std::ceil(plan.resize.height()))) : QSize();
+    return loadImageForSize(path, cover);
 }
 
 QImage fitWallpaper(const QImage& picture, QSize screen)

@@ -5,6 +5,8 @@
 // side is cut equally at both ends. The main window's and the full-screen view's
 // wallpaper commands both go through here.
 
+#include "platform/imaging/imageresult.h"
+
 #include <QImage>
 #include <QRectF>
 #include <QSize>
@@ -23,6 +25,10 @@ struct WallpaperPlan
 
 // picture and screen in pixels; an empty size gives an empty plan.
 WallpaperPlan planWallpaper(QSize picture, QSize screen);
+
+// The picture file at path decoded only as large as its wallpaper needs (the header tells
+// its size), so that a huge picture is never decoded whole for it.
+ImageLoad loadWallpaperPicture(const QString& path, QSize screen);
 
 // The picture resized and cut by its plan.
 QImage fitWallpaper(const QImage& picture, QSize screen);

@@ -4,22 +4,33 @@
 // the JPEG save) in a child process of its own, and `vipsthumbnail FILE -s 160x120` making the
 // same JPEG, one after the other in each round. Each side's wall time, processor time (user
 // and system of the child) and peak memory are printed, with the ratios and the machine load.
-// The picture shown on a 1920 x 1080 screen (decoded for that size, then fitted to it, as the
-// picture view loads a picture without a display copy) is measured too, ours alone; without
-// vipsthumbnail only ours are measured.
+// The picture shown on a 1920 x 1080 screen is measured too, ours alone, on every road that
+// shows a whole picture: "view+copy" (the picture view and the full-screen window of a
+// writable album: loadForView making the screen-size display copy, written before the child
+// ends), "view" (the same of a read-only album or with the high-grade display, the 2- and
+// 4-picture screens and the slide show: loadForView for the screen, then fitted), "tools"
+// (the work picture of the rotation, quality correction, trimming and keystone windows) and
+// "wallpaper"; without vipsthumbnail only ours are measured.
 //
 // The pictures are generated once, row by row, into ZV_BENCH_HUGE (default: "zv-bench-huge"
 // in the temporary folder) and kept: 14000 x 14000 of flat colour fields and ramps (a few
-// hundred kilobytes to a few megabytes, like a drawing or a scan of one), and 10000 x 10000 of
-// photograph-like noise (hundreds of megabytes), as PNG and as TIFF in strips (LZW, Deflate)
-// and in tiles, and 14000 x 14000 of the same noise as a baseline and as a progressive JPEG.
+// hundred kilobytes to a few megabytes, like a drawing or a scan of one) as PNG (also
+// interlaced), TIFF in strips and GIF (also interlaced); 10000 x 10000 of photograph-like
+// noise (hundreds of megabytes), as PNG and as TIFF in strips (LZW) and in tiles; and
+// 14000 x 14000 of the same noise as a baseline and as a progressive JPEG and as a 24-bit BMP.
 // Needs `vipsthumbnail` (Debian package libvips-tools). With --whole, the picture decoded
-// whole by Qt's reader and then resized (the road the program took before) is timed too.
+// whole and then fitted to the screen (the road the program took before for the tools, the
+// wallpaper, and the view of a BMP, a GIF or an interlaced PNG) is measured too.
 // Usage: hugethumbnail_bench [rounds (3)] [name filter] [--whole]
 
+#include "app/foundation/wallpaperplan.h"
+#include "app/mainwindow/commands/editcommandrules.h"
+#include "app/mainwindow/viewing/displaycopies.h"
 #include "bench/common/benchsupport.h"
+#include "platform/imaging/gifwriter.h"
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/imagingcomponent.h"
+#include "platform/imaging/stdpicture.h"
 
 #include <jpeglib.h>
 #include <png.h>
@@ -28,7 +39,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QStandardPaths>
+#include <QtEndian>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -55,18 +68,33 @@ struct Picture
 {
     const char* name;
     int side;
-    enum Format { Png, TiffLzwStrips, TiffDeflateStrips, TiffDeflateTiles, Jpeg, JpegProgressive } format;
+    enum Format {
+        Png,
+        PngInterlaced,
+        TiffLzwStrips,
+        TiffDeflateStrips,
+        TiffDeflateTiles,
+        Jpeg,
+        JpegProgressive,
+        Bmp,
+        Gif,
+        GifInterlaced
+    } format;
     bool photo;
 };
 
 const Picture kPictures[] = {
     {"flat-14000.png", 14000, Picture::Png, false},
+    {"flat-14000-interlaced.png", 14000, Picture::PngInterlaced, false},
     {"flat-14000-deflate.tif", 14000, Picture::TiffDeflateStrips, false},
+    {"flat-14000.gif", 14000, Picture::Gif, false},
+    {"flat-14000-interlaced.gif", 14000, Picture::GifInterlaced, false},
     {"photo-10000.png", 10000, Picture::Png, true},
     {"photo-10000-lzw.tif", 10000, Picture::TiffLzwStrips, true},
     {"photo-10000-tiles.tif", 10000, Picture::TiffDeflateTiles, true},
     {"photo-14000.jpg", 14000, Picture::Jpeg, true},
     {"photo-14000-progressive.jpg", 14000, Picture::JpegProgressive, true},
+    {"photo-14000.bmp", 14000, Picture::Bmp, true},
 };
 
 // Flat colour fields and ramps: red rises to the right, green steps down the picture, blue
@@ -102,7 +130,7 @@ RowMaker photoRows(int side)
     };
 }
 
-bool writePng(const QString& path, int side, const RowMaker& rows)
+bool writePng(const QString& path, int side, bool interlaced, const RowMaker& rows)
 {
     FILE* f = std::fopen(path.toLocal8Bit().constData(), "wb");
     if (!f)
@@ -116,12 +144,17 @@ bool writePng(const QString& path, int side, const RowMaker& rows)
         return false;
     }
     png_init_io(png, f);
-    png_set_IHDR(png, info, png_uint_32(side), png_uint_32(side), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, png_uint_32(side), png_uint_32(side), 8, PNG_COLOR_TYPE_RGB,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < side; ++y) {
-        rows(y, row.data());
-        png_write_row(png, row.data());
+    // libpng writes each pass from the whole rows given again for every pass.
+    const int passes = interlaced ? png_set_interlace_handling(png) : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int y = 0; y < side; ++y) {
+            rows(y, row.data());
+            png_write_row(png, row.data());
+        }
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -206,6 +239,81 @@ bool writeJpeg(const QString& path, int side, bool progressive, const RowMaker& 
     return std::fclose(f) == 0;
 }
 
+// A 24-bit BMP, bottom-up as nearly every writer stores it.
+bool writeBmp(const QString& path, int side, const RowMaker& rows)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const qint64 stride = (qint64(side) * 24 + 31) / 32 * 4;
+    QByteArray header(54, '\0');
+    auto* h = reinterpret_cast<uchar*>(header.data());
+    h[0] = 'B';
+    h[1] = 'M';
+    qToLittleEndian<quint32>(quint32(54 + stride * side), h + 2);
+    qToLittleEndian<quint32>(54, h + 10);
+    qToLittleEndian<quint32>(40, h + 14);
+    qToLittleEndian<qint32>(side, h + 18);
+    qToLittleEndian<qint32>(side, h + 22);
+    qToLittleEndian<quint16>(1, h + 26);
+    qToLittleEndian<quint16>(24, h + 28);
+    if (file.write(header) != header.size() || !file.resize(54 + stride * side))
+        return false;
+    std::vector<uint8_t> rgb(size_t(side) * 3);
+    QByteArray row(stride, '\0');
+    for (int y = 0; y < side; ++y) {
+        rows(y, rgb.data());
+        for (int x = 0; x < side; ++x) {
+            row[x * 3] = char(rgb[size_t(x) * 3 + 2]);
+            row[x * 3 + 1] = char(rgb[size_t(x) * 3 + 1]);
+            row[x * 3 + 2] = char(rgb[size_t(x) * 3]);
+        }
+        if (!file.seek(54 + stride * (side - 1 - y)) || file.write(row) != row.size())
+            return false;
+    }
+    return file.flush();
+}
+
+// A GIF of 256 colours (3-3-2 bits of red, green and blue) by our own writer, its rows stored
+// interlaced when asked.
+bool writeGif(const QString& path, int side, bool interlaced, const RowMaker& rows)
+{
+    QImage image(side, side, QImage::Format_Indexed8);
+    if (image.isNull())
+        return false;
+    QList<QRgb> table;
+    for (int i = 0; i < 256; ++i)
+        table << qRgb((i >> 5) * 255 / 7, ((i >> 2) & 7) * 255 / 7, (i & 3) * 255 / 3);
+    image.setColorTable(table);
+    std::vector<uint8_t> rgb(size_t(side) * 3);
+    int stored = 0;
+    const std::pair<int, int> passes[] = {{0, 8}, {4, 8}, {2, 4}, {1, 2}};
+    for (const auto& [start, step] : passes) {
+        for (int y = interlaced ? start : 0; y < side; y += interlaced ? step : 1, ++stored) {
+            rows(y, rgb.data());
+            uchar* line = image.scanLine(stored);
+            for (int x = 0; x < side; ++x)
+                line[x] = uchar((rgb[size_t(x) * 3] >> 5) << 5 | (rgb[size_t(x) * 3 + 1] >> 5) << 2 |
+                                rgb[size_t(x) * 3 + 2] >> 6);
+        }
+        if (!interlaced)
+            break;
+    }
+    std::optional<QByteArray> bytes = zv::gif::encode(image);
+    image = QImage();
+    if (!bytes)
+        return false;
+    if (interlaced) {
+        // The interlace flag of the image descriptor, after the screen and its table.
+        const qsizetype at = 13 + 3 * 256;
+        if (bytes->size() <= at + 9 || (*bytes)[at] != 0x2c)
+            return false;
+        (*bytes)[at + 9] = char(uchar((*bytes)[at + 9]) | 0x40);
+    }
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size() && file.flush();
+}
+
 bool ensurePicture(const QString& path, const Picture& p)
 {
     if (QFileInfo(path).size() > 0)
@@ -215,7 +323,15 @@ bool ensurePicture(const QString& path, const Picture& p)
     bool ok = false;
     switch (p.format) {
     case Picture::Png:
-        ok = writePng(part, p.side, rows);
+    case Picture::PngInterlaced:
+        ok = writePng(part, p.side, p.format == Picture::PngInterlaced, rows);
+        break;
+    case Picture::Bmp:
+        ok = writeBmp(part, p.side, rows);
+        break;
+    case Picture::Gif:
+    case Picture::GifInterlaced:
+        ok = writeGif(part, p.side, p.format == Picture::GifInterlaced, rows);
         break;
     case Picture::TiffLzwStrips:
         ok = writeTiff(part, p.side, COMPRESSION_LZW, false, rows);
@@ -269,13 +385,12 @@ Run inChild(const std::function<int()>& work)
     return run;
 }
 
-// The program's thumbnail road, as the thumbnail maker takes it for a whole picture (or, with
-// `whole`, from the picture decoded at full size).
-Run ours(const QString& path, const QString& out, bool whole = false)
+// The program's thumbnail road, as the thumbnail maker takes it for a whole picture.
+Run ours(const QString& path, const QString& out)
 {
     return inChild([&] {
         zv::ImagingComponent lead;
-        if (!lead.loadForSize(path, whole ? QSize() : QSize(320, 240)).ok())
+        if (!lead.loadForSize(path, QSize(320, 240)).ok())
             return 1;
         const double scale = std::min(160.0 / lead.fullSize().width(), 120.0 / lead.fullSize().height());
         const int w = std::max(1, int(std::lround(lead.fullSize().width() * scale)));
@@ -286,16 +401,66 @@ Run ours(const QString& path, const QString& out, bool whole = false)
     });
 }
 
-// The picture as the picture view shows it on a 1920 x 1080 screen without a display copy:
-// decoded for that size, then fitted to it.
-Run shown(const QString& path)
+// The roads that show a whole picture on a 1920 x 1080 screen.
+enum class Road { ViewWithCopy, View, Tools, Wallpaper, Whole };
+constexpr QSize kScreen(1920, 1080);
+
+const char* roadName(Road road)
+{
+    switch (road) {
+    case Road::ViewWithCopy:
+        return "view+copy";
+    case Road::View:
+        return "view";
+    case Road::Tools:
+        return "tools";
+    case Road::Wallpaper:
+        return "wallpaper";
+    default:
+        return "whole";
+    }
+}
+
+Run shown(const QString& path, Road road, const QString& pFolder)
 {
     return inChild([&] {
-        const zv::ImageLoad load = zv::loadImageForSize(path, QSize(1920, 1080));
-        if (!load.ok())
-            return 1;
-        const QImage fitted = load.image.scaled(QSize(1920, 1080), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        return fitted.isNull() ? 1 : 0;
+        switch (road) {
+        case Road::ViewWithCopy: {
+            zv::DisplayCopyContext c;
+            c.albumOpenMode = QStringLiteral("Writable");
+            c.copyThreshold = double(kScreen.width()) * kScreen.height() * 1.67;
+            c.fullScreenWidth = kScreen.width();
+            c.fullScreenHeight = kScreen.height();
+            c.pFolder = pFolder;
+            const zv::ImageInfo info = zv::readImageInfo(path);
+            const zv::DisplayCopyPlan plan =
+                zv::planDisplayCopy(c, info.size.width(), info.size.height(), false, QFileInfo(path).fileName());
+            const bool ok = plan.wanted && zv::loadForView(plan, path, {}).ok();
+            zv::finishDisplayCopies();
+            return ok && QFileInfo(plan.path).size() > 0 ? 0 : 1;
+        }
+        case Road::View: {
+            const zv::ViewPicture v = zv::loadForView({}, path, kScreen);
+            if (!v.ok())
+                return 1;
+            return v.image.scaled(kScreen, Qt::KeepAspectRatio, Qt::SmoothTransformation).isNull() ? 1 : 0;
+        }
+        case Road::Tools: {
+            zv::StdPicture picture;
+            double factor = 1;
+            return zv::loadWorkPicture(path, kScreen, picture, factor) ? 0 : 1;
+        }
+        case Road::Wallpaper: {
+            const zv::ImageLoad load = zv::loadWallpaperPicture(path, kScreen);
+            return load.ok() && !zv::fitWallpaper(load.image, kScreen).isNull() ? 0 : 1;
+        }
+        default: {
+            const zv::ImageLoad load = zv::loadImage(path);
+            if (!load.ok())
+                return 1;
+            return load.image.scaled(kScreen, Qt::KeepAspectRatio, Qt::SmoothTransformation).isNull() ? 1 : 0;
+        }
+        }
     });
 }
 
@@ -353,16 +518,21 @@ int main(int argc, char** argv)
         const QString path = folder + QLatin1Char('/') + QString::fromLatin1(p.name);
         QList<double> wallRatios, cpuRatios, ourWalls, vipsWalls, ourPeaks, vipsPeaks;
         bool allOk = true;
-        QList<double> shownPeaks;
+        QList<Road> roads = {Road::ViewWithCopy, Road::View, Road::Tools, Road::Wallpaper};
+        if (whole)
+            roads << Road::Whole;
+        QMap<Road, QList<double>> shownPeaks;
         for (int r = 0; r < rounds; ++r) {
+            for (const Road road : roads) {
+                const Run s = shown(path, road, out + QStringLiteral("/pFolder"));
+                allOk = allOk && s.ok;
+                shownPeaks[road] << s.peakMb;
+                std::printf("  %s shown on 1920 x 1080, %s: %.2f s (cpu %.2f s, %.0f MB)%s\n", p.name, roadName(road),
+                            s.wall, s.cpu, s.peakMb, s.ok ? "" : " FAILED");
+            }
             const Run v = vipsthumbnail.isEmpty() ? Run{1, 1, 0, true}
                                                   : vips(vipsthumbnail, path, out + QStringLiteral("/vips.jpg"));
             const Run o = ours(path, out + QStringLiteral("/ours.jpg"));
-            const Run s = shown(path);
-            allOk = allOk && s.ok;
-            shownPeaks << s.peakMb;
-            std::printf("  %s shown on 1920 x 1080: %.2f s (cpu %.2f s, %.0f MB)%s\n", p.name, s.wall, s.cpu, s.peakMb,
-                        s.ok ? "" : " FAILED");
             allOk = allOk && v.ok && o.ok;
             ourWalls << o.wall;
             vipsWalls << v.wall;
@@ -373,12 +543,12 @@ int main(int argc, char** argv)
             std::printf("  %s: ours %.2f s (cpu %.2f s, %.0f MB), vipsthumbnail %.2f s (cpu %.2f s, %.0f MB): %.2f x\n",
                         p.name, o.wall, o.cpu, o.peakMb, v.wall, v.cpu, v.peakMb, o.wall / v.wall);
         }
-        if (whole) {
-            const Run w = ours(path, out + QStringLiteral("/whole.jpg"), true);
-            std::printf("  %s decoded whole: %.2f s (cpu %.2f s, %.0f MB)%s\n", p.name, w.wall, w.cpu, w.peakMb,
-                        w.ok ? "" : " FAILED");
-        }
-        std::printf("%s shown: median peak %.0f MB\n", p.name, zvbench::median(shownPeaks));
+        QStringList peaks;
+        for (const Road road : roads)
+            peaks << QStringLiteral("%1 %2 MB")
+                         .arg(QLatin1String(roadName(road)))
+                         .arg(zvbench::median(shownPeaks[road]), 0, 'f', 0);
+        std::printf("%s shown: median peak %s\n", p.name, qPrintable(peaks.join(QStringLiteral(", "))));
         std::printf("%s (%.0f MB)%s: median ours %.2f s / vipsthumbnail %.2f s = %.2f x, processor time %.2f x; "
                     "peak %.0f MB / %.0f MB; %s\n",
                     p.name, double(QFileInfo(path).size()) / (1 << 20), allOk ? "" : " FAILED",

@@ -4,6 +4,26 @@
 
 namespace zv {
 
+namespace {
+
+// One pixel of straight alpha laid on white, as a picture decoded whole is.
+inline void addOnWhite(uint32_t* sum, const uint8_t* p)
+{
+    const uint32_t a = p[3];
+    if (a == 255) {
+        sum[0] += p[0];
+        sum[1] += p[1];
+        sum[2] += p[2];
+        return;
+    }
+    const uint32_t white = 255 * (255 - a) + 127;
+    sum[0] += (p[0] * a + white) / 255;
+    sum[1] += (p[1] * a + white) / 255;
+    sum[2] += (p[2] * a + white) / 255;
+}
+
+} // namespace
+
 int reductionFor(QSize fullSize, QSize minimumSize)
 {
     if (!minimumSize.isValid() || minimumSize.isEmpty() || fullSize.isEmpty())
@@ -46,16 +66,17 @@ void BoxReducer::addRow(const uint8_t* rgba, Alpha alpha)
                 r += p[0];
                 g += p[1];
                 b += p[2];
-            } else if (premultiplied) {
-                // Laid on white: c + (255 - a), the same as the straight rounding below gives.
+            } else if (!premultiplied) {
+                uint32_t s[3] = {0, 0, 0};
+                addOnWhite(s, p);
+                r += s[0];
+                g += s[1];
+                b += s[2];
+            } else {
+                // Laid on white: c + (255 - a), the same as addOnWhite gives.
                 r += p[0] + 255 - a;
                 g += p[1] + 255 - a;
                 b += p[2] + 255 - a;
-            } else {
-                const uint32_t white = 255 * (255 - a) + 127;
-                r += (p[0] * a + white) / 255;
-                g += (p[1] * a + white) / 255;
-                b += (p[2] * a + white) / 255;
             }
         }
         sum[0] += r;
@@ -78,6 +99,53 @@ void BoxReducer::emitRow()
     }
     std::fill(m_sums.begin(), m_sums.end(), 0);
     m_rowsInBox = 0;
+}
+
+BoxAccumulator::BoxAccumulator(int width, int height, int factor)
+    : m_width(width), m_height(height), m_factor(std::clamp(factor, 1, kMaxFactor)),
+      m_outW((width + m_factor - 1) / m_factor), m_outH((height + m_factor - 1) / m_factor)
+{
+    if (width > 0 && height > 0)
+        m_sums.assign(size_t(m_outW) * size_t(m_outH) * 3, 0);
+}
+
+qint64 BoxAccumulator::bytesFor(int width, int height, int factor)
+{
+    factor = std::clamp(factor, 1, kMaxFactor);
+    const qint64 outW = (qint64(width) + factor - 1) / factor;
+    const qint64 outH = (qint64(height) + factor - 1) / factor;
+    return outW * outH * (4 + 3 * qint64(sizeof(uint32_t)));
+}
+
+void BoxAccumulator::addPixels(int y, int x0, int step, const uint8_t* rgba, int count)
+{
+    if (m_sums.empty() || y < 0 || y >= m_height)
+        return;
+    uint32_t* row = m_sums.data() + size_t(y / m_factor) * size_t(m_outW) * 3;
+    int x = x0;
+    for (int i = 0; i < count && x < m_width; ++i, x += step, rgba += 4)
+        addOnWhite(row + size_t(x / m_factor) * 3, rgba);
+}
+
+QImage BoxAccumulator::take()
+{
+    if (m_sums.empty())
+        return {};
+    QImage image(m_outW, m_outH, QImage::Format_RGB32);
+    if (image.isNull())
+        return {};
+    const uint32_t* s = m_sums.data();
+    for (int oy = 0; oy < m_outH; ++oy) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(oy));
+        const uint32_t boxH = uint32_t(std::min(m_factor, m_height - oy * m_factor));
+        for (int ox = 0; ox < m_outW; ++ox, s += 3) {
+            const uint32_t n = uint32_t(std::min(m_factor, m_width - ox * m_factor)) * boxH;
+            line[ox] = qRgb(int((uint64_t(s[0]) + n / 2) / n), int((uint64_t(s[1]) + n / 2) / n),
+                            int((uint64_t(s[2]) + n / 2) / n));
+        }
+    }
+    m_sums = {};
+    return image;
 }
 
 } // namespace zv

@@ -50,4 +50,35 @@ private:
     QImage m_image;
 };
 
+// The same reduction for pixels that arrive in any order (the passes of an interlaced PNG or
+// GIF): the sums of every box of the result are kept until the end. Pixels are laid on white
+// by their straight alpha.
+class BoxAccumulator
+{
+public:
+    // Boxes above this side could overflow the 32-bit sums; a larger reduction is made with
+    // boxes of this side (the result is then larger than asked, never smaller).
+    static constexpr int kMaxFactor = 4096;
+
+    BoxAccumulator(int width, int height, int factor);
+
+    bool ok() const { return !m_sums.empty(); }
+
+    // `count` pixels of row y, of four bytes R, G, B and A, standing at x0, x0 + step, ...
+    void addPixels(int y, int x0, int step, const uint8_t* rgba, int count);
+
+    // The result once every pixel is in; a null image when there is no memory for it.
+    QImage take();
+
+    static qint64 bytesFor(int width, int height, int factor);
+
+private:
+    int m_width;
+    int m_height;
+    int m_factor;
+    int m_outW;
+    int m_outH;
+    std::vector<uint32_t> m_sums; // R, G, B of each box of the result
+};
+
 } // namespace zv

@@ -2,8 +2,10 @@
 
 #include "platform/fs/regularfile.h"
 #include "platform/imaging/bmpheader.h"
+#include "platform/imaging/bmpreduced.h"
 #include "platform/imaging/boxreduce.h"
 #include "platform/imaging/gifheader.h"
+#include "platform/imaging/gifreduced.h"
 #include "platform/imaging/jpegcodec.h"
 #include "platform/imaging/pngheader.h"
 #include "platform/imaging/pngreduced.h"
@@ -171,13 +173,14 @@ ImageLoad readWithQt(QIODevice* device, ImageType type)
     return load;
 }
 
-// How a PNG or TIFF for a copy much smaller than itself is read row by row: its size and the
+// How a picture for a copy much smaller than itself is read row by row: its size and the
 // whole-number reduction. Nothing when the whole-picture road is to be taken: no reduction to
-// make, an interlaced PNG, or a header that road tells the fault of.
+// make, a type read whole, or a header that road tells the fault of.
 struct ReducedRead
 {
     QSize size;
     int factor = 1;
+    bool interlaced = false;
 };
 
 std::optional<ReducedRead> reducedReadFor(QIODevice* device, ImageType type, QSize minimumSize)
@@ -187,14 +190,25 @@ std::optional<ReducedRead> reducedReadFor(QIODevice* device, ImageType type, QSi
     ReducedRead read;
     if (type == ImageType::Png) {
         const auto header = png::readHeader(device);
-        if (!header || header->interlaced)
+        if (!header)
             return std::nullopt;
         read.size = header->size;
+        read.interlaced = header->interlaced;
     } else if (type == ImageType::Tiff) {
         const auto directory = tiff::readDirectory(device);
         if (!directory)
             return std::nullopt;
         read.size = directory->size;
+    } else if (type == ImageType::Bmp) {
+        const auto header = bmp::readHeader(device->peek(bmp::kHeaderBytes));
+        if (!header)
+            return std::nullopt;
+        read.size = header->size();
+    } else if (type == ImageType::Gif) {
+        const auto screen = gif::screenSize(device->peek(10));
+        if (!screen)
+            return std::nullopt;
+        read.size = *screen;
     } else {
         return std::nullopt;
     }
@@ -206,10 +220,12 @@ std::optional<ReducedRead> reducedReadFor(QIODevice* device, ImageType type, QSi
     return read;
 }
 
-// A PNG or TIFF for a copy much smaller than itself is read row by row and reduced as it is
-// read (a thumbnail of a 14000 x 14000 picture takes a few rows, not 750 MB). Nothing when
-// the whole-picture road is to be taken (see reducedReadFor; also a TIFF libtiff cannot
-// convert or with huge tiles). The device is left at its start.
+// A PNG, TIFF, BMP or GIF for a copy much smaller than itself is read row by row and reduced
+// as it is read (a thumbnail of a 14000 x 14000 picture takes a few rows, not 750 MB; a view
+// of it on the screen its reduced size). Nothing when the whole-picture road is to be taken
+// (see reducedReadFor; also a TIFF libtiff cannot convert or with huge tiles, a BMP of a form
+// not read here, a GIF whose picture leaves part of its screen). The device is left at its
+// start.
 std::optional<ImageLoad> readReduced(QIODevice* device, ImageType type, QSize minimumSize)
 {
     const std::optional<ReducedRead> read = reducedReadFor(device, type, minimumSize);
@@ -221,12 +237,25 @@ std::optional<ImageLoad> readReduced(QIODevice* device, ImageType type, QSize mi
         load.result = tooLarge(read->size);
         return load;
     }
-    if (!dataCoversHeader(device, type)) {
+    // The BMP and GIF readers find data that ends early themselves, as they read.
+    if ((type == ImageType::Png || type == ImageType::Tiff) && !dataCoversHeader(device, type)) {
         load.result = notAPicture(QStringLiteral("picture data cannot cover its size"));
         return load;
     }
-    load =
-        type == ImageType::Png ? png::decodeReduced(device, read->factor) : tiff::decodeReduced(device, read->factor);
+    switch (type) {
+    case ImageType::Png:
+        load = png::decodeReduced(device, read->factor);
+        break;
+    case ImageType::Tiff:
+        load = tiff::decodeReduced(device, read->factor);
+        break;
+    case ImageType::Bmp:
+        load = bmp::decodeReduced(device, read->factor);
+        break;
+    default:
+        load = gif::decodeReduced(device, read->factor);
+        break;
+    }
     device->seek(0);
     if (load.result.status == ImageStatus::BadArgument)
         return std::nullopt;
@@ -239,9 +268,16 @@ std::optional<qint64> reducedPeakBytes(QIODevice* device, ImageType type, QSize 
     const std::optional<ReducedRead> read = reducedReadFor(device, type, minimumSize);
     if (!read)
         return std::nullopt;
-    if (type == ImageType::Png)
-        return png::reducedPeakBytes(read->size, read->factor);
-    return tiff::reducedPeakBytes(device, read->factor);
+    switch (type) {
+    case ImageType::Png:
+        return png::reducedPeakBytes(read->size, read->factor, read->interlaced);
+    case ImageType::Bmp:
+        return bmp::reducedPeakBytes(read->size, read->factor);
+    case ImageType::Gif:
+        return gif::reducedPeakBytes(read->size, read->factor);
+    default:
+        return tiff::reducedPeakBytes(device, read->factor);
+    }
 }
 
 struct OpenedFile
@@ -487,7 +523,8 @@ qint64 estimateOn(QIODevice& device, const ImageInfo& info, QSize minimumSize)
     bool progressive = false;
     if (info.type == ImageType::Jpeg)
         progressive = jpegIsProgressive(device);
-    if (info.type == ImageType::Png || info.type == ImageType::Tiff) {
+    if (info.type == ImageType::Png || info.type == ImageType::Tiff || info.type == ImageType::Bmp ||
+        info.type == ImageType::Gif) {
         if (const auto reduced = reducedPeakBytes(&device, info.type, minimumSize))
             return *reduced;
     }

@@ -40,11 +40,12 @@ ImageLoad loadImage(const QString& path);
 
 // The picture for a copy of at least minimumSize (a thumbnail or a display copy): a JPEG
 // is reduced inside the decoder (by 1/2, 1/4 or 1/8) as far as it still covers minimumSize;
-// a PNG (not interlaced) and a TIFF (in strips, or in tiles of a bounded size) are read row
-// by row and reduced by whole-number boxes as far as they still cover minimumSize, never
-// holding the whole picture; a metafile is drawn just large enough; other types are decoded
-// whole. fullSize tells the picture's own size. A metafile is never drawn larger than wmf::kMaxRenderSide a side, so
-// its image may be smaller than fullSize in loadImage() too.
+// a PNG, a TIFF (in strips, or in tiles of a bounded size), an uncompressed BMP and a GIF
+// whose first picture fills its screen are read row by row (an interlaced one pass by pass)
+// and reduced by whole-number boxes as far as they still cover minimumSize, never holding the
+// whole picture; a metafile is drawn just large enough; other types and forms are decoded
+// whole. fullSize tells the picture's own size. A metafile is never drawn larger than
+// wmf::kMaxRenderSide a side, so its image may be smaller than fullSize in loadImage() too.
 ImageLoad loadImageForSize(const QString& path, QSize minimumSize);
 
 // The memory that loadImageForSize(path, minimumSize) of a picture with this header takes
@@ -55,8 +56,8 @@ ImageLoad loadImageForSize(const QString& path, QSize minimumSize);
 qint64 decodeMemoryEstimate(ImageType type, QSize fullSize, QSize minimumSize, bool progressiveJpeg = true);
 
 // The same for a picture file, from its header (a JPEG's markers tell whether it is
-// progressive; a PNG or TIFF that is read row by row counts that read's rows and result,
-// not its whole frame); -1 when the header cannot be read.
+// progressive; a picture that is read row by row counts that read's rows and result, not its
+// whole frame); -1 when the header cannot be read.
 qint64 decodeMemoryEstimate(const QString& path, QSize minimumSize);
 qint64 decodeMemoryEstimateData(QByteArrayView bytes, QSize minimumSize);
 

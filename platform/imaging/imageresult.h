@@ -35,6 +35,14 @@ struct ImageLoad
     ImageResult result;
 
     bool ok() const { return result.ok(); }
+    // No picture, and why; fullSize as far as the header told it.
+    static ImageLoad failure(ImageStatus status, const QString& why, QSize fullSize = {})
+    {
+        ImageLoad load;
+        load.fullSize = fullSize;
+        load.result = ImageResult::failure(status, why);
+        return load;
+    }
 };
 
 // Pictures larger than this are refused before any pixel memory is allocated.

@@ -42,22 +42,16 @@ void onError(png_structp png, png_const_charp text)
 
 void onWarning(png_structp, png_const_charp) {}
 
-ImageLoad failed(ImageStatus status, const QString& why, QSize fullSize = {})
-{
-    ImageLoad load;
-    load.fullSize = fullSize;
-    load.result = ImageResult::failure(status, why);
-    return load;
-}
-
 } // namespace
 
-qint64 reducedPeakBytes(QSize size, int factor)
+qint64 reducedPeakBytes(QSize size, int factor, bool interlaced)
 {
     // Our 8-bit row, and libpng's row and previous row of up to 16-bit RGBA; the inflater's
     // window and tables are far smaller.
     const qint64 rowBytes = qint64(size.width()) * (4 + 8 + 8);
-    return BoxReducer::bytesFor(size.width(), size.height(), factor) + rowBytes + (qint64(1) << 20);
+    const qint64 boxes = interlaced ? BoxAccumulator::bytesFor(size.width(), size.height(), factor)
+                                    : BoxReducer::bytesFor(size.width(), size.height(), factor);
+    return boxes + rowBytes + (qint64(1) << 20);
 }
 
 ImageLoad decodeReduced(QIODevice* device, int factor)
@@ -66,26 +60,27 @@ ImageLoad decodeReduced(QIODevice* device, int factor)
     ReadState state;
     state.device = device;
     if (!device->seek(0))
-        return failed(ImageStatus::NotAPicture, QStringLiteral("picture cannot be read"));
+        return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture cannot be read"));
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, onError, onWarning);
     if (!png)
-        return failed(ImageStatus::NotAPicture, QStringLiteral("PNG reader cannot start"));
+        return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("PNG reader cannot start"));
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
-        return failed(ImageStatus::NotAPicture, QStringLiteral("PNG reader cannot start"));
+        return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("PNG reader cannot start"));
     }
     // Everything that lives across the jump is made before it (a jump skips destructors).
     std::vector<png_byte> row;
     std::optional<BoxReducer> reducer;
+    std::optional<BoxAccumulator> accumulator;
     QImage image;
     QSize fullSize;
     bool interlaced = false;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        return failed(ImageStatus::NotAPicture,
-                      state.cut ? QStringLiteral("picture data ends early") : QString::fromLatin1(state.message),
-                      fullSize);
+        return ImageLoad::failure(
+            ImageStatus::NotAPicture,
+            state.cut ? QStringLiteral("picture data ends early") : QString::fromLatin1(state.message), fullSize);
     }
     png_set_read_fn(png, &state, readData);
     // The pixel limit is ours, checked by the caller from the header; libpng's own is lower.
@@ -95,31 +90,51 @@ ImageLoad decodeReduced(QIODevice* device, int factor)
     const png_uint_32 height = png_get_image_height(png, info);
     fullSize = QSize(int(width), int(height));
     interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
-    if (!interlaced && imageSizeAllowed(width, height)) {
+    if (imageSizeAllowed(width, height)) {
         // Every row as 8-bit RGBA, whatever the file holds.
         png_set_expand(png);
         png_set_strip_16(png);
         png_set_gray_to_rgb(png);
         png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+        // Without libpng's interlace handling an interlaced file gives the rows of its seven
+        // passes as they are stored, each a sparse row of the picture: they are summed into
+        // the boxes of the whole result, never into a picture of the full size.
         png_read_update_info(png, info);
-        reducer.emplace(int(width), int(height), factor);
-        if (reducer->ok()) {
-            row.resize(size_t(width) * 4);
-            for (png_uint_32 y = 0; y < height; ++y) {
-                png_read_row(png, row.data(), nullptr);
-                reducer->addRow(row.data(), BoxReducer::Alpha::Straight);
+        row.resize(size_t(width) * 4);
+        if (!interlaced) {
+            reducer.emplace(int(width), int(height), factor);
+            if (reducer->ok()) {
+                for (png_uint_32 y = 0; y < height; ++y) {
+                    png_read_row(png, row.data(), nullptr);
+                    reducer->addRow(row.data(), BoxReducer::Alpha::Straight);
+                }
+                png_read_end(png, nullptr);
+                image = reducer->take();
             }
-            png_read_end(png, nullptr);
-            image = reducer->take();
+        } else {
+            accumulator.emplace(int(width), int(height), factor);
+            if (accumulator->ok()) {
+                for (int pass = 0; pass < 7; ++pass) {
+                    const png_uint_32 cols = PNG_PASS_COLS(width, pass);
+                    const png_uint_32 rows = PNG_PASS_ROWS(height, pass);
+                    if (cols == 0 || rows == 0)
+                        continue;
+                    for (png_uint_32 r = 0; r < rows; ++r) {
+                        png_read_row(png, row.data(), nullptr);
+                        accumulator->addPixels(int(PNG_ROW_FROM_PASS_ROW(r, pass)), int(PNG_PASS_START_COL(pass)),
+                                               1 << PNG_PASS_COL_SHIFT(pass), row.data(), int(cols));
+                    }
+                }
+                png_read_end(png, nullptr);
+                image = accumulator->take();
+            }
         }
     }
     png_destroy_read_struct(&png, &info, nullptr);
-    if (interlaced)
-        return failed(ImageStatus::BadArgument, QStringLiteral("interlaced PNG is read whole"), fullSize);
     if (!imageSizeAllowed(width, height))
-        return failed(ImageStatus::TooLarge, QStringLiteral("picture is too large"), fullSize);
+        return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("picture is too large"), fullSize);
     if (image.isNull())
-        return failed(ImageStatus::TooLarge, QStringLiteral("no memory for the picture"), fullSize);
+        return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("no memory for the picture"), fullSize);
     ImageLoad load;
     load.fullSize = fullSize;
     load.image = std::move(image);

@@ -14,12 +14,12 @@ namespace zv::png {
 // Decodes the PNG on `device` (from its start) reduced by `factor` in both directions:
 // ceil(width / factor) x ceil(height / factor) pixels, each the mean of its box, as
 // QImage::Format_RGB32. ImageLoad::fullSize is the picture's own size. An interlaced file
-// cannot be read row by row and fails with BadArgument (the caller decodes it whole);
-// damaged or cut data fails with NotAPicture.
+// is read pass by pass into the sums of the result's boxes. Damaged or cut data fails with
+// NotAPicture.
 ImageLoad decodeReduced(QIODevice* device, int factor);
 
 // The memory decodeReduced takes at its peak for a picture of `size`: the result and a few
-// rows.
-qint64 reducedPeakBytes(QSize size, int factor);
+// rows, and for an interlaced file the sums of every box of the result.
+qint64 reducedPeakBytes(QSize size, int factor, bool interlaced);
 
 } // namespace zv::png

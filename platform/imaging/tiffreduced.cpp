@@ -90,14 +90,6 @@ int onWarning(TIFF*, void*, const char*, const char*, va_list)
     return 1;
 }
 
-ImageLoad failed(ImageStatus status, const QString& why, QSize fullSize = {})
-{
-    ImageLoad load;
-    load.fullSize = fullSize;
-    load.result = ImageResult::failure(status, why);
-    return load;
-}
-
 struct TiffCloser
 {
     void operator()(TIFF* tif) const { TIFFClose(tif); }
@@ -259,38 +251,39 @@ ImageLoad decodeReduced(QIODevice* device, int factor)
         return client.error.isEmpty() ? QString::fromLatin1(fallback) : client.error;
     };
     if (!tif)
-        return failed(ImageStatus::NotAPicture, error("damaged TIFF"));
+        return ImageLoad::failure(ImageStatus::NotAPicture, error("damaged TIFF"));
     uint32_t width = 0, height = 0;
     TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height);
     const QSize fullSize(int(std::min<uint32_t>(width, INT_MAX)), int(std::min<uint32_t>(height, INT_MAX)));
     if (width == 0 || height == 0)
-        return failed(ImageStatus::NotAPicture, QStringLiteral("picture header gives no size"), fullSize);
+        return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture header gives no size"), fullSize);
     if (!imageSizeAllowed(width, height))
-        return failed(ImageStatus::TooLarge, QStringLiteral("picture is too large"), fullSize);
+        return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("picture is too large"), fullSize);
     char message[1024] = {};
     if (!TIFFRGBAImageOK(tif.get(), message))
-        return failed(ImageStatus::BadArgument, QString::fromLatin1(message), fullSize);
+        return ImageLoad::failure(ImageStatus::BadArgument, QString::fromLatin1(message), fullSize);
     TIFFRGBAImage img{};
     if (!TIFFRGBAImageBegin(&img, tif.get(), 1, message))
-        return failed(ImageStatus::BadArgument, QString::fromLatin1(message), fullSize);
+        return ImageLoad::failure(ImageStatus::BadArgument, QString::fromLatin1(message), fullSize);
     const std::unique_ptr<TIFFRGBAImage, RgbaEnder> ender(&img);
     // The rows as stored: libtiff turns nothing when the asked orientation is the file's own.
     img.req_orientation = img.orientation;
     BoxReducer reducer(int(width), int(height), factor);
     if (!reducer.ok())
-        return failed(ImageStatus::TooLarge, QStringLiteral("no memory for the picture"), fullSize);
+        return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("no memory for the picture"), fullSize);
     bool read = false;
     if (readsByRows(tif.get(), img)) {
         read = readRows(tif.get(), img, reducer);
     } else {
         const std::optional<bool> banded = readBands(tif.get(), img, reducer);
         if (!banded)
-            return failed(ImageStatus::BadArgument, QStringLiteral("tiles too large to read in bands"), fullSize);
+            return ImageLoad::failure(ImageStatus::BadArgument, QStringLiteral("tiles too large to read in bands"),
+                                      fullSize);
         read = *banded;
     }
     if (!read)
-        return failed(ImageStatus::NotAPicture, error("damaged TIFF data"), fullSize);
+        return ImageLoad::failure(ImageStatus::NotAPicture, error("damaged TIFF data"), fullSize);
     ImageLoad load;
     load.fullSize = fullSize;
     load.image = reducer.take();

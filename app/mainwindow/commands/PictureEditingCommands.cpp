@@ -77,16 +77,8 @@ PictureEditingCommands::PictureEditingCommands(PictureEditContext& context, Setu
 
 bool PictureEditingCommands::LoadWorkPicture(const QString& path, StdPicture& picture, double& factor) const
 {
-    factor = 1.0;
-    ImagingComponent lead;
-    if (!loadCopySource(lead, path))
-        return false;
     const QSize screen = m_setup.screenPixels ? m_setup.screenPixels() : QSize(1024, 768);
-    const QSize size = workPictureSize(QSize(lead.bitmapWidth(), lead.bitmapHeight()), screen, factor);
-    if (size != QSize(lead.bitmapWidth(), lead.bitmapHeight()) && !lead.resize(size.width(), size.height()).ok())
-        return false;
-    picture = lead.picture();
-    return !picture.isNull();
+    return loadWorkPicture(path, screen, picture, factor);
 }
 
 void PictureEditingCommands::deleteDisplayCopies(int16_t picNo)

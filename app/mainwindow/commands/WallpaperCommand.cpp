@@ -49,10 +49,11 @@ bool WallpaperCommand::SetWallpaperPicture(int picNo)
                          : childPath(m_ctx.album.OpenAlbFolder, name);
     // A picture that cannot be read, or a bitmap that cannot be written, leaves the desktop
     // as it is: an older wallpaper file is never handed over again in its place.
-    const ImageLoad load = loadImage(source);
+    const QSize screen = m_ctx.host.screenPixels();
+    const ImageLoad load = loadWallpaperPicture(source, screen);
     if (!load.ok() || load.image.isNull())
         return false;
-    return setImageAsWallpaper(load.image, m_ctx.host.screenPixels(), target);
+    return setImageAsWallpaper(load.image, screen, target);
 }
 
 } // namespace zv

@@ -3,9 +3,13 @@
 #include "app/foundation/albumfiles.h"
 #include "app/foundation/exifdateblock.h"
 #include "app/foundation/formatting.h"
+#include "app/picturetools/editing/editcopies.h"
 #include "control/IORVI.h"
 #include "control/base/albuminfofiles.h"
 #include "platform/fs/fileops.h"
+#include "platform/imaging/imagefile.h"
+#include "platform/imaging/imagingcomponent.h"
+#include "platform/imaging/stdpicture.h"
 #include "platform/text/datevalue.h"
 #include "platform/text/rounding.h"
 
@@ -59,6 +63,23 @@ QSize workPictureSize(QSize picture, QSize screen, double& factor)
     }
     factor = double(float(w) / float(nw));
     return {nw, nh};
+}
+
+bool loadWorkPicture(const QString& path, QSize screen, StdPicture& picture, double& factor)
+{
+    factor = 1.0;
+    // The header tells the work size, so that a huge picture is never decoded whole for it.
+    const ImageInfo info = readImageInfo(path);
+    double unused = 1.0;
+    const QSize work = info.ok() ? workPictureSize(info.size, screen, unused) : QSize();
+    ImagingComponent lead;
+    if (!loadCopySource(lead, path, work == info.size ? QSize() : work))
+        return false;
+    const QSize size = workPictureSize(lead.fullSize(), screen, factor);
+    if (size != QSize(lead.bitmapWidth(), lead.bitmapHeight()) && !lead.resize(size.width(), size.height()).ok())
+        return false;
+    picture = lead.picture();
+    return !picture.isNull();
 }
 
 QString formatFreeBytes(double bytes)

@@ -2,7 +2,7 @@
 // Widget-free steps the picture editing commands share: the picture set, the question
 // whether all selected pictures change, the size of the work picture, the free-space text
 // of the failure ending, the new record of a made copy, and the records a copy made into
-// the open album replaces. Stateless.
+// the open album replaces; the load of the work picture. Stateless.
 
 #include "control/base/pictureinfo.h"
 
@@ -19,6 +19,8 @@ class IORVI;
 
 namespace zv {
 
+class StdPicture;
+
 // CollectEditPictures: the selected pictures and the focus picture, ascending, movies left out.
 QList<int16_t> CollectEditPictures(orvi::IORVI& orvi, int focusPicNo);
 bool isMovieType(const QString& fileType);
@@ -29,6 +31,9 @@ QString editAllQuestion(const QList<int16_t>& pictures, int focusPicNo, const QS
 // pixels: reduced to cover the screen only when larger in both directions. factor is the
 // full width over the reduced one (1 when not reduced).
 QSize workPictureSize(QSize picture, QSize screen, double& factor);
+// The work picture of the file at path (a picture tool's preview): decoded only as large as
+// its work size needs, then resized to it. False when it cannot be read.
+bool loadWorkPicture(const QString& path, QSize screen, StdPicture& picture, double& factor);
 // "#,000,000" of a byte count: thousands separators, at least seven digits.
 QString formatFreeBytes(double bytes);
 // The failure ending's warning, or empty when 3,000,000 bytes or more are free.

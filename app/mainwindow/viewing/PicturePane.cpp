@@ -241,12 +241,11 @@ void PicturePane::LoadActualSizePicture(int picNo)
     const QString source = sourceOf(picNo);
     if (source.isEmpty())
         return;
-    m_cur = {};
-    const ImageLoad load = loadImage(source);
-    if (load.ok()) {
-        m_cur.image = load.image;
-        m_cur.pixelSize = load.image.size();
-    }
+    // Below 100 % only what is drawn is decoded; a larger magnification later decodes more.
+    const std::optional<double> r = m_combo ? readMagnificationFactor(m_combo->currentText()) : std::nullopt;
+    m_actualSource = source;
+    m_actualFactor = r.value_or(1.0);
+    m_cur = loadForActualSize(source, m_actualFactor);
 }
 
 void PicturePane::DrawActualSizePicture(int picNo, bool clear)
@@ -259,6 +258,12 @@ void PicturePane::DrawActualSizePicture(int picNo, bool clear)
     if (!r || !m_cur.ok()) {
         m_ctx.view.m_FrameDrawing = false;
         return;
+    }
+    if (*r > m_actualFactor && m_actualFactor < 1 && !m_actualSource.isEmpty()) {
+        m_actualFactor = *r;
+        const ViewPicture sharper = loadForActualSize(m_actualSource, *r);
+        if (sharper.ok())
+            m_cur = sharper;
     }
     const QSize a = dispArea();
     const ActualSizeLayout l =
@@ -274,7 +279,11 @@ void PicturePane::DrawActualSizePicture(int picNo, bool clear)
     canvas.setBackColor(m_ctx.settings.DispBackColor);
     if (clear || l.dstX > 0 || l.dstY > 0)
         canvas.cls();
-    canvas.paintPicture(m_cur.image, l.dstX, l.dstY, l.dstW, l.dstH, QRectF(l.srcX, l.srcY, l.srcW, l.srcH));
+    // The layout counts the picture's own pixels; a reduced decode has fewer.
+    const double sx = double(m_cur.image.width()) / m_cur.pixelSize.width();
+    const double sy = double(m_cur.image.height()) / m_cur.pixelSize.height();
+    canvas.paintPicture(m_cur.image, l.dstX, l.dstY, l.dstW, l.dstH,
+                        QRectF(l.srcX * sx, l.srcY * sy, l.srcW * sx, l.srcH * sy));
     m_ctx.view.m_FramePannable = l.pannable;
     m_box->update();
     m_ctx.view.m_FrameDrawing = false;

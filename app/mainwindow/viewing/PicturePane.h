@@ -83,6 +83,9 @@ private:
     QProgressBar* m_progress = nullptr;
     SlideShow* m_slides = nullptr;
     ViewPicture m_cur;
+    // The actual-size view's picture and the magnification it was decoded for.
+    QString m_actualSource;
+    double m_actualFactor = 1;
     int m_lastShown = -1;
     int m_direction = 1;
 };

@@ -262,4 +262,19 @@ ViewPicture loadForView(const DisplayCopyPlan& plan, const QString& sourcePath, 
     return v;
 }
 
+ViewPicture loadForActualSize(const QString& sourcePath, double factor)
+{
+    ViewPicture v;
+    if (sourcePath.isEmpty())
+        return v;
+    const ImageInfo info = factor < 1 ? readImageInfo(sourcePath) : ImageInfo();
+    const QSize cover = info.ok() ? actualSizeCover(info.size, factor) : QSize();
+    const ImageLoad load = cover.isEmpty() ? loadImage(sourcePath) : loadImageForSize(sourcePath, cover);
+    if (!load.ok())
+        return v;
+    v.image = load.image;
+    v.pixelSize = cover.isEmpty() || !load.fullSize.isValid() ? load.image.size() : load.fullSize;
+    return v;
+}
+
 } // namespace zv

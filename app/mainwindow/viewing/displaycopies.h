@@ -56,6 +56,11 @@ struct ViewPicture
 // smallest DCT scale that still covers coverSize (an empty coverSize decodes at full size).
 ViewPicture loadForView(const DisplayCopyPlan& plan, const QString& sourcePath, QSize coverSize);
 
+// The picture for the actual-size view at magnification `factor`: below 1 decoded only as
+// large as it is drawn, from 1 up whole. pixelSize is the picture's own size (the drawn size
+// of a metafile decoded whole).
+ViewPicture loadForActualSize(const QString& sourcePath, double factor);
+
 // Waits until every display copy made so far is written (or has failed): before the
 // copies are deleted or the window goes.
 void finishDisplayCopies();

@@ -887,7 +887,7 @@ void frmFullscreen::wallpaperCommand()
     const QString target = m_ctx.dataFolder + QStringLiteral("/tmpWallBmp.bmp");
     QScreen* screen = QGuiApplication::primaryScreen();
     const QSize sp = screen ? screen->size() : m_area.size();
-    const ImageLoad load = source.isEmpty() ? ImageLoad{} : loadImage(source);
+    const ImageLoad load = source.isEmpty() ? ImageLoad{} : loadWallpaperPicture(source, sp);
     // A picture that cannot be read, or a bitmap that cannot be written, leaves the
     // wallpaper as it was.
     if (load.ok() && !m_ctx.dataFolder.isEmpty())

@@ -130,6 +130,14 @@ MagnificationApply applyMagnificationText(const QString& text, int realSizeMagNo
     return a;
 }
 
+QSize actualSizeCover(QSize fullSize, double factor)
+{
+    if (!(factor < 1) || fullSize.isEmpty())
+        return {};
+    return QSize(std::max(1, int(std::ceil(fullSize.width() * factor))),
+                 std::max(1, int(std::ceil(fullSize.height() * factor))));
+}
+
 ActualSizeLayout layoutActualSize(double pictureW, double pictureH, double factor, int frameW, int frameH, int bar,
                                   int hValue, int hMax, int vValue, int vMax)
 {

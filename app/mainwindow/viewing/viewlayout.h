@@ -8,6 +8,7 @@
 
 #include "app/mainwindow/state/captionboxes.h"
 
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -54,6 +55,10 @@ struct MagnificationApply
 // The eleven steps in percent.
 constexpr int kRealSizeMagList[11] = {10, 25, 50, 75, 100, 125, 150, 200, 400, 800, 1600};
 MagnificationApply applyMagnificationText(const QString& text, int realSizeMagNo);
+
+// The size a picture of fullSize is decoded at for the actual-size view at `factor`: below 1
+// what is drawn of it (rounded up); empty from 1 up (the whole picture is needed).
+QSize actualSizeCover(QSize fullSize, double factor);
 
 struct ActualSizeLayout
 {

@@ -29,11 +29,11 @@ QString copySourcePath(const QString& openAlbFolder, const QString& infoFolder, 
     return openAlbFolder + QLatin1Char('/') + fileName;
 }
 
-bool loadCopySource(ImagingComponent& lead, const QString& path)
+bool loadCopySource(ImagingComponent& lead, const QString& path, QSize minimumSize)
 {
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return false;
-    if (lead.load(path, 24).ok())
+    if (lead.loadForSize(path, minimumSize).ok())
         return true;
     StdPicture picture;
     if (!picture.load(path).ok() || picture.isNull())

@@ -8,6 +8,7 @@
 #include "platform/imaging/imagesave.h"
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 namespace zv {
@@ -20,8 +21,9 @@ QString correctedCopyPath(const QString& infoFolder, const QString& fileName, in
 QString copySourcePath(const QString& openAlbFolder, const QString& infoFolder, const QString& fileName,
                        bool picModified, int aviExcuteEnable);
 // Loads the file as 24-bit colour, through the picture loader for the types the component
-// does not read itself.
-bool loadCopySource(ImagingComponent& lead, const QString& path);
+// does not read itself. With a minimumSize the picture is decoded only as large as needed to
+// cover it (the component's fullSize() tells its own size); without one, at full size.
+bool loadCopySource(ImagingComponent& lead, const QString& path, QSize minimumSize = {});
 // Writes the image to the path through a temporary file; false when nothing was replaced.
 bool writeCopyFile(const QImage& image, const QString& path, SaveFormat format, int bitsPerPixel, int qualityFactor);
 

@@ -383,10 +383,12 @@ bool MakeShrinkFiles(const ShrinkInput& input, const ShrinkForm& form, const Shr
             stops[size_t(i)] = ShrinkStop{i, source, reason, {}};
             return false;
         };
-        ImagingComponent lead;
-        if (!loadCopySource(lead, source))
-            return stopped(copySourceFailure(source));
         const QSize out = shrinkOutputSize(rec.PicWidth, rec.PicHeight, form.category, plan.ratio, plan.box);
+        // Decoded only as large as the copy needs: several pictures are made at once, and a
+        // huge one decoded whole takes close to a gigabyte.
+        ImagingComponent lead;
+        if (!loadCopySource(lead, source, out))
+            return stopped(copySourceFailure(source));
         if (out.width() < 1 || out.height() < 1 || !lead.resize(out.width(), out.height()).ok())
             return stopped(QStringLiteral("この大きさには縮小できません。"));
         const QString path = plan.folder + QLatin1Char('/') + plan.names[i];

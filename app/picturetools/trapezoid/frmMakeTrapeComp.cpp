@@ -649,13 +649,18 @@ bool frmMakeTrapeComp::makeCorrected(const QString& path)
             ProgressBar1->setValue(v);
     };
     QString why;
-    const auto out = m_fullOutput == 1 ? MakeTrapeCorrectedFull(pixels, p, progress, &why)
-                                       : MakeTrapeCorrected(pixels, p, progress, &why);
+    auto out = m_fullOutput == 1 ? MakeTrapeCorrectedFull(pixels, p, progress, &why)
+                                 : MakeTrapeCorrected(pixels, p, progress, &why);
+    // Each full-size buffer goes as soon as the next is made: a huge picture holds two of
+    // them at a time, not three.
+    pixels = {};
     if (!out) {
         m_failure = why;
         return false;
     }
-    if (!writeCopyFile(PixelsToImage(*out), path, SaveFormat::Jpeg, 24, 2)) {
+    const QImage image = PixelsToImage(*out);
+    out.reset();
+    if (!writeCopyFile(image, path, SaveFormat::Jpeg, 24, 2)) {
         m_failure = copyWriteFailure(path);
         return false;
     }

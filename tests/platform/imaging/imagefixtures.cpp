@@ -11,10 +11,14 @@
 #include <QImageWriter>
 #include <QtEndian>
 
+#include <utility>
+#include <vector>
+
 #include <cstdio>
 #include <cstdlib>
 
 #include <jpeglib.h>
+#include <png.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -484,6 +488,136 @@ ChildLoad loadForSizeInChild(const QString& path, QSize minimumSize)
     load.topRight = QRgb(report[3]);
     load.peakBytes = report[4];
     return load;
+}
+
+// Writes a PNG with libpng, one row at a time, so that even a huge picture is never held.
+// row(y, bytes) fills the row in the file's own layout.
+bool writePngFile(const QString& path, int width, int height, int colourType, int bitDepth, bool interlaced,
+                  const std::function<void(int, unsigned char*)>& row, int compression)
+{
+    FILE* f = std::fopen(path.toLocal8Bit().constData(), "wb");
+    if (!f)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_compression_level(png, compression);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), bitDepth, colourType,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (colourType == PNG_COLOR_TYPE_PALETTE) {
+        png_color palette[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+        png_set_PLTE(png, info, palette, 4);
+    }
+    png_write_info(png, info);
+    std::vector<png_byte> bytes(png_get_rowbytes(png, info));
+    const int passes = interlaced ? png_set_interlace_handling(png) : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int y = 0; y < height; ++y) {
+            row(y, bytes.data());
+            png_write_row(png, bytes.data());
+        }
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(f) == 0;
+}
+
+// A BMP with a 40-byte header of 1, 4, 8, 24 or 32 bits a pixel, its rows bottom-up or
+// top-down. The palette of an indexed one is the picture's colour table.
+QByteArray bmpFile(const QImage& picture, int bits, bool topDown)
+{
+    const QImage image = bits <= 8 ? picture : picture.convertToFormat(QImage::Format_RGB32);
+    const int width = image.width(), height = image.height();
+    const int colours = bits <= 8 ? 1 << bits : 0;
+    const qint64 stride = (qint64(width) * bits + 31) / 32 * 4;
+    const quint32 offset = 54 + colours * 4;
+    QByteArray file(offset + stride * height, '\0');
+    auto* p = reinterpret_cast<uchar*>(file.data());
+    p[0] = 'B';
+    p[1] = 'M';
+    qToLittleEndian<quint32>(quint32(file.size()), p + 2);
+    qToLittleEndian<quint32>(offset, p + 10);
+    qToLittleEndian<quint32>(40, p + 14);
+    qToLittleEndian<qint32>(width, p + 18);
+    qToLittleEndian<qint32>(topDown ? -height : height, p + 22);
+    qToLittleEndian<quint16>(1, p + 26);
+    qToLittleEndian<quint16>(quint16(bits), p + 28);
+    for (int i = 0; i < colours && i < image.colorCount(); ++i) {
+        const QRgb c = image.color(i);
+        p[54 + i * 4] = uchar(qBlue(c));
+        p[55 + i * 4] = uchar(qGreen(c));
+        p[56 + i * 4] = uchar(qRed(c));
+    }
+    for (int y = 0; y < height; ++y) {
+        uchar* row = p + offset + (topDown ? y : height - 1 - y) * stride;
+        for (int x = 0; x < width; ++x) {
+            if (bits > 8) {
+                const QRgb c = image.pixel(x, y);
+                uchar* px = row + x * (bits / 8);
+                px[0] = uchar(qBlue(c));
+                px[1] = uchar(qGreen(c));
+                px[2] = uchar(qRed(c));
+                continue;
+            }
+            const int index = image.pixelIndex(x, y) & (colours - 1);
+            const int bit = x * bits;
+            row[bit / 8] |= uchar(index << (8 - bits - bit % 8));
+        }
+    }
+    return file;
+}
+
+namespace {
+
+// Where a GIF's first image descriptor starts (after the screen, its table and extensions).
+qsizetype gifImageAt(const QByteArray& file)
+{
+    const auto* p = reinterpret_cast<const uchar*>(file.constData());
+    qsizetype at = 13 + ((p[10] & 0x80) ? 3 * (2 << (p[10] & 7)) : 0);
+    while (at < file.size() && p[at] == 0x21) {
+        at += 2;
+        while (at < file.size() && p[at] != 0)
+            at += 1 + p[at];
+        ++at;
+    }
+    return at;
+}
+
+} // namespace
+
+// A GIF of the indexed picture, its rows stored interlaced when asked.
+QByteArray gifFile(const QImage& indexed, bool interlaced)
+{
+    if (!interlaced)
+        return gif::encode(indexed).value_or(QByteArray());
+    QImage stored = indexed.copy();
+    int n = 0;
+    for (const auto& [start, step] : {std::pair{0, 8}, std::pair{4, 8}, std::pair{2, 4}, std::pair{1, 2}})
+        for (int y = start; y < indexed.height(); y += step, ++n)
+            std::memcpy(stored.scanLine(n), indexed.constScanLine(y), size_t(indexed.width()));
+    QByteArray file = gif::encode(stored).value_or(QByteArray());
+    const qsizetype at = gifImageAt(file);
+    file[at + 9] = char(uchar(file[at + 9]) | 0x40);
+    return file;
+}
+
+double meanDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 255;
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * a.width() * a.height());
 }
 
 } // namespace zv::test

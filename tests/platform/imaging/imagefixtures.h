@@ -84,6 +84,22 @@ QByteArray tiffHeaderClaiming(quint32 width, quint32 height);
 // An icon file whose one entry is a PNG claiming width x height.
 QByteArray icoWithPngClaiming(quint32 width, quint32 height);
 
+// Mean difference per channel of two images of one size; 255 when the sizes differ.
+double meanDifference(const QImage& a, const QImage& b);
+
+// Writes a PNG with libpng, one row at a time, so that even a huge picture is never held:
+// row(y, bytes) fills the row in the file's own layout (a palette picture has four colours:
+// red, green, blue, white). False when it cannot be written.
+bool writePngFile(const QString& path, int width, int height, int colourType, int bitDepth, bool interlaced,
+                  const std::function<void(int, unsigned char*)>& row, int compression = 6);
+
+// A BMP with a 40-byte header of 1, 4, 8, 24 or 32 bits a pixel, its rows bottom-up or
+// top-down; the palette of an indexed one is the picture's colour table.
+QByteArray bmpFile(const QImage& picture, int bits, bool topDown);
+
+// A GIF of an Indexed8 picture by our own writer, its rows stored interlaced when asked.
+QByteArray gifFile(const QImage& indexed, bool interlaced);
+
 // What ImagingComponent::loadForSize(path, minimumSize) gave and took in a child process of
 // its own, whose peak memory is that of the load and the test program alone.
 struct ChildLoad

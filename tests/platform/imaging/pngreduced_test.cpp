@@ -1,6 +1,6 @@
 // PNG pictures read row by row and reduced as they are read, for thumbnails and display
-// copies: the result against the whole picture, every kind of PNG, cut files, interlaced
-// files (read whole), and the memory a thumbnail of a huge picture takes.
+// copies: the result against the whole picture, every kind of PNG, interlaced files (read pass
+// by pass), cut files, and the memory a thumbnail of a huge picture takes.
 #include "platform/imaging/imagefile.h"
 
 #include "tests/platform/imaging/imagefixtures.h"
@@ -18,64 +18,13 @@
 namespace zv {
 namespace {
 
-// Writes a PNG with libpng, one row at a time, so that even a huge picture is never held.
-// row(y, bytes) fills the row in the file's own layout.
-bool writePng(const QString& path, int width, int height, int colourType, int bitDepth, bool interlaced,
-              const std::function<void(int, png_bytep)>& row, int compression = 6)
-{
-    FILE* f = std::fopen(path.toLocal8Bit().constData(), "wb");
-    if (!f)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_compression_level(png, compression);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), bitDepth, colourType,
-                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    if (colourType == PNG_COLOR_TYPE_PALETTE) {
-        png_color palette[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
-        png_set_PLTE(png, info, palette, 4);
-    }
-    png_write_info(png, info);
-    std::vector<png_byte> bytes(png_get_rowbytes(png, info));
-    const int passes = interlaced ? png_set_interlace_handling(png) : 1;
-    for (int pass = 0; pass < passes; ++pass) {
-        for (int y = 0; y < height; ++y) {
-            row(y, bytes.data());
-            png_write_row(png, bytes.data());
-        }
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
-}
-
-// Mean difference per channel of two images of one size; 255 when the sizes differ.
-double meanDifference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size() || a.isNull())
-        return 255;
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * a.width() * a.height());
-}
-
 struct PngKind
 {
     const char* name;
     int colourType;
     int bitDepth;
     int width, height;
+    bool interlaced = false;
 };
 
 class ReducedPng : public ::testing::TestWithParam<PngKind>
@@ -93,25 +42,26 @@ TEST_P(ReducedPng, LooksAsTheWholePictureAtTheReducedSize)
                          : k.colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
                                                                      : 1;
     const int bytesPerSample = k.bitDepth == 16 ? 2 : 1;
-    ASSERT_TRUE(writePng(path, k.width, k.height, k.colourType, k.bitDepth, false, [&](int y, png_bytep row) {
-        if (k.bitDepth < 8) { // indices packed, the first pixel in the highest bits
-            std::fill(row, row + (k.width * k.bitDepth + 7) / 8, png_byte(0));
+    ASSERT_TRUE(
+        test::writePngFile(path, k.width, k.height, k.colourType, k.bitDepth, k.interlaced, [&](int y, png_bytep row) {
+            if (k.bitDepth < 8) { // indices packed, the first pixel in the highest bits
+                std::fill(row, row + (k.width * k.bitDepth + 7) / 8, png_byte(0));
+                for (int x = 0; x < k.width; ++x) {
+                    const int bit = x * k.bitDepth;
+                    row[bit / 8] |= png_byte((((x / 40) + (y / 30)) % 4) << (8 - k.bitDepth - bit % 8));
+                }
+                return;
+            }
             for (int x = 0; x < k.width; ++x) {
-                const int bit = x * k.bitDepth;
-                row[bit / 8] |= png_byte((((x / 40) + (y / 30)) % 4) << (8 - k.bitDepth - bit % 8));
+                for (int c = 0; c < channels; ++c) {
+                    int v = ((x * 255 / k.width) + c * 80 + (y * 255 / k.height)) % 256;
+                    if ((channels == 4 && c == 3) || (channels == 2 && c == 1))
+                        v = x < k.width / 2 ? 255 : (y * 255 / k.height); // opaque left, fading right
+                    for (int b = 0; b < bytesPerSample; ++b)
+                        row[(x * channels + c) * bytesPerSample + b] = png_byte(v);
+                }
             }
-            return;
-        }
-        for (int x = 0; x < k.width; ++x) {
-            for (int c = 0; c < channels; ++c) {
-                int v = ((x * 255 / k.width) + c * 80 + (y * 255 / k.height)) % 256;
-                if ((channels == 4 && c == 3) || (channels == 2 && c == 1))
-                    v = x < k.width / 2 ? 255 : (y * 255 / k.height); // opaque left, fading right
-                for (int b = 0; b < bytesPerSample; ++b)
-                    row[(x * channels + c) * bytesPerSample + b] = png_byte(v);
-            }
-        }
-    }));
+        }));
     const ImageLoad whole = loadImage(path);
     ASSERT_TRUE(whole.ok()) << whole.result.message.toStdString();
     const QSize asked(k.width / 5, k.height / 4);
@@ -122,7 +72,7 @@ TEST_P(ReducedPng, LooksAsTheWholePictureAtTheReducedSize)
     EXPECT_EQ(reduced.image.size(), QSize((k.width + 3) / 4, (k.height + 3) / 4));
     EXPECT_EQ(reduced.image.format(), QImage::Format_RGB32);
     const QImage expected = whole.image.scaled(reduced.image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    EXPECT_LT(meanDifference(reduced.image, expected), k.colourType == PNG_COLOR_TYPE_PALETTE ? 10.0 : 6.0);
+    EXPECT_LT(test::meanDifference(reduced.image, expected), k.colourType == PNG_COLOR_TYPE_PALETTE ? 10.0 : 6.0);
     // The same from the file's bytes in memory.
     const ImageLoad fromBytes = loadImageData(test::readFile(path), asked);
     ASSERT_TRUE(fromBytes.ok());
@@ -135,41 +85,32 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ReducedPng,
                                            PngKind{"rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8, 402, 299},
                                            PngKind{"grey8", PNG_COLOR_TYPE_GRAY, 8, 400, 300},
                                            PngKind{"greyalpha8", PNG_COLOR_TYPE_GRAY_ALPHA, 8, 400, 300},
-                                           PngKind{"palette2", PNG_COLOR_TYPE_PALETTE, 2, 401, 303}),
+                                           PngKind{"palette2", PNG_COLOR_TYPE_PALETTE, 2, 401, 303},
+                                           // Sizes that leave the last passes' columns and rows short.
+                                           PngKind{"rgb8interlaced", PNG_COLOR_TYPE_RGB, 8, 403, 301, true},
+                                           PngKind{"rgba16interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 16, 402, 299, true},
+                                           PngKind{"palette2interlaced", PNG_COLOR_TYPE_PALETTE, 2, 401, 303, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ReducedPngFile, CutAndInterlacedFiles)
+TEST(ReducedPngFile, CutFilesAreRefused)
 {
-    const QString path = test::tempDir() + QStringLiteral("/noisy.png");
-    // Noise does not compress: a cut leaves rows without data.
-    uint32_t seed = 1;
-    ASSERT_TRUE(writePng(path, 600, 400, PNG_COLOR_TYPE_RGB, 8, false, [&](int, png_bytep row) {
-        for (int i = 0; i < 600 * 3; ++i)
-            row[i] = png_byte((seed = seed * 1103515245 + 12345) >> 24);
-    }));
-    const QByteArray whole = test::readFile(path);
-    for (const qsizetype keep : {whole.size() * 9 / 10, whole.size() / 2, qsizetype(200)}) {
-        const QString cut = test::tempDir() + QStringLiteral("/cut.png");
-        ASSERT_TRUE(test::writeFile(cut, whole.left(keep)));
-        const ImageLoad load = loadImageForSize(cut, QSize(100, 100));
-        EXPECT_EQ(load.result.status, ImageStatus::NotAPicture) << keep;
-        EXPECT_TRUE(load.image.isNull()) << keep;
+    // Noise does not compress: a cut leaves rows (or a later pass) without data.
+    for (const bool interlaced : {false, true}) {
+        const QString path = test::tempDir() + QStringLiteral("/noisy.png");
+        uint32_t seed = 1;
+        ASSERT_TRUE(test::writePngFile(path, 600, 400, PNG_COLOR_TYPE_RGB, 8, interlaced, [&](int, png_bytep row) {
+            for (int i = 0; i < 600 * 3; ++i)
+                row[i] = png_byte((seed = seed * 1103515245 + 12345) >> 24);
+        }));
+        const QByteArray whole = test::readFile(path);
+        for (const qsizetype keep : {whole.size() * 9 / 10, whole.size() / 2, qsizetype(200)}) {
+            const QString cut = test::tempDir() + QStringLiteral("/cut.png");
+            ASSERT_TRUE(test::writeFile(cut, whole.left(keep)));
+            const ImageLoad load = loadImageForSize(cut, QSize(100, 100));
+            EXPECT_EQ(load.result.status, ImageStatus::NotAPicture) << keep << " interlaced " << interlaced;
+            EXPECT_TRUE(load.image.isNull()) << keep;
+        }
     }
-
-    // An interlaced file cannot be read row by row: it is read whole, and still reduced by
-    // the caller as before.
-    const QString interlaced = test::tempDir() + QStringLiteral("/interlaced.png");
-    ASSERT_TRUE(writePng(interlaced, 300, 200, PNG_COLOR_TYPE_RGB, 8, true, [](int y, png_bytep row) {
-        for (int x = 0; x < 300; ++x)
-            row[x * 3] = png_byte(x), row[x * 3 + 1] = png_byte(y), row[x * 3 + 2] = 40;
-    }));
-    const ImageLoad load = loadImageForSize(interlaced, QSize(50, 50));
-    ASSERT_TRUE(load.ok()) << load.result.message.toStdString();
-    EXPECT_EQ(load.image.size(), QSize(300, 200));
-    EXPECT_EQ(load.image.pixel(120, 70), qRgb(120, 70, 40));
-    // So its decode is counted whole.
-    EXPECT_EQ(decodeMemoryEstimate(interlaced, QSize(50, 50)),
-              decodeMemoryEstimate(ImageType::Png, QSize(300, 200), QSize(50, 50)));
 }
 
 // A thumbnail of a 14000 x 14000 PNG (of a few hundred kilobytes) is made within 256 MB: the
@@ -179,7 +120,7 @@ TEST(ReducedPngFile, ThumbnailOfAHugePictureWithinItsMemoryBudget)
 {
     const QString path = test::tempDir() + QStringLiteral("/huge.png");
     constexpr int kSide = 14000;
-    ASSERT_TRUE(writePng(
+    ASSERT_TRUE(test::writePngFile(
         path, kSide, kSide, PNG_COLOR_TYPE_RGB, 8, false,
         [](int y, png_bytep row) {
             for (int x = 0; x < kSide; ++x) {

@@ -18,6 +18,7 @@
 #include "platform/exif/exifdatewriter.h"
 #include "platform/fs/safewrite.h"
 #include "platform/imaging/imagingcomponent.h"
+#include "platform/imaging/stdpicture.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -449,6 +450,37 @@ TEST(EditingCommandRules, FreeSpaceAndWorkPictureSize)
     EXPECT_EQ(
         replacedRecords({QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("a")}, {1}),
         (QList<int16_t>{0, 3}));
+}
+
+// The work picture the picture tools show is decoded only as large as it needs, and looks as
+// the whole picture resized to its size does (the road it took before).
+TEST(EditingCommandRules, WorkPictureLooksAsTheWholePictureResized)
+{
+    QImage picture(2400, 1800, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 255 / 2400, (y / 150) * 20, ((x / 200) + (y / 200)) % 2 ? 220 : 40));
+    for (const char* format : {"jpg", "png", "bmp"}) {
+        const QString path = test::tempDir() + QStringLiteral("/work.") + QLatin1String(format);
+        ASSERT_TRUE(picture.save(path, format, 95)) << format;
+        StdPicture work;
+        double factor = 0;
+        ASSERT_TRUE(loadWorkPicture(path, QSize(800, 500), work, factor)) << format;
+        // 2400 x 1800 on 800 x 500: the width is the screen's, the height follows.
+        EXPECT_EQ(work.image().size(), QSize(800, 600)) << format;
+        EXPECT_DOUBLE_EQ(factor, 3.0) << format;
+        ImagingComponent whole;
+        ASSERT_TRUE(whole.load(path, 24).ok());
+        ASSERT_TRUE(whole.resize(800, 600).ok());
+        const QImage expected = whole.bitmap();
+        double sum = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x) {
+                const QRgb a = work.image().pixel(x, y), b = expected.pixel(x, y);
+                sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+            }
+        EXPECT_LT(sum / (3.0 * 800 * 600), 3.0) << format;
+    }
 }
 
 } // namespace

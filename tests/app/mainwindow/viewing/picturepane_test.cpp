@@ -12,6 +12,7 @@
 #include "tests/support/textchecks.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -264,6 +265,30 @@ TEST_F(ViewingTest, SelectedShowWithOnePictureShowsItWithoutTimers)
     pane->CloseFullFrame();
     slides->mnuViewNext_Click();
     EXPECT_EQ(albumState.FocusPicNo, 2);
+}
+
+TEST_F(ViewingTest, ActualSizeBelowFullSizeDecodesOnlyWhatIsDrawn)
+{
+    addPicture(QStringLiteral("IMG_0000.jpg"), 1600, 1200, 0x4080c0u);
+    open(0, 1);
+    QComboBox combo;
+    combo.setEditable(true);
+    slides.reset();
+    pane = std::make_unique<PicturePane>(*ctx, &area, &combo);
+    settings.DisplayType = 6;
+    combo.setCurrentIndex(1); // 25 %
+    pane->ShowFocusPicture();
+    EXPECT_EQ(pane->CurPicture().pixelSize, QSize(1600, 1200));
+    EXPECT_EQ(pane->CurPicture().image.size(), QSize(400, 300));
+    // A larger magnification decodes as much as it draws: the whole picture at 100 %.
+    combo.setCurrentIndex(4);
+    Q_EMIT combo.activated(4); // as the user's choice
+    EXPECT_EQ(pane->CurPicture().image.size(), QSize(1600, 1200));
+    EXPECT_EQ(pane->CurPicture().pixelSize, QSize(1600, 1200));
+    const QRgb centre = pane->CurPicture().image.pixel(800, 600);
+    EXPECT_NEAR(qRed(centre), 0x40, 3);
+    EXPECT_NEAR(qGreen(centre), 0x80, 3);
+    EXPECT_NEAR(qBlue(centre), 0xc0, 3);
 }
 
 TEST_F(ViewingTest, TitleEditedInFullScreenIsInTheAlbumAfterEsc)

@@ -1,0 +1,24 @@
+#pragma once
+// Reading an uncompressed BMP reduced as it is read: its rows are taken from the file one
+// band at a time, top row first whatever order the file keeps them in, and summed into boxes
+// of k x k pixels, so that a picture of 14000 x 14000 pixels is shown or made a thumbnail of
+// from a few rows of memory. Thread-safe (no shared state).
+
+#include "platform/imaging/imageresult.h"
+
+#include <QIODevice>
+#include <QSize>
+
+namespace zv::bmp {
+
+// Decodes the BMP on `device` (from its start) reduced by `factor`: ceil(width / factor) x
+// ceil(height / factor) pixels of QImage::Format_RGB32, each the mean of its box. Only the
+// forms read here (1, 4, 8, 24 and 32 bits a pixel, no compression, a Windows header) are
+// read; any other fails with BadArgument and is left to the reader of whole pictures. Data
+// that ends early fails with NotAPicture.
+ImageLoad decodeReduced(QIODevice* device, int factor);
+
+// The memory decodeReduced takes at its peak for a picture of `size`.
+qint64 reducedPeakBytes(QSize size, int factor);
+
+} // namespace zv::bmp

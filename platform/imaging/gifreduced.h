@@ -1,0 +1,26 @@
+#pragma once
+// Reading a GIF's first picture reduced as it is read: its LZW data is decoded from the file
+// as it streams in and each row summed into boxes of k x k pixels (rows of an interlaced file
+// into the sums of the whole result), so that a picture of 14000 x 14000 pixels is shown or
+// made a thumbnail of without holding it whole. Transparent pixels are laid on white, as for a
+// picture decoded whole. Thread-safe (no shared state).
+
+#include "platform/imaging/imageresult.h"
+
+#include <QIODevice>
+#include <QSize>
+
+namespace zv::gif {
+
+// Decodes the first picture of the GIF on `device` (from its start) reduced by `factor`:
+// ceil(width / factor) x ceil(height / factor) pixels of QImage::Format_RGB32, each the mean
+// of its box. A first picture that does not cover the whole screen fails with BadArgument
+// and is left to the reader of whole pictures; data that ends before the last pixel fails with
+// NotAPicture.
+ImageLoad decodeReduced(QIODevice* device, int factor);
+
+// The memory decodeReduced takes at its peak for a picture of `size` (the larger of the two
+// row orders).
+qint64 reducedPeakBytes(QSize size, int factor);
+
+} // namespace zv::gif

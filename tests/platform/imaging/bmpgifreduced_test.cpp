@@ -1,0 +1,136 @@
+// BMP and GIF pictures read row by row and reduced as they are read, for views, thumbnails
+// and display copies: each stored form against the whole picture scaled down, the forms left
+// to the whole-picture reader, and cut files.
+#include "platform/imaging/imagefile.h"
+
+#include "tests/platform/imaging/imagefixtures.h"
+#include "tests/support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <QtEndian>
+
+#include <cmath>
+
+namespace zv {
+namespace {
+
+// Waves of colour and blocks, as an Indexed8 picture of 256 colours (a GIF's or an
+// 8-bit BMP's) or in full colour.
+QImage pictureOf(int width, int height, bool indexed)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y,
+                           qRgb(int(127 + 120 * std::sin(x * 0.05)), int(127 + 120 * std::cos(y * 0.07)),
+                                ((x / 23 + y / 17) % 3) * 30));
+    return indexed ? image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither) : image;
+}
+
+struct StoredForm
+{
+    const char* name;
+    QByteArray (*make)(int width, int height);
+    // Odd sizes leave the last boxes partial (but a black and white picture's edges would
+    // differ in them much from Qt's scaling); the large one is read in several bands.
+    int width = 403, height = 301;
+};
+
+class ReducedBmpGif : public ::testing::TestWithParam<StoredForm>
+{
+};
+
+// Each form is reduced to the size that still covers the asked one and looks as the whole
+// picture does at that size.
+TEST_P(ReducedBmpGif, LooksAsTheWholePictureAtTheReducedSize)
+{
+    const int kWidth = GetParam().width, kHeight = GetParam().height;
+    const QString path = test::tempDir() + QStringLiteral("/form.img");
+    ASSERT_TRUE(test::writeFile(path, GetParam().make(kWidth, kHeight)));
+    const ImageLoad whole = loadImage(path);
+    ASSERT_TRUE(whole.ok()) << whole.result.message.toStdString();
+    ASSERT_EQ(whole.image.size(), QSize(kWidth, kHeight));
+    const QSize asked(kWidth / 5, kHeight / 4);
+    const ImageLoad reduced = loadImageForSize(path, asked);
+    ASSERT_TRUE(reduced.ok()) << reduced.result.message.toStdString();
+    EXPECT_EQ(reduced.fullSize, QSize(kWidth, kHeight));
+    EXPECT_EQ(reduced.image.size(), QSize((kWidth + 3) / 4, (kHeight + 3) / 4));
+    EXPECT_EQ(reduced.image.format(), QImage::Format_RGB32);
+    const QImage expected = whole.image.scaled(reduced.image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    EXPECT_LT(test::meanDifference(reduced.image, expected), 6.0);
+    const ImageLoad fromBytes = loadImageData(test::readFile(path), asked);
+    ASSERT_TRUE(fromBytes.ok());
+    EXPECT_EQ(fromBytes.image, reduced.image);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ReducedBmpGif,
+    ::testing::Values(
+        StoredForm{"bmp24", [](int w, int h) { return test::bmpFile(pictureOf(w, h, false), 24, false); }},
+        StoredForm{"bmp24bands", [](int w, int h) { return test::bmpFile(pictureOf(w, h, false), 24, false); }, 1601,
+                   1203},
+        StoredForm{"bmp24topDown", [](int w, int h) { return test::bmpFile(pictureOf(w, h, false), 24, true); }},
+        StoredForm{"bmp32", [](int w, int h) { return test::bmpFile(pictureOf(w, h, false), 32, false); }},
+        StoredForm{"bmp8", [](int w, int h) { return test::bmpFile(pictureOf(w, h, true), 8, false); }},
+        StoredForm{"bmp4",
+                   [](int w, int h) {
+                       QImage sixteen = pictureOf(w, h, false)
+                                            .convertToFormat(QImage::Format_Indexed8,
+                                                             {qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0),
+                                                              qRgb(0, 0, 255), qRgb(255, 255, 0), qRgb(255, 255, 255)},
+                                                             Qt::ThresholdDither);
+                       sixteen.setColorCount(16);
+                       return test::bmpFile(sixteen, 4, true);
+                   }},
+        StoredForm{"bmp1",
+                   [](int w, int h) {
+                       return test::bmpFile(
+                           pictureOf(w, h, false).convertToFormat(QImage::Format_Mono, Qt::ThresholdDither), 1, false);
+                   },
+                   400, 300},
+        StoredForm{"gif", [](int w, int h) { return test::gifFile(pictureOf(w, h, true), false); }},
+        StoredForm{"gifInterlaced", [](int w, int h) { return test::gifFile(pictureOf(w, h, true), true); }},
+        StoredForm{"gifTransparent",
+                   [](int w, int h) {
+                       // A transparent colour is laid on white, as when the picture is read whole.
+                       QImage image = pictureOf(w, h, true);
+                       image.setColor(0, qRgba(0, 0, 0, 0));
+                       return test::gifFile(image, true);
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReducedBmpGifFile, FormsReadWholeStillShowTheirPicture)
+{
+    // A GIF whose first image leaves part of its screen is left to the whole-picture reader,
+    // as before.
+    const QImage picture = pictureOf(200, 100, true);
+    QByteArray gif = test::gifFile(picture, false);
+    // The screen made wider than the image: its right part is no part of the first image.
+    qToLittleEndian<quint16>(300, reinterpret_cast<uchar*>(gif.data()) + 6);
+    const QString path = test::tempDir() + QStringLiteral("/partial.gif");
+    ASSERT_TRUE(test::writeFile(path, gif));
+    const ImageLoad load = loadImageForSize(path, QSize(50, 25));
+    ASSERT_TRUE(load.ok()) << load.result.message.toStdString();
+    EXPECT_EQ(load.fullSize, QSize(300, 100));
+    EXPECT_EQ(load.image.size(), QSize(300, 100));
+}
+
+TEST(ReducedBmpGifFile, CutFilesAreRefused)
+{
+    const QImage picture = pictureOf(400, 300, true);
+    for (const auto& [name, file] :
+         {std::pair{"bmp", test::bmpFile(picture, 8, false)}, std::pair{"gif", test::gifFile(picture, false)},
+          std::pair{"gifInterlaced", test::gifFile(picture, true)}}) {
+        for (const qsizetype keep : {file.size() * 9 / 10, file.size() / 2}) {
+            const QString path = test::tempDir() + QStringLiteral("/cut.img");
+            ASSERT_TRUE(test::writeFile(path, file.left(keep)));
+            const ImageLoad load = loadImageForSize(path, QSize(100, 75));
+            EXPECT_EQ(load.result.status, ImageStatus::NotAPicture) << name << " " << keep;
+            EXPECT_TRUE(load.image.isNull()) << name << " " << keep;
+        }
+    }
+}
+
+} // namespace
+} // namespace zv
