@@ -267,7 +267,7 @@ bool AddChosenPictures(HtmlEntryList& list, const HtmlPicturesToAdd& pictures, c
     ParallelJobsOptions jobs;
     if (progress)
         jobs.onDone = [&](int done) { progress(int(double(done) / std::max(added, 1) * 90 + 10)); };
-    runWindowJobs(
+    const QList<bool> copied = runWindowJobs(
         added,
         [&](int k) {
             const orvi::PictureInfo& pic = (*pictures.SelPics)[size_t(chosen[size_t(k)])];
@@ -279,9 +279,21 @@ bool AddChosenPictures(HtmlEntryList& list, const HtmlPicturesToAdd& pictures, c
             return true;
         },
         jobs);
-    if (added > 0 && !syncFileSystemOf(paths.WorkAlbumFolder)) {
+    // A copy that was not started (the program ends) leaves its picture out too.
+    for (int k = 0; k < added; ++k) {
+        if (!copied.value(k) && why[size_t(k)].isEmpty())
+            why[size_t(k)] = QStringLiteral("写真のファイルをコピーできません。");
+    }
+    // The flush of many copies takes seconds on a slow disk: the window paints meanwhile. As
+    // the program ends it is not run beside the window, and is made here.
+    QString reason;
+    bool flushed = added == 0 || flushBesideWindow(paths.WorkAlbumFolder, &reason);
+    if (!flushed && reason.isEmpty()) {
+        flushed = syncFileSystemOf(paths.WorkAlbumFolder);
+        reason = lastWriteFailure();
+    }
+    if (!flushed) {
         // Nothing is known to be on the disk: no picture is taken.
-        const QString reason = lastWriteFailure();
         for (QString& one : why) {
             if (one.isEmpty())
                 one = reason;
