@@ -53,10 +53,15 @@ public:
     void navigate(const QString& address);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void Form_Load(const BrowserRequest& request);
+    // Starts the engine's page in place of the empty area, and loads the address asked for
+    // meanwhile. The engine takes a good part of a second to start on this thread, so the
+    // window is drawn first.
+    void makePage();
     // A renderer that ended other than normally leaves the page empty with a notice.
     void renderProcessEnded(bool normal);
     void timTimer_Timer();
@@ -70,16 +75,23 @@ private:
     bool m_suppress = false;
     bool m_busy = false;
     bool m_toolsShown = false;
+    bool m_painted = false;
+    int m_paintWaits = 0;
+    MakeBrowserPage m_make = nullptr;
+    BrowserPage::Events m_events;
+    QUrl m_pendingUrl; // the address to load once the page is made
 
     QToolBar* tbToolBar;
     QWidget* picAddress;
     QLabel* lblAddress;
     QComboBox* cboAddress;
-    // The page (the engine's view); an empty area when the engine could not be loaded.
+    // The page (the engine's view); an empty area until it is made, or when the engine could
+    // not be loaded.
     QWidget* brwWebBrowser;
     BrowserPage* m_page = nullptr;
     QStatusBar* StatusBar1;
     QTimer* timTimer;
+    QTimer* pageTimer;
 };
 
 } // namespace zv
