@@ -1,6 +1,7 @@
 #include "app/dialogs/frmBrowser.h"
 
 #include "app/dialogs/twips.h"
+#include "app/foundation/firstdraw.h"
 #include "platform/prompt/prompt.h"
 
 #include <QAction>
@@ -137,19 +138,8 @@ frmBrowser::frmBrowser(const BrowserRequest& request, QWidget* parent) : QDialog
     timTimer = new QTimer(this);
     timTimer->setObjectName(QStringLiteral("timTimer"));
     timTimer->setInterval(5);
-    // The page is made once the window is drawn; a window the system never draws waits half
-    // a second for it.
-    pageTimer = new QTimer(this);
-    pageTimer->setSingleShot(true);
-    pageTimer->setInterval(10);
-    connect(pageTimer, &QTimer::timeout, this, [this] {
-        if (isVisible() && !m_painted && ++m_paintWaits < 50)
-            pageTimer->start();
-        else
-            makePage();
-    });
     if (m_make)
-        pageTimer->start();
+        callWhenDrawn(this, [this] { makePage(); });
 
     connect(timTimer, &QTimer::timeout, this, &frmBrowser::timTimer_Timer);
     connect(tbToolBar, &QToolBar::actionTriggered, this, &frmBrowser::tbToolBar_ButtonClick);
@@ -303,12 +293,6 @@ void frmBrowser::navigationCompleted()
     cboAddress->addItems(BrowserRules::visited(history, address));
     cboAddress->setCurrentIndex(0);
     m_suppress = false;
-}
-
-void frmBrowser::paintEvent(QPaintEvent* event)
-{
-    m_painted = true;
-    QDialog::paintEvent(event);
 }
 
 void frmBrowser::resizeEvent(QResizeEvent* event)

@@ -53,7 +53,6 @@ public:
     void navigate(const QString& address);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -75,8 +74,6 @@ private:
     bool m_suppress = false;
     bool m_busy = false;
     bool m_toolsShown = false;
-    bool m_painted = false;
-    int m_paintWaits = 0;
     MakeBrowserPage m_make = nullptr;
     BrowserPage::Events m_events;
     QUrl m_pendingUrl; // the address to load once the page is made
@@ -91,7 +88,6 @@ private:
     BrowserPage* m_page = nullptr;
     QStatusBar* StatusBar1;
     QTimer* timTimer;
-    QTimer* pageTimer;
 };
 
 } // namespace zv

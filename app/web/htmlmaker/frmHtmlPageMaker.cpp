@@ -6,6 +6,7 @@
 #include "app/dialogs/frmBrowser.h"
 #include "app/dialogs/twips.h"
 #include "app/foundation/enterkey.h"
+#include "app/foundation/firstdraw.h"
 #include "app/foundation/makergrid.h"
 #include "app/foundation/settingsstore.h"
 #include "app/web/htmlmaker/htmlmakerwidgets.h"
@@ -135,15 +136,7 @@ void frmHtmlPageMaker::buildTimers()
     Timer2 = new QTimer(this);
     Timer2->setSingleShot(true);
     Timer2->setInterval(10);
-    connect(Timer2, &QTimer::timeout, this, [this] {
-        // The pictures load once the window is on the screen with its buttons and table, so
-        // that the user sees what is loading; a window the system never draws waits half a
-        // second.
-        if (isVisible() && !m_painted && ++m_paintWaits < 50)
-            Timer2->start();
-        else
-            Timer2_Timer();
-    });
+    connect(Timer2, &QTimer::timeout, this, &frmHtmlPageMaker::Timer2_Timer);
 }
 
 void frmHtmlPageMaker::Form_Load()
@@ -170,7 +163,9 @@ void frmHtmlPageMaker::Form_Load()
     fillLists();
     LoadHtmlCondition(m_paths, m_session.HtmlCond);
     QApplication::restoreOverrideCursor();
-    Timer2->start();
+    // The pictures load once the window is on the screen with its buttons and table, so that
+    // the user sees what is loading.
+    callWhenDrawn(this, [this] { Timer2->start(); });
 }
 
 void frmHtmlPageMaker::fillLists()
@@ -234,12 +229,6 @@ void frmHtmlPageMaker::ArrangeHtmlMakerControls()
     for (QWidget* panel : {fraLayoutSet, fraFullFrame})
         panel->setGeometry(std::max(0, (twipsToPixels(w) - panelW) / 2), buttonsHeight, panelW, panelH);
     fraProgress->setGeometry(twipsToPixels(60), twipsToPixels(b + h - 60), twipsToPixels(w - 120), twipsToPixels(300));
-}
-
-void frmHtmlPageMaker::paintEvent(QPaintEvent* event)
-{
-    m_painted = true;
-    QDialog::paintEvent(event);
 }
 
 void frmHtmlPageMaker::resizeEvent(QResizeEvent* event)

@@ -110,7 +110,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void done(int result) override;
 
@@ -223,8 +222,6 @@ private:
     bool SettingsShowing = false;
     bool m_started = false;
     bool m_loaded = false;
-    bool m_painted = false; // the window has been drawn once
-    int m_paintWaits = 0;   // ticks of Timer2 spent waiting for that
     bool m_unloaded = false;
     int DragEntryNo = -1;
     bool m_plainPress = false; // the last press on the table was a left one without keys

@@ -3,6 +3,7 @@
 #include "app/dialogs/twips.h"
 #include "platform/programfolder/programfolder.h"
 #include "tests/app/dialogs/dialogtest.h"
+#include "tests/support/eventwait.h"
 #include "tests/support/windowgap.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEvent>
-#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QStatusBar>
@@ -20,8 +19,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
-
-#include <functional>
 
 using namespace zv;
 using zv::test::child;
@@ -105,23 +102,6 @@ TEST(frmBrowser, OpensALocalHelpPageAndKeepsTheVisitedAddresses)
 
 namespace {
 
-// Runs the window's events (without the pauses of QTest's waits, which starve the engine's
-// tasks) until done() or a minute has passed.
-bool runEventsUntil(const std::function<bool()>& done)
-{
-    QEventLoop loop;
-    QTimer poll;
-    QElapsedTimer clock;
-    clock.start();
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (done() || clock.elapsed() > 60000)
-            loop.quit();
-    });
-    poll.start(20);
-    loop.exec();
-    return done();
-}
-
 // Whether the browser's page area was the engine's view when the window was first drawn.
 class PageAtFirstPaint : public QObject
 {
@@ -173,9 +153,9 @@ TEST(frmBrowser, APageOfThreeHundredPicturesOpensWhileTheWindowAnswers)
     PageAtFirstPaint first;
     w.installEventFilter(&first);
     w.show();
-    ASSERT_TRUE(runEventsUntil([&] { return child<QWidget>(w, "brwWebBrowser")->inherits("QWebEngineView"); }));
+    ASSERT_TRUE(test::runEventsUntil([&] { return child<QWidget>(w, "brwWebBrowser")->inherits("QWebEngineView"); }));
     probe.start();
-    ASSERT_TRUE(runEventsUntil([&] { return !w.busy() && w.locationUrl() == path; }));
+    ASSERT_TRUE(test::runEventsUntil([&] { return !w.busy() && w.locationUrl() == path; }));
     probe.stop();
     EXPECT_TRUE(first.painted);
     EXPECT_FALSE(first.engineThen);

@@ -5,6 +5,7 @@
 #include "control/base/derivednames.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/safewrite.h"
+#include "tests/support/eventwait.h"
 #include "tests/support/testenv.h"
 #include "tests/support/treedigest.h"
 #include "tests/support/windowgap.h"
@@ -13,9 +14,7 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEvent>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -28,7 +27,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <thread>
 
@@ -232,22 +230,6 @@ void chooseThreeHundred(MadePage& f)
     f.host.SelPicN = n;
 }
 
-// Runs the window's events until done() or a minute has passed.
-bool runEventsUntil(const std::function<bool()>& done)
-{
-    QEventLoop loop;
-    QTimer poll;
-    QElapsedTimer clock;
-    clock.start();
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (done() || clock.elapsed() > 60000)
-            loop.quit();
-    });
-    poll.start(20);
-    loop.exec();
-    return done();
-}
-
 // Records what the work album held when the window was first painted.
 class FirstPaint : public QObject
 {
@@ -286,7 +268,7 @@ TEST(HtmlPageCreation, OpeningOnThreeHundredPicturesKeepsTheWindowAnswering)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     probe.start();
     maker.show();
-    ASSERT_TRUE(runEventsUntil([&] { return maker.started(); }));
+    ASSERT_TRUE(test::runEventsUntil([&] { return maker.started(); }));
     probe.stop();
     EXPECT_EQ(painted.picturesThen, 0);
     EXPECT_LT(probe.longestGapMs(), test::WindowGapProbe::kAcceptedGapMs);
