@@ -1,5 +1,7 @@
 #include "app/dialogs/browserpage.h"
 
+#include "app/foundation/paralleljobs.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -43,7 +45,7 @@ MakeBrowserPage browserPageMaker(QString* failure)
         // The engine wants a shared OpenGL context. Asked for before the application exists
         // (Qt::AA_ShareOpenGLContexts), it would load the OpenGL driver at every start; the
         // program draws nothing else with OpenGL, so it is made here, before the engine.
-        bool withoutOpenGL = false;
+        static bool withoutOpenGL = false;
         if (!qt_gl_global_share_context()) {
             auto* shared = new QOpenGLContext(QCoreApplication::instance());
             // On a display without OpenGL the engine crashes at its first page. The offscreen
@@ -52,14 +54,27 @@ MakeBrowserPage browserPageMaker(QString* failure)
             qt_gl_set_global_share_context(shared);
         }
         QStringList failures;
-        for (const QString& path : withoutOpenGL ? QStringList() : pluginCandidates()) {
-            if (!QFileInfo::exists(path))
-                continue;
-            QLibrary library(path);
-            maker = reinterpret_cast<MakeBrowserPage>(library.resolve(kMakeBrowserPageSymbol));
-            if (maker)
-                break;
-            failures << library.errorString();
+        const QStringList candidates = withoutOpenGL ? QStringList() : pluginCandidates();
+        // The engine's libraries take the better part of a second to load: a thread of the
+        // jobs loads them while the window that asked paints.
+        const bool looked = runWindowJobs(1, [&](int) {
+                                for (const QString& path : candidates) {
+                                    if (!QFileInfo::exists(path))
+                                        continue;
+                                    QLibrary library(path);
+                                    maker = reinterpret_cast<MakeBrowserPage>(library.resolve(kMakeBrowserPageSymbol));
+                                    if (maker)
+                                        break;
+                                    failures << library.errorString();
+                                }
+                                return true;
+                            }).value(0);
+        // Not looked for as the program ends: a later page looks again.
+        if (!looked) {
+            tried = false;
+            if (failure)
+                *failure = QStringLiteral("the program is ending");
+            return nullptr;
         }
         if (withoutOpenGL)
             reason = QStringLiteral("OpenGL is not available on this display");

@@ -1,6 +1,7 @@
 #include "app/dialogs/frmBrowser.h"
 
 #include "app/dialogs/twips.h"
+#include "app/foundation/firstdraw.h"
 #include "platform/prompt/prompt.h"
 
 #include <QAction>
@@ -112,36 +113,33 @@ frmBrowser::frmBrowser(const BrowserRequest& request, QWidget* parent) : QDialog
     cboAddress->setInsertPolicy(QComboBox::NoInsert);
     lblAddress->setBuddy(cboAddress);
 
-    BrowserPage::Events events;
-    events.loadStarted = [this] { m_busy = true; };
-    events.loadFinished = [this] {
+    m_events.loadStarted = [this] { m_busy = true; };
+    m_events.loadFinished = [this] {
         m_busy = false;
         navigationCompleted();
     };
-    events.titleChanged = [this] {
+    m_events.titleChanged = [this] {
         if (!m_busy)
             showLocationName();
     };
     // A page whose renderer ended (crashed, killed, out of memory) leaves this window empty
     // with a notice; the program goes on.
-    events.renderProcessEnded = [this](bool normal) { renderProcessEnded(normal); };
+    m_events.renderProcessEnded = [this](bool normal) { renderProcessEnded(normal); };
     QString failure;
-    if (const MakeBrowserPage make = browserPageMaker(&failure)) {
-        m_page = make(this, events);
-        brwWebBrowser = m_page->widget();
-    } else {
-        brwWebBrowser = new QWidget(this);
-    }
+    m_make = browserPageMaker(&failure);
+    brwWebBrowser = new QWidget(this);
     brwWebBrowser->setObjectName(QStringLiteral("brwWebBrowser"));
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
-    if (!m_page)
+    if (!m_make)
         StatusBar1->showMessage(QStringLiteral("ページを表示できませんでした。(") + failure + QLatin1Char(')'));
 
     timTimer = new QTimer(this);
     timTimer->setObjectName(QStringLiteral("timTimer"));
     timTimer->setInterval(5);
+    if (m_make)
+        callWhenDrawn(this, [this] { makePage(); });
 
     connect(timTimer, &QTimer::timeout, this, &frmBrowser::timTimer_Timer);
     connect(tbToolBar, &QToolBar::actionTriggered, this, &frmBrowser::tbToolBar_ButtonClick);
@@ -175,13 +173,33 @@ void frmBrowser::Form_Load(const BrowserRequest& request)
         cboAddress->addItem(request.BrowserURL);
         cboAddress->setEditText(request.BrowserURL);
         m_suppress = false;
-        if (m_page) {
+        if (m_make) {
+            // Busy from the start: the engine's start is part of the wait for the page.
+            m_busy = true;
             timTimer->start();
-            m_page->load(urlOf(request.BrowserURL));
+            m_pendingUrl = urlOf(request.BrowserURL);
         }
     }
     m_loading = false;
     layOut();
+}
+
+void frmBrowser::makePage()
+{
+    if (m_page || !m_make)
+        return;
+    m_page = m_make(this, m_events);
+    QWidget* area = brwWebBrowser;
+    brwWebBrowser = m_page->widget();
+    brwWebBrowser->setObjectName(QStringLiteral("brwWebBrowser"));
+    delete area;
+    layOut();
+    brwWebBrowser->show();
+    if (!m_pendingUrl.isEmpty()) {
+        timTimer->start();
+        m_page->load(m_pendingUrl);
+        m_pendingUrl.clear();
+    }
 }
 
 void frmBrowser::renderProcessEnded(bool normal)
@@ -237,9 +255,14 @@ QString frmBrowser::locationName() const
 
 void frmBrowser::navigate(const QString& address)
 {
-    if (!m_page)
+    if (!m_make)
         return;
     timTimer->start();
+    if (!m_page) {
+        m_busy = true;
+        m_pendingUrl = urlOf(address);
+        return;
+    }
     m_page->load(urlOf(address));
 }
 

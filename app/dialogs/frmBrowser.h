@@ -57,6 +57,10 @@ protected:
 
 private:
     void Form_Load(const BrowserRequest& request);
+    // Starts the engine's page in place of the empty area, and loads the address asked for
+    // meanwhile. The engine takes a good part of a second to start on this thread, so the
+    // window is drawn first.
+    void makePage();
     // A renderer that ended other than normally leaves the page empty with a notice.
     void renderProcessEnded(bool normal);
     void timTimer_Timer();
@@ -70,12 +74,16 @@ private:
     bool m_suppress = false;
     bool m_busy = false;
     bool m_toolsShown = false;
+    MakeBrowserPage m_make = nullptr;
+    BrowserPage::Events m_events;
+    QUrl m_pendingUrl; // the address to load once the page is made
 
     QToolBar* tbToolBar;
     QWidget* picAddress;
     QLabel* lblAddress;
     QComboBox* cboAddress;
-    // The page (the engine's view); an empty area when the engine could not be loaded.
+    // The page (the engine's view); an empty area until it is made, or when the engine could
+    // not be loaded.
     QWidget* brwWebBrowser;
     BrowserPage* m_page = nullptr;
     QStatusBar* StatusBar1;

@@ -1,5 +1,6 @@
 #include "app/foundation/asidedeletion.h"
 
+#include "app/foundation/paralleljobs.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
 #include "platform/fs/safewrite.h"
@@ -7,8 +8,20 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace zv {
+
+struct AsideDeletion::Running
+{
+    std::mutex mutex;
+    std::condition_variable ended;
+    int threads = 0;
+};
+
+AsideDeletion::AsideDeletion() : m_running(std::make_shared<Running>()) {}
 
 FsResult AsideDeletion::take(const QString& path)
 {
@@ -32,7 +45,33 @@ FsResult AsideDeletion::take(const QString& path)
 void AsideDeletion::run(const std::function<FsResult()>& job)
 {
     m_results.push_back(std::make_unique<FsResult>());
-    m_threads.emplace_back([job, result = m_results.back().get()] { *result = job(); });
+    {
+        const std::lock_guard lock(m_running->mutex);
+        ++m_running->threads;
+    }
+    m_threads.emplace_back([job, result = m_results.back().get(), running = m_running] {
+        *result = job();
+        const std::lock_guard lock(running->mutex);
+        --running->threads;
+        running->ended.notify_all();
+    });
+}
+
+void AsideDeletion::waitForThreads()
+{
+    // Off the window thread this is a plain wait; on it the window paints between the looks.
+    WindowWork window;
+    std::unique_lock lock(m_running->mutex);
+    while (
+        !m_running->ended.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_running->threads == 0; })) {
+        lock.unlock();
+        window.breathe();
+        lock.lock();
+    }
+    lock.unlock();
+    for (std::thread& t : m_threads)
+        t.join();
+    m_threads.clear();
 }
 
 void AsideDeletion::start()
@@ -57,9 +96,7 @@ void AsideDeletion::start()
 FsResult AsideDeletion::finish()
 {
     start();
-    for (std::thread& t : m_threads)
-        t.join();
-    m_threads.clear();
+    waitForThreads();
     // The bins themselves, empty now unless a delete failed.
     for (const Bin& bin : m_bins) {
         if (const FsResult removed = deleteTree(bin.path); !removed.ok() && m_results.empty())

@@ -3,8 +3,9 @@
 // into a fresh ".zvtmp-" folder beside it (a quick change of names), and those folders are
 // deleted on threads of their own (each taken folder on one, the loose files of each folder
 // on one: deletes in one folder wait for each other) while the caller writes; finish() waits
-// for them. A killed run leaves the ".zvtmp-" folders to the removal of leftovers. The caller
-// takes only what it proved it may delete.
+// for them, on the window thread letting paint and timer events run, so that a big deletion
+// never stops the window. A killed run leaves the ".zvtmp-" folders to the removal of
+// leftovers. The caller takes only what it proved it may delete.
 
 #include "platform/fs/fsresult.h"
 
@@ -21,7 +22,7 @@ namespace zv {
 class AsideDeletion
 {
 public:
-    AsideDeletion() = default;
+    AsideDeletion();
     AsideDeletion(const AsideDeletion&) = delete;
     AsideDeletion& operator=(const AsideDeletion&) = delete;
     ~AsideDeletion() { finish(); }
@@ -30,7 +31,8 @@ public:
     FsResult take(const QString& path);
     // Starts deleting what was taken (again after more was taken).
     void start();
-    // Waits until everything taken is gone; the first failure, or success.
+    // Waits until everything taken is gone; the first failure, or success. On the window
+    // thread its paint, timer and posted events run meanwhile (no user input).
     FsResult finish();
 
 private:
@@ -42,7 +44,12 @@ private:
         QStringList trees; // taken folders, one thread each
     };
     void run(const std::function<FsResult()>& job);
+    // Returns once every thread started has ended.
+    void waitForThreads();
 
+    // How many of the threads still delete; shared with them.
+    struct Running;
+    std::shared_ptr<Running> m_running;
     std::vector<Bin> m_bins;
     std::vector<std::thread> m_threads;
     std::vector<std::unique_ptr<FsResult>> m_results;

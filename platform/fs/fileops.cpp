@@ -70,7 +70,7 @@ FsResult copyBytes(int in, int out, const QString& target)
     }
 }
 FsResult copyFileImpl(const QString& source, const QString& target, bool replace, bool carryMark, bool durable = true,
-                      bool ownerWritable = false, bool direct = false);
+                      bool ownerWritable = false, bool direct = false, bool linkFirst = false);
 
 } // namespace
 
@@ -300,11 +300,32 @@ FsResult copyFilePlainIntoNew(const QString& source, const QString& target)
     return copyFileImpl(source, target, false, false, false, true, true);
 }
 
+FsResult shareFileUnsynced(const QString& source, const QString& target, bool replace)
+{
+    return copyFileImpl(source, target, replace, true, false, false, false, true);
+}
+
 namespace {
+// A second name for the open file in (not for whatever its path names by now) at a fresh
+// temporary beside target; empty where the file system cannot give one.
+QString linkBeside(int in, const QString& target)
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(in);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString temp = freshSibling(target);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, enc(temp).constData(), AT_SYMLINK_FOLLOW) == 0)
+            return temp;
+        if (errno != EEXIST)
+            break;
+    }
+    return QString();
+}
+
 // direct: the target itself is created exclusively and written, with no temporary and rename
-// of its own (its folder is the temporary).
+// of its own (its folder is the temporary). linkFirst: the target becomes a second name of
+// the source where the file system allows it, else a copy.
 FsResult copyFileImpl(const QString& source, const QString& target, bool replace, bool carryMark, bool durable,
-                      bool ownerWritable, bool direct)
+                      bool ownerWritable, bool direct, bool linkFirst)
 {
     if (source.isEmpty() || target.isEmpty() || source.contains(QChar(0)) || target.contains(QChar(0)))
         return FsResult::failure(FsError::Invalid, source + QStringLiteral(" -> ") + target);
@@ -333,6 +354,24 @@ FsResult copyFileImpl(const QString& source, const QString& target, bool replace
         ::close(in);
         noteWriteFailure(injected);
         return FsResult::fromErrno(injected, target);
+    }
+    if (linkFirst) {
+        if (const QString temp = linkBeside(in, target); !temp.isEmpty()) {
+            ::close(in);
+            fileStep();
+            const FsResult r = replace ? (::rename(enc(temp).constData(), enc(target).constData()) == 0
+                                              ? FsResult::success()
+                                              : FsResult::fromErrno(errno, target))
+                                       : renameNoReplace(temp, target);
+            if (!r) {
+                ::unlink(enc(temp).constData());
+                return r;
+            }
+            if (carryMark)
+                carryHiddenMark(source, target, false);
+            fileStep();
+            return FsResult::success();
+        }
     }
     QString temp = target;
     int out = direct ? ::open(enc(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600) : -1;

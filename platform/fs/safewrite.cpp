@@ -38,6 +38,7 @@ bool fail(int err)
     return false;
 }
 
+// A failure here is not the write's: the file is in place, only not yet durable by name.
 void syncFolderOf(const QString& path)
 {
     const int fd = ::open(enc(parentOf(path)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -133,6 +134,17 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, bool* cre
 bool writeFileReplacing(const QString& path, const QByteArray& bytes)
 {
     return writeWhole(path, bytes, nullptr, false);
+}
+
+bool syncFolder(const QString& folder)
+{
+    t_lastError = 0;
+    const int fd = ::open(enc(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(errno);
+    const int err = ::fsync(fd) != 0 ? errno : 0;
+    ::close(fd);
+    return err ? fail(err) : true;
 }
 
 bool syncFileSystemOf(const QString& path)

@@ -27,6 +27,9 @@ bool writeFileReplacing(const QString& path, const QByteArray& bytes);
 // Flushes everything written to the file system that holds path (syncfs); false with
 // lastWriteFailure() when it fails.
 bool syncFileSystemOf(const QString& path);
+// Flushes a folder's own entries (the names of files renamed into it), for files each
+// flushed by itself; false with lastWriteFailure() when it fails.
+bool syncFolder(const QString& folder);
 
 // The system's reason of the last failed writeFileAtomically of this thread, in words
 // for the user (for example that the disk is full); empty when none failed.

@@ -6,6 +6,7 @@
 #include "app/dialogs/frmBrowser.h"
 #include "app/dialogs/twips.h"
 #include "app/foundation/enterkey.h"
+#include "app/foundation/firstdraw.h"
 #include "app/foundation/makergrid.h"
 #include "app/foundation/settingsstore.h"
 #include "app/web/htmlmaker/htmlmakerwidgets.h"
@@ -162,7 +163,9 @@ void frmHtmlPageMaker::Form_Load()
     fillLists();
     LoadHtmlCondition(m_paths, m_session.HtmlCond);
     QApplication::restoreOverrideCursor();
-    Timer2->start();
+    // The pictures load once the window is on the screen with its buttons and table, so that
+    // the user sees what is loading.
+    callWhenDrawn(this, [this] { Timer2->start(); });
 }
 
 void frmHtmlPageMaker::fillLists()

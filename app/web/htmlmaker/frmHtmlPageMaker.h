@@ -209,7 +209,7 @@ private:
 
     // Filling the photo table, step by step.
     void setUpPhotoTableColumns();
-    void fillPhotoRow(int entry);
+    void fillPhotoRow(int entry, const QImage& thumbnail);
 
     HtmlMakerHost& m_host;
     HtmlMakerSession& m_session;

@@ -12,6 +12,7 @@
 #include "platform/grid/flexgrid.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/datevalue.h"
+#include "platform/threads/paralleljobs.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace zv {
 
@@ -54,8 +56,16 @@ void frmHtmlPageMaker::FillPhotoTable()
     msfTable->setWordWrap(true);
     msfTable->clear();
     setUpPhotoTableColumns();
+    // 300 thumbnails take the window thread most of a second to decode one by one.
+    std::vector<QImage> thumbnails(size_t(std::max(n, 0)));
+    runParallelJobs(n, [&](int e) {
+        const QString& name = entries().EntryPics[size_t(e)].FileName;
+        if (!name.isEmpty() && IsHtmlEntryName(name))
+            thumbnails[size_t(e)] = LoadMakerThumbnail(orvi::GetThumbnailBasePath(m_paths.WorkAlbumFolder, name));
+        return true;
+    });
     for (int e = n - 1; e >= 0; --e)
-        fillPhotoRow(e);
+        fillPhotoRow(e, thumbnails[size_t(e)]);
     // The selection stays where it was while its rows still exist.
     if (row <= n && rowSel <= n) {
         msfTable->setRow(row);
@@ -98,7 +108,7 @@ void frmHtmlPageMaker::setUpPhotoTableColumns()
     }
 }
 
-void frmHtmlPageMaker::fillPhotoRow(int e)
+void frmHtmlPageMaker::fillPhotoRow(int e, const QImage& thumbnail)
 {
     const HtmlEntryList& list = entries();
     const int r = e + 1;
@@ -111,7 +121,7 @@ void frmHtmlPageMaker::fillPhotoRow(int e)
     } else if (IsHtmlEntryName(pic.FileName)) {
         msfTable->setRow(r);
         msfTable->setCol(1);
-        msfTable->setCellPicture(LoadMakerThumbnail(orvi::GetThumbnailBasePath(m_paths.WorkAlbumFolder, pic.FileName)));
+        msfTable->setCellPicture(thumbnail);
         msfTable->setCellPictureAlignment(GridAlign::CenterCenter);
     }
     msfTable->setTextMatrix(r, 2, list.EntrySourceFiles[size_t(e)]);

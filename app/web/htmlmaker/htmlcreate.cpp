@@ -193,8 +193,10 @@ void startWriteBack(const QString& path)
 }
 
 // One work album picture and its thumbnail copied into the page's copy folder, from which
-// the page can be re-edited; text areas and names unfit for a page are passed over. The
-// system's reason when a copy failed, or empty.
+// the page can be re-edited; text areas and names unfit for a page are passed over. The work
+// album's files are only ever replaced whole or deleted, never written in place, so on the
+// same disk the copy is a second name of the work file: the page's originals cost no second
+// write of their bytes. The system's reason when a copy failed, or empty.
 QString copyEntryToPage(const QString& name, const HtmlMakerPaths& maker, const HtmlPagePaths& page)
 {
     if (name.isEmpty() || !IsHtmlEntryName(name))
@@ -202,7 +204,7 @@ QString copyEntryToPage(const QString& name, const HtmlMakerPaths& maker, const 
     const QString source = childPath(maker.WorkAlbumFolder, name);
     if (isRegularFile(source)) {
         const QString target = childPath(page.CopyFolder, name);
-        if (const FsResult copied = copyFileUnsynced(source, target, true); !copied.ok())
+        if (const FsResult copied = shareFileUnsynced(source, target, true); !copied.ok())
             return failureReason(copied);
         startWriteBack(target);
     }
@@ -210,7 +212,7 @@ QString copyEntryToPage(const QString& name, const HtmlMakerPaths& maker, const 
     const QString to = orvi::GetThumbnailBasePath(page.CopyFolder, name);
     for (const QString& ending : {QStringLiteral("j.jpg"), QStringLiteral(".bmp")}) {
         if (isRegularFile(from + ending)) {
-            const FsResult copied = copyFileUnsynced(from + ending, to + ending, true);
+            const FsResult copied = shareFileUnsynced(from + ending, to + ending, true);
             return copied.ok() ? QString() : failureReason(copied);
         }
     }

@@ -259,29 +259,48 @@ bool AddChosenPictures(HtmlEntryList& list, const HtmlPicturesToAdd& pictures, c
         appendEntry(list, pic, name.fileName, albumFolder);
         chosen.push_back(j);
     }
-    // The files are copied on all cores, the window painting its progress, and flushed to the
-    // disk once when every copy is made: a flush after each file made the load take as long
-    // as the making of the page.
+    // The files are copied on all cores, each flushed to the disk by the thread that made it,
+    // the window painting its progress.
     const int added = int(chosen.size());
     std::vector<QString> why(chosen.size());
     ParallelJobsOptions jobs;
     if (progress)
         jobs.onDone = [&](int done) { progress(int(double(done) / std::max(added, 1) * 90 + 10)); };
-    runWindowJobs(
+    const QList<bool> copied = runWindowJobs(
         added,
         [&](int k) {
             const orvi::PictureInfo& pic = (*pictures.SelPics)[size_t(chosen[size_t(k)])];
             QString& reason = why[size_t(k)];
             if (!CopyMakerPictureFiles(pic, pictures.source, paths.WorkAlbumFolder,
-                                       list.EntryPics[size_t(initial + k)].FileName, true, true, &reason, false) &&
+                                       list.EntryPics[size_t(initial + k)].FileName, true, true, &reason, true) &&
                 reason.isEmpty())
                 reason = QStringLiteral("写真のファイルをコピーできません。");
             return true;
         },
         jobs);
-    if (added > 0 && !syncFileSystemOf(paths.WorkAlbumFolder)) {
+    // A copy that was not started (the program ends) leaves its picture out too.
+    for (int k = 0; k < added; ++k) {
+        if (!copied.value(k) && why[size_t(k)].isEmpty())
+            why[size_t(k)] = QStringLiteral("写真のファイルをコピーできません。");
+    }
+    // Each copy was flushed by the thread that made it: a flush of the whole disk would wait
+    // for every other program's writes too. The names they got go to the disk with their
+    // folders, beside the window; as the program ends that is not run there and is made here.
+    QString reason;
+    const auto flushNames = [&] {
+        for (const QString& folder : {paths.WorkSFolder, paths.WorkAlbumFolder}) {
+            if (!syncFolder(folder)) {
+                reason = lastWriteFailure();
+                return false;
+            }
+        }
+        return true;
+    };
+    bool flushed = added == 0 || runWindowJobs(1, [&](int) { return flushNames(); }).value(0);
+    if (!flushed && reason.isEmpty())
+        flushed = flushNames();
+    if (!flushed) {
         // Nothing is known to be on the disk: no picture is taken.
-        const QString reason = lastWriteFailure();
         for (QString& one : why) {
             if (one.isEmpty())
                 one = reason;

@@ -3,15 +3,21 @@
 #include "app/dialogs/twips.h"
 #include "platform/programfolder/programfolder.h"
 #include "tests/app/dialogs/dialogtest.h"
+#include "tests/support/eventwait.h"
+#include "tests/support/windowgap.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QEvent>
 #include <QFile>
+#include <QImage>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 using namespace zv;
@@ -92,6 +98,69 @@ TEST(frmBrowser, OpensALocalHelpPageAndKeepsTheVisitedAddresses)
     EXPECT_EQ(box->currentIndex(), 0);
     // The page lies under the toolbar and the address bar.
     EXPECT_EQ(child<QWidget>(w, "brwWebBrowser")->y(), twipsToPixels(540) + twipsToPixels(675));
+}
+
+namespace {
+
+// Whether the browser's page area was the engine's view when the window was first drawn.
+class PageAtFirstPaint : public QObject
+{
+public:
+    bool painted = false;
+    bool engineThen = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !painted) {
+            painted = true;
+            const auto* page = static_cast<QWidget*>(watched)->findChild<QWidget*>(QStringLiteral("brwWebBrowser"));
+            engineThen = page && page->inherits("QWebEngineView");
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+// A made page of the largest album, 300 thumbnails: the window is drawn before its engine
+// starts, and handles its events while the engine's libraries load and while the page loads.
+// (The engine's own start, a fraction of a second, must run on the window's thread.)
+TEST(frmBrowser, APageOfThreeHundredPicturesOpensWhileTheWindowAnswers)
+{
+    QTemporaryDir dir;
+    QImage thumbnail(160, 120, QImage::Format_RGB32);
+    thumbnail.fill(QColor(40, 90, 140));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("imgthumb")));
+    QByteArray page = "<HTML><HEAD><TITLE>album</TITLE></HEAD><BODY><TABLE>";
+    for (int i = 0; i < 300; ++i) {
+        const QString name = QStringLiteral("imgthumb/S_P%1JPG.jpg").arg(i + 1, 3, 10, QLatin1Char('0'));
+        ASSERT_TRUE(thumbnail.save(dir.filePath(name), "JPG"));
+        page += (i % 4 == 0 ? "<TR>" : "") +
+                QStringLiteral("<TD><IMG src=\"%1\" width=\"160\" height=\"120\"></TD>").arg(name).toUtf8();
+    }
+    page += "</TABLE></BODY></HTML>";
+    const QString path = dir.filePath(QStringLiteral("album.htm"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(page) == page.size());
+    file.close();
+
+    test::WindowGapProbe probe;
+    probe.start();
+    ASSERT_TRUE(frmBrowser::canStart());
+    probe.stop();
+    frmBrowser w(BrowserRequest{path, true});
+    PageAtFirstPaint first;
+    w.installEventFilter(&first);
+    w.show();
+    ASSERT_TRUE(test::runEventsUntil([&] { return child<QWidget>(w, "brwWebBrowser")->inherits("QWebEngineView"); }));
+    probe.start();
+    ASSERT_TRUE(test::runEventsUntil([&] { return !w.busy() && w.locationUrl() == path; }));
+    probe.stop();
+    EXPECT_TRUE(first.painted);
+    EXPECT_FALSE(first.engineThen);
+    EXPECT_LT(probe.longestGapMs(), test::WindowGapProbe::kAcceptedGapMs);
+    EXPECT_EQ(w.locationName(), QStringLiteral("album"));
 }
 
 TEST(frmBrowser, WithoutToolsThePageStartsAtTheTopAndAnEmptyAddressLoadsNothing)

@@ -3,16 +3,22 @@
 #include "app/foundation/asidedeletion.h"
 #include "app/foundation/maderecord.h"
 
+#include "platform/fs/safewrite.h"
 #include "tests/support/testenv.h"
 #include "tests/support/treedigest.h"
+#include "tests/support/windowgap.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using namespace zv;
 
@@ -157,4 +163,28 @@ TEST(AsideDeletion, WhatIsTakenIsGoneWithItsBins)
     EXPECT_EQ(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{QStringLiteral("css"), QStringLiteral("imageE")}));
     EXPECT_FALSE(old.take(root + QStringLiteral("/none")).ok());
+}
+
+// A big deletion on a slow disk: the window that waits for it goes on handling its events.
+TEST(AsideDeletion, TheWindowAnswersWhileItWaitsForTheDeletion)
+{
+    const QString root = test::tempDir() + QStringLiteral("/site");
+    for (int i = 0; i < 400; ++i)
+        test::writeFile(root + QStringLiteral("/image/%1.jpg").arg(i), "x");
+    AsideDeletion old;
+    ASSERT_TRUE(old.take(root + QStringLiteral("/image")).ok());
+    // Each file the deleting thread removes takes 5 ms.
+    setFileStepHookForTests([] {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    test::WindowGapProbe probe;
+    probe.start();
+    const FsResult finished = old.finish();
+    probe.stop();
+    setFileStepHookForTests(nullptr);
+    EXPECT_TRUE(finished.ok());
+    EXPECT_GE(probe.ticks(), 10);
+    EXPECT_LT(probe.longestGapMs(), test::WindowGapProbe::kAcceptedGapMs);
+    EXPECT_EQ(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }

@@ -129,6 +129,31 @@ TEST(CopyFile, CopiesBytesModeAndTimeWithoutReplacing)
     EXPECT_EQ(treeOf(tempDir()), (QStringList{"a.jpg", "b.jpg", "c.jpg"})); // no temporary left
 }
 
+// A shared copy is the source's file under a second name: no byte is written, and the
+// source replaced by a new file later leaves the copy as it was; the rules of a copy hold.
+TEST(CopyFile, ASharedCopyIsASecondNameThatOutlivesTheSourcesReplacement)
+{
+    const QString a = tempDir() + QStringLiteral("/a.jpg"), b = tempDir() + QStringLiteral("/b.jpg");
+    const QString c = tempDir() + QStringLiteral("/c.jpg");
+    writeFile(a, "picture");
+    ASSERT_TRUE(shareFileUnsynced(a, b));
+    struct stat sa = {}, sb = {};
+    ASSERT_EQ(::stat(QFile::encodeName(a).constData(), &sa), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(b).constData(), &sb), 0);
+    EXPECT_EQ(sa.st_ino, sb.st_ino);
+
+    writeFile(c, "other");
+    EXPECT_EQ(shareFileUnsynced(c, b).error, FsError::Exists);
+    ASSERT_TRUE(copyFileUnsynced(c, a, true));
+    EXPECT_EQ(readFile(b), "picture");
+    ASSERT_TRUE(shareFileUnsynced(c, b, true));
+    EXPECT_EQ(readFile(b), "other");
+    test::makeReadOnly(b);
+    EXPECT_EQ(shareFileUnsynced(a, b, true).error, FsError::Permission);
+    EXPECT_EQ(readFile(b), "other");
+    EXPECT_EQ(treeOf(tempDir()), (QStringList{"a.jpg", "b.jpg", "c.jpg"})); // no temporary left
+}
+
 TEST(CopyFile, FullDiskLeavesNoTargetAndNoTemporary)
 {
     const QString a = tempDir() + QStringLiteral("/big.jpg"), b = tempDir() + QStringLiteral("/copy.jpg");

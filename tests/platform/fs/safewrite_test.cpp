@@ -70,6 +70,11 @@ TEST(WriteFileReplacing, WholeOrNothingWithoutAFlushEach)
     EXPECT_TRUE(syncFileSystemOf(tempDir()));
     EXPECT_FALSE(syncFileSystemOf(tempDir() + QStringLiteral("/missing")));
     EXPECT_FALSE(lastWriteFailure().isEmpty());
+    // Or the names of copies each flushed by itself, with their folder.
+    EXPECT_TRUE(syncFolder(folder));
+    EXPECT_TRUE(lastWriteFailure().isEmpty());
+    EXPECT_FALSE(syncFolder(tempDir() + QStringLiteral("/missing")));
+    EXPECT_FALSE(lastWriteFailure().isEmpty());
 }
 
 TEST(WriteFileAtomically, AFailureKeepsTheOldFileAndNamesTheReason)

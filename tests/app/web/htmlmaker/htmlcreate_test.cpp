@@ -5,6 +5,7 @@
 #include "control/base/derivednames.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/safewrite.h"
+#include "tests/support/eventwait.h"
 #include "tests/support/testenv.h"
 #include "tests/support/treedigest.h"
 #include "tests/support/windowgap.h"
@@ -13,6 +14,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -208,11 +210,11 @@ TEST(HtmlPageCreation, DisplayImagesFromReducedDecodesMatchTheWholePicture)
     }
 }
 
-// A page of 300 camera-sized pictures: the window handles its events all through the
-// making (its jobs leave Qt's pool to the window's painting), and its progress moves.
-TEST(HtmlPageCreation, ThreeHundredPicturesKeepTheWindowAnswering)
+namespace {
+
+// The album of the largest page, 300 camera-sized pictures with their thumbnails, all chosen.
+void chooseThreeHundred(MadePage& f)
 {
-    MadePage f;
     const int n = kMaxHtmlEntries;
     const QByteArray photo = test::noisyJpeg(2400, 1800);
     const QByteArray thumb = test::tinyJpeg(160, 120);
@@ -226,6 +228,63 @@ TEST(HtmlPageCreation, ThreeHundredPicturesKeepTheWindowAnswering)
         (*f.pics)[size_t(i)].PicHeight = 1800;
     }
     f.host.SelPicN = n;
+}
+
+// Records what the work album held when the window was first painted.
+class FirstPaint : public QObject
+{
+public:
+    explicit FirstPaint(const QString& workAlbum) : m_workAlbum(workAlbum) {}
+    int picturesThen = -1; // -1: not painted yet
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && picturesThen < 0)
+            picturesThen = int(QDir(m_workAlbum).entryList({QStringLiteral("*.JPG")}, QDir::Files).size());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QString m_workAlbum;
+};
+
+} // namespace
+
+// Opening the maker on 300 pictures: the window is painted before their copies begin and
+// handles its events all through their load (the copies and their flush run beside it), its
+// progress moving; it counts as started once every picture is in the list.
+TEST(HtmlPageCreation, OpeningOnThreeHundredPicturesKeepsTheWindowAnswering)
+{
+    MadePage f;
+    chooseThreeHundred(f);
+    frmHtmlPageMaker maker(f.host, f.session);
+    auto* bar = maker.findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+    ASSERT_NE(bar, nullptr);
+    FirstPaint painted(maker.paths().WorkAlbumFolder);
+    maker.installEventFilter(&painted);
+    test::WindowGapProbe probe([bar] { return bar->isVisible() ? bar->value() : -1; });
+    // The window appears some time after it was made (a display answers later than a timer).
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    probe.start();
+    maker.show();
+    ASSERT_TRUE(test::runEventsUntil([&] { return maker.started(); }));
+    probe.stop();
+    EXPECT_EQ(painted.picturesThen, 0);
+    EXPECT_LT(probe.longestGapMs(), test::WindowGapProbe::kAcceptedGapMs);
+    // Hidden, on its way, full.
+    EXPECT_GE(probe.progressValuesSeen(), 3);
+    EXPECT_EQ(maker.entries().EntryN, kMaxHtmlEntries);
+    maker.reject();
+}
+
+// A page of 300 camera-sized pictures: the window handles its events all through the
+// making (its jobs leave Qt's pool to the window's painting), and its progress moves.
+TEST(HtmlPageCreation, ThreeHundredPicturesKeepTheWindowAnswering)
+{
+    MadePage f;
+    chooseThreeHundred(f);
+    const int n = kMaxHtmlEntries;
     frmHtmlPageMaker maker(f.host, f.session);
     maker.show();
     maker.Timer2_Timer();
