@@ -35,6 +35,7 @@ QList<bool> runWindowJobs(int count, const std::function<bool(int)>& work, Paral
         return runParallelJobs(count, work, options);
     options.whileWaiting = [] {
         // Paint, timer and posted events, for a bounded time: the caller polls its jobs again.
+        const WindowFontsFirst fonts;
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 30);
     };
     ++g_waiting;
