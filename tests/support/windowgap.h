@@ -24,6 +24,9 @@ class WindowGapProbe
 public:
     // The longest gap a test accepts: four times the aim of a quarter second.
     static constexpr qint64 kAcceptedGapMs = 1000;
+    // The longest time a test accepts a progress display to stand still: twice the aim of a
+    // second.
+    static constexpr qint64 kAcceptedStillMs = 2000;
 
     // progress (when given) is read at every tick: the value a progress display shows.
     explicit WindowGapProbe(std::function<int()> progress = {}) : m_progress(std::move(progress))
