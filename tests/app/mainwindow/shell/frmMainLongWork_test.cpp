@@ -1,0 +1,93 @@
+// The main window's own long operations on an album of 300 pictures, through the menu items a
+// user chooses: the window handles its events all through them and its progress moves.
+
+#include "app/dialogs/frmDirSelectBox.h"
+#include "app/mainwindow/shell/frmMain.h"
+#include "app/mainwindow/shell/mainmenus.h"
+#include "control/IORVI.h"
+#include "tests/app/mainwindow/endbysignal.h"
+#include "tests/app/mainwindow/mainwindowfixture.h"
+#include "tests/support/testenv.h"
+#include "tests/support/windowgap.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+namespace zv {
+namespace {
+
+class MainWindowLongWork : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(main.window->Form_Load());
+        main.window->settings().TrashMoveDescription = 0;
+        ASSERT_NO_FATAL_FAILURE(test::openPhotoAlbum(main, kPictures));
+        main.window->show();
+    }
+    void TearDown() override
+    {
+        main.window->ORVI1().AlbumClose(QString(), QString(), true);
+        main.window->Form_Unload();
+    }
+    frmMain& window() { return *main.window; }
+    QAction* item(const char* name) { return window().menus().item(QString::fromLatin1(name)); }
+    struct Figures
+    {
+        qint64 longestGapMs;
+        int progressValues;
+        qint64 longestStillMs;
+    };
+    // Runs the menu item with a probe reading the window's progress bar.
+    Figures run(const char* name)
+    {
+        auto* bar = window().findChild<QProgressBar*>();
+        test::WindowGapProbe probe([bar] { return bar ? bar->value() : -1; });
+        probe.start();
+        item(name)->trigger();
+        probe.stop();
+        return {probe.longestGapMs(), probe.progressValuesSeen(), probe.longestStillMs()};
+    }
+
+    // Chooses the folder in the folder box the command shows.
+    static void chooseFolder(const QString& folder)
+    {
+        auto* box = qobject_cast<frmDirSelectBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        box->findChild<QComboBox*>(QStringLiteral("Combo1"))->setEditText(folder);
+        box->findChild<QPushButton*>(QStringLiteral("Command1(0)"))->click();
+        if (box->isVisible())
+            box->reject();
+    }
+
+    static constexpr int kPictures = 300;
+    test::MainWindowUnderTest main;
+};
+
+// The reduced album of 300 camera-sized photos: each is decoded, reduced and written.
+TEST_F(MainWindowLongWork, ThreeHundredPicturesMakeAReducedAlbum)
+{
+    const QString target = test::tempDir() + QStringLiteral("/Small");
+    QDir().mkpath(target);
+    window().settings().AlbumResizeDescription = 0;
+    test::prompt().queueInput(QStringLiteral("640,480"));
+    test::prompt().queueAnswer(MsgResult::Yes); // the size
+    test::prompt().queueAnswer(MsgResult::No);  // not opened afterwards
+    QTimer::singleShot(0, [&] { chooseFolder(target); });
+    const Figures probe = run("mnuAlbumResize");
+    EXPECT_EQ(QDir(target).entryList({QStringLiteral("*.JPG")}, QDir::Files).size(), kPictures)
+        << test::prompt().shownTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_LT(probe.longestGapMs, test::WindowGapProbe::kAcceptedGapMs);
+    EXPECT_LT(probe.longestStillMs, test::WindowGapProbe::kAcceptedStillMs);
+}
+
+} // namespace
+} // namespace zv
