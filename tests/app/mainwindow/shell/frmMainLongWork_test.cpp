@@ -87,6 +87,24 @@ TEST_F(MainWindowLongWork, ThreeHundredPicturesMakeAReducedAlbum)
         << test::prompt().shownTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_LT(probe.longestGapMs, test::WindowGapProbe::kAcceptedGapMs);
     EXPECT_LT(probe.longestStillMs, test::WindowGapProbe::kAcceptedStillMs);
+    EXPECT_GE(probe.progressValues, 3);
+}
+
+// The copy of the open album of 300 camera-sized photos into another folder.
+TEST_F(MainWindowLongWork, AnAlbumOfThreeHundredPicturesIsCopied)
+{
+    const QString chosen = test::tempDir() + QStringLiteral("/Copies");
+    QDir().mkpath(chosen);
+    window().settings().AlbumCopyDescription = 0;
+    test::prompt().queueAnswer(MsgResult::No); // not opened afterwards
+    QTimer::singleShot(0, [&] { chooseFolder(chosen); });
+    const Figures probe = run("mnuAlbumCopy");
+    EXPECT_EQ(QDir(chosen + QStringLiteral("/photos")).entryList({QStringLiteral("*.JPG")}, QDir::Files).size(),
+              kPictures)
+        << test::prompt().shownTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_LT(probe.longestGapMs, test::WindowGapProbe::kAcceptedGapMs);
+    EXPECT_LT(probe.longestStillMs, test::WindowGapProbe::kAcceptedStillMs);
+    EXPECT_GE(probe.progressValues, 3);
 }
 
 } // namespace
