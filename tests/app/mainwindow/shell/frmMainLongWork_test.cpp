@@ -107,5 +107,33 @@ TEST_F(MainWindowLongWork, AnAlbumOfThreeHundredPicturesIsCopied)
     EXPECT_GE(probe.progressValues, 3);
 }
 
+// 300 camera-sized photos copied, then moved, into another album. The copy writes every
+// byte again and takes seconds; the move renames and is short.
+TEST_F(MainWindowLongWork, ThreeHundredPicturesAreCopiedAndMovedToAnotherAlbum)
+{
+    const struct
+    {
+        const char* item;
+        int progressValues; // at least, as the bar counts the pictures
+    } cases[] = {{"mnuEditMoveCopy", 3}, {"mnuEditMoveMove", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        const QString target = test::tempDir() + QStringLiteral("/") + QString::fromLatin1(c.item);
+        QDir().mkpath(target);
+        for (int i = 0; i < kPictures; ++i)
+            window().ORVI1().setSelected(i, true);
+        test::prompt().clear();
+        for (int k = 0; k < 4; ++k)
+            test::prompt().queueAnswer(MsgResult::OK);
+        QTimer::singleShot(0, [&] { chooseFolder(target); });
+        const Figures probe = run(c.item);
+        EXPECT_EQ(QDir(target).entryList({QStringLiteral("*.JPG")}, QDir::Files).size(), kPictures)
+            << test::prompt().shownTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_LT(probe.longestGapMs, test::WindowGapProbe::kAcceptedGapMs);
+        EXPECT_LT(probe.longestStillMs, test::WindowGapProbe::kAcceptedStillMs);
+        EXPECT_GE(probe.progressValues, c.progressValues);
+    }
+}
+
 } // namespace
 } // namespace zv
