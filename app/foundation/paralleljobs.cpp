@@ -82,6 +82,19 @@ bool WindowWork::breathe()
     return !g_ending.load();
 }
 
+void runBesideWindow(WindowWork& work, const std::function<void()>& step)
+{
+    ParallelJobsOptions options;
+    options.whileWaiting = [&work] { work.breathe(); };
+    runParallelJobs(
+        1,
+        [&](int) {
+            step();
+            return true;
+        },
+        options);
+}
+
 bool windowJobsRunning()
 {
     return g_waiting.load() > 0;

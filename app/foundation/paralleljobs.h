@@ -45,6 +45,12 @@ private:
     bool m_counted = false;
 };
 
+// Runs one step of such work on a thread of the jobs while the window paints at work's pace:
+// a large step (a folder copied to another disk) does not stop the window. Unlike a run of
+// window jobs it runs also once an end was asked for: for a step of an operation that must
+// not stop half way (a file of a journaled move).
+void runBesideWindow(WindowWork& work, const std::function<void()>& step);
+
 // True while a run of window jobs waits on the window thread.
 bool windowJobsRunning();
 // Asks the runs now waiting, and those started before the end is dealt with, to start no

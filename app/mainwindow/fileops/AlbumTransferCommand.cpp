@@ -290,9 +290,13 @@ FsResult AlbumTransferCommand::moveJournalFiles(const OperationJournal& journal,
 {
     FsResult failure;
     int shown = 0;
+    // Each step runs beside the window, which paints meanwhile; the steps run one after
+    // another to their end (the program's end waits for them).
+    WindowWork work;
     for (const JournalFile& f : journal.files) {
         m_host.ProgressDisp(text, f.picture >= 0 ? ++shown : std::max(shown, max - 2), max, 2);
-        const FsResult r = moveEntry(f.from, f.to);
+        FsResult r;
+        runBesideWindow(work, [&] { r = moveEntry(f.from, f.to); });
         if (!r && r.error != FsError::SourceLeft) {
             failure = r;
             break;

@@ -383,13 +383,11 @@ bool PictureTransfer::moveFilesAndSettle(TransferRun& r, const QString& target)
     const int count = int(r.picNos.size());
     const QString caption = word(op) + QStringLiteral("中:");
     m_ctx.host.ProgressDisp(caption, 1, count, 1);
-    // The files are carried one after another in the journal's order; between two of them the
-    // window paints. The carrying runs to its end: the program's end waits for it.
+    // The files are carried one after another in the journal's order, each beside the window,
+    // which paints meanwhile. The carrying runs to its end: the program's end waits for it.
     WindowWork work;
-    const QList<bool> arrived = transfer.run([&](int n) {
-        m_ctx.host.ProgressDisp(caption, n, count, 2);
-        work.breathe();
-    });
+    const QList<bool> arrived = transfer.run([&](int n) { m_ctx.host.ProgressDisp(caption, n, count, 2); },
+                                             [&](const std::function<void()>& carry) { runBesideWindow(work, carry); });
     m_ctx.host.ProgressDisp(QString(), 0, 0, 0);
     const QStringList failed = transfer.failedNamesWithReasons();
     if (failed.size() == count) {
