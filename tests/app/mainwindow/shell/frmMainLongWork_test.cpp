@@ -2,7 +2,9 @@
 // user chooses: the window handles its events all through them and its progress moves.
 
 #include "app/dialogs/frmDirSelectBox.h"
+#include "app/mainwindow/navigation/foldertreeview.h"
 #include "app/mainwindow/shell/frmMain.h"
+#include "app/mainwindow/shell/frmMainLeftPane.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "control/IORVI.h"
 #include "platform/fs/fileops.h"
@@ -17,6 +19,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -151,6 +155,43 @@ TEST_F(MainWindowLongWork, AnAlbumOfThreeHundredPicturesMovesToAnotherDisk)
               kPictures);
     EXPECT_LT(probe.longestGapMs, test::WindowGapProbe::kAcceptedGapMs);
     EXPECT_GE(probe.progressValues, 3);
+}
+
+// A folder of 300 camera-sized photos pasted from the tree's popup onto a folder that holds
+// one of its name: the two are merged file by file, as the journal lists them.
+TEST(MainWindowFolderMerge, AFolderOfThreeHundredPicturesIsMergedIntoItsNamesake)
+{
+    const QString docs = QDir::homePath() + QStringLiteral("/Documents");
+    const QByteArray photo = test::noisyJpeg(2400, 1800);
+    for (int i = 1; i <= 300; ++i)
+        test::writeFile(docs + QStringLiteral("/Trip/IMG_%1.JPG").arg(i), photo);
+    test::writeFile(docs + QStringLiteral("/Target/Trip/Other.jpg"), photo);
+    test::MainWindowUnderTest main;
+    ASSERT_TRUE(main.window->Form_Load());
+    main.window->settings().NewAlbumMakeDescription = 0;
+    main.window->settings().ExpertMode = 1;
+    main.window->show();
+    auto* pane = main.window->findChild<frmMainLeftPane*>();
+    ASSERT_NE(pane, nullptr);
+    pane->tree()->node(docs)->setExpanded(true);
+    const auto item = [&](const char* name) { return main.window->findChild<QAction*>(QString::fromLatin1(name)); };
+    main.window->pendingPaste().treeNodePressed(docs + QStringLiteral("/Trip"), 2);
+    item("mnuSetMoveFolder")->trigger();
+    main.window->pendingPaste().treeNodePressed(docs + QStringLiteral("/Target"), 2);
+    emit main.window->findChild<QMenu*>(QStringLiteral("mnuFolderTreePopUp"))->aboutToShow();
+    for (int k = 0; k < 4; ++k)
+        test::prompt().queueAnswer(MsgResult::Yes);
+    auto* bar = main.window->findChild<QProgressBar*>();
+    test::WindowGapProbe probe([bar] { return bar ? bar->value() : -1; });
+    setForceCrossDeviceForTests(true);
+    probe.start();
+    item("mnuDoFolderMove")->trigger();
+    probe.stop();
+    setForceCrossDeviceForTests(false);
+    EXPECT_EQ(QDir(docs + QStringLiteral("/Target/Trip")).entryList(QDir::Files).size(), 301)
+        << test::prompt().shownTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(docs + QStringLiteral("/Trip")));
+    EXPECT_LT(probe.longestGapMs(), test::WindowGapProbe::kAcceptedGapMs);
 }
 
 } // namespace
