@@ -43,6 +43,9 @@ QList<bool> runWindowJobs(int count, const std::function<bool(int)>& work, Paral
     {
         ~Leave() { --g_waiting; }
     } leave;
+    // A run started from inside the window's events (a timer) is not held back by the run
+    // whose wait let those events run.
+    const WindowFontsLifted lifted;
     return runParallelJobs(count, work, options);
 }
 

@@ -242,6 +242,21 @@ WindowFontsFirst::~WindowFontsFirst()
     g_fontsFree.notify_all();
 }
 
+WindowFontsLifted::WindowFontsLifted()
+{
+    {
+        std::lock_guard<std::mutex> lock(g_fontsMutex);
+        m_held = g_windowFonts.exchange(0);
+    }
+    g_fontsFree.notify_all();
+}
+
+WindowFontsLifted::~WindowFontsLifted()
+{
+    std::lock_guard<std::mutex> lock(g_fontsMutex);
+    g_windowFonts += m_held;
+}
+
 void awaitWindowFonts()
 {
     if (!t_runsJobs || g_windowFonts.load() == 0)

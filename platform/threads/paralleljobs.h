@@ -48,6 +48,19 @@ public:
     WindowFontsFirst(const WindowFontsFirst&) = delete;
     WindowFontsFirst& operator=(const WindowFontsFirst&) = delete;
 };
+// A run of jobs started while a window has the fonts first (from inside its events): its own
+// jobs go ahead with their font work until it returns.
+class WindowFontsLifted
+{
+public:
+    WindowFontsLifted();
+    ~WindowFontsLifted();
+    WindowFontsLifted(const WindowFontsLifted&) = delete;
+    WindowFontsLifted& operator=(const WindowFontsLifted&) = delete;
+
+private:
+    int m_held = 0;
+};
 // Called by a job before its font work: waits (a tenth of a second at most) while a window
 // has the fonts first; returns at once on any thread that is not running a job.
 void awaitWindowFonts();

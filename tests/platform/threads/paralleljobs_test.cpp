@@ -238,6 +238,18 @@ TEST(ParallelJobs, JobsHoldBackTheirFontWorkWhileTheWindowHasTheFontsFirst)
     const WindowFontsFirst fonts;
     std::thread([] { awaitWindowFonts(); }).join();
     EXPECT_LT(clock.elapsed(), 50) << "a thread that runs no job waited";
+
+    // A run started from inside the window's events: its jobs' font work goes ahead.
+    clock.restart();
+    {
+        const WindowFontsLifted lifted;
+        runParallelJobs(4, [](int) {
+            for (int k = 0; k < 10; ++k)
+                awaitWindowFonts();
+            return true;
+        });
+    }
+    EXPECT_LT(clock.elapsed(), 500) << "the jobs of a run started from the window's events waited";
 }
 
 } // namespace
