@@ -33,10 +33,14 @@ QList<bool> runWindowJobs(int count, const std::function<bool(int)>& work, Paral
     options.stopRequested = [ownStop] { return g_ending.load() || (ownStop && ownStop()); };
     if (!onWindowThread())
         return runParallelJobs(count, work, options);
-    options.whileWaiting = [] {
-        // Paint, timer and posted events, for a bounded time: the caller polls its jobs again.
-        const WindowFontsFirst fonts;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 30);
+    options.whileWaiting = [own = options.whileWaiting] {
+        {
+            // Paint, timer and posted events, for a bounded time: the caller polls its jobs again.
+            const WindowFontsFirst fonts;
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 30);
+        }
+        if (own)
+            own();
     };
     ++g_waiting;
     struct Leave

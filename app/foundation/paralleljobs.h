@@ -16,8 +16,8 @@
 namespace zv {
 
 // Runs the jobs as runParallelJobs does, with no job started after one fails and the
-// windows painting while the calling (window) thread waits. Starts nothing once an end was
-// asked for (windowJobsEnding()).
+// windows painting while the calling (window) thread waits; the options' whileWaiting runs
+// after the window's events. Starts nothing once an end was asked for (windowJobsEnding()).
 QList<bool> runWindowJobs(int count, const std::function<bool(int)>& work, ParallelJobsOptions options = {});
 
 // Flushes the file system of path (syncFileSystemOf) on a thread of the jobs while the
