@@ -261,8 +261,8 @@ bool copyAlbumInfo(const BackupAlbum& album, const QString& target, bool incThum
 
 // One album into its folder on the disk: its pictures, then its information. False when
 // the copy failed or was stopped (the outcome says which).
-bool copyAlbum(const BackupAlbum& album, const QString& disk, const QString& name, const CopyInput& input, Steps& steps,
-               CopyOutcome& out)
+bool copyAlbum(const BackupAlbum& album, const QString& disk, const QString& name, const CopyInput& input,
+               const CopyHooks& hooks, Steps& steps, CopyOutcome& out)
 {
     const QString target = childPath(disk, name);
     if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..") ||
@@ -271,15 +271,19 @@ bool copyAlbum(const BackupAlbum& album, const QString& disk, const QString& nam
                       FsResult::fromErrno(EINVAL, target));
     if (const FsResult r = ensureFolder(target); !r.ok())
         return failed(out, QStringLiteral("アルバムのフォルダを作成できませんでした。"), target, r);
-    for (const QString& picture : album.PicPaths) {
+    const int count = int(album.PicPaths.size());
+    for (int i = 0; i < count; ++i) {
         if (steps.stopRequested()) {
             out.end = CopyEnd::Cancelled;
             return false;
         }
+        const QString& picture = album.PicPaths[i];
         FsResult r;
         steps.run([&] { r = copyFileUnsynced(picture, childPath(target, fileNameOf(picture)), true); });
         if (!r.ok())
             return failed(out, QStringLiteral("画像ファイルをコピーできませんでした。"), picture, r);
+        if (hooks.picturesCopied)
+            hooks.picturesCopied(i + 1, count);
     }
     return copyAlbumInfo(album, target, input.incThumbRot, out, steps);
 }
@@ -318,7 +322,7 @@ bool copyDisks(BackupTable& table, const CopyInput& input, const CopyHooks& hook
             ++j;
             if (hooks.albumStarted)
                 hooks.albumStarted(j);
-            if (!copyAlbum(table.m_Albums[k], disk, names[k - table.m_DiskFirst[d]], input, steps, out))
+            if (!copyAlbum(table.m_Albums[k], disk, names[k - table.m_DiskFirst[d]], input, hooks, steps, out))
                 return false;
         }
         finishDisk(table, d, disk, input.diskSizeMb, out, steps);

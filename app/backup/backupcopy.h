@@ -45,6 +45,8 @@ struct CopyHooks
     std::function<bool()> events;
     // The copy starts on the j-th album (1-based) of the table.
     std::function<void(int j)> albumStarted;
+    // done of the album's count pictures are copied: a large album moves the progress too.
+    std::function<void(int done, int count)> picturesCopied;
 };
 
 enum class CopyEnd { Completed, Cancelled, Failed };

@@ -253,11 +253,18 @@ void frmDiskBackupMaker::StartBackupCopy()
     const int albums = m_table.albumCount();
     CopyHooks hooks;
     hooks.events = [this] { return letEventsRun(); };
+    // The bar counts the albums done and the part of the current one: it reaches the end
+    // with the last album, and moves with the pictures of a large one.
+    int current = 0;
     hooks.albumStarted = [&](int j) {
-        showProgress(double(j) / std::max(1, albums));
+        current = j;
+        showProgress(double(j - 1) / std::max(1, albums));
         setPanel(1, QStringLiteral("%1/%2").arg(j).arg(albums));
         if (j > 10)
             setPanel(3, copyRemainingText(double(albums - j) / j * (double(clock.elapsed()) / 1000.0)));
+    };
+    hooks.picturesCopied = [&](int done, int count) {
+        showProgress((current - 1 + double(done) / std::max(1, count)) / std::max(1, albums));
     };
     const CopyOutcome outcome = copyBackupTable(m_table, {m_DstRootPath, m_IncThumbRot == 1, m_DiskSize}, hooks);
     QString message = outcome.message;

@@ -33,15 +33,23 @@ QList<bool> runWindowJobs(int count, const std::function<bool(int)>& work, Paral
     options.stopRequested = [ownStop] { return g_ending.load() || (ownStop && ownStop()); };
     if (!onWindowThread())
         return runParallelJobs(count, work, options);
-    options.whileWaiting = [] {
-        // Paint, timer and posted events, for a bounded time: the caller polls its jobs again.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 30);
+    options.whileWaiting = [own = options.whileWaiting] {
+        {
+            // Paint, timer and posted events, for a bounded time: the caller polls its jobs again.
+            const WindowFontsFirst fonts;
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 30);
+        }
+        if (own)
+            own();
     };
     ++g_waiting;
     struct Leave
     {
         ~Leave() { --g_waiting; }
     } leave;
+    // A run started from inside the window's events (a timer) is not held back by the run
+    // whose wait let those events run.
+    const WindowFontsLifted lifted;
     return runParallelJobs(count, work, options);
 }
 
@@ -79,6 +87,19 @@ bool WindowWork::breathe()
         m_clock.restart();
     }
     return !g_ending.load();
+}
+
+void runBesideWindow(WindowWork& work, const std::function<void()>& step)
+{
+    ParallelJobsOptions options;
+    options.whileWaiting = [&work] { work.breathe(); };
+    runParallelJobs(
+        1,
+        [&](int) {
+            step();
+            return true;
+        },
+        options);
 }
 
 bool windowJobsRunning()

@@ -16,8 +16,8 @@
 namespace zv {
 
 // Runs the jobs as runParallelJobs does, with no job started after one fails and the
-// windows painting while the calling (window) thread waits. Starts nothing once an end was
-// asked for (windowJobsEnding()).
+// windows painting while the calling (window) thread waits; the options' whileWaiting runs
+// after the window's events. Starts nothing once an end was asked for (windowJobsEnding()).
 QList<bool> runWindowJobs(int count, const std::function<bool(int)>& work, ParallelJobsOptions options = {});
 
 // Flushes the file system of path (syncFileSystemOf) on a thread of the jobs while the
@@ -44,6 +44,12 @@ private:
     QElapsedTimer m_clock;
     bool m_counted = false;
 };
+
+// Runs one step of such work on a thread of the jobs while the window paints at work's pace:
+// a large step (a folder copied to another disk) does not stop the window. Unlike a run of
+// window jobs it runs also once an end was asked for: for a step of an operation that must
+// not stop half way (a file of a journaled move).
+void runBesideWindow(WindowWork& work, const std::function<void()>& step);
 
 // True while a run of window jobs waits on the window thread.
 bool windowJobsRunning();

@@ -141,8 +141,8 @@ PrintRunProgress::PrintRunProgress(QWidget& tabs, int count)
     : m_bar(new QProgressBar(tabs.parentWidget())), m_count(std::max(count, 1))
 {
     m_bar->setObjectName(QStringLiteral("prgPrintRun"));
-    m_bar->setRange(0, m_count);
-    m_bar->setFormat(QStringLiteral("印刷 %v / %m"));
+    m_bar->setRange(0, m_count * kSteps);
+    m_bar->setFormat(QStringLiteral("印刷 0 / %1").arg(m_count));
     m_bar->setGeometry(tabs.geometry());
     m_bar->setValue(0);
     m_bar->show();
@@ -155,9 +155,12 @@ PrintRunProgress::~PrintRunProgress()
     delete m_bar;
 }
 
-void PrintRunProgress::done(int n)
+void PrintRunProgress::done(int n, double drawn)
 {
-    m_bar->setValue(std::clamp(n, 0, m_count));
+    n = std::clamp(n, 0, m_count);
+    const double shown = std::clamp(std::max(drawn, double(n)), 0.0, double(m_count));
+    m_bar->setFormat(QStringLiteral("印刷 %1 / %2").arg(n).arg(m_count));
+    m_bar->setValue(int(shown * kSteps));
 }
 
 bool RefusedWhilePrinterBusy(const QString& title)

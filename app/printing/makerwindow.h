@@ -93,9 +93,12 @@ public:
     PrintRunProgress(const PrintRunProgress&) = delete;
     PrintRunProgress& operator=(const PrintRunProgress&) = delete;
 
-    void done(int n);
+    // n done, and drawn (n or more) counting the part drawn of those under way: the bar moves
+    // with the pictures, its text counts the done ones.
+    void done(int n, double drawn = 0);
 
 private:
+    static constexpr int kSteps = 100; // bar steps a document
     QProgressBar* m_bar;
     int m_count;
 };

@@ -23,6 +23,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -596,18 +597,77 @@ std::vector<DocumentFile> DocumentFilesFor(PrintControl& control, const std::vec
     return files;
 }
 
-void WriteRunDocuments(std::vector<RunDocument>& documents, int parallel, const std::function<void(int)>& written)
+namespace {
+
+// A picture made when drawn that counts itself made: how far its document is drawn.
+class CountedPicture : public PictureSource
+{
+public:
+    CountedPicture(std::shared_ptr<const PictureSource> picture, std::atomic<int>& made)
+        : m_picture(std::move(picture)), m_made(made)
+    {
+    }
+    bool make(const Draw& draw, QString& reason) const override
+    {
+        const bool ok = m_picture->make(draw, reason);
+        ++m_made;
+        return ok;
+    }
+    QSize size() const override { return m_picture->size(); }
+    qint64 bytesHeld() const override { return m_picture->bytesHeld(); }
+
+private:
+    std::shared_ptr<const PictureSource> m_picture;
+    std::atomic<int>& m_made;
+};
+
+} // namespace
+
+void WriteRunDocuments(std::vector<RunDocument>& documents, int parallel,
+                       const std::function<void(int, double)>& written)
 {
     QSet<QString> folders;
     for (const RunDocument& d : documents)
         folders.insert(QFileInfo(d.path).absolutePath());
     for (const QString& folder : folders)
         removeLeftovers(folder);
+    // Each document's pictures count themselves as they are made, so that the progress moves
+    // with them and not only as whole documents end; the writing of the file counts as one.
+    const size_t n = documents.size();
+    std::vector<std::atomic<int>> made(n);
+    std::vector<int> steps(n, 1);
+    std::vector<std::atomic<bool>> finished(n);
+    for (size_t k = 0; k < n; ++k) {
+        for (PrintPage& page : documents[k].pages) {
+            for (PrintOp& op : page.ops) {
+                if (auto* picture = std::get_if<PrintPicture>(&op); picture && picture->source) {
+                    picture->source = std::make_shared<CountedPicture>(picture->source, made[k]);
+                    ++steps[k];
+                }
+            }
+        }
+    }
+    int done = 0;
+    double shown = -1;
+    const auto tell = [&] {
+        double drawn = 0;
+        for (size_t k = 0; k < n; ++k)
+            drawn += finished[k] ? 1.0 : double(std::min(made[k].load(), steps[k] - 1)) / steps[k];
+        if (written && drawn != shown) {
+            shown = drawn;
+            written(done, drawn);
+        }
+    };
     ParallelJobsOptions options;
     options.threads = parallel;
-    options.onDone = written;
+    options.onDone = [&](int now) {
+        done = now;
+        shown = -1;
+        tell();
+    };
+    options.whileWaiting = tell;
     const QList<bool> ran = runWindowJobs(
-        int(documents.size()),
+        int(n),
         [&](int i) {
             RunDocument& d = documents[size_t(i)];
             try {
@@ -617,6 +677,7 @@ void WriteRunDocuments(std::vector<RunDocument>& documents, int parallel, const 
             }
             // The pages' pictures go with the document.
             d.pages.clear();
+            finished[size_t(i)] = true;
             return true;
         },
         options);

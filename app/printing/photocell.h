@@ -225,9 +225,11 @@ struct RunDocument
 
 // Writes the documents into their files on all cores while the window paints, `parallel` at
 // once, after removing what an earlier run left in their folders. A document that runs out of
-// memory fails with its reason. written (when given) is told how many are done.
+// memory fails with its reason. written (when given) is told on the window thread how many
+// are done, and how far they are drawn: the done ones count whole, one under way by the part
+// of its pictures made.
 void WriteRunDocuments(std::vector<RunDocument>& documents, int parallel,
-                       const std::function<void(int done)>& written = {});
+                       const std::function<void(int done, double drawn)>& written = {});
 
 // How many of the documents are written at once: as many as the most their pictures hold
 // (PictureSource::bytesHeld) lets within the makers' budget for photos in memory (PhotosAtOnce).

@@ -1,8 +1,10 @@
 #include "platform/imaging/imagedraw.h"
 
 #include "platform/imaging/imagefile.h"
+#include "platform/threads/paralleljobs.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 
 #include <cmath>
@@ -68,8 +70,20 @@ QFont pictureFont(double points, bool bold, const QString& family)
 
 QSizeF measureText(const QFont& font, const QString& text)
 {
+    // Every measure takes Qt's one font lock, which the window's painting of text waits for;
+    // captions are measured piece by piece, band after band, on every core at once. So each
+    // thread keeps what it measured.
+    thread_local QHash<QString, QSizeF> measured;
+    const QString key = font.key() + QChar(0) + text;
+    if (const auto found = measured.constFind(key); found != measured.cend())
+        return *found;
+    if (measured.size() >= 8192)
+        measured.clear();
+    awaitWindowFonts();
     const QFontMetricsF metrics(font);
-    return {metrics.horizontalAdvance(text), metrics.height()};
+    const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
+    measured.insert(key, size);
+    return size;
 }
 
 void drawText(QImage& image, QPointF topLeft, const QString& text, const QFont& font, QColor colour,
@@ -78,6 +92,7 @@ void drawText(QImage& image, QPointF topLeft, const QString& text, const QFont& 
     makeRgb32(image);
     if (image.isNull() || text.isEmpty())
         return;
+    awaitWindowFonts();
     QPainter painter(&image);
     painter.setFont(font);
     QPointF baseline = topLeft + QPointF(0, QFontMetricsF(font).ascent());

@@ -3,6 +3,7 @@
 #include "platform/fs/fileops.h"
 #include "platform/fs/safewrite.h"
 #include "platform/text/olecolor.h"
+#include "platform/threads/paralleljobs.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -82,6 +83,7 @@ struct Painter
     }
     void operator()(const PrintText& t) const
     {
+        awaitWindowFonts();
         const QFont font = t.font.qFont();
         p.setFont(font);
         p.setPen(oleColorToQColor(t.colour));
@@ -168,6 +170,8 @@ FsResult writeRunPrintPdf(const std::vector<PrintPage>& pages, const QString& pa
             if (painted && painted->complete() && !page.complete())
                 *painted = page;
         }
+        // Ending the document embeds its fonts.
+        awaitWindowFonts();
         painter.end();
     }
     if (!temp.flush() || temp.error() != QFileDevice::NoError)

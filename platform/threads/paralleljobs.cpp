@@ -23,6 +23,14 @@ namespace {
 // and would never run what it is given: there the jobs get threads of their own.
 const pid_t g_startedIn = ::getpid();
 
+// Set on a thread while it runs jobs of a run.
+thread_local bool t_runsJobs = false;
+
+// How many windows now have the fonts first (nested runs), and the jobs waiting for them.
+std::atomic<int> g_windowFonts{0};
+std::mutex g_fontsMutex;
+std::condition_variable g_fontsFree;
+
 // A job that throws counts as failed; nothing crosses into the worker thread's end.
 bool runGuarded(const std::function<bool(int)>& work, int i)
 {
@@ -99,8 +107,10 @@ struct JobBoard
     // A worker's loop: takes jobs until none is left or the run is stopped.
     void work()
     {
+        t_runsJobs = true;
         for (int i = take(); i >= 0; i = take())
             run(i);
+        t_runsJobs = false;
     }
 
     // Whether no job will start or run any more; then the run is closed. Under the lock.
@@ -205,14 +215,56 @@ QThreadPool& jobThreadPool()
     // Apart from Qt's shared pool: Qt scales, converts and paints large images by handing
     // parts of them to that pool and waiting, the window's painting included, so long jobs
     // that held its threads would stop the window until they all ended. Never destroyed: a
-    // worker may still be leaving it as the program ends.
+    // worker may still be leaving it as the program ends. Its threads stay once made: each
+    // thread loads the fonts it draws with under Qt's one font lock, which the window's own
+    // painting of text waits for, so threads made afresh for every run stopped the window.
     static QThreadPool* const pool = [] {
         auto* p = new QThreadPool;
         p->setObjectName(QStringLiteral("zv-jobs"));
+        p->setExpiryTimeout(-1);
         p->setMaxThreadCount(int(std::max(1u, std::thread::hardware_concurrency())));
         return p;
     }();
     return *pool;
+}
+
+WindowFontsFirst::WindowFontsFirst()
+{
+    ++g_windowFonts;
+}
+
+WindowFontsFirst::~WindowFontsFirst()
+{
+    {
+        std::lock_guard<std::mutex> lock(g_fontsMutex);
+        --g_windowFonts;
+    }
+    g_fontsFree.notify_all();
+}
+
+WindowFontsLifted::WindowFontsLifted()
+{
+    {
+        std::lock_guard<std::mutex> lock(g_fontsMutex);
+        m_held = g_windowFonts.exchange(0);
+    }
+    g_fontsFree.notify_all();
+}
+
+WindowFontsLifted::~WindowFontsLifted()
+{
+    std::lock_guard<std::mutex> lock(g_fontsMutex);
+    g_windowFonts += m_held;
+}
+
+void awaitWindowFonts()
+{
+    if (!t_runsJobs || g_windowFonts.load() == 0)
+        return;
+    // Bounded: a window that stays in its events long (a question shown) holds no job back
+    // for good.
+    std::unique_lock<std::mutex> lock(g_fontsMutex);
+    g_fontsFree.wait_for(lock, std::chrono::milliseconds(100), [] { return g_windowFonts.load() == 0; });
 }
 
 QList<bool> runParallelJobs(int count, const std::function<bool(int)>& work, const ParallelJobsOptions& options)

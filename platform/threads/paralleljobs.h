@@ -36,6 +36,35 @@ struct ParallelJobsOptions
 // windows' painting need free.
 QThreadPool& jobThreadPool();
 
+// Qt guards all its font work (measuring, shaping, drawing text, loading a font) with one
+// lock that does not queue its waiters: jobs drawing text on every core could keep a window
+// from painting its own text for a good part of a second. While a window handles its events
+// between the reports of a run, jobs hold back their font work.
+class WindowFontsFirst
+{
+public:
+    WindowFontsFirst();
+    ~WindowFontsFirst();
+    WindowFontsFirst(const WindowFontsFirst&) = delete;
+    WindowFontsFirst& operator=(const WindowFontsFirst&) = delete;
+};
+// A run of jobs started while a window has the fonts first (from inside its events): its own
+// jobs go ahead with their font work until it returns.
+class WindowFontsLifted
+{
+public:
+    WindowFontsLifted();
+    ~WindowFontsLifted();
+    WindowFontsLifted(const WindowFontsLifted&) = delete;
+    WindowFontsLifted& operator=(const WindowFontsLifted&) = delete;
+
+private:
+    int m_held = 0;
+};
+// Called by a job before its font work: waits (a tenth of a second at most) while a window
+// has the fonts first; returns at once on any thread that is not running a job.
+void awaitWindowFonts();
+
 // Runs work(i) for i = 0..count-1 and answers each job's result in job order; a job that
 // throws answers false, and one that was not started (after a failure or a stop) answers
 // false. Jobs start in index order, so every job before the first false one ran and

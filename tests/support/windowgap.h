@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 
 namespace zv::test {
@@ -23,6 +24,9 @@ class WindowGapProbe
 public:
     // The longest gap a test accepts: four times the aim of a quarter second.
     static constexpr qint64 kAcceptedGapMs = 1000;
+    // The longest time a test accepts a progress display to stand still: twice the aim of a
+    // second.
+    static constexpr qint64 kAcceptedStillMs = 2000;
 
     // progress (when given) is read at every tick: the value a progress display shows.
     explicit WindowGapProbe(std::function<int()> progress = {}) : m_progress(std::move(progress))
@@ -39,16 +43,23 @@ public:
         m_timer.start();
     }
 
+    // Prints the figures, so that a run alone shows how long the window went unanswered.
     void stop()
     {
         tick();
         m_timer.stop();
+        std::printf("[window gap] longest %lld ms over %d ticks; %d progress values, still at most %lld ms\n",
+                    static_cast<long long>(m_longest), m_ticks, int(m_seen.size()),
+                    static_cast<long long>(m_longestStill));
+        std::fflush(stdout);
     }
 
     qint64 longestGapMs() const { return m_longest; }
     int ticks() const { return m_ticks; }
     // How many different values the progress display showed at the ticks.
     int progressValuesSeen() const { return int(m_seen.size()); }
+    // The longest time the progress display showed one value (from the start to the stop).
+    qint64 longestStillMs() const { return m_longestStill; }
 
 private:
     void tick()
@@ -60,8 +71,15 @@ private:
         m_longest = std::max(m_longest, now - m_last);
         m_last = now;
         ++m_ticks;
-        if (m_progress)
-            m_seen.insert(m_progress());
+        if (m_progress) {
+            const int value = m_progress();
+            m_seen.insert(value);
+            if (m_ticks == 1 || value != m_value) {
+                m_value = value;
+                m_since = now;
+            }
+            m_longestStill = std::max(m_longestStill, now - m_since);
+        }
     }
 
     std::function<int()> m_progress;
@@ -70,6 +88,9 @@ private:
     QElapsedTimer m_clock;
     qint64 m_last = 0;
     qint64 m_longest = 0;
+    int m_value = 0;
+    qint64 m_since = 0;
+    qint64 m_longestStill = 0;
     int m_ticks = 0;
     QSet<int> m_seen;
 };

@@ -1,6 +1,7 @@
 #include "app/mainwindow/fileops/AlbumTransferCommand.h"
 
 #include "app/foundation/operationjournal.h"
+#include "app/foundation/paralleljobs.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/foundation/toolrecords.h"
 #include "app/mainwindow/fileops/AlbumCommandHost.h"
@@ -183,16 +184,21 @@ bool AlbumTransferCommand::transferInformation(int mode, const QString& infoFold
     bool ok = m_shell.ShellFileOperation(mode, orvi::childPath(infoFolder, kTextInfoFile),
                                          orvi::childPath(target, kTextInfoFile));
     m_host.ProgressDisp(text, max - 2, max, 2);
+    // A folder of an album's thumbnails holds two files a picture: it is carried on a thread
+    // of the jobs while the window paints.
+    const auto folderBesideWindow = [&](const QString& from, const QString& to) {
+        return runWindowJobs(1, [&](int) { return m_shell.ShellFolderOperation(mode, from, to); }).value(0);
+    };
     const QString sFolder = orvi::childPath(infoFolder, QStringLiteral("sFolder"));
     if (!orvi::SafeDir(sFolder, orvi::kMaskHiddenFolders).isEmpty())
-        ok = m_shell.ShellFolderOperation(mode, sFolder, orvi::childPath(target, QStringLiteral("sFolder"))) && ok;
+        ok = folderBesideWindow(sFolder, orvi::childPath(target, QStringLiteral("sFolder"))) && ok;
     m_host.ProgressDisp(text, max - 1, max, 2);
     for (const QString& name : {QStringLiteral("rFolder"), QStringLiteral("pFolder")}) {
         const QString from = orvi::childPath(infoFolder, name);
         if (!orvi::SafeDir(from, orvi::kMaskHiddenFolders).isEmpty() ||
             !orvi::SafeDir(from, orvi::kMaskFolders).isEmpty()) {
             const QString to = orvi::childPath(target, name);
-            ok = m_shell.ShellFolderOperation(mode, from, to) && ok;
+            ok = folderBesideWindow(from, to) && ok;
             const int attrs = fileAttributes(to);
             if (attrs >= 0 && !(attrs & Attr::Hidden))
                 setFileAttributes(to, Attr::Hidden);
@@ -284,9 +290,13 @@ FsResult AlbumTransferCommand::moveJournalFiles(const OperationJournal& journal,
 {
     FsResult failure;
     int shown = 0;
+    // Each step runs beside the window, which paints meanwhile; the steps run one after
+    // another to their end (the program's end waits for them).
+    WindowWork work;
     for (const JournalFile& f : journal.files) {
         m_host.ProgressDisp(text, f.picture >= 0 ? ++shown : std::max(shown, max - 2), max, 2);
-        const FsResult r = moveEntry(f.from, f.to);
+        FsResult r;
+        runBesideWindow(work, [&] { r = moveEntry(f.from, f.to); });
         if (!r && r.error != FsError::SourceLeft) {
             failure = r;
             break;
@@ -388,15 +398,28 @@ bool AlbumTransferCommand::copyAlbum(const QString& chosen, const QString& targe
     const QString text = albumTransferProgressText(kind);
     const int failuresBefore = writeFailureCount();
     m_host.ProgressDisp(text, 0, max, 1);
-    bool copied = true;
-    for (int16_t i = 0; i < picN && copied; ++i) {
-        m_host.ProgressDisp(text, i + 1, max, 2);
-        copied = transferPicture(ShellOperations::kCopy, m_album.OpenAlbFolder, m_control.FileName(i), target);
-    }
+    // The pictures are copied on all cores while the window paints and counts them.
+    QStringList names;
+    for (int16_t i = 0; i < picN; ++i)
+        names << m_control.FileName(i);
+    ParallelJobsOptions options;
+    options.onDone = [&](int done) { m_host.ProgressDisp(text, done, max, 2); };
+    bool copied =
+        !runWindowJobs(
+             picN,
+             [&](int i) { return transferPicture(ShellOperations::kCopy, m_album.OpenAlbFolder, names[i], target); },
+             options)
+             .contains(false);
     if (journaled)
         removeJournal(m_folders.DataFolder);
     if (copied && !inStock)
         copied = transferInformation(ShellOperations::kCopy, m_album.AlbumInfoFolder, target, kind, max);
+    if (!copied && windowJobsEnding()) {
+        // The program ends: the copy stops without a word, the source whole.
+        m_host.ProgressDisp(text, 0, max, 0);
+        m_host.setBusy(false);
+        return false;
+    }
     if (!copied) {
         // A full disk stops the copy: the source is whole, the copy is not, and the user hears why.
         fail(kind, max, writeFailureCount() != failuresBefore ? lastFailedWriteReason() : QString());

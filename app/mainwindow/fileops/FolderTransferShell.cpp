@@ -1,5 +1,6 @@
 #include "app/mainwindow/fileops/FolderTransferShell.h"
 
+#include "app/foundation/paralleljobs.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/entryhelpers.h"
@@ -273,6 +274,9 @@ FolderTransferShell::Result FolderTransferShell::merge(const QString& source, co
         if (fileAttributes(src) & Attr::Hidden)
             setFileAttributes(dst, Attr::Hidden);
     }
+    // Each step runs beside the window, which paints meanwhile; the steps run one after
+    // another in the journal's order (the program's end waits for them).
+    WindowWork work;
     for (const Step& step : plan) {
         if (!step.backup.isEmpty()) {
             const FsResult aside = renameNoReplace(step.target, step.backup);
@@ -284,7 +288,8 @@ FolderTransferShell::Result FolderTransferShell::merge(const QString& source, co
                 return takeBack(step.target + QStringLiteral(" : 移動の途中でファイルが変更されました。"));
             }
         }
-        const FsResult done = transferFile(step.source, step.target, move);
+        FsResult done;
+        runBesideWindow(work, [&] { done = transferFile(step.source, step.target, move); });
         if (!done) {
             if (!step.backup.isEmpty())
                 renameNoReplace(step.backup, step.target);

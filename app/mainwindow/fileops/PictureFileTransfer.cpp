@@ -220,7 +220,8 @@ FsResult PictureFileTransfer::carry(const PlannedFile& file)
     return moved;
 }
 
-QList<bool> PictureFileTransfer::run(const std::function<void(int)>& progress)
+QList<bool> PictureFileTransfer::run(const std::function<void(int)>& progress,
+                                     const std::function<void(const std::function<void()>&)>& step)
 {
     m_done.clear();
     m_arrived = QList<bool>(m_sourceNames.size(), true);
@@ -237,7 +238,11 @@ QList<bool> PictureFileTransfer::run(const std::function<void(int)>& progress)
             shown = file.listPos;
             progress(file.listPos + 1);
         }
-        const FsResult carried = carry(file);
+        FsResult carried;
+        if (step)
+            step([&] { carried = carry(file); });
+        else
+            carried = carry(file);
         if (carried.ok()) {
             m_done.append(file);
         } else if (file.kind == PlannedFile::Kind::Picture) {

@@ -1,6 +1,7 @@
 #include "app/mainwindow/fileops/PictureTransfer.h"
 
 #include "app/foundation/operationjournal.h"
+#include "app/foundation/paralleljobs.h"
 #include "app/foundation/toolrecords.h"
 #include "app/mainwindow/fileops/PictureFileTransfer.h"
 #include "app/mainwindow/fileops/PictureTransferHost.h"
@@ -382,7 +383,11 @@ bool PictureTransfer::moveFilesAndSettle(TransferRun& r, const QString& target)
     const int count = int(r.picNos.size());
     const QString caption = word(op) + QStringLiteral("中:");
     m_ctx.host.ProgressDisp(caption, 1, count, 1);
-    const QList<bool> arrived = transfer.run([&](int n) { m_ctx.host.ProgressDisp(caption, n, count, 2); });
+    // The files are carried one after another in the journal's order, each beside the window,
+    // which paints meanwhile. The carrying runs to its end: the program's end waits for it.
+    WindowWork work;
+    const QList<bool> arrived = transfer.run([&](int n) { m_ctx.host.ProgressDisp(caption, n, count, 2); },
+                                             [&](const std::function<void()>& carry) { runBesideWindow(work, carry); });
     m_ctx.host.ProgressDisp(QString(), 0, 0, 0);
     const QStringList failed = transfer.failedNamesWithReasons();
     if (failed.size() == count) {

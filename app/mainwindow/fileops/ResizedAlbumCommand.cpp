@@ -1,6 +1,7 @@
 #include "app/mainwindow/fileops/ResizedAlbumCommand.h"
 
 #include "app/foundation/albumfiles.h"
+#include "app/foundation/paralleljobs.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/foundation/toolrecords.h"
 #include "app/mainwindow/commands/filenameclashes.h"
@@ -25,6 +26,8 @@
 #include "platform/text/rounding.h"
 
 #include <QFileInfo>
+
+#include <vector>
 
 namespace zv {
 
@@ -89,6 +92,9 @@ struct ResizedAlbumCommand::Run
     QString work;
     qint64 pictureTotal = 0;
     qint64 writtenTotal = 0;
+    // Each picture's share of the totals, made on the jobs' threads.
+    std::vector<qint64> pictureBytes;
+    std::vector<qint64> writtenBytes;
     bool progressStarted = false;
     bool failed = false;
 };
@@ -236,13 +242,30 @@ bool ResizedAlbumCommand::prepareWorkFolder(Run& run)
 
 bool ResizedAlbumCommand::convertPictures(Run& run)
 {
+    // The pictures are independent: each is made on a core of its own while the window
+    // paints and its bar counts them; their sizes are added up in order afterwards.
+    run.pictureBytes.assign(size_t(run.m), 0);
+    run.writtenBytes.assign(size_t(run.m), 0);
+    ParallelJobsOptions options;
+    options.onDone = [&](int done) { m_host.ProgressDisp(kProgressText, done, run.m, 2); };
+    const QList<bool> made = runWindowJobs(
+        run.m,
+        [&](int i) {
+            if (!convertOne(run, i))
+                return false;
+            copyThumbnails(run, i);
+            return true;
+        },
+        options);
+    if (made.contains(false)) {
+        // The program ends: the command stops without a word; the work folder is emptied
+        // by its next run.
+        run.failed = !windowJobsEnding();
+        return false;
+    }
     for (int i = 0; i < run.m; ++i) {
-        m_host.ProgressDisp(kProgressText, i, run.m, 2);
-        if (!convertOne(run, i)) {
-            run.failed = true;
-            return false;
-        }
-        copyThumbnails(run, i);
+        run.pictureTotal += run.pictureBytes[size_t(i)];
+        run.writtenTotal += run.writtenBytes[size_t(i)];
     }
     run.summary.TotalSize = clampToInt32(double(run.pictureTotal));
     if (run.n == 0) {
@@ -296,8 +319,8 @@ bool ResizedAlbumCommand::convertOne(Run& run, int i)
         r.FileSize = clampToInt32(double(fileLength(out)));
         r.ModifiedDate = dateValueFromDateTime(modificationTime(out));
     }
-    run.pictureTotal += measured ? r.FileSize : s.FileSize;
-    run.writtenTotal += r.FileSize;
+    run.pictureBytes[size_t(i)] = measured ? r.FileSize : s.FileSize;
+    run.writtenBytes[size_t(i)] = r.FileSize;
     return true;
 }
 
@@ -308,7 +331,7 @@ void ResizedAlbumCommand::copyThumbnails(Run& run, int i)
     const QString first = exists(from + QStringLiteral("j.jpg")) ? QStringLiteral("j.jpg") : QStringLiteral(".bmp");
     for (const QString& ending : {first, QStringLiteral(".jpg")}) {
         if (exists(from + ending) && copyFile(from + ending, to + ending, true).ok())
-            run.writtenTotal += fileLength(to + ending);
+            run.writtenBytes[size_t(i)] += fileLength(to + ending);
     }
 }
 
@@ -323,19 +346,29 @@ bool ResizedAlbumCommand::copyIntoTarget(Run& run)
     // The pictures never replace a file of the target (their names were made unique
     // against it); thumbnails of those names are derived files and are replaced.
     const QString workS = orvi::childPath(run.work, QStringLiteral("sFolder"));
+    struct Copy
+    {
+        QString from, to;
+        bool replace;
+    };
+    std::vector<Copy> copies;
     for (const QString& name : filesOf(run.work)) {
-        if (name != QLatin1String(".hidden") &&
-            !copyFile(orvi::childPath(run.work, name), orvi::childPath(run.target, name)).ok()) {
-            run.failed = true;
-            return false;
-        }
+        if (name != QLatin1String(".hidden"))
+            copies.push_back({orvi::childPath(run.work, name), orvi::childPath(run.target, name), false});
     }
     for (const QString& name : filesOf(workS)) {
-        if (name != QLatin1String(".hidden") &&
-            !copyFile(orvi::childPath(workS, name), orvi::childPath(targetS, name), true).ok()) {
-            run.failed = true;
-            return false;
-        }
+        if (name != QLatin1String(".hidden"))
+            copies.push_back({orvi::childPath(workS, name), orvi::childPath(targetS, name), true});
+    }
+    // Each copy is written and flushed on its own: they run on all cores while the window
+    // paints.
+    const QList<bool> copied = runWindowJobs(int(copies.size()), [&](int i) {
+        const Copy& c = copies[size_t(i)];
+        return copyFile(c.from, c.to, c.replace).ok();
+    });
+    if (copied.contains(false)) {
+        run.failed = !windowJobsEnding();
+        return false;
     }
     if (!SaveAlbumInfo(run.target, run.targetAlbum, *run.targetPics)) {
         run.failed = true;

@@ -132,7 +132,7 @@ void frmPageMaker::printRun()
         PrintRunProgress progress(*tbsPreview, int(pages.size()));
         if (!files.empty())
             written = PrintLayoutPagesToFiles(*m_host.VSPrinter1, drawContext(), files,
-                                              [&](int done) { progress.done(done); });
+                                              [&](int done, double drawn) { progress.done(done, drawn); });
         for (size_t k = 0; k < written.size(); ++k) {
             const PagePrintResult& r = written[k];
             if (!r.file.isEmpty() && !pdfFiles.contains(r.file))

@@ -600,7 +600,7 @@ PagePrintResult PrintLayoutPage(PrintControl& printer, const PageDrawContext& ct
 
 std::vector<PagePrintResult> PrintLayoutPagesToFiles(PrintControl& printer, const PageDrawContext& ctx,
                                                      const std::vector<DocumentFile>& pages,
-                                                     const std::function<void(int)>& written)
+                                                     const std::function<void(int, double)>& written)
 {
     std::vector<PagePrintResult> results(pages.size());
     if (!pagePrintable(ctx))

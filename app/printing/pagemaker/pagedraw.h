@@ -87,7 +87,7 @@ PagePrintResult PrintLayoutPage(PrintControl& printer, const PageDrawContext& ct
 // is told how many pages are done.
 std::vector<PagePrintResult> PrintLayoutPagesToFiles(PrintControl& printer, const PageDrawContext& ctx,
                                                      const std::vector<DocumentFile>& pages,
-                                                     const std::function<void(int done)>& written = {});
+                                                     const std::function<void(int done, double drawn)>& written = {});
 
 // The printed photo of the entry with its inside captions as a file's page draws it, handed
 // to draw whole or in bands of rows (DrawCellPictureInBands); not at all when there is

@@ -500,7 +500,7 @@ void frmPrintMaker::printRun()
         if (!files.empty()) {
             const std::vector<SheetPrintResult> results = PrintSheetsToFiles(
                 pageContext(), QSizeF(m_host.VSPrinter1->paperWidth(), m_host.VSPrinter1->paperHeight()), files,
-                m_list.PrintedCopies, [&](int done) { progress.done(done); });
+                m_list.PrintedCopies, [&](int done, double drawn) { progress.done(done, drawn); });
             for (size_t k = 0; k < files.size(); ++k) {
                 const SheetPrintResult& result = results[k];
                 if (!result.file.isEmpty())

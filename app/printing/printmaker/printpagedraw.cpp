@@ -276,7 +276,7 @@ SheetPrintResult PrintSheet(PrintControl& printer, const PageContext& ctx, int p
 std::vector<SheetPrintResult> PrintSheetsToFiles(const PageContext& ctx, QSizeF paper,
                                                  const std::vector<DocumentFile>& sheets,
                                                  std::array<int32_t, kMaxMakerEntries>& printedCopies,
-                                                 const std::function<void(int)>& written)
+                                                 const std::function<void(int, double)>& written)
 {
     std::vector<SheetPrintResult> results(sheets.size());
     const PrintLayout& l = ctx.layout;

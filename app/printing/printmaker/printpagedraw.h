@@ -80,6 +80,6 @@ SheetPrintResult PrintSheet(PrintControl& printer, const PageContext& ctx, int p
 std::vector<SheetPrintResult> PrintSheetsToFiles(const PageContext& ctx, QSizeF paper,
                                                  const std::vector<DocumentFile>& sheets,
                                                  std::array<int32_t, kMaxMakerEntries>& printedCopies,
-                                                 const std::function<void(int done)>& written = {});
+                                                 const std::function<void(int done, double drawn)>& written = {});
 
 } // namespace zv

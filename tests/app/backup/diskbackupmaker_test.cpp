@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
 
@@ -873,12 +874,13 @@ TEST(DiskBackupMaker, RootsAndTheFolderNameTheSettingsCannotHoldAreRefused)
 
 namespace {
 
-// A slow disk: each of the first file steps (a copy written, a rename) takes 1.5 s.
+// A slow disk: each of the first file steps (a copy written, a rename) takes g_slowMs.
 std::atomic<int> g_slowSteps{0};
+std::atomic<int> g_slowMs{1500};
 void slowDisk()
 {
     if (g_slowSteps.fetch_sub(1) > 0)
-        QThread::msleep(1500);
+        QThread::msleep(g_slowMs.load());
 }
 
 } // namespace
@@ -904,4 +906,35 @@ TEST(DiskBackupMaker, ASlowDiskKeepsTheDialogAnswering)
     EXPECT_EQ(b.column(7), (QStringList{"○", "○", "○"}));
     EXPECT_EQ(files(d).size(), 6);
     EXPECT_LT(probe.longestGapMs(), test::WindowGapProbe::kAcceptedGapMs);
+}
+
+// One album of twelve pictures onto a slow disk: the bar moves with its pictures, not only
+// from album to album.
+TEST(DiskBackupMaker, TheBarMovesWithThePicturesOfALargeAlbum)
+{
+    Backup b;
+    QStringList names;
+    for (int i = 1; i <= 12; ++i)
+        names << QStringLiteral("p%1.jpg").arg(i);
+    const QString s = b.base + "/S";
+    writePictures(s + "/trip", names, 20000);
+    const QString d = b.base + "/D";
+    QDir().mkpath(d);
+    b.setInputs(s, "1", "BK", "1", 3);
+    b.makeTable();
+    auto* bar = b.dialog->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+    ASSERT_NE(bar, nullptr);
+    test::WindowGapProbe probe([bar] { return bar->value(); });
+    g_slowSteps = 24;
+    g_slowMs = 120;
+    setFileStepHookForTests(&slowDisk);
+    probe.start();
+    b.copyTo(d);
+    probe.stop();
+    setFileStepHookForTests(nullptr);
+    g_slowMs = 1500;
+    EXPECT_TRUE(prompt().shown().isEmpty()) << prompt().shownTexts().join('|').toStdString();
+    EXPECT_EQ(files(d).size(), 12);
+    EXPECT_GE(probe.progressValuesSeen(), 8);
+    EXPECT_LT(probe.longestStillMs(), test::WindowGapProbe::kAcceptedStillMs);
 }

@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
+#include <QSize>
 #include <QTimer>
 
 #include <csignal>
@@ -35,12 +36,12 @@ struct SignalEnd
     bool mainClosed = false;    // the main window closed (its exit ran)
 };
 
-// An album of n camera-sized photos (IMG_0001.JPG...), opened in the main window with all of
-// them selected: enough for a maker's jobs to run a while.
-inline void openPhotoAlbum(MainWindowUnderTest& p, int n)
+// An album of n photos (IMG_0001.JPG...), camera-sized unless told, opened in the main window
+// with all of them selected: enough for a maker's jobs to run a while.
+inline void openPhotoAlbum(MainWindowUnderTest& p, int n, QSize size = QSize(2400, 1800))
 {
     const QString album = tempDir() + QStringLiteral("/photos");
-    const QByteArray photo = noisyJpeg(2400, 1800);
+    const QByteArray photo = noisyJpeg(size.width(), size.height());
     for (int i = 0; i < n; ++i)
         writeFile(album + QStringLiteral("/IMG_%1.JPG").arg(i + 1, 4, 10, QLatin1Char('0')), photo);
     p.window->settings().NewAlbumMakeDescription = 0;
@@ -51,10 +52,13 @@ inline void openPhotoAlbum(MainWindowUnderTest& p, int n)
 }
 
 // Opens the maker by the menu item `item`; once ready(maker) says it is ready, start(maker)
-// starts its long command (from inside the maker's own loop, as a click does).
+// starts its long command (from inside the maker's own loop, as a click does). The signal goes
+// at the first look, once the command runs, at which jobs run and at(maker) (when given) says
+// its step has come.
 inline SignalEnd endBySignalDuringJobs(MainWindowUnderTest& p, const QString& item,
                                        const std::function<bool(QWidget&)>& ready,
-                                       const std::function<void(QWidget&)>& start)
+                                       const std::function<void(QWidget&)>& start,
+                                       const std::function<bool(QWidget&)>& at = {})
 {
     SignalEnd end;
     ShutdownSignals shutdown(*p.window);
@@ -80,7 +84,7 @@ inline SignalEnd endBySignalDuringJobs(MainWindowUnderTest& p, const QString& it
                 });
             }
         }
-        if (end.started && !end.signalSent && windowJobsRunning()) {
+        if (end.started && !end.signalSent && windowJobsRunning() && (!at || (maker && at(*maker)))) {
             end.signalSent = true;
             ::kill(::getpid(), SIGTERM);
         }

@@ -8,10 +8,34 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QProgressBar>
 #include <QRectF>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace zv::test {
+
+// What a print run's bar showed at the looks taken while it ran: whether it stood between two
+// whole documents (it moves with the pictures drawn), and texts that did not read
+// "印刷 n / count".
+struct PrintRunBarSeen
+{
+    bool withinASheet = false;
+    QStringList badTexts;
+
+    // The bar's value, -1 when there is no bar.
+    int look(const QProgressBar* bar, int count)
+    {
+        if (!bar)
+            return -1;
+        if (bar->maximum() > 0 && qint64(bar->value()) * count % bar->maximum() != 0)
+            withinASheet = true;
+        const QRegularExpression text(QStringLiteral("^印刷 \\d+ / %1$").arg(count));
+        if (!text.match(bar->text()).hasMatch())
+            badTexts << bar->text();
+        return bar->value();
+    }
+};
 
 // An album of n pictures P1.jpg ... of the given size and colour, all handed to the maker's host.
 template <class Host> void selectAlbum(Host& host, orvi::PictureTable& pics, int n, QSize size, unsigned rgb)

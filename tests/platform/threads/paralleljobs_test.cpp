@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <thread>
 
 namespace zv {
@@ -183,6 +184,72 @@ TEST(ParallelJobs, QtsSharedPoolStaysFreeForItsImageWorkWhileJobsRun)
     EXPECT_EQ(ran.load(), 16);
     letGo.join();
     qtPool->waitForDone();
+}
+
+// While the window has the fonts first, a job's font work waits until the window is done,
+// for a tenth of a second at most; the window's own thread, and any thread not running a
+// job, never waits.
+TEST(ParallelJobs, JobsHoldBackTheirFontWorkWhileTheWindowHasTheFontsFirst)
+{
+    struct Case
+    {
+        qint64 heldMs; // how long the window keeps the fonts first
+        qint64 waitAtLeast, waitBelow;
+    };
+    for (const Case c : {Case{60, 20, 400}, Case{800, 80, 500}}) {
+        SCOPED_TRACE(c.heldMs);
+        std::atomic<bool> held{false};
+        std::atomic<qint64> waited{-1};
+        ParallelJobsOptions options;
+        std::unique_ptr<WindowFontsFirst> fonts;
+        QElapsedTimer heldFor;
+        options.whileWaiting = [&] {
+            if (!fonts && waited.load() < 0) {
+                fonts = std::make_unique<WindowFontsFirst>();
+                heldFor.start();
+                QElapsedTimer own;
+                own.start();
+                awaitWindowFonts(); // the window's thread goes on
+                EXPECT_LT(own.elapsed(), 20);
+                held = true;
+            }
+            if (fonts && heldFor.elapsed() >= c.heldMs)
+                fonts.reset();
+        };
+        options.threads = 1;
+        runParallelJobs(
+            1,
+            [&](int) {
+                while (!held.load())
+                    QThread::msleep(1);
+                QElapsedTimer clock;
+                clock.start();
+                awaitWindowFonts();
+                waited = clock.elapsed();
+                return true;
+            },
+            options);
+        fonts.reset();
+        EXPECT_GE(waited.load(), c.waitAtLeast);
+        EXPECT_LT(waited.load(), c.waitBelow);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const WindowFontsFirst fonts;
+    std::thread([] { awaitWindowFonts(); }).join();
+    EXPECT_LT(clock.elapsed(), 50) << "a thread that runs no job waited";
+
+    // A run started from inside the window's events: its jobs' font work goes ahead.
+    clock.restart();
+    {
+        const WindowFontsLifted lifted;
+        runParallelJobs(4, [](int) {
+            for (int k = 0; k < 10; ++k)
+                awaitWindowFonts();
+            return true;
+        });
+    }
+    EXPECT_LT(clock.elapsed(), 500) << "the jobs of a run started from the window's events waited";
 }
 
 } // namespace

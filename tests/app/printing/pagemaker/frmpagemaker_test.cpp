@@ -566,10 +566,9 @@ TEST(frmPageMaker, TwentyPagesPrintWhileTheWindowAnswersAndCountsThem)
     for (const QString& old : pdfsIn(documents()))
         QFile::remove(documents() + QLatin1Char('/') + old);
     frmPageMaker* window = w.get();
-    test::WindowGapProbe probe([window] {
-        const auto* bar = window->findChild<QProgressBar*>(QStringLiteral("prgPrintRun"));
-        return bar ? bar->value() : -1;
-    });
+    test::PrintRunBarSeen seen;
+    test::WindowGapProbe probe(
+        [window, &seen] { return seen.look(window->findChild<QProgressBar*>(QStringLiteral("prgPrintRun")), 20); });
     test::prompt().queueAnswer(MsgResult::OK);
     test::prompt().queueAnswer(MsgResult::Yes);
     probe.start();
@@ -579,5 +578,7 @@ TEST(frmPageMaker, TwentyPagesPrintWhileTheWindowAnswersAndCountsThem)
     EXPECT_EQ(w->lastPrintedPages().size(), 20u);
     EXPECT_LT(probe.longestGapMs(), test::WindowGapProbe::kAcceptedGapMs);
     EXPECT_GE(probe.progressValuesSeen(), 5);
+    EXPECT_TRUE(seen.withinASheet) << "the bar moved only from page to page";
+    EXPECT_TRUE(seen.badTexts.isEmpty()) << seen.badTexts.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(w->findChild<QProgressBar*>(QStringLiteral("prgPrintRun")), nullptr);
 }

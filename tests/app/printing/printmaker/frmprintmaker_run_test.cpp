@@ -313,10 +313,9 @@ TEST(frmPrintMaker, TwentySheetsPrintWhileTheWindowAnswersAndCountsThem)
     w->Command1_Click(2);
     ASSERT_EQ(w->layout().SheetN, 20);
     frmPrintMaker* window = w.get();
-    test::WindowGapProbe probe([window] {
-        const auto* bar = window->findChild<QProgressBar*>(QStringLiteral("prgPrintRun"));
-        return bar ? bar->value() : -1;
-    });
+    test::PrintRunBarSeen seen;
+    test::WindowGapProbe probe(
+        [window, &seen] { return seen.look(window->findChild<QProgressBar*>(QStringLiteral("prgPrintRun")), 20); });
     test::prompt().queueAnswer(MsgResult::OK);
     test::prompt().queueInput(QStringLiteral("1-20"));
     test::prompt().queueAnswer(MsgResult::Yes);
@@ -327,5 +326,7 @@ TEST(frmPrintMaker, TwentySheetsPrintWhileTheWindowAnswersAndCountsThem)
     EXPECT_TRUE(w->lastFailedSheets().empty());
     EXPECT_LT(probe.longestGapMs(), test::WindowGapProbe::kAcceptedGapMs);
     EXPECT_GE(probe.progressValuesSeen(), 5);
+    EXPECT_TRUE(seen.withinASheet) << "the bar moved only from sheet to sheet";
+    EXPECT_TRUE(seen.badTexts.isEmpty()) << seen.badTexts.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(w->findChild<QProgressBar*>(QStringLiteral("prgPrintRun")), nullptr);
 }

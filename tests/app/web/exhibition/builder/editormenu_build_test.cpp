@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -82,6 +83,51 @@ TEST(ExhibitionBuildFromTheMenu, ASignalDuringTheBuildStopsTheJobsBeforeTheWindo
     EXPECT_TRUE(end.mainClosed);
     const QString shown = test::prompt().shownTexts().join(QLatin1Char('|'));
     EXPECT_FALSE(shown.contains(QStringLiteral("中止"))) << shown.toStdString();
+
+    const auto records = DecodePdsInfo(test::readFile(settings));
+    ASSERT_NE(records, nullptr) << settings.toStdString();
+    EXPECT_EQ(records->PdsInfo.PicCount, n);
+}
+
+// SIGTERM while the pages' values are made one after another on the window thread: that
+// step stops at its next pause as the jobs do, no page is written, nothing is told, and the
+// editor then saves its settings and closes before the main window ends the program.
+TEST(ExhibitionBuildFromTheMenu, ASignalWhileThePagesValuesAreMadeStopsTheBuildBeforeTheWindowsClose)
+{
+    const int n = orvi::kMaxPictures - 1; // the editor keeps a place for its logo
+    test::MainWindowUnderTest p;
+    registerToolWindows(*p.window);
+    ASSERT_TRUE(p.window->Form_Load());
+    ASSERT_NO_FATAL_FAILURE(test::openPhotoAlbum(p, n, QSize(160, 120)));
+    const QString settings = PdsInfoPath(p.window->openAlbum().AlbSFolder);
+    QDir().mkpath(p.window->folders().PdsBaseFolder);
+    test::prompt().clear();
+    QString root;
+    int barAtSignal = -1;
+    const test::SignalEnd end = test::endBySignalDuringJobs(
+        p, QStringLiteral("mnuVIZarado"), [](QWidget& w) { return qobject_cast<frmVIZarado*>(&w) != nullptr; },
+        [&](QWidget& w) {
+            root = qobject_cast<frmVIZarado*>(&w)->records().PdsInfo.RootFolder;
+            test::prompt().queueAnswer(MsgResult::OK);  // make the missing root folder
+            test::prompt().queueAnswer(MsgResult::Yes); // go on without a top page
+            w.findChild<QPushButton*>(QStringLiteral("Command1_1"))->click();
+        },
+        [&](QWidget& w) {
+            // The bar stands between 94 and 98 % only while the pages' values are made.
+            const int value = w.findChild<QProgressBar*>(QStringLiteral("ProgressBar1"))->value();
+            barAtSignal = value;
+            return value >= 94 && value < 98;
+        });
+    ASSERT_TRUE(end.signalSent);
+    EXPECT_GE(barAtSignal, 94);
+    EXPECT_LT(barAtSignal, 98);
+    EXPECT_TRUE(end.makerClosed);
+    EXPECT_FALSE(end.jobsRanAtClose) << "the editor closed while its build ran";
+    EXPECT_TRUE(end.mainClosed);
+    const QString shown = test::prompt().shownTexts().join(QLatin1Char('|'));
+    EXPECT_FALSE(shown.contains(QStringLiteral("中止"))) << shown.toStdString();
+    EXPECT_EQ(QDir(root + QStringLiteral("/imageTH")).entryList(QDir::Files).size(), n) << root.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/pic-th1.html")));
 
     const auto records = DecodePdsInfo(test::readFile(settings));
     ASSERT_NE(records, nullptr) << settings.toStdString();

@@ -1,0 +1,198 @@
+// The main window's own long operations on an album of 300 pictures, through the menu items a
+// user chooses: the window handles its events all through them and its progress moves.
+
+#include "app/dialogs/frmDirSelectBox.h"
+#include "app/mainwindow/navigation/foldertreeview.h"
+#include "app/mainwindow/shell/frmMain.h"
+#include "app/mainwindow/shell/frmMainLeftPane.h"
+#include "app/mainwindow/shell/mainmenus.h"
+#include "control/IORVI.h"
+#include "platform/fs/fileops.h"
+#include "tests/app/mainwindow/endbysignal.h"
+#include "tests/app/mainwindow/mainwindowfixture.h"
+#include "tests/support/testenv.h"
+#include "tests/support/windowgap.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+namespace zv {
+namespace {
+
+class MainWindowLongWork : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(main.window->Form_Load());
+        main.window->settings().TrashMoveDescription = 0;
+        ASSERT_NO_FATAL_FAILURE(test::openPhotoAlbum(main, kPictures));
+        main.window->show();
+    }
+    void TearDown() override
+    {
+        main.window->ORVI1().AlbumClose(QString(), QString(), true);
+        main.window->Form_Unload();
+    }
+    frmMain& window() { return *main.window; }
+    QAction* item(const char* name) { return window().menus().item(QString::fromLatin1(name)); }
+    struct Figures
+    {
+        qint64 longestGapMs;
+        int progressValues;
+        qint64 longestStillMs;
+    };
+    // Runs the menu item with a probe reading the window's progress bar.
+    Figures run(const char* name)
+    {
+        auto* bar = window().findChild<QProgressBar*>();
+        test::WindowGapProbe probe([bar] { return bar ? bar->value() : -1; });
+        probe.start();
+        item(name)->trigger();
+        probe.stop();
+        return {probe.longestGapMs(), probe.progressValuesSeen(), probe.longestStillMs()};
+    }
+
+    // Chooses the folder in the folder box the command shows.
+    static void chooseFolder(const QString& folder)
+    {
+        auto* box = qobject_cast<frmDirSelectBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        box->findChild<QComboBox*>(QStringLiteral("Combo1"))->setEditText(folder);
+        box->findChild<QPushButton*>(QStringLiteral("Command1(0)"))->click();
+        if (box->isVisible())
+            box->reject();
+    }
+
+    static constexpr int kPictures = 300;
+    test::MainWindowUnderTest main;
+};
+
+// The reduced album of 300 camera-sized photos: each is decoded, reduced and written.
+TEST_F(MainWindowLongWork, ThreeHundredPicturesMakeAReducedAlbum)
+{
+    const QString target = test::tempDir() + QStringLiteral("/Small");
+    QDir().mkpath(target);
+    window().settings().AlbumResizeDescription = 0;
+    test::prompt().queueInput(QStringLiteral("640,480"));
+    test::prompt().queueAnswer(MsgResult::Yes); // the size
+    test::prompt().queueAnswer(MsgResult::No);  // not opened afterwards
+    QTimer::singleShot(0, [&] { chooseFolder(target); });
+    const Figures probe = run("mnuAlbumResize");
+    EXPECT_EQ(QDir(target).entryList({QStringLiteral("*.JPG")}, QDir::Files).size(), kPictures)
+        << test::prompt().shownTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_LT(probe.longestGapMs, test::WindowGapProbe::kAcceptedGapMs);
+    EXPECT_GE(probe.progressValues, 3);
+}
+
+// The copy of the open album of 300 camera-sized photos into another folder.
+TEST_F(MainWindowLongWork, AnAlbumOfThreeHundredPicturesIsCopied)
+{
+    const QString chosen = test::tempDir() + QStringLiteral("/Copies");
+    QDir().mkpath(chosen);
+    window().settings().AlbumCopyDescription = 0;
+    test::prompt().queueAnswer(MsgResult::No); // not opened afterwards
+    QTimer::singleShot(0, [&] { chooseFolder(chosen); });
+    const Figures probe = run("mnuAlbumCopy");
+    EXPECT_EQ(QDir(chosen + QStringLiteral("/photos")).entryList({QStringLiteral("*.JPG")}, QDir::Files).size(),
+              kPictures)
+        << test::prompt().shownTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_LT(probe.longestGapMs, test::WindowGapProbe::kAcceptedGapMs);
+    EXPECT_GE(probe.progressValues, 3);
+}
+
+// 300 camera-sized photos copied, then moved, into another album. The copy writes every
+// byte again and takes seconds; the move renames and is short.
+TEST_F(MainWindowLongWork, ThreeHundredPicturesAreCopiedAndMovedToAnotherAlbum)
+{
+    const struct
+    {
+        const char* item;
+        int progressValues; // at least, as the bar counts the pictures
+    } cases[] = {{"mnuEditMoveCopy", 3}, {"mnuEditMoveMove", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        const QString target = test::tempDir() + QStringLiteral("/") + QString::fromLatin1(c.item);
+        QDir().mkpath(target);
+        for (int i = 0; i < kPictures; ++i)
+            window().ORVI1().setSelected(i, true);
+        test::prompt().clear();
+        for (int k = 0; k < 4; ++k)
+            test::prompt().queueAnswer(MsgResult::OK);
+        QTimer::singleShot(0, [&] { chooseFolder(target); });
+        const Figures probe = run(c.item);
+        EXPECT_EQ(QDir(target).entryList({QStringLiteral("*.JPG")}, QDir::Files).size(), kPictures)
+            << test::prompt().shownTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_LT(probe.longestGapMs, test::WindowGapProbe::kAcceptedGapMs);
+        EXPECT_LT(probe.longestStillMs, test::WindowGapProbe::kAcceptedStillMs);
+        EXPECT_GE(probe.progressValues, c.progressValues);
+    }
+}
+
+// The open album of 300 camera-sized photos moved to another disk: each file is copied,
+// checked and deleted, one after another as the journal lists them.
+TEST_F(MainWindowLongWork, AnAlbumOfThreeHundredPicturesMovesToAnotherDisk)
+{
+    const QString chosen = test::tempDir() + QStringLiteral("/OtherDisk");
+    QDir().mkpath(chosen);
+    window().settings().AlbumCopyDescription = 0;
+    QTimer::singleShot(0, [&] { chooseFolder(chosen); });
+    setForceCrossDeviceForTests(true);
+    const Figures probe = run("mnuAlbumMove");
+    setForceCrossDeviceForTests(false);
+    EXPECT_EQ(window().openAlbum().OpenAlbFolder, chosen + QStringLiteral("/photos"))
+        << test::prompt().shownTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(QDir(chosen + QStringLiteral("/photos")).entryList({QStringLiteral("*.JPG")}, QDir::Files).size(),
+              kPictures);
+    EXPECT_LT(probe.longestGapMs, test::WindowGapProbe::kAcceptedGapMs);
+    EXPECT_GE(probe.progressValues, 3);
+}
+
+// A folder of 300 camera-sized photos pasted from the tree's popup onto a folder that holds
+// one of its name: the two are merged file by file, as the journal lists them.
+TEST(MainWindowFolderMerge, AFolderOfThreeHundredPicturesIsMergedIntoItsNamesake)
+{
+    const QString docs = QDir::homePath() + QStringLiteral("/Documents");
+    const QByteArray photo = test::noisyJpeg(2400, 1800);
+    for (int i = 1; i <= 300; ++i)
+        test::writeFile(docs + QStringLiteral("/Trip/IMG_%1.JPG").arg(i), photo);
+    test::writeFile(docs + QStringLiteral("/Target/Trip/Other.jpg"), photo);
+    test::MainWindowUnderTest main;
+    ASSERT_TRUE(main.window->Form_Load());
+    main.window->settings().NewAlbumMakeDescription = 0;
+    main.window->settings().ExpertMode = 1;
+    main.window->show();
+    auto* pane = main.window->findChild<frmMainLeftPane*>();
+    ASSERT_NE(pane, nullptr);
+    pane->tree()->node(docs)->setExpanded(true);
+    const auto item = [&](const char* name) { return main.window->findChild<QAction*>(QString::fromLatin1(name)); };
+    main.window->pendingPaste().treeNodePressed(docs + QStringLiteral("/Trip"), 2);
+    item("mnuSetMoveFolder")->trigger();
+    main.window->pendingPaste().treeNodePressed(docs + QStringLiteral("/Target"), 2);
+    emit main.window->findChild<QMenu*>(QStringLiteral("mnuFolderTreePopUp"))->aboutToShow();
+    for (int k = 0; k < 4; ++k)
+        test::prompt().queueAnswer(MsgResult::Yes);
+    auto* bar = main.window->findChild<QProgressBar*>();
+    test::WindowGapProbe probe([bar] { return bar ? bar->value() : -1; });
+    setForceCrossDeviceForTests(true);
+    probe.start();
+    item("mnuDoFolderMove")->trigger();
+    probe.stop();
+    setForceCrossDeviceForTests(false);
+    EXPECT_EQ(QDir(docs + QStringLiteral("/Target/Trip")).entryList(QDir::Files).size(), 301)
+        << test::prompt().shownTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(docs + QStringLiteral("/Trip")));
+    EXPECT_LT(probe.longestGapMs(), test::WindowGapProbe::kAcceptedGapMs);
+}
+
+} // namespace
+} // namespace zv
