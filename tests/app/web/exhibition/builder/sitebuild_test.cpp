@@ -4,6 +4,7 @@
 #include "app/web/exhibition/builder/siteresources.h"
 #include "app/web/exhibition/builder/sitetext.h"
 #include "platform/text/cp932.h"
+#include "tests/platform/imaging/imagefixtures.h"
 #include "tests/support/treedigest.h"
 
 #include <QDirIterator>
@@ -542,18 +543,7 @@ void writeGradientPicture(const QString& path, int width, int height)
     image.save(path, "JPEG", 95);
 }
 
-double meanDifference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size() || a.isNull())
-        return 255;
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * a.width() * a.height());
-}
+using zv::test::meanDifference;
 
 } // namespace
 
