@@ -6,6 +6,7 @@
 #include "app/mainwindow/state/openalbumstate.h"
 #include "control/IORVI.h"
 #include "platform/fs/fileops.h"
+#include "platform/fs/pathjoin.h"
 #include "platform/prompt/prompt.h"
 
 #include <QFileInfo>
@@ -84,7 +85,20 @@ void FolderOpFollowUp::removeBackups(const FolderOpRun& run, const QList<Unmerge
         removeFolder(run.backupFolder);
 }
 
-void FolderOpFollowUp::tellUnmerged(int mode, const QList<Unmerged>& failed, bool keptForNextStart)
+QString FolderOpFollowUp::keepNamedBackups(const FolderOpRun& run, const QList<Unmerged>& failed)
+{
+    // The start empties the work folder of the "backup-" folders a killed run left; those the
+    // user is sent to must outlive it, under a name the start leaves alone.
+    if (failed.isEmpty() || run.backupFolder.isEmpty() || !folderExists(run.backupFolder))
+        return QString();
+    const QFileInfo info(run.backupFolder);
+    const QString kept =
+        childPath(info.absolutePath(), QStringLiteral("kept-") + info.fileName().mid(QStringLiteral("backup-").size()));
+    return renameNoReplace(run.backupFolder, kept).ok() ? kept : QString();
+}
+
+void FolderOpFollowUp::tellUnmerged(int mode, const QList<Unmerged>& failed, bool keptForNextStart,
+                                    const QString& keptFolder)
 {
     if (failed.isEmpty())
         return;
@@ -96,7 +110,9 @@ void FolderOpFollowUp::tellUnmerged(int mode, const QList<Unmerged>& failed, boo
     for (const Unmerged& u : failed) {
         text += crLf + crLf + QStringLiteral("  ") + u.album->destination + crLf + u.reason;
         if (!keptForNextStart)
-            text += crLf + QStringLiteral("元の情報のファイル : ") + u.album->backupFile;
+            text += crLf + QStringLiteral("元の情報のファイル : ") +
+                    (keptFolder.isEmpty() ? u.album->backupFile
+                                          : childPath(keptFolder, QFileInfo(u.album->backupFile).fileName()));
     }
     if (keptForNextStart)
         text += crLf + crLf + QStringLiteral("元の情報は保存してあり、次回の起動時に結合します。") + crLf +
@@ -143,7 +159,7 @@ bool FolderOpFollowUp::afterMove(const FolderOpRun& run)
     if (!run.journalFolder.isEmpty())
         settleMerge(run, failed);
     else
-        tellUnmerged(2, failed, false);
+        tellUnmerged(2, failed, false, keepNamedBackups(run, failed));
     // A source that still stands (the repair took the move back) keeps its node.
     if (m_host.hasTreeNode(run.source) && !folderExists(run.source))
         m_host.removeTreeNode(run.source);
@@ -200,8 +216,8 @@ void RecoveredMergeFollower::albumsMoved(const QList<JournalAlbum>& albums)
 void FolderOpFollowUp::afterCopy(const FolderOpRun& run)
 {
     const QList<Unmerged> failed = carryInformation(run, 3);
-    tellUnmerged(3, failed, false);
     removeBackups(run, failed);
+    tellUnmerged(3, failed, false, keepNamedBackups(run, failed));
     if (m_host.hasTreeNode(run.destination))
         m_host.refreshTreeNode(run.destination);
     if (run.openAlbum >= 0) {

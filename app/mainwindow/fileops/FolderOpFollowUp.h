@@ -66,7 +66,11 @@ private:
     // The copies of the joined albums' information made before the transfer, once they
     // are no longer needed.
     void removeBackups(const FolderOpRun& run, const QList<Unmerged>& failed) const;
-    static void tellUnmerged(int mode, const QList<Unmerged>& failed, bool keptForNextStart);
+    static void tellUnmerged(int mode, const QList<Unmerged>& failed, bool keptForNextStart,
+                             const QString& keptFolder = QString());
+    // Renames the run's folder of saved information so that the start keeps it; the new
+    // folder, or empty when nothing was kept.
+    static QString keepNamedBackups(const FolderOpRun& run, const QList<Unmerged>& failed);
     QList<AffectedFolder> affected(const FolderOpRun& run) const;
 
     orvi::IORVI& m_control;

@@ -5,6 +5,7 @@
 #include "app/foundation/operationjournal.h"
 #include "app/mainwindow/fileops/FolderOpFollowUp.h"
 #include "app/mainwindow/fileops/FolderTransferShell.h"
+#include "app/mainwindow/shell/startupfolders.h"
 #include "control/base/albuminfofiles.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/safewrite.h"
@@ -324,6 +325,52 @@ TEST_F(FolderOperationsTest, AMergeWhoseInformationCannotBeSavedKeepsEveryTitleF
     titles.sort();
     EXPECT_EQ(titles, (QStringList{"IMG_0001.jpg=旅 IMG_0001.jpg", "IMG_0002.jpg=旅 IMG_0002.jpg",
                                    "OWN_1.jpg=元 OWN_1.jpg", "OWN_2.jpg=元 OWN_2.jpg"}));
+}
+
+// A copy onto an album of the same name whose information cannot be joined on a full disk:
+// the user is sent to the saved copy of that album's own information, which the next start's
+// emptying of the work folder keeps.
+class FillingCopyShell : public FolderTransferShell
+{
+public:
+    Result copyFolder(const QString& source, const QString& newFolder, bool merge) override
+    {
+        const Result r = FolderTransferShell::copyFolder(source, newFolder, merge);
+        setWriteFailureForTests(ENOSPC);
+        return r;
+    }
+};
+
+TEST_F(FolderOperationsTest, TheSavedInformationACopyNamesOutlivesTheNextStart)
+{
+    const QString trip = makeAlbum(QStringLiteral("Trip"), 2);
+    const QString joined = target + QStringLiteral("/Trip");
+    writeFile(joined + QStringLiteral("/OWN_1.jpg"), tinyJpeg(12, 16, 0x405060u));
+    ASSERT_EQ(opening.OpenAlbum(joined, false, false, false), AlbumOpening::kOpened);
+    control.setTitle(0, QStringLiteral("元の題"));
+    ASSERT_TRUE(control.AlbumClose(QString(), QString(), true));
+    album.OpenAlbFolder.clear();
+
+    FillingCopyShell shell;
+    prompt().clear();
+    prompt().queueAnswer(MsgResult::Yes); // its information files replace the joined album's
+    {
+        FolderOperations ops(context(&shell));
+        ops.MoveCopyDeleteFolder(FolderOperations::kCopy, trip, target);
+    }
+    setWriteFailureForTests(0);
+
+    ASSERT_FALSE(prompt().shown().isEmpty());
+    const QString told = prompt().shown().last().text;
+    const QString marker = QStringLiteral("元の情報のファイル : ");
+    const qsizetype at = told.indexOf(marker);
+    ASSERT_GE(at, 0) << told.toStdString();
+    const QString saved = told.mid(at + marker.size()).section(QStringLiteral("\r\n"), 0, 0);
+    ASSERT_TRUE(QFileInfo(saved).isFile()) << saved.toStdString();
+    const QByteArray bytes = readFile(saved);
+
+    ASSERT_TRUE(emptyWorkFolder(moveWork, base + QStringLiteral("/data")));
+    EXPECT_EQ(readFile(saved), bytes) << saved.toStdString();
 }
 
 // A merge whose information arrives: no journal and no saved copy stays behind.
