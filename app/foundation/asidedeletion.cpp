@@ -1,6 +1,7 @@
 #include "app/foundation/asidedeletion.h"
 
 #include "app/foundation/paralleljobs.h"
+#include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
 #include "platform/fs/safewrite.h"
@@ -36,9 +37,11 @@ FsResult AsideDeletion::take(const QString& path)
         bin = m_bins.end() - 1;
     }
     const QString target = childPath(bin->path, info.fileName());
+    // Looked at before the move: the entry is gone from path afterwards.
+    const bool tree = isRealFolder(path);
     if (const FsResult moved = renameNoReplace(path, target); !moved.ok())
         return moved;
-    (info.isDir() && !info.isSymLink() ? bin->trees : bin->files) << target;
+    (tree ? bin->trees : bin->files) << target;
     return FsResult::success();
 }
 
@@ -99,7 +102,7 @@ FsResult AsideDeletion::finish()
     waitForThreads();
     // The bins themselves, empty now unless a delete failed.
     for (const Bin& bin : m_bins) {
-        if (const FsResult removed = deleteTree(bin.path); !removed.ok() && m_results.empty())
+        if (const FsResult removed = deleteTree(bin.path); !removed.ok())
             m_results.push_back(std::make_unique<FsResult>(removed));
     }
     m_bins.clear();
