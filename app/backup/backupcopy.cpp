@@ -128,9 +128,10 @@ CopyCheck emptyDestination(const QString& destinationRoot, const std::function<v
         return {false, QString()};
     if (busy)
         busy(true);
-    // The folder itself stays (it may be a mount point); the earlier disk folders go with
-    // their record, without following links.
-    for (const QString& path : QStringList{destinationScope(destinationRoot).recordPath} + check.present) {
+    // The folder itself stays (it may be a mount point); the earlier disk folders go, then
+    // their record, without following links: a folder that cannot go keeps the record that
+    // proves it ours.
+    for (const QString& path : check.present + QStringList{destinationScope(destinationRoot).recordPath}) {
         const FsResult r = deleteTree(path);
         if (!r.ok())
             return {false, failureText(QStringLiteral("作成するルートフォルダの中を削除できませんでした。"), path, r)};
