@@ -249,7 +249,7 @@ FolderTransferShell::Result FolderTransferShell::merge(const QString& source, co
         if (!made) {
             if (journaled)
                 removeJournal(m_journalFolder);
-            return {Outcome::NothingDone, made.text};
+            return {Outcome::NothingDone, failureText(made)};
         }
         created.append(target);
         if (fileAttributes(source) & Attr::Hidden)
