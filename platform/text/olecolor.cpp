@@ -82,18 +82,20 @@ int32_t qColorToOleColor(const QColor& color)
     return int32_t(uint32_t(rgb.red()) | (uint32_t(rgb.green()) << 8) | (uint32_t(rgb.blue()) << 16));
 }
 
-QColor readableBackground(const QColor& text, const QColor& background)
+double contrastRatio(const QColor& a, const QColor& b)
 {
-    // The contrast ratio of two colours' relative luminances (as the web's accessibility
-    // guidelines measure it); below 3 a sample text cannot be read.
     auto luminance = [](const QColor& c) {
         auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
         return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
     };
-    auto contrast = [&](const QColor& a, const QColor& b) {
-        const double la = luminance(a), lb = luminance(b);
-        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor readableBackground(const QColor& text, const QColor& background)
+{
+    // Below 3 a sample text cannot be read.
+    const auto contrast = contrastRatio;
     if (contrast(text, background) >= 3.0)
         return background;
     const QColor black(Qt::black), white(Qt::white);

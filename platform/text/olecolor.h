@@ -20,6 +20,10 @@ int32_t qColorToOleColor(const QColor& color);
 
 bool isSystemColor(int32_t value);
 
+// The contrast ratio of two colours' relative luminances (as the web's accessibility
+// guidelines measure it): 1 for the same colour, 21 for black on white.
+double contrastRatio(const QColor& a, const QColor& b);
+
 // The background a colour sample (a caption colour shown as text) is drawn on: the given
 // one, or black or white when the text colour would be unreadable on it (white text on a
 // light button face, say).

@@ -46,6 +46,7 @@
 
 #include "platform/grid/flexgrid.h"
 #include "platform/picturebox/picturebox.h"
+#include "platform/text/olecolor.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -104,15 +105,7 @@ struct PaintedItem
     QString text; // the whole text the item stands for; empty: only its place is checked
 };
 
-inline double contrastRatio(const QColor& a, const QColor& b)
-{
-    auto luminance = [](const QColor& c) {
-        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using zv::contrastRatio;
 
 namespace textchecks {
 
