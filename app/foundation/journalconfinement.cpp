@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -172,12 +171,10 @@ QString confineFolderMerge(OperationJournal& j)
         if (f.aside.isEmpty())
             continue;
         f.aside = normalisedPath(f.aside);
-        static const QRegularExpression backup(QStringLiteral("^\\.zv-replaced-[0-9]+-"));
         QString folder, name, asideFolder, asideName;
         splitLastPart(f.to, folder, name);
         splitLastPart(f.aside, asideFolder, asideName);
-        const QRegularExpressionMatch m = backup.match(asideName);
-        if (asideFolder != folder || !m.hasMatch() || asideName.mid(m.capturedLength()) != name ||
+        if (asideFolder != folder || backedUpName(asideName) != name ||
             !below(f.aside, j.targetFolder, realTarget, real, Entry::MayBeLink))
             return QStringLiteral("file step");
         // A backup is the merge's only at the size its step recorded, and what stands where

@@ -49,18 +49,6 @@ void syncFolderOf(const QString& path)
 }
 
 // ".zv-replaced-<n>-<name>": the name the backup stands for, or empty.
-QString backedUpName(const QString& name)
-{
-    if (!name.startsWith(kBackupPrefix))
-        return QString();
-    const qsizetype dash = name.indexOf(QLatin1Char('-'), kBackupPrefix.size());
-    if (dash <= kBackupPrefix.size())
-        return QString();
-    for (qsizetype i = kBackupPrefix.size(); i < dash; ++i)
-        if (!name.at(i).isDigit())
-            return QString();
-    return name.mid(dash + 1);
-}
 
 } // namespace
 
@@ -279,6 +267,19 @@ QString copyErrorText(const QString& reason)
 {
     const QString text = QStringLiteral("コピー中にエラーが発生しました。");
     return reason.isEmpty() ? text : text + QStringLiteral("\r\n") + reason;
+}
+
+QString backedUpName(const QString& name)
+{
+    if (!name.startsWith(kBackupPrefix))
+        return QString();
+    const qsizetype dash = name.indexOf(QLatin1Char('-'), kBackupPrefix.size());
+    if (dash <= kBackupPrefix.size())
+        return QString();
+    for (qsizetype i = kBackupPrefix.size(); i < dash; ++i)
+        if (name.at(i) < QLatin1Char('0') || name.at(i) > QLatin1Char('9'))
+            return QString();
+    return name.mid(dash + 1);
 }
 
 QString temporaryNameBeside(const QString& path)

@@ -58,6 +58,9 @@ QString copyErrorText(const QString& reason);
 // (a PDF writer, say) fills and renameNoReplace then puts in place.
 QString temporaryNameBeside(const QString& path);
 
+// The name a merge backup (".zv-replaced-<n>-<name>") stands for; empty for any other name.
+QString backedUpName(const QString& name);
+
 // True for a name the program gives only to its temporaries, backups and probes.
 bool isLeftoverName(const QString& name);
 
