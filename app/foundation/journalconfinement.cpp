@@ -245,9 +245,11 @@ QString foldersAllowed(const OperationJournal& j, const RecoveryContext& ctx)
     if (j.movesFolderTree())
         return {};
     // A folder not there now is the reach's to judge (a drive not mounted waits).
-    const bool sourceAlbum = !pathExists(j.sourceFolder) ||
-                             isAlbumFolder(j.sourceFolder, stockRootFor(j.sourceFolder, j.sourceInfoFolder, ctx));
-    const bool targetAlbum = isAlbumFolder(j.targetFolder, stockRootFor(j.targetFolder, j.targetInfoFolder, ctx));
+    const bool sourceAlbum =
+        !pathExists(j.sourceFolder) ||
+        isAlbumOrStockedFolder(j.sourceFolder, stockRootFor(j.sourceFolder, j.sourceInfoFolder, ctx));
+    const bool targetAlbum =
+        isAlbumOrStockedFolder(j.targetFolder, stockRootFor(j.targetFolder, j.targetInfoFolder, ctx));
     switch (j.kind) {
     case OperationJournal::Kind::AlbumMove:
         return sourceAlbum || targetAlbum ? QString() : QStringLiteral("album");

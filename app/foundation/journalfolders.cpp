@@ -3,6 +3,7 @@
 #include "app/foundation/stocklookup.h"
 #include "control/base/albuminfofiles.h"
 #include "control/stock/stockinfofile.h"
+#include "platform/fs/entryhelpers.h"
 #include "platform/fs/pathjoin.h"
 
 #include <QDir>
@@ -14,17 +15,6 @@
 namespace zv {
 
 namespace {
-
-// The same folder, whatever way the two paths spell it.
-bool sameFolder(const QString& a, const QString& b)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    if (QDir::cleanPath(a) == QDir::cleanPath(b))
-        return true;
-    const QString realA = QFileInfo(a).canonicalFilePath(), realB = QFileInfo(b).canonicalFilePath();
-    return !realA.isEmpty() && realA == realB;
-}
 
 // A file system is mounted on the folder (its device differs from its parent's), or it
 // is the root of all.
@@ -45,9 +35,9 @@ QString unsafeOperationFolder(const QString& folder, const QString& dataFolder)
     const QString clean = QDir::cleanPath(folder);
     if (folder.isEmpty() || clean == QLatin1String("/"))
         return QStringLiteral("root");
-    if (sameFolder(clean, QDir::homePath()))
+    if (isSameFolder(clean, QDir::homePath()))
         return QStringLiteral("home folder");
-    if (sameFolder(clean, dataFolder))
+    if (isSameFolder(clean, dataFolder))
         return QStringLiteral("data folder");
     if (QFileInfo(clean).isSymLink())
         return QStringLiteral("symbolic link");
@@ -56,7 +46,7 @@ QString unsafeOperationFolder(const QString& folder, const QString& dataFolder)
     return {};
 }
 
-bool isAlbumFolder(const QString& folder, const QString& stockRoot)
+bool isAlbumOrStockedFolder(const QString& folder, const QString& stockRoot)
 {
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return false;

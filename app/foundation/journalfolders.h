@@ -15,6 +15,6 @@ QString unsafeOperationFolder(const QString& folder, const QString& dataFolder);
 
 // An album folder: it holds the program's information files, or the stock table in
 // stockRoot names it.
-bool isAlbumFolder(const QString& folder, const QString& stockRoot);
+bool isAlbumOrStockedFolder(const QString& folder, const QString& stockRoot);
 
 } // namespace zv

@@ -23,6 +23,9 @@ QString parentOf(const QString& path);
 // True when both are readable files of the same bytes, or both symbolic links that lead to
 // the same path as written (a link is never followed to compare what it leads to).
 bool sameFileContent(const QString& a, const QString& b);
+// True when both name the same folder, however the paths spell it (cleaned, or through
+// links); false when either is empty.
+bool isSameFolder(const QString& a, const QString& b);
 // Removes a folder (not a link to one) that holds nothing, or nothing but its list of
 // hidden marks; true when it is gone.
 bool removeEmptyFolder(const QString& folder);

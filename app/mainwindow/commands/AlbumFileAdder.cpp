@@ -9,6 +9,7 @@
 #include "control/IORVI.h"
 #include "control/base/pictureinfo.h"
 #include "control/pictures/comparedates.h"
+#include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
 #include "platform/fs/safewrite.h"
@@ -44,12 +45,7 @@ QString modifiedText(const QString& path)
 
 bool AlbumFileAdder::sameFolder(const QString& a, const QString& b)
 {
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    if (QDir::cleanPath(a) == QDir::cleanPath(b))
-        return true;
-    const QString ca = QFileInfo(a).canonicalFilePath();
-    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+    return isSameFolder(a, b);
 }
 
 void AlbumFileAdder::sortByDate(QStringList& names, QList<double>& dates)
