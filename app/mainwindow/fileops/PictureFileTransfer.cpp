@@ -2,6 +2,7 @@
 
 #include "app/foundation/derivednames.h"
 #include "app/foundation/folderlisting.h"
+#include "app/foundation/paralleljobs.h"
 #include "app/foundation/pathhelpers.h"
 #include "control/base/derivednames.h"
 #include "control/base/infofileoptions.h"
@@ -220,8 +221,7 @@ FsResult PictureFileTransfer::carry(const PlannedFile& file)
     return moved;
 }
 
-QList<bool> PictureFileTransfer::run(const std::function<void(int)>& progress,
-                                     const std::function<void(const std::function<void()>&)>& step)
+QList<bool> PictureFileTransfer::run(const std::function<void(int)>& progress)
 {
     m_done.clear();
     m_arrived = QList<bool>(m_sourceNames.size(), true);
@@ -231,6 +231,7 @@ QList<bool> PictureFileTransfer::run(const std::function<void(int)>& progress,
         m_why[i] = FsResult::failure(FsError::Invalid, QStringLiteral("ファイル名として使えない名前です。"));
     }
     int shown = -1;
+    WindowWork work;
     for (const PlannedFile& file : m_files) {
         if (!m_arrived[file.listPos])
             continue; // the picture itself stayed: its derived files stay with it
@@ -239,10 +240,7 @@ QList<bool> PictureFileTransfer::run(const std::function<void(int)>& progress,
             progress(file.listPos + 1);
         }
         FsResult carried;
-        if (step)
-            step([&] { carried = carry(file); });
-        else
-            carried = carry(file);
+        runBesideWindow(work, [&] { carried = carry(file); });
         if (carried.ok()) {
             m_done.append(file);
         } else if (file.kind == PlannedFile::Kind::Picture) {

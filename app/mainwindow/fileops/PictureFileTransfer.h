@@ -72,10 +72,9 @@ public:
 
     // Carries the plan out; progress(list position + 1) before each picture. Returns one
     // flag per picture: its file arrived (or had none to carry).
-    // Each file's carrying goes through step (when given), which runs it where it likes and
-    // returns once it is done: the files are still carried one after another.
-    QList<bool> run(const std::function<void(int)>& progress = {},
-                    const std::function<void(const std::function<void()>&)>& step = {});
+    // Each file is carried on a thread of the jobs while the window paints, one after
+    // another in the plan's order; a carrying runs to its end even when the program ends.
+    QList<bool> run(const std::function<void(int)>& progress = {});
     // One flag per picture: it has a usable name, so run() will try to carry it.
     QList<bool> planned() const;
     // The source names of the pictures that did not arrive.

@@ -1,7 +1,6 @@
 #include "app/mainwindow/fileops/PictureTransfer.h"
 
 #include "app/foundation/operationjournal.h"
-#include "app/foundation/paralleljobs.h"
 #include "app/foundation/toolrecords.h"
 #include "app/mainwindow/fileops/PictureFileTransfer.h"
 #include "app/mainwindow/fileops/PictureTransferHost.h"
@@ -385,9 +384,7 @@ bool PictureTransfer::moveFilesAndSettle(TransferRun& r, const QString& target)
     m_ctx.host.ProgressDisp(caption, 1, count, 1);
     // The files are carried one after another in the journal's order, each beside the window,
     // which paints meanwhile. The carrying runs to its end: the program's end waits for it.
-    WindowWork work;
-    const QList<bool> arrived = transfer.run([&](int n) { m_ctx.host.ProgressDisp(caption, n, count, 2); },
-                                             [&](const std::function<void()>& carry) { runBesideWindow(work, carry); });
+    const QList<bool> arrived = transfer.run([&](int n) { m_ctx.host.ProgressDisp(caption, n, count, 2); });
     m_ctx.host.ProgressDisp(QString(), 0, 0, 0);
     const QStringList failed = transfer.failedNamesWithReasons();
     if (failed.size() == count) {
