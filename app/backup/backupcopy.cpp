@@ -1,6 +1,7 @@
 #include "app/backup/backupcopy.h"
 
 #include "app/foundation/maderecord.h"
+#include "app/foundation/paralleljobs.h"
 #include "app/foundation/pathhelpers.h"
 #include "control/base/infofileoptions.h"
 #include "control/base/pathhelpers.h"
@@ -10,7 +11,6 @@
 #include "platform/fs/safewrite.h"
 #include "platform/fs/treewalk.h"
 #include "platform/prompt/prompt.h"
-#include "platform/threads/paralleljobs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -184,16 +184,7 @@ public:
 
     void run(const std::function<void()>& step)
     {
-        ParallelJobsOptions options;
-        options.threads = 1;
-        options.whileWaiting = [this] { stopRequested(); };
-        runParallelJobs(
-            1,
-            [&](int) {
-                step();
-                return true;
-            },
-            options);
+        runBesideWindow([this] { stopRequested(); }, step);
     }
 
 private:

@@ -91,8 +91,13 @@ bool WindowWork::breathe()
 
 void runBesideWindow(WindowWork& work, const std::function<void()>& step)
 {
+    runBesideWindow([&work] { work.breathe(); }, step);
+}
+
+void runBesideWindow(const std::function<void()>& whileWaiting, const std::function<void()>& step)
+{
     ParallelJobsOptions options;
-    options.whileWaiting = [&work] { work.breathe(); };
+    options.whileWaiting = whileWaiting;
     runParallelJobs(
         1,
         [&](int) {

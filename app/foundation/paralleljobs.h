@@ -50,6 +50,8 @@ private:
 // window jobs it runs also once an end was asked for: for a step of an operation that must
 // not stop half way (a file of a journaled move).
 void runBesideWindow(WindowWork& work, const std::function<void()>& step);
+// The same with the caller's own wait (a window that also watches its stop button).
+void runBesideWindow(const std::function<void()>& whileWaiting, const std::function<void()>& step);
 
 // True while a run of window jobs waits on the window thread.
 bool windowJobsRunning();
