@@ -132,6 +132,21 @@ void cmykToRgb(QRgb* px, JDIMENSION count, bool inverted)
     }
 }
 
+// The header read from a source already set, and the checks before any pixel memory. Runs
+// inside a routine that set the error jump.
+Step checkedHeader(jpeg_decompress_struct& cinfo, qint64 fileBytes, QSize* fullSize)
+{
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK)
+        return Step::Failed;
+    *fullSize = QSize(int(std::min<JDIMENSION>(cinfo.image_width, INT32_MAX)),
+                      int(std::min<JDIMENSION>(cinfo.image_height, INT32_MAX)));
+    if (!imageSizeAllowed(cinfo.image_width, cinfo.image_height))
+        return Step::TooLarge;
+    if (!dataCanCoverBlocks(cinfo, fileBytes))
+        return Step::TooShort;
+    return Step::Done;
+}
+
 // The libjpeg part of opening a file for reading it in bands. Free of objects with destructors.
 Step runHeaderFrom(jpeg_decompress_struct& cinfo, ErrorManager& err, QByteArrayView bytes, QSize* fullSize)
 {
@@ -140,15 +155,7 @@ Step runHeaderFrom(jpeg_decompress_struct& cinfo, ErrorManager& err, QByteArrayV
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
                  static_cast<unsigned long>(bytes.size()));
-    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK)
-        return Step::Failed;
-    *fullSize = QSize(int(std::min<JDIMENSION>(cinfo.image_width, INT32_MAX)),
-                      int(std::min<JDIMENSION>(cinfo.image_height, INT32_MAX)));
-    if (!imageSizeAllowed(cinfo.image_width, cinfo.image_height))
-        return Step::TooLarge;
-    if (!dataCanCoverBlocks(cinfo, bytes.size()))
-        return Step::TooShort;
-    return Step::Done;
+    return checkedHeader(cinfo, bytes.size(), fullSize);
 }
 
 // The libjpeg part of decode(), free of objects with destructors so that the error jump is safe.
@@ -215,6 +222,8 @@ boolean fillFromDevice(j_decompress_ptr cinfo)
     auto* src = reinterpret_cast<DeviceSource*>(cinfo->src);
     const qint64 n = src->device->read(reinterpret_cast<char*>(src->buffer), qint64(sizeof src->buffer));
     if (n <= 0) {
+        // As libjpeg's own sources do: the warning marks the picture as cut short.
+        WARNMS(cinfo, JWRN_JPEG_EOF);
         src->buffer[0] = JOCTET(0xFF);
         src->buffer[1] = JOCTET(JPEG_EOI);
         src->pub.bytes_in_buffer = 2;
@@ -238,11 +247,8 @@ void skipOnDevice(j_decompress_ptr cinfo, long count)
     }
 }
 
-bool runHeader(jpeg_decompress_struct& cinfo, ErrorManager& err, DeviceSource& src, Header* header)
+void useDeviceSource(jpeg_decompress_struct& cinfo, DeviceSource& src)
 {
-    if (setjmp(err.jump))
-        return false;
-    jpeg_create_decompress(&cinfo);
     src.pub.init_source = [](j_decompress_ptr) {};
     src.pub.fill_input_buffer = fillFromDevice;
     src.pub.skip_input_data = skipOnDevice;
@@ -251,6 +257,24 @@ bool runHeader(jpeg_decompress_struct& cinfo, ErrorManager& err, DeviceSource& s
     src.pub.bytes_in_buffer = 0;
     src.pub.next_input_byte = nullptr;
     cinfo.src = &src.pub;
+}
+
+// The same as runHeaderFrom, from a device read as the decoder goes.
+Step runHeaderFromDevice(jpeg_decompress_struct& cinfo, ErrorManager& err, DeviceSource& src, QSize* fullSize)
+{
+    if (setjmp(err.jump))
+        return Step::Failed;
+    jpeg_create_decompress(&cinfo);
+    useDeviceSource(cinfo, src);
+    return checkedHeader(cinfo, src.device->size() - src.device->pos(), fullSize);
+}
+
+bool runHeader(jpeg_decompress_struct& cinfo, ErrorManager& err, DeviceSource& src, Header* header)
+{
+    if (setjmp(err.jump))
+        return false;
+    jpeg_create_decompress(&cinfo);
+    useDeviceSource(cinfo, src);
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK)
         return false;
     header->size = QSize(int(std::min<JDIMENSION>(cinfo.image_width, INT32_MAX)),
@@ -450,6 +474,7 @@ struct BandReader::State
     int cut = 0;            // decoded columns before the kept ones
     JDIMENSION width = 0;   // decoded columns a row
     std::vector<uchar> row; // a decoded row when more than the kept columns are decoded
+    DeviceSource source{};  // when reading from a device
     int next = 0;
     ImageResult failed = ImageResult::success();
 };
@@ -471,7 +496,25 @@ ImageResult BandReader::open(QByteArrayView bytes, QSize minimumSize, QRect keep
     installErrors(m->cinfo, m->err);
     m->created = true;
     QSize fullSize;
-    Step step = runHeaderFrom(m->cinfo, m->err, bytes, &fullSize);
+    const Step step = runHeaderFrom(m->cinfo, m->err, bytes, &fullSize);
+    return start(int(step), fullSize, minimumSize, keep);
+}
+
+ImageResult BandReader::open(QIODevice* device, QSize minimumSize, QRect keep)
+{
+    if (m->created)
+        return ImageResult::failure(ImageStatus::BadArgument, QStringLiteral("the reader is open already"));
+    installErrors(m->cinfo, m->err);
+    m->created = true;
+    m->source.device = device;
+    QSize fullSize;
+    const Step step = runHeaderFromDevice(m->cinfo, m->err, m->source, &fullSize);
+    return start(int(step), fullSize, minimumSize, keep);
+}
+
+ImageResult BandReader::start(int headerStep, QSize fullSize, QSize minimumSize, QRect keep)
+{
+    Step step = Step(headerStep);
     if (step == Step::Done && jpeg_has_multiple_scans(&m->cinfo))
         step = Step::MultipleScans;
     JDIMENSION xoffset = 0;

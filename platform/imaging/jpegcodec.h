@@ -69,6 +69,9 @@ public:
 
     // Fails as decode() does, and for a file of several scans or a keep outside the picture.
     ImageResult open(QByteArrayView bytes, QSize minimumSize, QRect keep);
+    // The same from a device at the file's start, read as the rows are (the device must
+    // outlive the reader): neither the file nor the picture is held whole.
+    ImageResult open(QIODevice* device, QSize minimumSize, QRect keep);
     // The next count rows of keep into the band's rows from row (an RGB32 image as wide as
     // keep). Damaged or truncated data fails here, and every read after it.
     ImageResult read(QImage& band, int row, int count);
@@ -76,6 +79,7 @@ public:
     int rowsRead() const;
 
 private:
+    ImageResult start(int headerStep, QSize fullSize, QSize minimumSize, QRect keep);
     struct State;
     std::unique_ptr<State> m;
 };

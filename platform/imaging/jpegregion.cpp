@@ -1,13 +1,38 @@
+#include "platform/imaging/jpegcodec.h"
 #include "platform/imaging/regionreaders.h"
+
+#include <QFile>
 
 namespace zv::region {
 
+// A file of one scan is read from the disk as the decoder goes: the rows above the rectangle
+// are skipped (entropy-decoded only), the columns beside it cropped, and only the
+// rectangle's rows are kept. A file of several scans is left to the progressive reader.
 std::optional<ImageLoad> readJpegRegion(const QString& path, QRect region, QSize fullSize)
 {
-    (void)path;
-    (void)region;
-    (void)fullSize;
-    return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return ImageLoad::failure(ImageStatus::FileMissing, file.errorString(), fullSize);
+    const std::optional<jpeg::Header> header = jpeg::readHeader(&file);
+    if (!header || header->multipleScans)
+        return std::nullopt;
+    if (!file.seek(0))
+        return ImageLoad::failure(ImageStatus::NotAPicture, file.errorString(), fullSize);
+    jpeg::BandReader reader;
+    const ImageResult opened = reader.open(&file, {}, region);
+    if (!opened.ok())
+        return ImageLoad::failure(opened.status, opened.message, fullSize);
+    ImageLoad load;
+    load.fullSize = fullSize;
+    load.image = QImage(region.size(), QImage::Format_RGB32);
+    if (load.image.isNull())
+        return ImageLoad::failure(
+            ImageStatus::TooLarge,
+            QStringLiteral("no memory for %1 x %2 pixels").arg(region.width()).arg(region.height()), fullSize);
+    const ImageResult read = reader.read(load.image, 0, region.height());
+    if (!read.ok())
+        return ImageLoad::failure(read.status, read.message, fullSize);
+    return load;
 }
 
 } // namespace zv::region
