@@ -6,6 +6,7 @@
 #include "app/mainwindow/state/openalbumstate.h"
 #include "app/mainwindow/state/shellstate.h"
 #include "app/mainwindow/viewing/SlideShow.h"
+#include "app/mainwindow/viewing/actualsizeregions.h"
 #include "app/mainwindow/viewing/frmFullscreen.h"
 #include "app/mainwindow/viewing/picturecaptions.h"
 #include "app/mainwindow/viewing/viewinghost.h"
@@ -70,6 +71,20 @@ PicturePane::PicturePane(ViewingContext& context, QWidget* displayArea, QComboBo
     m_progress->setRange(0, 100);
     m_progress->setTextVisible(false);
     m_progress->hide();
+    m_regions = new ActualSizeRegions(this);
+    connect(m_regions, &ActualSizeRegions::arrived, this, [this] {
+        if (m_ctx.view.FullFrameShown && frameVisible())
+            DrawActualSizePicture(m_ctx.album.FocusPicNo, false);
+    });
+    connect(m_regions, &ActualSizeRegions::failed, this, [this](const QString& why) {
+        // The overview stays; said once a picture, not at every scroll.
+        if (m_regionFailedFor == m_actualSource)
+            return;
+        m_regionFailedFor = m_actualSource;
+        msgBox(QStringLiteral("画像の一部を読み込めませんでしたので、粗い画像のまま表示します。\r\n") + m_actualSource +
+                   QStringLiteral("\r\n") + why,
+               MsgButtons::OK, QStringLiteral("画像の表示"));
+    });
     if (displayArea)
         displayArea->installEventFilter(this);
     connect(m_box, &PictureBox::mouseDown, this,
@@ -245,7 +260,11 @@ void PicturePane::LoadActualSizePicture(int picNo)
     const std::optional<double> r = m_combo ? readMagnificationFactor(m_combo->currentText()) : std::nullopt;
     m_actualSource = source;
     m_actualFactor = r.value_or(1.0);
-    m_cur = loadForActualSize(source, m_actualFactor);
+    m_regions->clear();
+    m_cur = loadForActualSize(source, m_actualFactor, dispArea());
+    m_actualInRegions = m_cur.overview || readInRegions(source);
+    if (m_cur.overview)
+        m_actualFactor = double(m_cur.image.width()) / m_cur.pixelSize.width();
 }
 
 void PicturePane::DrawActualSizePicture(int picNo, bool clear)
@@ -259,11 +278,19 @@ void PicturePane::DrawActualSizePicture(int picNo, bool clear)
         m_ctx.view.m_FrameDrawing = false;
         return;
     }
-    if (*r > m_actualFactor && m_actualFactor < 1 && !m_actualSource.isEmpty()) {
-        m_actualFactor = *r;
-        const ViewPicture sharper = loadForActualSize(m_actualSource, *r);
-        if (sharper.ok())
-            m_cur = sharper;
+    // A picture too large to hold at this magnification shows what it has (the overview, or
+    // a decode for a smaller magnification) until the rectangle in view is read.
+    const bool inRegions = m_actualInRegions && !actualSizeHeldWhole(m_cur.pixelSize, *r);
+    if (inRegions) {
+        m_regions->setPicture(m_actualSource, m_cur.pixelSize, *r);
+    } else {
+        m_regions->clear();
+        if (*r > m_actualFactor && m_actualFactor < 1 && !m_actualSource.isEmpty()) {
+            m_actualFactor = *r;
+            const ViewPicture sharper = loadForActualSize(m_actualSource, *r, dispArea());
+            if (sharper.ok())
+                m_cur = sharper;
+        }
     }
     const QSize a = dispArea();
     const ActualSizeLayout l =
@@ -282,8 +309,12 @@ void PicturePane::DrawActualSizePicture(int picNo, bool clear)
     // The layout counts the picture's own pixels; a reduced decode has fewer.
     const double sx = double(m_cur.image.width()) / m_cur.pixelSize.width();
     const double sy = double(m_cur.image.height()) / m_cur.pixelSize.height();
-    canvas.paintPicture(m_cur.image, l.dstX, l.dstY, l.dstW, l.dstH,
-                        QRectF(l.srcX * sx, l.srcY * sy, l.srcW * sx, l.srcH * sy));
+    const QRectF shown(l.srcX, l.srcY, l.srcW, l.srcH);
+    if (const std::optional<ActualSizeRegions::Piece> piece = inRegions ? m_regions->pieceFor(shown) : std::nullopt)
+        canvas.paintPicture(piece->image, l.dstX, l.dstY, l.dstW, l.dstH, piece->source);
+    else
+        canvas.paintPicture(m_cur.image, l.dstX, l.dstY, l.dstW, l.dstH,
+                            QRectF(l.srcX * sx, l.srcY * sy, l.srcW * sx, l.srcH * sy));
     m_ctx.view.m_FramePannable = l.pannable;
     m_box->update();
     m_ctx.view.m_FrameDrawing = false;
@@ -412,6 +443,7 @@ void PicturePane::CloseFullFrame()
         m_slides->UpdateSlideShowControls(m_ctx.shell.SlideState);
     }
     m_ctx.preparer.clear();
+    m_regions->clear();
     m_ctx.host.setPanelText(1, QString::number(m_ctx.album.FocusPicNo + 1) + QLatin1Char('/') +
                                    QString::number(m_ctx.orvi.PicN()));
 }

@@ -19,6 +19,7 @@ class QWidget;
 
 namespace zv {
 
+class ActualSizeRegions;
 class PictureBox;
 class SlideShow;
 
@@ -61,6 +62,8 @@ public:
     DisplayCopyContext copyContext() const;
     // The picture last loaded for drawing.
     const ViewPicture& CurPicture() const { return m_cur; }
+    // The sharp rectangles of a picture the actual-size view does not hold whole.
+    const ActualSizeRegions& actualSizeRegions() const { return *m_regions; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -85,7 +88,10 @@ private:
     ViewPicture m_cur;
     // The actual-size view's picture and the magnification it was decoded for.
     QString m_actualSource;
-    double m_actualFactor = 1;
+    double m_actualFactor = 1;      // the scale m_cur holds the picture at, at most 1
+    bool m_actualInRegions = false; // its type is read in rectangles
+    ActualSizeRegions* m_regions = nullptr;
+    QString m_regionFailedFor; // the picture whose rectangle failed, told once
     int m_lastShown = -1;
     int m_direction = 1;
 };

@@ -262,12 +262,37 @@ ViewPicture loadForView(const DisplayCopyPlan& plan, const QString& sourcePath, 
     return v;
 }
 
-ViewPicture loadForActualSize(const QString& sourcePath, double factor)
+namespace {
+
+bool regionType(ImageType type)
+{
+    return type == ImageType::Jpeg || type == ImageType::Png || type == ImageType::Tiff || type == ImageType::Gif ||
+           type == ImageType::Bmp;
+}
+
+} // namespace
+
+bool readInRegions(const QString& sourcePath)
+{
+    const ImageInfo info = readImageInfo(sourcePath);
+    return info.ok() && regionType(info.type);
+}
+
+ViewPicture loadForActualSize(const QString& sourcePath, double factor, QSize paneSize)
 {
     ViewPicture v;
     if (sourcePath.isEmpty())
         return v;
-    const ImageInfo info = factor < 1 ? readImageInfo(sourcePath) : ImageInfo();
+    const ImageInfo info = readImageInfo(sourcePath);
+    if (info.ok() && regionType(info.type) && !actualSizeHeldWhole(info.size, factor) && !paneSize.isEmpty()) {
+        const ImageLoad load = loadImageForSize(sourcePath, paneSize);
+        if (!load.ok())
+            return v;
+        v.image = load.image;
+        v.pixelSize = info.size;
+        v.overview = true;
+        return v;
+    }
     const QSize cover = info.ok() ? actualSizeCover(info.size, factor) : QSize();
     const ImageLoad load = cover.isEmpty() ? loadImage(sourcePath) : loadImageForSize(sourcePath, cover);
     if (!load.ok())

@@ -46,6 +46,9 @@ struct ViewPicture
 {
     QImage image;    // what to draw (possibly reduced by the decoder)
     QSize pixelSize; // the size the layout works with: the copy's, else the picture's own
+    // Only an overview of a picture too large to hold at the magnification shown: what is
+    // visible is read in rectangles (ActualSizeRegions).
+    bool overview = false;
     bool ok() const { return !image.isNull() && !pixelSize.isEmpty(); }
 };
 
@@ -58,8 +61,12 @@ ViewPicture loadForView(const DisplayCopyPlan& plan, const QString& sourcePath, 
 
 // The picture for the actual-size view at magnification `factor`: below 1 decoded only as
 // large as it is drawn, from 1 up whole. pixelSize is the picture's own size (the drawn size
-// of a metafile decoded whole).
-ViewPicture loadForActualSize(const QString& sourcePath, double factor);
+// of a metafile decoded whole). A picture of a type read in rectangles that would take more
+// than kActualSizeWholeBytes so is decoded only to cover paneSize, as an overview.
+ViewPicture loadForActualSize(const QString& sourcePath, double factor, QSize paneSize);
+
+// Whether the picture's type is read in rectangles (loadImageRegion) without being decoded whole.
+bool readInRegions(const QString& sourcePath);
 
 // Waits until every display copy made so far is written (or has failed): before the
 // copies are deleted or the window goes.

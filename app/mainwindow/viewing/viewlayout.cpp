@@ -138,6 +138,28 @@ QSize actualSizeCover(QSize fullSize, double factor)
                  std::max(1, int(std::ceil(fullSize.height() * factor))));
 }
 
+bool actualSizeHeldWhole(QSize fullSize, double factor)
+{
+    const QSize held = factor < 1 ? actualSizeCover(fullSize, factor) : fullSize;
+    return qint64(held.width()) * held.height() * 4 <= kActualSizeWholeBytes;
+}
+
+QRect actualSizeRegion(QSize fullSize, const QRect& visible)
+{
+    const QRect seen = visible.intersected(QRect(QPoint(0, 0), fullSize));
+    if (seen.isEmpty())
+        return {};
+    // One direction: the start and length of the read around [start, start + length).
+    auto grown = [](int start, int length, int full) {
+        const int want = std::min(full, std::max(length, std::min(kActualSizeRegionSide, 3 * length)));
+        const int from = std::clamp(start - (want - length) / 2, 0, full - want);
+        return std::pair(from, want);
+    };
+    const auto [x, w] = grown(seen.x(), seen.width(), fullSize.width());
+    const auto [y, h] = grown(seen.y(), seen.height(), fullSize.height());
+    return QRect(x, y, w, h);
+}
+
 ActualSizeLayout layoutActualSize(double pictureW, double pictureH, double factor, int frameW, int frameH, int bar,
                                   int hValue, int hMax, int vValue, int vMax)
 {

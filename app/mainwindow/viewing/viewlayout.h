@@ -8,6 +8,7 @@
 
 #include "app/mainwindow/state/captionboxes.h"
 
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -59,6 +60,20 @@ MagnificationApply applyMagnificationText(const QString& text, int realSizeMagNo
 // The size a picture of fullSize is decoded at for the actual-size view at `factor`: below 1
 // what is drawn of it (rounded up); empty from 1 up (the whole picture is needed).
 QSize actualSizeCover(QSize fullSize, double factor);
+
+// The most of one picture's pixels the actual-size view holds whole (the whole picture from
+// 100 % up, below it what is drawn of it): 96 MiB, so that a 24-megapixel camera picture is
+// still held whole. A larger one is shown from an overview and a rectangle read around what
+// is visible (actualSizeRegion).
+constexpr qint64 kActualSizeWholeBytes = qint64(96) << 20;
+bool actualSizeHeldWhole(QSize fullSize, double factor);
+
+// The largest side of the rectangle read around what is visible, unless what is visible is
+// larger (a magnification below 100 % on a large screen).
+constexpr int kActualSizeRegionSide = 4096;
+// The rectangle (picture pixels) read for the visible part: grown on each side by its own
+// size where the picture and kActualSizeRegionSide allow, centred on it, inside the picture.
+QRect actualSizeRegion(QSize fullSize, const QRect& visible);
 
 struct ActualSizeLayout
 {

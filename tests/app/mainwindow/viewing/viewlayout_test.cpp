@@ -248,5 +248,51 @@ TEST(ActualSize, FourLayoutsAndTheBarsPositions)
     EXPECT_DOUBLE_EQ(l.srcY, 2000 - 300);
 }
 
+// A 24-megapixel camera picture is held whole as before; a 14000 x 14000 one only where what
+// is drawn of it is small (a quarter: 3500 x 3500).
+TEST(ActualSize, HeldWholeUpToTheBudget)
+{
+    struct Case
+    {
+        QSize size;
+        double factor;
+        bool whole;
+    };
+    for (const Case& c :
+         {Case{{6000, 4000}, 1.0, true}, Case{{6000, 4000}, 16.0, true}, Case{{6000, 4000}, 0.5, true},
+          Case{{5016, 5016}, 1.0, true}, Case{{5017, 5017}, 1.0, false}, Case{{14000, 14000}, 1.0, false},
+          Case{{14000, 14000}, 4.0, false}, Case{{14000, 14000}, 0.75, false}, Case{{14000, 14000}, 0.5, false},
+          Case{{14000, 14000}, 0.25, true}, Case{{14000, 14000}, 0.1, true}}) {
+        EXPECT_EQ(actualSizeHeldWhole(c.size, c.factor), c.whole)
+            << c.size.width() << "x" << c.size.height() << " at " << c.factor;
+    }
+}
+
+// The rectangle read covers what is visible with a margin, stays inside the picture and
+// within the side limit, and is never smaller than what is visible.
+TEST(ActualSize, RegionCoversTheVisiblePartWithAMargin)
+{
+    struct Case
+    {
+        QRect visible;
+        QRect region;
+    };
+    const QSize full(14000, 14000);
+    for (const Case& c : {
+             Case{{6000, 6000, 1000, 700}, {5000, 5300, 3000, 2100}},     // grown by its size on each side
+             Case{{0, 0, 1000, 700}, {0, 0, 3000, 2100}},                 // at the top-left corner: kept inside
+             Case{{13000, 13300, 1000, 700}, {11000, 11900, 3000, 2100}}, // at the bottom-right corner
+             Case{{6000, 6000, 1900, 1000}, {4902, 5000, 4096, 3000}},    // the side limit
+             Case{{2000, 3000, 5000, 4500}, {2000, 3000, 5000, 4500}},    // larger than the limit: itself
+             Case{{13990, 100, 100, 10}, {13970, 90, 30, 30}},            // partly outside: what is inside
+         }) {
+        const QRect r = actualSizeRegion(full, c.visible);
+        EXPECT_EQ(r, c.region) << c.visible.x() << "," << c.visible.y();
+        EXPECT_TRUE(r.contains(c.visible.intersected(QRect(QPoint(0, 0), full))));
+    }
+    EXPECT_EQ(actualSizeRegion(QSize(300, 200), QRect(100, 50, 1000, 1000)), QRect(0, 0, 300, 200));
+    EXPECT_TRUE(actualSizeRegion(full, QRect(20000, 0, 10, 10)).isEmpty());
+}
+
 } // namespace
 } // namespace zv
