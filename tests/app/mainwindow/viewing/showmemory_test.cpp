@@ -1,15 +1,17 @@
 // Showing a 14000 x 14000 picture of every type the album shows on a 1920 x 1080 screen takes
 // less than 256 MB on each road that shows a whole picture: the view that makes a display
 // copy, the view without one (a read-only album, the high-grade display, the multi-picture
-// screens and the slide show), the picture tools' work picture and the wallpaper. Decoded
-// whole, any of these pictures takes 750 MB or more.
+// screens and the slide show), the picture tools' work picture and the wallpaper; and on the
+// actual-size view, scrolled through. Decoded whole, any of these pictures takes 750 MB or more.
 
 #include "app/foundation/wallpaperplan.h"
 #include "app/mainwindow/commands/editcommandrules.h"
+#include "app/mainwindow/viewing/actualsizeregions.h"
 #include "app/mainwindow/viewing/displaycopies.h"
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/stdpicture.h"
 #include "tests/platform/imaging/imagefixtures.h"
+#include "tests/support/eventwait.h"
 #include "tests/support/peakrss.h"
 #include "tests/support/testenv.h"
 
@@ -200,6 +202,59 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const QString& path) { return writeBytes(path, test::gifFile(indexedPicture(), false)); }},
         HugePicture{"gifInterlaced", "hugei.gif",
                     [](const QString& path) { return writeBytes(path, test::gifFile(indexedPicture(), true)); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The actual-size view: the overview, then the rectangle at each corner of the picture read
+// as the view reads it (on a job thread, the held rectangle kept while the next is read).
+struct ActualSizeRow
+{
+    const char* name;
+    const char* fileName;
+    bool (*make)(const QString& path);
+    double factor;
+};
+
+class ActualSizeOfHugePicture : public ::testing::TestWithParam<ActualSizeRow>
+{
+};
+
+TEST_P(ActualSizeOfHugePicture, TakesLessThan256MegabytesScrolledThroughItsCorners)
+{
+    const ActualSizeRow& row = GetParam();
+    const QString path = test::tempDir() + QLatin1Char('/') + QLatin1String(row.fileName);
+    ASSERT_TRUE(row.make(path));
+    const auto peak = test::runMeasuringPeak([&] {
+        const ViewPicture overview = loadForActualSize(path, row.factor, kScreen);
+        ASSERT_TRUE(overview.ok());
+        ASSERT_TRUE(overview.overview);
+        EXPECT_EQ(overview.pixelSize, QSize(kSide, kSide));
+        ActualSizeRegions regions;
+        regions.setPicture(path, overview.pixelSize, row.factor);
+        const QSize seen(int(kScreen.width() / row.factor), int(kScreen.height() / row.factor));
+        for (const QPoint corner :
+             {QPoint(0, 0), QPoint(kSide - seen.width(), 0), QPoint(kSide - seen.width(), kSide - seen.height()),
+              QPoint(0, kSide - seen.height())}) {
+            const QRectF visible(corner, seen);
+            if (!regions.pieceFor(visible))
+                ASSERT_TRUE(test::runEventsUntil([&] { return !regions.reading(); }));
+            const std::optional<ActualSizeRegions::Piece> piece = regions.pieceFor(visible);
+            ASSERT_TRUE(piece) << corner.x() << "," << corner.y();
+            const QRgb c = piece->image.pixel(piece->source.topLeft().toPoint());
+            EXPECT_NEAR(qRed(c), qRed(colourAt(corner.x(), corner.y())), 12);
+            EXPECT_NEAR(qBlue(c), qBlue(colourAt(corner.x(), corner.y())), 12);
+        }
+        EXPECT_LT(peakOfRoad(), kBudget) << "actual-size view";
+    });
+    EXPECT_TRUE(peak.has_value()) << row.name;
+    QFile::remove(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, ActualSizeOfHugePicture,
+    ::testing::Values(ActualSizeRow{"jpeg100", "hugeview.jpg",
+                                    [](const QString& path) { return writeBytes(path, jpegFile(false)); }, 1.0},
+                      ActualSizeRow{"jpeg400", "hugeview4.jpg",
+                                    [](const QString& path) { return writeBytes(path, jpegFile(false)); }, 4.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
