@@ -16,9 +16,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <jpeglib.h>
 #include <png.h>
+#include <tiffio.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -618,6 +620,60 @@ double meanDifference(const QImage& a, const QImage& b)
             sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
         }
     return sum / (3.0 * a.width() * a.height());
+}
+
+QByteArray rgbRow(int width, int y, const std::function<QRgb(int, int)>& colourAt)
+{
+    QByteArray row(qsizetype(width) * 3, '\0');
+    for (int x = 0; x < width; ++x) {
+        const QRgb c = colourAt(x, y);
+        row[x * 3] = char(qRed(c));
+        row[x * 3 + 1] = char(qGreen(c));
+        row[x * 3 + 2] = char(qBlue(c));
+    }
+    return row;
+}
+
+bool writeTiffFile(const QString& path, int width, int height, int compression,
+                   const std::function<QByteArray(int)>& rowAt, int rowsPerStrip, int tileSide)
+{
+    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    if (!tif)
+        return false;
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(width));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(height));
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_RGB));
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, uint16_t(compression));
+    if (compression == COMPRESSION_ADOBE_DEFLATE)
+        TIFFSetField(tif, TIFFTAG_ZIPQUALITY, 1);
+    bool ok = true;
+    if (tileSide == 0) {
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP,
+                     rowsPerStrip > 0 ? uint32_t(rowsPerStrip) : TIFFDefaultStripSize(tif, 0));
+        for (int y = 0; y < height && ok; ++y) {
+            QByteArray row = rowAt(y);
+            ok = TIFFWriteScanline(tif, row.data(), uint32_t(y), 0) >= 0;
+        }
+    } else {
+        TIFFSetField(tif, TIFFTAG_TILEWIDTH, uint32_t(tileSide));
+        TIFFSetField(tif, TIFFTAG_TILELENGTH, uint32_t(tileSide));
+        QByteArray tile(qsizetype(tileSide) * tileSide * 3, '\0');
+        for (int ty = 0; ty < height && ok; ty += tileSide) {
+            for (int tx = 0; tx < width && ok; tx += tileSide) {
+                tile.fill('\0');
+                const int columns = std::min(tileSide, width - tx);
+                for (int y = ty; y < std::min(height, ty + tileSide); ++y)
+                    std::memcpy(tile.data() + qsizetype(y - ty) * tileSide * 3, rowAt(y).constData() + tx * 3,
+                                size_t(columns) * 3);
+                ok = TIFFWriteTile(tif, tile.data(), uint32_t(tx), uint32_t(ty), 0, 0) >= 0;
+            }
+        }
+    }
+    TIFFClose(tif);
+    return ok;
 }
 
 } // namespace zv::test

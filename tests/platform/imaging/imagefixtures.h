@@ -93,6 +93,15 @@ double meanDifference(const QImage& a, const QImage& b);
 bool writePngFile(const QString& path, int width, int height, int colourType, int bitDepth, bool interlaced,
                   const std::function<void(int, unsigned char*)>& row, int compression = 6);
 
+// Row y of a picture width pixels wide as RGB bytes, each pixel colourAt(x, y).
+QByteArray rgbRow(int width, int y, const std::function<QRgb(int, int)>& colourAt);
+
+// Writes an 8-bit RGB TIFF with libtiff, rowAt(y) giving each row's RGB bytes: in strips of
+// rowsPerStrip rows (0: libtiff's default size) or, when tileSide is not 0, in tiles of that
+// side; compressed with `compression` (a TIFF compression code; Deflate at its fastest).
+bool writeTiffFile(const QString& path, int width, int height, int compression,
+                   const std::function<QByteArray(int)>& rowAt, int rowsPerStrip = 0, int tileSide = 0);
+
 // A BMP with a 40-byte header of 1, 4, 8, 24 or 32 bits a pixel, its rows bottom-up or
 // top-down; the palette of an indexed one is the picture's colour table.
 QByteArray bmpFile(const QImage& picture, int bits, bool topDown);

@@ -33,14 +33,7 @@ QRgb colourAt(int x, int y)
 
 QByteArray rgbRow(int y)
 {
-    QByteArray row(kWidth * 3, '\0');
-    for (int x = 0; x < kWidth; ++x) {
-        const QRgb c = colourAt(x, y);
-        row[x * 3] = char(qRed(c));
-        row[x * 3 + 1] = char(qGreen(c));
-        row[x * 3 + 2] = char(qBlue(c));
-    }
-    return row;
+    return test::rgbRow(kWidth, y, colourAt);
 }
 
 QImage rgbPicture()
@@ -82,41 +75,7 @@ bool writePng(const QString& path, bool interlaced)
 // tileSide 0: strips of 16 rows.
 bool writeTiff(const QString& path, int tileSide)
 {
-    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
-    if (!tif)
-        return false;
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(kWidth));
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(kHeight));
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_RGB));
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_LZW));
-    bool ok = true;
-    if (tileSide == 0) {
-        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(16));
-        for (int y = 0; y < kHeight && ok; ++y) {
-            QByteArray row = rgbRow(y);
-            ok = TIFFWriteScanline(tif, row.data(), uint32_t(y), 0) >= 0;
-        }
-    } else {
-        TIFFSetField(tif, TIFFTAG_TILEWIDTH, uint32_t(tileSide));
-        TIFFSetField(tif, TIFFTAG_TILELENGTH, uint32_t(tileSide));
-        QByteArray tile(tileSide * tileSide * 3, '\0');
-        for (int ty = 0; ty < kHeight && ok; ty += tileSide) {
-            for (int tx = 0; tx < kWidth && ok; tx += tileSide) {
-                tile.fill('\0');
-                for (int y = ty; y < std::min(kHeight, ty + tileSide); ++y) {
-                    const QByteArray row = rgbRow(y);
-                    const int n = std::min(tileSide, kWidth - tx);
-                    std::memcpy(tile.data() + (y - ty) * tileSide * 3, row.constData() + tx * 3, size_t(n) * 3);
-                }
-                ok = TIFFWriteTile(tif, tile.data(), uint32_t(tx), uint32_t(ty), 0, 0) >= 0;
-            }
-        }
-    }
-    TIFFClose(tif);
-    return ok;
+    return test::writeTiffFile(path, kWidth, kHeight, COMPRESSION_LZW, rgbRow, 16, tileSide);
 }
 
 struct RegionType

@@ -37,13 +37,10 @@ namespace {
 // shows: the overview draws it as an even grey.
 QByteArray patternRow(int y, int width, int height)
 {
-    QByteArray row(width * 3, '\0');
-    for (int x = 0; x < width; ++x) {
-        row[x * 3] = char(qint64(x) * 255 / (width - 1));
-        row[x * 3 + 1] = char(qint64(y) * 255 / (height - 1));
-        row[x * 3 + 2] = char(((x / 2) + (y / 2)) % 2 ? 230 : 30);
-    }
-    return row;
+    return test::rgbRow(width, y, [width, height](int x, int row) {
+        return qRgb(int(qint64(x) * 255 / (width - 1)), int(qint64(row) * 255 / (height - 1)),
+                    ((x / 2) + (row / 2)) % 2 ? 230 : 30);
+    });
 }
 
 QByteArray baselineJpeg(int width, int height)

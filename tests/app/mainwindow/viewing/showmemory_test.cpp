@@ -46,13 +46,7 @@ const QByteArray& rgbRow(int y)
     static int band = -1;
     if (y / 100 != band) {
         band = y / 100;
-        row.resize(kSide * 3);
-        for (int x = 0; x < kSide; ++x) {
-            const QRgb c = colourAt(x, y);
-            row[x * 3] = char(qRed(c));
-            row[x * 3 + 1] = char(qGreen(c));
-            row[x * 3 + 2] = char(qBlue(c));
-        }
+        row = test::rgbRow(kSide, y, colourAt);
     }
     return row;
 }
@@ -94,25 +88,7 @@ bool writePng(const QString& path, bool interlaced)
 // In strips of libtiff's default size (a row each here), Deflate, as most writers store one.
 bool writeTiff(const QString& path)
 {
-    TIFF* tif = TIFFOpen(path.toLocal8Bit().constData(), "w");
-    if (!tif)
-        return false;
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(kSide));
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(kSide));
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_RGB));
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_ADOBE_DEFLATE));
-    TIFFSetField(tif, TIFFTAG_ZIPQUALITY, 1);
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
-    bool ok = true;
-    for (int y = 0; y < kSide && ok; ++y) {
-        QByteArray row = rgbRow(y);
-        ok = TIFFWriteScanline(tif, row.data(), uint32_t(y), 0) >= 0;
-    }
-    TIFFClose(tif);
-    return ok;
+    return test::writeTiffFile(path, kSide, kSide, COMPRESSION_ADOBE_DEFLATE, rgbRow);
 }
 
 struct HugePicture
@@ -235,8 +211,9 @@ TEST_P(ActualSizeOfHugePicture, TakesLessThan256MegabytesScrolledThroughItsCorne
              {QPoint(0, 0), QPoint(kSide - seen.width(), 0), QPoint(kSide - seen.width(), kSide - seen.height()),
               QPoint(0, kSide - seen.height())}) {
             const QRectF visible(corner, seen);
-            if (!regions.pieceFor(visible))
+            if (!regions.pieceFor(visible)) {
                 ASSERT_TRUE(test::runEventsUntil([&] { return !regions.reading(); }));
+            }
             const std::optional<ActualSizeRegions::Piece> piece = regions.pieceFor(visible);
             ASSERT_TRUE(piece) << corner.x() << "," << corner.y();
             const QRgb c = piece->image.pixel(piece->source.topLeft().toPoint());
