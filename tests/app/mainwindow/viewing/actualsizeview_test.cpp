@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QScrollBar>
 
 #include <jpeglib.h>
@@ -140,6 +141,29 @@ TEST(ActualSizeView, AHugePictureIsDrawnFromItsOverviewThenSharpWhereItIsScrolle
     w.magnify(QStringLiteral("200%"));
     EXPECT_FALSE(w.regions().reading());
     EXPECT_LT(test::meanDifference(w.canvas(), bottomRightAt(whole.image, w.canvas().size(), 2)), 1.0);
+}
+
+TEST(ActualSizeView, ARectangleThatCannotBeReadIsToldOnceAndTheOverviewStays)
+{
+    const QByteArray jpeg = baselineJpeg(6000, 5000);
+    Window w;
+    ASSERT_TRUE(w.show(jpeg));
+    ASSERT_TRUE(test::runEventsUntil([&] { return !w.regions().reading(); }));
+    // The file loses its lower half while it is on view.
+    const QString path = test::tempDir() + QStringLiteral("/Huge/Huge.jpg");
+    ASSERT_TRUE(QFile::resize(path, jpeg.size() / 2));
+    w.scrollTo(w.pane().hsbFullFrame()->maximum(), w.pane().vsbFullFrame()->maximum());
+    ASSERT_TRUE(test::runEventsUntil([&] { return !w.regions().reading(); }));
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    EXPECT_TRUE(test::prompt().shown().front().text.contains(path));
+    EXPECT_TRUE(test::prompt().shown().front().text.contains(QStringLiteral("JPEG data ends early")));
+    const ImageLoad whole = loadImageData(jpeg);
+    EXPECT_LT(coarseDifference(w.canvas(), bottomRightAt(whole.image, w.canvas().size(), 1)), 6);
+    // Scrolled on, it is neither read again nor told again.
+    w.scrollTo(0, w.pane().vsbFullFrame()->maximum());
+    EXPECT_FALSE(w.regions().reading());
+    QApplication::processEvents();
+    EXPECT_EQ(test::prompt().shown().size(), 1);
 }
 
 TEST(ActualSizeView, TheWindowAnswersWhileAHugePictureIsScrolledThrough)

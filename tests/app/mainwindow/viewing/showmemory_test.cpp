@@ -231,7 +231,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ActualSizeRow{"jpeg100", "hugeview.jpg",
                                     [](const QString& path) { return writeBytes(path, jpegFile(false)); }, 1.0},
                       ActualSizeRow{"jpeg400", "hugeview4.jpg",
-                                    [](const QString& path) { return writeBytes(path, jpegFile(false)); }, 4.0}),
+                                    [](const QString& path) { return writeBytes(path, jpegFile(false)); }, 4.0},
+                      ActualSizeRow{"jpeg50", "hugeview05.jpg",
+                                    [](const QString& path) { return writeBytes(path, jpegFile(false)); }, 0.5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
