@@ -261,6 +261,7 @@ void PicturePane::LoadActualSizePicture(int picNo)
     m_actualSource = source;
     m_actualFactor = r.value_or(1.0);
     m_regions->clear();
+    m_regionFailedFor.clear();
     m_cur = loadForActualSize(source, m_actualFactor, dispArea());
     m_actualInRegions = m_cur.overview || readInRegions(source);
     if (m_cur.overview)

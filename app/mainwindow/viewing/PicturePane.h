@@ -91,7 +91,7 @@ private:
     double m_actualFactor = 1;      // the scale m_cur holds the picture at, at most 1
     bool m_actualInRegions = false; // its type is read in rectangles
     ActualSizeRegions* m_regions = nullptr;
-    QString m_regionFailedFor; // the picture whose rectangle failed, told once
+    QString m_regionFailedFor; // the picture shown whose rectangle failed, told once
     int m_lastShown = -1;
     int m_direction = 1;
 };
