@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -106,6 +107,17 @@ void finishPixels(const uint32_t* abgr, int count, QRgb* out)
         out[i] = onWhitePremultiplied(TIFFGetR(abgr[i]), TIFFGetG(abgr[i]), TIFFGetB(abgr[i]), TIFFGetA(abgr[i]));
 }
 
+// The rows a strip or a row of tiles holds.
+uint32_t rowsPerUnit(TIFF* tif, const TIFFRGBAImage& img)
+{
+    uint32_t unit = 0;
+    if (TIFFIsTiled(tif))
+        TIFFGetField(tif, TIFFTAG_TILELENGTH, &unit);
+    else
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &unit);
+    return std::min(unit, img.height);
+}
+
 // A picture in strips with its samples together: the wanted rows through libtiff's scanline
 // reader, which starts at the strip that holds the first and reads a strip's compressed data a
 // little at a time however large the strip, each row converted by the conversion libtiff's RGBA
@@ -122,25 +134,28 @@ bool readRows(TIFF* tif, TIFFRGBAImage& img, PixelSink& sink)
     std::vector<uint32_t> rgba(img.width);
     const QRect want = sink.wanted();
     std::vector<QRgb> pixels(size_t(want.width()));
-    for (int y = want.top(); y <= want.bottom(); ++y) {
+    // 16-bit grey is taken to 8 bits rounded, as a picture decoded whole is (libtiff cuts it).
+    const bool grey16 =
+        img.photometric == PHOTOMETRIC_MINISBLACK && img.bitspersample == 16 && img.samplesperpixel == 1;
+    // Most compressions cannot skip rows inside a strip: the strip is read from its first row.
+    for (int y = int(uint32_t(want.top()) / rowsPerUnit(tif, img) * rowsPerUnit(tif, img)); y <= want.bottom(); ++y) {
         if (TIFFReadScanline(tif, line.data(), uint32_t(y), 0) < 0)
             return false;
-        img.put.contig(&img, rgba.data(), 0, uint32_t(y), img.width, 1, 0, 0, line.data());
-        finishPixels(rgba.data() + want.left(), want.width(), pixels.data());
+        if (y < want.top())
+            continue;
+        if (grey16) {
+            for (int i = 0; i < want.width(); ++i) {
+                uint16_t v = 0;
+                std::memcpy(&v, line.data() + (size_t(want.left()) + size_t(i)) * 2, 2);
+                pixels[size_t(i)] = onWhite16(v, v, v, 65535);
+            }
+        } else {
+            img.put.contig(&img, rgba.data(), 0, uint32_t(y), img.width, 1, 0, 0, line.data());
+            finishPixels(rgba.data() + want.left(), want.width(), pixels.data());
+        }
         sink.addPixels(y, want.left(), 1, pixels.data(), want.width());
     }
     return true;
-}
-
-// The rows a strip or a row of tiles holds.
-uint32_t rowsPerUnit(TIFF* tif, const TIFFRGBAImage& img)
-{
-    uint32_t unit = 0;
-    if (TIFFIsTiled(tif))
-        TIFFGetField(tif, TIFFTAG_TILELENGTH, &unit);
-    else
-        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &unit);
-    return std::min(unit, img.height);
 }
 
 // The rows of a band for the band reader: whole tile rows or strips, up to about kBandBytes;

@@ -573,8 +573,6 @@ QByteArray bmpFile(const QImage& picture, int bits, bool topDown)
     return file;
 }
 
-namespace {
-
 // Where a GIF's first image descriptor starts (after the screen, its table and extensions).
 qsizetype gifImageAt(const QByteArray& file)
 {
@@ -588,8 +586,6 @@ qsizetype gifImageAt(const QByteArray& file)
     }
     return at;
 }
-
-} // namespace
 
 // A GIF of the indexed picture, its rows stored interlaced when asked.
 QByteArray gifFile(const QImage& indexed, bool interlaced)

@@ -99,6 +99,8 @@ QByteArray bmpFile(const QImage& picture, int bits, bool topDown);
 
 // A GIF of an Indexed8 picture by our own writer, its rows stored interlaced when asked.
 QByteArray gifFile(const QImage& indexed, bool interlaced);
+// Where the first image descriptor (its 0x2C) of a GIF file stands.
+qsizetype gifImageAt(const QByteArray& file);
 
 // What ImagingComponent::loadForSize(path, minimumSize) gave and took in a child process of
 // its own, whose peak memory is that of the load and the test program alone.
