@@ -370,5 +370,157 @@ TEST(RegionOfFile, DamagedCutAndOversizedFilesFail)
     }
 }
 
+// A rectangle of 4096 x 4096 near the bottom right of a 14000 x 14000 picture of each type is
+// read within 256 MB (the whole picture would take 784 MB, and as much again for its copy),
+// measured in a child process of its own, and holds the picture's pixels there.
+constexpr int kHugeSide = 14000;
+constexpr QRect kHugeRect(kHugeSide - 4096 - 301, kHugeSide - 4096 - 197, 4096, 4096);
+
+// The index of a pixel of the huge indexed pictures, and the colour of each index.
+int hugeIndex(int x, int y)
+{
+    return (x / 37 + y / 53 * 3) % 256;
+}
+
+QRgb hugeColour(int index)
+{
+    return qRgb(index, 255 - index, (index * 7) % 256);
+}
+
+QRgb hugeRgb(int x, int y)
+{
+    return qRgb(x * 255 / kHugeSide, y * 255 / kHugeSide, ((x / 1000) + (y / 1000)) % 2 ? 200 : 50);
+}
+
+bool hugePng(const QString& path, bool interlaced)
+{
+    return test::writePngFile(
+        path, kHugeSide, kHugeSide, PNG_COLOR_TYPE_RGB, 8, interlaced,
+        [](int y, png_bytep row) {
+            for (int x = 0; x < kHugeSide; ++x) {
+                const QRgb c = hugeRgb(x, y);
+                row[x * 3] = png_byte(qRed(c));
+                row[x * 3 + 1] = png_byte(qGreen(c));
+                row[x * 3 + 2] = png_byte(qBlue(c));
+            }
+        },
+        1);
+}
+
+test::TiffKind hugeTiffKind(uint32_t tileSide)
+{
+    test::TiffKind k{"huge",      PHOTOMETRIC_RGB,     3,        8, COMPRESSION_ADOBE_DEFLATE,
+                     Alpha::None, PLANARCONFIG_CONTIG, tileSide, 16};
+    k.width = k.height = kHugeSide;
+    return k;
+}
+
+QRgb hugeTiffRgb(int x, int y)
+{
+    const test::TiffKind k = hugeTiffKind(0);
+    return qRgb(test::sampleValue(k, x, y, 0), test::sampleValue(k, x, y, 1), test::sampleValue(k, x, y, 2));
+}
+
+QImage hugeIndexed()
+{
+    QImage image(kHugeSide, kHugeSide, QImage::Format_Indexed8);
+    QList<QRgb> table;
+    for (int i = 0; i < 256; ++i)
+        table << hugeColour(i);
+    image.setColorTable(table);
+    for (int y = 0; y < kHugeSide; ++y) {
+        uchar* line = image.scanLine(y);
+        for (int x = 0; x < kHugeSide; ++x)
+            line[x] = uchar(hugeIndex(x, y));
+    }
+    return image;
+}
+
+// An 8-bit BMP written a row at a time, bottom row first.
+bool hugeBmp(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray head(54 + 1024, '\0');
+    auto* p = reinterpret_cast<uchar*>(head.data());
+    p[0] = 'B';
+    p[1] = 'M';
+    qToLittleEndian<quint32>(quint32(head.size() + qint64(kHugeSide) * kHugeSide), p + 2);
+    qToLittleEndian<quint32>(quint32(head.size()), p + 10);
+    qToLittleEndian<quint32>(40, p + 14);
+    qToLittleEndian<qint32>(kHugeSide, p + 18);
+    qToLittleEndian<qint32>(kHugeSide, p + 22);
+    qToLittleEndian<quint16>(1, p + 26);
+    qToLittleEndian<quint16>(8, p + 28);
+    for (int i = 0; i < 256; ++i) {
+        p[54 + i * 4] = uchar(qBlue(hugeColour(i)));
+        p[55 + i * 4] = uchar(qGreen(hugeColour(i)));
+        p[56 + i * 4] = uchar(qRed(hugeColour(i)));
+    }
+    bool ok = file.write(head) == head.size();
+    QByteArray row(kHugeSide, '\0');
+    for (int y = kHugeSide - 1; y >= 0 && ok; --y) {
+        for (int x = 0; x < kHugeSide; ++x)
+            row[x] = char(hugeIndex(x, y));
+        ok = file.write(row) == row.size();
+    }
+    return ok && file.flush();
+}
+
+struct HugeForm
+{
+    const char* name;
+    std::function<bool(const QString& path)> make;
+    RegionReader read;
+    QRgb (*colourAt)(int x, int y);
+};
+
+class HugeRegion : public ::testing::TestWithParam<HugeForm>
+{
+};
+
+TEST_P(HugeRegion, ReadsWithin256Megabytes)
+{
+    const HugeForm& form = GetParam();
+    const QString path = test::tempDir() + QStringLiteral("/huge.img");
+    ASSERT_TRUE(form.make(path));
+    const auto peak = test::runMeasuringPeak([&] {
+        QElapsedTimer timer;
+        timer.start();
+        const std::optional<ImageLoad> read = form.read(path, kHugeRect, QSize(kHugeSide, kHugeSide));
+        const qint64 ms = timer.elapsed();
+        ASSERT_TRUE(read.has_value()) << "left to the whole-picture road";
+        ASSERT_TRUE(read->ok()) << read->result.message.toStdString();
+        ASSERT_EQ(read->image.size(), kHugeRect.size());
+        for (const QPoint at : {QPoint(0, 0), QPoint(4095, 0), QPoint(0, 4095), QPoint(4095, 4095), QPoint(1234, 2345)})
+            EXPECT_EQ(read->image.pixel(at), form.colourAt(kHugeRect.x() + at.x(), kHugeRect.y() + at.y()))
+                << at.x() << "," << at.y();
+        std::printf("%s: %lld ms\n", form.name, ms);
+    });
+    ASSERT_TRUE(peak.has_value());
+    std::printf("%s: peak %lld MB\n", form.name, peak->peakBytes / (1024 * 1024));
+    EXPECT_LT(peak->peakBytes, qint64(256) * 1024 * 1024);
+    QFile::remove(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, HugeRegion,
+    ::testing::Values(
+        HugeForm{"png", [](const QString& path) { return hugePng(path, false); }, region::readPngRegion, hugeRgb},
+        HugeForm{"png_interlaced", [](const QString& path) { return hugePng(path, true); }, region::readPngRegion,
+                 hugeRgb},
+        HugeForm{"tiff_strips", [](const QString& path) { return test::writeTiff(path, hugeTiffKind(0)); },
+                 region::readTiffRegion, hugeTiffRgb},
+        HugeForm{"tiff_tiles", [](const QString& path) { return test::writeTiff(path, hugeTiffKind(512)); },
+                 region::readTiffRegion, hugeTiffRgb},
+        HugeForm{"gif", [](const QString& path) { return writeBytes(path, test::gifFile(hugeIndexed(), false)); },
+                 region::readGifRegion, [](int x, int y) { return hugeColour(hugeIndex(x, y)); }},
+        HugeForm{"gif_interlaced",
+                 [](const QString& path) { return writeBytes(path, test::gifFile(hugeIndexed(), true)); },
+                 region::readGifRegion, [](int x, int y) { return hugeColour(hugeIndex(x, y)); }},
+        HugeForm{"bmp", hugeBmp, region::readBmpRegion, [](int x, int y) { return hugeColour(hugeIndex(x, y)); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace zv
