@@ -157,6 +157,15 @@ SinkMaker boxSinks(int factor)
     };
 }
 
+SinkMaker regionSinks(QRect region)
+{
+    return [region](QSize size, bool) -> std::unique_ptr<PixelSink> {
+        if (region.isEmpty() || !QRect(QPoint(0, 0), size).contains(region))
+            return nullptr;
+        return std::make_unique<RegionCutter>(region);
+    };
+}
+
 std::optional<ImageLoad> readRegion(const QString& path, QRect region, RowReader reader,
                                     const std::function<std::optional<QString>(QIODevice*)>& check)
 {
@@ -167,11 +176,7 @@ std::optional<ImageLoad> readRegion(const QString& path, QRect region, RowReader
         if (const std::optional<QString> why = check(&file))
             return ImageLoad::failure(ImageStatus::NotAPicture, *why);
     }
-    ImageLoad load = reader(&file, [region](QSize size, bool) -> std::unique_ptr<PixelSink> {
-        if (!QRect(QPoint(0, 0), size).contains(region))
-            return nullptr;
-        return std::make_unique<RegionCutter>(region);
-    });
+    ImageLoad load = reader(&file, regionSinks(region));
     if (load.result.status == ImageStatus::BadArgument)
         return std::nullopt;
     return load;

@@ -166,6 +166,9 @@ private:
 // The sink for a reduced read: in boxes of `factor`, kept per box row when the rows come in order.
 SinkMaker boxSinks(int factor);
 
+// The sink for a rectangle at full resolution; none when the picture does not hold it.
+SinkMaker regionSinks(QRect region);
+
 // A row reader of one type: decodes the picture on `device` (from its start) into the sink
 // that `makeSink` gives. BadArgument when it does not read this form of its type.
 using RowReader = ImageLoad (*)(QIODevice* device, const SinkMaker& makeSink);

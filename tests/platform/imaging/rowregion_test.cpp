@@ -19,7 +19,6 @@
 
 #include <png.h>
 
-#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -60,13 +59,7 @@ bool noisyPng(const QString& path, int colourType, int bitDepth, bool interlaced
 // Waves of colour and blocks in full colour, or reduced to 256 colours.
 QImage wavePicture(bool indexed)
 {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            image.setPixel(x, y,
-                           qRgb(int(127 + 120 * std::sin(x * 0.3)), int(127 + 120 * std::cos(y * 0.4)),
-                                ((x / 7 + y / 5) % 3) * 90));
-    return indexed ? image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither) : image;
+    return test::pictureOf(kWidth, kHeight, indexed);
 }
 
 // A GIF whose first image (the waves) stands at (left, top) of a screen of screenW x screenH,
