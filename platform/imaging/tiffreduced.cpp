@@ -138,7 +138,8 @@ bool readRows(TIFF* tif, TIFFRGBAImage& img, PixelSink& sink)
     const bool grey16 =
         img.photometric == PHOTOMETRIC_MINISBLACK && img.bitspersample == 16 && img.samplesperpixel == 1;
     // Most compressions cannot skip rows inside a strip: the strip is read from its first row.
-    for (int y = int(uint32_t(want.top()) / rowsPerUnit(tif, img) * rowsPerUnit(tif, img)); y <= want.bottom(); ++y) {
+    const uint32_t stripRows = std::max<uint32_t>(1, rowsPerUnit(tif, img));
+    for (int y = int(uint32_t(want.top()) / stripRows * stripRows); y <= want.bottom(); ++y) {
         if (TIFFReadScanline(tif, line.data(), uint32_t(y), 0) < 0)
             return false;
         if (y < want.top())
