@@ -271,6 +271,31 @@ INSTANTIATE_TEST_SUITE_P(
                   region::readBmpRegion)),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Rectangles of the real samples read by their own readers are their pictures cut.
+TEST(RegionOfFile, RealSamplesAreTheirPicturesCut)
+{
+    const QString data = qEnvironmentVariable("ZV_TESTDATA");
+    if (data.isEmpty())
+        GTEST_SKIP() << "ZV_TESTDATA is not set";
+    const std::pair<const char*, RegionReader> samples[] = {{"PNG.png", region::readPngRegion},
+                                                            {"ExifTool.tif", region::readTiffRegion},
+                                                            {"GIF.gif", region::readGifRegion},
+                                                            {"BMP.bmp", region::readBmpRegion}};
+    for (const auto& [name, read] : samples) {
+        SCOPED_TRACE(name);
+        const QString path = data + QStringLiteral("/formats/") + QLatin1String(name);
+        const ImageLoad whole = loadImage(path);
+        ASSERT_TRUE(whole.ok()) << whole.result.message.toStdString();
+        const QSize size = whole.image.size();
+        for (const QRect rect : {QRect(QPoint(0, 0), size),
+                                 QRect(size.width() / 3, size.height() / 4, size.width() / 2, size.height() / 2)}) {
+            const std::optional<ImageLoad> region = read(path, rect, size);
+            ASSERT_TRUE(region.has_value() && region->ok());
+            EXPECT_EQ(firstDifference(region->image, whole.image.copy(rect)), "");
+        }
+    }
+}
+
 // An interlaced first image that runs past the screen's bottom has its rows placed by the
 // image's own passes, as the same image stored row by row shows. (Qt's reader of whole
 // pictures places them by the passes of the part on the screen, which shuffles them.)
