@@ -1,12 +1,17 @@
 // Feeds arbitrary bytes to the picture readers: our own BMP, GIF, PNG and TIFF header and data checks,
 // then, for pictures small enough to decode quickly, the whole load from memory (libjpeg with
-// and without reduction, the readers that reduce row by row, Qt's readers behind our checks). Metafiles stop at their
+// and without reduction, the readers that reduce row by row, Qt's readers behind our checks)
+// and rectangles at full resolution through the row readers. Metafiles stop at their
 // input check: drawing them is the helper's business.
 #include "platform/imaging/bmpheader.h"
+#include "platform/imaging/bmpreduced.h"
 #include "platform/imaging/gifheader.h"
+#include "platform/imaging/gifreduced.h"
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/pngheader.h"
+#include "platform/imaging/pngreduced.h"
 #include "platform/imaging/tiffheader.h"
+#include "platform/imaging/tiffreduced.h"
 #include "platform/imaging/wmfheader.h"
 
 #include <QBuffer>
@@ -80,6 +85,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const ImageLoad load = loadImageData(bytes, wanted);
         if (load.ok() && (load.image.isNull() || load.image.format() != QImage::Format_RGB32))
             __builtin_trap(); // a success always carries a picture in the one format
+    }
+    // Rectangles of the picture through the row readers: a corner, part of a row, one pixel.
+    RowReader reader = nullptr;
+    switch (type) {
+    case ImageType::Png:
+        reader = png::readPixels;
+        break;
+    case ImageType::Tiff:
+        reader = tiff::readPixels;
+        break;
+    case ImageType::Gif:
+        reader = gif::readPixels;
+        break;
+    case ImageType::Bmp:
+        reader = bmp::readPixels;
+        break;
+    default:
+        return 0;
+    }
+    const int w = claimed->width(), h = claimed->height();
+    for (const QRect rect :
+         {QRect(w / 2, h / 2, w - w / 2, h - h / 2), QRect(0, h / 3, w / 2 + 1, 1), QRect(w - 1, 0, 1, 1)}) {
+        QByteArray copy = bytes.toByteArray();
+        QBuffer buffer(&copy);
+        buffer.open(QIODevice::ReadOnly);
+        const ImageLoad load = reader(&buffer, regionSinks(rect));
+        if (load.ok() && (load.image.size() != rect.size() || load.image.format() != QImage::Format_RGB32))
+            __builtin_trap(); // a rectangle read is the rectangle asked
     }
     return 0;
 }

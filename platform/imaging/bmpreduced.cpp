@@ -1,7 +1,6 @@
 #include "platform/imaging/bmpreduced.h"
 
 #include "platform/imaging/bmpheader.h"
-#include "platform/imaging/boxreduce.h"
 
 #include <QtEndian>
 
@@ -17,43 +16,36 @@ constexpr quint32 kInfoHeaderSize = 40;
 // Rows are read in bands of about this many bytes.
 constexpr qint64 kBandBytes = qint64(4) << 20;
 
-// One stored row as 8-bit RGBA.
-void expandRow(const uchar* in, int width, int bits, const std::vector<QRgb>& palette, uint8_t* out)
+// `count` pixels of a stored row, the first `skip` pixels into `in`, as finished pixels. An
+// index beyond the palette is black, or white in a two-colour picture, as a picture decoded
+// whole shows it.
+void expandPixels(const uchar* in, int skip, int count, int bits, const std::vector<QRgb>& palette, QRgb* out)
 {
-    auto put = [&out](QRgb c) {
-        out[0] = uint8_t(qRed(c));
-        out[1] = uint8_t(qGreen(c));
-        out[2] = uint8_t(qBlue(c));
-        out[3] = 255;
-        out += 4;
-    };
-    auto colour = [&palette](int index) {
-        return index < int(palette.size()) ? palette[size_t(index)] : qRgb(0, 0, 0);
+    const auto colour = [&palette, bits](int index) {
+        if (index < int(palette.size()))
+            return palette[size_t(index)];
+        return bits == 1 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
     };
     switch (bits) {
     case 32:
     case 24: {
         const int step = bits / 8;
-        for (int x = 0; x < width; ++x, in += step) {
-            out[0] = in[2];
-            out[1] = in[1];
-            out[2] = in[0];
-            out[3] = 255;
-            out += 4;
-        }
+        in += size_t(skip) * step;
+        for (int x = 0; x < count; ++x, in += step)
+            out[x] = qRgb(in[2], in[1], in[0]);
         break;
     }
     case 8:
-        for (int x = 0; x < width; ++x)
-            put(colour(in[x]));
+        for (int x = 0; x < count; ++x)
+            out[x] = colour(in[skip + x]);
         break;
     case 4:
-        for (int x = 0; x < width; ++x)
-            put(colour((in[x / 2] >> (x % 2 ? 0 : 4)) & 0x0F));
+        for (int x = skip; x < skip + count; ++x)
+            *out++ = colour((in[x / 2] >> (x % 2 ? 0 : 4)) & 0x0F);
         break;
     case 1:
-        for (int x = 0; x < width; ++x)
-            put(colour((in[x / 8] >> (7 - x % 8)) & 1));
+        for (int x = skip; x < skip + count; ++x)
+            *out++ = colour((in[x / 8] >> (7 - x % 8)) & 1);
         break;
     }
 }
@@ -67,7 +59,7 @@ qint64 reducedPeakBytes(QSize size, int factor)
     return BoxReducer::bytesFor(size.width(), size.height(), factor) + band + qint64(size.width()) * 4;
 }
 
-ImageLoad decodeReduced(QIODevice* device, int factor)
+ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink)
 {
     if (!device->seek(0))
         return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture cannot be read"));
@@ -105,33 +97,50 @@ ImageLoad decodeReduced(QIODevice* device, int factor)
     const qint64 stride = (qint64(width) * bits + 31) / 32 * 4;
     if (device->size() - qint64(header->dataOffset) < stride * height)
         return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
-    BoxReducer reducer(width, height, std::max(1, factor));
-    if (!reducer.ok())
+    const std::unique_ptr<PixelSink> sink = makeSink(size, true);
+    if (!sink)
+        return ImageLoad::failure(ImageStatus::BadArgument, QStringLiteral("no part of the picture is asked"), size);
+    if (!sink->ok())
         return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("no memory for the picture"), size);
-    const int bandRows = int(std::clamp<qint64>(kBandBytes / stride, 1, height));
-    std::vector<uint8_t> rgba(size_t(width) * 4);
+    const QRect want = sink->wanted();
+    // The bytes of a row that hold the wanted columns, and the pixels of them before the first.
+    const qint64 firstByte = qint64(want.left()) * bits / 8;
+    const qint64 spanBytes = (qint64(want.right() + 1) * bits + 7) / 8 - firstByte;
+    const int skip = want.left() - int(firstByte * 8 / bits);
+    const bool wholeRows = want.width() == width;
+    // Whole rows are read a band at a time; parts of rows one at a time, straight from their place.
+    const int bandRows = wholeRows ? int(std::clamp<qint64>(kBandBytes / stride, 1, want.height())) : 1;
+    const qint64 rowBytes = wholeRows ? stride : spanBytes;
+    std::vector<QRgb> pixels(size_t(want.width()));
     QByteArray band;
-    for (int top = 0; top < height; top += bandRows) {
-        const int rows = std::min(bandRows, height - top);
+    for (int top = want.top(); top <= want.bottom(); top += bandRows) {
+        const int rows = std::min(bandRows, want.bottom() + 1 - top);
         // The band's rows as the file keeps them: a bottom-up file holds them in reverse.
         const int firstStored = header->topDown ? top : height - top - rows;
-        if (!device->seek(qint64(header->dataOffset) + qint64(firstStored) * stride))
+        if (!device->seek(qint64(header->dataOffset) + qint64(firstStored) * stride + (wholeRows ? 0 : firstByte)))
             return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture cannot be read"), size);
-        band = device->read(stride * rows);
-        if (band.size() != stride * rows)
+        band = device->read(wholeRows ? stride * rows : spanBytes);
+        if (band.size() != (wholeRows ? stride * rows : spanBytes))
             return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
         for (int i = 0; i < rows; ++i) {
             const int stored = header->topDown ? i : rows - 1 - i;
-            expandRow(reinterpret_cast<const uchar*>(band.constData()) + qint64(stored) * stride, width, bits, palette,
-                      rgba.data());
-            reducer.addRow(rgba.data(), BoxReducer::Alpha::Straight);
+            const auto* row = reinterpret_cast<const uchar*>(band.constData()) + qint64(stored) * rowBytes;
+            expandPixels(row, skip, want.width(), bits, palette, pixels.data());
+            sink->addPixels(top + i, want.left(), 1, pixels.data(), want.width());
         }
     }
     device->seek(0);
     ImageLoad load;
     load.fullSize = size;
-    load.image = reducer.take();
+    load.image = sink->take();
+    if (load.image.isNull())
+        return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("no memory for the picture"), size);
     return load;
+}
+
+ImageLoad decodeReduced(QIODevice* device, int factor)
+{
+    return readPixels(device, boxSinks(std::max(1, factor)));
 }
 
 } // namespace zv::bmp

@@ -4,12 +4,19 @@
 // of k x k pixels, so that a picture of 14000 x 14000 pixels is shown or made a thumbnail of
 // from a few rows of memory. Thread-safe (no shared state).
 
+#include "platform/imaging/boxreduce.h"
 #include "platform/imaging/imageresult.h"
 
 #include <QIODevice>
 #include <QSize>
 
 namespace zv::bmp {
+
+// Decodes the BMP on `device` into the sink `makeSink` gives, its rows in order whatever
+// order the file keeps them in: only the wanted rows, and of them the bytes of the wanted
+// columns, are read. The forms decodeReduced leaves to the caller fail with BadArgument here
+// too; a file shorter than its rows fails with NotAPicture before any is read.
+ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink);
 
 // Decodes the BMP on `device` (from its start) reduced by `factor`: ceil(width / factor) x
 // ceil(height / factor) pixels of QImage::Format_RGB32, each the mean of its box. Only the

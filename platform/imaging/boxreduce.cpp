@@ -1,28 +1,13 @@
 #include "platform/imaging/boxreduce.h"
 
+#include "platform/fs/regularfile.h"
+
+#include <QFile>
+
 #include <algorithm>
+#include <cstring>
 
 namespace zv {
-
-namespace {
-
-// One pixel of straight alpha laid on white, as a picture decoded whole is.
-inline void addOnWhite(uint32_t* sum, const uint8_t* p)
-{
-    const uint32_t a = p[3];
-    if (a == 255) {
-        sum[0] += p[0];
-        sum[1] += p[1];
-        sum[2] += p[2];
-        return;
-    }
-    const uint32_t white = 255 * (255 - a) + 127;
-    sum[0] += (p[0] * a + white) / 255;
-    sum[1] += (p[1] * a + white) / 255;
-    sum[2] += (p[2] * a + white) / 255;
-}
-
-} // namespace
 
 int reductionFor(QSize fullSize, QSize minimumSize)
 {
@@ -49,35 +34,21 @@ qint64 BoxReducer::bytesFor(int width, int height, int factor)
     return outW * outH * 4 + outW * 3 * qint64(sizeof(uint64_t));
 }
 
-void BoxReducer::addRow(const uint8_t* rgba, Alpha alpha)
+void BoxReducer::addPixels(int y, int x0, int step, const QRgb* pixels, int count)
 {
-    if (m_image.isNull() || m_outY >= m_image.height())
+    // Only whole rows in order are summed (the readers give nothing else to this sink).
+    if (m_image.isNull() || m_outY >= m_image.height() || y != m_rowsAdded || x0 != 0 || step != 1 || count < m_width)
         return;
-    const bool premultiplied = alpha == Alpha::Premultiplied;
     uint64_t* sum = m_sums.data();
-    for (int x0 = 0; x0 < m_width; x0 += m_factor, sum += 3) {
-        const uint8_t* p = rgba + size_t(x0) * 4;
-        const uint8_t* end = rgba + size_t(std::min(m_width, x0 + m_factor)) * 4;
+    for (int bx = 0; bx < m_width; bx += m_factor, sum += 3) {
+        const QRgb* p = pixels + bx;
+        const QRgb* end = pixels + std::min(m_width, bx + m_factor);
         // A box row's part of at most 65535 pixels of 255 fits 32 bits.
         uint32_t r = 0, g = 0, b = 0;
-        for (; p != end; p += 4) {
-            const uint32_t a = p[3];
-            if (a == 255) {
-                r += p[0];
-                g += p[1];
-                b += p[2];
-            } else if (!premultiplied) {
-                uint32_t s[3] = {0, 0, 0};
-                addOnWhite(s, p);
-                r += s[0];
-                g += s[1];
-                b += s[2];
-            } else {
-                // Laid on white: c + (255 - a), the same as addOnWhite gives.
-                r += p[0] + 255 - a;
-                g += p[1] + 255 - a;
-                b += p[2] + 255 - a;
-            }
+        for (; p != end; ++p) {
+            r += uint32_t(qRed(*p));
+            g += uint32_t(qGreen(*p));
+            b += uint32_t(qBlue(*p));
         }
         sum[0] += r;
         sum[1] += g;
@@ -117,14 +88,18 @@ qint64 BoxAccumulator::bytesFor(int width, int height, int factor)
     return outW * outH * (4 + 3 * qint64(sizeof(uint32_t)));
 }
 
-void BoxAccumulator::addPixels(int y, int x0, int step, const uint8_t* rgba, int count)
+void BoxAccumulator::addPixels(int y, int x0, int step, const QRgb* pixels, int count)
 {
-    if (m_sums.empty() || y < 0 || y >= m_height)
+    if (m_sums.empty() || y < 0 || y >= m_height || x0 < 0 || step < 1)
         return;
     uint32_t* row = m_sums.data() + size_t(y / m_factor) * size_t(m_outW) * 3;
     int x = x0;
-    for (int i = 0; i < count && x < m_width; ++i, x += step, rgba += 4)
-        addOnWhite(row + size_t(x / m_factor) * 3, rgba);
+    for (int i = 0; i < count && x < m_width; ++i, x += step) {
+        uint32_t* sum = row + size_t(x / m_factor) * 3;
+        sum[0] += uint32_t(qRed(pixels[i]));
+        sum[1] += uint32_t(qGreen(pixels[i]));
+        sum[2] += uint32_t(qBlue(pixels[i]));
+    }
 }
 
 QImage BoxAccumulator::take()
@@ -146,6 +121,65 @@ QImage BoxAccumulator::take()
     }
     m_sums = {};
     return image;
+}
+
+RegionCutter::RegionCutter(QRect region) : m_region(region)
+{
+    if (!region.isEmpty() && imageSizeAllowed(region.width(), region.height()))
+        m_image = QImage(region.size(), QImage::Format_RGB32);
+}
+
+void RegionCutter::addPixels(int y, int x0, int step, const QRgb* pixels, int count)
+{
+    if (m_image.isNull() || y < m_region.top() || y > m_region.bottom() || step < 1 || count <= 0)
+        return;
+    // The pixels from the first at or right of the left edge to the last at or left of the right.
+    const qint64 first = x0 >= m_region.left() ? 0 : (qint64(m_region.left()) - x0 + step - 1) / step;
+    const qint64 last = std::min<qint64>(count - 1, (qint64(m_region.right()) - x0) / step);
+    if (qint64(m_region.right()) < x0 || first > last)
+        return;
+    auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(y - m_region.top()));
+    const qint64 at = x0 + first * step - m_region.left();
+    if (step == 1) {
+        std::memcpy(line + at, pixels + first, size_t(last - first + 1) * sizeof(QRgb));
+        return;
+    }
+    for (qint64 i = first, x = at; i <= last; ++i, x += step)
+        line[x] = pixels[i];
+}
+
+SinkMaker boxSinks(int factor)
+{
+    return [factor](QSize size, bool rowsInOrder) -> std::unique_ptr<PixelSink> {
+        if (rowsInOrder)
+            return std::make_unique<BoxReducer>(size.width(), size.height(), factor);
+        return std::make_unique<BoxAccumulator>(size.width(), size.height(), factor);
+    };
+}
+
+SinkMaker regionSinks(QRect region)
+{
+    return [region](QSize size, bool) -> std::unique_ptr<PixelSink> {
+        if (region.isEmpty() || !QRect(QPoint(0, 0), size).contains(region))
+            return nullptr;
+        return std::make_unique<RegionCutter>(region);
+    };
+}
+
+std::optional<ImageLoad> readRegion(const QString& path, QRect region, RowReader reader,
+                                    const std::function<std::optional<QString>(QIODevice*)>& check)
+{
+    QFile file(path);
+    if (!openRegularFile(file))
+        return ImageLoad::failure(ImageStatus::FileMissing, QStringLiteral("not a readable file"));
+    if (check) {
+        if (const std::optional<QString> why = check(&file))
+            return ImageLoad::failure(ImageStatus::NotAPicture, *why);
+    }
+    ImageLoad load = reader(&file, regionSinks(region));
+    if (load.result.status == ImageStatus::BadArgument)
+        return std::nullopt;
+    return load;
 }
 
 } // namespace zv

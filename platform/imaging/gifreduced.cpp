@@ -134,7 +134,11 @@ qint64 reducedPeakBytes(QSize size, int factor)
            rows + 3 * kBufferBytes;
 }
 
-ImageLoad decodeReduced(QIODevice* device, int factor)
+namespace {
+
+// The first picture through the sink; a first image that leaves part of the screen fails with
+// BadArgument unless partialImages.
+ImageLoad readFirstPicture(QIODevice* device, const SinkMaker& makeSink, bool partialImages)
 {
     if (!device->seek(0))
         return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture cannot be read"));
@@ -174,10 +178,11 @@ ImageLoad decodeReduced(QIODevice* device, int factor)
     const int width = qFromLittleEndian<quint16>(image + 4), height = qFromLittleEndian<quint16>(image + 6);
     // A screen side of 0 takes the first image's edge, as decoders do.
     size = QSize(size.width() > 0 ? size.width() : left + width, size.height() > 0 ? size.height() : top + height);
-    if (left != 0 || top != 0 || width != size.width() || height != size.height() || width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0 || size.isEmpty() ||
+        (!partialImages && (left != 0 || top != 0 || width != size.width() || height != size.height())))
         return ImageLoad::failure(ImageStatus::BadArgument,
                                   QStringLiteral("a GIF whose picture leaves screen is read whole"), size);
-    if (!imageSizeAllowed(width, height))
+    if (!imageSizeAllowed(size.width(), size.height()))
         return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("picture is too large"), size);
     const std::vector<QRgb> local = readTable(bytes, image[8], ok);
     const std::vector<QRgb>& table = (image[8] & 0x80) ? local : global;
@@ -186,49 +191,85 @@ ImageLoad decodeReduced(QIODevice* device, int factor)
     if (!ok || minBits < 0)
         return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
 
-    // Each value as 8-bit RGBA; a transparent one of alpha 0 is laid on white by the boxes.
-    std::array<uint8_t, 256 * 4> colours{};
-    for (int i = 0; i < 256; ++i) {
-        const QRgb c = i < int(table.size()) ? table[size_t(i)] : qRgb(0, 0, 0);
-        colours[size_t(i) * 4] = uint8_t(qRed(c));
-        colours[size_t(i) * 4 + 1] = uint8_t(qGreen(c));
-        colours[size_t(i) * 4 + 2] = uint8_t(qBlue(c));
-        colours[size_t(i) * 4 + 3] = i == transparent ? 0 : 255;
-    }
-    std::optional<BoxReducer> reducer;
-    std::optional<BoxAccumulator> accumulator;
-    if (interlaced)
-        accumulator.emplace(width, height, factor);
-    else
-        reducer.emplace(width, height, factor);
-    if (interlaced ? !accumulator->ok() : !reducer->ok())
+    // Each value as a finished pixel: one beyond the table white, the transparent one laid on
+    // white. The screen around the image: transparent where the picture has a transparent
+    // colour, else the background colour of the screen's table (white when it has none such,
+    // black without a table).
+    const QRgb white = qRgb(255, 255, 255);
+    std::array<QRgb, 256> colours{};
+    for (int i = 0; i < 256; ++i)
+        colours[size_t(i)] = i == transparent || i >= int(table.size()) ? white : table[size_t(i)];
+    const int backgroundIndex = screen[11];
+    const QRgb background = transparent >= 0                       ? white
+                            : global.empty()                       ? qRgb(0, 0, 0)
+                            : backgroundIndex < int(global.size()) ? global[size_t(backgroundIndex)]
+                                                                   : white;
+
+    const std::unique_ptr<PixelSink> sink = makeSink(size, !interlaced);
+    if (!sink)
+        return ImageLoad::failure(ImageStatus::BadArgument, QStringLiteral("no part of the picture is asked"), size);
+    if (!sink->ok())
         return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("no memory for the picture"), size);
-    std::vector<uint8_t> row(size_t(width) * 4);
+    const QRect want = sink->wanted();
+    std::vector<QRgb> pixels(size_t(want.width()));
+    const auto emitBackground = [&](int from, int to) { // rows [from, to) of the screen, no part of the image
+        std::fill(pixels.begin(), pixels.end(), background);
+        for (int y = std::max(from, want.top()); y < std::min(to, want.bottom() + 1); ++y)
+            sink->addPixels(y, want.left(), 1, pixels.data(), want.width());
+    };
+    emitBackground(0, top);
+    if (interlaced) // rows in any order: the ones below the image first too
+        emitBackground(top + height, size.height());
+    // The image's rows (their values) placed on the screen's wanted columns.
+    std::vector<uint8_t> values(static_cast<size_t>(width));
+    const auto emitImageRow = [&](int n) {
+        const int y = top + (interlaced ? interlacedRow(n, height) : n);
+        if (y < want.top() || y > want.bottom())
+            return;
+        for (int x = want.left(); x <= want.right(); ++x)
+            pixels[size_t(x - want.left())] =
+                x >= left && x - left < width ? colours[values[size_t(x - left)]] : background;
+        sink->addPixels(y, want.left(), 1, pixels.data(), want.width());
+    };
+    // Rows in order stop after the last wanted one (and the image's below the screen).
+    const int rowsNeeded =
+        interlaced ? height : std::clamp(std::min(want.bottom() + 1, size.height()) - top, 0, height);
+    const qint64 needed = qint64(width) * rowsNeeded;
     int x = 0, stored = 0;
     DeviceBlocks blocks(bytes);
-    const qint64 pixels = qint64(width) * height;
-    const qint64 produced = decodeLzw(minBits, blocks, pixels, [&](const uint8_t* values, int n) {
-        for (int i = 0; i < n && stored < height; ++i) {
-            std::memcpy(&row[size_t(x) * 4], &colours[size_t(values[i]) * 4], 4);
+    const qint64 produced = needed == 0 ? 0 : decodeLzw(minBits, blocks, needed, [&](const uint8_t* string, int n) {
+        for (int i = 0; i < n && stored < rowsNeeded; ++i) {
+            values[size_t(x)] = string[i];
             if (++x < width)
                 continue;
-            if (interlaced)
-                accumulator->addPixels(interlacedRow(stored, height), 0, 1, row.data(), width);
-            else
-                reducer->addRow(row.data(), BoxReducer::Alpha::Straight);
+            emitImageRow(stored);
             x = 0;
             ++stored;
         }
     });
-    device->seek(0);
-    if (produced < pixels)
+    if (produced < needed)
         return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
+    if (!interlaced)
+        emitBackground(top + height, size.height());
+    device->seek(0);
     ImageLoad load;
     load.fullSize = size;
-    load.image = interlaced ? accumulator->take() : reducer->take();
+    load.image = sink->take();
     if (load.image.isNull())
         return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("no memory for the picture"), size);
     return load;
+}
+
+} // namespace
+
+ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink)
+{
+    return readFirstPicture(device, makeSink, true);
+}
+
+ImageLoad decodeReduced(QIODevice* device, int factor)
+{
+    return readFirstPicture(device, boxSinks(std::max(1, factor)), false);
 }
 
 } // namespace zv::gif

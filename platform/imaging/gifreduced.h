@@ -5,12 +5,20 @@
 // made a thumbnail of without holding it whole. Transparent pixels are laid on white, as for a
 // picture decoded whole. Thread-safe (no shared state).
 
+#include "platform/imaging/boxreduce.h"
 #include "platform/imaging/imageresult.h"
 
 #include <QIODevice>
 #include <QSize>
 
 namespace zv::gif {
+
+// Decodes the first picture of the GIF on `device` (from its start) into the sink `makeSink`
+// gives, as a picture decoded whole shows it: its screen, the parts that the first image
+// leaves in the background colour (white where the picture has a transparent colour), the
+// image's rows placed on it. Rows in order stop after the sink's last wanted row; data that
+// ends before a needed pixel fails with NotAPicture.
+ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink);
 
 // Decodes the first picture of the GIF on `device` (from its start) reduced by `factor`:
 // ceil(width / factor) x ceil(height / factor) pixels of QImage::Format_RGB32, each the mean

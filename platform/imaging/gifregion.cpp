@@ -1,13 +1,12 @@
+#include "platform/imaging/gifreduced.h"
 #include "platform/imaging/regionreaders.h"
 
 namespace zv::region {
 
 std::optional<ImageLoad> readGifRegion(const QString& path, QRect region, QSize fullSize)
 {
-    (void)path;
-    (void)region;
-    (void)fullSize;
-    return std::nullopt;
+    (void)fullSize; // the reader takes the size from the file itself
+    return readRegion(path, region, gif::readPixels);
 }
 
 } // namespace zv::region

@@ -1,6 +1,6 @@
 #include "platform/imaging/pngreduced.h"
 
-#include "platform/imaging/boxreduce.h"
+#include "platform/imaging/pngheader.h"
 
 #include <png.h>
 
@@ -42,45 +42,42 @@ void onError(png_structp png, png_const_charp text)
 
 void onWarning(png_structp, png_const_charp) {}
 
-} // namespace
-
-qint64 reducedPeakBytes(QSize size, int factor, bool interlaced)
+// The pixels [first, first + count) of a decoded row of RGBA (8 bits a sample, or 16 in the
+// processor's order) laid on white.
+void finishPixels(const uint16_t* row, bool sixteen, int first, int count, QRgb* out)
 {
-    // Our 8-bit row, and libpng's row and previous row of up to 16-bit RGBA; the inflater's
-    // window and tables are far smaller.
-    const qint64 rowBytes = qint64(size.width()) * (4 + 8 + 8);
-    const qint64 boxes = interlaced ? BoxAccumulator::bytesFor(size.width(), size.height(), factor)
-                                    : BoxReducer::bytesFor(size.width(), size.height(), factor);
-    return boxes + rowBytes + (qint64(1) << 20);
+    if (sixteen) {
+        const uint16_t* p = row + size_t(first) * 4;
+        for (int i = 0; i < count; ++i, p += 4)
+            out[i] = onWhite16(p[0], p[1], p[2], p[3]);
+        return;
+    }
+    const auto* p = reinterpret_cast<const uint8_t*>(row) + size_t(first) * 4;
+    for (int i = 0; i < count; ++i, p += 4)
+        out[i] = onWhite8(p[0], p[1], p[2], p[3]);
 }
 
-ImageLoad decodeReduced(QIODevice* device, int factor)
+// Decodes every row the sink wants; the reason when the data is damaged or cut. The buffers
+// are made before libpng's jump, which skips destructors: row holds a row of 16-bit RGBA,
+// pixels a row of finished pixels.
+std::optional<QString> decodeInto(QIODevice* device, const Header& header, PixelSink& sink, std::vector<uint16_t>& row,
+                                  std::vector<QRgb>& pixels)
 {
-    factor = std::max(1, factor);
     ReadState state;
     state.device = device;
     if (!device->seek(0))
-        return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture cannot be read"));
+        return QStringLiteral("picture cannot be read");
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, onError, onWarning);
     if (!png)
-        return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("PNG reader cannot start"));
+        return QStringLiteral("PNG reader cannot start");
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
-        return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("PNG reader cannot start"));
+        return QStringLiteral("PNG reader cannot start");
     }
-    // Everything that lives across the jump is made before it (a jump skips destructors).
-    std::vector<png_byte> row;
-    std::optional<BoxReducer> reducer;
-    std::optional<BoxAccumulator> accumulator;
-    QImage image;
-    QSize fullSize;
-    bool interlaced = false;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        return ImageLoad::failure(
-            ImageStatus::NotAPicture,
-            state.cut ? QStringLiteral("picture data ends early") : QString::fromLatin1(state.message), fullSize);
+        return state.cut ? QStringLiteral("picture data ends early") : QString::fromLatin1(state.message);
     }
     png_set_read_fn(png, &state, readData);
     // The pixel limit is ours, checked by the caller from the header; libpng's own is lower.
@@ -88,57 +85,98 @@ ImageLoad decodeReduced(QIODevice* device, int factor)
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
-    fullSize = QSize(int(width), int(height));
-    interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
-    if (imageSizeAllowed(width, height)) {
-        // Every row as 8-bit RGBA, whatever the file holds.
-        png_set_expand(png);
-        png_set_strip_16(png);
-        png_set_gray_to_rgb(png);
-        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-        // Without libpng's interlace handling an interlaced file gives the rows of its seven
-        // passes as they are stored, each a sparse row of the picture: they are summed into
-        // the boxes of the whole result, never into a picture of the full size.
-        png_read_update_info(png, info);
-        row.resize(size_t(width) * 4);
-        if (!interlaced) {
-            reducer.emplace(int(width), int(height), factor);
-            if (reducer->ok()) {
-                for (png_uint_32 y = 0; y < height; ++y) {
-                    png_read_row(png, row.data(), nullptr);
-                    reducer->addRow(row.data(), BoxReducer::Alpha::Straight);
-                }
-                png_read_end(png, nullptr);
-                image = reducer->take();
+    if (QSize(int(width), int(height)) != header.size)
+        png_error(png, "damaged PNG header");
+    const bool sixteen = png_get_bit_depth(png, info) == 16;
+    // Every row as RGBA of 8 bits, or of 16 in the processor's order, whatever the file holds.
+    png_set_expand(png);
+    if (sixteen && Q_BYTE_ORDER == Q_LITTLE_ENDIAN)
+        png_set_swap(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFFFF, PNG_FILLER_AFTER);
+    // Without libpng's interlace handling an interlaced file gives the rows of its seven
+    // passes as they are stored, each a sparse row of the picture: no picture of the full
+    // size is ever held.
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) > row.size() * sizeof(uint16_t))
+        png_error(png, "damaged PNG header");
+    const bool interlaced = header.interlaced;
+    const QRect want = sink.wanted();
+    int lastPass = 0;
+    for (int pass = 0; pass < (interlaced ? 7 : 1); ++pass)
+        if (!interlaced || (PNG_PASS_COLS(width, pass) > 0 && PNG_PASS_ROWS(height, pass) > 0))
+            lastPass = pass;
+    bool stopped = false;
+    for (int pass = 0; pass <= lastPass && !stopped; ++pass) {
+        const png_uint_32 cols = interlaced ? PNG_PASS_COLS(width, pass) : width;
+        const png_uint_32 rows = interlaced ? PNG_PASS_ROWS(height, pass) : height;
+        if (cols == 0 || rows == 0)
+            continue;
+        const int start = interlaced ? int(PNG_PASS_START_COL(pass)) : 0;
+        const int step = interlaced ? 1 << PNG_PASS_COL_SHIFT(pass) : 1;
+        // The pass's pixels within the wanted columns.
+        const int first = want.left() <= start ? 0 : (want.left() - start + step - 1) / step;
+        const int last = want.right() < start ? -1 : std::min(int(cols) - 1, (want.right() - start) / step);
+        for (png_uint_32 r = 0; r < rows; ++r) {
+            const int y = interlaced ? int(PNG_ROW_FROM_PASS_ROW(r, pass)) : int(r);
+            // The last pass's rows below the wanted ones are never needed.
+            if (pass == lastPass && y > want.bottom()) {
+                stopped = true;
+                break;
             }
-        } else {
-            accumulator.emplace(int(width), int(height), factor);
-            if (accumulator->ok()) {
-                for (int pass = 0; pass < 7; ++pass) {
-                    const png_uint_32 cols = PNG_PASS_COLS(width, pass);
-                    const png_uint_32 rows = PNG_PASS_ROWS(height, pass);
-                    if (cols == 0 || rows == 0)
-                        continue;
-                    for (png_uint_32 r = 0; r < rows; ++r) {
-                        png_read_row(png, row.data(), nullptr);
-                        accumulator->addPixels(int(PNG_ROW_FROM_PASS_ROW(r, pass)), int(PNG_PASS_START_COL(pass)),
-                                               1 << PNG_PASS_COL_SHIFT(pass), row.data(), int(cols));
-                    }
-                }
-                png_read_end(png, nullptr);
-                image = accumulator->take();
-            }
+            png_read_row(png, reinterpret_cast<png_bytep>(row.data()), nullptr);
+            if (y < want.top() || first > last)
+                continue;
+            finishPixels(row.data(), sixteen, first, last - first + 1, pixels.data());
+            sink.addPixels(y, start + first * step, step, pixels.data(), last - first + 1);
         }
     }
+    if (!stopped)
+        png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
-    if (!imageSizeAllowed(width, height))
-        return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("picture is too large"), fullSize);
-    if (image.isNull())
-        return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("no memory for the picture"), fullSize);
+    return std::nullopt;
+}
+
+} // namespace
+
+qint64 reducedPeakBytes(QSize size, int factor, bool interlaced)
+{
+    // libpng's row and previous row of up to 16-bit RGBA, our copy of it and the finished
+    // row; the inflater's window and tables are far smaller.
+    const qint64 rowBytes = qint64(size.width()) * (8 + 8 + 8 + 4);
+    const qint64 boxes = interlaced ? BoxAccumulator::bytesFor(size.width(), size.height(), factor)
+                                    : BoxReducer::bytesFor(size.width(), size.height(), factor);
+    return boxes + rowBytes + (qint64(1) << 20);
+}
+
+ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink)
+{
+    const std::optional<Header> header = readHeader(device);
+    if (!header)
+        return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("damaged PNG header"));
+    const QSize size = header->size;
+    if (!imageSizeAllowed(size.width(), size.height()))
+        return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("picture is too large"), size);
+    const std::unique_ptr<PixelSink> sink = makeSink(size, !header->interlaced);
+    if (!sink)
+        return ImageLoad::failure(ImageStatus::BadArgument, QStringLiteral("no part of the picture is asked"), size);
+    if (!sink->ok())
+        return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("no memory for the picture"), size);
+    std::vector<uint16_t> row(size_t(size.width()) * 4);
+    std::vector<QRgb> pixels(size_t(size.width()));
+    if (const std::optional<QString> why = decodeInto(device, *header, *sink, row, pixels))
+        return ImageLoad::failure(ImageStatus::NotAPicture, *why, size);
     ImageLoad load;
-    load.fullSize = fullSize;
-    load.image = std::move(image);
+    load.fullSize = size;
+    load.image = sink->take();
+    if (load.image.isNull())
+        return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("no memory for the picture"), size);
     return load;
+}
+
+ImageLoad decodeReduced(QIODevice* device, int factor)
+{
+    return readPixels(device, boxSinks(std::max(1, factor)));
 }
 
 } // namespace zv::png

@@ -4,12 +4,19 @@
 // pixels takes a few rows of memory, not the whole picture. Transparent parts are laid on
 // white, as for a picture decoded whole. Thread-safe (no shared state).
 
+#include "platform/imaging/boxreduce.h"
 #include "platform/imaging/imageresult.h"
 
 #include <QIODevice>
 #include <QSize>
 
 namespace zv::png {
+
+// Decodes the PNG on `device` (from its start) row by row into the sink `makeSink` gives,
+// every kind of PNG as 8-bit colour laid on white as a picture decoded whole is. The rows of
+// an interlaced file come pass by pass; rows in order stop after the sink's last wanted row.
+// ImageLoad::fullSize is the picture's own size. Damaged or cut data fails with NotAPicture.
+ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink);
 
 // Decodes the PNG on `device` (from its start) reduced by `factor` in both directions:
 // ceil(width / factor) x ceil(height / factor) pixels, each the mean of its box, as

@@ -4,12 +4,11 @@
 
 #include <tiffio.h>
 
-#include <QtEndian>
-
 #include <algorithm>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -100,20 +99,30 @@ struct RgbaEnder
     void operator()(TIFFRGBAImage* img) const { TIFFRGBAImageEnd(img); }
 };
 
-// libtiff packs a pixel as A << 24 | B << 16 | G << 8 | R: in memory R, G, B, A on a
-// little-endian processor.
-void toByteOrder(uint32_t* pixels, size_t count)
+// Pixels of libtiff's RGBA reader (A << 24 | B << 16 | G << 8 | R, colour multiplied by
+// alpha) laid on white.
+void finishPixels(const uint32_t* abgr, int count, QRgb* out)
 {
-    if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN) {
-        for (size_t i = 0; i < count; ++i)
-            pixels[i] = qbswap(pixels[i]);
-    }
+    for (int i = 0; i < count; ++i)
+        out[i] = onWhitePremultiplied(TIFFGetR(abgr[i]), TIFFGetG(abgr[i]), TIFFGetB(abgr[i]), TIFFGetA(abgr[i]));
 }
 
-// A picture in strips with its samples together: row after row through libtiff's scanline
-// reader, which reads a strip's compressed data a little at a time however large the strip,
-// each row converted by the conversion libtiff's RGBA reader chose for it.
-bool readRows(TIFF* tif, TIFFRGBAImage& img, BoxReducer& reducer)
+// The rows a strip or a row of tiles holds.
+uint32_t rowsPerUnit(TIFF* tif, const TIFFRGBAImage& img)
+{
+    uint32_t unit = 0;
+    if (TIFFIsTiled(tif))
+        TIFFGetField(tif, TIFFTAG_TILELENGTH, &unit);
+    else
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &unit);
+    return std::min(unit, img.height);
+}
+
+// A picture in strips with its samples together: the wanted rows through libtiff's scanline
+// reader, which starts at the strip that holds the first and reads a strip's compressed data a
+// little at a time however large the strip, each row converted by the conversion libtiff's RGBA
+// reader chose for it.
+bool readRows(TIFF* tif, TIFFRGBAImage& img, PixelSink& sink)
 {
     const tmsize_t lineBytes = TIFFScanlineSize(tif);
     if (lineBytes <= 0)
@@ -123,12 +132,29 @@ bool readRows(TIFF* tif, TIFFRGBAImage& img, BoxReducer& reducer)
     const size_t converted = size_t(img.width) * img.samplesperpixel * std::max(1, (img.bitspersample + 7) / 8);
     std::vector<uint8_t> line(std::max(static_cast<size_t>(lineBytes), converted));
     std::vector<uint32_t> rgba(img.width);
-    for (uint32_t y = 0; y < img.height; ++y) {
-        if (TIFFReadScanline(tif, line.data(), y, 0) < 0)
+    const QRect want = sink.wanted();
+    std::vector<QRgb> pixels(size_t(want.width()));
+    // 16-bit grey is taken to 8 bits rounded, as a picture decoded whole is (libtiff cuts it).
+    const bool grey16 =
+        img.photometric == PHOTOMETRIC_MINISBLACK && img.bitspersample == 16 && img.samplesperpixel == 1;
+    // Most compressions cannot skip rows inside a strip: the strip is read from its first row.
+    const uint32_t stripRows = std::max<uint32_t>(1, rowsPerUnit(tif, img));
+    for (int y = int(uint32_t(want.top()) / stripRows * stripRows); y <= want.bottom(); ++y) {
+        if (TIFFReadScanline(tif, line.data(), uint32_t(y), 0) < 0)
             return false;
-        img.put.contig(&img, rgba.data(), 0, y, img.width, 1, 0, 0, line.data());
-        toByteOrder(rgba.data(), rgba.size());
-        reducer.addRow(reinterpret_cast<const uint8_t*>(rgba.data()), BoxReducer::Alpha::Premultiplied);
+        if (y < want.top())
+            continue;
+        if (grey16) {
+            for (int i = 0; i < want.width(); ++i) {
+                uint16_t v = 0;
+                std::memcpy(&v, line.data() + (size_t(want.left()) + size_t(i)) * 2, 2);
+                pixels[size_t(i)] = onWhite16(v, v, v, 65535);
+            }
+        } else {
+            img.put.contig(&img, rgba.data(), 0, uint32_t(y), img.width, 1, 0, 0, line.data());
+            finishPixels(rgba.data() + want.left(), want.width(), pixels.data());
+        }
+        sink.addPixels(y, want.left(), 1, pixels.data(), want.width());
     }
     return true;
 }
@@ -137,12 +163,7 @@ bool readRows(TIFF* tif, TIFFRGBAImage& img, BoxReducer& reducer)
 // nothing when one tile row or strip alone would take more than kMaxBandBytes.
 std::optional<uint32_t> bandRowsFor(TIFF* tif, const TIFFRGBAImage& img)
 {
-    uint32_t unit = 0;
-    if (TIFFIsTiled(tif))
-        TIFFGetField(tif, TIFFTAG_TILELENGTH, &unit);
-    else
-        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &unit);
-    unit = std::min(unit, img.height);
+    const uint32_t unit = rowsPerUnit(tif, img);
     const qint64 rowBytes = qint64(img.width) * 4;
     if (unit == 0 || rowBytes * unit > kMaxBandBytes)
         return std::nullopt;
@@ -150,24 +171,38 @@ std::optional<uint32_t> bandRowsFor(TIFF* tif, const TIFFRGBAImage& img)
 }
 
 // Tiles, separate planes and subsampled YCbCr: band after band of whole tile rows or strips
-// through libtiff's RGBA reader. Nothing when one band would be too large.
-std::optional<bool> readBands(TIFF* tif, TIFFRGBAImage& img, BoxReducer& reducer)
+// through libtiff's RGBA reader, from the one that holds the first wanted row to the one that
+// holds the last; of tiles only the columns that cross the wanted ones. Nothing when one band
+// would be too large.
+std::optional<bool> readBands(TIFF* tif, TIFFRGBAImage& img, PixelSink& sink)
 {
     const std::optional<uint32_t> bandRowsFound = bandRowsFor(tif, img);
     if (!bandRowsFound)
         return std::nullopt;
     const uint32_t bandRows = *bandRowsFound;
-    std::vector<uint32_t> band(size_t(img.width) * bandRows);
-    for (uint32_t top = 0; top < img.height; top += bandRows) {
-        const uint32_t rows = std::min(bandRows, img.height - top);
+    const QRect want = sink.wanted();
+    // The band's columns on the tiles' edges, so that libtiff reads each tile from its start.
+    uint32_t left = 0, right = img.width;
+    uint32_t tileWidth = 0;
+    if (TIFFIsTiled(tif) && TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tileWidth) && tileWidth > 0) {
+        left = uint32_t(want.left()) / tileWidth * tileWidth;
+        right = uint32_t(std::min<qint64>(img.width, (qint64(want.right()) / tileWidth + 1) * tileWidth));
+    }
+    const uint32_t bandWidth = right - left;
+    std::vector<uint32_t> band(size_t(bandWidth) * bandRows);
+    std::vector<QRgb> pixels(size_t(want.width()));
+    const uint32_t unit = rowsPerUnit(tif, img);
+    for (uint32_t top = uint32_t(want.top()) / unit * unit; top <= uint32_t(want.bottom()); top += bandRows) {
+        const uint32_t rows = std::min(bandRows, uint32_t(want.bottom()) + 1 - top);
         img.row_offset = int(top);
-        img.col_offset = 0;
-        if (!TIFFRGBAImageGet(&img, band.data(), img.width, rows))
+        img.col_offset = int(left);
+        if (!TIFFRGBAImageGet(&img, band.data(), bandWidth, rows))
             return false;
-        toByteOrder(band.data(), size_t(img.width) * rows);
-        for (uint32_t y = 0; y < rows; ++y)
-            reducer.addRow(reinterpret_cast<const uint8_t*>(band.data() + size_t(y) * img.width),
-                           BoxReducer::Alpha::Premultiplied);
+        for (uint32_t y = std::max(top, uint32_t(want.top())); y < top + rows; ++y) {
+            finishPixels(band.data() + size_t(y - top) * bandWidth + (uint32_t(want.left()) - left), want.width(),
+                         pixels.data());
+            sink.addPixels(int(y), want.left(), 1, pixels.data(), want.width());
+        }
     }
     return true;
 }
@@ -242,7 +277,7 @@ std::optional<qint64> reducedPeakBytes(QIODevice* device, int factor)
     return kept + qint64(img.width) * 4 * *bandRows + decodedUnit + stored;
 }
 
-ImageLoad decodeReduced(QIODevice* device, int factor)
+ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink)
 {
     Client client;
     client.device = device;
@@ -269,25 +304,30 @@ ImageLoad decodeReduced(QIODevice* device, int factor)
     const std::unique_ptr<TIFFRGBAImage, RgbaEnder> ender(&img);
     // The rows as stored: libtiff turns nothing when the asked orientation is the file's own.
     img.req_orientation = img.orientation;
-    BoxReducer reducer(int(width), int(height), factor);
-    if (!reducer.ok())
+    const bool byRows = readsByRows(tif.get(), img);
+    if (!byRows && !bandRowsFor(tif.get(), img))
+        return ImageLoad::failure(ImageStatus::BadArgument, QStringLiteral("tiles too large to read in bands"),
+                                  fullSize);
+    const std::unique_ptr<PixelSink> sink = makeSink(fullSize, true);
+    if (!sink)
+        return ImageLoad::failure(ImageStatus::BadArgument, QStringLiteral("no part of the picture is asked"),
+                                  fullSize);
+    if (!sink->ok())
         return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("no memory for the picture"), fullSize);
-    bool read = false;
-    if (readsByRows(tif.get(), img)) {
-        read = readRows(tif.get(), img, reducer);
-    } else {
-        const std::optional<bool> banded = readBands(tif.get(), img, reducer);
-        if (!banded)
-            return ImageLoad::failure(ImageStatus::BadArgument, QStringLiteral("tiles too large to read in bands"),
-                                      fullSize);
-        read = *banded;
-    }
+    const bool read = byRows ? readRows(tif.get(), img, *sink) : readBands(tif.get(), img, *sink).value_or(false);
     if (!read)
         return ImageLoad::failure(ImageStatus::NotAPicture, error("damaged TIFF data"), fullSize);
     ImageLoad load;
     load.fullSize = fullSize;
-    load.image = reducer.take();
+    load.image = sink->take();
+    if (load.image.isNull())
+        return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("no memory for the picture"), fullSize);
     return load;
+}
+
+ImageLoad decodeReduced(QIODevice* device, int factor)
+{
+    return readPixels(device, boxSinks(factor));
 }
 
 } // namespace zv::tiff

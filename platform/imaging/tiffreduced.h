@@ -7,6 +7,7 @@
 // stores them, as for a picture decoded whole (its orientation is the caller's business).
 // Thread-safe (no shared state; libtiff's messages go to the reader that caused them).
 
+#include "platform/imaging/boxreduce.h"
 #include "platform/imaging/imageresult.h"
 
 #include <QIODevice>
@@ -14,6 +15,12 @@
 #include <optional>
 
 namespace zv::tiff {
+
+// Decodes the first picture of the TIFF on `device` (from its start) into the sink `makeSink`
+// gives, its rows in order, transparent parts laid on white: only the strips or tiles that
+// cross the sink's wanted rectangle are read. The forms decodeReduced leaves to the caller
+// fail with BadArgument here too.
+ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink);
 
 // Decodes the first picture of the TIFF on `device` (from its start) reduced by `factor` in
 // both directions: ceil(width / factor) x ceil(height / factor) pixels, each the mean of its

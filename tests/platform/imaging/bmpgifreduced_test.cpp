@@ -10,23 +10,10 @@
 
 #include <QtEndian>
 
-#include <cmath>
-
 namespace zv {
 namespace {
 
-// Waves of colour and blocks, as an Indexed8 picture of 256 colours (a GIF's or an
-// 8-bit BMP's) or in full colour.
-QImage pictureOf(int width, int height, bool indexed)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y,
-                           qRgb(int(127 + 120 * std::sin(x * 0.05)), int(127 + 120 * std::cos(y * 0.07)),
-                                ((x / 23 + y / 17) % 3) * 30));
-    return indexed ? image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither) : image;
-}
+using test::pictureOf;
 
 struct StoredForm
 {

@@ -11,6 +11,7 @@
 #include <QImageWriter>
 #include <QtEndian>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -575,7 +576,18 @@ QByteArray bmpFile(const QImage& picture, int bits, bool topDown)
     return file;
 }
 
-namespace {
+// Waves of colour and blocks, as an Indexed8 picture of 256 colours (a GIF's or an
+// 8-bit BMP's) or in full colour.
+QImage pictureOf(int width, int height, bool indexed)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y,
+                           qRgb(int(127 + 120 * std::sin(x * 0.05)), int(127 + 120 * std::cos(y * 0.07)),
+                                ((x / 23 + y / 17) % 3) * 30));
+    return indexed ? image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither) : image;
+}
 
 // Where a GIF's first image descriptor starts (after the screen, its table and extensions).
 qsizetype gifImageAt(const QByteArray& file)
@@ -590,8 +602,6 @@ qsizetype gifImageAt(const QByteArray& file)
     }
     return at;
 }
-
-} // namespace
 
 // A GIF of the indexed picture, its rows stored interlaced when asked.
 QByteArray gifFile(const QImage& indexed, bool interlaced)

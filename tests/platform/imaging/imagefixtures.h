@@ -106,8 +106,14 @@ bool writeTiffFile(const QString& path, int width, int height, int compression,
 // top-down; the palette of an indexed one is the picture's colour table.
 QByteArray bmpFile(const QImage& picture, int bits, bool topDown);
 
+// Waves of colour and blocks, as an Indexed8 picture of 256 colours (a GIF's or an 8-bit
+// BMP's) or in full colour.
+QImage pictureOf(int width, int height, bool indexed);
+
 // A GIF of an Indexed8 picture by our own writer, its rows stored interlaced when asked.
 QByteArray gifFile(const QImage& indexed, bool interlaced);
+// Where the first image descriptor (its 0x2C) of a GIF file stands.
+qsizetype gifImageAt(const QByteArray& file);
 
 // What ImagingComponent::loadForSize(path, minimumSize) gave and took in a child process of
 // its own, whose peak memory is that of the load and the test program alone.

@@ -1,0 +1,44 @@
+#pragma once
+// TIFF files of every common kind written with libtiff for the imaging tests: strips or
+// tiles, samples together or in planes, every photometric and compression libtiff writes,
+// with or without alpha, in any orientation.
+
+#include <QString>
+
+#include <tiffio.h>
+
+#include <cstdint>
+
+namespace zv::test {
+
+enum class Alpha { None, Associated, Unassociated };
+
+struct TiffKind
+{
+    const char* name;
+    uint16_t photometric;
+    uint16_t samples; // colour samples, without alpha
+    uint16_t bits;
+    uint16_t compression;
+    Alpha alpha = Alpha::None;
+    uint16_t planar = PLANARCONFIG_CONTIG;
+    uint32_t tileSide = 0;     // 0: strips
+    uint32_t rowsPerStrip = 0; // 0: one strip for the whole picture
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    int width = 403;
+    int height = 301;
+};
+
+// The 8-bit value of sample c of pixel (x, y): smooth ramps, with an alpha opaque on the left
+// and fading on the right; colour is premultiplied where the alpha is associated.
+int sampleValue(const TiffKind& k, int x, int y, int c);
+
+// A TIFF opened for writing with libtiff, with the tags every picture has (its samples
+// together unless changed); null when it cannot be made.
+TIFF* createTiff(const QString& path, uint32_t width, uint32_t height, uint16_t samples, uint16_t bits,
+                 uint16_t photometric, uint16_t compression);
+
+// Writes the kind with libtiff: by scanlines (strips), plane by plane, or tile by tile.
+bool writeTiff(const QString& path, const TiffKind& k);
+
+} // namespace zv::test
