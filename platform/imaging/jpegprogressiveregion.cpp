@@ -253,11 +253,14 @@ std::optional<ImageLoad> readProgressiveJpegRegion(const QString& path, QRect re
     ScanFrame frame;
     const ScanOutcome outcome = jpeg::readScans(mapped.data(), mapped.size(), hooks, frame);
     for (ScanComponent& component : frame.components)
-        component.nonzero = {};
+        component.nonzero.reset();
     if (outcome != ScanOutcome::Read) {
         jpeg_destroy_decompress(&holder);
         if (outcome == ScanOutcome::NotThisForm)
             return std::nullopt;
+        if (outcome == ScanOutcome::NoMemory)
+            return ImageLoad::failure(ImageStatus::TooLarge,
+                                      QStringLiteral("not enough memory for the picture's scans"), fullSize);
         return ImageLoad::failure(ImageStatus::NotAPicture,
                                   outcome == ScanOutcome::Truncated ? QStringLiteral("JPEG data ends early")
                                                                     : QStringLiteral("JPEG data is damaged"),

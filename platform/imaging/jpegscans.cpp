@@ -1,5 +1,7 @@
 #include "platform/imaging/jpegscans.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -109,6 +111,19 @@ public:
         return -1;
     }
 
+    // Passes over n bits.
+    void skip(int n)
+    {
+        while (n > 0) {
+            if (m_count < 32)
+                fill();
+            const int take = std::min(n, 32);
+            m_buffer <<= take;
+            m_count -= take;
+            n -= take;
+        }
+    }
+
     // Whether bits past the data were read.
     bool overran() const { return m_count < m_zeroBits; }
 
@@ -138,6 +153,19 @@ public:
 private:
     void fill()
     {
+        // Most data holds no 0xFF: then the bytes that fit go in at once.
+        if (!m_atMarker && m_at < m_end && m_end - m_at >= 8) {
+            const auto word = qFromBigEndian<quint64>(m_data + m_at);
+            const uint64_t inverse = ~word;
+            if (((inverse - 0x0101010101010101u) & ~inverse & 0x8080808080808080u) == 0) {
+                const int take = (64 - m_count) / 8;
+                const uint64_t bytes = take == 8 ? word : word & ~(~uint64_t(0) >> (8 * take));
+                m_buffer |= bytes >> m_count;
+                m_count += 8 * take;
+                m_at += size_t(take);
+                return;
+            }
+        }
         while (m_count <= 56) {
             uint8_t byte = 0;
             if (m_atMarker || m_at >= m_end) {
@@ -189,10 +217,19 @@ int extend(int value, int size)
 
 uint64_t bandBits(int from, int to)
 {
-    if (from > to)
+    if (from > to || from > 63)
         return 0;
     const uint64_t upTo = to >= 63 ? ~uint64_t(0) : (uint64_t(1) << (to + 1)) - 1;
     return upTo & ~((uint64_t(1) << from) - 1);
+}
+
+// std::popcount, without the library call it becomes on a processor of no popcnt.
+int bitCount(uint64_t v)
+{
+    v -= (v >> 1) & 0x5555555555555555u;
+    v = (v & 0x3333333333333333u) + ((v >> 2) & 0x3333333333333333u);
+    v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return int((v * 0x0101010101010101u) >> 56);
 }
 
 // One scan's parameters and the running state of its decoding.
@@ -209,7 +246,7 @@ struct Scan
 // Where block (bx, by) of a component keeps its coefficients, if it does.
 int16_t* keptBlock(const ScanComponent& c, int bx, int by)
 {
-    if (!c.kept.contains(bx, by))
+    if (bx < c.kept.left() || bx > c.kept.right() || by < c.kept.top() || by > c.kept.bottom())
         return nullptr;
     return c.keptRows[size_t(by - c.kept.top())] + size_t(bx - c.kept.left()) * 64;
 }
@@ -275,16 +312,23 @@ bool acFirstBlock(BitReader& in, Scan& scan, int16_t* coefficients, uint64_t& no
 }
 
 // A block of an AC refinement scan (G.1.2.3): one more bit of each coefficient already
-// nonzero, and the coefficients that become nonzero at this precision.
+// nonzero, and the coefficients that become nonzero at this precision. A block not kept only
+// passes over the bits of its nonzero coefficients.
 bool acRefineBlock(BitReader& in, Scan& scan, int16_t* coefficients, uint64_t& nonzero)
 {
     const int p1 = 1 << scan.al;
     const int m1 = -p1;
-    auto correct = [&](int k) {
-        if (in.bit() && coefficients) {
-            int16_t& c = coefficients[kNaturalOrder[size_t(k)]];
-            if ((c & p1) == 0)
-                c = int16_t(c >= 0 ? c + p1 : c + m1);
+    auto refine = [&](uint64_t which) {
+        if (!coefficients) {
+            in.skip(bitCount(which));
+            return;
+        }
+        for (; which; which &= which - 1) {
+            if (in.bit()) {
+                int16_t& c = coefficients[kNaturalOrder[size_t(std::countr_zero(which))]];
+                if ((c & p1) == 0)
+                    c = int16_t(c >= 0 ? c + p1 : c + m1);
+            }
         }
     };
     int k = scan.ss;
@@ -294,7 +338,7 @@ bool acRefineBlock(BitReader& in, Scan& scan, int16_t* coefficients, uint64_t& n
             const int rs = in.decode(table);
             if (rs < 0)
                 return false;
-            int r = rs >> 4;
+            const int r = rs >> 4;
             const int s = rs & 15;
             int value = 0;
             if (s) {
@@ -305,14 +349,14 @@ bool acRefineBlock(BitReader& in, Scan& scan, int16_t* coefficients, uint64_t& n
                 scan.eobRun = (1 << r) + in.bits(r);
                 break;
             }
-            // Past the coefficients already nonzero (each refined) and r of the zero ones.
-            do {
-                if (nonzero & (uint64_t(1) << k))
-                    correct(k);
-                else if (--r < 0)
-                    break;
-                ++k;
-            } while (k <= scan.se);
+            // Past r of the coefficients still zero, refining those already nonzero on the way,
+            // to the next zero one: where the new value goes (or the last of a run of 16).
+            uint64_t zeros = ~nonzero & bandBits(k, scan.se);
+            for (int i = 0; i < r && zeros; ++i)
+                zeros &= zeros - 1;
+            const int target = zeros ? std::countr_zero(zeros) : scan.se + 1;
+            refine(nonzero & bandBits(k, target - 1));
+            k = target;
             if (value) {
                 if (k > scan.se)
                     return false;
@@ -323,8 +367,7 @@ bool acRefineBlock(BitReader& in, Scan& scan, int16_t* coefficients, uint64_t& n
         }
     }
     if (scan.eobRun > 0) {
-        for (uint64_t rest = nonzero & bandBits(k, scan.se); rest; rest &= rest - 1)
-            correct(std::countr_zero(rest));
+        refine(nonzero & bandBits(k, scan.se));
         --scan.eobRun;
     }
     return true;
@@ -442,14 +485,19 @@ private:
             c.paddedWide = m_frame.mcusWide * c.h;
             c.paddedHigh = m_frame.mcusHigh * c.v;
         }
+        // Every block costs at least a bit of its first scan: a file too short for its
+        // blocks is cut, and its size is not worth the memory it claims.
+        int64_t blocks = 0;
+        for (const ScanComponent& c : m_frame.components)
+            blocks += int64_t(c.blocksWide) * c.blocksHigh;
+        if (uint64_t(blocks / 8) > m_size)
+            return ScanOutcome::Truncated;
         if (m_hooks.frameRead && !m_hooks.frameRead(m_frame))
             return ScanOutcome::NotThisForm;
         for (ScanComponent& c : m_frame.components) {
             const size_t blocks = size_t(c.paddedWide) * size_t(c.paddedHigh);
-            if (c.keepDc)
-                c.dc.assign(blocks, 0);
-            if (m_hooks.readAc)
-                c.nonzero.assign(blocks, 0);
+            if ((c.keepDc && !c.dc.allocate(blocks)) || (m_hooks.readAc && !c.nonzero.allocate(blocks)))
+                return ScanOutcome::NoMemory;
             if (!c.kept.isEmpty() && (c.kept.left() < 0 || c.kept.top() < 0 || c.kept.right() >= c.paddedWide ||
                                       c.kept.bottom() >= c.paddedHigh || int(c.keptRows.size()) != c.kept.height()))
                 return ScanOutcome::NotThisForm;

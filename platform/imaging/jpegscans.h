@@ -12,13 +12,68 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
+
+#include <sys/mman.h>
 
 namespace zv::jpeg {
 
 // The zigzag order of a block's coefficients in the data: entry k is the natural (row-major)
 // position of the k-th coefficient.
 extern const std::array<uint8_t, 64> kNaturalOrder;
+
+// A zeroed array of fresh pages, in huge pages where the system gives them: the masks of a
+// huge picture are tens of megabytes, which page by page cost more in faults than in use.
+template <typename T> class ZeroedArray
+{
+public:
+    ZeroedArray() = default;
+    ZeroedArray(const ZeroedArray&) = delete;
+    ZeroedArray& operator=(const ZeroedArray&) = delete;
+    ZeroedArray(ZeroedArray&& other) noexcept { swap(other); }
+    ZeroedArray& operator=(ZeroedArray&& other) noexcept
+    {
+        swap(other);
+        return *this;
+    }
+    ~ZeroedArray() { reset(); }
+
+    // False when the system has no memory for it.
+    bool allocate(size_t count)
+    {
+        reset();
+        if (count == 0)
+            return true;
+        void* memory = ::mmap(nullptr, count * sizeof(T), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED)
+            return false;
+        ::madvise(memory, count * sizeof(T), MADV_HUGEPAGE);
+        m_data = static_cast<T*>(memory);
+        m_size = count;
+        return true;
+    }
+    void reset()
+    {
+        if (m_data)
+            ::munmap(m_data, m_size * sizeof(T));
+        m_data = nullptr;
+        m_size = 0;
+    }
+    T& operator[](size_t i) { return m_data[i]; }
+    const T& operator[](size_t i) const { return m_data[i]; }
+    size_t size() const { return m_size; }
+
+private:
+    void swap(ZeroedArray& other) noexcept
+    {
+        std::swap(m_data, other.m_data);
+        std::swap(m_size, other.m_size);
+    }
+
+    T* m_data = nullptr;
+    size_t m_size = 0;
+};
 
 struct ScanComponent
 {
@@ -33,12 +88,12 @@ struct ScanComponent
 
     // What is kept, set up by the caller when the frame is read (ScanHooks::frameRead):
     bool keepDc = false;            // the DC coefficient of every block, into dc (paddedWide a row)
-    std::vector<int16_t> dc;        // sized by the reader when keepDc
+    ZeroedArray<int16_t> dc;        // sized by the reader when keepDc
     QRect kept;                     // blocks whose 64 coefficients are kept (none when empty)
     std::vector<int16_t*> keptRows; // a row of kept.width() zeroed blocks (natural order) a kept row
     // Which AC coefficients of each block are nonzero (bit k: the k-th in zigzag order),
     // paddedWide a row; sized by the reader when AC scans are read.
-    std::vector<uint64_t> nonzero;
+    ZeroedArray<uint64_t> nonzero;
 };
 
 struct ScanFrame
@@ -64,6 +119,7 @@ enum class ScanOutcome {
     NotThisForm, // not progressive Huffman 8-bit in one or three components, or a form here unread
     Truncated,   // the file ends before its end-of-image marker
     Damaged,     // data or headers not as the standard has them
+    NoMemory,    // the system gave no memory for what is kept
 };
 
 ScanOutcome readScans(const uint8_t* data, size_t size, const ScanHooks& hooks, ScanFrame& frame);

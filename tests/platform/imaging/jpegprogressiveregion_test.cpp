@@ -22,13 +22,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 namespace zv {
 namespace {
 
 // Detail at every scale (waves and noise) with flat stretches between, so that the scans hold
 // both long runs of empty blocks and blocks with many coefficients; three bytes a pixel, or one.
-QByteArray detailedRow(int width, int y, int components, int noiseAmount = 41)
+QByteArray detailedRow(int width, int y, int components)
 {
     QByteArray row(width * components, '\0');
     uint32_t seed = uint32_t(y) * 2654435761u + 7;
@@ -36,7 +37,7 @@ QByteArray detailedRow(int width, int y, int components, int noiseAmount = 41)
     for (int x = 0; x < width; ++x) {
         seed = seed * 1103515245u + 12345u;
         const bool flat = flatRows || (x / 40) % 5 == 2;
-        const int noise = flat ? 0 : int((seed >> 16) % uint32_t(noiseAmount)) - noiseAmount / 2;
+        const int noise = flat ? 0 : int((seed >> 16) % 41) - 20;
         for (int c = 0; c < components; ++c) {
             const int wave =
                 flat ? 40 * c : int(110 * std::sin(x * (0.013 + 0.004 * c)) * std::cos(y * (0.021 - 0.005 * c)));
@@ -306,8 +307,23 @@ TEST_F(TempFiles, HugePictureRectangleInBoundedMemory)
 {
     // 14000 x 14000 in 4:2:0: libjpeg would hold 588 MB of coefficients for any part of it.
     const QSize size(14000, 14000);
+    // Waves along each axis, computed once, with noise: a picture that compresses as a photograph.
+    std::vector<float> across(size_t(size.width()) * 3);
+    for (int x = 0; x < size.width(); ++x)
+        for (int c = 0; c < 3; ++c)
+            across[size_t(x) * 3 + size_t(c)] = float(90 * std::sin(x * (0.0013 + 0.0004 * c)));
     const QString path = write(test::libjpegFile(
-        size.width(), size.height(), 3, JCS_RGB, [&size](int y) { return detailedRow(size.width(), y, 3, 13); },
+        size.width(), size.height(), 3, JCS_RGB,
+        [&](int y) {
+            QByteArray row(size.width() * 3, '\0');
+            uint32_t seed = uint32_t(y) * 2654435761u + 7;
+            const float down = float(std::cos(y * 0.0021));
+            for (int i = 0; i < row.size(); ++i) {
+                seed = seed * 1103515245u + 12345u;
+                row[i] = char(std::clamp(128 + int(across[size_t(i)] * down) + int((seed >> 16) % 13) - 6, 0, 255));
+            }
+            return row;
+        },
         [](jpeg_compress_struct* cinfo) {
             jpeg_set_quality(cinfo, 90, TRUE);
             jpeg_simple_progression(cinfo);
