@@ -7,6 +7,7 @@
 // as a small single-scan JPEG of the same tables and sampling, which it decodes to the same
 // pixels as the whole picture's (the inverse DCT, upsampling and colour conversion are its own).
 
+#include "platform/imaging/jpegerrors.h"
 #include "platform/imaging/jpegscans.h"
 #include "platform/imaging/regionreaders.h"
 
@@ -16,47 +17,19 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <csetjmp>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-#include <jerror.h>
-#include <jpeglib.h>
 
 namespace zv::region {
 
 namespace {
 
+using jpeg::ErrorManager;
+using jpeg::installErrors;
+using jpeg::kRgb32Space;
 using jpeg::ScanComponent;
 using jpeg::ScanFrame;
 using jpeg::ScanOutcome;
-
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-constexpr J_COLOR_SPACE kRgb32Space = JCS_EXT_BGRX; // QImage::Format_RGB32 in memory order
-#else
-constexpr J_COLOR_SPACE kRgb32Space = JCS_EXT_XRGB;
-#endif
-
-// libjpeg's fatal errors jump back to the setjmp of the step that started the work; the steps
-// hold no objects with destructors between the setjmp and the jump.
-struct ErrorManager
-{
-    jpeg_error_mgr pub;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX] = {};
-};
-
-void installErrors(j_common_ptr cinfo, ErrorManager& err)
-{
-    cinfo->err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = [](j_common_ptr c) {
-        auto* e = reinterpret_cast<ErrorManager*>(c->err);
-        (*c->err->format_message)(c, e->message);
-        std::longjmp(e->jump, 1);
-    };
-    err.pub.output_message = [](j_common_ptr) {};
-}
 
 // The MCUs whose blocks are kept: those under the rectangle and one around them, which the
 // upsampling of a subsampled chroma reaches into.
@@ -218,7 +191,7 @@ std::optional<ImageLoad> readProgressiveJpegRegion(const QString& path, QRect re
 
     jpeg_decompress_struct holder{};
     ErrorManager holderErr;
-    installErrors(reinterpret_cast<j_common_ptr>(&holder), holderErr);
+    installErrors(holder, holderErr);
     Window window;
     jvirt_barray_ptr arrays[kMaxComponents] = {};
     JBLOCKARRAY rows[kMaxComponents] = {};
@@ -269,7 +242,7 @@ std::optional<ImageLoad> readProgressiveJpegRegion(const QString& path, QRect re
 
     jpeg_compress_struct encoder{};
     ErrorManager encoderErr;
-    installErrors(reinterpret_cast<j_common_ptr>(&encoder), encoderErr);
+    installErrors(encoder, encoderErr);
     unsigned char* kept = nullptr;
     unsigned long keptSize = 0;
     const Step encoded = encodeKept(encoder, encoderErr, frame, window, arrays, &kept, &keptSize);
@@ -289,7 +262,7 @@ std::optional<ImageLoad> readProgressiveJpegRegion(const QString& path, QRect re
     }
     jpeg_decompress_struct decoder{};
     ErrorManager decoderErr;
-    installErrors(reinterpret_cast<j_common_ptr>(&decoder), decoderErr);
+    installErrors(decoder, decoderErr);
     const QPoint at(region.left() - window.left * window.mcuWidth, region.top() - window.top * window.mcuHeight);
     const Step decoded = decodeKept(decoder, decoderErr, kept, keptSize, at, &load.image);
     jpeg_destroy_decompress(&decoder);

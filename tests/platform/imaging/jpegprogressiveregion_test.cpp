@@ -189,42 +189,12 @@ INSTANTIATE_TEST_SUITE_P(Codings, ProgressiveRegion,
                                            Coding{"greyDeepScript", 1, 1, 1, 0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The coefficients of a JPEG written again in the scans of jpeg_simple_progression, as a
-// lossless conversion to progressive does.
-QByteArray madeProgressive(const QByteArray& bytes)
-{
-    jpeg_decompress_struct in{};
-    jpeg_error_mgr inErr{};
-    in.err = jpeg_std_error(&inErr);
-    jpeg_create_decompress(&in);
-    jpeg_mem_src(&in, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&in, TRUE);
-    jvirt_barray_ptr* coefficients = jpeg_read_coefficients(&in);
-    jpeg_compress_struct out{};
-    jpeg_error_mgr outErr{};
-    out.err = jpeg_std_error(&outErr);
-    jpeg_create_compress(&out);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&out, &buffer, &size);
-    jpeg_copy_critical_parameters(&in, &out);
-    jpeg_simple_progression(&out);
-    jpeg_write_coefficients(&out, coefficients);
-    jpeg_finish_compress(&out);
-    jpeg_destroy_compress(&out);
-    jpeg_finish_decompress(&in);
-    jpeg_destroy_decompress(&in);
-    QByteArray result(reinterpret_cast<const char*>(buffer), qsizetype(size));
-    std::free(buffer);
-    return result;
-}
-
 TEST_F(TempFiles, CameraPictureMadeProgressiveGivesTheWholeDecodesPixels)
 {
     // A camera's own picture (4:2:0, a size of no whole MCUs) in progressive scans.
     QFile camera(qEnvironmentVariable("ZV_TESTDATA") + QStringLiteral("/exif/NikonD70.jpg"));
     ASSERT_TRUE(camera.open(QIODevice::ReadOnly));
-    const QByteArray bytes = madeProgressive(camera.readAll());
+    const QByteArray bytes = test::progressiveCopy(camera.readAll());
     const QSize size = jpeg::decode(bytes).fullSize;
     ASSERT_EQ(size, QSize(71, 47));
     const QString path = write(bytes);
