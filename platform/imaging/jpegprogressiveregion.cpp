@@ -173,6 +173,30 @@ private:
     size_t m_released = 0;
 };
 
+// A picture in fresh zeroed pages, huge where the system gives them: a 4096 x 4096 rectangle
+// is 64 MB, which page by page costs more in faults than in its decoding.
+QImage freshImage(QSize size)
+{
+    const size_t bytes = size_t(size.width()) * 4 * size_t(size.height());
+    jpeg::ZeroedArray<uchar> memory;
+    if (size.isEmpty() || !memory.allocate(bytes))
+        return {};
+    struct Pages
+    {
+        uchar* data;
+        size_t bytes;
+    };
+    auto* pages = new Pages{memory.release(), bytes};
+    return QImage(
+        pages->data, size.width(), size.height(), qsizetype(size.width()) * 4, QImage::Format_RGB32,
+        [](void* info) {
+            auto* p = static_cast<Pages*>(info);
+            ::munmap(p->data, p->bytes);
+            delete p;
+        },
+        pages);
+}
+
 QString libjpegReason(const ErrorManager& err)
 {
     return err.message[0] ? QString::fromLatin1(err.message) : QStringLiteral("libjpeg failed");
@@ -255,7 +279,7 @@ std::optional<ImageLoad> readProgressiveJpegRegion(const QString& path, QRect re
 
     ImageLoad load;
     load.fullSize = fullSize;
-    load.image = QImage(region.size(), QImage::Format_RGB32);
+    load.image = freshImage(region.size());
     if (load.image.isNull()) {
         std::free(kept);
         return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("no memory for the rectangle"), fullSize);

@@ -53,6 +53,14 @@ public:
         m_size = count;
         return true;
     }
+    // Hands the memory over (to be given back with munmap of size() elements).
+    T* release()
+    {
+        T* data = m_data;
+        m_data = nullptr;
+        m_size = 0;
+        return data;
+    }
     void reset()
     {
         if (m_data)
