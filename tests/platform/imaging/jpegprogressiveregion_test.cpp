@@ -80,7 +80,7 @@ struct Coding
 {
     const char* name;
     int components;  // 3: YCbCr, 1: grey
-    int h, v;        // the luma's sampling over the chroma's: 1 1 (4:4:4), 2 1 (4:2:2), 2 2 (4:2:0)
+    int h, v;        // the luma's sampling over the chroma's: 1 1 (4:4:4), 2 1 (4:2:2), 1 2 (4:4:0), 2 2 (4:2:0)
     int restartRows; // restart markers every so many MCU rows (0: none)
     bool deep;       // the scan script above, else jpeg_simple_progression's
 };
@@ -178,16 +178,15 @@ TEST_P(ProgressiveRegion, GivesThePixelsOfTheWholeDecode)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Codings, ProgressiveRegion,
-                         ::testing::Values(Coding{"colour420", 3, 2, 2, 0, false},
-                                           Coding{"colour444", 3, 1, 1, 0, false},
-                                           Coding{"colour422", 3, 2, 1, 0, false}, Coding{"grey", 1, 1, 1, 0, false},
-                                           Coding{"colour420restarts", 3, 2, 2, 1, false},
-                                           Coding{"greyRestarts", 1, 1, 1, 3, false},
-                                           Coding{"colour420deepScript", 3, 2, 2, 0, true},
-                                           Coding{"colour444deepScriptRestarts", 3, 1, 1, 2, true},
-                                           Coding{"greyDeepScript", 1, 1, 1, 0, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Codings, ProgressiveRegion,
+    ::testing::Values(Coding{"colour420", 3, 2, 2, 0, false}, Coding{"colour444", 3, 1, 1, 0, false},
+                      Coding{"colour422", 3, 2, 1, 0, false}, Coding{"colour440", 3, 1, 2, 0, false},
+                      Coding{"grey", 1, 1, 1, 0, false}, Coding{"colour420restarts", 3, 2, 2, 1, false},
+                      Coding{"greyRestarts", 1, 1, 1, 3, false}, Coding{"colour420deepScript", 3, 2, 2, 0, true},
+                      Coding{"colour444deepScriptRestarts", 3, 1, 1, 2, true},
+                      Coding{"greyDeepScript", 1, 1, 1, 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TempFiles, CameraPictureMadeProgressiveGivesTheWholeDecodesPixels)
 {
