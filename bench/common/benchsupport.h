@@ -17,10 +17,13 @@
 #include <QThreadPool>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -230,6 +233,42 @@ inline QString machineLoad()
     return QStringLiteral("load average %1 on %2 cores")
         .arg(QString::fromLatin1(text.split(' ').value(0)))
         .arg(std::thread::hardware_concurrency());
+}
+
+// What a piece of work run in a child process of its own took.
+struct Run
+{
+    double wall = -1;   // seconds
+    double cpu = -1;    // user and system of the child, seconds
+    double peakMb = -1; // the child's largest resident size
+    bool ok = false;
+};
+
+inline double seconds(const timeval& t)
+{
+    return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+}
+
+// Runs `work` in a child process and measures it from the fork to the child's end.
+inline Run inChild(const std::function<int()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const pid_t child = ::fork();
+    if (child < 0)
+        return {};
+    if (child == 0)
+        ::_exit(work());
+    int status = 0;
+    rusage usage = {};
+    if (::wait4(child, &status, 0, &usage) != child)
+        return {};
+    Run run;
+    run.wall = double(timer.nsecsElapsed()) / 1e9;
+    run.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    run.peakMb = double(usage.ru_maxrss) / 1024;
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
 }
 
 } // namespace zvbench

@@ -350,40 +350,8 @@ bool ensurePicture(const QString& path, const Picture& p)
     return ok && QFile::rename(part, path);
 }
 
-struct Run
-{
-    double wall = -1;   // seconds
-    double cpu = -1;    // user and system of the child, seconds
-    double peakMb = -1; // the child's largest resident size
-    bool ok = false;
-};
-
-double seconds(const timeval& t)
-{
-    return double(t.tv_sec) + double(t.tv_usec) / 1e6;
-}
-
-// Runs `work` in a child process and measures it from the fork to the child's end.
-Run inChild(const std::function<int()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    const pid_t child = ::fork();
-    if (child < 0)
-        return {};
-    if (child == 0)
-        ::_exit(work());
-    int status = 0;
-    rusage usage = {};
-    if (::wait4(child, &status, 0, &usage) != child)
-        return {};
-    Run run;
-    run.wall = double(timer.nsecsElapsed()) / 1e9;
-    run.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-    run.peakMb = double(usage.ru_maxrss) / 1024;
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return run;
-}
+using zvbench::inChild;
+using zvbench::Run;
 
 // The program's thumbnail road, as the thumbnail maker takes it for a whole picture.
 Run ours(const QString& path, const QString& out)

@@ -1,6 +1,7 @@
 #include "platform/imaging/jpegcodec.h"
 
 #include "platform/imaging/jpegdc.h"
+#include "platform/imaging/jpegerrors.h"
 
 #include <cmath>
 #include <csetjmp>
@@ -15,46 +16,6 @@
 namespace zv::jpeg {
 
 namespace {
-
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-constexpr J_COLOR_SPACE kRgb32Space = JCS_EXT_BGRX; // QImage::Format_RGB32 is 0xffRRGGBB in memory order B G R X
-#else
-constexpr J_COLOR_SPACE kRgb32Space = JCS_EXT_XRGB;
-#endif
-
-// libjpeg reports fatal errors through error_exit, which must not return: we jump back to
-// the setjmp of the routine that started the work. Everything that needs destruction lives
-// in the callers' frames, never between setjmp and the jump.
-struct ErrorManager
-{
-    jpeg_error_mgr pub;
-    std::jmp_buf jump;
-    bool truncated = false;
-    char message[JMSG_LENGTH_MAX] = {};
-};
-
-void errorExit(j_common_ptr cinfo)
-{
-    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, err->message);
-    std::longjmp(err->jump, 1);
-}
-
-void emitMessage(j_common_ptr cinfo, int level)
-{
-    // A warning about data ending early means the picture is incomplete: refuse it. Other
-    // warnings (stray bytes between markers) are common in camera files and harmless.
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
-        reinterpret_cast<ErrorManager*>(cinfo->err)->truncated = true;
-}
-
-void installErrors(jpeg_decompress_struct& cinfo, ErrorManager& err)
-{
-    cinfo.err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = errorExit;
-    err.pub.emit_message = emitMessage;
-    err.pub.output_message = [](j_common_ptr) {};
-}
 
 // The scale numerator over 8 for the decoder: the smallest of 1, 2, 4, 8 whose result still
 // covers the wanted size.

@@ -206,17 +206,42 @@ QByteArray libjpegFile(int width, int height, int components, int colorSpace, co
         width, height, components, colorSpace, [&row](int) { return row; }, options);
 }
 
+namespace {
+
+// A libjpeg compressor writing into memory.
+struct MemoryCompressor
+{
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr err{};
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+
+    MemoryCompressor()
+    {
+        cinfo.err = jpeg_std_error(&err);
+        jpeg_create_compress(&cinfo);
+        jpeg_mem_dest(&cinfo, &buffer, &size);
+    }
+    ~MemoryCompressor()
+    {
+        jpeg_destroy_compress(&cinfo);
+        std::free(buffer);
+    }
+    QByteArray finish()
+    {
+        jpeg_finish_compress(&cinfo);
+        return QByteArray(reinterpret_cast<const char*>(buffer), qsizetype(size));
+    }
+};
+
+} // namespace
+
 QByteArray libjpegFile(int width, int height, int components, int colorSpace,
                        const std::function<QByteArray(int)>& rowAt,
                        const std::function<void(jpeg_compress_struct*)>& options)
 {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr err{};
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
+    MemoryCompressor out;
+    jpeg_compress_struct& cinfo = out.cinfo;
     cinfo.image_width = JDIMENSION(width);
     cinfo.image_height = JDIMENSION(height);
     cinfo.input_components = components;
@@ -230,11 +255,29 @@ QByteArray libjpegFile(int width, int height, int components, int colorSpace,
         JSAMPROW r = reinterpret_cast<JSAMPROW>(line.data());
         jpeg_write_scanlines(&cinfo, &r, 1);
     }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    QByteArray bytes(reinterpret_cast<const char*>(buffer), qsizetype(size));
-    std::free(buffer);
-    return bytes;
+    return out.finish();
+}
+
+QByteArray progressiveCopy(const QByteArray& jpeg)
+{
+    jpeg_decompress_struct in{};
+    jpeg_error_mgr inErr{};
+    in.err = jpeg_std_error(&inErr);
+    jpeg_create_decompress(&in);
+    jpeg_mem_src(&in, reinterpret_cast<const unsigned char*>(jpeg.data()), static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&in, TRUE);
+    jvirt_barray_ptr* coefficients = jpeg_read_coefficients(&in);
+    QByteArray result;
+    {
+        MemoryCompressor out;
+        jpeg_copy_critical_parameters(&in, &out.cinfo);
+        jpeg_simple_progression(&out.cinfo);
+        jpeg_write_coefficients(&out.cinfo, coefficients);
+        result = out.finish();
+    }
+    jpeg_finish_decompress(&in);
+    jpeg_destroy_decompress(&in);
+    return result;
 }
 
 QByteArray jpegClaimingSize(const QByteArray& jpeg, int width, int height)

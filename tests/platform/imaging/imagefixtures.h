@@ -53,6 +53,10 @@ QByteArray libjpegFile(int width, int height, int components, int colorSpace,
                        const std::function<QByteArray(int)>& rowAt,
                        const std::function<void(jpeg_compress_struct*)>& options);
 
+// The JPEG's coefficients written again in the scans of jpeg_simple_progression, as a
+// lossless conversion to progressive does.
+QByteArray progressiveCopy(const QByteArray& jpeg);
+
 // A JPEG whose frame header claims width x height.
 QByteArray jpegClaimingSize(const QByteArray& jpeg, int width, int height);
 

@@ -1,0 +1,98 @@
+// A rectangle of a huge progressive JPEG at full size, as the actual-size view asks for it
+// when the user scrolls: zv::loadImageRegion of 4096 x 4096 pixels of the 14000 x 14000
+// photograph-like progressive JPEG that hugethumbnail_bench writes (run it first; the same
+// folder, ZV_BENCH_HUGE), at the picture's middle and at its bottom right corner. Its floor is
+// libjpeg reading the file's coefficients and nothing more (jpeg_read_coefficients): what
+// libjpeg itself must do before any pixel of a progressive file, holding all of them. Each
+// side runs in a child process of its own; wall time, processor time and peak memory are
+// printed with the ratios and the machine load.
+// Usage: progressiveregion_bench [rounds (3)]
+
+#include "bench/common/benchsupport.h"
+#include "platform/imaging/imageregion.h"
+
+#include <jpeglib.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+
+QString picturePath()
+{
+    const QByteArray env = qgetenv("ZV_BENCH_HUGE");
+    const QString folder =
+        env.isEmpty() ? QDir::tempPath() + QStringLiteral("/zv-bench-huge") : QString::fromLocal8Bit(env);
+    return folder + QStringLiteral("/photo-14000-progressive.jpg");
+}
+
+zvbench::Run rectangle(const QString& path, QRect rect)
+{
+    return zvbench::inChild([&] {
+        const zv::ImageLoad load = zv::loadImageRegion(path, rect);
+        return load.ok() && load.image.size() == rect.size() ? 0 : 1;
+    });
+}
+
+zvbench::Run floorRun(const QString& path)
+{
+    return zvbench::inChild([&] {
+        FILE* f = std::fopen(path.toLocal8Bit().constData(), "rb");
+        if (!f)
+            return 1;
+        jpeg_decompress_struct cinfo{};
+        jpeg_error_mgr err{};
+        cinfo.err = jpeg_std_error(&err);
+        jpeg_create_decompress(&cinfo);
+        jpeg_stdio_src(&cinfo, f);
+        jpeg_read_header(&cinfo, TRUE);
+        const bool ok = jpeg_read_coefficients(&cinfo) != nullptr;
+        jpeg_destroy_decompress(&cinfo);
+        std::fclose(f);
+        return ok ? 0 : 1;
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const QString path = picturePath();
+    if (!QFileInfo::exists(path)) {
+        std::fprintf(stderr, "%s is missing: run hugethumbnail_bench first\n", qPrintable(path));
+        return 2;
+    }
+    std::printf("%s, %lld MB (%s)\n", qPrintable(path), QFileInfo(path).size() >> 20,
+                qPrintable(zvbench::machineLoad()));
+    const struct
+    {
+        const char* where;
+        QRect rect;
+    } places[] = {{"middle", QRect(4952, 4952, 4096, 4096)}, {"corner", QRect(9904, 9904, 4096, 4096)}};
+    for (const auto& place : places) {
+        QList<double> walls, cpus, peaks, floorWalls, floorPeaks, ratios;
+        for (int round = 0; round < rounds; ++round) {
+            const zvbench::Run ours = rectangle(path, place.rect);
+            const zvbench::Run floor = floorRun(path);
+            if (!ours.ok || !floor.ok) {
+                std::fprintf(stderr, "round %d failed (ours %d, floor %d)\n", round, ours.ok, floor.ok);
+                return 1;
+            }
+            walls << ours.wall;
+            cpus << ours.cpu;
+            peaks << ours.peakMb;
+            floorWalls << floor.wall;
+            floorPeaks << floor.peakMb;
+            ratios << ours.wall / floor.wall;
+        }
+        std::printf("%-6s rectangle %.2f s (processor %.2f s, peak %.0f MB); libjpeg's coefficients alone %.2f s "
+                    "(peak %.0f MB); ratio %.2f (%s)\n",
+                    place.where, zvbench::median(walls), zvbench::median(cpus), zvbench::median(peaks),
+                    zvbench::median(floorWalls), zvbench::median(floorPeaks), zvbench::median(ratios),
+                    qPrintable(zvbench::machineLoad()));
+    }
+    return 0;
+}

@@ -1,0 +1,192 @@
+#pragma once
+// The bits of a JPEG scan's entropy-coded data and the Huffman codes in them, for the scan
+// reader (jpegscans.cpp): inline, since every coefficient of a huge picture passes here.
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace zv::jpeg {
+
+// Codes up to this many bits are decoded by one look-up.
+constexpr int kLookBits = 9;
+
+// One Huffman table in the canonical form of the standard's decoder (T.81 F.2.2.3), with a table
+// of the short codes.
+struct Huffman
+{
+    bool defined = false;
+    std::array<int, 18> maxCode{};
+    std::array<int, 17> valOffset{};
+    std::array<uint8_t, 256> values{};
+    int count = 0;
+    std::array<uint16_t, 1 << kLookBits> fast{}; // (length << 8) | symbol; 0: a longer code
+
+    bool define(const uint8_t* counts, const uint8_t* symbols, int total)
+    {
+        std::copy(symbols, symbols + total, values.begin());
+        count = total;
+        fast.fill(0);
+        int code = 0;
+        int k = 0;
+        for (int length = 1; length <= 16; ++length) {
+            const int n = counts[length - 1];
+            valOffset[size_t(length)] = k - code;
+            if (code + n > (1 << length))
+                return false;
+            for (int i = 0; i < n && length <= kLookBits; ++i) {
+                const int shift = kLookBits - length;
+                const int first = (code + i) << shift;
+                for (int j = 0; j < (1 << shift); ++j)
+                    fast[size_t(first + j)] = uint16_t(length << 8 | values[size_t(k + i)]);
+            }
+            code += n;
+            k += n;
+            maxCode[size_t(length)] = n ? code - 1 : -1;
+            code <<= 1;
+        }
+        maxCode[17] = INT32_MAX;
+        defined = true;
+        return true;
+    }
+};
+
+// The entropy-coded data of one scan: bits in order, the stuffed zero after 0xFF dropped. A
+// marker or the end of the data is followed by zero bits; reading any of them is noted.
+class BitReader
+{
+public:
+    BitReader(const uint8_t* data, size_t end, size_t at) : m_data(data), m_end(end), m_at(at) {}
+
+    int bit()
+    {
+        if (m_count < 1)
+            fill();
+        const int b = int(m_buffer >> 63);
+        m_buffer <<= 1;
+        --m_count;
+        return b;
+    }
+
+    int bits(int n)
+    {
+        if (n == 0)
+            return 0;
+        if (m_count < n)
+            fill();
+        const int value = int(m_buffer >> (64 - n));
+        m_buffer <<= n;
+        m_count -= n;
+        return value;
+    }
+
+    // The next symbol of the table; -1 for a code the table does not have.
+    int decode(const Huffman& table)
+    {
+        if (m_count < 16)
+            fill();
+        const uint16_t entry = table.fast[size_t(m_buffer >> (64 - kLookBits))];
+        if (entry) {
+            const int length = entry >> 8;
+            m_buffer <<= length;
+            m_count -= length;
+            return entry & 0xFF;
+        }
+        for (int length = kLookBits + 1; length <= 16; ++length) {
+            const int code = int(m_buffer >> (64 - length));
+            if (code <= table.maxCode[size_t(length)]) {
+                m_buffer <<= length;
+                m_count -= length;
+                const int index = table.valOffset[size_t(length)] + code;
+                return index >= 0 && index < table.count ? table.values[size_t(index)] : -1;
+            }
+        }
+        return -1;
+    }
+
+    // Passes over n bits.
+    void skip(int n)
+    {
+        while (n > 0) {
+            if (m_count < 32)
+                fill();
+            const int take = std::min(n, 32);
+            m_buffer <<= take;
+            m_count -= take;
+            n -= take;
+        }
+    }
+
+    // Whether bits past the data were read.
+    bool overran() const { return m_count < m_zeroBits; }
+
+    // Drops the bits left of the byte and reads the restart marker that must follow.
+    bool restart()
+    {
+        if (overran())
+            return false;
+        m_buffer = 0;
+        m_count = 0;
+        m_zeroBits = 0;
+        m_atMarker = false;
+        size_t at = m_at;
+        if (at >= m_end || m_data[at] != 0xFF)
+            return false;
+        while (at < m_end && m_data[at] == 0xFF)
+            ++at;
+        if (at >= m_end || m_data[at] < 0xD0 || m_data[at] > 0xD7)
+            return false;
+        m_at = at + 1;
+        return true;
+    }
+
+    // The data before this offset is read.
+    size_t position() const { return m_at > 16 ? m_at - 16 : 0; }
+
+private:
+    void fill()
+    {
+        // Most data holds no 0xFF: then the bytes that fit go in at once.
+        if (!m_atMarker && m_at < m_end && m_end - m_at >= 8) {
+            const auto word = qFromBigEndian<quint64>(m_data + m_at);
+            const uint64_t inverse = ~word;
+            if (((inverse - 0x0101010101010101u) & ~inverse & 0x8080808080808080u) == 0) {
+                const int take = (64 - m_count) / 8;
+                const uint64_t bytes = take == 8 ? word : word & ~(~uint64_t(0) >> (8 * take));
+                m_buffer |= bytes >> m_count;
+                m_count += 8 * take;
+                m_at += size_t(take);
+                return;
+            }
+        }
+        while (m_count <= 56) {
+            uint8_t byte = 0;
+            if (m_atMarker || m_at >= m_end) {
+                m_zeroBits += 8;
+            } else if (m_data[m_at] != 0xFF) {
+                byte = m_data[m_at++];
+            } else if (m_at + 1 < m_end && m_data[m_at + 1] == 0x00) {
+                byte = 0xFF;
+                m_at += 2;
+            } else {
+                m_atMarker = true;
+                m_zeroBits += 8;
+            }
+            m_buffer |= uint64_t(byte) << (56 - m_count);
+            m_count += 8;
+        }
+    }
+
+    const uint8_t* m_data;
+    size_t m_end;
+    size_t m_at;
+    uint64_t m_buffer = 0; // the next bits from the top
+    int m_count = 0;
+    int m_zeroBits = 0; // zero bits put behind the data at its end, the last of the buffer
+    bool m_atMarker = false;
+};
+
+} // namespace zv::jpeg

@@ -1,0 +1,32 @@
+#include "platform/imaging/jpegerrors.h"
+
+namespace zv::jpeg {
+
+namespace {
+
+void errorExit(j_common_ptr cinfo)
+{
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, err->message);
+    std::longjmp(err->jump, 1);
+}
+
+void emitMessage(j_common_ptr cinfo, int level)
+{
+    // A warning about data ending early means the picture is incomplete: refuse it. Other
+    // warnings (stray bytes between markers) are common in camera files and harmless.
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+        reinterpret_cast<ErrorManager*>(cinfo->err)->truncated = true;
+}
+
+} // namespace
+
+void installErrors(j_common_ptr cinfo, ErrorManager& err)
+{
+    cinfo->err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = errorExit;
+    err.pub.emit_message = emitMessage;
+    err.pub.output_message = [](j_common_ptr) {};
+}
+
+} // namespace zv::jpeg

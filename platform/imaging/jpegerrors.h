@@ -1,0 +1,40 @@
+#pragma once
+// libjpeg's errors for our callers: a fatal one jumps back to the setjmp of the step that
+// started the work, its text kept to say why; a warning that the data ends early is noted
+// (the picture is incomplete). Everything that needs destruction lives in the callers'
+// frames, never between the setjmp and the jump. Also the pixel layout of
+// QImage::Format_RGB32 in libjpeg's colour spaces.
+
+#include <QtGlobal>
+
+#include <csetjmp>
+#include <cstdio>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace zv::jpeg {
+
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+constexpr J_COLOR_SPACE kRgb32Space = JCS_EXT_BGRX; // QImage::Format_RGB32 is 0xffRRGGBB in memory order B G R X
+#else
+constexpr J_COLOR_SPACE kRgb32Space = JCS_EXT_XRGB;
+#endif
+
+struct ErrorManager
+{
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+    bool truncated = false;
+    char message[JMSG_LENGTH_MAX] = {};
+};
+
+void installErrors(j_common_ptr cinfo, ErrorManager& err);
+
+// The same for a decompressor or a compressor.
+template <typename Codec> void installErrors(Codec& cinfo, ErrorManager& err)
+{
+    installErrors(reinterpret_cast<j_common_ptr>(&cinfo), err);
+}
+
+} // namespace zv::jpeg

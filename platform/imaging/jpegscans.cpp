@@ -1,0 +1,531 @@
+#include "platform/imaging/jpegscans.h"
+
+#include "platform/imaging/jpegbitreader.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace zv::jpeg {
+
+const std::array<uint8_t, 64> kNaturalOrder = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
+                                               12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
+                                               35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
+                                               58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+
+namespace {
+
+// Position of the next marker other than a restart marker or a stuffed zero at or after at:
+// the end of a scan's data.
+size_t nextMarker(const uint8_t* data, size_t size, size_t at)
+{
+    while (at + 1 < size) {
+        const void* found = std::memchr(data + at, 0xFF, size - at - 1);
+        if (!found)
+            return size;
+        at = size_t(static_cast<const uint8_t*>(found) - data);
+        const uint8_t next = data[at + 1];
+        if (next != 0x00 && next != 0xFF && !(next >= 0xD0 && next <= 0xD7))
+            return at;
+        at += next == 0xFF ? 1 : 2;
+    }
+    return size;
+}
+
+int extend(int value, int size)
+{
+    return value < (1 << (size - 1)) ? value - (1 << size) + 1 : value;
+}
+
+uint64_t bandBits(int from, int to)
+{
+    if (from > to || from > 63)
+        return 0;
+    const uint64_t upTo = to >= 63 ? ~uint64_t(0) : (uint64_t(1) << (to + 1)) - 1;
+    return upTo & ~((uint64_t(1) << from) - 1);
+}
+
+// std::popcount, without the library call it becomes on a processor of no popcnt.
+int bitCount(uint64_t v)
+{
+    v -= (v >> 1) & 0x5555555555555555u;
+    v = (v & 0x3333333333333333u) + ((v >> 2) & 0x3333333333333333u);
+    v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return int((v * 0x0101010101010101u) >> 56);
+}
+
+// One scan's parameters and the running state of its decoding.
+struct Scan
+{
+    std::vector<ScanComponent*> components;
+    std::vector<const Huffman*> dcTables;
+    std::vector<const Huffman*> acTables;
+    int ss = 0, se = 0, ah = 0, al = 0;
+    std::array<int, 4> predictor{};
+    int eobRun = 0;
+};
+
+// Where block (bx, by) of a component keeps its coefficients, if it does.
+int16_t* keptBlock(const ScanComponent& c, int bx, int by)
+{
+    if (bx < c.kept.left() || bx > c.kept.right() || by < c.kept.top() || by > c.kept.bottom())
+        return nullptr;
+    return c.keptRows[size_t(by - c.kept.top())] + size_t(bx - c.kept.left()) * 64;
+}
+
+bool dcBlock(BitReader& in, Scan& scan, size_t k, int bx, int by)
+{
+    ScanComponent& c = *scan.components[k];
+    int16_t* coefficients = keptBlock(c, bx, by);
+    int16_t* dc = c.keepDc ? &c.dc[size_t(by) * size_t(c.paddedWide) + size_t(bx)] : nullptr;
+    if (scan.ah != 0) {
+        if (in.bit()) {
+            if (coefficients)
+                coefficients[0] = int16_t(coefficients[0] | (1 << scan.al));
+            if (dc)
+                *dc = int16_t(*dc | (1 << scan.al));
+        }
+        return true;
+    }
+    const int size = in.decode(*scan.dcTables[k]);
+    if (size < 0 || size > 15)
+        return false;
+    const int diff = size ? extend(in.bits(size), size) : 0;
+    scan.predictor[k] += diff;
+    const auto value = int16_t(scan.predictor[k] * (1 << scan.al));
+    if (coefficients)
+        coefficients[0] = value;
+    if (dc)
+        *dc = value;
+    return true;
+}
+
+// A block of a first AC scan (T.81 G.1.2.2): a band of coefficients at a reduced precision, or a
+// part of a run of blocks with none.
+bool acFirstBlock(BitReader& in, Scan& scan, int16_t* coefficients, uint64_t& nonzero)
+{
+    if (scan.eobRun > 0) {
+        --scan.eobRun;
+        return true;
+    }
+    const Huffman& table = *scan.acTables[0];
+    for (int k = scan.ss; k <= scan.se; ++k) {
+        const int rs = in.decode(table);
+        if (rs < 0)
+            return false;
+        const int r = rs >> 4;
+        const int s = rs & 15;
+        if (s) {
+            k += r;
+            if (k > scan.se)
+                return false;
+            const int value = extend(in.bits(s), s) * (1 << scan.al);
+            nonzero |= uint64_t(1) << k;
+            if (coefficients)
+                coefficients[kNaturalOrder[size_t(k)]] = int16_t(value);
+        } else if (r == 15) {
+            k += 15;
+        } else {
+            scan.eobRun = (1 << r) + in.bits(r) - 1;
+            break;
+        }
+    }
+    return true;
+}
+
+// A block of an AC refinement scan (T.81 G.1.2.3): one more bit of each coefficient already
+// nonzero, and the coefficients that become nonzero at this precision. A block not kept only
+// passes over the bits of its nonzero coefficients.
+bool acRefineBlock(BitReader& in, Scan& scan, int16_t* coefficients, uint64_t& nonzero)
+{
+    const int p1 = 1 << scan.al;
+    const int m1 = -p1;
+    auto refine = [&](uint64_t which) {
+        if (!coefficients) {
+            in.skip(bitCount(which));
+            return;
+        }
+        for (; which; which &= which - 1) {
+            if (in.bit()) {
+                int16_t& c = coefficients[kNaturalOrder[size_t(std::countr_zero(which))]];
+                if ((c & p1) == 0)
+                    c = int16_t(c >= 0 ? c + p1 : c + m1);
+            }
+        }
+    };
+    int k = scan.ss;
+    if (scan.eobRun == 0) {
+        const Huffman& table = *scan.acTables[0];
+        for (; k <= scan.se; ++k) {
+            const int rs = in.decode(table);
+            if (rs < 0)
+                return false;
+            const int r = rs >> 4;
+            const int s = rs & 15;
+            int value = 0;
+            if (s) {
+                if (s != 1)
+                    return false;
+                value = in.bit() ? p1 : m1;
+            } else if (r != 15) {
+                scan.eobRun = (1 << r) + in.bits(r);
+                break;
+            }
+            // Past r of the coefficients still zero, refining those already nonzero on the way,
+            // to the next zero one: where the new value goes (or the last of a run of 16).
+            uint64_t zeros = ~nonzero & bandBits(k, scan.se);
+            for (int i = 0; i < r && zeros; ++i)
+                zeros &= zeros - 1;
+            const int target = zeros ? std::countr_zero(zeros) : scan.se + 1;
+            refine(nonzero & bandBits(k, target - 1));
+            k = target;
+            if (value) {
+                if (k > scan.se)
+                    return false;
+                nonzero |= uint64_t(1) << k;
+                if (coefficients)
+                    coefficients[kNaturalOrder[size_t(k)]] = int16_t(value);
+            }
+        }
+    }
+    if (scan.eobRun > 0) {
+        refine(nonzero & bandBits(k, scan.se));
+        --scan.eobRun;
+    }
+    return true;
+}
+
+class Reader
+{
+public:
+    Reader(const uint8_t* data, size_t size, const ScanHooks& hooks, ScanFrame& frame)
+        : m_data(data), m_size(size), m_hooks(hooks), m_frame(frame)
+    {
+    }
+
+    ScanOutcome run()
+    {
+        if (m_size < 4 || m_data[0] != 0xFF || m_data[1] != 0xD8)
+            return ScanOutcome::NotThisForm;
+        size_t at = 2;
+        for (;;) {
+            while (at < m_size && m_data[at] != 0xFF)
+                ++at; // bytes between markers, as libjpeg skips them
+            while (at < m_size && m_data[at] == 0xFF)
+                ++at;
+            if (at >= m_size)
+                return ScanOutcome::Truncated;
+            const uint8_t marker = m_data[at++];
+            if (marker == 0xD9) {
+                if (!m_haveFrame)
+                    return ScanOutcome::Damaged;
+                for (const ScanComponent& c : m_frame.components)
+                    if (!c.dcStarted)
+                        return ScanOutcome::NotThisForm;
+                return ScanOutcome::Read;
+            }
+            if (marker >= 0xD0 && marker <= 0xD7)
+                continue;
+            if (at + 2 > m_size)
+                return ScanOutcome::Truncated;
+            const size_t length = size_t(m_data[at]) << 8 | m_data[at + 1];
+            if (length < 2)
+                return ScanOutcome::Damaged;
+            if (at + length > m_size)
+                return ScanOutcome::Truncated;
+            const uint8_t* segment = m_data + at + 2;
+            const size_t body = length - 2;
+            at += length;
+            ScanOutcome step = ScanOutcome::Read;
+            switch (marker) {
+            case 0xC2:
+                step = readFrame(segment, body);
+                break;
+            case 0xC4:
+                step = huffmanTables(segment, body);
+                break;
+            case 0xDB:
+                step = quantTables(segment, body);
+                break;
+            case 0xDD:
+                if (body < 2)
+                    return ScanOutcome::Damaged;
+                m_restartInterval = segment[0] << 8 | segment[1];
+                break;
+            case 0xDA:
+                step = m_haveFrame ? scan(segment, body, &at) : ScanOutcome::Damaged;
+                break;
+            default:
+                // Any other frame type (baseline, lossless, arithmetic, hierarchical) and DNL
+                // are libjpeg's; application and comment segments are skipped.
+                if ((marker >= 0xC0 && marker <= 0xCF) || marker == 0xDC)
+                    return ScanOutcome::NotThisForm;
+                break;
+            }
+            if (step != ScanOutcome::Read)
+                return step;
+        }
+    }
+
+private:
+    ScanOutcome readFrame(const uint8_t* s, size_t n)
+    {
+        if (m_haveFrame)
+            return ScanOutcome::Damaged;
+        if (n < 6 || s[0] != 8)
+            return ScanOutcome::NotThisForm;
+        m_frame.height = s[1] << 8 | s[2];
+        m_frame.width = s[3] << 8 | s[4];
+        const int count = s[5];
+        if (m_frame.width <= 0 || m_frame.height <= 0 || !(count == 1 || count == 3))
+            return ScanOutcome::NotThisForm;
+        if (n < size_t(6 + 3 * count))
+            return ScanOutcome::Damaged;
+        m_frame.components.clear();
+        for (int i = 0; i < count; ++i) {
+            ScanComponent c;
+            c.id = s[6 + 3 * i];
+            c.h = s[7 + 3 * i] >> 4;
+            c.v = s[7 + 3 * i] & 15;
+            c.quantSlot = s[8 + 3 * i];
+            if (c.h < 1 || c.h > 4 || c.v < 1 || c.v > 4 || c.quantSlot > 3)
+                return ScanOutcome::Damaged;
+            m_frame.maxH = std::max(m_frame.maxH, c.h);
+            m_frame.maxV = std::max(m_frame.maxV, c.v);
+            m_frame.components.push_back(std::move(c));
+        }
+        m_frame.mcusWide = (m_frame.width + 8 * m_frame.maxH - 1) / (8 * m_frame.maxH);
+        m_frame.mcusHigh = (m_frame.height + 8 * m_frame.maxV - 1) / (8 * m_frame.maxV);
+        for (ScanComponent& c : m_frame.components) {
+            // Chroma sampled at a fraction that does not divide the largest is libjpeg's.
+            if (m_frame.maxH % c.h || m_frame.maxV % c.v)
+                return ScanOutcome::NotThisForm;
+            const int64_t wide = (int64_t(m_frame.width) * c.h + m_frame.maxH - 1) / m_frame.maxH;
+            const int64_t high = (int64_t(m_frame.height) * c.v + m_frame.maxV - 1) / m_frame.maxV;
+            c.blocksWide = int((wide + 7) / 8);
+            c.blocksHigh = int((high + 7) / 8);
+            c.paddedWide = m_frame.mcusWide * c.h;
+            c.paddedHigh = m_frame.mcusHigh * c.v;
+        }
+        // Every block costs at least a bit of its first scan: a file too short for its
+        // blocks is cut, and its size is not worth the memory it claims.
+        int64_t blocks = 0;
+        for (const ScanComponent& c : m_frame.components)
+            blocks += int64_t(c.blocksWide) * c.blocksHigh;
+        if (uint64_t(blocks / 8) > m_size)
+            return ScanOutcome::Truncated;
+        if (m_hooks.frameRead && !m_hooks.frameRead(m_frame))
+            return ScanOutcome::NotThisForm;
+        for (ScanComponent& c : m_frame.components) {
+            const size_t blocks = size_t(c.paddedWide) * size_t(c.paddedHigh);
+            if ((c.keepDc && !c.dc.allocate(blocks)) || (m_hooks.readAc && !c.nonzero.allocate(blocks)))
+                return ScanOutcome::NoMemory;
+            if (!c.kept.isEmpty() && (c.kept.left() < 0 || c.kept.top() < 0 || c.kept.right() >= c.paddedWide ||
+                                      c.kept.bottom() >= c.paddedHigh || int(c.keptRows.size()) != c.kept.height()))
+                return ScanOutcome::NotThisForm;
+        }
+        m_haveFrame = true;
+        return ScanOutcome::Read;
+    }
+
+    ScanOutcome huffmanTables(const uint8_t* s, size_t n)
+    {
+        while (n > 0) {
+            if (n < 17)
+                return ScanOutcome::Damaged;
+            const int kind = s[0] >> 4;
+            const int slot = s[0] & 15;
+            int total = 0;
+            for (int i = 0; i < 16; ++i)
+                total += s[1 + i];
+            if (kind > 1 || slot > 3 || n < size_t(17 + total) || total > 256)
+                return ScanOutcome::Damaged;
+            Huffman& table = kind == 0 ? m_dcTables[size_t(slot)] : m_acTables[size_t(slot)];
+            if (!table.define(s + 1, s + 17, total))
+                return ScanOutcome::Damaged;
+            s += 17 + total;
+            n -= size_t(17 + total);
+        }
+        return ScanOutcome::Read;
+    }
+
+    ScanOutcome quantTables(const uint8_t* s, size_t n)
+    {
+        while (n > 0) {
+            const int precision = s[0] >> 4;
+            const int slot = s[0] & 15;
+            const size_t size = precision ? 129 : 65;
+            if (precision > 1 || slot > 3 || n < size)
+                return ScanOutcome::Damaged;
+            std::array<uint16_t, 64>& table = m_quant[size_t(slot)];
+            for (size_t k = 0; k < 64; ++k)
+                table[kNaturalOrder[k]] = precision ? uint16_t(s[1 + 2 * k] << 8 | s[2 + 2 * k]) : s[1 + k];
+            m_quantDefined[size_t(slot)] = true;
+            s += size;
+            n -= size;
+        }
+        return ScanOutcome::Read;
+    }
+
+    // One scan's header (T.81 B.2.3, with the limits of G.1.1.1), then its data.
+    ScanOutcome scan(const uint8_t* s, size_t n, size_t* at)
+    {
+        if (n < 1)
+            return ScanOutcome::Damaged;
+        const int count = s[0];
+        if (count < 1 || count > int(m_frame.components.size()) || n < size_t(4 + 2 * count))
+            return ScanOutcome::Damaged;
+        Scan scan;
+        scan.ss = s[1 + 2 * count];
+        scan.se = s[2 + 2 * count];
+        scan.ah = s[3 + 2 * count] >> 4;
+        scan.al = s[3 + 2 * count] & 15;
+        const bool dc = scan.ss == 0;
+        if ((dc && scan.se != 0) || (!dc && (scan.se < scan.ss || scan.se > 63 || count != 1)) || scan.al > 13 ||
+            (scan.ah != 0 && scan.ah != scan.al + 1))
+            return ScanOutcome::Damaged;
+        for (int i = 0; i < count; ++i) {
+            const int id = s[1 + 2 * i];
+            const auto found = std::find_if(m_frame.components.begin(), m_frame.components.end(),
+                                            [id](const ScanComponent& c) { return c.id == id; });
+            if (found == m_frame.components.end() ||
+                std::find(scan.components.begin(), scan.components.end(), &*found) != scan.components.end())
+                return ScanOutcome::Damaged;
+            const Huffman& dcTable = m_dcTables[size_t(s[2 + 2 * i] >> 4 & 3)];
+            const Huffman& acTable = m_acTables[size_t(s[2 + 2 * i] & 3)];
+            if ((dc && scan.ah == 0 && !dcTable.defined) || (!dc && !acTable.defined))
+                return ScanOutcome::Damaged;
+            scan.components.push_back(&*found);
+            scan.dcTables.push_back(&dcTable);
+            scan.acTables.push_back(&acTable);
+        }
+        const size_t dataStart = *at;
+        const size_t dataEnd = nextMarker(m_data, m_size, dataStart);
+        *at = dataEnd;
+        for (ScanComponent* c : scan.components) {
+            if (!c->quantLatched) {
+                if (!m_quantDefined[size_t(c->quantSlot)])
+                    return ScanOutcome::Damaged;
+                c->quant = m_quant[size_t(c->quantSlot)];
+                c->quantLatched = true;
+            }
+            if (dc && scan.ah == 0) {
+                if (c->dcStarted)
+                    return ScanOutcome::Damaged;
+                c->dcStarted = true;
+            } else if (dc && !c->dcStarted) {
+                return ScanOutcome::Damaged;
+            }
+        }
+        if (!dc && !m_hooks.readAc)
+            return ScanOutcome::Read;
+        BitReader in(m_data, dataEnd, dataStart);
+        const bool ok = dc ? dcData(in, scan) : acData(in, scan);
+        if (m_hooks.consumed)
+            m_hooks.consumed(dataEnd);
+        if (ok && !in.overran())
+            return ScanOutcome::Read;
+        // Data that ran out before the scan's last block is a cut or damaged file.
+        return dataEnd >= m_size ? ScanOutcome::Truncated : ScanOutcome::Damaged;
+    }
+
+    // Counts the units of a restart interval; at its end, the restart marker.
+    bool unitDone(BitReader& in, Scan& scan, int& untilRestart, bool last)
+    {
+        if (last || m_restartInterval == 0 || --untilRestart > 0)
+            return true;
+        untilRestart = m_restartInterval;
+        scan.predictor = {};
+        scan.eobRun = 0;
+        return in.restart();
+    }
+
+    void rowDone(const BitReader& in)
+    {
+        if (m_hooks.consumed)
+            m_hooks.consumed(in.position());
+    }
+
+    bool dcData(BitReader& in, Scan& scan)
+    {
+        int untilRestart = m_restartInterval;
+        if (scan.components.size() == 1) {
+            // One component alone: its blocks in rows, without the padding of whole MCUs.
+            const ScanComponent& c = *scan.components[0];
+            for (int by = 0; by < c.blocksHigh; ++by) {
+                for (int bx = 0; bx < c.blocksWide; ++bx) {
+                    if (!dcBlock(in, scan, 0, bx, by) ||
+                        !unitDone(in, scan, untilRestart, by + 1 == c.blocksHigh && bx + 1 == c.blocksWide))
+                        return false;
+                }
+                if (in.overran())
+                    return false;
+                rowDone(in);
+            }
+            return true;
+        }
+        for (int my = 0; my < m_frame.mcusHigh; ++my) {
+            for (int mx = 0; mx < m_frame.mcusWide; ++mx) {
+                for (size_t k = 0; k < scan.components.size(); ++k) {
+                    const ScanComponent& c = *scan.components[k];
+                    for (int v = 0; v < c.v; ++v)
+                        for (int h = 0; h < c.h; ++h)
+                            if (!dcBlock(in, scan, k, mx * c.h + h, my * c.v + v))
+                                return false;
+                }
+                if (!unitDone(in, scan, untilRestart, my + 1 == m_frame.mcusHigh && mx + 1 == m_frame.mcusWide))
+                    return false;
+            }
+            if (in.overran())
+                return false;
+            rowDone(in);
+        }
+        return true;
+    }
+
+    bool acData(BitReader& in, Scan& scan)
+    {
+        ScanComponent& c = *scan.components[0];
+        int untilRestart = m_restartInterval;
+        const bool refine = scan.ah != 0;
+        for (int by = 0; by < c.blocksHigh; ++by) {
+            uint64_t* nonzero = &c.nonzero[size_t(by) * size_t(c.paddedWide)];
+            const bool rowKept = by >= c.kept.top() && by <= c.kept.bottom() && !c.kept.isEmpty();
+            int16_t* keptRow = rowKept ? c.keptRows[size_t(by - c.kept.top())] : nullptr;
+            for (int bx = 0; bx < c.blocksWide; ++bx) {
+                int16_t* coefficients = keptRow && bx >= c.kept.left() && bx <= c.kept.right()
+                                            ? keptRow + size_t(bx - c.kept.left()) * 64
+                                            : nullptr;
+                const bool ok = refine ? acRefineBlock(in, scan, coefficients, nonzero[bx])
+                                       : acFirstBlock(in, scan, coefficients, nonzero[bx]);
+                if (!ok || !unitDone(in, scan, untilRestart, by + 1 == c.blocksHigh && bx + 1 == c.blocksWide))
+                    return false;
+            }
+            if (in.overran())
+                return false;
+            rowDone(in);
+        }
+        return true;
+    }
+
+    const uint8_t* m_data;
+    size_t m_size;
+    const ScanHooks& m_hooks;
+    ScanFrame& m_frame;
+    bool m_haveFrame = false;
+    int m_restartInterval = 0;
+    std::array<Huffman, 4> m_dcTables;
+    std::array<Huffman, 4> m_acTables;
+    std::array<std::array<uint16_t, 64>, 4> m_quant{};
+    std::array<bool, 4> m_quantDefined{};
+};
+
+} // namespace
+
+ScanOutcome readScans(const uint8_t* data, size_t size, const ScanHooks& hooks, ScanFrame& frame)
+{
+    frame = ScanFrame{};
+    return Reader(data, size, hooks, frame).run();
+}
+
+} // namespace zv::jpeg

@@ -1,0 +1,135 @@
+#pragma once
+// The entropy-coded data of a progressive, Huffman-coded JPEG of 8-bit samples in one or three
+// components, read scan by scan into as much of each 8 x 8 block as the caller keeps. libjpeg
+// reads such a file only by holding every coefficient of the whole picture; here the caller
+// chooses: the DC value of every block (a picture at an eighth), the whole coefficients of a
+// rectangle of blocks (a part at full size), and for the other blocks only which coefficients
+// are nonzero, which a refining scan needs to parse its data. Thread-safe (no shared state).
+
+#include <QRect>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include <sys/mman.h>
+
+namespace zv::jpeg {
+
+// The zigzag order of a block's coefficients in the data: entry k is the natural (row-major)
+// position of the k-th coefficient.
+extern const std::array<uint8_t, 64> kNaturalOrder;
+
+// A zeroed array of fresh pages, in huge pages where the system gives them: the masks of a
+// huge picture are tens of megabytes, which page by page cost more in faults than in use.
+template <typename T> class ZeroedArray
+{
+public:
+    ZeroedArray() = default;
+    ZeroedArray(const ZeroedArray&) = delete;
+    ZeroedArray& operator=(const ZeroedArray&) = delete;
+    ZeroedArray(ZeroedArray&& other) noexcept { swap(other); }
+    ZeroedArray& operator=(ZeroedArray&& other) noexcept
+    {
+        swap(other);
+        return *this;
+    }
+    ~ZeroedArray() { reset(); }
+
+    // False when the system has no memory for it.
+    bool allocate(size_t count)
+    {
+        reset();
+        if (count == 0)
+            return true;
+        void* memory = ::mmap(nullptr, count * sizeof(T), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED)
+            return false;
+        ::madvise(memory, count * sizeof(T), MADV_HUGEPAGE);
+        m_data = static_cast<T*>(memory);
+        m_size = count;
+        return true;
+    }
+    // Hands the memory over (to be given back with munmap of size() elements).
+    T* release()
+    {
+        T* data = m_data;
+        m_data = nullptr;
+        m_size = 0;
+        return data;
+    }
+    void reset()
+    {
+        if (m_data)
+            ::munmap(m_data, m_size * sizeof(T));
+        m_data = nullptr;
+        m_size = 0;
+    }
+    T& operator[](size_t i) { return m_data[i]; }
+    const T& operator[](size_t i) const { return m_data[i]; }
+    size_t size() const { return m_size; }
+
+private:
+    void swap(ZeroedArray& other) noexcept
+    {
+        std::swap(m_data, other.m_data);
+        std::swap(m_size, other.m_size);
+    }
+
+    T* m_data = nullptr;
+    size_t m_size = 0;
+};
+
+struct ScanComponent
+{
+    int id = 0;
+    int h = 1, v = 1;                   // sampling factors
+    int quantSlot = 0;                  // the quantisation table it names
+    int blocksWide = 0, blocksHigh = 0; // the blocks that carry picture
+    int paddedWide = 0, paddedHigh = 0; // with those that fill the last row and column of MCUs
+    bool dcStarted = false;             // its first DC scan was read
+    bool quantLatched = false;          // its table was taken at its first scan, as libjpeg does
+    std::array<uint16_t, 64> quant{};   // in natural order
+
+    // What is kept, set up by the caller when the frame is read (ScanHooks::frameRead):
+    bool keepDc = false;            // the DC coefficient of every block, into dc (paddedWide a row)
+    ZeroedArray<int16_t> dc;        // sized by the reader when keepDc
+    QRect kept;                     // blocks whose 64 coefficients are kept (none when empty)
+    std::vector<int16_t*> keptRows; // a row of kept.width() zeroed blocks (natural order) a kept row
+    // Which AC coefficients of each block are nonzero (bit k: the k-th in zigzag order),
+    // paddedWide a row; sized by the reader when AC scans are read.
+    ZeroedArray<uint64_t> nonzero;
+};
+
+struct ScanFrame
+{
+    int width = 0, height = 0;
+    int maxH = 1, maxV = 1;
+    int mcusWide = 0, mcusHigh = 0;
+    std::vector<ScanComponent> components;
+};
+
+struct ScanHooks
+{
+    bool readAc = true; // false: AC scans are passed over unread (only DC values wanted)
+    // Called once the frame header is read, to set up what each component keeps; false stops
+    // the reading as of a form not read here.
+    std::function<bool(ScanFrame&)> frameRead;
+    // Told now and then that the bytes before this offset are read for good.
+    std::function<void(size_t)> consumed;
+};
+
+enum class ScanOutcome {
+    Read,        // every scan read up to the end-of-image marker
+    NotThisForm, // not progressive Huffman 8-bit in one or three components, or a form here unread
+    Truncated,   // the file ends before its end-of-image marker
+    Damaged,     // data or headers not as the standard has them
+    NoMemory,    // the system gave no memory for what is kept
+};
+
+ScanOutcome readScans(const uint8_t* data, size_t size, const ScanHooks& hooks, ScanFrame& frame);
+
+} // namespace zv::jpeg

@@ -1,0 +1,316 @@
+// A rectangle of a progressive JPEG read at full size without the coefficients of the whole
+// picture: the same pixels as libjpeg's decode of the whole picture cut to the rectangle, over
+// the samplings, restart intervals and scan scripts encoders write and rectangles at the
+// corners, edges and inside; the forms it leaves to the whole decode; cut and damaged files
+// refused; and a huge picture's rectangle in bounded memory.
+
+#include "platform/imaging/jpegcodec.h"
+#include "platform/imaging/regionreaders.h"
+
+#include "tests/platform/imaging/imagefixtures.h"
+#include "tests/support/peakrss.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace zv {
+namespace {
+
+// Detail at every scale (waves and noise) with flat stretches between, so that the scans hold
+// both long runs of empty blocks and blocks with many coefficients; three bytes a pixel, or one.
+QByteArray detailedRow(int width, int y, int components)
+{
+    QByteArray row(width * components, '\0');
+    uint32_t seed = uint32_t(y) * 2654435761u + 7;
+    const bool flatRows = (y / 24) % 4 == 1;
+    for (int x = 0; x < width; ++x) {
+        seed = seed * 1103515245u + 12345u;
+        const bool flat = flatRows || (x / 40) % 5 == 2;
+        const int noise = flat ? 0 : int((seed >> 16) % 41) - 20;
+        for (int c = 0; c < components; ++c) {
+            const int wave =
+                flat ? 40 * c : int(110 * std::sin(x * (0.013 + 0.004 * c)) * std::cos(y * (0.021 - 0.005 * c)));
+            row[x * components + c] = char(std::clamp(128 + wave + noise, 0, 255));
+        }
+    }
+    return row;
+}
+
+// A scan script of spectral bands and several refinements of both DC and AC, beside the one
+// jpeg_simple_progression writes: every kind of scan, in another order.
+void deepProgression(jpeg_compress_struct* cinfo)
+{
+    static jpeg_scan_info scans[16];
+    int n = 0;
+    auto add = [&](int count, int c0, int ss, int se, int ah, int al) {
+        scans[n] = jpeg_scan_info{count, {c0, 1, 2, 0}, ss, se, ah, al};
+        ++n;
+    };
+    const bool colour = cinfo->num_components == 3;
+    add(colour ? 3 : 1, 0, 0, 0, 0, 2); // DC at a quarter
+    add(1, 0, 1, 2, 0, 3);
+    add(1, 0, 3, 63, 0, 3);
+    add(colour ? 3 : 1, 0, 0, 0, 2, 1); // DC refined twice
+    add(1, 0, 1, 63, 3, 2);
+    add(colour ? 3 : 1, 0, 0, 0, 1, 0);
+    add(1, 0, 1, 63, 2, 1);
+    if (colour) {
+        add(1, 1, 1, 63, 0, 1);
+        add(1, 2, 1, 10, 0, 0);
+        add(1, 2, 11, 63, 0, 0);
+        add(1, 1, 1, 63, 1, 0);
+    }
+    add(1, 0, 1, 63, 1, 0);
+    cinfo->scan_info = scans;
+    cinfo->num_scans = n;
+}
+
+struct Coding
+{
+    const char* name;
+    int components;  // 3: YCbCr, 1: grey
+    int h, v;        // the luma's sampling over the chroma's: 1 1 (4:4:4), 2 1 (4:2:2), 1 2 (4:4:0), 2 2 (4:2:0)
+    int restartRows; // restart markers every so many MCU rows (0: none)
+    bool deep;       // the scan script above, else jpeg_simple_progression's
+};
+
+QByteArray progressiveFile(const Coding& c, int width, int height)
+{
+    return test::libjpegFile(
+        width, height, c.components, c.components == 3 ? JCS_RGB : JCS_GRAYSCALE,
+        [&c, width](int y) { return detailedRow(width, y, c.components); },
+        [&c](jpeg_compress_struct* cinfo) {
+            jpeg_set_quality(cinfo, 92, TRUE);
+            if (c.components == 3) {
+                cinfo->comp_info[0].h_samp_factor = c.h;
+                cinfo->comp_info[0].v_samp_factor = c.v;
+            }
+            cinfo->restart_in_rows = c.restartRows;
+            if (c.deep)
+                deepProgression(cinfo);
+            else
+                jpeg_simple_progression(cinfo);
+        });
+}
+
+// The picture as libjpeg decodes it whole, cut to the rectangle.
+QImage wholeCut(const QByteArray& bytes, QRect rect)
+{
+    const ImageLoad whole = jpeg::decode(bytes);
+    EXPECT_TRUE(whole.ok()) << whole.result.message.toStdString();
+    return whole.image.copy(rect);
+}
+
+int worstDifference(const QImage& a, const QImage& b)
+{
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            worst = std::max(
+                {worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    return worst;
+}
+
+class TempFiles : public ::testing::Test
+{
+protected:
+    QString write(const QByteArray& bytes, const QString& name = QStringLiteral("picture.jpg"))
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_EQ(file.write(bytes), bytes.size());
+        return path;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+class ProgressiveRegion : public TempFiles, public ::testing::WithParamInterface<Coding>
+{
+};
+
+TEST_P(ProgressiveRegion, GivesThePixelsOfTheWholeDecode)
+{
+    const Coding& c = GetParam();
+    // Sizes that are no multiple of any MCU, so that the last row and column are partial.
+    const QSize size(203, 149);
+    const QByteArray bytes = progressiveFile(c, size.width(), size.height());
+    const QString path = write(bytes);
+    const struct
+    {
+        const char* where;
+        QRect rect;
+    } rects[] = {
+        {"top left corner", QRect(0, 0, 37, 21)},
+        {"bottom right corner", QRect(150, 100, 53, 49)},
+        {"aligned to MCUs inside", QRect(48, 32, 64, 48)},
+        {"unaligned inside", QRect(61, 45, 77, 51)},
+        {"one pixel", QRect(99, 77, 1, 1)},
+        {"one pixel at the last corner", QRect(202, 148, 1, 1)},
+        {"a column across", QRect(17, 0, 9, 149)},
+        {"the whole picture", QRect(QPoint(0, 0), size)},
+    };
+    for (const auto& r : rects) {
+        SCOPED_TRACE(r.where);
+        const std::optional<ImageLoad> load = region::readProgressiveJpegRegion(path, r.rect, size);
+        ASSERT_TRUE(load.has_value());
+        ASSERT_TRUE(load->ok()) << load->result.message.toStdString();
+        EXPECT_EQ(load->fullSize, size);
+        ASSERT_EQ(load->image.size(), r.rect.size());
+        EXPECT_EQ(load->image.format(), QImage::Format_RGB32);
+        EXPECT_EQ(worstDifference(load->image, wholeCut(bytes, r.rect)), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codings, ProgressiveRegion,
+    ::testing::Values(Coding{"colour420", 3, 2, 2, 0, false}, Coding{"colour444", 3, 1, 1, 0, false},
+                      Coding{"colour422", 3, 2, 1, 0, false}, Coding{"colour440", 3, 1, 2, 0, false},
+                      Coding{"grey", 1, 1, 1, 0, false}, Coding{"colour420restarts", 3, 2, 2, 1, false},
+                      Coding{"greyRestarts", 1, 1, 1, 3, false}, Coding{"colour420deepScript", 3, 2, 2, 0, true},
+                      Coding{"colour444deepScriptRestarts", 3, 1, 1, 2, true},
+                      Coding{"greyDeepScript", 1, 1, 1, 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TempFiles, CameraPictureMadeProgressiveGivesTheWholeDecodesPixels)
+{
+    // A camera's own picture (4:2:0, a size of no whole MCUs) in progressive scans.
+    QFile camera(qEnvironmentVariable("ZV_TESTDATA") + QStringLiteral("/exif/NikonD70.jpg"));
+    ASSERT_TRUE(camera.open(QIODevice::ReadOnly));
+    const QByteArray bytes = test::progressiveCopy(camera.readAll());
+    const QSize size = jpeg::decode(bytes).fullSize;
+    ASSERT_EQ(size, QSize(71, 47));
+    const QString path = write(bytes);
+    for (const QRect rect : {QRect(0, 0, 71, 47), QRect(20, 10, 33, 17), QRect(70, 46, 1, 1)}) {
+        const std::optional<ImageLoad> load = region::readProgressiveJpegRegion(path, rect, size);
+        ASSERT_TRUE(load.has_value());
+        ASSERT_TRUE(load->ok()) << load->result.message.toStdString();
+        EXPECT_EQ(worstDifference(load->image, wholeCut(bytes, rect)), 0);
+    }
+}
+
+TEST_F(TempFiles, FormsItDoesNotReadAreLeftToTheWholeDecode)
+{
+    const QByteArray rgb(3 * 64, '\x50');
+    const QByteArray cmyk(4 * 64, '\x50');
+    const struct
+    {
+        const char* form;
+        QByteArray bytes;
+    } forms[] = {
+        {"baseline", test::libjpegFile(64, 64, 3, JCS_RGB, rgb, nullptr)},
+        {"arithmetic coding", test::libjpegFile(64, 64, 3, JCS_RGB, rgb,
+                                                [](jpeg_compress_struct* c) {
+                                                    jpeg_simple_progression(c);
+                                                    c->arith_code = TRUE;
+                                                })},
+        {"CMYK",
+         test::libjpegFile(64, 64, 4, JCS_CMYK, cmyk, [](jpeg_compress_struct* c) { jpeg_simple_progression(c); })},
+        {"colour stored as RGB", test::libjpegFile(64, 64, 3, JCS_RGB, rgb,
+                                                   [](jpeg_compress_struct* c) {
+                                                       jpeg_set_colorspace(c, JCS_RGB);
+                                                       jpeg_simple_progression(c);
+                                                   })},
+        {"not a JPEG", QByteArray("GIF89a and more bytes")},
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.form);
+        const QString path = write(f.bytes);
+        EXPECT_FALSE(region::readProgressiveJpegRegion(path, QRect(8, 8, 16, 16), QSize(64, 64)).has_value());
+    }
+}
+
+TEST_F(TempFiles, CutOrDamagedFileFailsAndSaysWhy)
+{
+    const Coding c{"colour420", 3, 2, 2, 0, false};
+    const QSize size(160, 120);
+    const QByteArray whole = progressiveFile(c, size.width(), size.height());
+    // Cut in the first scan, in a later one, and just before the end-of-image marker.
+    for (const qsizetype keep : {whole.size() / 8, whole.size() * 3 / 4, whole.size() - 2}) {
+        SCOPED_TRACE(keep);
+        const std::optional<ImageLoad> load =
+            region::readProgressiveJpegRegion(write(whole.left(keep)), QRect(10, 10, 50, 50), size);
+        ASSERT_TRUE(load.has_value());
+        EXPECT_EQ(load->result.status, ImageStatus::NotAPicture);
+        EXPECT_EQ(load->result.message, QStringLiteral("JPEG data ends early"));
+        EXPECT_TRUE(load->image.isNull());
+    }
+    // A scan whose band ends before it starts, and a scan's data overwritten with a code that
+    // no table has: refused, not read on into other memory.
+    QByteArray badBand = whole;
+    const qsizetype secondScan =
+        badBand.indexOf(QByteArray("\xFF\xDA", 2), badBand.indexOf(QByteArray("\xFF\xDA", 2)) + 2);
+    ASSERT_GT(secondScan, 0);
+    const int count = uchar(badBand[secondScan + 4]);
+    badBand[secondScan + 5 + 2 * count] = char(9); // Ss
+    badBand[secondScan + 6 + 2 * count] = char(3); // Se
+    QByteArray badCodes = whole;
+    for (qsizetype i = secondScan + 20; i < secondScan + 60; ++i)
+        badCodes[i] = char(0xFE);
+    for (const QByteArray& damaged : {badBand, badCodes}) {
+        const std::optional<ImageLoad> load =
+            region::readProgressiveJpegRegion(write(damaged), QRect(0, 0, 50, 50), size);
+        ASSERT_TRUE(load.has_value());
+        EXPECT_EQ(load->result.status, ImageStatus::NotAPicture);
+        EXPECT_EQ(load->result.message, QStringLiteral("JPEG data is damaged"));
+    }
+}
+
+TEST_F(TempFiles, HugePictureRectangleInBoundedMemory)
+{
+    // 14000 x 14000 in 4:2:0: libjpeg would hold 588 MB of coefficients for any part of it.
+    const QSize size(14000, 14000);
+    // Waves along each axis, computed once, with noise: a picture that compresses as a photograph.
+    std::vector<float> across(size_t(size.width()) * 3);
+    for (int x = 0; x < size.width(); ++x)
+        for (int c = 0; c < 3; ++c)
+            across[size_t(x) * 3 + size_t(c)] = float(90 * std::sin(x * (0.0013 + 0.0004 * c)));
+    const QString path = write(test::libjpegFile(
+        size.width(), size.height(), 3, JCS_RGB,
+        [&](int y) {
+            QByteArray row(size.width() * 3, '\0');
+            uint32_t seed = uint32_t(y) * 2654435761u + 7;
+            const float down = float(std::cos(y * 0.0021));
+            for (int i = 0; i < row.size(); ++i) {
+                seed = seed * 1103515245u + 12345u;
+                row[i] = char(std::clamp(128 + int(across[size_t(i)] * down) + int((seed >> 16) % 13) - 6, 0, 255));
+            }
+            return row;
+        },
+        [](jpeg_compress_struct* cinfo) {
+            jpeg_set_quality(cinfo, 90, TRUE);
+            jpeg_simple_progression(cinfo);
+        }));
+    const QRect rect(5003, 7001, 4096, 4096);
+    const auto peak = test::runMeasuringPeak([&] {
+        QElapsedTimer timer;
+        timer.start();
+        const std::optional<ImageLoad> load = region::readProgressiveJpegRegion(path, rect, size);
+        ASSERT_TRUE(load.has_value());
+        ASSERT_TRUE(load->ok()) << load->result.message.toStdString();
+        EXPECT_EQ(load->image.size(), rect.size());
+        std::printf("14000 x 14000 progressive, 4096 x 4096 rectangle: %lld ms\n", qlonglong(timer.elapsed()));
+    });
+    ASSERT_TRUE(peak.has_value());
+    std::printf("peak growth %lld MB\n", qlonglong(peak->growth() >> 20));
+    EXPECT_LT(peak->growth(), qint64(256) << 20);
+}
+
+} // namespace
+} // namespace zv
