@@ -12,6 +12,7 @@
 #include "tests/platform/imaging/imagefixtures.h"
 #include "tests/support/peakrss.h"
 #include "tests/support/testenv.h"
+#include "tests/support/tiffwriting.h"
 
 #include <gtest/gtest.h>
 
@@ -92,16 +93,10 @@ bool writePng(const QString& path, bool interlaced)
 // In strips of libtiff's default size (a row each here), Deflate, as most writers store one.
 bool writeTiff(const QString& path)
 {
-    TIFF* tif = TIFFOpen(path.toLocal8Bit().constData(), "w");
+    TIFF* tif =
+        test::createTiff(path, uint32_t(kSide), uint32_t(kSide), 3, 8, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE);
     if (!tif)
         return false;
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(kSide));
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(kSide));
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_RGB));
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_ADOBE_DEFLATE));
     TIFFSetField(tif, TIFFTAG_ZIPQUALITY, 1);
     TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
     bool ok = true;
@@ -128,9 +123,7 @@ class ShowingHugePicture : public ::testing::TestWithParam<HugePicture>
 qint64 peakOfRoad()
 {
     const qint64 peak = test::statusBytes("VmHWM:");
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
+    test::resetPeakResident();
     return peak;
 }
 
