@@ -406,21 +406,12 @@ void frmPicsTable::buildPrintedTable(PrintControl& control) const
 
 void frmPicsTable::PreviewPicsTable()
 {
-    PrintControl& control = *VSPrinter1;
-    if (m_in.Printer) {
-        control.setDeviceName(m_in.Printer->deviceName());
-        control.setPaperSize(m_in.Printer->paperSize());
-        control.setOrientation(m_in.Printer->orientation());
-    }
-    control.setPreview(true);
-    buildPrintedTable(control);
-    if (!control.endDoc()) {
+    const int pages = previewOnPaperOf(*VSPrinter1, m_in.Printer, [this](PrintControl& c) { buildPrintedTable(c); });
+    if (pages < 0) {
         msgBox(QStringLiteral("表印刷プレビューでエラーを起こしました。"), MsgButtons::OK,
                QApplication::applicationName());
         return;
     }
-    control.setPreviewPage(1);
-    const int pages = control.pageCount();
     if (pages < 2) {
         Frame1->hide();
         Text2->setVisible(!m_trash);
