@@ -35,11 +35,6 @@ constexpr double kPictureRow = 900;
 constexpr double kFolderBoxLeft = 5460;
 constexpr double kPrintMargin = 1133.3334; // 20 mm
 
-void placeTwips(QWidget* w, double left, double top, double width, double height)
-{
-    w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
-}
-
 void setButtonGrey(QPushButton* button, bool grey)
 {
     button->setStyleSheet(grey ? QStringLiteral("background-color: rgb(200, 200, 200);") : QString());
