@@ -131,11 +131,9 @@ CopyCheck emptyDestination(const QString& destinationRoot, const std::function<v
     // The folder itself stays (it may be a mount point); the earlier disk folders go, then
     // their record, without following links: a folder that cannot go keeps the record that
     // proves it ours.
-    for (const QString& path : check.present + QStringList{destinationScope(destinationRoot).recordPath}) {
-        const FsResult r = deleteTree(path);
-        if (!r.ok())
-            return {false, failureText(QStringLiteral("作成するルートフォルダの中を削除できませんでした。"), path, r)};
-    }
+    QString path;
+    if (const FsResult r = DeleteMadeFiles(destinationScope(destinationRoot), check, &path); !r.ok())
+        return {false, failureText(QStringLiteral("作成するルートフォルダの中を削除できませんでした。"), path, r)};
     return {true, QString()};
 }
 

@@ -55,11 +55,7 @@ QStringList fitLines(PictureCanvas& canvas, const QString& text, double width, i
     const int room = std::max(1, maxLines - int(tail.size()));
     if (head.size() > room) {
         head = head.mid(0, room);
-        const QString ellipsis(QChar(0x2026));
-        QString& last = head.last();
-        while (!last.isEmpty() && canvas.textWidth(last + ellipsis) > width)
-            last.chop(last.size() >= 2 && last.back().isLowSurrogate() ? 2 : 1);
-        last += ellipsis;
+        head.last() = CutWithEllipsis(canvas, head.last(), width);
     }
     return (head + tail).mid(0, std::max(0, maxLines));
 }

@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QSet>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -191,17 +190,6 @@ QList<int> listAndReadTree(const QString& root, const BookFolderReader& reader, 
     return order;
 }
 
-// Flushes a folder's entries to the disk.
-bool fsyncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 // Puts the finished copies' folder in the place of the shelf folder, which holds no file:
 // the one rename of the whole folder where the shelf folder is a plain empty folder (or
 // missing), else (it holds a folder of its own, or it is a link to a folder) each copy moved
@@ -220,14 +208,14 @@ bool putInPlace(const QString& copies, const QString& shelfFolder)
     if (!link && ::rename(from.constData(), to.constData()) == 0) {
         QString parent, last;
         splitLastPart(shelfFolder, parent, last);
-        return fsyncFolder(parent);
+        return syncFolder(parent);
     }
     if (!folder)
         return false;
     bool ok = true;
     for (const QString& name : QDir(copies).entryList(QDir::Files | QDir::Hidden | QDir::System))
         ok = moveEntry(childPath(copies, name), childPath(shelfFolder, name)).ok() && ok;
-    return removeFolder(copies).ok() && fsyncFolder(shelfFolder) && ok;
+    return removeFolder(copies).ok() && syncFolder(shelfFolder) && ok;
 }
 
 } // namespace

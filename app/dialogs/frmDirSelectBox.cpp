@@ -24,11 +24,6 @@ namespace {
 
 const QString kRecentPrefix = QStringLiteral("DBeforePath");
 
-void place(QWidget* w, int left, int top, int width, int height)
-{
-    w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
-}
-
 } // namespace
 
 frmDirSelectBox::frmDirSelectBox(SettingsStore& settings, const PictureTypes& types, QWidget* parent)
@@ -42,13 +37,13 @@ frmDirSelectBox::frmDirSelectBox(SettingsStore& settings, const PictureTypes& ty
 
     Drive1 = new DriveListBox(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
-    place(Drive1, 120, 120, 4575, 300);
+    placeTwips(Drive1, 120, 120, 4575, 300);
     Dir1 = new FolderListBox(this);
     Dir1->setObjectName(QStringLiteral("Dir1"));
     m_buttons = new FolderButtons(this, Dir1, QStringLiteral("フォルダ作成"));
-    place(m_buttons->back(), 5040, 120, 330, 285);
-    place(m_buttons->up(), 5520, 120, 330, 285);
-    place(m_buttons->newFolder(), 6000, 120, 330, 285);
+    placeTwips(m_buttons->back(), 5040, 120, 330, 285);
+    placeTwips(m_buttons->up(), 5520, 120, 330, 285);
+    placeTwips(m_buttons->newFolder(), 6000, 120, 330, 285);
 
     Label1 = new QLabel(QStringLiteral("フォルダ名"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -213,13 +208,13 @@ void frmDirSelectBox::layOut()
 {
     const double w = pixelsToTwips(width());
     const double h = pixelsToTwips(height());
-    place(Dir1, 120, 480, int(w - 270), int(h - 1485));
-    place(Label1, 240, int(h - 795), 1200, 255);
-    place(Label2, 120, int(h - 375), 1300, 255);
-    place(Combo1, 1440, int(h - 855), int(w - 1590), 300);
-    place(Text2, 1440, int(h - 435), int(w - 5670), 320);
+    placeTwips(Dir1, 120, 480, int(w - 270), int(h - 1485));
+    placeTwips(Label1, 240, int(h - 795), 1200, 255);
+    placeTwips(Label2, 120, int(h - 375), 1300, 255);
+    placeTwips(Combo1, 1440, int(h - 855), int(w - 1590), 300);
+    placeTwips(Text2, 1440, int(h - 435), int(w - 5670), 320);
     for (int i = 0; i < 3; ++i)
-        place(Command1[i], int(w - 4125 + 1440 * i), int(h - 435), i == 2 ? 1095 : 1335, 315);
+        placeTwips(Command1[i], int(w - 4125 + 1440 * i), int(h - 435), i == 2 ? 1095 : 1335, 315);
 }
 
 } // namespace zv

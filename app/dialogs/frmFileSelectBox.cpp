@@ -24,11 +24,6 @@ namespace {
 
 const QString kRecentPrefix = QStringLiteral("FBeforePath");
 
-void place(QWidget* w, double left, double top, double width, double height)
-{
-    w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
-}
-
 } // namespace
 
 frmFileSelectBox::frmFileSelectBox(SettingsStore& settings, const QString& picFilePattern, QWidget* parent)
@@ -42,7 +37,7 @@ frmFileSelectBox::frmFileSelectBox(SettingsStore& settings, const QString& picFi
 
     Drive1 = new DriveListBox(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
-    place(Drive1, 120, 120, 4575, 300);
+    placeTwips(Drive1, 120, 120, 4575, 300);
     Dir1 = new FolderListBox(this);
     Dir1->setObjectName(QStringLiteral("Dir1"));
     for (int i = 0; i < 2; ++i) {
@@ -53,9 +48,9 @@ frmFileSelectBox::frmFileSelectBox(SettingsStore& settings, const QString& picFi
         connect(File1[i], &QListWidget::itemSelectionChanged, this, &frmFileSelectBox::selectionChanged);
     }
     m_buttons = new FolderButtons(this, Dir1, QStringLiteral("フォルダ名確認"));
-    place(m_buttons->back(), 5160, 120, 330, 285);
-    place(m_buttons->up(), 5640, 120, 330, 285);
-    place(m_buttons->newFolder(), 6120, 120, 330, 285);
+    placeTwips(m_buttons->back(), 5160, 120, 330, 285);
+    placeTwips(m_buttons->up(), 5640, 120, 330, 285);
+    placeTwips(m_buttons->newFolder(), 6120, 120, 330, 285);
 
     const QString captions[3] = {QStringLiteral("開く"), QStringLiteral("キャンセル"), QStringLiteral("ヘルプ")};
     for (int i = 0; i < 3; ++i) {
@@ -63,7 +58,7 @@ frmFileSelectBox::frmFileSelectBox(SettingsStore& settings, const QString& picFi
         Command1[i]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
         Command1[i]->setAutoDefault(false);
     }
-    place(Command1[2], 8160, 120, 1335, 285);
+    placeTwips(Command1[2], 8160, 120, 1335, 285);
     Label1 = new QLabel(QStringLiteral("ファイル名"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignCenter);
@@ -283,15 +278,15 @@ void frmFileSelectBox::layOut()
     const double w = pixelsToTwips(width());
     const double h = pixelsToTwips(height());
     const double a = (w - 9750) / 2;
-    place(Dir1, 120, 480, a + 4575, h - 1650);
+    placeTwips(Dir1, 120, 480, a + 4575, h - 1650);
     for (QListWidget* list : File1)
-        place(list, a + 4800, 480, a + 4815, h - 1620);
-    place(Label1, 600, h - 990, 1335, 255);
-    place(Combo1, 1920, h - 990, 2 * a + 6000, 300);
-    place(Label2, 600, h - 510, 1335, 255);
-    place(Combo2, 1920, h - 510, 2 * a + 6000, 300);
-    place(Command1[0], 2 * a + 8160, h - 990, 1335, 315);
-    place(Command1[1], 2 * a + 8160, h - 570, 1335, 315);
+        placeTwips(list, a + 4800, 480, a + 4815, h - 1620);
+    placeTwips(Label1, 600, h - 990, 1335, 255);
+    placeTwips(Combo1, 1920, h - 990, 2 * a + 6000, 300);
+    placeTwips(Label2, 600, h - 510, 1335, 255);
+    placeTwips(Combo2, 1920, h - 510, 2 * a + 6000, 300);
+    placeTwips(Command1[0], 2 * a + 8160, h - 990, 1335, 315);
+    placeTwips(Command1[1], 2 * a + 8160, h - 570, 1335, 315);
 }
 
 } // namespace zv

@@ -24,11 +24,6 @@ namespace zv {
 
 namespace {
 
-void place(QWidget* w, int left, int top, int width, int height)
-{
-    w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
-}
-
 QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent)
 {
     auto* l = new QLabel(text, parent);
@@ -52,7 +47,7 @@ frmTakeDateInput::frmTakeDateInput(double value, double fileDate, double exifDat
         Command1[i]->setAutoDefault(false);
         // They act when a mouse button goes down on them, never by the keyboard.
         Command1[i]->installEventFilter(this);
-        place(Command1[i], 600 + 1320 * i, 120, 1095, 375);
+        placeTwips(Command1[i], 600 + 1320 * i, 120, 1095, 375);
     }
 
     Label2 = makeLabel(QStringLiteral("Label2"), QStringLiteral("撮影日時"), this);
@@ -61,20 +56,20 @@ frmTakeDateInput::frmTakeDateInput(double value, double fileDate, double exifDat
     Label2->setFont(bold);
     // Two lines, 撮影 over 日時, beside the text box.
     Label2->setWordWrap(true);
-    place(Label2, 240, 600, 495, 480);
+    placeTwips(Label2, 240, 600, 495, 480);
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     QFont textFont(fontFamilyFor(QStringLiteral("ＭＳ Ｐゴシック")));
     textFont.setPointSizeF(11.25);
     Text1->setFont(textFont);
-    place(Text1, 840, 600, 3855, 330);
+    placeTwips(Text1, 840, 600, 3855, 330);
     Label4 = makeLabel(QStringLiteral("Label4"), QString(), this);
     Label4->setFrameShape(QFrame::Box);
-    place(Label4, 840, 1020, 3855, 255 + 45);
+    placeTwips(Label4, 840, 1020, 3855, 255 + 45);
 
     MonthView1 = new MonthCalendar(this);
     MonthView1->setObjectName(QStringLiteral("MonthView1"));
-    place(MonthView1, 120, 1440, 2385, 2220);
+    placeTwips(MonthView1, 120, 1440, 2385, 2220);
 
     const QString captions2[3] = {QStringLiteral("元の日時に戻す"), QStringLiteral("ファイル変更日時にする"),
                                   QStringLiteral("カメラ撮影日時にする")};
@@ -82,31 +77,31 @@ frmTakeDateInput::frmTakeDateInput(double value, double fileDate, double exifDat
         Command2[i] = new QPushButton(captions2[i], this);
         Command2[i]->setObjectName(QStringLiteral("Command2(%1)").arg(i));
         Command2[i]->setAutoDefault(false);
-        place(Command2[i], 2640, 1440 + 420 * i, 2055, 300);
+        placeTwips(Command2[i], 2640, 1440 + 420 * i, 2055, 300);
         connect(Command2[i], &QPushButton::clicked, this, [this, i] { takePreset(i); });
     }
     Command2[2]->hide();
 
     Label7 = makeLabel(QStringLiteral("Label7"), QStringLiteral("時刻シフト"), this);
     Label7->setAlignment(Qt::AlignHCenter);
-    place(Label7, 3120, 2760, 1095, 255);
+    placeTwips(Label7, 3120, 2760, 1095, 255);
     const QString units[3] = {QStringLiteral("時間"), QStringLiteral("分"), QStringLiteral("秒")};
     for (int i = 0; i < 3; ++i) {
         const int left = 2640 + 720 * i;
         Label3[i] = makeLabel(QStringLiteral("Label3(%1)").arg(5 + i), units[i], this);
         Label3[i]->setAlignment(Qt::AlignHCenter);
-        place(Label3[i], left, 3120, 615, 255);
+        placeTwips(Label3[i], left, 3120, 615, 255);
         UpDown1[i] = new UpDown(this);
         UpDown1[i]->setObjectName(QStringLiteral("UpDown1(%1)").arg(4 + i));
         UpDown1[i]->setRange(-1'000'000, 1'000'000);
-        place(UpDown1[i], left, 3360, 615, 300);
+        placeTwips(UpDown1[i], left, 3360, 615, 300);
         connect(UpDown1[i], &UpDown::upClick, this, [this, i] { shiftTime(4 + i, +1); });
         connect(UpDown1[i], &UpDown::downClick, this, [this, i] { shiftTime(4 + i, -1); });
     }
 
     Label1 = makeLabel(QStringLiteral("Label1"), QString(), this);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    place(Label1, 120, 3720, 4575, 735 + 120);
+    placeTwips(Label1, 120, 3720, 4575, 735 + 120);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -3,6 +3,8 @@
 #include "platform/picturebox/screentwips.h"
 #include "platform/text/rounding.h"
 
+#include <QWidget>
+
 namespace zv {
 
 int twipsToPixels(double twips)
@@ -13,6 +15,11 @@ int twipsToPixels(double twips)
 double pixelsToTwips(int pixels)
 {
     return pixels * screenTwipsPerPixel();
+}
+
+void placeTwips(QWidget* w, double left, double top, double width, double height)
+{
+    w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
 }
 
 } // namespace zv

@@ -1,5 +1,7 @@
 #include "app/foundation/maderecord.h"
 
+#include "app/foundation/asidedeletion.h"
+
 #include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
@@ -190,6 +192,66 @@ QString RecordMadeFiles(const MadeScope& scope)
     if (writeFileAtomically(scope.recordPath, text))
         return QString();
     return scope.recordPath + kCrLf + lastWriteFailure();
+}
+
+namespace {
+
+// False, with the refusal, when the check did not prove the entries the maker's.
+bool provedMade(const MadeCheck& check, FsResult* refusal, QString* failedPath)
+{
+    if (check.state == MadeCheck::Made || check.state == MadeCheck::Nothing)
+        return true;
+    const QString named = check.foreign.isEmpty() ? check.present.value(0) : check.foreign;
+    if (failedPath)
+        *failedPath = named;
+    *refusal = FsResult::fromErrno(EPERM, named);
+    return false;
+}
+
+// The record goes last, when it is still there (it may have been inside an entry that went).
+FsResult removeRecord(const MadeScope& scope)
+{
+    return pathExists(scope.recordPath) ? deleteTree(scope.recordPath) : FsResult::success();
+}
+
+} // namespace
+
+FsResult DeleteMadeFiles(const MadeScope& scope, const MadeCheck& check, QString* failedPath)
+{
+    FsResult first;
+    if (!provedMade(check, &first, failedPath))
+        return first;
+    for (const QString& path : check.present) {
+        if (const FsResult removed = deleteTree(path); !removed.ok() && first.ok()) {
+            first = removed;
+            if (failedPath)
+                *failedPath = path;
+        }
+    }
+    if (!first.ok())
+        return first;
+    const FsResult removed = removeRecord(scope);
+    if (!removed.ok() && failedPath)
+        *failedPath = scope.recordPath;
+    return removed;
+}
+
+FsResult TakeMadeFilesAside(const MadeScope& scope, const MadeCheck& check, AsideDeletion& aside, QString* failedPath)
+{
+    FsResult refusal;
+    if (!provedMade(check, &refusal, failedPath))
+        return refusal;
+    for (const QString& path : check.present + QStringList{scope.recordPath}) {
+        if (path == scope.recordPath && !pathExists(path))
+            continue;
+        if (const FsResult taken = aside.take(path); !taken.ok()) {
+            if (failedPath)
+                *failedPath = path;
+            return taken;
+        }
+    }
+    aside.start();
+    return FsResult::success();
 }
 
 QString MadeRefusalText(const MadeCheck& check)

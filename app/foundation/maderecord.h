@@ -10,10 +10,14 @@
 // desktop trash. The program's own temporaries (".zvtmp-" names, removed by the clean-up of
 // leftovers) count as the maker's. Widget-free; questions go through the prompt service.
 
+#include "platform/fs/fsresult.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace zv {
+
+class AsideDeletion;
 
 // Where a maker writes and keeps its record.
 struct MadeScope
@@ -50,6 +54,18 @@ MadeCheck CheckMadeFiles(const MadeScope& scope);
 // Records every file (with its size) and folder now in the scope, replacing the record
 // before. What failed and why, or empty.
 QString RecordMadeFiles(const MadeScope& scope);
+
+// Deletes what the check proved the maker's (the entries it found there, links not followed)
+// and then the record that proved it. Every entry is tried; when one cannot go the record
+// stays, still proving the rest the maker's. Deletes nothing unless the check found the
+// maker's files (Made) or nothing anybody could lose (Nothing). The first failure, its path
+// in *failedPath, or success.
+FsResult DeleteMadeFiles(const MadeScope& scope, const MadeCheck& check, QString* failedPath = nullptr);
+// The same, moved aside at once (the record with them) and deleted on threads while the
+// maker writes anew; aside.finish() tells how the deletion went. Stops at the first entry
+// that cannot be moved.
+FsResult TakeMadeFilesAside(const MadeScope& scope, const MadeCheck& check, AsideDeletion& aside,
+                            QString* failedPath = nullptr);
 
 // The refusal for a Foreign check: the entry, why it cannot go, and what to do.
 QString MadeRefusalText(const MadeCheck& check);

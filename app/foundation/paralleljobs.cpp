@@ -53,18 +53,47 @@ QList<bool> runWindowJobs(int count, const std::function<bool(int)>& work, Paral
     return runParallelJobs(count, work, options);
 }
 
-bool flushBesideWindow(const QString& path, QString* why)
+namespace {
+
+// Runs the flush on a thread of the jobs while the window paints; with evenAsProgramEnds on
+// the calling thread when the jobs no longer start.
+bool flushBeside(const std::function<bool()>& flush, bool evenAsProgramEnds, QString* why)
 {
     QString reason; // the flushing thread's own
-    const bool flushed = runWindowJobs(1, [&](int) {
-                             if (syncFileSystemOf(path))
-                                 return true;
-                             reason = lastWriteFailure();
-                             return false;
-                         }).value(0);
+    bool ran = false;
+    const auto step = [&] {
+        ran = true;
+        if (flush())
+            return true;
+        reason = lastWriteFailure();
+        return false;
+    };
+    bool flushed = runWindowJobs(1, [&](int) { return step(); }).value(0);
+    if (!ran && evenAsProgramEnds)
+        flushed = step();
     if (!flushed && why)
         *why = reason;
     return flushed;
+}
+
+} // namespace
+
+bool flushBesideWindow(const QString& path, QString* why)
+{
+    return flushBeside([&] { return syncFileSystemOf(path); }, false, why);
+}
+
+bool flushFoldersBesideWindow(const QStringList& folders, QString* why)
+{
+    return flushBeside(
+        [&] {
+            for (const QString& folder : folders) {
+                if (!syncFolder(folder))
+                    return false;
+            }
+            return true;
+        },
+        true, why);
 }
 
 WindowWork::WindowWork() : m_counted(onWindowThread())

@@ -12,6 +12,7 @@
 #include "platform/threads/paralleljobs.h"
 
 #include <QElapsedTimer>
+#include <QStringList>
 
 namespace zv {
 
@@ -24,6 +25,11 @@ QList<bool> runWindowJobs(int count, const std::function<bool(int)>& work, Paral
 // window paints: a slow disk never stops the window. False with the system's reason in *why
 // when the flush failed, or was not run as the program ends.
 bool flushBesideWindow(const QString& path, QString* why = nullptr);
+// Flushes the entries of each folder (syncFolder: the names of files each flushed by
+// itself, without waiting for every other program's writes as a flush of the disk would) in
+// the same way. As the program ends the flush is made on the calling thread instead, so that
+// files already on the disk are not left without their names.
+bool flushFoldersBesideWindow(const QStringList& folders, QString* why = nullptr);
 
 // Long work that must stay on the window thread (values made one after another): it lets
 // paint and timer events run every tenth of a second, and counts as window jobs meanwhile,

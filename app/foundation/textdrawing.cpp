@@ -195,6 +195,18 @@ bool PrintAlignedTextWithin(DrawingSurface& surface, const QString& text, int32_
     return fits;
 }
 
+QString CutWithEllipsis(DrawingSurface& surface, const QString& text, double maxWidth)
+{
+    const QString ellipsis(QChar(0x2026));
+    const std::vector<qsizetype> ends = characterEnds(text);
+    QString shown = text + ellipsis;
+    for (size_t kept = ends.size(); kept > 0 && surface.textWidth(shown) > maxWidth;) {
+        --kept;
+        shown = text.left(kept == 0 ? 0 : ends[kept - 1]) + ellipsis;
+    }
+    return shown;
+}
+
 void PrintAlignedTextInWidth(DrawingSurface& surface, const QString& text, int32_t x, int32_t y, int anchor,
                              double fontSize, double leastFontSize, double maxWidth, int32_t color, int bold)
 {
@@ -204,16 +216,7 @@ void PrintAlignedTextInWidth(DrawingSurface& surface, const QString& text, int32
         size = std::max(leastFontSize, size - 0.5);
         setFont(surface, size, bold);
     }
-    QString shown = text;
-    if (surface.textWidth(shown) > maxWidth) {
-        const QString ellipsis(QChar(0x2026));
-        const std::vector<qsizetype> ends = characterEnds(text);
-        for (size_t kept = ends.size(); kept-- > 0;) {
-            shown = text.left(kept == 0 ? 0 : ends[kept - 1]) + ellipsis;
-            if (surface.textWidth(shown) <= maxWidth)
-                break;
-        }
-    }
+    const QString shown = surface.textWidth(text) > maxWidth ? CutWithEllipsis(surface, text, maxWidth) : text;
     reset(surface);
     PrintAlignedText(surface, shown, x, y, anchor, size, color, bold);
 }

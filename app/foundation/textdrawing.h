@@ -42,6 +42,10 @@ bool PrintAlignedTextWithin(DrawingSurface& surface, const QString& text, int32_
 void PrintAlignedTextInWidth(DrawingSurface& surface, const QString& text, int32_t x, int32_t y, int anchor,
                              double fontSize, double leastFontSize, double maxWidth, int32_t color, int bold);
 
+// The text cut at its end so that it with "…" after it is no wider than maxWidth in the
+// surface's current font ("…" alone when no character fits); a surrogate pair is never split.
+QString CutWithEllipsis(DrawingSurface& surface, const QString& text, double maxWidth);
+
 // Prints the text cut at its end to the maximum width (no mark for the cut part) with its
 // anchor point at (x, y). Returns the number of characters cut, or -1 (nothing printed)
 // for a negative maximum width.

@@ -5,6 +5,8 @@
 #include "platform/text/cp932.h"
 #include "platform/text/jislookalike.h"
 
+#include <cmath>
+
 namespace zv {
 
 namespace {
@@ -63,6 +65,15 @@ std::optional<QString> StorableTypedText(const QString& field, const QString& te
         return stored;
     msgBox(UnstorableTextMessage(field, stored), MsgButtons::OK, caption, MsgIcon::Exclamation);
     return std::nullopt;
+}
+
+std::optional<double> TypedDecimal(const QString& text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
 }
 
 } // namespace zv

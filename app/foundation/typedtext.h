@@ -4,7 +4,8 @@
 // when its dialog's OK is pressed): one CP932 cannot hold is refused there, with a
 // message naming the field and the character, so that no later save fails over it.
 // Free texts (titles, comments) get the six JIS look-alikes mapped first; file and folder
-// names are taken exactly as they are. Widget-free; the message goes through the prompt.
+// names are taken exactly as they are. Also the reading of a typed decimal number.
+// Widget-free; the message goes through the prompt.
 
 #include <QString>
 
@@ -35,5 +36,9 @@ std::optional<QString> StorableTypedText(const QString& field, const QString& te
 
 // The same check without a message: true when the text can be stored as it is.
 bool IsStorableTypedText(const QString& text, TypedKind kind);
+
+// A number the user typed: a decimal with '.' (an exponent allowed), spaces around it
+// ignored; nothing for any other text (empty, letters, an infinity).
+std::optional<double> TypedDecimal(const QString& text);
 
 } // namespace zv

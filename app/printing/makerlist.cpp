@@ -181,9 +181,11 @@ void RemoveMakerEntries(PrintList& list, int first, int last, const QString& wor
     list.PrintN -= gap;
 }
 
-void DeleteMakerOwnFiles(const QStringList& paths)
+void DeleteMakerFiles(const QString& workFolder, const QStringList& workNames, const QStringList& ownFiles)
 {
-    for (const QString& path : paths) {
+    for (const QString& name : workNames)
+        DeleteEntryFiles(workFolder, name);
+    for (const QString& path : ownFiles) {
         if (QFileInfo(path).isFile())
             removeFile(path);
     }
@@ -191,10 +193,10 @@ void DeleteMakerOwnFiles(const QStringList& paths)
 
 void RemoveAllMakerEntries(PrintList& list, const QString& workFolder, const QStringList& ownFiles)
 {
-    // Only what the maker made goes; a file of the user's in its work folder stays.
+    QStringList names;
     for (int i = 0; i < list.PrintN; ++i)
-        DeleteEntryFiles(workFolder, list.PrintPics[size_t(i)].FileName);
-    DeleteMakerOwnFiles(ownFiles);
+        names << list.PrintPics[size_t(i)].FileName;
+    DeleteMakerFiles(workFolder, names, ownFiles);
     for (int i = 0; i < kMaxMakerEntries; ++i)
         list.clearEntry(i);
     list.PrintN = 0;

@@ -70,8 +70,11 @@ void TellMakerWorkFolderUnusable(const QString& makerName, const QString& why);
 // Removes entries first..last (inclusive, 0-based), moving the later ones up and emptying
 // the freed slots; their files are deleted first.
 void RemoveMakerEntries(PrintList& list, int first, int last, const QString& workFolder);
-// Deletes those of the maker's own files (information files, entry images) that exist.
-void DeleteMakerOwnFiles(const QStringList& paths);
+// Deletes what the maker made and its record proves: each entry's picture and thumbnails
+// (by the work names its list holds), then its own files (the information files that are
+// that list, entry images), each when it is there. A file of the user's in its work folder
+// stays.
+void DeleteMakerFiles(const QString& workFolder, const QStringList& workNames, const QStringList& ownFiles);
 // Removes every entry with its picture and thumbnails, and the maker's own files; anything
 // else in the work folder is not the maker's and stays.
 void RemoveAllMakerEntries(PrintList& list, const QString& workFolder, const QStringList& ownFiles);

@@ -3,6 +3,7 @@
 // compared with, and medians. Header only; each benchmark includes it once.
 
 #include "platform/imaging/jpegcodec.h"
+#include "tests/support/residentmemory.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -207,22 +208,14 @@ inline double median(QList<double> values)
 // kilobytes; -1 when the kernel does not tell.
 inline qint64 peakResidentKilobytes()
 {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
+    const qint64 bytes = zv::test::statusBytes("VmHWM:");
+    return bytes < 0 ? -1 : bytes / 1024;
 }
 
-// Sets the peak to the present resident memory ("5" to clear_refs).
+// Sets the peak to the present resident memory.
 inline void resetPeakResident()
 {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
+    zv::test::resetPeakResident();
 }
 
 // The load of the machine (1-minute average) and its cores, for the report of a run.

@@ -31,6 +31,7 @@
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/imagingcomponent.h"
 #include "platform/imaging/stdpicture.h"
+#include "tests/support/tiffwriting.h"
 
 #include <jpeglib.h>
 #include <png.h>
@@ -165,16 +166,9 @@ bool writePng(const QString& path, int side, bool interlaced, const RowMaker& ro
 // built on libtiff make them, or tiles of 256 x 256.
 bool writeTiff(const QString& path, int side, uint16_t compression, bool tiled, const RowMaker& rows)
 {
-    TIFF* tif = TIFFOpen(path.toLocal8Bit().constData(), "w");
+    TIFF* tif = zv::test::createTiff(path, uint32_t(side), uint32_t(side), 3, 8, PHOTOMETRIC_RGB, compression);
     if (!tif)
         return false;
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(side));
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(side));
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_RGB));
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
     TIFFSetField(tif, TIFFTAG_PREDICTOR, uint16_t(PREDICTOR_HORIZONTAL));
     bool ok = true;
     std::vector<uint8_t> row(size_t(side) * 3);

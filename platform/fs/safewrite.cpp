@@ -38,14 +38,21 @@ bool fail(int err)
     return false;
 }
 
+// Flushes a folder's own entries; the system's error code, or 0.
+int fsyncFolderEntries(const QString& folder)
+{
+    const int fd = ::open(enc(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int err = ::fsync(fd) != 0 ? errno : 0;
+    ::close(fd);
+    return err;
+}
+
 // A failure here is not the write's: the file is in place, only not yet durable by name.
 void syncFolderOf(const QString& path)
 {
-    const int fd = ::open(enc(parentOf(path)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    fsyncFolderEntries(parentOf(path));
 }
 
 // ".zv-replaced-<n>-<name>": the name the backup stands for, or empty.
@@ -127,11 +134,7 @@ bool writeFileReplacing(const QString& path, const QByteArray& bytes)
 bool syncFolder(const QString& folder)
 {
     t_lastError = 0;
-    const int fd = ::open(enc(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return fail(errno);
-    const int err = ::fsync(fd) != 0 ? errno : 0;
-    ::close(fd);
+    const int err = fsyncFolderEntries(folder);
     return err ? fail(err) : true;
 }
 

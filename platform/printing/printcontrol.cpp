@@ -373,4 +373,20 @@ bool printOnSharedControl(PrintControl& control, const QString& title, const std
     return printed;
 }
 
+int previewOnPaperOf(PrintControl& control, const PrintControl* printer,
+                     const std::function<void(PrintControl&)>& build)
+{
+    if (printer) {
+        control.setDeviceName(printer->deviceName());
+        control.setPaperSize(printer->paperSize());
+        control.setOrientation(printer->orientation());
+    }
+    control.setPreview(true);
+    build(control);
+    if (!control.endDoc())
+        return -1;
+    control.setPreviewPage(1);
+    return control.pageCount();
+}
+
 } // namespace zv

@@ -210,4 +210,10 @@ QString pageNamePart(int index, int count);
 // margins and names are put back as they were afterwards. True when the document was printed.
 bool printOnSharedControl(PrintControl& control, const QString& title, const std::function<void(PrintControl&)>& build);
 
+// Builds the document by `build` as a preview on control, on the paper of the printer's
+// control when one is given (its device, paper size and orientation), and shows its first
+// page. The number of pages; -1 when the document could not be made.
+int previewOnPaperOf(PrintControl& control, const PrintControl* printer,
+                     const std::function<void(PrintControl&)>& build);
+
 } // namespace zv

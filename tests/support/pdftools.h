@@ -1,25 +1,56 @@
 #pragma once
 // Reading a PDF back as a user's tools see it: its text layer (pdftotext) and its Title
-// (pdfinfo) and its images (pdfimages), from poppler-utils. Empty when the tool is missing or fails.
+// (pdfinfo), its images (pdfimages) and its pages as pictures (pdftoppm), from poppler-utils.
+// Empty when the tool is missing or fails.
 
+#include "tests/support/testenv.h"
+
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QString>
 
 namespace zv::test {
 
+// Whether the tool is installed, for a test that skips without it.
+inline bool havePdfTool(const QString& tool)
+{
+    return !QStandardPaths::findExecutable(tool).isEmpty();
+}
+
+inline bool ranPdfTool(QProcess& run, const QString& tool, const QStringList& args)
+{
+    run.start(tool, args);
+    return run.waitForFinished(120000) && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
+}
+
 inline QString runPdfTool(const QString& tool, const QStringList& args)
 {
     QProcess run;
-    run.start(tool, args);
-    if (!run.waitForFinished(60000) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(run.readAllStandardOutput());
+    return ranPdfTool(run, tool, args) ? QString::fromUtf8(run.readAllStandardOutput()) : QString();
 }
 
-inline QString pdfText(const QString& pdf)
+// The text layer, laid out as on the page or (layout false) in the order it was drawn.
+inline QString pdfText(const QString& pdf, bool layout = true)
 {
-    return runPdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QStringList args{pdf, QStringLiteral("-")};
+    if (layout)
+        args.prepend(QStringLiteral("-layout"));
+    return runPdfTool(QStringLiteral("pdftotext"), args);
+}
+
+// One page of the PDF as an image at the given resolution; empty when it fails.
+inline QImage renderPdf(const QString& pdf, int dpi, int page = 1)
+{
+    const QString prefix = tempDir() + QStringLiteral("/render");
+    QProcess run;
+    if (!ranPdfTool(run, QStringLiteral("pdftoppm"),
+                    {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QString::number(page),
+                     QStringLiteral("-l"), QString::number(page), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                     pdf, prefix}))
+        return {};
+    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
 
 inline QString pdfTitle(const QString& pdf)

@@ -3,6 +3,8 @@
 // its peak: a reader that allocates far more than its file, or an album open that decodes
 // too many large pictures at once, shows there however the memory is given back later.
 
+#include "tests/support/residentmemory.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -17,19 +19,6 @@
 #include <optional>
 
 namespace zv::test {
-
-// A "Vm...:" line of /proc/self/status in bytes; -1 when missing.
-inline qint64 statusBytes(const char* key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return -1;
-}
 
 struct ChildPeak
 {
@@ -55,11 +44,8 @@ inline std::optional<ChildPeak> runMeasuringPeak(const std::function<void()>& pa
         return std::nullopt;
     if (child == 0) {
         ::close(fds[0]);
-        // "5" resets the peak to the present size.
-        QFile clear(QStringLiteral("/proc/self/clear_refs"));
-        if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+        if (!resetPeakResident())
             ::_exit(3);
-        clear.close();
         ChildPeak peak;
         peak.startBytes = statusBytes("VmRSS:");
         part();

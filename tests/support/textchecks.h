@@ -47,6 +47,7 @@
 #include "platform/grid/flexgrid.h"
 #include "platform/picturebox/picturebox.h"
 #include "platform/text/olecolor.h"
+#include "tests/support/paintdevice.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -163,44 +164,16 @@ private:
     QList<PaintedText>& m_out;
 };
 
-class RecordingDevice : public QPaintDevice
+class RecordingDevice : public ScreenMetricsDevice
 {
 public:
-    RecordingDevice(QSize size, QList<PaintedText>& out) : m_size(size), m_engine(out) { m_engine.m_size = size; }
+    RecordingDevice(QSize size, QList<PaintedText>& out) : ScreenMetricsDevice(size), m_engine(out)
+    {
+        m_engine.m_size = size;
+    }
     QPaintEngine* paintEngine() const override { return &m_engine; }
 
-protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth:
-            return m_size.width();
-        case PdmHeight:
-            return m_size.height();
-        case PdmWidthMM:
-            return m_size.width() * 254 / 960;
-        case PdmHeightMM:
-            return m_size.height() * 254 / 960;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 96;
-        case PdmDepth:
-            return 32;
-        case PdmNumColors:
-            return 0x7fffffff;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(QPaintDevice::devicePixelRatioFScale());
-        default:
-            return QPaintDevice::metric(m);
-        }
-    }
-
 private:
-    QSize m_size;
     mutable TextRecorder m_engine;
 };
 

@@ -360,13 +360,13 @@ bool ResizedAlbumCommand::copyIntoTarget(Run& run)
         if (name != QLatin1String(".hidden"))
             copies.push_back({orvi::childPath(workS, name), orvi::childPath(targetS, name), true});
     }
-    // Each copy is written and flushed on its own: they run on all cores while the window
-    // paints.
+    // The copies run on all cores while the window paints, and go to the disk together by
+    // one flush beside the window before the album's information names them.
     const QList<bool> copied = runWindowJobs(int(copies.size()), [&](int i) {
         const Copy& c = copies[size_t(i)];
-        return copyFile(c.from, c.to, c.replace).ok();
+        return copyFileUnsynced(c.from, c.to, c.replace).ok();
     });
-    if (copied.contains(false)) {
+    if (copied.contains(false) || !flushBesideWindow(run.target)) {
         run.failed = !windowJobsEnding();
         return false;
     }

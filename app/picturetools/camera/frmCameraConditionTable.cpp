@@ -35,11 +35,6 @@ constexpr double kPictureRow = 900;
 constexpr double kFolderBoxLeft = 5460;
 constexpr double kPrintMargin = 1133.3334; // 20 mm
 
-void placeTwips(QWidget* w, double left, double top, double width, double height)
-{
-    w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
-}
-
 void setButtonGrey(QPushButton* button, bool grey)
 {
     button->setStyleSheet(grey ? QStringLiteral("background-color: rgb(200, 200, 200);") : QString());
@@ -424,21 +419,12 @@ void frmCameraConditionTable::PrintCameraTable()
 
 void frmCameraConditionTable::PreviewCameraTable()
 {
-    PrintControl& control = *VSPrinter1;
-    if (m_printer) {
-        control.setDeviceName(m_printer->deviceName());
-        control.setPaperSize(m_printer->paperSize());
-        control.setOrientation(m_printer->orientation());
-    }
-    control.setPreview(true);
-    buildPrintedTable(control);
-    if (!control.endDoc()) {
+    const int pages = previewOnPaperOf(*VSPrinter1, m_printer, [this](PrintControl& c) { buildPrintedTable(c); });
+    if (pages < 0) {
         msgBox(QStringLiteral("表印刷プレビューでエラーを起こしました。"), MsgButtons::OK,
                QApplication::applicationName());
         return;
     }
-    control.setPreviewPage(1);
-    const int pages = control.pageCount();
     if (pages < 2) {
         Frame2->hide();
         Text1->show();

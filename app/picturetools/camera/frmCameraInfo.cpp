@@ -19,11 +19,6 @@ constexpr int kGridTop = 600;
 constexpr double kItemWidth = 2400;
 constexpr double kValueWidth = 3600;
 
-void placeTwips(QWidget* w, double left, double top, double width, double height)
-{
-    w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
-}
-
 } // namespace
 
 frmCameraInfo::frmCameraInfo(const QString& picFilePath, QWidget* parent) : QDialog(parent)

@@ -3,6 +3,7 @@
 #include "app/dialogs/frmFileSelectBox.h"
 #include "app/foundation/copytarget.h"
 #include "app/foundation/pathhelpers.h"
+#include "app/foundation/typedtext.h"
 #include "app/picturetools/editing/editcopies.h"
 #include "control/base/derivednames.h"
 #include "platform/imaging/imagingcomponent.h"
@@ -522,11 +523,10 @@ bool frmMakeTrimming::applyEntry(int index)
 
 void frmMakeTrimming::positionEntered(int index)
 {
-    bool ok = false;
-    const double v = Text2[index]->text().trimmed().toDouble(&ok);
-    if (!ok)
+    const std::optional<double> v = TypedDecimal(Text2[index]->text());
+    if (!v)
         return;
-    const auto value = roundToInt16(v);
+    const auto value = roundToInt16(*v);
     if (!value || *value > 2400 || *value < (index < 2 ? 0 : 10))
         return;
     const int working = N(*value / m_input.TrimPicScale);

@@ -1,5 +1,6 @@
 #include "app/picturetools/editing/picteditrules.h"
 
+#include "app/foundation/typedtext.h"
 #include "platform/imaging/imagingcomponent.h"
 #include "platform/text/rounding.h"
 
@@ -46,11 +47,10 @@ int32_t angleForOption(AngleOption option, int32_t current)
 
 std::optional<int32_t> parseAngleEntry(const QString& text)
 {
-    bool ok = false;
-    const double degrees = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(degrees) || degrees < -180.0 || degrees > 180.0)
+    const std::optional<double> degrees = TypedDecimal(text);
+    if (!degrees || *degrees < -180.0 || *degrees > 180.0)
         return std::nullopt;
-    auto angle = int32_t(roundHalfEven(degrees * 100.0));
+    auto angle = int32_t(roundHalfEven(*degrees * 100.0));
     if (angle == -18000)
         angle = 18000;
     return angle;

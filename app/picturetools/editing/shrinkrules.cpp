@@ -3,6 +3,7 @@
 #include "app/foundation/copytarget.h"
 #include "app/foundation/paralleljobs.h"
 #include "app/foundation/pathhelpers.h"
+#include "app/foundation/typedtext.h"
 #include "app/picturetools/editing/editcopies.h"
 #include "control/base/albuminfofiles.h"
 #include "control/base/derivednames.h"
@@ -22,15 +23,6 @@ namespace {
 
 const QString kCheckTitle = QStringLiteral("パラメータチェック");
 const QString kCrLf = QStringLiteral("\r\n");
-
-std::optional<double> numeric(const QString& text)
-{
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
 
 bool refuse(const QString& text)
 {
@@ -55,13 +47,13 @@ std::optional<ShrinkFraction> parseShrinkRatio(const QString& text)
 {
     const qsizetype slash = text.indexOf(QLatin1Char('/'));
     if (slash < 0) {
-        const auto v = numeric(text);
+        const auto v = TypedDecimal(text);
         if (!v)
             return std::nullopt;
         return ShrinkFraction{*v, 1.0};
     }
-    const auto a = numeric(text.left(slash));
-    const auto b = numeric(text.mid(slash + 1));
+    const auto a = TypedDecimal(text.left(slash));
+    const auto b = TypedDecimal(text.mid(slash + 1));
     if (!a || !b)
         return std::nullopt;
     return ShrinkFraction{*a, *b};
@@ -184,8 +176,8 @@ bool checkShrinkBox(const ShrinkInput& input, const ShrinkForm& form, ShrinkPlan
         return refuse(QStringLiteral("出力画像サイズが不適当です"));
     if (comma < 0)
         return false;
-    const auto w = numeric(form.boxText.left(comma));
-    const auto h = numeric(form.boxText.mid(comma + 1));
+    const auto w = TypedDecimal(form.boxText.left(comma));
+    const auto h = TypedDecimal(form.boxText.mid(comma + 1));
     if (!w || !h)
         return refuse(QStringLiteral("出力サイズが数値ではありません"));
     const auto bw = roundToInt16(*w);
@@ -212,7 +204,7 @@ bool checkOutputQuality(const ShrinkForm& form, ShrinkPlan& plan)
         if (form.jpgQualityText.isEmpty())
             return false;
         plan.OutPicGrade_JPG = form.jpgQualityText;
-        const auto q = numeric(form.jpgQualityText);
+        const auto q = TypedDecimal(form.jpgQualityText);
         if (!q)
             return refuse(QStringLiteral("画質が数値ではありません"));
         if (*q < 0 || *q > 100)

@@ -1,5 +1,6 @@
 #include "app/picturetools/editing/trimrules.h"
 
+#include "app/foundation/typedtext.h"
 #include "control/base/pathhelpers.h"
 #include "platform/text/rounding.h"
 
@@ -14,15 +15,6 @@ namespace zv {
 namespace {
 
 const QString kRetry = QStringLiteral("\r\n入力をやりなおしてください。");
-
-std::optional<double> numeric(const QString& text)
-{
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
 
 int N(double v)
 {
@@ -45,8 +37,8 @@ TrimEntry ParseAspectRatio(const QString& text)
     double ratio = 0;
     const qsizetype slash = text.indexOf(QLatin1Char('/'));
     if (slash >= 0) {
-        const auto a = numeric(text.left(slash));
-        const auto b = numeric(text.mid(slash + 1));
+        const auto a = TypedDecimal(text.left(slash));
+        const auto b = TypedDecimal(text.mid(slash + 1));
         if (!a || !b)
             return {0, formatMsg};
         const auto na = roundToInt16(*a);
@@ -55,7 +47,7 @@ TrimEntry ParseAspectRatio(const QString& text)
             return {};
         ratio = double(*na) / double(*nb);
     } else {
-        const auto a = numeric(text);
+        const auto a = TypedDecimal(text);
         if (!a)
             return {0, formatMsg};
         ratio = *a;
@@ -74,8 +66,8 @@ TrimSizeEntry ParseTrimSize(const QString& text)
     const qsizetype comma = text.indexOf(QLatin1Char(','));
     if (comma < 0)
         return {0, 0, formatMsg};
-    const auto a = numeric(text.left(comma));
-    const auto b = numeric(text.mid(comma + 1));
+    const auto a = TypedDecimal(text.left(comma));
+    const auto b = TypedDecimal(text.mid(comma + 1));
     if (!a || !b)
         return {0, 0, formatMsg};
     const auto w = roundToInt16(*a);
@@ -90,7 +82,7 @@ TrimSizeEntry ParseTrimSize(const QString& text)
 TrimEntry ParseOutputLength(const QString& text, bool isWidth)
 {
     const QString what = isWidth ? QStringLiteral("幅") : QStringLiteral("高さ");
-    const auto v = numeric(text);
+    const auto v = TypedDecimal(text);
     if (!v)
         return {0, what + QStringLiteral("出力サイズ入力が形式に合っていません。") + kRetry};
     const auto n = roundToInt16(*v);

@@ -18,11 +18,6 @@ namespace zv {
 
 namespace {
 
-void place(QWidget* w, int left, int top, int width, int height)
-{
-    w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
-}
-
 // The file-name caption is broken by runs of blanks into lines of a narrow button. A radio
 // button centres its circle on all its lines, beside the middle one; so only the first line
 // is the button's caption and the others stand in a label below it.
@@ -43,14 +38,14 @@ frmChangeOrder::frmChangeOrder(const QString& lastOrderKey, bool lastOrderDescen
 
     fraOrder = new QGroupBox(QStringLiteral("順序決定項目"), this);
     fraOrder->setObjectName(QStringLiteral("fraOrder"));
-    place(fraOrder, 120, 120, 2175, 3615 - 300);
+    placeTwips(fraOrder, 120, 120, 2175, 3615 - 300);
     // The tops of the order buttons; the file-name one has two more lines below it.
     const int tops[ChangeOrderRules::kKeyCount] = {300, 570, 840, 1620, 1890, 2160, 2430, 2700};
     for (int i = 0; i < ChangeOrderRules::kKeyCount; ++i) {
         QStringList lines = captionLines(ChangeOrderRules::caption(i));
         Option1[i] = new QRadioButton(lines.takeFirst(), fraOrder);
         Option1[i]->setObjectName(QStringLiteral("Option1(%1)").arg(i));
-        place(Option1[i], 120, tops[i], 1995, 255);
+        placeTwips(Option1[i], 120, tops[i], 1995, 255);
         if (lines.isEmpty())
             continue;
         QStyleOptionButton opt;
@@ -70,12 +65,12 @@ frmChangeOrder::frmChangeOrder(const QString& lastOrderKey, bool lastOrderDescen
 
     fraDirection = new QGroupBox(QStringLiteral("方向"), this);
     fraDirection->setObjectName(QStringLiteral("fraDirection"));
-    place(fraDirection, 2400, 120, 1935, 1455);
+    placeTwips(fraDirection, 2400, 120, 1935, 1455);
     const QString directions[2] = {QStringLiteral("早い方、小さい方"), QStringLiteral("大きい方、遅い方")};
     for (int i = 0; i < 2; ++i) {
         Option2[i] = new QRadioButton(directions[i], fraDirection);
         Option2[i]->setObjectName(QStringLiteral("Option2(%1)").arg(i));
-        place(Option2[i], 120, 360 + 480 * i, 1755, 375);
+        placeTwips(Option2[i], 120, 360 + 480 * i, 1755, 375);
     }
 
     const QString captions[3] = {QStringLiteral("実行"), QStringLiteral("キャンセル"), QStringLiteral("ヘルプ")};
@@ -83,7 +78,7 @@ frmChangeOrder::frmChangeOrder(const QString& lastOrderKey, bool lastOrderDescen
         Command1[i] = new QPushButton(captions[i], this);
         Command1[i]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
         Command1[i]->setAutoDefault(false);
-        place(Command1[i], 2400, 1680 + 600 * i, 1935, 495);
+        placeTwips(Command1[i], 2400, 1680 + 600 * i, 1935, 495);
     }
     connect(Command1[0], &QPushButton::clicked, this, &frmChangeOrder::execute);
     connect(Command1[1], &QPushButton::clicked, this, &frmChangeOrder::cancel);

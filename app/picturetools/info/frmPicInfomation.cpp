@@ -22,11 +22,6 @@ namespace zv {
 
 namespace {
 
-void placeTwips(QWidget* w, int left, int top, int width, int height)
-{
-    w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
-}
-
 constexpr int kGridLeft = 2400;
 constexpr int kGridWidth = 7455;
 

@@ -67,11 +67,6 @@ void setButtonCaption(QPushButton* button, const QString& caption)
     button->setText(lines.join(QLatin1Char('\n')));
 }
 
-void place(QWidget* w, double left, double top, double width, double height)
-{
-    w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
-}
-
 } // namespace
 
 frmPicsTable::frmPicsTable(PicsTableInput& input, QWidget* parent)
@@ -95,7 +90,7 @@ frmPicsTable::frmPicsTable(PicsTableInput& input, QWidget* parent)
         Command1[i] = new QPushButton(this);
         Command1[i]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
         Command1[i]->setAutoDefault(false);
-        place(Command1[i], i == 0 ? 120 : 1440 + 1320 * (i - 1), 120, 1215, 495);
+        placeTwips(Command1[i], i == 0 ? 120 : 1440 + 1320 * (i - 1), 120, 1215, 495);
     }
     Command1[0]->setText(fixedCaptions[0]);
     Command1[5]->setText(fixedCaptions[1]);
@@ -118,9 +113,9 @@ frmPicsTable::frmPicsTable(PicsTableInput& input, QWidget* parent)
         Command2[i]->setAutoDefault(false);
         connect(Command2[i], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
     }
-    place(Command2[0], 0, 0, 600, 495);
-    place(Label1, 660, 0, 900, 495);
-    place(Command2[1], 1620, 0, 600, 495);
+    placeTwips(Command2[0], 0, 0, 600, 495);
+    placeTwips(Label1, 660, 0, 900, 495);
+    placeTwips(Command2[1], 1620, 0, 600, 495);
     Frame1->hide();
 
     Text2 = new QTextEdit(this);
@@ -170,7 +165,7 @@ frmPicsTable::frmPicsTable(PicsTableInput& input, QWidget* parent)
         setButtonCaption(Command1[k + 1], m_in.TableCmdCaption[size_t(k)]);
         Command1[k + 1]->setVisible(shown);
     }
-    place(Command1[5], places.helpLeft, 120, 1215, 495);
+    placeTwips(Command1[5], places.helpLeft, 120, 1215, 495);
 
     int formWidth = 9930;
     const int formHeight = 6780;
@@ -183,11 +178,11 @@ frmPicsTable::frmPicsTable(PicsTableInput& input, QWidget* parent)
         m_MinGridHeight = 5755;
     }
     resize(twipsToPixels(formWidth - kFrameWidth), twipsToPixels(formHeight + 750 - kFrameHeight));
-    place(MSFlexGrid1, 0, 720, m_MinGridWidth, m_MinGridHeight);
+    placeTwips(MSFlexGrid1, 0, 720, m_MinGridWidth, m_MinGridHeight);
 
     if (!m_trash) {
         const double left = places.helpLeft + 1215 + 120;
-        place(Text2, left, 60, std::max(0.0, pixelsToTwips(width()) - left - 60), 615);
+        placeTwips(Text2, left, 60, std::max(0.0, pixelsToTwips(width()) - left - 60), 615);
         Text2->setPlainText(PicsTableRules::infoBoxText(m_in.AlbumInfoFolder, album));
         Text2->setLineWrapMode(QTextEdit::NoWrap);
         // The Japanese font's line gap would push the third line out of the box: the lines
@@ -266,7 +261,7 @@ void frmPicsTable::Form_Resize()
     const double clientH = pixelsToTwips(height());
     const double w = std::max<double>(roundHalfEven(clientW), m_MinGridWidth);
     const double h = std::max<double>(roundHalfEven(clientH - 750 - 240), m_MinGridHeight);
-    place(MSFlexGrid1, 0, 720, w, h);
+    placeTwips(MSFlexGrid1, 0, 720, w, h);
     VSPrinter1->setGeometry(MSFlexGrid1->geometry());
     Frame1->setGeometry(Command1[5]->geometry().right() + twipsToPixels(120), twipsToPixels(120), twipsToPixels(2220),
                         twipsToPixels(495));
@@ -280,7 +275,7 @@ void frmPicsTable::Form_Resize()
     }
     if (!m_trash) {
         const double left = pixelsToTwips(Text2->x());
-        place(Text2, left, 60, std::max<double>(roundHalfEven(clientW - left - 60), 4335), 615);
+        placeTwips(Text2, left, 60, std::max<double>(roundHalfEven(clientW - left - 60), 4335), 615);
     }
 }
 
@@ -406,21 +401,12 @@ void frmPicsTable::buildPrintedTable(PrintControl& control) const
 
 void frmPicsTable::PreviewPicsTable()
 {
-    PrintControl& control = *VSPrinter1;
-    if (m_in.Printer) {
-        control.setDeviceName(m_in.Printer->deviceName());
-        control.setPaperSize(m_in.Printer->paperSize());
-        control.setOrientation(m_in.Printer->orientation());
-    }
-    control.setPreview(true);
-    buildPrintedTable(control);
-    if (!control.endDoc()) {
+    const int pages = previewOnPaperOf(*VSPrinter1, m_in.Printer, [this](PrintControl& c) { buildPrintedTable(c); });
+    if (pages < 0) {
         msgBox(QStringLiteral("表印刷プレビューでエラーを起こしました。"), MsgButtons::OK,
                QApplication::applicationName());
         return;
     }
-    control.setPreviewPage(1);
-    const int pages = control.pageCount();
     if (pages < 2) {
         Frame1->hide();
         Text2->setVisible(!m_trash);

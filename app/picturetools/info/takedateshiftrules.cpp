@@ -1,6 +1,7 @@
 #include "app/picturetools/info/takedateshiftrules.h"
 
 #include "app/foundation/pathhelpers.h"
+#include "app/foundation/typedtext.h"
 #include "platform/text/datevalue.h"
 
 #include <QStringList>
@@ -49,15 +50,6 @@ constexpr WorldTime kWorldTimes[] = {
     {"シドニー、メルボルン､ハバロフスク：", 1, 1},
     {"ニュージーランド､フィージー：", 3, 3},
 };
-
-std::optional<double> number(const QString& text)
-{
-    bool ok = false;
-    const double n = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(n))
-        return std::nullopt;
-    return n;
-}
 
 } // namespace
 
@@ -133,10 +125,10 @@ double TakeDateShiftRules::stepTime(double current, int unit, int direction)
 std::optional<double> TakeDateShiftRules::timeShift(const QString& sign, const QString& days, const QString& hours,
                                                     const QString& minutes, const QString& seconds)
 {
-    const auto d = number(sign + days);
-    const auto h = number(hours);
-    const auto m = number(minutes);
-    const auto s = number(seconds);
+    const auto d = TypedDecimal(sign + days);
+    const auto h = TypedDecimal(hours);
+    const auto m = TypedDecimal(minutes);
+    const auto s = TypedDecimal(seconds);
     if (!d || !h || !m || !s)
         return std::nullopt;
     const double t = (*h + *m / 60.0 + *s / 3600.0) / 24.0;

@@ -21,11 +21,6 @@ namespace zv {
 
 namespace {
 
-void place(QWidget* w, double l, double t, double width, double height)
-{
-    w->setGeometry(twipsToPixels(l), twipsToPixels(t), twipsToPixels(width), twipsToPixels(height));
-}
-
 void select(QComboBox* combo, int index)
 {
     const QSignalBlocker block(combo);
@@ -46,25 +41,25 @@ void frmPageMaker::buildLayoutPanel()
     fraLayoutSet->setObjectName(QStringLiteral("fraLayoutSet"));
     auto label = [](QWidget* parent, const QString& text, double l, double t, double w) {
         auto* lb = new QLabel(text, parent);
-        place(lb, l, t, w, 300);
+        placeTwips(lb, l, t, w, 300);
         return lb;
     };
     auto combo = [](QWidget* parent, const QString& name, double l, double t, double w) {
         auto* c = new QComboBox(parent);
         c->setObjectName(name);
-        place(c, l, t, w, 330);
+        placeTwips(c, l, t, w, 330);
         return c;
     };
 
     auto* layouts = new QGroupBox(QStringLiteral("レイアウト"), fraLayoutSet);
-    place(layouts, 120, 300, 4200, 2340);
+    placeTwips(layouts, 120, 300, 4200, 2340);
     const QStringList names{QStringLiteral("V1"), QStringLiteral("V2"), QStringLiteral("V4"), QStringLiteral("V6"),
                             QStringLiteral("V7"), QStringLiteral("H1"), QStringLiteral("H2"), QStringLiteral("H4"),
                             QStringLiteral("H6"), QStringLiteral("H7")};
     for (int i = 0; i < 10; ++i) {
         auto* o = new QRadioButton(names[i], layouts);
         o->setObjectName(QStringLiteral("Option1(%1)").arg(i));
-        place(o, 120 + (i / 5) * 2040, 300 + (i % 5) * 330, 720, 300);
+        placeTwips(o, 120 + (i / 5) * 2040, 300 + (i % 5) * 330, 720, 300);
         connect(o, &QRadioButton::clicked, this, [this, i] {
             m_session.PageCond.LayoutNo = int16_t(i);
             LayoutChanged = true;
@@ -86,41 +81,41 @@ void frmPageMaker::buildLayoutPanel()
     }
 
     auto* paperBox = new QGroupBox(QStringLiteral("用紙"), fraLayoutSet);
-    place(paperBox, 4440, 300, 4800, 2340);
+    placeTwips(paperBox, 4440, 300, 4800, 2340);
     label(paperBox, QStringLiteral("用紙外周のマージン(mm)"), 120, 330, 2400);
     Combo5 = combo(paperBox, QStringLiteral("Combo5"), 2640, 300, 840);
     label(paperBox, QStringLiteral("写真間スペース"), 120, 720, 2400);
     Combo6 = combo(paperBox, QStringLiteral("Combo6"), 2640, 690, 840);
     Check4 = new QCheckBox(QStringLiteral("綴じ代"), paperBox);
     Check4->setObjectName(QStringLiteral("Check4"));
-    place(Check4, 120, 1080, 1000, 330);
+    placeTwips(Check4, 120, 1080, 1000, 330);
     Combo9 = combo(paperBox, QStringLiteral("Combo9"), 1200, 1080, 720);
     Combo10 = combo(paperBox, QStringLiteral("Combo10"), 2040, 1080, 720);
     label(paperBox, QStringLiteral("mm"), 2820, 1110, 400);
     Check1 = new QCheckBox(QStringLiteral("ｱｽﾍﾟｸﾄ合わせﾄﾘﾐﾝｸﾞ"), paperBox);
     Check1->setObjectName(QStringLiteral("Check1"));
-    place(Check1, 120, 1470, 2400, 330);
+    placeTwips(Check1, 120, 1470, 2400, 330);
     label(paperBox, QStringLiteral("ｵｰﾊﾞｰ　ｽｷｬﾝ比"), 2580, 1500, 1200);
     Combo1 = combo(paperBox, QStringLiteral("Combo1"), 3780, 1470, 840);
     cmdPrinter = new QPushButton(QStringLiteral("プリンタ設定"), paperBox);
     cmdPrinter->setObjectName(QStringLiteral("cmdPrinter"));
     cmdPrinter->setAutoDefault(false);
-    place(cmdPrinter, 120, 1860, 1300, 330);
+    placeTwips(cmdPrinter, 120, 1860, 1300, 330);
     lblPrinterDevice = new QLabel(paperBox);
     lblPrinterDevice->setObjectName(QStringLiteral("lblPrinterDevice"));
-    place(lblPrinterDevice, 1500, 1800, 3200, 240);
+    placeTwips(lblPrinterDevice, 1500, 1800, 3200, 240);
     lblPaperSize = new QLabel(paperBox);
     lblPaperSize->setObjectName(QStringLiteral("lblPaperSize"));
-    place(lblPaperSize, 1500, 2030, 3200, 240);
+    placeTwips(lblPaperSize, 1500, 2030, 3200, 240);
 
     auto* captions = new QGroupBox(QStringLiteral("各写真の文字表示"), fraLayoutSet);
-    place(captions, 120, 2700, 9120, 2340);
+    placeTwips(captions, 120, 2700, 9120, 2340);
     const QStringList positions{QStringLiteral("写真内"), QStringLiteral("写真外"),
                                 QStringLiteral("写真外、日時のみは写真内")};
     for (int i = 0; i < 3; ++i) {
         Option2[size_t(i)] = new QRadioButton(positions[i], captions);
         Option2[size_t(i)]->setObjectName(QStringLiteral("Option2(%1)").arg(i));
-        place(Option2[size_t(i)], 120 + i * 1400, 270, i == 2 ? 3000 : 1300, 330);
+        placeTwips(Option2[size_t(i)], 120 + i * 1400, 270, i == 2 ? 3000 : 1300, 330);
         connect(Option2[size_t(i)], &QRadioButton::clicked, this, [this, i] { textPositionChanged(i); });
     }
     QLabel* shift = label(captions, QStringLiteral("写真内表示の場合の文字の内側へのシフト(%)"), 120, 1950, 3600);
@@ -128,7 +123,7 @@ void frmPageMaker::buildLayoutPanel()
     Combo4 = combo(captions, QStringLiteral("Combo4"), 3780, 1920, 780);
 
     auto* pageBox = new QGroupBox(QStringLiteral("ページタイトル、コメント"), fraLayoutSet);
-    place(pageBox, 120, 5100, 9120, 1080);
+    placeTwips(pageBox, 120, 5100, 9120, 1080);
     const QStringList rowNames{QStringLiteral("タイトル"), QStringLiteral("コメント"), QStringLiteral("撮影日"),
                                QStringLiteral("ページタイトル"), QStringLiteral("ページ　コメント")};
     static constexpr int kCheck2Of[5] = {0, 1, 2, 4, 5};
@@ -136,7 +131,7 @@ void frmPageMaker::buildLayoutPanel()
         QWidget* parent = k < 3 ? static_cast<QWidget*>(captions) : pageBox;
         const double top = k < 3 ? 660 + k * 420 : 270 + (k - 3) * 390;
         auto* c2 = new QCheckBox(rowNames[k], parent);
-        place(c2, 120, top, 1800, 330);
+        placeTwips(c2, 120, top, 1800, 330);
         Check2[size_t(kCheck2Of[k])] = c2;
         label(parent, QStringLiteral("ﾌｫﾝﾄﾎﾟｲﾝﾄ"), 1920, top + 30, 840);
         Combo2[size_t(k)] = combo(parent, QStringLiteral("Combo2(%1)").arg(k), 2760, top, 660);
@@ -146,21 +141,21 @@ void frmPageMaker::buildLayoutPanel()
         Combo3[size_t(k)] = combo(parent, QStringLiteral("Combo3(%1)").arg(k), 4080, top, 1125);
         Check3[size_t(k)] = new QCheckBox(QStringLiteral("太字"), parent);
         Check3[size_t(k)]->setObjectName(QStringLiteral("Check3(%1)").arg(k));
-        place(Check3[size_t(k)], 5220, top, 720, 330);
+        placeTwips(Check3[size_t(k)], 5220, top, 720, 330);
     }
     Check2[3] = new QCheckBox(QStringLiteral("撮影時刻"), captions);
-    place(Check2[3], 6060, 660 + 2 * 420, 1100, 330);
+    placeTwips(Check2[3], 6060, 660 + 2 * 420, 1100, 330);
     Check2[6] = new QCheckBox(QStringLiteral("年号表示"), captions);
-    place(Check2[6], 6060, 660, 1100, 330);
+    placeTwips(Check2[6], 6060, 660, 1100, 330);
     Check2[7] = new QCheckBox(QStringLiteral("曜日表示"), captions);
-    place(Check2[7], 6060, 660 + 420, 1100, 330);
+    placeTwips(Check2[7], 6060, 660 + 420, 1100, 330);
 
     const QStringList resets{QStringLiteral("すべての設定を初期値に戻す"), QStringLiteral("プリンター設定の説明")};
     for (int i = 0; i < 2; ++i) {
         auto* b = new QPushButton(resets[i], pageBox);
         b->setObjectName(QStringLiteral("Command2(%1)").arg(i));
         b->setAutoDefault(false);
-        place(b, 6120, 240 + i * 390, 2880, 360);
+        placeTwips(b, 6120, 240 + i * 390, 2880, 360);
         connect(b, &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
         Command2[size_t(i)] = b;
     }

@@ -78,15 +78,15 @@ void DeletePageEntries(PageList& list, PageTexts& texts, int a, int b, const Pag
 
 void DeleteAllPageEntries(PageList& list, PageTexts& texts, const PageMakerPaths& paths)
 {
-    // Only what the maker made goes; a file of the user's in its work folder stays.
+    QStringList names;
     for (int k = 0; k < list.PageN; ++k) {
         if (!IsTextArea(list, k))
-            DeleteEntryFiles(paths.PageFolder, list.PagePics[size_t(k)].FileName);
+            names << list.PagePics[size_t(k)].FileName;
     }
     QStringList own{paths.PageInfoPath, paths.PageConditionPath};
     for (int k = 0; k <= kMaxMakerEntries; ++k) // the last one is the slot a move passes through
         own << paths.EntryThumbPath(k);
-    DeleteMakerOwnFiles(own);
+    DeleteMakerFiles(paths.PageFolder, names, own);
     for (int k = 0; k < kMaxMakerEntries; ++k) {
         emptyEntry(list, texts, k);
         texts.PageTitles[size_t(k)].clear();

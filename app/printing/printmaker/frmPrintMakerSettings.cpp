@@ -21,25 +21,16 @@
 
 namespace zv {
 
-namespace {
-
-void place(QWidget* w, double l, double t, double width, double height)
-{
-    w->setGeometry(twipsToPixels(l), twipsToPixels(t), twipsToPixels(width), twipsToPixels(height));
-}
-
-} // namespace
-
 void frmPrintMaker::buildSettingsPanel()
 {
     fraSizeSet = new QGroupBox(this);
     fraSizeSet->setObjectName(QStringLiteral("fraSizeSet"));
     auto* sizes = new QGroupBox(QStringLiteral("写真サイズ"), fraSizeSet);
-    place(sizes, 60, 60, 4050, 4860);
+    placeTwips(sizes, 60, 60, 4050, 4860);
     for (int i = 0; i < 16; ++i) {
         auto* o = new QRadioButton(sizes);
         o->setObjectName(QStringLiteral("Option1(%1)").arg(i));
-        place(o, 120, 300 + std::min(i, 14) * 300, 3450, 285);
+        placeTwips(o, 120, 300 + std::min(i, 14) * 300, 3450, 285);
         connect(o, &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
         Option1[size_t(i)] = o;
     }
@@ -50,87 +41,87 @@ void frmPrintMaker::buildSettingsPanel()
         b->setObjectName(QStringLiteral("Command2(%1)").arg(j));
         b->setAutoDefault(false);
         b->setToolTip(QStringLiteral("ユーザープリントサイズ入力"));
-        place(b, 3600, 300 + (12 + j) * 300, 360, 285);
+        placeTwips(b, 3600, 300 + (12 + j) * 300, 360, 285);
         connect(b, &QPushButton::clicked, this, [this, j] { Command2_Click(j); });
         Command2[size_t(j)] = b;
     }
 
     auto* captions = new QGroupBox(QStringLiteral("印刷時の写真内表示"), fraSizeSet);
-    place(captions, 4200, 60, 5160, 2520);
+    placeTwips(captions, 4200, 60, 5160, 2520);
     const QStringList rowNames{QStringLiteral("タイトル"), QStringLiteral("コメント"), QStringLiteral("撮影日")};
     for (int k = 0; k < 3; ++k) {
         const double top = 300 + k * 420;
         Check3[size_t(k)] = new QCheckBox(rowNames[k], captions);
-        place(Check3[size_t(k)], 120, top, 1080, 330);
+        placeTwips(Check3[size_t(k)], 120, top, 1080, 330);
         auto* points = new QLabel(QStringLiteral("ﾌｫﾝﾄﾎﾟｲﾝﾄ"), captions);
-        place(points, 1200, top + 30, 900, 300);
+        placeTwips(points, 1200, top + 30, 900, 300);
         Combo3[size_t(k)] = new QComboBox(captions);
-        place(Combo3[size_t(k)], 2100, top, 660, 330);
+        placeTwips(Combo3[size_t(k)], 2100, top, 660, 330);
         Label10[size_t(k)] = new QLabel(QStringLiteral("文字色"), captions);
-        place(Label10[size_t(k)], 2820, top + 30, 600, 300);
+        placeTwips(Label10[size_t(k)], 2820, top + 30, 600, 300);
         Combo4[size_t(k)] = new QComboBox(captions);
-        place(Combo4[size_t(k)], 3420, top, 960, 330);
+        placeTwips(Combo4[size_t(k)], 3420, top, 960, 330);
         Check4[size_t(k)] = new QCheckBox(QStringLiteral("太字"), captions);
-        place(Check4[size_t(k)], 4410, top, 690, 330);
+        placeTwips(Check4[size_t(k)], 4410, top, 690, 330);
     }
     const QStringList more{QStringLiteral("撮影時刻"), QStringLiteral("年号表示"), QStringLiteral("曜日表示")};
     for (int k = 3; k < 6; ++k) {
         Check3[size_t(k)] = new QCheckBox(more[k - 3], captions);
-        place(Check3[size_t(k)], 120 + (k - 3) * 1260, 1560, 1200, 330);
+        placeTwips(Check3[size_t(k)], 120 + (k - 3) * 1260, 1560, 1200, 330);
     }
     auto* shift = new QLabel(QStringLiteral("文字の内側へのシフト(%)"), captions);
-    place(shift, 120, 2010, 2280, 300);
+    placeTwips(shift, 120, 2010, 2280, 300);
     Combo5 = new QComboBox(captions);
     Combo5->setObjectName(QStringLiteral("Combo5"));
-    place(Combo5, 2400, 1980, 660, 330);
+    placeTwips(Combo5, 2400, 1980, 660, 330);
     Command3[0] = new QPushButton(QStringLiteral("設定を初期値に戻す"), captions);
-    place(Command3[0], 3240, 1980, 1800, 360);
+    placeTwips(Command3[0], 3240, 1980, 1800, 360);
 
     auto labelAt = [this](const QString& text, double l, double t, double w) {
         auto* label = new QLabel(text, fraSizeSet);
-        place(label, l, t, w, 300);
+        placeTwips(label, l, t, w, 300);
         return label;
     };
     Check1 = new QCheckBox(QStringLiteral("アスペクト合わせトリミング"), fraSizeSet);
     Check1->setObjectName(QStringLiteral("Check1"));
-    place(Check1, 4260, 2700, 3000, 330);
+    placeTwips(Check1, 4260, 2700, 3000, 330);
     labelAt(QStringLiteral("最大ｵｰﾊﾞｰｽｷｬﾝ比"), 4500, 3090, 1800);
     Combo1 = new QComboBox(fraSizeSet);
     Combo1->setObjectName(QStringLiteral("Combo1"));
-    place(Combo1, 6300, 3060, 840, 330);
+    placeTwips(Combo1, 6300, 3060, 840, 330);
     labelAt(QStringLiteral("写真間ｽﾍﾟｰｽ(mm)"), 4260, 3480, 2040);
     labelAt(QStringLiteral("カットマージン(mm)"), 4260, 3870, 2040);
     for (int i = 0; i < 2; ++i) {
         Combo2[size_t(i)] = new QComboBox(fraSizeSet);
-        place(Combo2[size_t(i)], 6300, 3450 + i * 390, 840, 330);
+        placeTwips(Combo2[size_t(i)], 6300, 3450 + i * 390, 840, 330);
     }
     Check2 = new QCheckBox(QStringLiteral("ｶｯﾃｨﾝｸﾞﾗｲﾝ印刷"), fraSizeSet);
     Check2->setObjectName(QStringLiteral("Check2"));
-    place(Check2, 4260, 4260, 2400, 330);
+    placeTwips(Check2, 4260, 4260, 2400, 330);
     Label11 = new QLabel(fraSizeSet);
     Label11->setObjectName(QStringLiteral("Label11"));
     Label11->setAlignment(Qt::AlignCenter);
     Label11->setFrameShape(QFrame::Panel);
-    place(Label11, 7380, 2760, 1860, 960);
+    placeTwips(Label11, 7380, 2760, 1860, 960);
     Command3[1] = new QPushButton(QStringLiteral("ﾌﾟﾘﾝﾀｰ設定の説明"), fraSizeSet);
-    place(Command3[1], 7380, 3840, 1860, 360);
+    placeTwips(Command3[1], 7380, 3840, 1860, 360);
 
     auto* printer = new QGroupBox(QStringLiteral("プリンター"), fraSizeSet);
-    place(printer, 60, 4920, 9240, 810);
+    placeTwips(printer, 60, 4920, 9240, 810);
     cmdPrinterSet[0] = new QPushButton(QStringLiteral("プリンター設定"), printer);
-    place(cmdPrinterSet[0], 120, 300, 1560, 390);
+    placeTwips(cmdPrinterSet[0], 120, 300, 1560, 390);
     chkNonEdge = new QCheckBox(QStringLiteral("縁なし印刷"), printer);
     chkNonEdge->setObjectName(QStringLiteral("chkNonEdge"));
-    place(chkNonEdge, 1800, 330, 1380, 330);
+    placeTwips(chkNonEdge, 1800, 330, 1380, 330);
     cmdPrinterSet[1] = new QPushButton(QStringLiteral("説明"), printer);
     cmdPrinterSet[1]->setToolTip(QStringLiteral("縁なし印刷の説明"));
-    place(cmdPrinterSet[1], 3180, 300, 660, 390);
+    placeTwips(cmdPrinterSet[1], 3180, 300, 660, 390);
     lblPrinterDevice = new QLabel(printer);
     lblPrinterDevice->setObjectName(QStringLiteral("lblPrinterDevice"));
-    place(lblPrinterDevice, 4020, 240, 5100, 270);
+    placeTwips(lblPrinterDevice, 4020, 240, 5100, 270);
     lblPaperSize = new QLabel(printer);
     lblPaperSize->setObjectName(QStringLiteral("lblPaperSize"));
-    place(lblPaperSize, 4020, 510, 5100, 270);
+    placeTwips(lblPaperSize, 4020, 510, 5100, 270);
 
     for (int i = 0; i < 2; ++i) {
         Command3[size_t(i)]->setObjectName(QStringLiteral("Command3(%1)").arg(i));

@@ -362,12 +362,12 @@ void frmTextAreaEdit::mnuAroundSpace_Click()
                                     title, current);
     if (answer.isEmpty())
         return;
-    bool ok = false;
-    const double value = answer.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value)) {
+    const std::optional<double> typed = TypedDecimal(answer);
+    if (!typed) {
         msgBox(QStringLiteral("数値を入力してください。"), MsgButtons::OK, title);
         return;
     }
+    const double value = *typed;
     if (value < 0 || value > 50) {
         msgBox(QStringLiteral("範囲は 0～50 (ピクセル)にしてください。"));
         return;

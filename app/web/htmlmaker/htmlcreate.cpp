@@ -86,23 +86,21 @@ void drawPictureTexts(QImage& display, int w, int h, const HtmlPageCondition& c,
                             c.DispDateBold != 0);
 }
 
-// The page folder made, or emptied of the page made before (the caller proved it the
-// maker's): its entries, the record with them, go aside and are deleted on a thread while the
-// new page is made. The image, thumbnail and copy folders are made when missing (the image
-// folder only with display pages). What failed and why, or empty.
-QString preparePageFolders(const HtmlPageCondition& c, const HtmlPagePaths& page, bool made, AsideDeletion& old)
+// The page made before (the check proved it the maker's), its record with it, goes aside
+// and is deleted on a thread while the new page is made. The page folder, the image,
+// thumbnail and copy folders are made when missing (the image folder only with display
+// pages). What failed and why, or empty.
+QString preparePageFolders(const HtmlPageCondition& c, const HtmlPagePaths& page, const MadeScope& scope,
+                           const MadeCheck& check, AsideDeletion& old)
 {
+    if (check.state == MadeCheck::Made) {
+        QString path;
+        if (const FsResult taken = TakeMadeFilesAside(scope, check, old, &path); !taken.ok())
+            return HtmlFileFailure(path, taken);
+    }
     if (!isFolder(page.PageFolder)) {
         if (const FsResult result = makeFolder(page.PageFolder); !result.ok())
             return HtmlFileFailure(page.PageFolder, result);
-    } else if (made) {
-        const QFileInfoList entries =
-            QDir(page.PageFolder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        for (const QFileInfo& e : entries) {
-            if (const FsResult taken = old.take(e.absoluteFilePath()); !taken.ok())
-                return HtmlFileFailure(e.absoluteFilePath(), taken);
-        }
-        old.start();
     }
     QStringList folders{page.ThumbFolder, page.CopyFolder, page.CopySFolder};
     if (c.FullFramePage == 1)
@@ -539,7 +537,7 @@ bool WriteHtmlPage(const HtmlPageCondition& c, const HtmlEntryList& list, const 
     if (check.state == MadeCheck::Foreign)
         return failWith(MadeRefusalText(check));
     AsideDeletion old;
-    const QString prepared = preparePageFolders(c, page, check.state == MadeCheck::Made, old);
+    const QString prepared = preparePageFolders(c, page, scope, check, old);
     const bool written =
         prepared.isEmpty() && writePageFiles(c, list, maker, programFolder, page, sizes, step, failure);
     // The files of the page made before are gone before the page is complete; what was

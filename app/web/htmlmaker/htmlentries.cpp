@@ -283,22 +283,10 @@ bool AddChosenPictures(HtmlEntryList& list, const HtmlPicturesToAdd& pictures, c
         if (!copied.value(k) && why[size_t(k)].isEmpty())
             why[size_t(k)] = QStringLiteral("写真のファイルをコピーできません。");
     }
-    // Each copy was flushed by the thread that made it: a flush of the whole disk would wait
-    // for every other program's writes too. The names they got go to the disk with their
-    // folders, beside the window; as the program ends that is not run there and is made here.
+    // Each copy was flushed by the thread that made it; the names they got go to the disk with
+    // their folders.
     QString reason;
-    const auto flushNames = [&] {
-        for (const QString& folder : {paths.WorkSFolder, paths.WorkAlbumFolder}) {
-            if (!syncFolder(folder)) {
-                reason = lastWriteFailure();
-                return false;
-            }
-        }
-        return true;
-    };
-    bool flushed = added == 0 || runWindowJobs(1, [&](int) { return flushNames(); }).value(0);
-    if (!flushed && reason.isEmpty())
-        flushed = flushNames();
+    const bool flushed = added == 0 || flushFoldersBesideWindow({paths.WorkSFolder, paths.WorkAlbumFolder}, &reason);
     if (!flushed) {
         // Nothing is known to be on the disk: no picture is taken.
         for (QString& one : why) {

@@ -144,6 +144,39 @@ TEST(MadeRecord, AWholeFolderAndItsHiddenEntries)
     EXPECT_EQ(CheckMadeFiles(scope).state, MadeCheck::Unrecorded);
 }
 
+// Deleting what a record proves: nothing while something there is not the maker's; then
+// exactly the recorded entries and the record, at once or aside, the user's file beside them
+// kept.
+TEST(MadeRecord, DeletingTakesExactlyTheProvedEntriesThenTheRecord)
+{
+    MadePage page;
+    ASSERT_EQ(RecordMadeFiles(page.scope), QString());
+    const QString mine = page.root + QStringLiteral("/page/image/mine.jpg");
+    test::writeFile(mine, "the user's");
+    QString failed;
+    EXPECT_FALSE(DeleteMadeFiles(page.scope, CheckMadeFiles(page.scope), &failed).ok());
+    EXPECT_EQ(failed, mine);
+    EXPECT_TRUE(QFileInfo::exists(page.root + QStringLiteral("/page.htm")));
+    EXPECT_TRUE(QFileInfo::exists(page.scope.recordPath));
+
+    QFile::remove(mine);
+    EXPECT_TRUE(DeleteMadeFiles(page.scope, CheckMadeFiles(page.scope)).ok());
+    EXPECT_EQ(QDir(page.root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("index.htm")});
+
+    // A whole folder: its record beside the entries goes with them, the folder stays.
+    const QString site = test::tempDir() + QStringLiteral("/site");
+    test::writeFile(site + QStringLiteral("/a.html"), "page");
+    test::writeFile(site + QStringLiteral("/imageF/1.jpg"), "picture");
+    const MadeScope whole = WholeFolderScope(site);
+    ASSERT_EQ(RecordMadeFiles(whole), QString());
+    AsideDeletion old;
+    ASSERT_TRUE(TakeMadeFilesAside(whole, CheckMadeFiles(whole), old).ok());
+    EXPECT_TRUE(old.finish().ok());
+    EXPECT_TRUE(QFileInfo(site).isDir());
+    EXPECT_TRUE(QDir(site).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
 // Files and folders taken aside leave their places at once and are gone when finish()
 // returns, with the folders they were kept in.
 TEST(AsideDeletion, WhatIsTakenIsGoneWithItsBins)

@@ -6,6 +6,7 @@
 
 #include "platform/imaging/imagedraw.h"
 #include "platform/text/fontalias.h"
+#include "tests/support/paintdevice.h"
 
 #include <gtest/gtest.h>
 
@@ -58,39 +59,12 @@ private:
     QPen m_pen;
 };
 
-class RecordingDevice : public QPaintDevice
+class RecordingDevice : public test::ScreenMetricsDevice
 {
 public:
+    RecordingDevice() : ScreenMetricsDevice(QSize(2000, 2000)) {}
     QPaintEngine* paintEngine() const override { return &engine; }
     mutable RecordingEngine engine;
-
-protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth:
-        case PdmHeight:
-            return 2000;
-        case PdmWidthMM:
-        case PdmHeightMM:
-            return 529;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 96;
-        case PdmDepth:
-            return 32;
-        case PdmNumColors:
-            return INT_MAX;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(QPaintDevice::devicePixelRatioFScale());
-        default:
-            return 0;
-        }
-    }
 };
 
 class FakeSurface : public DrawingSurface

@@ -3,6 +3,7 @@
 // window closes.
 
 #include "app/foundation/paralleljobs.h"
+#include "tests/support/testenv.h"
 #include "tests/support/windowgap.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,29 @@ TEST(WindowJobs, AnEndAskedWhileJobsRunStopsThemAndLaterRunsUntilItIsDealtWith)
                             }),
               QList<bool>(5, true));
     EXPECT_EQ(later, 5);
+}
+
+// A flush of folders' names is made beside the window, a missing folder failing with the
+// system's reason; as the program ends it is still made (on the calling thread), while the
+// flush of a whole disk is not run then.
+TEST(WindowJobs, FoldersAreFlushedEvenAsTheProgramEndsAndAFailureSaysWhy)
+{
+    const QString folder = test::tempDir();
+    const QString missing = folder + QStringLiteral("/missing");
+    QString why;
+    EXPECT_TRUE(flushFoldersBesideWindow({folder, folder}, &why));
+    EXPECT_FALSE(flushFoldersBesideWindow({folder, missing}, &why));
+    EXPECT_FALSE(why.isEmpty());
+
+    endWindowJobs();
+    why.clear();
+    const bool namesFlushed = flushFoldersBesideWindow({folder}, &why);
+    const bool failureTold = !flushFoldersBesideWindow({missing}, &why) && !why.isEmpty();
+    const bool diskFlushed = flushBesideWindow(folder);
+    clearWindowJobsEnd();
+    EXPECT_TRUE(namesFlushed);
+    EXPECT_TRUE(failureTold);
+    EXPECT_FALSE(diskFlushed);
 }
 
 } // namespace

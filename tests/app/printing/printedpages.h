@@ -3,11 +3,11 @@
 // maker, and the PDFs it wrote read back as a user's tools see them.
 
 #include "control/base/pictureinfo.h"
+#include "tests/support/pdftools.h"
 #include "tests/support/testenv.h"
 
 #include <QDir>
 #include <QImage>
-#include <QProcess>
 #include <QProgressBar>
 #include <QRectF>
 #include <QRegularExpression>
@@ -63,18 +63,6 @@ inline QStringList pdfsIn(const QString& folder)
 inline QString documents()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-}
-
-// The PDF's first page as an image at the given resolution (pdftoppm); empty when it fails.
-inline QImage renderPdf(const QString& pdf, int dpi)
-{
-    const QString prefix = tempDir() + QStringLiteral("/render");
-    QProcess run;
-    run.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
-                                           QStringLiteral("-singlefile"), pdf, prefix});
-    if (!run.waitForFinished(120000) || run.exitCode() != 0)
-        return {};
-    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
 
 inline bool paper(QRgb p)

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <sys/stat.h>
@@ -19,19 +18,6 @@ namespace zv {
 namespace {
 
 constexpr double kMm = 1440.0 / 25.4;
-
-// Renders one page of a PDF with pdftoppm at the given resolution.
-QImage renderPdfPage(const QString& pdf, int page, int dpi)
-{
-    const QString prefix = test::tempDir() + QStringLiteral("/render");
-    QProcess run;
-    run.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
-                                           QString::number(page), QStringLiteral("-l"), QString::number(page),
-                                           QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, prefix});
-    if (!run.waitForFinished(60000) || run.exitCode() != 0)
-        return {};
-    return QImage(prefix + QStringLiteral(".png"));
-}
 
 QRect darkBounds(const QImage& image)
 {
@@ -71,7 +57,7 @@ private:
 // a line of paper between two bands.
 TEST(PrintPdf, APictureInBandsShowsAsTheWholeWithoutSeams)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+    if (!test::havePdfTool(QStringLiteral("pdftoppm")))
         GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
     QImage picture(1200, 900, QImage::Format_RGB32);
     for (int y = 0; y < picture.height(); ++y) {
@@ -91,7 +77,7 @@ TEST(PrintPdf, APictureInBandsShowsAsTheWholeWithoutSeams)
         ASSERT_TRUE(writePrintPdf({whole}, wholePdf).ok());
         ASSERT_TRUE(writePrintPdf({banded}, bandedPdf).ok());
         const int dpi = 150;
-        const QImage a = renderPdfPage(wholePdf, 1, dpi), b = renderPdfPage(bandedPdf, 1, dpi);
+        const QImage a = test::renderPdf(wholePdf, dpi, 1), b = test::renderPdf(bandedPdf, dpi, 1);
         ASSERT_FALSE(a.isNull());
         ASSERT_EQ(a.size(), b.size());
         const QRect inside = QRectF(target.x() * dpi / 1440, target.y() * dpi / 1440, target.width() * dpi / 1440,
@@ -123,7 +109,7 @@ TEST(PrintPdf, APictureInBandsShowsAsTheWholeWithoutSeams)
 
 TEST(PrintPdf, SquareLandsWhereItWasPlacedOnA4)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+    if (!test::havePdfTool(QStringLiteral("pdftoppm")))
         GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
     RecordingPrintBackend backend;
     PrintControl printer;
@@ -140,7 +126,7 @@ TEST(PrintPdf, SquareLandsWhereItWasPlacedOnA4)
     const QString pdf = test::tempDir() + QStringLiteral("/square.pdf");
     ASSERT_TRUE(writePrintPdf(backend.documents().at(0).pages, pdf, "square").ok());
     const int dpi = 300;
-    const QImage page = renderPdfPage(pdf, 1, dpi);
+    const QImage page = test::renderPdf(pdf, dpi, 1);
     ASSERT_FALSE(page.isNull());
     EXPECT_NEAR(page.width(), 210 / 25.4 * dpi, 2);
     EXPECT_NEAR(page.height(), 297 / 25.4 * dpi, 2);
@@ -154,7 +140,7 @@ TEST(PrintPdf, SquareLandsWhereItWasPlacedOnA4)
 
 TEST(PrintPdf, EveryPageOfALandscapeDocumentAndNoReplacing)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+    if (!test::havePdfTool(QStringLiteral("pdftoppm")))
         GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
     RecordingPrintBackend backend;
     PrintControl printer;
@@ -171,12 +157,12 @@ TEST(PrintPdf, EveryPageOfALandscapeDocumentAndNoReplacing)
 
     const QString pdf = test::tempDir() + QStringLiteral("/two.pdf");
     ASSERT_TRUE(writePrintPdf(printer.pages(), pdf).ok());
-    const QImage second = renderPdfPage(pdf, 2, 100);
+    const QImage second = test::renderPdf(pdf, 100, 2);
     ASSERT_FALSE(second.isNull());
     EXPECT_GT(second.width(), second.height()) << "on its side";
     const QRect bar = darkBounds(second);
     EXPECT_NEAR(bar.width() * 25.4 / 100, 20, 0.6);
-    EXPECT_FALSE(darkBounds(renderPdfPage(pdf, 1, 100)).isEmpty()) << "the text of page 1";
+    EXPECT_FALSE(darkBounds(test::renderPdf(pdf, 100, 1)).isEmpty()) << "the text of page 1";
 
     const QByteArray before = test::readFile(pdf);
     const FsResult again = writePrintPdf(printer.pages(), pdf);

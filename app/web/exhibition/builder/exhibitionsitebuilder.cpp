@@ -85,7 +85,7 @@ bool ExhibitionSiteBuilder::claimRoot()
 {
     // Only what the record of the builds names goes; anything else in the root is the user's.
     const QString root = m_ctx.records.PdsInfo.RootFolder;
-    const MadeCheck check = CheckMadeFiles(WholeFolderScope(m_ctx.records.PdsInfo.RootFolder));
+    const MadeCheck check = CheckMadeFiles(WholeFolderScope(root));
     switch (check.state) {
     case MadeCheck::Foreign:
         return m_run.fail(kTitle, QString(), MadeRefusalText(check));
@@ -94,16 +94,14 @@ bool ExhibitionSiteBuilder::claimRoot()
         if (QString why; !AskToTrashUnrecorded(check, {root}, kTitle, &why))
             return why.isEmpty() ? false : m_run.fail(kTitle, QString(), why);
         break;
-    case MadeCheck::Made:
+    case MadeCheck::Made: {
         // The old site goes aside at once, its record with it, and is deleted while the new
         // images are made.
-        for (const QString& path :
-             check.present + QStringList{WholeFolderScope(m_ctx.records.PdsInfo.RootFolder).recordPath}) {
-            if (const FsResult taken = m_oldSite.take(path); !taken)
-                return m_run.fail(kTitle, path, failureReason(taken));
-        }
-        m_oldSite.start();
+        QString path;
+        if (const FsResult taken = TakeMadeFilesAside(WholeFolderScope(root), check, m_oldSite, &path); !taken)
+            return m_run.fail(kTitle, path, failureReason(taken));
         break;
+    }
     case MadeCheck::Nothing:
         break;
     }

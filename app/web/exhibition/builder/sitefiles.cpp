@@ -64,15 +64,23 @@ QByteArray pageBytes(const QString& text)
     return out;
 }
 
-TextWrite WriteWholeTextFile(const QString& path, const QString& text, SiteBytes& bytes)
+qint64 WritePageFile(const QString& path, const QString& text)
 {
     const QByteArray data = pageBytes(text);
     // Pages are made again by every build: put in place whole, flushed to the disk once
     // when the build's pages are all written.
     if (!writeFileReplacing(path, data))
-        return TextWrite::NotWritten;
+        return -1;
     const qint64 length = fileLength(path);
-    return bytes.add(length < 0 ? data.size() : length) ? TextWrite::Written : TextWrite::CountOverflow;
+    return length < 0 ? data.size() : length;
+}
+
+TextWrite WriteWholeTextFile(const QString& path, const QString& text, SiteBytes& bytes)
+{
+    const qint64 length = WritePageFile(path, text);
+    if (length < 0)
+        return TextWrite::NotWritten;
+    return bytes.add(length) ? TextWrite::Written : TextWrite::CountOverflow;
 }
 
 } // namespace zv::exhibition

@@ -29,6 +29,11 @@ private:
 // folder, a pipe or a device counts as unreadable).
 QString ReadWholeTextFile(const QString& path);
 
+// Replaces the file with the page's CP932 bytes (whole, not yet flushed: the caller
+// flushes its set of files once); the length written, or -1 when it cannot be written.
+// Safe to call from several threads for different files.
+qint64 WritePageFile(const QString& path, const QString& text);
+
 enum class TextWrite { Written, NotWritten, CountOverflow };
 // Replaces the file with the text in CP932 (whole, but not yet flushed to the disk: the
 // caller flushes its set of files once) and adds its length to the count. NotWritten

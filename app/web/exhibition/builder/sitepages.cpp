@@ -4,7 +4,6 @@
 #include "app/web/exhibition/builder/pageexpansion.h"
 #include "app/web/exhibition/builder/pagevalues.h"
 #include "app/web/exhibition/builder/sitenames.h"
-#include "platform/fs/fileops.h"
 #include "platform/fs/safewrite.h"
 
 #include <algorithm>
@@ -58,12 +57,7 @@ bool writePages(const SiteContext& ctx, SiteRun& run, const std::vector<PageFile
     const int n = int(pages.size());
     std::vector<qint64> lengths(pages.size(), -1);
     const QList<bool> ran = runWindowJobs(n, [&](int i) {
-        const PageFile& page = pages[size_t(i)];
-        const QByteArray data = pageBytes(page.text);
-        if (writeFileReplacing(page.path, data)) {
-            const qint64 length = fileLength(page.path);
-            lengths[size_t(i)] = length < 0 ? data.size() : length;
-        }
+        lengths[size_t(i)] = WritePageFile(pages[size_t(i)].path, pages[size_t(i)].text);
         return true;
     });
     if (ran.contains(false))

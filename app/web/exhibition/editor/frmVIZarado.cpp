@@ -293,18 +293,13 @@ void frmVIZarado::Form_Unload()
             msgBox(MadeRefusalText(check), MsgButtons::OK, kTestPageTitle, MsgIcon::Exclamation);
         } else if (check.state != MadeCheck::Unrecorded) {
             removeLeftoversBelow(scope.folder, 3);
-            QString why;
-            for (const QString& path : check.present) {
-                if (const FsResult removed = deleteTree(path); !removed.ok() && why.isEmpty())
-                    why = failureNaming(path, removed, QStringLiteral("\r\n"));
-            }
-            if (why.isEmpty()) {
-                removeFile(scope.recordPath);
+            QString failed;
+            if (const FsResult removed = DeleteMadeFiles(scope, check, &failed); removed.ok())
                 removeFolder(scope.folder);
-            } else {
-                msgBox(QStringLiteral("確認ページのファイルを削除できませんでした。\r\n") + why, MsgButtons::OK,
-                       kTestPageTitle, MsgIcon::Exclamation);
-            }
+            else
+                msgBox(QStringLiteral("確認ページのファイルを削除できませんでした。\r\n") +
+                           failureNaming(failed, removed, QStringLiteral("\r\n")),
+                       MsgButtons::OK, kTestPageTitle, MsgIcon::Exclamation);
         }
     }
     const QString path = PdsInfoPath(m_in.AlbSFolder);

@@ -106,9 +106,7 @@ class ShowingHugePicture : public ::testing::TestWithParam<HugePicture>
 qint64 peakOfRoad()
 {
     const qint64 peak = test::statusBytes("VmHWM:");
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
+    test::resetPeakResident();
     return peak;
 }
 

@@ -11,8 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
 
 namespace zv::test::pagemaker {
 
@@ -62,16 +60,12 @@ struct Maker
 
 inline bool have(const char* tool)
 {
-    return !QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty();
+    return test::havePdfTool(QString::fromLatin1(tool));
 }
 
 inline QString pdfText(const QString& pdf)
 {
-    QProcess run;
-    run.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    if (!run.waitForFinished(60000))
-        return {};
-    return QString::fromUtf8(run.readAllStandardOutput());
+    return test::pdfText(pdf, false);
 }
 
 inline QImage renderPdf(const QString& pdf)

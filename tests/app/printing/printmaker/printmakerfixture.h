@@ -90,7 +90,7 @@ inline bool darkNear(const QImage& page, double xMm, double yMm)
 
 inline bool havePdfRenderer()
 {
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty();
+    return havePdfTool(QStringLiteral("pdftoppm"));
 }
 
 // The grid redraws through short single-shot timers; on a loaded machine they fire late,

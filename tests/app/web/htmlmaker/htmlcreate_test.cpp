@@ -5,6 +5,7 @@
 #include "control/base/derivednames.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/safewrite.h"
+#include "tests/app/web/htmlmaker/twopictures.h"
 #include "tests/support/eventwait.h"
 #include "tests/support/testenv.h"
 #include "tests/support/treedigest.h"
@@ -34,29 +35,13 @@ using namespace zv;
 
 namespace {
 
-struct MadePage
+struct MadePage : test::TwoPictureAlbum
 {
-    QString album, out, data;
-    std::unique_ptr<orvi::PictureTable> pics = std::make_unique<orvi::PictureTable>();
     HtmlMakerSession session;
     HtmlMakerHost host;
 
     MadePage()
     {
-        album = test::tempDir() + QStringLiteral("/X");
-        out = test::tempDir() + QStringLiteral("/OUT");
-        data = test::tempDir() + QStringLiteral("/data");
-        QDir().mkpath(out);
-        QDir().mkpath(data);
-        for (int i = 0; i < 2; ++i) {
-            const QString name = i == 0 ? QStringLiteral("A.JPG") : QStringLiteral("B.JPG");
-            test::writeFile(album + QLatin1Char('/') + name, test::tinyJpeg(1600, 1200, i ? 0x808000 : 0x206080));
-            test::writeFile(orvi::GetThumbnailBasePath(album, name) + QStringLiteral("j.jpg"),
-                            test::tinyJpeg(160, 120));
-            (*pics)[size_t(i)].FileName = name;
-            (*pics)[size_t(i)].PicWidth = 1600;
-            (*pics)[size_t(i)].PicHeight = 1200;
-        }
         host.DataFolder = data;
         host.ProgramFolder = test::tempDir() + QStringLiteral("/program");
         host.SelPicN = 2;

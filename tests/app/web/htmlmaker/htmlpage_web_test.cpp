@@ -4,7 +4,9 @@
 #include "app/web/htmlmaker/htmlcreate.h"
 #include "app/web/htmlmaker/htmlentries.h"
 #include "control/base/derivednames.h"
+#include "tests/app/web/htmlmaker/twopictures.h"
 #include "tests/support/testenv.h"
+#include "tests/support/webprobe.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,46 +42,18 @@ const char* kProbe = R"(JSON.stringify({
 QJsonObject probe(const QString& path)
 {
     QWebEnginePage page;
-    QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
-    page.load(QUrl::fromLocalFile(path));
-    if (!loaded.wait(30000) || !loaded.first().first().toBool())
-        return {};
-    QString json;
-    bool done = false;
-    page.runJavaScript(QString::fromLatin1(kProbe), [&](const QVariant& v) {
-        json = v.toString();
-        done = true;
-    });
-    for (int k = 0; k < 300 && !done; ++k)
-        QTest::qWait(20);
-    return QJsonDocument::fromJson(json.toUtf8()).object();
+    return test::probePage(page, path, QString::fromLatin1(kProbe));
 }
 
 // Two 1600x1200 pictures A.JPG and B.JPG of album X made into OUT/name with the builders.
-struct WebPage
+struct WebPage : test::TwoPictureAlbum
 {
-    QString album, out, data;
-    std::unique_ptr<orvi::PictureTable> pics = std::make_unique<orvi::PictureTable>();
     std::unique_ptr<HtmlEntryList> list = std::make_unique<HtmlEntryList>();
     HtmlPageCondition cond;
     HtmlMakerPaths maker;
 
     WebPage()
     {
-        album = test::tempDir() + QStringLiteral("/X");
-        out = test::tempDir() + QStringLiteral("/OUT");
-        data = test::tempDir() + QStringLiteral("/data");
-        QDir().mkpath(out);
-        QDir().mkpath(data);
-        for (int i = 0; i < 2; ++i) {
-            const QString name = i == 0 ? QStringLiteral("A.JPG") : QStringLiteral("B.JPG");
-            test::writeFile(album + QLatin1Char('/') + name, test::tinyJpeg(1600, 1200, i ? 0x808000 : 0x206080));
-            test::writeFile(orvi::GetThumbnailBasePath(album, name) + QStringLiteral("j.jpg"),
-                            test::tinyJpeg(160, 120));
-            (*pics)[size_t(i)].FileName = name;
-            (*pics)[size_t(i)].PicWidth = 1600;
-            (*pics)[size_t(i)].PicHeight = 1200;
-        }
         maker = HtmlMakerPaths::forDataFolder(data);
         HtmlPicturesToAdd chosen;
         chosen.SelPicN = 2;

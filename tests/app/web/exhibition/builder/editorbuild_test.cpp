@@ -4,6 +4,7 @@
 #include "app/web/exhibition/builder/editorsitebuilder.h"
 #include "app/web/exhibition/editor/frmVIZarado.h"
 #include "platform/programfolder/programfolder.h"
+#include "tests/app/web/exhibition/editor/vizaradofixture.h"
 #include "tests/support/testenv.h"
 #include "tests/support/treedigest.h"
 #include "tests/support/windowgap.h"
@@ -22,16 +23,7 @@ using zv::test::treeDigest;
 
 namespace {
 
-class RecordingOpener : public PageOpener
-{
-public:
-    bool openPage(const QString& path) override
-    {
-        pages << path;
-        return true;
-    }
-    QStringList pages;
-};
+using test::vizarado::RecordingOpener;
 
 // The editor on an album of three pictures, with the real site builder.
 struct EditorOnAlbum

@@ -3,6 +3,7 @@
 #include "sitefixture.h"
 
 #include "app/web/exhibition/builder/sitetext.h"
+#include "tests/support/webprobe.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -42,20 +43,7 @@ QJsonObject evaluate(const QString& path, const char* script)
     QWebEngineView view;
     view.resize(1280, 960);
     view.show();
-    QWebEnginePage& page = *view.page();
-    QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
-    page.load(QUrl::fromLocalFile(path));
-    if (!loaded.wait(30000) || !loaded.first().first().toBool())
-        return {};
-    QString json;
-    bool done = false;
-    page.runJavaScript(QString::fromLatin1(script), [&](const QVariant& v) {
-        json = v.toString();
-        done = true;
-    });
-    for (int k = 0; k < 300 && !done; ++k)
-        QTest::qWait(20);
-    return QJsonDocument::fromJson(json.toUtf8()).object();
+    return zv::test::probePage(*view.page(), path, QString::fromLatin1(script));
 }
 
 QJsonObject probe(const QString& path)

@@ -7,6 +7,7 @@
 #include "app/web/exhibition/editor/frmVIZarado.h"
 #include "app/web/exhibition/editor/previewrules.h"
 #include "platform/grid/flexgrid.h"
+#include "tests/app/web/exhibition/editor/vizaradofixture.h"
 #include "tests/support/testenv.h"
 #include "tests/support/treedigest.h"
 
@@ -23,16 +24,7 @@ using namespace zv;
 
 namespace {
 
-class RecordingOpener : public PageOpener
-{
-public:
-    bool openPage(const QString& path) override
-    {
-        pages << path;
-        return true;
-    }
-    QStringList pages;
-};
+using test::vizarado::RecordingOpener;
 
 // An album of 3000 x 2000 pictures on an 800 x 600 screen (class L), with the program
 // folder of the source tree.
