@@ -231,7 +231,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ActualSizeRow{"jpeg400", "hugeview4.jpg",
                                     [](const QString& path) { return writeBytes(path, jpegFile(false)); }, 4.0},
                       ActualSizeRow{"jpeg50", "hugeview05.jpg",
-                                    [](const QString& path) { return writeBytes(path, jpegFile(false)); }, 0.5}),
+                                    [](const QString& path) { return writeBytes(path, jpegFile(false)); }, 0.5},
+                      // The rectangle readers of their own: every scan read each time, and every pass.
+                      ActualSizeRow{"jpegProgressive100", "hugeviewp.jpg",
+                                    [](const QString& path) { return writeBytes(path, jpegFile(true)); }, 1.0},
+                      ActualSizeRow{"pngInterlaced100", "hugeviewi.png",
+                                    [](const QString& path) { return writePng(path, true); }, 1.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
