@@ -5,6 +5,7 @@
 #include "platform/imaging/imagingcomponent.h"
 #include "platform/imaging/littleendian.h"
 #include "platform/imaging/palette.h"
+#include "tests/support/tiffwriting.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -690,16 +691,9 @@ QByteArray rgbRow(int width, int y, const std::function<QRgb(int, int)>& colourA
 bool writeTiffFile(const QString& path, int width, int height, int compression,
                    const std::function<QByteArray(int)>& rowAt, int rowsPerStrip, int tileSide)
 {
-    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    TIFF* tif = createTiff(path, uint32_t(width), uint32_t(height), 3, 8, PHOTOMETRIC_RGB, uint16_t(compression));
     if (!tif)
         return false;
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(width));
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(height));
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_RGB));
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, uint16_t(compression));
     if (compression == COMPRESSION_ADOBE_DEFLATE)
         TIFFSetField(tif, TIFFTAG_ZIPQUALITY, 1);
     bool ok = true;

@@ -1,5 +1,7 @@
 #include "tests/platform/imaging/tiffkinds.h"
 
+#include "tests/support/tiffwriting.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -49,24 +51,6 @@ int sampleValue(const TiffKind& k, int x, int y, int c)
         return alpha;
     const int v = ((x * 255 / k.width) + c * 80 + (y * 255 / k.height)) % 256;
     return k.alpha == Alpha::Associated ? v * alpha / 255 : v;
-}
-
-// A TIFF opened for writing with libtiff, with the tags every picture has (its samples
-// together unless changed); null when it cannot be made.
-TIFF* createTiff(const QString& path, uint32_t width, uint32_t height, uint16_t samples, uint16_t bits,
-                 uint16_t photometric, uint16_t compression)
-{
-    TIFF* tif = TIFFOpen(path.toLocal8Bit().constData(), "w");
-    if (!tif)
-        return nullptr;
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height);
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, bits);
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, photometric);
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
-    return tif;
 }
 
 // Writes the kind with libtiff: by scanlines (strips), plane by plane, or tile by tile.

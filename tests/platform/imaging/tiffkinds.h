@@ -3,6 +3,8 @@
 // tiles, samples together or in planes, every photometric and compression libtiff writes,
 // with or without alpha, in any orientation.
 
+#include "tests/support/tiffwriting.h"
+
 #include <QString>
 
 #include <tiffio.h>
@@ -32,11 +34,6 @@ struct TiffKind
 // The 8-bit value of sample c of pixel (x, y): smooth ramps, with an alpha opaque on the left
 // and fading on the right; colour is premultiplied where the alpha is associated.
 int sampleValue(const TiffKind& k, int x, int y, int c);
-
-// A TIFF opened for writing with libtiff, with the tags every picture has (its samples
-// together unless changed); null when it cannot be made.
-TIFF* createTiff(const QString& path, uint32_t width, uint32_t height, uint16_t samples, uint16_t bits,
-                 uint16_t photometric, uint16_t compression);
 
 // Writes the kind with libtiff: by scanlines (strips), plane by plane, or tile by tile.
 bool writeTiff(const QString& path, const TiffKind& k);
