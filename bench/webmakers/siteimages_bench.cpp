@@ -12,7 +12,9 @@
 // encoded at the step's quality and written, on one thread per core of Qt's shared pool, then
 // one sync of the destination (into an empty folder: the floor's old files are removed before
 // it is timed). Wall and processor time are compared, and the page faults of each are shown;
-// the medians of the rounds are printed with the load of the machine.
+// the medians of the rounds are printed with the load of the machine. The rebuild deletes the
+// old site within the user's wait, while the floor's old files go before its clock starts: the
+// rebuild is also compared with the floor plus that deletion.
 //
 // The pictures are those of ZV_BENCH_ALBUM (default: "zv-bench-album" in the temporary
 // folder), made there when missing. When a folder is given, the site of the last round's
@@ -92,9 +94,14 @@ QList<QSize> outputSizes(const PdsPictureSetting& pic)
     return sizes;
 }
 
-double floorSeconds(const QStringList& paths, const QList<QList<QSize>>& sizes, const QString& out, Usage* used)
+// *removal: how long the deletion of the floor's former outputs took, before its clock starts.
+double floorSeconds(const QStringList& paths, const QList<QList<QSize>>& sizes, const QString& out, Usage* used,
+                    double* removal)
 {
+    QElapsedTimer removing;
+    removing.start();
     QDir(out).removeRecursively();
+    *removal = double(removing.nsecsElapsed()) / 1e9;
     QDir().mkpath(out);
     const int quality = zv::jpeg::qualityFromFactor(15);
     std::atomic<int> next{0};
@@ -219,23 +226,29 @@ int main(int argc, char** argv)
     for (int i = 0; i < count; ++i)
         sizes << outputSizes(records->PdsPictures[size_t(i)]);
     const QString floorOut = work + QStringLiteral("/floor");
-    floorSeconds(paths, sizes, floorOut, &unused);
+    double removal = 0;
+    floorSeconds(paths, sizes, floorOut, &unused, &removal);
 
     struct Series
     {
         const char* name;
         std::function<double(Usage*)> run;
-        QList<double> floors, steps, ratios, cpuRatios;
+        // A rebuild deletes the old site within the user's wait; its floor is also given
+        // with the deletion of the floor's own former outputs.
+        bool replaces;
+        QList<double> floors, steps, ratios, cpuRatios, replacingRatios;
     };
-    Series series[] = {{"first build through the last page", firstBuild, {}, {}, {}, {}},
-                       {"rebuild of the images", rebuildImages, {}, {}, {}, {}}};
+    Series series[] = {{"first build through the last page", firstBuild, false, {}, {}, {}, {}, {}},
+                       {"rebuild of the images", rebuildImages, true, {}, {}, {}, {}, {}}};
     for (int r = 0; r < rounds; ++r) {
         for (Series& one : series) {
             Usage before, made, after;
-            const double floorBefore = floorSeconds(paths, sizes, floorOut, &before);
+            double removalBefore = 0, removalAfter = 0;
+            const double floorBefore = floorSeconds(paths, sizes, floorOut, &before, &removalBefore);
             const double seconds = one.run(&made);
-            const double floorAfter = floorSeconds(paths, sizes, floorOut, &after);
+            const double floorAfter = floorSeconds(paths, sizes, floorOut, &after, &removalAfter);
             const double floor = (floorBefore + floorAfter) / 2;
+            const double replacing = floor + (removalBefore + removalAfter) / 2;
             const Usage floorUsage = (before + after).half();
             std::printf("  %s: floor %.2f s (%.2f before, %.2f after; processor %.2f s, %.0f page faults); %.2f s "
                         "(processor %.2f s, %.0f page faults) = %.2f x floor, %.2f x its processor time\n",
@@ -245,12 +258,19 @@ int main(int argc, char** argv)
             one.steps << seconds;
             one.ratios << seconds / floor;
             one.cpuRatios << made.cpu / floorUsage.cpu;
+            if (one.replaces) {
+                std::printf("    with the deletion of the floor's former outputs: floor %.2f s = %.2f x floor\n",
+                            replacing, seconds / replacing);
+                one.replacingRatios << seconds / replacing;
+            }
         }
     }
     for (const Series& one : series)
         std::printf("median of the %s: floor %.2f s, %.2f s, %.2f x the floor, %.2f x its processor time; %s\n",
                     one.name, zvbench::median(one.floors), zvbench::median(one.steps), zvbench::median(one.ratios),
                     zvbench::median(one.cpuRatios), qPrintable(zvbench::machineLoad()));
+    std::printf("median of the rebuild against the floor with the deletion of its former outputs: %.2f x\n",
+                zvbench::median(series[1].replacingRatios));
     if (argc > 3) {
         const QString keep = QString::fromLocal8Bit(argv[3]);
         QDir(keep).removeRecursively();
