@@ -106,6 +106,9 @@ void PictureFileTransfer::addFile(int listPos, PlannedFile::Kind kind, const QSt
 
 void PictureFileTransfer::plan()
 {
+    // Nothing is written while the plan is made: each folder is listed once for the names of
+    // every picture's derived files, not once a name it does not hold.
+    const FolderListingScope listings;
     m_files.clear();
     m_unusable.clear();
     m_needed = 0;

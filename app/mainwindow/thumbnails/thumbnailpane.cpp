@@ -120,14 +120,18 @@ bool ThumbnailPane::arrangeGrid(const ThumbGridPlan& plan, bool redraw)
     const int picN = m_orvi.PicN();
     const int viewH = std::max(1, m_view->height());
     m_state.m_DispAreaH = viewH;
+    const bool sizeChanged = m_state.m_ThumbSizeInUse != g.sizeInUse;
     m_state.m_ThumbSizeInUse = g.sizeInUse;
-    redraw = redraw || plan.forceRedraw;
     const int columns = std::max(1, plan.columns);
     const ThumbCanvasPlan canvas = ThumbCanvasPlan::compute(picN, columns, g.rowPitch, viewH, viewH);
     applyCanvasPlan(canvas);
     const int canvasW = std::max(m_view->width(), plan.forceRedraw ? int(plan.minWidth) - 37 : 0);
 
     const bool resized = picThumb().width() != canvasW || picThumb().height() != canvas.canvasHeight;
+    // A window narrower than the grid keeps the grid at its least width, drawn again when that
+    // changes: not at each change of the window's height, which a status line's progress
+    // makes at every step and which costs a whole drawing of hundreds of cells.
+    redraw = redraw || (plan.forceRedraw && (sizeChanged || picThumb().width() != canvasW));
     const bool drawing = columns != m_state.m_ThumbHN || redraw;
     if (resized && !m_canvas.resize(canvasW, canvas.canvasHeight, !drawing))
         return canvasNotHeld(g, picN, columns);
