@@ -62,6 +62,10 @@ ThumbnailPane::ThumbnailPane(orvi::IORVI& orvi, ThumbViewState& state, PendingPa
     m_timer7->setObjectName(QStringLiteral("Timer7"));
     m_timer7->setInterval(200);
     connect(m_timer7, &QTimer::timeout, this, &ThumbnailPane::onAutoScroll);
+    m_spareRelease = new QTimer(this);
+    m_spareRelease->setSingleShot(true);
+    m_spareRelease->setInterval(5000);
+    connect(m_spareRelease, &QTimer::timeout, this, [this] { m_canvas.releaseSpare(); });
     m_selectedPicMove = new QTimer(this);
     m_selectedPicMove->setObjectName(QStringLiteral("tmrSelectedPicMove"));
     m_selectedPicMove->setInterval(10);
@@ -135,6 +139,8 @@ bool ThumbnailPane::arrangeGrid(const ThumbGridPlan& plan, bool redraw)
     const bool drawing = columns != m_state.m_ThumbHN || redraw;
     if (resized && !m_canvas.resize(canvasW, canvas.canvasHeight, !drawing))
         return canvasNotHeld(g, picN, columns);
+    if (m_canvas.hasSpare())
+        m_spareRelease->start();
 
     if (canvas.rows == 0) {
         m_bar->hide();

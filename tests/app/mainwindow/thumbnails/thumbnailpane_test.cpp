@@ -583,5 +583,30 @@ TEST_F(ThumbnailPaneTest, ANarrowWindowDrawsTheGridAgainOnlyWhenItsLayoutChanges
     }
 }
 
+// An album closed and opened again (as after its move) takes back the canvas it had, not a new
+// one of the same size; a canvas of another size is a new one.
+TEST_F(ThumbnailPaneTest, AnAlbumOpenedAgainTakesBackItsCanvas)
+{
+    openAlbum(40);
+    makePane(400, 300);
+    const auto serial = [this] { return pane->picThumb().cacheKey() >> 32; };
+    const qint64 first = serial();
+    const int height = pane->picThumb().height();
+    ASSERT_GT(height, 300);
+    orvi().AlbumClose(QString(), QString(), true);
+    ASSERT_TRUE(pane->arrangeGrid(true));
+    EXPECT_LT(pane->picThumb().height(), height);
+    orvi().AlbumOpen(album, true, false);
+    ASSERT_EQ(orvi().PicN(), 40);
+    ASSERT_TRUE(pane->arrangeGrid(true));
+    pane->waitForThumbnails();
+    EXPECT_EQ(pane->picThumb().height(), height);
+    EXPECT_EQ(serial(), first);
+    EXPECT_TRUE(anyPixel(QRect(origin(39), QSize(40, 40)), white)); // drawn whole again
+    pane->picDisplay()->resize(300, 300);
+    ASSERT_TRUE(pane->arrangeGrid(true));
+    EXPECT_NE(serial(), first);
+}
+
 } // namespace
 } // namespace zv
