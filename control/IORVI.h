@@ -193,6 +193,11 @@ public:
     virtual ReadTexts AlbumReadTexts() = 0;
     virtual ReadTexts PictureReadTexts(int16_t PicNo) = 0;
 
+    // Not a slot: PicFileRename (112) of each PicNo[i] to NewFileName[i] in turn, each failure
+    // reported as its own, with the folders read once for the whole run instead of several
+    // times a picture.
+    virtual void PicFileRenames(const QList<int16_t>& PicNo, const QList<QString>& NewFileName) = 0;
+
     // The optional StockNo of slot 34 left out: the row found is not wanted.
     QString SearchStockFolder(const QString& AlbFolder)
     {

@@ -191,6 +191,7 @@ public:
                       int32_t Hue, int32_t ToneBalance, int32_t Satulation, int32_t Sharpen, bool Triming,
                       int32_t TrimBackColor) override;
     void PicFileRename(int16_t PicNo, const QString& sNewFileName) override;
+    void PicFileRenames(const QList<int16_t>& PicNo, const QList<QString>& NewFileName) override;
     void MoveOrder(int16_t PuNo, const int16_t& InsNo, const int16_t& MovePicN = 1) override;
     void ChangeOrder(const QString& Request, bool Reverse = false) override;
     void ChangeTakeDate(const QString& Request, double ShiftDate = 0) override;

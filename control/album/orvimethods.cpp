@@ -159,6 +159,13 @@ void ORVI::PicFileRename(int16_t PicNo, const QString& sNewFileName)
     reportPicOp(orvi::PicFileRename(m_state, PicNo, sNewFileName));
 }
 
+void ORVI::PicFileRenames(const QList<int16_t>& PicNo, const QList<QString>& NewFileName)
+{
+    RenameNames names;
+    for (qsizetype i = 0; i < std::min(PicNo.size(), NewFileName.size()); ++i)
+        reportPicOp(orvi::PicFileRename(m_state, PicNo[i], NewFileName[i], names));
+}
+
 void ORVI::MoveOrder(int16_t PuNo, const int16_t& InsNo, const int16_t& MovePicN)
 {
     int16_t insNo = InsNo;

@@ -4,10 +4,14 @@
 #include "control/base/pathhelpers.h"
 #include "control/pictures/albumguards.h"
 #include "control/pictures/fileprobe.h"
+#include "platform/fs/attributes.h"
+#include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
 
 #include <QList>
 
+#include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace orvi {
@@ -29,9 +33,24 @@ bool renameAll(const QList<Move>& moves)
     return true;
 }
 
-} // namespace
+QString foldedKey(const QString& name)
+{
+    QString key = name;
+    for (QChar& c : key)
+        c = c.toCaseFolded();
+    return key;
+}
 
-PicOpStatus PicFileRename(ControlState& state, int16_t PicNo, const QString& sNewFileName)
+bool hasWildcards(const QString& name)
+{
+    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+}
+
+// One rename with its existence questions answered by `find`; `moved` hears of each file
+// that moved when all went well.
+PicOpStatus renamePicture(ControlState& state, int16_t PicNo, const QString& sNewFileName,
+                          const std::function<QString(const QString&, int)>& find,
+                          const std::function<void(const QString&, const QString&)>& moved)
 {
     if (!AlbumChangeable(state) || !IsPictureNumber(state, PicNo))
         return PicOpStatus::Refused;
@@ -54,9 +73,9 @@ PicOpStatus PicFileRename(ControlState& state, int16_t PicNo, const QString& sNe
         return PicOpStatus::Done;
 
     const QString folder = state.OpenAlbFolder;
-    const QString source = FindExisting(childPath(folder, rec.FileName), kMaskHiddenFiles);
+    const QString source = find(childPath(folder, rec.FileName), kMaskHiddenFiles);
     const QString target = childPath(folder, newName);
-    if (source.isEmpty() || !FindExisting(target, kMaskAll).isEmpty())
+    if (source.isEmpty() || !find(target, kMaskAll).isEmpty())
         return PicOpStatus::Failed;
     QList<Move> moves{{source, target}};
 
@@ -71,20 +90,94 @@ PicOpStatus PicFileRename(ControlState& state, int16_t PicNo, const QString& sNe
     derived.append({GetRotatedFilePath(info, rec, state.B_AviExcuteEnable),
                     GetRotatedFilePath(info, renamed, state.B_AviExcuteEnable)});
     for (const Move& move : derived) {
-        const QString from = FindExisting(move.first, kMaskHiddenFiles);
+        const QString from = find(move.first, kMaskHiddenFiles);
         if (from.isEmpty())
             continue;
-        if (!FindExisting(move.second, kMaskAll).isEmpty())
+        if (!find(move.second, kMaskAll).isEmpty())
             return PicOpStatus::Failed; // a stray file already has the derived file's new name
         moves.append({from, move.second});
     }
     if (!renameAll(moves))
         return PicOpStatus::Failed;
+    if (moved)
+        for (const Move& move : moves)
+            moved(move.first, move.second);
 
     rec.FileName = newName;
     state.Edited = true;
     state.ErrMsg.clear();
     return PicOpStatus::Done;
+}
+
+} // namespace
+
+PicOpStatus PicFileRename(ControlState& state, int16_t PicNo, const QString& sNewFileName)
+{
+    return renamePicture(state, PicNo, sNewFileName, FindExisting, {});
+}
+
+PicOpStatus PicFileRename(ControlState& state, int16_t PicNo, const QString& sNewFileName, RenameNames& names)
+{
+    return renamePicture(
+        state, PicNo, sNewFileName, [&names](const QString& path, int mask) { return names.find(path, mask); },
+        [&names](const QString& from, const QString& to) { names.moved(from, to); });
+}
+
+RenameNames::Folder& RenameNames::folder(const QString& path)
+{
+    auto it = m_folders.find(path);
+    if (it != m_folders.end())
+        return *it;
+    Folder entries;
+    QList<zv::DirEntry> listed;
+    // A folder that cannot be listed holds nothing to clash with; the renames report it.
+    zv::dirList(path + QStringLiteral("/*"), kMaskAll, listed);
+    for (const zv::DirEntry& e : listed)
+        entries[foldedKey(e.name)].append({e.name, e.attributes});
+    return *m_folders.insert(path, entries);
+}
+
+QString RenameNames::find(const QString& path, int mask)
+{
+    QString parent, last;
+    zv::splitLastPart(path, parent, last);
+    // A name holding a wildcard character is matched exactly, as FindExisting does.
+    if (last.isEmpty() || hasWildcards(last))
+        return FindExisting(path, mask);
+    const QList<Entry> candidates = folder(parent).value(foldedKey(last));
+    const auto accepts = [mask](const Entry& e) {
+        return !((e.attributes & zv::Attr::Hidden) && !(mask & zv::Attr::Hidden)) &&
+               !((e.attributes & zv::Attr::Directory) && !(mask & zv::Attr::Directory));
+    };
+    // The entry of exactly that name answers alone, as the look-up prefers it.
+    for (const Entry& e : candidates)
+        if (e.name == last)
+            return accepts(e) ? childPath(parent, e.name) : QString();
+    for (const Entry& e : candidates)
+        if (accepts(e))
+            return childPath(parent, e.name);
+    return QString();
+}
+
+void RenameNames::moved(const QString& from, const QString& to)
+{
+    QString fromFolder, fromName, toFolder, toName;
+    zv::splitLastPart(from, fromFolder, fromName);
+    zv::splitLastPart(to, toFolder, toName);
+    Entry entry{toName, 0};
+    QList<Entry>& before = folder(fromFolder)[foldedKey(fromName)];
+    for (qsizetype i = 0; i < before.size(); ++i)
+        if (before[i].name == fromName) {
+            entry.attributes = before[i].attributes;
+            before.removeAt(i);
+            break;
+        }
+    QList<Entry>& after = folder(toFolder)[foldedKey(toName)];
+    after.append(entry);
+    std::sort(after.begin(), after.end(), [](const Entry& a, const Entry& b) {
+        const int c = QString::compare(a.name, b.name, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a.name < b.name;
+    });
 }
 
 } // namespace orvi

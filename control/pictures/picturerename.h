@@ -7,6 +7,8 @@
 #include "control/base/controlstate.h"
 #include "control/pictures/picopresult.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -21,5 +23,34 @@ namespace orvi {
 // failure (FileName and Edited then unchanged). On success FileName is the new name, Edited
 // is set and ErrMsg empty.
 PicOpStatus PicFileRename(ControlState& state, int16_t PicNo, const QString& sNewFileName);
+
+// The entries of the folders a run of renames works in: each folder is listed once, at its
+// first question, and then follows the run's own renames. Without it every rename lists the
+// album folder and the thumbnail folder several times over to find names in any case, which
+// for an album of hundreds of pictures is most of a run's time. What another program names
+// meanwhile is not seen; the rename itself still never replaces a file.
+class RenameNames
+{
+public:
+    // The path of the entry spelled as on disk, as FindExisting gives it with the mask.
+    QString find(const QString& path, int mask);
+    // The entry at `from` now stands at `to`, both in folders already asked about.
+    void moved(const QString& from, const QString& to);
+
+private:
+    struct Entry
+    {
+        QString name;
+        int attributes = 0;
+    };
+    // Each folder's entries by their name folded one character at a time, as the look-up
+    // matches names; those of one key in listing order.
+    using Folder = QHash<QString, QList<Entry>>;
+    Folder& folder(const QString& path);
+    QHash<QString, Folder> m_folders;
+};
+
+// PicFileRename with the names the run has already read: for a run over many pictures.
+PicOpStatus PicFileRename(ControlState& state, int16_t PicNo, const QString& sNewFileName, RenameNames& names);
 
 } // namespace orvi

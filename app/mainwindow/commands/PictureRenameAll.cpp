@@ -182,21 +182,32 @@ void PictureRenameAll::renamePictures(bool dated, bool perDate, const BulkRename
     // The control takes the new name without a folder. A picture it cannot rename keeps the
     // name it has at that moment; it reports it through ErrOccur and the next one follows.
     // Every picture goes to a temporary name first so that no new name meets an old one.
-    for (int i = 0; i < picN; ++i)
-        c.PicFileRename(int16_t(i), temporaryName(answer.prefix, i, exts[i]));
+    QList<int16_t> numbers;
+    QStringList names;
+    for (int i = 0; i < picN; ++i) {
+        numbers.append(int16_t(i));
+        names.append(temporaryName(answer.prefix, i, exts[i]));
+    }
+    c.PicFileRenames(numbers, names);
+    names.clear();
     if (!dated) {
         for (int i = 0; i < picN; ++i)
-            c.PicFileRename(int16_t(i), numberedName(answer.prefix, start + i, exts[i]));
+            names.append(numberedName(answer.prefix, start + i, exts[i]));
+        c.PicFileRenames(numbers, names);
         return;
     }
-    const QList<int> numbers = datedNumbers(dates, start, perDate);
+    const QList<int> dayNumbers = datedNumbers(dates, start, perDate);
     QList<int> order;
     for (int i = 0; i < picN; ++i)
         order.append(i);
     if (perDate)
         order = perDateOrder(dates);
-    for (int i : order)
-        c.PicFileRename(int16_t(i), datedName(answer, dates[i], numbers[i], exts[i]));
+    numbers.clear();
+    for (int i : order) {
+        numbers.append(int16_t(i));
+        names.append(datedName(answer, dates[i], dayNumbers[i], exts[i]));
+    }
+    c.PicFileRenames(numbers, names);
 }
 
 void PictureRenameAll::mnuEditAllNameBack_Click()
@@ -235,8 +246,13 @@ void PictureRenameAll::mnuEditAllNameBack_Click()
     if (answer != MsgResult::OK)
         return;
     m_ctx.host.setBusy(true);
-    for (int i : plan.restore)
-        c.PicFileRename(int16_t(i), origins[i]);
+    QList<int16_t> numbers16;
+    QStringList restored;
+    for (int i : plan.restore) {
+        numbers16.append(int16_t(i));
+        restored.append(origins[i]);
+    }
+    c.PicFileRenames(numbers16, restored);
     m_ctx.host.UpdateAlbumRecords(false);
     m_ctx.album.AlbEdited = true;
     m_ctx.host.ArrangeWindowLayout();

@@ -106,6 +106,16 @@ void PictureFileTransfer::addFile(int listPos, PlannedFile::Kind kind, const QSt
 
 void PictureFileTransfer::plan()
 {
+    // Hundreds of pictures' files are looked up on a thread of the jobs while the window paints.
+    WindowWork work;
+    runBesideWindow(work, [this] { planFiles(); });
+}
+
+void PictureFileTransfer::planFiles()
+{
+    // Nothing is written while the plan is made: each folder is listed once for the names of
+    // every picture's derived files, not once a name it does not hold.
+    const FolderListingScope listings;
     m_files.clear();
     m_unusable.clear();
     m_needed = 0;

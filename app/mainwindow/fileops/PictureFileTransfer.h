@@ -91,6 +91,7 @@ public:
     static QString existingFile(const QString& path);
 
 private:
+    void planFiles();
     FsResult carry(const PlannedFile& file);
     void addFile(int listPos, PlannedFile::Kind kind, const QString& source, const QString& target, bool countNeeded);
 

@@ -1,6 +1,7 @@
 #include "app/mainwindow/fileops/PictureTransfer.h"
 
 #include "app/foundation/operationjournal.h"
+#include "app/foundation/paralleljobs.h"
 #include "app/foundation/toolrecords.h"
 #include "app/mainwindow/fileops/PictureFileTransfer.h"
 #include "app/mainwindow/fileops/PictureTransferHost.h"
@@ -264,13 +265,18 @@ bool PictureTransfer::moveOrCopy(PictureOp op, const QList<int16_t>& picNos, con
                                  const QString& target)
 {
     orvi::IORVI& c = m_ctx.control;
+    // Each step before the files move is short, but together they take the window a good part
+    // of a second: between them the window paints, taking no input.
+    WindowWork work;
     TransferFacts facts;
     DestinationNames dest;
     if (!checkTransfer(op, picNos, names, target, facts, dest))
         return false;
+    work.breathe();
     const TransferFolders folders = transferFolders(target, facts);
     PictureFileTransfer transfer(op, folders, names, dest.names, m_ctx.types.AviExcuteEnable);
     transfer.plan();
+    work.breathe();
     const QString spaceProbe = facts.targetExists ? target : PictureTransferChecks::targetParent(target);
     // A disk that refused the probes as full has no room, whatever it counts as free.
     const TransferRefusal space = transfer.spaceRefusal(facts.targetFull ? 0 : GetAvailableSpace(spaceProbe));
@@ -281,6 +287,7 @@ bool PictureTransfer::moveOrCopy(PictureOp op, const QList<int16_t>& picNos, con
     auto pictures = std::make_unique<orvi::PictureTable>();
     if (!ToolRecordProcedures(c).GetAllRecords(*album, *pictures))
         return false;
+    work.breathe();
     TransferRun r{op, picNos, names, dest.names, folders, transfer, *pictures, {}, {}, {}, {}, {}};
     r.title = word(op) + QStringLiteral("先のフォルダ確認");
     r.recordsFailed = word(op) + QStringLiteral("先のアルバム情報を保存できませんでしたので、") + kCrLf +
@@ -293,6 +300,7 @@ bool PictureTransfer::moveOrCopy(PictureOp op, const QList<int16_t>& picNos, con
     r.journal = transferJournal(op, folders, transfer, *pictures, picNos, names, dest.names, r.planned);
     if (!journalAndTargetRecords(r))
         return false;
+    work.breathe();
     return moveFilesAndSettle(r, target);
 }
 

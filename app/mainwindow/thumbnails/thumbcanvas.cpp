@@ -11,6 +11,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <utility>
+
 namespace zv {
 
 namespace {
@@ -118,8 +120,15 @@ bool ThumbCanvas::resize(int width, int height, bool keep)
         return false;
     }
     const QImage old = keep ? m_image : QImage();
-    if (m_image.width() != width || m_image.height() != height)
-        m_image = QImage(width, height, QImage::Format_RGB32);
+    if (m_image.width() != width || m_image.height() != height) {
+        QImage given = std::move(m_image);
+        if (m_spare.width() == width && m_spare.height() == height)
+            m_image = std::exchange(m_spare, QImage());
+        else
+            m_image = QImage(width, height, QImage::Format_RGB32);
+        if (qint64(given.width()) * given.height() > qint64(width) * height)
+            m_spare = std::move(given);
+    }
     if (m_image.isNull())
         return false;
     // Without keep a full drawing follows, which clears the canvas itself.

@@ -32,7 +32,13 @@ public:
     const QImage& image() const { return m_image; }
     // Sizes the canvas, keeping what it holds at the top left, or for a full drawing that
     // follows (the pixels are left undefined); false when the image cannot be made.
+    // A canvas given up for a smaller one is kept aside, and taken back when that size is asked
+    // for again: an album closed and opened again (after a move) needs no new canvas, whose
+    // first drawing of tens of megabytes costs the window a third of a second.
     bool resize(int width, int height, bool keep = false);
+    // Lets the canvas kept aside go.
+    void releaseSpare() { m_spare = QImage(); }
+    bool hasSpare() const { return !m_spare.isNull(); }
     void clear();
     // The album's information folder, where the thumbnail files lie.
     void setInfoFolder(const QString& folder) { m_infoFolder = folder; }
@@ -71,6 +77,7 @@ private:
     ThumbViewState& m_state;
     ThumbnailStore& m_store;
     QImage m_image;
+    QImage m_spare;
     QString m_infoFolder;
     QList<bool> m_marksWanted; // per picture: its image arrives into a full drawing
     QImage m_rotMark;

@@ -62,6 +62,10 @@ ThumbnailPane::ThumbnailPane(orvi::IORVI& orvi, ThumbViewState& state, PendingPa
     m_timer7->setObjectName(QStringLiteral("Timer7"));
     m_timer7->setInterval(200);
     connect(m_timer7, &QTimer::timeout, this, &ThumbnailPane::onAutoScroll);
+    m_spareRelease = new QTimer(this);
+    m_spareRelease->setSingleShot(true);
+    m_spareRelease->setInterval(5000);
+    connect(m_spareRelease, &QTimer::timeout, this, [this] { m_canvas.releaseSpare(); });
     m_selectedPicMove = new QTimer(this);
     m_selectedPicMove->setObjectName(QStringLiteral("tmrSelectedPicMove"));
     m_selectedPicMove->setInterval(10);
@@ -120,17 +124,23 @@ bool ThumbnailPane::arrangeGrid(const ThumbGridPlan& plan, bool redraw)
     const int picN = m_orvi.PicN();
     const int viewH = std::max(1, m_view->height());
     m_state.m_DispAreaH = viewH;
+    const bool sizeChanged = m_state.m_ThumbSizeInUse != g.sizeInUse;
     m_state.m_ThumbSizeInUse = g.sizeInUse;
-    redraw = redraw || plan.forceRedraw;
     const int columns = std::max(1, plan.columns);
     const ThumbCanvasPlan canvas = ThumbCanvasPlan::compute(picN, columns, g.rowPitch, viewH, viewH);
     applyCanvasPlan(canvas);
     const int canvasW = std::max(m_view->width(), plan.forceRedraw ? int(plan.minWidth) - 37 : 0);
 
     const bool resized = picThumb().width() != canvasW || picThumb().height() != canvas.canvasHeight;
+    // A window narrower than the grid keeps the grid at its least width, drawn again when that
+    // changes: not at each change of the window's height, which a status line's progress
+    // makes at every step and which costs a whole drawing of hundreds of cells.
+    redraw = redraw || (plan.forceRedraw && (sizeChanged || picThumb().width() != canvasW));
     const bool drawing = columns != m_state.m_ThumbHN || redraw;
     if (resized && !m_canvas.resize(canvasW, canvas.canvasHeight, !drawing))
         return canvasNotHeld(g, picN, columns);
+    if (m_canvas.hasSpare())
+        m_spareRelease->start();
 
     if (canvas.rows == 0) {
         m_bar->hide();

@@ -153,6 +153,7 @@ private:
     QPointer<QScrollBar> m_bar;
     QTimer* m_timer7 = nullptr;
     QTimer* m_selectedPicMove = nullptr;
+    QTimer* m_spareRelease = nullptr; // lets the canvas kept aside go once the window is idle
     QString m_albumFolder;
     QString m_infoFolder;
     QString m_dataFolder;

@@ -64,6 +64,11 @@ TEST_P(PicFileRenameRefusals, LeaveEverythingAsItWas)
     const RenameCase& c = GetParam();
     EXPECT_EQ(PicFileRename(state, 2, QString::fromUtf8(c.newName)), c.status) << c.what;
     EXPECT_EQ(state.ErrMsg, QString::fromUtf8(c.errMsg)) << c.what;
+    // The same answer from a run's names, read once.
+    RenameNames names;
+    state.ErrMsg.clear();
+    EXPECT_EQ(PicFileRename(state, 2, QString::fromUtf8(c.newName), names), c.status) << c.what;
+    EXPECT_EQ(state.ErrMsg, QString::fromUtf8(c.errMsg)) << c.what;
     EXPECT_EQ(state.Pictures[2].FileName, "IMG_0001.JPG");
     EXPECT_FALSE(state.Edited);
     EXPECT_TRUE(exists(dir + "/IMG_0001.JPG"));
@@ -90,12 +95,35 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PicFileRenameTest, AStrayDerivedFileOfTheNewNameRefusesTheWholeRename)
 {
     writeFile(dir + "/rFolder/holidayjpgr.jpg", "stray");
+    RenameNames names;
+    EXPECT_EQ(PicFileRename(state, 2, QStringLiteral("holiday.jpg"), names), PicOpStatus::Failed);
     EXPECT_EQ(PicFileRename(state, 2, QStringLiteral("holiday.jpg")), PicOpStatus::Failed);
     EXPECT_EQ(state.Pictures[2].FileName, "IMG_0001.JPG");
     EXPECT_TRUE(exists(dir + "/IMG_0001.JPG"));
     EXPECT_FALSE(exists(dir + "/holiday.jpg"));
     EXPECT_TRUE(exists(dir + "/sFolder/IMG_0001JPGs.jpg"));
     EXPECT_EQ(zv::test::readFile(dir + "/rFolder/holidayjpgr.jpg"), "stray");
+}
+
+// A run reads each folder once: the names its own renames free are free to the next ones, and
+// the names they take are taken, in any case, with the derived files alike.
+TEST_F(PicFileRenameTest, ARunFollowsItsOwnRenames)
+{
+    writeFile(dir + "/sFolder/ajpgs.jpg", "A");
+    RenameNames names;
+    ASSERT_EQ(PicFileRename(state, 2, QStringLiteral("t.jpg"), names), PicOpStatus::Done);
+    ASSERT_EQ(PicFileRename(state, 1, QStringLiteral("img_0001.jpg"), names), PicOpStatus::Done);
+    EXPECT_EQ(PicFileRename(state, 0, QStringLiteral("T.JPG"), names), PicOpStatus::Failed);
+    EXPECT_EQ(PicFileRename(state, 0, QStringLiteral("b.jpg"), names), PicOpStatus::Done);
+    EXPECT_EQ(PicFileRename(state, 2, QStringLiteral("A.jpg"), names), PicOpStatus::Done);
+    EXPECT_EQ(state.Pictures[0].FileName, "b.jpg");
+    EXPECT_EQ(state.Pictures[1].FileName, "img_0001.jpg");
+    EXPECT_EQ(state.Pictures[2].FileName, "A.jpg");
+    for (const char* name : {"/b.jpg", "/img_0001.jpg", "/A.jpg", "/sFolder/Ajpgsj.jpg", "/sFolder/Ajpgs.bmp",
+                             "/rFolder/Ajpgr.jpg", "/sFolder/bjpgs.jpg"})
+        EXPECT_TRUE(exists(dir + name)) << name;
+    for (const char* name : {"/a.jpg", "/t.jpg", "/IMG_0001.JPG", "/sFolder/tjpgs.jpg", "/sFolder/ajpgs.jpg"})
+        EXPECT_FALSE(exists(dir + name)) << name;
 }
 
 TEST_F(PicFileRenameTest, RefusedCallsChangeNothing)

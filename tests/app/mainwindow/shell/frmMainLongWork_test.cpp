@@ -157,6 +157,34 @@ TEST_F(MainWindowLongWork, AnAlbumOfThreeHundredPicturesMovesToAnotherDisk)
     EXPECT_GE(probe.progressValues, 3);
 }
 
+// Every picture of the album of 300 renamed, numbered and with the shooting date: each goes
+// through a temporary name to its new one, with its thumbnails beside it.
+TEST_F(MainWindowLongWork, ThreeHundredPicturesAreRenamed)
+{
+    const struct
+    {
+        const char* item;
+        const char* answer;
+        const char* first; // the first picture's new name
+    } cases[] = {{"mnuEditAllNameChange", "trip", "trip1.jpg"}, {"mnuEditDateFileName", "day", "day"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        test::prompt().clear();
+        test::prompt().queueInput(QString::fromLatin1(c.answer));
+        test::prompt().queueAnswer(MsgResult::OK);
+        const Figures probe = run(c.item);
+        const QString album = window().openAlbum().OpenAlbFolder;
+        ASSERT_EQ(window().ORVI1().PicN(), kPictures);
+        const QString first = window().ORVI1().FileName(0);
+        EXPECT_TRUE(first.startsWith(QString::fromLatin1(c.first)))
+            << first.toStdString() << " " << test::prompt().shownTexts().join(QLatin1Char('|')).toStdString();
+        for (int i = 0; i < kPictures; ++i)
+            ASSERT_TRUE(QFileInfo::exists(album + QLatin1Char('/') + window().ORVI1().FileName(int16_t(i)))) << i;
+        EXPECT_EQ(QDir(album).entryList({QStringLiteral("*.jpg")}, QDir::Files).size(), kPictures);
+        EXPECT_LT(probe.longestGapMs, test::WindowGapProbe::kAcceptedGapMs);
+    }
+}
+
 // A folder of 300 camera-sized photos pasted from the tree's popup onto a folder that holds
 // one of its name: the two are merged file by file, as the journal lists them.
 TEST(MainWindowFolderMerge, AFolderOfThreeHundredPicturesIsMergedIntoItsNamesake)

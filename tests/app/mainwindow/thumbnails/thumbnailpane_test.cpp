@@ -550,5 +550,63 @@ TEST_F(ThumbnailPaneTest, TheViewBorderShowsTheKeyboardFocus)
     EXPECT_EQ(blackOnTopLine(), 0);
 }
 
+// A window narrower than the grid keeps the grid at its least width. A change of the view's
+// height alone (a status line's progress makes one at every step) keeps the drawing; a change
+// of the thumbnail size or a redraw asked for draws the grid again.
+TEST_F(ThumbnailPaneTest, ANarrowWindowDrawsTheGridAgainOnlyWhenItsLayoutChanges)
+{
+    const struct
+    {
+        const char* what;
+        int height;
+        int thumbSize;
+        bool redraw;
+        bool drawnAgain;
+    } cases[] = {{"height alone", 297, 1, false, false},
+                 {"thumbnail size", 300, 2, false, true},
+                 {"redraw asked", 300, 1, true, true}};
+    openAlbum(40);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        state.m_ThumbSize = 1;
+        makePane(100, 300);
+        ASSERT_GT(pane->picThumb().width(), 100); // the grid is wider than the view
+        // A mark on the canvas that only a new drawing clears.
+        const QPoint mark(3, pane->picThumb().height() - 3);
+        const_cast<QImage&>(pane->picThumb()).setPixelColor(mark, red);
+        state.m_ThumbSize = c.thumbSize;
+        pane->picDisplay()->resize(100, c.height);
+        ASSERT_TRUE(pane->arrangeGrid(c.redraw));
+        pane->waitForThumbnails();
+        const QPoint markNow(3, pane->picThumb().height() - 3);
+        EXPECT_EQ(at(markNow) != red, c.drawnAgain);
+    }
+}
+
+// An album closed and opened again (as after its move) takes back the canvas it had, not a new
+// one of the same size; a canvas of another size is a new one.
+TEST_F(ThumbnailPaneTest, AnAlbumOpenedAgainTakesBackItsCanvas)
+{
+    openAlbum(40);
+    makePane(400, 300);
+    const auto serial = [this] { return pane->picThumb().cacheKey() >> 32; };
+    const qint64 first = serial();
+    const int height = pane->picThumb().height();
+    ASSERT_GT(height, 300);
+    orvi().AlbumClose(QString(), QString(), true);
+    ASSERT_TRUE(pane->arrangeGrid(true));
+    EXPECT_LT(pane->picThumb().height(), height);
+    orvi().AlbumOpen(album, true, false);
+    ASSERT_EQ(orvi().PicN(), 40);
+    ASSERT_TRUE(pane->arrangeGrid(true));
+    pane->waitForThumbnails();
+    EXPECT_EQ(pane->picThumb().height(), height);
+    EXPECT_EQ(serial(), first);
+    EXPECT_TRUE(anyPixel(QRect(origin(39), QSize(40, 40)), white)); // drawn whole again
+    pane->picDisplay()->resize(300, 300);
+    ASSERT_TRUE(pane->arrangeGrid(true));
+    EXPECT_NE(serial(), first);
+}
+
 } // namespace
 } // namespace zv
