@@ -2,11 +2,12 @@
 
 #include "app/dialogs/frmFileSelectBox.h"
 #include "app/foundation/copytarget.h"
+#include "app/foundation/paralleljobs.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/foundation/typedtext.h"
 #include "app/picturetools/editing/editcopies.h"
+#include "app/picturetools/editing/trimmedcopy.h"
 #include "control/base/derivednames.h"
-#include "platform/imaging/imagingcomponent.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/rounding.h"
 
@@ -743,34 +744,40 @@ bool frmMakeTrimming::checkTrimTarget() const
 bool frmMakeTrimming::writeTrimmedCopy()
 {
     // The rectangle cut from the full-size picture, resized in the size modes, written as
-    // JPEG; the derived files of an older picture of that name go.
-    ImagingComponent lead;
+    // JPEG; the derived files of an older picture of that name go. The picture may be huge:
+    // the copy is made beside the window, which keeps painting.
     const QString source = copySourcePath(m_input.OpenAlbFolder, m_input.AlbumInfoFolder, m_input.TrimSrcFileName,
                                           m_input.TrimSrcPicModified, m_input.AviExcuteEnable);
-    if (!loadCopySource(lead, source))
-        return false;
     m_kept.LastTrimRect[0] = m_rect.left;
     m_kept.LastTrimRect[1] = m_rect.top;
     m_kept.LastTrimRect[2] = m_rect.width;
     m_kept.LastTrimRect[3] = m_rect.height;
-    // The working copy's rounding may reach a pixel past the full-size picture.
-    const TrimRect full =
-        clampTrimRect(fullSizeRect(m_rect, m_input.TrimPicScale), lead.bitmapWidth(), lead.bitmapHeight());
-    if (!lead.crop(full.left, full.top, full.width, full.height).ok())
+    const TrimRect full = fullSizeRect(m_rect, m_input.TrimPicScale);
+    const TrimOutput out = output();
+    const QString path = m_outFile;
+    TrimmedCopy made;
+    bool written = false;
+    const QList<bool> ran = runWindowJobs(1, [&](int) {
+        made = makeTrimmedCopy(source, full, out);
+        written = !made.image.isNull() && writeCopyFile(made.image, path, SaveFormat::Jpeg, 24, 2);
+        return true;
+    });
+    if (!ran.value(0)) // the program ends
         return false;
-    const QSize out = trimOutputSize(output(), full.width, full.height);
+    if (!made.failure.isEmpty()) {
+        msgBox(made.failure, MsgButtons::OK, QStringLiteral("トリミング画像ファイル保存"), MsgIcon::Exclamation);
+        return false;
+    }
+    const QSize size = trimOutputSize(out, made.cut.width, made.cut.height);
     if (m_mode == kTrimWidth)
-        m_outHeight = out.height();
+        m_outHeight = size.height();
     else if (m_mode == kTrimHeight)
-        m_outWidth = out.width();
-    if (m_mode >= kTrimWidth && (out.width() < 1 || out.height() < 1 || !lead.resize(out.width(), out.height()).ok()))
-        return false;
-    const QString failed = QStringLiteral("ファイル保存でエラーを起こしました。") + kCrLf +
-                           QStringLiteral("ファイル名が適切かどうか確認して、") + kCrLf +
-                           QStringLiteral("やり直してください。");
-    if (!writeCopyFile(lead.bitmap(), m_outFile, SaveFormat::Jpeg, 24, 2) ||
-        !DeleteTargetDerivedFiles(m_outFile, m_input.StockRootFolder)) {
-        msgBox(failed, MsgButtons::OK, QStringLiteral("トリミング画像ファイル保存"));
+        m_outWidth = size.width();
+    if (!written || !DeleteTargetDerivedFiles(m_outFile, m_input.StockRootFolder)) {
+        msgBox(QStringLiteral("ファイル保存でエラーを起こしました。") + kCrLf +
+                   QStringLiteral("ファイル名が適切かどうか確認して、") + kCrLf +
+                   QStringLiteral("やり直してください。"),
+               MsgButtons::OK, QStringLiteral("トリミング画像ファイル保存"));
         return false;
     }
     return true;

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -314,6 +315,48 @@ TEST_F(TrimmingWindow, RefusedNamesAndFailedWritesKeepTheOldFile)
     // A copy that cannot be made leaves the file of that name as it was.
     EXPECT_FALSE(writeCopyFile(QImage(), folder + QStringLiteral("/old.jpg"), SaveFormat::Jpeg, 24, 2));
     EXPECT_EQ(test::readFile(folder + QStringLiteral("/old.jpg")), QByteArray("keep"));
+}
+
+// A JPEG source shown at half size: the saved file holds the bytes the whole picture cut and
+// resized gives, the rectangle taken at full size.
+TEST_F(TrimmingWindow, SavedCopyEqualsTheCutOfTheWholePicture)
+{
+    const QString jpeg = folder + QStringLiteral("/big.jpg");
+    ASSERT_TRUE(source.save(jpeg, "JPEG", 90));
+    input.TrimSrcFileName = QStringLiteral("big.jpg");
+    input.TrimSrcFileType = QStringLiteral("jpg");
+    input.CurPicture = StdPicture(source.scaled(250, 200));
+    input.TrimPicScale = 2;
+    frmMakeTrimming window(input, kept, nullptr);
+    window.setRect(TrimRect{125, 100, 125, 100});                      // 250 x 200 at (250, 200) in the picture
+    child<QRadioButton>(window, QStringLiteral("Option1_3"))->click(); // fixed height
+    auto* height = child<QComboBox>(window, QStringLiteral("Combo2_2"));
+    height->setEditText(QStringLiteral("120"));
+    enter(height->lineEdit());
+    window.setFileChooser([this](const QString&) { return folder + QStringLiteral("/cut.jpg"); });
+    test::prompt().clear();
+    child<QPushButton>(window, QStringLiteral("Command1_0"))->click();
+    ASSERT_EQ(window.TrimResultFile(), folder + QStringLiteral("/cut.jpg"));
+    EXPECT_EQ(kept.LastTrimWidth, 150);
+
+    ImagingComponent lead;
+    ASSERT_TRUE(lead.load(jpeg).ok());
+    ASSERT_TRUE(lead.crop(250, 200, 250, 200).ok());
+    ASSERT_TRUE(lead.resize(150, 120).ok());
+    const QString expected = folder + QStringLiteral("/expected.jpg");
+    ASSERT_TRUE(writeCopyFile(lead.bitmap(), expected, SaveFormat::Jpeg, 24, 2));
+    EXPECT_EQ(test::readFile(folder + QStringLiteral("/cut.jpg")), test::readFile(expected));
+}
+
+TEST_F(TrimmingWindow, AMissingSourceIsNamedAndNothingIsWritten)
+{
+    frmMakeTrimming window(input, kept, nullptr);
+    QFile::remove(folder + QStringLiteral("/pic.png"));
+    window.setFileChooser([this](const QString&) { return folder + QStringLiteral("/none.jpg"); });
+    child<QPushButton>(window, QStringLiteral("Command1_0"))->click();
+    EXPECT_TRUE(window.TrimResultFile().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/none.jpg")));
+    EXPECT_EQ(test::prompt().shownTexts().value(0), folder + QStringLiteral("/pic.png\r\n画像ファイルがありません。"));
 }
 
 TEST(ShrinkWindow, ListsKeepTheStoredChoices)
