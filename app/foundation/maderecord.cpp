@@ -103,7 +103,8 @@ struct Walk
     bool visit(const QString& path)
     {
         const QFileInfo info(path);
-        if (isLeftoverName(info.fileName()) && record)
+        // A temporary of a killed make is the maker's; a merge backup's name may be a user's.
+        if (record && isDisposableLeftover(path))
             return true;
         const bool folder = info.isDir() && !info.isSymLink();
         if (folder)

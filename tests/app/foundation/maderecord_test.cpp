@@ -33,6 +33,7 @@ struct MadePage
 
     MadePage()
     {
+        QDir(root).removeRecursively(); // each case's changes are its own
         test::writeFile(root + QStringLiteral("/page.htm"), "<html>");
         test::writeFile(root + QStringLiteral("/page/image/a.jpg"), "picture");
         test::writeFile(root + QStringLiteral("/page/LeftArrow.bmp"), "bitmap");
@@ -59,6 +60,14 @@ TEST(MadeRecord, OnlyWhatTheRecordNamesWithItsSizeIsTheMakers)
         {"a temporary of a killed make",
          [](const QString& r) { test::writeFile(r + QStringLiteral("/page/image/.zvtmp-0a1b2c"), "part"); }, nullptr,
          nullptr},
+        // Only a journal proves a file of a merge backup's name ours, and a probe's name on a
+        // folder is nobody's sign.
+        {"a file of a merge backup's name",
+         [](const QString& r) { test::writeFile(r + QStringLiteral("/page/image/.zv-replaced-1-a.jpg"), "mine"); },
+         "page/image/.zv-replaced-1-a.jpg", "このプログラムで作成したものではない"},
+        {"a folder of a probe's name",
+         [](const QString& r) { test::writeFile(r + QStringLiteral("/page/FDWC1.TMP/mine.jpg"), "mine"); },
+         "page/FDWC1.TMP", "このプログラムで作成したものではない"},
         {"a file added", [](const QString& r) { test::writeFile(r + QStringLiteral("/page/image/holiday.jpg"), "x"); },
          "page/image/holiday.jpg", "このプログラムで作成したものではない"},
         {"a file changed", [](const QString& r) { test::writeFile(r + QStringLiteral("/page.htm"), "<html> edited"); },
