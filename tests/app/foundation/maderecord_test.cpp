@@ -186,6 +186,35 @@ TEST(MadeRecord, DeletingTakesExactlyTheProvedEntriesThenTheRecord)
     EXPECT_TRUE(QDir(site).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
+// A check the maker acted on may be old (its question stood open): a file put into a proved
+// folder since then stops the deletion, at once or aside, and stays with everything else.
+TEST(MadeRecord, WhatCameSinceTheCheckStopsTheDeletion)
+{
+    const std::function<FsResult(const MadeScope&, const MadeCheck&, QString*)> deleters[] = {
+        [](const MadeScope& s, const MadeCheck& c, QString* failed) { return DeleteMadeFiles(s, c, failed); },
+        [](const MadeScope& s, const MadeCheck& c, QString* failed) {
+            AsideDeletion old;
+            const FsResult taken = TakeMadeFilesAside(s, c, old, failed);
+            return taken.ok() ? old.finish() : taken;
+        },
+    };
+    for (const auto& deleteMade : deleters) {
+        MadePage page;
+        ASSERT_EQ(RecordMadeFiles(page.scope), QString());
+        const MadeCheck asked = CheckMadeFiles(page.scope);
+        ASSERT_EQ(asked.state, MadeCheck::Made);
+        const QString mine = page.root + QStringLiteral("/page/image/mine.jpg");
+        test::writeFile(mine, "the user's");
+        QString failed;
+        EXPECT_FALSE(deleteMade(page.scope, asked, &failed).ok());
+        EXPECT_EQ(failed, mine);
+        EXPECT_EQ(test::readFile(mine), QByteArray("the user's"));
+        EXPECT_TRUE(QFileInfo::exists(page.root + QStringLiteral("/page.htm")));
+        EXPECT_TRUE(QFileInfo::exists(page.scope.recordPath));
+        QDir(page.root).removeRecursively();
+    }
+}
+
 // Files and folders taken aside leave their places at once and are gone when finish()
 // returns, with the folders they were kept in.
 TEST(AsideDeletion, WhatIsTakenIsGoneWithItsBins)
