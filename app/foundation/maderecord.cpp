@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <optional>
 
 namespace zv {
 
@@ -103,7 +104,8 @@ struct Walk
     bool visit(const QString& path)
     {
         const QFileInfo info(path);
-        if (isLeftoverName(info.fileName()) && record)
+        // A temporary of a killed make is the maker's; a merge backup's name may be a user's.
+        if (record && isDisposableLeftover(path))
             return true;
         const bool folder = info.isDir() && !info.isSymLink();
         if (folder)
@@ -196,16 +198,25 @@ QString RecordMadeFiles(const MadeScope& scope)
 
 namespace {
 
-// False, with the refusal, when the check did not prove the entries the maker's.
-bool provedMade(const MadeCheck& check, FsResult* refusal, QString* failedPath)
+bool proves(const MadeCheck& check)
 {
-    if (check.state == MadeCheck::Made || check.state == MadeCheck::Nothing)
-        return true;
-    const QString named = check.foreign.isEmpty() ? check.present.value(0) : check.foreign;
+    return check.state == MadeCheck::Made || check.state == MadeCheck::Nothing;
+}
+
+// The entries that may go now, or none with the refusal. The check the caller acted on may be
+// old (a question stood open between): what came since is checked again, so it never goes
+// unproved with the rest.
+std::optional<QStringList> provedEntries(const MadeScope& scope, const MadeCheck& check, FsResult* refusal,
+                                         QString* failedPath)
+{
+    const MadeCheck now = proves(check) ? CheckMadeFiles(scope) : check;
+    if (proves(now))
+        return now.present;
+    const QString named = now.foreign.isEmpty() ? now.present.value(0) : now.foreign;
     if (failedPath)
         *failedPath = named;
     *refusal = FsResult::fromErrno(EPERM, named);
-    return false;
+    return std::nullopt;
 }
 
 // The record goes last, when it is still there (it may have been inside an entry that went).
@@ -219,9 +230,10 @@ FsResult removeRecord(const MadeScope& scope)
 FsResult DeleteMadeFiles(const MadeScope& scope, const MadeCheck& check, QString* failedPath)
 {
     FsResult first;
-    if (!provedMade(check, &first, failedPath))
+    const std::optional<QStringList> entries = provedEntries(scope, check, &first, failedPath);
+    if (!entries)
         return first;
-    for (const QString& path : check.present) {
+    for (const QString& path : *entries) {
         if (const FsResult removed = deleteTree(path); !removed.ok() && first.ok()) {
             first = removed;
             if (failedPath)
@@ -239,9 +251,10 @@ FsResult DeleteMadeFiles(const MadeScope& scope, const MadeCheck& check, QString
 FsResult TakeMadeFilesAside(const MadeScope& scope, const MadeCheck& check, AsideDeletion& aside, QString* failedPath)
 {
     FsResult refusal;
-    if (!provedMade(check, &refusal, failedPath))
+    const std::optional<QStringList> entries = provedEntries(scope, check, &refusal, failedPath);
+    if (!entries)
         return refusal;
-    for (const QString& path : check.present + QStringList{scope.recordPath}) {
+    for (const QString& path : *entries + QStringList{scope.recordPath}) {
         if (path == scope.recordPath && !pathExists(path))
             continue;
         if (const FsResult taken = aside.take(path); !taken.ok()) {

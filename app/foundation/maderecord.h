@@ -58,8 +58,9 @@ QString RecordMadeFiles(const MadeScope& scope);
 // Deletes what the check proved the maker's (the entries it found there, links not followed)
 // and then the record that proved it. Every entry is tried; when one cannot go the record
 // stays, still proving the rest the maker's. Deletes nothing unless the check found the
-// maker's files (Made) or nothing anybody could lose (Nothing). The first failure, its path
-// in *failedPath, or success.
+// maker's files (Made) or nothing anybody could lose (Nothing), and checks again before it
+// deletes, so nothing that came since the check goes. The first failure, its path in
+// *failedPath, or success.
 FsResult DeleteMadeFiles(const MadeScope& scope, const MadeCheck& check, QString* failedPath = nullptr);
 // The same, moved aside at once (the record with them) and deleted on threads while the
 // maker writes anew; aside.finish() tells how the deletion went. Stops at the first entry

@@ -297,6 +297,15 @@ bool isLeftoverName(const QString& name)
     return name.startsWith(kTempPrefix) || !backedUpName(name).isEmpty() || probe.match(name).hasMatch();
 }
 
+bool isDisposableLeftover(const QString& path)
+{
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    if (!isLeftoverName(name) || !backedUpName(name).isEmpty())
+        return false;
+    struct stat st = {};
+    return name.startsWith(kTempPrefix) || !(lstatOf(path, st) && S_ISDIR(st.st_mode));
+}
+
 int removeLeftovers(const QString& folder)
 {
     FsResult r;
@@ -316,8 +325,7 @@ int removeLeftovers(const QString& folder)
                 ++dealt;
             continue;
         }
-        struct stat st = {};
-        if (lstatOf(path, st) && S_ISDIR(st.st_mode) && !name.startsWith(kTempPrefix))
+        if (!isDisposableLeftover(path))
             continue; // a probe name on a folder is not ours
         if (deleteTree(path))
             ++dealt;

@@ -64,6 +64,10 @@ QString backedUpName(const QString& name);
 // True for a name the program gives only to its temporaries, backups and probes.
 bool isLeftoverName(const QString& name);
 
+// True for what the clean-up of leftovers deletes by itself: a temporary, or a probe file.
+// A merge backup is not (only its journal proves it ours), nor a folder of a probe's name.
+bool isDisposableLeftover(const QString& path);
+
 // Removes from one folder (not its sub-folders) what an interrupted run left: temporaries
 // and probes are deleted; a merge backup goes back to its name when nothing stands there,
 // else it stays (only the recovery of the journal that names it deletes it). Returns the

@@ -58,7 +58,12 @@ std::optional<ActualSizeRegions::Piece> ActualSizeRegions::pieceFor(const QRectF
 {
     if (!active() || visible.isEmpty())
         return std::nullopt;
-    if (!m_held.isNull() && QRectF(m_heldRect).contains(visible)) {
+    // The layout rounds the start and the width of what is visible each, so it may reach a
+    // pixel past the picture: no rectangle holds that pixel, and reads would follow forever.
+    const QRectF inside = visible.intersected(QRectF(QPointF(0, 0), QSizeF(m_fullSize)));
+    if (inside.isEmpty())
+        return std::nullopt;
+    if (!m_held.isNull() && QRectF(m_heldRect).contains(inside)) {
         const double sx = double(m_held.width()) / m_heldRect.width();
         const double sy = double(m_held.height()) / m_heldRect.height();
         return Piece{m_held, QRectF((visible.x() - m_heldRect.x()) * sx, (visible.y() - m_heldRect.y()) * sy,
@@ -68,11 +73,11 @@ std::optional<ActualSizeRegions::Piece> ActualSizeRegions::pieceFor(const QRectF
         return std::nullopt;
     if (m_reading) {
         // The read running brings it: wait for that; else read it next.
-        const bool coming = m_readingGeneration == m_generation && QRectF(m_readingRect).contains(visible);
-        m_waiting = coming ? QRectF() : visible;
+        const bool coming = m_readingGeneration == m_generation && QRectF(m_readingRect).contains(inside);
+        m_waiting = coming ? QRectF() : inside;
         return std::nullopt;
     }
-    startRead(actualSizeRegion(m_fullSize, visible.toAlignedRect()));
+    startRead(actualSizeRegion(m_fullSize, inside.toAlignedRect()));
     return std::nullopt;
 }
 

@@ -33,6 +33,7 @@ struct MadePage
 
     MadePage()
     {
+        QDir(root).removeRecursively(); // each case's changes are its own
         test::writeFile(root + QStringLiteral("/page.htm"), "<html>");
         test::writeFile(root + QStringLiteral("/page/image/a.jpg"), "picture");
         test::writeFile(root + QStringLiteral("/page/LeftArrow.bmp"), "bitmap");
@@ -59,6 +60,14 @@ TEST(MadeRecord, OnlyWhatTheRecordNamesWithItsSizeIsTheMakers)
         {"a temporary of a killed make",
          [](const QString& r) { test::writeFile(r + QStringLiteral("/page/image/.zvtmp-0a1b2c"), "part"); }, nullptr,
          nullptr},
+        // Only a journal proves a file of a merge backup's name ours, and a probe's name on a
+        // folder is nobody's sign.
+        {"a file of a merge backup's name",
+         [](const QString& r) { test::writeFile(r + QStringLiteral("/page/image/.zv-replaced-1-a.jpg"), "mine"); },
+         "page/image/.zv-replaced-1-a.jpg", "このプログラムで作成したものではない"},
+        {"a folder of a probe's name",
+         [](const QString& r) { test::writeFile(r + QStringLiteral("/page/FDWC1.TMP/mine.jpg"), "mine"); },
+         "page/FDWC1.TMP", "このプログラムで作成したものではない"},
         {"a file added", [](const QString& r) { test::writeFile(r + QStringLiteral("/page/image/holiday.jpg"), "x"); },
          "page/image/holiday.jpg", "このプログラムで作成したものではない"},
         {"a file changed", [](const QString& r) { test::writeFile(r + QStringLiteral("/page.htm"), "<html> edited"); },
@@ -175,6 +184,35 @@ TEST(MadeRecord, DeletingTakesExactlyTheProvedEntriesThenTheRecord)
     EXPECT_TRUE(old.finish().ok());
     EXPECT_TRUE(QFileInfo(site).isDir());
     EXPECT_TRUE(QDir(site).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+// A check the maker acted on may be old (its question stood open): a file put into a proved
+// folder since then stops the deletion, at once or aside, and stays with everything else.
+TEST(MadeRecord, WhatCameSinceTheCheckStopsTheDeletion)
+{
+    const std::function<FsResult(const MadeScope&, const MadeCheck&, QString*)> deleters[] = {
+        [](const MadeScope& s, const MadeCheck& c, QString* failed) { return DeleteMadeFiles(s, c, failed); },
+        [](const MadeScope& s, const MadeCheck& c, QString* failed) {
+            AsideDeletion old;
+            const FsResult taken = TakeMadeFilesAside(s, c, old, failed);
+            return taken.ok() ? old.finish() : taken;
+        },
+    };
+    for (const auto& deleteMade : deleters) {
+        MadePage page;
+        ASSERT_EQ(RecordMadeFiles(page.scope), QString());
+        const MadeCheck asked = CheckMadeFiles(page.scope);
+        ASSERT_EQ(asked.state, MadeCheck::Made);
+        const QString mine = page.root + QStringLiteral("/page/image/mine.jpg");
+        test::writeFile(mine, "the user's");
+        QString failed;
+        EXPECT_FALSE(deleteMade(page.scope, asked, &failed).ok());
+        EXPECT_EQ(failed, mine);
+        EXPECT_EQ(test::readFile(mine), QByteArray("the user's"));
+        EXPECT_TRUE(QFileInfo::exists(page.root + QStringLiteral("/page.htm")));
+        EXPECT_TRUE(QFileInfo::exists(page.scope.recordPath));
+        QDir(page.root).removeRecursively();
+    }
 }
 
 // Files and folders taken aside leave their places at once and are gone when finish()

@@ -202,21 +202,21 @@ TEST(ActualSizeView, TheWindowAnswersWhileAHugePictureIsScrolledThrough)
     EXPECT_TRUE(w.regions().held().contains(QRect(12000 - 500, 12000 - 300, 500, 300)));
 }
 
+// A 640 x 480 JPEG of one colour.
+bool writePlainJpeg(const QString& path, QRgb colour)
+{
+    QImage image(640, 480, QImage::Format_RGB32);
+    image.fill(colour);
+    return test::writeFile(path, test::fileOfType(QStringLiteral("jpg"), image));
+}
+
 // A read for one picture that ends after another was set is not taken for the other's.
 TEST(ActualSizeRegions, AReadForAPictureLeftIsDropped)
 {
     const QString first = test::tempDir() + QStringLiteral("/first.jpg");
     const QString second = test::tempDir() + QStringLiteral("/second.jpg");
-    ASSERT_TRUE(test::writeFile(first, test::fileOfType(QStringLiteral("jpg"), [] {
-                                    QImage i(640, 480, QImage::Format_RGB32);
-                                    i.fill(qRgb(220, 20, 20));
-                                    return i;
-                                }())));
-    ASSERT_TRUE(test::writeFile(second, test::fileOfType(QStringLiteral("jpg"), [] {
-                                    QImage i(640, 480, QImage::Format_RGB32);
-                                    i.fill(qRgb(20, 20, 220));
-                                    return i;
-                                }())));
+    ASSERT_TRUE(writePlainJpeg(first, qRgb(220, 20, 20)));
+    ASSERT_TRUE(writePlainJpeg(second, qRgb(20, 20, 220)));
     ActualSizeRegions regions;
     int arrived = 0;
     QObject::connect(&regions, &ActualSizeRegions::arrived, [&] { ++arrived; });
@@ -235,6 +235,29 @@ TEST(ActualSizeRegions, AReadForAPictureLeftIsDropped)
     const QRgb c = piece->image.pixel(piece->source.center().toPoint());
     EXPECT_LT(qRed(c), 60);
     EXPECT_GT(qBlue(c), 180);
+}
+
+// What is visible may reach a pixel past the picture's edge (the layout rounds the start and the
+// width each): the rectangle read at that edge shows it, and no other read follows.
+TEST(ActualSizeRegions, WhatIsVisiblePastTheEdgeIsShownFromTheRectangleRead)
+{
+    const QString path = test::tempDir() + QStringLiteral("/edge.jpg");
+    ASSERT_TRUE(writePlainJpeg(path, qRgb(20, 200, 20)));
+    ActualSizeRegions regions;
+    int arrived = 0;
+    QObject::connect(&regions, &ActualSizeRegions::arrived, [&] { ++arrived; });
+    regions.setPicture(path, QSize(640, 480), 1);
+    for (const QRectF visible : {QRectF(307, 100, 334, 150), QRectF(100, 331, 200, 150), QRectF(-1, -1, 200, 150)}) {
+        SCOPED_TRACE(visible.x() * 1000 + visible.y());
+        if (!regions.pieceFor(visible))
+            ASSERT_TRUE(test::runEventsUntil([&] { return !regions.reading(); }));
+        const int before = arrived;
+        const std::optional<ActualSizeRegions::Piece> piece = regions.pieceFor(visible);
+        ASSERT_TRUE(piece);
+        EXPECT_FALSE(regions.reading()) << "read again for what it holds";
+        EXPECT_EQ(arrived, before);
+        EXPECT_EQ(piece->source.size(), visible.size());
+    }
 }
 
 } // namespace
