@@ -111,7 +111,7 @@ WindowWork::~WindowWork()
 
 bool WindowWork::breathe()
 {
-    if (m_counted && m_clock.elapsed() >= 100) {
+    if (m_counted && m_clock.elapsed() >= 50) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 30);
         m_clock.restart();
     }
