@@ -45,7 +45,7 @@ bool ExhibitionSiteBuilder::finish(bool ok, bool lastStep)
     // What the build wrote into the root, also when it stopped on the way, is the build's.
     if (m_claimed && (!ok || lastStep)) {
         m_claimed = false;
-        const QString why = RecordMadeFiles(WholeFolderScope(m_ctx.records.PdsInfo.RootFolder));
+        const QString why = RecordMadeFiles(WholeFolderScope(m_ctx.records.PdsInfo.RootFolder), m_run.made);
         if (ok && !why.isEmpty())
             ok = m_run.fail(kTitle, m_ctx.records.PdsInfo.RootFolder, why);
     }

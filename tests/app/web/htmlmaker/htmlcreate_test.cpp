@@ -7,6 +7,7 @@
 #include "platform/fs/safewrite.h"
 #include "tests/app/web/htmlmaker/twopictures.h"
 #include "tests/support/eventwait.h"
+#include "tests/support/madenotes.h"
 #include "tests/support/testenv.h"
 #include "tests/support/treedigest.h"
 #include "tests/support/windowgap.h"
@@ -559,7 +560,8 @@ TEST(HtmlPageCreation, APageMadeAgainWritesTheBytesItAlwaysWrote)
     for (const QString& name : stale)
         test::writeFile(page + name, "old");
     // The page made before had them too.
-    ASSERT_EQ(RecordMadeFiles(HtmlPageScope(HtmlPagePathsFor(maker.cond()))), QString());
+    ASSERT_EQ(RecordMadeFiles(HtmlPageScope(HtmlPagePathsFor(maker.cond())), test::notesOfEverything(f.out)),
+              QString());
     for (const char* left : {"/image/.zvtmp-0a1b2c/AJPG.jpg", "/originalbum/.zvtmp-3d4e5f", "/.zvtmp-6a7b8c/x.htm",
                              "/originalbum/sFolder/.zvtmp-9d0e1f"})
         test::writeFile(page + QLatin1String(left), "left by a killed make");

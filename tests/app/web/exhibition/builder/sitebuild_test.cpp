@@ -521,8 +521,15 @@ TEST(SiteBuild, TestSiteResourcesAreCopiedOnce)
     const QString test = zv::test::tempDir() + QStringLiteral("/TestRootFolder");
     QDir().mkpath(test);
     zv::test::writeFile(test + QStringLiteral("/css/pds_Fcss.css"), "mine");
-    EXPECT_TRUE(CopyTestSiteResources(site.context(), test, 0));
+    MadeNotes made;
+    EXPECT_TRUE(CopyTestSiteResources(site.context(), test, 0, made));
     EXPECT_EQ(zv::test::readFile(test + QStringLiteral("/css/pds_Fcss.css")), QByteArray("mine"));
+    // What it found there (the css folder and the file in it) is not among what it wrote.
+    const QSet<QString> wrote = made.paths();
+    EXPECT_FALSE(wrote.contains(test + QStringLiteral("/css")));
+    EXPECT_FALSE(wrote.contains(test + QStringLiteral("/css/pds_Fcss.css")));
+    for (const char* path : {"/css/pds_Ecss.css", "/java", "/java/pds_script.js", "/image", "/image/dlogo.gif"})
+        EXPECT_TRUE(wrote.contains(test + QLatin1String(path))) << path;
     EXPECT_EQ(QDir(test + QStringLiteral("/css")).entryList(QDir::Files).size(), 3);
     EXPECT_EQ(QDir(test + QStringLiteral("/image")).entryList(QDir::Files, QDir::Name),
               (QStringList{"dbg-3.jpg", "dlogo.gif", "pds_Ebutton.gif", "pds_Fbutton.gif", "pds_Lbutton.gif"}));
