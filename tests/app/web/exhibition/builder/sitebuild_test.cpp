@@ -1,3 +1,4 @@
+#include "app/foundation/maderecord.h"
 #include "sitefixture.h"
 
 #include "app/web/exhibition/builder/siteimages.h"
@@ -214,6 +215,38 @@ TEST(SiteBuild, RebuildClearsTheRootAndTheImageFolders)
     EXPECT_EQ(temporariesUnder(site.root), QStringList());
     for (const char* folder : {"imageF", "imageE", "imageL", "imageTH", "imageFE", "imageEE", "imageLE"})
         EXPECT_EQ(site.filesIn(QLatin1String(folder)).size(), 3) << folder;
+}
+
+// A file the user puts into the site while it is built is no part of it: the record leaves it
+// out, so the next build stops naming it and it stays. Everything the build wrote is in the
+// record: without the user's file the site goes whole.
+TEST(SiteBuild, AFileTheUserPutsIntoTheSiteDuringTheBuildIsNotRecorded)
+{
+    SiteFixture site(kBlueGreenRed);
+    SiteContext ctx = site.context();
+    const QString mine = site.root + QStringLiteral("/imageF/mine.jpg");
+    ctx.progress = [&](double v) {
+        if (v >= 94 && !QFileInfo::exists(mine)) // the pages are being made
+            zv::test::writeFile(mine, "the user's");
+    };
+    ExhibitionSiteBuilder builder(ctx);
+    ASSERT_TRUE(builder.buildSite());
+    const MadeScope scope = WholeFolderScope(site.root);
+    EXPECT_EQ(CheckMadeFiles(scope).foreign, mine);
+
+    zv::test::prompt().clear();
+    EXPECT_FALSE(site.build());
+    ASSERT_EQ(zv::test::prompt().shown().size(), 1);
+    EXPECT_TRUE(zv::test::prompt().shown()[0].text.contains(
+        mine + QStringLiteral("\r\n\r\nこのプログラムで作成したものではない")))
+        << zv::test::prompt().shown()[0].text.toStdString();
+    EXPECT_EQ(zv::test::readFile(mine), QByteArray("the user's"));
+    zv::test::prompt().clear();
+
+    QFile::remove(mine);
+    ASSERT_EQ(CheckMadeFiles(scope).state, MadeCheck::Made);
+    ASSERT_TRUE(DeleteMadeFiles(scope, CheckMadeFiles(scope)).ok());
+    EXPECT_TRUE(QDir(site.root).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 // An old image made read-only stops the rebuild before anything of the old site goes,
