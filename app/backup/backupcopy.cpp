@@ -101,6 +101,17 @@ MadeScope destinationScope(const QString& destinationRoot, const QStringList& di
     return MadeScope{destinationRoot, childPath(destinationRoot, QStringLiteral(".zvmade")), diskNames, true};
 }
 
+// The folder itself stays (it may be a mount point); the earlier disk folders go, then their
+// record, without following links: a folder that cannot go keeps the record that proves it
+// ours.
+CopyCheck deleteEarlier(const QString& destinationRoot, const MadeCheck& check)
+{
+    QString path;
+    if (const FsResult r = DeleteMadeFiles(destinationScope(destinationRoot), check, &path); !r.ok())
+        return {false, failureText(QStringLiteral("作成するルートフォルダの中を削除できませんでした。"), path, r)};
+    return {true, QString()};
+}
+
 // A destination with entries in it is emptied once the user agrees: the disk folders an
 // earlier copy recorded are deleted; entries without a record (an older version's, another
 // program's or the user's) go to the desktop trash after a question naming the folder and how
@@ -115,7 +126,9 @@ CopyCheck emptyDestination(const QString& destinationRoot, const std::function<v
     const MadeCheck check = CheckMadeFiles(destinationScope(destinationRoot));
     switch (check.state) {
     case MadeCheck::Nothing:
-        return {true, QString()};
+        // Empty folders only: they go without a question, as the copy makes its folders
+        // itself for its record to name them.
+        return deleteEarlier(destinationRoot, check);
     case MadeCheck::Foreign:
         return {false, MadeRefusalText(check)};
     case MadeCheck::Unrecorded: {
@@ -131,13 +144,7 @@ CopyCheck emptyDestination(const QString& destinationRoot, const std::function<v
         return {false, QString()};
     if (busy)
         busy(true);
-    // The folder itself stays (it may be a mount point); the earlier disk folders go, then
-    // their record, without following links: a folder that cannot go keeps the record that
-    // proves it ours.
-    QString path;
-    if (const FsResult r = DeleteMadeFiles(destinationScope(destinationRoot), check, &path); !r.ok())
-        return {false, failureText(QStringLiteral("作成するルートフォルダの中を削除できませんでした。"), path, r)};
-    return {true, QString()};
+    return deleteEarlier(destinationRoot, check);
 }
 
 } // namespace

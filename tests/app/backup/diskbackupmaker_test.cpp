@@ -492,6 +492,29 @@ TEST(DiskBackupMaker, AFileTheUserPutsIntoTheCopyWhileItRunsIsNotRecorded)
     EXPECT_EQ(files(d).size(), 6);
 }
 
+// Empty folders in the destination (nothing anybody could lose) are made anew by the copy, so
+// that its record names them and the next copy replaces them after its usual question.
+TEST(DiskBackupMaker, EmptyFoldersInTheDestinationBecomeTheCopysOwn)
+{
+    Backup b;
+    const QString s = makeSixFolderSource(b.base);
+    const QString d = b.base + "/D";
+    QDir().mkpath(d + "/BK001/f");
+    b.setInputs(s, "650", "BK", "1", 3);
+    b.makeTable();
+    prompt().clear();
+    b.copyTo(d);
+    EXPECT_TRUE(prompt().shown().isEmpty());
+    ASSERT_TRUE(QFileInfo::exists(d + "/BK001/f/p.jpg"));
+    prompt().queueAnswer(MsgResult::OK);
+    b.copyTo(d);
+    ASSERT_EQ(prompt().shown().size(), 1);
+    EXPECT_TRUE(
+        prompt().shown()[0].text.startsWith(QStringLiteral("作成するルートフォルダには既にファイルが存在します。")))
+        << prompt().shown()[0].text.toStdString();
+    EXPECT_EQ(files(d).size(), 6);
+}
+
 // A destination holding folders no copy recorded (the user's own, named as the copy names
 // its disks) is emptied only after a question naming it and how much goes, into the desktop
 // trash: Cancel keeps every byte, OK copies with the user's files in the trash as they were.

@@ -94,16 +94,18 @@ bool ExhibitionSiteBuilder::claimRoot()
         if (QString why; !AskToTrashUnrecorded(check, {root}, kTitle, &why))
             return why.isEmpty() ? false : m_run.fail(kTitle, QString(), why);
         break;
-    case MadeCheck::Made: {
+    case MadeCheck::Made:
+    case MadeCheck::Nothing: {
         // The old site goes aside at once, its record with it, and is deleted while the new
-        // images are made.
+        // images are made; so do empty folders, as the build makes its folders itself for
+        // its record to name them.
         QString path;
+        if (check.present.isEmpty())
+            break;
         if (const FsResult taken = TakeMadeFilesAside(WholeFolderScope(root), check, m_oldSite, &path); !taken)
             return m_run.fail(kTitle, path, failureReason(taken));
         break;
     }
-    case MadeCheck::Nothing:
-        break;
     }
     m_claimed = true;
     return true;

@@ -249,6 +249,22 @@ TEST(SiteBuild, AFileTheUserPutsIntoTheSiteDuringTheBuildIsNotRecorded)
     EXPECT_TRUE(QDir(site.root).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
+// Empty folders standing in the root (nothing anybody could lose) are made anew by the build,
+// so that its record names them and the next build replaces the site without a word.
+TEST(SiteBuild, EmptyFoldersInTheRootBecomeTheBuildsOwn)
+{
+    SiteFixture site(kBlueGreenRed);
+    QDir().mkpath(site.root + QStringLiteral("/css"));
+    QDir().mkpath(site.root + QStringLiteral("/imageF/old"));
+    zv::test::prompt().clear();
+    ASSERT_TRUE(site.build());
+    EXPECT_FALSE(QFileInfo::exists(site.root + QStringLiteral("/imageF/old")));
+    EXPECT_EQ(CheckMadeFiles(WholeFolderScope(site.root)).state, MadeCheck::Made);
+    ASSERT_TRUE(site.build());
+    EXPECT_TRUE(zv::test::prompt().shown().isEmpty())
+        << zv::test::prompt().shownTexts().join(QStringLiteral("|")).toStdString();
+}
+
 // An old image made read-only stops the rebuild before anything of the old site goes,
 // named with why.
 TEST(SiteBuild, AReadOnlyOldImageStopsTheRebuild)
