@@ -454,14 +454,15 @@ TEST(DiskBackupMaker, ADestinationIsEmptiedOfEarlierDiskFoldersOnlyWhenTheUserAg
 }
 
 // A file the user puts among the copy's while it copies is not recorded as the copy's: the
-// next copy is refused naming it and it stays. Everything the copy wrote is recorded: once
-// the user's file is gone the next copy replaces it all after its question.
+// next copy is refused naming it and it stays. Everything the copy wrote is recorded, the
+// folders where empty ones stood before too (made anew): once the user's file is gone the
+// next copy replaces it all after its usual question.
 TEST(DiskBackupMaker, AFileTheUserPutsIntoTheCopyWhileItRunsIsNotRecorded)
 {
     Backup b;
     const QString s = makeSixFolderSource(b.base);
     const QString d = b.base + "/D";
-    QDir().mkpath(d);
+    QDir().mkpath(d + "/BK001/f/old");
     b.setInputs(s, "650", "BK", "1", 3);
     b.makeTable();
     const QString mine = d + "/BK001/f/mine.jpg";
@@ -483,29 +484,6 @@ TEST(DiskBackupMaker, AFileTheUserPutsIntoTheCopyWhileItRunsIsNotRecorded)
 
     QFile::remove(mine);
     prompt().clear();
-    prompt().queueAnswer(MsgResult::OK);
-    b.copyTo(d);
-    ASSERT_EQ(prompt().shown().size(), 1);
-    EXPECT_TRUE(
-        prompt().shown()[0].text.startsWith(QStringLiteral("作成するルートフォルダには既にファイルが存在します。")))
-        << prompt().shown()[0].text.toStdString();
-    EXPECT_EQ(files(d).size(), 6);
-}
-
-// Empty folders in the destination (nothing anybody could lose) are made anew by the copy, so
-// that its record names them and the next copy replaces them after its usual question.
-TEST(DiskBackupMaker, EmptyFoldersInTheDestinationBecomeTheCopysOwn)
-{
-    Backup b;
-    const QString s = makeSixFolderSource(b.base);
-    const QString d = b.base + "/D";
-    QDir().mkpath(d + "/BK001/f");
-    b.setInputs(s, "650", "BK", "1", 3);
-    b.makeTable();
-    prompt().clear();
-    b.copyTo(d);
-    EXPECT_TRUE(prompt().shown().isEmpty());
-    ASSERT_TRUE(QFileInfo::exists(d + "/BK001/f/p.jpg"));
     prompt().queueAnswer(MsgResult::OK);
     b.copyTo(d);
     ASSERT_EQ(prompt().shown().size(), 1);
