@@ -30,16 +30,19 @@ QString failureText(const QString& what, const QString& path, const FsResult& r)
     return what + kCrLf + kCrLf + (r.text.contains(path) ? r.text : path + QStringLiteral(": ") + r.text);
 }
 
-// Makes the folder when it is missing; an entry of that name that is not a real folder
-// (a file, a symbolic link) is never written through.
-FsResult ensureFolder(const QString& path)
+// Makes the folder when it is missing, noted as made; an entry of that name that is not a
+// real folder (a file, a symbolic link) is never written through.
+FsResult ensureFolder(const QString& path, MadeNotes& made)
 {
     const QFileInfo info(path);
     if (info.isSymLink() || (info.exists() && !info.isDir()))
         return FsResult::fromErrno(EEXIST, path);
     if (info.exists())
         return {};
-    return makeFolder(path);
+    const FsResult result = makeFolder(path);
+    if (result.ok())
+        made.note(path);
+    return result;
 }
 
 // The file name part of a path.
@@ -98,6 +101,17 @@ MadeScope destinationScope(const QString& destinationRoot, const QStringList& di
     return MadeScope{destinationRoot, childPath(destinationRoot, QStringLiteral(".zvmade")), diskNames, true};
 }
 
+// The folder itself stays (it may be a mount point); the earlier disk folders go, then their
+// record, without following links: a folder that cannot go keeps the record that proves it
+// ours.
+CopyCheck deleteEarlier(const QString& destinationRoot, const MadeCheck& check)
+{
+    QString path;
+    if (const FsResult r = DeleteMadeFiles(destinationScope(destinationRoot), check, &path); !r.ok())
+        return {false, failureText(QStringLiteral("作成するルートフォルダの中を削除できませんでした。"), path, r)};
+    return {true, QString()};
+}
+
 // A destination with entries in it is emptied once the user agrees: the disk folders an
 // earlier copy recorded are deleted; entries without a record (an older version's, another
 // program's or the user's) go to the desktop trash after a question naming the folder and how
@@ -112,7 +126,9 @@ CopyCheck emptyDestination(const QString& destinationRoot, const std::function<v
     const MadeCheck check = CheckMadeFiles(destinationScope(destinationRoot));
     switch (check.state) {
     case MadeCheck::Nothing:
-        return {true, QString()};
+        // Empty folders only: they go without a question, as the copy makes its folders
+        // itself for its record to name them.
+        return deleteEarlier(destinationRoot, check);
     case MadeCheck::Foreign:
         return {false, MadeRefusalText(check)};
     case MadeCheck::Unrecorded: {
@@ -128,13 +144,7 @@ CopyCheck emptyDestination(const QString& destinationRoot, const std::function<v
         return {false, QString()};
     if (busy)
         busy(true);
-    // The folder itself stays (it may be a mount point); the earlier disk folders go, then
-    // their record, without following links: a folder that cannot go keeps the record that
-    // proves it ours.
-    QString path;
-    if (const FsResult r = DeleteMadeFiles(destinationScope(destinationRoot), check, &path); !r.ok())
-        return {false, failureText(QStringLiteral("作成するルートフォルダの中を削除できませんでした。"), path, r)};
-    return {true, QString()};
+    return deleteEarlier(destinationRoot, check);
 }
 
 } // namespace
@@ -215,7 +225,8 @@ QStringList diskAlbumNames(const BackupTable& table, int d, CopyOutcome& out)
 }
 
 // The album's information file and, when asked, its thumbnail and corrected-picture folders.
-bool copyAlbumInfo(const BackupAlbum& album, const QString& target, bool incThumbRot, CopyOutcome& out, Steps& steps)
+bool copyAlbumInfo(const BackupAlbum& album, const QString& target, bool incThumbRot, CopyOutcome& out, Steps& steps,
+                   MadeNotes& made)
 {
     if (album.InfoFolder.isEmpty())
         return true;
@@ -226,6 +237,7 @@ bool copyAlbumInfo(const BackupAlbum& album, const QString& target, bool incThum
         steps.run([&] { copied = copyFileUnsynced(textPath, childPath(target, orvi::kTextPicInfo3Name), true); });
     if (const FsResult& r = copied; !r.ok())
         return failed(out, QStringLiteral("アルバム情報ファイルをコピーできませんでした。"), textPath, r);
+    made.note(childPath(target, orvi::kTextPicInfo3Name));
     if (!incThumbRot)
         return true;
     for (const QString& sub : {orvi::kSFolderName, orvi::kRFolderName}) {
@@ -242,7 +254,7 @@ bool copyAlbumInfo(const BackupAlbum& album, const QString& target, bool incThum
                 return failed(out, QStringLiteral("フォルダを置き換えできませんでした。"), to, deleted);
         }
         FsResult copiedTree;
-        steps.run([&] { copiedTree = copyTreeUnsynced(from, to); });
+        steps.run([&] { copiedTree = copyTreeUnsynced(from, to, [&](const QString& path) { made.note(path); }); });
         if (!copiedTree.ok())
             return failed(out, QStringLiteral("フォルダをコピーできませんでした。"), from, copiedTree);
     }
@@ -252,14 +264,14 @@ bool copyAlbumInfo(const BackupAlbum& album, const QString& target, bool incThum
 // One album into its folder on the disk: its pictures, then its information. False when
 // the copy failed or was stopped (the outcome says which).
 bool copyAlbum(const BackupAlbum& album, const QString& disk, const QString& name, const CopyInput& input,
-               const CopyHooks& hooks, Steps& steps, CopyOutcome& out)
+               const CopyHooks& hooks, Steps& steps, CopyOutcome& out, MadeNotes& made)
 {
     const QString target = childPath(disk, name);
     if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..") ||
         name.contains(QLatin1Char('/')))
         return failed(out, QStringLiteral("アルバムのフォルダを作成できませんでした。"), target,
                       FsResult::fromErrno(EINVAL, target));
-    if (const FsResult r = ensureFolder(target); !r.ok())
+    if (const FsResult r = ensureFolder(target, made); !r.ok())
         return failed(out, QStringLiteral("アルバムのフォルダを作成できませんでした。"), target, r);
     const int count = int(album.PicPaths.size());
     for (int i = 0; i < count; ++i) {
@@ -268,14 +280,16 @@ bool copyAlbum(const BackupAlbum& album, const QString& disk, const QString& nam
             return false;
         }
         const QString& picture = album.PicPaths[i];
+        const QString copy = childPath(target, fileNameOf(picture));
         FsResult r;
-        steps.run([&] { r = copyFileUnsynced(picture, childPath(target, fileNameOf(picture)), true); });
+        steps.run([&] { r = copyFileUnsynced(picture, copy, true); });
         if (!r.ok())
             return failed(out, QStringLiteral("画像ファイルをコピーできませんでした。"), picture, r);
+        made.note(copy);
         if (hooks.picturesCopied)
             hooks.picturesCopied(i + 1, count);
     }
-    return copyAlbumInfo(album, target, input.incThumbRot, out, steps);
+    return copyAlbumInfo(album, target, input.incThumbRot, out, steps, made);
 }
 
 // A finished disk is marked done, and over (and named) when it came out larger than a disk.
@@ -296,12 +310,13 @@ void finishDisk(BackupTable& table, int d, const QString& disk, double diskSizeM
 namespace {
 
 // Copies the disks in order; false when the copy failed or was stopped (the outcome says which).
-bool copyDisks(BackupTable& table, const CopyInput& input, const CopyHooks& hooks, Steps& steps, CopyOutcome& out)
+bool copyDisks(BackupTable& table, const CopyInput& input, const CopyHooks& hooks, Steps& steps, CopyOutcome& out,
+               MadeNotes& made)
 {
     int j = 0;
     for (int d = 0; d < table.diskCount(); ++d) {
         const QString disk = childPath(input.destinationRoot, table.m_DiskNames[d]);
-        if (const FsResult r = ensureFolder(disk); !r.ok())
+        if (const FsResult r = ensureFolder(disk, made); !r.ok())
             return failed(out, QStringLiteral("ディスクのフォルダを作成できませんでした。"), disk, r);
         const QStringList names = diskAlbumNames(table, d, out);
         for (int k = table.m_DiskFirst[d]; k < table.diskEnd(d); ++k) {
@@ -312,7 +327,7 @@ bool copyDisks(BackupTable& table, const CopyInput& input, const CopyHooks& hook
             ++j;
             if (hooks.albumStarted)
                 hooks.albumStarted(j);
-            if (!copyAlbum(table.m_Albums[k], disk, names[k - table.m_DiskFirst[d]], input, hooks, steps, out))
+            if (!copyAlbum(table.m_Albums[k], disk, names[k - table.m_DiskFirst[d]], input, hooks, steps, out, made))
                 return false;
         }
         finishDisk(table, d, disk, input.diskSizeMb, out, steps);
@@ -326,11 +341,12 @@ CopyOutcome copyBackupTable(BackupTable& table, const CopyInput& input, const Co
 {
     CopyOutcome out;
     Steps steps(hooks);
-    const bool copied = copyDisks(table, input, hooks, steps, out);
+    MadeNotes made;
+    const bool copied = copyDisks(table, input, hooks, steps, out, made);
     // What the copy wrote, also when it stopped on the way, is recorded as its own, so that
     // the next copy into the destination replaces it.
     QString recordWhy;
-    steps.run([&] { recordWhy = RecordMadeFiles(destinationScope(input.destinationRoot, table.m_DiskNames)); });
+    steps.run([&] { recordWhy = RecordMadeFiles(destinationScope(input.destinationRoot, table.m_DiskNames), made); });
     if (!recordWhy.isEmpty()) {
         const QString told =
             QStringLiteral("コピーしたファイルの記録を書き込めませんでした。") + kCrLf + kCrLf + recordWhy;

@@ -2,6 +2,7 @@
 
 #include "app/foundation/asidedeletion.h"
 
+#include "platform/fs/attributes.h"
 #include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
@@ -12,10 +13,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
-#include <functional>
 #include <optional>
 
 namespace zv {
@@ -173,24 +175,100 @@ MadeCheck CheckMadeFiles(const MadeScope& scope)
     return check;
 }
 
-QString RecordMadeFiles(const MadeScope& scope)
+MadeNotes::MadeNotes(const MadeNotes& other) : m_paths(other.paths()) {}
+
+MadeNotes& MadeNotes::operator=(const MadeNotes& other)
 {
-    QByteArray text = kHeader + '\n';
-    std::function<void(const QString&)> add = [&](const QString& path) {
-        const QFileInfo info(path);
-        if (isLeftoverName(info.fileName()) || isRecord(path, scope))
+    if (this != &other) {
+        const QSet<QString> paths = other.paths();
+        const std::lock_guard lock(m_lock);
+        m_paths = paths;
+    }
+    return *this;
+}
+
+void MadeNotes::note(const QString& path)
+{
+    const std::lock_guard lock(m_lock);
+    m_paths.insert(QDir::cleanPath(path));
+}
+
+void MadeNotes::add(const MadeNotes& other)
+{
+    const QSet<QString> paths = other.paths();
+    const std::lock_guard lock(m_lock);
+    m_paths.unite(paths);
+}
+
+QSet<QString> MadeNotes::paths() const
+{
+    const std::lock_guard lock(m_lock);
+    return m_paths;
+}
+
+namespace {
+
+// The path relative to the scope's folder when it lies inside one of the scope's entries
+// (never the record or a temporary); empty otherwise.
+QString scopedRelative(const MadeScope& scope, const QString& path)
+{
+    const QString relative = QDir(scope.folder).relativeFilePath(path);
+    if (relative.isEmpty() || relative == QLatin1String(".") || relative.startsWith(QLatin1String("../")) ||
+        relative == QLatin1String("..") || QDir::isAbsolutePath(relative) || isRecord(path, scope) ||
+        isLeftoverName(QFileInfo(path).fileName()))
+        return QString();
+    const QString entry = relative.section(QLatin1Char('/'), 0, 0);
+    if ((!scope.names.isEmpty() && !scope.names.contains(entry)) ||
+        (scope.visibleOnly && entry.startsWith(QLatin1Char('.'))))
+        return QString();
+    return relative;
+}
+
+} // namespace
+
+QString RecordMadeFiles(const MadeScope& scope, const MadeNotes& notes)
+{
+    // Relative path to size (kFolder for a folder), as things stand now.
+    QMap<QString, qint64> made;
+    auto take = [&](const QString& relative, std::optional<qint64> recorded) {
+        const QFileInfo info(childPath(scope.folder, relative));
+        if (info.isSymLink())
             return;
-        const QByteArray relative = QDir(scope.folder).relativeFilePath(path).toUtf8().toPercentEncoding("/");
-        if (info.isDir() && !info.isSymLink()) {
-            text += "D\t\t" + relative + '\n';
-            for (const QFileInfo& e : entriesOf(path))
-                add(e.absoluteFilePath());
-        } else if (info.isFile() && !info.isSymLink()) {
-            text += "F\t" + QByteArray::number(info.size()) + '\t' + relative + '\n';
-        }
+        if (info.isDir() && (!recorded || *recorded == kFolder))
+            made.insert(relative, kFolder);
+        else if (info.isFile() && (!recorded || *recorded == info.size()))
+            made.insert(relative, info.size());
     };
-    for (const QString& path : presentEntries(scope))
-        add(path);
+    bool found = false;
+    const QHash<QString, qint64> before = readRecord(scope.recordPath, &found);
+    for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
+        if (!scopedRelative(scope, childPath(scope.folder, it.key())).isEmpty())
+            take(it.key(), it.value());
+    }
+    for (const QString& path : notes.paths()) {
+        if (const QString relative = scopedRelative(scope, path); !relative.isEmpty())
+            take(relative, std::nullopt);
+    }
+    // A copy carries its source's hidden mark into the list of the folder it lands in: in a
+    // folder the maker made, a list that names only entries the maker made is its own too.
+    QStringList lists;
+    for (auto it = made.constBegin(); it != made.constEnd(); ++it) {
+        const QStringList names = *it == kFolder ? hiddenList(childPath(scope.folder, it.key())) : QStringList();
+        if (!names.isEmpty() && std::all_of(names.begin(), names.end(), [&](const QString& name) {
+                return made.contains(it.key() + QLatin1Char('/') + name);
+            }))
+            lists << it.key() + QStringLiteral("/.hidden");
+    }
+    for (const QString& list : lists)
+        take(list, std::nullopt);
+    QByteArray text = kHeader + '\n';
+    for (auto it = made.constBegin(); it != made.constEnd(); ++it) {
+        const QByteArray relative = it.key().toUtf8().toPercentEncoding("/");
+        if (*it == kFolder)
+            text += "D\t\t" + relative + '\n';
+        else
+            text += "F\t" + QByteArray::number(*it) + '\t' + relative + '\n';
+    }
     if (writeFileAtomically(scope.recordPath, text))
         return QString();
     return scope.recordPath + kCrLf + lastWriteFailure();

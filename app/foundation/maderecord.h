@@ -12,8 +12,11 @@
 
 #include "platform/fs/fsresult.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <mutex>
 
 namespace zv {
 
@@ -51,9 +54,30 @@ struct MadeCheck
 
 MadeCheck CheckMadeFiles(const MadeScope& scope);
 
-// Records every file (with its size) and folder now in the scope, replacing the record
-// before. What failed and why, or empty.
-QString RecordMadeFiles(const MadeScope& scope);
+// The paths a maker wrote while it made its files: each file and each folder it made (not
+// one it found there). Jobs on several threads may note into one.
+class MadeNotes
+{
+public:
+    MadeNotes() = default;
+    MadeNotes(const MadeNotes& other);
+    MadeNotes& operator=(const MadeNotes& other);
+
+    void note(const QString& path);
+    void add(const MadeNotes& other);
+    QSet<QString> paths() const;
+
+private:
+    mutable std::mutex m_lock;
+    QSet<QString> m_paths;
+};
+
+// Records what the notes name inside the scope (each file with its size now, each folder),
+// with what the record before still proves (a maker that adds to its files keeps them its
+// own), replacing the record. Whatever else stands there is never recorded, so a file the
+// user put there while the maker wrote stops the maker's next deletion instead of going
+// with it. What failed and why, or empty.
+QString RecordMadeFiles(const MadeScope& scope, const MadeNotes& notes);
 
 // Deletes what the check proved the maker's (the entries it found there, links not followed)
 // and then the record that proved it. Every entry is tried; when one cannot go the record

@@ -180,13 +180,17 @@ QString MakerUnusableNameReason()
     return QStringLiteral("ファイル名に使えない文字が含まれています。");
 }
 
-void DeleteEntryFiles(const QString& workFolder, const QString& workName)
+QStringList EntryFilePaths(const QString& workFolder, const QString& workName)
 {
     if (!orvi::IsPlainFileName(workName))
-        return;
+        return {};
     const QString thumb = orvi::GetThumbnailBasePath(workFolder, workName);
-    for (const QString& path :
-         {childPath(workFolder, workName), thumb + QStringLiteral("j.jpg"), thumb + QStringLiteral(".bmp")}) {
+    return {childPath(workFolder, workName), thumb + QStringLiteral("j.jpg"), thumb + QStringLiteral(".bmp")};
+}
+
+void DeleteEntryFiles(const QString& workFolder, const QString& workName)
+{
+    for (const QString& path : EntryFilePaths(workFolder, workName)) {
         if (fileExists(path))
             removeFile(path);
     }

@@ -57,6 +57,9 @@ void ShowMakerPicturesSkipped(const QStringList& skipped, const QString& title);
 // The reason given for a picture whose name cannot be used for its copies.
 QString MakerUnusableNameReason();
 
+// The entry's picture and thumbnails in the work folder (none for a name that is not a plain
+// file name).
+QStringList EntryFilePaths(const QString& workFolder, const QString& workName);
 // The entry's picture and thumbnails in the work folder, each removed when present.
 void DeleteEntryFiles(const QString& workFolder, const QString& workName);
 // Every file of the work folder's information folder, then of the work folder itself.

@@ -9,6 +9,7 @@
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
+#include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/rounding.h"
 
@@ -181,25 +182,36 @@ void RemoveMakerEntries(PrintList& list, int first, int last, const QString& wor
     list.PrintN -= gap;
 }
 
-void DeleteMakerFiles(const QString& workFolder, const QStringList& workNames, const QStringList& ownFiles)
+QString DeleteMakerFiles(const QString& workFolder, const QStringList& workNames, const QStringList& ownFiles)
 {
+    QStringList paths;
     for (const QString& name : workNames)
-        DeleteEntryFiles(workFolder, name);
-    for (const QString& path : ownFiles) {
-        if (QFileInfo(path).isFile())
-            removeFile(path);
+        paths << EntryFilePaths(workFolder, name);
+    paths << ownFiles;
+    // Every file is tried; each that stays is named with the system's reason.
+    QStringList failed;
+    for (const QString& path : paths) {
+        if (!QFileInfo(path).isFile())
+            continue;
+        if (const FsResult removed = removeFile(path); !removed.ok())
+            failed << failureNaming(path, removed, QStringLiteral("\r\n    "));
     }
+    if (failed.isEmpty())
+        return QString();
+    return QStringLiteral("次のファイルを削除できませんでした。") + QStringLiteral("\r\n\r\n") +
+           failed.join(QStringLiteral("\r\n"));
 }
 
-void RemoveAllMakerEntries(PrintList& list, const QString& workFolder, const QStringList& ownFiles)
+QString RemoveAllMakerEntries(PrintList& list, const QString& workFolder, const QStringList& ownFiles)
 {
     QStringList names;
     for (int i = 0; i < list.PrintN; ++i)
         names << list.PrintPics[size_t(i)].FileName;
-    DeleteMakerFiles(workFolder, names, ownFiles);
+    const QString failed = DeleteMakerFiles(workFolder, names, ownFiles);
     for (int i = 0; i < kMaxMakerEntries; ++i)
         list.clearEntry(i);
     list.PrintN = 0;
+    return failed;
 }
 
 void MoveMakerEntry(PrintList& list, int from, int to)

@@ -73,11 +73,12 @@ void RemoveMakerEntries(PrintList& list, int first, int last, const QString& wor
 // Deletes what the maker made and its record proves: each entry's picture and thumbnails
 // (by the work names its list holds), then its own files (the information files that are
 // that list, entry images), each when it is there. A file of the user's in its work folder
-// stays.
-void DeleteMakerFiles(const QString& workFolder, const QStringList& workNames, const QStringList& ownFiles);
+// stays. Every file is tried; the message naming each that could not go and why, or empty.
+QString DeleteMakerFiles(const QString& workFolder, const QStringList& workNames, const QStringList& ownFiles);
 // Removes every entry with its picture and thumbnails, and the maker's own files; anything
-// else in the work folder is not the maker's and stays.
-void RemoveAllMakerEntries(PrintList& list, const QString& workFolder, const QStringList& ownFiles);
+// else in the work folder is not the maker's and stays. The message of the files that could
+// not go, or empty.
+QString RemoveAllMakerEntries(PrintList& list, const QString& workFolder, const QStringList& ownFiles);
 // Moves the entry at from to to, the entries between moving one place towards from.
 void MoveMakerEntry(PrintList& list, int from, int to);
 

@@ -213,7 +213,7 @@ int main(int argc, char** argv)
         *used = usage() - before;
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         // A whole build records what it wrote when its last step is done.
-        RecordMadeFiles(WholeFolderScope(records->PdsInfo.RootFolder));
+        RecordMadeFiles(WholeFolderScope(records->PdsInfo.RootFolder), builder.run().made);
         return seconds;
     };
 

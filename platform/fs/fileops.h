@@ -62,7 +62,9 @@ FsResult moveEntry(const QString& source, const QString& target);
 // links. On failure what this call created is removed again.
 FsResult copyTree(const QString& source, const QString& target);
 // The same without flushing each file, for a copy the caller flushes at once (syncFileSystemOf).
-FsResult copyTreeUnsynced(const QString& source, const QString& target);
+// `wrote`, when given, is told each folder made and each file copied.
+FsResult copyTreeUnsynced(const QString& source, const QString& target,
+                          const std::function<void(const QString&)>& wrote = {});
 
 // Deletes a file, a symbolic link or a whole folder tree for good, without following
 // links; read-only folders inside the tree are made writable so their entries can go.

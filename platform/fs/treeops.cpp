@@ -107,8 +107,13 @@ FsResult moveEntry(const QString& source, const QString& target)
 }
 
 namespace {
-FsResult copyTreeImpl(const QString& source, const QString& target, bool durable)
+FsResult copyTreeImpl(const QString& source, const QString& target, bool durable,
+                      const std::function<void(const QString&)>& wrote = {})
 {
+    auto told = [&](const QString& path) {
+        if (wrote)
+            wrote(path);
+    };
     struct stat st = {};
     if (!lstatOf(source, st))
         return FsResult::fromErrno(errno, source);
@@ -116,8 +121,10 @@ FsResult copyTreeImpl(const QString& source, const QString& target, bool durable
         return FsResult::failure(FsError::Exists, target);
     if (!S_ISDIR(st.st_mode)) {
         const FsResult r = S_ISLNK(st.st_mode) ? copyLink(source, target) : copyFileNew(source, target, false, durable);
-        if (r)
+        if (r) {
+            told(target);
             carryHiddenMark(source, target, false);
+        }
         return r;
     }
     const QString cleanSource = QDir::cleanPath(QDir(source).absolutePath());
@@ -127,6 +134,7 @@ FsResult copyTreeImpl(const QString& source, const QString& target, bool durable
 
     if (::mkdir(enc(target).constData(), 0700) != 0)
         return FsResult::fromErrno(errno, target);
+    told(target);
     struct Pending
     {
         QString dst;
@@ -151,6 +159,8 @@ FsResult copyTreeImpl(const QString& source, const QString& target, bool durable
                 r = copyLink(s, d);
             } else if (S_ISREG(est.st_mode)) {
                 r = copyFileNew(s, d, false, durable);
+                if (r)
+                    told(d);
             } else if (S_ISDIR(est.st_mode)) {
                 const FileId id = fileIdOf(est);
                 if (seen.contains(id))
@@ -159,6 +169,7 @@ FsResult copyTreeImpl(const QString& source, const QString& target, bool durable
                 if (::mkdir(enc(d).constData(), 0700) != 0) {
                     r = FsResult::fromErrno(errno, d);
                 } else {
+                    told(d);
                     modes.push_back({d, est.st_mode & 07777});
                     stack.emplace_back(s, d);
                 }
@@ -182,9 +193,10 @@ FsResult copyTree(const QString& source, const QString& target)
     return copyTreeImpl(source, target, true);
 }
 
-FsResult copyTreeUnsynced(const QString& source, const QString& target)
+FsResult copyTreeUnsynced(const QString& source, const QString& target,
+                          const std::function<void(const QString&)>& wrote)
 {
-    return copyTreeImpl(source, target, false);
+    return copyTreeImpl(source, target, false, wrote);
 }
 
 FsResult deleteTree(const QString& path)

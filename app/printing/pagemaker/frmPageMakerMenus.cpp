@@ -177,7 +177,8 @@ void frmPageMaker::deleteAllAsked(bool fromMenu)
             Timer1->start();
         return;
     }
-    DeleteAllPageEntries(m_list, m_session.texts, m_paths);
+    if (const QString failed = DeleteAllPageEntries(m_list, m_session.texts, m_paths); !failed.isEmpty())
+        msgBox(failed, MsgButtons::OK, QStringLiteral("***ページメーカーのすべての情報削除***"), MsgIcon::Exclamation);
     m_geo.SheetN = 0;
     m_geo.CurSheet = 0;
     computeGeometry();

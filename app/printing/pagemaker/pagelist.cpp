@@ -76,7 +76,7 @@ void DeletePageEntries(PageList& list, PageTexts& texts, int a, int b, const Pag
     list.PageN = oldN - n;
 }
 
-void DeleteAllPageEntries(PageList& list, PageTexts& texts, const PageMakerPaths& paths)
+QString DeleteAllPageEntries(PageList& list, PageTexts& texts, const PageMakerPaths& paths)
 {
     QStringList names;
     for (int k = 0; k < list.PageN; ++k) {
@@ -86,13 +86,14 @@ void DeleteAllPageEntries(PageList& list, PageTexts& texts, const PageMakerPaths
     QStringList own{paths.PageInfoPath, paths.PageConditionPath};
     for (int k = 0; k <= kMaxMakerEntries; ++k) // the last one is the slot a move passes through
         own << paths.EntryThumbPath(k);
-    DeleteMakerFiles(paths.PageFolder, names, own);
+    const QString failed = DeleteMakerFiles(paths.PageFolder, names, own);
     for (int k = 0; k < kMaxMakerEntries; ++k) {
         emptyEntry(list, texts, k);
         texts.PageTitles[size_t(k)].clear();
         texts.PageComments[size_t(k)].clear();
     }
     list.PageN = 0;
+    return failed;
 }
 
 void MovePageListEntry(PageList& list, PageTexts& texts, int from, int to, const PageMakerPaths& paths)

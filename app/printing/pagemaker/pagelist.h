@@ -16,8 +16,9 @@ void AddSelectedPicturesToPageList(PageList& list, PageTexts& texts, const Pictu
 
 // Entries a..b (0-based, inclusive) leave the list; their copies are deleted.
 void DeletePageEntries(PageList& list, PageTexts& texts, int a, int b, const PageMakerPaths& paths);
-// Every entry, title, comment and text area, and every file of the work folder.
-void DeleteAllPageEntries(PageList& list, PageTexts& texts, const PageMakerPaths& paths);
+// Every entry, title, comment and text area, and every file of the work folder. The message
+// of the files that could not go, or empty.
+QString DeleteAllPageEntries(PageList& list, PageTexts& texts, const PageMakerPaths& paths);
 void MovePageListEntry(PageList& list, PageTexts& texts, int from, int to, const PageMakerPaths& paths);
 
 // A new text area (a copy of area) at position p, the entries from p on one place later.

@@ -746,8 +746,11 @@ void frmPrintMaker::mnuPicDelete_Click()
 
 void frmPrintMaker::deleteAllEntries()
 {
-    RemoveAllMakerEntries(m_list, m_paths.PrintFolder,
-                          {m_paths.PrintInfoPath, m_paths.UserPrintSizePath, m_paths.PrintConditionPath});
+    if (const QString failed =
+            RemoveAllMakerEntries(m_list, m_paths.PrintFolder,
+                                  {m_paths.PrintInfoPath, m_paths.UserPrintSizePath, m_paths.PrintConditionPath});
+        !failed.isEmpty())
+        msgBox(failed, MsgButtons::OK, QStringLiteral("印刷写真削除"), MsgIcon::Exclamation);
     EditEntry = 0;
     m_layout.SheetN = 0;
     m_layout.CurSheet = 0;

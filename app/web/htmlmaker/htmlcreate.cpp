@@ -35,9 +35,12 @@ namespace {
 
 // Pages and pictures of a page are made again from the work area whenever lost: each is put
 // in place whole, and the page is flushed to the disk once when it is complete.
-QString writePage(const QString& path, const QString& text)
+QString writePage(const QString& path, const QString& text, MadeNotes& made)
 {
-    return writeFileReplacing(path, PageBytes(text)) ? QString() : HtmlFileFailure(path, lastWriteFailure());
+    if (!writeFileReplacing(path, PageBytes(text)))
+        return HtmlFileFailure(path, lastWriteFailure());
+    made.note(path);
+    return QString();
 }
 
 QColor qcolour(int32_t c)
@@ -89,9 +92,9 @@ void drawPictureTexts(QImage& display, int w, int h, const HtmlPageCondition& c,
 // The page made before (the check proved it the maker's), its record with it, goes aside
 // and is deleted on a thread while the new page is made. The page folder, the image,
 // thumbnail and copy folders are made when missing (the image folder only with display
-// pages). What failed and why, or empty.
+// pages), each noted as made. What failed and why, or empty.
 QString preparePageFolders(const HtmlPageCondition& c, const HtmlPagePaths& page, const MadeScope& scope,
-                           const MadeCheck& check, AsideDeletion& old)
+                           const MadeCheck& check, AsideDeletion& old, MadeNotes& made)
 {
     if (check.state == MadeCheck::Made) {
         QString path;
@@ -101,6 +104,7 @@ QString preparePageFolders(const HtmlPageCondition& c, const HtmlPagePaths& page
     if (!isFolder(page.PageFolder)) {
         if (const FsResult result = makeFolder(page.PageFolder); !result.ok())
             return HtmlFileFailure(page.PageFolder, result);
+        made.note(page.PageFolder);
     }
     QStringList folders{page.ThumbFolder, page.CopyFolder, page.CopySFolder};
     if (c.FullFramePage == 1)
@@ -110,6 +114,7 @@ QString preparePageFolders(const HtmlPageCondition& c, const HtmlPagePaths& page
             continue;
         if (const FsResult result = makeFolder(folder); !result.ok())
             return HtmlFileFailure(folder, result);
+        made.note(folder);
     }
     setFileAttributes(page.CopySFolder, Attr::Hidden);
     return QString();
@@ -117,7 +122,8 @@ QString preparePageFolders(const HtmlPageCondition& c, const HtmlPagePaths& page
 
 // The navigation bitmaps: the program folder's, or drawn when it lacks one. What failed and
 // why, or empty.
-QString writeButtonBitmaps(const HtmlPageCondition& c, const HtmlPagePaths& page, const QString& programFolder)
+QString writeButtonBitmaps(const HtmlPageCondition& c, const HtmlPagePaths& page, const QString& programFolder,
+                           MadeNotes& made)
 {
     QStringList bitmaps{QStringLiteral("LeftArrow.bmp"), QStringLiteral("RightArrow.bmp"),
                         QStringLiteral("HomeButton.bmp"), QStringLiteral("UpArrow.bmp")};
@@ -133,6 +139,7 @@ QString writeButtonBitmaps(const HtmlPageCondition& c, const HtmlPagePaths& page
                    !saved.ok()) {
             return HtmlFileFailure(target, saved.message);
         }
+        made.note(target);
     }
     return QString();
 }
@@ -156,12 +163,12 @@ QString pictureFailure(const HtmlEntryList& list, int i, const QString& why)
 // The thumbnail page, and with display pages one page a picture in the chosen form. What
 // failed and why, or empty.
 QString writePageTexts(const HtmlPageCondition& c, const HtmlEntryList& list, const HtmlPagePaths& page,
-                       const EntryDispSizes& sizes)
+                       const EntryDispSizes& sizes, MadeNotes& made)
 {
     const auto thumbPage = BuildThumbnailPage(c, list, page.ThumbnailPagePath);
     if (!thumbPage)
         return unlinkablePage(page);
-    if (const QString why = writePage(page.ThumbnailPagePath, *thumbPage); !why.isEmpty())
+    if (const QString why = writePage(page.ThumbnailPagePath, *thumbPage, made); !why.isEmpty())
         return why;
     if (c.FullFramePage != 1)
         return QString();
@@ -172,7 +179,7 @@ QString writePageTexts(const HtmlPageCondition& c, const HtmlEntryList& list, co
                                  ? BuildTableDisplayPage(c, list, i)
                                  : BuildLayerDisplayPage(c, list, i, sizes[size_t(i)][0], sizes[size_t(i)][1]);
         if (const QString why =
-                writePage(childPath(page.PageFolder, EntryBase(list, i) + QStringLiteral(".htm")), text);
+                writePage(childPath(page.PageFolder, EntryBase(list, i) + QStringLiteral(".htm")), text, made);
             !why.isEmpty())
             return why;
     }
@@ -195,7 +202,7 @@ void startWriteBack(const QString& path)
 // album's files are only ever replaced whole or deleted, never written in place, so on the
 // same disk the copy is a second name of the work file: the page's originals cost no second
 // write of their bytes. The system's reason when a copy failed, or empty.
-QString copyEntryToPage(const QString& name, const HtmlMakerPaths& maker, const HtmlPagePaths& page)
+QString copyEntryToPage(const QString& name, const HtmlMakerPaths& maker, const HtmlPagePaths& page, MadeNotes& made)
 {
     if (name.isEmpty() || !IsHtmlEntryName(name))
         return QString();
@@ -204,6 +211,7 @@ QString copyEntryToPage(const QString& name, const HtmlMakerPaths& maker, const 
         const QString target = childPath(page.CopyFolder, name);
         if (const FsResult copied = shareFileUnsynced(source, target, true); !copied.ok())
             return failureReason(copied);
+        made.note(target);
         startWriteBack(target);
     }
     const QString from = orvi::GetThumbnailBasePath(maker.WorkAlbumFolder, name);
@@ -211,7 +219,10 @@ QString copyEntryToPage(const QString& name, const HtmlMakerPaths& maker, const 
     for (const QString& ending : {QStringLiteral("j.jpg"), QStringLiteral(".bmp")}) {
         if (isRegularFile(from + ending)) {
             const FsResult copied = shareFileUnsynced(from + ending, to + ending, true);
-            return copied.ok() ? QString() : failureReason(copied);
+            if (!copied.ok())
+                return failureReason(copied);
+            made.note(to + ending);
+            return QString();
         }
     }
     return QString();
@@ -221,7 +232,7 @@ QString copyEntryToPage(const QString& name, const HtmlMakerPaths& maker, const 
 // False at the first failure, with failure naming it.
 bool writePageFiles(const HtmlPageCondition& c, const HtmlEntryList& list, const HtmlMakerPaths& maker,
                     const QString& programFolder, const HtmlPagePaths& page, EntryDispSizes& sizes,
-                    const std::function<void(int, const QString&)>& step, QString* failure)
+                    const std::function<void(int, const QString&)>& step, MadeNotes& made, QString* failure)
 {
     auto failAt = [&](int i, const QString& why) {
         if (failure)
@@ -250,25 +261,25 @@ bool writePageFiles(const HtmlPageCondition& c, const HtmlEntryList& list, const
     std::vector<char> copyFailed(size_t(std::max(n, 0)), 0);
     ParallelJobsOptions jobs;
     jobs.onDone = imagesDone;
-    const QList<bool> made = runWindowJobs(
+    const QList<bool> done = runWindowJobs(
         n + 1,
         [&](int job) {
             QString& why = jobFailures[size_t(job)];
             if (job == 0) {
-                why = writeButtonBitmaps(c, page, programFolder);
+                why = writeButtonBitmaps(c, page, programFolder, made);
                 return why.isEmpty();
             }
             const int i = job - 1;
-            if (!list.isTextArea(i) && !MakeDisplayImage(c, list, i, limits, maker, page, sizes, &why))
+            if (!list.isTextArea(i) && !MakeDisplayImage(c, list, i, limits, maker, page, sizes, made, &why))
                 return false;
-            why = copyEntryToPage(list.EntryPics[size_t(i)].FileName, maker, page);
+            why = copyEntryToPage(list.EntryPics[size_t(i)].FileName, maker, page, made);
             copyFailed[size_t(i)] = !why.isEmpty();
             return why.isEmpty();
         },
         jobs);
-    if (!made.value(0))
+    if (!done.value(0))
         return failWith(jobFailures[0]);
-    if (const qsizetype failed = made.indexOf(false); failed > 0) {
+    if (const qsizetype failed = done.indexOf(false); failed > 0) {
         QString why = copyFailed[size_t(failed) - 1]
                           ? QStringLiteral("この写真をHTMLページのフォルダーにコピーできませんでした。")
                           : QStringLiteral("この写真の表示画像またはサムネールを作れませんでした。");
@@ -277,7 +288,7 @@ bool writePageFiles(const HtmlPageCondition& c, const HtmlEntryList& list, const
         return failAt(int(failed) - 1, why);
     }
     step(70, QStringLiteral("HTMLファイル作成"));
-    if (const QString why = writePageTexts(c, list, page, sizes); !why.isEmpty())
+    if (const QString why = writePageTexts(c, list, page, sizes, made); !why.isEmpty())
         return failWith(why);
     step(80, QStringLiteral("オリジナル画像ファイルコピー"));
     for (const QString& work : {maker.HtmlInfoPath, maker.HtmlConditionPath}) {
@@ -285,6 +296,8 @@ bool writePageFiles(const HtmlPageCondition& c, const HtmlEntryList& list, const
         if (const FsResult copied = isRegularFile(work) ? copyFileUnsynced(work, target, true) : FsResult::success();
             !copied.ok())
             return failWith(HtmlFileFailure(target, copied));
+        if (isRegularFile(work))
+            made.note(target);
     }
     return true;
 }
@@ -446,7 +459,8 @@ void DrawTextIntoPicture(QImage& image, const QString& text, double x, double y,
 }
 
 bool MakeDisplayImage(const HtmlPageCondition& c, const HtmlEntryList& list, int i, const DisplayLimits& limits,
-                      const HtmlMakerPaths& maker, const HtmlPagePaths& page, EntryDispSizes& sizes, QString* why)
+                      const HtmlMakerPaths& maker, const HtmlPagePaths& page, EntryDispSizes& sizes, MadeNotes& made,
+                      QString* why)
 {
     auto fail = [why](const ImageResult& result) {
         if (why)
@@ -491,18 +505,21 @@ bool MakeDisplayImage(const HtmlPageCondition& c, const HtmlEntryList& list, int
     options.qualityFactor = JpegQualityFactor(c.JpgLevel);
     options.durable = false;
     const QString base = orvi::GetFileBaseName(out);
-    if (const ImageResult saved =
-            saveImage(thumbImage, childPath(page.ThumbFolder, QStringLiteral("S_") + base + QStringLiteral(".jpg")),
-                      SaveFormat::Jpeg, options);
-        !saved.ok())
+    const QString thumbPath = childPath(page.ThumbFolder, QStringLiteral("S_") + base + QStringLiteral(".jpg"));
+    if (const ImageResult saved = saveImage(thumbImage, thumbPath, SaveFormat::Jpeg, options); !saved.ok())
         return fail(saved);
+    made.note(thumbPath);
     if (c.FullFramePage != 1)
         return true;
     QImage display = lead.bitmap().convertToFormat(QImage::Format_RGB32);
     if (c.DispTextInner == 1)
         drawPictureTexts(display, w, h, c, pic);
-    const ImageResult saved = saveImage(display, childPath(page.ImageFolder, out), SaveFormat::Jpeg, options);
-    return saved.ok() || fail(saved);
+    const QString displayPath = childPath(page.ImageFolder, out);
+    const ImageResult saved = saveImage(display, displayPath, SaveFormat::Jpeg, options);
+    if (!saved.ok())
+        return fail(saved);
+    made.note(displayPath);
+    return true;
 }
 
 bool WriteHtmlPage(const HtmlPageCondition& c, const HtmlEntryList& list, const HtmlMakerPaths& maker,
@@ -537,13 +554,14 @@ bool WriteHtmlPage(const HtmlPageCondition& c, const HtmlEntryList& list, const 
     if (check.state == MadeCheck::Foreign)
         return failWith(MadeRefusalText(check));
     AsideDeletion old;
-    const QString prepared = preparePageFolders(c, page, scope, check, old);
+    MadeNotes made;
+    const QString prepared = preparePageFolders(c, page, scope, check, old, made);
     const bool written =
-        prepared.isEmpty() && writePageFiles(c, list, maker, programFolder, page, sizes, step, failure);
+        prepared.isEmpty() && writePageFiles(c, list, maker, programFolder, page, sizes, step, made, failure);
     // The files of the page made before are gone before the page is complete; what was
     // written, also by a make that stopped on the way, is recorded as the maker's.
     const FsResult removed = old.finish();
-    const QString unrecorded = RecordMadeFiles(scope);
+    const QString unrecorded = RecordMadeFiles(scope, made);
     if (!prepared.isEmpty())
         return failWith(prepared);
     if (!written)

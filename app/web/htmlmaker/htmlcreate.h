@@ -63,9 +63,10 @@ bool WriteHtmlPage(const HtmlPageCondition& cond, const HtmlEntryList& list, con
 
 // The display image and thumbnail of picture entry i (display image only with display
 // pages), from one decode of the picture; its size goes into sizes[i]. Thread-safe for
-// different entries. why (when given) takes the reason of a failure.
+// different entries; what it wrote is noted in `made`. why (when given) takes the reason of
+// a failure.
 bool MakeDisplayImage(const HtmlPageCondition& cond, const HtmlEntryList& list, int i, const DisplayLimits& limits,
-                      const HtmlMakerPaths& maker, const HtmlPagePaths& page, EntryDispSizes& sizes,
+                      const HtmlMakerPaths& maker, const HtmlPagePaths& page, EntryDispSizes& sizes, MadeNotes& made,
                       QString* why = nullptr);
 
 // Draws text into image with (x, y) at the anchor point 1..9 of the text's box.

@@ -453,6 +453,46 @@ TEST(DiskBackupMaker, ADestinationIsEmptiedOfEarlierDiskFoldersOnlyWhenTheUserAg
     EXPECT_EQ(treeContents(s), source);
 }
 
+// A file the user puts among the copy's while it copies is not recorded as the copy's: the
+// next copy is refused naming it and it stays. Everything the copy wrote is recorded, the
+// folders where empty ones stood before too (made anew): once the user's file is gone the
+// next copy replaces it all after its usual question.
+TEST(DiskBackupMaker, AFileTheUserPutsIntoTheCopyWhileItRunsIsNotRecorded)
+{
+    Backup b;
+    const QString s = makeSixFolderSource(b.base);
+    const QString d = b.base + "/D";
+    QDir().mkpath(d + "/BK001/f/old");
+    b.setInputs(s, "650", "BK", "1", 3);
+    b.makeTable();
+    const QString mine = d + "/BK001/f/mine.jpg";
+    b.dialog->setStepHook([&] {
+        if (QFileInfo(d + "/BK001/f").isDir() && !QFileInfo::exists(mine))
+            writeFile(mine, "mine");
+    });
+    b.copyTo(d);
+    b.dialog->setStepHook({});
+    ASSERT_TRUE(QFileInfo::exists(d + "/BK001/f/p.jpg"));
+    ASSERT_EQ(readFile(mine), QByteArray("mine"));
+
+    prompt().clear();
+    prompt().queueAnswer(MsgResult::OK);
+    b.copyTo(d);
+    ASSERT_EQ(prompt().shown().size(), 1);
+    EXPECT_TRUE(prompt().shown()[0].text.startsWith(mine + "\r\n")) << prompt().shown()[0].text.toStdString();
+    EXPECT_EQ(readFile(mine), QByteArray("mine"));
+
+    QFile::remove(mine);
+    prompt().clear();
+    prompt().queueAnswer(MsgResult::OK);
+    b.copyTo(d);
+    ASSERT_EQ(prompt().shown().size(), 1);
+    EXPECT_TRUE(
+        prompt().shown()[0].text.startsWith(QStringLiteral("作成するルートフォルダには既にファイルが存在します。")))
+        << prompt().shown()[0].text.toStdString();
+    EXPECT_EQ(files(d).size(), 6);
+}
+
 // A destination holding folders no copy recorded (the user's own, named as the copy names
 // its disks) is emptied only after a question naming it and how much goes, into the desktop
 // trash: Cancel keeps every byte, OK copies with the user's files in the trash as they were.

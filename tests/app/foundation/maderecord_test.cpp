@@ -4,6 +4,7 @@
 #include "app/foundation/maderecord.h"
 
 #include "platform/fs/safewrite.h"
+#include "tests/support/madenotes.h"
 #include "tests/support/testenv.h"
 #include "tests/support/treedigest.h"
 #include "tests/support/windowgap.h"
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <vector>
 
 using namespace zv;
 
@@ -87,7 +89,7 @@ TEST(MadeRecord, OnlyWhatTheRecordNamesWithItsSizeIsTheMakers)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         MadePage page;
-        ASSERT_EQ(RecordMadeFiles(page.scope), QString());
+        ASSERT_EQ(RecordMadeFiles(page.scope, test::notesOfEverything(page.root)), QString());
         c.change(page.root);
         const MadeCheck check = CheckMadeFiles(page.scope);
         if (!c.foreign) {
@@ -104,6 +106,74 @@ TEST(MadeRecord, OnlyWhatTheRecordNamesWithItsSizeIsTheMakers)
         EXPECT_TRUE(refusal.contains(check.why)) << refusal.toStdString();
         QFile::setPermissions(page.root + QStringLiteral("/page/LeftArrow.bmp"), QFile::ReadOwner | QFile::WriteOwner);
     }
+}
+
+// The record names only what the maker noted it wrote: a file the user put among them, or a
+// folder the maker wrote into without making it, is never recorded and stops the deletion,
+// named; what an earlier record still proves stays recorded (a maker that adds to its files).
+TEST(MadeRecord, TheRecordNamesOnlyWhatTheMakerNoted)
+{
+    MadePage page;
+    MadeNotes wrote = test::notesOfEverything(page.root);
+    test::writeFile(page.root + QStringLiteral("/page/image/mine.jpg"), "the user's");
+    ASSERT_EQ(RecordMadeFiles(page.scope, wrote), QString());
+    MadeCheck check = CheckMadeFiles(page.scope);
+    EXPECT_EQ(check.state, MadeCheck::Foreign);
+    EXPECT_EQ(check.foreign, page.root + QStringLiteral("/page/image/mine.jpg"));
+    QString failed;
+    EXPECT_FALSE(DeleteMadeFiles(page.scope, check, &failed).ok());
+    EXPECT_EQ(test::readFile(page.root + QStringLiteral("/page/image/mine.jpg")), QByteArray("the user's"));
+
+    // Without the user's file everything the maker wrote is proved and goes; a path noted
+    // outside the scope's entries (the user's index beside the page) stays.
+    QFile::remove(page.root + QStringLiteral("/page/image/mine.jpg"));
+    ASSERT_EQ(RecordMadeFiles(page.scope, wrote), QString());
+    EXPECT_TRUE(DeleteMadeFiles(page.scope, CheckMadeFiles(page.scope)).ok());
+    EXPECT_EQ(QDir(page.root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("index.htm")});
+
+    // A file written into a folder the maker found there: the folder is not the maker's.
+    MadePage again;
+    MadeNotes some;
+    some.note(again.root + QStringLiteral("/page.htm"));
+    some.note(again.root + QStringLiteral("/page"));
+    some.note(again.root + QStringLiteral("/page/LeftArrow.bmp"));
+    some.note(again.root + QStringLiteral("/page/image/a.jpg"));
+    ASSERT_EQ(RecordMadeFiles(again.scope, some), QString());
+    check = CheckMadeFiles(again.scope);
+    EXPECT_EQ(check.state, MadeCheck::Foreign);
+    EXPECT_EQ(check.foreign, again.root + QStringLiteral("/page/empty")); // the first by name
+    QDir(again.root + QStringLiteral("/page/empty")).removeRecursively();
+    EXPECT_EQ(CheckMadeFiles(again.scope).foreign, again.root + QStringLiteral("/page/image"));
+
+    // Recorded again with new notes only: what the record before proved is still recorded,
+    // a recorded file changed since is not.
+    some.note(again.root + QStringLiteral("/page/image"));
+    ASSERT_EQ(RecordMadeFiles(again.scope, some), QString());
+    test::writeFile(again.root + QStringLiteral("/page/LeftArrow.bmp"), "changed by the user");
+    MadeNotes more;
+    more.note(again.root + QStringLiteral("/page/image/b.jpg"));
+    test::writeFile(again.root + QStringLiteral("/page/image/b.jpg"), "new");
+    ASSERT_EQ(RecordMadeFiles(again.scope, more), QString());
+    check = CheckMadeFiles(again.scope);
+    EXPECT_EQ(check.foreign, again.root + QStringLiteral("/page/LeftArrow.bmp"));
+    QFile::remove(again.root + QStringLiteral("/page/LeftArrow.bmp"));
+    EXPECT_EQ(CheckMadeFiles(again.scope).state, MadeCheck::Made);
+}
+
+// Jobs on several threads note into one set, and none is lost.
+TEST(MadeRecord, NotesFromManyThreadsAreAllKept)
+{
+    MadeNotes notes;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&notes, t] {
+            for (int i = 0; i < 500; ++i)
+                notes.note(QStringLiteral("/x/%1/%2").arg(t).arg(i));
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(notes.paths().size(), 8 * 500);
 }
 
 // Without a record the entries are counted for the question, and go to the desktop trash
@@ -141,7 +211,7 @@ TEST(MadeRecord, AWholeFolderAndItsHiddenEntries)
     const QString root = test::tempDir() + QStringLiteral("/D");
     test::writeFile(root + QStringLiteral("/BK001/album/p.jpg"), "picture");
     MadeScope scope{root, root + QStringLiteral("/.zvmade"), {}, false};
-    ASSERT_EQ(RecordMadeFiles(scope), QString());
+    ASSERT_EQ(RecordMadeFiles(scope, test::notesOfEverything(root)), QString());
     EXPECT_EQ(CheckMadeFiles(scope).state, MadeCheck::Made);
 
     test::writeFile(root + QStringLiteral("/.Trash-1000/files/x"), "trashed");
@@ -159,7 +229,7 @@ TEST(MadeRecord, AWholeFolderAndItsHiddenEntries)
 TEST(MadeRecord, DeletingTakesExactlyTheProvedEntriesThenTheRecord)
 {
     MadePage page;
-    ASSERT_EQ(RecordMadeFiles(page.scope), QString());
+    ASSERT_EQ(RecordMadeFiles(page.scope, test::notesOfEverything(page.root)), QString());
     const QString mine = page.root + QStringLiteral("/page/image/mine.jpg");
     test::writeFile(mine, "the user's");
     QString failed;
@@ -178,7 +248,7 @@ TEST(MadeRecord, DeletingTakesExactlyTheProvedEntriesThenTheRecord)
     test::writeFile(site + QStringLiteral("/a.html"), "page");
     test::writeFile(site + QStringLiteral("/imageF/1.jpg"), "picture");
     const MadeScope whole = WholeFolderScope(site);
-    ASSERT_EQ(RecordMadeFiles(whole), QString());
+    ASSERT_EQ(RecordMadeFiles(whole, test::notesOfEverything(site)), QString());
     AsideDeletion old;
     ASSERT_TRUE(TakeMadeFilesAside(whole, CheckMadeFiles(whole), old).ok());
     EXPECT_TRUE(old.finish().ok());
@@ -200,7 +270,7 @@ TEST(MadeRecord, WhatCameSinceTheCheckStopsTheDeletion)
     };
     for (const auto& deleteMade : deleters) {
         MadePage page;
-        ASSERT_EQ(RecordMadeFiles(page.scope), QString());
+        ASSERT_EQ(RecordMadeFiles(page.scope, test::notesOfEverything(page.root)), QString());
         const MadeCheck asked = CheckMadeFiles(page.scope);
         ASSERT_EQ(asked.state, MadeCheck::Made);
         const QString mine = page.root + QStringLiteral("/page/image/mine.jpg");

@@ -1,5 +1,6 @@
 #include "app/printing/makerlist.h"
 
+#include "platform/fs/safewrite.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,31 @@ TEST(MakerList, FullListsMissingPicturesAndUnsafeNames)
     EXPECT_EQ(second->PrintN, 2);
     ASSERT_EQ(test::prompt().shown().size(), 1);
     EXPECT_TRUE(test::prompt().shown()[0].text.contains(QStringLiteral("../A/P2.jpg: ")));
+}
+
+// A file of the maker's that cannot be deleted is named with the system's reason; every other
+// file of the maker's still goes.
+TEST(MakerList, AFileThatCannotBeDeletedIsNamedWithWhy)
+{
+    Albums a;
+    const QString album = a.album(QStringLiteral("A"), {QStringLiteral("P1.jpg"), QStringLiteral("P2.jpg")});
+    auto list = std::make_unique<PrintList>();
+    AddPicturesToMakerList(*list, a.from(album, {QStringLiteral("P1.jpg"), QStringLiteral("P2.jpg")}), a.work, a.data);
+    ASSERT_EQ(list->PrintN, 2);
+    const QString info = a.work + QStringLiteral("/sFolder/PrintInfo.afi");
+    ASSERT_TRUE(test::writeFile(info, "x"));
+    const QString locked = a.work + QStringLiteral("/P1jpg.jpg");
+    ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner));
+    const QString told = RemoveAllMakerEntries(*list, a.work, {info});
+    EXPECT_TRUE(told.startsWith(QStringLiteral("次のファイルを削除できませんでした。"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(locked)) << told.toStdString();
+    EXPECT_TRUE(told.contains(failureReason(FsResult::failure(FsError::Permission, locked)))) << told.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(locked));
+    EXPECT_FALSE(QFileInfo::exists(a.work + QStringLiteral("/P2jpg.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(info));
+    EXPECT_EQ(list->PrintN, 0);
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(DeleteMakerFiles(a.work, {QStringLiteral("P1.jpg")}, {info}), QString()); // nothing left that fails
 }
 
 TEST(MakerList, RemovingMovingAndTypedCopies)

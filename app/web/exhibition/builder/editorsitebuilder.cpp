@@ -79,14 +79,14 @@ QImage EditorSiteBuilder::LoadTestBackground(PdsBuildContext& context, int i)
     return LoadTestPicture(site, i);
 }
 
-bool EditorSiteBuilder::MakeTestDisplayPage(PdsBuildContext& context, const QString& testRoot, int i)
+bool EditorSiteBuilder::MakeTestDisplayPage(PdsBuildContext& context, const QString& testRoot, int i, MadeNotes& made)
 {
     if (!hasAlbum(context))
         return false;
     const SiteContext site = testSiteContext(context);
-    if (!SaveTestClassImages(site, testRoot, i) || !CopyTestSiteResources(site, testRoot, i))
+    if (!SaveTestClassImages(site, testRoot, i, made) || !CopyTestSiteResources(site, testRoot, i, made))
         return false;
-    MakeTestDisplayPages(site, testRoot, i);
+    MakeTestDisplayPages(site, testRoot, i, made);
     return true;
 }
 

@@ -20,7 +20,7 @@ public:
     QString ThumbnailPageFileName(const QString& prefix, int pageIndex) const override;
     QImage MakeTestPicture(PdsBuildContext& context, int i) override;
     QImage LoadTestBackground(PdsBuildContext& context, int i) override;
-    bool MakeTestDisplayPage(PdsBuildContext& context, const QString& testRoot, int i) override;
+    bool MakeTestDisplayPage(PdsBuildContext& context, const QString& testRoot, int i, MadeNotes& made) override;
     QString DisplayPageFileName(const QString& prefix, int i, const QString& k) const override;
 
 private:

@@ -45,7 +45,7 @@ bool ExhibitionSiteBuilder::finish(bool ok, bool lastStep)
     // What the build wrote into the root, also when it stopped on the way, is the build's.
     if (m_claimed && (!ok || lastStep)) {
         m_claimed = false;
-        const QString why = RecordMadeFiles(WholeFolderScope(m_ctx.records.PdsInfo.RootFolder));
+        const QString why = RecordMadeFiles(WholeFolderScope(m_ctx.records.PdsInfo.RootFolder), m_run.made);
         if (ok && !why.isEmpty())
             ok = m_run.fail(kTitle, m_ctx.records.PdsInfo.RootFolder, why);
     }
@@ -94,16 +94,18 @@ bool ExhibitionSiteBuilder::claimRoot()
         if (QString why; !AskToTrashUnrecorded(check, {root}, kTitle, &why))
             return why.isEmpty() ? false : m_run.fail(kTitle, QString(), why);
         break;
-    case MadeCheck::Made: {
+    case MadeCheck::Made:
+    case MadeCheck::Nothing: {
         // The old site goes aside at once, its record with it, and is deleted while the new
-        // images are made.
+        // images are made; so do empty folders, as the build makes its folders itself for
+        // its record to name them.
         QString path;
+        if (check.present.isEmpty())
+            break;
         if (const FsResult taken = TakeMadeFilesAside(WholeFolderScope(root), check, m_oldSite, &path); !taken)
             return m_run.fail(kTitle, path, failureReason(taken));
         break;
     }
-    case MadeCheck::Nothing:
-        break;
     }
     m_claimed = true;
     return true;

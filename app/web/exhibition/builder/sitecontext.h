@@ -5,6 +5,7 @@
 // program folder with the templates and pictures, and the running state of the build.
 // UI thread; the build runs to its end without letting window events run.
 
+#include "app/foundation/maderecord.h"
 #include "app/web/exhibition/builder/sitefiles.h"
 #include "app/web/exhibition/records/pdsrecords.h"
 
@@ -48,6 +49,7 @@ struct SiteRun
     QStringList slotValues;              // m_SlotValues of the last value builder
     std::optional<BuildFailure> failure; // set by the step that stopped the build
     QStringList notWritten;              // files a build went on without
+    MadeNotes made;                      // what the build wrote: its record is made of it
     // A box already told the user why the build stopped (the missing corrected copy).
     bool failureShown = false;
 

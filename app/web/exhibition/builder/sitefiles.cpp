@@ -1,5 +1,6 @@
 #include "app/web/exhibition/builder/sitefiles.h"
 
+#include "app/foundation/maderecord.h"
 #include "control/base/pathhelpers.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
@@ -96,13 +97,16 @@ QString existingFile(const QString& path)
     return slash < 0 ? name : path.left(slash + 1) + name;
 }
 
-QString ensureSiteFolder(const QString& path)
+QString ensureSiteFolder(const QString& path, MadeNotes& made)
 {
     const QFileInfo info(path);
     if (info.isDir() && !info.isSymLink())
         return {};
-    const FsResult made = makeFolder(path);
-    return made ? QString() : failureReason(made);
+    const FsResult result = makeFolder(path);
+    if (!result)
+        return failureReason(result);
+    made.note(path);
+    return QString();
 }
 
 } // namespace zv::exhibition

@@ -7,6 +7,10 @@
 
 #include <QString>
 
+namespace zv {
+class MadeNotes;
+}
+
 #include <cstdint>
 
 namespace zv::exhibition {
@@ -53,7 +57,7 @@ namespace zv::exhibition {
 QString existingFile(const QString& path);
 
 // A folder of the site made when missing (the build emptied the root of the old site
-// before). An empty text when done, else why not.
-QString ensureSiteFolder(const QString& path);
+// before), noted as made when it was. An empty text when done, else why not.
+QString ensureSiteFolder(const QString& path, MadeNotes& made);
 
 } // namespace zv::exhibition

@@ -140,6 +140,7 @@ bool saveSiteImage(const SiteContext& ctx, SiteRun& run, const QImage& image, in
                        : saveImage(image, path, SaveFormat::Jpeg, options);
     if (!saved.ok())
         return run.fail(kStep, path, saved.message);
+    run.made.note(path);
     if (!run.bytes.add(fileLength(path)))
         return run.fail(kStep, path, byteCountOverflowText());
     return true;
@@ -465,7 +466,7 @@ bool MakeSiteImages(const SiteContext& ctx, SiteRun& run)
     const PdsSettings& info = ctx.records.PdsInfo;
     for (const ImageFolder& folder : imageFolders()) {
         const QString path = info.RootFolder + QLatin1Char('/') + folder.folder;
-        if (const QString why = ensureSiteFolder(path); !why.isEmpty())
+        if (const QString why = ensureSiteFolder(path, run.made); !why.isEmpty())
             return run.fail(kStep, path, why);
     }
     const int thumbBase = ThumbnailBaseSize(ctx.records);
@@ -489,6 +490,9 @@ bool MakeSiteImages(const SiteContext& ctx, SiteRun& run)
     ReadBuffers buffers;
     const QList<bool> made = runWindowJobs(
         count, [&](int i) { return makePictureImages(ctx, runs[size_t(i)], i, thumbBase, buffers); }, jobs);
+    // What every picture wrote is the build's, also beyond a picture that failed.
+    for (const SiteRun& one : runs)
+        run.made.add(one.made);
     for (int i = 0; i < count; ++i) {
         SiteRun& one = runs[size_t(i)];
         run.notWritten << one.notWritten;

@@ -58,6 +58,8 @@ bool writePages(const SiteContext& ctx, SiteRun& run, const std::vector<PageFile
     std::vector<qint64> lengths(pages.size(), -1);
     const QList<bool> ran = runWindowJobs(n, [&](int i) {
         lengths[size_t(i)] = WritePageFile(pages[size_t(i)].path, pages[size_t(i)].text);
+        if (lengths[size_t(i)] >= 0)
+            run.made.note(pages[size_t(i)].path);
         return true;
     });
     if (ran.contains(false))

@@ -41,6 +41,7 @@ bool copyInto(SiteRun& run, const QString& source, const QString& target, bool c
     const FsResult copied = copyFile(found, target, true);
     if (!copied)
         return run.fail(kStep, target, failureReason(copied));
+    run.made.note(target);
     if (count && !run.bytes.add(fileLength(target)))
         return run.fail(kStep, target, byteCountOverflowText());
     return true;
@@ -81,20 +82,14 @@ bool copyBackgrounds(const SiteContext& ctx, SiteRun& run, const QString& imageF
     return true;
 }
 
-// A test-site folder made when missing; a file copied when not there yet. Failures ignored.
-void ensureFolder(const QString& path)
-{
-    if (!QFileInfo(path).isDir())
-        makeFolder(path);
-}
-
-void copyIfMissing(const QString& source, const QString& target)
+// A test-site file copied when not there yet, noted when it was. Failures ignored.
+void copyIfMissing(const QString& source, const QString& target, MadeNotes& made)
 {
     if (source.isEmpty() || !existingFile(target).isEmpty())
         return;
     const QString found = existingFile(source);
-    if (!found.isEmpty())
-        copyFile(found, target, false);
+    if (!found.isEmpty() && copyFile(found, target, false))
+        made.note(target);
 }
 
 } // namespace
@@ -119,7 +114,7 @@ bool CopySiteResources(const SiteContext& ctx, SiteRun& run)
     const PdsSettings& info = records.PdsInfo;
     const QString root = info.RootFolder + QLatin1Char('/');
     for (const QString& folder : resourceFolders()) {
-        const QString why = ensureSiteFolder(root + folder);
+        const QString why = ensureSiteFolder(root + folder, run.made);
         if (!why.isEmpty())
             return run.fail(kStep, root + folder, why);
         if (folder == QLatin1String("css")) {
@@ -168,24 +163,24 @@ bool CopySiteResources(const SiteContext& ctx, SiteRun& run)
         [&](int i) -> QString& { return records.PdsPictures[size_t(i)].BgSiteFile; });
 }
 
-bool CopyTestSiteResources(const SiteContext& ctx, const QString& testRoot, int i)
+bool CopyTestSiteResources(const SiteContext& ctx, const QString& testRoot, int i, MadeNotes& made)
 {
     const QString css = testRoot + QStringLiteral("/css");
-    ensureFolder(css);
+    ensureSiteFolder(css, made);
     for (const char* sheet : {"pds_Fcss.css", "pds_Ecss.css", "pds_Lcss.css"})
-        copyIfMissing(programFile(ctx, QLatin1String(sheet)), css + QLatin1Char('/') + QLatin1String(sheet));
+        copyIfMissing(programFile(ctx, QLatin1String(sheet)), css + QLatin1Char('/') + QLatin1String(sheet), made);
     const QString java = testRoot + QStringLiteral("/java");
-    ensureFolder(java);
-    copyIfMissing(programFile(ctx, QStringLiteral("pds_script.js")), java + QStringLiteral("/pds_script.js"));
+    ensureSiteFolder(java, made);
+    copyIfMissing(programFile(ctx, QStringLiteral("pds_script.js")), java + QStringLiteral("/pds_script.js"), made);
     const QString image = testRoot + QStringLiteral("/image");
-    ensureFolder(image);
+    ensureSiteFolder(image, made);
     for (const char* button : {"pds_Fbutton.gif", "pds_Ebutton.gif", "pds_Lbutton.gif"})
-        copyIfMissing(programFile(ctx, QLatin1String(button)), image + QLatin1Char('/') + QLatin1String(button));
-    copyIfMissing(programFile(ctx, QStringLiteral("pds_dlogo.gif")), image + QStringLiteral("/dlogo.gif"));
+        copyIfMissing(programFile(ctx, QLatin1String(button)), image + QLatin1Char('/') + QLatin1String(button), made);
+    copyIfMissing(programFile(ctx, QStringLiteral("pds_dlogo.gif")), image + QStringLiteral("/dlogo.gif"), made);
     if (i >= 0 && i < kPdsMaxPictures) {
         const PdsPictureSetting& pic = ctx.records.PdsPictures[size_t(i)];
         if (pic.BgPicNo > 0 && orvi::IsPlainFileName(pic.BgSiteFile))
-            copyIfMissing(AlbumPicturePath(ctx, pic.BgPicNo - 1), image + QLatin1Char('/') + pic.BgSiteFile);
+            copyIfMissing(AlbumPicturePath(ctx, pic.BgPicNo - 1), image + QLatin1Char('/') + pic.BgSiteFile, made);
     }
     return true;
 }

@@ -18,6 +18,7 @@ bool CopySiteResources(const SiteContext& ctx, SiteRun& run);
 
 // The test site's css, java and image folders under testRoot, each file copied only when
 // not there yet; picture i's background too. Failures leave a file missing, nothing else.
-bool CopyTestSiteResources(const SiteContext& ctx, const QString& testRoot, int i);
+// What it wrote is noted in `made`.
+bool CopyTestSiteResources(const SiteContext& ctx, const QString& testRoot, int i, MadeNotes& made);
 
 } // namespace zv::exhibition

@@ -18,12 +18,6 @@ namespace {
 
 constexpr int kJpegQuality = 15;
 
-void ensureFolder(const QString& path)
-{
-    if (!QFileInfo(path).isDir())
-        makeFolder(path);
-}
-
 // The prefix names files inside the test site; one holding a folder separator would lead
 // out of it, so nothing is written for it.
 bool stays(const QString& prefix)
@@ -31,11 +25,14 @@ bool stays(const QString& prefix)
     return !prefix.contains(QLatin1Char('/'));
 }
 
-bool saveJpeg(const QImage& image, const QString& path)
+bool saveJpeg(const QImage& image, const QString& path, MadeNotes& made)
 {
     SaveOptions options;
     options.qualityFactor = kJpegQuality;
-    return !image.isNull() && saveImage(image, path, SaveFormat::Jpeg, options).ok();
+    if (image.isNull() || !saveImage(image, path, SaveFormat::Jpeg, options).ok())
+        return false;
+    made.note(path);
+    return true;
 }
 
 } // namespace
@@ -85,13 +82,15 @@ QImage ComposeTestImage(const SiteContext& ctx, int i)
     return composed.ok() ? composed.canvas : QImage();
 }
 
-bool SaveTestClassImages(const SiteContext& ctx, const QString& testRoot, int i)
+bool SaveTestClassImages(const SiteContext& ctx, const QString& testRoot, int i, MadeNotes& made)
 {
     if (!stays(ctx.records.PdsInfo.FilePrefix))
         return false;
-    ensureFolder(testRoot);
+    // The test root itself is the record's folder, never recorded.
+    if (!QFileInfo(testRoot).isDir())
+        makeFolder(testRoot);
     for (const char* folder : {"image", "imageF", "imageE", "imageL"})
-        ensureFolder(testRoot + QLatin1Char('/') + QLatin1String(folder));
+        ensureSiteFolder(testRoot + QLatin1Char('/') + QLatin1String(folder), made);
     const QImage canvas = ComposeTestImage(ctx, i);
     if (canvas.isNull())
         return false;
@@ -101,7 +100,7 @@ bool SaveTestClassImages(const SiteContext& ctx, const QString& testRoot, int i)
         return testRoot + QStringLiteral("/image") + k + QLatin1Char('/') +
                imageFileName(prefix, i, k + QStringLiteral(".jpg"));
     };
-    if (!saveJpeg(canvas, pathOf(QStringLiteral("F"))))
+    if (!saveJpeg(canvas, pathOf(QStringLiteral("F")), made))
         return true;
     for (int k = 1; k <= 2; ++k) {
         // Every composer's inner sizes are scaled, whatever the fields hold without a mat.
@@ -116,13 +115,13 @@ bool SaveTestClassImages(const SiteContext& ctx, const QString& testRoot, int i)
         pic.FramedH[k] = *h;
         pic.PicW[k] = *iw;
         pic.PicH[k] = *ih;
-        if (!saveJpeg(resized(canvas, *w, *h), pathOf(screenClasses()[k])))
+        if (!saveJpeg(resized(canvas, *w, *h), pathOf(screenClasses()[k]), made))
             return true;
     }
     return true;
 }
 
-void MakeTestDisplayPages(const SiteContext& ctx, const QString& testRoot, int i)
+void MakeTestDisplayPages(const SiteContext& ctx, const QString& testRoot, int i, MadeNotes& made)
 {
     if (i < 0 || i >= std::min<int>(ctx.records.PdsInfo.PicCount, kPdsMaxPictures) ||
         !stays(ctx.records.PdsInfo.FilePrefix))
@@ -140,6 +139,7 @@ void MakeTestDisplayPages(const SiteContext& ctx, const QString& testRoot, int i
             testRoot + QLatin1Char('/') + DisplayPageFileName(ctx.records.PdsInfo.FilePrefix, i, k, {});
         if (WriteWholeTextFile(path, page.text, bytes) != TextWrite::Written)
             return;
+        made.note(path);
     }
 }
 

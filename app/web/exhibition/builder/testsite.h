@@ -22,12 +22,12 @@ QImage ComposeTestImage(const SiteContext& ctx, int i);
 
 // Picture i's display images of the three classes written into testRoot's "imageF",
 // "imageE" and "imageL" (made when missing), its class E and L sizes stored. False when
-// nothing could be composed.
-bool SaveTestClassImages(const SiteContext& ctx, const QString& testRoot, int i);
+// nothing could be composed. What it wrote is noted in `made`.
+bool SaveTestClassImages(const SiteContext& ctx, const QString& testRoot, int i, MadeNotes& made);
 
 // Picture i's display pages of the three classes expanded from the program folder's
 // "pds_T.txt" into testRoot. Without the template, or at the first failure, the pages not
-// yet written stay missing.
-void MakeTestDisplayPages(const SiteContext& ctx, const QString& testRoot, int i);
+// yet written stay missing. What it wrote is noted in `made`.
+void MakeTestDisplayPages(const SiteContext& ctx, const QString& testRoot, int i, MadeNotes& made);
 
 } // namespace zv::exhibition

@@ -258,11 +258,11 @@ bool frmVIZarado::testRootIsOurs() const
     return false;
 }
 
-void frmVIZarado::recordTestRoot() const
+void frmVIZarado::recordTestRoot(const MadeNotes& made) const
 {
     if (!QFileInfo(testRootFolder()).isDir())
         return;
-    if (const QString why = RecordMadeFiles(WholeFolderScope(testRootFolder())); !why.isEmpty())
+    if (const QString why = RecordMadeFiles(WholeFolderScope(testRootFolder()), made); !why.isEmpty())
         msgBox(why, MsgButtons::OK, kTestPageTitle, MsgIcon::Exclamation);
 }
 

@@ -7,6 +7,7 @@
 // build. The opener hands it the album's copies and folders in VIZaradoInput and reads
 // PdsAlbumEdited, PdsLogoN and LogoSaved back from ToolShared. UI thread; shown modally.
 
+#include "app/foundation/maderecord.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/foundation/toolwindowfactory.h"
 #include "app/web/exhibition/records/pdsrecords.h"
@@ -114,7 +115,7 @@ public:
     // the user agrees. Else the user is told, and nothing of it is written or removed.
     bool testRootIsOurs() const;
     // Records what the test pages wrote into the test site's folder.
-    void recordTestRoot() const;
+    void recordTestRoot(const MadeNotes& made) const;
     // For tests: runs the comment dialog in place of its modal show.
     void setCommentDialogHook(std::function<void(frmTextInput&)> hook) { m_commentDialogHook = std::move(hook); }
     // For tests: runs the logo maker in place of its modal show.

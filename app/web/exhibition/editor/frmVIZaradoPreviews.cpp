@@ -75,8 +75,9 @@ void frmVIZarado::showTestPage(int index)
         return;
     m_TestSiteMade = true; // whatever is made of it goes when the editor closes
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool made = m_builder.MakeTestDisplayPage(context, root, index);
-    recordTestRoot();
+    MadeNotes wrote;
+    const bool made = m_builder.MakeTestDisplayPage(context, root, index, wrote);
+    recordTestRoot(wrote);
     QApplication::restoreOverrideCursor();
     if (!made)
         return;

@@ -5,6 +5,7 @@
 // takes WrittenBytes as the site's total size. The program hands the editor one builder
 // when it makes the window.
 
+#include "app/foundation/maderecord.h"
 #include "app/web/exhibition/records/pdsrecords.h"
 
 #include <QImage>
@@ -48,8 +49,9 @@ public:
     // null when it cannot be read (a missing corrected copy has been reported).
     virtual QImage LoadTestBackground(PdsBuildContext& context, int i) = 0;
     // Picture i's three display images, the test resources and its three display pages
-    // written into testRoot; false when there is nothing to show.
-    virtual bool MakeTestDisplayPage(PdsBuildContext& context, const QString& testRoot, int i) = 0;
+    // written into testRoot, each file and folder it wrote noted in `made`; false when there
+    // is nothing to show.
+    virtual bool MakeTestDisplayPage(PdsBuildContext& context, const QString& testRoot, int i, MadeNotes& made) = 0;
     // The file name (no folder) of picture i's display page of screen class k.
     virtual QString DisplayPageFileName(const QString& prefix, int i, const QString& k) const = 0;
 };

@@ -595,3 +595,30 @@ TEST_P(PrintMakerTyped, IsRefusedWhereItIsTypedAndTheOtherEditsAreWritten)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, PrintMakerTyped, ::testing::Combine(::testing::Bool(), ::testing::Values("😀", "é")));
+
+// Emptying the list tells of a picture copy of the maker's that could not be deleted, naming
+// it with the reason; the list is emptied and the other copies go.
+TEST(frmPrintMaker, AllDeleteTellsOfACopyThatCouldNotBeDeleted)
+{
+    Maker m;
+    m.select(2, QSize(40, 30));
+    auto w = m.open();
+    ASSERT_EQ(w->list().PrintN, 2);
+    const QString locked = w->paths().PrintFolder + QLatin1Char('/') + w->list().PrintPics[0].FileName;
+    const QString other = w->paths().PrintFolder + QLatin1Char('/') + w->list().PrintPics[1].FileName;
+    ASSERT_TRUE(QFileInfo::exists(locked) && QFileInfo::exists(other));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner));
+    test::prompt().clear();
+    test::prompt().queueAnswer(MsgResult::OK);
+    w->mnuAllDelete_Click();
+    ASSERT_EQ(test::prompt().shown().size(), 2);
+    const auto& told = test::prompt().shown()[1];
+    EXPECT_EQ(told.title, QStringLiteral("印刷写真削除"));
+    EXPECT_TRUE(told.text.contains(locked)) << told.text.toStdString();
+    EXPECT_TRUE(told.text.contains(failureReason(FsResult::failure(FsError::Permission, locked))))
+        << told.text.toStdString();
+    EXPECT_EQ(w->list().PrintN, 0);
+    EXPECT_TRUE(QFileInfo::exists(locked));
+    EXPECT_FALSE(QFileInfo::exists(other));
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner);
+}

@@ -7,6 +7,7 @@
 #include "platform/fs/safewrite.h"
 #include "tests/app/web/htmlmaker/twopictures.h"
 #include "tests/support/eventwait.h"
+#include "tests/support/madenotes.h"
 #include "tests/support/testenv.h"
 #include "tests/support/treedigest.h"
 #include "tests/support/windowgap.h"
@@ -464,6 +465,48 @@ TEST_F(HtmlPageRemake, ARecordedPageWithFilesOfTheUsersIsRefusedNamingThem)
     }
 }
 
+// Files the user drops into the page while it is made are no part of it: the record leaves
+// them out, so the next making stops naming the first and every file stays. Everything the
+// maker wrote is recorded: without them the page goes whole.
+TEST_F(HtmlPageRemake, FilesTheUserPutsIntoThePageWhileItIsMadeAreNotRecorded)
+{
+    const QString page = f.out + QStringLiteral("/album");
+    const QStringList mine{page + QStringLiteral("/image/holiday.jpg"),
+                           page + QStringLiteral("/originalbum/sFolder/notes.txt")};
+    test::prompt().clear();
+    test::prompt().queueAnswer(MsgResult::OK); // the page made before is replaced
+    EntryDispSizes sizes{};
+    QString failure;
+    ASSERT_TRUE(WriteHtmlPage(
+        maker.cond(), maker.entries(), maker.paths(), f.host.ProgramFolder, sizes,
+        [&](int, const QString& caption) {
+            if (caption == QStringLiteral("HTMLファイル作成"))
+                for (const QString& path : mine)
+                    test::writeFile(path, "the user's");
+        },
+        &failure))
+        << failure.toStdString();
+    const MadeScope scope = HtmlPageScope(HtmlPagePathsFor(maker.cond()));
+    const MadeCheck check = CheckMadeFiles(scope);
+    EXPECT_EQ(check.state, MadeCheck::Foreign);
+    EXPECT_TRUE(mine.contains(check.foreign)) << check.foreign.toStdString();
+
+    EntryDispSizes again{};
+    QString refused;
+    EXPECT_FALSE(
+        WriteHtmlPage(maker.cond(), maker.entries(), maker.paths(), f.host.ProgramFolder, again, {}, &refused));
+    EXPECT_TRUE(refused.startsWith(check.foreign + QStringLiteral("\r\n"))) << refused.toStdString();
+    for (const QString& path : mine)
+        EXPECT_EQ(test::readFile(path), QByteArray("the user's")) << path.toStdString();
+
+    for (const QString& path : mine)
+        QFile::remove(path);
+    ASSERT_EQ(CheckMadeFiles(scope).state, MadeCheck::Made);
+    ASSERT_TRUE(DeleteMadeFiles(scope, CheckMadeFiles(scope)).ok());
+    EXPECT_FALSE(QFileInfo::exists(page));
+    EXPECT_FALSE(QFileInfo::exists(f.out + QStringLiteral("/album.htm")));
+}
+
 TEST(HtmlPageCreation, FoldersTheUserHasAreGuarded)
 {
     MadePage f;
@@ -559,7 +602,8 @@ TEST(HtmlPageCreation, APageMadeAgainWritesTheBytesItAlwaysWrote)
     for (const QString& name : stale)
         test::writeFile(page + name, "old");
     // The page made before had them too.
-    ASSERT_EQ(RecordMadeFiles(HtmlPageScope(HtmlPagePathsFor(maker.cond()))), QString());
+    ASSERT_EQ(RecordMadeFiles(HtmlPageScope(HtmlPagePathsFor(maker.cond())), test::notesOfEverything(f.out)),
+              QString());
     for (const char* left : {"/image/.zvtmp-0a1b2c/AJPG.jpg", "/originalbum/.zvtmp-3d4e5f", "/.zvtmp-6a7b8c/x.htm",
                              "/originalbum/sFolder/.zvtmp-9d0e1f"})
         test::writeFile(page + QLatin1String(left), "left by a killed make");

@@ -1,3 +1,4 @@
+#include "app/foundation/maderecord.h"
 #include "sitefixture.h"
 
 #include "app/web/exhibition/builder/siteimages.h"
@@ -214,6 +215,54 @@ TEST(SiteBuild, RebuildClearsTheRootAndTheImageFolders)
     EXPECT_EQ(temporariesUnder(site.root), QStringList());
     for (const char* folder : {"imageF", "imageE", "imageL", "imageTH", "imageFE", "imageEE", "imageLE"})
         EXPECT_EQ(site.filesIn(QLatin1String(folder)).size(), 3) << folder;
+}
+
+// A file the user puts into the site while it is built is no part of it: the record leaves it
+// out, so the next build stops naming it and it stays. Everything the build wrote is in the
+// record: without the user's file the site goes whole.
+TEST(SiteBuild, AFileTheUserPutsIntoTheSiteDuringTheBuildIsNotRecorded)
+{
+    SiteFixture site(kBlueGreenRed);
+    SiteContext ctx = site.context();
+    const QString mine = site.root + QStringLiteral("/imageF/mine.jpg");
+    ctx.progress = [&](double v) {
+        if (v >= 94 && !QFileInfo::exists(mine)) // the pages are being made
+            zv::test::writeFile(mine, "the user's");
+    };
+    ExhibitionSiteBuilder builder(ctx);
+    ASSERT_TRUE(builder.buildSite());
+    const MadeScope scope = WholeFolderScope(site.root);
+    EXPECT_EQ(CheckMadeFiles(scope).foreign, mine);
+
+    zv::test::prompt().clear();
+    EXPECT_FALSE(site.build());
+    ASSERT_EQ(zv::test::prompt().shown().size(), 1);
+    EXPECT_TRUE(zv::test::prompt().shown()[0].text.contains(
+        mine + QStringLiteral("\r\n\r\nこのプログラムで作成したものではない")))
+        << zv::test::prompt().shown()[0].text.toStdString();
+    EXPECT_EQ(zv::test::readFile(mine), QByteArray("the user's"));
+    zv::test::prompt().clear();
+
+    QFile::remove(mine);
+    ASSERT_EQ(CheckMadeFiles(scope).state, MadeCheck::Made);
+    ASSERT_TRUE(DeleteMadeFiles(scope, CheckMadeFiles(scope)).ok());
+    EXPECT_TRUE(QDir(site.root).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+// Empty folders standing in the root (nothing anybody could lose) are made anew by the build,
+// so that its record names them and the next build replaces the site without a word.
+TEST(SiteBuild, EmptyFoldersInTheRootBecomeTheBuildsOwn)
+{
+    SiteFixture site(kBlueGreenRed);
+    QDir().mkpath(site.root + QStringLiteral("/css"));
+    QDir().mkpath(site.root + QStringLiteral("/imageF/old"));
+    zv::test::prompt().clear();
+    ASSERT_TRUE(site.build());
+    EXPECT_FALSE(QFileInfo::exists(site.root + QStringLiteral("/imageF/old")));
+    EXPECT_EQ(CheckMadeFiles(WholeFolderScope(site.root)).state, MadeCheck::Made);
+    ASSERT_TRUE(site.build());
+    EXPECT_TRUE(zv::test::prompt().shown().isEmpty())
+        << zv::test::prompt().shownTexts().join(QStringLiteral("|")).toStdString();
 }
 
 // An old image made read-only stops the rebuild before anything of the old site goes,
@@ -521,8 +570,15 @@ TEST(SiteBuild, TestSiteResourcesAreCopiedOnce)
     const QString test = zv::test::tempDir() + QStringLiteral("/TestRootFolder");
     QDir().mkpath(test);
     zv::test::writeFile(test + QStringLiteral("/css/pds_Fcss.css"), "mine");
-    EXPECT_TRUE(CopyTestSiteResources(site.context(), test, 0));
+    MadeNotes made;
+    EXPECT_TRUE(CopyTestSiteResources(site.context(), test, 0, made));
     EXPECT_EQ(zv::test::readFile(test + QStringLiteral("/css/pds_Fcss.css")), QByteArray("mine"));
+    // What it found there (the css folder and the file in it) is not among what it wrote.
+    const QSet<QString> wrote = made.paths();
+    EXPECT_FALSE(wrote.contains(test + QStringLiteral("/css")));
+    EXPECT_FALSE(wrote.contains(test + QStringLiteral("/css/pds_Fcss.css")));
+    for (const char* path : {"/css/pds_Ecss.css", "/java", "/java/pds_script.js", "/image", "/image/dlogo.gif"})
+        EXPECT_TRUE(wrote.contains(test + QLatin1String(path))) << path;
     EXPECT_EQ(QDir(test + QStringLiteral("/css")).entryList(QDir::Files).size(), 3);
     EXPECT_EQ(QDir(test + QStringLiteral("/image")).entryList(QDir::Files, QDir::Name),
               (QStringList{"dbg-3.jpg", "dlogo.gif", "pds_Ebutton.gif", "pds_Fbutton.gif", "pds_Lbutton.gif"}));

@@ -7,6 +7,7 @@
 #include "app/web/exhibition/editor/frmPDSLogo.h"
 #include "platform/fs/safewrite.h"
 #include "platform/text/cp932.h"
+#include "tests/support/madenotes.h"
 
 #include <gtest/gtest.h>
 
@@ -186,7 +187,7 @@ TEST(frmVIZarado, BuildRunsChecksSaveAndBuilderThenOpensTheFirstPage)
 
     // Files the last build recorded: No shows them without building.
     test::writeFile(s.RootFolder + QStringLiteral("/pic-1.html"), "<html></html>");
-    ASSERT_EQ(RecordMadeFiles(WholeFolderScope(s.RootFolder)), QString());
+    ASSERT_EQ(RecordMadeFiles(WholeFolderScope(s.RootFolder), test::notesOfEverything(s.RootFolder)), QString());
     e.builder.calls.clear();
     test::prompt().clear();
     test::prompt().queueAnswer(MsgResult::No);

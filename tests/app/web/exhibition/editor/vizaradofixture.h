@@ -40,7 +40,7 @@ public:
     // The previews are not what these tests look at: nothing to show.
     QImage MakeTestPicture(PdsBuildContext&, int) override { return {}; }
     QImage LoadTestBackground(PdsBuildContext&, int) override { return {}; }
-    bool MakeTestDisplayPage(PdsBuildContext&, const QString&, int) override { return false; }
+    bool MakeTestDisplayPage(PdsBuildContext&, const QString&, int, MadeNotes&) override { return false; }
     QString DisplayPageFileName(const QString& prefix, int i, const QString& k) const override
     {
         return prefix + QString::number(i + 1) + k + QStringLiteral(".html");

@@ -1,6 +1,7 @@
 #include "app/foundation/maderecord.h"
 #include "app/web/exhibition/editor/vizaradologic.h"
 
+#include "tests/support/madenotes.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -198,7 +199,7 @@ TEST(VIZaradoRules, ExistingSiteFilesAreTheFilesABuildRecorded)
     test::writeFile(root + QStringLiteral("/imageLE/a.jpg"), "x");
     test::writeFile(root + QStringLiteral("/pic-1.html"), "x");
     EXPECT_FALSE(HasExistingSiteFiles(root));
-    ASSERT_EQ(RecordMadeFiles(WholeFolderScope(root)), QString());
+    ASSERT_EQ(RecordMadeFiles(WholeFolderScope(root), test::notesOfEverything(root)), QString());
     EXPECT_TRUE(HasExistingSiteFiles(root));
     test::writeFile(root + QStringLiteral("/notes.txt"), "mine");
     EXPECT_TRUE(HasExistingSiteFiles(root));

@@ -228,3 +228,40 @@ TEST(VIZaradoPreviews, TheTestSiteDeletesOnlyWhatItsRecordNames)
     EXPECT_EQ(test::readFile(root + QStringLiteral("/imageF/mine.jpg")), "mine");
     EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/pic-1F.html")));
 }
+
+// The real builder, with a file of the user's put into the test site while a test page is
+// made.
+struct DroppingBuilder : exhibition::EditorSiteBuilder
+{
+    QString drop;
+    bool MakeTestDisplayPage(PdsBuildContext& context, const QString& testRoot, int i, MadeNotes& made) override
+    {
+        const bool ok = EditorSiteBuilder::MakeTestDisplayPage(context, testRoot, i, made);
+        test::writeFile(drop, "mine");
+        return ok;
+    }
+};
+
+// A file the user puts into the test site while a test page is made is not recorded with it:
+// closing the editor keeps it, named, instead of deleting it with the test pages.
+TEST(VIZaradoPreviews, AFileTheUserPutsIntoTheTestSiteIsNotRecorded)
+{
+    Previews p(2);
+    const QString root = p.input.WorkFolderPath + QStringLiteral("/TestRootFolder");
+    DroppingBuilder builder;
+    builder.drop = root + QStringLiteral("/image/mine.gif");
+    {
+        frmVIZarado w(p.input, builder);
+        w.resize(1000, 700);
+        w.show();
+        w.findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(3);
+        pressCell(w.findChild<FlexGrid*>(QStringLiteral("MSFlexGrid3")), 1, 1);
+        ASSERT_EQ(p.opener.pages.size(), 1);
+        test::prompt().clear();
+        w.close();
+        ASSERT_EQ(test::prompt().shown().size(), 1);
+        EXPECT_TRUE(test::prompt().shown()[0].text.startsWith(builder.drop + QStringLiteral("\r\n")))
+            << test::prompt().shown()[0].text.toStdString();
+    }
+    EXPECT_EQ(test::readFile(builder.drop), "mine");
+}
