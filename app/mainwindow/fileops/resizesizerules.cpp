@@ -1,5 +1,6 @@
 #include "app/mainwindow/fileops/resizesizerules.h"
 
+#include "app/foundation/typedtext.h"
 #include "platform/text/rounding.h"
 
 #include <QStringList>
@@ -17,17 +18,6 @@ constexpr int kMinSide = 30;
 int maxSide()
 {
     return resizeSizeTable()[0].width;
-}
-
-// The runtime's numeric test: a decimal number, blanks around it allowed; an empty text
-// is no number.
-std::optional<double> numericValue(const QString& text)
-{
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
 }
 
 ResizeAnswer retry(const QString& message)
@@ -101,7 +91,7 @@ ResizeAnswer readResizeAnswer(const QString& answer)
     const qsizetype comma = answer.indexOf(QLatin1Char(','));
     const auto& table = resizeSizeTable();
     if (comma < 0) {
-        const std::optional<double> value = numericValue(answer);
+        const std::optional<double> value = TypedDecimal(answer);
         if (!value)
             return retry(notNumber);
         if (*value < 1 || *value > 12)
@@ -109,8 +99,8 @@ ResizeAnswer readResizeAnswer(const QString& answer)
         const ResizeSize& row = table[size_t(roundHalfEven(*value - 1))];
         return accepted(row.width, row.height, answer);
     }
-    const std::optional<double> w = numericValue(answer.left(comma));
-    const std::optional<double> h = numericValue(answer.mid(comma + 1));
+    const std::optional<double> w = TypedDecimal(answer.left(comma));
+    const std::optional<double> h = TypedDecimal(answer.mid(comma + 1));
     if (!w || !h)
         return retry(notNumber);
     const std::optional<int16_t> width = roundToInt16(*w);
