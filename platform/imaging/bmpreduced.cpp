@@ -98,10 +98,8 @@ ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink)
     if (device->size() - qint64(header->dataOffset) < stride * height)
         return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
     const std::unique_ptr<PixelSink> sink = makeSink(size, true);
-    if (!sink)
-        return ImageLoad::failure(ImageStatus::BadArgument, QStringLiteral("no part of the picture is asked"), size);
-    if (!sink->ok())
-        return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("no memory for the picture"), size);
+    if (std::optional<ImageLoad> refused = sinkRefusal(sink.get(), size))
+        return *refused;
     const QRect want = sink->wanted();
     // The bytes of a row that hold the wanted columns, and the pixels of them before the first.
     const qint64 firstByte = qint64(want.left()) * bits / 8;
@@ -130,12 +128,7 @@ ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink)
         }
     }
     device->seek(0);
-    ImageLoad load;
-    load.fullSize = size;
-    load.image = sink->take();
-    if (load.image.isNull())
-        return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("no memory for the picture"), size);
-    return load;
+    return loadFromSink(*sink, size);
 }
 
 ImageLoad decodeReduced(QIODevice* device, int factor)

@@ -9,6 +9,26 @@
 
 namespace zv {
 
+std::optional<ImageLoad> sinkRefusal(const PixelSink* sink, QSize fullSize)
+{
+    if (!sink)
+        return ImageLoad::failure(ImageStatus::BadArgument, QStringLiteral("no part of the picture is asked"),
+                                  fullSize);
+    if (!sink->ok())
+        return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("no memory for the picture"), fullSize);
+    return std::nullopt;
+}
+
+ImageLoad loadFromSink(PixelSink& sink, QSize fullSize)
+{
+    ImageLoad load;
+    load.fullSize = fullSize;
+    load.image = sink.take();
+    if (load.image.isNull())
+        return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("no memory for the picture"), fullSize);
+    return load;
+}
+
 int reductionFor(QSize fullSize, QSize minimumSize)
 {
     if (!minimumSize.isValid() || minimumSize.isEmpty() || fullSize.isEmpty())

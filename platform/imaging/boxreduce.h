@@ -87,6 +87,13 @@ public:
 // order (an interlaced picture's passes do not); nothing when none can be made.
 using SinkMaker = std::function<std::unique_ptr<PixelSink>(QSize size, bool rowsInOrder)>;
 
+// Why a row reader cannot go on with the sink it was given: none was made (no part of the
+// picture is asked), or there was no memory for its result; nothing when it can.
+std::optional<ImageLoad> sinkRefusal(const PixelSink* sink, QSize fullSize);
+
+// The load of a picture whose every wanted pixel is in the sink.
+ImageLoad loadFromSink(PixelSink& sink, QSize fullSize);
+
 // The whole-number reduction that still covers minimumSize in both directions (1: none).
 int reductionFor(QSize fullSize, QSize minimumSize);
 

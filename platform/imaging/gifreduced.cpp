@@ -206,10 +206,8 @@ ImageLoad readFirstPicture(QIODevice* device, const SinkMaker& makeSink, bool pa
                                                                    : white;
 
     const std::unique_ptr<PixelSink> sink = makeSink(size, !interlaced);
-    if (!sink)
-        return ImageLoad::failure(ImageStatus::BadArgument, QStringLiteral("no part of the picture is asked"), size);
-    if (!sink->ok())
-        return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("no memory for the picture"), size);
+    if (std::optional<ImageLoad> refused = sinkRefusal(sink.get(), size))
+        return *refused;
     const QRect want = sink->wanted();
     std::vector<QRgb> pixels(size_t(want.width()));
     const auto emitBackground = [&](int from, int to) { // rows [from, to) of the screen, no part of the image
@@ -252,12 +250,7 @@ ImageLoad readFirstPicture(QIODevice* device, const SinkMaker& makeSink, bool pa
     if (!interlaced)
         emitBackground(top + height, size.height());
     device->seek(0);
-    ImageLoad load;
-    load.fullSize = size;
-    load.image = sink->take();
-    if (load.image.isNull())
-        return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("no memory for the picture"), size);
-    return load;
+    return loadFromSink(*sink, size);
 }
 
 } // namespace

@@ -158,20 +158,13 @@ ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink)
     if (!imageSizeAllowed(size.width(), size.height()))
         return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("picture is too large"), size);
     const std::unique_ptr<PixelSink> sink = makeSink(size, !header->interlaced);
-    if (!sink)
-        return ImageLoad::failure(ImageStatus::BadArgument, QStringLiteral("no part of the picture is asked"), size);
-    if (!sink->ok())
-        return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("no memory for the picture"), size);
+    if (std::optional<ImageLoad> refused = sinkRefusal(sink.get(), size))
+        return *refused;
     std::vector<uint16_t> row(size_t(size.width()) * 4);
     std::vector<QRgb> pixels(size_t(size.width()));
     if (const std::optional<QString> why = decodeInto(device, *header, *sink, row, pixels))
         return ImageLoad::failure(ImageStatus::NotAPicture, *why, size);
-    ImageLoad load;
-    load.fullSize = size;
-    load.image = sink->take();
-    if (load.image.isNull())
-        return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("no memory for the picture"), size);
-    return load;
+    return loadFromSink(*sink, size);
 }
 
 ImageLoad decodeReduced(QIODevice* device, int factor)

@@ -309,20 +309,12 @@ ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink)
         return ImageLoad::failure(ImageStatus::BadArgument, QStringLiteral("tiles too large to read in bands"),
                                   fullSize);
     const std::unique_ptr<PixelSink> sink = makeSink(fullSize, true);
-    if (!sink)
-        return ImageLoad::failure(ImageStatus::BadArgument, QStringLiteral("no part of the picture is asked"),
-                                  fullSize);
-    if (!sink->ok())
-        return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("no memory for the picture"), fullSize);
+    if (std::optional<ImageLoad> refused = sinkRefusal(sink.get(), fullSize))
+        return *refused;
     const bool read = byRows ? readRows(tif.get(), img, *sink) : readBands(tif.get(), img, *sink).value_or(false);
     if (!read)
         return ImageLoad::failure(ImageStatus::NotAPicture, error("damaged TIFF data"), fullSize);
-    ImageLoad load;
-    load.fullSize = fullSize;
-    load.image = sink->take();
-    if (load.image.isNull())
-        return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("no memory for the picture"), fullSize);
-    return load;
+    return loadFromSink(*sink, fullSize);
 }
 
 ImageLoad decodeReduced(QIODevice* device, int factor)
