@@ -187,15 +187,15 @@ SinkMaker regionSinks(QRect region)
 }
 
 std::optional<ImageLoad> readRegion(const QString& path, QRect region, RowReader reader,
-                                    const std::function<std::optional<QString>(QIODevice*)>& check)
+                                    bool (*dataCoversHeader)(QIODevice*))
 {
     QFile file(path);
     if (!openRegularFile(file))
         return ImageLoad::failure(ImageStatus::FileMissing, QStringLiteral("not a readable file"));
-    if (check) {
-        if (const std::optional<QString> why = check(&file))
-            return ImageLoad::failure(ImageStatus::NotAPicture, *why);
-    }
+    // As for the whole picture: data that cannot expand to the size its header claims is
+    // refused before any is decoded.
+    if (dataCoversHeader && !dataCoversHeader(&file))
+        return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture data cannot cover its size"));
     ImageLoad load = reader(&file, regionSinks(region));
     if (load.result.status == ImageStatus::BadArgument)
         return std::nullopt;

@@ -182,8 +182,9 @@ using RowReader = ImageLoad (*)(QIODevice* device, const SinkMaker& makeSink);
 
 // The rectangle `region` (inside the picture) of the picture file at `path` read by `reader`;
 // nothing when the reader does not read this form (the caller decodes the picture whole).
-// `check`, when given, judges the opened file first and answers why it is refused.
+// `dataCoversHeader`, when given, first tells whether the file's data can cover the size its
+// header claims; a file whose data cannot is refused.
 std::optional<ImageLoad> readRegion(const QString& path, QRect region, RowReader reader,
-                                    const std::function<std::optional<QString>(QIODevice*)>& check = {});
+                                    bool (*dataCoversHeader)(QIODevice*) = nullptr);
 
 } // namespace zv
