@@ -176,28 +176,32 @@ namespace {
 
 // Runs the copy's steps (a file, a folder, a disk's size, the flush) one at a time on a
 // thread of the jobs while the window handles its events and its stop button: a large file
-// or a slow disk never stops the window. Events also run after every step, as before.
+// or a slow disk never stops the window. Events also run after every step, as before. The
+// system's end stops the copy as the stop button does, after the step that runs.
 class Steps
 {
 public:
-    explicit Steps(const CopyHooks& hooks) : m_hooks(hooks) {}
+    explicit Steps(const CopyHooks& hooks) : m_hooks(hooks), m_work([this] { handleEvents(); }) {}
 
-    // True once the user asked to stop; lets pending events run.
+    // True once the user or the system's end asked to stop; lets pending events run.
     bool stopRequested()
     {
-        if (!m_stop && m_hooks.events && !m_hooks.events())
-            m_stop = true;
+        handleEvents();
         return m_stop;
     }
 
-    void run(const std::function<void()>& step)
-    {
-        runBesideWindow([this] { stopRequested(); }, step);
-    }
+    void run(const std::function<void()>& step) { runBesideWindow(m_work, step); }
 
 private:
+    void handleEvents()
+    {
+        if (!m_stop && ((m_hooks.events && !m_hooks.events()) || windowJobsEnding()))
+            m_stop = true;
+    }
+
     const CopyHooks& m_hooks;
     bool m_stop = false;
+    WindowWork m_work;
 };
 
 // Marks the outcome failed with the step, the path and the reason; false, to end the copy.

@@ -68,7 +68,7 @@ void AsideDeletion::waitForThreads()
     while (
         !m_running->ended.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_running->threads == 0; })) {
         lock.unlock();
-        window.breathe();
+        window.handleWindowEvents();
         lock.lock();
     }
     lock.unlock();

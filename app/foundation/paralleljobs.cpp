@@ -2,51 +2,25 @@
 
 #include "platform/fs/safewrite.h"
 
-#include <QCoreApplication>
-#include <QThread>
-
 #include <algorithm>
-#include <atomic>
 
 namespace zv {
 
-namespace {
-
-// Both only touched on the window thread; atomic because the stop poll may run elsewhere.
-std::atomic<int> g_waiting{0};
-std::atomic<bool> g_ending{false};
-
-bool onWindowThread()
-{
-    QCoreApplication* app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
-
-} // namespace
-
 QList<bool> runWindowJobs(int count, const std::function<bool(int)>& work, ParallelJobsOptions options)
 {
-    if (g_ending.load())
+    if (windowJobsEnding())
         return QList<bool>(std::max(count, 0), false);
     options.stopAtFailure = true;
     const std::function<bool()> ownStop = options.stopRequested;
-    options.stopRequested = [ownStop] { return g_ending.load() || (ownStop && ownStop()); };
+    options.stopRequested = [ownStop] { return windowJobsEnding() || (ownStop && ownStop()); };
     if (!onWindowThread())
         return runParallelJobs(count, work, options);
     options.whileWaiting = [own = options.whileWaiting] {
-        {
-            // Paint, timer and posted events, for a bounded time: the caller polls its jobs again.
-            const WindowFontsFirst fonts;
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 30);
-        }
+        handleWindowEventsNow();
         if (own)
             own();
     };
-    ++g_waiting;
-    struct Leave
-    {
-        ~Leave() { --g_waiting; }
-    } leave;
+    const WindowWork counted;
     // A run started from inside the window's events (a timer) is not held back by the run
     // whose wait let those events run.
     const WindowFontsLifted lifted;
@@ -96,37 +70,10 @@ bool flushFoldersBesideWindow(const QStringList& folders, QString* why)
         true, why);
 }
 
-WindowWork::WindowWork() : m_counted(onWindowThread())
-{
-    if (m_counted)
-        ++g_waiting;
-    m_clock.start();
-}
-
-WindowWork::~WindowWork()
-{
-    if (m_counted)
-        --g_waiting;
-}
-
-bool WindowWork::breathe()
-{
-    if (m_counted && m_clock.elapsed() >= 50) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 30);
-        m_clock.restart();
-    }
-    return !g_ending.load();
-}
-
 void runBesideWindow(WindowWork& work, const std::function<void()>& step)
 {
-    runBesideWindow([&work] { work.breathe(); }, step);
-}
-
-void runBesideWindow(const std::function<void()>& whileWaiting, const std::function<void()>& step)
-{
     ParallelJobsOptions options;
-    options.whileWaiting = whileWaiting;
+    options.whileWaiting = [&work] { work.handleWindowEvents(); };
     runParallelJobs(
         1,
         [&](int) {
@@ -134,26 +81,6 @@ void runBesideWindow(const std::function<void()>& whileWaiting, const std::funct
             return true;
         },
         options);
-}
-
-bool windowJobsRunning()
-{
-    return g_waiting.load() > 0;
-}
-
-void endWindowJobs()
-{
-    g_ending = true;
-}
-
-void clearWindowJobsEnd()
-{
-    g_ending = false;
-}
-
-bool windowJobsEnding()
-{
-    return g_ending.load();
 }
 
 } // namespace zv

@@ -2,6 +2,7 @@
 
 #include "control/album/controlalbumservices.h"
 #include "control/album/controlopenservices.h"
+#include "control/album/paralleljobs.h"
 #include "control/album/volumerelabel.h"
 #include "control/base/controlsetup.h"
 #include "control/stock/stockidentity.h"
@@ -53,8 +54,12 @@ ORVI::ORVI(QWidget* parent) : QWidget(parent)
     m_textSaveTimer->setObjectName(QStringLiteral("TextSaveTimer"));
     m_textSaveTimer->setSingleShot(true);
     m_textSaveTimer->setInterval(kTextSaveDelayMs);
-    connect(m_textSaveTimer, &QTimer::timeout, this,
-            [this] { m_autoSave.saveAfterTextEdit(m_state, albumServices()); });
+    connect(m_textSaveTimer, &QTimer::timeout, this, [this] {
+        if (ParallelJobs::running())
+            m_textSaveTimer->start();
+        else
+            m_autoSave.saveAfterTextEdit(m_state, albumServices());
+    });
 
     m_progressBar1 = new QProgressBar(this);
     m_progressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -131,6 +136,9 @@ void ORVI::setProgressValue(int value)
 
 void ORVI::Timer1_Timer()
 {
+    // A save waits while a run fills the records (the window's events run meanwhile).
+    if (ParallelJobs::running())
+        return;
     m_autoSave.tick(m_state, albumServices());
 }
 

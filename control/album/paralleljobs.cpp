@@ -1,8 +1,33 @@
 #include "control/album/paralleljobs.h"
 
 #include "platform/threads/paralleljobs.h"
+#include "platform/threads/windowwork.h"
+
+#include <atomic>
 
 namespace orvi {
+
+namespace {
+
+// Runs now waited for (nested ones counted); window thread only where it matters.
+std::atomic<int> g_running{0};
+
+QList<bool> runCounted(int count, const std::function<bool(int)>& work, const zv::ParallelJobsOptions& options)
+{
+    ++g_running;
+    struct Leave
+    {
+        ~Leave() { --g_running; }
+    } leave;
+    return runCounted(count, work, options);
+}
+
+} // namespace
+
+bool ParallelJobs::running()
+{
+    return g_running.load() > 0;
+}
 
 QList<bool> ParallelJobs::run(int count, const std::function<bool(int)>& work, const std::function<void(int)>& onDone,
                               int threads)
@@ -10,7 +35,8 @@ QList<bool> ParallelJobs::run(int count, const std::function<bool(int)>& work, c
     zv::ParallelJobsOptions options;
     options.onDone = onDone;
     options.threads = threads;
-    return zv::runParallelJobs(count, work, options);
+    options.whileWaiting = zv::handleWindowEventsOfWork;
+    return runCounted(count, work, options);
 }
 
 QList<bool> ParallelJobs::runReads(int count, const std::function<bool(int)>& work, int threads)
@@ -18,7 +44,8 @@ QList<bool> ParallelJobs::runReads(int count, const std::function<bool(int)>& wo
     zv::ParallelJobsOptions options;
     options.threads = threads;
     options.callerWorks = true;
-    return zv::runParallelJobs(count, work, options);
+    options.whileWaiting = zv::handleWindowEventsOfWork;
+    return runCounted(count, work, options);
 }
 
 } // namespace orvi

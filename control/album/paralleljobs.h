@@ -2,7 +2,8 @@
 // ParallelJobs: runs independent jobs on all cores and returns only when every one is
 // done. Each job writes its own result slot, so the results come back in job order and
 // equal those of a run one by one. The calling thread waits and is told each completion
-// (for a progress bar); it lets no window events run meanwhile.
+// (for a progress bar). Where the program waits as window work (zv::WindowWork) the window
+// handles its events meanwhile, taking no input; elsewhere no event runs.
 
 #include <QList>
 
@@ -23,6 +24,9 @@ public:
     // The same for short reads with no picture work (a header, a file's first bytes): the
     // calling thread takes jobs too, so a few of them need not wait for workers to start.
     static QList<bool> runReads(int count, const std::function<bool(int)>& work, int threads = 0);
+    // True while a run waits: the album's records are being filled, and the control's own
+    // timers (the saves), which the window's events may run meanwhile, wait for their end.
+    static bool running();
 };
 
 } // namespace orvi

@@ -1,8 +1,9 @@
 #include "platform/scanner/sanescannerservice.h"
 
+#include "platform/threads/windowwork.h"
+
 #include <sane/sane.h>
 
-#include <QApplication>
 #include <QByteArray>
 
 #include <vector>
@@ -110,13 +111,14 @@ ScanResult SaneScannerService::acquire(QWidget*, QImage* image)
         QByteArray data;
         if (sane_get_parameters(handle, &params) == SANE_STATUS_GOOD && params.last_frame) {
             std::vector<SANE_Byte> buffer(64 * 1024);
+            WindowWork work;
             SANE_Int length = 0;
             // A sane upper bound keeps a faulty backend from filling the memory.
             constexpr qint64 kMaxBytes = qint64(1) << 31;
             while ((status = sane_read(handle, buffer.data(), SANE_Int(buffer.size()), &length)) == SANE_STATUS_GOOD &&
                    data.size() < kMaxBytes) {
                 data.append(reinterpret_cast<const char*>(buffer.data()), length);
-                QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                work.handleWindowEvents();
             }
             if (status == SANE_STATUS_EOF) {
                 const QImage scanned = toImage(params, data);

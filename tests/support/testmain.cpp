@@ -163,7 +163,9 @@ QByteArray noisyJpeg(int width, int height)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A test of real input has started its own X server (tests/support/xserver.h).
+    if (!qEnvironmentVariableIsSet("ZV_TEST_OWN_X"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_FONT_DPI", "96");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     zv::test::g_baseTemp = QDir::tempPath();

@@ -272,11 +272,11 @@ bool PictureTransfer::moveOrCopy(PictureOp op, const QList<int16_t>& picNos, con
     DestinationNames dest;
     if (!checkTransfer(op, picNos, names, target, facts, dest))
         return false;
-    work.breathe();
+    work.handleWindowEvents();
     const TransferFolders folders = transferFolders(target, facts);
     PictureFileTransfer transfer(op, folders, names, dest.names, m_ctx.types.AviExcuteEnable);
     transfer.plan();
-    work.breathe();
+    work.handleWindowEvents();
     const QString spaceProbe = facts.targetExists ? target : PictureTransferChecks::targetParent(target);
     // A disk that refused the probes as full has no room, whatever it counts as free.
     const TransferRefusal space = transfer.spaceRefusal(facts.targetFull ? 0 : GetAvailableSpace(spaceProbe));
@@ -287,7 +287,7 @@ bool PictureTransfer::moveOrCopy(PictureOp op, const QList<int16_t>& picNos, con
     auto pictures = std::make_unique<orvi::PictureTable>();
     if (!ToolRecordProcedures(c).GetAllRecords(*album, *pictures))
         return false;
-    work.breathe();
+    work.handleWindowEvents();
     TransferRun r{op, picNos, names, dest.names, folders, transfer, *pictures, {}, {}, {}, {}, {}};
     r.title = word(op) + QStringLiteral("先のフォルダ確認");
     r.recordsFailed = word(op) + QStringLiteral("先のアルバム情報を保存できませんでしたので、") + kCrLf +
@@ -300,7 +300,7 @@ bool PictureTransfer::moveOrCopy(PictureOp op, const QList<int16_t>& picNos, con
     r.journal = transferJournal(op, folders, transfer, *pictures, picNos, names, dest.names, r.planned);
     if (!journalAndTargetRecords(r))
         return false;
-    work.breathe();
+    work.handleWindowEvents();
     return moveFilesAndSettle(r, target);
 }
 

@@ -1,6 +1,7 @@
 #include "app/mainwindow/navigation/AlbumOpening.h"
 
 #include "app/foundation/operationjournal.h"
+#include "app/foundation/paralleljobs.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/mainwindow/navigation/AlbumRecords.h"
 #include "app/mainwindow/navigation/FolderFacts.h"
@@ -169,6 +170,10 @@ int AlbumOpening::OpenAlbum(const QString& FolderArg, bool NewMake, bool TempMod
     if (!mayOpen(Folder, NewMake, TempMode, ReadOnlyMode, bMode))
         return giveUp();
 
+    // The open's long work (the pictures read, their thumbnails made: seconds for a new
+    // album) runs on all cores while the window paints and shows its progress, taking no
+    // input; a question asked on the way takes its own.
+    WindowWork work;
     m_host.setBusy(true);
     if (m_host.statusBarVisible()) {
         m_host.setStatusPanelText(1, QStringLiteral("ﾌｧｲﾙｵｰﾌﾟﾝ中"));

@@ -89,7 +89,7 @@ bool MakeSitePages(const SiteContext& ctx, SiteRun& run)
     // records the next one reads); the window paints meanwhile.
     WindowWork work;
     const auto stopped = [&] {
-        if (work.breathe())
+        if (work.handleWindowEvents())
             return false;
         run.fail(kStep, QString(), QString());
         return true;

@@ -1,5 +1,5 @@
 // The main window's own long operations on an album of 300 pictures, through the menu items a
-// user chooses: the window handles its events all through them and its progress moves.
+// user chooses, and the album's first open: the window handles its events all through them and its progress moves.
 
 #include "app/dialogs/frmDirSelectBox.h"
 #include "app/mainwindow/navigation/foldertreeview.h"
@@ -183,6 +183,34 @@ TEST_F(MainWindowLongWork, ThreeHundredPicturesAreRenamed)
         EXPECT_EQ(QDir(album).entryList({QStringLiteral("*.jpg")}, QDir::Files).size(), kPictures);
         EXPECT_LT(probe.longestGapMs, test::WindowGapProbe::kAcceptedGapMs);
     }
+}
+
+// The first open of a folder of 300 pictures: each is read, its thumbnails made and the
+// information files written, on all cores, while the window handles its events and the
+// control's bar counts the pictures.
+TEST(MainWindowAlbumOpen, TheFirstOpenOfThreeHundredPicturesLeavesTheWindowAnswering)
+{
+    const QString album = test::tempDir() + QStringLiteral("/fresh");
+    const QByteArray photo = test::noisyJpeg(1200, 900);
+    for (int i = 1; i <= 300; ++i)
+        test::writeFile(album + QStringLiteral("/IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0')), photo);
+    test::MainWindowUnderTest main;
+    ASSERT_TRUE(main.window->Form_Load());
+    main.window->settings().NewAlbumMakeDescription = 0;
+    main.window->show();
+    auto* bar = main.window->findChild<QWidget*>(QStringLiteral("ORVI1"))->findChild<QProgressBar*>();
+    ASSERT_NE(bar, nullptr);
+    test::WindowGapProbe probe([bar] { return bar->value(); });
+    probe.start();
+    main.openAtStart(album);
+    probe.stop();
+    EXPECT_EQ(main.window->openAlbum().OpenAlbFolder, album)
+        << test::prompt().shownTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(main.window->ORVI1().PicN(), 300);
+    EXPECT_LT(probe.longestGapMs(), test::WindowGapProbe::kAcceptedGapMs);
+    EXPECT_GE(probe.progressValuesSeen(), 3);
+    main.window->ORVI1().AlbumClose(QString(), QString(), true);
+    main.window->Form_Unload();
 }
 
 // A folder of 300 camera-sized photos pasted from the tree's popup onto a folder that holds

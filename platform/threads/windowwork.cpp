@@ -1,0 +1,323 @@
+#include "platform/threads/windowwork.h"
+
+#include "platform/threads/paralleljobs.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace zv {
+
+namespace {
+
+// Only changed on the window thread; atomic because a stop poll may read them elsewhere.
+std::atomic<int> g_waiting{0};
+std::atomic<bool> g_ending{false};
+
+// The window thread's living WindowWorks, innermost last.
+std::vector<WindowWork*> g_works;
+
+// Eats the user's input to the program's windows while installed on the application.
+class InputEater : public QObject
+{
+public:
+    InputEater()
+    {
+        m_modalAtStart = QApplication::activeModalWidget();
+        m_heldButtons = QGuiApplication::mouseButtons();
+    }
+
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease:
+            // A button held as the wait began is let go: the window saw its press.
+            if (const auto button = static_cast<QMouseEvent*>(event)->button(); m_heldButtons & button) {
+                m_heldButtons &= ~button;
+                return false;
+            }
+            return eat(receiver, event);
+        case QEvent::ShortcutOverride:
+            // Accepted, the key is the focus widget's, so no shortcut runs; its press is eaten.
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ContextMenu:
+        case QEvent::InputMethod:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+            return eat(receiver, event);
+        case QEvent::Close:
+            // The close box; the program's own closes (the system's end) are not spontaneous.
+            if (event->spontaneous() && !forDialogOpenedSince(receiver)) {
+                event->ignore();
+                return true;
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool eat(QObject* receiver, QEvent* event)
+    {
+        if (forDialogOpenedSince(receiver))
+            return false;
+        event->accept();
+        return true;
+    }
+
+    // A dialog opened during the wait (a question) takes its own input.
+    bool forDialogOpenedSince(QObject* receiver) const
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == m_modalAtStart)
+            return false;
+        QWidget* popup = QApplication::activePopupWidget();
+        if (auto* widget = qobject_cast<QWidget*>(receiver))
+            return widget->window() == modal || (popup && widget->window() == popup);
+        if (auto* window = qobject_cast<QWindow*>(receiver))
+            return window == modal->windowHandle() || (popup && window == popup->windowHandle());
+        return false;
+    }
+
+    QPointer<QWidget> m_modalAtStart;
+    Qt::MouseButtons m_heldButtons;
+};
+
+int g_dropDepth = 0;
+InputEater* g_eater = nullptr;
+bool g_cursorSet = false;
+
+// A message the program sends itself through the X server: the server queues it behind
+// every event it made before, so once it arrives, all input given until then has been read.
+class XMarker : public QAbstractNativeEventFilter
+{
+public:
+    explicit XMarker(xcb_connection_t* connection) : m_connection(connection)
+    {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        static const char kName[] = "_ZV_INPUT_MARKER";
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(kName)), kName), nullptr);
+        if (!screen || !reply) {
+            std::free(reply);
+            return;
+        }
+        m_atom = reply->atom;
+        std::free(reply);
+        // An input-only window nobody sees: an event sent to it with no mask goes to us.
+        m_window = xcb_generate_id(connection);
+        xcb_create_window(connection, 0, m_window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    bool usable() const { return m_window != 0; }
+
+    // Sends a marker and handles the window's events (input eaten) until it came back, for
+    // two seconds at most (a server that does not answer).
+    void roundTrip()
+    {
+        xcb_client_message_event_t message;
+        std::memset(&message, 0, sizeof message);
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = m_window;
+        message.type = m_atom;
+        message.data.data32[0] = ++m_sent;
+        xcb_send_event(m_connection, 0, m_window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+        xcb_flush(m_connection);
+        QEventLoop loop;
+        m_loop = &loop;
+        QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+        if (m_seen != m_sent)
+            loop.exec();
+        m_loop = nullptr;
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* client = reinterpret_cast<const xcb_client_message_event_t*>(event);
+        if (client->window != m_window || client->type != m_atom)
+            return false;
+        m_seen = client->data.data32[0];
+        if (m_loop && m_seen == m_sent)
+            m_loop->quit();
+        return true;
+    }
+
+private:
+    xcb_connection_t* m_connection;
+    xcb_window_t m_window = 0;
+    xcb_atom_t m_atom = 0;
+    uint32_t m_sent = 0;
+    uint32_t m_seen = 0;
+    QEventLoop* m_loop = nullptr;
+};
+
+XMarker* xMarker()
+{
+    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto* x11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return nullptr;
+    // Made once; kept to the program's end with the connection it serves.
+    static XMarker* const marker = new XMarker(x11->connection());
+    return marker->usable() ? marker : nullptr;
+}
+
+// Reads and eats what input the window system still holds for the program.
+void eatHeldInput()
+{
+    if (XMarker* marker = xMarker())
+        marker->roundTrip();
+    // What Qt read but has not delivered yet goes to the eater too.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+bool onWindowThread()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+InputDropped::InputDropped() : m_active(onWindowThread())
+{
+    if (!m_active || g_dropDepth++ > 0)
+        return;
+    g_eater = new InputEater;
+    QCoreApplication::instance()->installEventFilter(g_eater);
+    g_cursorSet = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    if (g_cursorSet)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+InputDropped::~InputDropped()
+{
+    if (!m_active)
+        return;
+    if (g_dropDepth == 1)
+        eatHeldInput();
+    if (--g_dropDepth > 0)
+        return;
+    delete g_eater; // removes itself from the application's filters
+    g_eater = nullptr;
+    if (g_cursorSet)
+        QGuiApplication::restoreOverrideCursor();
+    g_cursorSet = false;
+}
+
+WindowWork::WindowWork() : m_counted(onWindowThread())
+{
+    m_input.emplace();
+    if (m_counted) {
+        ++g_waiting;
+        g_works.push_back(this);
+    }
+    m_clock.start();
+}
+
+WindowWork::WindowWork(std::function<void()> ownEvents) : m_ownEvents(std::move(ownEvents)), m_counted(onWindowThread())
+{
+    if (m_counted) {
+        ++g_waiting;
+        g_works.push_back(this);
+    }
+    m_clock.start();
+}
+
+WindowWork::~WindowWork()
+{
+    // The input still held is eaten while the work counts: the system's end waits for it.
+    m_input.reset();
+    if (!m_counted)
+        return;
+    std::erase(g_works, this);
+    --g_waiting;
+}
+
+bool WindowWork::handleWindowEvents()
+{
+    if (m_counted && m_ownEvents) {
+        m_ownEvents();
+    } else if (m_counted && m_clock.elapsed() >= 50) {
+        handleWindowEventsNow();
+        m_clock.restart();
+    }
+    return !g_ending.load();
+}
+
+void handleWindowEventsOfWork()
+{
+    if (onWindowThread() && !g_works.empty())
+        g_works.back()->handleWindowEvents();
+}
+
+void handleWindowEventsNow()
+{
+    // Jobs hold back their font work meanwhile; paint, timer and posted events for a
+    // bounded time, as the caller goes back to its work or its jobs.
+    const WindowFontsFirst fonts;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 30);
+}
+
+bool windowJobsRunning()
+{
+    return g_waiting.load() > 0;
+}
+
+void endWindowJobs()
+{
+    g_ending = true;
+}
+
+void clearWindowJobsEnd()
+{
+    g_ending = false;
+}
+
+bool windowJobsEnding()
+{
+    return g_ending.load();
+}
+
+} // namespace zv
