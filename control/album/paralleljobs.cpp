@@ -19,7 +19,7 @@ QList<bool> runCounted(int count, const std::function<bool(int)>& work, const zv
     {
         ~Leave() { --g_running; }
     } leave;
-    return runCounted(count, work, options);
+    return zv::runParallelJobs(count, work, options);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <ostream>
 
 using namespace zv;
 
@@ -110,6 +111,11 @@ struct WaitKind
     std::function<void(const std::function<void()>& input)> run;
     std::string testName() const { return name; }
 };
+
+void PrintTo(const WaitKind& kind, std::ostream* out)
+{
+    *out << kind.name;
+}
 
 class DroppedInput : public ::testing::TestWithParam<WaitKind>
 {
