@@ -143,9 +143,13 @@ std::optional<bool> CloseRun::temporary()
         keepRowRecent();
         return std::nullopt;
     }
+    // The stock's total counted this folder while it stood: what goes is taken off it.
+    const std::optional<qint64> size = svc.treeSize(s.AlbInfoFolder);
     if (!svc.deleteFolder(s.AlbInfoFolder))
         return std::nullopt;
     if (hasStockRow(s)) {
+        if (size)
+            StockRows::addToTotal(s, -double(*size));
         StockRows::removeRow(s, s.StockNo);
         svc.saveStockInfo(s);
     }

@@ -8,6 +8,7 @@
 #include "control/base/infofileaccess.h"
 #include "control/base/infofileoptions.h"
 #include "control/base/pathhelpers.h"
+#include "control/pictures/stocksizemeter.h"
 #include "control/stock/shellops.h"
 #include "control/stock/stockidentity.h"
 #include "control/stock/stockinfofile.h"
@@ -472,6 +473,8 @@ AlbumOpener::Step AlbumOpener::makeNewRow()
         return fail(QStringLiteral("フォルダーを作成できません。\r\n") + s.AlbInfoFolder);
     m_services.saveStockInfo(s);
     carryAlbumSideInfo(s.AlbInfoFolder);
+    // The folder was claimed empty: what the album brought into it now counts in the stock.
+    StockRows::addToTotal(s, m_services.treeSize(s.AlbInfoFolder));
 
     const int16_t n = readInfo(s.AlbInfoFolder);
     if (n > 0 && s.Album.ReadOnlyAlb) {
@@ -597,6 +600,8 @@ AlbumOpener::Step AlbumOpener::finish(const Request& request)
     if (s.AlbOpenMode == kModeReadOnly)
         return Step::Go;
 
+    // The information folders and their ".hidden" made here count in the stock's total.
+    StockSizeMeter meter(s);
     bool hideS = false;
     bool hideR = false;
     if (!ensureFolder(s.InfoSFolder, hideS))
@@ -632,6 +637,7 @@ AlbumOpener::Step AlbumOpener::finish(const Request& request)
         infofile::removeStrayTemporaries(folder);
     }
     infofile::removeStrayTemporaries(s.AlbInfoFolder);
+    meter.commit();
     if (!m_services.syncAlbumWithFolder(s, s.AlbOpenMode))
         return Step::Error;
     return Step::Go;

@@ -3,6 +3,7 @@
 #include "control/base/derivednames.h"
 #include "control/base/pathhelpers.h"
 #include "control/pictures/pictureadd.h"
+#include "control/pictures/stocksizemeter.h"
 #include "control/stock/stockrows.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/prompt/prompt.h"
@@ -652,7 +653,7 @@ bool SyncRun::run()
     svc.setProgress(0);
     // The table has 300 slots whatever count a damaged information file gave.
     s.Album.PicN = int16_t(std::clamp<int>(s.Album.PicN, 0, kMaxPictures));
-    const bool stockKept = zv::equalsIgnoreCase(s.AlbOpenMode, kModeTemporary) && !s.NonStockOpen;
+    const bool stockKept = InfoInStock(s);
     qint64 sizeBefore = 0;
     if (stockKept) {
         const std::optional<qint64> size = svc.treeSize(s.AlbInfoFolder);

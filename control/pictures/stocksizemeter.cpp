@@ -18,7 +18,9 @@ double treeSize(const QString& folder)
 
 bool InfoInStock(const OpenedAlbum& state)
 {
-    return zv::equalsIgnoreCase(state.AlbOpenMode, kModeTemporary) && !state.NonStockOpen;
+    // A visit opened without stock still keeps its information in a stock folder while it is
+    // open (and after a silent close): the total counts it, as a walk of the stock root would.
+    return zv::equalsIgnoreCase(state.AlbOpenMode, kModeTemporary);
 }
 
 StockSizeMeter::StockSizeMeter(const OpenedAlbum& album, StockState& stock)

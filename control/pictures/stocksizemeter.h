@@ -1,7 +1,7 @@
 #pragma once
 // Keeps the control's TotalStockSize right around an operation that creates or deletes
-// derived files: when the open album's information lives in a stock folder ("Temporary"
-// and not opened without stock), the information folder's tree is measured when the meter
+// derived files: when the open album's information lives in a stock folder ("Temporary",
+// also when opened without stock), the information folder's tree is measured when the meter
 // is made and again at commit(), and the difference is added.
 
 #include "control/base/controlstate.h"

@@ -223,7 +223,9 @@ QVariant StockRows::addSize(const QVariant& total, double delta)
     double value = total.isValid() && !total.isNull() ? total.toDouble(&ok) : 0.0;
     if (!ok || !std::isfinite(value))
         value = 0.0;
-    const double sum = value + delta;
+    // A size is never negative: taking off more than was counted (a folder counted short
+    // when it was filled) leaves nothing rather than a negative store.
+    const double sum = std::max(0.0, value + delta);
     const bool wasDouble = total.typeId() == QMetaType::Double || total.typeId() == QMetaType::Float;
     if (!wasDouble && sum >= double(std::numeric_limits<int32_t>::min()) &&
         sum <= double(std::numeric_limits<int32_t>::max()) && sum == std::floor(sum))

@@ -85,7 +85,7 @@ public:
     static int16_t STFolderNo(const StockState& state, int row);
 
     // TotalStockSize arithmetic: a 32-bit integer that widens to a double when the sum
-    // leaves the 32-bit range (an empty or unusable value counts as 0).
+    // leaves the 32-bit range (an empty or unusable value counts as 0), never below 0.
     ORVI_EXPORT static QVariant addSize(const QVariant& total, double delta);
     static void addToTotal(StockState& state, double delta)
     {

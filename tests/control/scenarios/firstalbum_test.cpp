@@ -5,6 +5,9 @@
 #include "platform/fs/attributes.h"
 #include "tests/control/scenarios/hostfixture.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QImage>
 #include <QMetaObject>
 #include <QTimer>
@@ -268,6 +271,46 @@ TEST_F(HostScenario, FolderOfMoreThanThreeHundredPicturesOpensWithoutSaving)
     EXPECT_FALSE(exists(album + QStringLiteral("/sFolder")));
     EXPECT_FALSE(exists(album + QStringLiteral("/TextPicInfo3.txt")));
     EXPECT_TRUE(events.isEmpty()) << events.join(QLatin1Char('|')).toStdString();
+}
+
+// The stock's total counts what its folders hold: a folder of more than 300 pictures opened
+// without saving keeps its information in a stock folder for the visit; a close that asks
+// deletes it and takes off what it held, a silent close keeps it counted (the total once
+// went below zero: the visit was never counted, its deletion was).
+TEST_F(HostScenario, VisitOfAFolderOfMoreThanThreeHundredPicturesKeepsTheStockTotalTrue)
+{
+    const QString album = base + QStringLiteral("/Pictures/big");
+    QDir().mkpath(album);
+    const QByteArray jpeg = zv::test::tinyJpeg(8, 6);
+    for (int i = 1; i <= 305; ++i)
+        writePicture(album + QStringLiteral("/P%1.jpg").arg(i, 4, 10, QLatin1Char('0')), jpeg, shotAt.addSecs(-i));
+    // What the stock folders hold, as a walk of the stock root finds it.
+    auto stockFolders = [this] {
+        qint64 total = 0;
+        QDirIterator it(dataFolder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (path.contains(QStringLiteral("/StocFolder")))
+                total += QFileInfo(path).size();
+        }
+        return double(total);
+    };
+    ASSERT_EQ(orvi().TotalStockSize().toDouble(), stockFolders());
+
+    for (const bool silent : {false, true}) {
+        SCOPED_TRACE(silent ? "closed silently" : "closed with the question");
+        zv::test::prompt().queueAnswer(zv::MsgResult::OK);
+        open(album);
+        ASSERT_TRUE(orvi().AlbOpened()) << orvi().ErrMsg().toStdString();
+        ASSERT_TRUE(orvi().NonStockOpen());
+        EXPECT_EQ(orvi().TotalStockSize().toDouble(), stockFolders());
+        zv::test::prompt().queueAnswer(zv::MsgResult::OK);
+        ASSERT_TRUE(orvi().AlbumClose(QString(), QString(), silent));
+        EXPECT_EQ(orvi().TotalStockSize().toDouble(), stockFolders());
+    }
+    quitProgram();
+    control = startProgram();
+    EXPECT_EQ(orvi().TotalStockSize().toDouble(), stockFolders());
 }
 
 } // namespace

@@ -163,4 +163,5 @@ TEST(StockRows, TotalWidensToADoubleBeyond32Bits)
     EXPECT_EQ(big.typeId(), QMetaType::Double);
     EXPECT_EQ(big.toDouble(), 2147484000.0);
     EXPECT_EQ(StockRows::addSize(QVariant(), 7).toInt(), 7);
+    EXPECT_EQ(StockRows::addSize(QVariant::fromValue<int32_t>(10), -25).toInt(), 0);
 }
