@@ -27,6 +27,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -232,7 +233,10 @@ TEST_F(FolderCopyKill, AKilledCopyToAnotherFileSystemIsWholeOrGoneAfterTheNextSt
         }
     }
     ASSERT_FALSE(sameFileSystem(tempDir(), otherMount()));
-    exercise(otherMount() + QStringLiteral("/copies"));
+    // The mount outlives a repeat of the test: each run copies into a folder of its own there.
+    const QTemporaryDir copies(otherMount() + QStringLiteral("/copies-XXXXXX"));
+    ASSERT_TRUE(copies.isValid());
+    exercise(copies.path());
 }
 
 // A copy's journal left by another day or crafted names a folder the copy cannot have made:

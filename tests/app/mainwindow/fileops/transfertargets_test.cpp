@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <sys/mount.h>
@@ -117,9 +118,17 @@ TEST_F(TransferTargets, AFullDriveIsToldFullAndAReadOnlyOneReadOnly)
             GTEST_SKIP() << "no file system may be mounted here";
         }
     }
-    const QString small = otherMount() + QStringLiteral("/small");
-    ASSERT_TRUE(QDir().mkpath(small));
+    // The mount namespace outlives a repeat of the test: each run mounts on a folder of its own
+    // and takes its mount away again.
+    const QTemporaryDir holder(otherMount() + QStringLiteral("/small-XXXXXX"));
+    ASSERT_TRUE(holder.isValid());
+    const QString small = holder.path();
     ASSERT_EQ(::mount("zvfull", QFile::encodeName(small).constData(), "tmpfs", 0, "size=64k"), 0);
+    const struct Unmount
+    {
+        QByteArray path;
+        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
+    } unmount{QFile::encodeName(small)};
     QFile filler(small + QStringLiteral("/filler"));
     ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
     const QByteArray block(4096, 'x');
