@@ -16,6 +16,7 @@
 #include "control/base/albuminfofiles.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/safewrite.h"
+#include "tests/app/mainwindow/fileops/startinchild.h"
 #include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/app/testcontrol.h"
 #include "tests/support/othermount.h"
@@ -116,34 +117,11 @@ protected:
         return readFile(report).toLong();
     }
 
-    // The program's start in a child process: the messages it showed.
-    QStringList startProgram(const QString& run)
-    {
-        const QString report = run + QStringLiteral("-start");
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
-            prompt().clear();
-            {
-                MainWindowUnderTest m;
-                m.window->Form_Load();
-                m.window->close();
-            }
-            writeFile(report, prompt().shownTexts().join(QLatin1Char('\n')).toUtf8());
-            ::_exit(0);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the start ran";
-        const QString shown = QString::fromUtf8(readFile(report));
-        return shown.isEmpty() ? QStringList() : shown.split(QLatin1Char('\n'));
-    }
-
     // The copy is whole or absent, the source as it was, and nothing of the copy's own left.
     void checkAfterStart(const QString& run, const QString& destination, const QString& what)
     {
         SCOPED_TRACE(what.toStdString());
-        const QStringList shown = startProgram(run);
+        const QStringList shown = startProgramInChild(run);
         EXPECT_TRUE(shown.isEmpty()) << "the start says nothing: " << shown.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(QDir(dataOf(run)).entryList({QStringLiteral("OperationJournal.json*")}), QStringList());
         EXPECT_EQ(treeDigest(source), sourceDigest) << "the source is untouched";

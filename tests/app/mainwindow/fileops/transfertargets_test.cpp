@@ -30,6 +30,13 @@
 namespace zv::test {
 namespace {
 
+struct Refusal
+{
+    const char* how; // a menu item of the album, or the folder's move or copy
+    const char* title;
+    const char* text;
+};
+
 class TransferTargets : public ::testing::Test
 {
 protected:
@@ -91,17 +98,22 @@ protected:
         EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/a.txt")));
     }
 
+    // Each transfer to the target refused with its box, and nothing moved.
+    template <size_t N> void expectRefusals(const Refusal (&refusals)[N], const QString& target)
+    {
+        for (const Refusal& r : refusals) {
+            SCOPED_TRACE(r.how);
+            const auto [title, text] = transfer(QString::fromUtf8(r.how), target);
+            EXPECT_EQ(title, QString::fromUtf8(r.title));
+            EXPECT_EQ(text, QString::fromUtf8(r.text));
+            nothingMoved();
+        }
+    }
+
     MainWindowUnderTest main;
     QString album;
     QString folder;
     QMap<QString, QByteArray> albumBefore;
-};
-
-struct Refusal
-{
-    const char* how; // a menu item of the album, or the folder's move or copy
-    const char* title;
-    const char* text;
 };
 
 // A small tmpfs of this test's own, filled up, then made read-only.
@@ -143,13 +155,7 @@ TEST_F(TransferTargets, AFullDriveIsToldFullAndAReadOnlyOneReadOnly)
         {"mnuAlbumMove", "アルバム全体を移動", "このドライブの空き容量は不足しています。"},
         {"mnuAlbumCopy", "アルバム全体をコピー", "このドライブの空き容量は不足しています。"},
     };
-    for (const Refusal& r : full) {
-        SCOPED_TRACE(r.how);
-        const auto [title, text] = transfer(QString::fromUtf8(r.how), small);
-        EXPECT_EQ(title, QString::fromUtf8(r.title));
-        EXPECT_EQ(text, QString::fromUtf8(r.text));
-        nothingMoved();
-    }
+    expectRefusals(full, small);
 
     ASSERT_EQ(::mount(nullptr, QFile::encodeName(small).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
     const Refusal readOnly[] = {
@@ -157,13 +163,7 @@ TEST_F(TransferTargets, AFullDriveIsToldFullAndAReadOnlyOneReadOnly)
         {"folder copy", "ドライブがリードオンリーてないか確認", "コピー先のドライブは書き込みできません。"},
         {"mnuAlbumMove", "アルバム全体を移動", "このドライブは書き込み出来ません。"},
     };
-    for (const Refusal& r : readOnly) {
-        SCOPED_TRACE(r.how);
-        const auto [title, text] = transfer(QString::fromUtf8(r.how), small);
-        EXPECT_EQ(title, QString::fromUtf8(r.title));
-        EXPECT_EQ(text, QString::fromUtf8(r.text));
-        nothingMoved();
-    }
+    expectRefusals(readOnly, small);
 }
 
 // /dev/shm is a tmpfs anyone may write to, and a system folder for the album opening.
