@@ -38,6 +38,8 @@ const char* kindName(OperationJournal::Kind kind)
         return "folderMerge";
     case OperationJournal::Kind::FolderMove:
         return "folderMove";
+    case OperationJournal::Kind::FolderCopy:
+        return "folderCopy";
     }
     return "";
 }
@@ -47,7 +49,7 @@ std::optional<OperationJournal::Kind> kindOf(const QString& name)
     for (auto k :
          {OperationJournal::Kind::PictureMove, OperationJournal::Kind::PictureCopy, OperationJournal::Kind::AlbumMove,
           OperationJournal::Kind::TrashDelete, OperationJournal::Kind::AlbumCopy, OperationJournal::Kind::FolderMerge,
-          OperationJournal::Kind::FolderMove})
+          OperationJournal::Kind::FolderMove, OperationJournal::Kind::FolderCopy})
         if (name == QLatin1String(kindName(k)))
             return k;
     return std::nullopt;
@@ -109,6 +111,12 @@ QByteArray OperationJournal::encode() const
                                       {QStringLiteral("ownInfo"), a.ownInfo}});
         o.insert(QStringLiteral("albums"), merged);
     }
+    // Identities in decimal text: a number of the JSON form keeps 53 bits only.
+    if (!madeFolder.path.isEmpty())
+        o.insert(QStringLiteral("madeFolder"),
+                 QJsonObject{{QStringLiteral("path"), madeFolder.path},
+                             {QStringLiteral("device"), QString::number(madeFolder.device)},
+                             {QStringLiteral("inode"), QString::number(madeFolder.inode)}});
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
@@ -219,6 +227,17 @@ std::optional<OperationJournal> OperationJournal::decode(const QByteArray& bytes
             return std::nullopt;
         j.albums.append(
             {*folder, *destination, existed.toBool(), created.toDouble(), *savedName, *bytes, ownInfo.toBool()});
+    }
+    const QJsonValue made = o.value(QStringLiteral("madeFolder"));
+    if (!made.isUndefined()) {
+        const auto path = made.isObject() ? textField(made.toObject(), "path") : std::nullopt;
+        const auto device = made.isObject() ? textField(made.toObject(), "device") : std::nullopt;
+        const auto inode = made.isObject() ? textField(made.toObject(), "inode") : std::nullopt;
+        bool deviceRead = false, inodeRead = false;
+        j.madeFolder = {path.value_or(QString()), device.value_or(QString()).toULongLong(&deviceRead),
+                        inode.value_or(QString()).toULongLong(&inodeRead)};
+        if (!path || path->isEmpty() || !deviceRead || !inodeRead)
+            return std::nullopt;
     }
     return j;
 }

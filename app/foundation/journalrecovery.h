@@ -52,6 +52,10 @@ bool recoverTrashDelete(const OperationJournal& j, const RecoveryContext& ctx, R
 bool recoverAlbumMove(const OperationJournal& j, RecoveryReport& report);
 bool recoverAlbumCopy(const OperationJournal& j, RecoveryReport& report);
 bool recoverFolderMerge(const OperationJournal& j, RecoveryReport& report);
+// A folder copy acts on nothing but the temporary folder it recorded (journalcopy.cpp), which
+// it proves by the journal, not by the folders' confinement; it removes or sets aside the
+// journal itself (report.finished), and keeps it while the folder's drive is not there.
+bool recoverFolderCopy(const RecoveryContext& ctx, const OperationJournal& j, bool lastTry, RecoveryReport& report);
 
 // The last step of a folder merge or move whose files are complete: each album's saved
 // information is written to the follower's work folder under its saved name, the follower

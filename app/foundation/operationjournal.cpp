@@ -113,6 +113,8 @@ QString operationName(OperationJournal::Kind kind)
     case OperationJournal::Kind::FolderMerge:
     case OperationJournal::Kind::FolderMove:
         return QStringLiteral("フォルダの移動");
+    case OperationJournal::Kind::FolderCopy:
+        return QStringLiteral("フォルダのコピー");
     }
     return {};
 }
@@ -171,6 +173,8 @@ bool recoverOperation(const OperationJournal& j, const RecoveryContext& ctx, Rec
     case OperationJournal::Kind::FolderMerge:
     case OperationJournal::Kind::FolderMove:
         return recoverFolderMerge(j, report);
+    case OperationJournal::Kind::FolderCopy:
+        break; // before the confinement, in recoverPending
     }
     return false;
 }
@@ -230,6 +234,10 @@ RecoveryReport recoverPending(const RecoveryContext& ctx, bool lastTry)
         return report;
     }
     OperationJournal& j = *read;
+    if (j.kind == OperationJournal::Kind::FolderCopy) {
+        recoverFolderCopy(ctx, j, lastTry, report);
+        return report;
+    }
     if (const QString why = confineJournal(j, ctx); !why.isEmpty()) {
         report.finished = setJournalAside(ctx.dataFolder, &j, refusalReason(j, why));
         return report;

@@ -26,6 +26,9 @@
 // file in the same way into a folder made for it, and is always completed too, so that no
 // copy of it is left behind and it never stands in two places. The files are completed
 // here, the information by the follower the main window installs (it has the control).
+// A folder copied to a new place is copied into a temporary folder that the journal names
+// before it is made, and by its identity once it is; it takes its name when complete. A
+// killed copy leaves only that folder, which the next start removes, once proven the same.
 // Widget-free; UI thread.
 
 #include "app/foundation/internaltrash.h"
@@ -71,9 +74,27 @@ struct JournalAlbum
     bool ownInfo = false; // its information lies in the folder itself (else in a stock folder)
 };
 
+// A folder copy's temporary folder, where the tree is copied before it takes its name: its exact
+// path (no link on the way), and its identity once it was made (device and inode; 0 before).
+struct JournalMadeFolder
+{
+    QString path;
+    quint64 device = 0;
+    quint64 inode = 0;
+};
+
 struct OperationJournal
 {
-    enum class Kind { PictureMove, PictureCopy, AlbumMove, TrashDelete, AlbumCopy, FolderMerge, FolderMove };
+    enum class Kind {
+        PictureMove,
+        PictureCopy,
+        AlbumMove,
+        TrashDelete,
+        AlbumCopy,
+        FolderMerge,
+        FolderMove,
+        FolderCopy
+    };
 
     Kind kind = Kind::PictureMove;
     int phase = 0;
@@ -84,7 +105,8 @@ struct OperationJournal
     QList<JournalPicture> pictures;
     QList<orvi::PictureInfo> records; // one per picture, as the source kept it
     QList<JournalFile> files;
-    QList<JournalAlbum> albums; // a folder merge or move
+    QList<JournalAlbum> albums;   // a folder merge or move
+    JournalMadeFolder madeFolder; // a folder copy
 
     // A folder tree moved file by file: onto a same-named folder, or to another file system.
     bool movesFolderTree() const { return kind == Kind::FolderMerge || kind == Kind::FolderMove; }

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace zv {
 
@@ -61,6 +62,29 @@ FsResult moveEntry(const QString& source, const QString& target);
 // Copies a folder tree to a target that must not exist. Symbolic links are copied as
 // links. On failure what this call created is removed again.
 FsResult copyTree(const QString& source, const QString& target);
+// Where a folder is on the disk: its device and inode.
+struct FolderIdentity
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FolderIdentity&) const = default;
+};
+// The identity of a folder itself (not of a link to one); nullopt (errno set) when none stands there.
+std::optional<FolderIdentity> folderIdentity(const QString& path);
+
+// What a caller keeps of the temporary folder a tree is copied into, so that it can prove the
+// folder its own later: its exact path before it is made, then its identity once it exists and
+// is still empty. A failure of either stops the copy (a folder made goes again).
+struct TemporaryFolderRecord
+{
+    std::function<FsResult(const QString& path)> planned;
+    std::function<FsResult(const QString& path, const FolderIdentity& identity)> made;
+};
+// Copies a folder tree to a target that must not exist through a fresh ".zvtmp-" folder beside
+// it: every file flushed to the disk, the copy checked against the source, then renamed to the
+// target. A target under its name is therefore always complete; on a failure the temporary goes.
+FsResult copyTreeThroughTemporary(const QString& source, const QString& target,
+                                  const TemporaryFolderRecord& record = {});
 // The same without flushing each file, for a copy the caller flushes at once (syncFileSystemOf).
 // `wrote`, when given, is told each folder made and each file copied.
 FsResult copyTreeUnsynced(const QString& source, const QString& target,

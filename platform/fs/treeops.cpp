@@ -81,24 +81,11 @@ FsResult moveEntry(const QString& source, const QString& target)
         if (r.error != FsError::CrossDevice)
             return r;
     }
-    // Across file systems: copy under a temporary name, check that everything arrived,
-    // give the copy its name, only then delete. Whatever a killed run leaves is either a
-    // temporary (removed at the next start) or a complete target beside its source.
-    const QString temp = freshSibling(target);
-    FsResult r = copyTree(source, temp);
-    if (!r) {
-        deleteTree(temp);
+    // Across file systems: a complete copy under the target's name, only then the deletion.
+    // Whatever a killed run leaves is either a temporary or a complete target beside its source.
+    FsResult r = copyTreeThroughTemporary(source, target);
+    if (!r)
         return r;
-    }
-    if (!treeArrived(source, temp)) {
-        deleteTree(temp);
-        return FsResult::failure(FsError::Io, target + QStringLiteral(": the copy differs from the source"));
-    }
-    r = renameNoReplace(temp, target);
-    if (!r) {
-        deleteTree(temp);
-        return r;
-    }
     carryHiddenMark(source, target, false);
     r = deleteTree(source);
     if (!r)
@@ -107,8 +94,11 @@ FsResult moveEntry(const QString& source, const QString& target)
 }
 
 namespace {
+// madeTop: told once the target folder exists, before anything is copied into it; a failure
+// there stops the copy.
 FsResult copyTreeImpl(const QString& source, const QString& target, bool durable,
-                      const std::function<void(const QString&)>& wrote = {})
+                      const std::function<void(const QString&)>& wrote = {},
+                      const std::function<FsResult()>& madeTop = {})
 {
     auto told = [&](const QString& path) {
         if (wrote)
@@ -134,6 +124,12 @@ FsResult copyTreeImpl(const QString& source, const QString& target, bool durable
 
     if (::mkdir(enc(target).constData(), 0700) != 0)
         return FsResult::fromErrno(errno, target);
+    if (madeTop) {
+        if (const FsResult recorded = madeTop(); !recorded) {
+            ::rmdir(enc(target).constData());
+            return recorded;
+        }
+    }
     told(target);
     struct Pending
     {
@@ -191,6 +187,47 @@ FsResult copyTreeImpl(const QString& source, const QString& target, bool durable
 FsResult copyTree(const QString& source, const QString& target)
 {
     return copyTreeImpl(source, target, true);
+}
+
+FsResult copyTreeThroughTemporary(const QString& source, const QString& target, const TemporaryFolderRecord& record)
+{
+    if (pathExists(target))
+        return FsResult::failure(FsError::Exists, target);
+    const QString temp = freshSibling(target);
+    if (record.planned) {
+        if (const FsResult r = record.planned(temp); !r)
+            return r;
+    }
+    const auto made = [&]() -> FsResult {
+        const std::optional<FolderIdentity> id = folderIdentity(temp);
+        if (!id)
+            return FsResult::fromErrno(errno, temp);
+        return record.made ? record.made(temp, *id) : FsResult::success();
+    };
+    // copyTreeImpl removes what it made when it fails.
+    FsResult r = copyTreeImpl(source, temp, true, {}, made);
+    if (!r)
+        return r;
+    if (!treeArrived(source, temp)) {
+        deleteTree(temp);
+        return FsResult::failure(FsError::Io, target + QStringLiteral(": the copy differs from the source"));
+    }
+    r = renameNoReplace(temp, target);
+    if (!r)
+        deleteTree(temp);
+    return r;
+}
+
+std::optional<FolderIdentity> folderIdentity(const QString& path)
+{
+    struct stat st = {};
+    if (!lstatOf(path, st))
+        return std::nullopt;
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return std::nullopt;
+    }
+    return FolderIdentity{quint64(st.st_dev), quint64(st.st_ino)};
 }
 
 FsResult copyTreeUnsynced(const QString& source, const QString& target,

@@ -40,6 +40,10 @@ public:
     virtual int OpenAlbum(const QString& folder, bool newMake, bool tempMode, bool readOnlyMode) = 0;
     virtual void UpdateAlbumRecords(bool thumbChange, bool skipTree) = 0;
     virtual void RemoveAlbumFromRecords(const QString& folder) = 0;
+    // The album opening's rule: a folder in which no album information is ever written (a
+    // system folder, a trash, the root or the home folder itself), where an album opens
+    // without keeping it.
+    virtual bool isProtectedForAlbum(const QString& folder) const = 0;
     // The page of the left pane: 0 the folder tree, 1 to 3 the album lists.
     virtual int listIndexNo() const = 0;
 

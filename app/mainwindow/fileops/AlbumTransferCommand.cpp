@@ -6,7 +6,9 @@
 #include "app/foundation/toolrecords.h"
 #include "app/mainwindow/fileops/AlbumCommandHost.h"
 #include "app/mainwindow/fileops/ShellOperations.h"
+#include "app/mainwindow/fileops/folderopchecks.h"
 #include "app/mainwindow/fileops/picturesendrules.h"
+#include "app/mainwindow/navigation/ProtectedFolders.h"
 #include "app/mainwindow/navigation/albumfolderpath.h"
 #include "app/mainwindow/state/appfolders.h"
 #include "app/mainwindow/state/mainsettings.h"
@@ -18,6 +20,8 @@
 #include "platform/fs/fileops.h"
 #include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <memory>
@@ -151,7 +155,19 @@ bool AlbumTransferCommand::checkTarget(AlbumTransfer kind, const QString& chosen
     }
     if (refused())
         return false;
+    // Where the album would open without its information (a system folder), it does not go;
+    // the folder that is not there yet is judged also where the chosen one's links lead.
+    const QString realChosen = QFileInfo(chosen).canonicalFilePath();
+    if (m_host.isProtectedForAlbum(target) ||
+        (!realChosen.isEmpty() && m_host.isProtectedForAlbum(albumTransferTarget(realChosen, m_album.OpenAlbFolder)))) {
+        msgBox(albumTransferProtectedTarget(kind) + QStringLiteral("\r\n\r\n") + ProtectedFolders::protectedNotice(),
+               MsgButtons::OK, albumTransferTitle(kind), MsgIcon::Exclamation);
+        return false;
+    }
     facts.writable = orvi::IsFolderWritable(chosen);
+    // A probe refused for want of room is a full disk, not a read-only one.
+    facts.spaceShort = !facts.writable && FolderOpChecks::probeFoundDiskFull();
+    facts.writable = facts.writable || facts.spaceShort;
     if (refused())
         return false;
 
@@ -161,7 +177,7 @@ bool AlbumTransferCommand::checkTarget(AlbumTransfer kind, const QString& chosen
             failed = true;
             return false;
         }
-        facts.spaceShort = GetAvailableSpace(chosen) < *needed + kSpaceMargin;
+        facts.spaceShort = facts.spaceShort || GetAvailableSpace(chosen) < *needed + kSpaceMargin;
     }
     return !refused();
 }

@@ -124,8 +124,10 @@ void FolderOperations::MoveCopyDeleteFolder(int mode, const QString& source, con
     if (m_ctx.control.AlbOpened())
         m_ctx.control.ReSaveAlbumInfo();
     const bool sourceWritable = mode == kCopy || orvi::IsFolderWritable(run.source);
+    const bool sourceFull = !sourceWritable && FolderOpChecks::probeFoundDiskFull();
     const bool destinationWritable = mode == kDelete || orvi::IsFolderWritable(withoutTrailingSlash(run.destination));
-    if (refuse(FolderOpChecks::writableDrives(mode, sourceWritable, destinationWritable)))
+    const bool destinationFull = !destinationWritable && FolderOpChecks::probeFoundDiskFull();
+    if (refuse(FolderOpChecks::writableDrives(mode, sourceWritable, destinationWritable, sourceFull, destinationFull)))
         return finish(false, nullptr);
     m_ctx.host.setBusy(true);
     if (mode == kDelete)
@@ -403,6 +405,8 @@ bool FolderOperations::executeMoveOrCopy(FolderOpRun& run)
     // A merge, and a move that copies the tree to another file system, go through the journal.
     if (run.mode == kMove && (run.overwrite || moveCrossesFileSystems(run.source, run.newFolder)) && !journalMerge(run))
         return false;
+    if (run.mode == kCopy && !run.overwrite && !journalCopy())
+        return false;
     const FolderTransferShell::Result r = run.mode == kMove
                                               ? m_shell->moveFolder(run.source, run.newFolder, run.overwrite)
                                               : m_shell->copyFolder(run.source, run.newFolder, run.overwrite);
@@ -432,11 +436,8 @@ bool FolderOperations::executeMoveOrCopy(FolderOpRun& run)
 // completed, information and all, at the next start.
 bool FolderOperations::journalMerge(FolderOpRun& run)
 {
-    if (!settlePendingOperation(m_ctx.dataFolder)) {
-        msgBox(QStringLiteral("前回中断されたファイル操作を完了できないため、フォルダを移動できません。"),
-               MsgButtons::OK, QStringLiteral("フォルダ移動"), MsgIcon::Exclamation);
+    if (!settledBefore(kMove))
         return false;
-    }
     OperationJournal journal;
     journal.kind = run.overwrite ? OperationJournal::Kind::FolderMerge : OperationJournal::Kind::FolderMove;
     journal.sourceFolder = run.source;
@@ -455,6 +456,32 @@ bool FolderOperations::journalMerge(FolderOpRun& run)
     m_shell->setMergeJournal(m_ctx.dataFolder, journal);
     run.journalFolder = m_ctx.dataFolder;
     return true;
+}
+
+// A copy to a new place is journaled by the temporary folder it fills (the shell records it),
+// so that the next start removes a killed copy's folder.
+bool FolderOperations::journalCopy()
+{
+    if (m_ctx.dataFolder.isEmpty())
+        return true;
+    if (!settledBefore(kCopy))
+        return false;
+    OperationJournal journal;
+    journal.kind = OperationJournal::Kind::FolderCopy;
+    m_shell->setMergeJournal(m_ctx.dataFolder, journal);
+    return true;
+}
+
+// One journal at a time: an operation left pending is finished first.
+bool FolderOperations::settledBefore(int mode)
+{
+    if (settlePendingOperation(m_ctx.dataFolder))
+        return true;
+    msgBox(mode == kMove ? QStringLiteral("前回中断されたファイル操作を完了できないため、フォルダを移動できません。")
+                         : QStringLiteral("前回中断されたファイル操作を完了できないため、フォルダをコピーできません。"),
+           MsgButtons::OK, mode == kMove ? QStringLiteral("フォルダ移動") : QStringLiteral("フォルダコピー"),
+           MsgIcon::Exclamation);
+    return false;
 }
 
 void FolderOperations::repair(const FolderOpRun& run)

@@ -82,6 +82,8 @@ private:
     bool executeDelete(FolderOpRun& run);
     bool executeMoveOrCopy(FolderOpRun& run);
     bool journalMerge(FolderOpRun& run);
+    bool journalCopy();
+    bool settledBefore(int mode);
     bool spaceChecks(const FolderOpRun& run);
     bool handOverOpenAlbum(FolderOpRun& run);
     bool rightsChecks(FolderOpRun& run);

@@ -10,6 +10,8 @@
 #include "platform/fs/treewalk.h"
 #include "platform/prompt/prompt.h"
 
+#include <QFileInfo>
+
 #include <vector>
 
 namespace zv {
@@ -29,6 +31,13 @@ QString backupNameFor(const QString& path)
         if (!pathExists(candidate))
             return candidate;
     }
+}
+
+// The path with its folder's links resolved (as it is where the folder is missing).
+QString withRealParent(const QString& path)
+{
+    const QString real = QFileInfo(parentOf(path)).canonicalFilePath();
+    return real.isEmpty() ? path : childPath(real, path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
 }
 
 // One merged file: where it came from, where it went, and the replaced file's backup with
@@ -179,11 +188,37 @@ FolderTransferShell::Result FolderTransferShell::copyFolder(const QString& sourc
 {
     if (merge)
         return this->merge(source, newFolder, false);
-    // copyTree removes what it made when it fails.
-    const FsResult r = copyTree(source, newFolder);
+    // The tree goes into a temporary folder beside the new one and takes its name when it is
+    // complete; under a journal the folder is recorded first, so that the next start removes
+    // a killed copy's folder, and only it. A failed copy removes what it made.
+    const bool journaled = !m_journalFolder.isEmpty() && m_journal.kind == OperationJournal::Kind::FolderCopy;
+    OperationJournal journal = m_journal;
+    QString notRecorded;
+    auto record = [&](const QString& temp, const FolderIdentity& made) {
+        journal.madeFolder = {temp, made.device, made.inode};
+        journal.phase = made.device != 0 || made.inode != 0 ? 1 : 0;
+        if (writeJournal(m_journalFolder, journal))
+            return FsResult::success();
+        notRecorded = QStringLiteral("操作の記録を保存できませんでした。") + kCrLf + lastWriteFailure();
+        return FsResult::failure(FsError::Io, notRecorded);
+    };
+    TemporaryFolderRecord recorder;
+    if (journaled) {
+        recorder.planned = [&](const QString& temp) { return record(temp, FolderIdentity()); };
+        recorder.made = record;
+    }
+    // The journal names the folders by their real paths: its recovery follows no link.
+    const QString target = withRealParent(newFolder);
+    journal.sourceFolder = source;
+    journal.targetFolder = target;
+    FsResult r;
+    WindowWork work;
+    runBesideWindow(work, [&] { r = copyTreeThroughTemporary(source, target, recorder); });
+    if (journaled && !pathExists(journal.madeFolder.path))
+        removeJournal(m_journalFolder);
     if (r)
         return {Outcome::Done, QString()};
-    return {Outcome::NothingDone, failureText(r)};
+    return {Outcome::NothingDone, notRecorded.isEmpty() ? failureText(r) : notRecorded};
 }
 
 void FolderTransferShell::setMergeJournal(const QString& dataFolder, const OperationJournal& journal)

@@ -6,7 +6,8 @@
 // files it would replace).
 //
 // Nothing of the user's files is lost on a failure: a move or copy to a new path is the
-// platform's (a rename, or a verified copy before any source is removed); a merge checks
+// platform's (a rename, or a verified copy under a temporary name before any source is
+// removed; a copy takes its name only when complete); a merge checks
 // every destination path before the first file moves, keeps a replaced file under a
 // backup name until the merge is complete, and on a failure takes back every step it
 // made. What is left half done is reported as Partial, for the folder repair. A merge that
@@ -57,7 +58,9 @@ public:
 
     // The journal a merge or a move writes to dataFolder (its file steps added) before its
     // first file moves; it is removed here only when every step was taken back, else the
-    // caller removes it once the information followed. An empty dataFolder: none.
+    // caller removes it once the information followed. A copy's journal (kind FolderCopy)
+    // records the temporary folder the copy fills, and goes here with it. An empty
+    // dataFolder: none.
     void setMergeJournal(const QString& dataFolder, const OperationJournal& journal);
 
 protected:

@@ -61,6 +61,12 @@ QString albumTransferProgressText(AlbumTransfer kind)
     return kind == AlbumTransfer::Move ? QStringLiteral("移動中:") : QStringLiteral("ｺﾋﾟｰ中:");
 }
 
+QString albumTransferProtectedTarget(AlbumTransfer kind)
+{
+    return kind == AlbumTransfer::Move ? QStringLiteral("このフォルダにはアルバムを移動できません。")
+                                       : QStringLiteral("このフォルダにはアルバムをコピーできません。");
+}
+
 QString withoutTrailingSlash(const QString& folder)
 {
     if (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))

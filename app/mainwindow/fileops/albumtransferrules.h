@@ -22,6 +22,9 @@ QString albumTransferFolderCaption(AlbumTransfer kind);
 QString albumCopiedQuestion();
 QString albumTransferFailure(AlbumTransfer kind);
 QString albumTransferProgressText(AlbumTransfer kind);
+// The first line of the refusal of a target where the album would open without its
+// information; the album opening's notice follows it.
+QString albumTransferProtectedTarget(AlbumTransfer kind);
 
 // The chosen folder without one trailing "/" (the root "/" stays as it is).
 QString withoutTrailingSlash(const QString& folder);

@@ -1,9 +1,12 @@
 #include "app/mainwindow/fileops/folderopchecks.h"
 
 #include "app/foundation/folderlisting.h"
+#include "platform/fs/fsresult.h"
 #include "platform/fs/pathjoin.h"
 
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace zv {
 
@@ -94,8 +97,26 @@ MaybeRefusal FolderOpChecks::restrictedUser(int mode, bool limitedRightsUser, co
     return std::nullopt;
 }
 
-MaybeRefusal FolderOpChecks::writableDrives(int mode, bool sourceWritable, bool destinationWritable)
+bool FolderOpChecks::probeFoundDiskFull()
 {
+    return FsResult::fromErrno(errno, QString()).error == FsError::NoSpace;
+}
+
+MaybeRefusal FolderOpChecks::writableDrives(int mode, bool sourceWritable, bool destinationWritable, bool sourceFull,
+                                            bool destinationFull)
+{
+    // A full drive: the free-space check's own words where it has them.
+    if (mode == kDelete && !sourceWritable && sourceFull)
+        return FolderOpRefusal{QStringLiteral("ドライブの空き容量確認"),
+                               QStringLiteral("このドライブの空き容量は不足しています。"), false};
+    if (mode == kMove && !sourceWritable && sourceFull)
+        return FolderOpRefusal{QStringLiteral("移動元ドライブの空き容量確認"),
+                               QStringLiteral("移動元ドライブの空き容量が不足しています。"), false};
+    if (mode != kDelete && (mode == kCopy || sourceWritable) && !destinationWritable && destinationFull)
+        return mode == kMove ? FolderOpRefusal{QStringLiteral("移動先ドライブの空き容量確認"),
+                                               QStringLiteral("移動先ドライブの空き容量が不足しています。"), false}
+                             : FolderOpRefusal{QStringLiteral("コピー先ドライブの空き容量確認"),
+                                               QStringLiteral("コピー先ドライブの空き容量が不足しています。"), false};
     const QString title = QStringLiteral("ドライブがリードオンリーてないか確認");
     if (mode == kDelete && !sourceWritable)
         return FolderOpRefusal{title, QStringLiteral("このドライブは書込み禁止になっています。"), false};

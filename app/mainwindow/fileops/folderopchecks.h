@@ -49,8 +49,12 @@ public:
     static bool insideDocuments(const QString& path, const QString& myDocumentsPath);
 
     // The probe-file test of the drives: the source for a delete or move, the
-    // destination for a move or copy.
-    static MaybeRefusal writableDrives(int mode, bool sourceWritable, bool destinationWritable);
+    // destination for a move or copy. A probe refused for want of room (sourceFull,
+    // destinationFull) is told as a full drive, not as a read-only one.
+    static MaybeRefusal writableDrives(int mode, bool sourceWritable, bool destinationWritable, bool sourceFull = false,
+                                       bool destinationFull = false);
+    // The probe just failed for want of room: errno says so.
+    static bool probeFoundDiskFull();
 
     // The path the source would take at the destination: destination + "/" + source's
     // last name (a destination given with a trailing "/" gets no second one).

@@ -120,6 +120,12 @@ int frmMainAlbumCommands::OpenAlbum(const QString& folder, bool newMake, bool te
     return nav ? nav->opening().OpenAlbum(folder, newMake, tempMode, readOnlyMode) : AlbumOpening::kControlRefused;
 }
 
+bool frmMainAlbumCommands::isProtectedForAlbum(const QString& folder) const
+{
+    const frmMainNavigation* nav = navigation();
+    return !nav || nav->protectedFolders().isProtectedForAlbum(folder);
+}
+
 void frmMainAlbumCommands::UpdateAlbumRecords(bool thumbChange, bool skipTree)
 {
     if (frmMainNavigation* nav = navigation())

@@ -47,6 +47,7 @@ public:
     void explain(const QString& caption, const QString& text, int& flag) override;
     QString chooseFolder(const QString& initDir, bool makeFolder, const QString& caption) override;
     int OpenAlbum(const QString& folder, bool newMake, bool tempMode, bool readOnlyMode) override;
+    bool isProtectedForAlbum(const QString& folder) const override;
     void UpdateAlbumRecords(bool thumbChange, bool skipTree) override;
     void RemoveAlbumFromRecords(const QString& folder) override;
     int listIndexNo() const override;

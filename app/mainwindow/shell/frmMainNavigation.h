@@ -39,6 +39,7 @@ public:
     ~frmMainNavigation() override;
 
     AlbumOpening& opening() { return m_opening; }
+    const ProtectedFolders& protectedFolders() const { return m_protected; }
     AlbumCommands& commands() { return m_commands; }
     AlbumRecords& records() { return m_records; }
     StartupOpen& startup() { return m_startup; }

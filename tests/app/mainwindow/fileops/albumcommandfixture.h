@@ -4,6 +4,7 @@
 // what the album commands ask of it and opens albums through the real opening.
 
 #include "app/mainwindow/fileops/AlbumCommandHost.h"
+#include "app/mainwindow/navigation/ProtectedFolders.h"
 #include "tests/app/mainwindow/navigation/navigationfixture.h"
 
 namespace zv::test {
@@ -52,6 +53,10 @@ public:
         calls.append(QStringLiteral("RemoveAlbumFromRecords ") + folder);
         if (records)
             records->RemoveAlbumFromRecords(folder);
+    }
+    bool isProtectedForAlbum(const QString& folder) const override
+    {
+        return ProtectedFolders(QString()).isProtectedForAlbum(folder);
     }
     int listIndexNo() const override { return listIndex; }
     void SelectOpenAlbumNode() override { calls.append(QStringLiteral("SelectOpenAlbumNode")); }

@@ -141,6 +141,49 @@ INSTANTIATE_TEST_SUITE_P(
         DriveCase{"copy from a read-only drive", C, false, true, ""},
         DriveCase{"copy onto a read-only drive", C, true, false, "コピー先のドライブは書き込みできません。"}));
 
+struct FullDriveCase
+{
+    const char* what;
+    int mode;
+    bool sourceFull;      // the source's probe failed for want of room
+    bool destinationFull; // the destination's
+    const char* title;
+    const char* text;
+};
+
+class FullDriveTable : public ::testing::TestWithParam<FullDriveCase>
+{
+};
+
+// A probe that failed for want of room is a full drive; a read-only source still comes first.
+TEST_P(FullDriveTable, SaysTheDriveIsFull)
+{
+    const FullDriveCase& c = GetParam();
+    const MaybeRefusal r =
+        FolderOpChecks::writableDrives(c.mode, !c.sourceFull, !c.destinationFull, c.sourceFull, c.destinationFull);
+    ASSERT_TRUE(r) << c.what;
+    EXPECT_EQ(r->title, QString::fromUtf8(c.title)) << c.what;
+    EXPECT_EQ(r->text, QString::fromUtf8(c.text)) << c.what;
+}
+
+TEST(FullDrive, AReadOnlySourceIsToldBeforeAFullDestination)
+{
+    const MaybeRefusal r = FolderOpChecks::writableDrives(M, false, false, false, true);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->text, QStringLiteral("移動元ドライブは書き込みできません。"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FullDriveTable,
+    ::testing::Values(FullDriveCase{"delete from a full drive", D, true, false, "ドライブの空き容量確認",
+                                    "このドライブの空き容量は不足しています。"},
+                      FullDriveCase{"move from a full drive", M, true, false, "移動元ドライブの空き容量確認",
+                                    "移動元ドライブの空き容量が不足しています。"},
+                      FullDriveCase{"move onto a full drive", M, false, true, "移動先ドライブの空き容量確認",
+                                    "移動先ドライブの空き容量が不足しています。"},
+                      FullDriveCase{"copy onto a full drive", C, false, true, "コピー先ドライブの空き容量確認",
+                                    "コピー先ドライブの空き容量が不足しています。"}));
+
 struct InsideCase
 {
     const char* what;

@@ -155,8 +155,9 @@ protected:
     bool exists(const QString& path) const { return QFileInfo::exists(path); }
 
     ScopedFakeDrives drives;
-    QString base;
-    QString dataFolder;
+    // Set here already: members of a derived fixture made before SetUp use them.
+    QString base = tempDir();
+    QString dataFolder = base + QStringLiteral("/data");
     QStringList controlErrors;
     orvi::ORVI control;
     MainSettings settings;

@@ -1,0 +1,284 @@
+// A folder copied from the real main window's tree, killed between any two of its file steps
+// (as kill -9 would), and the program's next start: the copy is then either whole under its
+// name (every picture with its bytes, the albums' information with every title) or not there
+// at all, the source is untouched, and no temporary, journal or set-aside journal is left.
+// Once on one file system, once onto a tmpfs mounted for the test in a mount namespace of its
+// own (the test runs again there; where no mount is allowed it says so and is skipped). And a
+// copy's journal that names a folder the copy cannot have made changes nothing at the start.
+//
+// ZV_KILL_POINTS (default 5) raises the number of kills beyond the first and last steps and
+// twenty spread between them.
+
+#include "app/foundation/operationjournal.h"
+#include "app/mainwindow/fileops/FolderOperations.h"
+#include "app/mainwindow/shell/frmMainFolderOperations.h"
+#include "control/album/ORVI.h"
+#include "control/base/albuminfofiles.h"
+#include "platform/fs/fileops.h"
+#include "platform/fs/safewrite.h"
+#include "tests/app/mainwindow/fileops/startinchild.h"
+#include "tests/app/mainwindow/mainwindowfixture.h"
+#include "tests/app/testcontrol.h"
+#include "tests/support/othermount.h"
+#include "tests/support/testenv.h"
+#include "tests/support/treedigest.h"
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <iostream>
+
+namespace zv::test {
+namespace {
+
+long g_steps = 0;
+long g_stopAt = -1;
+
+void onStep()
+{
+    if (++g_steps == g_stopAt)
+        ::raise(SIGKILL);
+}
+
+QString titleOf(const QString& name)
+{
+    return QStringLiteral("題名 ") + name;
+}
+
+const QString kLink = QStringLiteral("/links/cover.lnk");
+
+class FolderCopyKill : public ::testing::Test
+{
+protected:
+    // The copied tree: an album with its own information, an album below it, and a folder
+    // holding a symbolic link.
+    void SetUp() override
+    {
+        source = tempDir() + QStringLiteral("/trip");
+        makeAlbum(source, QStringLiteral("T"), 12);
+        makeAlbum(source + QStringLiteral("/day2"), QStringLiteral("D"), 5);
+        ASSERT_TRUE(QDir().mkpath(source + QStringLiteral("/links")));
+        ASSERT_TRUE(QFile::link(QStringLiteral("../T001.jpg"), source + kLink));
+        sourceDigest = treeDigest(source);
+    }
+
+    void makeAlbum(const QString& folder, const QString& prefix, int n)
+    {
+        for (int i = 1; i <= n; ++i)
+            ASSERT_TRUE(writeFile(folder + QStringLiteral("/%1%2.jpg").arg(prefix).arg(i, 3, 10, QChar('0')),
+                                  tinyJpeg(8 + i, 8 + n, 0x102030u * unsigned(i) + unsigned(prefix.at(0).unicode()))));
+        orvi::ORVI control;
+        prepareControl(control, tempDir() + QStringLiteral("/setup-data"), tempDir());
+        control.AlbumOpen(folder, true, false);
+        ASSERT_TRUE(control.AlbOpened());
+        ASSERT_EQ(control.PicN(), n);
+        for (int16_t p = 0; p < n; ++p)
+            control.setTitle(p, titleOf(control.FileName(p)));
+        ASSERT_TRUE(control.AlbumClose(QString(), QString(), true));
+    }
+
+    QString dataOf(const QString& run) const { return run + QStringLiteral("/xdg/VELMORAN/Zendravolist"); }
+
+    // The copy in a child process, killed at step stopAt (-1: never); the steps it made, or
+    // -1 when it was killed.
+    long copyInChild(const QString& run, const QString& destination, long stopAt)
+    {
+        const QString report = run + QStringLiteral("-steps");
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
+            {
+                MainWindowUnderTest m;
+                if (m.window->Form_Load()) {
+                    g_steps = 0;
+                    g_stopAt = stopAt;
+                    setFileStepHookForTests(&onStep);
+                    m.window->findChild<frmMainFolderOperations*>()->operations().MoveCopyDeleteFolder(
+                        FolderOperations::kCopy, source, destination);
+                    setFileStepHookForTests(nullptr);
+                    writeFile(report, QByteArray::number(qlonglong(g_steps)));
+                }
+                m.window->close();
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            return -1;
+        return readFile(report).toLong();
+    }
+
+    // The copy is whole or absent, the source as it was, and nothing of the copy's own left.
+    void checkAfterStart(const QString& run, const QString& destination, const QString& what)
+    {
+        SCOPED_TRACE(what.toStdString());
+        const QStringList shown = startProgramInChild(run);
+        EXPECT_TRUE(shown.isEmpty()) << "the start says nothing: " << shown.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(QDir(dataOf(run)).entryList({QStringLiteral("OperationJournal.json*")}), QStringList());
+        EXPECT_EQ(treeDigest(source), sourceDigest) << "the source is untouched";
+        const QString copy = destination + QStringLiteral("/trip");
+        if (QFileInfo::exists(copy)) {
+            const QMap<QString, QByteArray> copied = treeDigest(copy);
+            for (auto it = sourceDigest.cbegin(); it != sourceDigest.cend(); ++it) {
+                if (it.key().endsWith(QLatin1String(".jpg"))) {
+                    EXPECT_EQ(copied.value(it.key()), it.value()) << it.key().toStdString() << " arrived whole";
+                }
+            }
+            EXPECT_TRUE(QFileInfo(copy + kLink).isSymLink()) << "the link arrived";
+            for (const QString& album : {copy, copy + QStringLiteral("/day2")}) {
+                orvi::AlbumInfo info;
+                auto table = std::make_unique<orvi::PictureTable>();
+                bool old = false;
+                ASSERT_EQ(orvi::OpenAlbumInfo(album, info, *table, old), orvi::kInfoPicInfo3) << album.toStdString();
+                ASSERT_EQ(info.PicN, QDir(album).entryList({QStringLiteral("*.jpg")}, QDir::Files).size());
+                for (int i = 0; i < info.PicN; ++i)
+                    EXPECT_EQ((*table)[size_t(i)].Title, titleOf((*table)[size_t(i)].FileName));
+            }
+        }
+        for (const QString& side : {run, destination}) {
+            QDirIterator all(side, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+            while (all.hasNext()) {
+                const QString path = all.next();
+                EXPECT_FALSE(isLeftoverName(QFileInfo(path).fileName())) << path.toStdString() << " was left";
+            }
+        }
+    }
+
+    // Counts the copy's steps, then kills it at the first, the last and steps spread between.
+    void exercise(const QString& destinationRoot)
+    {
+        int runs = 0;
+        auto fresh = [&](QString& destination) {
+            const QString run = tempDir() + QStringLiteral("/run%1").arg(++runs);
+            destination = destinationRoot + QStringLiteral("/to%1").arg(runs);
+            EXPECT_TRUE(QDir().mkpath(run + QStringLiteral("/xdg")));
+            EXPECT_TRUE(QDir().mkpath(destination));
+            return run;
+        };
+        QString destination;
+        QString run = fresh(destination);
+        const long steps = copyInChild(run, destination, -1);
+        ASSERT_GT(steps, 20) << "the copy ran";
+        ASSERT_TRUE(QFileInfo::exists(destination + QStringLiteral("/trip/T012.jpg")));
+        checkAfterStart(run, destination, QStringLiteral("uninterrupted"));
+
+        QRandomGenerator random(74);
+        const int points = 22 + qEnvironmentVariableIntValue("ZV_KILL_POINTS");
+        int whole = 0, none = 0;
+        for (int i = 0; i < points; ++i) {
+            const long stopAt = i == 0 ? 1 : i == 1 ? steps : 1 + long(random.bounded(quint32(steps)));
+            run = fresh(destination);
+            EXPECT_EQ(copyInChild(run, destination, stopAt), -1) << "killed at step " << stopAt;
+            checkAfterStart(run, destination, QStringLiteral("step %1 of %2").arg(stopAt).arg(steps));
+            if (::testing::Test::HasFailure())
+                return;
+            ++(QFileInfo::exists(destination + QStringLiteral("/trip")) ? whole : none);
+        }
+        std::cout << "Killed " << points << " copies of " << steps << " steps: " << whole << " whole, " << none
+                  << " not there.\n";
+    }
+
+    QString source;
+    QMap<QString, QByteArray> sourceDigest;
+};
+
+TEST_F(FolderCopyKill, AKilledCopyIsWholeOrGoneAfterTheNextStart)
+{
+    exercise(tempDir() + QStringLiteral("/copies"));
+}
+
+TEST_F(FolderCopyKill, AKilledCopyToAnotherFileSystemIsWholeOrGoneAfterTheNextStart)
+{
+    if (otherMount().isEmpty()) {
+        switch (rerunThisTestWithOtherMount()) {
+        case Rerun::Passed:
+            return;
+        case Rerun::Failed:
+            ADD_FAILURE() << "the run across two real file systems failed (its output is above)";
+            return;
+        case Rerun::NotAllowed:
+            GTEST_SKIP() << "no file system may be mounted here";
+        }
+    }
+    ASSERT_FALSE(sameFileSystem(tempDir(), otherMount()));
+    // The mount outlives a repeat of the test: each run copies into a folder of its own there.
+    const QTemporaryDir copies(otherMount() + QStringLiteral("/copies-XXXXXX"));
+    ASSERT_TRUE(copies.isValid());
+    exercise(copies.path());
+}
+
+// A copy's journal left by another day or crafted names a folder the copy cannot have made:
+// another folder of the same name, one that is not beside the copy, one reached through a
+// link, or one with entries where the journal says it was not made yet. The start changes
+// none of them and sets the journal aside, saying why.
+TEST_F(FolderCopyKill, AJournalNamingAFolderTheCopyDidNotMakeChangesNothing)
+{
+    const QString run = tempDir() + QStringLiteral("/crafted");
+    const QString data = dataOf(run);
+    const QString copies = run + QStringLiteral("/copies");
+    const QString user = copies + QStringLiteral("/.zvtmp-users");
+    ASSERT_TRUE(writeFile(user + QStringLiteral("/notes.txt"), "mine"));
+    ASSERT_TRUE(writeFile(run + QStringLiteral("/elsewhere/.zvtmp-users/notes.txt"), "mine too"));
+    ASSERT_TRUE(QFile::link(copies, run + QStringLiteral("/linked")));
+    const std::optional<FolderIdentity> id = folderIdentity(user);
+    ASSERT_TRUE(id);
+    const std::optional<FolderIdentity> elsewhere = folderIdentity(run + QStringLiteral("/elsewhere/.zvtmp-users"));
+    ASSERT_TRUE(elsewhere);
+    const struct
+    {
+        const char* what;
+        QString path;
+        FolderIdentity identity;
+        QString target;
+    } cases[] = {
+        {"another folder of that name", user, {id->device, id->inode + 1}, copies + QStringLiteral("/trip")},
+        {"not beside the copy", run + QStringLiteral("/elsewhere/.zvtmp-users"), *elsewhere,
+         copies + QStringLiteral("/trip")},
+        {"through a link", run + QStringLiteral("/linked/.zvtmp-users"), *id, run + QStringLiteral("/linked/trip")},
+        {"not made yet, yet holding files", user, {}, copies + QStringLiteral("/trip")},
+        {"the home folder's parent", QFileInfo(QDir::homePath()).path(), {}, QDir::homePath()},
+    };
+    qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
+    const QMap<QString, QByteArray> before = treeDigest(run + QStringLiteral("/copies"));
+    const QMap<QString, QByteArray> beforeElsewhere = treeDigest(run + QStringLiteral("/elsewhere"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OperationJournal journal;
+        journal.kind = OperationJournal::Kind::FolderCopy;
+        journal.phase = c.identity.device != 0 ? 1 : 0;
+        journal.sourceFolder = source;
+        journal.targetFolder = c.target;
+        journal.madeFolder = {c.path, c.identity.device, c.identity.inode};
+        ASSERT_TRUE(QDir().mkpath(data));
+        ASSERT_TRUE(writeJournal(data, journal));
+        prompt().clear();
+        {
+            MainWindowUnderTest m;
+            ASSERT_TRUE(m.window->Form_Load());
+            m.window->close();
+        }
+        EXPECT_EQ(treeDigest(run + QStringLiteral("/copies")), before);
+        EXPECT_EQ(treeDigest(run + QStringLiteral("/elsewhere")), beforeElsewhere);
+        EXPECT_TRUE(QFileInfo::exists(QDir::homePath()));
+        EXPECT_FALSE(journalPending(data));
+        ASSERT_EQ(prompt().shown().size(), 1);
+        EXPECT_TRUE(prompt().shown().first().text.contains(
+            QStringLiteral("前回中断されたフォルダのコピーを完了できませんでした")))
+            << prompt().shown().first().text.toStdString();
+        EXPECT_TRUE(prompt().shown().first().text.contains(QStringLiteral("何も変更していません")))
+            << prompt().shown().first().text.toStdString();
+    }
+}
+
+} // namespace
+} // namespace zv::test
