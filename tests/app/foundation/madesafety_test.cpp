@@ -9,6 +9,7 @@
 #include "tests/control/spareuser.h"
 #include "tests/support/fifoguard.h"
 #include "tests/support/madenotes.h"
+#include "tests/support/othermount.h"
 #include "tests/support/testenv.h"
 #include "tests/support/treedigest.h"
 
@@ -478,4 +479,44 @@ TEST(MadeSafety, ARecordThatIsNoRecordProvesNothingAndNeverHangs)
     big.close();
     EXPECT_EQ(CheckMadeFiles(scope).state, MadeCheck::Unrecorded);
     EXPECT_EQ(test::readFile(root + QStringLiteral("/index.html")), QByteArray("page"));
+}
+
+// The file system's own "lost+found" at a disk's root, root's and usually closed, is no part
+// of a backup's destination there: neither the user's nor the maker's, it neither stops the
+// copy nor goes. Anywhere else a folder of that name is an entry like any other.
+TEST(MadeSafety, TheDisksOwnLostAndFoundIsNoPartOfTheDestination)
+{
+    const QString disk = test::otherMount();
+    if (disk.isEmpty()) {
+        const QString elsewhere = test::tempDir() + QStringLiteral("/D");
+        ASSERT_TRUE(QDir().mkpath(elsewhere + QStringLiteral("/lost+found")));
+        EXPECT_EQ(CheckMadeFiles(MadeScope{elsewhere, elsewhere + QStringLiteral("/.zvmade"), {}, true}).present,
+                  QStringList{elsewhere + QStringLiteral("/lost+found")});
+        switch (test::rerunThisTestWithOtherMount()) {
+        case test::Rerun::Passed:
+            return;
+        case test::Rerun::Failed:
+            FAIL() << "the run on a disk of its own failed";
+        case test::Rerun::NotAllowed:
+            GTEST_SKIP() << "no file system of its own can be mounted here";
+        }
+    }
+    const QString lostFound = disk + QStringLiteral("/lost+found");
+    ASSERT_TRUE(QDir().mkpath(lostFound));
+    ASSERT_EQ(::chmod(QFile::encodeName(lostFound).constData(), 0700), 0);
+    ASSERT_EQ(::geteuid(), 0u) << "the disk's run makes lost+found as root";
+    const MadeScope scope{disk, disk + QStringLiteral("/.zvmade"), {}, true};
+    EXPECT_EQ(CheckMadeFiles(scope).state, MadeCheck::DeleteWithoutAsking);
+    MadeNotes made;
+    ASSERT_EQ(BeginMadeFiles(scope, made), QString());
+    ASSERT_TRUE(QDir().mkpath(disk + QStringLiteral("/BK001")));
+    made.note(disk + QStringLiteral("/BK001"));
+    ASSERT_TRUE(test::writeFile(disk + QStringLiteral("/BK001/p.jpg"), "copied"));
+    made.note(disk + QStringLiteral("/BK001/p.jpg"));
+    ASSERT_EQ(RecordMadeFiles(scope, made), QString());
+    const MadeCheck check = CheckMadeFiles(scope);
+    EXPECT_EQ(check.state, MadeCheck::Made);
+    EXPECT_TRUE(DeleteMadeFiles(scope, check).ok());
+    EXPECT_TRUE(QFileInfo(lostFound).isDir());
+    EXPECT_EQ(entriesOf(disk), QStringList{QStringLiteral("lost+found")});
 }
