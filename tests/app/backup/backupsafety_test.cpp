@@ -48,11 +48,7 @@ void copyOnce(const Folders& f)
     input.types = backupPictureTypes();
     frmDiskBackupMaker dialog(input);
     dialog.setExplainer([](const QString&, const QString&) {});
-    dialog.findChild<QLineEdit*>("Text1_0")->setText(f.source);
-    dialog.findChild<QComboBox*>("Combo1")->setEditText("650");
-    dialog.findChild<QLineEdit*>("Text1_2")->setText("BK");
-    dialog.findChild<QLineEdit*>("Text1_3")->setText("1");
-    dialog.findChild<QPushButton*>("Command1_0")->click();
+    makeBackupTable(dialog, f.source, "650", "1");
     dialog.findChild<QLineEdit*>("Text1_1")->setText(f.destination);
     dialog.findChild<QPushButton*>("Command1_1")->click();
 }

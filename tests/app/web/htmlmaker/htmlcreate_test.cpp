@@ -5,7 +5,7 @@
 #include "control/base/derivednames.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/safewrite.h"
-#include "tests/app/web/htmlmaker/twopictures.h"
+#include "tests/app/web/htmlmaker/pagemaker.h"
 #include "tests/support/eventwait.h"
 #include "tests/support/madenotes.h"
 #include "tests/support/testenv.h"
@@ -36,27 +36,8 @@ using namespace zv;
 
 namespace {
 
-struct MadePage : test::TwoPictureAlbum
-{
-    HtmlMakerSession session;
-    HtmlMakerHost host;
-
-    MadePage()
-    {
-        host.DataFolder = data;
-        host.ProgramFolder = test::tempDir() + QStringLiteral("/program");
-        host.SelPicN = 2;
-        host.SelPics = pics.get();
-        host.source.OpenAlbFolder = album;
-        host.source.AlbumInfoFolder = album;
-    }
-};
-
-void setPage(frmHtmlPageMaker& maker, const QString& folder, const QString& name)
-{
-    maker.findChild<QLineEdit*>(QStringLiteral("txtPageFolder"))->setText(folder);
-    maker.findChild<QLineEdit*>(QStringLiteral("txtPageName"))->setText(name);
-}
+using test::MadePage;
+using test::setPage;
 
 // The maker on the two pictures, with the page "album" made once in the output folder.
 class HtmlPageRemake : public ::testing::Test

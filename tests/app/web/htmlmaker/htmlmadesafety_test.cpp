@@ -1,9 +1,8 @@
 // The HTML page maker's own files against what stood or stays in its place: an empty folder
 // that stood where the page goes, read-only pictures, and a make killed once the old page was
 // moved aside.
-#include "app/web/htmlmaker/frmHtmlPageMaker.h"
 #include "platform/fs/safewrite.h"
-#include "tests/app/web/htmlmaker/twopictures.h"
+#include "tests/app/web/htmlmaker/pagemaker.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -20,27 +19,8 @@ using namespace zv;
 
 namespace {
 
-struct Page : test::TwoPictureAlbum
-{
-    HtmlMakerSession session;
-    HtmlMakerHost host;
-
-    Page()
-    {
-        host.DataFolder = data;
-        host.ProgramFolder = test::tempDir() + QStringLiteral("/program");
-        host.SelPicN = 2;
-        host.SelPics = pics.get();
-        host.source.OpenAlbFolder = album;
-        host.source.AlbumInfoFolder = album;
-    }
-};
-
-void setPage(frmHtmlPageMaker& maker, const QString& folder, const QString& name)
-{
-    maker.findChild<QLineEdit*>(QStringLiteral("txtPageFolder"))->setText(folder);
-    maker.findChild<QLineEdit*>(QStringLiteral("txtPageName"))->setText(name);
-}
+using Page = test::MadePage;
+using test::setPage;
 
 // Makes the page again after the maker's own question, answered OK.
 bool makeAgain(frmHtmlPageMaker& maker)
