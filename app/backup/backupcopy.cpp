@@ -13,7 +13,10 @@
 #include "platform/prompt/prompt.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 #include <cerrno>
 
@@ -39,10 +42,28 @@ FsResult ensureFolder(const QString& path, MadeNotes& made)
         return FsResult::fromErrno(EEXIST, path);
     if (info.exists())
         return {};
+    made.expect(path);
     const FsResult result = makeFolder(path);
     if (result.ok())
         made.note(path);
     return result;
+}
+
+// The copy's own files and folders stay its owner's to write and delete, whatever the
+// source's permissions (a read-only album never makes the next copy impossible).
+FsResult ownCopies(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        struct stat st = {};
+        const QByteArray name = QFile::encodeName(path);
+        if (::lstat(name.constData(), &st) != 0)
+            return FsResult::fromErrno(errno, path);
+        const mode_t own = S_ISDIR(st.st_mode) ? S_IRWXU : S_IRUSR | S_IWUSR;
+        if (!S_ISLNK(st.st_mode) && (st.st_mode & own) != own &&
+            ::chmod(name.constData(), (st.st_mode & 07777) | own) != 0)
+            return FsResult::fromErrno(errno, path);
+    }
+    return FsResult::success();
 }
 
 // The file name part of a path.
@@ -121,14 +142,13 @@ CopyCheck emptyDestination(const QString& destinationRoot, const std::function<v
     if (!QFileInfo(destinationRoot).isReadable())
         return {false, failureText(QStringLiteral("作成するルートフォルダが読めません。"), destinationRoot,
                                    FsResult::fromErrno(EACCES, destinationRoot))};
-    // What a killed copy left beside its disk folders (its record half written) goes first.
-    removeLeftovers(destinationRoot);
+    // What a killed copy left where its record proves the folders its own goes first.
+    RemoveMadeLeftovers(destinationScope(destinationRoot));
     const MadeCheck check = CheckMadeFiles(destinationScope(destinationRoot));
     switch (check.state) {
-    case MadeCheck::Nothing:
-        // Empty folders only: they go without a question, as the copy makes its folders
-        // itself for its record to name them.
-        return deleteEarlier(destinationRoot, check);
+    case MadeCheck::DeleteWithoutAsking:
+        // Empty folders only: the copy's beginning removes them.
+        return {true, QString()};
     case MadeCheck::Foreign:
         return {false, MadeRefusalText(check)};
     case MadeCheck::Unrecorded: {
@@ -237,8 +257,9 @@ bool copyAlbumInfo(const BackupAlbum& album, const QString& target, bool incThum
     const QString text = orvi::SafeDir(childPath(album.InfoFolder, orvi::kTextPicInfo3Name), orvi::kMaskHiddenFiles);
     const QString textPath = childPath(album.InfoFolder, text.isEmpty() ? orvi::kTextPicInfo3Name : text);
     FsResult copied = FsResult::fromErrno(ENOENT, textPath);
+    made.expect(childPath(target, orvi::kTextPicInfo3Name));
     if (!text.isEmpty())
-        steps.run([&] { copied = copyFileUnsynced(textPath, childPath(target, orvi::kTextPicInfo3Name), true); });
+        steps.run([&] { copied = copyFileOwned(textPath, childPath(target, orvi::kTextPicInfo3Name), true, false); });
     if (const FsResult& r = copied; !r.ok())
         return failed(out, QStringLiteral("アルバム情報ファイルをコピーできませんでした。"), textPath, r);
     made.note(childPath(target, orvi::kTextPicInfo3Name));
@@ -258,7 +279,16 @@ bool copyAlbumInfo(const BackupAlbum& album, const QString& target, bool incThum
                 return failed(out, QStringLiteral("フォルダを置き換えできませんでした。"), to, deleted);
         }
         FsResult copiedTree;
-        steps.run([&] { copiedTree = copyTreeUnsynced(from, to, [&](const QString& path) { made.note(path); }); });
+        QStringList copies;
+        made.expect(to);
+        steps.run([&] {
+            copiedTree = copyTreeUnsynced(from, to, [&](const QString& path) {
+                made.note(path);
+                copies << path;
+            });
+            if (copiedTree.ok())
+                copiedTree = ownCopies(copies);
+        });
         if (!copiedTree.ok())
             return failed(out, QStringLiteral("フォルダをコピーできませんでした。"), from, copiedTree);
     }
@@ -286,7 +316,8 @@ bool copyAlbum(const BackupAlbum& album, const QString& disk, const QString& nam
         const QString& picture = album.PicPaths[i];
         const QString copy = childPath(target, fileNameOf(picture));
         FsResult r;
-        steps.run([&] { r = copyFileUnsynced(picture, copy, true); });
+        made.expect(copy);
+        steps.run([&] { r = copyFileOwned(picture, copy, true, false); });
         if (!r.ok())
             return failed(out, QStringLiteral("画像ファイルをコピーできませんでした。"), picture, r);
         made.note(copy);
@@ -346,6 +377,13 @@ CopyOutcome copyBackupTable(BackupTable& table, const CopyInput& input, const Co
     CopyOutcome out;
     Steps steps(hooks);
     MadeNotes made;
+    // Empty folders still standing go first; each file is recorded as it is copied, so that a
+    // copy that is killed leaves what it wrote its own, for the next copy to replace.
+    if (const QString why = BeginMadeFiles(destinationScope(input.destinationRoot), made); !why.isEmpty()) {
+        out.end = CopyEnd::Failed;
+        out.message = QStringLiteral("作成するルートフォルダの中を削除できませんでした。") + kCrLf + kCrLf + why;
+        return out;
+    }
     const bool copied = copyDisks(table, input, hooks, steps, out, made);
     // What the copy wrote, also when it stopped on the way, is recorded as its own, so that
     // the next copy into the destination replaces it.

@@ -1,11 +1,13 @@
 #include "app/foundation/asidedeletion.h"
 
+#include "app/foundation/maderecord.h"
 #include "app/foundation/paralleljobs.h"
 #include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
 #include "platform/fs/safewrite.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -24,24 +26,48 @@ struct AsideDeletion::Running
 
 AsideDeletion::AsideDeletion() : m_running(std::make_shared<Running>()) {}
 
-FsResult AsideDeletion::take(const QString& path)
+FsResult AsideDeletion::binFor(const QString& folder, QString* bin)
 {
-    const QFileInfo info(path);
-    const QString folder = info.absolutePath();
-    auto bin = std::find_if(m_bins.begin(), m_bins.end(), [&](const Bin& b) { return b.folder == folder; });
-    if (bin == m_bins.end()) {
-        const QString made = temporaryNameBeside(path);
+    auto found = std::find_if(m_bins.begin(), m_bins.end(), [&](const Bin& b) { return b.folder == folder; });
+    if (found == m_bins.end()) {
+        const QString made = temporaryNameBeside(childPath(folder, QStringLiteral("bin")));
         if (const FsResult result = makeFolder(made); !result.ok())
             return result;
         m_bins.push_back(Bin{folder, made, {}, {}});
-        bin = m_bins.end() - 1;
+        found = m_bins.end() - 1;
     }
-    const QString target = childPath(bin->path, info.fileName());
+    *bin = found->path;
+    return FsResult::success();
+}
+
+FsResult AsideDeletion::take(const QString& path, const QStringList& files, const QStringList& folders)
+{
+    const QString clean = QDir::cleanPath(path);
+    const QString folder = QFileInfo(clean).absolutePath();
+    QString binPath;
+    if (const FsResult made = binFor(folder, &binPath); !made.ok())
+        return made;
+    const QString target = childPath(binPath, QFileInfo(clean).fileName());
     // Looked at before the move: the entry is gone from path afterwards.
-    const bool tree = isRealFolder(path);
-    if (const FsResult moved = renameNoReplace(path, target); !moved.ok())
+    const bool tree = isRealFolder(clean);
+    if (const FsResult moved = renameNoReplace(clean, target); !moved.ok())
         return moved;
-    (tree ? bin->trees : bin->files) << target;
+    // The named paths, as they are called in the bin.
+    auto inBin = [&](const QStringList& paths) {
+        QStringList moved;
+        for (const QString& p : paths) {
+            const QString c = QDir::cleanPath(p);
+            if (c == clean || c.startsWith(clean + QLatin1Char('/')))
+                moved << target + c.mid(clean.size());
+        }
+        return moved;
+    };
+    Bin& bin = *std::find_if(m_bins.begin(), m_bins.end(), [&](const Bin& b) { return b.folder == folder; });
+    if (tree) {
+        bin.trees.push_back(Taken{inBin(files), inBin(folders)});
+    } else {
+        bin.loose.files << inBin(files);
+    }
     return FsResult::success();
 }
 
@@ -80,19 +106,12 @@ void AsideDeletion::waitForThreads()
 void AsideDeletion::start()
 {
     for (Bin& bin : m_bins) {
-        for (const QString& tree : bin.trees)
-            run([tree] { return deleteTree(tree); });
-        if (!bin.files.isEmpty()) {
-            run([files = bin.files] {
-                for (const QString& file : files) {
-                    if (const FsResult removed = deleteTree(file); !removed.ok())
-                        return removed;
-                }
-                return FsResult::success();
-            });
-        }
+        for (const Taken& tree : bin.trees)
+            run([tree] { return DeleteProvedPaths(tree.files, tree.folders, QString()); });
+        if (!bin.loose.files.isEmpty())
+            run([files = bin.loose.files] { return DeleteProvedPaths(files, {}, QString()); });
         bin.trees.clear();
-        bin.files.clear();
+        bin.loose = Taken();
     }
 }
 
@@ -100,9 +119,11 @@ FsResult AsideDeletion::finish()
 {
     start();
     waitForThreads();
-    // The bins themselves, empty now unless a delete failed.
+    // The bins themselves with their records, empty now unless something else came in; a
+    // bin that keeps something keeps its record too, for the next make to go by.
     for (const Bin& bin : m_bins) {
-        if (const FsResult removed = deleteTree(bin.path); !removed.ok())
+        const QString record = childPath(bin.path, QLatin1String(kMadeRecordName));
+        if (const FsResult removed = DeleteProvedPaths({}, {bin.path}, record); !removed.ok())
             m_results.push_back(std::make_unique<FsResult>(removed));
     }
     m_bins.clear();

@@ -1,6 +1,6 @@
 #include "app/foundation/maderecord.h"
 
-#include "app/foundation/asidedeletion.h"
+#include "app/foundation/maderecordfile.h"
 
 #include "platform/fs/attributes.h"
 #include "platform/fs/entryhelpers.h"
@@ -11,89 +11,239 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QHash>
 #include <QMap>
-#include <QUrl>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <optional>
+#include <cstring>
 
 namespace zv {
 
+namespace madefile {
+
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-const QByteArray kHeader = "zvmade 1";
-constexpr qint64 kFolder = -1;
+const QByteArray kHeader = "zvmade 2";
+// Larger than any record the program writes (half a million files with long paths): a bigger
+// file is not the program's and is never read.
+constexpr qint64 kMaxRecordBytes = 64LL * 1024 * 1024;
 
-// The entries of a folder, hidden ones too, by name.
-QFileInfoList entriesOf(const QString& folder)
+QByteArray enc(const QString& path)
 {
-    return QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                      QDir::Name);
+    return QFile::encodeName(path);
 }
 
-bool isRecord(const QString& path, const MadeScope& scope)
+} // namespace
+
+std::optional<Stamp> stampOf(const struct stat& st)
+{
+    if (S_ISDIR(st.st_mode))
+        return Stamp{true, 0, 0, 0, false};
+    if (!S_ISREG(st.st_mode))
+        return std::nullopt;
+    return Stamp{false, qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec,
+                 quint64(st.st_ino), false};
+}
+
+std::optional<Stamp> stampAt(const QString& path)
+{
+    struct stat st = {};
+    if (::lstat(enc(path).constData(), &st) != 0)
+        return std::nullopt;
+    return stampOf(st);
+}
+
+int listFolder(const QString& folder, QStringList& names)
+{
+    names.clear();
+    DIR* dir = ::opendir(enc(folder).constData());
+    if (!dir)
+        return errno;
+    errno = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+            names << QFile::decodeName(e->d_name);
+        errno = 0;
+    }
+    const int err = errno;
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return err;
+}
+
+RecordRead readRecord(const QString& path, QHash<QString, Stamp>& record)
+{
+    record.clear();
+    struct stat st = {};
+    if (::lstat(enc(path).constData(), &st) != 0)
+        return errno == ENOENT ? RecordRead::Missing : RecordRead::Unusable;
+    if (!S_ISREG(st.st_mode) || st.st_size > kMaxRecordBytes)
+        return RecordRead::Unusable;
+    // Not blocking and not through a link: what stands there may have changed since the look.
+    const int fd = ::open(enc(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return RecordRead::Unusable;
+    QByteArray bytes;
+    bool whole = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxRecordBytes;
+    if (whole) {
+        bytes.resize(qsizetype(st.st_size) + 1);
+        qsizetype got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                whole = whole && n == 0;
+                break;
+            }
+            got += n;
+        }
+        // Grown past its length since the look: not read on.
+        whole = whole && got <= st.st_size;
+        bytes.truncate(got);
+    }
+    ::close(fd);
+    if (!whole)
+        return RecordRead::Unusable;
+    const QList<QByteArray> lines = bytes.split('\n');
+    if (lines.isEmpty() || lines.first() != kHeader)
+        return RecordRead::Unusable;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> fields = lines[i].split('\t');
+        if (fields.size() != 5 || (fields[0] != "D" && fields[0] != "F" && fields[0] != "P"))
+            continue;
+        const QString relative = QString::fromUtf8(QByteArray::fromPercentEncoding(fields[4]));
+        // A path the unfinished make was writing stays pending whatever it noted of it since.
+        if (const auto it = record.constFind(relative); it != record.constEnd() && it->pending)
+            continue;
+        if (fields[0] != "F") {
+            record.insert(relative, Stamp{fields[0] == "D", 0, 0, 0, fields[0] == "P"});
+            continue;
+        }
+        bool sized = false, timed = false, numbered = false;
+        const Stamp stamp{false, fields[1].toLongLong(&sized), fields[2].toLongLong(&timed),
+                          fields[3].toULongLong(&numbered), false};
+        if (sized && timed && numbered)
+            record.insert(relative, stamp); // a later line (the make's final one) wins
+    }
+    return RecordRead::Found;
+}
+
+QByteArray recordHeader()
+{
+    return kHeader + '\n';
+}
+
+QByteArray recordLine(const QString& relative, const Stamp& stamp)
+{
+    const QByteArray path = relative.toUtf8().toPercentEncoding("/");
+    if (stamp.pending)
+        return "P\t\t\t\t" + path + '\n';
+    if (stamp.folder)
+        return "D\t\t\t\t" + path + '\n';
+    return "F\t" + QByteArray::number(stamp.size) + '\t' + QByteArray::number(stamp.mtime) + '\t' +
+           QByteArray::number(stamp.inode) + '\t' + path + '\n';
+}
+
+bool isRecordOf(const MadeScope& scope, const QString& path)
 {
     return QDir::cleanPath(path) == QDir::cleanPath(scope.recordPath);
 }
 
-// The scope's entries that are there: the named ones, or every entry of the folder; never
-// the record or a temporary of the program's.
-QStringList presentEntries(const MadeScope& scope)
+QString scopedRelative(const MadeScope& scope, const QString& path)
 {
-    QStringList names = scope.names;
-    if (names.isEmpty()) {
-        for (const QFileInfo& e : entriesOf(scope.folder))
-            names << e.fileName();
-    }
+    const QString relative = QDir(scope.folder).relativeFilePath(path);
+    if (relative.isEmpty() || relative == QLatin1String(".") || relative.startsWith(QLatin1String("../")) ||
+        relative == QLatin1String("..") || QDir::isAbsolutePath(relative) || isRecordOf(scope, path) ||
+        isDrawnTemporaryName(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1)))
+        return QString();
+    const QString entry = relative.section(QLatin1Char('/'), 0, 0);
+    if ((!scope.names.isEmpty() && !scope.names.contains(entry)) ||
+        (scope.visibleOnly && entry.startsWith(QLatin1Char('.'))))
+        return QString();
+    return relative;
+}
+
+QString notMadeReason()
+{
+    return QStringLiteral("このプログラムで作成したものではないため、削除できません。");
+}
+
+QString unseenReason(int err)
+{
+    return QStringLiteral("中を確かめられないため、削除できません。") + QStringLiteral("\r\n") + systemReasonText(err);
+}
+
+} // namespace madefile
+
+using namespace madefile;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// True when the folder is the root of a file system (a disk's, mounted there).
+bool isMountRoot(const QString& folder)
+{
+    struct stat here = {}, above = {};
+    return ::stat(QFile::encodeName(folder).constData(), &here) == 0 &&
+           ::stat(QFile::encodeName(childPath(folder, QStringLiteral(".."))).constData(), &above) == 0 &&
+           (here.st_dev != above.st_dev || here.st_ino == above.st_ino);
+}
+
+// The scope's entries that are there: the named ones, or every entry of the folder; never the
+// record, a temporary the program drew (a bin of an earlier make is cleaned by its record) or
+// the file system's own root-owned "lost+found" at a disk's root.
+QStringList presentEntries(const MadeScope& scope, const QStringList& names)
+{
     QStringList present;
+    const bool mountRoot = isMountRoot(scope.folder);
     for (const QString& name : names) {
         const QString path = childPath(scope.folder, name);
-        if (isLeftoverName(name) || (scope.visibleOnly && name.startsWith(QLatin1Char('.'))) || isRecord(path, scope) ||
-            !pathExists(path))
+        struct stat st = {};
+        const bool there = ::lstat(QFile::encodeName(path).constData(), &st) == 0 || errno != ENOENT;
+        const bool systems = mountRoot && name == QLatin1String("lost+found") && S_ISDIR(st.st_mode) && st.st_uid == 0;
+        if (!there || systems || isDrawnTemporaryName(name) ||
+            (scope.visibleOnly && name.startsWith(QLatin1Char('.'))) || isRecordOf(scope, path))
             continue;
         present << path;
     }
     return present;
 }
 
-// The record: relative path to size (kFolder for a folder); empty when there is none or it
-// cannot be read as one.
-QHash<QString, qint64> readRecord(const QString& path, bool* found)
-{
-    QHash<QString, qint64> record;
-    *found = false;
-    QFile file(path);
-    if (QFileInfo(path).isSymLink() || !file.open(QIODevice::ReadOnly))
-        return record;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    if (lines.isEmpty() || lines.first() != kHeader)
-        return record;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QList<QByteArray> fields = lines[i].split('\t');
-        if (fields.size() != 3)
-            continue;
-        bool ok = true;
-        const qint64 size = fields[0] == "D" ? kFolder : fields[1].toLongLong(&ok);
-        if (ok && (fields[0] == "D" || fields[0] == "F"))
-            record.insert(QString::fromUtf8(QByteArray::fromPercentEncoding(fields[2])), size);
-    }
-    *found = true;
-    return record;
-}
-
+// Goes through the entries, counting them. With a record it ends at the first entry the
+// record does not prove the maker's (the check is then Foreign); either way it collects what
+// may go. A folder its owner cannot list, or an entry that cannot be looked at, is counted as
+// something there: it is never taken for empty.
 struct Walk
 {
     const MadeScope& scope;
-    const QHash<QString, qint64>* record = nullptr; // null: only counting
+    const QHash<QString, Stamp>* record = nullptr; // null: only counting
     MadeCheck& check;
 
     QString relative(const QString& path) const { return QDir(scope.folder).relativeFilePath(path); }
 
-    bool refuse(const QString& path, const QString& why)
+    // True below a path the maker was writing whole when it stopped (a folder's copy): what
+    // stands there is its partial output.
+    bool underPending(const QString& path) const
+    {
+        QString above = relative(path);
+        for (qsizetype cut = above.lastIndexOf(QLatin1Char('/')); cut > 0; cut = above.lastIndexOf(QLatin1Char('/'))) {
+            above.truncate(cut);
+            const auto it = record->constFind(above);
+            if (it != record->constEnd() && it->pending)
+                return true;
+        }
+        return false;
+    }
+
+    // Ends the walk: the entry is not the maker's to delete, for the reason given.
+    bool stopAsForeign(const QString& path, const QString& why)
     {
         check.state = MadeCheck::Foreign;
         check.foreign = path;
@@ -101,34 +251,50 @@ struct Walk
         return false;
     }
 
-    // Counts the entry (and what a folder holds); with a record, false at the first that the
-    // record does not prove to be the maker's.
+    bool unseen(const QString& path, int err)
+    {
+        ++check.files;
+        return !record || stopAsForeign(path, unseenReason(err));
+    }
+
     bool visit(const QString& path)
     {
-        const QFileInfo info(path);
-        // A temporary of a killed make is the maker's; a merge backup's name may be a user's.
-        if (record && isDisposableLeftover(path))
+        struct stat st = {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+            return errno == ENOENT || unseen(path, errno); // gone meanwhile: nothing there
+        const bool folder = S_ISDIR(st.st_mode);
+        // A temporary a killed make left in a folder the record proved the maker's.
+        if (record && S_ISREG(st.st_mode) && isDrawnTemporaryName(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1))) {
+            check.provedFiles << path;
             return true;
-        const bool folder = info.isDir() && !info.isSymLink();
+        }
+        // A folder its owner closed is not looked into, by root neither.
+        if (folder && (st.st_mode & (S_IRUSR | S_IXUSR)) != (S_IRUSR | S_IXUSR))
+            return unseen(path, EACCES);
         if (folder)
             ++check.folders;
         else
             ++check.files;
-        if (record) {
+        if (record && !underPending(path)) {
             const auto it = record->constFind(relative(path));
-            if (it == record->constEnd() || (folder != (*it == kFolder)) || (!folder && !info.isFile()))
-                return refuse(path, QStringLiteral("このプログラムで作成したものではないため、削除できません。"));
-            if (!folder && info.size() != *it)
-                return refuse(path, QStringLiteral("作成した後で変更されているため、削除できません。"));
-            if (!folder && !info.permission(QFileDevice::WriteOwner))
-                return refuse(path, QStringLiteral("読み取り専用のファイルのため削除できません。"));
+            const std::optional<Stamp> now = stampOf(st);
+            if (it == record->constEnd() || !now || (!it->pending && now->folder != it->folder))
+                return stopAsForeign(path, notMadeReason());
+            if (!it->pending && *now != *it)
+                return stopAsForeign(path, QStringLiteral("作成した後で変更されているため、削除できません。"));
+            if (!(st.st_mode & S_IWUSR))
+                return stopAsForeign(path, folder ? QStringLiteral("読み取り専用のフォルダのため削除できません。")
+                                                  : QStringLiteral("読み取り専用のファイルのため削除できません。"));
         }
+        (folder ? check.provedFolders : check.provedFiles) << path;
         if (!folder)
             return true;
-        if (!info.isReadable() || !info.isExecutable())
-            return !record || refuse(path, systemReasonText(EACCES));
-        for (const QFileInfo& e : entriesOf(path)) {
-            if (!isRecord(e.absoluteFilePath(), scope) && !visit(e.absoluteFilePath()))
+        QStringList names;
+        if (const int err = listFolder(path, names))
+            return unseen(path, err);
+        for (const QString& name : std::as_const(names)) {
+            const QString child = childPath(path, name);
+            if (!isRecordOf(scope, child) && !visit(child))
                 return false;
         }
         return true;
@@ -139,41 +305,50 @@ struct Walk
 
 MadeScope WholeFolderScope(const QString& folder)
 {
-    return MadeScope{folder, childPath(folder, QStringLiteral(".zvmade")), {}, false};
+    return MadeScope{folder, childPath(folder, QLatin1String(kMadeRecordName)), {}, false};
 }
 
 MadeCheck CheckMadeFiles(const MadeScope& scope)
 {
     MadeCheck check;
-    check.present = presentEntries(scope);
-    // Empty folders only are nothing anybody could lose.
-    MadeCheck counted;
-    Walk counter{scope, nullptr, counted};
-    for (const QString& path : check.present)
-        counter.visit(path);
-    check.files = counted.files;
-    check.folders = counted.folders;
+    QStringList names = scope.names;
+    if (names.isEmpty()) {
+        if (const int err = listFolder(scope.folder, names); err != 0 && err != ENOENT) {
+            check.state = MadeCheck::Foreign;
+            check.foreign = scope.folder;
+            check.why = unseenReason(err);
+            return check;
+        }
+    }
+    check.present = presentEntries(scope, names);
     if (check.present.isEmpty())
         return check;
-    bool found = false;
-    const QHash<QString, qint64> record = readRecord(scope.recordPath, &found);
-    if (!found) {
-        check.state = counted.files == 0 ? MadeCheck::Nothing : MadeCheck::Unrecorded;
+    QHash<QString, Stamp> record;
+    if (readRecord(scope.recordPath, record) != RecordRead::Found) {
+        Walk counter{scope, nullptr, check};
+        for (const QString& path : std::as_const(check.present))
+            counter.visit(path);
+        // Empty folders its owner can list are nothing anybody could lose.
+        check.state = check.files == 0 ? MadeCheck::DeleteWithoutAsking : MadeCheck::Unrecorded;
+        if (check.state == MadeCheck::Unrecorded) {
+            check.provedFiles.clear();
+            check.provedFolders.clear();
+        }
         return check;
     }
-    MadeCheck proved;
-    Walk walk{scope, &record, proved};
-    for (const QString& path : check.present) {
+    Walk walk{scope, &record, check};
+    for (const QString& path : std::as_const(check.present)) {
         if (!walk.visit(path)) {
-            check.state = MadeCheck::Foreign;
-            check.foreign = proved.foreign;
-            check.why = proved.why;
+            check.provedFiles.clear();
+            check.provedFolders.clear();
             return check;
         }
     }
     check.state = MadeCheck::Made;
     return check;
 }
+
+MadeNotes::~MadeNotes() = default;
 
 MadeNotes::MadeNotes(const MadeNotes& other) : m_paths(other.paths()) {}
 
@@ -191,13 +366,53 @@ void MadeNotes::note(const QString& path)
 {
     const std::lock_guard lock(m_lock);
     m_paths.insert(QDir::cleanPath(path));
+    if (m_scope)
+        appendToRecord(QDir::cleanPath(path), false);
+}
+
+void MadeNotes::expect(const QString& path)
+{
+    const std::lock_guard lock(m_lock);
+    if (m_scope)
+        appendToRecord(QDir::cleanPath(path), true);
+}
+
+void MadeNotes::appendToRecord(const QString& path, bool pending)
+{
+    const QString relative = scopedRelative(*m_scope, path);
+    const std::optional<Stamp> stamp = relative.isEmpty() ? std::nullopt
+                                       : pending          ? std::optional<Stamp>(Stamp{})
+                                                          : stampAt(path);
+    if (!stamp)
+        return;
+    // Appended as it comes, no flush: the files it proves are not flushed either. A record
+    // that cannot be added to leaves the file unproved, which only ever keeps it.
+    const int fd = ::open(QFile::encodeName(m_scope->recordPath).constData(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    struct stat st = {};
+    QByteArray line = recordLine(relative, pending ? Stamp{false, 0, 0, 0, true} : *stamp);
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        if (st.st_size == 0)
+            line.prepend(recordHeader());
+        qsizetype done = 0;
+        while (done < line.size()) {
+            const ssize_t n = ::write(fd, line.constData() + done, size_t(line.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += n;
+        }
+    }
+    ::close(fd);
 }
 
 void MadeNotes::add(const MadeNotes& other)
 {
-    const QSet<QString> paths = other.paths();
-    const std::lock_guard lock(m_lock);
-    m_paths.unite(paths);
+    for (const QString& path : other.paths())
+        note(path);
 }
 
 QSet<QString> MadeNotes::paths() const
@@ -206,44 +421,20 @@ QSet<QString> MadeNotes::paths() const
     return m_paths;
 }
 
-namespace {
-
-// The path relative to the scope's folder when it lies inside one of the scope's entries
-// (never the record or a temporary); empty otherwise.
-QString scopedRelative(const MadeScope& scope, const QString& path)
-{
-    const QString relative = QDir(scope.folder).relativeFilePath(path);
-    if (relative.isEmpty() || relative == QLatin1String(".") || relative.startsWith(QLatin1String("../")) ||
-        relative == QLatin1String("..") || QDir::isAbsolutePath(relative) || isRecord(path, scope) ||
-        isLeftoverName(QFileInfo(path).fileName()))
-        return QString();
-    const QString entry = relative.section(QLatin1Char('/'), 0, 0);
-    if ((!scope.names.isEmpty() && !scope.names.contains(entry)) ||
-        (scope.visibleOnly && entry.startsWith(QLatin1Char('.'))))
-        return QString();
-    return relative;
-}
-
-} // namespace
-
 QString RecordMadeFiles(const MadeScope& scope, const MadeNotes& notes)
 {
-    // Relative path to size (kFolder for a folder), as things stand now.
-    QMap<QString, qint64> made;
-    auto take = [&](const QString& relative, std::optional<qint64> recorded) {
-        const QFileInfo info(childPath(scope.folder, relative));
-        if (info.isSymLink())
-            return;
-        if (info.isDir() && (!recorded || *recorded == kFolder))
-            made.insert(relative, kFolder);
-        else if (info.isFile() && (!recorded || *recorded == info.size()))
-            made.insert(relative, info.size());
+    // Relative path to stamp, as things stand now.
+    QMap<QString, Stamp> made;
+    auto take = [&](const QString& relative, std::optional<Stamp> recorded) {
+        const std::optional<Stamp> now = stampAt(childPath(scope.folder, relative));
+        if (now && (!recorded || *recorded == *now))
+            made.insert(relative, *now);
     };
-    bool found = false;
-    const QHash<QString, qint64> before = readRecord(scope.recordPath, &found);
+    QHash<QString, Stamp> before;
+    readRecord(scope.recordPath, before);
     for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
         if (!scopedRelative(scope, childPath(scope.folder, it.key())).isEmpty())
-            take(it.key(), it.value());
+            take(it.key(), it->pending ? std::nullopt : std::optional<Stamp>(it.value()));
     }
     for (const QString& path : notes.paths()) {
         if (const QString relative = scopedRelative(scope, path); !relative.isEmpty())
@@ -253,7 +444,7 @@ QString RecordMadeFiles(const MadeScope& scope, const MadeNotes& notes)
     // folder the maker made, a list that names only entries the maker made is its own too.
     QStringList lists;
     for (auto it = made.constBegin(); it != made.constEnd(); ++it) {
-        const QStringList names = *it == kFolder ? hiddenList(childPath(scope.folder, it.key())) : QStringList();
+        const QStringList names = it->folder ? hiddenList(childPath(scope.folder, it.key())) : QStringList();
         if (!names.isEmpty() && std::all_of(names.begin(), names.end(), [&](const QString& name) {
                 return made.contains(it.key() + QLatin1Char('/') + name);
             }))
@@ -261,88 +452,12 @@ QString RecordMadeFiles(const MadeScope& scope, const MadeNotes& notes)
     }
     for (const QString& list : lists)
         take(list, std::nullopt);
-    QByteArray text = kHeader + '\n';
-    for (auto it = made.constBegin(); it != made.constEnd(); ++it) {
-        const QByteArray relative = it.key().toUtf8().toPercentEncoding("/");
-        if (*it == kFolder)
-            text += "D\t\t" + relative + '\n';
-        else
-            text += "F\t" + QByteArray::number(*it) + '\t' + relative + '\n';
-    }
+    QByteArray text = recordHeader();
+    for (auto it = made.constBegin(); it != made.constEnd(); ++it)
+        text += recordLine(it.key(), *it);
     if (writeFileAtomically(scope.recordPath, text))
         return QString();
     return scope.recordPath + kCrLf + lastWriteFailure();
-}
-
-namespace {
-
-bool proves(const MadeCheck& check)
-{
-    return check.state == MadeCheck::Made || check.state == MadeCheck::Nothing;
-}
-
-// The entries that may go now, or none with the refusal. The check the caller acted on may be
-// old (a question stood open between): what came since is checked again, so it never goes
-// unproved with the rest.
-std::optional<QStringList> provedEntries(const MadeScope& scope, const MadeCheck& check, FsResult* refusal,
-                                         QString* failedPath)
-{
-    const MadeCheck now = proves(check) ? CheckMadeFiles(scope) : check;
-    if (proves(now))
-        return now.present;
-    const QString named = now.foreign.isEmpty() ? now.present.value(0) : now.foreign;
-    if (failedPath)
-        *failedPath = named;
-    *refusal = FsResult::fromErrno(EPERM, named);
-    return std::nullopt;
-}
-
-// The record goes last, when it is still there (it may have been inside an entry that went).
-FsResult removeRecord(const MadeScope& scope)
-{
-    return pathExists(scope.recordPath) ? deleteTree(scope.recordPath) : FsResult::success();
-}
-
-} // namespace
-
-FsResult DeleteMadeFiles(const MadeScope& scope, const MadeCheck& check, QString* failedPath)
-{
-    FsResult first;
-    const std::optional<QStringList> entries = provedEntries(scope, check, &first, failedPath);
-    if (!entries)
-        return first;
-    for (const QString& path : *entries) {
-        if (const FsResult removed = deleteTree(path); !removed.ok() && first.ok()) {
-            first = removed;
-            if (failedPath)
-                *failedPath = path;
-        }
-    }
-    if (!first.ok())
-        return first;
-    const FsResult removed = removeRecord(scope);
-    if (!removed.ok() && failedPath)
-        *failedPath = scope.recordPath;
-    return removed;
-}
-
-FsResult TakeMadeFilesAside(const MadeScope& scope, const MadeCheck& check, AsideDeletion& aside, QString* failedPath)
-{
-    FsResult refusal;
-    const std::optional<QStringList> entries = provedEntries(scope, check, &refusal, failedPath);
-    if (!entries)
-        return refusal;
-    for (const QString& path : *entries + QStringList{scope.recordPath}) {
-        if (path == scope.recordPath && !pathExists(path))
-            continue;
-        if (const FsResult taken = aside.take(path); !taken.ok()) {
-            if (failedPath)
-                *failedPath = path;
-            return taken;
-        }
-    }
-    aside.start();
-    return FsResult::success();
 }
 
 QString MadeRefusalText(const MadeCheck& check)

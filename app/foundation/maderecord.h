@@ -1,14 +1,17 @@
 #pragma once
 // What a maker made, proved by a record rather than by the look of the names. A maker (the
 // HTML page maker, the exhibition site and its test page, the disk backup) records what it
-// wrote under a folder: each file with its size and each folder, in a small record file
-// written through a temporary and a rename. Before it writes there again it compares what is
-// there with the record: only what the record names, a file still of its recorded size, may
-// go; anything else (a file of the user's, one changed since, a link, a read-only file) stops
-// the maker, naming it. A folder without a record (made by an older version or another
-// program) goes only after a question that names it and says how much goes, and then to the
-// desktop trash. The program's own temporaries (".zvtmp-" names, removed by the clean-up of
-// leftovers) count as the maker's. Widget-free; questions go through the prompt service.
+// wrote under a folder: each file with its size, modification time and inode, and each folder,
+// in a small record file. The record is begun before the first file and each file is added
+// as it is written, so a make that is killed leaves its partial output proved its own; the
+// whole record is written anew through a temporary and a rename when the make ends. Before
+// the maker writes there again it compares what is there with the record: only what the
+// record names, a file still as recorded, may go; anything else (a file of the user's, one
+// changed since, a link, a read-only file, a folder it cannot look into) stops the maker,
+// naming it. A folder without a record (made by an older version or another program) goes
+// only after a question that names it and says how much goes, and then to the desktop trash.
+// Deletion removes exactly the proved paths (files unlinked, folders removed once empty), so
+// what came meanwhile stays and is named. Widget-free; questions go through the prompt service.
 
 #include "platform/fs/fsresult.h"
 
@@ -16,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <mutex>
 
 namespace zv {
@@ -36,20 +40,31 @@ struct MadeScope
 // A folder a maker writes whole (a site's root, a test site), its record inside as ".zvmade".
 MadeScope WholeFolderScope(const QString& folder);
 
+// The name of a record inside the folder it proves.
+inline constexpr char kMadeRecordName[] = ".zvmade";
+
 struct MadeCheck
 {
     enum State {
-        Nothing,   // the maker's entries are not there (or empty folders only of the record)
-        Made,      // everything there is named by the record with its size: it may go
+        // Nothing anybody could lose stands there (the maker's entries are missing, or they are
+        // empty folders the owner can list): the maker deletes them without asking.
+        DeleteWithoutAsking,
+        Made,      // everything there is named by the record as it is now: it may go
         Foreign,   // something there is the user's: the maker refuses, naming it
-        Unrecorded // no record: the maker asks before it moves what is there to the trash
+        Unrecorded // no record (or one too old to prove): the maker asks before it trashes
     };
-    State state = Nothing;
+    State state = DeleteWithoutAsking;
     QStringList present; // the entries of the scope that are there
     QString foreign;     // Foreign: the first file or folder the maker may not delete
     QString why;         // Foreign: why not, in the user's words
-    int files = 0;       // what would go, counted through the folders (a link as a file)
+    // What would go, counted through the folders (a link as a file); a folder that cannot be
+    // listed or an entry that cannot be looked at counts as a file, never as empty.
+    int files = 0;
     int folders = 0;
+    // Made and DeleteWithoutAsking: exactly what may go, the files and the folders (a folder
+    // before what it holds).
+    QStringList provedFiles;
+    QStringList provedFolders;
 };
 
 MadeCheck CheckMadeFiles(const MadeScope& scope);
@@ -60,17 +75,41 @@ class MadeNotes
 {
 public:
     MadeNotes() = default;
+    ~MadeNotes();
     MadeNotes(const MadeNotes& other);
     MadeNotes& operator=(const MadeNotes& other);
 
+    // Notes the path; once the make began (BeginMadeFiles), a path inside its scope is added
+    // to the record at once with how it stands now.
     void note(const QString& path);
+    // Once the make began, records before a write that the maker is about to write the path
+    // (a file, or a folder whole): a make killed before it noted the path leaves what stands
+    // there, below it too, proved its own until its next make replaces it.
+    void expect(const QString& path);
     void add(const MadeNotes& other);
     QSet<QString> paths() const;
 
 private:
+    friend QString BeginMadeFiles(const MadeScope& scope, MadeNotes& notes);
+    void appendToRecord(const QString& path, bool pending);
+
     mutable std::mutex m_lock;
     QSet<QString> m_paths;
+    std::unique_ptr<MadeScope> m_scope; // the make's scope once it began
 };
+
+// Begins a make into the scope after its check let it (what was there taken aside, deleted or
+// trashed, or DeleteWithoutAsking): what an interrupted make left beside the entries is
+// cleaned by its own record, empty folders still standing at the maker's places go (a maker
+// never writes into a folder it did not make), and from now on every noted path is recorded
+// as it is noted. What failed and why, or empty.
+QString BeginMadeFiles(const MadeScope& scope, MadeNotes& notes);
+
+// Removes what an interrupted make left where the scope's record proves the place the maker's:
+// the temporaries of the exact shape the program draws in each folder the record names (and
+// beside the entries), and the folders it moved its old files aside into, by their own record.
+// Nothing where there is no record. Returns how many entries went.
+int RemoveMadeLeftovers(const MadeScope& scope);
 
 // Records what the notes name inside the scope (each file with its size now, each folder),
 // with what the record before still proves (a maker that adds to its files keeps them its
@@ -79,18 +118,28 @@ private:
 // with it. What failed and why, or empty.
 QString RecordMadeFiles(const MadeScope& scope, const MadeNotes& notes);
 
-// Deletes what the check proved the maker's (the entries it found there, links not followed)
-// and then the record that proved it. Every entry is tried; when one cannot go the record
-// stays, still proving the rest the maker's. Deletes nothing unless the check found the
-// maker's files (Made) or nothing anybody could lose (Nothing), and checks again before it
-// deletes, so nothing that came since the check goes. The first failure, its path in
-// *failedPath, or success.
+// Deletes what the check proved the maker's and then the record that proved it: it checks
+// again first (a question may have stood open since the check), then unlinks exactly the
+// proved files and removes the proved folders once empty, links never followed; a file that
+// came meanwhile stays, named as the failure. Every path is tried; when one cannot go the
+// record stays, still proving the rest the maker's. Deletes nothing unless the check found
+// the maker's files (Made) or nothing anybody could lose (DeleteWithoutAsking). A refusal
+// carries the record's reason. The first failure, its path in *failedPath, or success.
 FsResult DeleteMadeFiles(const MadeScope& scope, const MadeCheck& check, QString* failedPath = nullptr);
-// The same, moved aside at once (the record with them) and deleted on threads while the
-// maker writes anew; aside.finish() tells how the deletion went. Stops at the first entry
-// that cannot be moved.
+// The same, moved aside at once into a fresh folder beside them whose own record, written
+// before anything is moved, names what went in (so a killed run leaves it proved), and
+// deleted on threads while the maker writes anew; aside.finish() tells how the deletion went.
+// Stops at the first entry that cannot be moved.
 FsResult TakeMadeFilesAside(const MadeScope& scope, const MadeCheck& check, AsideDeletion& aside,
                             QString* failedPath = nullptr);
+
+// Deletes exactly the files (unlinked; one gone already is no failure) and then the folders
+// (removed once empty, the deepest first), never following a link nor changing a permission.
+// A folder that still holds something stays and its first entry is named as the failure; one
+// that holds nothing but the record (a path, or empty for none) loses it last, once everything
+// else went. The first failure, its path in *failedPath, or success.
+FsResult DeleteProvedPaths(const QStringList& files, const QStringList& folders, const QString& record,
+                           QString* failedPath = nullptr);
 
 // The refusal for a Foreign check: the entry, why it cannot go, and what to do.
 QString MadeRefusalText(const MadeCheck& check);

@@ -61,9 +61,9 @@ bool CopyMakerPictureFiles(const orvi::PictureInfo& pic, const MakerPictureSourc
                            const QString& workName, bool pictureRequired, bool thumbnailRequired, QString* why,
                            bool durable)
 {
-    auto copy = [durable](const QString& from, const QString& to) {
-        return durable ? copyFile(from, to, true) : copyFileUnsynced(from, to, true);
-    };
+    // The maker's own copies: a read-only picture never makes its work files (nor the pages
+    // that share them) undeletable.
+    auto copy = [durable](const QString& from, const QString& to) { return copyFileOwned(from, to, true, durable); };
     auto fail = [why](const QString& reason) {
         if (why)
             *why = reason;

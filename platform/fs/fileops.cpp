@@ -290,6 +290,11 @@ FsResult copyFileUnsynced(const QString& source, const QString& target, bool rep
     return copyFileImpl(source, target, replace, true, false);
 }
 
+FsResult copyFileOwned(const QString& source, const QString& target, bool replace, bool durable)
+{
+    return copyFileImpl(source, target, replace, true, durable, true);
+}
+
 FsResult copyFilePlainUnsynced(const QString& source, const QString& target, bool replace)
 {
     return copyFileImpl(source, target, replace, false, false, true);

@@ -33,6 +33,10 @@ FsResult copyFile(const QString& source, const QString& target, bool replace = f
 // The same without flushing the copy to the disk, for a set of copies that the caller
 // flushes at once when it is complete (syncFileSystemOf); the source must stay where it is.
 FsResult copyFileUnsynced(const QString& source, const QString& target, bool replace = false);
+// The program's own copy of a user's file (a maker's work copy, a backup's copy): the hidden
+// mark travels, and its owner may write and delete it even when the source is read-only, so a
+// picture from a CD never makes the program's own output undeletable. Flushed when durable.
+FsResult copyFileOwned(const QString& source, const QString& target, bool replace, bool durable);
 // The same for a copy that is a plain file of its own, such as a bookshelf's copy of an
 // album's file: no hidden mark travels with it, and its owner may write it even when the
 // source is read-only.
@@ -91,7 +95,8 @@ FsResult copyTreeUnsynced(const QString& source, const QString& target,
                           const std::function<void(const QString&)>& wrote = {});
 
 // Deletes a file, a symbolic link or a whole folder tree for good, without following
-// links; read-only folders inside the tree are made writable so their entries can go.
+// links. A folder's permissions are never changed: one its owner cannot list or write fails,
+// named, and stays with what it holds.
 FsResult deleteTree(const QString& path);
 
 // The shell's file operation without any user interface: delete a file or folder tree

@@ -290,11 +290,23 @@ QString temporaryNameBeside(const QString& path)
     return freshSibling(path);
 }
 
+bool isDrawnTemporaryName(const QString& name)
+{
+    // The hex digits freshSibling draws; nothing else the program names a temporary of its own.
+    static const QRegularExpression drawn(QStringLiteral("^\\.zvtmp-[0-9a-f]{1,12}$"));
+    return drawn.match(name).hasMatch();
+}
+
 bool isLeftoverName(const QString& name)
 {
     static const QRegularExpression probe(QStringLiteral("^FDWC[0-9]+\\.TMP$"),
                                           QRegularExpression::CaseInsensitiveOption);
-    return name.startsWith(kTempPrefix) || !backedUpName(name).isEmpty() || probe.match(name).hasMatch();
+    // The program's other temporaries: the adder's work folder (a QTemporaryDir's six letters)
+    // and a scanned page (sixteen hex digits). A name of the prefix in any other shape is a user's.
+    static const QRegularExpression named(
+        QStringLiteral("^\\.zvtmp-(AddPicWork-[A-Za-z0-9]{6}|scan-[0-9a-f]{16}\\.jpg)$"));
+    return isDrawnTemporaryName(name) || named.match(name).hasMatch() || !backedUpName(name).isEmpty() ||
+           probe.match(name).hasMatch();
 }
 
 bool isDisposableLeftover(const QString& path)

@@ -61,8 +61,11 @@ QString temporaryNameBeside(const QString& path);
 // The name a merge backup (".zv-replaced-<n>-<name>") stands for; empty for any other name.
 QString backedUpName(const QString& name);
 
-// True for a name the program gives only to its temporaries, backups and probes.
+// True for a name of the exact shape the program gives only to its temporaries, backups and
+// probes (the prefix and the characters the program draws); ".zvtmp-holiday" is a user's.
 bool isLeftoverName(const QString& name);
+// True for a temporary name as temporaryNameBeside draws it (".zvtmp-" and hex digits only).
+bool isDrawnTemporaryName(const QString& name);
 
 // True for what the clean-up of leftovers deletes by itself: a temporary, or a probe file.
 // A merge backup is not (only its journal proves it ours), nor a folder of a probe's name.

@@ -279,8 +279,8 @@ FsResult deleteTree(const QString& path)
             continue;
         }
         seen.insert(fileIdOf(fst));
-        if ((fst.st_mode & (S_IWUSR | S_IXUSR)) != (S_IWUSR | S_IXUSR))
-            ::chmod(enc(folder).constData(), (fst.st_mode & 07777) | S_IRWXU);
+        // A folder its owner closed stays closed: its permissions are never changed to empty
+        // it, and what cannot be listed is reported, never taken for empty.
         FsResult r;
         const QStringList names = entriesOf(folder, r);
         if (!r && first)

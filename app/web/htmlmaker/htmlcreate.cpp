@@ -37,6 +37,7 @@ namespace {
 // in place whole, and the page is flushed to the disk once when it is complete.
 QString writePage(const QString& path, const QString& text, MadeNotes& made)
 {
+    made.expect(path);
     if (!writeFileReplacing(path, PageBytes(text)))
         return HtmlFileFailure(path, lastWriteFailure());
     made.note(path);
@@ -101,7 +102,10 @@ QString preparePageFolders(const HtmlPageCondition& c, const HtmlPagePaths& page
         if (const FsResult taken = TakeMadeFilesAside(scope, check, old, &path); !taken.ok())
             return HtmlFileFailure(path, taken);
     }
+    if (const QString why = BeginMadeFiles(scope, made); !why.isEmpty())
+        return why;
     if (!isFolder(page.PageFolder)) {
+        made.expect(page.PageFolder);
         if (const FsResult result = makeFolder(page.PageFolder); !result.ok())
             return HtmlFileFailure(page.PageFolder, result);
         made.note(page.PageFolder);
@@ -112,6 +116,7 @@ QString preparePageFolders(const HtmlPageCondition& c, const HtmlPagePaths& page
     for (const QString& folder : folders) {
         if (isFolder(folder))
             continue;
+        made.expect(folder);
         if (const FsResult result = makeFolder(folder); !result.ok())
             return HtmlFileFailure(folder, result);
         made.note(folder);
@@ -132,8 +137,9 @@ QString writeButtonBitmaps(const HtmlPageCondition& c, const HtmlPagePaths& page
     for (const QString& name : bitmaps) {
         const QString source = childPath(programFolder, name);
         const QString target = childPath(page.PageFolder, name);
+        made.expect(target);
         if (isRegularFile(source)) {
-            if (const FsResult copied = copyFileUnsynced(source, target, true); !copied.ok())
+            if (const FsResult copied = copyFileOwned(source, target, true, false); !copied.ok())
                 return HtmlFileFailure(target, copied);
         } else if (const ImageResult saved = saveImage(ButtonBitmap(name), target, SaveFormat::Bmp, SaveOptions{});
                    !saved.ok()) {
@@ -209,6 +215,7 @@ QString copyEntryToPage(const QString& name, const HtmlMakerPaths& maker, const 
     const QString source = childPath(maker.WorkAlbumFolder, name);
     if (isRegularFile(source)) {
         const QString target = childPath(page.CopyFolder, name);
+        made.expect(target);
         if (const FsResult copied = shareFileUnsynced(source, target, true); !copied.ok())
             return failureReason(copied);
         made.note(target);
@@ -218,6 +225,7 @@ QString copyEntryToPage(const QString& name, const HtmlMakerPaths& maker, const 
     const QString to = orvi::GetThumbnailBasePath(page.CopyFolder, name);
     for (const QString& ending : {QStringLiteral("j.jpg"), QStringLiteral(".bmp")}) {
         if (isRegularFile(from + ending)) {
+            made.expect(to + ending);
             const FsResult copied = shareFileUnsynced(from + ending, to + ending, true);
             if (!copied.ok())
                 return failureReason(copied);
@@ -293,7 +301,9 @@ bool writePageFiles(const HtmlPageCondition& c, const HtmlEntryList& list, const
     step(80, QStringLiteral("オリジナル画像ファイルコピー"));
     for (const QString& work : {maker.HtmlInfoPath, maker.HtmlConditionPath}) {
         const QString target = childPath(page.CopySFolder, QFileInfo(work).fileName());
-        if (const FsResult copied = isRegularFile(work) ? copyFileUnsynced(work, target, true) : FsResult::success();
+        made.expect(target);
+        if (const FsResult copied =
+                isRegularFile(work) ? copyFileOwned(work, target, true, false) : FsResult::success();
             !copied.ok())
             return failWith(HtmlFileFailure(target, copied));
         if (isRegularFile(work))
@@ -506,6 +516,7 @@ bool MakeDisplayImage(const HtmlPageCondition& c, const HtmlEntryList& list, int
     options.durable = false;
     const QString base = orvi::GetFileBaseName(out);
     const QString thumbPath = childPath(page.ThumbFolder, QStringLiteral("S_") + base + QStringLiteral(".jpg"));
+    made.expect(thumbPath);
     if (const ImageResult saved = saveImage(thumbImage, thumbPath, SaveFormat::Jpeg, options); !saved.ok())
         return fail(saved);
     made.note(thumbPath);
@@ -515,6 +526,7 @@ bool MakeDisplayImage(const HtmlPageCondition& c, const HtmlEntryList& list, int
     if (c.DispTextInner == 1)
         drawPictureTexts(display, w, h, c, pic);
     const QString displayPath = childPath(page.ImageFolder, out);
+    made.expect(displayPath);
     const ImageResult saved = saveImage(display, displayPath, SaveFormat::Jpeg, options);
     if (!saved.ok())
         return fail(saved);
@@ -579,9 +591,7 @@ bool WriteHtmlPage(const HtmlPageCondition& c, const HtmlEntryList& list, const 
 
 void RemovePageLeftovers(const HtmlPagePaths& page)
 {
-    // Only in a page folder this maker recorded.
-    if (isRegularFile(HtmlPageScope(page).recordPath) && !QFileInfo(page.PageFolder).isSymLink())
-        removeLeftoversBelow(page.PageFolder, 2);
+    RemoveMadeLeftovers(HtmlPageScope(page));
 }
 
 } // namespace zv

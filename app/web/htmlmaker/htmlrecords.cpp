@@ -241,7 +241,9 @@ QString HtmlFileFailure(const QString& path, const QString& reason)
 
 QString HtmlFileFailure(const QString& path, const FsResult& result)
 {
-    return HtmlFileFailure(path, failureReason(result));
+    // A refusal that names its entry itself is told as it is.
+    const QString reason = failureReason(result);
+    return reason.startsWith(path) ? reason : HtmlFileFailure(path, reason);
 }
 
 bool IsHtmlEntryName(const QString& name)

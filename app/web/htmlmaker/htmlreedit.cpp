@@ -57,7 +57,7 @@ QString copyFiles(const QString& from, const QString& to, const std::function<vo
             if (e.isSymlink)
                 return true;
             const QString target = childPath(to, e.name);
-            const FsResult result = copyFileUnsynced(childPath(from, e.name), target, true);
+            const FsResult result = copyFileOwned(childPath(from, e.name), target, true, false);
             if (!result.ok())
                 failures[size_t(i)] = HtmlFileFailure(target, result);
             return result.ok();

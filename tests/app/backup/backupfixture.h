@@ -3,6 +3,7 @@
 // chosen length), album information written by the control's own writer, and an empty
 // or one-row stock table.
 
+#include "app/backup/frmDiskBackupMaker.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/foundation/settingsstore.h"
 #include "app/foundation/starttables.h"
@@ -14,10 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLineEdit>
 #include <QMap>
+#include <QPushButton>
 
 #include <memory>
 
@@ -93,6 +97,17 @@ inline QString makeSixFolderSource(const QString& base)
     for (const auto& f : folders)
         writePictures(s + QLatin1Char('/') + QString::fromLatin1(f.name), {QStringLiteral("p.jpg")}, f.bytes);
     return s;
+}
+
+// Makes the dialog's table of the source: disks of diskSize MB named "BK" counted from first.
+inline void makeBackupTable(frmDiskBackupMaker& dialog, const QString& source, const QString& diskSize,
+                            const QString& first)
+{
+    dialog.findChild<QLineEdit*>(QStringLiteral("Text1_0"))->setText(source);
+    dialog.findChild<QComboBox*>(QStringLiteral("Combo1"))->setEditText(diskSize);
+    dialog.findChild<QLineEdit*>(QStringLiteral("Text1_2"))->setText(QStringLiteral("BK"));
+    dialog.findChild<QLineEdit*>(QStringLiteral("Text1_3"))->setText(first);
+    dialog.findChild<QPushButton*>(QStringLiteral("Command1_0"))->click();
 }
 
 // Every file below a folder with its bytes, by path relative to it.

@@ -5,6 +5,7 @@
 // holds only whole copies of source files, what it held before, or the program's own
 // temporaries; and a new copy into it completes.
 #include "app/backup/frmDiskBackupMaker.h"
+#include "app/foundation/maderecord.h"
 #include "app/foundation/settingsstore.h"
 #include "platform/fs/safewrite.h"
 #include "platform/grid/flexgrid.h"
@@ -51,11 +52,7 @@ bool backUp(const Folders& f)
     // Never shown: a forked child must not paint (the painter's helper threads stayed
     // behind in the parent).
     frmDiskBackupMaker dialog(input);
-    dialog.findChild<QLineEdit*>("Text1_0")->setText(f.source);
-    dialog.findChild<QComboBox*>("Combo1")->setEditText("1");
-    dialog.findChild<QLineEdit*>("Text1_2")->setText("BK");
-    dialog.findChild<QLineEdit*>("Text1_3")->setText("998");
-    dialog.findChild<QPushButton*>("Command1_0")->click();
+    makeBackupTable(dialog, f.source, "1", "998");
     dialog.findChild<QLineEdit*>("Text1_1")->setText(f.destination);
     prompt().queueAnswer(MsgResult::OK);
     dialog.findChild<QPushButton*>("Command1_1")->click();
@@ -128,6 +125,13 @@ TEST(BackupKill, AKilledCopyNeverTouchesTheSourceAndLeavesOnlyWholeFilesBehind)
             writeFile(f.destination + "/" + it.key(), it.value());
     };
 
+    const MadeScope destination{f.destination, f.destination + "/.zvmade", {}, true};
+    // The record names each file with its time and place on the disk, which a new copy changes.
+    const auto withoutRecord = [](QMap<QString, QByteArray> contents) {
+        contents.remove(QStringLiteral(".zvmade"));
+        return contents;
+    };
+
     restoreDestination();
     const ChildEnd whole = runChild(f, -1);
     ASSERT_FALSE(whole.killed);
@@ -148,17 +152,23 @@ TEST(BackupKill, AKilledCopyNeverTouchesTheSourceAndLeavesOnlyWholeFilesBehind)
                 continue;
             }
             // BKnnn/album/... holds the bytes of S/album/... ; the copy's record of what it
-            // wrote is whole too.
+            // wrote proves it all the copy's own (below).
             ASSERT_TRUE(finished.contains(it.key())) << it.key().toStdString();
-            EXPECT_EQ(it.value(), finished.value(it.key())) << it.key().toStdString();
             if (it.key() == QStringLiteral(".zvmade"))
                 continue;
+            EXPECT_EQ(it.value(), finished.value(it.key())) << it.key().toStdString();
             const QString inSource = it.key().section(QLatin1Char('/'), 1);
             EXPECT_EQ(it.value(), source.value(inSource)) << it.key().toStdString();
         }
+        // What the killed copy wrote is recorded as it came: the next copy asks only its own
+        // question, never the one for files of no record.
+        const MadeCheck check = CheckMadeFiles(destination);
+        EXPECT_TRUE(check.state == MadeCheck::Made || check.state == MadeCheck::DeleteWithoutAsking)
+            << check.state << " " << check.foreign.toStdString() << check.why.toStdString();
         // The next copy into the half-made destination completes.
         prompt().clear();
         ASSERT_TRUE(backUp(f));
-        EXPECT_EQ(treeContents(f.destination), finished);
+        EXPECT_EQ(withoutRecord(treeContents(f.destination)), withoutRecord(finished));
+        EXPECT_EQ(CheckMadeFiles(destination).state, MadeCheck::Made);
     }
 }

@@ -395,14 +395,16 @@ TEST(DiskBackupMaker, ADestinationIsEmptiedOfEarlierDiskFoldersOnlyWhenTheUserAg
     b.copyTo(d);
     EXPECT_TRUE(prompt().shown().isEmpty());
     EXPECT_TRUE(QFileInfo::exists(d + "/BK001/f/p.jpg"));
-    // The earlier disk folder the copy recorded (with a temporary of a stopped copy) asks;
-    // Cancel ends without a word and deletes nothing.
-    writeFile(d + "/BK001/" + temporaryNameBeside("x").section('/', -1), "part");
+    // The earlier disk folder the copy recorded asks; Cancel ends without a word and deletes
+    // nothing but the temporary a stopped copy left in a folder the record proves its own.
     const auto earlier = treeContents(d);
+    const QString part = d + "/BK001/" + temporaryNameBeside("x").section('/', -1);
+    writeFile(part, "part");
     prompt().queueAnswer(MsgResult::Cancel);
     b.copyTo(d);
     EXPECT_EQ(prompt().shown().size(), 1);
     EXPECT_EQ(treeContents(d), earlier);
+    EXPECT_FALSE(QFileInfo::exists(part));
     // OK replaces it; the hidden file of someone else stays.
     prompt().clear();
     prompt().queueAnswer(MsgResult::OK);

@@ -198,10 +198,10 @@ TEST(MadeRecord, AnUnrecordedPlaceIsCountedAndGoesToTheTrashWhole)
     EXPECT_EQ(test::treeDigest(test::desktopTrashFiles() + QStringLiteral("/page")), before);
     EXPECT_EQ(test::readFile(test::desktopTrashFiles() + QStringLiteral("/page.htm")), QByteArray("<html>"));
     EXPECT_EQ(test::readFile(page.root + QStringLiteral("/index.htm")), QByteArray("mine"));
-    EXPECT_EQ(CheckMadeFiles(page.scope).state, MadeCheck::Nothing);
+    EXPECT_EQ(CheckMadeFiles(page.scope).state, MadeCheck::DeleteWithoutAsking);
 
     QDir().mkpath(page.root + QStringLiteral("/page/image"));
-    EXPECT_EQ(CheckMadeFiles(page.scope).state, MadeCheck::Nothing);
+    EXPECT_EQ(CheckMadeFiles(page.scope).state, MadeCheck::DeleteWithoutAsking);
 }
 
 // A whole folder as the scope, its hidden entries too unless they are nobody's concern (a
@@ -295,7 +295,11 @@ TEST(AsideDeletion, WhatIsTakenIsGoneWithItsBins)
     AsideDeletion old;
     for (const char* taken : {"a.html", "b.html", "imageF", "imageE/1.jpg"}) {
         const QString path = root + QLatin1Char('/') + QLatin1String(taken);
-        ASSERT_TRUE(old.take(path).ok()) << taken;
+        QStringList files, folders;
+        (QFileInfo(path).isDir() ? folders : files) << path;
+        if (QFileInfo(path).isDir())
+            files << path + QStringLiteral("/1.jpg") << path + QStringLiteral("/2.jpg");
+        ASSERT_TRUE(old.take(path, files, folders).ok()) << taken;
         EXPECT_FALSE(QFileInfo::exists(path)) << taken;
     }
     old.start();
@@ -303,7 +307,7 @@ TEST(AsideDeletion, WhatIsTakenIsGoneWithItsBins)
     EXPECT_EQ(test::treeDigest(root).keys(), QStringList{QStringLiteral("css/keep.css")});
     EXPECT_EQ(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{QStringLiteral("css"), QStringLiteral("imageE")}));
-    EXPECT_FALSE(old.take(root + QStringLiteral("/none")).ok());
+    EXPECT_FALSE(old.take(root + QStringLiteral("/none"), {}, {}).ok());
 }
 
 // A big deletion on a slow disk: the window that waits for it goes on handling its events.
@@ -313,7 +317,10 @@ TEST(AsideDeletion, TheWindowAnswersWhileItWaitsForTheDeletion)
     for (int i = 0; i < 400; ++i)
         test::writeFile(root + QStringLiteral("/image/%1.jpg").arg(i), "x");
     AsideDeletion old;
-    ASSERT_TRUE(old.take(root + QStringLiteral("/image")).ok());
+    QStringList files;
+    for (int i = 0; i < 400; ++i)
+        files << root + QStringLiteral("/image/%1.jpg").arg(i);
+    ASSERT_TRUE(old.take(root + QStringLiteral("/image"), files, {root + QStringLiteral("/image")}).ok());
     // Each file the deleting thread removes takes 5 ms.
     setFileStepHookForTests([] {
         if (QThread::currentThread() != QCoreApplication::instance()->thread())

@@ -141,6 +141,25 @@ TEST(MakerList, FullListsMissingPicturesAndUnsafeNames)
 
 // A file of the maker's that cannot be deleted is named with the system's reason; every other
 // file of the maker's still goes.
+// Pictures marked read-only (from a CD, say): the work copies are the maker's own, its owner's
+// to write, so "delete all" leaves none of them behind.
+TEST(MakerList, ReadOnlyPicturesLeaveWorkCopiesTheMakerCanDelete)
+{
+    Albums a;
+    const QString album = a.album(QStringLiteral("A"), {QStringLiteral("P1.jpg"), QStringLiteral("P2.jpg")});
+    for (const char* name : {"/P1.jpg", "/P2.jpg", "/sFolder/P1jpgsj.jpg"})
+        ASSERT_TRUE(QFile::setPermissions(album + QLatin1String(name), QFile::ReadOwner | QFile::ReadOther));
+    auto list = std::make_unique<PrintList>();
+    AddPicturesToMakerList(*list, a.from(album, {QStringLiteral("P1.jpg"), QStringLiteral("P2.jpg")}), a.work, a.data);
+    ASSERT_EQ(list->PrintN, 2);
+    for (const char* copy : {"/P1jpg.jpg", "/P2jpg.jpg"})
+        EXPECT_TRUE(QFileInfo(a.work + QLatin1String(copy)).permissions() & QFile::WriteOwner) << copy;
+    EXPECT_EQ(RemoveAllMakerEntries(*list, a.work, {}), QString());
+    EXPECT_FALSE(QFileInfo::exists(a.work + QStringLiteral("/P1jpg.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(a.work + QStringLiteral("/P2jpg.jpg")));
+    EXPECT_EQ(QFileInfo(album + QStringLiteral("/P1.jpg")).permissions() & QFile::WriteOwner, 0);
+}
+
 TEST(MakerList, AFileThatCannotBeDeletedIsNamedWithWhy)
 {
     Albums a;

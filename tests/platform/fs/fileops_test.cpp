@@ -1,6 +1,7 @@
 #include "platform/fs/attributes.h"
 #include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
+#include "tests/control/spareuser.h"
 #include "tests/platform/fs/fstestutil.h"
 
 #include <gtest/gtest.h>
@@ -202,14 +203,35 @@ TEST(DeleteTree, NeverFollowsLinks)
     writeFile(outside + QStringLiteral("/precious.jpg"), "keep");
     const QString tree = makeAlbum(tempDir() + QStringLiteral("/tree"));
     ASSERT_TRUE(QFile::link(outside, tree + QStringLiteral("/sFolder/out")));
-    const QString ro = mkdirs(tree + QStringLiteral("/ro"));
-    writeFile(ro + QStringLiteral("/f"), "f");
-    test::makeReadOnly(ro);
 
     ASSERT_TRUE(deleteTree(tree));
     EXPECT_FALSE(QFileInfo::exists(tree));
     EXPECT_EQ(readFile(outside + QStringLiteral("/precious.jpg")), "keep");
     EXPECT_EQ(deleteTree(tree).error, FsError::NotFound);
+}
+
+// A folder its owner closed (not listable, or not writable) is never opened up to be emptied:
+// the deletion fails naming what stays, and the folder keeps its permissions and its files.
+TEST(DeleteTree, NeverChangesTheOwnersPermissions)
+{
+    for (const mode_t mode : {mode_t(0000), mode_t(0100), mode_t(0300), mode_t(0500), mode_t(0600)}) {
+        SCOPED_TRACE(mode);
+        const QString tree = tempDir() + QStringLiteral("/tree%1").arg(mode, 0, 8);
+        const QString closed = mkdirs(tree + QStringLiteral("/closed"));
+        writeFile(closed + QStringLiteral("/photo.jpg"), "the user's");
+        ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), mode), 0);
+        bool passed = false;
+        const bool ran = orvi::test::runUnprivileged(
+            QFileInfo(tempDir()).absolutePath(), [&] { EXPECT_FALSE(deleteTree(tree).ok()); }, passed);
+        if (!ran)
+            GTEST_SKIP() << "the test's folders cannot be given to a user without privileges";
+        EXPECT_TRUE(passed);
+        struct stat st = {};
+        ASSERT_EQ(::lstat(QFile::encodeName(closed).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        ::chmod(QFile::encodeName(closed).constData(), 0700);
+        EXPECT_EQ(readFile(closed + QStringLiteral("/photo.jpg")), "the user's");
+    }
 }
 
 TEST(MoveEntry, RenamesOnOneFileSystem)

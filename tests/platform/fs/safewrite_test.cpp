@@ -156,6 +156,11 @@ TEST(RemoveLeftovers, TemporariesAndProbesGoBackupsReturnOrStayTheUsersFilesStay
         {"FDWC123", true, "FDWC123"},                                  // a folder of that look is not ours
         {"zvtmp-1", false, "zvtmp-1"},                                 //
         {".zv-replaced-x-L003.jpg", false, ".zv-replaced-x-L003.jpg"}, // not a backup name
+        {".zvtmp-scan-0123456789abcdef.jpg", false, nullptr},          // a scanned page's
+        // The prefix in a shape the program never draws is a user's name.
+        {".zvtmp-holiday", true, ".zvtmp-holiday"},
+        {".zvtmp-0a1b2c3d4e5f6", false, ".zvtmp-0a1b2c3d4e5f6"},
+        {".zvtmp-AddPicWork-x", true, ".zvtmp-AddPicWork-x"},
     };
     for (const Entry& e : entries) {
         const QString path = f + QLatin1Char('/') + QLatin1String(e.name);
@@ -164,7 +169,7 @@ TEST(RemoveLeftovers, TemporariesAndProbesGoBackupsReturnOrStayTheUsersFilesStay
         else
             ASSERT_TRUE(writeFile(path, e.name));
     }
-    EXPECT_EQ(removeLeftovers(f), 6);
+    EXPECT_EQ(removeLeftovers(f), 7);
     QStringList expected;
     for (const Entry& e : entries)
         if (e.afterwards)

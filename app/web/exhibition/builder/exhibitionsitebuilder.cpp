@@ -94,19 +94,19 @@ bool ExhibitionSiteBuilder::claimRoot()
         if (QString why; !AskToTrashUnrecorded(check, {root}, kTitle, &why))
             return why.isEmpty() ? false : m_run.fail(kTitle, QString(), why);
         break;
-    case MadeCheck::Made:
-    case MadeCheck::Nothing: {
-        // The old site goes aside at once, its record with it, and is deleted while the new
-        // images are made; so do empty folders, as the build makes its folders itself for
-        // its record to name them.
+    case MadeCheck::Made: {
+        // The old site goes aside at once and is deleted while the new images are made.
         QString path;
-        if (check.present.isEmpty())
-            break;
         if (const FsResult taken = TakeMadeFilesAside(WholeFolderScope(root), check, m_oldSite, &path); !taken)
             return m_run.fail(kTitle, path, failureReason(taken));
         break;
     }
+    case MadeCheck::DeleteWithoutAsking:
+        break;
     }
+    // Empty folders still standing go, and what the build writes is recorded as it goes.
+    if (const QString why = BeginMadeFiles(WholeFolderScope(root), m_run.made); !why.isEmpty())
+        return m_run.fail(kTitle, QString(), why);
     m_claimed = true;
     return true;
 }

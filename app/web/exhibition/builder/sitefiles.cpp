@@ -102,6 +102,7 @@ QString ensureSiteFolder(const QString& path, MadeNotes& made)
     const QFileInfo info(path);
     if (info.isDir() && !info.isSymLink())
         return {};
+    made.expect(path);
     const FsResult result = makeFolder(path);
     if (!result)
         return failureReason(result);

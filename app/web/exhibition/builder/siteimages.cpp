@@ -135,6 +135,7 @@ bool saveSiteImage(const SiteContext& ctx, SiteRun& run, const QImage& image, in
     SaveOptions options;
     options.qualityFactor = kJpegQuality;
     options.durable = false;
+    run.made.expect(path);
     const ImageResult saved =
         image.isNull() ? ImageResult::failure(ImageStatus::BadArgument, QStringLiteral("画像の大きさが0です。"))
                        : saveImage(image, path, SaveFormat::Jpeg, options);

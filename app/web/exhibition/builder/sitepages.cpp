@@ -57,6 +57,7 @@ bool writePages(const SiteContext& ctx, SiteRun& run, const std::vector<PageFile
     const int n = int(pages.size());
     std::vector<qint64> lengths(pages.size(), -1);
     const QList<bool> ran = runWindowJobs(n, [&](int i) {
+        run.made.expect(pages[size_t(i)].path);
         lengths[size_t(i)] = WritePageFile(pages[size_t(i)].path, pages[size_t(i)].text);
         if (lengths[size_t(i)] >= 0)
             run.made.note(pages[size_t(i)].path);

@@ -38,7 +38,8 @@ bool copyInto(SiteRun& run, const QString& source, const QString& target, bool c
     const QString found = existingFile(source);
     if (found.isEmpty())
         return run.fail(kStep, source, QStringLiteral("ファイルがありません。"));
-    const FsResult copied = copyFile(found, target, true);
+    run.made.expect(target);
+    const FsResult copied = copyFileOwned(found, target, true, true);
     if (!copied)
         return run.fail(kStep, target, failureReason(copied));
     run.made.note(target);
@@ -88,7 +89,8 @@ void copyIfMissing(const QString& source, const QString& target, MadeNotes& made
     if (source.isEmpty() || !existingFile(target).isEmpty())
         return;
     const QString found = existingFile(source);
-    if (!found.isEmpty() && copyFile(found, target, false))
+    made.expect(target);
+    if (!found.isEmpty() && copyFileOwned(found, target, false, true))
         made.note(target);
 }
 

@@ -29,6 +29,7 @@ bool saveJpeg(const QImage& image, const QString& path, MadeNotes& made)
 {
     SaveOptions options;
     options.qualityFactor = kJpegQuality;
+    made.expect(path);
     if (image.isNull() || !saveImage(image, path, SaveFormat::Jpeg, options).ok())
         return false;
     made.note(path);
@@ -137,6 +138,7 @@ void MakeTestDisplayPages(const SiteContext& ctx, const QString& testRoot, int i
             return;
         const QString path =
             testRoot + QLatin1Char('/') + DisplayPageFileName(ctx.records.PdsInfo.FilePrefix, i, k, {});
+        made.expect(path);
         if (WriteWholeTextFile(path, page.text, bytes) != TextWrite::Written)
             return;
         made.note(path);

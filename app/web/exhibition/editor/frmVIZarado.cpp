@@ -196,12 +196,15 @@ void frmVIZarado::Form_Load()
     if (LoadPdsInfo(*m_records, a) == 1)
         SetDefaultPdsSettings(*m_records, a);
     // What a killed run of this window left in the folders it writes: the settings file's
-    // folder, the album folder (logos), the test site and the site.
-    const QString testRoot = m_in.WorkFolderPath.isEmpty() ? QString() : testRootFolder();
-    for (const auto& [folder, depth] : {std::pair{m_in.AlbSFolder, 0}, std::pair{m_in.OpenAlbFolder, 0},
-                                        std::pair{testRoot, 3}, std::pair{m_records->PdsInfo.RootFolder, 3}})
+    // folder and the album folder (logos); in the test site and the site, only where their
+    // records prove the folders the builds' own.
+    for (const QString& folder : {m_in.AlbSFolder, m_in.OpenAlbFolder})
         if (QDir::isAbsolutePath(folder))
-            removeLeftoversBelow(folder, depth);
+            removeLeftovers(folder);
+    const QString testRoot = m_in.WorkFolderPath.isEmpty() ? QString() : testRootFolder();
+    for (const QString& root : {testRoot, m_records->PdsInfo.RootFolder})
+        if (QDir::isAbsolutePath(root))
+            RemoveMadeLeftovers(WholeFolderScope(root));
     resize(px(10965), px(7530));
 
     int w = m_in.ScreenWidthPx, h = m_in.ScreenHeightPx;
@@ -292,7 +295,7 @@ void frmVIZarado::Form_Unload()
         if (check.state == MadeCheck::Foreign) {
             msgBox(MadeRefusalText(check), MsgButtons::OK, kTestPageTitle, MsgIcon::Exclamation);
         } else if (check.state != MadeCheck::Unrecorded) {
-            removeLeftoversBelow(scope.folder, 3);
+            RemoveMadeLeftovers(scope);
             QString failed;
             if (const FsResult removed = DeleteMadeFiles(scope, check, &failed); removed.ok())
                 removeFolder(scope.folder);

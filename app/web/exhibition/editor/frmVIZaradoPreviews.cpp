@@ -2,6 +2,7 @@
 // from the picture and frame table, and its display page in the test site, from the comment
 // layout table. Both compose through the site builder; the test site is removed when the
 // editor closes.
+#include "app/foundation/maderecord.h"
 #include "app/web/exhibition/editor/frmPDSTestPicture.h"
 #include "app/web/exhibition/editor/frmVIZarado.h"
 #include "app/web/exhibition/editor/pdssitebuilder.h"
@@ -9,6 +10,7 @@
 #include "app/web/exhibition/editor/vizaradologic.h"
 #include "platform/fs/pathjoin.h"
 #include "platform/grid/flexgrid.h"
+#include "platform/prompt/prompt.h"
 
 #include <QApplication>
 
@@ -73,9 +75,13 @@ void frmVIZarado::showTestPage(int index)
     const QString root = testRootFolder();
     if (!testRootIsOurs())
         return;
+    MadeNotes wrote;
+    if (const QString why = BeginMadeFiles(WholeFolderScope(root), wrote); !why.isEmpty()) {
+        msgBox(why, MsgButtons::OK, QStringLiteral("確認ページ"), MsgIcon::Exclamation);
+        return;
+    }
     m_TestSiteMade = true; // whatever is made of it goes when the editor closes
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    MadeNotes wrote;
     const bool made = m_builder.MakeTestDisplayPage(context, root, index, wrote);
     recordTestRoot(wrote);
     QApplication::restoreOverrideCursor();

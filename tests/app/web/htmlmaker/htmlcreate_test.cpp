@@ -5,7 +5,7 @@
 #include "control/base/derivednames.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/safewrite.h"
-#include "tests/app/web/htmlmaker/twopictures.h"
+#include "tests/app/web/htmlmaker/pagemaker.h"
 #include "tests/support/eventwait.h"
 #include "tests/support/madenotes.h"
 #include "tests/support/testenv.h"
@@ -36,27 +36,8 @@ using namespace zv;
 
 namespace {
 
-struct MadePage : test::TwoPictureAlbum
-{
-    HtmlMakerSession session;
-    HtmlMakerHost host;
-
-    MadePage()
-    {
-        host.DataFolder = data;
-        host.ProgramFolder = test::tempDir() + QStringLiteral("/program");
-        host.SelPicN = 2;
-        host.SelPics = pics.get();
-        host.source.OpenAlbFolder = album;
-        host.source.AlbumInfoFolder = album;
-    }
-};
-
-void setPage(frmHtmlPageMaker& maker, const QString& folder, const QString& name)
-{
-    maker.findChild<QLineEdit*>(QStringLiteral("txtPageFolder"))->setText(folder);
-    maker.findChild<QLineEdit*>(QStringLiteral("txtPageName"))->setText(name);
-}
+using test::MadePage;
+using test::setPage;
 
 // The maker on the two pictures, with the page "album" made once in the output folder.
 class HtmlPageRemake : public ::testing::Test
@@ -610,8 +591,13 @@ TEST(HtmlPageCreation, APageMadeAgainWritesTheBytesItAlwaysWrote)
     test::prompt().clear();
     test::prompt().queueAnswer(MsgResult::OK);
     ASSERT_TRUE(maker.CreateHtmlPage()) << test::prompt().shownTexts().join(QStringLiteral("|")).toStdString();
+    // The record notes each file's time and place on the disk too, which a new make changes.
+    auto withoutRecords = [](QMap<QString, QByteArray> digest) {
+        digest.removeIf([](const auto& it) { return it.key().endsWith(QLatin1String(".zvmade")); });
+        return digest;
+    };
     const auto again = test::treeDigest(f.out);
-    EXPECT_EQ(again, first);
+    EXPECT_EQ(withoutRecords(again), withoutRecords(first));
 
     QStringList files;
     for (auto it = again.begin(); it != again.end(); ++it) {
@@ -684,15 +670,9 @@ TEST(HtmlPageCreation, AFullDiskIsToldWithTheFileAndTheReason)
         EXPECT_FALSE(made);
         EXPECT_TRUE(failure.contains(c.named)) << failure.toStdString();
         EXPECT_TRUE(failure.endsWith(full)) << failure.toStdString();
-        // The full disk took the record of what was written too: that page is no longer
-        // known as the maker's, and goes only after the window's question.
-        EntryDispSizes again{};
-        QString refused;
-        EXPECT_FALSE(
-            WriteHtmlPage(maker.cond(), maker.entries(), maker.paths(), f.host.ProgramFolder, again, {}, &refused));
-        EXPECT_TRUE(refused.contains(QStringLiteral("記録がない"))) << refused.toStdString();
-        QDir(f.out + QStringLiteral("/album")).removeRecursively();
-        QFile::remove(f.out + QStringLiteral("/album.htm"));
+        // What was written before the disk filled was recorded as it came: the partial page
+        // is still known as the maker's and is replaced by the next make.
+        EXPECT_EQ(CheckMadeFiles(HtmlPageScope(HtmlPagePathsFor(maker.cond()))).state, MadeCheck::Made);
     }
     // The disk has room again: the page is made whole.
     EntryDispSizes sizes{};
@@ -700,8 +680,8 @@ TEST(HtmlPageCreation, AFullDiskIsToldWithTheFileAndTheReason)
     maker.reject();
 }
 
-// A folder standing in the place of the page's file stops the making with its name and the
-// reason in the user's words, not the system's own text.
+// A folder put in the place of the page's file while the page is made stops the making with
+// its name and the reason in the user's words, not the system's own text.
 TEST(HtmlPageCreation, AFolderInThePlaceOfThePageIsToldInTheUsersWords)
 {
     MadePage f;
@@ -709,11 +689,15 @@ TEST(HtmlPageCreation, AFolderInThePlaceOfThePageIsToldInTheUsersWords)
     maker.Timer2_Timer();
     setPage(maker, f.out, QStringLiteral("album"));
     const QString blocked = f.out + QStringLiteral("/album.htm");
-    ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/inside")));
     EntryDispSizes sizes{};
     QString failure;
-    EXPECT_FALSE(
-        WriteHtmlPage(maker.cond(), maker.entries(), maker.paths(), f.host.ProgramFolder, sizes, {}, &failure));
+    EXPECT_FALSE(WriteHtmlPage(
+        maker.cond(), maker.entries(), maker.paths(), f.host.ProgramFolder, sizes,
+        [&](int, const QString& caption) {
+            if (caption == QStringLiteral("HTMLファイル作成"))
+                QDir().mkpath(blocked + QStringLiteral("/inside"));
+        },
+        &failure));
     EXPECT_TRUE(failure.contains(blocked)) << failure.toStdString();
     EXPECT_TRUE(failure.endsWith(systemReasonText(EISDIR))) << failure.toStdString();
     EXPECT_FALSE(failure.contains(QString::fromLocal8Bit(std::strerror(EISDIR)))) << failure.toStdString();

@@ -58,8 +58,8 @@ TEST(frmVIZarado, TenPicturesShowTheDefaultsAndCloseWritesThem)
 }
 
 // What a killed editor left in the folders it writes (its settings file's folder, the album
-// folder, the test site and the site, with their sub-folders) is gone when it opens again;
-// every other file there stays.
+// folder, and in the test site and the site the folders their records name) is gone when it
+// opens again; every other file there stays, a user's ".zvtmp-" names below the site too.
 TEST(frmVIZarado, OpeningRemovesTheTemporariesAKilledRunLeft)
 {
     Editor e(4);
@@ -71,13 +71,19 @@ TEST(frmVIZarado, OpeningRemovesTheTemporariesAKilledRunLeft)
         w.Command1_Click(2);
     }
     ASSERT_FALSE(root.isEmpty());
-    const QStringList left{e.input.AlbSFolder + QStringLiteral("/.zvtmp-0a1b2c"),
-                           e.input.OpenAlbFolder + QStringLiteral("/.zvtmp-3d4e5f"),
-                           e.input.WorkFolderPath + QStringLiteral("/TestRootFolder/pics/.zvtmp-6a7b8c"),
-                           root + QStringLiteral("/pics/.zvtmp-9d0e1f")};
-    const QStringList kept{e.input.OpenAlbFolder + QStringLiteral("/p01.jpg"),
-                           root + QStringLiteral("/pics/pic-1.html"),
-                           e.input.PdsBaseFolder + QStringLiteral("/.zvtmp-notours/keep.txt")};
+    // The sites as their builds recorded them.
+    const QString testRoot = e.input.WorkFolderPath + QStringLiteral("/TestRootFolder");
+    for (const QString& site : {testRoot, root}) {
+        ASSERT_TRUE(test::writeFile(site + QStringLiteral("/pics/pic-1.html"), "page"));
+        ASSERT_EQ(RecordMadeFiles(WholeFolderScope(site), test::notesOfEverything(site)), QString());
+    }
+    const QStringList left{
+        e.input.AlbSFolder + QStringLiteral("/.zvtmp-0a1b2c"), e.input.OpenAlbFolder + QStringLiteral("/.zvtmp-3d4e5f"),
+        testRoot + QStringLiteral("/pics/.zvtmp-6a7b8c"), root + QStringLiteral("/pics/.zvtmp-9d0e1f")};
+    const QStringList kept{
+        e.input.OpenAlbFolder + QStringLiteral("/p01.jpg"), root + QStringLiteral("/pics/pic-1.html"),
+        e.input.PdsBaseFolder + QStringLiteral("/.zvtmp-notours/keep.txt"),
+        root + QStringLiteral("/mystuff/.zvtmp-holiday/beach.jpg"), root + QStringLiteral("/mystuff/.zvtmp-0a1b2c")};
     for (const QString& f : left + kept)
         ASSERT_TRUE(test::writeFile(f, "x"));
     {

@@ -1,0 +1,156 @@
+// The disk backup against what a user can do to its destination: a folder of the user's that
+// its owner closed (each way), dropped where the copy goes, with and without the record of an
+// earlier copy; a read-only album; a copy killed before it wrote its record. The copy runs as
+// a user without privileges where permissions matter.
+#include "app/backup/frmDiskBackupMaker.h"
+
+#include "app/foundation/settingsstore.h"
+#include "platform/grid/flexgrid.h"
+#include "tests/app/backup/backupfixture.h"
+#include "tests/control/spareuser.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <sys/stat.h>
+
+using namespace zv;
+using namespace zv::test;
+
+namespace {
+
+struct Folders
+{
+    QString base = tempDir();
+    QString source, stock, destination;
+
+    Folders()
+    {
+        source = makeSixFolderSource(base);
+        stock = base + "/stock";
+        writeStockTable(stock, {});
+        destination = base + "/D";
+        QDir().mkpath(destination);
+    }
+};
+
+// Makes the table of the source with one disk of 650 MB and starts the copy into the
+// destination; the answers are queued by the caller. Never shown: a forked child must not paint.
+void copyOnce(const Folders& f)
+{
+    SettingsStore store;
+    DiskBackupInput input;
+    input.store = &store;
+    input.StockRootFolder = f.stock;
+    input.types = backupPictureTypes();
+    frmDiskBackupMaker dialog(input);
+    dialog.setExplainer([](const QString&, const QString&) {});
+    makeBackupTable(dialog, f.source, "650", "1");
+    dialog.findChild<QLineEdit*>("Text1_1")->setText(f.destination);
+    dialog.findChild<QPushButton*>("Command1_1")->click();
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st = {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+struct Closed
+{
+    mode_t mode;
+    bool recorded;
+};
+
+class BackupClosedFolder : public testing::TestWithParam<Closed>
+{
+};
+
+} // namespace
+
+// The user's folder is asked about (no record: the question names the destination) or refused
+// naming it (an earlier copy's record), never emptied, never opened up; Cancel or the refusal
+// leave every picture as it was.
+TEST_P(BackupClosedFolder, IsAskedAboutOrRefusedAndKeepsEveryPicture)
+{
+    const Closed c = GetParam();
+    Folders f;
+    if (c.recorded) {
+        copyOnce(f);
+        ASSERT_TRUE(QFileInfo::exists(f.destination + "/BK001/f/p.jpg"));
+    }
+    const QString folder = f.destination + (c.recorded ? "/BK001/f/mine" : "/BK001");
+    const QStringList pictures{folder + "/holiday.jpg", folder + "/2020/beach.jpg"};
+    for (const QString& picture : pictures)
+        ASSERT_TRUE(writeFile(picture, "the user's picture"));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.mode), 0);
+    prompt().clear();
+
+    bool passed = false;
+    const bool ran = orvi::test::runUnprivileged(
+        QFileInfo(f.base).absolutePath(),
+        [&] {
+            prompt().queueAnswer(MsgResult::Cancel);
+            copyOnce(f);
+            ASSERT_EQ(prompt().shown().size(), 1);
+            const QString told = prompt().shown()[0].text;
+            if (c.recorded)
+                EXPECT_TRUE(told.startsWith(folder)) << told.toStdString();
+            else
+                EXPECT_TRUE(told.startsWith(f.destination + "\r\n") && told.contains(QStringLiteral("ごみ箱")))
+                    << told.toStdString();
+        },
+        passed);
+    if (!ran)
+        GTEST_SKIP() << "the test's folders cannot be given to a user without privileges";
+    EXPECT_TRUE(passed);
+    EXPECT_EQ(modeOf(folder), c.mode);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+    for (const QString& picture : pictures)
+        EXPECT_EQ(readFile(picture), QByteArray("the user's picture")) << picture.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMode, BackupClosedFolder,
+                         testing::Values(Closed{0000, false}, Closed{0100, false}, Closed{0300, false},
+                                         Closed{0500, false}, Closed{0600, false}, Closed{0000, true},
+                                         Closed{0100, true}, Closed{0300, true}, Closed{0500, true},
+                                         Closed{0600, true}),
+                         [](const testing::TestParamInfo<Closed>& info) {
+                             return "mode" + QString::number(info.param.mode, 8).toStdString() +
+                                    (info.param.recorded ? "_recorded" : "_unrecorded");
+                         });
+
+// An album of read-only pictures (from a CD, say): the copy's own files are its owner's to
+// write, so a second copy into the same place replaces them after its usual question.
+TEST(BackupSafety, AReadOnlyAlbumLeavesCopiesTheNextCopyReplaces)
+{
+    Folders f;
+    for (const char* folder : {"/f", "/a"}) {
+        ASSERT_EQ(::chmod(QFile::encodeName(f.source + folder + "/p.jpg").constData(), 0444), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(f.source + folder).constData(), 0555), 0);
+    }
+    bool passed = false;
+    const bool ran = orvi::test::runUnprivileged(
+        QFileInfo(f.base).absolutePath(),
+        [&] {
+            copyOnce(f);
+            EXPECT_TRUE(modeOf(f.destination + "/BK001/f/p.jpg") & S_IWUSR);
+            prompt().clear();
+            prompt().queueAnswer(MsgResult::OK);
+            copyOnce(f);
+            ASSERT_EQ(prompt().shown().size(), 1);
+            EXPECT_TRUE(prompt().shown()[0].text.startsWith(
+                QStringLiteral("作成するルートフォルダには既にファイルが存在します。")))
+                << prompt().shown()[0].text.toStdString();
+            EXPECT_EQ(readFile(f.destination + "/BK001/a/p.jpg"), readFile(f.source + "/a/p.jpg"));
+        },
+        passed);
+    if (!ran)
+        GTEST_SKIP() << "the test's folders cannot be given to a user without privileges";
+    EXPECT_TRUE(passed);
+    for (const char* folder : {"/f", "/a"})
+        ::chmod(QFile::encodeName(f.source + folder).constData(), 0755);
+}
