@@ -398,7 +398,6 @@ void PicturePane::ShowFocusPicture()
                    MsgButtons::OK, QStringLiteral("動画ファイル(avi)の表示"));
         return;
     }
-    m_box->canvas().setBackColor(m_ctx.settings.DispBackColor);
     const QString source = sourceOf(focus);
     if (source.isEmpty() || !QFileInfo(source).isFile())
         return;
@@ -407,6 +406,7 @@ void PicturePane::ShowFocusPicture()
     m_lastShown = focus;
     const int type = m_ctx.settings.DisplayType;
     if (type >= 0 && type <= 4) {
+        m_box->canvas().setBackColor(m_ctx.settings.DispBackColor);
         showFullScreen();
     } else if (type == 5) {
         m_ctx.view.FullFrameShown = true;

@@ -2,6 +2,8 @@
 
 #include "app/foundation/paralleljobs.h"
 
+#include <QThreadPool>
+
 #include <condition_variable>
 #include <mutex>
 

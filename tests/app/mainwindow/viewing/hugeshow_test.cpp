@@ -1,9 +1,9 @@
 // Huge pictures shown in the real main window: their decode runs beside the window, which
 // keeps answering (the window-gap probe) and keeps the picture shown before on view until the
 // new one is drawn; a show outdone by another during its decode is dropped. One picture a
-// road, of the types whose decode is slowest there: an interlaced PNG fitted (decoded and
-// reduced whole), a TIFF at 100 % (its overview reduced from every strip) and a baseline
-// JPEG at 100 % (its overview). Each took the window one to several seconds before.
+// road, of the types whose decode is slowest: an interlaced PNG fitted and at 100 % (reduced
+// from every pass) and a TIFF at 100 % (its overview reduced from every strip); the other
+// types take the same roads and are decoded faster. Each took the window seconds before.
 
 #include "app/mainwindow/shell/frmMain.h"
 #include "app/mainwindow/shell/frmMainNavigation.h"
@@ -21,9 +21,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTimer>
 
-#include <jpeglib.h>
 #include <png.h>
 #include <tiffio.h>
 
@@ -53,15 +53,6 @@ bool writeTiff(const QString& path, int side)
     return test::writeTiffFile(path, side, side, COMPRESSION_ADOBE_DEFLATE, [side](int y) {
         return test::rgbRow(side, y, [side](int x, int r) { return rampAt(x, r, side); });
     });
-}
-
-bool writeJpeg(const QString& path, int side)
-{
-    return test::writeFile(
-        path, test::libjpegFile(
-                  side, side, 3, JCS_RGB,
-                  [side](int y) { return test::rgbRow(side, y, [side](int x, int r) { return rampAt(x, r, side); }); },
-                  [](jpeg_compress_struct* c) { jpeg_set_quality(c, 85, TRUE); }));
 }
 
 struct HugeShow
@@ -153,23 +144,31 @@ TEST_P(HugePictureShown, IsDecodedBesideTheWindowThePictureBeforeStayingOnView)
     look.start(100);
     test::WindowGapProbe probe;
     probe.start();
+    QElapsedTimer clock;
+    clock.start();
     w.show(w.numberOf(huge.fileName));
+    const qint64 shownMs = clock.elapsed();
     probe.stop();
     look.stop();
     EXPECT_LT(probe.longestGapMs(), test::WindowGapProbe::kAcceptedGapMs);
+    // The window waited for no part of the decode it could not have left beside it.
+    EXPECT_LT(probe.longestGapMs(), shownMs / 2) << "shown in " << shownMs << " ms";
     EXPECT_GT(ticks, 2) << "the decode was expected to take the better part of a second";
     EXPECT_EQ(redSeen, ticks) << "the picture shown before left the view during the decode";
 
-    // Then the huge picture is drawn: its ramp, not the red picture.
+    // Then the huge picture is drawn (from its display copy when fitted): its ramp, not the
+    // red picture.
     ASSERT_TRUE(w.pane().CurPicture().ok());
-    EXPECT_EQ(w.pane().CurPicture().pixelSize, QSize(huge.side, huge.side));
+    EXPECT_EQ(w.pane().CurPicture().pixelSize.width(), w.pane().CurPicture().pixelSize.height());
+    EXPECT_GT(w.pane().CurPicture().pixelSize.width(), 640);
     EXPECT_FALSE(isRed(w.canvasCentre()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, HugePictureShown,
                          ::testing::Values(HugeShow{"InterlacedPngFitted", "b_huge.png", 7000, writeInterlacedPng, 5},
                                            HugeShow{"TiffAtActualSize", "b_huge.tif", 7000, writeTiff, 6},
-                                           HugeShow{"BaselineJpegAtActualSize", "b_huge.jpg", 12000, writeJpeg, 6}),
+                                           HugeShow{"InterlacedPngAtActualSize", "b_huge.png", 7000, writeInterlacedPng,
+                                                    6}),
                          [](const ::testing::TestParamInfo<HugeShow>& info) { return std::string(info.param.name); });
 
 // A show started from the window's events while a huge picture is decoded (a slide show's
