@@ -15,15 +15,11 @@
 #include "platform/text/olecolor.h"
 #include "platform/text/rounding.h"
 
-#include <atomic>
-
 namespace orvi {
 
 namespace {
 
 constexpr int kCopyQualityFactor = 2;
-
-std::atomic<int> g_copyPercent{0};
 
 bool step(const zv::ImageResult& result, bool& changed)
 {
@@ -100,11 +96,6 @@ bool anyCorrection(bool fliped, int32_t rotAngle, int32_t intensity, int32_t con
 
 } // namespace
 
-int CorrectedCopyPercent()
-{
-    return g_copyPercent.load();
-}
-
 int32_t ToneBalanceOf(const PictureInfo& rec)
 {
     const QVariant& v = rec.OpPicInfo2;
@@ -133,13 +124,12 @@ bool MakeCorrectedCopy(ControlState& state, int PicNo)
         return true;
     }
     state.WorkPicNo = int16_t(PicNo);
-    g_copyPercent = 0;
     if (DerivedSaveFormat(state) == zv::SaveFormat::Jpeg && correctableInBands(source, rec)) {
         // Too large to hold whole (and needing none of the corrections that look at more
         // than a pixel): made band by band in bounded memory.
         if (!ensureRFolder(copyPath))
             return false;
-        const BandedCopy made = makeCorrectedInBands(source, rec, copyPath, kCopyQualityFactor, &g_copyPercent);
+        const BandedCopy made = makeCorrectedInBands(source, rec, copyPath, kCopyQualityFactor);
         const auto width = zv::roundToInt16(made.size.width());
         const auto height = zv::roundToInt16(made.size.height());
         if (!made.result.ok() || !width || !height)

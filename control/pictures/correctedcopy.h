@@ -24,10 +24,6 @@ PicOpStatus CompenSation(ControlState& state, int16_t PicNo, bool Fliped, int32_
                          int32_t Contrast, int32_t Gamma, int32_t Hue, int32_t ToneBalance, int32_t Satulation,
                          int32_t Sharpen, bool Triming, int32_t TrimBackColor);
 
-// How far the corrected copy being made is, 0..100 (a huge picture's, made band by band;
-// any other jumps from 0 to its end). Read from any thread.
-int CorrectedCopyPercent();
-
 // The colour balance kept in OpPicInfo2; an empty value (or empty text) counts as 0.
 int32_t ToneBalanceOf(const PictureInfo& rec);
 
