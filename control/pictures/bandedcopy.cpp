@@ -92,15 +92,18 @@ private:
     int m_saturation = 0;
 };
 
-bool writeAt(int fd, const uchar* data, size_t size, off_t offset)
+// Moves size bytes at offset between memory and the file with pread or pwrite; false with
+// errno set when the system refused (EIO or ENOSPC for a file that ended or a full disk).
+template <typename Move, typename Data>
+bool moveAt(Move move, int fd, Data* data, size_t size, off_t offset, int endErrno)
 {
     while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size, offset);
+        const ssize_t n = move(fd, data, size, offset);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
             if (n == 0)
-                errno = ENOSPC;
+                errno = endErrno;
             return false;
         }
         data += n;
@@ -110,22 +113,14 @@ bool writeAt(int fd, const uchar* data, size_t size, off_t offset)
     return true;
 }
 
+bool writeAt(int fd, const uchar* data, size_t size, off_t offset)
+{
+    return moveAt(::pwrite, fd, data, size, offset, ENOSPC);
+}
+
 bool readAt(int fd, uchar* data, size_t size, off_t offset)
 {
-    while (size > 0) {
-        const ssize_t n = ::pread(fd, data, size, offset);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        data += n;
-        size -= size_t(n);
-        offset += n;
-    }
-    return true;
+    return moveAt(::pread, fd, data, size, offset, EIO);
 }
 
 // A file of raw RGB32 pixels with no name, in the folder: gone with its descriptor, so a

@@ -92,16 +92,8 @@ bool runStart(jpeg_compress_struct& cinfo, ErrorManager& err, FdDestination& des
     if (setjmp(err.jump))
         return false;
     cinfo.dest = &dest.pub;
-    cinfo.image_width = JDIMENSION(size.width());
-    cinfo.image_height = JDIMENSION(size.height());
     // The settings of jpeg::encode, so that the stream is the same.
-    cinfo.input_components = 4;
-    cinfo.in_color_space = kRgb32Space;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
-    cinfo.density_unit = 1; // dots per inch, at the screen's 96
-    cinfo.X_density = 96;
-    cinfo.Y_density = 96;
+    setWriteDefaults(cinfo, size.width(), size.height(), quality);
     jpeg_start_compress(&cinfo, TRUE);
     return true;
 }
