@@ -52,6 +52,15 @@ zv::ImageResult DerivedFiles::save(const QImage& image, const QString& path, zv:
     const std::optional<QByteArray> bytes = zv::encodeImage(image, format, options, &why);
     if (!bytes)
         return why;
+    return saveWith(path, [&bytes](int fd) {
+        return writeAll(fd, *bytes)
+                   ? zv::ImageResult::success()
+                   : zv::ImageResult::failure(zv::ImageStatus::WriteFailed, QString::fromLocal8Bit(::strerror(errno)));
+    });
+}
+
+zv::ImageResult DerivedFiles::saveWith(const QString& path, const std::function<zv::ImageResult(int fd)>& write)
+{
     const auto failed = [](const QString& text) {
         return zv::ImageResult::failure(zv::ImageStatus::WriteFailed, text);
     };
@@ -69,9 +78,13 @@ zv::ImageResult DerivedFiles::save(const QImage& image, const QString& path, zv:
                 continue;
             return failed(QString::fromLocal8Bit(::strerror(errno)));
         }
-        const bool written = writeAll(fd, *bytes);
+        const zv::ImageResult written = write(fd);
         const bool closed = ::close(fd) == 0;
-        if (!written || !closed || ::rename(temporary.constData(), target.constData()) != 0) {
+        if (!written.ok()) {
+            ::unlink(temporary.constData());
+            return written;
+        }
+        if (!closed || ::rename(temporary.constData(), target.constData()) != 0) {
             const int error = errno;
             ::unlink(temporary.constData());
             return failed(QString::fromLocal8Bit(::strerror(error)));

@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
 namespace orvi {
 
 class DerivedFiles
@@ -21,6 +23,9 @@ public:
     // read-only). On failure the old file is untouched and no temporary file is left.
     static zv::ImageResult save(const QImage& image, const QString& path, zv::SaveFormat format, int bitsPerPixel,
                                 int qualityFactor);
+    // The same for a file written by `write` on the temporary file's descriptor (a picture
+    // written band by band); its failure is answered, the temporary removed.
+    static zv::ImageResult saveWith(const QString& path, const std::function<zv::ImageResult(int fd)>& write);
 };
 
 } // namespace orvi

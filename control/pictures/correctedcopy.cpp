@@ -4,6 +4,7 @@
 #include "control/base/derivednames.h"
 #include "control/base/pathhelpers.h"
 #include "control/pictures/albumguards.h"
+#include "control/pictures/bandedcopy.h"
 #include "control/pictures/fileprobe.h"
 #include "control/pictures/stocksizemeter.h"
 #include "control/pictures/thumbnailmaker.h"
@@ -123,6 +124,25 @@ bool MakeCorrectedCopy(ControlState& state, int PicNo)
         return true;
     }
     state.WorkPicNo = int16_t(PicNo);
+    if (DerivedSaveFormat(state) == zv::SaveFormat::Jpeg && correctableInBands(source, rec)) {
+        // Too large to hold whole (and needing none of the corrections that look at more
+        // than a pixel): made band by band in bounded memory.
+        if (!ensureRFolder(copyPath))
+            return false;
+        const BandedCopy made = makeCorrectedInBands(source, rec, copyPath, kCopyQualityFactor);
+        const auto width = zv::roundToInt16(made.size.width());
+        const auto height = zv::roundToInt16(made.size.height());
+        if (!made.result.ok() || !width || !height)
+            return false;
+        rec.PicWidth = *width;
+        rec.PicHeight = *height;
+        rec.PicModified = made.changed;
+        const qint64 size = zv::fileLength(copyPath);
+        if (size < 0)
+            return false;
+        rec.ModFileSize = int32_t(std::min<qint64>(size, INT32_MAX));
+        return MakeThumbnail(state, PicNo, &made.reduced, made.size);
+    }
     zv::ImagingComponent lead;
     if (!lead.fileInfo(source).ok())
         return false;

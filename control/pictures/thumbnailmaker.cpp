@@ -205,7 +205,7 @@ bool MakeMovieThumbnail(ControlState& state, int PicNo)
     return true;
 }
 
-bool MakeThumbnail(ControlState& state, int PicNo, const QImage* corrected)
+bool MakeThumbnail(ControlState& state, int PicNo, const QImage* corrected, QSize correctedSize)
 {
     if (PicNo < 0 || PicNo >= kMaxPictures)
         return false;
@@ -226,9 +226,10 @@ bool MakeThumbnail(ControlState& state, int PicNo, const QImage* corrected)
         lead.setBitmap(*corrected);
         if (!lead.hasBitmap())
             return fail();
-        rec.PicWidth = zv::clampToInt16(lead.bitmapWidth());
-        rec.PicHeight = zv::clampToInt16(lead.bitmapHeight());
-        return fitAndSave(state, rec, lead, lead.bitmapWidth(), lead.bitmapHeight(), base, true) || fail();
+        const QSize size = correctedSize.isEmpty() ? QSize(lead.bitmapWidth(), lead.bitmapHeight()) : correctedSize;
+        rec.PicWidth = zv::clampToInt16(size.width());
+        rec.PicHeight = zv::clampToInt16(size.height());
+        return fitAndSave(state, rec, lead, size.width(), size.height(), base, true) || fail();
     }
     return fromPicture(state, rec, PictureFile{path, std::nullopt}, base) || fail();
 }

@@ -11,14 +11,16 @@
 #include "platform/imaging/imagingcomponent.h"
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 namespace orvi {
 
 // Large and small thumbnail of picture PicNo (0..299). corrected, when given, is the finished
-// corrected bitmap. True when both files were written (or their writing tried twice); false
-// after a failure, with ThumbL, ThumbT, ThumbW, ThumbH all 0.
-bool MakeThumbnail(ControlState& state, int PicNo, const QImage* corrected = nullptr);
+// corrected bitmap, or a reduction of it when correctedSize (its own size) is given. True
+// when both files were written (or their writing tried twice); false after a failure, with
+// ThumbL, ThumbT, ThumbW, ThumbH all 0.
+bool MakeThumbnail(ControlState& state, int PicNo, const QImage* corrected = nullptr, QSize correctedSize = {});
 
 // The thumbnails of a picture file that has no slot yet, from its bytes read whole (so the file
 // is read once for its probe and its thumbnails): rec is the record it will get (FileName set),

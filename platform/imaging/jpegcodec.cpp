@@ -345,15 +345,7 @@ bool runEncode(jpeg_compress_struct& cinfo, CompressErrors& err, const QImage& i
         return false;
     jpeg_create_compress(&cinfo);
     jpeg_mem_dest(&cinfo, buffer, size);
-    cinfo.image_width = JDIMENSION(image.width());
-    cinfo.image_height = JDIMENSION(image.height());
-    cinfo.input_components = 4;
-    cinfo.in_color_space = kRgb32Space;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
-    cinfo.density_unit = 1; // dots per inch, at the screen's 96
-    cinfo.X_density = 96;
-    cinfo.Y_density = 96;
+    setWriteDefaults(cinfo, image.width(), image.height(), quality);
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = const_cast<uchar*>(image.constScanLine(int(cinfo.next_scanline)));

@@ -29,4 +29,17 @@ void installErrors(j_common_ptr cinfo, ErrorManager& err)
     err.pub.output_message = [](j_common_ptr) {};
 }
 
+void setWriteDefaults(jpeg_compress_struct& cinfo, int width, int height, int quality)
+{
+    cinfo.image_width = JDIMENSION(width);
+    cinfo.image_height = JDIMENSION(height);
+    cinfo.input_components = 4;
+    cinfo.in_color_space = kRgb32Space;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    cinfo.density_unit = 1; // dots per inch, at the screen's 96
+    cinfo.X_density = 96;
+    cinfo.Y_density = 96;
+}
+
 } // namespace zv::jpeg

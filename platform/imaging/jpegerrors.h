@@ -3,7 +3,7 @@
 // started the work, its text kept to say why; a warning that the data ends early is noted
 // (the picture is incomplete). Everything that needs destruction lives in the callers'
 // frames, never between the setjmp and the jump. Also the pixel layout of
-// QImage::Format_RGB32 in libjpeg's colour spaces.
+// QImage::Format_RGB32 in libjpeg's colour spaces and the settings of the JPEGs written.
 
 #include <QtGlobal>
 
@@ -30,6 +30,11 @@ struct ErrorManager
 };
 
 void installErrors(j_common_ptr cinfo, ErrorManager& err);
+
+// The settings of every JPEG the program writes, on a compressor with its destination set:
+// QImage::Format_RGB32 rows of width x height, a libjpeg quality of 1..100, 96 dots per inch.
+// Calls into libjpeg: an error jumps as the caller's errors do.
+void setWriteDefaults(jpeg_compress_struct& cinfo, int width, int height, int quality);
 
 // The same for a decompressor or a compressor.
 template <typename Codec> void installErrors(Codec& cinfo, ErrorManager& err)

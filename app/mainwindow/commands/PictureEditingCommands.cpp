@@ -3,6 +3,7 @@
 #include "app/foundation/albumfiles.h"
 #include "app/foundation/copytarget.h"
 #include "app/foundation/exifdateblock.h"
+#include "app/foundation/paralleljobs.h"
 #include "app/foundation/toolrecords.h"
 #include "app/mainwindow/commands/editcommandrules.h"
 #include "app/mainwindow/state/openalbumstate.h"
@@ -78,7 +79,8 @@ PictureEditingCommands::PictureEditingCommands(PictureEditContext& context, Setu
 bool PictureEditingCommands::LoadWorkPicture(const QString& path, StdPicture& picture, double& factor) const
 {
     const QSize screen = m_setup.screenPixels ? m_setup.screenPixels() : QSize(1024, 768);
-    return loadWorkPicture(path, screen, picture, factor);
+    // A huge picture's reduced decode takes a good part of a second: beside the window.
+    return runWindowJobs(1, [&](int) { return loadWorkPicture(path, screen, picture, factor); }).value(0);
 }
 
 void PictureEditingCommands::deleteDisplayCopies(int16_t picNo)
@@ -211,13 +213,11 @@ void PictureEditingCommands::applyEdit(bool rotation, const QList<int16_t>& list
     PictureEditHost& host = m_ctx.host;
     const int n = int(list.size());
     host.setBusy(true);
-    const bool showProgress = !rotation || n > 1;
-    if (showProgress)
-        host.ProgressDisp(progressText, 0, n, 1);
+    // The bar shows for one picture too: a huge one's copy takes seconds.
+    host.ProgressDisp(progressText, 0, n, 1);
     for (int j = 0; j < n; ++j) {
         const int16_t p = list[j];
-        if (showProgress)
-            host.ProgressDisp(progressText, j + 1, n, 2);
+        host.ProgressDisp(progressText, j + 1, n, 2);
         RotationValues r = chosenRotation;
         CompenValues c = chosenCompen;
         bool needs = false;
@@ -236,18 +236,30 @@ void PictureEditingCommands::applyEdit(bool rotation, const QList<int16_t>& list
         }
         if (!needs)
             continue;
-        o.CompenSation(p, r.RotationFliped, r.RotationAngle, c.CompenIntensity, c.CompenContrast, c.CompenGamma,
-                       c.CompenHue, c.CompenColorBalance, c.CompenSaturation, c.CompenSharpen, r.RotationTriming,
-                       r.RotationTrimBackColor);
+        // The full-size copy is made beside the window (seconds for a huge picture).
+        const bool ran = runWindowJobs(1, [&](int) {
+                             o.CompenSation(p, r.RotationFliped, r.RotationAngle, c.CompenIntensity, c.CompenContrast,
+                                            c.CompenGamma, c.CompenHue, c.CompenColorBalance, c.CompenSaturation,
+                                            c.CompenSharpen, r.RotationTriming, r.RotationTrimBackColor);
+                             return true;
+                         }).value(0);
+        if (!ran) {
+            // The program ends: the pictures done so far keep their copies, quietly.
+            host.ProgressDisp(progressText, 0, 0, 0);
+            o.ReSaveAlbumInfo();
+            host.setBusy(false);
+            return;
+        }
         deleteDisplayCopies(p);
         if (!o.ErrMsg().isEmpty()) {
+            if (rotation && n == 1) // failureEnding ends the bar of several pictures or a correction
+                host.ProgressDisp(progressText, 0, 0, 0);
             failureEnding(title, n, progressText);
             return;
         }
     }
     m_ctx.album.AlbEdited = true;
-    if (showProgress)
-        host.ProgressDisp(progressText, n, n, 0);
+    host.ProgressDisp(progressText, n, n, 0);
     o.ReSaveAlbumInfo();
     host.UpdateAlbumRecords(true);
     host.ArrangeWindowLayout();

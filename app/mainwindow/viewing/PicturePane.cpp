@@ -186,21 +186,26 @@ QString PicturePane::sourceOf(int picNo) const
                           o.PicModified(int16_t(picNo)), m_ctx.settings.AviExcuteEnable);
 }
 
-void PicturePane::LoadViewPicture(int picNo)
+bool PicturePane::LoadViewPicture(int picNo)
 {
     orvi::IORVI& o = m_ctx.orvi;
     if (picNo < 0 || picNo >= o.PicN())
-        return;
+        return true;
     const QString fileName = o.FileName(int16_t(picNo));
     DeletePFolderFiles(m_ctx.album.AlbumInfoFolder, fileName);
     const QString source = sourceOf(picNo);
     if (source.isEmpty())
-        return; // a corrected picture without its copy: the previous picture stays
+        return true; // a corrected picture without its copy: the previous picture stays
     const DisplayCopyPlan plan = planDisplayCopy(copyContext(), o.PicWidth(int16_t(picNo)), o.PicHeight(int16_t(picNo)),
                                                  o.NonOverScan(int16_t(picNo)), fileName);
+    const quint64 load = ++m_loads;
     ViewPicture v = m_ctx.preparer.load(plan, source, plan.wanted ? QSize() : dispArea());
+    // A show started from the window's events during the wait is newer: this one is dropped.
+    if (load != m_loads)
+        return false;
     if (v.ok())
         m_cur = v;
+    return true;
 }
 
 void PicturePane::prepareNeighbour(int picNo)
@@ -223,7 +228,8 @@ void PicturePane::DrawFittedPicture(int picNo)
         return;
     m_ctx.view.m_FrameDrawing = true;
     m_box->setToolTip(QString());
-    LoadViewPicture(picNo);
+    if (!LoadViewPicture(picNo))
+        return; // a newer show drew its own picture
     const QSize a = dispArea();
     const int pw = m_cur.pixelSize.width(), ph = m_cur.pixelSize.height();
     PictureCanvas& canvas = m_box->canvas();
@@ -248,24 +254,36 @@ void PicturePane::DrawFittedPicture(int picNo)
     prepareNeighbour(picNo);
 }
 
-void PicturePane::LoadActualSizePicture(int picNo)
+bool PicturePane::LoadActualSizePicture(int picNo)
 {
     orvi::IORVI& o = m_ctx.orvi;
     if (picNo < 0 || picNo >= o.PicN())
-        return;
+        return true;
     const QString source = sourceOf(picNo);
     if (source.isEmpty())
-        return;
+        return true;
     // Below 100 % only what is drawn is decoded; a larger magnification later decodes more.
     const std::optional<double> r = m_combo ? readMagnificationFactor(m_combo->currentText()) : std::nullopt;
     m_actualSource = source;
     m_actualFactor = r.value_or(1.0);
     m_regions->clear();
     m_regionFailedFor.clear();
-    m_cur = loadForActualSize(source, m_actualFactor, dispArea());
-    m_actualInRegions = m_cur.overview || readInRegions(source);
+    const quint64 load = ++m_loads;
+    const double factor = m_actualFactor;
+    const QSize pane = dispArea();
+    bool inRegions = false;
+    ViewPicture v = loadBesideWindow([&] {
+        ViewPicture loaded = loadForActualSize(source, factor, pane);
+        inRegions = loaded.overview || readInRegions(source);
+        return loaded;
+    });
+    if (load != m_loads)
+        return false;
+    m_cur = v;
+    m_actualInRegions = inRegions;
     if (m_cur.overview)
         m_actualFactor = double(m_cur.image.width()) / m_cur.pixelSize.width();
+    return true;
 }
 
 void PicturePane::DrawActualSizePicture(int picNo, bool clear)
@@ -288,7 +306,15 @@ void PicturePane::DrawActualSizePicture(int picNo, bool clear)
         m_regions->clear();
         if (*r > m_actualFactor && m_actualFactor < 1 && !m_actualSource.isEmpty()) {
             m_actualFactor = *r;
-            const ViewPicture sharper = loadForActualSize(m_actualSource, *r, dispArea());
+            const quint64 load = ++m_loads;
+            const QString source = m_actualSource;
+            const double factor = *r;
+            const QSize pane = dispArea();
+            const ViewPicture sharper = loadBesideWindow([&] { return loadForActualSize(source, factor, pane); });
+            if (load != m_loads) {
+                m_ctx.view.m_FrameDrawing = false;
+                return; // a newer show or magnification drew its own picture
+            }
             if (sharper.ok())
                 m_cur = sharper;
         }
@@ -372,14 +398,15 @@ void PicturePane::ShowFocusPicture()
                    MsgButtons::OK, QStringLiteral("動画ファイル(avi)の表示"));
         return;
     }
-    m_box->canvas().setBackColor(m_ctx.settings.DispBackColor);
     const QString source = sourceOf(focus);
     if (source.isEmpty() || !QFileInfo(source).isFile())
         return;
+    const quint64 show = ++m_shows;
     m_direction = m_lastShown >= 0 && focus < m_lastShown ? -1 : 1;
     m_lastShown = focus;
     const int type = m_ctx.settings.DisplayType;
     if (type >= 0 && type <= 4) {
+        m_box->canvas().setBackColor(m_ctx.settings.DispBackColor);
         showFullScreen();
     } else if (type == 5) {
         m_ctx.view.FullFrameShown = true;
@@ -388,6 +415,8 @@ void PicturePane::ShowFocusPicture()
         layoutFrame();
         m_box->canvas().setAutoRedraw(true);
         DrawFittedPicture(focus);
+        if (show != m_shows)
+            return; // a newer show was made during the load
         QString counter = QString::number(focus + 1) + QLatin1Char('/') + QString::number(o.PicN());
         if (m_ctx.view.m_FrameMagnification > 1)
             counter += QStringLiteral("(×") + QString::number(m_ctx.view.m_FrameMagnification) + QLatin1Char(')');
@@ -396,8 +425,10 @@ void PicturePane::ShowFocusPicture()
         commonShowSteps();
     } else if (type == 6) {
         m_ctx.view.FullFrameShown = true;
-        m_box->canvas().cls();
         LoadActualSizePicture(focus);
+        if (show != m_shows)
+            return; // a newer show was made during the load
+        m_box->canvas().cls();
         DrawActualSizePicture(focus, true);
         m_ctx.host.setPanelText(2, QStringLiteral("FileName : ") + fileName);
         commonShowSteps();

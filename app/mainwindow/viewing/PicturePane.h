@@ -42,10 +42,12 @@ public:
 
     // Shows picture FocusPicNo in the current display type.
     void ShowFocusPicture();
-    // The fitted view (type 5) and the magnified view (type 6).
-    void LoadViewPicture(int picNo);
+    // The fitted view (type 5) and the magnified view (type 6). A picture is loaded beside
+    // the window (the picture shown before stays meanwhile); a load is false when a newer
+    // one was made from the window's events during its wait, its result then dropped.
+    bool LoadViewPicture(int picNo);
     void DrawFittedPicture(int picNo);
-    void LoadActualSizePicture(int picNo);
+    bool LoadActualSizePicture(int picNo);
     void DrawActualSizePicture(int picNo, bool clear);
     // Leaves the pane for the thumbnails (stops a slide show).
     void CloseFullFrame();
@@ -93,6 +95,8 @@ private:
     ActualSizeRegions* m_regions = nullptr;
     QString m_regionFailedFor; // the picture shown whose rectangle failed, told once
     int m_lastShown = -1;
+    quint64 m_loads = 0; // counts the loads: a load outdone during its wait is dropped
+    quint64 m_shows = 0; // counts the shows: one outdone during its load ends there
     int m_direction = 1;
 };
 

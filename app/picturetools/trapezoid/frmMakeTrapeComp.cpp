@@ -2,6 +2,7 @@
 
 #include "app/dialogs/frmFileSelectBox.h"
 #include "app/foundation/copytarget.h"
+#include "app/foundation/paralleljobs.h"
 #include "app/foundation/settingsstore.h"
 #include "app/picturetools/editing/editcopies.h"
 #include "app/picturetools/trapezoid/trapecompformat.h"
@@ -631,15 +632,19 @@ bool frmMakeTrapeComp::makeCorrected(const QString& path)
             return false;
         }
     }
+    // The decode and the encode of a huge picture take seconds each: beside the window.
     PixelArray pixels;
-    {
-        ImagingComponent lead;
-        if (!loadCopySource(lead, source)) {
+    const bool loaded = runWindowJobs(1, [&](int) {
+                            ImagingComponent lead;
+                            if (!loadCopySource(lead, source))
+                                return false;
+                            pixels = LoadImageToPixels(lead.bitmap());
+                            return true;
+                        }).value(0);
+    if (!loaded) {
+        if (!windowJobsEnding())
             m_failure = source + QStringLiteral("\r\n") + copySourceFailure(source);
-            return false;
-        }
-        ProgressBar1->setValue(8);
-        pixels = LoadImageToPixels(lead.bitmap());
+        return false;
     }
     ProgressBar1->setValue(10);
     TrapeParams p = m_p;
@@ -658,10 +663,18 @@ bool frmMakeTrapeComp::makeCorrected(const QString& path)
         m_failure = why;
         return false;
     }
-    const QImage image = PixelsToImage(*out);
-    out.reset();
-    if (!writeCopyFile(image, path, SaveFormat::Jpeg, 24, 2)) {
-        m_failure = copyWriteFailure(path);
+    ProgressBar1->setValue(96);
+    QString writeFailure; // the writing thread's own reason
+    const bool written = runWindowJobs(1, [&](int) {
+                             QImage image = PixelsToImage(*out);
+                             out.reset();
+                             if (writeCopyFile(image, path, SaveFormat::Jpeg, 24, 2))
+                                 return true;
+                             writeFailure = copyWriteFailure(path);
+                             return false;
+                         }).value(0);
+    if (!written) {
+        m_failure = writeFailure;
         return false;
     }
     ProgressBar1->setValue(100);

@@ -206,7 +206,18 @@ std::optional<PixelArray> runCorrection(const PixelArray& source, const TrapePar
     const int32_t cx = int32_t(roundHalfEven(double(d) / 2 + ox0));
     const int32_t cy = int32_t(roundHalfEven(double(e) / 2 + oy0));
     const int32_t half = int32_t(roundHalfEven(double(d) / 2));
-    PixelArray out(outW, outH, kTrapeBackground);
+    // A huge picture's output takes a good part of a second to fill: beside the window too.
+    std::optional<PixelArray> made;
+    runWindowJobs(1, [&](int) {
+        made.emplace(outW, outH, kTrapeBackground);
+        return true;
+    });
+    if (!made) {
+        if (failure && !windowJobsEnding())
+            *failure = QStringLiteral("メモリが不足しています。");
+        return std::nullopt;
+    }
+    PixelArray& out = *made;
     // Each output column depends on its own position only: bands of columns run on all
     // cores while the window that asked keeps painting.
     constexpr int32_t kBand = 32;
@@ -263,7 +274,7 @@ std::optional<PixelArray> runCorrection(const PixelArray& source, const TrapePar
                 bandFailure.isEmpty() ? QStringLiteral("補正画像の計算を最後まで行えませんでした。") : bandFailure;
         return std::nullopt;
     }
-    return out;
+    return made;
 }
 
 } // namespace

@@ -20,9 +20,11 @@
 #include "platform/imaging/imagingcomponent.h"
 #include "platform/imaging/stdpicture.h"
 #include "tests/support/testenv.h"
+#include "tests/support/windowgap.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractSlider>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -44,14 +46,14 @@ namespace {
 class EditingCommands : public ::testing::Test
 {
 protected:
-    // large: the number of a picture made large (slow to reduce), or 0.
-    void open(int pictures, int large = 0)
+    // large: the number of a picture made large (slow to reduce), or 0; largeSize its size.
+    void open(int pictures, int large = 0, QSize largeSize = QSize(4800, 3600))
     {
         album = test::tempDir() + QStringLiteral("/album");
         QDir().mkpath(album);
         for (int i = 1; i <= pictures; ++i)
             test::writeFile(album + QStringLiteral("/IMG_%1.jpg").arg(i),
-                            i == large ? test::tinyJpeg(4800, 3600, 0x405060u)
+                            i == large ? test::tinyJpeg(largeSize.width(), largeSize.height(), 0x405060u)
                                        : test::tinyJpeg(200, 150, 0x203040u * unsigned(i)));
         registry = openRegistry();
         startup.readAtStart(*registry);
@@ -157,6 +159,42 @@ TEST_F(EditingCommands, RotationOfThreeSelectedPictures)
         click(w, "Command1_1");
     }));
     EXPECT_EQ(control().RotAngle(0), 9000);
+}
+
+// A huge picture's work picture and its full-size corrected copy are made beside the window:
+// opening the rotation and correction windows and their saves leave the window answering.
+TEST_F(EditingCommands, AHugePicturesToolsOpenAndSaveBesideTheWindow)
+{
+    // 48 megapixels: decoded, turned or corrected and written whole, seconds of work.
+    open(1, 1, QSize(8000, 6000));
+    const QString info = window->openAlbum().AlbumInfoFolder;
+    test::WindowGapProbe probe;
+    probe.start();
+    ASSERT_TRUE(run<frmRotation>("mnuEditRotation", [](frmRotation& w) {
+        click(w, "Option1_0");
+        click(w, "Command1_0");
+    }));
+    probe.stop();
+    EXPECT_LT(probe.longestGapMs(), test::WindowGapProbe::kAcceptedGapMs) << "rotation";
+    ImagingComponent lead;
+    ASSERT_TRUE(lead.fileInfo(orvi::GetRotatedFilePath(info, control().FileName(0), 0)).ok());
+    EXPECT_EQ(QSize(lead.infoWidth(), lead.infoHeight()), QSize(6000, 8000));
+
+    test::WindowGapProbe correction;
+    correction.start();
+    ASSERT_TRUE(run<frmPicCompen>("mnuEditCompen", [](frmPicCompen& w) {
+        auto* brightness = w.findChild<QAbstractSlider*>(QStringLiteral("Slider1_0"));
+        ASSERT_NE(brightness, nullptr);
+        brightness->setValue(brightness->value() + 20);
+        click(w, "Command1_0");
+    }));
+    correction.stop();
+    EXPECT_LT(correction.longestGapMs(), test::WindowGapProbe::kAcceptedGapMs) << "correction";
+    EXPECT_NE(control().Intensity(0), 0);
+    EXPECT_EQ(control().RotAngle(0), 9000);
+    ASSERT_TRUE(lead.fileInfo(orvi::GetRotatedFilePath(info, control().FileName(0), 0)).ok());
+    EXPECT_EQ(QSize(lead.infoWidth(), lead.infoHeight()), QSize(6000, 8000));
+    EXPECT_TRUE(test::prompt().shown().isEmpty());
 }
 
 TEST_F(EditingCommands, CorrectionWithoutCorrectionStoresZeros)

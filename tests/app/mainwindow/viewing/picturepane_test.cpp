@@ -298,9 +298,14 @@ TEST_F(ViewingTest, TitleEditedInFullScreenIsInTheAlbumAfterEsc)
     settings.FullScreenTaskBar = true;
     albumState.FocusPicNo = 1;
     bool sawWindow = false;
-    QTimer::singleShot(0, [&] {
+    // Polled: the window loads its picture beside itself, taking events before it runs modal.
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* window = qobject_cast<frmFullscreen*>(QApplication::activeModalWidget());
-        ASSERT_NE(window, nullptr);
+        if (sawWindow || !window)
+            return;
+        poll.stop();
         sawWindow = true;
         const CaptionBoxes& b = window->boxes();
         window->Picture1_MouseDown(2, 0, (b.titleLeft + b.titleRight) / 2.0, (b.titleTop + b.titleHitBottom) / 2.0);
@@ -315,7 +320,9 @@ TEST_F(ViewingTest, TitleEditedInFullScreenIsInTheAlbumAfterEsc)
         EXPECT_TRUE(edit->isHidden());
         window->Picture1_KeyDown(27, 0);
     });
+    poll.start();
     pane->ShowFocusPicture();
+    poll.stop();
     EXPECT_TRUE(sawWindow);
     EXPECT_FALSE(view.FullScreenShown);
     EXPECT_EQ(orvi().Title(1), QStringLiteral("Sunset"));

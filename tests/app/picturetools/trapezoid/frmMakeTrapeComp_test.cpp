@@ -1,5 +1,6 @@
 // The keystone window driven through its controls: the corners at load, the preview
-// before a create, the grid's right clicks, dragging the corners and refused corners.
+// before a create, the grid's right clicks, dragging the corners and refused corners, and a huge
+// picture's copy made beside the window.
 
 #include "app/foundation/settingsstore.h"
 #include "app/picturetools/trapezoid/frmMakeTrapeComp.h"
@@ -7,12 +8,15 @@
 #include "platform/fs/safewrite.h"
 #include "platform/prompt/scriptedprompt.h"
 #include "tests/support/testenv.h"
+#include "tests/support/windowgap.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QtTest/QTest>
 
@@ -28,9 +32,11 @@ namespace {
 QImage gridPicture(int w, int h)
 {
     QImage image(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y)
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < w; ++x)
-            image.setPixel(x, y, qRgb((x / 20) * 12 % 256, (y / 20) * 16 % 256, ((x / 20 + y / 20) % 2) * 200));
+            line[x] = qRgb((x / 20) * 12 % 256, (y / 20) * 16 % 256, ((x / 20 + y / 20) % 2) * 200);
+    }
     return image;
 }
 
@@ -368,6 +374,30 @@ TEST(frmMakeTrapeComp, ARightClickChangesTheGridButNotTheWrittenPicture)
         ASSERT_FALSE(written[clicks].isEmpty());
     }
     EXPECT_EQ(written[1], written[0]);
+}
+
+// A huge picture's keystone copy is read, corrected and written beside the window: the
+// window answers throughout (its decode and its encode were on the window's thread before).
+TEST(frmMakeTrapeComp, AHugePicturesCopyIsMadeBesideTheWindow)
+{
+    Window t(5000, 3500);
+    frmMakeTrapeComp& w = t.open();
+    w.setFullOutput(true);
+    w.Command2_Click(1);
+    ASSERT_TRUE(w.PreviewCurrent());
+    const QString target = t.folder + QStringLiteral("/huge-trf.jpg");
+    w.setFileChooser([&](const QString&) { return target; });
+    test::WindowGapProbe probe;
+    probe.start();
+    QElapsedTimer clock;
+    clock.start();
+    w.Command1_MouseDown(0);
+    const qint64 madeMs = clock.elapsed();
+    probe.stop();
+    ASSERT_EQ(w.TrapeResultFile(), target);
+    EXPECT_LT(probe.longestGapMs(), test::WindowGapProbe::kAcceptedGapMs);
+    EXPECT_LT(probe.longestGapMs(), madeMs / 2) << "made in " << madeMs << " ms";
+    EXPECT_FALSE(QImageReader(target).size().isEmpty());
 }
 
 } // namespace
