@@ -6,9 +6,13 @@
 // answering. A tick may also read a progress display, to tell whether it moved.
 //
 // Gaps are asserted with a margin: a loaded machine delays a tick by some tens of
-// milliseconds, a window that freezes does so for seconds.
+// milliseconds, a window that freezes does so for seconds. The time the window's thread stood
+// ready to run while other programs held every processor (the kernel's run-queue wait of the
+// thread) is not the program's doing and is left out, so that the verdict does not depend on
+// what else the machine runs; time it spent working or waiting for its own jobs counts.
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QSet>
 #include <QTimer>
@@ -40,6 +44,7 @@ public:
     {
         m_clock.start();
         m_last = 0;
+        m_lastQueued = queuedMs();
         m_timer.start();
     }
 
@@ -68,8 +73,10 @@ private:
         const QImage converted = m_image.convertToFormat(QImage::Format_RGB888);
         Q_UNUSED(converted);
         const qint64 now = m_clock.elapsed();
-        m_longest = std::max(m_longest, now - m_last);
+        const qint64 queued = queuedMs();
+        m_longest = std::max(m_longest, now - m_last - (queued - m_lastQueued));
         m_last = now;
+        m_lastQueued = queued;
         ++m_ticks;
         if (m_progress) {
             const int value = m_progress();
@@ -82,11 +89,23 @@ private:
         }
     }
 
+    // How long the calling thread has waited for a processor while ready to run (the second
+    // field of its schedstat), in milliseconds; 0 where the kernel does not say.
+    static qint64 queuedMs()
+    {
+        QFile stat(QStringLiteral("/proc/thread-self/schedstat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            return 0;
+        const QList<QByteArray> fields = stat.readAll().simplified().split(' ');
+        return fields.size() >= 2 ? fields[1].toLongLong() / 1000000 : 0;
+    }
+
     std::function<int()> m_progress;
     QImage m_image{512, 512, QImage::Format_ARGB32};
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
+    qint64 m_lastQueued = 0;
     qint64 m_longest = 0;
     int m_value = 0;
     qint64 m_since = 0;
