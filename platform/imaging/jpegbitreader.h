@@ -155,14 +155,15 @@ public:
         m_zeroBits = 0;
         m_atMarker = false;
         load();
-        size_t at = m_at;
-        if (at >= m_have || m_view[at] != 0xFF)
+        if (m_at >= m_have || m_view[m_at] != 0xFF)
             return false;
-        while (at < m_have && m_view[at] == 0xFF)
-            ++at;
-        if (at >= m_have || m_view[at] < 0xD0 || m_view[at] > 0xD7)
+        while (m_at < m_have && m_view[m_at] == 0xFF) {
+            ++m_at;
+            load(); // fill bytes may run past the view
+        }
+        if (m_at >= m_have || m_view[m_at] < 0xD0 || m_view[m_at] > 0xD7)
             return false;
-        m_at = at + 1;
+        ++m_at;
         return true;
     }
 
