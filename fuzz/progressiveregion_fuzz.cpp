@@ -75,6 +75,11 @@ QImage libjpegWhole(QByteArrayView bytes, unsigned scale)
     jpeg_decompress_struct cinfo{};
     jpeg::ErrorManager err;
     jpeg::installErrors(cinfo, err);
+    // Every warning counted (the program's own handler notes only data that ends early).
+    err.pub.emit_message = [](j_common_ptr common, int level) {
+        if (level < 0)
+            ++common->err->num_warnings;
+    };
     QImage image;
     const bool clean = runLibjpeg(cinfo, err, bytes, scale, &image);
     jpeg_destroy_decompress(&cinfo);
