@@ -4,6 +4,7 @@
 // and rectangles at full resolution through the row readers, which where both read are the
 // whole decode's pixels. Metafiles stop at their input check: drawing them is the helper's
 // business.
+#include "fuzz/samepixels.h"
 #include "platform/imaging/bmpheader.h"
 #include "platform/imaging/bmpreduced.h"
 #include "platform/imaging/gifheader.h"
@@ -27,22 +28,6 @@ namespace {
 
 // Larger pictures are legal but slow to decode; the fuzzer looks for faults, not for them.
 constexpr qint64 kMaxFuzzPixels = 4'000'000;
-
-// Whether two pictures of Format_RGB32 have the same size and colours (QImage's == also
-// compares the colour space a reader attached, which is no pixel).
-bool samePixels(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x)
-            if (qRgb(qRed(p[x]), qGreen(p[x]), qBlue(p[x])) != qRgb(qRed(q[x]), qGreen(q[x]), qBlue(q[x])))
-                return false;
-    }
-    return true;
-}
 
 bool smallEnough(QSize size)
 {
@@ -136,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (load.image.size() != rect.size() || load.image.format() != QImage::Format_RGB32)
             __builtin_trap(); // a rectangle read is the rectangle asked
         // Where the whole decode reads the same picture too, the rectangle is its pixels.
-        if (whole.ok() && whole.image.size() == *claimed && !samePixels(whole.image.copy(rect), load.image))
+        if (whole.ok() && whole.image.size() == *claimed && !fuzz::samePixels(whole.image.copy(rect), load.image))
             __builtin_trap();
     }
     return 0;

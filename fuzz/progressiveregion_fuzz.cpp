@@ -3,6 +3,7 @@
 // and whole; the picture in bands (one MCU row a band) at full size and at a quarter; and the
 // eighth from the DC values. A success always carries the rectangle's pixels in the one
 // format, and where libjpeg decodes the whole file without a warning those pixels are its own.
+#include "fuzz/samepixels.h"
 #include "platform/imaging/jpegcodec.h"
 #include "platform/imaging/jpegdc.h"
 #include "platform/imaging/jpegerrors.h"
@@ -24,22 +25,6 @@ namespace {
 
 // Larger pictures are legal but slow to read; the fuzzer looks for faults, not for them.
 constexpr qint64 kMaxFuzzPixels = 4'000'000;
-
-// Whether two pictures of Format_RGB32 have the same size and colours (QImage's == also
-// compares the colour space a reader attached, which is no pixel).
-bool samePixels(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x)
-            if (qRgb(qRed(p[x]), qGreen(p[x]), qBlue(p[x])) != qRgb(qRed(q[x]), qGreen(q[x]), qBlue(q[x])))
-                return false;
-    }
-    return true;
-}
 
 // libjpeg's decode of the whole file at scaleNumerator / 8 with the settings of our decodes,
 // without the smoothing of blocks whose coefficients a file left incomplete (the scan readers'
@@ -108,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (bands->image.size() != scaled || bands->image.format() != QImage::Format_RGB32)
             __builtin_trap();
         const QImage reference = scale == 8 ? whole : libjpegWhole(bytes, scale);
-        if (!reference.isNull() && !samePixels(reference, bands->image))
+        if (!reference.isNull() && !fuzz::samePixels(reference, bands->image))
             __builtin_trap(); // the bands are libjpeg's pixels
     }
 
@@ -126,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             continue;
         if (load->image.size() != rect.size() || load->image.format() != QImage::Format_RGB32)
             __builtin_trap();
-        if (!whole.isNull() && !samePixels(whole.copy(rect), load->image))
+        if (!whole.isNull() && !fuzz::samePixels(whole.copy(rect), load->image))
             __builtin_trap(); // the rectangle is the whole decode's, cut
     }
     return 0;
