@@ -1,8 +1,10 @@
 // Feeds arbitrary bytes to the picture readers: our own BMP, GIF, PNG and TIFF header and data checks,
 // then, for pictures small enough to decode quickly, the whole load from memory (libjpeg with
 // and without reduction, the readers that reduce row by row, Qt's readers behind our checks)
-// and rectangles at full resolution through the row readers. Metafiles stop at their
-// input check: drawing them is the helper's business.
+// and rectangles at full resolution through the row readers, which where both read are the
+// whole decode's pixels. Metafiles stop at their input check: drawing them is the helper's
+// business.
+#include "fuzz/samepixels.h"
 #include "platform/imaging/bmpheader.h"
 #include "platform/imaging/bmpreduced.h"
 #include "platform/imaging/gifheader.h"
@@ -81,10 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     // Whole, and reduced (by the decoders or row by row) for a thumbnail and for a tiny size
     // that a small picture is reduced for too.
+    ImageLoad whole;
     for (const QSize wanted : {QSize(), QSize(160, 120), QSize(8, 6)}) {
-        const ImageLoad load = loadImageData(bytes, wanted);
+        ImageLoad load = loadImageData(bytes, wanted);
         if (load.ok() && (load.image.isNull() || load.image.format() != QImage::Format_RGB32))
             __builtin_trap(); // a success always carries a picture in the one format
+        if (!wanted.isValid())
+            whole = std::move(load);
     }
     // Rectangles of the picture through the row readers: a corner, part of a row, one pixel.
     RowReader reader = nullptr;
@@ -111,8 +116,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QBuffer buffer(&copy);
         buffer.open(QIODevice::ReadOnly);
         const ImageLoad load = reader(&buffer, regionSinks(rect));
-        if (load.ok() && (load.image.size() != rect.size() || load.image.format() != QImage::Format_RGB32))
+        if (!load.ok())
+            continue;
+        if (load.image.size() != rect.size() || load.image.format() != QImage::Format_RGB32)
             __builtin_trap(); // a rectangle read is the rectangle asked
+        // Where the whole decode reads the same picture too, the rectangle is its pixels.
+        if (whole.ok() && whole.image.size() == *claimed && !fuzz::samePixels(whole.image.copy(rect), load.image))
+            __builtin_trap();
     }
     return 0;
 }

@@ -1,7 +1,9 @@
 // A rectangle of a huge progressive JPEG at full size, as the actual-size view asks for it
 // when the user scrolls: zv::loadImageRegion of 4096 x 4096 pixels of the 14000 x 14000
 // photograph-like progressive JPEG that hugethumbnail_bench writes (run it first; the same
-// folder, ZV_BENCH_HUGE), at the picture's middle and at its bottom right corner. Its floor is
+// folder, ZV_BENCH_HUGE), at the picture's middle and at its bottom right corner; and the
+// whole picture at a half and at a quarter (a reduced copy, a print), decoded in bands
+// (zv::loadImageForSize). Their floor is
 // libjpeg reading the file's coefficients and nothing more (jpeg_read_coefficients): what
 // libjpeg itself must do before any pixel of a progressive file, holding all of them. Each
 // side runs in a child process of its own; wall time, processor time and peak memory are
@@ -9,6 +11,7 @@
 // Usage: progressiveregion_bench [rounds (3)]
 
 #include "bench/common/benchsupport.h"
+#include "platform/imaging/imagefile.h"
 #include "platform/imaging/imageregion.h"
 
 #include <jpeglib.h>
@@ -28,9 +31,15 @@ QString picturePath()
     return folder + QStringLiteral("/photo-14000-progressive.jpg");
 }
 
+// A rectangle at full size, or with an empty rectangle of the given size the whole picture
+// reduced to cover it.
 zvbench::Run rectangle(const QString& path, QRect rect)
 {
     return zvbench::inChild([&] {
+        if (rect.isEmpty()) {
+            const zv::ImageLoad load = zv::loadImageForSize(path, rect.size().expandedTo(QSize(1, 1)));
+            return load.ok() ? 0 : 1;
+        }
         const zv::ImageLoad load = zv::loadImageRegion(path, rect);
         return load.ok() && load.image.size() == rect.size() ? 0 : 1;
     });
@@ -71,7 +80,10 @@ int main(int argc, char** argv)
     {
         const char* where;
         QRect rect;
-    } places[] = {{"middle", QRect(4952, 4952, 4096, 4096)}, {"corner", QRect(9904, 9904, 4096, 4096)}};
+    } places[] = {{"middle", QRect(4952, 4952, 4096, 4096)},
+                  {"corner", QRect(9904, 9904, 4096, 4096)},
+                  {"half", QRect(0, 0, 7000, 0)},
+                  {"quarter", QRect(0, 0, 3500, 0)}};
     for (const auto& place : places) {
         QList<double> walls, cpus, peaks, floorWalls, floorPeaks, ratios;
         for (int round = 0; round < rounds; ++round) {
@@ -88,7 +100,7 @@ int main(int argc, char** argv)
             floorPeaks << floor.peakMb;
             ratios << ours.wall / floor.wall;
         }
-        std::printf("%-6s rectangle %.2f s (processor %.2f s, peak %.0f MB); libjpeg's coefficients alone %.2f s "
+        std::printf("%-7s %.2f s (processor %.2f s, peak %.0f MB); libjpeg's coefficients alone %.2f s "
                     "(peak %.0f MB); ratio %.2f (%s)\n",
                     place.where, zvbench::median(walls), zvbench::median(cpus), zvbench::median(peaks),
                     zvbench::median(floorWalls), zvbench::median(floorPeaks), zvbench::median(ratios),

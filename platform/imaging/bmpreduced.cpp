@@ -93,9 +93,12 @@ ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink)
             palette.push_back(qRgb(e[2], e[1], e[0]));
         }
     }
+    // Pixel data said to start inside the header or the colour table starts after them, as
+    // for a picture decoded whole (Qt's reader never reads back).
+    const qint64 dataStart = std::max<qint64>(header->dataOffset, 14 + qint64(infoSize) + qint64(palette.size()) * 4);
     const int width = size.width(), height = size.height();
     const qint64 stride = (qint64(width) * bits + 31) / 32 * 4;
-    if (device->size() - qint64(header->dataOffset) < stride * height)
+    if (device->size() - dataStart < stride * height)
         return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
     const std::unique_ptr<PixelSink> sink = makeSink(size, true);
     if (std::optional<ImageLoad> refused = sinkRefusal(sink.get(), size))
@@ -115,7 +118,7 @@ ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink)
         const int rows = std::min(bandRows, want.bottom() + 1 - top);
         // The band's rows as the file keeps them: a bottom-up file holds them in reverse.
         const int firstStored = header->topDown ? top : height - top - rows;
-        if (!device->seek(qint64(header->dataOffset) + qint64(firstStored) * stride + (wholeRows ? 0 : firstByte)))
+        if (!device->seek(dataStart + qint64(firstStored) * stride + (wholeRows ? 0 : firstByte)))
             return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture cannot be read"), size);
         band = device->read(wholeRows ? stride * rows : spanBytes);
         if (band.size() != (wholeRows ? stride * rows : spanBytes))

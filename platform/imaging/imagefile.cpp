@@ -7,6 +7,7 @@
 #include "platform/imaging/gifheader.h"
 #include "platform/imaging/gifreduced.h"
 #include "platform/imaging/jpegcodec.h"
+#include "platform/imaging/jpegprogressivebands.h"
 #include "platform/imaging/pngheader.h"
 #include "platform/imaging/pngreduced.h"
 #include "platform/imaging/tiffheader.h"
@@ -173,9 +174,12 @@ ImageLoad readWithQt(QIODevice* device, ImageType type)
     return load;
 }
 
-// How a picture for a copy much smaller than itself is read row by row: its size and the
-// whole-number reduction. Nothing when the whole-picture road is to be taken: no reduction to
-// make, a type read whole, or a header that road tells the fault of.
+// How a picture is read row by row: its size and the whole-number reduction. Nothing when the
+// whole-picture road (Qt's readers) is to be taken: no reduction to make, a type read whole,
+// or a header that road tells the fault of. Qt's readers decode a 16-bit PNG with a tRNS chunk
+// and a 16-bit TIFF of planes apart wrongly (and refuse one in LZW tiles), which our row
+// readers read right: those are read row by row also whole, so that every road gives the
+// same pixels.
 struct ReducedRead
 {
     QSize size;
@@ -185,26 +189,31 @@ struct ReducedRead
 
 std::optional<ReducedRead> reducedReadFor(QIODevice* device, ImageType type, QSize minimumSize)
 {
-    if (!minimumSize.isValid() || minimumSize.isEmpty())
-        return std::nullopt;
     ReducedRead read;
+    bool qtMisreads = false;
     if (type == ImageType::Png) {
         const auto header = png::readHeader(device);
         if (!header)
             return std::nullopt;
         read.size = header->size;
         read.interlaced = header->interlaced;
+        qtMisreads = header->bitDepth == 16 && header->transparencyChunk;
     } else if (type == ImageType::Tiff) {
         const auto directory = tiff::readDirectory(device);
         if (!directory)
             return std::nullopt;
         read.size = directory->size;
+        qtMisreads = directory->bitsPerSample == 16 && directory->planesApart;
     } else if (type == ImageType::Bmp) {
+        if (!minimumSize.isValid() || minimumSize.isEmpty())
+            return std::nullopt;
         const auto header = bmp::readHeader(device->peek(bmp::kHeaderBytes));
         if (!header)
             return std::nullopt;
         read.size = header->size();
     } else if (type == ImageType::Gif) {
+        if (!minimumSize.isValid() || minimumSize.isEmpty())
+            return std::nullopt;
         const auto screen = gif::screenSize(device->peek(10));
         if (!screen)
             return std::nullopt;
@@ -214,18 +223,17 @@ std::optional<ReducedRead> reducedReadFor(QIODevice* device, ImageType type, QSi
     }
     if (read.size.isEmpty())
         return std::nullopt;
-    read.factor = reductionFor(read.size, minimumSize);
-    if (read.factor <= 1)
+    read.factor = minimumSize.isValid() && !minimumSize.isEmpty() ? reductionFor(read.size, minimumSize) : 1;
+    if (read.factor <= 1 && !qtMisreads)
         return std::nullopt;
     return read;
 }
 
 // A PNG, TIFF, BMP or GIF for a copy much smaller than itself is read row by row and reduced
 // as it is read (a thumbnail of a 14000 x 14000 picture takes a few rows, not 750 MB; a view
-// of it on the screen its reduced size). Nothing when the whole-picture road is to be taken
-// (see reducedReadFor; also a TIFF libtiff cannot convert or with huge tiles, a BMP of a form
-// not read here, a GIF whose picture leaves part of its screen). The device is left at its
-// start.
+// of it on the screen its reduced size); a form Qt misreads, also whole (see reducedReadFor). Nothing when the
+// whole-picture road is to be taken (see reducedReadFor; also a TIFF libtiff cannot convert or with huge tiles, a BMP
+// of a form not read here, a GIF whose picture leaves part of its screen). The device is left at its start.
 std::optional<ImageLoad> readReduced(QIODevice* device, ImageType type, QSize minimumSize)
 {
     const std::optional<ReducedRead> read = reducedReadFor(device, type, minimumSize);
@@ -499,11 +507,15 @@ qint64 decodeMemoryEstimate(ImageType type, QSize fullSize, QSize minimumSize, b
             scale *= 2;
         const qint64 w = (fullSize.width() + scale - 1) / scale;
         const qint64 h = (fullSize.height() + scale - 1) / scale;
-        // An eighth of a progressive file, and any reduction of a huge one (at least 2 bytes
-        // of coefficients a pixel), is read from its DC coefficients alone (jpegdc.h).
-        const bool dcOnly = scale == 8 || (scale > 1 && pixels * 2 > jpeg::kMaxProgressiveCoefficientBytes);
-        const bool coefficients = progressiveJpeg && !dcOnly;
-        return w * h * 4 + (coefficients ? pixels * 6 : 0);
+        // An eighth of a progressive file is read from its DC coefficients alone (jpegdc.h);
+        // a file of more coefficients than libjpeg is given holds a band of them and the
+        // masks, an eighth of them (jpegprogressivebands.h).
+        if (!progressiveJpeg || scale == 8)
+            return w * h * 4;
+        const qint64 coefficients = pixels * 6;
+        return w * h * 4 + (coefficients > jpeg::kMaxProgressiveCoefficientBytes
+                                ? jpeg::kBandCoefficientBytes + coefficients / 16
+                                : coefficients);
     }
     case ImageType::Wmf: {
         const QSize drawn = wmf::renderSize(fullSize, minimumSize.isValid() ? minimumSize : fullSize);

@@ -44,14 +44,16 @@ ImageLoad loadImage(const QString& path);
 // whose first picture fills its screen are read row by row (an interlaced one pass by pass)
 // and reduced by whole-number boxes as far as they still cover minimumSize, never holding the
 // whole picture; a metafile is drawn just large enough; other types and forms are decoded
-// whole. fullSize tells the picture's own size. A metafile is never drawn larger than
+// whole (a 16-bit PNG with a tRNS chunk and a 16-bit TIFF of planes apart, which Qt's readers
+// misread, by the row readers). fullSize tells the picture's own size. A metafile is never drawn larger than
 // wmf::kMaxRenderSide a side, so its image may be smaller than fullSize in loadImage() too.
 ImageLoad loadImageForSize(const QString& path, QSize minimumSize);
 
 // The memory that loadImageForSize(path, minimumSize) of a picture with this header takes
 // at its peak, at the most: a JPEG's reduced frame and, for a progressive one reduced less
-// than to an eighth and not huge (jpeg::kMaxProgressiveCoefficientBytes), the coefficients
-// of the whole picture; a metafile's drawn bitmap; for the other types the
+// than to an eighth, the coefficients of the whole picture (up to
+// jpeg::kMaxProgressiveCoefficientBytes; above, a band of them and the masks); a metafile's
+// drawn bitmap; for the other types the
 // decoded frame and its 32-bit copy. Nothing is read; 0 for an empty size.
 qint64 decodeMemoryEstimate(ImageType type, QSize fullSize, QSize minimumSize, bool progressiveJpeg = true);
 

@@ -2,6 +2,8 @@
 // The bits of a JPEG scan's entropy-coded data and the Huffman codes in them, for the scan
 // reader (jpegscans.cpp): inline, since every coefficient of a huge picture passes here.
 
+#include "platform/imaging/jpegscanbytes.h"
+
 #include <QtEndian>
 
 #include <algorithm>
@@ -54,12 +56,32 @@ struct Huffman
     }
 };
 
+// Where a BitReader stands: the next byte not yet taken and the bits taken ahead of it.
+struct BitState
+{
+    size_t at = 0;
+    uint64_t buffer = 0;
+    int count = 0;
+    int zeroBits = 0;
+    bool atMarker = false;
+};
+
 // The entropy-coded data of one scan: bits in order, the stuffed zero after 0xFF dropped. A
-// marker or the end of the data is followed by zero bits; reading any of them is noted.
+// marker or the end of the data is followed by zero bits; reading any of them is noted. The
+// bytes come from the scan source a part at a time.
 class BitReader
 {
 public:
-    BitReader(const uint8_t* data, size_t end, size_t at) : m_data(data), m_end(end), m_at(at) {}
+    BitReader(ScanBytes& bytes, size_t at) : m_bytes(bytes), m_base(at) {}
+    BitReader(ScanBytes& bytes, const BitState& state)
+        : m_bytes(bytes), m_base(state.at), m_buffer(state.buffer), m_count(state.count), m_zeroBits(state.zeroBits),
+          m_atMarker(state.atMarker)
+    {
+    }
+
+    BitState state() const { return {m_base + m_at, m_buffer, m_count, m_zeroBits, m_atMarker}; }
+    // The next byte not yet taken into the bits.
+    size_t offset() const { return m_base + m_at; }
 
     int bit()
     {
@@ -132,26 +154,44 @@ public:
         m_count = 0;
         m_zeroBits = 0;
         m_atMarker = false;
-        size_t at = m_at;
-        if (at >= m_end || m_data[at] != 0xFF)
+        load();
+        if (m_at >= m_have || m_view[m_at] != 0xFF)
             return false;
-        while (at < m_end && m_data[at] == 0xFF)
-            ++at;
-        if (at >= m_end || m_data[at] < 0xD0 || m_data[at] > 0xD7)
+        while (m_at < m_have && m_view[m_at] == 0xFF) {
+            ++m_at;
+            load(); // fill bytes may run past the view
+        }
+        if (m_at >= m_have || m_view[m_at] < 0xD0 || m_view[m_at] > 0xD7)
             return false;
-        m_at = at + 1;
+        ++m_at;
         return true;
     }
 
-    // The data before this offset is read.
-    size_t position() const { return m_at > 16 ? m_at - 16 : 0; }
-
 private:
+    // Bytes asked of the source at once.
+    static constexpr size_t kPart = size_t(64) << 10;
+    // Bytes at hand before a fill: eight bits from at most two bytes each, and fill bytes
+    // before a restart marker.
+    static constexpr size_t kAtHand = 64;
+
+    // Brings the next bytes into the view unless enough are there or the data ends in it.
+    void load()
+    {
+        if (m_have - m_at >= kAtHand || m_base + m_have >= m_bytes.size())
+            return;
+        m_base += m_at;
+        m_at = 0;
+        size_t count = 0;
+        m_view = m_bytes.view(m_base, kPart, &count);
+        m_have = m_view ? count : 0;
+    }
+
     void fill()
     {
+        load();
         // Most data holds no 0xFF: then the bytes that fit go in at once.
-        if (!m_atMarker && m_at < m_end && m_end - m_at >= 8) {
-            const auto word = qFromBigEndian<quint64>(m_data + m_at);
+        if (!m_atMarker && m_have - m_at >= 8) {
+            const auto word = qFromBigEndian<quint64>(m_view + m_at);
             const uint64_t inverse = ~word;
             if (((inverse - 0x0101010101010101u) & ~inverse & 0x8080808080808080u) == 0) {
                 const int take = (64 - m_count) / 8;
@@ -164,11 +204,11 @@ private:
         }
         while (m_count <= 56) {
             uint8_t byte = 0;
-            if (m_atMarker || m_at >= m_end) {
+            if (m_atMarker || m_at >= m_have) {
                 m_zeroBits += 8;
-            } else if (m_data[m_at] != 0xFF) {
-                byte = m_data[m_at++];
-            } else if (m_at + 1 < m_end && m_data[m_at + 1] == 0x00) {
+            } else if (m_view[m_at] != 0xFF) {
+                byte = m_view[m_at++];
+            } else if (m_at + 1 < m_have && m_view[m_at + 1] == 0x00) {
                 byte = 0xFF;
                 m_at += 2;
             } else {
@@ -180,10 +220,12 @@ private:
         }
     }
 
-    const uint8_t* m_data;
-    size_t m_end;
-    size_t m_at;
-    uint64_t m_buffer = 0; // the next bits from the top
+    ScanBytes& m_bytes;
+    const uint8_t* m_view = nullptr; // the bytes from m_base on
+    size_t m_base;                   // the offset of the view in the data
+    size_t m_have = 0;               // bytes in the view
+    size_t m_at = 0;                 // the next byte in the view
+    uint64_t m_buffer = 0;           // the next bits from the top
     int m_count = 0;
     int m_zeroBits = 0; // zero bits put behind the data at its end, the last of the buffer
     bool m_atMarker = false;

@@ -2,6 +2,8 @@
 
 #include "platform/imaging/jpegdc.h"
 #include "platform/imaging/jpegerrors.h"
+#include "platform/imaging/jpegkept.h"
+#include "platform/imaging/jpegprogressivebands.h"
 
 #include <cmath>
 #include <csetjmp>
@@ -32,7 +34,7 @@ unsigned scaleNumerator(unsigned width, unsigned height, QSize minimumSize)
     return 8;
 }
 
-enum class Step { Done, Failed, TooLarge, TooShort, MultipleScans, Outside, Eighth };
+enum class Step { Done, Failed, TooLarge, TooShort, MultipleScans, Outside, Eighth, Bands };
 
 // What libjpeg holds of a file of several scans: every coefficient of every block.
 qint64 coefficientBytes(const jpeg_decompress_struct& cinfo)
@@ -65,15 +67,7 @@ bool setOutput(jpeg_decompress_struct& cinfo, QSize minimumSize)
 {
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : kRgb32Space;
-    cinfo.scale_num = scaleNumerator(cinfo.image_width, cinfo.image_height, minimumSize);
-    cinfo.scale_denom = 8;
-    if (cinfo.scale_num < 8) {
-        // A reduced copy is resampled again afterwards: the fast settings cost nothing visible.
-        cinfo.dct_method = JDCT_IFAST;
-        cinfo.do_fancy_upsampling = FALSE;
-        cinfo.do_block_smoothing = FALSE;
-    }
-    jpeg_calc_output_dimensions(&cinfo);
+    useScale(cinfo, scaleNumerator(cinfo.image_width, cinfo.image_height, minimumSize));
     return cmyk;
 }
 
@@ -121,7 +115,7 @@ Step runHeaderFrom(jpeg_decompress_struct& cinfo, ErrorManager& err, QByteArrayV
 
 // The libjpeg part of decode(), free of objects with destructors so that the error jump is safe.
 Step runDecode(jpeg_decompress_struct& cinfo, ErrorManager& err, QByteArrayView bytes, QSize minimumSize, QImage* out,
-               QSize* fullSize, bool eighthFromDc = true)
+               QSize* fullSize, bool ownScanReaders = true)
 {
     const Step header = runHeaderFrom(cinfo, err, bytes, fullSize);
     if (header != Step::Done)
@@ -129,15 +123,18 @@ Step runDecode(jpeg_decompress_struct& cinfo, ErrorManager& err, QByteArrayView 
     if (setjmp(err.jump))
         return Step::Failed;
     const bool cmyk = setOutput(cinfo, minimumSize);
-    // An eighth of a progressive file, and any reduction of a huge one, is read from its DC
-    // coefficients (see jpegdc.h), without the coefficients of the whole picture that libjpeg
-    // would hold.
-    if (eighthFromDc && cinfo.scale_num < 8 &&
-        (cinfo.scale_num == 1 || coefficientBytes(cinfo) > kMaxProgressiveCoefficientBytes) && cinfo.progressive_mode &&
-        !cinfo.arith_code && cinfo.data_precision == 8 &&
+    // A progressive file in a form the scan reader reads is not given to libjpeg where libjpeg
+    // would hold more coefficients than kMaxProgressiveCoefficientBytes: it is read in bands
+    // (jpegprogressivebands.h); its eighth, one pixel a block, is read from the DC
+    // coefficients alone (jpegdc.h). Both give libjpeg's pixels.
+    if (ownScanReaders && cinfo.progressive_mode && !cinfo.arith_code && cinfo.data_precision == 8 &&
         ((cinfo.jpeg_color_space == JCS_YCbCr && cinfo.num_components == 3) ||
-         (cinfo.jpeg_color_space == JCS_GRAYSCALE && cinfo.num_components == 1)))
-        return Step::Eighth;
+         (cinfo.jpeg_color_space == JCS_GRAYSCALE && cinfo.num_components == 1))) {
+        if (cinfo.scale_num == 1)
+            return Step::Eighth;
+        if (coefficientBytes(cinfo) > kMaxProgressiveCoefficientBytes)
+            return Step::Bands;
+    }
 
     *out = QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
     if (out->isNull())
@@ -302,16 +299,14 @@ ImageLoad decode(QByteArrayView bytes, QSize minimumSize)
     QSize fullSize;
     Step step = runDecode(cinfo, err, bytes, minimumSize, &image, &fullSize);
     jpeg_destroy_decompress(&cinfo);
-    if (step == Step::Eighth) {
-        if (std::optional<ImageLoad> eighth = decodeProgressiveEighth(bytes)) {
-            // Asked for more than an eighth: enlarged, its shape kept, until it covers that.
-            const QSize have = eighth->image.size();
-            if (minimumSize.isValid() && (have.width() < minimumSize.width() || have.height() < minimumSize.height()))
-                eighth->image = eighth->image.scaled(have.scaled(minimumSize, Qt::KeepAspectRatioByExpanding),
-                                                     Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            return *eighth;
-        }
-        // Anything unexpected in it: libjpeg reads it (or says what is wrong with it).
+    if (step == Step::Eighth || step == Step::Bands) {
+        const unsigned scale = scaleNumerator(unsigned(fullSize.width()), unsigned(fullSize.height()), minimumSize);
+        std::optional<ImageLoad> own =
+            step == Step::Eighth ? decodeProgressiveEighth(bytes) : decodeProgressiveInBands(bytes, scale);
+        if (own)
+            return *own;
+        // A form the scan reader leaves (or, for the eighth, anything unexpected in it):
+        // libjpeg reads it, or says what is wrong with it.
         jpeg_decompress_struct again{};
         installErrors(again, err);
         step = runDecode(again, err, bytes, minimumSize, &image, &fullSize, false);

@@ -42,14 +42,14 @@ std::optional<Header> readHeader(QIODevice* device, QString* why = nullptr);
 // The size decode(bytes, minimumSize) gives a picture of fullSize.
 QSize decodedSize(QSize fullSize, QSize minimumSize);
 
-// A progressive file whose coefficients (2 bytes a sample) would take more than this is
-// never decoded reduced by libjpeg: its eighth is read from the DC coefficients alone and,
-// when that is smaller than asked for, enlarged to cover it.
+// A progressive file whose coefficients (2 bytes a sample) would take more than this is never
+// decoded by libjpeg, which holds them all: it is read in bands of bounded memory, each
+// exact (jpegprogressivebands.h). Its eighth is always read from the DC coefficients alone.
 constexpr qint64 kMaxProgressiveCoefficientBytes = qint64(128) << 20;
 
 // Decodes a JPEG to QImage::Format_RGB32. With a valid minimumSize the picture is reduced by
 // 1/2, 1/4 or 1/8 inside the decoder as far as the result still covers minimumSize in both
-// directions (a huge progressive file: see above); ImageLoad::fullSize is always the
+// directions, a large progressive file in bands (see above); ImageLoad::fullSize is always the
 // picture's own size. Truncated or damaged data, and sizes beyond the limits, give a failure
 // (NotAPicture or TooLarge).
 ImageLoad decode(QByteArrayView bytes, QSize minimumSize = {});

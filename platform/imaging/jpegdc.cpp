@@ -66,8 +66,8 @@ std::optional<ImageLoad> decodeProgressiveEighth(QByteArrayView bytes)
         return true;
     };
     ScanFrame frame;
-    if (readScans(reinterpret_cast<const uint8_t*>(bytes.data()), size_t(bytes.size()), hooks, frame) !=
-        ScanOutcome::Read)
+    ScanBytes source(reinterpret_cast<const uint8_t*>(bytes.data()), size_t(bytes.size()));
+    if (readScans(source, hooks, frame) != ScanOutcome::Read)
         return std::nullopt;
     ImageLoad load;
     load.fullSize = QSize(frame.width, frame.height);

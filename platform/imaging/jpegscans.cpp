@@ -17,19 +17,25 @@ namespace {
 
 // Position of the next marker other than a restart marker or a stuffed zero at or after at:
 // the end of a scan's data.
-size_t nextMarker(const uint8_t* data, size_t size, size_t at)
+size_t nextMarker(ScanBytes& bytes, size_t at)
 {
-    while (at + 1 < size) {
-        const void* found = std::memchr(data + at, 0xFF, size - at - 1);
-        if (!found)
-            return size;
-        at = size_t(static_cast<const uint8_t*>(found) - data);
-        const uint8_t next = data[at + 1];
+    constexpr size_t kPart = size_t(256) << 10;
+    for (;;) {
+        size_t count = 0;
+        const uint8_t* data = bytes.view(at, kPart, &count);
+        if (!data || count < 2)
+            return bytes.size();
+        const void* found = std::memchr(data, 0xFF, count - 1);
+        if (!found) {
+            at += count - 1;
+            continue;
+        }
+        const size_t i = size_t(static_cast<const uint8_t*>(found) - data);
+        const uint8_t next = data[i + 1];
         if (next != 0x00 && next != 0xFF && !(next >= 0xD0 && next <= 0xD7))
-            return at;
-        at += next == 0xFF ? 1 : 2;
+            return at + i;
+        at += i + (next == 0xFF ? 1 : 2);
     }
-    return size;
 }
 
 int extend(int value, int size)
@@ -198,43 +204,49 @@ bool acRefineBlock(BitReader& in, Scan& scan, int16_t* coefficients, uint64_t& n
 class Reader
 {
 public:
-    Reader(const uint8_t* data, size_t size, const ScanHooks& hooks, ScanFrame& frame)
-        : m_data(data), m_size(size), m_hooks(hooks), m_frame(frame)
+    Reader(ScanBytes& bytes, const ScanHooks& hooks, ScanFrame& frame) : m_bytes(bytes), m_hooks(hooks), m_frame(frame)
     {
     }
 
     ScanOutcome run()
     {
-        if (m_size < 4 || m_data[0] != 0xFF || m_data[1] != 0xD8)
+        if (m_bytes.size() < 4 || byteAt(0) != 0xFF || byteAt(1) != 0xD8)
             return ScanOutcome::NotThisForm;
         size_t at = 2;
         for (;;) {
-            while (at < m_size && m_data[at] != 0xFF)
-                ++at; // bytes between markers, as libjpeg skips them
-            while (at < m_size && m_data[at] == 0xFF)
+            at = nextFf(at); // bytes between markers, as libjpeg skips them
+            while (at < m_bytes.size() && byteAt(at) == 0xFF)
                 ++at;
-            if (at >= m_size)
+            if (at >= m_bytes.size())
                 return ScanOutcome::Truncated;
-            const uint8_t marker = m_data[at++];
+            const uint8_t marker = byteAt(at++);
             if (marker == 0xD9) {
                 if (!m_haveFrame)
                     return ScanOutcome::Damaged;
                 for (const ScanComponent& c : m_frame.components)
                     if (!c.dcStarted)
                         return ScanOutcome::NotThisForm;
+                if (m_hooks.index && !m_hooks.index->complete)
+                    m_hooks.index->complete = true;
                 return ScanOutcome::Read;
             }
             if (marker >= 0xD0 && marker <= 0xD7)
                 continue;
-            if (at + 2 > m_size)
+            if (at + 2 > m_bytes.size())
                 return ScanOutcome::Truncated;
-            const size_t length = size_t(m_data[at]) << 8 | m_data[at + 1];
+            const size_t length = size_t(byteAt(at)) << 8 | byteAt(at + 1);
             if (length < 2)
                 return ScanOutcome::Damaged;
-            if (at + length > m_size)
+            if (at + length > m_bytes.size())
                 return ScanOutcome::Truncated;
-            const uint8_t* segment = m_data + at + 2;
+            // A copy: the scan's data is read through the same source.
             const size_t body = length - 2;
+            size_t count = 0;
+            const uint8_t* from = m_bytes.view(at + 2, body, &count);
+            if (body > 0 && (!from || count < body))
+                return ScanOutcome::Truncated;
+            m_segment.assign(from, from + body);
+            const uint8_t* segment = m_segment.data();
             at += length;
             ScanOutcome step = ScanOutcome::Read;
             switch (marker) {
@@ -268,6 +280,29 @@ public:
     }
 
 private:
+    uint8_t byteAt(size_t at)
+    {
+        size_t count = 0;
+        const uint8_t* p = m_bytes.view(at, 1, &count);
+        return p ? *p : 0;
+    }
+
+    // The next 0xFF at or after at, or the end.
+    size_t nextFf(size_t at)
+    {
+        for (;;) {
+            size_t count = 0;
+            const uint8_t* data = m_bytes.view(at, size_t(64) << 10, &count);
+            if (!data)
+                return m_bytes.size();
+            if (const void* found = std::memchr(data, 0xFF, count))
+                return at + size_t(static_cast<const uint8_t*>(found) - data);
+            at += count;
+        }
+    }
+
+    bool following() const { return m_hooks.index && m_hooks.index->complete; }
+
     ScanOutcome readFrame(const uint8_t* s, size_t n)
     {
         if (m_haveFrame)
@@ -312,17 +347,21 @@ private:
         int64_t blocks = 0;
         for (const ScanComponent& c : m_frame.components)
             blocks += int64_t(c.blocksWide) * c.blocksHigh;
-        if (uint64_t(blocks / 8) > m_size)
+        if (uint64_t(blocks / 8) > m_bytes.size())
             return ScanOutcome::Truncated;
         if (m_hooks.frameRead && !m_hooks.frameRead(m_frame))
             return ScanOutcome::NotThisForm;
         for (ScanComponent& c : m_frame.components) {
-            const size_t blocks = size_t(c.paddedWide) * size_t(c.paddedHigh);
-            if ((c.keepDc && !c.dc.allocate(blocks)) || (m_hooks.readAc && !c.nonzero.allocate(blocks)))
-                return ScanOutcome::NoMemory;
             if (!c.kept.isEmpty() && (c.kept.left() < 0 || c.kept.top() < 0 || c.kept.right() >= c.paddedWide ||
                                       c.kept.bottom() >= c.paddedHigh || int(c.keptRows.size()) != c.kept.height()))
                 return ScanOutcome::NotThisForm;
+            // Following an index, only the kept rows are parsed: their masks are enough.
+            c.maskTop = following() ? c.kept.top() : 0;
+            const size_t rows = following() ? size_t(c.kept.height()) : size_t(c.paddedHigh);
+            const size_t blocks = size_t(c.paddedWide) * size_t(c.paddedHigh);
+            if ((c.keepDc && !c.dc.allocate(blocks)) ||
+                (m_hooks.readAc && !c.nonzero.allocate(size_t(c.paddedWide) * rows)))
+                return ScanOutcome::NoMemory;
         }
         m_haveFrame = true;
         return ScanOutcome::Read;
@@ -399,9 +438,6 @@ private:
             scan.dcTables.push_back(&dcTable);
             scan.acTables.push_back(&acTable);
         }
-        const size_t dataStart = *at;
-        const size_t dataEnd = nextMarker(m_data, m_size, dataStart);
-        *at = dataEnd;
         for (ScanComponent* c : scan.components) {
             if (!c->quantLatched) {
                 if (!m_quantDefined[size_t(c->quantSlot)])
@@ -417,16 +453,34 @@ private:
                 return ScanOutcome::Damaged;
             }
         }
-        if (!dc && !m_hooks.readAc)
+        const size_t dataStart = *at;
+        if (!dc && !m_hooks.readAc) {
+            *at = nextMarker(m_bytes, dataStart);
             return ScanOutcome::Read;
-        BitReader in(m_data, dataEnd, dataStart);
-        const bool ok = dc ? dcData(in, scan) : acData(in, scan);
-        if (m_hooks.consumed)
-            m_hooks.consumed(dataEnd);
+        }
+        ScanIndex* index = m_hooks.index;
+        const size_t number = m_scans++;
+        if (following()) {
+            // Only the kept rows, from where the index says they begin.
+            if (number >= index->scans.size())
+                return ScanOutcome::Damaged;
+            const ScanIndex::Scan& noted = index->scans[number];
+            if (!(dc ? dcData(scan, nullptr, &noted) : acData(scan, nullptr, &noted)))
+                return ScanOutcome::Damaged;
+            *at = noted.dataEnd;
+            return ScanOutcome::Read;
+        }
+        ScanIndex::Scan* noting = index ? &index->scans.emplace_back() : nullptr;
+        BitReader in(m_bytes, dataStart);
+        const bool ok = dc ? dcData(scan, &in, nullptr) : acData(scan, &in, nullptr);
+        // Data that ran out before the scan's last block is a cut or damaged file.
+        const size_t dataEnd = nextMarker(m_bytes, in.offset());
+        *at = dataEnd;
+        if (noting)
+            noting->dataEnd = dataEnd;
         if (ok && !in.overran())
             return ScanOutcome::Read;
-        // Data that ran out before the scan's last block is a cut or damaged file.
-        return dataEnd >= m_size ? ScanOutcome::Truncated : ScanOutcome::Damaged;
+        return dataEnd >= m_bytes.size() ? ScanOutcome::Truncated : ScanOutcome::Damaged;
     }
 
     // Counts the units of a restart interval; at its end, the restart marker.
@@ -440,80 +494,124 @@ private:
         return in.restart();
     }
 
-    void rowDone(const BitReader& in)
+    // The rows [first, end) of a scan of `rows` rows to parse, and the reader's state at the
+    // first: from the start when reading on (noting each row's state when asked), else from
+    // the index's note of the first kept row.
+    struct Rows
     {
-        if (m_hooks.consumed)
-            m_hooks.consumed(in.position());
+        int first = 0, end = 0;
+    };
+    Rows rowsOf(int rows, int keptTop, int keptBottom, const ScanIndex::Scan* noted) const
+    {
+        if (!noted)
+            return {0, rows};
+        if (keptBottom < keptTop)
+            return {0, 0};
+        return {std::clamp(keptTop, 0, rows), std::clamp(keptBottom + 1, 0, rows)};
     }
 
-    bool dcData(BitReader& in, Scan& scan)
+    static void note(ScanIndex::Scan* noting, const BitReader& in, const Scan& scan, int untilRestart)
     {
+        if (!noting)
+            return;
+        const BitState s = in.state();
+        noting->rows.push_back(
+            {s.at, s.buffer, s.count, s.zeroBits, s.atMarker, scan.eobRun, untilRestart, scan.predictor});
+    }
+
+    // Runs rows [first, end) of a scan with `rows` rows: reading on with `in`, or from the
+    // state noted at first.
+    template <typename RowFn>
+    bool eachRow(Scan& scan, BitReader* in, const ScanIndex::Scan* noted, ScanIndex::Scan* noting, int rows, Rows range,
+                 RowFn row)
+    {
+        if (!in) {
+            if (range.first >= range.end)
+                return true;
+            if (noted->rows.size() != size_t(rows))
+                return false;
+            const ScanIndex::Row& r = noted->rows[size_t(range.first)];
+            BitReader from(m_bytes, BitState{r.at, r.buffer, r.count, r.zeroBits, r.atMarker});
+            scan.eobRun = r.eobRun;
+            scan.predictor = r.predictor;
+            int untilRestart = r.untilRestart;
+            for (int y = range.first; y < range.end; ++y)
+                if (!row(from, y, untilRestart) || from.overran())
+                    return false;
+            return true;
+        }
         int untilRestart = m_restartInterval;
+        for (int y = 0; y < rows; ++y) {
+            note(noting, *in, scan, untilRestart);
+            if (!row(*in, y, untilRestart) || in->overran())
+                return false;
+        }
+        return true;
+    }
+
+    bool dcData(Scan& scan, BitReader* in, const ScanIndex::Scan* noted)
+    {
+        ScanIndex::Scan* noting = in && m_hooks.index ? &m_hooks.index->scans.back() : nullptr;
         if (scan.components.size() == 1) {
             // One component alone: its blocks in rows, without the padding of whole MCUs.
             const ScanComponent& c = *scan.components[0];
-            for (int by = 0; by < c.blocksHigh; ++by) {
-                for (int bx = 0; bx < c.blocksWide; ++bx) {
-                    if (!dcBlock(in, scan, 0, bx, by) ||
-                        !unitDone(in, scan, untilRestart, by + 1 == c.blocksHigh && bx + 1 == c.blocksWide))
+            const Rows range = rowsOf(c.blocksHigh, c.kept.top(), c.kept.bottom(), noted);
+            return eachRow(scan, in, noted, noting, c.blocksHigh, range, [&](BitReader& bits, int by, int& until) {
+                for (int bx = 0; bx < c.blocksWide; ++bx)
+                    if (!dcBlock(bits, scan, 0, bx, by) ||
+                        !unitDone(bits, scan, until, by + 1 == c.blocksHigh && bx + 1 == c.blocksWide))
                         return false;
-                }
-                if (in.overran())
-                    return false;
-                rowDone(in);
-            }
-            return true;
+                return true;
+            });
         }
-        for (int my = 0; my < m_frame.mcusHigh; ++my) {
+        const ScanComponent& first = *scan.components[0];
+        const Rows range = rowsOf(m_frame.mcusHigh, first.kept.top() / first.v, first.kept.bottom() / first.v, noted);
+        return eachRow(scan, in, noted, noting, m_frame.mcusHigh, range, [&](BitReader& bits, int my, int& until) {
             for (int mx = 0; mx < m_frame.mcusWide; ++mx) {
                 for (size_t k = 0; k < scan.components.size(); ++k) {
                     const ScanComponent& c = *scan.components[k];
                     for (int v = 0; v < c.v; ++v)
                         for (int h = 0; h < c.h; ++h)
-                            if (!dcBlock(in, scan, k, mx * c.h + h, my * c.v + v))
+                            if (!dcBlock(bits, scan, k, mx * c.h + h, my * c.v + v))
                                 return false;
                 }
-                if (!unitDone(in, scan, untilRestart, my + 1 == m_frame.mcusHigh && mx + 1 == m_frame.mcusWide))
+                if (!unitDone(bits, scan, until, my + 1 == m_frame.mcusHigh && mx + 1 == m_frame.mcusWide))
                     return false;
             }
-            if (in.overran())
-                return false;
-            rowDone(in);
-        }
-        return true;
+            return true;
+        });
     }
 
-    bool acData(BitReader& in, Scan& scan)
+    bool acData(Scan& scan, BitReader* in, const ScanIndex::Scan* noted)
     {
+        ScanIndex::Scan* noting = in && m_hooks.index ? &m_hooks.index->scans.back() : nullptr;
         ScanComponent& c = *scan.components[0];
-        int untilRestart = m_restartInterval;
         const bool refine = scan.ah != 0;
-        for (int by = 0; by < c.blocksHigh; ++by) {
-            uint64_t* nonzero = &c.nonzero[size_t(by) * size_t(c.paddedWide)];
+        const Rows range = rowsOf(c.blocksHigh, c.kept.top(), c.kept.bottom(), noted);
+        return eachRow(scan, in, noted, noting, c.blocksHigh, range, [&](BitReader& bits, int by, int& until) {
+            uint64_t* nonzero = &c.nonzero[size_t(by - c.maskTop) * size_t(c.paddedWide)];
             const bool rowKept = by >= c.kept.top() && by <= c.kept.bottom() && !c.kept.isEmpty();
             int16_t* keptRow = rowKept ? c.keptRows[size_t(by - c.kept.top())] : nullptr;
             for (int bx = 0; bx < c.blocksWide; ++bx) {
                 int16_t* coefficients = keptRow && bx >= c.kept.left() && bx <= c.kept.right()
                                             ? keptRow + size_t(bx - c.kept.left()) * 64
                                             : nullptr;
-                const bool ok = refine ? acRefineBlock(in, scan, coefficients, nonzero[bx])
-                                       : acFirstBlock(in, scan, coefficients, nonzero[bx]);
-                if (!ok || !unitDone(in, scan, untilRestart, by + 1 == c.blocksHigh && bx + 1 == c.blocksWide))
+                const bool ok = refine ? acRefineBlock(bits, scan, coefficients, nonzero[bx])
+                                       : acFirstBlock(bits, scan, coefficients, nonzero[bx]);
+                if (!ok || !unitDone(bits, scan, until, by + 1 == c.blocksHigh && bx + 1 == c.blocksWide))
                     return false;
             }
-            if (in.overran())
-                return false;
-            rowDone(in);
-        }
-        return true;
+            return true;
+        });
     }
 
-    const uint8_t* m_data;
-    size_t m_size;
+    ScanBytes& m_bytes;
     const ScanHooks& m_hooks;
     ScanFrame& m_frame;
     bool m_haveFrame = false;
     int m_restartInterval = 0;
+    size_t m_scans = 0;
+    std::vector<uint8_t> m_segment;
     std::array<Huffman, 4> m_dcTables;
     std::array<Huffman, 4> m_acTables;
     std::array<std::array<uint16_t, 64>, 4> m_quant{};
@@ -522,10 +620,10 @@ private:
 
 } // namespace
 
-ScanOutcome readScans(const uint8_t* data, size_t size, const ScanHooks& hooks, ScanFrame& frame)
+ScanOutcome readScans(ScanBytes& bytes, const ScanHooks& hooks, ScanFrame& frame)
 {
     frame = ScanFrame{};
-    return Reader(data, size, hooks, frame).run();
+    return Reader(bytes, hooks, frame).run();
 }
 
 } // namespace zv::jpeg

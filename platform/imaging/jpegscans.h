@@ -4,7 +4,11 @@
 // reads such a file only by holding every coefficient of the whole picture; here the caller
 // chooses: the DC value of every block (a picture at an eighth), the whole coefficients of a
 // rectangle of blocks (a part at full size), and for the other blocks only which coefficients
-// are nonzero, which a refining scan needs to parse its data. Thread-safe (no shared state).
+// are nonzero, which a refining scan needs to parse its data. A first reading can note where
+// each row of every scan starts (ScanIndex), so that a later reading of the same bytes parses
+// only the rows it keeps. Thread-safe (no shared state).
+
+#include "platform/imaging/jpegscanbytes.h"
 
 #include <QRect>
 
@@ -100,8 +104,10 @@ struct ScanComponent
     QRect kept;                     // blocks whose 64 coefficients are kept (none when empty)
     std::vector<int16_t*> keptRows; // a row of kept.width() zeroed blocks (natural order) a kept row
     // Which AC coefficients of each block are nonzero (bit k: the k-th in zigzag order),
-    // paddedWide a row; sized by the reader when AC scans are read.
+    // paddedWide a row from block row maskTop on; sized by the reader when AC scans are read
+    // (only for the kept rows when a complete index is followed).
     ZeroedArray<uint64_t> nonzero;
+    int maskTop = 0;
 };
 
 struct ScanFrame
@@ -112,14 +118,38 @@ struct ScanFrame
     std::vector<ScanComponent> components;
 };
 
+// Where each row of each scan's data begins (a row of blocks, or of MCUs in a scan of several
+// components), with the decoder's state there, and where each scan's data ends.
+struct ScanIndex
+{
+    struct Row
+    {
+        size_t at = 0;
+        uint64_t buffer = 0;
+        int count = 0, zeroBits = 0;
+        bool atMarker = false;
+        int eobRun = 0, untilRestart = 0;
+        std::array<int, 4> predictor{};
+    };
+    struct Scan
+    {
+        size_t dataEnd = 0;
+        std::vector<Row> rows;
+    };
+    std::vector<Scan> scans;
+    bool complete = false; // every scan read to the end-of-image marker
+};
+
 struct ScanHooks
 {
     bool readAc = true; // false: AC scans are passed over unread (only DC values wanted)
     // Called once the frame header is read, to set up what each component keeps; false stops
     // the reading as of a form not read here.
     std::function<bool(ScanFrame&)> frameRead;
-    // Told now and then that the bytes before this offset are read for good.
-    std::function<void(size_t)> consumed;
+    // When given: filled as the scans are read if not complete; if complete (from a reading of
+    // the same bytes), only the rows of the kept blocks are parsed, every component keeping
+    // whole rows of blocks, the same rows of MCUs.
+    ScanIndex* index = nullptr;
 };
 
 enum class ScanOutcome {
@@ -130,6 +160,6 @@ enum class ScanOutcome {
     NoMemory,    // the system gave no memory for what is kept
 };
 
-ScanOutcome readScans(const uint8_t* data, size_t size, const ScanHooks& hooks, ScanFrame& frame);
+ScanOutcome readScans(ScanBytes& bytes, const ScanHooks& hooks, ScanFrame& frame);
 
 } // namespace zv::jpeg

@@ -87,6 +87,8 @@ std::optional<Header> readHeader(QIODevice* device)
                 const QByteArray type = chunk.mid(4, 4);
                 if (type == "IDAT")
                     h.idatBytes += std::min<qint64>(length, fileSize - (at + 8));
+                if (type == "tRNS")
+                    h.transparencyChunk = true;
                 if (type == "IEND")
                     break;
                 at += 12 + qint64(length);

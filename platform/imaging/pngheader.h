@@ -21,7 +21,8 @@ struct Header
     int bitDepth = 0;
     int colourType = 0;
     bool interlaced = false;
-    qint64 idatBytes = 0; // IDAT data present in the file, up to IEND or the file's end
+    bool transparencyChunk = false; // a tRNS chunk (one colour or palette entries transparent)
+    qint64 idatBytes = 0;           // IDAT data present in the file, up to IEND or the file's end
 };
 
 // The header and IDAT total of the PNG file on `device` (read from its start; the position

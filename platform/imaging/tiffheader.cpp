@@ -18,6 +18,7 @@ enum Tag : quint16 {
     Photometric = 262,
     StripOffsets = 273,
     SamplesPerPixel = 277,
+    PlanarConfiguration = 284,
     StripByteCounts = 279,
     TileOffsets = 324,
     TileByteCounts = 325,
@@ -140,9 +141,12 @@ std::optional<Directory> readDirectory(QIODevice* device)
             return restore(std::nullopt);
         for (quint32 i = 0; i < *samples; ++i)
             d.bitsPerPixel += bits->at(std::min<qsizetype>(i, bits->size() - 1));
+        d.bitsPerSample = int(std::min<quint32>(bits->first(), 0xFFFF));
     } else {
         d.bitsPerPixel = *samples;
+        d.bitsPerSample = 1;
     }
+    d.planesApart = number(PlanarConfiguration, 1).value_or(1) == 2;
 
     const bool tiled = tags.contains(TileOffsets);
     const auto offsets = tags.contains(tiled ? TileOffsets : StripOffsets)

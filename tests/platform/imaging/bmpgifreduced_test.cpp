@@ -1,6 +1,8 @@
 // BMP and GIF pictures read row by row and reduced as they are read, for views, thumbnails
 // and display copies: each stored form against the whole picture scaled down, the forms left
 // to the whole-picture reader, and cut files.
+#include "platform/imaging/bmpreduced.h"
+#include "platform/imaging/boxreduce.h"
 #include "platform/imaging/imagefile.h"
 
 #include "tests/platform/imaging/imagefixtures.h"
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QtEndian>
 
 namespace zv {
@@ -116,6 +119,23 @@ TEST(ReducedBmpGifFile, CutFilesAreRefused)
             EXPECT_EQ(load.result.status, ImageStatus::NotAPicture) << name << " " << keep;
             EXPECT_TRUE(load.image.isNull()) << name << " " << keep;
         }
+    }
+}
+
+TEST(ReducedBmpGifFile, DataOffsetInsideTheHeadersIsTakenFromTheirEndAsWhole)
+{
+    // A data offset that points back into the header or the colour table: the whole decode
+    // reads on from their end, and so does the row reader (it read the header's bytes as rows).
+    for (const int bits : {24, 8}) {
+        QByteArray file = test::bmpFile(pictureOf(37, 23, bits == 8), bits, false);
+        qToLittleEndian<quint32>(bits == 8 ? 54 + 100 : 50, file.data() + 10);
+        const ImageLoad whole = loadImageData(file);
+        ASSERT_TRUE(whole.ok()) << bits;
+        QBuffer buffer(&file);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        const ImageLoad rows = bmp::readPixels(&buffer, regionSinks(QRect(0, 0, 37, 23)));
+        ASSERT_TRUE(rows.ok()) << bits;
+        EXPECT_EQ(rows.image, whole.image) << bits;
     }
 }
 

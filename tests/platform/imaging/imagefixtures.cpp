@@ -540,7 +540,8 @@ ChildLoad loadForSizeInChild(const QString& path, QSize minimumSize)
 // Writes a PNG with libpng, one row at a time, so that even a huge picture is never held.
 // row(y, bytes) fills the row in the file's own layout.
 bool writePngFile(const QString& path, int width, int height, int colourType, int bitDepth, bool interlaced,
-                  const std::function<void(int, unsigned char*)>& row, int compression)
+                  const std::function<void(int, unsigned char*)>& row, int compression,
+                  const QList<quint16>& transparent)
 {
     FILE* f = std::fopen(path.toLocal8Bit().constData(), "wb");
     if (!f)
@@ -560,6 +561,14 @@ bool writePngFile(const QString& path, int width, int height, int colourType, in
     if (colourType == PNG_COLOR_TYPE_PALETTE) {
         png_color palette[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
         png_set_PLTE(png, info, palette, 4);
+    }
+    if (!transparent.isEmpty()) {
+        png_color_16 colour{};
+        colour.gray = transparent.value(0);
+        colour.red = transparent.value(0);
+        colour.green = transparent.value(1);
+        colour.blue = transparent.value(2);
+        png_set_tRNS(png, info, nullptr, 0, &colour);
     }
     png_write_info(png, info);
     std::vector<png_byte> bytes(png_get_rowbytes(png, info));

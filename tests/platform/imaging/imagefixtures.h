@@ -94,8 +94,10 @@ double meanDifference(const QImage& a, const QImage& b);
 // Writes a PNG with libpng, one row at a time, so that even a huge picture is never held:
 // row(y, bytes) fills the row in the file's own layout (a palette picture has four colours:
 // red, green, blue, white). False when it cannot be written.
+// `transparent`, when given (one value for grey, three for RGB), is written as a tRNS chunk.
 bool writePngFile(const QString& path, int width, int height, int colourType, int bitDepth, bool interlaced,
-                  const std::function<void(int, unsigned char*)>& row, int compression = 6);
+                  const std::function<void(int, unsigned char*)>& row, int compression = 6,
+                  const QList<quint16>& transparent = {});
 
 // Row y of a picture width pixels wide as RGB bytes, each pixel colourAt(x, y).
 QByteArray rgbRow(int width, int y, const std::function<QRgb(int, int)>& colourAt);

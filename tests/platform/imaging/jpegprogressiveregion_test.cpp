@@ -5,6 +5,8 @@
 // refused; and a huge picture's rectangle in bounded memory.
 
 #include "platform/imaging/jpegcodec.h"
+#include "platform/imaging/jpegprogressivebands.h"
+#include "platform/imaging/jpegscans.h"
 #include "platform/imaging/regionreaders.h"
 
 #include "tests/platform/imaging/imagefixtures.h"
@@ -18,10 +20,16 @@
 
 #include <jpeglib.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace zv {
@@ -85,18 +93,20 @@ struct Coding
     bool deep;       // the scan script above, else jpeg_simple_progression's
 };
 
-QByteArray progressiveFile(const Coding& c, int width, int height)
+QByteArray progressiveFile(const Coding& c, int width, int height, bool progressive = true)
 {
     return test::libjpegFile(
         width, height, c.components, c.components == 3 ? JCS_RGB : JCS_GRAYSCALE,
         [&c, width](int y) { return detailedRow(width, y, c.components); },
-        [&c](jpeg_compress_struct* cinfo) {
+        [&c, progressive](jpeg_compress_struct* cinfo) {
             jpeg_set_quality(cinfo, 92, TRUE);
             if (c.components == 3) {
                 cinfo->comp_info[0].h_samp_factor = c.h;
                 cinfo->comp_info[0].v_samp_factor = c.v;
             }
             cinfo->restart_in_rows = c.restartRows;
+            if (!progressive)
+                return;
             if (c.deep)
                 deepProgression(cinfo);
             else
@@ -175,6 +185,33 @@ TEST_P(ProgressiveRegion, GivesThePixelsOfTheWholeDecode)
         ASSERT_EQ(load->image.size(), r.rect.size());
         EXPECT_EQ(load->image.format(), QImage::Format_RGB32);
         EXPECT_EQ(worstDifference(load->image, wholeCut(bytes, r.rect)), 0);
+    }
+}
+
+// Band by band, one MCU row a band (the most edges between bands) and a few, at each scale the
+// decoder reduces by: the pixels libjpeg gives the same coefficients coded in one scan.
+TEST_P(ProgressiveRegion, DecodedInBandsGivesTheWholeDecodesPixelsAtEveryScale)
+{
+    const Coding& c = GetParam();
+    const QSize size(203, 149);
+    const QByteArray bytes = progressiveFile(c, size.width(), size.height());
+    const QByteArray oneScan = progressiveFile(c, size.width(), size.height(), false);
+    for (const unsigned scale : {8u, 4u, 2u, 1u}) {
+        SCOPED_TRACE(scale);
+        const QSize scaled((size.width() * int(scale) + 7) / 8, (size.height() * int(scale) + 7) / 8);
+        const ImageLoad whole = jpeg::decode(oneScan, scale == 8 ? QSize() : scaled);
+        ASSERT_TRUE(whole.ok()) << whole.result.message.toStdString();
+        ASSERT_EQ(whole.image.size(), scaled);
+        for (const qint64 bandBytes : {qint64(1), qint64(40000)}) {
+            SCOPED_TRACE(bandBytes);
+            const std::optional<ImageLoad> load = jpeg::decodeProgressiveInBands(bytes, scale, bandBytes);
+            ASSERT_TRUE(load.has_value());
+            ASSERT_TRUE(load->ok()) << load->result.message.toStdString();
+            EXPECT_EQ(load->fullSize, size);
+            ASSERT_EQ(load->image.size(), scaled);
+            EXPECT_EQ(load->image.format(), QImage::Format_RGB32);
+            EXPECT_EQ(worstDifference(load->image, whole.image), 0);
+        }
     }
 }
 
@@ -270,6 +307,79 @@ TEST_F(TempFiles, CutOrDamagedFileFailsAndSaysWhy)
         EXPECT_EQ(load->result.status, ImageStatus::NotAPicture);
         EXPECT_EQ(load->result.message, QStringLiteral("JPEG data is damaged"));
     }
+}
+
+TEST_F(TempFiles, FileShortenedAfterOpeningIsCutNotACrash)
+{
+    // The file is read through a window, never mapped: bytes gone from under the reader are
+    // the data's end (a mapping would end the program with SIGBUS there).
+    const Coding c{"colour420", 3, 2, 2, 0, false};
+    const QByteArray whole = progressiveFile(c, 1200, 900);
+    ASSERT_GT(whole.size(), qsizetype(jpeg::ScanBytes::kWindowBytes / 4));
+    for (const qsizetype keep : {whole.size() / 50, whole.size() / 3, whole.size() - 3}) {
+        SCOPED_TRACE(keep);
+        const QString path = write(whole);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        jpeg::ScanBytes bytes(fd, size_t(whole.size()));
+        ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), off_t(keep)), 0);
+        jpeg::ScanFrame frame;
+        EXPECT_EQ(jpeg::readScans(bytes, {}, frame), jpeg::ScanOutcome::Truncated);
+        EXPECT_TRUE(bytes.shortened());
+        ::close(fd);
+    }
+}
+
+TEST_F(TempFiles, FileRewrittenInPlaceDuringReadsIsCutOrChangedNotACrash)
+{
+    // Another program writes the picture anew in place (shortened to nothing, then written
+    // again) again and again while rectangles are read: each read gives the rectangle or says
+    // the file was cut, damaged or changed.
+    const Coding c{"colour420", 3, 2, 2, 0, false};
+    const QSize size(1600, 1200);
+    const QByteArray whole = progressiveFile(c, size.width(), size.height());
+    const QString path = write(whole);
+    const QRect rect(700, 500, 300, 200);
+    const QImage expected = wholeCut(whole, rect);
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        const QByteArray name = QFile::encodeName(path);
+        while (!done) {
+            const int fd = ::open(name.constData(), O_WRONLY | O_TRUNC);
+            if (fd < 0)
+                return;
+            for (qsizetype at = 0; at < whole.size();) {
+                const ssize_t n =
+                    ::write(fd, whole.constData() + at, size_t(std::min<qsizetype>(65536, whole.size() - at)));
+                if (n <= 0)
+                    break;
+                at += n;
+            }
+            ::close(fd);
+            // Now and then the file stands whole for a while.
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+    });
+    const QStringList reasons = {QStringLiteral("JPEG data ends early"), QStringLiteral("JPEG data is damaged"),
+                                 QStringLiteral("the file changed while it was read")};
+    int read = 0, refused = 0;
+    for (int round = 0; round < 40; ++round) {
+        const std::optional<ImageLoad> load = region::readProgressiveJpegRegion(path, rect, size);
+        if (!load.has_value()) {
+            ++refused; // shortened below its header: not taken for a progressive file
+            continue;
+        }
+        if (load->ok()) {
+            ++read;
+            EXPECT_EQ(worstDifference(load->image, expected), 0);
+        } else {
+            ++refused;
+            EXPECT_TRUE(reasons.contains(load->result.message)) << load->result.message.toStdString();
+        }
+    }
+    done = true;
+    writer.join();
+    std::printf("rectangles read %d, refused as cut or changed %d\n", read, refused);
 }
 
 TEST_F(TempFiles, HugePictureRectangleInBoundedMemory)

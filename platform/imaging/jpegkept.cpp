@@ -1,0 +1,329 @@
+#include "platform/imaging/jpegkept.h"
+
+#include "platform/imaging/jpegerrors.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace zv::jpeg {
+
+namespace {
+
+constexpr int kMaxComponents = 3;
+
+// libjpeg reading the header from the scan reader's source, a part at a time.
+struct BytesSource
+{
+    jpeg_source_mgr pub;
+    ScanBytes* bytes;
+    size_t next;
+};
+
+boolean fillFromBytes(j_decompress_ptr cinfo)
+{
+    auto* src = reinterpret_cast<BytesSource*>(cinfo->src);
+    size_t count = 0;
+    const uint8_t* data = src->bytes->view(src->next, size_t(64) << 10, &count);
+    if (!data) {
+        // As libjpeg's own sources do at the data's end.
+        static const JOCTET kEnd[2] = {0xFF, JPEG_EOI};
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        src->pub.next_input_byte = kEnd;
+        src->pub.bytes_in_buffer = 2;
+        return TRUE;
+    }
+    src->pub.next_input_byte = data;
+    src->pub.bytes_in_buffer = count;
+    src->next += count;
+    return TRUE;
+}
+
+void skipInBytes(j_decompress_ptr cinfo, long count)
+{
+    auto* src = reinterpret_cast<BytesSource*>(cinfo->src);
+    if (count <= 0)
+        return;
+    if (size_t(count) <= src->pub.bytes_in_buffer) {
+        src->pub.next_input_byte += count;
+        src->pub.bytes_in_buffer -= size_t(count);
+        return;
+    }
+    src->next += size_t(count) - src->pub.bytes_in_buffer;
+    src->pub.bytes_in_buffer = 0;
+}
+
+void useBytesSource(jpeg_decompress_struct& cinfo, BytesSource& src)
+{
+    src.pub.init_source = [](j_decompress_ptr) {};
+    src.pub.fill_input_buffer = fillFromBytes;
+    src.pub.skip_input_data = skipInBytes;
+    src.pub.resync_to_restart = jpeg_resync_to_restart;
+    src.pub.term_source = [](j_decompress_ptr) {};
+    src.pub.bytes_in_buffer = 0;
+    src.pub.next_input_byte = nullptr;
+    cinfo.src = &src.pub;
+}
+
+} // namespace
+
+void useScale(jpeg_decompress_struct& cinfo, unsigned scaleNumerator)
+{
+    cinfo.scale_num = scaleNumerator;
+    cinfo.scale_denom = 8;
+    if (scaleNumerator < 8) {
+        cinfo.dct_method = JDCT_IFAST;
+        cinfo.do_fancy_upsampling = FALSE;
+        cinfo.do_block_smoothing = FALSE;
+    }
+    jpeg_calc_output_dimensions(&cinfo);
+}
+
+QImage freshImage(QSize size)
+{
+    const size_t bytes = size_t(size.width()) * 4 * size_t(size.height());
+    ZeroedArray<uchar> memory;
+    if (size.isEmpty() || !memory.allocate(bytes))
+        return {};
+    struct Pages
+    {
+        uchar* data;
+        size_t bytes;
+    };
+    auto* pages = new Pages{memory.release(), bytes};
+    return QImage(
+        pages->data, size.width(), size.height(), qsizetype(size.width()) * 4, QImage::Format_RGB32,
+        [](void* info) {
+            auto* p = static_cast<Pages*>(info);
+            ::munmap(p->data, p->bytes);
+            delete p;
+        },
+        pages);
+}
+
+struct KeptBlocks::State
+{
+    // Holds the kept blocks, in arrays of its own that its encoder takes as they are.
+    jpeg_decompress_struct holder{};
+    ErrorManager holderErr;
+    bool created = false;
+    BytesSource source{};
+    jvirt_barray_ptr arrays[kMaxComponents] = {};
+    JBLOCKARRAY rows[kMaxComponents] = {};
+    QRect mcus;
+    McuLayout layout;
+    QSize kept;
+    QString reason;
+
+    ~State()
+    {
+        if (created)
+            jpeg_destroy_decompress(&holder);
+    }
+};
+
+namespace {
+
+using Step = KeptBlocks::Step;
+
+// libjpeg reads the header, to tell the form as it does (the colour space among it), and
+// makes the arrays. Free of objects with destructors: the error jump skips them.
+Step runPrepare(jpeg_decompress_struct& cinfo, ErrorManager& err, BytesSource& source,
+                const std::function<QRect(const McuLayout&)>& mcusFor, QRect* mcus, McuLayout* layout,
+                jvirt_barray_ptr arrays[kMaxComponents], JBLOCKARRAY rows[kMaxComponents])
+{
+    volatile bool headerRead = false;
+    if (setjmp(err.jump))
+        return headerRead ? Step::Failed : Step::NotThisForm;
+    jpeg_create_decompress(&cinfo);
+    useBytesSource(cinfo, source);
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK)
+        return Step::NotThisForm;
+    const bool colour = cinfo.jpeg_color_space == JCS_YCbCr && cinfo.num_components == 3;
+    const bool grey = cinfo.jpeg_color_space == JCS_GRAYSCALE && cinfo.num_components == 1;
+    if (!cinfo.progressive_mode || cinfo.arith_code || cinfo.data_precision != 8 || !(colour || grey))
+        return Step::NotThisForm;
+    headerRead = true;
+    const int mcuWidth = 8 * cinfo.max_h_samp_factor;
+    const int mcuHeight = 8 * cinfo.max_v_samp_factor;
+    const int wide = int((cinfo.image_width + JDIMENSION(mcuWidth) - 1) / JDIMENSION(mcuWidth));
+    const int high = int((cinfo.image_height + JDIMENSION(mcuHeight) - 1) / JDIMENSION(mcuHeight));
+    layout->picture = QSize(int(cinfo.image_width), int(cinfo.image_height));
+    layout->mcuSize = QSize(mcuWidth, mcuHeight);
+    layout->mcuCount = QSize(wide, high);
+    layout->blocksPerMcu = 0;
+    for (int c = 0; c < cinfo.num_components; ++c)
+        layout->blocksPerMcu += cinfo.comp_info[c].h_samp_factor * cinfo.comp_info[c].v_samp_factor;
+    const QRect cut = mcusFor(*layout).intersected(QRect(0, 0, wide, high));
+    if (cut.isEmpty())
+        return Step::Failed;
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        const jpeg_component_info& info = cinfo.comp_info[c];
+        const auto down = JDIMENSION(cut.height() * info.v_samp_factor);
+        arrays[c] = (*cinfo.mem->request_virt_barray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, TRUE,
+                                                      JDIMENSION(cut.width() * info.h_samp_factor), down, down);
+    }
+    (*cinfo.mem->realize_virt_arrays)(reinterpret_cast<j_common_ptr>(&cinfo));
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        const auto down = JDIMENSION(cut.height() * cinfo.comp_info[c].v_samp_factor);
+        rows[c] = (*cinfo.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&cinfo), arrays[c], 0, down, TRUE);
+    }
+    *mcus = cut;
+    return Step::Done;
+}
+
+// The kept blocks as a JPEG of one scan with the picture's tables and sampling, in memory.
+Step encodeKept(jpeg_compress_struct& out, ErrorManager& err, const ScanFrame& frame, QSize pixels,
+                jvirt_barray_ptr arrays[kMaxComponents], unsigned char** bytes, unsigned long* size)
+{
+    if (setjmp(err.jump))
+        return Step::Failed;
+    jpeg_create_compress(&out);
+    jpeg_mem_dest(&out, bytes, size);
+    const bool colour = frame.components.size() == 3;
+    out.image_width = JDIMENSION(pixels.width());
+    out.image_height = JDIMENSION(pixels.height());
+    out.input_components = int(frame.components.size());
+    out.in_color_space = colour ? JCS_YCbCr : JCS_GRAYSCALE;
+    jpeg_set_defaults(&out);
+    jpeg_set_colorspace(&out, out.in_color_space);
+    for (int c = 0; c < out.num_components; ++c) {
+        const ScanComponent& from = frame.components[size_t(c)];
+        jpeg_component_info& to = out.comp_info[c];
+        to.h_samp_factor = from.h;
+        to.v_samp_factor = from.v;
+        to.quant_tbl_no = c;
+        JQUANT_TBL* table = jpeg_alloc_quant_table(reinterpret_cast<j_common_ptr>(&out));
+        std::copy(from.quant.begin(), from.quant.end(), table->quantval);
+        out.quant_tbl_ptrs[c] = table;
+    }
+    jpeg_write_coefficients(&out, arrays);
+    jpeg_finish_compress(&out);
+    return Step::Done;
+}
+
+// That JPEG decoded by libjpeg at the scale, the part `from` of its rows into `into` at `to`.
+Step decodeKept(jpeg_decompress_struct& in, ErrorManager& err, const unsigned char* bytes, unsigned long size,
+                unsigned scaleNumerator, QRect from, QImage* into, QPoint to)
+{
+    if (setjmp(err.jump))
+        return Step::Failed;
+    jpeg_create_decompress(&in);
+    jpeg_mem_src(&in, bytes, size);
+    if (jpeg_read_header(&in, TRUE) != JPEG_HEADER_OK)
+        return Step::Failed;
+    in.out_color_space = kRgb32Space;
+    useScale(in, scaleNumerator);
+    if (from.right() >= int(in.output_width) || from.bottom() >= int(in.output_height))
+        return Step::Failed;
+    jpeg_start_decompress(&in);
+    JSAMPARRAY row = (*in.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&in), JPOOL_IMAGE, in.output_width * 4, 1);
+    while (int(in.output_scanline) <= from.bottom()) {
+        const int y = int(in.output_scanline);
+        if (jpeg_read_scanlines(&in, row, 1) != 1)
+            return Step::Failed;
+        if (y >= from.top())
+            std::memcpy(into->scanLine(to.y() + y - from.top()) + size_t(to.x()) * 4, row[0] + size_t(from.x()) * 4,
+                        size_t(from.width()) * 4);
+    }
+    return Step::Done;
+}
+
+} // namespace
+
+KeptBlocks::KeptBlocks() : m(std::make_unique<State>()) {}
+
+KeptBlocks::~KeptBlocks() = default;
+
+KeptBlocks::Step KeptBlocks::prepare(ScanBytes& bytes, const std::function<QRect(const McuLayout&)>& mcusFor)
+{
+    if (m->created)
+        return Step::Failed;
+    installErrors(m->holder, m->holderErr);
+    m->created = true; // destroying a holder that was never created is safe: it has no memory
+
+    m->source.bytes = &bytes;
+    m->source.next = 0;
+    const Step step = runPrepare(m->holder, m->holderErr, m->source, mcusFor, &m->mcus, &m->layout, m->arrays, m->rows);
+    if (step == Step::Failed)
+        m->reason = m->holderErr.message[0] ? QString::fromLatin1(m->holderErr.message)
+                                            : QStringLiteral("no memory for the picture's blocks");
+    if (step == Step::Done) {
+        const QSize mcu = m->layout.mcuSize;
+        m->kept =
+            QSize(std::min(m->mcus.width() * mcu.width(), m->layout.picture.width() - m->mcus.left() * mcu.width()),
+                  std::min(m->mcus.height() * mcu.height(), m->layout.picture.height() - m->mcus.top() * mcu.height()));
+    }
+    return step;
+}
+
+const McuLayout& KeptBlocks::layout() const
+{
+    return m->layout;
+}
+
+QRect KeptBlocks::mcus() const
+{
+    return m->mcus;
+}
+
+QSize KeptBlocks::keptPixels() const
+{
+    return m->kept;
+}
+
+bool KeptBlocks::keepIn(ScanFrame& frame) const
+{
+    const jpeg_decompress_struct& holder = m->holder;
+    if (frame.width != int(holder.image_width) || frame.height != int(holder.image_height) ||
+        int(frame.components.size()) != holder.num_components)
+        return false;
+    for (size_t c = 0; c < frame.components.size(); ++c) {
+        ScanComponent& component = frame.components[c];
+        const jpeg_component_info& info = holder.comp_info[c];
+        if (component.h != info.h_samp_factor || component.v != info.v_samp_factor)
+            return false;
+        component.kept = QRect(m->mcus.left() * component.h, m->mcus.top() * component.v, m->mcus.width() * component.h,
+                               m->mcus.height() * component.v);
+        component.keptRows.resize(size_t(component.kept.height()));
+        for (int r = 0; r < component.kept.height(); ++r)
+            component.keptRows[size_t(r)] = reinterpret_cast<int16_t*>(m->rows[c][r]);
+    }
+    return true;
+}
+
+KeptBlocks::Step KeptBlocks::decode(const ScanFrame& frame, unsigned scaleNumerator, QRect from, QImage& into,
+                                    QPoint to)
+{
+    jpeg_compress_struct encoder{};
+    ErrorManager encoderErr;
+    installErrors(encoder, encoderErr);
+    unsigned char* kept = nullptr;
+    unsigned long keptSize = 0;
+    Step step = encodeKept(encoder, encoderErr, frame, m->kept, m->arrays, &kept, &keptSize);
+    jpeg_destroy_compress(&encoder);
+    if (step != Step::Done) {
+        std::free(kept);
+        m->reason = QString::fromLatin1(encoderErr.message);
+        return step;
+    }
+    jpeg_decompress_struct decoder{};
+    ErrorManager decoderErr;
+    installErrors(decoder, decoderErr);
+    step = decodeKept(decoder, decoderErr, kept, keptSize, scaleNumerator, from, &into, to);
+    jpeg_destroy_decompress(&decoder);
+    std::free(kept);
+    if (step != Step::Done)
+        m->reason = decoderErr.message[0] ? QString::fromLatin1(decoderErr.message)
+                                          : QStringLiteral("the kept blocks do not cover the part asked");
+    return step;
+}
+
+QString KeptBlocks::reason() const
+{
+    return m->reason;
+}
+
+} // namespace zv::jpeg
