@@ -4,6 +4,7 @@
 #include "platform/fs/fileops.h"
 #include "platform/fs/fsinternal.h"
 
+#include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -288,6 +289,16 @@ QString backedUpName(const QString& name)
 QString temporaryNameBeside(const QString& path)
 {
     return freshSibling(path);
+}
+
+QString moveTemporaryName(const QString& target, quint64 device, quint64 inode, qint64 size, qint64 modifiedNs)
+{
+    QString folder, name;
+    splitLastPart(target, folder, name);
+    const QByteArray key = name.toUtf8() + '\0' + QByteArray::number(device) + ':' + QByteArray::number(inode) + ':' +
+                           QByteArray::number(size) + ':' + QByteArray::number(modifiedNs);
+    const QByteArray hash = QCryptographicHash::hash(key, QCryptographicHash::Sha1).left(8).toHex();
+    return childPath(folder, kTempPrefix + QStringLiteral("mv-") + QString::fromLatin1(hash));
 }
 
 bool isLeftoverName(const QString& name)

@@ -58,6 +58,11 @@ QString copyErrorText(const QString& reason);
 // (a PDF writer, say) fills and renameNoReplace then puts in place.
 QString temporaryNameBeside(const QString& path);
 
+// The exact name beside target (".zvtmp-mv-<hex>") of the temporary copy that a move across
+// file systems makes of a source with this device, inode, size and modification time: the
+// journal of an operation names it, so that its recovery removes that one and no other.
+QString moveTemporaryName(const QString& target, quint64 device, quint64 inode, qint64 size, qint64 modifiedNs);
+
 // The name a merge backup (".zv-replaced-<n>-<name>") stands for; empty for any other name.
 QString backedUpName(const QString& name);
 

@@ -2,6 +2,7 @@
 
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fsinternal.h"
+#include "platform/fs/safewrite.h"
 
 #include <QDir>
 #include <QSet>
@@ -84,7 +85,12 @@ FsResult moveEntry(const QString& source, const QString& target)
     // Across file systems: copy under a temporary name, check that everything arrived,
     // give the copy its name, only then delete. Whatever a killed run leaves is either a
     // temporary (removed at the next start) or a complete target beside its source.
-    const QString temp = freshSibling(target);
+    // The temporary's name follows from the source's identity, so that the journal of a move
+    // names it exactly; a name taken already (what a killed run left) gives way to a fresh one.
+    QString temp = moveTemporaryName(target, st.st_dev, st.st_ino, st.st_size,
+                                     qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec);
+    if (struct stat taken = {}; lstatOf(temp, taken))
+        temp = freshSibling(target);
     FsResult r = copyTree(source, temp);
     if (!r) {
         deleteTree(temp);
