@@ -4,6 +4,7 @@
 // is recognised as finished, and no journal reaches outside the folders of its operation.
 
 #include "app/foundation/albumfiles.h"
+#include "app/foundation/internaltrash.h"
 #include "app/foundation/operationjournal.h"
 #include "control/base/albuminfofiles.h"
 #include "platform/fs/safewrite.h"
@@ -825,6 +826,50 @@ TEST(OperationJournal, AMergeRecoveredActsOnlyOnWhatItsJournalRecorded)
     EXPECT_TRUE(QFileInfo(src + QStringLiteral("/later")).isDir()) << "one it never recorded stays";
     EXPECT_EQ(treeState(home), homeBefore);
     EXPECT_EQ(treeState(outside), outsideBefore);
+}
+
+// A restore from the trash killed between its journal and its files is completed like any
+// move, though its source is the trash folder and no album; one whose picture changed since
+// is refused, and the box names it as a restore.
+TEST(OperationJournal, ATrashRestoreIsCompletedAndABoxNamesItAsARestore)
+{
+    const QString data = tempDir() + QStringLiteral("/data"), album = tempDir() + QStringLiteral("/files/Trip");
+    const TrashFolders trash = TrashFolders::inDataFolder(data);
+    const QString inTrash = trash.TrashFolder + QStringLiteral("/") + InternalTrash::GetTrashFileName(3, "L1.jpg");
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed" : "as it was");
+        QDir().mkpath(trash.TrashFolder);
+        writeAlbum(album, {record(QStringLiteral("D1.jpg"), QStringLiteral("的")),
+                           record(QStringLiteral("L1.jpg"), QStringLiteral("一"))});
+        ASSERT_TRUE(test::writeFile(album + QStringLiteral("/D1.jpg"), "theirs"));
+        ASSERT_TRUE(test::writeFile(inTrash, "restored"));
+        OperationJournal j = pictureMoveOfL1(trash.TrashFolder, album, 1);
+        j.files[0].from = inTrash;
+        ASSERT_TRUE(writeJournal(data, j));
+        if (changed) {
+            QFile::remove(inTrash);
+            ASSERT_TRUE(test::writeFile(inTrash, "replaced"));
+        }
+
+        const RecoveryReport r = recoverAtStart(contextFor(data));
+        EXPECT_TRUE(r.found && r.finished);
+        if (changed) {
+            ASSERT_EQ(test::prompt().shown().size(), 1);
+            const QString told = test::prompt().shown().first().text;
+            EXPECT_TRUE(told.contains(QStringLiteral("ゴミ箱からの写真の復元"))) << told.toStdString();
+            EXPECT_TRUE(told.contains(inTrash)) << told.toStdString();
+            EXPECT_EQ(test::readFile(inTrash), "replaced");
+        } else {
+            EXPECT_TRUE(r.completed);
+            EXPECT_TRUE(test::prompt().shown().isEmpty());
+            EXPECT_EQ(test::readFile(album + QStringLiteral("/L1.jpg")), "restored");
+            EXPECT_FALSE(QFileInfo::exists(inTrash));
+        }
+        EXPECT_EQ(namesIn(album), (QStringList{QStringLiteral("D1.jpg:的"), QStringLiteral("L1.jpg:一")}));
+        test::prompt().clear();
+        QDir(data).removeRecursively();
+        QDir(album).removeRecursively();
+    }
 }
 
 // A second damaged journal on the same day never replaces the first one set aside.

@@ -96,13 +96,27 @@ void fillWhenEmpty()
     setWriteFailureForTests(ENOSPC);
 }
 
-// Puts a file system of its own (a tmpfs) on folder, holding what the folder held: a card or
-// partition mounted where an album is. Only where the test runs in a mount namespace.
+// Mounts a disk of its own on folder (an overlay, which the program takes for a fixed disk,
+// its files kept on the test's other file system). Only where the test runs in a mount
+// namespace.
+bool mountDisk(const QString& folder)
+{
+    static int disks = 0;
+    const QString keep = otherMount() + QStringLiteral("/disks/%1").arg(++disks);
+    for (const char* sub : {"/lower", "/upper", "/work"})
+        if (!QDir().mkpath(keep + QLatin1String(sub)))
+            return false;
+    const QByteArray options =
+        QStringLiteral("lowerdir=%1/lower,upperdir=%1/upper,workdir=%1/work,userxattr").arg(keep).toLocal8Bit();
+    return ::mount("overlay", QFile::encodeName(folder).constData(), "overlay", 0, options.constData()) == 0;
+}
+
+// Puts a disk of its own on folder, holding what the folder held: a card or partition mounted
+// where an album is.
 bool mountNewDisk(const QString& folder)
 {
     const QString held = folder + QStringLiteral(".held");
-    if (!QDir().rename(folder, held) || !QDir().mkpath(folder) ||
-        ::mount("zvtest", QFile::encodeName(folder).constData(), "tmpfs", 0, nullptr) != 0)
+    if (!QDir().rename(folder, held) || !QDir().mkpath(folder) || !mountDisk(folder))
         return false;
     for (const QString& name :
          QDir(held).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
@@ -796,7 +810,7 @@ TEST_F(KillRecovery, AMergeWaitsForItsDriveThoughTheFolderItIsMountedOnStays)
     const QString merge = otherSide(run) + QStringLiteral("/merge"), disk = otherSide(run) + QStringLiteral("/disk");
     // The merge's folder is a drive of its own, which keeps its files while it is not mounted.
     ASSERT_TRUE(QDir().mkpath(disk));
-    ASSERT_EQ(::mount("zvtest", QFile::encodeName(disk).constData(), "tmpfs", 0, nullptr), 0);
+    ASSERT_TRUE(mountDisk(disk));
     ASSERT_TRUE(copyTree(merge + QStringLiteral("/src"), disk + QStringLiteral("/src")));
     ASSERT_TRUE(deleteTree(merge + QStringLiteral("/src")));
     auto plugIn = [&] {
