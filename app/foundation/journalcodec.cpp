@@ -157,6 +157,8 @@ QByteArray OperationJournal::encode() const
             tree.append(QJsonArray{f.path, identityText(f.identity)});
         if (!tree.isEmpty())
             o.insert(QStringLiteral("folders"), tree);
+        if (!temporaries.isEmpty())
+            o.insert(QStringLiteral("temporaries"), QJsonArray::fromStringList(temporaries));
     }
     if (!albums.isEmpty()) {
         QJsonArray merged;
@@ -284,6 +286,14 @@ std::optional<OperationJournal> OperationJournal::decode(const QByteArray& bytes
         if (!id || !id->present())
             return std::nullopt;
         j.folders.append({pair[0].toString(), *id});
+    }
+    const QJsonValue temporaries = o.value(QStringLiteral("temporaries"));
+    if (!temporaries.isUndefined() && !temporaries.isArray())
+        return std::nullopt;
+    for (const QJsonValue& v : temporaries.toArray()) {
+        if (!v.isString())
+            return std::nullopt;
+        j.temporaries.append(v.toString());
     }
     const QJsonValue albums = o.value(QStringLiteral("albums"));
     if (!albums.isUndefined() && !albums.isArray())

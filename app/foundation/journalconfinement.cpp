@@ -192,6 +192,12 @@ QString confineFolderMerge(OperationJournal& j)
         if (waiting && entrySize(f.to) != f.asideSize)
             return kBackupRefused + f.to;
     }
+    for (QString& temp : j.temporaries) {
+        temp = normalisedPath(temp);
+        if ((!below(temp, j.sourceFolder, realSource, real) && !below(temp, j.targetFolder, realTarget, real)) ||
+            temp != hiddenListTemporaryName(parentOf(temp)))
+            return QStringLiteral("temporary");
+    }
     for (JournalFolder& f : j.folders) {
         f.path = normalisedPath(f.path);
         if (!below(f.path, j.sourceFolder, realSource, real))

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QSet>
 
 #include <sys/stat.h>
 
@@ -54,6 +55,26 @@ void recordFolders(const QString& folder, QList<JournalFolder>& folders)
     }
 }
 
+// The lists of hidden marks of the folders a tree's steps leave and reach are rewritten through
+// a temporary of an exact name: each one not there now is the operation's once it is.
+void recordTemporaries(OperationJournal& j)
+{
+    QSet<QString> folders{j.sourceFolder, j.targetFolder};
+    for (const JournalFolder& f : std::as_const(j.folders)) {
+        folders.insert(f.path);
+        folders.insert(j.targetFolder + f.path.mid(j.sourceFolder.size()));
+    }
+    for (const JournalFile& f : std::as_const(j.files)) {
+        folders.insert(parentOf(f.from));
+        folders.insert(parentOf(f.to));
+    }
+    QStringList sorted(folders.cbegin(), folders.cend());
+    sorted.sort();
+    for (const QString& folder : std::as_const(sorted))
+        if (const QString temp = hiddenListTemporaryName(folder); identityOf(temp).state == FileIdentity::State::Absent)
+            j.temporaries.append(temp);
+}
+
 // A copy that arrived across file systems keeps the size, and a file its modification time.
 bool arrivedCopy(const FileIdentity& recorded, const FileIdentity& now)
 {
@@ -76,6 +97,8 @@ void recordIdentities(OperationJournal& j, const std::optional<OperationJournal>
         j.targetParent = earlier->targetParent;
         if (j.folders.isEmpty())
             j.folders = earlier->folders;
+        if (j.temporaries.isEmpty())
+            j.temporaries = earlier->temporaries;
     } else if (!j.identified) {
         j.sourceRoot = identityOf(j.sourceFolder);
         j.targetRoot = identityOf(j.targetFolder);
@@ -83,6 +106,9 @@ void recordIdentities(OperationJournal& j, const std::optional<OperationJournal>
         j.folders.clear();
         if (j.movesFolderTree() && j.sourceRoot.present())
             recordFolders(j.sourceFolder, j.folders);
+        j.temporaries.clear();
+        if (j.movesFolderTree())
+            recordTemporaries(j);
     }
     QHash<QString, const JournalFile*> known;
     if (same)

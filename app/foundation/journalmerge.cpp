@@ -98,6 +98,10 @@ bool recoverFolderMerge(const OperationJournal& j, RecoveryReport& report)
         return false;
     for (const JournalFile& f : j.files)
         ok = settleBackup(f) && ok;
+    // The temporaries its own writes left, each by the name it recorded.
+    for (const QString& temp : j.temporaries)
+        if (identityOf(temp).type == 'f')
+            removeFile(temp);
     if (isFolder(j.sourceFolder))
         removeEmptiedFolders(j);
     return ok;

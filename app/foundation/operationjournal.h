@@ -122,6 +122,9 @@ struct OperationJournal
     FileIdentity targetRoot;      // the target folder (Absent when the operation makes it)
     FileIdentity targetParent;    // the folder that holds the target
     QList<JournalFolder> folders; // a folder merge or move: the source's sub-folders
+    // A folder merge or move: the exact temporaries its writes beside its files may leave (the
+    // folders' lists of hidden marks), none of which stood there when it began.
+    QStringList temporaries;
 
     // A folder tree moved file by file: onto a same-named folder, or to another file system.
     bool movesFolderTree() const { return kind == Kind::FolderMerge || kind == Kind::FolderMove; }

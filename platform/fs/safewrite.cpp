@@ -61,7 +61,8 @@ void syncFolderOf(const QString& path)
 } // namespace
 
 namespace {
-bool writeWhole(const QString& path, const QByteArray& bytes, bool* created, bool durable)
+bool writeWhole(const QString& path, const QByteArray& bytes, bool* created, bool durable,
+                const QString& named = QString())
 {
     if (created)
         *created = false;
@@ -77,9 +78,12 @@ bool writeWhole(const QString& path, const QByteArray& bytes, bool* created, boo
     splitLastPart(path, folder, last);
     QString temp;
     int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = childPath(folder, kTempPrefix +
-                                     QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffffULL, 16));
+    for (int attempt = named.isEmpty() ? 0 : -1; attempt < 16 && fd < 0; ++attempt) {
+        temp = attempt < 0
+                   ? named
+                   : childPath(folder,
+                               kTempPrefix +
+                                   QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffffULL, 16));
         fd = ::open(enc(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
@@ -121,6 +125,16 @@ bool writeWhole(const QString& path, const QByteArray& bytes, bool* created, boo
     return true;
 }
 } // namespace
+
+bool writeFileAtomicallyAs(const QString& path, const QByteArray& bytes, const QString& temporary, bool* created)
+{
+    return writeWhole(path, bytes, created, true, temporary);
+}
+
+QString hiddenListTemporaryName(const QString& folder)
+{
+    return childPath(folder, kTempPrefix + QStringLiteral("hidden"));
+}
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, bool* created)
 {

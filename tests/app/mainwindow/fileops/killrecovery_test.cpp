@@ -576,6 +576,25 @@ protected:
         }
     }
 
+    // A case that mounts disks of its own runs again where it may (true in that run); where no
+    // disk may be mounted it is skipped.
+    bool inRunWithDisks()
+    {
+        if (!otherMount().isEmpty())
+            return true;
+        switch (rerunThisTestWithOtherMount()) {
+        case Rerun::Passed:
+            break;
+        case Rerun::Failed:
+            ADD_FAILURE() << "the run with disks mounted failed (its output is above)";
+            break;
+        case Rerun::NotAllowed:
+            [] { GTEST_SKIP() << "No file system may be mounted here: the case is not tried."; }();
+            break;
+        }
+        return false;
+    }
+
     int runs = 0;
     QString mountedAlbum; // "/src" or "/dst": the album is a file system mounted on its folder
     int pictureCount = 24;
@@ -619,16 +638,8 @@ TEST_F(KillRecovery, PicturesRestoredFromTheTrash)
 // pictures deleted out of it into the trash.
 TEST_F(KillRecovery, AlbumsThatAreMountPoints)
 {
-    if (otherMount().isEmpty()) {
-        switch (rerunThisTestWithOtherMount()) {
-        case Rerun::Passed:
-            return;
-        case Rerun::Failed:
-            FAIL() << "the run with albums on disks of their own failed (its output is above)";
-        case Rerun::NotAllowed:
-            GTEST_SKIP() << "No file system may be mounted here: an album that is a mount point is not tried.";
-        }
-    }
+    if (!inRunWithDisks())
+        return;
     for (const auto& [op, album] : {std::pair{Op::PictureMove, "/dst"}, std::pair{Op::TrashDelete, "/src"}}) {
         SCOPED_TRACE(album);
         mountedAlbum = QLatin1String(album);
@@ -793,16 +804,8 @@ TEST_F(KillRecovery, AMergeWhoseInformationMeetsAFullDiskWaitsUntilTheDiskIsFree
 // journal waits and nothing moves into that folder; once the drive is back all is completed.
 TEST_F(KillRecovery, AMergeWaitsForItsDriveThoughTheFolderItIsMountedOnStays)
 {
-    if (otherMount().isEmpty()) {
-        switch (rerunThisTestWithOtherMount()) {
-        case Rerun::Passed:
-            return;
-        case Rerun::Failed:
-            FAIL() << "the run with a drive of its own failed (its output is above)";
-        case Rerun::NotAllowed:
-            GTEST_SKIP() << "No file system may be mounted here: a drive that goes away is not tried.";
-        }
-    }
+    if (!inRunWithDisks())
+        return;
     const ChildEnd whole =
         runChild(Op::FolderMerge, freshRun(Op::FolderMerge, QStringLiteral("away-counted")), -1, Stop::Kill, false);
     const QString run = freshRun(Op::FolderMerge, QStringLiteral("away"));
