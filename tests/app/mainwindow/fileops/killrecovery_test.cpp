@@ -806,9 +806,12 @@ TEST_F(KillRecovery, AMergeWaitsForItsDriveThoughTheFolderItIsMountedOnStays)
 {
     if (!inRunWithDisks())
         return;
+    // Names of their own in each repeat: the other file system outlives a run.
+    static int repeat = 0;
+    const QString name = QStringLiteral("away%1").arg(++repeat);
     const ChildEnd whole =
-        runChild(Op::FolderMerge, freshRun(Op::FolderMerge, QStringLiteral("away-counted")), -1, Stop::Kill, false);
-    const QString run = freshRun(Op::FolderMerge, QStringLiteral("away"));
+        runChild(Op::FolderMerge, freshRun(Op::FolderMerge, name + QStringLiteral("-counted")), -1, Stop::Kill, false);
+    const QString run = freshRun(Op::FolderMerge, name);
     const QString data = run + QStringLiteral("/xdg/VELMORAN/Zendravolist");
     const QString merge = otherSide(run) + QStringLiteral("/merge"), disk = otherSide(run) + QStringLiteral("/disk");
     // The merge's folder is a drive of its own, which keeps its files while it is not mounted.
