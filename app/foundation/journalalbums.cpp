@@ -1,5 +1,6 @@
 // The recovery of an album moved to another place, or copied with its stock entry.
 
+#include "app/foundation/journalidentity.h"
 #include "app/foundation/journalrecovery.h"
 #include "app/foundation/stocklookup.h"
 #include "control/stock/stockidentity.h"
@@ -77,8 +78,11 @@ bool recoverAlbumMove(const OperationJournal& j, RecoveryReport& report)
     for (const JournalFile& f : j.files)
         ok = ok && finishMove(f);
     if (ok) {
-        removeLeftovers(j.sourceFolder);
-        removeEmptyFolder(j.sourceFolder);
+        // The album's own folder, which the move emptied.
+        if (sameEntry(j.sourceRoot, identityOf(j.sourceFolder))) {
+            removeAlbumLeftovers(j.sourceFolder, j.sourceFolder);
+            removeEmptyFolder(j.sourceFolder);
+        }
         report.movedAlbumFrom = j.sourceFolder;
         report.movedAlbumTo = j.targetFolder;
         report.movedAlbumOwnInfo = j.sourceInfoFolder == j.sourceFolder;
@@ -93,9 +97,10 @@ bool recoverAlbumCopy(const OperationJournal& j, RecoveryReport& report)
     if (j.phase == 0 && !copyHasStockEntry(j)) {
         bool ok = true;
         for (const JournalFile& f : j.files)
-            if (pathExists(f.to) && sameFileContent(f.from, f.to))
+            if (pathExists(f.to) && stepArrived(f) && sameFileContent(f.from, f.to))
                 ok = removeFile(f.to).ok() && ok;
-        if (isFolder(j.targetFolder))
+        // Only a folder the copy made goes.
+        if (j.targetRoot.state == FileIdentity::State::Absent && isFolder(j.targetFolder))
             removeFolder(j.targetFolder);
         return ok;
     }

@@ -1,5 +1,6 @@
 // The journal file: its JSON form and its place in the data folder.
 
+#include "app/foundation/journalidentity.h"
 #include "app/foundation/operationjournal.h"
 #include "control/base/binaryinfofile.h"
 #include "platform/fs/entryhelpers.h"
@@ -55,6 +56,53 @@ std::optional<OperationJournal::Kind> kindOf(const QString& name)
     return std::nullopt;
 }
 
+// An identity in one text: "absent", or its type, device, inode, size and modification time
+// in nanoseconds (numbers too large for a JSON number to keep exactly).
+QString identityText(const FileIdentity& id)
+{
+    if (id.state == FileIdentity::State::Absent)
+        return QStringLiteral("absent");
+    return QStringLiteral("%1:%2:%3:%4:%5")
+        .arg(QChar::fromLatin1(id.type))
+        .arg(id.device)
+        .arg(id.inode)
+        .arg(id.size)
+        .arg(id.modifiedNs);
+}
+
+std::optional<FileIdentity> identityFrom(const QJsonValue& v)
+{
+    FileIdentity id;
+    if (v.isUndefined())
+        return id;
+    if (!v.isString())
+        return std::nullopt;
+    const QString text = v.toString();
+    if (text == QLatin1String("absent")) {
+        id.state = FileIdentity::State::Absent;
+        return id;
+    }
+    const QStringList parts = text.split(QLatin1Char(':'));
+    if (parts.size() != 5 || parts[0].size() != 1 || !QStringLiteral("fdlo").contains(parts[0]))
+        return std::nullopt;
+    bool ok[4] = {};
+    id.state = FileIdentity::State::Present;
+    id.type = parts[0].at(0).toLatin1();
+    id.device = parts[1].toULongLong(&ok[0]);
+    id.inode = parts[2].toULongLong(&ok[1]);
+    id.size = parts[3].toLongLong(&ok[2]);
+    id.modifiedNs = parts[4].toLongLong(&ok[3]);
+    if (!ok[0] || !ok[1] || !ok[2] || !ok[3] || id.size < 0)
+        return std::nullopt;
+    return id;
+}
+
+void insertIdentity(QJsonObject& o, const char* name, const FileIdentity& id)
+{
+    if (id.state != FileIdentity::State::Unrecorded)
+        o.insert(QLatin1String(name), identityText(id));
+}
+
 } // namespace
 
 QByteArray OperationJournal::encode() const
@@ -96,9 +144,24 @@ QByteArray OperationJournal::encode() const
             step.insert(QStringLiteral("aside"), f.aside);
         if (!f.aside.isEmpty() && f.asideSize >= 0)
             step.insert(QStringLiteral("asideSize"), double(f.asideSize));
+        insertIdentity(step, "fromId", f.source);
+        insertIdentity(step, "replacedId", f.replaced);
         list.append(step);
     }
     o.insert(QStringLiteral("files"), list);
+    if (identified) {
+        o.insert(QStringLiteral("identified"), true);
+        insertIdentity(o, "sourceId", sourceRoot);
+        insertIdentity(o, "targetId", targetRoot);
+        insertIdentity(o, "targetParentId", targetParent);
+        QJsonArray tree;
+        for (const JournalFolder& f : folders)
+            tree.append(QJsonArray{f.path, identityText(f.identity)});
+        if (!tree.isEmpty())
+            o.insert(QStringLiteral("folders"), tree);
+        if (!temporaries.isEmpty())
+            o.insert(QStringLiteral("temporaries"), QJsonArray::fromStringList(temporaries));
+    }
     if (!albums.isEmpty()) {
         QJsonArray merged;
         for (const JournalAlbum& a : albums)
@@ -206,7 +269,39 @@ std::optional<OperationJournal> OperationJournal::decode(const QByteArray& bytes
         const double size = asideSize.isUndefined() ? -1 : asideSize.isDouble() ? asideSize.toDouble() : -2;
         if (size < -1 || size > 9.0e15 || size != std::floor(size) || (size >= 0 && aside.toString().isEmpty()))
             return std::nullopt;
-        j.files.append({*from, *to, *picture, derived.toBool(), aside.toString(), qint64(size)});
+        const auto source = identityFrom(f.value(QStringLiteral("fromId")));
+        const auto replaced = identityFrom(f.value(QStringLiteral("replacedId")));
+        if (!source || !replaced)
+            return std::nullopt;
+        j.files.append({*from, *to, *picture, derived.toBool(), aside.toString(), qint64(size), *source, *replaced});
+    }
+    const QJsonValue identified = o.value(QStringLiteral("identified"));
+    if (!identified.isUndefined() && !identified.isBool())
+        return std::nullopt;
+    j.identified = identified.toBool();
+    const auto sourceRoot = identityFrom(o.value(QStringLiteral("sourceId")));
+    const auto targetRoot = identityFrom(o.value(QStringLiteral("targetId")));
+    const auto targetParent = identityFrom(o.value(QStringLiteral("targetParentId")));
+    const QJsonValue tree = o.value(QStringLiteral("folders"));
+    if (!sourceRoot || !targetRoot || !targetParent || (!tree.isUndefined() && !tree.isArray()))
+        return std::nullopt;
+    j.sourceRoot = *sourceRoot;
+    j.targetRoot = *targetRoot;
+    j.targetParent = *targetParent;
+    for (const QJsonValue& v : tree.toArray()) {
+        const QJsonArray pair = v.toArray();
+        const auto id = pair.size() == 2 && pair[0].isString() ? identityFrom(pair[1]) : std::nullopt;
+        if (!id || !id->present())
+            return std::nullopt;
+        j.folders.append({pair[0].toString(), *id});
+    }
+    const QJsonValue temporaries = o.value(QStringLiteral("temporaries"));
+    if (!temporaries.isUndefined() && !temporaries.isArray())
+        return std::nullopt;
+    for (const QJsonValue& v : temporaries.toArray()) {
+        if (!v.isString())
+            return std::nullopt;
+        j.temporaries.append(v.toString());
     }
     const QJsonValue albums = o.value(QStringLiteral("albums"));
     if (!albums.isUndefined() && !albums.isArray())
@@ -252,7 +347,9 @@ bool writeJournal(const QString& dataFolder, const OperationJournal& journal)
     // Without a data folder the journal would land wherever the process happens to run.
     if (dataFolder.isEmpty())
         return false;
-    const QByteArray bytes = journal.encode();
+    OperationJournal recorded = journal;
+    journal::recordIdentities(recorded, journalPending(dataFolder) ? readJournal(dataFolder) : std::nullopt);
+    const QByteArray bytes = recorded.encode();
     return !bytes.isEmpty() && writeFileAtomically(journalPath(dataFolder), bytes);
 }
 

@@ -1,6 +1,7 @@
 #include "app/foundation/journalconfinement.h"
 
 #include "app/foundation/journalfolders.h"
+#include "app/foundation/journalrecovery.h"
 
 #include "control/base/derivednames.h"
 #include "control/base/infofileoptions.h"
@@ -191,6 +192,17 @@ QString confineFolderMerge(OperationJournal& j)
         if (waiting && entrySize(f.to) != f.asideSize)
             return kBackupRefused + f.to;
     }
+    for (QString& temp : j.temporaries) {
+        temp = normalisedPath(temp);
+        if ((!below(temp, j.sourceFolder, realSource, real) && !below(temp, j.targetFolder, realTarget, real)) ||
+            temp != hiddenListTemporaryName(parentOf(temp)))
+            return QStringLiteral("temporary");
+    }
+    for (JournalFolder& f : j.folders) {
+        f.path = normalisedPath(f.path);
+        if (!below(f.path, j.sourceFolder, realSource, real))
+            return QStringLiteral("folder");
+    }
     for (JournalAlbum& a : j.albums) {
         a.folder = normalisedPath(a.folder);
         a.destination = normalisedPath(a.destination);
@@ -237,8 +249,12 @@ bool onlyOwnEntries(const OperationJournal& j)
 QString foldersAllowed(const OperationJournal& j, const RecoveryContext& ctx)
 {
     const bool trash = j.kind == OperationJournal::Kind::TrashDelete;
+    const bool restore = isTrashRestore(j, normalisedPath(ctx.trash.TrashFolder));
+    // Pictures move between albums, which may each be a card or partition mounted where it is.
+    const bool picturesOnly =
+        j.kind == OperationJournal::Kind::PictureMove || j.kind == OperationJournal::Kind::PictureCopy || trash;
     for (const QString& folder : {j.sourceFolder, j.targetFolder})
-        if (const QString why = unsafeOperationFolder(folder, ctx.dataFolder);
+        if (const QString why = unsafeOperationFolder(folder, ctx.dataFolder, picturesOnly);
             !why.isEmpty() && !(trash && folder == j.targetFolder))
             return why;
     // A folder moved or merged whole need not be an album: it may hold albums.
@@ -246,7 +262,7 @@ QString foldersAllowed(const OperationJournal& j, const RecoveryContext& ctx)
         return {};
     // A folder not there now is the reach's to judge (a drive not mounted waits).
     const bool sourceAlbum =
-        !pathExists(j.sourceFolder) ||
+        !pathExists(j.sourceFolder) || restore ||
         isAlbumOrStockedFolder(j.sourceFolder, stockRootFor(j.sourceFolder, j.sourceInfoFolder, ctx));
     const bool targetAlbum =
         isAlbumOrStockedFolder(j.targetFolder, stockRootFor(j.targetFolder, j.targetInfoFolder, ctx));

@@ -28,20 +28,44 @@ bool isMountPoint(const QString& folder)
     return self.st_dev != parent.st_dev || self.st_ino == parent.st_ino;
 }
 
+// The folder is protected itself, or holds it: either way its operation would reach it.
+bool isOrHolds(const QString& folder, const QString& protectedFolder)
+{
+    if (protectedFolder.isEmpty())
+        return false;
+    if (isSameFolder(folder, protectedFolder))
+        return true;
+    for (const QString& p : {QDir::cleanPath(protectedFolder), QFileInfo(protectedFolder).canonicalFilePath()})
+        if (!p.isEmpty() && p.startsWith(folder + QLatin1Char('/')))
+            return true;
+    return false;
+}
+
+// A symbolic link stands somewhere on the way to the folder (the folder itself included).
+bool reachedThroughLink(const QString& clean)
+{
+    for (qsizetype slash = clean.indexOf(QLatin1Char('/'), 1);; slash = clean.indexOf(QLatin1Char('/'), slash + 1)) {
+        if (QFileInfo(slash < 0 ? clean : clean.left(slash)).isSymLink())
+            return true;
+        if (slash < 0)
+            return false;
+    }
+}
+
 } // namespace
 
-QString unsafeOperationFolder(const QString& folder, const QString& dataFolder)
+QString unsafeOperationFolder(const QString& folder, const QString& dataFolder, bool mountPointAllowed)
 {
     const QString clean = QDir::cleanPath(folder);
-    if (folder.isEmpty() || clean == QLatin1String("/"))
+    if (folder.isEmpty() || clean == QLatin1String("/") || !QDir::isAbsolutePath(clean))
         return QStringLiteral("root");
-    if (isSameFolder(clean, QDir::homePath()))
+    if (isOrHolds(clean, QDir::homePath()))
         return QStringLiteral("home folder");
-    if (isSameFolder(clean, dataFolder))
+    if (isOrHolds(clean, dataFolder))
         return QStringLiteral("data folder");
-    if (QFileInfo(clean).isSymLink())
+    if (reachedThroughLink(clean))
         return QStringLiteral("symbolic link");
-    if (isMountPoint(clean))
+    if (!mountPointAllowed && isMountPoint(clean))
         return QStringLiteral("mount point");
     return {};
 }

@@ -10,8 +10,10 @@
 namespace zv {
 
 // Why no operation of the program changes this folder as a whole (moves its files, removes
-// its temporaries or its empty sub-folders); empty when one may.
-QString unsafeOperationFolder(const QString& folder, const QString& dataFolder);
+// its temporaries or its empty sub-folders); empty when one may. The root, the home folder,
+// the data folder, a folder that holds any of them, and a folder reached through a symbolic
+// link are refused; a mount point too unless allowed (an album on a card of its own).
+QString unsafeOperationFolder(const QString& folder, const QString& dataFolder, bool mountPointAllowed = false);
 
 // An album folder: it holds the program's information files, or the stock table in
 // stockRoot names it.

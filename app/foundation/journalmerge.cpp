@@ -1,6 +1,7 @@
 // The recovery of a folder moved onto a same-named folder (a merge) or to another file system,
 // and the information of its albums that follows it.
 
+#include "app/foundation/journalidentity.h"
 #include "app/foundation/journalrecovery.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/entryhelpers.h"
@@ -8,7 +9,6 @@
 #include "platform/fs/safewrite.h"
 
 #include <QDir>
-#include <QSet>
 
 namespace zv::journal {
 
@@ -37,6 +37,8 @@ bool finishMergeStep(const OperationJournal& j, const JournalFile& f)
 {
     if (!pathExists(f.from))
         return true;
+    if (!removeStepTemporary(f))
+        return false;
     if (pathExists(f.to)) {
         if (f.aside.isEmpty() || pathExists(f.aside)) {
             if (!sameFileContent(f.from, f.to))
@@ -50,34 +52,35 @@ bool finishMergeStep(const OperationJournal& j, const JournalFile& f)
     return makeAtTarget(j, parentOf(f.to)) && moveKeepingMarks(f.from, f.to);
 }
 
-// The replaced file of a completed step: deleted only at the size its step recorded (a
-// journal of an older version recorded none: its backup stays), or given its name back
-// where the file that replaced it is not there.
+// The replaced file of a completed step: deleted only while it is the file the journal
+// recorded where the step goes when the merge began (a journal of an older version recorded
+// none: its backup stays), or given its name back where the file that replaced it is not there.
 bool settleBackup(const JournalFile& f)
 {
-    if (f.aside.isEmpty() || !pathExists(f.aside))
+    if (f.aside.isEmpty())
         return true;
-    const bool recorded = f.asideSize >= 0 && entrySize(f.aside) == f.asideSize;
+    const FileIdentity aside = identityOf(f.aside);
+    if (!sameEntry(f.replaced, aside))
+        return true;
     if (!pathExists(f.to))
-        return f.asideSize >= 0 && !recorded ? true : stepDone(renameNoReplace(f.aside, f.to));
-    if (!recorded)
-        return true;
+        return stepDone(renameNoReplace(f.aside, f.to));
     setFileAttributes(f.aside, 0);
     return stepDone(removeFile(f.aside));
 }
 
-// Removes the emptied folders of a merged source tree, the deepest first (not through links);
-// a folder that held no file, which no step made, is made at the target first.
-void removeEmptyTree(const OperationJournal& j, const QString& folder)
+// The source's folders the merge emptied go, the deepest first: only those it recorded when it
+// began, while they are still those, and once empty. A folder that held no file is made at the
+// target first, as the merge makes it.
+void removeEmptiedFolders(const OperationJournal& j)
 {
-    const QStringList subs =
-        QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-    for (const QString& sub : subs) {
-        const QString from = childPath(folder, sub);
-        makeAtTarget(j, j.targetFolder + from.mid(j.sourceFolder.size()));
-        removeEmptyTree(j, from);
-    }
-    removeEmptyFolder(folder);
+    for (const JournalFolder& f : j.folders)
+        if (sameEntry(f.identity, identityOf(f.path)))
+            makeAtTarget(j, j.targetFolder + f.path.mid(j.sourceFolder.size()));
+    for (auto it = j.folders.crbegin(); it != j.folders.crend(); ++it)
+        if (sameEntry(it->identity, identityOf(it->path)))
+            removeEmptyFolder(it->path);
+    if (sameEntry(j.sourceRoot, identityOf(j.sourceFolder)))
+        removeEmptyFolder(j.sourceFolder);
 }
 
 } // namespace
@@ -93,22 +96,14 @@ bool recoverFolderMerge(const OperationJournal& j, RecoveryReport& report)
         ok = ok && finishMergeStep(j, f);
     if (!ok)
         return false;
-    // Each folder once: a tree of many thousand files has a few hundred folders.
-    QStringList folders;
-    QSet<QString> seen;
-    for (const JournalFile& f : j.files) {
+    for (const JournalFile& f : j.files)
         ok = settleBackup(f) && ok;
-        for (const QString& folder : {parentOf(f.from), parentOf(f.to)})
-            if (!seen.contains(folder)) {
-                seen.insert(folder);
-                folders.append(folder);
-            }
-    }
-    for (const QString& folder : std::as_const(folders))
-        if (isFolder(folder))
-            report.leftoversRemoved += removeLeftovers(folder);
+    // The temporaries its own writes left, each by the name it recorded.
+    for (const QString& temp : j.temporaries)
+        if (identityOf(temp).type == 'f')
+            removeFile(temp);
     if (isFolder(j.sourceFolder))
-        removeEmptyTree(j, j.sourceFolder);
+        removeEmptiedFolders(j);
     return ok;
 }
 
@@ -121,18 +116,28 @@ bool finishFolderMerge(const QString& dataFolder, const OperationJournal& j, Fol
     for (const QString& name : stale)
         deleteTree(childPath(workFolder, name));
     bool ok = true;
+    const int failuresBefore = writeFailureCount();
     for (const JournalAlbum& a : j.albums) {
         const QString saved = a.savedName.isEmpty() ? QString() : childPath(workFolder, a.savedName);
         const bool written =
             saved.isEmpty() || a.saved.isEmpty() ||
             ((isFolder(workFolder) || stepDone(makeFolder(workFolder))) &&
              (writeFileAtomically(saved, a.saved) || stepFailed(saved + QStringLiteral(" : ") + lastWriteFailure())));
-        const bool carried = written && (follower.carryInformation(a, saved) ||
-                                         stepFailed(a.destination + QStringLiteral(" : ") +
-                                                    QStringLiteral("アルバムの情報を統合できませんでした。")));
+        const int before = writeFailureCount();
+        const bool carried =
+            written &&
+            (follower.carryInformation(a, saved) ||
+             stepFailed(a.destination + QStringLiteral(" : ") +
+                        QStringLiteral("アルバムの情報を統合できませんでした。") +
+                        (writeFailureCount() != before ? QStringLiteral(" ") + lastFailedWriteReason() : QString())));
         ok = carried && ok;
         if (!saved.isEmpty() && pathExists(saved))
             removeFile(saved);
+    }
+    // A full disk or a drive away passes: the journal stays for a later try.
+    if (!ok && (writeFailureCount() != failuresBefore || stepFailurePasses())) {
+        tellJournalKept(dataFolder, j, stepFailure());
+        return false;
     }
     if (!ok)
         return setJournalAside(dataFolder, &j, stepFailure());

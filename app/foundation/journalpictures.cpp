@@ -4,6 +4,8 @@
 #include "app/foundation/journalrecovery.h"
 #include "platform/fs/entryhelpers.h"
 
+#include <QDir>
+
 namespace zv {
 
 namespace journal {
@@ -78,11 +80,42 @@ bool takeBackTrash(const OperationJournal& j, const RecoveryContext& ctx)
     return (kept == before || trash.SaveTrashInfo() || saveFailed(ctx.trash.TrashFolder, trash.SaveFailure())) && ok;
 }
 
+// A restore completed: the trash forgets the pictures whose files left it.
+bool dropRestoredEntries(const OperationJournal& j, const RecoveryContext& ctx)
+{
+    TrashNumbers numbers;
+    numbers.fill(int16_t(TrashInfoFile::kFreeNumber));
+    InternalTrash trash(ctx.trash, numbers, ctx.types);
+    trash.LoadTrashInfo();
+    QList<int> gone;
+    for (const JournalFile& f : j.files) {
+        if (f.picture < 0 || pathExists(f.from))
+            continue;
+        const QString name = f.from.mid(f.from.lastIndexOf(QLatin1Char('/')) + 1);
+        for (int i = 0; i < trash.TrashN(); ++i)
+            if (!gone.contains(i) &&
+                InternalTrash::GetTrashFileName(trash.TrashNos()[size_t(i)],
+                                                trash.Entries()[size_t(i)].PicInfo.FileName) == name)
+                gone.append(i);
+    }
+    if (gone.isEmpty())
+        return true;
+    trash.removeEntries(gone);
+    return trash.SaveTrashInfo() || saveFailed(ctx.trash.TrashFolder, trash.SaveFailure());
+}
+
 } // namespace
+
+bool isTrashRestore(const OperationJournal& j, const QString& trashFolder)
+{
+    const QString trash = QDir::cleanPath(trashFolder);
+    return j.kind == OperationJournal::Kind::PictureMove && !trashFolder.isEmpty() &&
+           QDir::cleanPath(j.sourceFolder) == trash && QDir::cleanPath(j.sourceInfoFolder) == trash;
+}
 
 // Phase 0 takes the moved files and the target's records back; phase 1 completes the
 // records, the files and the source's shorter table.
-bool recoverPictureTransfer(const OperationJournal& j, RecoveryReport& report)
+bool recoverPictureTransfer(const OperationJournal& j, const RecoveryContext& ctx, RecoveryReport& report)
 {
     const bool move = j.kind == OperationJournal::Kind::PictureMove;
     bool ok = true;
@@ -95,6 +128,8 @@ bool recoverPictureTransfer(const OperationJournal& j, RecoveryReport& report)
     ok = addMissingRecords(j);
     for (const JournalFile& f : j.files)
         ok = (move ? finishMove(f) : finishCopy(f)) && ok;
+    if (move && isTrashRestore(j, ctx.trash.TrashFolder))
+        return dropRestoredEntries(j, ctx) && ok;
     if (move)
         ok = removeDepartedRecords(j.sourceInfoFolder, j.sourceFolder, pictureNames(j)) && ok;
     return ok;

@@ -21,6 +21,9 @@ QString stepFailure();
 bool stepFailed(const QString& text);
 // True when r succeeded, else keeps what failed and why.
 bool stepDone(const FsResult& r);
+// A step of the recovery under way failed for a cause that passes: a full disk, a disk
+// read-only for now, a drive that went away.
+bool stepFailurePasses();
 // Keeps that the information in `where` could not be saved, and why; false.
 bool saveFailed(const QString& where, const QString& reason);
 
@@ -45,9 +48,12 @@ bool addMissingRecords(const OperationJournal& j);
 bool dropUnarrivedTargetRecords(const OperationJournal& j);
 QStringList pictureNames(const OperationJournal& j);
 
+// A picture move whose source is the internal trash: pictures restored to their album.
+bool isTrashRestore(const OperationJournal& j, const QString& trashFolder);
+
 // --- The recovery of each kind ---
 
-bool recoverPictureTransfer(const OperationJournal& j, RecoveryReport& report);
+bool recoverPictureTransfer(const OperationJournal& j, const RecoveryContext& ctx, RecoveryReport& report);
 bool recoverTrashDelete(const OperationJournal& j, const RecoveryContext& ctx, RecoveryReport& report);
 bool recoverAlbumMove(const OperationJournal& j, RecoveryReport& report);
 bool recoverAlbumCopy(const OperationJournal& j, RecoveryReport& report);
@@ -67,5 +73,7 @@ bool finishFolderMerge(const QString& dataFolder, const OperationJournal& j, Fol
 // The journal set aside under a dated name, and the user told what was pending and why it
 // could not be finished (reason, which the set-aside journal keeps too).
 bool setJournalAside(const QString& dataFolder, const OperationJournal* j, const QString& reason);
+// The journal stays for a later try (a cause that passes stopped it), and the user hears why.
+void tellJournalKept(const QString& dataFolder, const OperationJournal& j, const QString& reason);
 
 } // namespace zv::journal

@@ -1,5 +1,6 @@
 // The file steps of a journaled operation brought to their end or taken back.
 
+#include "app/foundation/journalidentity.h"
 #include "app/foundation/journalrecovery.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"
@@ -16,11 +17,18 @@ namespace journal {
 namespace {
 // The recovery runs on the UI thread, one at a time.
 QString g_failure;
+bool g_passes = false;
 } // namespace
 
 void clearStepFailure()
 {
     g_failure.clear();
+    g_passes = false;
+}
+
+bool stepFailurePasses()
+{
+    return g_passes;
 }
 
 QString stepFailure()
@@ -37,7 +45,12 @@ bool stepFailed(const QString& text)
 
 bool stepDone(const FsResult& r)
 {
-    return r.ok() || stepFailed(failureText(r));
+    if (r.ok())
+        return true;
+    if (r.error == FsError::NoSpace || r.error == FsError::NotReady || r.code == EROFS || r.code == EIO ||
+        r.code == ENODEV || r.code == ENXIO)
+        g_passes = true;
+    return stepFailed(failureText(r));
 }
 
 bool saveFailed(const QString& where, const QString& reason)
@@ -66,6 +79,8 @@ bool finishMove(const JournalFile& f)
 {
     if (!pathExists(f.from))
         return true;
+    if (!removeStepTemporary(f))
+        return false;
     if (pathExists(f.to)) {
         if (isFolder(f.from) || isFolder(f.to)) {
             // A folder of information: the target has it complete; the rest of the source goes.
@@ -109,7 +124,7 @@ bool takeBackMove(const JournalFile& f)
 {
     if (!pathExists(f.to))
         return true;
-    if (pathExists(f.from))
+    if (pathExists(f.from) || !stepArrived(f))
         return true; // the move never happened: what stands at the target is not ours
     return moveKeepingMarks(f.to, f.from);
 }

@@ -4,7 +4,9 @@
 #include "app/foundation/operationjournal.h"
 
 #include "app/foundation/journalconfinement.h"
+#include "app/foundation/journalidentity.h"
 #include "app/foundation/journalrecovery.h"
+#include "control/base/albuminfofiles.h"
 #include "control/base/infofileoptions.h"
 #include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
@@ -28,20 +30,24 @@ using namespace journal;
 
 namespace {
 
-// The folders whose leftovers a finished recovery removes.
-QStringList foldersOf(const OperationJournal& j)
+// What a finished recovery leaves of the temporaries of its albums' own writes (their
+// information) goes as an album's opening removes it: only in a folder that holds album
+// information. Other folders keep what they hold; the steps' own temporaries went by name.
+int removeOwnAlbumLeftovers(const OperationJournal& j)
 {
-    QStringList folders;
-    for (const QString& f : {j.sourceFolder, j.sourceInfoFolder, j.targetFolder, j.targetInfoFolder}) {
-        if (f.isEmpty())
-            continue;
-        for (const QString& sub : {QString(), orvi::kSFolderName, orvi::kRFolderName, orvi::kPFolderName}) {
-            const QString path = sub.isEmpty() ? f : childPath(f, sub);
-            if (!folders.contains(path))
-                folders.append(path);
-        }
+    int n = 0;
+    const auto album = [&](const QString& folder, const QString& info) {
+        if (!folder.isEmpty() && isFolder(folder) && orvi::HoldsAlbumInformation(info.isEmpty() ? folder : info))
+            n += removeAlbumLeftovers(folder, info.isEmpty() ? folder : info);
+    };
+    if (j.movesFolderTree()) {
+        for (const JournalAlbum& a : j.albums)
+            album(a.destination, QString());
+        return n;
     }
-    return folders;
+    album(j.sourceFolder, j.sourceInfoFolder);
+    album(j.targetFolder, j.targetInfoFolder);
+    return n;
 }
 
 // A journal that needs no work: a picture move or copy stopped before its target folder was
@@ -75,6 +81,11 @@ Reach reachOf(const QString& folder)
 
 Reach foldersReach(const OperationJournal& j)
 {
+    // A folder that stands on another device than recorded is the empty folder its drive is
+    // mounted on: the drive is away.
+    if (driveAway(j.sourceRoot, j.sourceFolder) || driveAway(j.targetRoot, j.targetFolder) ||
+        driveAway(j.targetParent, parentOf(j.targetFolder)))
+        return Reach::Waiting;
     if (albumMoveFinished(j))
         return Reach::Here;
     if (j.movesFolderTree()) {
@@ -97,11 +108,13 @@ Reach foldersReach(const OperationJournal& j)
     return source == Reach::Here && target == Reach::Here ? Reach::Here : Reach::Waiting;
 }
 
-QString operationName(OperationJournal::Kind kind)
+QString operationName(const OperationJournal& j, const QString& dataFolder)
 {
-    switch (kind) {
+    switch (j.kind) {
     case OperationJournal::Kind::PictureMove:
-        return QStringLiteral("写真の移動");
+        return isTrashRestore(j, TrashFolders::inDataFolder(dataFolder).TrashFolder)
+                   ? QStringLiteral("ゴミ箱からの写真の復元")
+                   : QStringLiteral("写真の移動");
     case OperationJournal::Kind::PictureCopy:
         return QStringLiteral("写真のコピー");
     case OperationJournal::Kind::AlbumMove:
@@ -144,11 +157,22 @@ QString refusalReason(const OperationJournal& j, const QString& confinement)
     if (!confinement.isEmpty())
         return QStringLiteral("操作の記録が、その操作のアルバムの外のファイルまたはフォルダを指しているため、"
                               "何も変更していません。");
+    if (!j.identified)
+        return QStringLiteral("操作の記録に、操作するファイルを確かめる情報がない (以前の版の記録) ため、"
+                              "何も変更していません。");
     QStringList gone;
     for (const QString& folder : {j.sourceFolder, j.targetFolder})
         if (reachOf(folder) == Reach::Gone)
             gone.append(folder + QStringLiteral(" : ") + systemReasonText(ENOENT));
     return gone.join(QStringLiteral("\r\n  "));
+}
+
+// Why a journal whose files are no longer the ones it recorded is refused.
+QString mismatchReason(const QString& path)
+{
+    return path + QStringLiteral(" : ") +
+           QStringLiteral("操作の開始後に変更されたか、操作の記録が指すものとは別のファイルまたはフォルダのため、") +
+           QStringLiteral("何も変更していません。");
 }
 
 // What failed on the way, in the user's words; a step that named nothing says what it was.
@@ -163,7 +187,7 @@ bool recoverOperation(const OperationJournal& j, const RecoveryContext& ctx, Rec
     switch (j.kind) {
     case OperationJournal::Kind::PictureMove:
     case OperationJournal::Kind::PictureCopy:
-        return recoverPictureTransfer(j, report);
+        return recoverPictureTransfer(j, ctx, report);
     case OperationJournal::Kind::AlbumMove:
         return recoverAlbumMove(j, report);
     case OperationJournal::Kind::TrashDelete:
@@ -197,7 +221,7 @@ bool setJournalAside(const QString& dataFolder, const OperationJournal* j, const
     if (moved.ok() && j && !reason.isEmpty())
         keepFailureIn(aside, reason);
     const QString crlf = QStringLiteral("\r\n");
-    QString text = j ? QStringLiteral("前回中断された%1を完了できませんでした。").arg(operationName(j->kind))
+    QString text = j ? QStringLiteral("前回中断された%1を完了できませんでした。").arg(operationName(*j, dataFolder))
                      : QStringLiteral("前回中断されたファイル操作の記録を読み取れませんでした。");
     if (j && !reason.isEmpty())
         text += crlf + crlf + QStringLiteral("理由 :") + crlf + QStringLiteral("  ") + reason;
@@ -213,12 +237,28 @@ bool setJournalAside(const QString& dataFolder, const OperationJournal* j, const
     return moved.ok();
 }
 
+void tellJournalKept(const QString& dataFolder, const OperationJournal& j, const QString& reason)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    msgBox(QStringLiteral("前回中断された%1を、今は完了できませんでした。").arg(operationName(j, dataFolder)) + crlf +
+               crlf + QStringLiteral("理由 :") + crlf + QStringLiteral("  ") + reason + crlf + crlf +
+               QStringLiteral("操作の記録は残してあり、次の機会 (次回の起動時など) に完了します。"),
+           MsgButtons::OK, QStringLiteral("ファイル操作の回復"), MsgIcon::Exclamation);
+}
+
 } // namespace journal
 
 namespace {
 
 // The main window's, while it runs.
 FolderMergeFollower* g_follower = nullptr;
+
+// A cause that passes (a full disk, a drive away, a disk read-only for now) stopped the
+// recovery: its journal stays for a later try, and the user hears why.
+bool passingCause(const OperationJournal& j, int writeFailuresBefore)
+{
+    return writeFailureCount() != writeFailuresBefore || stepFailurePasses() || foldersReach(j) == Reach::Waiting;
+}
 
 RecoveryReport recoverPending(const RecoveryContext& ctx, bool lastTry)
 {
@@ -247,6 +287,11 @@ RecoveryReport recoverPending(const RecoveryContext& ctx, bool lastTry)
         report.finished = true;
         return report;
     }
+    // A journal of an older version recorded nothing to tell its files by: it changes nothing.
+    if (!j.identified) {
+        report.finished = setJournalAside(ctx.dataFolder, &j, refusalReason(j, QString()));
+        return report;
+    }
     switch (foldersReach(j)) {
     case Reach::Waiting:
         return report;
@@ -256,28 +301,36 @@ RecoveryReport recoverPending(const RecoveryContext& ctx, bool lastTry)
     case Reach::Here:
         break;
     }
+    if (const QString changed = identityMismatch(j); !changed.isEmpty()) {
+        report.finished = setJournalAside(ctx.dataFolder, &j, mismatchReason(changed));
+        return report;
+    }
+    const int failuresBefore = writeFailureCount();
+    const auto failed = [&] {
+        if (passingCause(j, failuresBefore))
+            tellJournalKept(ctx.dataFolder, j, recoveryFailure());
+        else if (lastTry) // the start is the last try: a journal kept for ever would stop every later operation
+            report.finished = setJournalAside(ctx.dataFolder, &j, recoveryFailure());
+    };
     if (j.movesFolderTree()) {
         // The information follows with the control; without it the journal stays.
         if (!recoverFolderMerge(j, report)) {
-            if (lastTry)
-                report.finished = setJournalAside(ctx.dataFolder, &j, recoveryFailure());
+            failed();
             return report;
         }
+        report.leftoversRemoved += removeOwnAlbumLeftovers(j);
         report.mergedAlbums = j.albums;
         if (g_follower)
             report.finished = finishFolderMerge(ctx.dataFolder, j, *g_follower);
         return report;
     }
     const bool ok = recoverOperation(j, ctx, report);
-    for (const QString& folder : foldersOf(j))
-        if (isFolder(folder))
-            report.leftoversRemoved += removeLeftovers(folder);
+    report.leftoversRemoved += removeOwnAlbumLeftovers(j);
     if (ok) {
         removeJournal(ctx.dataFolder);
         report.finished = true;
-    } else if (lastTry) {
-        // The start is the last try: a journal kept for ever would stop every later operation.
-        report.finished = setJournalAside(ctx.dataFolder, &j, recoveryFailure());
+    } else {
+        failed();
     }
     return report;
 }

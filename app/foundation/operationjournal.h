@@ -43,6 +43,31 @@
 
 namespace zv {
 
+// What stood at a path when the operation began, as the journal recorded it: the recovery acts
+// on an entry only while it is still that one (the same device and inode, size and
+// modification time), so that a journal left from another day or crafted changes nothing else.
+struct FileIdentity
+{
+    enum class State { Unrecorded, Absent, Present };
+    State state = State::Unrecorded; // Unrecorded: a journal of an older version
+    char type = 'f';                 // 'f' a file, 'd' a folder, 'l' a symbolic link, 'o' anything else
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = -1;
+    qint64 modifiedNs = 0;
+
+    bool present() const { return state == State::Present; }
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// A folder of a tree moved or merged whole, as it was when the operation began: the recovery
+// removes only such a folder once it emptied it.
+struct JournalFolder
+{
+    QString path;
+    FileIdentity identity;
+};
+
 struct JournalPicture
 {
     QString name;     // the file name in the source album
@@ -60,6 +85,10 @@ struct JournalFile
     // The size the replaced file had when it went aside: only a backup of that size is ever
     // deleted. -1: not recorded (a journal of an older version), never deleted.
     qint64 asideSize = -1;
+    // Recorded by writeJournal when the step first appears: the entry it moves, and what stood
+    // where it goes (the file a merge replaces, a stale derived file) or that nothing did.
+    FileIdentity source = {};
+    FileIdentity replaced = {};
 };
 
 // One album of a merged folder tree and the information that follows it.
@@ -108,6 +137,17 @@ struct OperationJournal
     QList<JournalAlbum> albums;   // a folder merge or move
     JournalMadeFolder madeFolder; // a folder copy
 
+    // Recorded by writeJournal when the operation's journal is first written; a journal without
+    // them (of an older version) is never acted on beyond setting it aside.
+    bool identified = false;
+    FileIdentity sourceRoot;      // the source folder
+    FileIdentity targetRoot;      // the target folder (Absent when the operation makes it)
+    FileIdentity targetParent;    // the folder that holds the target
+    QList<JournalFolder> folders; // a folder merge or move: the source's sub-folders
+    // A folder merge or move: the exact temporaries its writes beside its files may leave (the
+    // folders' lists of hidden marks), none of which stood there when it began.
+    QStringList temporaries;
+
     // A folder tree moved file by file: onto a same-named folder, or to another file system.
     bool movesFolderTree() const { return kind == Kind::FolderMerge || kind == Kind::FolderMove; }
 
@@ -118,6 +158,9 @@ struct OperationJournal
 // <dataFolder>/OperationJournal.json
 QString journalPath(const QString& dataFolder);
 // Writes the journal atomically; false when it could not be written (then nothing may move).
+// The identities of what its steps will move or replace are recorded on the way: those of a
+// step the pending journal of the same operation already recorded are kept from it, the rest
+// are read now (an operation writes its journal before any of its files moves).
 bool writeJournal(const QString& dataFolder, const OperationJournal& journal);
 std::optional<OperationJournal> readJournal(const QString& dataFolder);
 bool journalPending(const QString& dataFolder);

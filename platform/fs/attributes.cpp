@@ -295,7 +295,7 @@ FsResult setHiddenListed(const QString& folder, const QStringList& names, bool h
         return FsResult::success();
     }
     bool created = false;
-    if (!writeFileAtomically(listPath, bytes, &created))
+    if (!writeFileAtomicallyAs(listPath, bytes, hiddenListTemporaryName(folder), &created))
         return FsResult::failure(created ? FsError::NoSpace : FsError::Permission,
                                  listPath + QStringLiteral(": ") + lastWriteFailure());
     return FsResult::success();

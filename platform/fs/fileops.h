@@ -81,6 +81,8 @@ std::optional<FolderIdentity> folderIdentity(const QString& path);
 // is still empty. A failure of either stops the copy (a folder made goes again).
 struct TemporaryFolderRecord
 {
+    // The temporary's path when the caller names it (free, beside the target); else a fresh one.
+    QString preferred;
     std::function<FsResult(const QString& path)> planned;
     std::function<FsResult(const QString& path, const FolderIdentity& identity)> made;
 };

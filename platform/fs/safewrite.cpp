@@ -4,6 +4,7 @@
 #include "platform/fs/fileops.h"
 #include "platform/fs/fsinternal.h"
 
+#include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -60,7 +61,8 @@ void syncFolderOf(const QString& path)
 } // namespace
 
 namespace {
-bool writeWhole(const QString& path, const QByteArray& bytes, bool* created, bool durable)
+bool writeWhole(const QString& path, const QByteArray& bytes, bool* created, bool durable,
+                const QString& named = QString())
 {
     if (created)
         *created = false;
@@ -76,9 +78,12 @@ bool writeWhole(const QString& path, const QByteArray& bytes, bool* created, boo
     splitLastPart(path, folder, last);
     QString temp;
     int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = childPath(folder, kTempPrefix +
-                                     QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffffULL, 16));
+    for (int attempt = named.isEmpty() ? 0 : -1; attempt < 16 && fd < 0; ++attempt) {
+        temp = attempt < 0
+                   ? named
+                   : childPath(folder,
+                               kTempPrefix +
+                                   QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffffULL, 16));
         fd = ::open(enc(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
@@ -120,6 +125,16 @@ bool writeWhole(const QString& path, const QByteArray& bytes, bool* created, boo
     return true;
 }
 } // namespace
+
+bool writeFileAtomicallyAs(const QString& path, const QByteArray& bytes, const QString& temporary, bool* created)
+{
+    return writeWhole(path, bytes, created, true, temporary);
+}
+
+QString hiddenListTemporaryName(const QString& folder)
+{
+    return childPath(folder, kTempPrefix + QStringLiteral("hidden"));
+}
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, bool* created)
 {
@@ -295,6 +310,16 @@ bool isDrawnTemporaryName(const QString& name)
     // The hex digits freshSibling draws; nothing else the program names a temporary of its own.
     static const QRegularExpression drawn(QStringLiteral("^\\.zvtmp-[0-9a-f]{1,12}$"));
     return drawn.match(name).hasMatch();
+}
+
+QString moveTemporaryName(const QString& target, quint64 device, quint64 inode, qint64 size, qint64 modifiedNs)
+{
+    QString folder, name;
+    splitLastPart(target, folder, name);
+    const QByteArray key = name.toUtf8() + '\0' + QByteArray::number(device) + ':' + QByteArray::number(inode) + ':' +
+                           QByteArray::number(size) + ':' + QByteArray::number(modifiedNs);
+    const QByteArray hash = QCryptographicHash::hash(key, QCryptographicHash::Sha1).left(8).toHex();
+    return childPath(folder, kTempPrefix + QStringLiteral("mv-") + QString::fromLatin1(hash));
 }
 
 bool isLeftoverName(const QString& name)

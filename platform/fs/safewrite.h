@@ -18,6 +18,13 @@ namespace zv {
 // given) tells whether the temporary could be created at all.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, bool* created = nullptr);
 
+// The same through the exact temporary name given (when nothing stands there, else a fresh
+// one), for a writer whose temporary an operation's journal names before it is made.
+bool writeFileAtomicallyAs(const QString& path, const QByteArray& bytes, const QString& temporary,
+                           bool* created = nullptr);
+// The exact temporary name of a folder's list of hidden marks while it is rewritten.
+QString hiddenListTemporaryName(const QString& folder);
+
 // The same without flushing the file or its folder to the disk: for files that can be
 // made again (display copies, pages), many of which are written at once; the whole set
 // is flushed by one syncFileSystemOf when it is complete. Still never half written under
@@ -57,6 +64,11 @@ QString copyErrorText(const QString& reason);
 // A fresh temporary name (".zvtmp-<hex>") beside path, for a file a writer of its own
 // (a PDF writer, say) fills and renameNoReplace then puts in place.
 QString temporaryNameBeside(const QString& path);
+
+// The exact name beside target (".zvtmp-mv-<hex>") of the temporary copy that a move across
+// file systems makes of a source with this device, inode, size and modification time: the
+// journal of an operation names it, so that its recovery removes that one and no other.
+QString moveTemporaryName(const QString& target, quint64 device, quint64 inode, qint64 size, qint64 modifiedNs);
 
 // The name a merge backup (".zv-replaced-<n>-<name>") stands for; empty for any other name.
 QString backedUpName(const QString& name);

@@ -2,6 +2,7 @@
 
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fsinternal.h"
+#include "platform/fs/safewrite.h"
 
 #include <QDir>
 #include <QSet>
@@ -83,7 +84,12 @@ FsResult moveEntry(const QString& source, const QString& target)
     }
     // Across file systems: a complete copy under the target's name, only then the deletion.
     // Whatever a killed run leaves is either a temporary or a complete target beside its source.
-    FsResult r = copyTreeThroughTemporary(source, target);
+    // The temporary's name follows from the source's identity, so that the journal of a move
+    // names it exactly; a name taken already (what a killed run left) gives way to a fresh one.
+    TemporaryFolderRecord named;
+    named.preferred = moveTemporaryName(target, st.st_dev, st.st_ino, st.st_size,
+                                        qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec);
+    FsResult r = copyTreeThroughTemporary(source, target, named);
     if (!r)
         return r;
     carryHiddenMark(source, target, false);
@@ -193,7 +199,9 @@ FsResult copyTreeThroughTemporary(const QString& source, const QString& target, 
 {
     if (pathExists(target))
         return FsResult::failure(FsError::Exists, target);
-    const QString temp = freshSibling(target);
+    struct stat taken = {};
+    const QString temp = !record.preferred.isEmpty() && !lstatOf(record.preferred, taken) ? record.preferred
+                                                                                          : freshSibling(target);
     if (record.planned) {
         if (const FsResult r = record.planned(temp); !r)
             return r;

@@ -12,8 +12,8 @@
 #include "app/mainwindow/commands/TrashRestoreCommand.h"
 #include "app/mainwindow/navigation/AlbumOpening.h"
 #include "app/mainwindow/navigation/foldertreeview.h"
-#include "app/mainwindow/shell/frmMainBatchAlbums.h"
 #include "app/mainwindow/shell/frmMain.h"
+#include "app/mainwindow/shell/frmMainBatchAlbums.h"
 #include "app/mainwindow/shell/frmMainNavigation.h"
 #include "app/mainwindow/shell/frmMainViewing.h"
 #include "app/mainwindow/shell/mainmenus.h"
@@ -69,6 +69,11 @@ PictureEditingCommands::Setup frmMainPictureEdits::editingSetup()
             paste->setEnabled(false);
     };
     return setup;
+}
+
+void frmMainPictureEdits::restoreFromTrash(const QList<int>& restoreNos)
+{
+    TrashRestoreCommand(m_ctx, m_trash, m_trashFolders, trashRestoreSetup()).restore(restoreNos);
 }
 
 TrashRestoreCommand::Setup frmMainPictureEdits::trashRestoreSetup()
@@ -196,9 +201,7 @@ void frmMainPictureEdits::connectMenus()
     on("mnuFileTrashBox", [this] {
         PictureTableCommand table(m_ctx, m_window.toolRecords(), &m_window);
         table.setTrash(&m_trash, &m_trashFolders);
-        table.setRestore([this](const QList<int>& restoreNos) {
-            TrashRestoreCommand(m_ctx, m_trash, m_trashFolders, trashRestoreSetup()).restore(restoreNos);
-        });
+        table.setRestore([this](const QList<int>& restoreNos) { restoreFromTrash(restoreNos); });
         table.mnuFileTrashBox_Click();
     });
 

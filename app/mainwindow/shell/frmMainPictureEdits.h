@@ -44,6 +44,8 @@ public:
     WallpaperCommand& wallpaper() { return m_wallpaper; }
     PictureEditingCommands& editing() { return m_editing; }
     InternalTrash& trash() { return m_trash; }
+    // The trash box's restore of the entries at these positions to their albums.
+    void restoreFromTrash(const QList<int>& restoreNos);
 
     // PictureEditHost
     void RefreshViews(bool keepPainted) override;

@@ -7,6 +7,7 @@
 #include "app/foundation/operationjournal.h"
 #include "platform/fs/safewrite.h"
 #include "tests/support/testenv.h"
+#include "tests/support/treedigest.h"
 
 #include <gtest/gtest.h>
 
@@ -164,8 +165,8 @@ TEST(FolderMergeRecovery, AMergeWaitingForItsDriveIsSettledWholeWhileTheProgramR
     QDir().mkpath(data);
     ASSERT_TRUE(writeFile(src + QStringLiteral("/L1.jpg"), "ours"));
     ASSERT_TRUE(writeFile(src + QStringLiteral("/PicInfo3.afi"), "our information"));
-    ASSERT_TRUE(writeFile(root + QStringLiteral("/away/Trip/D1.jpg"), "theirs"));
-    ASSERT_TRUE(writeFile(root + QStringLiteral("/away/Trip/PicInfo3.afi"), "their information"));
+    ASSERT_TRUE(writeFile(dst + QStringLiteral("/D1.jpg"), "theirs"));
+    ASSERT_TRUE(writeFile(dst + QStringLiteral("/PicInfo3.afi"), "their information"));
     OperationJournal j;
     j.kind = OperationJournal::Kind::FolderMerge;
     j.sourceFolder = src;
@@ -175,6 +176,7 @@ TEST(FolderMergeRecovery, AMergeWaitingForItsDriveIsSettledWholeWhileTheProgramR
                 dst + QStringLiteral("/.zv-replaced-0-PicInfo3.afi"), qint64(sizeof "their information" - 1)}};
     j.albums = {{src, dst, true, 45000.0, QStringLiteral("0001PicInfo3.afi"), QByteArray("their information"), true}};
     ASSERT_TRUE(writeJournal(data, j));
+    ASSERT_TRUE(QDir().rename(root + QStringLiteral("/usb"), root + QStringLiteral("/away")));
 
     RecordingFollower follower(work);
     EXPECT_FALSE(settlePendingOperation(data)) << "the drive is not there";
@@ -213,51 +215,58 @@ struct PendingMerge
     OperationJournal journal;
 };
 
-// A merge killed after some of its files arrived: a backup whose step recorded its size is
-// deleted at that size; one of an older journal, which recorded none, is never deleted, and
-// goes back to its name only where nothing stands there.
-TEST(FolderMergeRecovery, DeletesOnlyTheBackupsAtTheSizeTheirStepsRecorded)
+// A merge killed after some of its files arrived: a file it set aside goes once its step is
+// complete, or back to its name where the step's file never came; a journal of an older
+// version, which recorded nothing to tell the files by, changes nothing and is set aside.
+TEST(FolderMergeRecovery, DeletesOnlyTheBackupsItRecordedAndAnOlderJournalChangesNothing)
 {
-    PendingMerge m;
-    const QString &root = m.root, &data = m.data, &src = m.src, &dst = m.dst;
-    OperationJournal& j = m.journal;
-    ASSERT_TRUE(writeFile(src + QStringLiteral("/L3.jpg"), "three"));
-    const struct
-    {
-        const char* name;
-        const char* arrived; // what the merge put at the name, or nullptr
-        const char* old;     // the file it replaced, under its backup name
-        qint64 recorded;     // the size the step recorded for it
-        const char* nameAfter;
-        bool backupStays;
-    } steps[] = {
-        {"L1.jpg", "new one", "old one", 7, "new one", false},
-        {"L2.jpg", "new two", "old two", -1, "new two", true},
-        {"L4.jpg", nullptr, "old four", -1, "old four", false},
-    };
-    for (const auto& s : steps) {
-        const QString name = QLatin1String(s.name), backup = dst + QStringLiteral("/.zv-replaced-0-") + name;
-        if (s.arrived) {
-            ASSERT_TRUE(writeFile(dst + QLatin1Char('/') + name, s.arrived));
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "older" : "recorded");
+        PendingMerge m;
+        const QString &root = m.root, &data = m.data, &src = m.src, &dst = m.dst;
+        OperationJournal& j = m.journal;
+        for (const char* name : {"L1.jpg", "L3.jpg", "L4.jpg"})
+            ASSERT_TRUE(writeFile(src + QLatin1Char('/') + QLatin1String(name), name));
+        ASSERT_TRUE(writeFile(dst + QStringLiteral("/L1.jpg"), "old one"));
+        ASSERT_TRUE(writeFile(dst + QStringLiteral("/L4.jpg"), "old four"));
+        for (const char* name : {"L1.jpg", "L4.jpg", "L3.jpg"}) {
+            const QString to = dst + QLatin1Char('/') + QLatin1String(name);
+            const bool replaces = QFileInfo::exists(to);
+            j.files.append({src + QLatin1Char('/') + QLatin1String(name), to, -1, false,
+                            replaces ? dst + QStringLiteral("/.zv-replaced-0-") + QLatin1String(name) : QString(),
+                            replaces ? QFileInfo(to).size() : -1});
         }
-        ASSERT_TRUE(writeFile(backup, s.old));
-        j.files.append({src + QLatin1Char('/') + name, dst + QLatin1Char('/') + name, -1, false, backup, s.recorded});
-    }
-    j.files.append({src + QStringLiteral("/L3.jpg"), dst + QStringLiteral("/L3.jpg"), -1, false, QString()});
-    ASSERT_TRUE(writeJournal(data, j));
+        if (older)
+            ASSERT_TRUE(writeFile(journalPath(data), j.encode()));
+        else
+            ASSERT_TRUE(writeJournal(data, j));
+        // L1 went aside and its file arrived; L4 went aside and its file was lost on the way.
+        ASSERT_TRUE(QFile::rename(dst + QStringLiteral("/L1.jpg"), dst + QStringLiteral("/.zv-replaced-0-L1.jpg")));
+        ASSERT_TRUE(QFile::rename(src + QStringLiteral("/L1.jpg"), dst + QStringLiteral("/L1.jpg")));
+        ASSERT_TRUE(QFile::rename(dst + QStringLiteral("/L4.jpg"), dst + QStringLiteral("/.zv-replaced-0-L4.jpg")));
+        ASSERT_TRUE(QFile::remove(src + QStringLiteral("/L4.jpg")));
+        const QMap<QString, QByteArray> before = test::treeDigest(root + QStringLiteral("/Albums"));
 
-    RecordingFollower follower(root + QStringLiteral("/work"));
-    const RecoveryReport r = recoverAtStart(contextFor(data));
-    EXPECT_TRUE(r.found && r.completed && r.finished);
-    EXPECT_TRUE(test::prompt().shown().isEmpty());
-    for (const auto& s : steps) {
-        SCOPED_TRACE(s.name);
-        const QString name = QLatin1String(s.name);
-        EXPECT_EQ(readFile(dst + QLatin1Char('/') + name), s.nameAfter);
-        EXPECT_EQ(QFileInfo::exists(dst + QStringLiteral("/.zv-replaced-0-") + name), s.backupStays);
+        RecordingFollower follower(root + QStringLiteral("/work"));
+        const RecoveryReport r = recoverAtStart(contextFor(data));
+        EXPECT_TRUE(r.found && r.finished);
+        EXPECT_FALSE(journalPending(data));
+        if (older) {
+            EXPECT_EQ(test::treeDigest(root + QStringLiteral("/Albums")), before);
+            EXPECT_EQ(test::prompt().shown().size(), 1);
+            EXPECT_EQ(QDir(data).entryList({QStringLiteral("OperationJournal.json.damaged-*")}).size(), 1);
+        } else {
+            EXPECT_TRUE(test::prompt().shown().isEmpty());
+            EXPECT_EQ(readFile(dst + QStringLiteral("/L1.jpg")), "L1.jpg");
+            EXPECT_FALSE(QFileInfo::exists(dst + QStringLiteral("/.zv-replaced-0-L1.jpg")));
+            EXPECT_EQ(readFile(dst + QStringLiteral("/L4.jpg")), "old four");
+            EXPECT_FALSE(QFileInfo::exists(dst + QStringLiteral("/.zv-replaced-0-L4.jpg")));
+            EXPECT_EQ(readFile(dst + QStringLiteral("/L3.jpg")), "L3.jpg");
+        }
+        test::prompt().clear();
+        for (const char* folder : {"/data", "/Photos", "/Albums", "/work"})
+            QDir(root + QLatin1String(folder)).removeRecursively();
     }
-    EXPECT_EQ(readFile(dst + QStringLiteral("/.zv-replaced-0-L2.jpg")), "old two");
-    EXPECT_EQ(readFile(dst + QStringLiteral("/L3.jpg")), "three");
 }
 
 // A merge that fails again at the start (a file stands where a folder of the merged tree

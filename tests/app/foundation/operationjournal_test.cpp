@@ -4,6 +4,7 @@
 // is recognised as finished, and no journal reaches outside the folders of its operation.
 
 #include "app/foundation/albumfiles.h"
+#include "app/foundation/internaltrash.h"
 #include "app/foundation/operationjournal.h"
 #include "control/base/albuminfofiles.h"
 #include "platform/fs/safewrite.h"
@@ -307,6 +308,32 @@ QByteArray withFields(const QByteArray& json, const QJsonObject& changes)
     return QJsonDocument(o).toJson();
 }
 
+// The journal as the program writes it: with the identities of what its steps find now, so
+// that only the rule about its folders may refuse it.
+QByteArray recorded(const OperationJournal& j, const Crafted& c)
+{
+    const QString scratch = c.data + QStringLiteral("-recording");
+    QDir().mkpath(scratch);
+    EXPECT_TRUE(writeJournal(scratch, j));
+    const QByteArray bytes = test::readFile(journalPath(scratch));
+    QDir(scratch).removeRecursively();
+    return bytes;
+}
+
+// A folder merge of one file onto a file of the user's, which the step sets aside.
+OperationJournal mergeOnto(const QString& source, const QString& target, const QString& from, const QString& onto)
+{
+    OperationJournal j;
+    j.kind = OperationJournal::Kind::FolderMerge;
+    j.sourceFolder = source;
+    j.targetFolder = target;
+    const QFileInfo replaced(onto);
+    j.files = {{from, onto, -1, false, replaced.path() + QStringLiteral("/.zv-replaced-0-") + replaced.fileName(),
+                replaced.size()}};
+    j.albums = {{source, target, true, 45000.0, QString(), QByteArray()}};
+    return j;
+}
+
 struct CraftedCase
 {
     const char* what;
@@ -549,6 +576,75 @@ const CraftedCase kCrafted[] = {
          j.files[0].to = user + QStringLiteral("/L1.jpg");
          return j.encode();
      }},
+    {"a merge into an ancestor of the home folder onto a file of the same size, identities and all",
+     [](const Crafted& c) {
+         const QString home = QDir::homePath(), top = QFileInfo(home).path();
+         const QString ours = c.src + home.mid(top.size()) + QStringLiteral("/.bashrc");
+         test::writeFile(ours, QByteArray(QFileInfo(home + QStringLiteral("/.bashrc")).size(), 'x'));
+         return recorded(mergeOnto(c.src, top, ours, home + QStringLiteral("/.bashrc")), c);
+     }},
+    {"a merge into a folder of the home folder onto a file replaced since by one of the same size",
+     [](const Crafted& c) {
+         const QString docs = QDir::homePath() + QStringLiteral("/Docs");
+         test::writeFile(docs + QStringLiteral("/x.txt"), "the user's text");
+         test::writeFile(c.src + QStringLiteral("/x.txt"), "a merged text!!");
+         const QByteArray bytes =
+             recorded(mergeOnto(c.src, docs, c.src + QStringLiteral("/x.txt"), docs + QStringLiteral("/x.txt")), c);
+         QFile::remove(docs + QStringLiteral("/x.txt"));
+         test::writeFile(docs + QStringLiteral("/x.txt"), "the user's news");
+         return bytes;
+     }},
+    {"a merge of an older version onto a file of an unrelated folder of the same size",
+     [](const Crafted& c) {
+         test::writeFile(c.src + QStringLiteral("/L1.jpg"), "someone's else");
+         return mergeOnto(c.src, c.outside, c.src + QStringLiteral("/L1.jpg"), c.outside + QStringLiteral("/L1.jpg"))
+             .encode();
+     }},
+    {"a picture move out of a folder of the home folder that holds no album, identities and all",
+     [](const Crafted& c) {
+         const QString pictures = QDir::homePath() + QStringLiteral("/Pictures");
+         test::writeFile(pictures + QStringLiteral("/L1.jpg"), "the user's picture");
+         OperationJournal j = c.move();
+         j.sourceFolder = j.sourceInfoFolder = pictures;
+         j.files[0].from = pictures + QStringLiteral("/L1.jpg");
+         return recorded(j, c);
+     }},
+    {"a merge of a user's folder that holds no album, of an older version",
+     [](const Crafted& c) {
+         test::writeFile(c.outside + QStringLiteral("/sub/.zvtmp-mine"), "the user's own");
+         test::writeFile(c.outside + QStringLiteral("/sub/.zv-replaced-1-deep.jpg"), "kept by the user");
+         OperationJournal j = c.merge();
+         j.sourceFolder = c.outside + QStringLiteral("/sub");
+         j.files = {{j.sourceFolder + QStringLiteral("/deep.jpg"), c.dst + QStringLiteral("/deep.jpg"), -1, false}};
+         j.albums = {{j.sourceFolder, c.dst, true, 45000.0, QString(), QByteArray()}};
+         return j.encode();
+     }},
+    {"a picture move into an album reached through a linked parent folder, identities and all",
+     [](const Crafted& c) {
+         const QString linked = QFileInfo(QFileInfo(c.dst).path()).path() + QStringLiteral("/linked");
+         QFile::link(QFileInfo(c.dst).path(), linked);
+         OperationJournal j = c.move();
+         j.targetFolder = j.targetInfoFolder = linked + QStringLiteral("/dst");
+         j.files[0].to = j.targetFolder + QStringLiteral("/L1.jpg");
+         return recorded(j, c);
+     }},
+    {"a merge out of a folder reached through a linked parent folder, identities and all",
+     [](const Crafted& c) {
+         const QString linked = QFileInfo(QFileInfo(c.src).path()).path() + QStringLiteral("/linked");
+         QFile::link(QFileInfo(c.src).path(), linked);
+         test::writeFile(c.dst + QStringLiteral("/notes.txt"), "the user's notes!");
+         test::writeFile(c.src + QStringLiteral("/notes.txt"), "a merged notes!!!");
+         return recorded(mergeOnto(linked + QStringLiteral("/src"), c.dst, linked + QStringLiteral("/src/notes.txt"),
+                                   c.dst + QStringLiteral("/notes.txt")),
+                         c);
+     }},
+    {"a picture move replayed after the user changed the picture",
+     [](const Crafted& c) {
+         const QByteArray bytes = recorded(c.move(), c);
+         QFile::remove(c.src + QStringLiteral("/L1.jpg"));
+         test::writeFile(c.src + QStringLiteral("/L1.jpg"), "ours new");
+         return bytes;
+     }},
     {"a merge into a mount point",
      [](const Crafted& c) {
          OperationJournal j = c.merge();
@@ -675,6 +771,106 @@ TEST_P(CraftedJournal, ChangesNothingAndIsSetAsideWithOneMessage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CraftedJournal, ::testing::Range(size_t(0), std::size(kCrafted)));
+
+// A merge killed half-way is completed, and its recovery touches nothing it did not record:
+// files shaped like its temporaries and backups stay as the user left them, a folder made in
+// the source since stays (and with it the source), and nothing changes in the home folder or
+// in an unrelated folder.
+TEST(OperationJournal, AMergeRecoveredActsOnlyOnWhatItsJournalRecorded)
+{
+    const QString root = tempDir() + QStringLiteral("/files"), data = tempDir() + QStringLiteral("/data");
+    const QString src = root + QStringLiteral("/albums/Trip"), dst = root + QStringLiteral("/other/Trip");
+    const QString outside = root + QStringLiteral("/outside"), home = QDir::homePath();
+    QDir().mkpath(data);
+    writeAlbum(src, {record(QStringLiteral("L1.jpg"), QStringLiteral("一"))});
+    writeAlbum(dst, {record(QStringLiteral("D1.jpg"), QStringLiteral("的"))});
+    const QString info = QStringLiteral("/sFolder/PicInfo3.afi");
+    const QByteArray replacedInfo = test::readFile(dst + info);
+    const QStringList shaped{QStringLiteral("/notes/.zvtmp-mine"), QStringLiteral("/notes/.zv-replaced-1-x.txt")};
+    for (const QString& rel : QStringList{QStringLiteral("/L1.jpg"), QStringLiteral("/L2.jpg")} + shaped)
+        ASSERT_TRUE(test::writeFile(src + rel, rel.toUtf8()));
+    ASSERT_TRUE(test::writeFile(dst + QStringLiteral("/D1.jpg"), "theirs"));
+    ASSERT_TRUE(test::writeFile(dst + QStringLiteral("/sub/.zvtmp-theirs"), "the user's"));
+    ASSERT_TRUE(test::writeFile(dst + QStringLiteral("/sub/.zv-replaced-2-y.txt"), "the user's too"));
+    ASSERT_TRUE(test::writeFile(outside + QStringLiteral("/.zvtmp-x"), "someone's"));
+    ASSERT_TRUE(QDir().mkpath(outside + QStringLiteral("/empty")));
+    ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/Music")));
+
+    OperationJournal j;
+    j.kind = OperationJournal::Kind::FolderMerge;
+    j.sourceFolder = src;
+    j.targetFolder = dst;
+    for (const QString& rel : QStringList{QStringLiteral("/L1.jpg"), QStringLiteral("/L2.jpg"), info} + shaped)
+        j.files.append({src + rel, dst + rel, -1, false,
+                        rel == info ? dst + QStringLiteral("/sFolder/.zv-replaced-0-PicInfo3.afi") : QString(),
+                        rel == info ? qint64(replacedInfo.size()) : -1});
+    j.albums = {{src, dst, true, 45000.0, QString(), QByteArray()}};
+    ASSERT_TRUE(writeJournal(data, j));
+    // Killed after its first two steps; the user made a folder in the source since.
+    ASSERT_TRUE(QFile::rename(src + QStringLiteral("/L1.jpg"), dst + QStringLiteral("/L1.jpg")));
+    ASSERT_TRUE(QFile::rename(src + QStringLiteral("/L2.jpg"), dst + QStringLiteral("/L2.jpg")));
+    ASSERT_TRUE(QDir().mkpath(src + QStringLiteral("/later")));
+    const QMap<QString, QByteArray> homeBefore = treeState(home), outsideBefore = treeState(outside);
+
+    recoverAtStart(contextFor(data));
+    EXPECT_TRUE(test::prompt().shown().isEmpty());
+    for (const QString& rel : shaped)
+        EXPECT_EQ(test::readFile(dst + rel), rel.toUtf8()) << rel.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dst + QStringLiteral("/notes/x.txt")));
+    EXPECT_EQ(test::readFile(dst + QStringLiteral("/sub/.zvtmp-theirs")), "the user's");
+    EXPECT_EQ(test::readFile(dst + QStringLiteral("/sub/.zv-replaced-2-y.txt")), "the user's too");
+    EXPECT_FALSE(QFileInfo::exists(dst + QStringLiteral("/sFolder/.zv-replaced-0-PicInfo3.afi")))
+        << "the file the merge replaced goes";
+    EXPECT_EQ(test::readFile(dst + QStringLiteral("/L2.jpg")), "/L2.jpg");
+    EXPECT_FALSE(QFileInfo::exists(src + QStringLiteral("/notes"))) << "a folder the merge emptied goes";
+    EXPECT_TRUE(QFileInfo(src + QStringLiteral("/later")).isDir()) << "one it never recorded stays";
+    EXPECT_EQ(treeState(home), homeBefore);
+    EXPECT_EQ(treeState(outside), outsideBefore);
+}
+
+// A restore from the trash killed between its journal and its files is completed like any
+// move, though its source is the trash folder and no album; one whose picture changed since
+// is refused, and the box names it as a restore.
+TEST(OperationJournal, ATrashRestoreIsCompletedAndABoxNamesItAsARestore)
+{
+    const QString data = tempDir() + QStringLiteral("/data"), album = tempDir() + QStringLiteral("/files/Trip");
+    const TrashFolders trash = TrashFolders::inDataFolder(data);
+    const QString inTrash = trash.TrashFolder + QStringLiteral("/") + InternalTrash::GetTrashFileName(3, "L1.jpg");
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed" : "as it was");
+        QDir().mkpath(trash.TrashFolder);
+        writeAlbum(album, {record(QStringLiteral("D1.jpg"), QStringLiteral("的")),
+                           record(QStringLiteral("L1.jpg"), QStringLiteral("一"))});
+        ASSERT_TRUE(test::writeFile(album + QStringLiteral("/D1.jpg"), "theirs"));
+        ASSERT_TRUE(test::writeFile(inTrash, "restored"));
+        OperationJournal j = pictureMoveOfL1(trash.TrashFolder, album, 1);
+        j.files[0].from = inTrash;
+        ASSERT_TRUE(writeJournal(data, j));
+        if (changed) {
+            QFile::remove(inTrash);
+            ASSERT_TRUE(test::writeFile(inTrash, "replaced"));
+        }
+
+        const RecoveryReport r = recoverAtStart(contextFor(data));
+        EXPECT_TRUE(r.found && r.finished);
+        if (changed) {
+            ASSERT_EQ(test::prompt().shown().size(), 1);
+            const QString told = test::prompt().shown().first().text;
+            EXPECT_TRUE(told.contains(QStringLiteral("ゴミ箱からの写真の復元"))) << told.toStdString();
+            EXPECT_TRUE(told.contains(inTrash)) << told.toStdString();
+            EXPECT_EQ(test::readFile(inTrash), "replaced");
+        } else {
+            EXPECT_TRUE(r.completed);
+            EXPECT_TRUE(test::prompt().shown().isEmpty());
+            EXPECT_EQ(test::readFile(album + QStringLiteral("/L1.jpg")), "restored");
+            EXPECT_FALSE(QFileInfo::exists(inTrash));
+        }
+        EXPECT_EQ(namesIn(album), (QStringList{QStringLiteral("D1.jpg:的"), QStringLiteral("L1.jpg:一")}));
+        test::prompt().clear();
+        QDir(data).removeRecursively();
+        QDir(album).removeRecursively();
+    }
+}
 
 // A second damaged journal on the same day never replaces the first one set aside.
 TEST(OperationJournal, DamagedJournalsOfOneDayAreAllKept)

@@ -31,6 +31,7 @@
 #include "app/mainwindow/navigation/clsListView.h"
 #include "app/mainwindow/shell/frmMainFolderOperations.h"
 #include "app/mainwindow/shell/frmMainNavigation.h"
+#include "app/mainwindow/shell/frmMainPictureEdits.h"
 #include "app/mainwindow/shell/frmMainPictureTransfer.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "control/IORVI.h"
@@ -54,6 +55,7 @@
 #include <QSet>
 
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,7 +65,7 @@
 namespace zv::test {
 namespace {
 
-enum class Op { PictureMove, TrashDelete, AlbumMove, FolderMerge, FolderMove };
+enum class Op { PictureMove, TrashDelete, AlbumMove, FolderMerge, FolderMove, TrashRestore };
 enum class Stop { Kill, DiskFull };
 
 long g_steps = 0;
@@ -78,6 +80,49 @@ void onStep()
     if (g_stop == Stop::Kill)
         ::raise(SIGKILL);
     setWriteFailureForTests(ENOSPC);
+}
+
+// The disk fills up once every file of a tree has left it (the files of a merge moved, its
+// information not merged yet).
+QString g_fillWhenEmpty;
+
+void fillWhenEmpty()
+{
+    QDirIterator it(g_fillWhenEmpty, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        if (!QFileInfo(it.next()).isDir() || it.fileInfo().isSymLink())
+            return;
+    setWriteFailureForTests(ENOSPC);
+}
+
+// Mounts a disk of its own on folder (an overlay, which the program takes for a fixed disk,
+// its files kept on the test's other file system). Only where the test runs in a mount
+// namespace.
+bool mountDisk(const QString& folder)
+{
+    static int disks = 0;
+    const QString keep = otherMount() + QStringLiteral("/disks/%1").arg(++disks);
+    for (const char* sub : {"/lower", "/upper", "/work"})
+        if (!QDir().mkpath(keep + QLatin1String(sub)))
+            return false;
+    const QByteArray options =
+        QStringLiteral("lowerdir=%1/lower,upperdir=%1/upper,workdir=%1/work,userxattr").arg(keep).toLocal8Bit();
+    return ::mount("overlay", QFile::encodeName(folder).constData(), "overlay", 0, options.constData()) == 0;
+}
+
+// Puts a disk of its own on folder, holding what the folder held: a card or partition mounted
+// where an album is.
+bool mountNewDisk(const QString& folder)
+{
+    const QString held = folder + QStringLiteral(".held");
+    if (!QDir().rename(folder, held) || !QDir().mkpath(folder) || !mountDisk(folder))
+        return false;
+    for (const QString& name :
+         QDir(held).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (!copyTree(held + QLatin1Char('/') + name, folder + QLatin1Char('/') + name))
+            return false;
+    return deleteTree(held).ok();
 }
 
 int envNumber(const char* name, int fallback)
@@ -223,6 +268,14 @@ protected:
         if (!nav || (!movesFolders(op) && nav->opening().OpenAlbum(src, false, false, false) != 0))
             return;
         orvi::IORVI& c = w.ORVI1();
+        if (op == Op::TrashRestore) {
+            // The pictures the restore brings back went to the trash first, in one piece.
+            for (int16_t i = 1; i < c.PicN(); i += 2)
+                c.setSelected(i, true);
+            w.openAlbum().FocusPicNo = 1;
+            prompt().queueAnswer(MsgResult::OK);
+            w.menus().item(QStringLiteral("mnuEditDeleteInAlb"))->trigger();
+        }
         setForceCrossDeviceForTests(crossDevice);
         setFileStepHookForTests(&onStep);
         g_steps = 0;
@@ -239,6 +292,12 @@ protected:
             w.openAlbum().FocusPicNo = 1;
             prompt().queueAnswer(MsgResult::OK);
             w.menus().item(QStringLiteral("mnuEditDeleteInAlb"))->trigger();
+        } else if (op == Op::TrashRestore) {
+            auto* edits = w.findChild<frmMainPictureEdits*>();
+            QList<int> all;
+            for (int i = 0; i < edits->trash().TrashN(); ++i)
+                all.append(i);
+            edits->restoreFromTrash(all);
         } else if (op == Op::FolderMerge) {
             prompt().queueAnswer(MsgResult::Yes); // replace the picture of the same name
             w.findChild<frmMainFolderOperations*>()->operations().MoveCopyDeleteFolder(
@@ -409,6 +468,9 @@ protected:
     {
         const QString dir = tempDir() + QLatin1Char('/') + name;
         EXPECT_TRUE(copyTree(templ, dir));
+        if (!mountedAlbum.isEmpty()) {
+            EXPECT_TRUE(mountNewDisk(dir + mountedAlbum)) << "a disk mounted on " << mountedAlbum.toStdString();
+        }
         if (otherSide(dir) != dir) {
             for (const QString& sub : {QStringLiteral("/merge"), QStringLiteral("/moved")}) {
                 EXPECT_TRUE(QDir().mkpath(otherSide(dir)));
@@ -514,7 +576,27 @@ protected:
         }
     }
 
+    // A case that mounts disks of its own runs again where it may (true in that run); where no
+    // disk may be mounted it is skipped.
+    bool inRunWithDisks()
+    {
+        if (!otherMount().isEmpty())
+            return true;
+        switch (rerunThisTestWithOtherMount()) {
+        case Rerun::Passed:
+            break;
+        case Rerun::Failed:
+            ADD_FAILURE() << "the run with disks mounted failed (its output is above)";
+            break;
+        case Rerun::NotAllowed:
+            [] { GTEST_SKIP() << "No file system may be mounted here: the case is not tried."; }();
+            break;
+        }
+        return false;
+    }
+
     int runs = 0;
+    QString mountedAlbum; // "/src" or "/dst": the album is a file system mounted on its folder
     int pictureCount = 24;
     int points = 8;
     QString templ;
@@ -545,6 +627,26 @@ TEST_F(KillRecovery, FolderMergedIntoASameNamedAlbumOfAnotherFileSystem)
 TEST_F(KillRecovery, FolderMovedToAnotherFileSystem)
 {
     exercise(Op::FolderMove, Stop::Kill);
+}
+
+TEST_F(KillRecovery, PicturesRestoredFromTheTrash)
+{
+    exercise(Op::TrashRestore, Stop::Kill);
+}
+
+// An album whose folder is a card or partition mounted there: pictures moved into it, and
+// pictures deleted out of it into the trash.
+TEST_F(KillRecovery, AlbumsThatAreMountPoints)
+{
+    if (!inRunWithDisks())
+        return;
+    for (const auto& [op, album] : {std::pair{Op::PictureMove, "/dst"}, std::pair{Op::TrashDelete, "/src"}}) {
+        SCOPED_TRACE(album);
+        mountedAlbum = QLatin1String(album);
+        exercise(op, Stop::Kill);
+        if (HasFailure())
+            return;
+    }
 }
 
 // The lists remember the album under its old folder when a kill stops its move or merge;
@@ -646,6 +748,94 @@ TEST_F(KillRecovery, AnAlbumOfAMergeWaitingForItsDriveOpensOnlyOnceTheMergeIsSet
         m.window->close();
     }
     EXPECT_EQ(prompt().shown().size(), 3);
+    checkPictures(Op::FolderMerge, run);
+}
+
+// The disk fills up once a merge's files have moved, before the information of its albums is
+// merged: the window that opens the moved album at once and a start before the disk is freed
+// keep the journal and say why; the start after the disk is freed merges every title.
+TEST_F(KillRecovery, AMergeWhoseInformationMeetsAFullDiskWaitsUntilTheDiskIsFreed)
+{
+    const QString run = freshRun(Op::FolderMerge, QStringLiteral("fullinfo"));
+    const QString data = run + QStringLiteral("/xdg/VELMORAN/Zendravolist");
+    qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
+    // Every box that says something could not be done says why.
+    auto everyBoxSaysWhy = [](qsizetype from) {
+        for (qsizetype i = from; i < prompt().shown().size(); ++i) {
+            const QString text = prompt().shown()[i].text;
+            if (text.contains(QStringLiteral("できませんでした")))
+                EXPECT_TRUE(text.contains(systemReasonText(ENOSPC))) << text.toStdString();
+        }
+    };
+    {
+        MainWindowUnderTest m;
+        ASSERT_TRUE(m.window->Form_Load());
+        AlbumOpening& opening = m.window->findChild<frmMainNavigation*>()->opening();
+        ASSERT_EQ(opening.OpenAlbum(run + QStringLiteral("/src"), false, false, false), AlbumOpening::kOpened);
+        setForceCrossDeviceForTests(otherMount().isEmpty());
+        g_fillWhenEmpty = run + QStringLiteral("/src");
+        setFileStepHookForTests(&fillWhenEmpty);
+        prompt().queueAnswer(MsgResult::Yes); // replace the picture of the same name
+        m.window->findChild<frmMainFolderOperations*>()->operations().MoveCopyDeleteFolder(
+            FolderOperations::kMove, run + QStringLiteral("/src"), otherSide(run) + QStringLiteral("/merge"));
+        setFileStepHookForTests(nullptr);
+        setForceCrossDeviceForTests(false);
+        EXPECT_TRUE(journalPending(data)) << "the re-opening of the moved album kept the journal";
+        m.window->close();
+    }
+    everyBoxSaysWhy(0);
+    const qsizetype before = prompt().shown().size();
+    {
+        MainWindowUnderTest m;
+        m.window->Form_Load();
+        m.window->close();
+    }
+    EXPECT_TRUE(journalPending(data)) << "a start before the disk is freed keeps it";
+    EXPECT_GT(prompt().shown().size(), before) << "and says so";
+    everyBoxSaysWhy(before);
+    setWriteFailureForTests(0);
+
+    const QStringList shown = startProgram(run);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+    checkPictures(Op::FolderMerge, run);
+}
+
+// The merge's drive is away at the next start, but the folder it is mounted on stays: the
+// journal waits and nothing moves into that folder; once the drive is back all is completed.
+TEST_F(KillRecovery, AMergeWaitsForItsDriveThoughTheFolderItIsMountedOnStays)
+{
+    if (!inRunWithDisks())
+        return;
+    // Names of their own in each repeat: the other file system outlives a run.
+    static int repeat = 0;
+    const QString name = QStringLiteral("away%1").arg(++repeat);
+    const ChildEnd whole =
+        runChild(Op::FolderMerge, freshRun(Op::FolderMerge, name + QStringLiteral("-counted")), -1, Stop::Kill, false);
+    const QString run = freshRun(Op::FolderMerge, name);
+    const QString data = run + QStringLiteral("/xdg/VELMORAN/Zendravolist");
+    const QString merge = otherSide(run) + QStringLiteral("/merge"), disk = otherSide(run) + QStringLiteral("/disk");
+    // The merge's folder is a drive of its own, which keeps its files while it is not mounted.
+    ASSERT_TRUE(QDir().mkpath(disk));
+    ASSERT_TRUE(mountDisk(disk));
+    ASSERT_TRUE(copyTree(merge + QStringLiteral("/src"), disk + QStringLiteral("/src")));
+    ASSERT_TRUE(deleteTree(merge + QStringLiteral("/src")));
+    auto plugIn = [&] {
+        return ::mount(QFile::encodeName(disk).constData(), QFile::encodeName(merge).constData(), nullptr, MS_BIND,
+                       nullptr) == 0;
+    };
+    ASSERT_TRUE(plugIn());
+    ASSERT_TRUE(runChild(Op::FolderMerge, run, whole.steps / 2, Stop::Kill, false).killed);
+    ASSERT_TRUE(journalPending(data));
+
+    ASSERT_EQ(::umount2(QFile::encodeName(merge).constData(), 0), 0);
+    QStringList shown = startProgram(run);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(journalPending(data)) << "the journal waits for the drive";
+    EXPECT_TRUE(QDir(merge).isEmpty()) << "nothing moved into the folder the drive is mounted on";
+
+    ASSERT_TRUE(plugIn());
+    shown = startProgram(run);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
     checkPictures(Op::FolderMerge, run);
 }
 
