@@ -2,6 +2,7 @@
 
 #include "app/foundation/printtables.h"
 #include "platform/imaging/imagedraw.h"
+#include "platform/picturebox/textlines.h"
 #include "platform/text/fontalias.h"
 #include "platform/text/linebreaking.h"
 #include "platform/text/olecolor.h"
@@ -184,7 +185,8 @@ QRectF PrintLineInRoom(DrawingSurface& surface, const QString& text, int32_t x, 
     const QString shown = FitOneLine(text, room, [&](const QString& t) { return surface.textWidth(t); });
     const double w = surface.textWidth(shown), h = surface.textHeight(shown);
     reset(surface);
-    if (text.isEmpty() || w > room)
+    // A line cut down to its mark alone shows nothing of itself: it is left out.
+    if (text.isEmpty() || w > room || (shown == QString(QChar(0x2026)) && JoinedToOneLine(text) != shown))
         return {};
     QPointF at = alignedTextOrigin(x, y, anchor, w, h);
     at.setX(std::clamp(at.x(), roomLeft, roomRight - w));
@@ -235,9 +237,13 @@ void DrawOutlinedLine(DrawingSurface& surface, const QString& text, int32_t colo
     const double py = roundHalfEven(y / units);
     const int penWidth = OutlinePenWidth(lineHeight / units);
     const QColor fill = oleColorToQColor(color & 0xFFFFFF);
-    surface.paintPixels([&](QPainter& painter) {
-        // The text's top-left corner is at the point; a painter places the baseline.
-        const QPointF baseline(px, py + QFontMetricsF(font, painter.device()).ascent());
+    QRectF ink;
+    const bool painted = surface.paintPixels([&](QPainter& painter) {
+        // The text's top-left corner is at the point; a painter places the baseline, where
+        // the surface's own printing puts it (the em box's, not the face's taller ascent, which
+        // set the line lower than its box and past the bottom of what holds it).
+        const QFontMetricsF metrics(font, painter.device());
+        const QPointF baseline(px, py + textBaseline(font));
         QPainterPath path;
         path.addText(baseline, font, text);
         painter.setRenderHint(QPainter::Antialiasing, true);
@@ -245,7 +251,11 @@ void DrawOutlinedLine(DrawingSurface& surface, const QString& text, int32_t colo
         painter.setFont(font);
         painter.setPen(fill);
         painter.drawText(baseline, text);
+        ink = metrics.tightBoundingRect(text).translated(baseline).adjusted(-penWidth / 2.0, -penWidth / 2.0,
+                                                                            penWidth / 2.0, penWidth / 2.0);
     });
+    if (painted)
+        surface.notePaintedText(text, ink, fill);
 }
 
 void PrintOutlinedText(DrawingSurface& surface, const QString& text, int32_t x, int32_t y, int anchor, double fontSize,

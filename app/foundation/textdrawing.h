@@ -52,7 +52,7 @@ QString CutWithEllipsis(DrawingSurface& surface, const QString& text, double max
 // read as blanks, cut at its end with "…" where it is wider than the room, and moved into
 // the room where its anchor point would put a part of it past an edge. Outlined (as
 // PrintOutlinedText) or plain (as PrintAlignedText). Returns where the text was drawn in the
-// surface's units (empty when the room holds not even "…").
+// surface's units; nothing is drawn (empty) where the room holds no character before "…".
 QRectF PrintLineInRoom(DrawingSurface& surface, const QString& text, int32_t x, int32_t y, int anchor, double fontSize,
                        double roomLeft, double roomRight, int32_t color, int bold, bool outlined);
 

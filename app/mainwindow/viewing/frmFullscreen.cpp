@@ -401,11 +401,14 @@ PageGrid frmFullscreen::pageGridForTexts(double& commentH, double& dateH)
         const double em = textLineHeight(font) - textBaseline(font);
         return std::max(0.0, QFontMetricsF(font).descent() - em) * canvas.unitsPerPixel();
     };
+    // The lines' heights with that: a line written on the bottom of its picture is raised as
+    // much, so that its glyphs stay on the picture.
+    commentH += below(m_MultiCommentPoint, s.CommentFontBold);
+    dateH += below(m_MultiDatePoint, s.TakeDateFontBold);
     const bool outer = s.MultiTextDisplayOuter == 1;
     const int tr = outer && s.MultiTitleDisplay == 1 ? roundPx(titleH) : 0;
-    const int br = outer && s.MultiCommentDisplay == 1
-                       ? roundPx(commentH + below(m_MultiCommentPoint, s.CommentFontBold))
-                   : outer && s.MultiTakeDateDisplay == 1 ? roundPx(dateH + below(m_MultiDatePoint, s.TakeDateFontBold))
+    const int br = outer && s.MultiCommentDisplay == 1    ? roundPx(commentH)
+                   : outer && s.MultiTakeDateDisplay == 1 ? roundPx(dateH)
                                                           : 0;
     return pageGrid(m_geo, m_DispXN, m_DispYN, s.WSpace, s.HSpace, tr, br);
 }
@@ -514,6 +517,12 @@ void frmFullscreen::drawCellTexts(const orvi::PictureInfo& rec, const QString& l
         placeCellTexts(cp, room.width, room.left, cW, dW, int(comment.size()), outer, roundPx(dwid), widthOf);
     const int b = cp.height + cp.top;
     const int yc = outer ? b : b - roundPx(commentH), yd = outer ? b : b - roundPx(dateH);
+    // A picture too low for the title and a line under it keeps the title alone: written on
+    // each other neither would be read.
+    double titleW = 0, titleH = 0;
+    MeasureText(canvas, QStringLiteral("タイトルの高さ"), m_MultiTitlePoint, s.TitleFontBold, titleW, titleH);
+    if (!outer && s.MultiTitleDisplay == 1 && cp.height < titleH + std::max(commentH, dateH))
+        return;
     const bool dated = pictureSwitchOn(rec.OpPicInfo1) && (s.MultiTakeDateDisplay == 1 || s.MultiTakeTimeDisplay == 1);
     if (s.MultiCommentDisplay == 1) {
         // The comment keeps clear of the date beside it.

@@ -5,6 +5,7 @@
 #include "app/foundation/textdrawing.h"
 
 #include "platform/imaging/imagedraw.h"
+#include "platform/picturebox/textlines.h"
 #include "platform/text/fontalias.h"
 #include "tests/support/paintdevice.h"
 
@@ -108,11 +109,11 @@ public:
         return true;
     }
 
-    // The top of a recorded outlined text: its baseline less the font's ascent.
+    // The top of a recorded outlined text: its baseline less the em box's baseline, as the
+    // surfaces print their texts.
     double topOf(const TextItem& item) const
     {
-        return item.at.y() -
-               QFontMetricsF(pictureFont(m_drawnSize, m_drawnBold, fontFamilyFor(m_name)), &device).ascent();
+        return item.at.y() - textBaseline(pictureFont(m_drawnSize, m_drawnBold, fontFamilyFor(m_name)));
     }
     void drawnWith(double size, bool bold)
     {
@@ -261,9 +262,11 @@ TEST(TextDrawing, ALineInItsRoomIsJoinedCutAndKeptInside)
         EXPECT_EQ(drawn.left(), c.left);
         expectReset(s);
     }
-    FakeSurface narrow; // not even "…" (10 wide) fits
-    EXPECT_TRUE(PrintLineInRoom(narrow, QStringLiteral("ab"), 0, 0, 1, 10, 0, 8, 0, 0, false).isEmpty());
-    EXPECT_TRUE(narrow.prints.empty());
+    for (const double room : {8.0, 12.0}) { // not even "…" (10 wide) fits; "…" alone would
+        FakeSurface narrow;
+        EXPECT_TRUE(PrintLineInRoom(narrow, QStringLiteral("abc"), 0, 0, 1, 10, 0, room, 0, 0, false).isEmpty());
+        EXPECT_TRUE(narrow.prints.empty()) << room;
+    }
 
     // The line within a width of the page maker's captions reads line breaks as blanks too.
     FakeSurface page;

@@ -200,10 +200,13 @@ TEST(frmPageMaker, ACommentWithLineBreaksIsPrintedOnOneLineInsideItsCell)
     constexpr double kPointsPerMm = 72 / 25.4;
     const double cellLeft = 106 * kPointsPerMm, cellRight = 202 * kPointsPerMm;
     QList<test::PdfWord> comment;
-    for (const test::PdfWord& word : words)
+    QString all;
+    for (const test::PdfWord& word : words) {
+        all += word.text + QLatin1Char('|');
         if (word.text.contains(QStringLiteral("行目")))
             comment << word;
-    ASSERT_FALSE(comment.isEmpty()) << "the comment is printed";
+    }
+    ASSERT_FALSE(comment.isEmpty()) << "the comment is printed: " << all.toStdString();
     QString joined;
     for (const test::PdfWord& word : std::as_const(comment)) {
         SCOPED_TRACE(word.text.toStdString());
@@ -213,7 +216,8 @@ TEST(frmPageMaker, ACommentWithLineBreaksIsPrintedOnOneLineInsideItsCell)
         joined += word.text;
     }
     EXPECT_TRUE(joined.contains(QStringLiteral("二行目"))) << joined.toStdString();
-    EXPECT_TRUE(joined.endsWith(QChar(0x2026))) << joined.toStdString();
+    EXPECT_TRUE(joined.endsWith(QString(QChar(0x2026)).normalized(QString::NormalizationForm_KC)))
+        << joined.toStdString();
 }
 
 TEST(frmPageMaker, TooManyCellsOnAPostcardAreRefused)

@@ -115,10 +115,10 @@ TEST(frmPrintMaker, ALongCommentUnderALongTitleKeepsItsFirstLineOnThePrintedShee
     Maker m;
     m.printer.setBackend(&system);
     m.select(1, QSize(300, 400));
+    auto w = m.open();
     m.session.PrintCond.TitleDisp = m.session.PrintCond.CommentDisp = 1;
     m.session.PrintCond.DateDisp = m.session.PrintCond.TimeDisp = 0;
     m.session.PrintCond.CommentColor = 0x0000FF;
-    auto w = m.open();
     w->list().PrintPics[0].Title =
         QStringLiteral("北アルプス穂高連峰涸沢カール紅葉最盛期テント場から見上げた夜明け").repeated(3);
     QStringList lines{QStringLiteral("■■■■")};
