@@ -4,6 +4,7 @@
 #include "app/dialogs/twips.h"
 #include "platform/picturebox/picturebox.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 
 namespace zv {
@@ -17,6 +18,15 @@ frmActualSize::frmActualSize(QWidget* parent) : QDialog(parent)
     picActualSize->setObjectName(QStringLiteral("picActualSize"));
     picActualSize->move(0, 0);
     connect(picActualSize, &PictureBox::clicked, this, &QDialog::accept);
+}
+
+int frmActualSize::leastWidth() const
+{
+    // The frame's icon and close button beside the title, in the frame's (bold) font.
+    constexpr int kFrameButtonsAndIcon = 100;
+    QFont font = this->font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(m_caption.isEmpty() ? windowTitle() : m_caption) + kFrameButtonsAndIcon;
 }
 
 void frmActualSize::setCurPicture(const QImage& picture, const QSizeF& himetricSize)
@@ -43,8 +53,12 @@ void frmActualSize::load()
     picActualSize->canvas().cls();
     if (!m_picture.isNull())
         picActualSize->paintPicture(m_picture, l.pictureLeft, l.pictureTop, l.pictureWidth, l.pictureHeight);
-    // The inner area is exactly the picture box, whatever the borders.
-    setFixedSize(box);
+    // The inner area is exactly the picture box, whatever the borders; a box narrower than
+    // the title bar's title and close button stands in the middle of a window wide enough
+    // for them, else the window could not be closed from its frame.
+    const QSize inner(std::max(box.width(), leastWidth()), box.height());
+    picActualSize->move((inner.width() - box.width()) / 2, 0);
+    setFixedSize(inner);
     move(twipsToPixels(m_left), twipsToPixels(m_top));
     setWindowTitle(m_caption);
     QGuiApplication::restoreOverrideCursor();

@@ -28,6 +28,8 @@ public:
 
 private:
     void load();
+    // The narrowest inner width that leaves the frame room for its title and close button.
+    int leastWidth() const;
 
     QImage m_picture;
     QSizeF m_himetric;

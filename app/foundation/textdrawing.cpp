@@ -2,7 +2,9 @@
 
 #include "app/foundation/printtables.h"
 #include "platform/imaging/imagedraw.h"
+#include "platform/picturebox/textlines.h"
 #include "platform/text/fontalias.h"
+#include "platform/text/linebreaking.h"
 #include "platform/text/olecolor.h"
 #include "platform/text/rounding.h"
 
@@ -11,6 +13,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace zv {
@@ -36,18 +39,6 @@ void reset(DrawingSurface& surface)
     surface.setForeColor(kWindowTextColor);
 }
 
-// Offsets where the characters of a text end, so a cut never splits a surrogate pair.
-std::vector<qsizetype> characterEnds(const QString& text)
-{
-    std::vector<qsizetype> ends;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
-        ends.push_back(i + 1);
-    }
-    return ends;
-}
-
 void printAt(DrawingSurface& surface, const QString& text, const QPointF& at)
 {
     surface.setCurrentX(at.x());
@@ -68,33 +59,11 @@ struct BoxLine
     double width = 0;
 };
 
-// The text broken into lines at CR LF and before the character that would make a line
-// wider than the width; a character wider than the width still makes a line of its own,
-// so the breaking always moves on.
 std::vector<BoxLine> breakIntoBoxLines(DrawingSurface& surface, const QString& text, double width)
 {
     std::vector<BoxLine> lines;
-    qsizetype start = 0;
-    auto close = [&](qsizetype end) {
-        const QString line = text.mid(start, end - start);
+    for (const QString& line : BreakIntoLines(text, width, [&](const QString& t) { return surface.textWidth(t); }))
         lines.push_back({line, surface.textWidth(line)});
-    };
-    const std::vector<qsizetype> ends = characterEnds(text);
-    for (size_t c = 0; c < ends.size(); ++c) {
-        const qsizetype begin = c == 0 ? 0 : ends[c - 1];
-        if (begin < start)
-            continue; // the LF of a CR LF pair
-        if (text.at(begin) == QLatin1Char('\r') && begin + 1 < text.size() && text.at(begin + 1) == QLatin1Char('\n')) {
-            close(begin);
-            start = begin + 2;
-            continue;
-        }
-        if (begin > start && surface.textWidth(text.mid(start, ends[c] - start)) > width) {
-            close(begin);
-            start = begin;
-        }
-    }
-    close(text.size());
     return lines;
 }
 
@@ -112,36 +81,29 @@ double lineLeft(const BoxLine& line, const TextBox& box)
     }
 }
 
-// Draws the whole lines that fit the box, each h high, from the edge or the middle the
-// vertical alignment names.
-void drawBoxLines(DrawingSurface& surface, const std::vector<BoxLine>& lines, double h, const TextBox& box,
-                  int32_t color)
+// Draws the lines that fit the box, each h high, from the edge or the middle the vertical
+// alignment names: the first ones, the last of them marked when the rest is left out.
+void drawBoxLines(DrawingSurface& surface, std::vector<BoxLine> lines, double h, const TextBox& box, int32_t color)
 {
+    if (box.vAlign < 0 || box.vAlign > 2)
+        return;
+    const int room = int(std::floor(box.height / h + 1e-9));
+    if (int(lines.size()) > room) {
+        std::vector<QString> texts;
+        for (const BoxLine& l : lines)
+            texts.push_back(l.text);
+        texts =
+            KeepFirstLines(std::move(texts), room, box.width, [&](const QString& t) { return surface.textWidth(t); });
+        lines.clear();
+        for (const QString& t : texts)
+            lines.push_back({t, surface.textWidth(t)});
+    }
     const int n = int(lines.size());
-    auto drawLine = [&](int k, double y) {
-        DrawOutlinedLine(surface, lines[size_t(k)].text, color, h, lineLeft(lines[size_t(k)], box), y);
-    };
-    switch (box.vAlign) {
-    case 0:
-        for (int k = 0; k < n && (k + 1) * h <= box.height; ++k)
-            drawLine(k, box.top + k * h);
-        break;
-    case 2:
-        for (int k = n - 1; k >= 0 && (n - k) * h <= box.height; --k)
-            drawLine(k, box.top + box.height - (n - k) * h);
-        break;
-    case 1: {
-        const double first = box.top + (box.height - n * h) / 2;
-        const int m = n / 2;
-        for (int k = m; k < n && first + k * h + h <= box.top + box.height; ++k)
-            drawLine(k, first + k * h);
-        for (int k = m - 1; k >= 0 && first + k * h >= box.top; --k)
-            drawLine(k, first + k * h);
-        break;
-    }
-    default:
-        break;
-    }
+    const double first = box.vAlign == 0   ? box.top
+                         : box.vAlign == 2 ? box.top + box.height - n * h
+                                           : box.top + (box.height - n * h) / 2;
+    for (int k = 0; k < n; ++k)
+        DrawOutlinedLine(surface, lines[size_t(k)].text, color, h, lineLeft(lines[size_t(k)], box), first + k * h);
 }
 
 // The text in the surface's font as outlined lines in the box; nothing for a box
@@ -197,28 +159,44 @@ bool PrintAlignedTextWithin(DrawingSurface& surface, const QString& text, int32_
 
 QString CutWithEllipsis(DrawingSurface& surface, const QString& text, double maxWidth)
 {
-    const QString ellipsis(QChar(0x2026));
-    const std::vector<qsizetype> ends = characterEnds(text);
-    QString shown = text + ellipsis;
-    for (size_t kept = ends.size(); kept > 0 && surface.textWidth(shown) > maxWidth;) {
-        --kept;
-        shown = text.left(kept == 0 ? 0 : ends[kept - 1]) + ellipsis;
-    }
-    return shown;
+    return CutToWidth(text, maxWidth, [&](const QString& t) { return surface.textWidth(t); });
 }
 
 void PrintAlignedTextInWidth(DrawingSurface& surface, const QString& text, int32_t x, int32_t y, int anchor,
                              double fontSize, double leastFontSize, double maxWidth, int32_t color, int bold)
 {
+    const QString line = JoinedToOneLine(text);
     double size = fontSize;
     setFont(surface, size, bold);
-    while (surface.textWidth(text) > maxWidth && size > leastFontSize) {
+    while (surface.textWidth(line) > maxWidth && size > leastFontSize) {
         size = std::max(leastFontSize, size - 0.5);
         setFont(surface, size, bold);
     }
-    const QString shown = surface.textWidth(text) > maxWidth ? CutWithEllipsis(surface, text, maxWidth) : text;
+    const QString shown = surface.textWidth(line) > maxWidth ? CutWithEllipsis(surface, line, maxWidth) : line;
     reset(surface);
     PrintAlignedText(surface, shown, x, y, anchor, size, color, bold);
+}
+
+QRectF PrintLineInRoom(DrawingSurface& surface, const QString& text, int32_t x, int32_t y, int anchor, double fontSize,
+                       double roomLeft, double roomRight, int32_t color, int bold, bool outlined)
+{
+    const double room = roomRight - roomLeft;
+    setFont(surface, fontSize, bold);
+    const QString shown = FitOneLine(text, room, [&](const QString& t) { return surface.textWidth(t); });
+    const double w = surface.textWidth(shown), h = surface.textHeight(shown);
+    reset(surface);
+    // A line cut down to its mark alone shows nothing of itself: it is left out.
+    if (text.isEmpty() || w > room || (shown == QString(QChar(0x2026)) && JoinedToOneLine(text) != shown))
+        return {};
+    QPointF at = alignedTextOrigin(x, y, anchor, w, h);
+    at.setX(std::clamp(at.x(), roomLeft, roomRight - w));
+    // The anchor that puts the text's left edge where it now stands, at the same height.
+    const int left = anchor >= 1 && anchor <= 9 ? 1 + (anchor - 1) % 3 : 1;
+    if (outlined)
+        PrintOutlinedText(surface, shown, int32_t(std::floor(at.x())), y, left, fontSize, color, bold);
+    else
+        PrintAlignedText(surface, shown, int32_t(std::floor(at.x())), y, left, fontSize, color, bold);
+    return QRectF(std::floor(at.x()), at.y(), w, h);
 }
 
 int PrintFittedText(DrawingSurface& surface, const QString& text, double maxWidth, double x, double y, int anchor,
@@ -229,7 +207,7 @@ int PrintFittedText(DrawingSurface& surface, const QString& text, double maxWidt
         reset(surface);
         return -1;
     }
-    const std::vector<qsizetype> ends = characterEnds(text);
+    const std::vector<qsizetype> ends = CharacterEnds(text);
     size_t kept = ends.size();
     QString cut = text;
     while (kept > 0 && surface.textWidth(cut) > maxWidth) {
@@ -259,9 +237,13 @@ void DrawOutlinedLine(DrawingSurface& surface, const QString& text, int32_t colo
     const double py = roundHalfEven(y / units);
     const int penWidth = OutlinePenWidth(lineHeight / units);
     const QColor fill = oleColorToQColor(color & 0xFFFFFF);
-    surface.paintPixels([&](QPainter& painter) {
-        // The text's top-left corner is at the point; a painter places the baseline.
-        const QPointF baseline(px, py + QFontMetricsF(font, painter.device()).ascent());
+    QRectF ink;
+    const bool painted = surface.paintPixels([&](QPainter& painter) {
+        // The text's top-left corner is at the point; a painter places the baseline, where
+        // the surface's own printing puts it (the em box's, not the face's taller ascent, which
+        // set the line lower than its box and past the bottom of what holds it).
+        const QFontMetricsF metrics(font, painter.device());
+        const QPointF baseline(px, py + textBaseline(font));
         QPainterPath path;
         path.addText(baseline, font, text);
         painter.setRenderHint(QPainter::Antialiasing, true);
@@ -269,7 +251,11 @@ void DrawOutlinedLine(DrawingSurface& surface, const QString& text, int32_t colo
         painter.setFont(font);
         painter.setPen(fill);
         painter.drawText(baseline, text);
+        ink = metrics.tightBoundingRect(text).translated(baseline).adjusted(-penWidth / 2.0, -penWidth / 2.0,
+                                                                            penWidth / 2.0, penWidth / 2.0);
     });
+    if (painted)
+        surface.notePaintedText(text, ink, fill);
 }
 
 void PrintOutlinedText(DrawingSurface& surface, const QString& text, int32_t x, int32_t y, int anchor, double fontSize,
@@ -303,7 +289,7 @@ QString WrapTextToWidth(DrawingSurface& surface, const QString& text, int16_t wi
     const int estimate = std::max(1, int(roundHalfEven(width / k)));
     const double limit = double(width) - kWrapMargin;
 
-    const std::vector<qsizetype> ends = characterEnds(text);
+    const std::vector<qsizetype> ends = CharacterEnds(text);
     const size_t total = ends.size();
     // The text of characters [from, from + n).
     auto chars = [&](size_t from, size_t n) {

@@ -12,7 +12,9 @@
 // PrintOutlinedLines also sets bold off. UI thread.
 
 #include "platform/picturebox/drawingsurface.h"
+#include "platform/text/linebreaking.h"
 
+#include <QRectF>
 #include <QString>
 
 #include <cstdint>
@@ -36,15 +38,23 @@ void PrintAlignedText(DrawingSurface& surface, const QString& text, int32_t x, i
 bool PrintAlignedTextWithin(DrawingSurface& surface, const QString& text, int32_t x, int32_t y, int anchor,
                             double fontSize, double maxWidth, int32_t color, int bold);
 
-// Prints the text as PrintAlignedText within maxWidth: its font made smaller (in half
-// points, down to leastFontSize) and, when that is not enough, the text cut at its end with
-// an ellipsis ("…" alone when nothing else fits).
+// Prints the text as PrintAlignedText within maxWidth, on one line (its line breaks read
+// as blanks): its font made smaller (in half points, down to leastFontSize) and, when that
+// is not enough, the text cut at its end with an ellipsis ("…" alone when nothing else fits).
 void PrintAlignedTextInWidth(DrawingSurface& surface, const QString& text, int32_t x, int32_t y, int anchor,
                              double fontSize, double leastFontSize, double maxWidth, int32_t color, int bold);
 
 // The text cut at its end so that it with "…" after it is no wider than maxWidth in the
 // surface's current font ("…" alone when no character fits); a surrogate pair is never split.
 QString CutWithEllipsis(DrawingSurface& surface, const QString& text, double maxWidth);
+
+// A caption of one line kept inside the room from roomLeft to roomRight: its line breaks
+// read as blanks, cut at its end with "…" where it is wider than the room, and moved into
+// the room where its anchor point would put a part of it past an edge. Outlined (as
+// PrintOutlinedText) or plain (as PrintAlignedText). Returns where the text was drawn in the
+// surface's units; nothing is drawn (empty) where the room holds no character before "…".
+QRectF PrintLineInRoom(DrawingSurface& surface, const QString& text, int32_t x, int32_t y, int anchor, double fontSize,
+                       double roomLeft, double roomRight, int32_t color, int bold, bool outlined);
 
 // Prints the text cut at its end to the maximum width (no mark for the cut part) with its
 // anchor point at (x, y). Returns the number of characters cut, or -1 (nothing printed)
@@ -57,11 +67,11 @@ int PrintFittedText(DrawingSurface& surface, const QString& text, double maxWidt
 void PrintOutlinedText(DrawingSurface& surface, const QString& text, int32_t x, int32_t y, int anchor, double fontSize,
                        int32_t color, int bold);
 
-// Breaks the text into lines that fit the box width (at CR LF, and before the character
-// that would make a line too wide) and draws them outlined in the box. vAlign 0 top,
-// 1 middle, 2 bottom; hAlign 0 left, 1 centre, 2 right. Draws nothing for a box narrower
-// than one full-width character, for 100 lines or more, or a line taller than the box;
-// only whole lines are drawn.
+// Breaks the text into lines that fit the box width (BreakIntoLines) and draws them
+// outlined in the box. vAlign 0 top, 1 middle, 2 bottom; hAlign 0 left, 1 centre, 2 right.
+// Draws nothing for a box narrower than one full-width character, for 100 lines or more,
+// or a line taller than the box; only whole lines are drawn, the first ones, the last
+// drawn ending in "…" when some are left out (KeepFirstLines).
 void PrintOutlinedLines(DrawingSurface& surface, const QString& text, double left, double top, double boxWidth,
                         double boxHeight, int vAlign, int hAlign, double fontSize, int32_t color, int bold);
 

@@ -1,7 +1,10 @@
 #include "app/printing/captionblock.h"
 
+#include "app/foundation/textdrawing.h"
 #include "platform/imaging/imagingcomponent.h"
 #include "platform/text/olecolor.h"
+
+#include <cmath>
 
 namespace zv {
 
@@ -19,61 +22,23 @@ std::vector<CaptionLine> LayoutCaptionBlock(const QString& msg, double x, double
     std::vector<CaptionLine> out;
     if (msg.isEmpty() || charWidth > w || lineHeight > h)
         return out;
-    struct Line
-    {
-        QString text;
-        double width;
-    };
-    std::vector<Line> lines;
-    const int n = int(msg.size());
-    int st = 0;
-    for (int i = 0; i < n; ++i) {
-        if (msg.at(i) == QLatin1Char('\r') && i + 1 < n && msg.at(i + 1) == QLatin1Char('\n')) {
-            const QString line = msg.mid(st, i - st);
-            lines.push_back({line, width(line)});
-            if (int(lines.size()) >= kMaxLines)
-                return out;
-            st = i + 2;
-            ++i;
-            continue;
-        }
-        if (i < st)
-            continue;
-        if (width(msg.mid(st, i - st + 1)) > w) {
-            const QString line = msg.mid(st, i - st);
-            lines.push_back({line, width(line)});
-            if (int(lines.size()) >= kMaxLines)
-                return out;
-            st = i;
-        }
-    }
-    const QString rest = msg.mid(st);
-    lines.push_back({rest, width(rest)});
+    std::vector<QString> lines = BreakIntoLines(msg, w, width);
     if (int(lines.size()) >= kMaxLines)
         return out;
+    // The first lines are kept, the cut marked: a reader misses the end, not the start.
+    lines = KeepFirstLines(std::move(lines), int(std::floor(h / lineHeight + 1e-9)), w, width);
     const int count = int(lines.size());
-    if (anchor == CaptionAnchor::Top) {
-        for (int k = 0; k < count; ++k) {
-            if ((k + 1) * lineHeight > h)
-                break;
-            out.push_back({lines[size_t(k)].text, x + (w - lines[size_t(k)].width) / 2, y + k * lineHeight});
-        }
-    } else {
-        for (int k = count - 1; k >= 0; --k) {
-            if ((count - k) * lineHeight > h)
-                break;
-            out.push_back(
-                {lines[size_t(k)].text, x + (w - lines[size_t(k)].width) / 2, y + h - (count - k) * lineHeight});
-        }
-    }
+    const double first = anchor == CaptionAnchor::Top ? y : y + h - count * lineHeight;
+    for (int k = 0; k < count; ++k)
+        out.push_back({lines[size_t(k)], x + (w - width(lines[size_t(k)])) / 2, first + k * lineHeight});
     return out;
 }
 
-void DrawCaptionBlock(ImagingComponent& lead, const QString& msg, double x, double y, double w, double h,
-                      CaptionAnchor anchor, int fontSize, int32_t colour, int bold)
+double DrawCaptionBlock(ImagingComponent& lead, const QString& msg, double x, double y, double w, double h,
+                        CaptionAnchor anchor, int fontSize, int32_t colour, int bold)
 {
     if (msg.isEmpty())
-        return;
+        return y;
     lead.setTextEdge(QColor(0, 0, 0));
     lead.setFont(fontSize, bold != 0);
     lead.setTextColour(oleColorToQColor(colour));
@@ -85,6 +50,7 @@ void DrawCaptionBlock(ImagingComponent& lead, const QString& msg, double x, doub
         lead.setTextRect(QRectF(line.left, line.top, w + cw * 0.1, h + ch * 0.1));
         lead.drawText(line.text);
     }
+    return lines.empty() ? y : lines.back().top + ch;
 }
 
 double LEAD1DrawTextWidth(ImagingComponent& lead, const QString& msg, int fontSize, int fontBold)

@@ -1,8 +1,9 @@
 #pragma once
 // Captions drawn into a photo's own pixels (titles, comments, shooting dates and times):
-// the text is broken by character into lines that fit the box's width (CR LF also breaks),
-// each line centred, the block hanging from the box's top edge or standing on its bottom
-// edge; lines that do not fit the box's height are left out. Lengths are pixels of the
+// the text is broken into lines that fit the box's width (BreakIntoLines), each line
+// centred, the block hanging from the box's top edge or standing on its bottom edge; the
+// first lines that fit the box's height are kept, the last of them ending in "…" when the
+// rest is left out. Lengths are pixels of the
 // working picture. Used by the print maker's and the page maker's cells. UI thread (fonts).
 
 #include <QString>
@@ -31,8 +32,9 @@ std::vector<CaptionLine> LayoutCaptionBlock(const QString& msg, double x, double
                                             double charWidth, double lineHeight);
 
 // Draws the block into the component's picture in the colour (&HBBGGRR) with a black edging.
-void DrawCaptionBlock(ImagingComponent& lead, const QString& msg, double x, double y, double w, double h,
-                      CaptionAnchor anchor, int fontSize, int32_t colour, int bold);
+// Returns the bottom of the lines drawn (y when none): a block below a title starts there.
+double DrawCaptionBlock(ImagingComponent& lead, const QString& msg, double x, double y, double w, double h,
+                        CaptionAnchor anchor, int fontSize, int32_t colour, int bold);
 
 // The width of the text in the component's font at that size (bold when not 0); it changes
 // the component's font only.

@@ -354,9 +354,10 @@ void drawCellCaptions(ImagingComponent& lead, const CellRequest& request, const 
     const orvi::PictureInfo& rec = request.record;
     const double ox = (st.TextShift * fit.tw * 0.01 + margin) * s;
     const double oy = (st.TextShift * fit.th * 0.01 + margin) * s;
+    double titleBottom = oy;
     if (!rec.Title.isEmpty() && st.TitleDisp == 1) {
-        DrawCaptionBlock(lead, rec.Title, ox, oy, ww - 2 * ox, hw / 2 - oy, CaptionAnchor::Top, st.TitlePoint,
-                         st.TitleColor, st.TitleBold);
+        titleBottom = DrawCaptionBlock(lead, rec.Title, ox, oy, ww - 2 * ox, hw / 2 - oy, CaptionAnchor::Top,
+                                       st.TitlePoint, st.TitleColor, st.TitleBold);
     }
     QString dateText, timeText;
     double dW = 0;
@@ -379,8 +380,9 @@ void drawCellCaptions(ImagingComponent& lead, const CellRequest& request, const 
     }
     if (!rec.Comment.isEmpty() && st.CommentDisp == 1) {
         const double width = dW == 0 ? ww - 2 * ox : ww - dW - 2 * ox - kTwipsPerMm * s;
-        DrawCaptionBlock(lead, rec.Comment, ox, hw / 2, width, hw / 2 - oy, CaptionAnchor::Bottom, st.CommentPoint,
-                         st.CommentColor, st.CommentBold);
+        // A long comment rises into what the title leaves free rather than losing its first lines.
+        DrawCaptionBlock(lead, rec.Comment, ox, titleBottom, width, hw - oy - titleBottom, CaptionAnchor::Bottom,
+                         st.CommentPoint, st.CommentColor, st.CommentBold);
     }
 }
 

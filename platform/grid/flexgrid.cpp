@@ -155,10 +155,13 @@ bool drawFirstLines(QPainter& painter, const QString& shown, const QRectF& box, 
     for (size_t i = 0; i < lines.size(); ++i) {
         QString text = laid.mid(lines[i].first, lines[i].second);
         if (i + 1 == lines.size()) {
-            // The rest of the text, on one line, cut with the mark that more follows.
+            // The rest of the text, on one line; cut with the mark that more follows only where
+            // something is left out.
             text = laid.mid(lines[i].first);
             text.replace(QChar::LineSeparator, QLatin1Char(' '));
-            text = fm.elidedText(text.simplified() + QChar(0x2026), Qt::ElideRight, box.width());
+            text = text.simplified();
+            if (fm.horizontalAdvance(text) > box.width())
+                text = fm.elidedText(text + QChar(0x2026), Qt::ElideRight, box.width());
         }
         text.remove(QChar::LineSeparator);
         painter.drawText(QRectF(box.left(), y, box.width(), fm.height()), across, text.trimmed());

@@ -6,7 +6,9 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
+#include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zv {
@@ -86,6 +88,11 @@ QSizeF measureText(const QFont& font, const QString& text)
     return size;
 }
 
+int textEdgeWidth(const QFont& font)
+{
+    return std::max(1, int(std::lround(QFontMetricsF(font).height() / 16)));
+}
+
 void drawText(QImage& image, QPointF topLeft, const QString& text, const QFont& font, QColor colour,
               std::optional<QColor> edge, int firstRow)
 {
@@ -98,7 +105,8 @@ void drawText(QImage& image, QPointF topLeft, const QString& text, const QFont& 
     QPointF baseline = topLeft + QPointF(0, QFontMetricsF(font).ascent());
     // Shifted once placed, so that a band's text lies where the whole picture's does.
     baseline.ry() -= firstRow;
-    if (edge) {
+    const int width = edge ? textEdgeWidth(font) : 0;
+    if (edge && width == 1) {
         painter.setPen(*edge);
         for (int dy = -1; dy <= 1; ++dy) {
             for (int dx = -1; dx <= 1; ++dx) {
@@ -106,6 +114,14 @@ void drawText(QImage& image, QPointF topLeft, const QString& text, const QFont& 
                     painter.drawText(baseline + QPointF(dx, dy), text);
             }
         }
+    } else if (edge) {
+        // The letters' outline stroked twice the edging wide: half of it lies outside them.
+        QPainterPath path;
+        path.addText(baseline, font, text);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.strokePath(path, QPen(*edge, 2.0 * width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.restore();
     }
     painter.setPen(colour);
     painter.drawText(baseline, text);

@@ -28,8 +28,12 @@ QFont pictureFont(double points, bool bold, const QString& family = {});
 // Width and height in pixels of the text drawn in that font (one line).
 QSizeF measureText(const QFont& font, const QString& text);
 
+// The width in pixels of the edging around the letters of a text in that font: a sixteenth
+// of its line height, at least one pixel (one pixel alone is a hair on a 600-dpi print).
+int textEdgeWidth(const QFont& font);
+
 // The text drawn with its top-left corner at topLeft; with an edge colour, every letter gets
-// a one-pixel edging in that colour around it first.
+// an edging textEdgeWidth wide in that colour around it first.
 void drawText(QImage& image, QPointF topLeft, const QString& text, const QFont& font, QColor colour,
               std::optional<QColor> edge = {}, int firstRow = 0);
 

@@ -234,7 +234,7 @@ ImageResult ImagingComponent::drawText(const QString& text)
 {
     if (m_placed) {
         const QSizeF size = measureText(m_font, text);
-        const double edge = m_textEdge ? 1 : 0;
+        const double edge = m_textEdge ? textEdgeWidth(m_font) : 0;
         m_placed->push_back(QRectF(m_textRect.left() - edge, m_textRect.top() - edge, size.width() + 2 * edge,
                                    size.height() + 2 * edge));
         return ImageResult::success();

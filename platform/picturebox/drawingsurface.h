@@ -4,6 +4,8 @@
 // text helpers are written once for either. Colours are &HBBGGRR values, system colours
 // included. Used on the UI thread.
 
+#include <QColor>
+#include <QRectF>
 #include <QString>
 
 #include <cstdint>
@@ -49,6 +51,14 @@ public:
     {
         (void)paint;
         return false;
+    }
+    // Notes a text drawn through paintPixels (where its ink fell, in device pixels, and its
+    // colour), so that what the surface shows is known as texts as well as pixels.
+    virtual void notePaintedText(const QString& text, const QRectF& inkPixels, const QColor& colour)
+    {
+        (void)text;
+        (void)inkPixels;
+        (void)colour;
     }
 };
 

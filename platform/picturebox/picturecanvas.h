@@ -97,6 +97,7 @@ public:
     double textHeight(const QString& text) const override;
     void printText(const QString& text, bool keepLine = false) override;
     bool paintPixels(const std::function<void(QPainter&)>& paint) override;
+    void notePaintedText(const QString& text, const QRectF& inkPixels, const QColor& colour) override;
 
     // The font that texts are drawn in (pixel size from the points at 96 DPI).
     QFont currentFont() const;

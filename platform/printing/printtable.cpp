@@ -1,6 +1,7 @@
 #include "platform/printing/printtable.h"
 
 #include "platform/picturebox/textlines.h"
+#include "platform/text/linebreaking.h"
 
 #include <algorithm>
 
@@ -82,33 +83,16 @@ PrintFont PrintTable::effectiveFont(const TableCell& cell) const
 QStringList PrintTable::wrapText(const QString& text, const PrintFont& font, double width)
 {
     QStringList out;
+    const TextMeasure measure = [&](const QString& t) { return font.textWidth(t); };
     for (const QString& paragraph : splitTextLines(text)) {
-        QString rest = paragraph;
-        while (!rest.isEmpty()) {
-            if (font.textWidth(rest) <= width) {
-                out << rest;
-                rest.clear();
-                break;
-            }
-            // The longest start that fits, at least one character.
-            qsizetype n = 1;
-            while (n < rest.size() && font.textWidth(rest.left(n + 1)) <= width)
-                ++n;
-            // A Latin word cut in two goes whole to the next line when the line has a blank;
-            // Japanese text breaks between any two characters.
-            auto latin = [](QChar c) { return c.unicode() < 0x2E80 && c.isLetterOrNumber(); };
-            if (latin(rest.at(n - 1)) && latin(rest.at(n))) {
-                const qsizetype blank = rest.left(n).lastIndexOf(u' ');
-                if (blank > 0)
-                    n = blank + 1;
-            }
-            out << rest.left(n).trimmed();
-            rest = rest.mid(n);
-            while (rest.startsWith(u' '))
-                rest.remove(0, 1);
-        }
-        if (paragraph.isEmpty())
+        if (paragraph.isEmpty()) {
             out << QString();
+            continue;
+        }
+        // A blank where a line was broken is dropped; a line that fits stays as written.
+        const std::vector<QString> lines = BreakIntoLines(paragraph, width, measure);
+        for (const QString& line : lines)
+            out << (lines.size() == 1 ? line : line.trimmed());
     }
     return out;
 }

@@ -147,6 +147,28 @@ void keepTitleWhole(QInputDialog& box, const QString& title)
         field->setMinimumWidth(wanted - besides);
 }
 
+// A prompt quoting a long title or comment made the box as wide as its longest line (2,100
+// pixels for a title of 250 characters), its buttons off the screen: a line longer than the
+// box may grow is broken inside the box instead.
+void keepPromptWithinScreen(QInputDialog& box)
+{
+    auto* label = box.findChild<QLabel*>();
+    if (!label)
+        return;
+    int besides = 0;
+    if (const QLayout* layout = box.layout()) {
+        const QMargins margins = layout->contentsMargins();
+        besides = margins.left() + margins.right();
+    }
+    const int limit = messageBoxWidthLimit(box.screen()) - besides;
+    const QFontMetrics metrics(label->font());
+    QStringList lines = label->text().split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        if (metrics.horizontalAdvance(line) > limit)
+            line = brokenToWidth(line, label->font(), limit);
+    label->setText(lines.join(QLatin1Char('\n')));
+}
+
 } // namespace
 
 MsgResult QtPrompt::messageBox(const MessageBoxRequest& request)
@@ -177,10 +199,11 @@ QString QtPrompt::inputBox(const InputBoxRequest& request)
 {
     QInputDialog box(QApplication::activeWindow());
     box.setWindowTitle(request.title.isEmpty() ? QApplication::applicationName() : request.title);
-    box.setLabelText(request.prompt);
+    box.setLabelText(QString(request.prompt).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     box.setTextEchoMode(QLineEdit::Normal);
     box.setTextValue(request.defaultText);
     keepTitleWhole(box, box.windowTitle());
+    keepPromptWithinScreen(box);
     if (request.positionTwips) {
         constexpr int kTwipsPerPixel = 15;
         box.move(request.positionTwips->x() / kTwipsPerPixel, request.positionTwips->y() / kTwipsPerPixel);

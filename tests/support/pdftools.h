@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
@@ -38,6 +39,38 @@ inline QString pdfText(const QString& pdf, bool layout = true)
     if (layout)
         args.prepend(QStringLiteral("-layout"));
     return runPdfTool(QStringLiteral("pdftotext"), args);
+}
+
+// A word of a PDF's text layer and its box in points from the page's top-left corner.
+struct PdfWord
+{
+    QString text;
+    QRectF box;
+};
+
+// The words of one page of the PDF as pdftotext -bbox reads them, in the order drawn; empty
+// when the tool fails.
+inline QList<PdfWord> pdfWords(const QString& pdf, int page = 1)
+{
+    const QString html = runPdfTool(QStringLiteral("pdftotext"),
+                                    {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                     QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+    static const QRegularExpression word(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QList<PdfWord> words;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString text = m.captured(5);
+        text.replace(QLatin1String("&lt;"), QLatin1String("<"))
+            .replace(QLatin1String("&gt;"), QLatin1String(">"))
+            .replace(QLatin1String("&quot;"), QLatin1String("\""))
+            .replace(QLatin1String("&amp;"), QLatin1String("&"));
+        // A face's compatibility forms (the Kangxi radicals "⼀⾏") read as the characters drawn.
+        words.append({text.normalized(QString::NormalizationForm_KC),
+                      QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                             QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return words;
 }
 
 // One page of the PDF as an image at the given resolution; empty when it fails.

@@ -401,11 +401,14 @@ PageGrid frmFullscreen::pageGridForTexts(double& commentH, double& dateH)
         const double em = textLineHeight(font) - textBaseline(font);
         return std::max(0.0, QFontMetricsF(font).descent() - em) * canvas.unitsPerPixel();
     };
+    // The lines' heights with that: a line written on the bottom of its picture is raised as
+    // much, so that its glyphs stay on the picture.
+    commentH += below(m_MultiCommentPoint, s.CommentFontBold);
+    dateH += below(m_MultiDatePoint, s.TakeDateFontBold);
     const bool outer = s.MultiTextDisplayOuter == 1;
     const int tr = outer && s.MultiTitleDisplay == 1 ? roundPx(titleH) : 0;
-    const int br = outer && s.MultiCommentDisplay == 1
-                       ? roundPx(commentH + below(m_MultiCommentPoint, s.CommentFontBold))
-                   : outer && s.MultiTakeDateDisplay == 1 ? roundPx(dateH + below(m_MultiDatePoint, s.TakeDateFontBold))
+    const int br = outer && s.MultiCommentDisplay == 1    ? roundPx(commentH)
+                   : outer && s.MultiTakeDateDisplay == 1 ? roundPx(dateH)
                                                           : 0;
     return pageGrid(m_geo, m_DispXN, m_DispYN, s.WSpace, s.HSpace, tr, br);
 }
@@ -425,7 +428,7 @@ bool frmFullscreen::drawPageCell(int p, int row, int col, const PageGrid& grid, 
     QString label = QString::number(p + 1);
     if (cp.magnification > 1)
         label += QStringLiteral("(×") + QString::number(cp.magnification) + QLatin1Char(')');
-    drawCellTitle(rec, label, cp, grid);
+    drawCellTitle(rec, label, cp, grid, cx);
     drawCellTexts(rec, label, cp, grid, cx, commentH, dateH);
     return true;
 }
@@ -448,23 +451,26 @@ QList<int> frmFullscreen::pagePictures(int picNo) const
 }
 
 void frmFullscreen::drawCellTitle(const orvi::PictureInfo& rec, const QString& label, const CellPicture& cp,
-                                  const PageGrid& grid)
+                                  const PageGrid& grid, int cx)
 {
     const MainSettings& s = m_ctx.settings;
     PictureCanvas& canvas = m_box->canvas();
     const bool outer = s.MultiTextDisplayOuter == 1;
     if (s.MultiTitleDisplay == 1) {
-        canvas.setFontSize(9);
-        const int x = roundPx(cp.width / 2.0 + cp.left);
-        const bool fits = canvas.textWidth(rec.Title) < grid.cellWidth;
-        const QString text = fits ? label + QStringLiteral("  ") + rec.Title : label;
+        // A caption outside the picture keeps to its cell; one written on the picture keeps to
+        // the picture, where its outline is meant to stand on the picture's pixels.
+        const CellRoom room = captionRoom(cp, cx, grid.cellWidth, outer);
+        const QString title = JoinedToOneLine(rec.Title);
+        double width = 0, height = 0;
+        MeasureText(canvas, label + QStringLiteral("  ") + title, m_MultiTitlePoint, s.TitleFontBold, width, height);
+        const bool fits = width <= room.width;
+        const QString text = fits ? label + QStringLiteral("  ") + title : label;
         const double size = fits ? m_MultiTitlePoint : 9;
         const int colour = fits ? m_MultiTitleColor : 0;
         const int bold = fits ? s.TitleFontBold : 0;
-        if (outer)
-            PrintAlignedText(canvas, text, x, cp.top, 9, size, colour, bold);
-        else
-            PrintOutlinedText(canvas, text, x, cp.top, 7, size, colour, bold);
+        const int x = roundPx(cp.width / 2.0 + cp.left);
+        PrintLineInRoom(canvas, text, x, cp.top, outer ? 9 : 7, size, room.left, room.left + room.width, colour, bold,
+                        !outer);
     }
 }
 
@@ -482,10 +488,11 @@ void frmFullscreen::drawCellTexts(const orvi::PictureInfo& rec, const QString& l
     const QString fileName = pictureSwitchOn(rec.OpPicInfo0) && s.MultiCommentFileNameAdd == 1
                                  ? QLatin1Char('(') + rec.FileName + QLatin1Char(')')
                                  : QString();
+    const QString comment = JoinedToOneLine(rec.Comment);
     auto commentLine = [&](int chars) {
-        return rec.Comment.left(chars) + (chars < rec.Comment.size() ? QString(QChar(0x2026)) : QString()) + fileName;
+        return comment.left(chars) + (chars < comment.size() ? QString(QChar(0x2026)) : QString()) + fileName;
     };
-    MeasureText(canvas, commentLine(int(rec.Comment.size())), m_MultiCommentPoint, s.CommentFontBold, cwid, h);
+    MeasureText(canvas, commentLine(int(comment.size())), m_MultiCommentPoint, s.CommentFontBold, cwid, h);
     QString dt = label;
     const QString dateForm = FormatPictureDate(rec.TakeDate, 1, 0, style, s.MultiTakeDateWeek);
     const QString timeForm = FormatPictureDate(rec.TakeDate, 0, 1, style, s.MultiTakeDateWeek);
@@ -503,25 +510,29 @@ void frmFullscreen::drawCellTexts(const orvi::PictureInfo& rec, const QString& l
         MeasureText(canvas, commentLine(chars), m_MultiCommentPoint, s.CommentFontBold, cw2, ch2);
         return cw2;
     };
+    // Texts written on the picture are placed within the picture as those outside it are
+    // within the cell.
+    const CellRoom room = captionRoom(cp, cx, grid.cellWidth, outer);
     const CellTexts t =
-        placeCellTexts(cp, grid.cellWidth, cx, cW, dW, int(rec.Comment.size()), outer, roundPx(dwid), widthOf);
+        placeCellTexts(cp, room.width, room.left, cW, dW, int(comment.size()), outer, roundPx(dwid), widthOf);
     const int b = cp.height + cp.top;
     const int yc = outer ? b : b - roundPx(commentH), yd = outer ? b : b - roundPx(dateH);
+    // A picture too low for the title and a line under it keeps the title alone: written on
+    // each other neither would be read.
+    double titleW = 0, titleH = 0;
+    MeasureText(canvas, QStringLiteral("タイトルの高さ"), m_MultiTitlePoint, s.TitleFontBold, titleW, titleH);
+    if (!outer && s.MultiTitleDisplay == 1 && cp.height < titleH + std::max(commentH, dateH))
+        return;
+    const bool dated = pictureSwitchOn(rec.OpPicInfo1) && (s.MultiTakeDateDisplay == 1 || s.MultiTakeTimeDisplay == 1);
     if (s.MultiCommentDisplay == 1) {
-        const QString text = commentLine(t.commentChars);
-        if (outer)
-            PrintAlignedText(canvas, text, t.commentX, yc, 7, m_MultiCommentPoint, m_MultiCommentColor,
-                             s.CommentFontBold);
-        else
-            PrintOutlinedText(canvas, text, t.commentX, yc, 7, m_MultiCommentPoint, m_MultiCommentColor,
-                              s.CommentFontBold);
+        // The comment keeps clear of the date beside it.
+        const double right = dated ? t.dateX - roundPx(dwid) : room.left + room.width;
+        PrintLineInRoom(canvas, commentLine(t.commentChars), t.commentX, yc, 7, m_MultiCommentPoint, room.left,
+                        std::max<double>(room.left, right), m_MultiCommentColor, s.CommentFontBold, !outer);
     }
-    if (pictureSwitchOn(rec.OpPicInfo1) && (s.MultiTakeDateDisplay == 1 || s.MultiTakeTimeDisplay == 1)) {
-        if (outer)
-            PrintAlignedText(canvas, dt, t.dateX, yd, 4, m_MultiDatePoint, m_MultiDateColor, s.TakeDateFontBold);
-        else
-            PrintOutlinedText(canvas, dt, t.dateX, yd, 4, m_MultiDatePoint, m_MultiDateColor, s.TakeDateFontBold);
-    }
+    if (dated)
+        PrintLineInRoom(canvas, dt, t.dateX, yd, 4, m_MultiDatePoint, room.left, room.left + room.width,
+                        m_MultiDateColor, s.TakeDateFontBold, !outer);
 }
 
 bool frmFullscreen::eventFilter(QObject* watched, QEvent* event)

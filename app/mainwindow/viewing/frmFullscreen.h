@@ -87,7 +87,8 @@ private:
     // given back); one cell drawn, false when its picture cannot be loaded.
     PageGrid pageGridForTexts(double& commentH, double& dateH);
     bool drawPageCell(int p, int row, int col, const PageGrid& grid, double commentH, double dateH);
-    void drawCellTitle(const orvi::PictureInfo& rec, const QString& label, const CellPicture& cp, const PageGrid& grid);
+    void drawCellTitle(const orvi::PictureInfo& rec, const QString& label, const CellPicture& cp, const PageGrid& grid,
+                       int cx);
     void drawCellTexts(const orvi::PictureInfo& rec, const QString& label, const CellPicture& cp, const PageGrid& grid,
                        int cx, double commentH, double dateH);
     DisplayCopyContext copyContext() const;

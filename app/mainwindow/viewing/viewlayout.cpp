@@ -41,6 +41,16 @@ CaptionBoxes captionBoxes(int frameLeft, int frameTop, int frameWidth, int frame
     return b;
 }
 
+void widenCaptionSpan(int& start, int& length, int areaStart, int areaLength)
+{
+    const int least = areaLength / 3;
+    if (length >= least)
+        return;
+    const int centre = start + length / 2;
+    length = least;
+    start = std::clamp(centre - least / 2, areaStart, areaStart + areaLength - least);
+}
+
 bool insideBox(double x, double y, int left, int top, int right, int bottom)
 {
     return left < x && x < right && top < y && y < bottom;
@@ -78,6 +88,8 @@ FittedLayout fitInPane(int areaW, int areaH, int pictureW, int pictureH, int mag
     f.frameLeft = f.drawWidth > areaW ? 0 : f.left;
     f.frameHeight = f.drawHeight > areaH ? areaH : f.drawHeight;
     f.frameTop = f.drawHeight > areaH ? 0 : f.top;
+    widenCaptionSpan(f.frameLeft, f.frameWidth, 0, areaW);
+    widenCaptionSpan(f.frameTop, f.frameHeight, 0, areaH);
     f.margin = roundPx(f.frameWidth * 0.005 + 4);
     return f;
 }
@@ -289,6 +301,8 @@ FullscreenPictureLayout fullscreenPicture(const FullscreenGeometry& g, int pictu
         l.textTop = roundPx((H - l.drawHeight) / 2.0);
         l.textHeight = l.drawHeight;
     }
+    widenCaptionSpan(l.textLeft, l.textWidth, 0, W);
+    widenCaptionSpan(l.textTop, l.textHeight, 0, H);
     return l;
 }
 
@@ -356,6 +370,11 @@ CellPicture cellPicture(int cellW, int cellH, int cellLeft, int cellTop, int pic
     c.left = roundPx((cw - c.width) / 2.0 + cellLeft);
     c.top = roundPx((ch - c.height) / 2.0 + cellTop);
     return c;
+}
+
+CellRoom captionRoom(const CellPicture& pic, int cellLeft, int cellW, bool outer)
+{
+    return outer ? CellRoom{cellLeft, cellW} : CellRoom{pic.left, pic.width};
 }
 
 CellTexts placeCellTexts(const CellPicture& pic, int cellW, int cellLeft, int commentWidth, int dateWidth,

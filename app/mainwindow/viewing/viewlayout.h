@@ -25,6 +25,11 @@ int roundPx(double value);
 // when it is narrower than 70 % of the frame.
 CaptionBoxes captionBoxes(int frameLeft, int frameTop, int frameWidth, int frameHeight, int margin, int dateWidth);
 
+// A side of the caption frame (start and length along the area's side) shorter than a
+// third of the area's is widened to that third about its middle, within the area: the
+// thin band of a panorama, or a small picture, leaves its captions room for their lines.
+void widenCaptionSpan(int& start, int& length, int areaStart, int areaLength);
+
 // True when (x, y) lies strictly inside the box.
 bool insideBox(double x, double y, int left, int top, int right, int bottom);
 
@@ -134,6 +139,15 @@ struct CellPicture
     int magnification = 1, width = 0, height = 0, left = 0, top = 0;
 };
 CellPicture cellPicture(int cellW, int cellH, int cellLeft, int cellTop, int pictureW, int pictureH, int magDisplay);
+
+// The columns a cell's captions keep to: the cell's for captions outside the picture, the
+// picture's for those written on it (their outline is made for the picture's pixels, not
+// for the page's background).
+struct CellRoom
+{
+    int left = 0, width = 0;
+};
+CellRoom captionRoom(const CellPicture& pic, int cellLeft, int cellW, bool outer);
 
 // Where the comment and date go under a cell's picture, and how much of the comment is
 // kept. widthOf(n) measures the first n characters of the comment.

@@ -298,12 +298,13 @@ void frmPageMaker::showBandAtActualSize(const ScreenFrame& f)
     band.setBackColor(0xFFFFFF);
     band.cls();
     const size_t p = size_t(std::clamp(m_geo.CurSheet, 0, kMaxMakerEntries - 1));
+    // As on the printed page: one line, made smaller and then cut to the band's width.
     if (titleBand)
-        PrintAlignedText(band, m_session.texts.PageTitles[p], whole(w / 2), 0, 7, c.PageTitlePoint, c.PageTitleColor,
-                         c.PageTitleBold);
+        PrintAlignedTextInWidth(band, m_session.texts.PageTitles[p], whole(w / 2), 0, 7, c.PageTitlePoint,
+                                c.PageTitlePoint * kLeastCaptionShare, w, c.PageTitleColor, c.PageTitleBold);
     else
-        PrintAlignedText(band, m_session.texts.PageComments[p], whole(w / 2), 0, 7, c.PageCommentPoint,
-                         c.PageCommentColor, c.PageCommentBold);
+        PrintAlignedTextInWidth(band, m_session.texts.PageComments[p], whole(w / 2), 0, 7, c.PageCommentPoint,
+                                c.PageCommentPoint * kLeastCaptionShare, w, c.PageCommentColor, c.PageCommentBold);
     double left = whole(f.winL + f.picL);
     if (left < f.wl)
         left = f.wl;

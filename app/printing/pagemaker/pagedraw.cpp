@@ -29,8 +29,6 @@ constexpr int32_t kRed = 0x0000FF;
 constexpr int32_t kGreen = 0x00FF00;
 constexpr int32_t kCyan = 0xFFFF00;
 constexpr double kTextAreaPrintPixelsPerTwip = 600.0 / 1440.0;
-// A caption too wide for its room shrinks to this share of its size before it is cut.
-constexpr double kLeastCaptionShare = 2.0 / 3.0;
 
 int whole(double v)
 {
@@ -73,9 +71,10 @@ void drawInsideCaptions(ImagingComponent& lead, const orvi::PictureInfo& rec, co
     lead.setPixelsPerPoint(20.0 * k);
     lead.setFontFamily(fontFamilyFor(QStringLiteral("ＭＳ Ｐゴシック")));
     const double sx = ww * c.TextShift * 0.01, sy = hw * c.TextShift * 0.01;
+    double titleBottom = sy;
     if (c.TextPosition == 0 && c.TitleDisp == 1 && !rec.Title.isEmpty()) {
-        DrawCaptionBlock(lead, rec.Title, sx, sy, ww - 2 * sx, hw / 2 - sy, CaptionAnchor::Top, c.TitlePoint,
-                         c.TitleColor, c.TitleBold);
+        titleBottom = DrawCaptionBlock(lead, rec.Title, sx, sy, ww - 2 * sx, hw / 2 - sy, CaptionAnchor::Top,
+                                       c.TitlePoint, c.TitleColor, c.TitleBold);
     }
     double bw = 0;
     if ((c.TextPosition == 0 || c.TextPosition == 2) && (c.DateDisp == 1 || c.TimeDisp == 1)) {
@@ -92,8 +91,9 @@ void drawInsideCaptions(ImagingComponent& lead, const orvi::PictureInfo& rec, co
     }
     if (c.TextPosition == 0 && c.CommentDisp == 1 && !rec.Comment.isEmpty()) {
         const double width = bw == 0 ? ww - 2 * sx : ww - bw - 2 * sx - kTwipsPerMm * k;
-        DrawCaptionBlock(lead, rec.Comment, sx, hw / 2, width, hw / 2 - sy, CaptionAnchor::Bottom, c.CommentPoint,
-                         c.CommentColor, c.CommentBold);
+        // A long comment rises into what the title leaves free rather than losing its first lines.
+        DrawCaptionBlock(lead, rec.Comment, sx, titleBottom, width, hw - sy - titleBottom, CaptionAnchor::Bottom,
+                         c.CommentPoint, c.CommentColor, c.CommentBold);
     }
 }
 

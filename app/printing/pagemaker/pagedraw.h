@@ -15,6 +15,9 @@
 
 namespace zv {
 
+// A caption too wide for its room shrinks to this share of its size before it is cut.
+constexpr double kLeastCaptionShare = 2.0 / 3.0;
+
 class ImagingComponent;
 class PictureBox;
 class PictureCanvas;

@@ -121,8 +121,11 @@ QString DrawPreviewCell(PictureBox& pic, ImagingComponent& lead, const PageConte
     const double tp = ((ctx.layout.CellH - fit.dh) / 2 + y) * scale;
     pic.paintPicture(cell.image, lp, tp, fit.dw * scale, fit.dh * scale);
     // The label keeps inside its own picture: shrunk to it, or left out where it could not be read.
-    PrintReadableTextWithin(pic.canvas(), QStringLiteral("指定の印刷の大きさ"), whole(lp + 240), whole(tp + 240), 2, 10,
-                            fit.dw * scale - 480, 2 * std::min(240.0, fit.dh * scale - 240), kMagenta, 0);
+    // It stands in the middle of the picture's height, clear of the title above and the comment
+    // and date below.
+    PrintReadableTextWithin(pic.canvas(), QStringLiteral("指定の印刷の大きさ"), whole(lp + 240),
+                            whole(tp + fit.dh * scale / 2), 2, 10, fit.dw * scale - 480,
+                            2 * std::min(240.0, fit.dh * scale - 240), kMagenta, 0);
     const double e = EnlargementRatio(fit.tw, ctx.list.PrintPics[size_t(entry)], cell.loaded, ctx.twipsPerPixelX);
     QString warning;
     if (e > double(1.1f))

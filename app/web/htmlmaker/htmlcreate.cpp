@@ -5,6 +5,7 @@
 #include "app/foundation/makerpictures.h"
 #include "app/foundation/operationjournal.h"
 #include "app/foundation/paralleljobs.h"
+#include "app/foundation/textdrawing.h"
 #include "control/base/derivednames.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/entryhelpers.h"
@@ -32,6 +33,9 @@
 namespace zv {
 
 namespace {
+
+// The blank kept between a text drawn into a picture and the picture's side edges.
+constexpr double kTextInset = 2;
 
 // Pages and pictures of a page are made again from the work area whenever lost: each is put
 // in place whole, and the page is flushed to the disk once when it is complete.
@@ -73,7 +77,7 @@ void drawPictureTexts(QImage& display, int w, int h, const HtmlPageCondition& c,
         date += QStringLiteral("　") + FormatPictureDate(pic.TakeDate, 0, 1, c.DispNengo == 1 ? 1 : 0, c.DispWeek);
     const QFontMetricsF commentMetrics(textFont(c.DispCommentFontPoint, c.DispCommentBold != 0), &display);
     const QFontMetricsF dateMetrics(textFont(c.DispDateFontPoint, c.DispDateBold != 0), &display);
-    const int cw = int(commentMetrics.horizontalAdvance(pic.Comment));
+    const int cw = int(commentMetrics.horizontalAdvance(JoinedToOneLine(pic.Comment)));
     const int dw = int(dateMetrics.horizontalAdvance(date));
     const bool showComment = !pic.Comment.isEmpty() && c.DispComment == 1;
     const bool showDate = c.DispDate == 1 || c.DispTime == 1;
@@ -428,10 +432,16 @@ void DrawTextIntoPicture(QImage& image, const QString& text, double x, double y,
     if (text.isEmpty() || image.isNull())
         return;
     const QFont font = textFont(points, bold);
+    const QFontMetricsF metrics(font, &image);
+    // One line, whole inside the picture: a line break or a text wider than the picture
+    // would be cut off at its edges, where nobody can read it.
+    const double room = image.width() - 2 * kTextInset;
+    const QString line = FitOneLine(text, room, [&](const QString& t) { return metrics.horizontalAdvance(t); });
+    const double tw = metrics.horizontalAdvance(line), th = metrics.height();
+    if (tw > room)
+        return;
     QPainter p(&image);
     p.setFont(font);
-    const QFontMetricsF metrics(font, &image);
-    const double tw = metrics.horizontalAdvance(text), th = metrics.height();
     double left = 0, top = 0;
     switch (anchor) {
     case 1:
@@ -464,8 +474,9 @@ void DrawTextIntoPicture(QImage& image, const QString& text, double x, double y,
     default:
         break;
     }
+    left = std::clamp(left, kTextInset, image.width() - kTextInset - tw);
     p.setPen(qcolour(colour));
-    p.drawText(QRectF(left, top, tw * 1.05, th * 1.1), Qt::AlignLeft | Qt::AlignTop, text);
+    p.drawText(QRectF(left, top, tw * 1.05, th * 1.1), Qt::AlignLeft | Qt::AlignTop, line);
 }
 
 bool MakeDisplayImage(const HtmlPageCondition& c, const HtmlEntryList& list, int i, const DisplayLimits& limits,

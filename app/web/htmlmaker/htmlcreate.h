@@ -69,7 +69,8 @@ bool MakeDisplayImage(const HtmlPageCondition& cond, const HtmlEntryList& list, 
                       const HtmlMakerPaths& maker, const HtmlPagePaths& page, EntryDispSizes& sizes, MadeNotes& made,
                       QString* why = nullptr);
 
-// Draws text into image with (x, y) at the anchor point 1..9 of the text's box.
+// Draws text into image with (x, y) at the anchor point 1..9 of the text's box, on one line
+// kept whole inside the picture's width (cut with "…" where it is wider).
 void DrawTextIntoPicture(QImage& image, const QString& text, double x, double y, int anchor, int points, int32_t colour,
                          bool bold);
 

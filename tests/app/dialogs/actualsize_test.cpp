@@ -47,3 +47,25 @@ TEST(frmActualSize, InnerAreaIsThePictureBoxAndAClickCloses)
     EXPECT_EQ(shot.pixelColor(shot.width() / 2, shot.height() / 2), QColor(Qt::blue));
     EXPECT_NE(shot.pixelColor(0, 0), QColor(Qt::blue));
 }
+
+// A thin cell (a tall panorama's, 5 mm wide) opens a window wide enough for its frame's title
+// and close button, the picture box in its middle.
+TEST(frmActualSize, AThinPictureLeavesTheFrameRoomForItsCloseButton)
+{
+    QImage picture(8, 500, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    frmActualSize w;
+    w.setCurPicture(picture, QSizeF(500, 13000));
+    QSize windowSize;
+    QRect boxRect;
+    execWith(w, [&] {
+        windowSize = w.size();
+        boxRect = child<PictureBox>(w, "picActualSize")->geometry();
+        w.reject();
+    });
+    QFont bold = w.font();
+    bold.setBold(true);
+    EXPECT_GE(windowSize.width(), QFontMetrics(bold).horizontalAdvance(QStringLiteral("実寸表示")) + 100);
+    EXPECT_EQ(boxRect.width(), twipsToPixels(ActualSizeLayout::compute(500, 13000).boxWidth));
+    EXPECT_NEAR(boxRect.center().x(), windowSize.width() / 2, 1);
+}

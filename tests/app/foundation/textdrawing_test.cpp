@@ -5,6 +5,7 @@
 #include "app/foundation/textdrawing.h"
 
 #include "platform/imaging/imagedraw.h"
+#include "platform/picturebox/textlines.h"
 #include "platform/text/fontalias.h"
 #include "tests/support/paintdevice.h"
 
@@ -108,11 +109,11 @@ public:
         return true;
     }
 
-    // The top of a recorded outlined text: its baseline less the font's ascent.
+    // The top of a recorded outlined text: its baseline less the em box's baseline, as the
+    // surfaces print their texts.
     double topOf(const TextItem& item) const
     {
-        return item.at.y() -
-               QFontMetricsF(pictureFont(m_drawnSize, m_drawnBold, fontFamilyFor(m_name)), &device).ascent();
+        return item.at.y() - textBaseline(pictureFont(m_drawnSize, m_drawnBold, fontFamilyFor(m_name)));
     }
     void drawnWith(double size, bool bold)
     {
@@ -231,6 +232,79 @@ TEST(TextDrawing, TextWithinAWidthShrinksByHalfPointsOrIsLeftOut)
     }
 }
 
+// A caption of one line: its line breaks read as blanks (they drew its later lines from
+// the surface's left edge), cut with "…" to its room, and moved inside the room.
+TEST(TextDrawing, ALineInItsRoomIsJoinedCutAndKeptInside)
+{
+    const struct
+    {
+        const char* what;
+        QString text;
+        int x, anchor;
+        double roomLeft, roomRight;
+        QString shown;
+        double left;
+    } cases[] = {
+        {"line breaks read as blanks", QStringLiteral("ab\r\ncd\nef"), 100, 7, 0, 200, QStringLiteral("ab cd ef"), 80},
+        {"cut to the room", QStringLiteral("abcdefghij"), 15, 7, 0, 30, QStringLiteral("abcd…"), 0},
+        {"centred past the room's left edge", QStringLiteral("abcd"), 0, 7, 0, 100, QStringLiteral("abcd"), 0},
+        {"right-aligned past its right edge", QStringLiteral("abcd"), 300, 4, 0, 100, QStringLiteral("abcd"), 80},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeSurface s;
+        const QRectF drawn =
+            PrintLineInRoom(s, c.text, c.x, 50, c.anchor, 10, c.roomLeft, c.roomRight, 0x0000FF, 0, false);
+        ASSERT_EQ(s.prints.size(), 1u);
+        EXPECT_EQ(s.prints[0].text, c.shown);
+        EXPECT_EQ(s.prints[0].x, c.left);
+        EXPECT_EQ(s.prints[0].y, 50);
+        EXPECT_EQ(drawn.left(), c.left);
+        expectReset(s);
+    }
+    for (const double room : {8.0, 12.0}) { // not even "…" (10 wide) fits; "…" alone would
+        FakeSurface narrow;
+        EXPECT_TRUE(PrintLineInRoom(narrow, QStringLiteral("abc"), 0, 0, 1, 10, 0, room, 0, 0, false).isEmpty());
+        EXPECT_TRUE(narrow.prints.empty()) << room;
+    }
+
+    // The line within a width of the page maker's captions reads line breaks as blanks too.
+    FakeSurface page;
+    PrintAlignedTextInWidth(page, QStringLiteral("ab\r\ncd"), 100, 0, 7, 10, 10, 100, 0, 0);
+    ASSERT_EQ(page.prints.size(), 1u);
+    EXPECT_EQ(page.prints[0].text, QStringLiteral("ab cd"));
+}
+
+// Breaking into lines: not inside a reading or a Latin word that can go whole to the next
+// line, never before a closing mark; the first lines kept, the cut marked.
+TEST(TextDrawing, LinesBreakBetweenWordsAndBeforeNoClosingMark)
+{
+    auto tenEach = [](const QString& t) { return 10.0 * t.size(); };
+    const struct
+    {
+        const char* what;
+        QString text;
+        double width;
+        QStringList lines;
+    } cases[] = {
+        {"by character", QStringLiteral("あいうえおか"), 40, {"あいうえ", "おか"}},
+        {"a reading goes whole to the next line", QStringLiteral("露出1/4000"), 60, {"露出", "1/4000"}},
+        {"a latitude too", QStringLiteral("北緯35.0116N"), 80, {"北緯", "35.0116N"}},
+        {"a word longer than the line is broken", QStringLiteral("ABCDEFGHIJ"), 40, {"ABCD", "EFGH", "IJ"}},
+        {"a closing mark takes the character before it along", QStringLiteral("あいうえ。"), 40, {"あいう", "え。"}},
+        {"CR LF breaks, CR alone does not", QStringLiteral("ab\r\ncd\ref"), 100, {"ab", "cd\ref"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<QString> lines = BreakIntoLines(c.text, c.width, tenEach);
+        EXPECT_EQ(QStringList(lines.begin(), lines.end()), c.lines);
+    }
+    const std::vector<QString> kept = KeepFirstLines({"abc", "def", "ghi"}, 2, 30, tenEach);
+    EXPECT_EQ(QStringList(kept.begin(), kept.end()), (QStringList{"abc", "de…"}));
+    const std::vector<QString> all = KeepFirstLines({"abc", "def"}, 2, 30, tenEach);
+    EXPECT_EQ(QStringList(all.begin(), all.end()), (QStringList{"abc", "def"}));
+}
+
 TEST(TextDrawing, OutlinePenIsATwelfthOfTheHeight)
 {
     const struct
@@ -315,14 +389,18 @@ TEST_F(OutlinedLines, MiddleAlignmentCentresTheBlock)
     EXPECT_EQ(y, (std::vector<double>{0, 20, 40}));
 }
 
-TEST_F(OutlinedLines, OnlyWholeLinesAreDrawnFromTheAlignedEdge)
+TEST_F(OutlinedLines, OnlyWholeLinesAreDrawnAtTheAlignedEdge)
 {
     FakeSurface top;
     draw(top, linesOf(4), 100, 50, 0, 0);
     EXPECT_EQ(tops(top), (std::vector<double>{0, 20}));
+    // The first lines, standing on the bottom edge; the last drawn marks the cut.
     FakeSurface bottom;
     draw(bottom, linesOf(4), 100, 50, 2, 0);
-    EXPECT_EQ(tops(bottom), (std::vector<double>{30, 10}));
+    EXPECT_EQ(tops(bottom), (std::vector<double>{10, 30}));
+    ASSERT_EQ(bottom.device.engine.texts.size(), 2u);
+    EXPECT_EQ(bottom.device.engine.texts[0].text, QStringLiteral("ab"));
+    EXPECT_EQ(bottom.device.engine.texts[1].text, QStringLiteral("ab…"));
     FakeSurface other;
     draw(other, linesOf(2), 100, 50, 3, 0);
     EXPECT_TRUE(other.device.engine.texts.empty());

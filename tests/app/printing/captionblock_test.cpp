@@ -26,7 +26,7 @@ QStringList texts(const std::vector<CaptionLine>& lines)
 
 } // namespace
 
-TEST(CaptionBlock, BreaksCentresAndDropsWhatDoesNotFit)
+TEST(CaptionBlock, BreaksCentresAndCutsWhatDoesNotFit)
 {
     struct Case
     {
@@ -44,13 +44,19 @@ TEST(CaptionBlock, BreaksCentresAndDropsWhatDoesNotFit)
          100,
          CaptionAnchor::Top,
          {"ab", "cd\ref"}},
-        {"top anchor keeps the first lines", QStringLiteral("a\r\nb\r\nc"), 50, 45, CaptionAnchor::Top, {"a", "b"}},
-        {"bottom anchor keeps the last lines",
+        {"the first lines are kept, the cut marked",
+         QStringLiteral("a\r\nb\r\nc"),
+         50,
+         45,
+         CaptionAnchor::Top,
+         {"a", "b…"}},
+        {"standing on the bottom edge too: a reader misses the end, not the start",
          QStringLiteral("a\r\nb\r\nc"),
          50,
          45,
          CaptionAnchor::Bottom,
-         {"c", "b"}},
+         {"a", "b…"}},
+        {"a reading is not broken", QStringLiteral("ab 1/4000"), 60, 100, CaptionAnchor::Top, {"ab ", "1/4000"}},
         {"a box narrower than one character", QStringLiteral("ab"), 9, 100, CaptionAnchor::Top, {}},
         {"an empty text", QString(), 50, 100, CaptionAnchor::Top, {}},
     };
@@ -62,11 +68,11 @@ TEST(CaptionBlock, BreaksCentresAndDropsWhatDoesNotFit)
     const auto bottom =
         LayoutCaptionBlock(QStringLiteral("ab\r\n"), 100, 200, 60, 100, CaptionAnchor::Bottom, tenEach, 10, 20);
     ASSERT_EQ(bottom.size(), 2u);
-    EXPECT_EQ(bottom[0].text, QString());
-    EXPECT_DOUBLE_EQ(bottom[0].top, 280);
-    EXPECT_EQ(bottom[1].text, QStringLiteral("ab"));
-    EXPECT_DOUBLE_EQ(bottom[1].left, 120);
-    EXPECT_DOUBLE_EQ(bottom[1].top, 260);
+    EXPECT_EQ(bottom[0].text, QStringLiteral("ab"));
+    EXPECT_DOUBLE_EQ(bottom[0].left, 120);
+    EXPECT_DOUBLE_EQ(bottom[0].top, 260);
+    EXPECT_EQ(bottom[1].text, QString());
+    EXPECT_DOUBLE_EQ(bottom[1].top, 280);
 }
 
 TEST(CaptionBlock, NinetyNineLinesDrawHundredDoNot)

@@ -1,4 +1,5 @@
 #include "platform/grid/flexgrid.h"
+#include "tests/support/textchecks.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +193,34 @@ TEST_F(FlexGridTest, ATextTallerThanItsRowShowsWholeLinesFromItsStart)
             << "no line cut at the bottom";
         EXPECT_LT(darkest(shot, QRect(text.left(), text.top(), text.width() / 4, fm.height())), 128)
             << "the first line starts at the top";
+    }
+}
+
+// A text of more lines than its row holds whose last lines fit on the last line shown
+// together: all of it is shown, with no mark that something is left out.
+TEST_F(FlexGridTest, TheLastLineShownIsMarkedOnlyWhenSomethingIsLeftOut)
+{
+    grid.setWordWrap(true);
+    grid.setColWidth(1, 1500);
+    const QFontMetrics fm = grid.fontMetrics();
+    const int rowLines = grid.cellTextRect(1, 1).height() / fm.height();
+    ASSERT_GE(rowLines, 1);
+    QStringList lines;
+    for (int i = 0; i < rowLines + 1; ++i)
+        lines << QStringLiteral("行%1").arg(i + 1);
+    const struct
+    {
+        QString text;
+        bool marked;
+    } cases[] = {{lines.join(QLatin1Char('\n')), false},
+                 {lines.join(QLatin1Char('\n')) + QStringLiteral("\n") + QStringLiteral("長い行").repeated(20), true}};
+    for (const auto& c : cases) {
+        grid.setTextMatrix(1, 1, c.text);
+        QString shown;
+        for (const test::PaintedText& t : test::paintedTexts(&grid))
+            shown += t.text + QLatin1Char('|');
+        EXPECT_EQ(shown.contains(QChar(0x2026)), c.marked) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("行%1").arg(rowLines + 1))) << shown.toStdString();
     }
 }
 

@@ -148,29 +148,47 @@ TEST(QtPrompt, KeepsALineThatFitsTheScreenOnOneLine)
     EXPECT_GE(labelWidth, lineWidth);
 }
 
+namespace {
+
+// False when the test runs on a screen of another size: it has then run itself again on a
+// screen of that size in a child, and its caller returns.
+bool onScreenOf(QSize size)
+{
+    const char* marker = "ZV_TEST_SCREEN_SIZE";
+    if (QApplication::primaryScreen()->availableGeometry().size() == size)
+        return true;
+    EXPECT_TRUE(qEnvironmentVariableIsEmpty(marker)) << "the offscreen platform did not make the screen";
+    if (!qEnvironmentVariableIsEmpty(marker))
+        return false;
+    const QString config = test::tempDir() + QStringLiteral("/screen.json");
+    test::writeFile(config, QStringLiteral(R"({"screens": [{"name": "s", "x": 0, "y": 0, "width": %1, "height": %2,
+                                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                                .arg(size.width())
+                                .arg(size.height())
+                                .toUtf8());
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(marker), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("-platform"), QStringLiteral("offscreen:configfile=") + config,
+                 QStringLiteral("--gtest_filter=%1.%2")
+                     .arg(QString::fromLatin1(test->test_suite_name()), QString::fromLatin1(test->name()))});
+    EXPECT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+    return false;
+}
+
+} // namespace
+
 TEST(QtPrompt, WrapsALineLongerThanTheBoxInsideIt)
 {
     // On a screen of 1280 pixels the box grows to 800, less than most of the screen: a line
-    // longer than that must wrap inside the box, not run past its edge. The test runs itself
-    // again on such a screen when the one it has is another.
-    const char* marker = "ZV_TEST_WIDE_SCREEN";
-    if (QApplication::primaryScreen()->availableGeometry().width() != 1280) {
-        ASSERT_TRUE(qEnvironmentVariableIsEmpty(marker)) << "the offscreen platform did not make the wide screen";
-        const QString config = test::tempDir() + QStringLiteral("/wide-screen.json");
-        test::writeFile(config, R"({"screens": [{"name": "wide", "x": 0, "y": 0, "width": 1280, "height": 1024,
-                                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(marker), QStringLiteral("1"));
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("-platform"), QStringLiteral("offscreen:configfile=") + config,
-                     QStringLiteral("--gtest_filter=QtPrompt.WrapsALineLongerThanTheBoxInsideIt")});
-        ASSERT_TRUE(child.waitForFinished(60000));
-        EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+    // longer than that must wrap inside the box, not run past its edge.
+    if (!onScreenOf(QSize(1280, 1024)))
         return;
-    }
     for (const MsgIcon icon : {MsgIcon::None, MsgIcon::Exclamation}) {
         QtPrompt prompt;
         int boxWidth = 0;
@@ -218,4 +236,45 @@ TEST(QtPrompt, BreaksANameWithNoBlankInsideTheBoxAndShowsAllOfIt)
         EXPECT_EQ(shown.remove(QLatin1Char('\n')), QStringLiteral("次のファイルを開けません。") + quoted);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     }
+}
+
+// A title or comment of 250 characters quoted in the edit box's prompt: on a screen of 1366
+// pixels the box stays on the screen with its buttons, the quoted text broken inside it and
+// shown whole.
+TEST(QtPrompt, AnInputBoxQuotingALongTextKeepsItsButtonsOnTheScreen)
+{
+    if (!onScreenOf(QSize(1366, 768)))
+        return;
+    QString title;
+    while (title.size() < 250)
+        title += QStringLiteral("とても長いタイトルABCDEFGHIJ0123456789ｶﾀｶﾅﾊﾝｶｸ");
+    title.truncate(250);
+    const QString prompt =
+        QStringLiteral("写真番号 3 番の\r\nタイトルを入力してください。\r\n\r\n元のタイトル : ") + title;
+    QtPrompt qt;
+    QRect box, screen;
+    QList<QRect> buttons;
+    QString shown;
+    QStringList faults;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        box = dialog->frameGeometry();
+        screen = dialog->screen()->availableGeometry();
+        for (const QPushButton* b : dialog->findChildren<QPushButton*>())
+            buttons << QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
+        shown = dialog->findChild<QLabel*>()->text();
+        // The prompt's lines (the field scrolls its text as the user types, by design).
+        for (const QString& fault : test::textFaults(dialog))
+            if (!fault.contains(QStringLiteral("QLineEdit")))
+                faults << fault;
+        dialog->reject();
+    });
+    qt.inputBox({QStringLiteral("タイトル編集"), prompt, title, std::nullopt});
+    EXPECT_LE(box.width(), screen.width());
+    ASSERT_EQ(buttons.size(), 2);
+    for (const QRect& b : std::as_const(buttons))
+        EXPECT_TRUE(screen.contains(b)) << b.x() << "," << b.y() << " " << b.width() << "x" << b.height();
+    EXPECT_EQ(shown.remove(QLatin1Char('\n')), QString(prompt).remove(QStringLiteral("\r\n")));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }

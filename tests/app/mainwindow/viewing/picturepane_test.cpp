@@ -1,3 +1,4 @@
+#include "app/foundation/formatting.h"
 #include "app/foundation/toolrecords.h"
 #include "app/mainwindow/state/mainsettings.h"
 #include "app/mainwindow/state/openalbumstate.h"
@@ -477,6 +478,105 @@ TEST_F(ViewingTest, ALongCommentUnderAPictureStaysInItsCellBesideTheDate)
             EXPECT_TRUE(comment.text.contains(QChar(0x2026))) << comment.text.toStdString();
         }
     EXPECT_GE(comments, 4);
+}
+
+// Long captions with line breaks on a page of pictures, one of them 8 x 8, on the default
+// grey: each keeps to its cell and clear of the others, and one written on a picture keeps to
+// the picture (white letters do not stand on the grey).
+class PageCaptions : public ViewingTest, public testing::WithParamInterface<std::tuple<int, int>>
+{
+};
+
+TEST_P(PageCaptions, KeepToTheirCellsAndOffTheGrey)
+{
+    const auto [display, outer] = GetParam();
+    addPicture(QStringLiteral("IMG_0001.jpg"), 8, 8, 0x2060c0u);
+    for (int i = 2; i <= 4; ++i)
+        addPicture(QStringLiteral("IMG_000%1.jpg").arg(i), 800, 600, 0x2060c0u + unsigned(i) * 0x100000u);
+    open(0, 4);
+    settings.DispBackColor = 0xDDDDDD;
+    settings.FreeDispXN = 3;
+    settings.FreeDispYN = 3;
+    settings.MultiTitleDisplay = 1;
+    captionsUnder(display, QStringLiteral("一行目のコメントです。\r\n二行目は改行のあとに続きます。\r\n三行目：") +
+                               QStringLiteral("長い").repeated(40));
+    settings.MultiTextDisplayOuter = outer;
+    settings.MultiCommentFileNameAdd = 0;
+    for (int i = 0; i < records.SelPicN; ++i)
+        records.SelPics[size_t(i)].Title = QStringLiteral("東京スカイツリー634mの展望デッキ350mから見下ろす隅田川\r\n"
+                                                          "と浅草寺雷門仲見世通り夕暮れ時の街並み");
+    frmFullscreen window(*ctx, nullptr, QRect(0, 0, 1366, 768));
+    window.ShowFullscreenScreen(0);
+    auto* box = window.findChild<PictureBox*>();
+    ASSERT_NE(box, nullptr);
+    const QImage page = box->canvas().image();
+    const QList<test::PaintedText> texts = test::paintedTexts(box->canvas());
+    const QSize grid = display == 2 ? QSize(2, 1) : display == 3 ? QSize(2, 2) : QSize(3, 3);
+    QList<test::PaintedItem> cells;
+    for (int c = 0; c < grid.width() * grid.height(); ++c)
+        cells.append(
+            {QRect(c % grid.width() * page.width() / grid.width(), c / grid.width() * page.height() / grid.height(),
+                   page.width() / grid.width(), page.height() / grid.height()),
+             QString()});
+    ASSERT_GE(texts.size(), 4);
+    const QStringList faults = test::paintedItemFaults(texts, cells) + test::paintedOverlapFaults(texts);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    for (const test::PaintedText& t : texts) {
+        SCOPED_TRACE(t.text.toStdString());
+        EXPECT_TRUE(QRectF(page.rect()).contains(t.ink));
+        EXPECT_FALSE(t.text.contains(QLatin1Char('\n')) || t.text.contains(QLatin1Char('\r')));
+        if (outer)
+            continue;
+        // Along the line's middle row (less the glyphs' anti-aliased fringe, a pixel or two): a
+        // line that runs past its picture's side stands on the grey.
+        int grey = 0;
+        const int y = int(t.ink.center().y());
+        for (int x = std::max(0, int(t.ink.left()) + 2); x < std::min(page.width(), int(t.ink.right()) - 2); ++x)
+            grey += page.pixelColor(x, y) == QColor(0xDD, 0xDD, 0xDD);
+        EXPECT_LE(grey, 2) << "a caption written on its picture stands on the grey";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoFourAndFree, PageCaptions,
+                         testing::Combine(testing::Values(2, 3, 4), testing::Values(0, 1)));
+
+// A panorama in full screen: its thin band leaves the captions the room of a third of the
+// screen, so the title shows its first lines, the comment its start, the date its date line.
+TEST_F(ViewingTest, APanoramasCaptionsHaveRoomForTheirLinesInFullScreen)
+{
+    addPicture(QStringLiteral("PANORAMA.jpg"), 1600, 100, 0x2060c0u);
+    open(0, 1);
+    settings.DisplayType = 0;
+    settings.DispBackColor = 0x202020;
+    settings.TitleDisplay = settings.CommentDisplay = 1;
+    settings.TakeDateDisplay = settings.TakeTimeDisplay = 1;
+    records.SelPicN = orvi().PicN();
+    ToolRecordProcedures(orvi()).GetAllPictureRecords(records.SelPics);
+    orvi::PictureInfo& rec = records.SelPics[0];
+    rec.Title = QStringLiteral("とても長いタイトルABCDEFGHIJ0123456789ｶﾀｶﾅﾊﾝｶｸ").repeated(5);
+    rec.Comment = QStringLiteral("コメントの行がとても長い場合の表示確認用テキスト").repeated(3);
+    rec.OpPicInfo1 = 1;
+    rec.TakeDate = 45000.5;
+    frmFullscreen window(*ctx, nullptr, QRect(0, 0, 1366, 768));
+    window.ShowFullscreenPicture(0);
+    auto* box = window.findChild<PictureBox*>();
+    ASSERT_NE(box, nullptr);
+    const QImage page = box->canvas().image();
+    QStringList painted;
+    for (const test::PaintedText& t : test::paintedTexts(box->canvas())) {
+        painted << t.text;
+        EXPECT_TRUE(QRectF(page.rect()).contains(t.ink)) << t.text.toStdString();
+    }
+    int titleLines = 0;
+    for (const QString& t : std::as_const(painted))
+        titleLines += rec.Title.contains(QString(t).remove(QChar(0x2026))) && !t.isEmpty();
+    EXPECT_GE(titleLines, 2) << painted.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(painted.contains(
+        FormatPictureDate(rec.TakeDate, 1, 0, settings.TakeDateNengo == 1 ? 1 : 0, settings.TakeDateWeek)))
+        << painted.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(std::any_of(painted.begin(), painted.end(), [&](const QString& t) {
+        return !t.isEmpty() && rec.Comment.startsWith(QString(t).remove(QChar(0x2026)));
+    })) << painted.join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

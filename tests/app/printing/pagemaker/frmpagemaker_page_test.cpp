@@ -5,6 +5,7 @@
 #include "app/printing/pagemaker/pagelist.h"
 #include "platform/picturebox/picturebox.h"
 #include "platform/printing/systemprintbackend.h"
+#include "tests/support/pdftools.h"
 #include "tests/support/textchecks.h"
 
 #include <QLabel>
@@ -164,6 +165,59 @@ TEST(frmPageMaker, LongCaptionsKeepInsideTheirCellAndOnThePaper)
     }
     EXPECT_EQ(captions, 2);
     EXPECT_GE(cut, 1) << "the title is too long for its cell even made smaller";
+}
+
+// A comment of several lines under its photo is printed on the one line its band holds,
+// inside its cell: its second and third lines neither start at the paper's left edge nor lie
+// on each other.
+TEST(frmPageMaker, ACommentWithLineBreaksIsPrintedOnOneLineInsideItsCell)
+{
+    if (!have("pdftotext"))
+        GTEST_SKIP() << "poppler-utils are not installed";
+    SystemPrintBackend system;
+    Maker m;
+    m.printer.setBackend(&system);
+    m.select(2);
+    auto w = m.open();
+    PageCondition& c = w->session().PageCond;
+    plainPage(c);
+    c.LayoutNo = 2; // V4: two cells a row, 96 mm wide from 8 mm and 106 mm
+    c.TextPosition = 2;
+    c.CommentDisp = 1;
+    w->markLayoutChanged();
+    w->list().PagePics[1].Comment =
+        QStringLiteral("一行目のコメントです。\r\n二行目は改行のあとに続きます。\r\n三行目：") +
+        QStringLiteral("長い").repeated(30);
+    const QStringList before = pdfsIn(documents());
+    test::prompt().queueAnswer(MsgResult::OK);
+    test::prompt().queueAnswer(MsgResult::No);
+    w->Command1_Click(4);
+    QStringList after = pdfsIn(documents());
+    for (const QString& b : before)
+        after.removeAll(b);
+    ASSERT_EQ(after.size(), 1);
+    const QList<test::PdfWord> words = test::pdfWords(documents() + QLatin1Char('/') + after[0]);
+    constexpr double kPointsPerMm = 72 / 25.4;
+    const double cellLeft = 106 * kPointsPerMm, cellRight = 202 * kPointsPerMm;
+    QList<test::PdfWord> comment;
+    QString all;
+    for (const test::PdfWord& word : words) {
+        all += word.text + QLatin1Char('|');
+        if (word.text.contains(QStringLiteral("行目")))
+            comment << word;
+    }
+    ASSERT_FALSE(comment.isEmpty()) << "the comment is printed: " << all.toStdString();
+    QString joined;
+    for (const test::PdfWord& word : std::as_const(comment)) {
+        SCOPED_TRACE(word.text.toStdString());
+        EXPECT_GE(word.box.left(), cellLeft - 1);
+        EXPECT_LE(word.box.right(), cellRight + 1);
+        EXPECT_NEAR(word.box.top(), comment.first().box.top(), 1) << "on the comment's one line";
+        joined += word.text;
+    }
+    EXPECT_TRUE(joined.contains(QStringLiteral("二行目"))) << joined.toStdString();
+    EXPECT_TRUE(joined.endsWith(QString(QChar(0x2026)).normalized(QString::NormalizationForm_KC)))
+        << joined.toStdString();
 }
 
 TEST(frmPageMaker, TooManyCellsOnAPostcardAreRefused)

@@ -104,6 +104,54 @@ TEST(frmPrintMaker, BorderlessOnLPaperFillsTheSheet)
     EXPECT_EQ(m.session.PrintCond.SizeNo, 5) << "the size of the paper was chosen";
 }
 
+// A long comment under a long title rises into the room the title leaves free and, where it
+// still does not fit, loses its last lines, never its first: on the printed sheet the first
+// line ("■■■■", a solid red block in the red comment colour) is there.
+TEST(frmPrintMaker, ALongCommentUnderALongTitleKeepsItsFirstLineOnThePrintedSheet)
+{
+    if (!havePdfRenderer())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    SystemPrintBackend system;
+    Maker m;
+    m.printer.setBackend(&system);
+    m.select(1, QSize(300, 400));
+    auto w = m.open();
+    m.session.PrintCond.TitleDisp = m.session.PrintCond.CommentDisp = 1;
+    m.session.PrintCond.DateDisp = m.session.PrintCond.TimeDisp = 0;
+    m.session.PrintCond.CommentColor = 0x0000FF;
+    w->list().PrintPics[0].Title =
+        QStringLiteral("北アルプス穂高連峰涸沢カール紅葉最盛期テント場から見上げた夜明け").repeated(3);
+    QStringList lines{QStringLiteral("■■■■")};
+    for (int i = 0; i < 40; ++i)
+        lines << QStringLiteral("二行目からあとは長い説明が続きます。");
+    w->list().PrintPics[0].Comment = lines.join(QStringLiteral("\r\n"));
+    test::prompt().queueAnswer(MsgResult::OK);
+    w->Command1_Click(3);
+    const QStringList pdfs = pdfsIn(documents());
+    ASSERT_EQ(pdfs.size(), 1);
+    const QImage page = renderPdf(documents() + QLatin1Char('/') + pdfs[0], 254);
+    ASSERT_FALSE(page.isNull());
+    auto red = [&](int x, int y) {
+        const QRgb p = page.pixel(x, y);
+        return qRed(p) > 200 && qGreen(p) < 90 && qBlue(p) < 90;
+    };
+    // A red square of 12 x 12 pixels (1.2 mm): only the filled blocks hold one.
+    constexpr int kSide = 12;
+    bool block = false;
+    for (int y = 0; y + kSide < page.height() && !block; y += 3) {
+        for (int x = 0; x + kSide < page.width() && !block; x += 3) {
+            if (!red(x, y))
+                continue;
+            bool all = true;
+            for (int dy = 0; dy < kSide && all; ++dy)
+                for (int dx = 0; dx < kSide && all; ++dx)
+                    all = red(x + dx, y + dy);
+            block = all;
+        }
+    }
+    EXPECT_TRUE(block) << "the comment's first line is printed";
+}
+
 TEST(frmPrintMaker, ChosenSheetsOfTwelvePrintOnePdfEach)
 {
     SystemPrintBackend system;
