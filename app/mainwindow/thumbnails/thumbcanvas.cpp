@@ -7,6 +7,8 @@
 #include "platform/programfolder/programfolder.h"
 #include "platform/text/fontalias.h"
 #include "platform/text/olecolor.h"
+#include "platform/threads/paralleljobs.h"
+#include "platform/threads/windowwork.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -16,6 +18,26 @@
 namespace zv {
 
 namespace {
+
+// The canvas of hundreds of cells is tens of megabytes: the first touch of its memory takes a
+// large part of a second, so it is made and cleared beside the window, which meanwhile paints
+// what it showed (the open of an album waits here as window work).
+QImage blankCanvas(int width, int height, QColor colour)
+{
+    QImage image;
+    ParallelJobsOptions options;
+    options.whileWaiting = handleWindowEventsOfWork;
+    runParallelJobs(
+        1,
+        [&](int) {
+            image = QImage(width, height, QImage::Format_RGB32);
+            if (!image.isNull())
+                image.fill(colour);
+            return true;
+        },
+        options);
+    return image;
+}
 
 const QColor kBlue(0, 0, 255);
 const QColor kRed(255, 0, 0);
@@ -125,7 +147,7 @@ bool ThumbCanvas::resize(int width, int height, bool keep)
         if (m_spare.width() == width && m_spare.height() == height)
             m_image = std::exchange(m_spare, QImage());
         else
-            m_image = QImage(width, height, QImage::Format_RGB32);
+            m_image = blankCanvas(width, height, buttonFace());
         if (qint64(given.width()) * given.height() > qint64(width) * height)
             m_spare = std::move(given);
     }
