@@ -11,6 +11,7 @@
 #include "app/mainwindow/navigation/clsListView.h"
 #include "app/mainwindow/state/mainsettings.h"
 #include "app/mainwindow/state/openalbumstate.h"
+#include "app/mainwindow/thumbnails/thumbcanvas.h"
 #include "control/IORVI.h"
 #include "control/base/derivednames.h"
 #include "control/base/pathhelpers.h"
@@ -334,7 +335,11 @@ bool AlbumOpening::refreshAfterOpen(const QString& closedFolder)
                 break;
             }
     }
-    m_host.ArrangeWindowLayout(true);
+    {
+        // The first grid's canvas (tens of megabytes for 300 pictures) is made as the window paints.
+        const CanvasBesideWindow beside;
+        m_host.ArrangeWindowLayout(true);
+    }
     m_host.showThumbnailView();
     m_album.LastTrimFile = m_album.OpenAlbFolder;
     m_host.showControlProgress(false);

@@ -7,15 +7,51 @@
 #include "platform/programfolder/programfolder.h"
 #include "platform/text/fontalias.h"
 #include "platform/text/olecolor.h"
+#include "platform/threads/windowwork.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 namespace zv {
 
 namespace {
+
+// The canvas of hundreds of cells is tens of megabytes: the first touch of its memory takes a
+// large part of a second, so it is made and cleared beside the window, which meanwhile paints
+// what it showed (the open of an album waits here as window work).
+int g_besideWindow = 0;
+bool g_making = false;
+
+QImage blankCanvas(int width, int height, QColor colour)
+{
+    // Events are handled only at the open's own layout, never again from one made meanwhile.
+    const bool handleEvents = g_besideWindow > 0 && !g_making;
+    if (handleEvents)
+        g_making = true;
+    QImage image;
+    std::atomic<bool> done{false};
+    // A thread of its own: the canvas may be laid out while a run of jobs waits.
+    std::thread maker([&] {
+        image = QImage(width, height, QImage::Format_RGB32);
+        if (!image.isNull())
+            image.fill(colour);
+        done = true;
+    });
+    while (!done.load()) {
+        if (handleEvents)
+            handleWindowEventsOfWork();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    maker.join();
+    if (handleEvents)
+        g_making = false;
+    return image;
+}
 
 const QColor kBlue(0, 0, 255);
 const QColor kRed(255, 0, 0);
@@ -98,6 +134,16 @@ bool isNonZero(const QVariant& v)
 
 } // namespace
 
+CanvasBesideWindow::CanvasBesideWindow()
+{
+    ++g_besideWindow;
+}
+
+CanvasBesideWindow::~CanvasBesideWindow()
+{
+    --g_besideWindow;
+}
+
 ThumbCanvas::ThumbCanvas(orvi::IORVI& orvi, ThumbViewState& state, ThumbnailStore& store)
     : m_orvi(orvi), m_state(state), m_store(store)
 {
@@ -125,7 +171,7 @@ bool ThumbCanvas::resize(int width, int height, bool keep)
         if (m_spare.width() == width && m_spare.height() == height)
             m_image = std::exchange(m_spare, QImage());
         else
-            m_image = QImage(width, height, QImage::Format_RGB32);
+            m_image = blankCanvas(width, height, buttonFace());
         if (qint64(given.width()) * given.height() > qint64(width) * height)
             m_spare = std::move(given);
     }

@@ -23,6 +23,18 @@ class IORVI;
 
 namespace zv {
 
+// While one lives (the album's open lays out its first grid), a new canvas is made beside the
+// window as the window handles its events; elsewhere (a layout inside a resize event, which
+// must not handle events again) the window thread waits for it plainly.
+class CanvasBesideWindow
+{
+public:
+    CanvasBesideWindow();
+    ~CanvasBesideWindow();
+    CanvasBesideWindow(const CanvasBesideWindow&) = delete;
+    CanvasBesideWindow& operator=(const CanvasBesideWindow&) = delete;
+};
+
 class ThumbCanvas
 {
 public:
