@@ -400,6 +400,51 @@ TEST(frmBookShelf, LabelsStayInsideTheirBooksAndClearOfTheHatching)
     });
 }
 
+// A plain folder's hatching keeps off its label's text: beside a short name ("(2)A" above a
+// wider date) the lines once ran on through the name's rows, on the shelf and on the found book.
+TEST(frmBookShelf, HatchingStaysOutOfTheLabelsRows)
+{
+    Program p;
+    ASSERT_TRUE(p.window->Form_Load());
+    const QString root = test::tempDir() + QStringLiteral("/Photos");
+    makeAlbum(root + QStringLiteral("/A"), 2);
+    p.openShelf(QStringLiteral("Photos"), root, QStringLiteral("AlbFolder"));
+    test::prompt().queueInput(QStringLiteral("A"));
+    p.openBookShelf([&](frmBookShelf& w) {
+        auto* shelf = w.findChild<PictureBox*>(QStringLiteral("picShelf"));
+        ASSERT_NE(shelf, nullptr);
+        auto check = [&](const char* what) {
+            SCOPED_TRACE(what);
+            QApplication::processEvents();
+            const QImage shot = shelf->grab().toImage();
+            // The first book's label area, (7 + 81, 7 + 1) to (7 + 157, 7 + 59), and the
+            // column its text is centred in, 63 pixels wide on x + 119.
+            const int x = 7, y = 7;
+            int hatch = 0, inkRows = 0;
+            for (int row = y + 1; row <= y + 59; ++row) {
+                bool ink = false;
+                for (int col = x + 81; col <= x + 157; ++col) {
+                    const QRgb c = shot.pixel(col, row);
+                    ink = ink || (qRed(c) < 100 && qGreen(c) < 100 && qBlue(c) < 100);
+                }
+                if (!ink)
+                    continue;
+                ++inkRows;
+                for (int col = x + 88; col <= x + 150; ++col)
+                    hatch += QColor(shot.pixel(col, row)) == QColor(150, 150, 255);
+            }
+            EXPECT_GT(inkRows, 10);
+            EXPECT_EQ(hatch, 0) << "hatching pixels in the rows of the label's text";
+            // The thumbnail side keeps its hatching.
+            EXPECT_EQ(QColor(shot.pixel(x + 32, y + 30)), QColor(150, 150, 255));
+        };
+        check("on the shelf");
+        w.cmdShelfControl_MouseDown(3, 1);
+        ASSERT_EQ(w.albumSearch().currentBook(), 0);
+        check("found");
+    });
+}
+
 TEST(frmBookShelf, ThePictureSearchFindsTurnedPicturesAndOpensTheChosenOne)
 {
     Program p;
