@@ -27,6 +27,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <utility>
 
 namespace zv {
 
@@ -248,15 +250,26 @@ QImage frmPDSLogo::render(LogoLayout* layoutOut) const
     font.setPixelSize(std::max(1, nearest(m_LogoFontSize * 96.0 / 72.0)));
     const QFontMetricsF metrics(font);
     // Lines one em high, as the faces the logo sizes were made for measure them: the stand-in
-    // faces' own line spacing would not let the two default lines fit the display logo.
+    // faces' own line spacing would not let the two default lines fit the display logo. A
+    // glyph reaching past the em (the dakuten of "ゴ", the tail of "g") widens its line by
+    // that much, so that the text block holds all of its ink.
+    const double em = textLineHeight(font);
+    const double baseline = textBaseline(font);
+    auto overhang = [&](const QString& line) {
+        const QRectF ink = metrics.tightBoundingRect(line);
+        return std::pair(std::max(0.0, -ink.top() - baseline), std::max(0.0, ink.bottom() - (em - baseline)));
+    };
     const LogoLayout layout = LayoutLogo(m_LogoText, m_size, m_LineSpacing, [&](const QString& line) {
-        return QSizeF(metrics.horizontalAdvance(line), textLineHeight(font));
+        const auto [above, below] = overhang(line);
+        const double width = std::max(metrics.horizontalAdvance(line), metrics.tightBoundingRect(line).right());
+        return QSizeF(std::ceil(width), em + std::ceil(above) + std::ceil(below));
     });
     QPainter painter(&image);
     painter.setFont(font);
     painter.setPen(colourOf(m_LogoTextColor));
     for (int i = 0; i < layout.lines.size(); ++i)
-        painter.drawText(QPointF(layout.tops[size_t(i)].x(), layout.tops[size_t(i)].y() + textBaseline(font)),
+        painter.drawText(QPointF(layout.tops[size_t(i)].x(),
+                                 layout.tops[size_t(i)].y() + std::ceil(overhang(layout.lines[i]).first) + baseline),
                          layout.lines[i]);
     if (layoutOut)
         *layoutOut = layout;
