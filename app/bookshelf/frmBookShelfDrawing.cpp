@@ -62,8 +62,9 @@ QStringList fitLines(PictureCanvas& canvas, const QString& text, double width, i
 
 // Prints the text centred on x in the band from top, height high: its lines hang from the
 // top, or with middle set stand in the middle. A line that cannot be held is left out, the
-// name shortened first. With a backing colour each line stands on a strip of it, so that a
-// hatched book's lines do not run through the words.
+// name shortened first. With a backing colour the lines stand on one block of it as wide as
+// the widest line may be: a strip under each line alone left a hatched book's lines running
+// beside its shorter lines, through the name.
 void printLines(PictureCanvas& canvas, const QString& text, int x, int top, int height, bool middle,
                 std::optional<int32_t> backing = std::nullopt)
 {
@@ -75,11 +76,9 @@ void printLines(PictureCanvas& canvas, const QString& text, int x, int top, int 
     if (lines.isEmpty())
         return;
     double y = middle ? top + (height - lineH * lines.size()) / 2.0 : top;
+    if (backing)
+        canvas.box(x - width / 2 - 1, y, x + width / 2 + 1, y + lineH * lines.size() - 1, *backing, true);
     for (const QString& line : lines) {
-        if (backing) {
-            const double half = canvas.textWidth(line) / 2 + 1;
-            canvas.box(x - half, y, x + half, y + lineH - 1, *backing, true);
-        }
         PrintAlignedText(canvas, line, x, int32_t(y), 7, 9, 0, 0);
         y += lineH;
     }

@@ -1,4 +1,5 @@
 #include "platform/prompt/qtprompt.h"
+#include "platform/text/linebreaking.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -10,7 +11,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <vector>
@@ -70,22 +70,59 @@ int messageBoxWidthLimit(const QScreen* screen)
     return width <= 1024 ? width : std::min(width - 480, 1000);
 }
 
-// The line broken where it reaches the width: at a blank where there is one, else inside
-// the word (a long path or file name has none), so that all of it is shown.
-QString brokenToWidth(const QString& line, const QFont& font, int width)
+// A line shorter than this many characters that ends a sentence is a tail left by a break
+// laid out for another font ("くだ" / "さい。"); alone it reads as a stray.
+constexpr qsizetype kShortTail = 4;
+
+bool endsASentence(const QString& line)
 {
-    QTextLayout layout(line, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    QStringList parts;
-    layout.beginLayout();
-    for (QTextLine part = layout.createLine(); part.isValid(); part = layout.createLine()) {
-        part.setLineWidth(width);
-        parts << line.mid(part.textStart(), part.textLength());
+    static const QString kSentenceEnds = QStringLiteral("。、．，！？）」』");
+    return !line.isEmpty() && kSentenceEnds.contains(line.back());
+}
+
+bool isShortTail(const QString& line)
+{
+    return line.size() < kShortTail && endsASentence(line);
+}
+
+// The line broken into lines no wider than the width by the program's one line-breaking
+// rule. Where that leaves a short tail alone on the last line, the lines are evened out:
+// broken at the narrowest width that still gives as many lines.
+QStringList brokenToWidth(const QString& line, const QFontMetrics& metrics, int width)
+{
+    const TextMeasure measure = [&](const QString& t) { return double(metrics.horizontalAdvance(t)); };
+    std::vector<QString> lines = BreakIntoLines(line, width, measure);
+    if (lines.size() > 1 && lines.back().size() < kShortTail) {
+        int lo = 1, hi = width;
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (BreakIntoLines(line, mid, measure).size() <= lines.size())
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        lines = BreakIntoLines(line, hi, measure);
     }
-    layout.endLayout();
-    return parts.join(QLatin1Char('\n'));
+    return QStringList(lines.begin(), lines.end());
+}
+
+// The text's lines laid out for a box whose text may be width wide: a short tail that its
+// own break left alone ("さい。") joins the line before it where the two fit together, and
+// a line wider than the box is broken inside it.
+QString laidOutForWidth(const QString& text, const QFontMetrics& metrics, int width)
+{
+    QStringList lines;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (!lines.isEmpty() && isShortTail(line) && !lines.last().isEmpty() && !endsASentence(lines.last()) &&
+            metrics.horizontalAdvance(lines.last() + line) <= width)
+            lines.last() += line;
+        else
+            lines << line;
+    }
+    QStringList out;
+    for (const QString& line : lines)
+        out << (metrics.horizontalAdvance(line) > width ? brokenToWidth(line, metrics, width) : QStringList{line});
+    return out.join(QLatin1Char('\n'));
 }
 
 // Our messages carry their own line breaks, laid out for a wide box; the platform box
@@ -100,9 +137,6 @@ void keepLinesWhole(QMessageBox& box, const QString& text)
     if (!label)
         return;
     const QFontMetrics metrics(label->font());
-    int widest = 0;
-    for (const auto& line : text.split(QLatin1Char('\n')))
-        widest = std::max(widest, metrics.horizontalAdvance(line));
     // Beside the text: the margins, the icon, the gap of 7 or 15 pixels Qt keeps before the
     // text and the layout's spacing on either side of that gap.
     int besides = 15;
@@ -117,14 +151,13 @@ void keepLinesWhole(QMessageBox& box, const QString& text)
         icon && !icon->pixmap().isNull())
         besides += icon->sizeHint().width();
     const int limit = messageBoxWidthLimit(box.screen()) - besides;
+    const QString laidOut = laidOutForWidth(text, metrics, limit);
+    int widest = 0;
+    for (const auto& line : laidOut.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
     label->setMinimumWidth(std::min(widest + metrics.averageCharWidth(), limit));
-    if (widest > limit) {
-        QStringList lines = text.split(QLatin1Char('\n'));
-        for (QString& line : lines)
-            if (metrics.horizontalAdvance(line) > limit)
-                line = brokenToWidth(line, label->font(), limit);
-        box.setText(lines.join(QLatin1Char('\n')));
-    }
+    if (laidOut != text)
+        box.setText(laidOut);
 }
 
 // A title longer than the box is cut short by the window's frame ("Fコメン…更"): the box is
@@ -162,11 +195,7 @@ void keepPromptWithinScreen(QInputDialog& box)
     }
     const int limit = messageBoxWidthLimit(box.screen()) - besides;
     const QFontMetrics metrics(label->font());
-    QStringList lines = label->text().split(QLatin1Char('\n'));
-    for (QString& line : lines)
-        if (metrics.horizontalAdvance(line) > limit)
-            line = brokenToWidth(line, label->font(), limit);
-    label->setText(lines.join(QLatin1Char('\n')));
+    label->setText(laidOutForWidth(label->text(), metrics, limit));
 }
 
 } // namespace

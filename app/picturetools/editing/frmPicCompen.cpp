@@ -81,12 +81,12 @@ struct HistogramPlot
 void drawLabel(QPainter& p, const QRectF& place, int flags, const QString& text)
 {
     const QRectF ink = p.boundingRect(place, flags, text);
-    p.fillRect(ink.adjusted(0, 1, 0, -1), Qt::white);
+    p.fillRect(ink, Qt::white);
     p.drawText(place, flags, text);
 }
 
-// The green grid of tenths across and quarters up, with their percentages.
-void drawHistogramScale(QPainter& p, int pw, int ph)
+// The green grid of tenths across and quarters up.
+void drawHistogramGrid(QPainter& p, int pw, int ph)
 {
     const double W = pw - 4;
     const double H = ph - 4;
@@ -95,6 +95,14 @@ void drawHistogramScale(QPainter& p, int pw, int ph)
         p.drawLine(QPointF(2 + k * W / 10, 2), QPointF(2 + k * W / 10, H + 2));
     for (int k = 0; k <= 4; ++k)
         p.drawLine(QPointF(2, 2 + k * H / 4), QPointF(W + 2, 2 + k * H / 4));
+}
+
+// The grid's percentages, drawn after the curves and the 3 % / 97 % marks: a mark standing
+// on a tenth ran through its figure. The painter keeps their small font.
+void drawHistogramFigures(QPainter& p, int pw, int ph)
+{
+    const double W = pw - 4;
+    const double H = ph - 4;
     QFont small = p.font();
     small.setPointSize(6);
     p.setFont(small);
@@ -446,7 +454,7 @@ void frmPicCompen::DrawLevelHistogram(const ImagingComponent& source)
     for (int64_t c : all)
         peak = std::max(peak, c);
     const TailPoints marks = tailPoints(all, 0.03);
-    drawHistogramScale(p, pw, ph);
+    drawHistogramGrid(p, pw, ph);
     const HistogramPlot plot{(pw - 4) / 256.0, (ph - 4) / double(peak) * 0.7, double(ph - 4)};
     drawHistogramCurve(p, plot, all, Qt::black);
     if (m_rgb) {
@@ -455,6 +463,7 @@ void frmPicCompen::DrawLevelHistogram(const ImagingComponent& source)
         drawHistogramCurve(p, plot, channelHistogram(lead2, ToneChannel::Blue), QColor(0, 0, 255));
     }
     drawTailMarks(p, plot, marks);
+    drawHistogramFigures(p, pw, ph);
     const QFont small = p.font();
     QFont title = small;
     title.setPointSize(8);

@@ -355,48 +355,90 @@ TEST(frmBookShelf, TheAlbumNameSearchStepsThroughItsHitsAndOutlivesTheWindow)
     EXPECT_EQ(shown[shown.size() - 2].text, QStringLiteral("\"qqq\" を含むファイルは見つかりませんでした。"));
 }
 
+namespace {
+
+// A shelf whose one book is the plain folder `name` of two pictures: `check` sees the grab
+// of the shelf as drawn, then again with the book the current hit of an album-name search.
+void checkPlainBookDrawn(const QString& name, const QString& search, const std::function<void(const QImage&)>& check)
+{
+    Program p;
+    ASSERT_TRUE(p.window->Form_Load());
+    const QString root = test::tempDir() + QStringLiteral("/Photos");
+    makeAlbum(root + QLatin1Char('/') + name, 2);
+    p.openShelf(QStringLiteral("Photos"), root, QStringLiteral("AlbFolder"));
+    test::prompt().queueInput(search);
+    p.openBookShelf([&](frmBookShelf& w) {
+        auto* shelf = w.findChild<PictureBox*>(QStringLiteral("picShelf"));
+        ASSERT_NE(shelf, nullptr);
+        QApplication::processEvents();
+        {
+            SCOPED_TRACE("on the shelf");
+            check(shelf->grab().toImage());
+        }
+        w.cmdShelfControl_MouseDown(3, 1);
+        ASSERT_EQ(w.albumSearch().currentBook(), 0);
+        QApplication::processEvents();
+        SCOPED_TRACE("found");
+        check(shelf->grab().toImage());
+    });
+}
+
+} // namespace
+
 // A book's label stays in its book and can be read: a long name gives way to an ellipsis so
 // that its date stays inside, a plain folder's hatching does not run through the words, and a
 // found book's lines keep inside too under the band that numbers the hit.
 TEST(frmBookShelf, LabelsStayInsideTheirBooksAndClearOfTheHatching)
 {
-    Program p;
-    ASSERT_TRUE(p.window->Form_Load());
-    const QString root = test::tempDir() + QStringLiteral("/Photos");
-    makeAlbum(root + QStringLiteral("/北海道ツーリング2025年夏の長い長い旅の記録と写真の数々"), 2);
-    p.openShelf(QStringLiteral("Photos"), root, QStringLiteral("AlbFolder"));
-    test::prompt().queueInput(QStringLiteral("北海"));
-    p.openBookShelf([&](frmBookShelf& w) {
-        auto* shelf = w.findChild<PictureBox*>(QStringLiteral("picShelf"));
-        ASSERT_NE(shelf, nullptr);
-        auto check = [&](const char* what) {
-            SCOPED_TRACE(what);
-            QApplication::processEvents();
-            const QImage shot = shelf->grab().toImage();
-            // The first book with its border: 158 x 60 from (7, 7).
-            const QRect book(6, 6, 160, 62);
-            auto ink = [&](int x, int y) {
-                const QRgb c = shot.pixel(x, y);
-                return qRed(c) < 100 && qGreen(c) < 100 && qBlue(c) < 100;
-            };
-            int outside = 0, crossed = 0;
-            for (int y = 1; y < shot.height() - 1; ++y)
-                for (int x = 1; x < shot.width() - 1; ++x) {
-                    if (ink(x, y) && !book.contains(x, y))
-                        ++outside;
-                    if (QColor(shot.pixel(x, y)) != QColor(150, 150, 255))
-                        continue;
-                    for (int dy = -1; dy <= 1; ++dy)
-                        for (int dx = -1; dx <= 1; ++dx)
-                            crossed += ink(x + dx, y + dy) ? 1 : 0;
-                }
-            EXPECT_EQ(outside, 0) << "ink outside the book";
-            EXPECT_EQ(crossed, 0) << "hatching touching the words";
-        };
-        check("on the shelf");
-        w.cmdShelfControl_MouseDown(3, 1);
-        ASSERT_EQ(w.albumSearch().currentBook(), 0);
-        check("found");
+    checkPlainBookDrawn(QStringLiteral("北海道ツーリング2025年夏の長い長い旅の記録と写真の数々"),
+                        QStringLiteral("北海"), [](const QImage& shot) {
+                            // The first book with its border: 158 x 60 from (7, 7).
+                            const QRect book(6, 6, 160, 62);
+                            auto ink = [&](int x, int y) {
+                                const QRgb c = shot.pixel(x, y);
+                                return qRed(c) < 100 && qGreen(c) < 100 && qBlue(c) < 100;
+                            };
+                            int outside = 0, crossed = 0;
+                            for (int y = 1; y < shot.height() - 1; ++y)
+                                for (int x = 1; x < shot.width() - 1; ++x) {
+                                    if (ink(x, y) && !book.contains(x, y))
+                                        ++outside;
+                                    if (QColor(shot.pixel(x, y)) != QColor(150, 150, 255))
+                                        continue;
+                                    for (int dy = -1; dy <= 1; ++dy)
+                                        for (int dx = -1; dx <= 1; ++dx)
+                                            crossed += ink(x + dx, y + dy) ? 1 : 0;
+                                }
+                            EXPECT_EQ(outside, 0) << "ink outside the book";
+                            EXPECT_EQ(crossed, 0) << "hatching touching the words";
+                        });
+}
+
+// A plain folder's hatching keeps off its label's text: beside a short name ("(2)A" above a
+// wider date) the lines once ran on through the name's rows, on the shelf and on the found book.
+TEST(frmBookShelf, HatchingStaysOutOfTheLabelsRows)
+{
+    checkPlainBookDrawn(QStringLiteral("A"), QStringLiteral("A"), [](const QImage& shot) {
+        // The first book's label area, (7 + 81, 7 + 1) to (7 + 157, 7 + 59), and the
+        // column its text is centred in, 63 pixels wide on x + 119.
+        const int x = 7, y = 7;
+        int hatch = 0, inkRows = 0;
+        for (int row = y + 1; row <= y + 59; ++row) {
+            bool ink = false;
+            for (int col = x + 81; col <= x + 157; ++col) {
+                const QRgb c = shot.pixel(col, row);
+                ink = ink || (qRed(c) < 100 && qGreen(c) < 100 && qBlue(c) < 100);
+            }
+            if (!ink)
+                continue;
+            ++inkRows;
+            for (int col = x + 88; col <= x + 150; ++col)
+                hatch += QColor(shot.pixel(col, row)) == QColor(150, 150, 255);
+        }
+        EXPECT_GT(inkRows, 10);
+        EXPECT_EQ(hatch, 0) << "hatching pixels in the rows of the label's text";
+        // The thumbnail side keeps its hatching.
+        EXPECT_EQ(QColor(shot.pixel(x + 32, y + 30)), QColor(150, 150, 255));
     });
 }
 

@@ -14,6 +14,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <functional>
+
 using namespace zv;
 
 struct DefaultCase
@@ -277,4 +279,65 @@ TEST(QtPrompt, AnInputBoxQuotingALongTextKeepsItsButtonsOnTheScreen)
         EXPECT_TRUE(screen.contains(b)) << b.x() << "," << b.y() << " " << b.width() << "x" << b.height();
     EXPECT_EQ(shown.remove(QLatin1Char('\n')), QString(prompt).remove(QStringLiteral("\r\n")));
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+namespace {
+
+// The lines of the text shown by the box that opens for `ask`, the box closed unanswered.
+QStringList shownLines(const std::function<void()>& ask)
+{
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        shown = (label ? label : box->findChild<QLabel*>())->text();
+        if (auto* message = qobject_cast<QMessageBox*>(box))
+            message->button(QMessageBox::Ok)->click();
+        else
+            qobject_cast<QDialog*>(box)->reject();
+    });
+    ask();
+    return shown.split(QLatin1Char('\n'));
+}
+
+// A line of one to three characters ending a sentence ("い。"), alone after a line it belongs to.
+QString strayTail(const QStringList& lines)
+{
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        if (!lines[i - 1].isEmpty() && lines[i].size() <= 3 && lines[i].endsWith(QStringLiteral("。")))
+            return lines[i];
+    return {};
+}
+
+} // namespace
+
+// A sentence whose own break was laid out for another font ("くだ" / "さい。") and a long one
+// broken by the box both end without a stray tail, and nothing of them is lost.
+TEST(QtPrompt, NoLineEndsInAStrayTailOfItsSentence)
+{
+    if (!onScreenOf(QSize(1280, 1024)))
+        return;
+    const QString own = QStringLiteral("ただし、大きさは 幅, 高さとも 30～2048 の範囲にしてくだ\r\nさい。\r\n\r\n番号");
+    QtPrompt prompt;
+    for (const bool input : {false, true}) {
+        const QStringList lines = shownLines([&] {
+            if (input)
+                prompt.inputBox({QStringLiteral("t"), own, QString(), std::nullopt});
+            else
+                prompt.messageBox({QStringLiteral("t"), own, MsgButtons::OK, 1, MsgIcon::None});
+        });
+        EXPECT_EQ(strayTail(lines), QString()) << "input box " << input;
+        EXPECT_EQ(lines.join(QString()), QString(own).remove(QStringLiteral("\r\n")));
+    }
+    // Long lines of one sentence, one of whose lengths the box's width breaks one or two
+    // characters before the end.
+    for (int n = 40; n <= 130; ++n) {
+        const QString line = QString(n, QChar(0x3042)) + QStringLiteral("い。");
+        const QStringList lines = shownLines([&] {
+            prompt.messageBox({QStringLiteral("t"), QStringLiteral("題\r\n") + line, MsgButtons::OK, 1, MsgIcon::None});
+        });
+        EXPECT_EQ(strayTail(lines), QString()) << n << " characters";
+        EXPECT_EQ(lines.join(QString()), QStringLiteral("題") + line);
+    }
 }

@@ -27,6 +27,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <utility>
 
 namespace zv {
 
@@ -248,15 +250,51 @@ QImage frmPDSLogo::render(LogoLayout* layoutOut) const
     font.setPixelSize(std::max(1, nearest(m_LogoFontSize * 96.0 / 72.0)));
     const QFontMetricsF metrics(font);
     // Lines one em high, as the faces the logo sizes were made for measure them: the stand-in
-    // faces' own line spacing would not let the two default lines fit the display logo.
+    // faces' own line spacing would not let the two default lines fit the display logo. A
+    // glyph reaching past the em (the dakuten of "ゴ", the tail of "g") makes its line taller by
+    // that much, so that the text block holds all of its ink.
+    const double em = textLineHeight(font);
+    const double baseline = textBaseline(font);
+    // The ink as painted, glyphs of a fallback face included (their metrics are not the
+    // face's): the whole pixels it reaches above the em's top and below its bottom.
+    auto overhang = [&](const QString& line) {
+        const int e = int(std::ceil(em));
+        QImage scratch(int(std::ceil(metrics.horizontalAdvance(line))) + 2 * e, 3 * e, QImage::Format_Grayscale8);
+        scratch.fill(255);
+        QPainter ink(&scratch);
+        ink.setFont(font);
+        ink.setPen(Qt::black);
+        ink.drawText(QPointF(e, e + baseline), line);
+        ink.end();
+        int top = scratch.height(), bottom = -1, right = 0;
+        for (int y = 0; y < scratch.height(); ++y) {
+            const uchar* row = scratch.constScanLine(y);
+            for (int x = 0; x < scratch.width(); ++x)
+                if (row[x] < 255) {
+                    top = std::min(top, y);
+                    bottom = y;
+                    right = std::max(right, x + 1 - e);
+                }
+        }
+        struct Overhang
+        {
+            int above = 0, below = 0, right = 0;
+        };
+        if (bottom < 0)
+            return Overhang{};
+        return Overhang{std::max(0, e - top), std::max(0, bottom + 1 - 2 * e), right};
+    };
     const LogoLayout layout = LayoutLogo(m_LogoText, m_size, m_LineSpacing, [&](const QString& line) {
-        return QSizeF(metrics.horizontalAdvance(line), textLineHeight(font));
+        const auto reach = overhang(line);
+        return QSizeF(std::max(std::ceil(metrics.horizontalAdvance(line)), double(reach.right)),
+                      em + reach.above + reach.below);
     });
     QPainter painter(&image);
     painter.setFont(font);
     painter.setPen(colourOf(m_LogoTextColor));
     for (int i = 0; i < layout.lines.size(); ++i)
-        painter.drawText(QPointF(layout.tops[size_t(i)].x(), layout.tops[size_t(i)].y() + textBaseline(font)),
+        painter.drawText(QPointF(layout.tops[size_t(i)].x(),
+                                 layout.tops[size_t(i)].y() + overhang(layout.lines[i]).above + baseline),
                          layout.lines[i]);
     if (layoutOut)
         *layoutOut = layout;

@@ -213,6 +213,46 @@ TEST(CorrectionWindow, HistogramMarkFiguresStayInSight)
     }
 }
 
+// The histogram's figures (10 .. 90 along the top, 100 .. 25 up the left) stand clear of
+// what is drawn across them: no line of the green grid or of the magenta 3 % / 97 % marks
+// runs through a figure, though the marks stand on the 10 and 80 columns here.
+TEST(CorrectionWindow, HistogramFiguresAreNotCrossedByLines)
+{
+    // Half the pixels at level 25, half at 200: the marks fall on the 10 % and near the 80 %
+    // columns, and the curve rises only at those levels, away from the figures.
+    QImage twoLevels(120, 80, QImage::Format_RGB32);
+    for (int y = 0; y < twoLevels.height(); ++y)
+        for (int x = 0; x < twoLevels.width(); ++x)
+            twoLevels.setPixel(x, y, x < 60 ? qRgb(25, 25, 25) : qRgb(200, 200, 200));
+    PictureEditInput input = editInput();
+    input.CurPicture = StdPicture(twoLevels);
+    frmPicCompen window(input);
+    const QImage panel = child<QLabel>(window, QStringLiteral("Picture1"))->pixmap().toImage();
+    ASSERT_FALSE(panel.isNull());
+    auto coloured = [&](int x, int y) {
+        const QColor c(panel.pixel(x, y));
+        return std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 120;
+    };
+    auto ink = [&](int x, int y) { return qGray(panel.pixel(x, y)) < 110 && !coloured(x, y); };
+    // The figures' rows and columns: the top band, and the left band above the floor's "0".
+    auto inFigures = [&](int x, int y) { return y < 12 || (x < 16 && y < panel.height() - 10); };
+    // A line through a figure has the figure's ink on both sides of it, within a digit.
+    auto inkWithin = [&](int x, int y, int dx, int dy) {
+        for (int k = 1; k <= 3; ++k)
+            if (panel.valid(x + k * dx, y + k * dy) && ink(x + k * dx, y + k * dy))
+                return true;
+        return false;
+    };
+    int crossed = 0;
+    for (int y = 0; y < panel.height(); ++y)
+        for (int x = 0; x < panel.width(); ++x)
+            if (inFigures(x, y) && coloured(x, y) &&
+                ((inkWithin(x, y, -1, 0) && inkWithin(x, y, 1, 0)) ||
+                 (inkWithin(x, y, 0, -1) && inkWithin(x, y, 0, 1))))
+                ++crossed;
+    EXPECT_EQ(crossed, 0);
+}
+
 class TrimmingWindow : public ::testing::Test
 {
 protected:

@@ -561,6 +561,52 @@ TEST(SiteBuild, TheAlbumFolderIsNoRoot)
     EXPECT_FALSE(QFileInfo::exists(site.albumFolder + QStringLiteral("/imageF")));
 }
 
+namespace {
+
+// The colour a sheet gives the first rule starting with `selector`.
+QColor sheetBackground(const QString& sheet, const QString& selector)
+{
+    for (const QString& rule : sheet.split(QLatin1Char('\n'))) {
+        if (!rule.startsWith(selector + QStringLiteral(" {")))
+            continue;
+        const qsizetype at = rule.indexOf(QStringLiteral("background-color : "));
+        return at < 0 ? QColor() : QColor(rule.mid(at + 19, 7));
+    }
+    return {};
+}
+
+} // namespace
+
+// The default display logo stands on the bar of every display page with the backing the
+// sheet gives logos: no pixel of it shows the backing's white beside its rounded frame.
+TEST(SiteBuild, TheDefaultDisplayLogoShowsNoWhiteCornersOnTheBar)
+{
+    SiteFixture site(kBlueGreenRed);
+    ASSERT_TRUE(site.build()) << zv::test::prompt().shownTexts().join(QLatin1Char('\n')).toStdString();
+    QImage logo(site.root + QStringLiteral("/image/dlogo.gif"));
+    ASSERT_FALSE(logo.isNull());
+    logo = logo.convertToFormat(QImage::Format_ARGB32);
+    for (const char* name : {"pds_Fcss.css", "pds_Ecss.css", "pds_Lcss.css"}) {
+        SCOPED_TRACE(name);
+        const QString sheet =
+            QString::fromLatin1(zv::test::readFile(site.root + QStringLiteral("/css/") + QLatin1String(name)));
+        const QColor bar = sheetBackground(sheet, QStringLiteral("#bar"));
+        const QColor backing = sheetBackground(sheet, QStringLiteral("#bar .logo"));
+        ASSERT_TRUE(bar.isValid());
+        // A corner as the browser paints it: the logo's pixel over its backing, else over the bar.
+        for (const QPoint corner : {QPoint(0, 0), QPoint(logo.width() - 1, 0), QPoint(0, logo.height() - 1),
+                                    QPoint(logo.width() - 1, logo.height() - 1)}) {
+            const QRgb px = logo.pixel(corner);
+            const QColor under = backing.isValid() ? backing : bar;
+            const int a = qAlpha(px);
+            const QColor shown((qRed(px) * a + under.red() * (255 - a)) / 255,
+                               (qGreen(px) * a + under.green() * (255 - a)) / 255,
+                               (qBlue(px) * a + under.blue() * (255 - a)) / 255);
+            EXPECT_EQ(shown.name(), bar.name()) << corner.x() << "," << corner.y();
+        }
+    }
+}
+
 TEST(SiteBuild, TestSiteResourcesAreCopiedOnce)
 {
     SiteFixture site(kBlueGreenRed);

@@ -180,6 +180,20 @@ TEST(LogoMaker, TheDefaultTextsFitTheirLogos)
             }
         EXPECT_GT(ink, 50);
         EXPECT_EQ(edgeInk, 0);
+        // The preview's outline of the text block holds all of the text's ink.
+        const QImage preview = maker.preview();
+        QRect frame;
+        for (int y = 0; y < preview.height(); ++y)
+            for (int x = 0; x < preview.width(); ++x)
+                if (preview.pixel(x, y) == qRgb(127, 255, 127))
+                    frame |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(frame.isEmpty());
+        int outside = 0;
+        for (int y = 0; y < preview.height(); ++y)
+            for (int x = 0; x < preview.width(); ++x)
+                outside += qGray(preview.pixel(x, y)) < 160 && !frame.contains(x, y);
+        EXPECT_EQ(outside, 0) << "ink outside the text block " << frame.x() << "," << frame.y() << " " << frame.width()
+                              << "x" << frame.height();
         maker.create();
         EXPECT_TRUE(maker.Saved());
         EXPECT_TRUE(test::prompt().shown().isEmpty()) << test::prompt().shown().first().text.toStdString();
