@@ -35,15 +35,14 @@ bool clickRecentAlbum(frmMain& window, const QString& folder)
 {
     QMenuBar* bar = window.menuBar();
     QMenu* file = window.menus().menu(QStringLiteral("mnuFile"));
+    // The clicks are delivered at once; no other event runs between them (the start among them).
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
-    QApplication::processEvents();
     if (!file->isVisible())
         return false;
     for (int i = 1; i <= 5; ++i) {
         QAction* item = window.menus().mru(i);
         if (item->isVisible() && item->text() == folder) {
             QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(item).center());
-            QApplication::processEvents();
             return true;
         }
     }
@@ -63,6 +62,7 @@ TEST(StartInput, AClickBeforeTheStartRanIsDroppedAndOneAfterItStays)
         test::MainWindowUnderTest first;
         ASSERT_TRUE(first.window->Form_Load());
         first.window->settings().ReOpenLastOpenAlbum = 1;
+        first.window->settings().NewAlbumMakeDescription = 0;
         auto* nav = first.window->findChild<frmMainNavigation*>();
         ASSERT_EQ(nav->opening().OpenAlbum(b, false, false, false), 0);
         ASSERT_EQ(nav->opening().OpenAlbum(a, false, false, false), 0);
