@@ -5,12 +5,15 @@
 #            The test command's run, one answer for one commit: each target replays every
 #            input of its regression folder (fuzz/regressions/<target>, inputs that once found
 #            a fault, in name order), then loads its seed folders and fuzzes with a fixed seed
-#            for its fixed number of runs (RUNS in fuzz/CMakeLists.txt).
+#            for its fixed number of runs (RUNS in fuzz/CMakeLists.txt), with the address
+#            space laid out the same each run (setarch -R), so that each run explores the same
+#            inputs and ends with the same coverage.
 #        scripts/fuzz.sh --explore MINUTES [TARGET...]
 #            Longer fuzzing with random seeds, MINUTES per target (all targets, or those
 #            named). An input that finds a fault is saved into the target's regression folder
 #            and the target goes on with a new seed until its time is up; the exit status is 1
-#            when anything was found.
+#            when anything was found. A regression input that still fails is named and left
+#            out of the exploration (it would only be found again at once).
 # ZV_FUZZ_BUILD names another build folder. The fixed run prints a line a target and keeps
 # each fuzzer's own output in <build>/logs/<target>.log; a failure prints the end of it.
 set -euo pipefail
@@ -57,6 +60,18 @@ options=(-rss_limit_mb=2048 -reload=0 -print_final_stats=1)
 # before it counts (a real hang repeats; a pause of the machine does not).
 strict=(-timeout=10)
 generous=(-timeout=120)
+# The fixed run's mutations follow the values the program compares (-use_cmp), among them
+# addresses: with the address space laid out at random they differ from run to run, and so
+# would the inputs explored. Without address randomisation (the personality setarch -R
+# asks for) every run makes the same inputs; where the kernel refuses it, comparisons are
+# not followed, which is the same every run too.
+fixed_launch=(setarch -R)
+fixed_options=()
+if ! setarch -R true 2>/dev/null; then
+    echo "== setarch -R is refused here: the fixed runs do not follow compared values (-use_cmp=0)"
+    fixed_launch=()
+    fixed_options=(-use_cmp=0)
+fi
 
 # Each corpus grows in a scratch folder; the seed and regression folders are only read.
 scratch="$(mktemp -d)"
@@ -69,7 +84,18 @@ explore() {
     local name="$1" program="$2"
     shift 2
     local deadline=$((SECONDS + minutes * 60))
-    mkdir -p "$regressions/$name" "$scratch/$name-artifacts"
+    mkdir -p "$regressions/$name" "$scratch/$name-artifacts" "$scratch/$name"
+    # The regression inputs that pass start the corpus; one that still fails is named and
+    # left out: the fuzzer would stop on it at once, every time, and explore nothing.
+    local input
+    for input in "${inputs[@]}"; do
+        if "$program" "${generous[@]}" "${options[@]}" "$input" </dev/null >/dev/null 2>&1; then
+            cp "$input" "$scratch/$name/"
+        else
+            echo "fuzz_$name: $input still fails; it is left out of this exploration"
+            found=1
+        fi
+    done
     while ((SECONDS < deadline)); do
         local left=$((deadline - SECONDS))
         echo "== fuzz_$name for ${left}s, random seed"
@@ -104,8 +130,9 @@ fixed_run() {
     for attempt in 1 2; do
         rm -rf "$artifacts" "$scratch/$name"
         mkdir -p "$artifacts" "$scratch/$name"
-        if "$program" -seed=1 -runs="$runs" "${generous[@]}" "${options[@]}" -artifact_prefix="$artifacts/" \
-            "$scratch/$name" "$@" </dev/null >>"$log" 2>&1; then
+        if ${fixed_launch[@]+"${fixed_launch[@]}"} "$program" -seed=1 -runs="$runs" "${generous[@]}" "${options[@]}" \
+            ${fixed_options[@]+"${fixed_options[@]}"} -artifact_prefix="$artifacts/" "$scratch/$name" "$@" \
+            </dev/null >>"$log" 2>&1; then
             return 0
         fi
         local timedout=("$artifacts"/timeout-*)
@@ -143,7 +170,7 @@ while IFS=$'\t' read -r name program runs seedlist; do
         mapfile -t inputs < <(find "$regressions/$name" -maxdepth 1 -type f ! -name '.*' | LC_ALL=C sort)
     fi
     if [ "$mode" = "explore" ]; then
-        explore "$name" "$program" "${seeds[@]}" ${inputs[@]+"$regressions/$name"}
+        explore "$name" "$program" ${seeds[@]+"${seeds[@]}"}
         continue
     fi
     log="$logs/$name.log"
@@ -163,7 +190,9 @@ while IFS=$'\t' read -r name program runs seedlist; do
         echo "fuzz_$name found a fault; the input is saved as $build/<kind>-<hash> (its log: $log)"
         exit 1
     fi
-    grep -E '^Done [0-9]+ runs' "$log" | tail -n 1 || true
+    # What the run reached, the same every run of a commit: its runs, coverage and corpus.
+    grep -E '^#[0-9]+[[:space:]]+DONE ' "$log" | tail -n 1 |
+        sed -E 's/^#([0-9]+)[[:space:]]+DONE[[:space:]]+/   fuzz_'"$name"': \1 runs, /; s/ (lim|exec\/s|rss):.*//' || true
     echo "   fuzz_$name passed in $((SECONDS - started)) s"
 done <"$list"
 exit "$found"

@@ -1,8 +1,11 @@
 #include "tests/support/testenv.h"
 
 #include "platform/controls/choiceservice.h"
+#include "platform/fs/fileops.h"
+#include "platform/fs/safewrite.h"
 #include "platform/printing/printbackend.h"
 #include "platform/scanner/scannerservice.h"
+#include "tests/support/othermount.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -35,11 +39,53 @@ PerTest g_current;
 // The temporary folder the process started with: each test's own folders go below
 // it, never below the previous test's (already removed) TMPDIR.
 QString g_baseTemp;
+// The environment and the working folder the process started with: every test starts from
+// them, whatever the tests before it set or changed.
+QProcessEnvironment g_baseEnvironment;
+QString g_baseWorkingFolder;
+
+void restoreEnvironment()
+{
+    const QProcessEnvironment now = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : now.keys()) {
+        if (!g_baseEnvironment.contains(name))
+            qunsetenv(name.toLocal8Bit().constData());
+    }
+    for (const QString& name : g_baseEnvironment.keys()) {
+        const QString value = g_baseEnvironment.value(name);
+        if (!now.contains(name) || now.value(name) != value)
+            qputenv(name.toLocal8Bit().constData(), value.toLocal8Bit());
+    }
+    QDir::setCurrent(g_baseWorkingFolder);
+}
+
+// A run in a mount namespace of its own (tests/support/othermount.h) has one tmpfs for all
+// its tests: each starts on it empty.
+void emptyOtherMount()
+{
+    const QString mounted = otherMount();
+    if (mounted.isEmpty())
+        return;
+    QDir dir(mounted);
+    for (const QFileInfo& entry :
+         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
+    }
+}
 
 class FreshEnvironment : public ::testing::EmptyTestEventListener
 {
     void OnTestStart(const ::testing::TestInfo&) override
     {
+        restoreEnvironment();
+        // Faults a test injects into the file layer end with it, even when it failed half-way.
+        setWriteFailureForTests(0);
+        setFileStepHookForTests(nullptr);
+        setForceCrossDeviceForTests(false);
+        emptyOtherMount();
         g_current.root = std::make_unique<QTemporaryDir>(g_baseTemp + QStringLiteral("/zvtest-XXXXXX"));
         const QString base = g_current.root->path();
         for (const char* sub : {"home", "config", "data", "tmp", "work"})
@@ -169,6 +215,8 @@ int main(int argc, char** argv)
     qputenv("QT_FONT_DPI", "96");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     zv::test::g_baseTemp = QDir::tempPath();
+    zv::test::g_baseEnvironment = QProcessEnvironment::systemEnvironment();
+    zv::test::g_baseWorkingFolder = QDir::currentPath();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zendravolist"));
     QApplication::setOrganizationName(QStringLiteral("VELMORAN"));

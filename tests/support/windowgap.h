@@ -6,19 +6,22 @@
 // answering. A tick may also read a progress display, to tell whether it moved.
 //
 // Gaps are asserted with a margin: a loaded machine delays a tick by some tens of
-// milliseconds, a window that freezes does so for seconds. The time the window's thread stood
-// ready to run while other programs held every processor (the kernel's run-queue wait of the
-// thread) is not the program's doing and is left out, so that the verdict does not depend on
-// what else the machine runs; time it spent working or waiting for its own jobs counts.
+// milliseconds, a window that freezes does so for seconds. What the machine's load adds is
+// left out: the time the window's thread was ready to run but waited for a processor (the
+// kernel's run-queue wait, /proc/thread-self/schedstat) does not count towards a gap, so the
+// figure is the program's, not the machine's.
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QImage>
 #include <QSet>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace zv::test {
@@ -44,7 +47,7 @@ public:
     {
         m_clock.start();
         m_last = 0;
-        m_lastQueued = queuedMs();
+        m_lastWaited = runQueueWaitMs();
         m_timer.start();
     }
 
@@ -53,8 +56,9 @@ public:
     {
         tick();
         m_timer.stop();
-        std::printf("[window gap] longest %lld ms over %d ticks; %d progress values, still at most %lld ms\n",
-                    static_cast<long long>(m_longest), m_ticks, int(m_seen.size()),
+        std::printf("[window gap] longest %lld ms over %d ticks (%lld ms more waited for a processor); %d progress "
+                    "values, still at most %lld ms\n",
+                    static_cast<long long>(m_longest), m_ticks, static_cast<long long>(m_waited), int(m_seen.size()),
                     static_cast<long long>(m_longestStill));
         std::fflush(stdout);
     }
@@ -73,10 +77,11 @@ private:
         const QImage converted = m_image.convertToFormat(QImage::Format_RGB888);
         Q_UNUSED(converted);
         const qint64 now = m_clock.elapsed();
-        const qint64 queued = queuedMs();
-        m_longest = std::max(m_longest, now - m_last - (queued - m_lastQueued));
+        const qint64 waited = runQueueWaitMs();
+        m_longest = std::max(m_longest, now - m_last - (waited - m_lastWaited));
+        m_waited += waited - m_lastWaited;
         m_last = now;
-        m_lastQueued = queued;
+        m_lastWaited = waited;
         ++m_ticks;
         if (m_progress) {
             const int value = m_progress();
@@ -89,15 +94,21 @@ private:
         }
     }
 
-    // How long the calling thread has waited for a processor while ready to run (the second
-    // field of its schedstat), in milliseconds; 0 where the kernel does not say.
-    static qint64 queuedMs()
+    // The milliseconds this thread has waited on the run queue so far (0 where the kernel
+    // does not tell).
+    static qint64 runQueueWaitMs()
     {
-        QFile stat(QStringLiteral("/proc/thread-self/schedstat"));
-        if (!stat.open(QIODevice::ReadOnly))
+        char text[96] = {};
+        const int fd = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
             return 0;
-        const QList<QByteArray> fields = stat.readAll().simplified().split(' ');
-        return fields.size() >= 2 ? fields[1].toLongLong() / 1000000 : 0;
+        const ssize_t n = ::read(fd, text, sizeof text - 1);
+        ::close(fd);
+        if (n <= 0)
+            return 0;
+        char* rest = nullptr;
+        std::strtoull(text, &rest, 10); // the time run
+        return qint64(std::strtoull(rest, nullptr, 10) / 1000000);
     }
 
     std::function<int()> m_progress;
@@ -105,7 +116,8 @@ private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
-    qint64 m_lastQueued = 0;
+    qint64 m_lastWaited = 0;
+    qint64 m_waited = 0;
     qint64 m_longest = 0;
     int m_value = 0;
     qint64 m_since = 0;

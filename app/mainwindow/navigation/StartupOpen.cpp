@@ -13,7 +13,12 @@
 #include "platform/drives/driveservice.h"
 #include "platform/text/datevalue.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QFileInfo>
+#include <QMenu>
+#include <QTimer>
+#include <QWidget>
 
 #include <utility>
 
@@ -27,7 +32,72 @@ double folderCreated(const QString& folder)
     return created.isValid() ? dateValueFromDateTime(created) : -1;
 }
 
+// Whether the window takes obj's input: obj is the window, one of its widgets, a menu of
+// it, or an action or shortcut of those; a window of its own (a dialog) is not part of it.
+bool partOf(const QObject* obj, const QWidget* window)
+{
+    for (; obj; obj = obj->parent()) {
+        if (obj == window)
+            return true;
+        const auto* widget = qobject_cast<const QWidget*>(obj);
+        if (widget && widget->isWindow() && !qobject_cast<const QMenu*>(widget))
+            return false;
+    }
+    return false;
+}
+
+bool isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::InputMethod:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
+
+StartupInputHold::StartupInputHold(QWidget& window, QTimer& start) : QObject(&window), m_window(window)
+{
+    qApp->installEventFilter(this);
+    // Connected after the start's own handler, so it runs once that has returned.
+    connect(&start, &QTimer::timeout, this, &StartupInputHold::release);
+}
+
+StartupInputHold::~StartupInputHold()
+{
+    release();
+}
+
+void StartupInputHold::release()
+{
+    if (!m_holding)
+        return;
+    m_holding = false;
+    qApp->removeEventFilter(this);
+}
+
+bool StartupInputHold::eventFilter(QObject* watched, QEvent* event)
+{
+    return m_holding && isUserInput(event->type()) && partOf(watched, &m_window);
+}
 
 QString StartupOpen::commandLineFolder(const QString& commandLine) const
 {

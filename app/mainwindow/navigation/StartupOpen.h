@@ -4,7 +4,11 @@
 // the album open at the last exit, and an album folder created after the newest listed
 // album, found beside it on a fixed disk. UI thread only.
 
+#include <QObject>
 #include <QString>
+
+class QTimer;
+class QWidget;
 
 namespace orvi {
 class IORVI;
@@ -19,6 +23,32 @@ class clsListView;
 struct MainSettings;
 struct OpenAlbumState;
 struct PictureTypes;
+
+// The main window takes no click, key, shortcut, wheel turn or drop from the end of its load
+// until its start-up open has run (the first time the start timer fires, after its handler):
+// input given while the window starts is dropped, as input given while busy is, so that the
+// start cannot undo a command given before it ran (reopen the last album over the one the
+// user opened, rebuild the tree under a node the user opened). Windows of their own (a
+// question or message of the start, a dialog) take input as usual.
+class StartupInputHold : public QObject
+{
+    Q_OBJECT
+public:
+    // Holds window's input until start's first timeout; a child of window.
+    StartupInputHold(QWidget& window, QTimer& start);
+    ~StartupInputHold() override;
+
+    bool holding() const { return m_holding; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void release();
+
+    QWidget& m_window;
+    bool m_holding = true;
+};
 
 class StartupOpen
 {

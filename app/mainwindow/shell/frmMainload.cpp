@@ -7,6 +7,7 @@
 #include "app/foundation/versionnumbers.h"
 #include "app/mainwindow/fileops/FolderOpFollowUp.h"
 #include "app/mainwindow/navigation/FolderFacts.h"
+#include "app/mainwindow/navigation/StartupOpen.h"
 #include "app/mainwindow/navigation/clsListView.h"
 #include "app/mainwindow/shell/frmMain.h"
 #include "app/mainwindow/shell/frmMainAlbumCommands.h"
@@ -411,6 +412,9 @@ void frmMain::finishLoad()
     // Pictures deleted into the desktop's trash, moved and copied into other albums.
     new frmMainPictureTransfer(*this);
     QTimer* t4 = timer(QStringLiteral("Timer4"));
+    // The start-up open runs once the window is on the screen; until it has, the window
+    // takes no input that it could undo.
+    new StartupInputHold(*this, *t4);
     t4->setInterval(10);
     t4->start();
 }

@@ -15,6 +15,7 @@
 #include "platform/controls/tabstrip.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/picturebox/picturebox.h"
+#include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,7 @@ struct Program
     StartupValues startup;
     std::unique_ptr<QSettings> registry = openRegistry();
     StartTables tables;
-    std::unique_ptr<frmMain> window;
+    std::unique_ptr<test::StartedMainWindow> window;
 
     Program()
     {
@@ -53,16 +54,17 @@ struct Program
         tables.InitTables();
         frmMain** self = &m_self;
         StartTables* t = &tables;
-        window = std::make_unique<frmMain>(startup, tables, *registry, clsBookShelf::factory([self, t](int slot) {
-                                               BookShelfPlaces places;
-                                               if (!*self)
-                                                   return places;
-                                               places.ShelfInfoFile = (*self)->folders().ShelfInfoFiles[size_t(slot)];
-                                               places.ShelfFolder = (*self)->folders().ShelfFolders[size_t(slot)];
-                                               places.StockRootFolder = (*self)->folders().StockRootFolder;
-                                               places.Types = {t->PicExt, 0};
-                                               return places;
-                                           }));
+        window = std::make_unique<test::StartedMainWindow>(
+            startup, tables, *registry, clsBookShelf::factory([self, t](int slot) {
+                BookShelfPlaces places;
+                if (!*self)
+                    return places;
+                places.ShelfInfoFile = (*self)->folders().ShelfInfoFiles[size_t(slot)];
+                places.ShelfFolder = (*self)->folders().ShelfFolders[size_t(slot)];
+                places.StockRootFolder = (*self)->folders().StockRootFolder;
+                places.Types = {t->PicExt, 0};
+                return places;
+            }));
         m_self = window.get();
         window->setBookShelfOpener(frmBookShelf::opener());
     }

@@ -4,6 +4,7 @@
 #include "platform/programfolder/programfolder.h"
 #include "tests/app/dialogs/dialogtest.h"
 #include "tests/support/eventwait.h"
+#include "tests/support/rerun.h"
 #include "tests/support/windowgap.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +77,12 @@ TEST(frmBrowser, OpensALocalHelpPageAndKeepsTheVisitedAddresses)
     BrowserRequest r;
     r.BrowserURL = a;
     r.BrowserToolsShown = true;
-    // The engine is a plug-in the first page loads; this test program does not link it.
+    // The engine is a plug-in the first page loads; this test program does not link it. Only
+    // a process in which no page was shown yet can show that.
+    if (!test::runsAlone()) {
+        EXPECT_EQ(test::rerunThisTestAlone(), test::Rerun::Passed);
+        return;
+    }
     ASSERT_FALSE(webEngineLoaded());
     frmBrowser w(r);
     w.show();

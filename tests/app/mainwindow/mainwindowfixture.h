@@ -1,6 +1,8 @@
 #pragma once
 // A real main window for tests, made as the program makes it: the start-up values read
-// from the registry, the start tables filled, then frmMain. Tests load it themselves.
+// from the registry, the start tables filled, then frmMain. Tests load it themselves; the
+// load returns once the start-up open that the window defers to its event loop has run, as
+// it has before a user's first command (the window drops input until then).
 
 #include "app/foundation/starttables.h"
 #include "app/foundation/startupvalues.h"
@@ -10,25 +12,53 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QSettings>
+#include <QTimer>
 
 #include <memory>
 
 namespace zv::test {
+
+// Runs the window's events until its start-up open has run. False (and a failure) when it
+// has not after a minute.
+inline bool finishStart(frmMain& window)
+{
+    const auto* hold = window.findChild<StartupInputHold*>();
+    QTimer wake; // the wait below returns at least this often
+    wake.start(50);
+    const QDeadlineTimer deadline(60000);
+    while (hold && hold->holding() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (hold && hold->holding()) {
+        ADD_FAILURE() << "the main window's start-up open did not run within a minute";
+        return false;
+    }
+    return true;
+}
+
+// frmMain whose load returns once its start has finished.
+class StartedMainWindow : public frmMain
+{
+public:
+    using frmMain::frmMain;
+    bool Form_Load() { return frmMain::Form_Load() && finishStart(*this); }
+};
 
 struct MainWindowUnderTest
 {
     StartupValues startup;
     std::unique_ptr<QSettings> registry = openRegistry();
     StartTables tables;
-    std::unique_ptr<frmMain> window;
+    std::unique_ptr<StartedMainWindow> window;
 
     // shelves: the bookshelf objects the program gives (none: no shelf is ever open).
     explicit MainWindowUnderTest(BookShelfFactory shelves = {})
     {
         startup.readAtStart(*registry);
         tables.InitTables();
-        window = std::make_unique<frmMain>(startup, tables, *registry, std::move(shelves));
+        window = std::make_unique<StartedMainWindow>(startup, tables, *registry, std::move(shelves));
     }
 
     // Opens a folder (or a picture's folder) as a path given on the command line is opened.

@@ -19,6 +19,7 @@
 #include "platform/fs/safewrite.h"
 #include "platform/imaging/imagingcomponent.h"
 #include "platform/imaging/stdpicture.h"
+#include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/support/testenv.h"
 #include "tests/support/windowgap.h"
 
@@ -58,7 +59,7 @@ protected:
         registry = openRegistry();
         startup.readAtStart(*registry);
         tables.InitTables();
-        window = std::make_unique<frmMain>(startup, tables, *registry);
+        window = std::make_unique<test::StartedMainWindow>(startup, tables, *registry);
         ASSERT_TRUE(window->Form_Load());
         orvi::IORVI& control = window->ORVI1();
         control.AlbumOpen(album, true);
@@ -118,7 +119,7 @@ protected:
     std::unique_ptr<QSettings> registry;
     StartupValues startup;
     StartTables tables;
-    std::unique_ptr<frmMain> window;
+    std::unique_ptr<test::StartedMainWindow> window;
 };
 
 TEST_F(EditingCommands, RotationOfThreeSelectedPictures)

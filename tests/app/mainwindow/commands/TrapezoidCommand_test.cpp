@@ -14,6 +14,7 @@
 #include "control/base/albuminfofiles.h"
 #include "control/base/derivednames.h"
 #include "platform/exif/exifdatewriter.h"
+#include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -95,7 +96,7 @@ protected:
         startup.readAtStart(*registry);
         tables = StartTables();
         tables.InitTables();
-        window = std::make_unique<frmMain>(startup, tables, *registry);
+        window = std::make_unique<test::StartedMainWindow>(startup, tables, *registry);
         ASSERT_TRUE(window->Form_Load());
     }
     void TearDown() override
@@ -136,7 +137,7 @@ protected:
     std::unique_ptr<QSettings> registry;
     StartupValues startup;
     StartTables tables;
-    std::unique_ptr<frmMain> window;
+    std::unique_ptr<test::StartedMainWindow> window;
 };
 
 TEST(KeystoneWorkPicture, ReducedToCoverTheScreenOnlyWhenLargerBothWays)

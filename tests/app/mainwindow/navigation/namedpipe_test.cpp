@@ -8,6 +8,7 @@
 #include "app/mainwindow/shell/frmMainNavigation.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "control/IORVI.h"
+#include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/support/fifoguard.h"
 #include "tests/support/testenv.h"
 
@@ -39,7 +40,7 @@ TEST(NamedPipeInAlbum, TheAlbumOpensRefreshesTakesPicturesAndClosesWithoutWaitin
     startup.readAtStart(*registry);
     StartTables tables;
     tables.InitTables();
-    frmMain window(startup, tables, *registry);
+    test::StartedMainWindow window(startup, tables, *registry);
     ASSERT_TRUE(window.Form_Load());
     auto* navigation = window.findChild<frmMainNavigation*>();
     ASSERT_NE(navigation, nullptr);

@@ -10,6 +10,7 @@
 #include "app/mainwindow/shell/frmMainNavigation.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "control/IORVI.h"
+#include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ TEST(frmMainAlbumCommands, MenuItemsRunTheCommandsWithTheWindowsBoxesAndDialogs)
     startup.readAtStart(*registry);
     StartTables tables;
     tables.InitTables();
-    frmMain window(startup, tables, *registry);
+    test::StartedMainWindow window(startup, tables, *registry);
     ASSERT_TRUE(window.Form_Load());
     ASSERT_NE(window.findChild<frmMainAlbumCommands*>(), nullptr);
     window.settings().NewAlbumMakeDescription = 0;

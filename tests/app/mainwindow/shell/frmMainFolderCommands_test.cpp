@@ -20,7 +20,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -45,11 +44,6 @@ struct Window : test::MainWindowUnderTest
         commands = window->findChild<frmMainFolderCommands*>();
         window->settings().NewAlbumMakeDescription = 0;
         window->settings().ExpertMode = 1;
-        // The start-up open (Timer4) builds the tree once more: let it finish first.
-        QElapsedTimer clock;
-        clock.start();
-        while (window->timer(QStringLiteral("Timer4"))->isActive() && clock.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         return pane && commands;
     }
 };

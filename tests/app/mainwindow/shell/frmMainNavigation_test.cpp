@@ -9,6 +9,7 @@
 #include "app/mainwindow/shell/frmMainNavigation.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "control/IORVI.h"
+#include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ TEST(frmMainNavigation, CommandLineAlbumIsOpenedShownListedAndSavedAtExit)
     startup.readAtStart(*registry);
     StartTables tables;
     tables.InitTables();
-    frmMain window(startup, tables, *registry);
+    test::StartedMainWindow window(startup, tables, *registry);
     ASSERT_TRUE(window.Form_Load());
     auto* navigation = window.findChild<frmMainNavigation*>();
     ASSERT_NE(navigation, nullptr);

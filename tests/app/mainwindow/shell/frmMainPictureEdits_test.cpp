@@ -7,6 +7,7 @@
 #include "app/mainwindow/shell/frmMainPictureEdits.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "control/IORVI.h"
+#include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ protected:
         registry = openRegistry();
         startup.readAtStart(*registry);
         tables.InitTables();
-        window = std::make_unique<frmMain>(startup, tables, *registry);
+        window = std::make_unique<test::StartedMainWindow>(startup, tables, *registry);
         ASSERT_TRUE(window->Form_Load());
         orvi::IORVI& control = window->ORVI1();
         control.AlbumOpen(album, true);
@@ -59,7 +60,7 @@ protected:
     std::unique_ptr<QSettings> registry;
     StartupValues startup;
     StartTables tables;
-    std::unique_ptr<frmMain> window;
+    std::unique_ptr<test::StartedMainWindow> window;
 };
 
 TEST_F(MainWindowEdits, MenuItemsStandInTheirSubMenusAndRunTheCommands)

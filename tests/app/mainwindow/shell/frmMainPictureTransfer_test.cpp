@@ -11,6 +11,7 @@
 #include "app/mainwindow/shell/frmMainPictureTransfer.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "control/IORVI.h"
+#include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ protected:
     {
         startup.readAtStart(*registry);
         tables.InitTables();
-        window = std::make_unique<frmMain>(startup, tables, *registry);
+        window = std::make_unique<test::StartedMainWindow>(startup, tables, *registry);
         ASSERT_TRUE(window->Form_Load());
         window->settings().NewAlbumMakeDescription = 0;
         // An expert's Edit menu: the marks and their release are offered.
@@ -67,7 +68,7 @@ protected:
     StartupValues startup;
     std::unique_ptr<QSettings> registry = openRegistry();
     StartTables tables;
-    std::unique_ptr<frmMain> window;
+    std::unique_ptr<test::StartedMainWindow> window;
     frmMainNavigation* nav = nullptr;
 };
 

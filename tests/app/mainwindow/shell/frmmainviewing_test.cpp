@@ -7,6 +7,7 @@
 #include "app/mainwindow/shell/frmMain.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "control/IORVI.h"
+#include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ TEST(frmMainViewing, DisplayTypeButtonPaneSlideShowAndBack)
     startup.readAtStart(*registry);
     StartTables tables;
     tables.InitTables();
-    frmMain window(startup, tables, *registry);
+    test::StartedMainWindow window(startup, tables, *registry);
     ASSERT_TRUE(window.Form_Load());
     orvi::IORVI& control = window.ORVI1();
     control.AlbumOpen(album, true);

@@ -5,6 +5,7 @@
 #include "app/foundation/starttables.h"
 #include "app/foundation/startupvalues.h"
 #include "app/mainwindow/shell/frmMain.h"
+#include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +66,7 @@ TEST_P(EndBySignal, KeepsTheDialogSettingAndRunsTheExit)
     startup.readAtStart(*registry);
     StartTables tables;
     tables.InitTables();
-    frmMain next(startup, tables, *registry, {});
+    test::StartedMainWindow next(startup, tables, *registry, {});
     ASSERT_TRUE(next.Form_Load());
     EXPECT_EQ(next.settingStore().GetSettingValue(QStringLiteral("OutFileType"), -1).toInt(), 1);
     EXPECT_EQ(next.settings().ExpertMode, 1);
