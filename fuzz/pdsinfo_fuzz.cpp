@@ -56,6 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const auto written = EncodePdsInfo(*read);
     require(written.has_value()); // what the editor read it can always save
+    // The bytes themselves come back unless a damaged text was read: the bytes the first text
+    // of a value was read with then stand for every text of that value.
+    require(!read->ReadBytes.isEmpty() || *written == bytes.left(written->size()));
     const auto back = DecodePdsInfo(*written);
     require(back && same(*read, *back));
     const auto rewritten = EncodePdsInfo(*back);
