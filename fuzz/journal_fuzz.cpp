@@ -38,13 +38,7 @@ bool same(const orvi::PictureInfo& a, const orvi::PictureInfo& b)
 
 template <typename T> bool sameList(const QList<T>& a, const QList<T>& b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (!same(a[i], b[i]))
-            return false;
-    }
-    return true;
+    return zv::fuzz::sameEach(a, b, [](const T& x, const T& y) { return same(x, y); });
 }
 
 bool same(const OperationJournal& a, const OperationJournal& b)

@@ -30,11 +30,7 @@ using fuzz::sameVariant;
 
 template <typename Array> bool sameVariants(const Array& a, const Array& b)
 {
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (!sameVariant(a[i], b[i]))
-            return false;
-    }
-    return true;
+    return fuzz::sameEach(a, b, sameVariant);
 }
 
 bool same(const PrintList& a, const PrintList& b)

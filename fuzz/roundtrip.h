@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <cstring>
+#include <iterator>
 #include <type_traits>
 
 namespace zv::fuzz {
@@ -64,6 +65,18 @@ inline bool sameRecord(orvi::AlbumInfo a, orvi::AlbumInfo b)
         p->ExAlbInfo0 = p->ExAlbInfo1 = QVariant();
     }
     return a == b;
+}
+
+// True when both hold as many elements and `same` holds for each pair.
+template <typename List, typename Same> bool sameEach(const List& a, const List& b, Same same)
+{
+    if (std::size(a) != std::size(b))
+        return false;
+    for (size_t i = 0; i < size_t(std::size(a)); ++i) {
+        if (!same(a[i], b[i]))
+            return false;
+    }
+    return true;
 }
 
 // Records 0..count-1 of two tables.
