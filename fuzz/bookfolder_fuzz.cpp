@@ -1,10 +1,11 @@
 // Feeds arbitrary bytes to a book folder's album information, as PicInfo3.afi (first byte
 // even) or TextPicInfo3.txt alone (odd), and checks what a shelf takes from it: a folder that
 // makes a book gives a book the shelf file can always hold (a damaged byte in the album's
-// texts never blocks the shelf's save), that reads back from the shelf file with the same
-// texts, and that the shelf file read back writes again with the same bytes.
+// texts never blocks the shelf's save), that reads back from the shelf file as it was
+// made (every field), and that the shelf file read back writes again with the same bytes.
 #include "app/bookshelf/bookfolderreader.h"
 #include "app/bookshelf/bookshelffile.h"
+#include "fuzz/shelfcompare.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,9 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     BookShelfFile::Content back;
     if (BookShelfFile::decode(*written, back) != BookShelfFile::ReadStatus::Read)
         __builtin_trap();
-    const BookInfo& b = back.books[0];
-    if (b.AlbTitle != book.AlbTitle || b.AlbComment != book.AlbComment || b.PicN != book.PicN ||
-        b.IndexPicNo != book.IndexPicNo || b.ReadOnlyAlb != book.ReadOnlyAlb)
+    if (!fuzz::sameBook(back.books[0], book))
         __builtin_trap();
     const auto rewritten = BookShelfFile::encode(back);
     if (!rewritten || *rewritten != *written)

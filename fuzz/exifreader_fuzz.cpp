@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the Exif reader through every public path: as a JPEG in both
-// segment layouts and as a bare TIFF structure, walking every directory and every value.
+// segment layouts and as a bare TIFF structure, walking every directory and every value. A
+// shooting date that parses formats back to a text that parses as the same date.
 #include "platform/exif/exifreader.h"
 #include "platform/exif/shootingdate.h"
 
@@ -35,6 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     walk(ExifReader::fromJpeg(bytes, JpegLayout::FirstOrAfterApp0));
     walk(ExifReader::fromTiff(bytes));
     (void)exifThumbnail(bytes);
-    (void)parseShootingDate(shootingDateText(bytes));
+    if (const auto date = parseShootingDate(shootingDateText(bytes))) {
+        const QString text = date->date().toString(u"yyyy:MM:dd") + date->time().toString(u" HH:mm:ss");
+        const auto again = parseShootingDate(text.toLatin1());
+        if (!again || again->date() != date->date() || again->time() != date->time())
+            __builtin_trap();
+    }
     return 0;
 }

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     const QByteArray ended = bytes.isEmpty() || bytes.endsWith('\n') ? bytes : bytes + '\n';
-    if (hidden != ended + name.toUtf8() + '\n' || !hiddenList(folder).contains(name))
+    if (hidden != ended + name.toUtf8() + '\n' || hiddenList(folder) != names + QStringList{name})
         __builtin_trap();
     if (!setHiddenListed(folder, name, false).ok())
         __builtin_trap();

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the album lists' reader (ListInfo.afi) and checks the round trip:
-// lists that read are written again, read back the same, and write the same bytes; a file
+// lists that read are written again, read back as what was read (every field of every
+// slot), and write the same bytes; a file
 // that does not read leaves the lists untouched.
 #include "app/mainwindow/navigation/listinfofile.h"
 
@@ -29,11 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
     for (int item = 0; item < kListItemMax; ++item) {
         for (int slot = 0; slot < kListNmax; ++slot) {
-            const ListEntry& a = read.entries[item][slot];
-            const ListEntry& b = again.entries[item][slot];
-            // Texts and numbers; a NaN date compares by its bits.
-            if (a.AlbFolder != b.AlbFolder || a.AlbTitle != b.AlbTitle || a.ThumbnailFileName != b.ThumbnailFileName ||
-                a.PicN != b.PicN || a.ThumbFileNo != b.ThumbFileNo || std::memcmp(&a.AlbDate, &b.AlbDate, 8) != 0)
+            ListEntry a = read.entries[item][slot];
+            ListEntry b = again.entries[item][slot];
+            // Every field; a NaN date compares by its bits.
+            if (std::memcmp(&a.AlbDate, &b.AlbDate, 8) != 0)
+                __builtin_trap();
+            a.AlbDate = b.AlbDate = 0;
+            if (!(a == b))
                 __builtin_trap();
         }
     }

@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the settings file's reader (SettingInfo.afi) and checks the round
-// trip: the entries read are written, read back and written again to the same bytes; a
-// file that does not read, loaded by the store, stays on disk with its bytes.
+// trip: the entries read are written, read back as what was read, and written again to the
+// same bytes; a file that does not read, loaded by the store, stays on disk with its bytes.
 #include "app/foundation/settingsstore.h"
+#include "control/base/recordwriter.h"
+#include "fuzz/roundtrip.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,6 +21,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QByteArray written = SettingsStore::encode(*read);
         const auto again = SettingsStore::decode(written);
         if (!again || SettingsStore::encode(*again) != written)
+            __builtin_trap();
+        // An entry whose key or text CP932 cannot hold (a damaged byte) is left out by design:
+        // the store keeps no bytes it read. Every other entry reads back as it was read.
+        qsizetype next = 0;
+        for (const SettingEntry& entry : *read) {
+            orvi::RecordWriter one;
+            one.writeText(entry.Key);
+            one.writeVariant(entry.Value);
+            if (!one.ok())
+                continue;
+            if (next >= again->size() || (*again)[next].Key != entry.Key ||
+                !fuzz::sameVariant((*again)[next].Value, entry.Value))
+                __builtin_trap();
+            ++next;
+        }
+        if (next != again->size())
             __builtin_trap();
         return 0;
     }

@@ -38,9 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QSettings registry(path, QSettings::IniFormat);
         second.readAtStart(registry);
     }
-    // The dates written are read back to the second (the text form's precision).
+    // What was read reads back from the first save; the dates to the second (the text form's
+    // precision).
     const auto same = [](double a, double b) { return std::fabs(a - b) <= 1.0 / 86400.0 + 1e-9; };
-    if (!same(first.NetVerifiedDate, second.NetVerifiedDate) ||
+    if (!same(first.FirstDate, second.FirstDate) || !same(first.NetVerifiedDate, second.NetVerifiedDate) ||
         !same(first.NewVersionAnnounceDate, second.NewVersionAnnounceDate) || first.NowVersion != second.NowVersion)
         __builtin_trap();
     return 0;

@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes to the internal trash's reader (TrashInfo.afi) and checks the round
-// trip: a table that reads is written again, the written file reads, and writing that gives
-// the same bytes; the readable text copy is made, a damaged text in it with the bytes it was
-// read with, unless a text breaks its lines.
+// trip: a table that reads is written again, the written file reads back as what was read
+// (the entries in use), and writing that gives the same bytes; the readable text copy is made, a damaged text in it
+// with the bytes it was read with, unless a text breaks its lines.
 #include "app/foundation/trashinfofile.h"
+#include "fuzz/roundtrip.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto again = TrashInfoFile::decode(*written);
     if (!again || again->TrashN != read->TrashN || again->TrashNos != read->TrashNos)
         __builtin_trap();
+    for (int i = 0; i < read->TrashN; ++i) {
+        const TrashEntry &a = read->Entries[size_t(i)], &b = again->Entries[size_t(i)];
+        if (a.OriginFolder != b.OriginFolder || !fuzz::sameRecord(a.PicInfo, b.PicInfo))
+            __builtin_trap();
+    }
     const auto rewritten = TrashInfoFile::encode(again->TrashN, again->TrashNos, again->Entries);
     if (!rewritten || *rewritten != *written)
         __builtin_trap();

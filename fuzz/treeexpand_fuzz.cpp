@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the folder tree's expanded-node file (TreeViewExpand.afi) and
-// checks the round trip: the keys read are written again and read back the same.
+// checks the round trip: the keys read are written again and read back as they were read.
 #include "app/mainwindow/navigation/treeexpandfile.h"
+#include "platform/text/cp932.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -29,9 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QStringList again = ReadTreeExpandFile(path);
     if (!WriteTreeExpandFile(path, again) || ReadTreeExpandFile(path) != again)
         __builtin_trap();
-    for (const QString& key : again) {
-        if (!keys.contains(key))
-            __builtin_trap();
+    QStringList kept;
+    for (const QString& key : keys) {
+        if (isCp932Encodable(key))
+            kept.append(key);
     }
+    if (again != kept)
+        __builtin_trap();
     return 0;
 }

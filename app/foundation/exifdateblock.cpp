@@ -34,6 +34,13 @@ QByteArray withExifDateBlock(const QByteArray& jpeg, const QDateTime& date)
     // rather than made worse.
     if (at + 2 > jpeg.size() || uchar(jpeg[at]) != 0xFF || uchar(jpeg[at + 1]) == 0xE1)
         return jpeg;
+    // The entry holds the date's 19 characters: a date without that form (none at all, or a
+    // year beyond four digits) would leave it pointing past its block, so none is added.
+    const QByteArray text = date.isValid() && date.date().year() >= 1 && date.date().year() <= 9999
+                                ? date.toString(QStringLiteral("yyyy:MM:dd HH:mm:ss")).toLatin1()
+                                : QByteArray();
+    if (text.size() != 19)
+        return jpeg;
     // TIFF, big-endian: IFD0 with the Exif IFD pointer, the Exif IFD with DateTimeOriginal.
     QByteArray tiff("MM");
     put16(tiff, 42);
@@ -50,7 +57,7 @@ QByteArray withExifDateBlock(const QByteArray& jpeg, const QDateTime& date)
     put32(tiff, 20);
     put32(tiff, 44);
     put32(tiff, 0);
-    tiff.append(date.toString(QStringLiteral("yyyy:MM:dd HH:mm:ss")).toLatin1());
+    tiff.append(text);
     tiff.append('\0');
     QByteArray segment;
     segment.append(char(0xFF));

@@ -13,6 +13,7 @@
 #include <QJsonObject>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace zv {
@@ -202,8 +203,10 @@ std::optional<int> intField(const QJsonObject& o, const char* name)
     const QJsonValue v = o.value(QLatin1String(name));
     if (!v.isDouble())
         return std::nullopt;
+    // The range is checked on the double: converting one outside int's range is undefined.
     const double d = v.toDouble();
-    if (d != double(int(d)))
+    if (!(d >= double(std::numeric_limits<int>::min()) && d <= double(std::numeric_limits<int>::max())) ||
+        d != std::floor(d))
         return std::nullopt;
     return int(d);
 }

@@ -95,6 +95,8 @@ struct StockState
     int16_t StockNo = 0;          // row of the open album, -1 for none
     QVariant TotalStockSize;      // bytes kept in stock folders
     QList<StockEntry> StockTable; // rows 0..StockNMax-1
+    // The bytes a text total was read with (a damaged table), so that a save keeps it.
+    ReadTexts TotalStockSizeTexts;
 
     // Stock roots whose table this control read whole (or wrote first), and those whose
     // existing table it could not read: only a trusted root's stray folders are deleted.

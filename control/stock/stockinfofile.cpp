@@ -136,7 +136,11 @@ std::optional<QByteArray> StockInfoFile::encode(const Table& table)
         }
         out.writeFixed(one.data());
     }
+    // A text total keeps the bytes it was read with, as the rows do: a table that reads
+    // always saves.
+    out.useReadTexts(&table.totalTexts);
     out.writeVariant(table.total);
+    out.useReadTexts(nullptr);
     if (!out.ok())
         return std::nullopt;
     return out.data();
@@ -163,8 +167,11 @@ std::optional<StockInfoFile::Table> StockInfoFile::decode(const QByteArray& byte
             break;
         table.rows.append(row);
     }
-    if (in.ok())
+    if (in.ok()) {
+        in.keepTextsIn(&table.totalTexts);
         table.total = in.readVariant();
+        in.keepTextsIn(nullptr);
+    }
     if (!in.ok()) {
         if (partial)
             *partial = table;
@@ -179,11 +186,14 @@ std::optional<QByteArray> StockInfoFile::encodeOld(const OldTable& table)
     writeHeader(out, table.capacity, table.count);
     for (int i = 0; i < table.capacity; ++i) {
         const OldEntry row = i < table.rows.size() ? table.rows[i] : OldEntry{};
+        out.useReadTexts(&row.readTexts);
         out.writeText(row.VolumeName);
         out.writeText(row.FolderName);
         out.writeInt16(row.FolderNo);
     }
+    out.useReadTexts(&table.totalTexts);
     out.writeVariant(table.total);
+    out.useReadTexts(nullptr);
     if (!out.ok())
         return std::nullopt;
     return out.data();
@@ -198,12 +208,15 @@ std::optional<StockInfoFile::OldTable> StockInfoFile::decodeOld(const QByteArray
     const int capacity = std::max<int>(table.capacity, 0);
     for (int i = 0; i < capacity && in.ok(); ++i) {
         OldEntry row;
+        in.keepTextsIn(&row.readTexts);
         row.VolumeName = in.readText();
         row.FolderName = in.readText();
         row.FolderNo = in.readInt16();
         table.rows.append(row);
     }
+    in.keepTextsIn(&table.totalTexts);
     table.total = in.readVariant();
+    in.keepTextsIn(nullptr);
     if (!in.ok())
         return std::nullopt;
     return table;
@@ -243,6 +256,7 @@ bool StockInfoFile::ReadStockInfo(StockState& state, const QString& folder)
     if (!table)
         return false;
     state.TotalStockSize = got.total;
+    state.TotalStockSizeTexts = got.totalTexts;
     return true;
 }
 
@@ -257,6 +271,7 @@ bool StockInfoFile::SaveStockInfo(StockState& state, const QString& folder)
     table.count = state.StockN;
     table.rows = state.StockTable;
     table.total = state.TotalStockSize;
+    table.totalTexts = state.TotalStockSizeTexts;
     const auto bytes = encode(table);
     if (!bytes)
         return false;

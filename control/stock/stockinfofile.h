@@ -35,6 +35,7 @@ public:
         int16_t count = 0;
         QList<StockEntry> rows; // `capacity` rows
         QVariant total;
+        ReadTexts totalTexts{}; // the bytes a text total was read with, as a row keeps its own
     };
     // A row of the older table.
     struct OldEntry
@@ -42,6 +43,7 @@ public:
         QString VolumeName;
         QString FolderName;
         int16_t FolderNo = 0;
+        ReadTexts readTexts{}; // the bytes its texts were read with (see StockEntry)
     };
     struct OldTable
     {
@@ -49,6 +51,7 @@ public:
         int16_t count = 0;
         QList<OldEntry> rows;
         QVariant total;
+        ReadTexts totalTexts{};
     };
 
     // The bytes of a table, and a table from bytes (nothing for a foreign signature or a

@@ -6,12 +6,15 @@
 #include "app/foundation/exifdateblock.h"
 #include "control/base/derivednames.h"
 #include "platform/exif/exifdatewriter.h"
+#include "platform/text/datevalue.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+
+#include <cmath>
 
 namespace zv {
 namespace {
@@ -208,6 +211,21 @@ TEST(CopyTakeDate, ACopyWithADamagedApp0IsLeftAsItWas)
     ASSERT_TRUE(test::writeFile(path, damaged));
     EXPECT_FALSE(WriteCopyTakeDate(path, QDateTime(QDate(2004, 5, 6), QTime(7, 8, 9))));
     EXPECT_EQ(test::readFile(path), damaged);
+}
+
+// A record whose shooting date is no date (a damaged value) or a year of five digits gives the
+// copy no block: its entry would point past the block's end. The copy stays as it was.
+TEST(CopyTakeDate, ADateWithoutItsNineteenCharactersAddsNoBlock)
+{
+    const QByteArray made = test::tinyJpeg(8, 6);
+    for (const QDateTime& date : {dateTimeFromValue(std::nan("")), QDateTime(QDate(10000, 1, 2), QTime(3, 4, 5)),
+                                  QDateTime(QDate(-5, 1, 2), QTime(3, 4, 5))}) {
+        EXPECT_EQ(withExifDateBlock(made, date), made) << qPrintable(date.toString());
+        const QString path = test::tempDir() + QStringLiteral("/undated.jpg");
+        ASSERT_TRUE(test::writeFile(path, made));
+        EXPECT_FALSE(WriteCopyTakeDate(path, date));
+        EXPECT_EQ(test::readFile(path), made);
+    }
 }
 
 } // namespace

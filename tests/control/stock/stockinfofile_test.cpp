@@ -210,3 +210,40 @@ TEST(StockInfoFile, RowThatCannotBeStoredIsWrittenBlankAndTheRestKept)
     EXPECT_EQ(reread.StockTable[0], StockEntry{});
     EXPECT_EQ(reread.StockTable[1].FolderName, QStringLiteral("/a/b"));
 }
+
+// A table that reads always saves, and a save keeps what it read: a byte CP932 cannot map
+// in a row's text or in a text total is written back as it was read, in both tables.
+TEST(StockInfoFile, DamagedTextsInRowsAndTotalAreSavedAsRead)
+{
+    StockKit kit;
+    kit.addRow(QStringLiteral("/a/b"), 1);
+    saveAndPatch(kit, [](QByteArray& bytes) {
+        bytes[39 + 2 + 1] = char(0xFF); // the row's "/a/b" becomes "/\uFFFD/b"
+        bytes.chop(6);                  // the 32-bit total
+        bytes.append(QByteArray::fromHex("08000300") + "1\xFF"
+                                                       "2"); // a text total "1\uFFFD2"
+    });
+    const QByteArray read = zv::test::readFile(tablePath(kit.root));
+    ControlState state = emptyTable();
+    ASSERT_TRUE(StockInfoFile::ReadStockInfo(state, kit.root));
+    EXPECT_EQ(state.TotalStockSize.toString(), QStringLiteral("1\uFFFD2"));
+    ASSERT_TRUE(StockInfoFile::SaveStockInfo(state, kit.root));
+    EXPECT_EQ(zv::test::readFile(tablePath(kit.root)), read);
+
+    StockInfoFile::OldTable old;
+    old.capacity = 2;
+    old.count = 1;
+    old.rows = {{QStringLiteral("PHOTO"), QStringLiteral("/media/u/PHOTO/DCIM"), 12}};
+    old.total = QStringLiteral("12");
+    const QString folder = zv::test::tempDir();
+    ASSERT_TRUE(StockInfoFile::saveOld(old, folder));
+    QByteArray oldBytes = zv::test::readFile(tablePath(folder));
+    oldBytes[39 + 2] = char(0xFF); // the label "\uFFFDHOTO"
+    oldBytes[oldBytes.size() - 1] = char(0xFF);
+    zv::test::writeFile(tablePath(folder), oldBytes);
+    const auto oldRead = StockInfoFile::readOld(folder);
+    ASSERT_TRUE(oldRead);
+    EXPECT_EQ(oldRead->rows[0].VolumeName, QStringLiteral("\uFFFDHOTO"));
+    ASSERT_TRUE(StockInfoFile::saveOld(*oldRead, folder));
+    EXPECT_EQ(zv::test::readFile(tablePath(folder)), oldBytes);
+}
