@@ -32,12 +32,17 @@ QString makeAlbum(const QString& name, const QStringList& files)
 QString openAndClose(test::MainWindowUnderTest& p, const char* item)
 {
     QString caption;
-    QTimer::singleShot(0, [&] {
-        if (auto* maker = qobject_cast<frmPrintMaker*>(QApplication::activeModalWidget())) {
+    // Closed once its pictures are loaded, after the window was drawn.
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* maker = qobject_cast<frmPrintMaker*>(QApplication::activeModalWidget()); maker && maker->loaded()) {
+            watch.stop();
             caption = maker->windowTitle();
             maker->close();
         }
     });
+    watch.start();
     p.window->menus().item(QString::fromLatin1(item))->trigger();
     return caption;
 }
@@ -99,7 +104,11 @@ TEST(PrintMakerMenu, ASignalWhileSheetsPrintStopsTheJobsBeforeTheWindowsClose)
     ASSERT_NO_FATAL_FAILURE(test::openPhotoAlbum(p, n));
     test::prompt().clear();
     const test::SignalEnd end = test::endBySignalDuringJobs(
-        p, QStringLiteral("mnuFilePrintMaker"), [](QWidget& w) { return qobject_cast<frmPrintMaker*>(&w) != nullptr; },
+        p, QStringLiteral("mnuFilePrintMaker"),
+        [](QWidget& w) {
+            auto* maker = qobject_cast<frmPrintMaker*>(&w);
+            return maker && maker->loaded();
+        },
         [](QWidget& w) {
             auto& maker = static_cast<frmPrintMaker&>(w);
             maker.Command1_Click(2);
