@@ -1,8 +1,8 @@
 // The opening of the print maker's and the page maker's windows on N chosen pictures, as the
 // user waits: from the window's making (the menu's click) until its list holds every picture
 // and has been drawn, against the floor of the same files copied the simplest fast way (each
-// picture and its thumbnail copied by the kernel, one thread a core) in the same round, right
-// before and right after. The longest time the window's thread went without handling its
+// picture and its thumbnail copied by the kernel and flushed to the disk, as the makers' work
+// copies are, one thread a core) in the same round, right before and right after. The longest time the window's thread went without handling its
 // events is printed beside it.
 //
 // The pictures (4000 x 3000 camera-like JPEGs, about 2.5 MB) and their thumbnails are made once
@@ -54,7 +54,8 @@ bool ensureThumbnails(const QString& album, int count)
     return true;
 }
 
-// The floor: every picture and its thumbnail copied into a fresh folder, on all cores.
+// The floor: every picture and its thumbnail copied into a fresh folder and flushed, on all
+// cores.
 double floorSeconds(const QString& album, int count, const QString& target)
 {
     QDir(target).removeRecursively();
@@ -67,9 +68,9 @@ double floorSeconds(const QString& album, int count, const QString& target)
         pool.emplace_back([&] {
             for (int i = next++; i < count; i = next++) {
                 const QString name = zvbench::cameraPictureName(i);
-                copyFileUnsynced(album + QLatin1Char('/') + name, target + QLatin1Char('/') + name);
+                copyFile(album + QLatin1Char('/') + name, target + QLatin1Char('/') + name);
                 const QString thumb = orvi::GetThumbnailBasePath(album, name) + QStringLiteral("j.jpg");
-                copyFileUnsynced(thumb, target + QStringLiteral("/sFolder/") + QFileInfo(thumb).fileName());
+                copyFile(thumb, target + QStringLiteral("/sFolder/") + QFileInfo(thumb).fileName());
             }
         });
     }

@@ -393,9 +393,15 @@ void frmPageMaker::Form_Load()
 
 void frmPageMaker::loadChosenPictures()
 {
-    if (m_loaded)
+    if (m_loadStarted)
         return;
-    m_loaded = true;
+    m_loadStarted = true;
+    // Counted as loaded however it ends.
+    const struct Loaded
+    {
+        bool& loaded;
+        ~Loaded() { loaded = true; }
+    } loaded{m_loaded};
     // Without its work folder no picture can be copied: the cause is told once, not per picture.
     if (!m_folderWhy.isEmpty()) {
         TellMakerWorkFolderUnusable(QStringLiteral("ページメーカー"), m_folderWhy);

@@ -231,6 +231,7 @@ private:
     QElapsedTimer m_enterClock;
     qint64 LastEnterTime = -1;
     bool m_unloaded = false;
+    bool m_loadStarted = false;
     bool m_loaded = false;
     QString m_folderWhy; // why the work folder could not be made, empty when it was
     bool m_filling = false;

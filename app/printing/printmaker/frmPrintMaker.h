@@ -201,6 +201,7 @@ private:
     int SizeBeforeBorderless = -1;
     bool m_unloaded = false;
     bool m_settingControls = false;
+    bool m_loadStarted = false;
     bool m_loaded = false;
     QString m_folderWhy; // why the work folder could not be made, empty when it was
 
