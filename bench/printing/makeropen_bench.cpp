@@ -2,8 +2,8 @@
 // user waits: from the window's making (the menu's click) until its list holds every picture
 // and has been drawn, against the floor of the same files copied the simplest fast way (each
 // picture and its thumbnail copied by the kernel and flushed to the disk, as the makers' work
-// copies are, one thread a core) in the same round, right before and right after. The longest time the window's thread went without handling its
-// events is printed beside it.
+// copies are, one thread a core) in the same round, right before and right after. The longest time the window's thread
+// went without handling its events is printed beside it.
 //
 // The pictures (4000 x 3000 camera-like JPEGs, about 2.5 MB) and their thumbnails are made once
 // into ZV_BENCH_MAKERS_ALBUM (default: "zv-bench-makers-album" in the temporary folder) and kept.
