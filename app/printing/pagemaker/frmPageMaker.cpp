@@ -393,34 +393,20 @@ void frmPageMaker::Form_Load()
 
 void frmPageMaker::loadChosenPictures()
 {
-    if (m_loadStarted)
-        return;
-    m_loadStarted = true;
-    // Counted as loaded however it ends.
-    const struct Loaded
-    {
-        bool& loaded;
-        ~Loaded() { loaded = true; }
-    } loaded{m_loaded};
-    // Without its work folder no picture can be copied: the cause is told once, not per picture.
-    if (!m_folderWhy.isEmpty()) {
-        TellMakerWorkFolderUnusable(QStringLiteral("ページメーカー"), m_folderWhy);
-        return;
-    }
-    const PicturesToAdd add = SelectedPicturesOf(m_host);
-    if (add.SelPicN < 1)
-        return;
-    const int before = m_list.PageN;
-    AddSelectedPicturesToPageList(m_list, m_session.texts, add, m_paths, m_host.DataFolder);
-    if (m_list.PageN != before) {
-        computeGeometry();
-        FillPageListGrid();
-        updateCaption();
-        DrawnSheet = -1;
-        m_geo.CurSheet = 0;
-        ListChanged = true;
-        LayoutChanged = true;
-    }
+    LoadChosenPicturesOnce(m_loadStarted, m_loaded, m_host, QStringLiteral("ページメーカー"), m_folderWhy,
+                           [this](const PicturesToAdd& add) {
+                               const int before = m_list.PageN;
+                               AddSelectedPicturesToPageList(m_list, m_session.texts, add, m_paths, m_host.DataFolder);
+                               if (m_list.PageN != before) {
+                                   computeGeometry();
+                                   FillPageListGrid();
+                                   updateCaption();
+                                   DrawnSheet = -1;
+                                   m_geo.CurSheet = 0;
+                                   ListChanged = true;
+                                   LayoutChanged = true;
+                               }
+                           });
 }
 
 void frmPageMaker::Form_Unload()

@@ -245,37 +245,23 @@ void frmPrintMaker::Form_Load()
 
 void frmPrintMaker::loadChosenPictures()
 {
-    if (m_loadStarted)
-        return;
-    m_loadStarted = true;
-    // Counted as loaded however it ends.
-    const struct Loaded
-    {
-        bool& loaded;
-        ~Loaded() { loaded = true; }
-    } loaded{m_loaded};
-    // Without its work folder no picture can be copied: the cause is told once, not per picture.
-    if (!m_folderWhy.isEmpty()) {
-        TellMakerWorkFolderUnusable(QStringLiteral("プリントメーカー"), m_folderWhy);
-        return;
-    }
-    const PicturesToAdd add = SelectedPicturesOf(m_host);
-    if (add.SelPicN < 1)
-        return;
-    FormReady = false;
-    const int before = m_list.PrintN;
-    AddPicturesToMakerList(m_list, add, m_paths.PrintFolder, m_host.DataFolder);
-    if (m_list.PrintN != before) {
-        m_layout.LayoutChanged = true;
-        computeArea();
-        layoutPages();
-        UpdatePrintSizeCaptions(-1);
-        FillPrintListGrid();
-        updateCaption();
-        m_layout.CurSheet = 0;
-        ListChanged = true;
-    }
-    FormReady = true;
+    LoadChosenPicturesOnce(m_loadStarted, m_loaded, m_host, QStringLiteral("プリントメーカー"), m_folderWhy,
+                           [this](const PicturesToAdd& add) {
+                               FormReady = false;
+                               const int before = m_list.PrintN;
+                               AddPicturesToMakerList(m_list, add, m_paths.PrintFolder, m_host.DataFolder);
+                               if (m_list.PrintN != before) {
+                                   m_layout.LayoutChanged = true;
+                                   computeArea();
+                                   layoutPages();
+                                   UpdatePrintSizeCaptions(-1);
+                                   FillPrintListGrid();
+                                   updateCaption();
+                                   m_layout.CurSheet = 0;
+                                   ListChanged = true;
+                               }
+                               FormReady = true;
+                           });
 }
 
 void frmPrintMaker::paperLabel()
