@@ -2,6 +2,7 @@
 
 #include "platform/grid/flexgrid.h"
 #include "platform/text/datevalue.h"
+#include "platform/threads/paralleljobs.h"
 
 #include <QDateTime>
 #include <QEvent>
@@ -53,6 +54,16 @@ QImage LoadMakerThumbnail(const QString& thumbnailBase)
     else if (QFileInfo(thumbnailBase + QStringLiteral(".bmp")).isFile())
         picture.load(thumbnailBase + QStringLiteral(".bmp"));
     return picture;
+}
+
+std::vector<QImage> LoadMakerThumbnails(const QStringList& thumbnailBases)
+{
+    std::vector<QImage> thumbnails(size_t(thumbnailBases.size()));
+    runParallelJobs(int(thumbnailBases.size()), [&](int e) {
+        thumbnails[size_t(e)] = LoadMakerThumbnail(thumbnailBases[e]);
+        return true;
+    });
+    return thumbnails;
 }
 
 CellEditorFilter::CellEditorFilter(QObject* parent, std::function<bool()> onEnter, std::function<void()> onFocusOut,

@@ -6,8 +6,10 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace zv {
 
@@ -27,6 +29,9 @@ QString TakeDateCellText(double date);
 // The thumbnail of a work-folder entry: base + "j.jpg", else base + ".bmp"; a null image
 // when neither exists or the base is empty.
 QImage LoadMakerThumbnail(const QString& thumbnailBase);
+// The thumbnails of many entries (LoadMakerThumbnail of each base), decoded on all cores: 300
+// of them took the window thread a quarter of a second one by one.
+std::vector<QImage> LoadMakerThumbnails(const QStringList& thumbnailBases);
 
 // Watches an in-place edit box: every Enter press goes to onEnter (which returns true when
 // it consumed the key), a loss of focus to onFocusOut and a double click to onDoubleClick.

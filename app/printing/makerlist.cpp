@@ -2,6 +2,7 @@
 
 #include "app/foundation/derivednames.h"
 #include "app/foundation/formatting.h"
+#include "app/foundation/paralleljobs.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/foundation/typedtext.h"
 #include "control/base/derivednames.h"
@@ -15,7 +16,9 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace zv {
 
@@ -62,15 +65,12 @@ bool alreadyListed(const MakerEntries& list, const QString& albFolder, const QSt
     return false;
 }
 
-// Unique by the whole name against every entry and every file already in the folder, so no
-// copy ever replaces another entry's picture; empty when the user gives no other name.
-QString uniqueWorkName(const MakerEntries& list, const orvi::PictureInfo& pic, const QString& workName,
-                       const QString& workFolder, const QString& dataFolder, const QString& addTitle)
+// Unique by the whole name against every entry (those being added among them) and every file
+// already in the folder, so no copy ever replaces another entry's picture; empty when the user
+// gives no other name.
+QString uniqueWorkName(const orvi::PictureInfo& pic, const QString& workName, const QStringList& entryNames,
+                       const QStringList& files, const QString& dataFolder, const QString& addTitle)
 {
-    QStringList entryNames;
-    for (int e = 0; e < list.count; ++e)
-        entryNames << list.pics[size_t(e)].FileName;
-    const QStringList files = MakerFolderFiles(workFolder);
     if (!ContainsIgnoringCase(entryNames, workName) && !ContainsIgnoringCase(files, workName))
         return workName;
     QString unique = MakeUniqueFileName(workName, entryNames, files);
@@ -119,13 +119,30 @@ void AddPicturesToMakerEntries(const MakerEntries& list, const PicturesToAdd& pi
     }
     const int start = list.count;
     const int n = std::min(pictures.SelPicN, kMaxMakerEntries);
-    // One picture that cannot be taken is left out and named; the rest are still added.
-    QStringList skipped;
+    // One picture that cannot be taken is left out and named (in the order chosen); the rest
+    // are still added.
+    std::vector<std::pair<int, QString>> skipped;
+    // The names are given one by one (a clash may ask the user for one), against the entries,
+    // the names given before and the folder's files, listed once.
+    QStringList entryNames;
+    for (int e = 0; e < list.count; ++e)
+        entryNames << list.pics[size_t(e)].FileName;
+    const QStringList files = MakerFolderFiles(workFolder);
+    struct Chosen
+    {
+        int picture;
+        QString workName;
+        QString why;
+    };
+    std::vector<Chosen> chosen;
     for (int i = 0; i < n; ++i) {
         const orvi::PictureInfo& pic = (*pictures.SelPics)[size_t(i)];
-        if (alreadyListed(list, pictures.OpenAlbFolder, pic.FileName))
+        if (alreadyListed(list, pictures.OpenAlbFolder, pic.FileName) ||
+            std::any_of(chosen.begin(), chosen.end(), [&](const Chosen& c) {
+                return (*pictures.SelPics)[size_t(c.picture)].FileName.compare(pic.FileName, Qt::CaseInsensitive) == 0;
+            }))
             continue;
-        if (list.count >= kMaxMakerEntries) {
+        if (start + int(chosen.size()) >= kMaxMakerEntries) {
             msgBox(list.makerName + QStringLiteral("写真数がこのプログラムの") + kCrLf + QStringLiteral("最大値(") +
                        QString::number(kMaxMakerEntries) + QStringLiteral(")を超えました。") + kCrLf +
                        QStringLiteral("最初の") + QString::number(kMaxMakerEntries - start) +
@@ -136,21 +153,44 @@ void AddPicturesToMakerEntries(const MakerEntries& list, const PicturesToAdd& pi
         // A name from a record touches the disk only as one plain name.
         const QString plainName = MakerWorkName(pic.FileName, pic.PicModified);
         if (!orvi::IsPlainFileName(pic.FileName) || !orvi::IsTypedFileName(plainName)) {
-            skipped << pic.FileName + QStringLiteral(": ") + MakerUnusableNameReason();
+            skipped.emplace_back(i, pic.FileName + QStringLiteral(": ") + MakerUnusableNameReason());
             continue;
         }
-        const QString workName = uniqueWorkName(list, pic, plainName, workFolder, dataFolder, addTitle);
+        const QString workName = uniqueWorkName(pic, plainName, entryNames, files, dataFolder, addTitle);
         if (workName.isEmpty())
             continue;
-        const MakerPictureSource source{pictures.OpenAlbFolder, pictures.AlbumInfoFolder, false, false};
-        QString why;
-        if (!CopyMakerPictureFiles(pic, source, workFolder, workName, false, false, &why)) {
-            skipped << pic.FileName + QStringLiteral(": ") + why;
-            continue;
-        }
-        appendEntry(list, pic, pictures.OpenAlbFolder, workName);
+        entryNames << workName;
+        chosen.push_back({i, workName, QString()});
     }
-    ShowMakerPicturesSkipped(skipped, addTitle);
+    // The copies are made on all cores while the window handles its events.
+    const MakerPictureSource source{pictures.OpenAlbFolder, pictures.AlbumInfoFolder, false, false};
+    const QList<bool> copied = runWindowJobs(int(chosen.size()), [&](int k) {
+        Chosen& c = chosen[size_t(k)];
+        if (!CopyMakerPictureFiles((*pictures.SelPics)[size_t(c.picture)], source, workFolder, c.workName, false, false,
+                                   &c.why) &&
+            c.why.isEmpty())
+            c.why = QStringLiteral("写真のファイルをコピーできません。");
+        return true;
+    });
+    // The program ends before every copy was started: none of the chosen pictures is taken
+    // (the list stays as it was, not part of the choice), and nothing is told.
+    if (copied.contains(false)) {
+        for (const Chosen& c : chosen)
+            DeleteEntryFiles(workFolder, c.workName);
+        return;
+    }
+    for (const Chosen& c : chosen) {
+        if (c.why.isEmpty())
+            appendEntry(list, (*pictures.SelPics)[size_t(c.picture)], pictures.OpenAlbFolder, c.workName);
+        else
+            skipped.emplace_back(c.picture,
+                                 (*pictures.SelPics)[size_t(c.picture)].FileName + QStringLiteral(": ") + c.why);
+    }
+    std::sort(skipped.begin(), skipped.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList skippedNames;
+    for (const auto& one : skipped)
+        skippedNames << one.second;
+    ShowMakerPicturesSkipped(skippedNames, addTitle);
 }
 
 void TellMakerWorkFolderUnusable(const QString& makerName, const QString& why)

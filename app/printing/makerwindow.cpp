@@ -137,6 +137,20 @@ QRectF FitPreviewTwips(double ratio, double w, double h, double top)
     return QRectF(pl, pt, pw, ph);
 }
 
+void LoadChosenPicturesOnce(bool& loadStarted, bool& loaded, const MakerHost& host, const QString& makerName,
+                            const QString& folderWhy, const std::function<void(const PicturesToAdd&)>& add)
+{
+    if (loadStarted)
+        return;
+    loadStarted = true;
+    if (!folderWhy.isEmpty()) {
+        TellMakerWorkFolderUnusable(makerName, folderWhy);
+    } else if (const PicturesToAdd pictures = SelectedPicturesOf(host); pictures.SelPicN > 0) {
+        add(pictures);
+    }
+    loaded = true;
+}
+
 PrintRunProgress::PrintRunProgress(QWidget& tabs, int count)
     : m_bar(new QProgressBar(tabs.parentWidget())), m_count(std::max(count, 1))
 {

@@ -85,6 +85,12 @@ bool RefusedWhilePrinterBusy(const QString& title);
 
 // A progress bar in the place of the preview tabs while a print run writes its sheets or
 // pages: the window takes no input meanwhile and shows how many are done. Gone with it.
+// A maker window's load of the pictures handed over (host), once: loadStarted guards it and
+// loaded is set however it ends. Without its work folder (folderWhy names why) no picture can
+// be copied, and that is told once, not per picture; else add(pictures) adds them.
+void LoadChosenPicturesOnce(bool& loadStarted, bool& loaded, const MakerHost& host, const QString& makerName,
+                            const QString& folderWhy, const std::function<void(const PicturesToAdd&)>& add);
+
 class PrintRunProgress
 {
 public:

@@ -315,7 +315,8 @@ ImageResult MadeWithinMemory(const std::function<ImageResult()>& make)
 
 } // namespace
 
-int MakeOnAllCores(int count, const std::function<ImageResult(ImagingComponent&, int)>& make, QString& reason)
+int MakeOnAllCores(PrintControl& printer, int count, const std::function<ImageResult(ImagingComponent&, int)>& make,
+                   QString& reason)
 {
     std::vector<ImageResult> made(size_t(std::max(count, 0)));
     const QList<bool> ran = runWindowJobs(count, [&](int i) {
@@ -326,6 +327,10 @@ int MakeOnAllCores(int count, const std::function<ImageResult(ImagingComponent&,
     const qsizetype first = ran.indexOf(false);
     if (first < 0)
         return count;
+    if (windowJobsEnding()) {
+        printer.takeDoc();
+        return -1;
+    }
     reason = made[size_t(first)].message;
     return int(first);
 }

@@ -115,11 +115,14 @@ double PrintPixelsPerTwip(double ownPixelsPerTwip);
 // the same whether it is planned or made.
 double PrintedPixels(double twips, double pixelsPerTwip);
 
-// Makes the pictures of a printed page on all cores while the window paints: make(lead, i)
-// for i from 0 to count - 1, each in an imaging component of its own. Jobs start in order and
-// none starts after one failed, so every picture before the first failure is made. Answers
-// the first that was not made (count when all were) and, in reason, why.
-int MakeOnAllCores(int count, const std::function<ImageResult(ImagingComponent&, int)>& make, QString& reason);
+// Makes the pictures of a page printed on printer (its document open) on all cores while the
+// window paints: make(lead, i) for i from 0 to count - 1, each in an imaging component of its
+// own. Jobs start in order and none starts after one failed, so every picture before the first
+// failure is made. Answers the first that was not made (count when all were) and, in reason,
+// why. Stopped by the program's end before all were made, it takes the document back from the
+// printer unprinted and answers -1: a sheet reaches the printer whole or not at all.
+int MakeOnAllCores(PrintControl& printer, int count, const std::function<ImageResult(ImagingComponent&, int)>& make,
+                   QString& reason);
 
 // Fails when the picture cannot be read or the imaging fails.
 ImageResult RenderCellPicture(ImagingComponent& lead, const CellRequest& request, CellPicture& out);

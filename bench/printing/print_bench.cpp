@@ -371,6 +371,7 @@ int main(int argc, char** argv)
         frmPrintMaker w(host, session);
         w.runModal = [](QDialog&) { return int(QDialog::Rejected); };
         w.show();
+        w.loadChosenPictures();
         w.Command1_Click(2);
         const std::vector<FloorSheet> sheets = printMakerSheets(w, host.DataFolder + QStringLiteral("/PrintMaker3"));
         std::printf("print maker: %d sheets of %d photos\n", w.layout().SheetN, w.layout().CellXN * w.layout().CellYN);
@@ -403,6 +404,7 @@ int main(int argc, char** argv)
         frmPageMaker w(host, session);
         w.runModal = [](QDialog&) { return int(QDialog::Rejected); };
         w.show();
+        w.loadChosenPictures();
         w.Command1_Click(3);
         const std::vector<FloorSheet> sheets =
             pageMakerSheets(w, session.PageCond, host.DataFolder + QStringLiteral("/PageMaker3"));

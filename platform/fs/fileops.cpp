@@ -9,8 +9,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <linux/openat2.h>
 #include <stdio.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
@@ -70,7 +72,7 @@ FsResult copyBytes(int in, int out, const QString& target)
     }
 }
 FsResult copyFileImpl(const QString& source, const QString& target, bool replace, bool carryMark, bool durable = true,
-                      bool ownerWritable = false, bool direct = false, bool linkFirst = false);
+                      bool ownerWritable = false, bool direct = false, bool cloneFirst = false);
 
 } // namespace
 
@@ -305,32 +307,17 @@ FsResult copyFilePlainIntoNew(const QString& source, const QString& target)
     return copyFileImpl(source, target, false, false, false, true, true);
 }
 
-FsResult shareFileUnsynced(const QString& source, const QString& target, bool replace)
+FsResult cloneFileUnsynced(const QString& source, const QString& target, bool replace)
 {
-    return copyFileImpl(source, target, replace, true, false, false, false, true);
+    return copyFileImpl(source, target, replace, true, false, true, false, true);
 }
 
 namespace {
-// A second name for the open file in (not for whatever its path names by now) at a fresh
-// temporary beside target; empty where the file system cannot give one.
-QString linkBeside(int in, const QString& target)
-{
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(in);
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString temp = freshSibling(target);
-        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, enc(temp).constData(), AT_SYMLINK_FOLLOW) == 0)
-            return temp;
-        if (errno != EEXIST)
-            break;
-    }
-    return QString();
-}
-
 // direct: the target itself is created exclusively and written, with no temporary and rename
-// of its own (its folder is the temporary). linkFirst: the target becomes a second name of
-// the source where the file system allows it, else a copy.
+// of its own (its folder is the temporary). cloneFirst: the target shares the source's blocks
+// (a reflink) where the file system can, else it is a copy; never the source's own inode.
 FsResult copyFileImpl(const QString& source, const QString& target, bool replace, bool carryMark, bool durable,
-                      bool ownerWritable, bool direct, bool linkFirst)
+                      bool ownerWritable, bool direct, bool cloneFirst)
 {
     if (source.isEmpty() || target.isEmpty() || source.contains(QChar(0)) || target.contains(QChar(0)))
         return FsResult::failure(FsError::Invalid, source + QStringLiteral(" -> ") + target);
@@ -360,24 +347,6 @@ FsResult copyFileImpl(const QString& source, const QString& target, bool replace
         noteWriteFailure(injected);
         return FsResult::fromErrno(injected, target);
     }
-    if (linkFirst) {
-        if (const QString temp = linkBeside(in, target); !temp.isEmpty()) {
-            ::close(in);
-            fileStep();
-            const FsResult r = replace ? (::rename(enc(temp).constData(), enc(target).constData()) == 0
-                                              ? FsResult::success()
-                                              : FsResult::fromErrno(errno, target))
-                                       : renameNoReplace(temp, target);
-            if (!r) {
-                ::unlink(enc(temp).constData());
-                return r;
-            }
-            if (carryMark)
-                carryHiddenMark(source, target, false);
-            fileStep();
-            return FsResult::success();
-        }
-    }
     QString temp = target;
     int out = direct ? ::open(enc(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600) : -1;
     for (int attempt = 0; !direct && attempt < 16 && out < 0; ++attempt) {
@@ -391,7 +360,8 @@ FsResult copyFileImpl(const QString& source, const QString& target, bool replace
         ::close(in);
         return r;
     }
-    FsResult r = copyBytes(in, out, target);
+    // A clone's blocks are copied only when either file is written: an edit of one stays its own.
+    FsResult r = cloneFirst && ::ioctl(out, FICLONE, in) == 0 ? FsResult::success() : copyBytes(in, out, target);
     if (r) {
         ::fchmod(out, (st.st_mode & 07777) | (ownerWritable ? S_IWUSR : 0));
         const struct timespec times[2] = {st.st_atim, st.st_mtim};

@@ -45,11 +45,11 @@ FsResult copyFilePlainUnsynced(const QString& source, const QString& target, boo
 // temporary of its own: for the files of a folder that is itself a temporary and is renamed
 // into place once it is complete and flushed. A failed copy leaves no target.
 FsResult copyFilePlainIntoNew(const QString& source, const QString& target);
-// As copyFileUnsynced, but the target becomes a second name of the source's file (a hard
-// link) where the file system allows it, so that no byte is copied; else it is a copy. Only
-// for a source that is never written in place (a program's own copy, replaced only by a new
-// file under its name), as a change of either name would show under the other.
-FsResult shareFileUnsynced(const QString& source, const QString& target, bool replace = false);
+// As copyFileUnsynced, but the target shares the source's blocks (a reflink) where the file
+// system can, so that no byte is copied until one of them is written; else it is a copy.
+// Either way it is a file of its own, written in place without touching the source, and its
+// owner may write it.
+FsResult cloneFileUnsynced(const QString& source, const QString& target, bool replace = false);
 
 // Renames a file or folder; fails with Exists when the target exists
 // (renameat2 RENAME_NOREPLACE, link + unlink for files where that is not supported).

@@ -89,6 +89,12 @@ void ShutdownSignals::requestExit()
     if (m_requested)
         return;
     m_requested = true;
+    // A message box standing open when the end came would hold it until someone answers.
+    m_boxesAtEnd.clear();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible())
+            m_boxesAtEnd.append(box);
+    }
     closeWhenSafe();
 }
 
@@ -105,13 +111,16 @@ void ShutdownSignals::closeWhenSafe()
     clearWindowJobsEnd();
     // Inside a dialog's loop the dialog is closed first (it keeps its settings as it
     // closes, as if the user closed it); its caller then finishes and returns to the main
-    // loop, where the main window can close. A question stays for the user to answer, and
-    // a dialog that would not close is left to the user too.
+    // loop, where the main window can close. A message box that stood open when the end came
+    // is closed as its title bar's close would (Cancel, No, or its one button): the end never
+    // waits for an answer. A question that the closing itself asks stays for the user to
+    // answer, and a dialog that would not close is left to the user too.
     if (QThread::currentThread()->loopLevel() > 1) {
         QWidget* open = QApplication::activePopupWidget();
         if (!open)
             open = QApplication::activeModalWidget();
-        if (open && !qobject_cast<QMessageBox*>(open) && !m_askedToClose.contains(open)) {
+        const bool box = qobject_cast<QMessageBox*>(open) != nullptr;
+        if (open && (!box || m_boxesAtEnd.contains(open)) && !m_askedToClose.contains(open)) {
             m_askedToClose.append(open);
             open->close();
         }
@@ -119,6 +128,7 @@ void ShutdownSignals::closeWhenSafe()
         return;
     }
     m_askedToClose.clear();
+    m_boxesAtEnd.clear();
     // As File > 終了: the user may still keep the album open, and the program then runs on.
     if (!m_mainWindow.close())
         m_requested = false;

@@ -33,6 +33,7 @@ private:
     QSocketNotifier* m_notifier = nullptr;
     bool m_requested = false;
     QList<QPointer<QWidget>> m_askedToClose;
+    QList<QPointer<QWidget>> m_boxesAtEnd;
 };
 
 } // namespace zv

@@ -5,6 +5,7 @@
 
 #include "app/dialogs/twips.h"
 #include "app/foundation/busycursor.h"
+#include "app/foundation/firstdraw.h"
 #include "app/foundation/settingsstore.h"
 #include "app/foundation/textdrawing.h"
 #include "app/printing/pagemaker/pagelist.h"
@@ -342,8 +343,8 @@ void frmPageMaker::Form_Load()
     busy.set(true);
     FormReady = false;
     m_paths = PageMakerPaths::forDataFolder(m_host.DataFolder);
-    QString folderWhy;
-    const bool folderReady = m_paths.prepare(&folderWhy);
+    if (!m_paths.prepare(&m_folderWhy) && m_folderWhy.isEmpty())
+        m_folderWhy = m_paths.PageFolder;
     ColorNames = MakerColorNames();
     ColorValues = MakerColorValues();
     NewTextArea = NewPageTextArea();
@@ -368,13 +369,6 @@ void frmPageMaker::Form_Load()
     FillLayoutPanel(0);
     ReadPageInfo(m_paths, m_list, m_session.texts);
     EditEntry = 0;
-    // Without its work folder no picture can be copied: the cause is told once, not per picture.
-    if (folderReady) {
-        const PicturesToAdd add = SelectedPicturesOf(m_host);
-        AddSelectedPicturesToPageList(m_list, m_session.texts, add, m_paths, m_host.DataFolder);
-    } else {
-        TellMakerWorkFolderUnusable(QStringLiteral("ページメーカー"), folderWhy);
-    }
     computeGeometry();
     FillPageListGrid();
     updateCaption();
@@ -392,6 +386,27 @@ void frmPageMaker::Form_Load()
     ListChanged = true;
     LayoutChanged = true;
     busy.set(false);
+    // The pictures handed over load once the window is on the screen with its list, so that
+    // the user sees it at once and what is loading.
+    callWhenDrawn(this, [this] { loadChosenPictures(); });
+}
+
+void frmPageMaker::loadChosenPictures()
+{
+    LoadChosenPicturesOnce(m_loadStarted, m_loaded, m_host, QStringLiteral("ページメーカー"), m_folderWhy,
+                           [this](const PicturesToAdd& add) {
+                               const int before = m_list.PageN;
+                               AddSelectedPicturesToPageList(m_list, m_session.texts, add, m_paths, m_host.DataFolder);
+                               if (m_list.PageN != before) {
+                                   computeGeometry();
+                                   FillPageListGrid();
+                                   updateCaption();
+                                   DrawnSheet = -1;
+                                   m_geo.CurSheet = 0;
+                                   ListChanged = true;
+                                   LayoutChanged = true;
+                               }
+                           });
 }
 
 void frmPageMaker::Form_Unload()

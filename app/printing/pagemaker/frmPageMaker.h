@@ -102,6 +102,10 @@ public:
     const PageList& list() const { return m_list; }
     PageList& list() { return m_list; }
     const PageGeometry& pageGeometry() const { return m_geo; }
+    // True once the pictures handed over are in the list (they load after the window is drawn).
+    bool loaded() const { return m_loaded; }
+    // Adds the pictures handed over, the copies made on all cores while the window answers.
+    void loadChosenPictures();
     const PageMakerPaths& paths() const { return m_paths; }
     PageMakerSession& session() { return m_session; }
     int curSheet() const { return m_geo.CurSheet; }
@@ -185,6 +189,7 @@ private:
     void deleteAllAsked(bool fromMenu);
     void deleteRows(int a, int b);
     void writeListRow(int entry);
+    void writeListRow(int entry, const QImage& thumbnail);
     void editMm(bool around);
     struct ScreenFrame;
     ScreenFrame screenFrame() const;
@@ -226,6 +231,9 @@ private:
     QElapsedTimer m_enterClock;
     qint64 LastEnterTime = -1;
     bool m_unloaded = false;
+    bool m_loadStarted = false;
+    bool m_loaded = false;
+    QString m_folderWhy; // why the work folder could not be made, empty when it was
     bool m_filling = false;
     bool PanelFilling = false;
     bool m_listsFilled = false;

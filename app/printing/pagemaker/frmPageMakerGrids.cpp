@@ -32,10 +32,14 @@ constexpr int kListCols = 8;
 constexpr double kRowHeight = 900;
 constexpr int32_t kWindowBack = int32_t(0x80000005);
 
+QString entryThumbnailBase(const QString& folder, const QString& workName)
+{
+    return orvi::IsPlainFileName(workName) ? orvi::GetThumbnailBasePath(folder, workName) : QString();
+}
+
 QImage entryThumbnail(const QString& folder, const QString& workName)
 {
-    return LoadMakerThumbnail(orvi::IsPlainFileName(workName) ? orvi::GetThumbnailBasePath(folder, workName)
-                                                              : QString());
+    return LoadMakerThumbnail(entryThumbnailBase(folder, workName));
 }
 
 } // namespace
@@ -181,6 +185,13 @@ void frmPageMaker::msfPageTitle_MouseMove(int, int, double, double)
 
 void frmPageMaker::writeListRow(int entry)
 {
+    writeListRow(entry, IsTextArea(m_list, entry)
+                            ? QImage()
+                            : entryThumbnail(m_paths.PageFolder, m_list.PagePics[size_t(entry)].FileName));
+}
+
+void frmPageMaker::writeListRow(int entry, const QImage& thumbnail)
+{
     const int r = entry + 1;
     const orvi::PictureInfo& rec = m_list.PagePics[size_t(entry)];
     const bool area = IsTextArea(m_list, entry);
@@ -194,7 +205,7 @@ void frmPageMaker::writeListRow(int entry)
         msfTable->setTextMatrix(r, 2, QString());
     } else {
         msfTable->setTextMatrix(r, 1, QString());
-        msfTable->setCellPicture(entryThumbnail(m_paths.PageFolder, rec.FileName));
+        msfTable->setCellPicture(thumbnail);
         msfTable->setCellPictureAlignment(GridAlign::CenterCenter);
         msfTable->setTextMatrix(r, 2, WrapTextToWidth(surface, m_list.PageFileNames[size_t(entry)], int16_t(1440)));
     }
@@ -227,9 +238,14 @@ void frmPageMaker::FillPageListGrid()
     const double rest = pixelsToTwips(msfTable->width()) - 5100 - (place - 360);
     const std::vector<double> widths{360, 1200, 1440, 1000, roundHalfEven(rest * 2 / 5), roundHalfEven(rest * 3 / 5),
                                      360, place};
+    QStringList bases;
+    for (int e = 0; e < m_list.PageN; ++e)
+        bases << (IsTextArea(m_list, e) ? QString()
+                                        : entryThumbnailBase(m_paths.PageFolder, m_list.PagePics[size_t(e)].FileName));
+    const std::vector<QImage> thumbnails = LoadMakerThumbnails(bases);
     BeginMakerListGrid(*msfTable, m_list.PageN, headers, widths, kRowHeight);
     for (int e = m_list.PageN - 1; e >= 0; --e)
-        writeListRow(e);
+        writeListRow(e, thumbnails[size_t(e)]);
     EndMakerListGrid(*msfTable, m_list.PageN);
 }
 

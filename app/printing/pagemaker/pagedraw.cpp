@@ -568,12 +568,19 @@ PagePrintResult PrintLayoutPage(PrintControl& printer, const PageDrawContext& ct
         });
         std::vector<CellRender> renders(photos.size());
         QString failure;
-        const size_t made = size_t(MakeOnAllCores(
-            int(photos.size()),
+        const int madeOrStopped = MakeOnAllCores(
+            printer, int(photos.size()),
             [&](ImagingComponent& own, int i) {
                 return renderPhoto(own, ctx, photos[size_t(i)], g.CellW, g.CellH, true, 1, renders[size_t(i)]);
             },
-            failure));
+            failure);
+        if (madeOrStopped < 0) {
+            // The program ends: the page was not sent.
+            result.printed = false;
+            result.ok = false;
+            return result;
+        }
+        const size_t made = size_t(madeOrStopped);
         recordLayoutPage(
             printer, ctx, page, false,
             [&](size_t i, int, PagePhoto& p) {

@@ -3,6 +3,7 @@
 #include "app/dialogs/frmActualSize.h"
 #include "app/dialogs/twips.h"
 #include "app/foundation/busycursor.h"
+#include "app/foundation/firstdraw.h"
 #include "app/foundation/operationjournal.h"
 #include "app/foundation/paralleljobs.h"
 #include "app/foundation/settingsstore.h"
@@ -183,8 +184,8 @@ void frmPrintMaker::Form_Load()
     busy.set(true);
     FormReady = false;
     m_paths = PrintMakerPaths::forDataFolder(m_host.DataFolder);
-    QString folderWhy;
-    const bool folderReady = m_paths.prepare(&folderWhy);
+    if (!m_paths.prepare(&m_folderWhy) && m_folderWhy.isEmpty())
+        m_folderWhy = m_paths.PrintFolder;
     // What a killed run of this window left in its folder and information folder.
     removeLeftoversBelow(m_paths.PrintFolder, 1);
     ColorNames = MakerColorNames();
@@ -217,13 +218,6 @@ void frmPrintMaker::Form_Load()
     ReadPrintCondition(m_paths, m_session.PrintCond);
     ReadUserPrintSizes(m_paths, m_session.UserPrintSizes, *m_host.tables);
     ReadPrintInfo(m_paths, m_list);
-    // Without its work folder no picture can be copied: the cause is told once, not per picture.
-    if (folderReady) {
-        const PicturesToAdd add = SelectedPicturesOf(m_host);
-        AddPicturesToMakerList(m_list, add, m_paths.PrintFolder, m_host.DataFolder);
-    } else {
-        TellMakerWorkFolderUnusable(QStringLiteral("プリントメーカー"), folderWhy);
-    }
     EditEntry = 0;
     m_layout.AreaOK = m_session.AreaOK;
     computeArea();
@@ -244,6 +238,30 @@ void frmPrintMaker::Form_Load()
     lblPrinterDevice->setText(m_host.PrinterDevice);
     paperLabel();
     FormReady = true;
+    // The pictures handed over load once the window is on the screen with its list, so that
+    // the user sees it at once and what is loading.
+    callWhenDrawn(this, [this] { loadChosenPictures(); });
+}
+
+void frmPrintMaker::loadChosenPictures()
+{
+    LoadChosenPicturesOnce(m_loadStarted, m_loaded, m_host, QStringLiteral("プリントメーカー"), m_folderWhy,
+                           [this](const PicturesToAdd& add) {
+                               FormReady = false;
+                               const int before = m_list.PrintN;
+                               AddPicturesToMakerList(m_list, add, m_paths.PrintFolder, m_host.DataFolder);
+                               if (m_list.PrintN != before) {
+                                   m_layout.LayoutChanged = true;
+                                   computeArea();
+                                   layoutPages();
+                                   UpdatePrintSizeCaptions(-1);
+                                   FillPrintListGrid();
+                                   updateCaption();
+                                   m_layout.CurSheet = 0;
+                                   ListChanged = true;
+                               }
+                               FormReady = true;
+                           });
 }
 
 void frmPrintMaker::paperLabel()

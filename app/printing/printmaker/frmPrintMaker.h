@@ -92,6 +92,10 @@ public:
     PrintList& list() { return m_list; }
     const PrintLayout& layout() const { return m_layout; }
     const PrintMakerPaths& paths() const { return m_paths; }
+    // True once the pictures handed over are in the list (they load after the window is drawn).
+    bool loaded() const { return m_loaded; }
+    // Adds the pictures handed over, the copies made on all cores while the window answers.
+    void loadChosenPictures();
     int pointedEntry() const { return PointedEntry; }
     void setPointed(int entry, int cell, int print);
     bool listChanged() const { return ListChanged; }
@@ -164,6 +168,9 @@ private:
     void Timer2_Timer();
     void Timer3_Timer();
     void writeGridRow(int entry);
+    void writeGridRow(int entry, const QImage& thumbnail);
+    // Where entry's thumbnail is (LoadMakerThumbnail), empty for a name that is no plain name.
+    QString thumbnailBase(int entry) const;
 
     PrintMakerHost& m_host;
     PrintMakerSession& m_session;
@@ -194,6 +201,9 @@ private:
     int SizeBeforeBorderless = -1;
     bool m_unloaded = false;
     bool m_settingControls = false;
+    bool m_loadStarted = false;
+    bool m_loaded = false;
+    QString m_folderWhy; // why the work folder could not be made, empty when it was
 
     QWidget* fraButton = nullptr;
     std::array<QPushButton*, 6> Command1{};

@@ -61,17 +61,25 @@ void frmPrintMaker::buildGrid()
     });
 }
 
+QString frmPrintMaker::thumbnailBase(int entry) const
+{
+    const QString& name = m_list.PrintPics[size_t(entry)].FileName;
+    return orvi::IsPlainFileName(name) ? orvi::GetThumbnailBasePath(m_paths.PrintFolder, name) : QString();
+}
+
 void frmPrintMaker::writeGridRow(int entry)
+{
+    writeGridRow(entry, LoadMakerThumbnail(thumbnailBase(entry)));
+}
+
+void frmPrintMaker::writeGridRow(int entry, const QImage& thumbnail)
 {
     const int r = entry + 1;
     const orvi::PictureInfo& rec = m_list.PrintPics[size_t(entry)];
     msfTable->setTextMatrix(r, 0, QString::number(r));
     msfTable->setRow(r);
     msfTable->setCol(1);
-    const QString thumb =
-        orvi::IsPlainFileName(rec.FileName) ? orvi::GetThumbnailBasePath(m_paths.PrintFolder, rec.FileName) : QString();
-    const QImage picture = LoadMakerThumbnail(thumb);
-    msfTable->setCellPicture(picture);
+    msfTable->setCellPicture(thumbnail);
     msfTable->setCellPictureAlignment(GridAlign::CenterCenter);
     PictureCanvas& surface = picPreview->canvas();
     msfTable->setTextMatrix(r, 2, WrapTextToWidth(surface, m_list.PrintFileNames[size_t(entry)], int16_t(1440)));
@@ -95,9 +103,13 @@ void frmPrintMaker::FillPrintListGrid()
     // The copy counts are two characters wide, so that "印刷部数" and "印刷済み" fit in two lines.
     const double textWidth = std::nearbyint((pixelsToTwips(msfTable->width()) - 6060) / 2);
     const std::vector<double> widths{360, 1200, 1440, 1000, textWidth, textWidth, 480, 480, 720};
+    QStringList bases;
+    for (int e = 0; e < m_list.PrintN; ++e)
+        bases << thumbnailBase(e);
+    const std::vector<QImage> thumbnails = LoadMakerThumbnails(bases);
     BeginMakerListGrid(*msfTable, m_list.PrintN, headers, widths, kRowHeight);
     for (int e = m_list.PrintN - 1; e >= 0; --e)
-        writeGridRow(e);
+        writeGridRow(e, thumbnails[size_t(e)]);
     EndMakerListGrid(*msfTable, m_list.PrintN);
 }
 

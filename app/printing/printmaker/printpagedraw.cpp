@@ -242,12 +242,18 @@ SheetPrintResult PrintSheet(PrintControl& printer, const PageContext& ctx, int p
     // then they are drawn in order up to the first that could not be made.
     std::vector<CellPicture> pictures(cells.size());
     QString failure;
-    const size_t made = size_t(MakeOnAllCores(
-        int(cells.size()),
+    const int madeOrStopped = MakeOnAllCores(
+        printer, int(cells.size()),
         [&](ImagingComponent& own, int i) {
             return RenderCellPicture(own, requestFor(ctx, cells[size_t(i)].entry, CellUse::Print), pictures[size_t(i)]);
         },
-        failure));
+        failure);
+    if (madeOrStopped < 0) {
+        // The program ends: nothing was printed, and no cell counts.
+        result.ok = false;
+        return result;
+    }
+    const size_t made = size_t(madeOrStopped);
     std::vector<int> counted;
     for (size_t i = 0; i < cells.size(); ++i) {
         if (i == made) {

@@ -56,14 +56,13 @@ void frmHtmlPageMaker::FillPhotoTable()
     msfTable->setWordWrap(true);
     msfTable->clear();
     setUpPhotoTableColumns();
-    // 300 thumbnails take the window thread most of a second to decode one by one.
-    std::vector<QImage> thumbnails(size_t(std::max(n, 0)));
-    runParallelJobs(n, [&](int e) {
+    QStringList bases;
+    for (int e = 0; e < n; ++e) {
         const QString& name = entries().EntryPics[size_t(e)].FileName;
-        if (!name.isEmpty() && IsHtmlEntryName(name))
-            thumbnails[size_t(e)] = LoadMakerThumbnail(orvi::GetThumbnailBasePath(m_paths.WorkAlbumFolder, name));
-        return true;
-    });
+        bases << (!name.isEmpty() && IsHtmlEntryName(name) ? orvi::GetThumbnailBasePath(m_paths.WorkAlbumFolder, name)
+                                                           : QString());
+    }
+    const std::vector<QImage> thumbnails = LoadMakerThumbnails(bases);
     for (int e = n - 1; e >= 0; --e)
         fillPhotoRow(e, thumbnails[size_t(e)]);
     // The selection stays where it was while its rows still exist.

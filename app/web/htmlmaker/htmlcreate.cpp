@@ -208,10 +208,10 @@ void startWriteBack(const QString& path)
 }
 
 // One work album picture and its thumbnail copied into the page's copy folder, from which
-// the page can be re-edited; text areas and names unfit for a page are passed over. The work
-// album's files are only ever replaced whole or deleted, never written in place, so on the
-// same disk the copy is a second name of the work file: the page's originals cost no second
-// write of their bytes. The system's reason when a copy failed, or empty.
+// the page can be re-edited; text areas and names unfit for a page are passed over. The copy
+// is the page's own file (a reflink where the disk has them, so that its bytes are not
+// written twice): a user's edit of it in place changes neither the work album nor another
+// page. The system's reason when a copy failed, or empty.
 QString copyEntryToPage(const QString& name, const HtmlMakerPaths& maker, const HtmlPagePaths& page, MadeNotes& made)
 {
     if (name.isEmpty() || !IsHtmlEntryName(name))
@@ -220,7 +220,7 @@ QString copyEntryToPage(const QString& name, const HtmlMakerPaths& maker, const 
     if (isRegularFile(source)) {
         const QString target = childPath(page.CopyFolder, name);
         made.expect(target);
-        if (const FsResult copied = shareFileUnsynced(source, target, true); !copied.ok())
+        if (const FsResult copied = cloneFileUnsynced(source, target, true); !copied.ok())
             return failureReason(copied);
         made.note(target);
         startWriteBack(target);
@@ -230,7 +230,7 @@ QString copyEntryToPage(const QString& name, const HtmlMakerPaths& maker, const 
     for (const QString& ending : {QStringLiteral("j.jpg"), QStringLiteral(".bmp")}) {
         if (isRegularFile(from + ending)) {
             made.expect(to + ending);
-            const FsResult copied = shareFileUnsynced(from + ending, to + ending, true);
+            const FsResult copied = cloneFileUnsynced(from + ending, to + ending, true);
             if (!copied.ok())
                 return failureReason(copied);
             made.note(to + ending);

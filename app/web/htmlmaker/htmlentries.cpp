@@ -278,10 +278,11 @@ bool AddChosenPictures(HtmlEntryList& list, const HtmlPicturesToAdd& pictures, c
             return true;
         },
         jobs);
-    // A copy that was not started (the program ends) leaves its picture out too.
-    for (int k = 0; k < added; ++k) {
-        if (!copied.value(k) && why[size_t(k)].isEmpty())
-            why[size_t(k)] = QStringLiteral("写真のファイルをコピーできません。");
+    // The program ends before every copy was started: none of the chosen pictures is taken
+    // (the list is as it was, not part of the choice), and nothing is told.
+    if (copied.contains(false)) {
+        DeletePhotoEntries(list, initial, initial + added - 1, paths.WorkAlbumFolder);
+        return false;
     }
     // Each copy was flushed by the thread that made it; the names they got go to the disk with
     // their folders.

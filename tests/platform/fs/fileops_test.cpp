@@ -130,27 +130,38 @@ TEST(CopyFile, CopiesBytesModeAndTimeWithoutReplacing)
     EXPECT_EQ(treeOf(tempDir()), (QStringList{"a.jpg", "b.jpg", "c.jpg"})); // no temporary left
 }
 
-// A shared copy is the source's file under a second name: no byte is written, and the
-// source replaced by a new file later leaves the copy as it was; the rules of a copy hold.
-TEST(CopyFile, ASharedCopyIsASecondNameThatOutlivesTheSourcesReplacement)
+// A cloned copy is a file of its own (a reflink where the disk has them, else a copy): an edit
+// in place of either leaves the other as it was; the rules of a copy hold.
+TEST(CopyFile, AClonedCopyIsAFileOfItsOwn)
 {
     const QString a = tempDir() + QStringLiteral("/a.jpg"), b = tempDir() + QStringLiteral("/b.jpg");
     const QString c = tempDir() + QStringLiteral("/c.jpg");
     writeFile(a, "picture");
-    ASSERT_TRUE(shareFileUnsynced(a, b));
+    ::chmod(QFile::encodeName(a).constData(), 0444);
+    ASSERT_TRUE(cloneFileUnsynced(a, b));
     struct stat sa = {}, sb = {};
     ASSERT_EQ(::stat(QFile::encodeName(a).constData(), &sa), 0);
     ASSERT_EQ(::stat(QFile::encodeName(b).constData(), &sb), 0);
-    EXPECT_EQ(sa.st_ino, sb.st_ino);
+    EXPECT_NE(sa.st_ino, sb.st_ino);
+    EXPECT_EQ(sb.st_nlink, 1u);
+    EXPECT_TRUE(sb.st_mode & S_IWUSR) << "the copy is its owner's to write";
+    EXPECT_EQ(sb.st_mtim.tv_sec, sa.st_mtim.tv_sec);
+    {
+        // Written in place, as an editor that keeps the file does.
+        QFile edit(b);
+        ASSERT_TRUE(edit.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(edit.seek(0));
+        ASSERT_EQ(edit.write("PIC"), 3);
+    }
+    EXPECT_EQ(readFile(b), "PICture");
+    EXPECT_EQ(readFile(a), "picture");
 
     writeFile(c, "other");
-    EXPECT_EQ(shareFileUnsynced(c, b).error, FsError::Exists);
-    ASSERT_TRUE(copyFileUnsynced(c, a, true));
-    EXPECT_EQ(readFile(b), "picture");
-    ASSERT_TRUE(shareFileUnsynced(c, b, true));
+    EXPECT_EQ(cloneFileUnsynced(c, b).error, FsError::Exists);
+    ASSERT_TRUE(cloneFileUnsynced(c, b, true));
     EXPECT_EQ(readFile(b), "other");
     test::makeReadOnly(b);
-    EXPECT_EQ(shareFileUnsynced(a, b, true).error, FsError::Permission);
+    EXPECT_EQ(cloneFileUnsynced(a, b, true).error, FsError::Permission);
     EXPECT_EQ(readFile(b), "other");
     EXPECT_EQ(treeOf(tempDir()), (QStringList{"a.jpg", "b.jpg", "c.jpg"})); // no temporary left
 }

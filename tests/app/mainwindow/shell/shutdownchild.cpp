@@ -2,14 +2,17 @@
 // by signal wired as the program wires it. shutdownsignals_test starts it and ends it with
 // a signal. Before it says it is ready it changes a setting that only the exit writes
 // (ExpertMode) and the reduction dialog's file type (OutFileType, BMP).
-//   shutdownchild closed|open READY-FILE
-// closed: the dialog was closed before the signal; open: the dialog is still open then.
+//   shutdownchild closed|open|box READY-FILE
+// closed: the dialog was closed before the signal; open: the dialog is still open then; box:
+// a message box of the system's own kind (OK / Cancel) stands open over the dialog then, and
+// its answer is written to READY-FILE.answer.
 
 #include "app/foundation/starttables.h"
 #include "app/foundation/startupvalues.h"
 #include "app/mainwindow/shell/frmMain.h"
 #include "app/mainwindow/shell/shutdownsignals.h"
 #include "app/picturetools/editing/frmMakeShrinkPicture.h"
+#include "platform/prompt/qtprompt.h"
 #include "platform/prompt/scriptedprompt.h"
 
 #include <QApplication>
@@ -25,9 +28,11 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("VELMORAN"));
     if (argc < 3)
         return 2;
-    const bool leaveOpen = QByteArray(argv[1]) == "open";
+    const bool withBox = QByteArray(argv[1]) == "box";
+    const bool leaveOpen = withBox || QByteArray(argv[1]) == "open";
     const QString readyFile = QString::fromLocal8Bit(argv[2]);
     zv::ScriptedPrompt prompt;
+    zv::QtPrompt boxes;
     zv::setPromptService(&prompt);
 
     const auto registry = zv::openRegistry();
@@ -62,6 +67,15 @@ int main(int argc, char** argv)
                 type->setCurrentIndex(1);
                 emit type->activated(1);
                 ready();
+                if (!withBox)
+                    return;
+                zv::setPromptService(&boxes);
+                const zv::MsgResult answer = zv::msgBox(QStringLiteral("印刷を開始しますか？"),
+                                                        zv::MsgButtons::OKCancel, QStringLiteral("印刷実行"));
+                zv::setPromptService(&prompt);
+                QFile file(readyFile + QStringLiteral(".answer"));
+                if (file.open(QIODevice::WriteOnly))
+                    file.write(QByteArray::number(int(answer)));
             });
             dialog->exec();
             return;

@@ -5,6 +5,7 @@
 #include "app/foundation/starttables.h"
 #include "app/foundation/startupvalues.h"
 #include "app/mainwindow/shell/frmMain.h"
+#include "platform/prompt/prompt.h"
 #include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/support/testenv.h"
 
@@ -30,7 +31,7 @@ QString dataFolder()
 
 struct SignalCase
 {
-    const char* dialog; // "closed" or "open" when the signal comes
+    const char* dialog; // "closed" or "open" when the signal comes, or "box": open with a message box over it
     int signal;
 };
 
@@ -59,6 +60,9 @@ TEST_P(EndBySignal, KeepsTheDialogSettingAndRunsTheExit)
     }
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(child.exitCode(), 0);
+    // The box open when the signal came did not hold the end: it was closed as Cancel.
+    if (QByteArray(c.dialog) == "box")
+        EXPECT_EQ(test::readFile(ready + QStringLiteral(".answer")), QByteArray::number(int(MsgResult::Cancel)));
 
     // The next start reads both back.
     const auto registry = openRegistry();
@@ -75,7 +79,8 @@ TEST_P(EndBySignal, KeepsTheDialogSettingAndRunsTheExit)
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndBySignal,
                          ::testing::Values(SignalCase{"closed", SIGTERM}, SignalCase{"open", SIGTERM},
-                                           SignalCase{"closed", SIGHUP}, SignalCase{"open", SIGINT}));
+                                           SignalCase{"closed", SIGHUP}, SignalCase{"open", SIGINT},
+                                           SignalCase{"box", SIGTERM}));
 
 } // namespace
 } // namespace zv

@@ -54,6 +54,8 @@ struct Maker
             return int(QDialog::Rejected);
         };
         w->show();
+        // The pictures handed over load now rather than once the window has been drawn.
+        w->loadChosenPictures();
         return w;
     }
 };

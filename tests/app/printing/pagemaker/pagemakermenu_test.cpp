@@ -35,12 +35,17 @@ TEST(PageMakerMenu, FileMenuOpensTheMakerOnTheSelectedPictures)
     p.window->shellState().NonEdgePrint = 1;
 
     QString caption;
-    QTimer::singleShot(0, [&] {
-        if (auto* maker = qobject_cast<frmPageMaker*>(QApplication::activeModalWidget())) {
+    // Closed once its pictures are loaded, after the window was drawn.
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* maker = qobject_cast<frmPageMaker*>(QApplication::activeModalWidget()); maker && maker->loaded()) {
+            watch.stop();
             caption = maker->windowTitle();
             maker->close();
         }
     });
+    watch.start();
     p.window->menus().item(QStringLiteral("mnuFilePagemaker"))->trigger();
     EXPECT_EQ(caption, QStringLiteral("ページメーカー  写真数 : 2"));
     const QString work = p.window->folders().DataFolder + QStringLiteral("/PageMaker3/");
@@ -63,7 +68,11 @@ TEST(PageMakerMenu, ASignalWhilePagesPrintStopsTheJobsBeforeTheWindowsClose)
     ASSERT_NO_FATAL_FAILURE(test::openPhotoAlbum(p, n));
     test::prompt().clear();
     const test::SignalEnd end = test::endBySignalDuringJobs(
-        p, QStringLiteral("mnuFilePagemaker"), [](QWidget& w) { return qobject_cast<frmPageMaker*>(&w) != nullptr; },
+        p, QStringLiteral("mnuFilePagemaker"),
+        [](QWidget& w) {
+            auto* maker = qobject_cast<frmPageMaker*>(&w);
+            return maker && maker->loaded();
+        },
         [](QWidget& w) {
             auto& maker = static_cast<frmPageMaker&>(w);
             maker.Command1_Click(3);

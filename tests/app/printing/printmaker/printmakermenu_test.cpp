@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QTimer>
@@ -32,12 +33,17 @@ QString makeAlbum(const QString& name, const QStringList& files)
 QString openAndClose(test::MainWindowUnderTest& p, const char* item)
 {
     QString caption;
-    QTimer::singleShot(0, [&] {
-        if (auto* maker = qobject_cast<frmPrintMaker*>(QApplication::activeModalWidget())) {
+    // Closed once its pictures are loaded, after the window was drawn.
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* maker = qobject_cast<frmPrintMaker*>(QApplication::activeModalWidget()); maker && maker->loaded()) {
+            watch.stop();
             caption = maker->windowTitle();
             maker->close();
         }
     });
+    watch.start();
     p.window->menus().item(QString::fromLatin1(item))->trigger();
     return caption;
 }
@@ -99,7 +105,11 @@ TEST(PrintMakerMenu, ASignalWhileSheetsPrintStopsTheJobsBeforeTheWindowsClose)
     ASSERT_NO_FATAL_FAILURE(test::openPhotoAlbum(p, n));
     test::prompt().clear();
     const test::SignalEnd end = test::endBySignalDuringJobs(
-        p, QStringLiteral("mnuFilePrintMaker"), [](QWidget& w) { return qobject_cast<frmPrintMaker*>(&w) != nullptr; },
+        p, QStringLiteral("mnuFilePrintMaker"),
+        [](QWidget& w) {
+            auto* maker = qobject_cast<frmPrintMaker*>(&w);
+            return maker && maker->loaded();
+        },
         [](QWidget& w) {
             auto& maker = static_cast<frmPrintMaker&>(w);
             maker.Command1_Click(2);
@@ -123,4 +133,33 @@ TEST(PrintMakerMenu, ASignalWhileSheetsPrintStopsTheJobsBeforeTheWindowsClose)
     for (int i = 0; i < n; ++i)
         printed += list->PrintedCopies[size_t(i)];
     EXPECT_LT(printed, n) << "sheets the stopped run never wrote count as printed";
+}
+
+// SIGTERM while the maker copies the 60 pictures chosen as it opens: the copies are stopped,
+// no failure is told for them, and the list keeps all of the chosen pictures or none, never
+// a part, with no copy left in its work folder without its entry.
+TEST(PrintMakerMenu, ASignalWhileThePicturesAreAddedTakesAllOrNoneAndTellsNothing)
+{
+    const int n = 60;
+    test::MainWindowUnderTest p;
+    registerToolWindows(*p.window);
+    ASSERT_TRUE(p.window->Form_Load());
+    ASSERT_NO_FATAL_FAILURE(test::openPhotoAlbum(p, n));
+    test::prompt().clear();
+    const test::SignalEnd end = test::endBySignalDuringJobs(
+        p, QStringLiteral("mnuFilePrintMaker"), [](QWidget& w) { return qobject_cast<frmPrintMaker*>(&w) != nullptr; },
+        [](QWidget&) {});
+    EXPECT_TRUE(end.signalSent);
+    EXPECT_TRUE(end.makerClosed);
+    EXPECT_FALSE(end.jobsRanAtClose) << "the maker closed while its jobs ran";
+    EXPECT_TRUE(end.mainClosed);
+    const QString shown = test::prompt().shownTexts().join(QStringLiteral("|"));
+    EXPECT_FALSE(shown.contains(QStringLiteral("コピーできません"))) << shown.toStdString();
+
+    const PrintMakerPaths paths = PrintMakerPaths::forDataFolder(p.window->folders().DataFolder);
+    auto list = std::make_unique<PrintList>();
+    ReadPrintInfo(paths, *list);
+    EXPECT_TRUE(list->PrintN == 0 || list->PrintN == n) << list->PrintN << " of " << n << " pictures kept";
+    EXPECT_EQ(int(QDir(paths.PrintFolder).entryList(QDir::Files).size()), list->PrintN)
+        << "copies left without their entries";
 }

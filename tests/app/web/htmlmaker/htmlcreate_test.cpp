@@ -488,6 +488,33 @@ TEST_F(HtmlPageRemake, FilesTheUserPutsIntoThePageWhileItIsMadeAreNotRecorded)
     EXPECT_FALSE(QFileInfo::exists(f.out + QStringLiteral("/album.htm")));
 }
 
+// Each page's copy of the work album is its own: the user's edit of one page's picture in
+// place (an editor that keeps the file) changes neither another page, nor the work file, nor
+// the next page made.
+TEST_F(HtmlPageRemake, APagesCopyEditedInPlaceChangesNoOtherPageNorTheWorkFile)
+{
+    setPage(maker, f.out, QStringLiteral("second"));
+    ASSERT_TRUE(maker.CreateHtmlPage());
+    const QString work = maker.paths().WorkAlbumFolder + QStringLiteral("/AJPG.JPG");
+    const QString first = f.out + QStringLiteral("/album/originalbum/AJPG.JPG");
+    const QString second = f.out + QStringLiteral("/second/originalbum/AJPG.JPG");
+    const QByteArray original = test::readFile(work);
+    ASSERT_FALSE(original.isEmpty());
+    ASSERT_EQ(test::readFile(first), original);
+    {
+        QFile edit(first);
+        ASSERT_TRUE(edit.open(QIODevice::ReadWrite)) << edit.errorString().toStdString();
+        ASSERT_TRUE(edit.seek(original.size() / 2));
+        ASSERT_EQ(edit.write("edited by the user"), 18);
+    }
+    ASSERT_NE(test::readFile(first), original);
+    EXPECT_EQ(test::readFile(second), original);
+    EXPECT_EQ(test::readFile(work), original);
+    setPage(maker, f.out, QStringLiteral("third"));
+    ASSERT_TRUE(maker.CreateHtmlPage());
+    EXPECT_EQ(test::readFile(f.out + QStringLiteral("/third/originalbum/AJPG.JPG")), original);
+}
+
 TEST(HtmlPageCreation, FoldersTheUserHasAreGuarded)
 {
     MadePage f;

@@ -207,3 +207,33 @@ TEST(HtmlPageMakerMenu, ASignalWhileThePageIsMadeStopsTheJobsBeforeTheWindowsClo
     LoadHtmlInfo(paths, *list);
     EXPECT_EQ(list->EntryN, n);
 }
+
+// SIGTERM while the maker copies the 60 pictures chosen as it opens: the copies are stopped,
+// no failure is told for them, and the list keeps all of the chosen pictures or none, never
+// a part; the program then ends.
+TEST(HtmlPageMakerMenu, ASignalWhileThePicturesAreAddedTakesAllOrNoneAndTellsNothing)
+{
+    const int n = 60;
+    test::MainWindowUnderTest p;
+    registerToolWindows(*p.window);
+    ASSERT_TRUE(p.window->Form_Load());
+    test::openPhotoAlbum(p, n);
+    test::prompt().clear();
+
+    const test::SignalEnd end = test::endBySignalDuringJobs(
+        p, QStringLiteral("mnuToolsNewPhotopage"),
+        [](QWidget& w) { return qobject_cast<frmHtmlPageMaker*>(&w) != nullptr; }, [](QWidget&) {});
+    EXPECT_TRUE(end.signalSent);
+    EXPECT_TRUE(end.makerClosed);
+    EXPECT_FALSE(end.jobsRanAtClose) << "the maker closed while its jobs ran";
+    EXPECT_TRUE(end.mainClosed);
+    const QString shown = test::prompt().shownTexts().join(QStringLiteral("|"));
+    EXPECT_FALSE(shown.contains(QStringLiteral("コピーできません"))) << shown.toStdString();
+
+    const HtmlMakerPaths paths = HtmlMakerPaths::forDataFolder(p.window->folders().DataFolder);
+    auto list = std::make_unique<HtmlEntryList>();
+    LoadHtmlInfo(paths, *list);
+    EXPECT_TRUE(list->EntryN == 0 || list->EntryN == n) << list->EntryN << " of " << n << " pictures kept";
+    const int copies = int(QDir(paths.WorkAlbumFolder).entryList(QDir::Files).size());
+    EXPECT_EQ(copies, list->EntryN) << "copies left without their entries";
+}
