@@ -27,16 +27,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
             return 0;
     }
+    // A fixed first date: the clock's would steer the fuzzer's compared values, and with them
+    // the inputs it explores, differently in every run.
+    const QDateTime firstStart(QDate(2024, 1, 2), QTime(3, 4, 5));
     StartupValues first;
     {
         QSettings registry(path, QSettings::IniFormat);
-        first.readAtStart(registry);
+        first.readAtStart(registry, firstStart);
         first.writeAtExit(registry);
     }
     StartupValues second;
     {
         QSettings registry(path, QSettings::IniFormat);
-        second.readAtStart(registry);
+        second.readAtStart(registry, firstStart);
     }
     // What was read reads back from the first save; the dates to the second (the text form's
     // precision).

@@ -67,13 +67,13 @@ double StartupValues::absentDate()
     return joinDateValue(QDate(2000, 5, 11), 0);
 }
 
-void StartupValues::readAtStart(QSettings& registry)
+void StartupValues::readAtStart(QSettings& registry, const QDateTime& now)
 {
     FirstDate = readDate(registry, QStringLiteral("FirstDate"));
     NetVerifiedDate = readDate(registry, QStringLiteral("NetVerifiedDate"));
     NewVersionAnnounceDate = readDate(registry, QStringLiteral("NewVersionAnnounceDate"));
     if (FirstDate == absentDate()) {
-        FirstDate = dateValueFromDateTime(QDateTime::currentDateTime());
+        FirstDate = dateValueFromDateTime(now);
         writeValue(registry, QStringLiteral("FirstDate"), dateText(FirstDate));
         registry.sync();
     }

@@ -3,6 +3,7 @@
 // the program's name) held as named state, the start counter file "StartupNo.afi", and
 // the single-instance lock. frmMain owns one StartupValues; the shutdown writes it back.
 
+#include <QDateTime>
 #include <QLockFile>
 #include <QString>
 
@@ -28,7 +29,8 @@ struct StartupValues
     // Reads the five values (absent or unreadable dates: 11 May 2000; NowVersion "";
     // BeforRunVersion "1.0.0"); a FirstDate still at 11 May 2000 becomes now and is
     // written at once.
-    void readAtStart(QSettings& registry);
+    // now: the time a first start records as its first date.
+    void readAtStart(QSettings& registry, const QDateTime& now = QDateTime::currentDateTime());
     // Writes the two dates, NowVersion and BeforRunVersion = the running version.
     void writeAtExit(QSettings& registry) const;
 };
