@@ -326,10 +326,11 @@ bool isLeftoverName(const QString& name)
 {
     static const QRegularExpression probe(QStringLiteral("^FDWC[0-9]+\\.TMP$"),
                                           QRegularExpression::CaseInsensitiveOption);
-    // The program's other temporaries: the adder's work folder (a QTemporaryDir's six letters)
-    // and a scanned page (sixteen hex digits). A name of the prefix in any other shape is a user's.
+    // The program's other temporaries: the adder's work folder (a QTemporaryDir's six letters),
+    // a scanned page (sixteen hex digits) and a folder's ".hidden" list on its way (one fixed
+    // name). A name of the prefix in any other shape is a user's.
     static const QRegularExpression named(
-        QStringLiteral("^\\.zvtmp-(AddPicWork-[A-Za-z0-9]{6}|scan-[0-9a-f]{16}\\.jpg)$"));
+        QStringLiteral("^\\.zvtmp-(AddPicWork-[A-Za-z0-9]{6}|scan-[0-9a-f]{16}\\.jpg|hidden)$"));
     return isDrawnTemporaryName(name) || named.match(name).hasMatch() || !backedUpName(name).isEmpty() ||
            probe.match(name).hasMatch();
 }
