@@ -40,6 +40,7 @@
 #include "platform/fs/fileops.h"
 #include "platform/fs/safewrite.h"
 #include "tests/app/mainwindow/fileops/albumcommandfixture.h"
+#include "tests/app/mainwindow/fileops/startinchild.h"
 #include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/app/testcontrol.h"
 #include "tests/support/othermount.h"
@@ -319,27 +320,7 @@ protected:
 
     // The program's whole start in a child process (the merge's information needs the
     // control): the messages it showed, one a line.
-    QStringList startProgram(const QString& run)
-    {
-        const QString report = run + QStringLiteral("-start");
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
-            prompt().clear();
-            {
-                MainWindowUnderTest m;
-                m.window->Form_Load();
-                m.window->close();
-            }
-            writeFile(report, prompt().shownTexts().join(QLatin1Char('\n')).toUtf8());
-            ::_exit(0);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the start ran";
-        const QString shown = QString::fromUtf8(readFile(report));
-        return shown.isEmpty() ? QStringList() : shown.split(QLatin1Char('\n'));
-    }
+    QStringList startProgram(const QString& run) { return startProgramInChild(run); }
 
     // The next start's recovery, then every promise checked.
     void startAndCheck(Op op, const QString& run, const QString& what)
