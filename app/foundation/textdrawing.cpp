@@ -255,7 +255,7 @@ void DrawOutlinedLine(DrawingSurface& surface, const QString& text, int32_t colo
                                                                             penWidth / 2.0, penWidth / 2.0);
     });
     if (painted)
-        surface.notePaintedText(text, ink, fill);
+        surface.notePaintedText(text, ink, fill, QColor(Qt::black));
 }
 
 void PrintOutlinedText(DrawingSurface& surface, const QString& text, int32_t x, int32_t y, int anchor, double fontSize,

@@ -295,10 +295,11 @@ bool PictureCanvas::paintPixels(const std::function<void(QPainter&)>& paint)
     return true;
 }
 
-void PictureCanvas::notePaintedText(const QString& text, const QRectF& inkPixels, const QColor& colour)
+void PictureCanvas::notePaintedText(const QString& text, const QRectF& inkPixels, const QColor& colour,
+                                    const QColor& outline)
 {
     if (!text.trimmed().isEmpty())
-        printedLayer().append({text, inkPixels, colour});
+        printedLayer().append({text, inkPixels, colour, outline});
 }
 
 } // namespace zv

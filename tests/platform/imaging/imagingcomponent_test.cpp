@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace zv {
 namespace {
 
@@ -150,6 +152,7 @@ TEST(ImagingComponent, TextIsMeasuredAndDrawnConsistently)
     lead.setFont(24, true);
     EXPECT_GT(lead.textWidth("Trip"), 1.8 * w1);
 
+    const int edge = int(std::ceil(lead.textHeight("WW") / 16));
     lead.setTextColour(QColor(255, 255, 0));
     lead.setTextEdge(QColor(0, 0, 0));
     lead.setTextRect(QRectF(10, 10, lead.textWidth("WW"), lead.textHeight("WW")));
@@ -160,9 +163,11 @@ TEST(ImagingComponent, TextIsMeasuredAndDrawnConsistently)
             const QRgb c = lead.bitmap().pixel(x, y);
             yellow += c == qRgb(255, 255, 0);
             black += c == qRgb(0, 0, 0);
+            // Nothing left of or above the rectangle but the edging around the letters
+            // (a sixteenth of the line height) and a pixel of smoothing.
             if (c != qRgb(255, 255, 255)) {
-                EXPECT_GE(x, 9);
-                EXPECT_GE(y, 9);
+                EXPECT_GE(x, 10 - edge - 1);
+                EXPECT_GE(y, 10 - edge - 1);
             }
         }
     }

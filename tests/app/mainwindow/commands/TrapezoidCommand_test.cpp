@@ -111,17 +111,20 @@ protected:
     {
         bool seen = false;
         // A timer of this call's own: when the window does not open, it must not fire later.
+        // It looks again until the window is up: its picture loads beside the window first,
+        // and on a machine with few cores the timer's first turn comes during that load.
         QTimer timer;
-        timer.setSingleShot(true);
+        timer.setInterval(5);
         QObject::connect(&timer, &QTimer::timeout, [&] {
             if (auto* w = qobject_cast<frmMakeTrapeComp*>(QApplication::activeModalWidget())) {
+                timer.stop();
                 seen = true;
                 drive(*w);
                 if (w->isVisible())
                     w->reject();
             }
         });
-        timer.start(0);
+        timer.start();
         window->menus().item(QStringLiteral("mnuEditTrapezoid"))->trigger();
         return seen;
     }

@@ -72,7 +72,12 @@ void pressOn(FolderTreeView* tree, QTreeWidgetItem* node)
 // Types the new label into the open editor and ends the edit with Enter.
 bool typeLabel(FolderTreeView* tree, const QString& text)
 {
-    auto* editor = tree->findChild<QLineEdit*>();
+    // The editor of an earlier edit may wait for its deferred deletion, hidden: the one the
+    // user types into is the one not hidden.
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : tree->findChildren<QLineEdit*>())
+        if (!e->isHidden())
+            editor = e;
     if (!editor)
         return false;
     editor->setText(text);
