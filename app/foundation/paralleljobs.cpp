@@ -70,17 +70,4 @@ bool flushFoldersBesideWindow(const QStringList& folders, QString* why)
         true, why);
 }
 
-void runBesideWindow(WindowWork& work, const std::function<void()>& step)
-{
-    ParallelJobsOptions options;
-    options.whileWaiting = [&work] { work.handleWindowEvents(); };
-    runParallelJobs(
-        1,
-        [&](int) {
-            step();
-            return true;
-        },
-        options);
-}
-
 } // namespace zv

@@ -30,10 +30,4 @@ bool flushBesideWindow(const QString& path, QString* why = nullptr);
 // files already on the disk are not left without their names.
 bool flushFoldersBesideWindow(const QStringList& folders, QString* why = nullptr);
 
-// Runs one step of window work (WindowWork) on a thread of the jobs while the window handles
-// its events at the work's pace: a large step (a folder copied to another disk) does not stop
-// the window. Unlike a run of window jobs it runs also once an end was asked for: for a step
-// of an operation that must not stop half way (a file of a journaled move).
-void runBesideWindow(WindowWork& work, const std::function<void()>& step);
-
 } // namespace zv

@@ -9,6 +9,7 @@
 #include "control/stock/stockinfofile.h"
 #include "control/stock/stockmaintenance.h"
 #include "control/stock/stockrows.h"
+#include "platform/threads/windowwork.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -98,12 +99,15 @@ AlbumServices& ORVI::albumServices()
         return *m_albumServices;
     if (!m_ownAlbumServices) {
         ControlAlbumServices::Hooks hooks;
-        hooks.errOccur = [this](const QString& msg) { emit ErrOccur(msg); };
+        // The window's own parts are reached on its thread: an open runs beside the window.
+        hooks.errOccur = [this](const QString& msg) { zv::runOnWindowThread([&] { emit ErrOccur(msg); }); };
         hooks.timerEnabled = [this](bool enabled) {
-            if (enabled)
-                m_timer1->start();
-            else
-                m_timer1->stop();
+            zv::runOnWindowThread([&] {
+                if (enabled)
+                    m_timer1->start();
+                else
+                    m_timer1->stop();
+            });
         };
         hooks.progress = this;
         m_ownAlbumServices = std::make_unique<ControlAlbumServices>(std::move(hooks));
@@ -126,12 +130,14 @@ void ORVI::resizeEvent(QResizeEvent* event)
 
 int ORVI::progressValue() const
 {
-    return m_progressBar1->value();
+    return m_progressValue.load();
 }
 
 void ORVI::setProgressValue(int value)
 {
-    m_progressBar1->setValue(std::clamp(value, 0, 100));
+    // Work beside the window moves the bar on the window's thread, as its events run.
+    m_progressValue = std::clamp(value, 0, 100);
+    QMetaObject::invokeMethod(m_progressBar1, [this] { m_progressBar1->setValue(m_progressValue.load()); });
 }
 
 void ORVI::Timer1_Timer()

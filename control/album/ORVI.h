@@ -18,6 +18,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -269,6 +270,7 @@ private:
     QTimer* m_textSaveTimer = nullptr; // started again by every title or comment edit
     QLabel* m_picture1 = nullptr;
     QProgressBar* m_progressBar1 = nullptr;
+    std::atomic<int> m_progressValue{0}; // the bar's value, also for work beside the window
 };
 
 } // namespace orvi

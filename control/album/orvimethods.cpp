@@ -19,6 +19,7 @@
 #include "control/stock/albuminfomover.h"
 #include "control/stock/stockfoldermover.h"
 #include "control/stock/stockmaintenance.h"
+#include "platform/threads/windowwork.h"
 
 #include <QTimer>
 
@@ -36,8 +37,13 @@ void ORVI::AlbumOpen(const QString& FolderName, bool RenameAbleFolder, const boo
     request.ReadOnlyMode = ReadOnlyMode;
     request.NonStockOpenMode = NonStockOpenMode;
 
+    // The open lists, reads and counts the folder's pictures (thousands of them, on a slow
+    // disk seconds): it runs beside the window, which shows its bar and takes no input.
     AlbumOpener opener(m_state, openServices(), *this);
-    switch (opener.open(request)) {
+    AlbumOpener::Outcome outcome = AlbumOpener::Outcome::Error;
+    zv::WindowWork work;
+    zv::runBesideWindow(work, [&] { outcome = opener.open(request); });
+    switch (outcome) {
     case AlbumOpener::Outcome::Opened:
         if (m_state.AlbOpenMode == kModeWritable || m_state.AlbOpenMode == kModeTemporary) {
             m_state.AutoSaveTick = 0;

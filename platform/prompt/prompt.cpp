@@ -1,6 +1,7 @@
 #include "platform/prompt/prompt.h"
 
 #include "platform/prompt/qtprompt.h"
+#include "platform/threads/windowwork.h"
 
 #include <memory>
 
@@ -13,6 +14,22 @@ PromptService& fallback()
 {
     static QtPrompt qt;
     return qt;
+}
+
+// A box is shown on the window thread: work beside the window asks its questions there and
+// waits for the answer.
+MsgResult askMessage(const MessageBoxRequest& request)
+{
+    MsgResult answer = MsgResult::Cancel;
+    runOnWindowThread([&] { answer = prompts().messageBox(request); });
+    return answer;
+}
+
+QString askInput(const InputBoxRequest& request)
+{
+    QString answer;
+    runOnWindowThread([&] { answer = prompts().inputBox(request); });
+    return answer;
 }
 } // namespace
 
@@ -28,17 +45,17 @@ void setPromptService(PromptService* service)
 
 MsgResult msgBox(const QString& text, MsgButtons buttons, const QString& title, MsgIcon icon, int defaultButton)
 {
-    return prompts().messageBox({title, text, buttons, defaultButton, icon});
+    return askMessage({title, text, buttons, defaultButton, icon});
 }
 
 QString inputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
-    return prompts().inputBox({title, prompt, defaultText, std::nullopt});
+    return askInput({title, prompt, defaultText, std::nullopt});
 }
 
 QString inputBoxAt(const QString& prompt, const QString& title, const QString& defaultText, QPoint positionTwips)
 {
-    return prompts().inputBox({title, prompt, defaultText, positionTwips});
+    return askInput({title, prompt, defaultText, positionTwips});
 }
 
 MsgResult defaultAnswer(MsgButtons buttons, int defaultButton)

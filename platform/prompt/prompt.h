@@ -1,7 +1,8 @@
 #pragma once
 // The prompt service: every message box and input box of the program goes through
 // it, so that tests can answer them (ScriptedPrompt) and windows stay out of logic.
-// One service is installed for the process; it is used on the UI thread only.
+// One service is installed for the process; it is used on the UI thread only (the shorthands
+// below, called by work beside the window, ask it there).
 
 #include <QPoint>
 #include <QString>

@@ -17,8 +17,13 @@
 #include <xcb/xcb.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace zv {
@@ -31,6 +36,43 @@ std::atomic<bool> g_ending{false};
 
 // The window thread's living WindowWorks, innermost last.
 std::vector<WindowWork*> g_works;
+
+// Calls handed to the window thread by work beside it, and the wake of the waits for them.
+struct WindowCall
+{
+    const std::function<void()>* call;
+    bool done = false;
+    std::exception_ptr failure;
+};
+std::mutex g_callsMutex;
+std::condition_variable g_callsChanged;
+// A step beside the window that ends wakes its wait through g_callsChanged too.
+std::deque<WindowCall*> g_calls;
+
+// Runs the calls handed to the window thread so far. Window thread only.
+void serveWindowCalls()
+{
+    for (;;) {
+        WindowCall* next = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(g_callsMutex);
+            if (g_calls.empty())
+                return;
+            next = g_calls.front();
+            g_calls.pop_front();
+        }
+        try {
+            (*next->call)();
+        } catch (...) {
+            next->failure = std::current_exception();
+        }
+        {
+            std::lock_guard<std::mutex> lock(g_callsMutex);
+            next->done = true;
+        }
+        g_callsChanged.notify_all();
+    }
+}
 
 // Eats the user's input to the program's windows while installed on the application.
 class InputEater : public QObject
@@ -277,6 +319,8 @@ WindowWork::~WindowWork()
 
 bool WindowWork::handleWindowEvents()
 {
+    if (m_counted)
+        serveWindowCalls();
     if (m_counted && m_ownEvents) {
         m_ownEvents();
     } else if (m_counted && m_clock.elapsed() >= 50) {
@@ -297,7 +341,65 @@ void handleWindowEventsNow()
     // Jobs hold back their font work meanwhile; paint, timer and posted events for a
     // bounded time, as the caller goes back to its work or its jobs.
     const WindowFontsFirst fonts;
+    serveWindowCalls();
     QCoreApplication::processEvents(QEventLoop::AllEvents, 30);
+}
+
+void runOnWindowThread(const std::function<void()>& call)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || onWindowThread()) {
+        call();
+        return;
+    }
+    WindowCall handed{&call};
+    {
+        std::lock_guard<std::mutex> lock(g_callsMutex);
+        g_calls.push_back(&handed);
+    }
+    g_callsChanged.notify_all();
+    // A window thread in its event loop, not waiting beside the window, takes it there.
+    QMetaObject::invokeMethod(app, &serveWindowCalls, Qt::QueuedConnection);
+    std::unique_lock<std::mutex> lock(g_callsMutex);
+    g_callsChanged.wait(lock, [&] { return handed.done; });
+    if (handed.failure)
+        std::rethrow_exception(handed.failure);
+}
+
+void runBesideWindow(WindowWork& work, const std::function<void()>& step)
+{
+    if (!onWindowThread()) {
+        step();
+        return;
+    }
+    // A thread of its own, not one of the jobs' pool: the jobs the step runs go on all cores.
+    bool ended = false;
+    std::exception_ptr failure;
+    std::thread beside([&] {
+        try {
+            step();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        {
+            std::lock_guard<std::mutex> lock(g_callsMutex);
+            ended = true;
+        }
+        g_callsChanged.notify_all();
+    });
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(g_callsMutex);
+            g_callsChanged.wait_for(lock, std::chrono::milliseconds(40), [&] { return ended || !g_calls.empty(); });
+            if (ended && g_calls.empty())
+                break;
+        }
+        serveWindowCalls();
+        work.handleWindowEvents();
+    }
+    beside.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 bool windowJobsRunning()

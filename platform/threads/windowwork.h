@@ -71,6 +71,21 @@ void handleWindowEventsOfWork();
 // InputDropped lives). Window thread only.
 void handleWindowEventsNow();
 
+// Runs step on a thread of its own while the calling window thread handles its events at the
+// work's pace (input dropped): a large step (a folder of thousands of pictures listed, a
+// folder copied to another disk) never stops the window. What the step must do on the window
+// thread (a question, a widget changed) it does through runOnWindowThread, which the wait
+// serves at once. A job run inside the step still runs on all cores. Unlike a run of window
+// jobs it runs also once an end was asked for: for a step of an operation that must not stop
+// half way (a file of a journaled move). Off the window thread the step runs in place. An
+// exception the step throws is thrown again here.
+void runBesideWindow(WindowWork& work, const std::function<void()>& step);
+
+// Runs call on the window thread and returns once it has run: at once on that thread; from
+// another one it is handed to the window thread (a wait beside the window serves it, else the
+// window's event loop) while the caller waits.
+void runOnWindowThread(const std::function<void()>& call);
+
 // True while window work runs (a run of window jobs, a WindowWork) on the window thread.
 bool windowJobsRunning();
 // Asks the work now waiting, and work started before the end is dealt with, to stop. Called

@@ -190,12 +190,13 @@ int AlbumOpening::OpenAlbum(const QString& FolderArg, bool NewMake, bool TempMod
     const bool nonStock = m_protected.CheckProtectedFolder(Folder);
     m_album.AlbBMode = bMode;
     m_control.setB_Mode(int16_t(bMode));
-    if (m_settings.AviExcuteEnable == 1 && !nonStock)
-        ProtectedFolders::RenameBareAviFiles(Folder);
-
     // An interrupted move into or out of this album is finished first, and what a killed
-    // run left in its folders goes before the album is read.
-    prepareFolderForOpen(m_dataFolder, Folder);
+    // run left in its folders goes before the album is read. Both list the whole folder.
+    runBesideWindow(work, [&] {
+        if (m_settings.AviExcuteEnable == 1 && !nonStock)
+            ProtectedFolders::RenameBareAviFiles(Folder);
+        prepareFolderForOpen(m_dataFolder, Folder);
+    });
     m_control.AlbumOpen(Folder, CanChangeFolderAttributes(Folder), true, false, TempMode, ReadOnlyMode, nonStock);
 
     m_host.resetEditAfterOpen();
@@ -246,10 +247,18 @@ bool AlbumOpening::mayOpen(const QString& Folder, bool NewMake, bool TempMode, b
     bMode = driveType >= 0 && driveType < int(m_settings.ABMode.size()) ? m_settings.ABMode[driveType] : 0;
 
     if (!NewMake) {
-        m_host.setBusy(true);
-        const bool pictures = folderHasPictures(Folder);
-        const bool information = folderHasInformation(Folder);
-        m_host.setBusy(false);
+        // Each look lists the folder, which may hold thousands of pictures.
+        bool pictures = false;
+        bool information = false;
+        {
+            WindowWork work;
+            m_host.setBusy(true);
+            runBesideWindow(work, [&] {
+                pictures = folderHasPictures(Folder);
+                information = folderHasInformation(Folder);
+            });
+            m_host.setBusy(false);
+        }
         if (!information) {
             if (!pictures) {
                 const DriveResult drive = drives().drive(Folder);

@@ -8,6 +8,7 @@
 #include "app/mainwindow/shell/mainmenus.h"
 #include "control/IORVI.h"
 #include "platform/fs/fileops.h"
+#include "platform/prompt/scriptedprompt.h"
 #include "tests/app/mainwindow/endbysignal.h"
 #include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/support/testenv.h"
@@ -24,6 +25,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+
+#include <unistd.h>
 
 namespace zv {
 namespace {
@@ -185,15 +188,53 @@ TEST_F(MainWindowLongWork, ThreeHundredPicturesAreRenamed)
     }
 }
 
-// The first open of a folder of 300 pictures: each is read, its thumbnails made and the
+// The first open of a folder of pictures: each is read, its thumbnails made and the
 // information files written, on all cores, while the window handles its events and the
-// control's bar counts the pictures.
-TEST(MainWindowAlbumOpen, TheFirstOpenOfThreeHundredPicturesLeavesTheWindowAnswering)
+// control's bar counts the pictures. A folder of more pictures than an album holds is
+// listed and counted before the notice says so; the window answers all through that too.
+struct FirstOpenCase
 {
+    const char* name;
+    int files;
+    bool cameraSized;  // camera photos; else tiny pictures, so that thousands stay cheap
+    bool overTheLimit; // the notice of too many pictures is asked before the album shows
+};
+
+class MainWindowAlbumOpen : public ::testing::TestWithParam<FirstOpenCase>
+{
+};
+
+// Records the longest window gap seen when the notice of too many pictures is asked.
+class NoticeWatch : public PromptService
+{
+public:
+    explicit NoticeWatch(const test::WindowGapProbe& probe) : m_probe(probe) {}
+    ~NoticeWatch() override { setPromptService(&test::prompt()); }
+    MsgResult messageBox(const MessageBoxRequest& request) override
+    {
+        if (request.text.contains(QStringLiteral("３００枚を超えて")) && m_gapAtNotice < 0)
+            m_gapAtNotice = m_probe.longestGapMs();
+        return test::prompt().messageBox(request);
+    }
+    QString inputBox(const InputBoxRequest& request) override { return test::prompt().inputBox(request); }
+    qint64 gapAtNotice() const { return m_gapAtNotice; }
+
+private:
+    const test::WindowGapProbe& m_probe;
+    qint64 m_gapAtNotice = -1;
+};
+
+TEST_P(MainWindowAlbumOpen, TheFirstOpenLeavesTheWindowAnswering)
+{
+    const FirstOpenCase& c = GetParam();
     const QString album = test::tempDir() + QStringLiteral("/fresh");
-    const QByteArray photo = test::noisyJpeg(1200, 900);
-    for (int i = 1; i <= 300; ++i)
-        test::writeFile(album + QStringLiteral("/IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0')), photo);
+    const QByteArray photo = c.cameraSized ? test::noisyJpeg(1200, 900) : test::tinyJpeg(16, 12);
+    // The files beyond the first are hard links of it: thousands cost no more to make.
+    const auto fileName = [&](int i) { return album + QStringLiteral("/IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0')); };
+    ASSERT_TRUE(test::writeFile(fileName(1), photo));
+    for (int i = 2; i <= c.files; ++i)
+        ASSERT_EQ(::link(QFile::encodeName(fileName(1)).constData(), QFile::encodeName(fileName(i)).constData()), 0)
+            << i;
     test::MainWindowUnderTest main;
     ASSERT_TRUE(main.window->Form_Load());
     main.window->settings().NewAlbumMakeDescription = 0;
@@ -201,20 +242,35 @@ TEST(MainWindowAlbumOpen, TheFirstOpenOfThreeHundredPicturesLeavesTheWindowAnswe
     auto* bar = main.window->findChild<QWidget*>(QStringLiteral("ORVI1"))->findChild<QProgressBar*>();
     ASSERT_NE(bar, nullptr);
     test::WindowGapProbe probe([bar] { return bar->value(); });
+    NoticeWatch notices(probe);
+    setPromptService(&notices);
     probe.start();
     main.openAtStart(album);
     probe.stop();
-    EXPECT_EQ(main.window->openAlbum().OpenAlbFolder, album)
-        << test::prompt().shownTexts().join(QLatin1Char('|')).toStdString();
+    const QString shown = test::prompt().shownTexts().join(QLatin1Char('|'));
+    EXPECT_EQ(main.window->openAlbum().OpenAlbFolder, album) << shown.toStdString();
     EXPECT_EQ(main.window->ORVI1().PicN(), 300);
+    if (c.overTheLimit) {
+        ASSERT_GE(notices.gapAtNotice(), 0) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("写真ファイル数 : %1").arg(c.files))) << shown.toStdString();
+        EXPECT_LT(notices.gapAtNotice(), test::WindowGapProbe::kAcceptedGapMs);
+    } else {
+        EXPECT_LT(notices.gapAtNotice(), 0) << shown.toStdString();
+    }
     EXPECT_LT(probe.longestGapMs(), test::WindowGapProbe::kAcceptedGapMs);
     // A progress display that stood still for the whole of a long open is a fault; how many
     // values a quick one shows depends on the machine's speed.
-    if (probe.ticks() >= 10)
+    if (probe.ticks() >= 10) {
         EXPECT_GE(probe.progressValuesSeen(), 2);
+    }
     main.window->ORVI1().AlbumClose(QString(), QString(), true);
     main.window->Form_Unload();
 }
+
+INSTANTIATE_TEST_SUITE_P(Folders, MainWindowAlbumOpen,
+                         ::testing::Values(FirstOpenCase{"ThreeHundredPhotos", 300, true, false},
+                                           FirstOpenCase{"ThreeThousandPictures", 3000, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A folder of 300 camera-sized photos pasted from the tree's popup onto a folder that holds
 // one of its name: the two are merged file by file, as the journal lists them.
