@@ -2,6 +2,7 @@
 
 #include "platform/fs/attributes.h"
 #include "platform/fs/fsinternal.h"
+#include "platform/fs/lookupdelay.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,9 +10,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace zv {
@@ -19,6 +23,8 @@ namespace zv {
 using namespace fsinternal;
 
 namespace {
+
+std::atomic<int> g_entryDelayUs{0};
 
 bool hasWildcards(const QString& s)
 {
@@ -96,6 +102,8 @@ bool maskAccepts(int mask, int attributes)
 // not exist.
 bool statEntry(int dfd, const char* raw, const QString& name, DirEntry& e)
 {
+    if (const int delay = g_entryDelayUs.load(std::memory_order_relaxed); delay > 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(delay));
     struct stat st = {};
     if (::fstatat(dfd, raw, &st, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
@@ -239,6 +247,11 @@ const FolderSnapshot* snapshotOf(const QString& folder)
 }
 
 } // namespace
+
+void setEntryLookupDelayForTests(int microseconds)
+{
+    g_entryDelayUs = microseconds;
+}
 
 void splitLastPart(const QString& path, QString& folder, QString& last)
 {

@@ -8,6 +8,7 @@
 #include "app/mainwindow/shell/mainmenus.h"
 #include "control/IORVI.h"
 #include "platform/fs/fileops.h"
+#include "platform/fs/lookupdelay.h"
 #include "platform/prompt/scriptedprompt.h"
 #include "tests/app/mainwindow/endbysignal.h"
 #include "tests/app/mainwindow/mainwindowfixture.h"
@@ -191,13 +192,15 @@ TEST_F(MainWindowLongWork, ThreeHundredPicturesAreRenamed)
 // The first open of a folder of pictures: each is read, its thumbnails made and the
 // information files written, on all cores, while the window handles its events and the
 // control's bar counts the pictures. A folder of more pictures than an album holds is
-// listed and counted before the notice says so; the window answers all through that too.
+// listed and counted before the notice says so, several times over, which on a slow disk
+// takes seconds; the window answers all through that too.
 struct FirstOpenCase
 {
     const char* name;
     int files;
     bool cameraSized;  // camera photos; else tiny pictures, so that thousands stay cheap
     bool overTheLimit; // the notice of too many pictures is asked before the album shows
+    int lookupDelayUs; // each entry of a folder listed takes this long, as on a network share
 };
 
 class MainWindowAlbumOpen : public ::testing::TestWithParam<FirstOpenCase>
@@ -244,9 +247,17 @@ TEST_P(MainWindowAlbumOpen, TheFirstOpenLeavesTheWindowAnswering)
     test::WindowGapProbe probe([bar] { return bar->value(); });
     NoticeWatch notices(probe);
     setPromptService(&notices);
-    probe.start();
-    main.openAtStart(album);
-    probe.stop();
+    struct SlowDisk
+    {
+        explicit SlowDisk(int us) { setEntryLookupDelayForTests(us); }
+        ~SlowDisk() { setEntryLookupDelayForTests(0); }
+    };
+    {
+        const SlowDisk disk(c.lookupDelayUs);
+        probe.start();
+        main.openAtStart(album);
+        probe.stop();
+    }
     const QString shown = test::prompt().shownTexts().join(QLatin1Char('|'));
     EXPECT_EQ(main.window->openAlbum().OpenAlbFolder, album) << shown.toStdString();
     EXPECT_EQ(main.window->ORVI1().PicN(), 300);
@@ -268,8 +279,8 @@ TEST_P(MainWindowAlbumOpen, TheFirstOpenLeavesTheWindowAnswering)
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, MainWindowAlbumOpen,
-                         ::testing::Values(FirstOpenCase{"ThreeHundredPhotos", 300, true, false},
-                                           FirstOpenCase{"ThreeThousandPictures", 3000, true, true}),
+                         ::testing::Values(FirstOpenCase{"ThreeHundredPhotos", 300, true, false, 0},
+                                           FirstOpenCase{"ThreeThousandPicturesOnASlowDisk", 3000, true, true, 200}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A folder of 300 camera-sized photos pasted from the tree's popup onto a folder that holds

@@ -242,7 +242,9 @@ TEST(frmMain, ACancelledCloseKeepsTheProgramRunningAndWritesNothing)
     EXPECT_TRUE(control.AlbOpened());
     EXPECT_FALSE(p.window->shellState().m_Unloading);
     EXPECT_FALSE(QFileInfo::exists(dataFolder() + QStringLiteral("/SettingInfo.afi")));
-    EXPECT_TRUE(p.window->timer(QStringLiteral("Timer4"))->isActive());
+    // The window's timers go on (the records' periodic one; the start-up open's ran while
+    // the album opened beside the window).
+    EXPECT_TRUE(p.window->timer(QStringLiteral("Timer10"))->isActive());
     // The card is back: the next close saves and ends.
     drives.fake.addDrive(album, DriveType::Removable, 0x1111, QStringLiteral("CARD"));
     EXPECT_TRUE(p.window->close());
