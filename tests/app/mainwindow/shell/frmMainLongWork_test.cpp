@@ -203,6 +203,11 @@ struct FirstOpenCase
     int lookupDelayUs; // each entry of a folder listed takes this long, as on a network share
 };
 
+void PrintTo(const FirstOpenCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class MainWindowAlbumOpen : public ::testing::TestWithParam<FirstOpenCase>
 {
 };
@@ -280,7 +285,7 @@ TEST_P(MainWindowAlbumOpen, TheFirstOpenLeavesTheWindowAnswering)
 
 INSTANTIATE_TEST_SUITE_P(Folders, MainWindowAlbumOpen,
                          ::testing::Values(FirstOpenCase{"ThreeHundredPhotos", 300, true, false, 0},
-                                           FirstOpenCase{"ThreeThousandPicturesOnASlowDisk", 3000, true, true, 200}),
+                                           FirstOpenCase{"ThreeThousandPicturesOnASlowDisk", 3000, true, true, 300}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A folder of 300 camera-sized photos pasted from the tree's popup onto a folder that holds
