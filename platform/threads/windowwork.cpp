@@ -387,12 +387,13 @@ void runBesideWindow(WindowWork& work, const std::function<void()>& step)
         }
         g_callsChanged.notify_all();
     });
-    for (;;) {
+    // The window's events are handled also as a short step ends: a run of many short steps
+    // (the files of a move) is one long wait for the window.
+    for (bool last = false; !last;) {
         {
             std::unique_lock<std::mutex> lock(g_callsMutex);
             g_callsChanged.wait_for(lock, std::chrono::milliseconds(40), [&] { return ended || !g_calls.empty(); });
-            if (ended && g_calls.empty())
-                break;
+            last = ended && g_calls.empty();
         }
         serveWindowCalls();
         work.handleWindowEvents();
