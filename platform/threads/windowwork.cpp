@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -23,7 +24,6 @@
 #include <deque>
 #include <exception>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace zv {
@@ -372,10 +372,19 @@ void runBesideWindow(WindowWork& work, const std::function<void()>& step)
         step();
         return;
     }
-    // A thread of its own, not one of the jobs' pool: the jobs the step runs go on all cores.
+    // A thread of the steps' own pool, not of the jobs' one: the jobs the step runs go on all
+    // cores. Its threads stay once made: a move runs a step for every file.
+    static QThreadPool* const steps = [] {
+        auto* pool = new QThreadPool;
+        pool->setObjectName(QStringLiteral("zv-beside-window"));
+        pool->setExpiryTimeout(-1);
+        // A question the step asks may start another step beside the window meanwhile.
+        pool->setMaxThreadCount(8);
+        return pool;
+    }();
     bool ended = false;
     std::exception_ptr failure;
-    std::thread beside([&] {
+    steps->start([&] {
         try {
             step();
         } catch (...) {
@@ -398,7 +407,6 @@ void runBesideWindow(WindowWork& work, const std::function<void()>& step)
         serveWindowCalls();
         work.handleWindowEvents();
     }
-    beside.join();
     if (failure)
         std::rethrow_exception(failure);
 }
