@@ -17,6 +17,8 @@
 
 #include <xcb/xcb.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
@@ -24,6 +26,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace zv {
@@ -382,9 +385,10 @@ void runBesideWindow(WindowWork& work, const std::function<void()>& step)
         pool->setMaxThreadCount(8);
         return pool;
     }();
+    static const pid_t poolProcess = ::getpid();
     bool ended = false;
     std::exception_ptr failure;
-    steps->start([&] {
+    const auto run = [&] {
         try {
             step();
         } catch (...) {
@@ -395,7 +399,13 @@ void runBesideWindow(WindowWork& work, const std::function<void()>& step)
             ended = true;
         }
         g_callsChanged.notify_all();
-    });
+    };
+    // A forked child (a test's) has none of the pool's threads, which the pool still counts.
+    std::thread own;
+    if (::getpid() == poolProcess)
+        steps->start(run);
+    else
+        own = std::thread(run);
     // The window's events are handled also as a short step ends: a run of many short steps
     // (the files of a move) is one long wait for the window.
     for (bool last = false; !last;) {
@@ -407,6 +417,8 @@ void runBesideWindow(WindowWork& work, const std::function<void()>& step)
         serveWindowCalls();
         work.handleWindowEvents();
     }
+    if (own.joinable())
+        own.join();
     if (failure)
         std::rethrow_exception(failure);
 }
