@@ -726,7 +726,7 @@ qint64 PhotoBytesOf(const orvi::PictureTable& pics, int count)
 int PhotosAtOnce(qint64 photoBytes)
 {
     constexpr qint64 kPhotoBudget = qint64(192) * 1024 * 1024;
-    const int cores = std::max(1, QThread::idealThreadCount());
+    const int cores = usableCores();
     if (photoBytes <= 0)
         return cores;
     return int(std::clamp<qint64>(kPhotoBudget / photoBytes, 1, cores));

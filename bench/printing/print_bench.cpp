@@ -26,6 +26,7 @@
 #include "platform/printing/printcontrol.h"
 #include "platform/printing/systemprintbackend.h"
 #include "platform/prompt/scriptedprompt.h"
+#include "platform/threads/paralleljobs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -139,7 +140,7 @@ std::vector<QImage> makeCanvases(const std::vector<FloorSheet>& sheets)
     for (const FloorSheet& s : sheets)
         largest = largest.expandedTo(s.size);
     std::vector<QImage> canvases;
-    for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t) {
+    for (unsigned t = 0; t < unsigned(zv::usableCores()); ++t) {
         canvases.emplace_back(largest, QImage::Format_RGB32);
         canvases.back().fill(Qt::white);
     }

@@ -1,6 +1,7 @@
 #include "app/printing/photocell.h"
 
 #include "platform/imaging/imagingcomponent.h"
+#include "platform/threads/paralleljobs.h"
 #include "tests/support/printbands.h"
 #include "tests/support/testenv.h"
 
@@ -216,5 +217,5 @@ TEST(PhotoCell, ThePlannedMemoryIsABandOrTheWholePicture)
     header.jpeg = false;
     header.multipleScans = false;
     EXPECT_EQ(PrintedPhotoBytes(header, false, {}, 4000, 3000), qint64(4000) * 3000 * 4);
-    EXPECT_EQ(PhotosAtOnce(band), std::min(QThread::idealThreadCount(), int(192 * 1024 * 1024 / band)));
+    EXPECT_EQ(PhotosAtOnce(band), std::min(usableCores(), int(192 * 1024 * 1024 / band)));
 }
