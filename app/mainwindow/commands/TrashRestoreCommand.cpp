@@ -2,7 +2,7 @@
 
 #include "app/foundation/albumfiles.h"
 #include "app/foundation/internaltrash.h"
-#include "app/foundation/operationjournal.h"
+#include "app/foundation/journal/operationjournal.h"
 #include "app/mainwindow/commands/trashrestorerules.h"
 #include "app/mainwindow/state/mainsettings.h"
 #include "app/mainwindow/state/openalbumstate.h"

@@ -1,7 +1,7 @@
 #include "app/mainwindow/fileops/FolderOperations.h"
 
 #include "app/foundation/folderlisting.h"
-#include "app/foundation/operationjournal.h"
+#include "app/foundation/journal/operationjournal.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/mainwindow/fileops/FolderMoveRepair.h"
 #include "app/mainwindow/fileops/FolderOpFollowUp.h"
