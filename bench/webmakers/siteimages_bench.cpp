@@ -21,7 +21,7 @@
 // first build is kept in it, so that the sites of two builds of the program can be compared.
 // Usage: siteimages_bench [pictures (300)] [rounds (3)] [folder to keep the site in]
 
-#include "app/foundation/maderecord.h"
+#include "app/foundation/madefiles/maderecord.h"
 #include "app/web/exhibition/builder/exhibitionsitebuilder.h"
 #include "app/web/exhibition/builder/siteimages.h"
 #include "app/web/exhibition/records/pdsrecords.h"
