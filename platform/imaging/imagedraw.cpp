@@ -100,12 +100,20 @@ void drawText(QImage& image, QPointF topLeft, const QString& text, const QFont& 
     if (image.isNull() || text.isEmpty())
         return;
     awaitWindowFonts();
-    QPainter painter(&image);
-    painter.setFont(font);
-    QPointF baseline = topLeft + QPointF(0, QFontMetricsF(font).ascent());
+    const QFontMetricsF metrics(font);
+    QPointF baseline = topLeft + QPointF(0, metrics.ascent());
     // Shifted once placed, so that a band's text lies where the whole picture's does.
     baseline.ry() -= firstRow;
     const int width = edge ? textEdgeWidth(font) : 0;
+    // A text wholly above or below the rows of the image (a band of a taller picture) leaves
+    // every pixel as it is: it is not drawn, which spares shaping it and stroking its edge
+    // for each band of a photo. The reach is generous: letters beyond the font's line, the
+    // edge and the smoothing of its border.
+    const double reach = metrics.height() / 2 + 2 * width + 2;
+    if (baseline.y() - metrics.ascent() - reach >= image.height() || baseline.y() + metrics.descent() + reach <= 0)
+        return;
+    QPainter painter(&image);
+    painter.setFont(font);
     if (edge && width == 1) {
         painter.setPen(*edge);
         for (int dy = -1; dy <= 1; ++dy) {
