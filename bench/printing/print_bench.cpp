@@ -451,6 +451,16 @@ struct Setup
     QString album, work, documents;
 };
 
+// The maker's window shown, its chosen pictures loaded and its preview drawn (the button
+// that shows it), as the user sees it before the run.
+template <typename Maker> void openOnPreview(Maker& w, int previewButton)
+{
+    w.runModal = [](QDialog&) { return int(QDialog::Rejected); };
+    w.show();
+    w.loadChosenPictures();
+    w.Command1_Click(previewButton);
+}
+
 Bench printMaker(Setup& s, PrintTables& tables, std::unique_ptr<orvi::PictureTable>& pics, PrintMakerHost& host,
                  PrintMakerSession& session, std::unique_ptr<frmPrintMaker>& w, int count)
 {
@@ -460,10 +470,7 @@ Bench printMaker(Setup& s, PrintTables& tables, std::unique_ptr<orvi::PictureTab
     hostOn(host, s.work + QStringLiteral("/print"), s.album, tables, s.store, s.printer, *pics, count);
     host.NonEdgeDescription = 0;
     w = std::make_unique<frmPrintMaker>(host, session);
-    w->runModal = [](QDialog&) { return int(QDialog::Rejected); };
-    w->show();
-    w->loadChosenPictures();
-    w->Command1_Click(2);
+    openOnPreview(*w, 2);
     Bench b;
     b.sheets = printMakerSheets(*w, host.DataFolder + QStringLiteral("/PrintMaker3"));
     b.documents = w->layout().SheetN;
@@ -489,10 +496,7 @@ Bench pageMaker(Setup& s, PrintTables& tables, std::unique_ptr<orvi::PictureTabl
     pics = pictureTable(count);
     hostOn(host, s.work + QStringLiteral("/page"), s.album, tables, s.store, s.printer, *pics, count);
     w = std::make_unique<frmPageMaker>(host, session);
-    w->runModal = [](QDialog&) { return int(QDialog::Rejected); };
-    w->show();
-    w->loadChosenPictures();
-    w->Command1_Click(3);
+    openOnPreview(*w, 3);
     Bench b;
     b.sheets = pageMakerSheets(*w, session.PageCond, host.DataFolder + QStringLiteral("/PageMaker3"));
     b.documents = w->pageGeometry().SheetN;
