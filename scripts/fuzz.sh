@@ -65,7 +65,9 @@ generous=(-timeout=120)
 # would the inputs explored. Without address randomisation (the personality setarch -R
 # asks for) every run makes the same inputs; where the kernel refuses it, comparisons are
 # not followed, which is the same every run too.
-fixed_launch=(setarch -R)
+# The stack's addresses also follow the size of the environment, so the fuzzer gets one of
+# its own, the same whoever calls it.
+fixed_launch=(env -i PATH=/usr/bin:/bin HOME=/nonexistent QT_QPA_PLATFORM=offscreen QT_HASH_SEED=0 setarch -R)
 fixed_options=()
 if ! setarch -R true 2>/dev/null; then
     echo "== setarch -R is refused here: the fixed runs do not follow compared values (-use_cmp=0)"
