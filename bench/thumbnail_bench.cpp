@@ -7,6 +7,7 @@
 
 #include "platform/imaging/imagesave.h"
 #include "platform/imaging/imagingcomponent.h"
+#include "platform/threads/paralleljobs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -116,7 +117,7 @@ void BM_ThumbnailPairAllCores(benchmark::State& state)
 {
     const auto& paths = pictures();
     const QString out = outFolder();
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = unsigned(zv::usableCores());
     for (auto _ : state) {
         std::atomic<bool> ok{true};
         std::vector<std::thread> threads;

@@ -2,7 +2,7 @@
 // that reads is written again (nothing read can make the write fail), the written journal
 // reads back as what was read, and writing that gives the same bytes. (The first write is no
 // copy of the bytes read: JSON's spacing, key order and number forms are the writer's own.)
-#include "app/foundation/operationjournal.h"
+#include "app/foundation/journal/operationjournal.h"
 #include "fuzz/roundtrip.h"
 
 #include <cstddef>

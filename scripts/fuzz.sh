@@ -6,8 +6,8 @@
 #            input of its regression folder (fuzz/regressions/<target>, inputs that once found
 #            a fault, in name order), then loads its seed folders and fuzzes with a fixed seed
 #            for its fixed number of runs (RUNS in fuzz/CMakeLists.txt), with the address
-#            space laid out the same each run (setarch -R), so that each run explores the same
-#            inputs and ends with the same coverage.
+#            space laid out the same each run (setarch -R, an environment of its own, short
+#            names), so that each run explores the same inputs and ends with the same coverage.
 #        scripts/fuzz.sh --explore MINUTES [TARGET...]
 #            Longer fuzzing with random seeds, MINUTES per target (all targets, or those
 #            named). An input that finds a fault is saved into the target's regression folder
@@ -61,15 +61,20 @@ options=(-rss_limit_mb=2048 -reload=0 -print_final_stats=1)
 strict=(-timeout=10)
 generous=(-timeout=120)
 # The fixed run's mutations follow the values the program compares (-use_cmp), among them
-# addresses: with the address space laid out at random they differ from run to run, and so
-# would the inputs explored. Without address randomisation (the personality setarch -R
-# asks for) every run makes the same inputs; where the kernel refuses it, comparisons are
-# not followed, which is the same every run too.
-fixed_launch=(setarch -R)
+# addresses of the stack and the heap: the inputs explored are the same every run only when
+# memory is laid out the same. So the address space is not randomised (the personality
+# setarch -R asks for), and the new process's stack, which starts with its arguments and
+# environment, holds the same bytes whoever calls it and wherever the clone is: an
+# environment of its own (with the time zone and locale its readers follow), and short names
+# in a folder of its own for the program, its seed folders, corpus and artifacts. Where the
+# kernel refuses setarch -R, comparisons are not followed, which is the same every run too.
+fixed_env=(env -i PATH=/usr/bin:/bin HOME=/nonexistent TMPDIR=/tmp TZ=UTC LC_ALL=C.UTF-8
+    QT_QPA_PLATFORM=offscreen QT_HASH_SEED=0)
+fixed_launch=("${fixed_env[@]}" setarch -R)
 fixed_options=()
 if ! setarch -R true 2>/dev/null; then
     echo "== setarch -R is refused here: the fixed runs do not follow compared values (-use_cmp=0)"
-    fixed_launch=()
+    fixed_launch=("${fixed_env[@]}")
     fixed_options=(-use_cmp=0)
 fi
 
@@ -120,29 +125,36 @@ explore() {
     done
 }
 
-# Fixed run: one target's fuzzing with a fixed seed, its output kept in its log. A run that
-# stopped on a timeout is tried again once when the unit that timed out finishes alone.
+# Fixed run: one target's fuzzing with a fixed seed, its output kept in its log, run in a
+# folder of its own by short names. A run that stopped on a timeout is tried again once when
+# the unit that timed out finishes alone.
 fixed_run() {
     local name="$1" program="$2" runs="$3" log="$4"
     shift 4
-    local artifacts="$scratch/$name-fixed-artifacts"
+    local work="$scratch/$name-fixed"
     local attempt
     for attempt in 1 2; do
-        rm -rf "$artifacts" "$scratch/$name"
-        mkdir -p "$artifacts" "$scratch/$name"
-        if ${fixed_launch[@]+"${fixed_launch[@]}"} "$program" -seed=1 -runs="$runs" "${generous[@]}" "${options[@]}" \
-            ${fixed_options[@]+"${fixed_options[@]}"} -artifact_prefix="$artifacts/" "$scratch/$name" "$@" \
+        rm -rf "$work"
+        mkdir -p "$work/corpus" "$work/artifacts"
+        ln -s "$program" "$work/fuzzer"
+        local seeds=() folder
+        for folder in "$@"; do
+            seeds+=("seeds${#seeds[@]}")
+            ln -s "$folder" "$work/${seeds[-1]}"
+        done
+        if (cd "$work" && exec "${fixed_launch[@]}" ./fuzzer -seed=1 -runs="$runs" "${generous[@]}" "${options[@]}" \
+            ${fixed_options[@]+"${fixed_options[@]}"} -artifact_prefix=artifacts/ corpus ${seeds[@]+"${seeds[@]}"}) \
             </dev/null >>"$log" 2>&1; then
             return 0
         fi
-        local timedout=("$artifacts"/timeout-*)
+        local timedout=("$work"/artifacts/timeout-*)
         if [ "$attempt" = 2 ] || [ ! -f "${timedout[0]}" ]; then break; fi
-        if ! "$program" "${generous[@]}" "${options[@]}" "${timedout[0]}" </dev/null >>"$log" 2>&1; then
+        if ! "${fixed_env[@]}" "$program" "${generous[@]}" "${options[@]}" "${timedout[0]}" </dev/null >>"$log" 2>&1; then
             break
         fi
         echo "   fuzz_$name: a unit timed out in the run but not alone (the machine stood still); running again"
     done
-    cp "$artifacts"/* "$build/" 2>/dev/null || true
+    cp "$work"/artifacts/* "$build/" 2>/dev/null || true
     return 1
 }
 
@@ -178,7 +190,7 @@ while IFS=$'\t' read -r name program runs seedlist; do
     started=$SECONDS
     if ((${#inputs[@]})); then
         echo "== fuzz_$name replays ${#inputs[@]} regression input(s)"
-        if ! "$program" "${generous[@]}" "${options[@]}" "${inputs[@]}" </dev/null >>"$log" 2>&1; then
+        if ! "${fixed_env[@]}" "$program" "${generous[@]}" "${options[@]}" "${inputs[@]}" </dev/null >>"$log" 2>&1; then
             tail -n 40 "$log"
             echo "fuzz_$name fails on a regression input of $regressions/$name"
             exit 1

@@ -1,6 +1,6 @@
 #include "app/backup/backupcopy.h"
 
-#include "app/foundation/maderecord.h"
+#include "app/foundation/madefiles/maderecord.h"
 #include "app/foundation/paralleljobs.h"
 #include "app/foundation/pathhelpers.h"
 #include "control/base/infofileoptions.h"

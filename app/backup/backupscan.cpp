@@ -6,6 +6,7 @@
 #include "control/stock/stockinfofile.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"
+#include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/treewalk.h"
 #include "platform/imaging/imagefile.h"
@@ -36,11 +37,6 @@ bool isPlainFileName(const QString& name)
 QString foundName(const QString& folder, const QString& name, int mask)
 {
     return orvi::SafeDir(childPath(folder, name), mask);
-}
-
-bool isFolder(const QString& path)
-{
-    return fileAttributes(path) >= 0 && (fileAttributes(path) & Attr::Directory) != 0;
 }
 
 // True when the album keeps its information in its own sFolder.

@@ -23,7 +23,7 @@ QList<bool> runWindowJobs(int count, const std::function<bool(int)>& work, Paral
     const WindowWork counted;
     // A run started from inside the window's events (a timer) is not held back by the run
     // whose wait let those events run.
-    const WindowFontsLifted lifted;
+    const WindowFirstLifted lifted;
     return runParallelJobs(count, work, options);
 }
 

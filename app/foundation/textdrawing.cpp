@@ -83,7 +83,8 @@ double lineLeft(const BoxLine& line, const TextBox& box)
 
 // Draws the lines that fit the box, each h high, from the edge or the middle the vertical
 // alignment names: the first ones, the last of them marked when the rest is left out.
-void drawBoxLines(DrawingSurface& surface, std::vector<BoxLine> lines, double h, const TextBox& box, int32_t color)
+void drawBoxLines(DrawingSurface& surface, std::vector<BoxLine> lines, double h, const TextBox& box, int32_t color,
+                  const LineColour& lineColour)
 {
     if (box.vAlign < 0 || box.vAlign > 2)
         return;
@@ -102,13 +103,17 @@ void drawBoxLines(DrawingSurface& surface, std::vector<BoxLine> lines, double h,
     const double first = box.vAlign == 0   ? box.top
                          : box.vAlign == 2 ? box.top + box.height - n * h
                                            : box.top + (box.height - n * h) / 2;
-    for (int k = 0; k < n; ++k)
-        DrawOutlinedLine(surface, lines[size_t(k)].text, color, h, lineLeft(lines[size_t(k)], box), first + k * h);
+    for (int k = 0; k < n; ++k) {
+        const BoxLine& line = lines[size_t(k)];
+        const double x = lineLeft(line, box), y = first + k * h;
+        DrawOutlinedLine(surface, line.text, lineColour ? lineColour(QRectF(x, y, line.width, h)) : color, h, x, y);
+    }
 }
 
 // The text in the surface's font as outlined lines in the box; nothing for a box
 // narrower than one full-width character, too many lines, or a line taller than the box.
-void printOutlinedBlock(DrawingSurface& surface, const QString& text, const TextBox& box, int32_t color)
+void printOutlinedBlock(DrawingSurface& surface, const QString& text, const TextBox& box, int32_t color,
+                        const LineColour& lineColour)
 {
     if (box.width < surface.textWidth(kFullWidthChar))
         return;
@@ -118,7 +123,7 @@ void printOutlinedBlock(DrawingSurface& surface, const QString& text, const Text
     const double h = surface.textHeight(lines.front().text);
     if (h > box.height)
         return;
-    drawBoxLines(surface, lines, h, box, color);
+    drawBoxLines(surface, lines, h, box, color, lineColour);
 }
 
 } // namespace
@@ -255,7 +260,7 @@ void DrawOutlinedLine(DrawingSurface& surface, const QString& text, int32_t colo
                                                                             penWidth / 2.0, penWidth / 2.0);
     });
     if (painted)
-        surface.notePaintedText(text, ink, fill, QColor(Qt::black));
+        surface.notePaintedText(text, ink, fill);
 }
 
 void PrintOutlinedText(DrawingSurface& surface, const QString& text, int32_t x, int32_t y, int anchor, double fontSize,
@@ -269,12 +274,13 @@ void PrintOutlinedText(DrawingSurface& surface, const QString& text, int32_t x, 
 }
 
 void PrintOutlinedLines(DrawingSurface& surface, const QString& text, double left, double top, double boxWidth,
-                        double boxHeight, int vAlign, int hAlign, double fontSize, int32_t color, int bold)
+                        double boxHeight, int vAlign, int hAlign, double fontSize, int32_t color, int bold,
+                        const LineColour& lineColour)
 {
     if (text.isEmpty())
         return;
     setFont(surface, fontSize, bold);
-    printOutlinedBlock(surface, text, TextBox{left, top, boxWidth, boxHeight, vAlign, hAlign}, color);
+    printOutlinedBlock(surface, text, TextBox{left, top, boxWidth, boxHeight, vAlign, hAlign}, color, lineColour);
     reset(surface);
     surface.setFontBold(false);
 }

@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 namespace zv {
 
@@ -71,9 +72,12 @@ void PrintOutlinedText(DrawingSurface& surface, const QString& text, int32_t x, 
 // outlined in the box. vAlign 0 top, 1 middle, 2 bottom; hAlign 0 left, 1 centre, 2 right.
 // Draws nothing for a box narrower than one full-width character, for 100 lines or more,
 // or a line taller than the box; only whole lines are drawn, the first ones, the last
-// drawn ending in "…" when some are left out (KeepFirstLines).
+// drawn ending in "…" when some are left out (KeepFirstLines). With lineColour, each line
+// takes the colour it answers for the line's rectangle (what it stands on may differ).
+using LineColour = std::function<int32_t(const QRectF& line)>;
 void PrintOutlinedLines(DrawingSurface& surface, const QString& text, double left, double top, double boxWidth,
-                        double boxHeight, int vAlign, int hAlign, double fontSize, int32_t color, int bold);
+                        double boxHeight, int vAlign, int hAlign, double fontSize, int32_t color, int bold,
+                        const LineColour& lineColour = {});
 
 // One outlined line with its top-left corner at (x, y) in the surface's current font;
 // the outline's width comes from lineHeight. Changes no font setting.

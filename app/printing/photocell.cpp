@@ -230,16 +230,32 @@ ImageResult drawBands(ImagingComponent& lead, jpeg::BandReader& reader, QSize si
         ~FirstRowBack() { lead.setFirstRow(0); }
     } back{lead};
     const std::vector<int> tops = bandTops(lead, size.height(), decorate);
+    const auto rowsOf = [&](size_t i) {
+        return i + 1 == tops.size() ? size.height() - tops[i] : tops[i + 1] - tops[i] + 1;
+    };
+    // The bands lie one after the other in one buffer, as tall as the tallest: its pages are
+    // touched once a photo, not once a band (fresh memory costs a page fault a page). A band
+    // still held when the next is made (by whatever it was drawn on) keeps its buffer, and
+    // the next one gets another.
+    const qsizetype rowBytes = qsizetype(size.width()) * 4;
+    int tallest = 0;
+    for (size_t i = 0; i < tops.size(); ++i)
+        tallest = std::max(tallest, rowsOf(i));
+    QByteArray buffer;
     // The shared row as read, before the band above it was drawn on.
     QByteArray shared;
-    const qsizetype rowBytes = qsizetype(size.width()) * 4;
     for (size_t i = 0; i < tops.size(); ++i) {
         const int top = tops[i];
         const bool last = i + 1 == tops.size();
-        const int rows = last ? size.height() - top : tops[i + 1] - top + 1;
+        const int rows = rowsOf(i);
         // The band before is drawn: let go of before the next is made.
         lead.setBitmap(QImage());
-        QImage band(size.width(), rows, QImage::Format_RGB32);
+        if (!buffer.isDetached() || buffer.isEmpty())
+            buffer = QByteArray(rowBytes * tallest, Qt::Uninitialized);
+        uchar* const bits = reinterpret_cast<uchar*>(buffer.data());
+        QImage band(
+            bits, size.width(), rows, rowBytes, QImage::Format_RGB32,
+            [](void* held) { delete static_cast<QByteArray*>(held); }, new QByteArray(buffer));
         if (band.isNull())
             return ImageResult::failure(ImageStatus::TooLarge, OutOfMemoryReason());
         int from = 0;
@@ -726,7 +742,7 @@ qint64 PhotoBytesOf(const orvi::PictureTable& pics, int count)
 int PhotosAtOnce(qint64 photoBytes)
 {
     constexpr qint64 kPhotoBudget = qint64(192) * 1024 * 1024;
-    const int cores = std::max(1, QThread::idealThreadCount());
+    const int cores = usableCores();
     if (photoBytes <= 0)
         return cores;
     return int(std::clamp<qint64>(kPhotoBudget / photoBytes, 1, cores));

@@ -26,6 +26,7 @@
 #include "control/IORVI.h"
 #include "control/album/ORVI.h"
 #include "platform/prompt/scriptedprompt.h"
+#include "platform/threads/paralleljobs.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -285,7 +286,7 @@ int runChild(const QString& step, int count)
 {
     const QString folder = albumFolder(count);
     const QString data = folder + QStringLiteral("-data");
-    const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int threads = int(unsigned(zv::usableCores()));
     if (step == QLatin1String("floor")) {
         const QStringList paths = picturePaths(folder, count);
         const double cpuBefore = zvbench::processCpuSeconds();
@@ -399,7 +400,7 @@ int main(int argc, char** argv)
     const QString folder = albumFolder(count);
     const QString data = folder + QStringLiteral("-data");
     const QString dirtyFile = folder + QStringLiteral("-dirty.bin");
-    const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int threads = int(unsigned(zv::usableCores()));
     g_albumPrefix = QFile::encodeName(folder) + '/';
 
     std::printf("album %s: %d pictures of 4000 x 3000, %d threads (the control uses one per core)\n",

@@ -16,6 +16,7 @@
 #include "app/foundation/albumfiles.h"
 #include "bench/common/benchsupport.h"
 #include "control/base/derivednames.h"
+#include "platform/threads/paralleljobs.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -123,7 +124,7 @@ bool ensureTree(const QString& base, int albums)
     std::atomic<int> next{0};
     std::atomic<bool> ok{true};
     std::vector<std::thread> pool;
-    for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t) {
+    for (unsigned t = 0; t < unsigned(zv::usableCores()); ++t) {
         pool.emplace_back([&] {
             for (int a = next++; a < albums && ok; a = next++) {
                 if (!makeAlbum(albumPath(root, a), a, picture, thumbnail))
@@ -183,7 +184,7 @@ double floorSeconds(const QString& root, const QString& shelfFolder)
     std::atomic<int> next{0};
     std::atomic<int> books{0};
     std::vector<std::thread> pool;
-    for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t) {
+    for (unsigned t = 0; t < unsigned(zv::usableCores()); ++t) {
         pool.emplace_back([&] {
             for (int i = next++; i < folders.size(); i = next++) {
                 const QByteArray info = folders[i] + "/sFolder/PicInfo3.afi";

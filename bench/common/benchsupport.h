@@ -3,6 +3,7 @@
 // compared with, and medians. Header only; each benchmark includes it once.
 
 #include "platform/imaging/jpegcodec.h"
+#include "platform/threads/paralleljobs.h"
 #include "tests/support/residentmemory.h"
 
 #include <QBuffer>
@@ -119,7 +120,7 @@ inline bool ensureCameraPictures(const QString& folder, int count)
     std::atomic<int> next{0};
     std::atomic<bool> ok{true};
     std::vector<std::thread> pool;
-    for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t) {
+    for (unsigned t = 0; t < unsigned(zv::usableCores()); ++t) {
         pool.emplace_back([&] {
             for (int i = next++; i < count; i = next++) {
                 const QString path = folder + QLatin1Char('/') + cameraPictureName(i);
@@ -225,7 +226,7 @@ inline QString machineLoad()
     const QByteArray text = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     return QStringLiteral("load average %1 on %2 cores")
         .arg(QString::fromLatin1(text.split(' ').value(0)))
-        .arg(std::thread::hardware_concurrency());
+        .arg(zv::usableCores());
 }
 
 // What a piece of work run in a child process of its own took.

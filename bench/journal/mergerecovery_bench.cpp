@@ -6,7 +6,7 @@
 // load of the machine.
 // Usage: mergerecovery_bench [files (100000)] [rounds (3)]
 
-#include "app/foundation/operationjournal.h"
+#include "app/foundation/journal/operationjournal.h"
 #include "bench/common/benchsupport.h"
 
 #include <QCoreApplication>

@@ -17,6 +17,7 @@
 #include "platform/fs/fileops.h"
 #include "platform/printing/printcontrol.h"
 #include "platform/prompt/scriptedprompt.h"
+#include "platform/threads/paralleljobs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -64,7 +65,7 @@ double floorSeconds(const QString& album, int count, const QString& target)
     QElapsedTimer timer;
     timer.start();
     std::vector<std::thread> pool;
-    for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t) {
+    for (unsigned t = 0; t < unsigned(zv::usableCores()); ++t) {
         pool.emplace_back([&] {
             for (int i = next++; i < count; i = next++) {
                 const QString name = zvbench::cameraPictureName(i);

@@ -1,20 +1,28 @@
-// Printing to PDF through the two makers' windows as the user does, against the floor of
-// their photos measured right before and right after in the same round:
+// Printing to PDF through the two makers' windows as the user does (the click on 印刷 / 作成
+// until the PDFs are on the disk), against the floor of their photos:
 // - the print maker: N A4 sheets of L-size photos (4 a sheet, the default size), every
 //   sheet a PDF of its own, the photos captioned (title, comment, date and time);
 // - the page maker: N A4 pages of its default layout (6 photos a page), captions inside.
 // The photos are generated 4000 x 3000 camera-like JPEGs (about 2.5 MB), one per cell.
-// The floor does the work of the photos the simplest fast way, on one thread per core:
-// each photo read and decoded by libjpeg-turbo in process at the DCT scale that covers its
-// printed pixel size (the size the maker prints it at), cut to the cell's aspect when the
-// maker trims it, resized smoothly to its printed size and drawn, turned when its cell lies
-// the other way, on a sheet image at the print resolution (one image a thread, made before
-// the clock starts). Wall and processor time are compared, and the peak resident memory
-// of the run is read from the kernel (the floor's sheet images are freed before it).
+// The floor does the work of the photos the simplest fast way, on as many threads as the
+// makers write documents at once: each sheet's photos decoded at print resolution (read and
+// decoded by libjpeg-turbo in process at the DCT scale that covers the size the maker prints
+// it at, the part the maker keeps) and written as the image streams of a PDF of the sheet,
+// encoded by libjpeg-turbo at quality 94 as the makers' documents keep them. The rows go from
+// the decoder to the encoder in bands of 256 through one buffer a thread, straight into the
+// file; a photo whose printed size the scale does not give is decoded whole, cut and resized.
+// No captions, no painter, no PDF writer.
+//
+// In rounds (the default) the floor is measured right before and right after the maker's run
+// in the same process; wall and processor time are compared, and the peak resident memory of
+// the run is read from the kernel. With --once one of the two runs alone in the process, for a
+// timer of whole processes that pairs them run by run: both open the maker's window on the
+// same pictures first (kept in a work folder of their own, so that they are copied in once).
 //
 // The pictures are generated once into ZV_BENCH_ALBUM (default: "zv-bench-album" in the
 // temporary folder, shared with the other benchmarks) and kept.
 // Usage: print_bench [sheets (20)] [rounds (3)] [print|page|both (both)]
+//        print_bench --once floor|run print|page [sheets (20)]
 
 #include "app/foundation/settingsstore.h"
 #include "app/printing/pagemaker/frmPageMaker.h"
@@ -22,17 +30,21 @@
 #include "app/printing/photocell.h"
 #include "app/printing/printmaker/frmPrintMaker.h"
 #include "bench/common/benchsupport.h"
+#include "platform/imaging/imageops.h"
+#include "platform/imaging/jpegbandwriter.h"
 #include "platform/imaging/jpegcodec.h"
 #include "platform/printing/printcontrol.h"
 #include "platform/printing/systemprintbackend.h"
 #include "platform/prompt/scriptedprompt.h"
+#include "platform/threads/paralleljobs.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QPainter>
 #include <QStandardPaths>
+#include <QThread>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -52,8 +64,7 @@ QString albumFolder()
 }
 
 // One photo of the floor: where its file is, the part of the picture the maker keeps (empty
-// for the whole), the size it prints at in pixels, and where its centre lies on the sheet
-// image.
+// for the whole), the size it prints at in pixels, and where it lies on the sheet (twips).
 struct FloorPhoto
 {
     QString path;
@@ -61,12 +72,12 @@ struct FloorPhoto
     QRectF keep;
     QSize printed;
     bool turned = false;
-    QPointF centre;
+    QRectF target;
 };
 
 struct FloorSheet
 {
-    QSize size;
+    QSizeF paper; // twips
     std::vector<FloorPhoto> photos;
 };
 
@@ -77,73 +88,169 @@ double printPixelsPerTwip(double own)
     return std::clamp(own, 600.0 / 1440.0, 1.0);
 }
 
-// The floor of the sheets on `threads` threads, each drawing on its own canvas. Seconds;
-// -1 on a failure.
-double floorSeconds(const std::vector<FloorSheet>& sheets, std::vector<QImage>& canvases)
+// Where a photo's part kept lies in the pixels libjpeg-turbo decodes at the DCT scale that
+// covers its printed size.
+struct FloorCut
 {
+    QSize cover;
+    QRect keep;
+};
+
+FloorCut floorCut(const FloorPhoto& photo)
+{
+    const QSizeF keep = photo.keep.isEmpty() ? QSizeF(photo.full) : photo.keep.size();
+    FloorCut cut;
+    cut.cover = QSize(int(std::ceil(photo.printed.width() * photo.full.width() / keep.width())),
+                      int(std::ceil(photo.printed.height() * photo.full.height() / keep.height())));
+    const QSize decoded = jpeg::decodedSize(photo.full, cut.cover);
+    const double f = double(decoded.width()) / photo.full.width();
+    cut.keep = photo.keep.isEmpty() ? QRect(QPoint(0, 0), decoded)
+                                    : croppedRect(decoded, QRectF(photo.keep.x() * f, photo.keep.y() * f,
+                                                                  photo.keep.width() * f, photo.keep.height() * f));
+    return cut;
+}
+
+// Writes the photo at its print resolution to fd as a baseline JPEG at quality 94: its rows
+// decoded by libjpeg-turbo at the covering scale and encoded as they come, a band of rows at a
+// time, when that scale gives its printed size; else decoded whole, cut and resized smoothly.
+bool writeFloorPhoto(const FloorPhoto& photo, int fd, QImage& band)
+{
+    const QByteArray bytes = zvbench::readAll(photo.path);
+    const FloorCut cut = floorCut(photo);
+    jpeg::BandWriter writer;
+    if (!writer.start(fd, photo.printed, 94).ok())
+        return false;
+    if (cut.keep.size() != photo.printed) {
+        ImageLoad load = jpeg::decode(bytes, cut.cover);
+        return load.ok() &&
+               writer
+                   .write(
+                       load.image.copy(cut.keep).scaled(photo.printed, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))
+                   .ok() &&
+               writer.finish().ok();
+    }
+    jpeg::BandReader reader;
+    if (!reader.open(bytes, cut.cover, cut.keep).ok())
+        return false;
+    constexpr int kRows = 256;
+    if (band.width() != cut.keep.width())
+        band = QImage(cut.keep.width(), kRows, QImage::Format_RGB32);
+    for (int top = 0; top < cut.keep.height(); top += kRows) {
+        const int rows = std::min(kRows, cut.keep.height() - top);
+        if (!reader.read(band, 0, rows).ok())
+            return false;
+        const QImage part =
+            rows == kRows ? band : QImage(band.constBits(), band.width(), rows, band.bytesPerLine(), band.format());
+        if (!writer.write(part).ok())
+            return false;
+    }
+    return writer.finish().ok();
+}
+
+// The sheet as a PDF of its photos' image streams, written the plainest way: each photo as a
+// DCTDecode image (writeFloorPhoto), placed on the page (turned where its cell lies the other
+// way). False on a failure.
+bool writeFloorPdf(const FloorSheet& sheet, const QString& path, QImage& band)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    std::vector<qint64> offsets;
+    bool ok = true;
+    const auto put = [&](const QByteArray& bytes) {
+        ok = ok && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    };
+    const auto at = [&] { return qint64(::lseek(fd, 0, SEEK_CUR)); };
+    const auto object = [&](const QByteArray& body) {
+        offsets.push_back(at());
+        put(QByteArray::number(offsets.size()) + " 0 obj\n" + body + "\nendobj\n");
+    };
+    const auto pt = [](double twips) { return QByteArray::number(twips / 20.0, 'f', 2); };
+    put("%PDF-1.4\n");
+    // 1 the catalogue, 2 the page tree, 3 the page, 4 its contents; then each image and the
+    // length of its stream.
+    const int photos = int(sheet.photos.size());
+    object("<< /Type /Catalog /Pages 2 0 R >>");
+    object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    QByteArray content, images;
+    for (int i = 0; i < photos; ++i) {
+        const FloorPhoto& photo = sheet.photos[size_t(i)];
+        const QByteArray image = QByteArray::number(5 + 2 * i);
+        images += "/Im" + QByteArray::number(i) + " " + image + " 0 R ";
+        // PDF space runs up from the paper's bottom.
+        const QRectF& t = photo.target;
+        const double bottom = sheet.paper.height() - t.bottom();
+        content +=
+            "q " +
+            (photo.turned ? "0 " + pt(t.height()) + " " + pt(-t.width()) + " 0 " + pt(t.right()) + " " + pt(bottom)
+                          : pt(t.width()) + " 0 0 " + pt(t.height()) + " " + pt(t.left()) + " " + pt(bottom)) +
+            " cm /Im" + QByteArray::number(i) + " Do Q\n";
+    }
+    object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + pt(sheet.paper.width()) + " " + pt(sheet.paper.height()) +
+           "] /Resources << /XObject << " + images + ">> >> /Contents 4 0 R >>");
+    object("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream");
+    for (int i = 0; i < photos && ok; ++i) {
+        const FloorPhoto& photo = sheet.photos[size_t(i)];
+        offsets.push_back(at());
+        put(QByteArray::number(offsets.size()) + " 0 obj\n<< /Type /XObject /Subtype /Image /Width " +
+            QByteArray::number(photo.printed.width()) + " /Height " + QByteArray::number(photo.printed.height()) +
+            " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode /Length " +
+            QByteArray::number(offsets.size() + 1) + " 0 R >>\nstream\n");
+        const qint64 from = at();
+        ok = ok && writeFloorPhoto(photo, fd, band);
+        const qint64 length = at() - from;
+        put("\nendstream\nendobj\n");
+        object(QByteArray::number(length));
+    }
+    QByteArray xref = "xref\n0 " + QByteArray::number(offsets.size() + 1) + "\n0000000000 65535 f \n";
+    for (qint64 offset : offsets)
+        xref += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    const qint64 xrefAt = at();
+    put(xref + "trailer\n<< /Size " + QByteArray::number(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+        QByteArray::number(xrefAt) + "\n%%EOF\n");
+    return ::close(fd) == 0 && ok;
+}
+
+// The floor of the sheets: each sheet's PDF of its photos' image streams written into folder
+// by one of `threads` threads. Seconds; -1 on a failure.
+double floorSeconds(const std::vector<FloorSheet>& sheets, int threads, const QString& folder)
+{
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
     std::atomic<int> next{0};
     std::atomic<bool> failed{false};
     QElapsedTimer timer;
     timer.start();
-    QSemaphore finished;
-    const int workers = int(canvases.size());
-    for (int t = 0; t < workers; ++t) {
-        QThreadPool::globalInstance()->start([&, t] {
-            QImage& canvas = canvases[size_t(t)];
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t) {
+        pool.emplace_back([&] {
+            QImage band; // one a thread, used again for every photo
             for (int i = next++; i < int(sheets.size()); i = next++) {
-                const FloorSheet& sheet = sheets[size_t(i)];
-                canvas.fill(Qt::white);
-                QPainter painter(&canvas);
-                for (const FloorPhoto& photo : sheet.photos) {
-                    const QSizeF keep = photo.keep.isEmpty() ? QSizeF(photo.full) : photo.keep.size();
-                    const QSize cover(int(std::ceil(photo.printed.width() * photo.full.width() / keep.width())),
-                                      int(std::ceil(photo.printed.height() * photo.full.height() / keep.height())));
-                    ImageLoad load = jpeg::decode(zvbench::readAll(photo.path), cover);
-                    if (!load.ok()) {
-                        failed = true;
-                        continue;
-                    }
-                    // The kept part, resized when the decoder's scale did not give its printed
-                    // size, then drawn turned or upright with its centre on the cell's.
-                    QImage image = std::move(load.image);
-                    const double f = double(image.width()) / photo.full.width();
-                    QRectF source = photo.keep.isEmpty() ? QRectF(image.rect())
-                                                         : QRectF(photo.keep.x() * f, photo.keep.y() * f,
-                                                                  photo.keep.width() * f, photo.keep.height() * f);
-                    if (source.size().toSize() != photo.printed) {
-                        image = image.copy(source.toRect())
-                                    .scaled(photo.printed, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-                        source = QRectF(image.rect());
-                    }
-                    painter.save();
-                    painter.translate(photo.centre);
-                    if (photo.turned)
-                        painter.rotate(-90);
-                    const QSizeF size(photo.printed);
-                    painter.drawImage(QRectF(QPointF(-size.width() / 2, -size.height() / 2), size), image, source);
-                    painter.restore();
-                }
+                if (!writeFloorPdf(sheets[size_t(i)], folder + QStringLiteral("/sheet%1.pdf").arg(i + 1), band))
+                    failed = true;
             }
-            finished.release();
         });
     }
-    finished.acquire(workers);
+    for (std::thread& t : pool)
+        t.join();
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     return failed ? -1 : seconds;
 }
 
-// One canvas a thread, as large as the largest sheet, its pages touched once.
-std::vector<QImage> makeCanvases(const std::vector<FloorSheet>& sheets)
+// The documents the makers write at once for these sheets (DocumentsAtOnce): as many as the
+// largest photo's memory allows within their budget, at most one a core.
+int makerThreads(const std::vector<FloorSheet>& sheets)
 {
-    QSize largest;
-    for (const FloorSheet& s : sheets)
-        largest = largest.expandedTo(s.size);
-    std::vector<QImage> canvases;
-    for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t) {
-        canvases.emplace_back(largest, QImage::Format_RGB32);
-        canvases.back().fill(Qt::white);
+    qint64 largest = 0;
+    for (const FloorSheet& sheet : sheets) {
+        for (const FloorPhoto& photo : sheet.photos) {
+            PrintedHeader header;
+            if (PrintedPictureHeader(photo.path, header).ok())
+                largest = std::max(largest, PrintedPhotoBytes(header, !photo.keep.isEmpty(), photo.keep,
+                                                              photo.printed.width(), photo.printed.height()));
+        }
     }
-    return canvases;
+    return std::min(PhotosAtOnce(largest), int(sheets.size()));
 }
 
 QStringList pdfsIn(const QString& folder)
@@ -214,11 +321,12 @@ std::vector<FloorSheet> printMakerSheets(const frmPrintMaker& w, const QString& 
                 photo.printed =
                     QSize(int(std::max(1.0, std::round(fit.tw * s))), int(std::max(1.0, std::round(fit.th * s))));
                 photo.turned = fit.turned;
-                photo.centre = QPointF((l.CellL(y, x) + l.CellW / 2) * s, (l.CellT(y, x) + l.CellH / 2) * s);
+                photo.target = QRectF(l.CellL(y, x) + (l.CellW - fit.dw) / 2, l.CellT(y, x) + (l.CellH - fit.dh) / 2,
+                                      fit.dw, fit.dh);
                 sheet.photos.push_back(photo);
             }
         }
-        sheet.size = QSize(int(std::ceil(l.SheetW * s)), int(std::ceil(l.SheetH * s)));
+        sheet.paper = QSizeF(l.SheetW, l.SheetH);
         sheets.push_back(sheet);
     }
     return sheets;
@@ -252,11 +360,11 @@ std::vector<FloorSheet> pageMakerSheets(const frmPageMaker& w, const PageConditi
                 if (f.trim)
                     photo.keep = QRectF(f.cx * q, f.cy * q, f.w * q, f.h * q);
                 photo.printed = QSize(int(std::max(1.0, std::round(f.w * k))), int(std::max(1.0, std::round(f.h * k))));
-                photo.centre = QPointF((g.CellL(y, x) + f.xo + f.w / 2) * k, (g.CellT(y, x) + f.yo + f.h / 2) * k);
+                photo.target = QRectF(g.CellL(y, x) + f.xo, g.CellT(y, x) + f.yo, f.w, f.h);
                 sheet.photos.push_back(photo);
             }
         }
-        sheet.size = QSize(int(std::ceil(g.PageW * k)), int(std::ceil(g.PageH * k)));
+        sheet.paper = QSizeF(g.PageW, g.PageH);
         sheets.push_back(sheet);
     }
     return sheets;
@@ -281,14 +389,12 @@ struct Figures
 };
 
 // One round: the floor, the maker's run, the floor again.
-void round(const char* what, const std::vector<FloorSheet>& sheets, const std::function<int()>& run, int expectedPdfs,
-           Figures& f)
+void round(const char* what, const std::vector<FloorSheet>& sheets, int threads, const QString& floorFolder,
+           const std::function<int()>& run, int expectedPdfs, Figures& f)
 {
-    std::vector<QImage> canvases = makeCanvases(sheets);
     double cpu = zvbench::processCpuSeconds();
-    const double before = floorSeconds(sheets, canvases);
+    const double before = floorSeconds(sheets, threads, floorFolder);
     const double floorCpuBefore = zvbench::processCpuSeconds() - cpu;
-    canvases.clear();
 
     zvbench::resetPeakResident();
     const double residentBefore = residentMegabytes();
@@ -300,19 +406,20 @@ void round(const char* what, const std::vector<FloorSheet>& sheets, const std::f
     const double runCpu = zvbench::processCpuSeconds() - cpu;
     const double peak = double(zvbench::peakResidentKilobytes()) / 1024;
 
-    canvases = makeCanvases(sheets);
     cpu = zvbench::processCpuSeconds();
-    const double after = floorSeconds(sheets, canvases);
+    const double after = floorSeconds(sheets, threads, floorFolder);
     const double floorCpuAfter = zvbench::processCpuSeconds() - cpu;
-    canvases.clear();
+    QDir(floorFolder).removeRecursively();
 
     const double floor = (before + after) / 2;
     const double floorCpu = (floorCpuBefore + floorCpuAfter) / 2;
     std::printf("  %s: floor %.2f s (%.2f before, %.2f after; processor %.1f s); run %.2f s (processor %.1f s)%s "
                 "= %.2f x floor, processor %.2f x; peak %.0f MB (%.0f MB before the run)\n",
                 what, floor, before, after, floorCpu, seconds, runCpu,
-                pdfs == expectedPdfs ? "" : " (WRONG NUMBER OF PDFS)", seconds / floor, runCpu / floorCpu, peak,
-                residentBefore);
+                before < 0 || after < 0 ? " (FLOOR FAILED)"
+                : pdfs == expectedPdfs  ? ""
+                                        : " (WRONG NUMBER OF PDFS)",
+                seconds / floor, runCpu / floorCpu, peak, residentBefore);
     f.floors << floor;
     f.runs << seconds;
     f.ratios << seconds / floor;
@@ -327,21 +434,130 @@ void report(const char* what, const Figures& f)
                 zvbench::median(f.cpuRatios), zvbench::median(f.peaks), qPrintable(zvbench::machineLoad()));
 }
 
+// A maker's window on its chosen pictures, its first sheet previewed as before a run: the
+// sheets of the floor, and the run itself (the click on 印刷 / 作成 until the PDFs are on
+// the disk, answering how many there are).
+struct Bench
+{
+    std::vector<FloorSheet> sheets;
+    std::function<int()> run;
+    int documents = 0;
+};
+
+struct Setup
+{
+    ScriptedPrompt& prompt;
+    PrintControl& printer;
+    SettingsStore& store;
+    QString album, work, documents;
+};
+
+// The maker's window shown, its chosen pictures loaded and its preview drawn (the button
+// that shows it), as the user sees it before the run.
+template <typename Maker> void openOnPreview(Maker& w, int previewButton)
+{
+    w.runModal = [](QDialog&) { return int(QDialog::Rejected); };
+    w.show();
+    w.loadChosenPictures();
+    w.Command1_Click(previewButton);
+}
+
+Bench printMaker(Setup& s, PrintTables& tables, std::unique_ptr<orvi::PictureTable>& pics, PrintMakerHost& host,
+                 PrintMakerSession& session, std::unique_ptr<frmPrintMaker>& w, int count)
+{
+    tables.InitPrintSizeTable();
+    tables.InitPaperSizeTable();
+    pics = pictureTable(count);
+    hostOn(host, s.work + QStringLiteral("/print"), s.album, tables, s.store, s.printer, *pics, count);
+    host.NonEdgeDescription = 0;
+    w = std::make_unique<frmPrintMaker>(host, session);
+    openOnPreview(*w, 2);
+    Bench b;
+    b.sheets = printMakerSheets(*w, host.DataFolder + QStringLiteral("/PrintMaker3"));
+    b.documents = w->layout().SheetN;
+    frmPrintMaker* const maker = w.get();
+    b.run = [&s, maker] {
+        removePdfs(s.documents);
+        s.prompt.clear();
+        s.prompt.queueAnswer(MsgResult::OK);
+        s.prompt.queueInput(QStringLiteral("1-%1").arg(maker->layout().SheetN));
+        s.prompt.queueAnswer(MsgResult::Yes);
+        maker->Command1_Click(3);
+        return int(pdfsIn(s.documents).size());
+    };
+    std::printf("print maker: %d sheets of %d photos\n", w->layout().SheetN, w->layout().CellXN * w->layout().CellYN);
+    return b;
+}
+
+Bench pageMaker(Setup& s, PrintTables& tables, std::unique_ptr<orvi::PictureTable>& pics, PageMakerHost& host,
+                PageMakerSession& session, std::unique_ptr<frmPageMaker>& w, int count)
+{
+    tables.InitPaperSizeTable();
+    tables.InitPageLayoutTable();
+    pics = pictureTable(count);
+    hostOn(host, s.work + QStringLiteral("/page"), s.album, tables, s.store, s.printer, *pics, count);
+    w = std::make_unique<frmPageMaker>(host, session);
+    openOnPreview(*w, 3);
+    Bench b;
+    b.sheets = pageMakerSheets(*w, session.PageCond, host.DataFolder + QStringLiteral("/PageMaker3"));
+    b.documents = w->pageGeometry().SheetN;
+    b.run = [&s, maker = w.get()] {
+        removePdfs(s.documents);
+        s.prompt.clear();
+        s.prompt.queueAnswer(MsgResult::OK);
+        s.prompt.queueAnswer(MsgResult::Yes);
+        maker->Command1_Click(4);
+        return int(pdfsIn(s.documents).size());
+    };
+    std::printf("page maker: %d pages of %d photos\n", w->pageGeometry().SheetN,
+                w->pageGeometry().CellXN * w->pageGeometry().CellYN);
+    return b;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     // Each round's line as soon as it is measured, also into a file.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const QString work = QDir::tempPath() + QStringLiteral("/zv-bench-print-%1").arg(::getpid());
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    // --once floor|run print|page [sheets]: one of the two alone in this process, for a timer
+    // of whole processes that pairs them run by run. Its work folder is kept, so that the
+    // pictures are copied into the maker's folder once and every later process only opens the
+    // window on them.
+    const bool once = args.value(0) == QStringLiteral("--once");
+    if (once)
+        args.removeFirst();
+    const QString step = once ? args.value(0) : QString();
+    if (once)
+        args.removeFirst();
+    const QString work =
+        once ? QDir::tempPath() +
+                   QStringLiteral("/zv-bench-print-once-%1-%2").arg(args.value(0), args.value(1, QStringLiteral("20")))
+             : QDir::tempPath() + QStringLiteral("/zv-bench-print-%1").arg(::getpid());
     // The documents folder the PDFs go to, without a printer.
     qputenv("HOME", work.toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (work + QStringLiteral("/.config")).toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int sheetCount = std::clamp(argc > 1 ? std::atoi(argv[1]) : 20, 1, 50);
-    const int rounds = std::max(1, argc > 2 ? std::atoi(argv[2]) : 3);
-    const QString which = argc > 3 ? QString::fromLatin1(argv[3]) : QStringLiteral("both");
+    QString which = QStringLiteral("both");
+    int sheetCount = 20, rounds = 3;
+    if (once) {
+        which = args.value(0);
+        sheetCount = std::clamp(args.value(1, QStringLiteral("20")).toInt(), 1, 50);
+        rounds = 1;
+        if ((step != QStringLiteral("floor") && step != QStringLiteral("run")) ||
+            (which != QStringLiteral("print") && which != QStringLiteral("page"))) {
+            std::fprintf(stderr, "usage: print_bench --once floor|run print|page [sheets]\n");
+            return 2;
+        }
+    } else {
+        sheetCount = std::clamp(args.value(0, QStringLiteral("20")).toInt(), 1, 50);
+        rounds = std::max(1, args.value(1, QStringLiteral("3")).toInt());
+        which = args.value(2, QStringLiteral("both"));
+    }
     const QString album = albumFolder();
     const int printPhotos = sheetCount * 4, pagePhotos = sheetCount * 6;
     if (!zvbench::ensureCameraPictures(album, std::max(printPhotos, pagePhotos))) {
@@ -357,77 +573,46 @@ int main(int argc, char** argv)
     PrintControl printer;
     printer.setBackend(&system);
     SettingsStore store;
+    Setup setup{prompt, printer, store, album, work, documents};
     std::printf("%d sheets, %d rounds; %s\n", sheetCount, rounds, qPrintable(zvbench::machineLoad()));
 
-    if (which != QStringLiteral("page")) {
+    const auto measure = [&](const char* what, const Bench& b) {
+        const int threads = makerThreads(b.sheets);
+        const QString floorFolder = work + QStringLiteral("/floor");
+        if (once) {
+            QElapsedTimer timer;
+            timer.start();
+            const bool floorStep = step == QStringLiteral("floor");
+            const int made =
+                floorStep ? (floorSeconds(b.sheets, threads, floorFolder) < 0 ? -1 : b.documents) : b.run();
+            std::printf("%s %s: %.2f s on %d threads%s\n", what, qPrintable(step), double(timer.nsecsElapsed()) / 1e9,
+                        threads, made == b.documents ? "" : " (FAILED)");
+            return;
+        }
+        Figures f;
+        for (int r = 0; r < rounds; ++r)
+            round(what, b.sheets, threads, floorFolder, b.run, b.documents, f);
+        report(what, f);
+        removePdfs(documents);
+    };
+    if (which == QStringLiteral("print") || which == QStringLiteral("both")) {
         PrintTables tables;
-        tables.InitPrintSizeTable();
-        tables.InitPaperSizeTable();
-        const auto pics = pictureTable(printPhotos);
+        std::unique_ptr<orvi::PictureTable> pics;
         PrintMakerHost host;
-        hostOn(host, work + QStringLiteral("/print"), album, tables, store, printer, *pics, printPhotos);
-        host.NonEdgeDescription = 0;
         PrintMakerSession session;
-        frmPrintMaker w(host, session);
-        w.runModal = [](QDialog&) { return int(QDialog::Rejected); };
-        w.show();
-        w.loadChosenPictures();
-        w.Command1_Click(2);
-        const std::vector<FloorSheet> sheets = printMakerSheets(w, host.DataFolder + QStringLiteral("/PrintMaker3"));
-        std::printf("print maker: %d sheets of %d photos\n", w.layout().SheetN, w.layout().CellXN * w.layout().CellYN);
-        Figures f;
-        for (int r = 0; r < rounds; ++r) {
-            round(
-                "print maker", sheets,
-                [&] {
-                    removePdfs(documents);
-                    prompt.clear();
-                    prompt.queueAnswer(MsgResult::OK);
-                    prompt.queueInput(QStringLiteral("1-%1").arg(w.layout().SheetN));
-                    prompt.queueAnswer(MsgResult::Yes);
-                    w.Command1_Click(3);
-                    return int(pdfsIn(documents).size());
-                },
-                w.layout().SheetN, f);
-        }
-        report("print maker", f);
-        removePdfs(documents);
+        std::unique_ptr<frmPrintMaker> w;
+        measure("print maker", printMaker(setup, tables, pics, host, session, w, printPhotos));
     }
-    if (which != QStringLiteral("print")) {
+    if (which == QStringLiteral("page") || which == QStringLiteral("both")) {
         PrintTables tables;
-        tables.InitPaperSizeTable();
-        tables.InitPageLayoutTable();
-        const auto pics = pictureTable(pagePhotos);
+        std::unique_ptr<orvi::PictureTable> pics;
         PageMakerHost host;
-        hostOn(host, work + QStringLiteral("/page"), album, tables, store, printer, *pics, pagePhotos);
         PageMakerSession session;
-        frmPageMaker w(host, session);
-        w.runModal = [](QDialog&) { return int(QDialog::Rejected); };
-        w.show();
-        w.loadChosenPictures();
-        w.Command1_Click(3);
-        const std::vector<FloorSheet> sheets =
-            pageMakerSheets(w, session.PageCond, host.DataFolder + QStringLiteral("/PageMaker3"));
-        std::printf("page maker: %d pages of %d photos\n", w.pageGeometry().SheetN,
-                    w.pageGeometry().CellXN * w.pageGeometry().CellYN);
-        Figures f;
-        for (int r = 0; r < rounds; ++r) {
-            round(
-                "page maker", sheets,
-                [&] {
-                    removePdfs(documents);
-                    prompt.clear();
-                    prompt.queueAnswer(MsgResult::OK);
-                    prompt.queueAnswer(MsgResult::Yes);
-                    w.Command1_Click(4);
-                    return int(pdfsIn(documents).size());
-                },
-                w.pageGeometry().SheetN, f);
-        }
-        report("page maker", f);
-        removePdfs(documents);
+        std::unique_ptr<frmPageMaker> w;
+        measure("page maker", pageMaker(setup, tables, pics, host, session, w, pagePhotos));
     }
     setPromptService(nullptr);
-    QDir(work).removeRecursively();
+    if (!once)
+        QDir(work).removeRecursively();
     return 0;
 }

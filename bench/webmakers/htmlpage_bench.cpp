@@ -25,6 +25,7 @@
 #include "control/base/derivednames.h"
 #include "platform/imaging/jpegcodec.h"
 #include "platform/prompt/scriptedprompt.h"
+#include "platform/threads/paralleljobs.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -67,7 +68,7 @@ double floorSeconds(const QStringList& paths, const QString& out, int quality, d
     std::atomic<bool> failed{false};
     QElapsedTimer timer;
     timer.start();
-    const int workers = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int workers = int(unsigned(zv::usableCores()));
     QSemaphore finished;
     auto write = [&](const QString& path, const std::optional<QByteArray>& bytes) {
         QFile f(path);

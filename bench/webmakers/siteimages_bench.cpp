@@ -21,7 +21,7 @@
 // first build is kept in it, so that the sites of two builds of the program can be compared.
 // Usage: siteimages_bench [pictures (300)] [rounds (3)] [folder to keep the site in]
 
-#include "app/foundation/maderecord.h"
+#include "app/foundation/madefiles/maderecord.h"
 #include "app/web/exhibition/builder/exhibitionsitebuilder.h"
 #include "app/web/exhibition/builder/siteimages.h"
 #include "app/web/exhibition/records/pdsrecords.h"
@@ -29,6 +29,7 @@
 #include "platform/imaging/jpegcodec.h"
 #include "platform/programfolder/programfolder.h"
 #include "platform/prompt/scriptedprompt.h"
+#include "platform/threads/paralleljobs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -109,7 +110,7 @@ double floorSeconds(const QStringList& paths, const QList<QList<QSize>>& sizes, 
     const Usage before = usage();
     QElapsedTimer timer;
     timer.start();
-    const int workers = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int workers = int(unsigned(zv::usableCores()));
     QSemaphore finished;
     for (int t = 0; t < workers; ++t) {
         QThreadPool::globalInstance()->start([&] {

@@ -5,6 +5,7 @@
 #include "control/stock/folderlists.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"
+#include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
 #include "platform/prompt/prompt.h"
 
@@ -27,12 +28,6 @@ bool existsAsFolder(const QString& path)
 bool existsAsFile(const QString& path)
 {
     return !SafeDir(path, kMaskHiddenFiles).isEmpty();
-}
-
-bool isDirectory(const QString& path)
-{
-    const int attrs = zv::fileAttributes(path);
-    return attrs >= 0 && (attrs & zv::Attr::Directory);
 }
 
 // The part before the last "/" ("/" for an entry of the root); empty when there is none.
@@ -148,7 +143,7 @@ void showError(const QString& title)
 
 bool FolderOperation(int mode, const QString& Folder, const QString& Target, const QString& stockRootFolder)
 {
-    if (Folder.isEmpty() || !existsAsFolder(Folder) || !isDirectory(Folder))
+    if (Folder.isEmpty() || !existsAsFolder(Folder) || !zv::isFolder(Folder))
         return false;
     const bool movesOrCopies = mode == kModeMove || mode == kModeCopy;
     if (movesOrCopies) {
@@ -237,7 +232,7 @@ bool FileOperation(int mode, const QString& Source, const QString& Target)
 
 bool MoveFolderFiles(int mode, const QString& FromFolder, const QString& ToFolder)
 {
-    if (FromFolder.isEmpty() || !existsAsFolder(FromFolder) || !isDirectory(FromFolder))
+    if (FromFolder.isEmpty() || !existsAsFolder(FromFolder) || !zv::isFolder(FromFolder))
         return true;
     QList<zv::DirEntry> files;
     bool ok = zv::dirList(childPath(FromFolder, QStringLiteral("*.*")), kMaskFiles, files).ok();

@@ -220,11 +220,13 @@ struct Walker
         if (which == Which::Ifd0) {
             if (tagNo == tag::ExifIfdPointer)
                 return numberOf(text, pointer);
-            if (tagNo == 271)
+            // The camera texts are texts: a make stored as numbers names no maker (and its
+            // numbers read differently in each text style).
+            if (tagNo == 271 && type == 2)
                 out.make = text;
-            else if (tagNo == 272)
+            else if (tagNo == 272 && type == 2)
                 out.model = text;
-            else if (tagNo == 305)
+            else if (tagNo == 305 && type == 2)
                 out.software = text;
         } else if (which == Which::Exif) {
             if (tagNo == tag::InteropIfdPointer)

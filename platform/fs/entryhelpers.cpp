@@ -17,28 +17,39 @@ namespace zv {
 
 using namespace fsinternal;
 
+namespace {
+
+// A path that can name an entry: one with a NUL would reach the system cut short, and name
+// the entry its first part names.
+bool namesEntry(const QString& path)
+{
+    return !path.isEmpty() && !path.contains(QChar(0));
+}
+
+} // namespace
+
 bool pathExists(const QString& path)
 {
     struct stat st = {};
-    return !path.isEmpty() && lstatOf(path, st);
+    return namesEntry(path) && lstatOf(path, st);
 }
 
 bool isFolder(const QString& path)
 {
     struct stat st = {};
-    return !path.isEmpty() && ::stat(enc(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return namesEntry(path) && ::stat(enc(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool isRealFolder(const QString& path)
 {
     struct stat st = {};
-    return !path.isEmpty() && lstatOf(path, st) && S_ISDIR(st.st_mode);
+    return namesEntry(path) && lstatOf(path, st) && S_ISDIR(st.st_mode);
 }
 
 qint64 entrySize(const QString& path)
 {
     struct stat st = {};
-    if (path.isEmpty() || !lstatOf(path, st) || S_ISDIR(st.st_mode))
+    if (!namesEntry(path) || !lstatOf(path, st) || S_ISDIR(st.st_mode))
         return -1;
     return qint64(st.st_size);
 }

@@ -9,7 +9,8 @@
 
 namespace zv {
 
-// True when anything stands at the path, a dangling symbolic link included; false for "".
+// True when anything stands at the path, a dangling symbolic link included; false for "" (and,
+// as for every question here, for a path holding a NUL, which names no entry).
 bool pathExists(const QString& path);
 // True for a folder or a symbolic link to one.
 bool isFolder(const QString& path);

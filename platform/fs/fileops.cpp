@@ -86,8 +86,11 @@ QString freshSibling(const QString& target)
     // the same numbers): only a name with nothing there is fresh.
     QString fresh;
     struct stat st = {};
+    // Twelve digits always: a name whose length varied from draw to draw would lay out the
+    // memory of what follows differently, which the fixed fuzzing runs see.
     do {
-        const QString tag = QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffffULL, 16);
+        const QString tag = QStringLiteral("%1").arg(QRandomGenerator::global()->generate64() & 0xffffffffffffULL, 12,
+                                                     16, QLatin1Char('0'));
         fresh = childPath(folder, QStringLiteral(".zvtmp-") + tag);
     } while (lstatOf(fresh, st));
     return fresh;

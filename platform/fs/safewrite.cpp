@@ -5,7 +5,6 @@
 #include "platform/fs/fsinternal.h"
 
 #include <QCryptographicHash>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <fcntl.h>
@@ -74,16 +73,10 @@ bool writeWhole(const QString& path, const QByteArray& bytes, bool* created, boo
     struct stat existing = {};
     if (::stat(enc(path).constData(), &existing) == 0 && S_ISDIR(existing.st_mode))
         return fail(EISDIR); // nothing can take the place of a folder
-    QString folder, last;
-    splitLastPart(path, folder, last);
     QString temp;
     int fd = -1;
     for (int attempt = named.isEmpty() ? 0 : -1; attempt < 16 && fd < 0; ++attempt) {
-        temp = attempt < 0
-                   ? named
-                   : childPath(folder,
-                               kTempPrefix +
-                                   QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffffULL, 16));
+        temp = attempt < 0 ? named : freshSibling(path);
         fd = ::open(enc(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;

@@ -81,7 +81,7 @@ QSizeF measureText(const QFont& font, const QString& text)
         return *found;
     if (measured.size() >= 8192)
         measured.clear();
-    awaitWindowFonts();
+    awaitWindowsTurn();
     const QFontMetricsF metrics(font);
     const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
     measured.insert(key, size);
@@ -99,7 +99,7 @@ void drawText(QImage& image, QPointF topLeft, const QString& text, const QFont& 
     makeRgb32(image);
     if (image.isNull() || text.isEmpty())
         return;
-    awaitWindowFonts();
+    awaitWindowsTurn();
     QPainter painter(&image);
     painter.setFont(font);
     QPointF baseline = topLeft + QPointF(0, QFontMetricsF(font).ascent());

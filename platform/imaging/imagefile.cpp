@@ -13,6 +13,7 @@
 #include "platform/imaging/tiffheader.h"
 #include "platform/imaging/tiffreduced.h"
 #include "platform/imaging/wmfreader.h"
+#include "platform/threads/paralleljobs.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -430,8 +431,12 @@ QImage toRgb32(const QImage& image)
 {
     if (image.isNull())
         return {};
+    if (image.format() == QImage::Format_RGB32)
+        return image;
+    // A conversion's parts queue on Qt's shared pool before the window's painting.
+    awaitWindowsTurn();
     if (!image.hasAlphaChannel())
-        return image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+        return image.convertToFormat(QImage::Format_RGB32);
     QImage flat(image.size(), QImage::Format_RGB32);
     if (flat.isNull())
         return {};

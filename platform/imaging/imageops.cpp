@@ -2,6 +2,7 @@
 
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/imageresult.h"
+#include "platform/threads/paralleljobs.h"
 
 #include <QPainter>
 #include <QTransform>
@@ -92,6 +93,9 @@ QImage resized(const QImage& image, int width, int height)
     const QImage src = toRgb32(image);
     if (src.size() == QSize(width, height))
         return src;
+    // Qt splits a smooth scale into parts on its shared pool, where the window's painting
+    // queues behind them.
+    awaitWindowsTurn();
     return src.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
         .convertToFormat(QImage::Format_RGB32);
 }

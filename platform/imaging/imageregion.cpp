@@ -15,26 +15,12 @@ ImageLoad loadImageRegion(const QString& path, QRect region)
         return ImageLoad::failure(ImageStatus::BadArgument, QStringLiteral("the rectangle is outside the picture"),
                                   info.size);
     std::optional<ImageLoad> read;
-    switch (info.type) {
-    case ImageType::Jpeg:
+    if (info.type == ImageType::Jpeg) {
         read = region::readJpegRegion(path, clipped, info.size);
         if (!read)
             read = region::readProgressiveJpegRegion(path, clipped, info.size);
-        break;
-    case ImageType::Png:
-        read = region::readPngRegion(path, clipped, info.size);
-        break;
-    case ImageType::Tiff:
-        read = region::readTiffRegion(path, clipped, info.size);
-        break;
-    case ImageType::Gif:
-        read = region::readGifRegion(path, clipped, info.size);
-        break;
-    case ImageType::Bmp:
-        read = region::readBmpRegion(path, clipped, info.size);
-        break;
-    default:
-        break;
+    } else {
+        read = region::readRowRegion(info.type, path, clipped);
     }
     if (read)
         return *read;

@@ -5,8 +5,8 @@
 #include <sys/mman.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace zv::jpeg {
 
@@ -105,13 +105,16 @@ QImage freshImage(QSize size)
 
 struct KeptBlocks::State
 {
-    // Holds the kept blocks, in arrays of its own that its encoder takes as they are.
+    // Reads the picture's header: its form, sampling and size.
     jpeg_decompress_struct holder{};
     ErrorManager holderErr;
     bool created = false;
     BytesSource source{};
-    jvirt_barray_ptr arrays[kMaxComponents] = {};
-    JBLOCKARRAY rows[kMaxComponents] = {};
+    // The blocks of each component in fresh pages, row by row, and the start of each row.
+    // Not libjpeg's own arrays: its memory comes from malloc, whose arena keeps tens of
+    // megabytes resident after they are freed, one arena for each thread that read.
+    ZeroedArray<JCOEF> blocks[kMaxComponents];
+    std::vector<JBLOCKROW> rows[kMaxComponents];
     QRect mcus;
     McuLayout layout;
     QSize kept;
@@ -131,8 +134,7 @@ using Step = KeptBlocks::Step;
 // libjpeg reads the header, to tell the form as it does (the colour space among it), and
 // makes the arrays. Free of objects with destructors: the error jump skips them.
 Step runPrepare(jpeg_decompress_struct& cinfo, ErrorManager& err, BytesSource& source,
-                const std::function<QRect(const McuLayout&)>& mcusFor, QRect* mcus, McuLayout* layout,
-                jvirt_barray_ptr arrays[kMaxComponents], JBLOCKARRAY rows[kMaxComponents])
+                const std::function<QRect(const McuLayout&)>& mcusFor, QRect* mcus, McuLayout* layout)
 {
     volatile bool headerRead = false;
     if (setjmp(err.jump))
@@ -159,29 +161,86 @@ Step runPrepare(jpeg_decompress_struct& cinfo, ErrorManager& err, BytesSource& s
     const QRect cut = mcusFor(*layout).intersected(QRect(0, 0, wide, high));
     if (cut.isEmpty())
         return Step::Failed;
-    for (int c = 0; c < cinfo.num_components; ++c) {
-        const jpeg_component_info& info = cinfo.comp_info[c];
-        const auto down = JDIMENSION(cut.height() * info.v_samp_factor);
-        arrays[c] = (*cinfo.mem->request_virt_barray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, TRUE,
-                                                      JDIMENSION(cut.width() * info.h_samp_factor), down, down);
-    }
-    (*cinfo.mem->realize_virt_arrays)(reinterpret_cast<j_common_ptr>(&cinfo));
-    for (int c = 0; c < cinfo.num_components; ++c) {
-        const auto down = JDIMENSION(cut.height() * cinfo.comp_info[c].v_samp_factor);
-        rows[c] = (*cinfo.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&cinfo), arrays[c], 0, down, TRUE);
-    }
     *mcus = cut;
     return Step::Done;
 }
 
+// The encoder's access to a whole-picture array of blocks, for the kept ones: their rows
+// where they are. Any other array is its memory manager's own.
+struct KeptArrays
+{
+    JBLOCKARRAY rows[kMaxComponents] = {};
+    JBLOCKARRAY (*own)(j_common_ptr, jvirt_barray_ptr, JDIMENSION, JDIMENSION, boolean) = nullptr;
+};
+
+JBLOCKARRAY accessKept(j_common_ptr cinfo, jvirt_barray_ptr array, JDIMENSION startRow, JDIMENSION rows,
+                       boolean writable)
+{
+    auto* kept = static_cast<KeptArrays*>(cinfo->client_data);
+    for (JBLOCKARRAY& held : kept->rows) {
+        if (array == reinterpret_cast<jvirt_barray_ptr>(&held))
+            return held + startRow;
+    }
+    return kept->own(cinfo, array, startRow, rows, writable);
+}
+
+// Where the kept blocks are encoded: pages of their own, grown without a copy and given back
+// whole, as malloc's growing buffer would not be.
+struct PagesDestination
+{
+    static constexpr size_t kFirstBytes = size_t(1) << 20;
+
+    jpeg_destination_mgr pub{};
+    JOCTET* data = nullptr;
+    size_t capacity = 0;
+
+    PagesDestination()
+    {
+        pub.init_destination = [](j_compress_ptr cinfo) {
+            auto* d = reinterpret_cast<PagesDestination*>(cinfo->dest);
+            void* memory = ::mmap(nullptr, kFirstBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (memory == MAP_FAILED)
+                ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
+            d->data = static_cast<JOCTET*>(memory);
+            d->capacity = kFirstBytes;
+            d->pub.next_output_byte = d->data;
+            d->pub.free_in_buffer = d->capacity;
+        };
+        pub.empty_output_buffer = [](j_compress_ptr cinfo) -> boolean {
+            auto* d = reinterpret_cast<PagesDestination*>(cinfo->dest);
+            void* memory = ::mremap(d->data, d->capacity, d->capacity * 2, MREMAP_MAYMOVE);
+            if (memory == MAP_FAILED)
+                ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 1);
+            d->data = static_cast<JOCTET*>(memory);
+            d->pub.next_output_byte = d->data + d->capacity;
+            d->pub.free_in_buffer = d->capacity;
+            d->capacity *= 2;
+            return TRUE;
+        };
+        pub.term_destination = [](j_compress_ptr) {};
+    }
+    ~PagesDestination()
+    {
+        if (data)
+            ::munmap(data, capacity);
+    }
+    PagesDestination(const PagesDestination&) = delete;
+    PagesDestination& operator=(const PagesDestination&) = delete;
+
+    size_t size() const { return data ? capacity - pub.free_in_buffer : 0; }
+};
+
 // The kept blocks as a JPEG of one scan with the picture's tables and sampling, in memory.
-Step encodeKept(jpeg_compress_struct& out, ErrorManager& err, const ScanFrame& frame, QSize pixels,
-                jvirt_barray_ptr arrays[kMaxComponents], unsigned char** bytes, unsigned long* size)
+Step encodeKept(jpeg_compress_struct& out, ErrorManager& err, const ScanFrame& frame, QSize pixels, KeptArrays& arrays,
+                PagesDestination& destination)
 {
     if (setjmp(err.jump))
         return Step::Failed;
     jpeg_create_compress(&out);
-    jpeg_mem_dest(&out, bytes, size);
+    arrays.own = out.mem->access_virt_barray;
+    out.mem->access_virt_barray = accessKept;
+    out.client_data = &arrays;
+    out.dest = &destination.pub;
     const bool colour = frame.components.size() == 3;
     out.image_width = JDIMENSION(pixels.width());
     out.image_height = JDIMENSION(pixels.height());
@@ -199,7 +258,10 @@ Step encodeKept(jpeg_compress_struct& out, ErrorManager& err, const ScanFrame& f
         std::copy(from.quant.begin(), from.quant.end(), table->quantval);
         out.quant_tbl_ptrs[c] = table;
     }
-    jpeg_write_coefficients(&out, arrays);
+    jvirt_barray_ptr handles[kMaxComponents] = {};
+    for (int c = 0; c < kMaxComponents; ++c)
+        handles[c] = reinterpret_cast<jvirt_barray_ptr>(&arrays.rows[c]);
+    jpeg_write_coefficients(&out, handles);
     jpeg_finish_compress(&out);
     return Step::Done;
 }
@@ -246,7 +308,19 @@ KeptBlocks::Step KeptBlocks::prepare(ScanBytes& bytes, const std::function<QRect
 
     m->source.bytes = &bytes;
     m->source.next = 0;
-    const Step step = runPrepare(m->holder, m->holderErr, m->source, mcusFor, &m->mcus, &m->layout, m->arrays, m->rows);
+    Step step = runPrepare(m->holder, m->holderErr, m->source, mcusFor, &m->mcus, &m->layout);
+    for (int c = 0; step == Step::Done && c < m->holder.num_components; ++c) {
+        const jpeg_component_info& info = m->holder.comp_info[c];
+        const size_t wide = size_t(m->mcus.width()) * size_t(info.h_samp_factor);
+        const size_t down = size_t(m->mcus.height()) * size_t(info.v_samp_factor);
+        if (!m->blocks[c].allocate(wide * down * DCTSIZE2)) {
+            step = Step::Failed;
+            break;
+        }
+        m->rows[c].resize(down);
+        for (size_t r = 0; r < down; ++r)
+            m->rows[c][r] = reinterpret_cast<JBLOCKROW>(&m->blocks[c][r * wide * DCTSIZE2]);
+    }
     if (step == Step::Failed)
         m->reason = m->holderErr.message[0] ? QString::fromLatin1(m->holderErr.message)
                                             : QStringLiteral("no memory for the picture's blocks");
@@ -289,7 +363,7 @@ bool KeptBlocks::keepIn(ScanFrame& frame) const
                                m->mcus.height() * component.v);
         component.keptRows.resize(size_t(component.kept.height()));
         for (int r = 0; r < component.kept.height(); ++r)
-            component.keptRows[size_t(r)] = reinterpret_cast<int16_t*>(m->rows[c][r]);
+            component.keptRows[size_t(r)] = reinterpret_cast<int16_t*>(m->rows[c][size_t(r)]);
     }
     return true;
 }
@@ -300,21 +374,21 @@ KeptBlocks::Step KeptBlocks::decode(const ScanFrame& frame, unsigned scaleNumera
     jpeg_compress_struct encoder{};
     ErrorManager encoderErr;
     installErrors(encoder, encoderErr);
-    unsigned char* kept = nullptr;
-    unsigned long keptSize = 0;
-    Step step = encodeKept(encoder, encoderErr, frame, m->kept, m->arrays, &kept, &keptSize);
+    PagesDestination kept;
+    KeptArrays arrays;
+    for (int c = 0; c < kMaxComponents; ++c)
+        arrays.rows[c] = m->rows[c].data();
+    Step step = encodeKept(encoder, encoderErr, frame, m->kept, arrays, kept);
     jpeg_destroy_compress(&encoder);
     if (step != Step::Done) {
-        std::free(kept);
         m->reason = QString::fromLatin1(encoderErr.message);
         return step;
     }
     jpeg_decompress_struct decoder{};
     ErrorManager decoderErr;
     installErrors(decoder, decoderErr);
-    step = decodeKept(decoder, decoderErr, kept, keptSize, scaleNumerator, from, &into, to);
+    step = decodeKept(decoder, decoderErr, kept.data, kept.size(), scaleNumerator, from, &into, to);
     jpeg_destroy_decompress(&decoder);
-    std::free(kept);
     if (step != Step::Done)
         m->reason = decoderErr.message[0] ? QString::fromLatin1(decoderErr.message)
                                           : QStringLiteral("the kept blocks do not cover the part asked");

@@ -1,7 +1,7 @@
 #pragma once
 // Whole coefficients of a rectangle of MCUs of a progressive JPEG, kept by the scan reader
-// (jpegscans.h) in block arrays of libjpeg's own, and turned into pixels by libjpeg: they go
-// to it as a small JPEG of one scan with the picture's tables and sampling, which it decodes
+// (jpegscans.h) in fresh pages given back whole when done, and turned into pixels by libjpeg:
+// they go to it as a small JPEG of one scan with the picture's tables and sampling, which it decodes
 // to the same pixels as the whole picture's at that place (the inverse DCT, upsampling and
 // colour conversion are its own), given one MCU around what is taken for the upsampling of
 // the chroma. One thread at a time.

@@ -52,16 +52,13 @@ public:
         (void)paint;
         return false;
     }
-    // Notes a text drawn through paintPixels (where its ink fell, in device pixels, its
-    // colour and the colour of the outline around its letters, if it has one), so that what
-    // the surface shows is known as texts as well as pixels.
-    virtual void notePaintedText(const QString& text, const QRectF& inkPixels, const QColor& colour,
-                                 const QColor& outline)
+    // Notes a text drawn through paintPixels (where its ink fell, in device pixels, and its
+    // colour), so that what the surface shows is known as texts as well as pixels.
+    virtual void notePaintedText(const QString& text, const QRectF& inkPixels, const QColor& colour)
     {
         (void)text;
         (void)inkPixels;
         (void)colour;
-        (void)outline;
     }
 };
 

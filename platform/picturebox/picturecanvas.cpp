@@ -295,11 +295,10 @@ bool PictureCanvas::paintPixels(const std::function<void(QPainter&)>& paint)
     return true;
 }
 
-void PictureCanvas::notePaintedText(const QString& text, const QRectF& inkPixels, const QColor& colour,
-                                    const QColor& outline)
+void PictureCanvas::notePaintedText(const QString& text, const QRectF& inkPixels, const QColor& colour)
 {
     if (!text.trimmed().isEmpty())
-        printedLayer().append({text, inkPixels, colour, outline});
+        printedLayer().append({text, inkPixels, colour});
 }
 
 } // namespace zv

@@ -97,8 +97,7 @@ public:
     double textHeight(const QString& text) const override;
     void printText(const QString& text, bool keepLine = false) override;
     bool paintPixels(const std::function<void(QPainter&)>& paint) override;
-    void notePaintedText(const QString& text, const QRectF& inkPixels, const QColor& colour,
-                         const QColor& outline) override;
+    void notePaintedText(const QString& text, const QRectF& inkPixels, const QColor& colour) override;
 
     // The font that texts are drawn in (pixel size from the points at 96 DPI).
     QFont currentFont() const;
@@ -106,14 +105,12 @@ public:
     const QImage& image() const { return m_image; }
     const QImage& screen() const { return m_screenIsImage ? m_image : m_screen; }
 
-    // A text printed on the shown image: where its glyphs' ink fell (pixels), its colour and
-    // its letters' outline colour (invalid without one).
+    // A text printed on the shown image: where its glyphs' ink fell (pixels) and its colour.
     struct PrintedText
     {
         QString text;
         QRectF ink;
         QColor colour;
-        QColor outline;
     };
     // The texts printed on what is shown, oldest first, less those that a clearing, a
     // filled box or a picture has since covered: what a check of the shown texts needs to

@@ -83,7 +83,7 @@ struct Painter
     }
     void operator()(const PrintText& t) const
     {
-        awaitWindowFonts();
+        awaitWindowsTurn();
         const QFont font = t.font.qFont();
         p.setFont(font);
         p.setPen(oleColorToQColor(t.colour));
@@ -171,7 +171,7 @@ FsResult writeRunPrintPdf(const std::vector<PrintPage>& pages, const QString& pa
                 *painted = page;
         }
         // Ending the document embeds its fonts.
-        awaitWindowFonts();
+        awaitWindowsTurn();
         painter.end();
     }
     if (!temp.flush() || temp.error() != QFileDevice::NoError)

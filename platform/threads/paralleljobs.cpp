@@ -3,14 +3,19 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -26,10 +31,10 @@ const pid_t g_startedIn = ::getpid();
 // Set on a thread while it runs jobs of a run.
 thread_local bool t_runsJobs = false;
 
-// How many windows now have the fonts first (nested runs), and the jobs waiting for them.
-std::atomic<int> g_windowFonts{0};
-std::mutex g_fontsMutex;
-std::condition_variable g_fontsFree;
+// How many windows now go first (nested runs), and the jobs waiting for them.
+std::atomic<int> g_windowFirst{0};
+std::mutex g_windowFirstMutex;
+std::condition_variable g_windowDone;
 
 // A job that throws counts as failed; nothing crosses into the worker thread's end.
 bool runGuarded(const std::function<bool(int)>& work, int i)
@@ -210,6 +215,35 @@ std::vector<std::thread> startWorkers(const std::shared_ptr<JobBoard>& board, in
 
 } // namespace
 
+int usableCores()
+{
+    static const int cores = [] {
+        int count = 0;
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        if (::sched_getaffinity(0, sizeof(set), &set) == 0)
+            count = CPU_COUNT(&set);
+        if (count <= 0)
+            count = int(std::max(1u, std::thread::hardware_concurrency()));
+        // The group's "max 100000" or "200000 100000": a quota of processor time a period.
+        std::string group;
+        std::ifstream own("/proc/self/cgroup");
+        for (std::string line; std::getline(own, line);)
+            if (line.rfind("0::", 0) == 0)
+                group = line.substr(3);
+        std::ifstream limit("/sys/fs/cgroup" + (group == "/" ? std::string() : group) + "/cpu.max");
+        std::string quota;
+        double period = 0;
+        if (limit >> quota >> period && quota != "max" && period > 0) {
+            const double share = std::atof(quota.c_str()) / period;
+            if (share > 0)
+                count = std::min(count, std::max(1, int(std::ceil(share))));
+        }
+        return std::max(1, count);
+    }();
+    return cores;
+}
+
 QThreadPool& jobThreadPool()
 {
     // Apart from Qt's shared pool: Qt scales, converts and paints large images by handing
@@ -222,56 +256,56 @@ QThreadPool& jobThreadPool()
         auto* p = new QThreadPool;
         p->setObjectName(QStringLiteral("zv-jobs"));
         p->setExpiryTimeout(-1);
-        p->setMaxThreadCount(int(std::max(1u, std::thread::hardware_concurrency())));
+        p->setMaxThreadCount(usableCores());
         return p;
     }();
     return *pool;
 }
 
-WindowFontsFirst::WindowFontsFirst()
+WindowGoesFirst::WindowGoesFirst()
 {
-    ++g_windowFonts;
+    ++g_windowFirst;
 }
 
-WindowFontsFirst::~WindowFontsFirst()
+WindowGoesFirst::~WindowGoesFirst()
 {
     {
-        std::lock_guard<std::mutex> lock(g_fontsMutex);
-        --g_windowFonts;
+        std::lock_guard<std::mutex> lock(g_windowFirstMutex);
+        --g_windowFirst;
     }
-    g_fontsFree.notify_all();
+    g_windowDone.notify_all();
 }
 
-WindowFontsLifted::WindowFontsLifted()
+WindowFirstLifted::WindowFirstLifted()
 {
     {
-        std::lock_guard<std::mutex> lock(g_fontsMutex);
-        m_held = g_windowFonts.exchange(0);
+        std::lock_guard<std::mutex> lock(g_windowFirstMutex);
+        m_held = g_windowFirst.exchange(0);
     }
-    g_fontsFree.notify_all();
+    g_windowDone.notify_all();
 }
 
-WindowFontsLifted::~WindowFontsLifted()
+WindowFirstLifted::~WindowFirstLifted()
 {
-    std::lock_guard<std::mutex> lock(g_fontsMutex);
-    g_windowFonts += m_held;
+    std::lock_guard<std::mutex> lock(g_windowFirstMutex);
+    g_windowFirst += m_held;
 }
 
-void awaitWindowFonts()
+void awaitWindowsTurn()
 {
-    if (!t_runsJobs || g_windowFonts.load() == 0)
+    if (!t_runsJobs || g_windowFirst.load() == 0)
         return;
     // Bounded: a window that stays in its events long (a question shown) holds no job back
     // for good.
-    std::unique_lock<std::mutex> lock(g_fontsMutex);
-    g_fontsFree.wait_for(lock, std::chrono::milliseconds(100), [] { return g_windowFonts.load() == 0; });
+    std::unique_lock<std::mutex> lock(g_windowFirstMutex);
+    g_windowDone.wait_for(lock, std::chrono::milliseconds(100), [] { return g_windowFirst.load() == 0; });
 }
 
 QList<bool> runParallelJobs(int count, const std::function<bool(int)>& work, const ParallelJobsOptions& options)
 {
     if (count <= 0)
         return {};
-    int threads = options.threads > 0 ? options.threads : int(std::max(1u, std::thread::hardware_concurrency()));
+    int threads = options.threads > 0 ? options.threads : usableCores();
     threads = std::min(threads, count);
 
     // A job that runs jobs runs them itself: its pool's threads may all be waiting on it.

@@ -32,38 +32,47 @@ struct ParallelJobsOptions
     bool callerWorks = false;
 };
 
+// The processors this process may run on: those of its affinity mask, fewer where its
+// control group allows less processor time (cgroup v2 cpu.max). The machine's own count
+// (std::thread::hardware_concurrency) ignores both: a job thread a core of a machine whose
+// program is given two of them kept eight threads and Qt's queue busy.
+int usableCores();
+
 // The pool the jobs run on, apart from Qt's shared one, which Qt's own image work and the
 // windows' painting need free.
 QThreadPool& jobThreadPool();
 
-// Qt guards all its font work (measuring, shaping, drawing text, loading a font) with one
-// lock that does not queue its waiters: jobs drawing text on every core could keep a window
-// from painting its own text for a good part of a second. While a window handles its events
-// between the reports of a run, jobs hold back their font work.
-class WindowFontsFirst
+// Two things of Qt's are shared by the jobs and the window's painting, and neither lets the
+// window go first: all its font work (measuring, shaping, drawing text, loading a font) takes
+// one lock that does not queue its waiters, and its image work (smooth scaling, converting,
+// filling large areas, the window's own painting included) is split into parts queued on
+// its shared pool, first come first served. Jobs scaling pictures or drawing text on every
+// core kept a window from painting for seconds on a two-core machine. While a window handles
+// its events between the reports of a run, jobs hold back both.
+class WindowGoesFirst
 {
 public:
-    WindowFontsFirst();
-    ~WindowFontsFirst();
-    WindowFontsFirst(const WindowFontsFirst&) = delete;
-    WindowFontsFirst& operator=(const WindowFontsFirst&) = delete;
+    WindowGoesFirst();
+    ~WindowGoesFirst();
+    WindowGoesFirst(const WindowGoesFirst&) = delete;
+    WindowGoesFirst& operator=(const WindowGoesFirst&) = delete;
 };
-// A run of jobs started while a window has the fonts first (from inside its events): its own
-// jobs go ahead with their font work until it returns.
-class WindowFontsLifted
+// A run of jobs started while a window goes first (from inside its events): its own jobs go
+// ahead with their font and image work until it returns.
+class WindowFirstLifted
 {
 public:
-    WindowFontsLifted();
-    ~WindowFontsLifted();
-    WindowFontsLifted(const WindowFontsLifted&) = delete;
-    WindowFontsLifted& operator=(const WindowFontsLifted&) = delete;
+    WindowFirstLifted();
+    ~WindowFirstLifted();
+    WindowFirstLifted(const WindowFirstLifted&) = delete;
+    WindowFirstLifted& operator=(const WindowFirstLifted&) = delete;
 
 private:
     int m_held = 0;
 };
-// Called by a job before its font work: waits (a tenth of a second at most) while a window
-// has the fonts first; returns at once on any thread that is not running a job.
-void awaitWindowFonts();
+// Called by a job before its font work or Qt's image work: waits (a tenth of a second at
+// most) while a window goes first; returns at once on any thread that is not running a job.
+void awaitWindowsTurn();
 
 // Runs work(i) for i = 0..count-1 and answers each job's result in job order; a job that
 // throws answers false, and one that was not started (after a failure or a stop) answers

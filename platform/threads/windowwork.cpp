@@ -341,9 +341,9 @@ void handleWindowEventsOfWork()
 
 void handleWindowEventsNow()
 {
-    // Jobs hold back their font work meanwhile; paint, timer and posted events for a
+    // Jobs hold back their font and image work meanwhile; paint, timer and posted events for a
     // bounded time, as the caller goes back to its work or its jobs.
-    const WindowFontsFirst fonts;
+    const WindowGoesFirst fonts;
     serveWindowCalls();
     QCoreApplication::processEvents(QEventLoop::AllEvents, 30);
 }

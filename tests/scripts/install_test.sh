@@ -9,8 +9,10 @@ build="$1"
 samples="$2"
 work="$(mktemp -d)"
 app=""
+xvfb=""
 cleanup() {
     [ -n "$app" ] && kill "$app" 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -69,6 +71,18 @@ echo "the installed program showed no window with the album's caption; windows:"
 xwininfo -root -tree | grep '"' >&2 || true
 kill "$app"; exit 1
 INNER
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/start.sh" "$program" "$album" "$work" ||
-    fail "the installed program did not open the album"
+# A virtual screen on a display number the server picks itself: a number chosen from the
+# lock files (xvfb-run -a) is taken at the same moment by another test's server now and then.
+exec {displayfd}<> <(:)
+Xvfb -displayfd "$displayfd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+display=""
+read -r -t 30 -u "$displayfd" display || true
+[ -n "$display" ] || { cat "$work/xvfb.log" >&2; fail "the virtual screen did not start"; }
+export DISPLAY=":$display"
+status=0
+bash "$work/start.sh" "$program" "$album" "$work" || status=$?
+kill "$xvfb" 2>/dev/null || true
+wait "$xvfb" 2>/dev/null || true
+[ "$status" -eq 0 ] || fail "the installed program did not open the album"
 echo "install test: installed into $prefix and opened $album"

@@ -2,7 +2,7 @@
 // A maker's notes for a fixture laid out by hand: every file and folder under a folder, as if
 // one maker had written them all.
 
-#include "app/foundation/maderecord.h"
+#include "app/foundation/madefiles/maderecord.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -98,7 +98,6 @@ struct PaintedText
     QRectF clip;               // what the painter let it fill (its clip and its widget's visible part)
     QRectF itemClip;           // the painter's own clip alone; empty when it set none
     QColor colour;             // the pen, with its alpha
-    QColor outline;            // the colour around the letters of an outlined text, else invalid
 };
 
 struct PaintedItem
@@ -280,7 +279,6 @@ inline QList<PaintedText> canvasTexts(const PictureCanvas& canvas, QWidget* widg
         t.ink = p.ink.translated(offset);
         t.clip = clip;
         t.colour = p.colour;
-        t.outline = p.outline;
         texts.append(t);
     }
     return texts;
@@ -729,9 +727,7 @@ private:
         const QPoint middle = t.ink.center().toPoint();
         if (m_window->childAt(middle) != t.widget && !(t.widget == m_window && !m_window->childAt(middle)))
             return;
-        // An outlined text's letters stand on their outline, whatever lies around it.
-        const std::optional<QColor> back =
-            t.outline.isValid() ? std::optional<QColor>(t.outline) : flatBackground(shot, t.ink, t.clip);
+        const std::optional<QColor> back = flatBackground(shot, t.ink, t.clip);
         if (!back)
             return;
         QColor pen = t.colour;

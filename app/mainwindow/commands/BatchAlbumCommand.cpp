@@ -4,7 +4,7 @@
 #include "app/mainwindow/commands/batchalbumrules.h"
 #include "control/IORVI.h"
 #include "control/base/pathhelpers.h"
-#include "platform/fs/attributes.h"
+#include "platform/fs/entryhelpers.h"
 #include "platform/prompt/prompt.h"
 
 namespace zv {
@@ -12,12 +12,6 @@ namespace zv {
 namespace {
 
 const QString kProgress = QStringLiteral("処理中:");
-
-bool isFolder(const QString& path)
-{
-    const int a = fileAttributes(path);
-    return a >= 0 && (a & Attr::Directory);
-}
 
 } // namespace
 

@@ -1,7 +1,7 @@
 #include "app/mainwindow/commands/TrashDeleteCommand.h"
 
 #include "app/foundation/internaltrash.h"
-#include "app/foundation/operationjournal.h"
+#include "app/foundation/journal/operationjournal.h"
 #include "app/foundation/toolrecords.h"
 #include "app/foundation/typedtext.h"
 #include "app/mainwindow/commands/datecommentrules.h"

@@ -6,7 +6,7 @@
 // A picture whose file cannot be moved stays in the album: only pictures whose file is in
 // the trash (or was already missing) leave the album's records. UI thread.
 
-#include "app/foundation/operationjournal.h"
+#include "app/foundation/journal/operationjournal.h"
 #include "app/mainwindow/commands/pictureedithost.h"
 
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "app/foundation/albumfiles.h"
 #include "app/foundation/internaltrash.h"
-#include "app/foundation/operationjournal.h"
+#include "app/foundation/journal/operationjournal.h"
 #include "app/mainwindow/commands/trashrestorerules.h"
 #include "app/mainwindow/state/mainsettings.h"
 #include "app/mainwindow/state/openalbumstate.h"
@@ -12,6 +12,7 @@
 #include "control/base/pathhelpers.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"
+#include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
 #include "platform/prompt/prompt.h"
@@ -26,14 +27,6 @@ namespace {
 
 const QString kProgress = QStringLiteral("移動中:");
 const char* const kThumbEndings[] = {".jpg", "j.jpg", ".bmp"};
-
-bool isFolder(const QString& path)
-{
-    if (path.isEmpty())
-        return false;
-    const int a = fileAttributes(path);
-    return a >= 0 && (a & Attr::Directory);
-}
 
 // The path of a plain or hidden file of that name in the folder (ignoring case), or empty.
 QString fileIn(const QString& folder, const QString& name)

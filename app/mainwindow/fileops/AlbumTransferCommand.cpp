@@ -1,6 +1,6 @@
 #include "app/mainwindow/fileops/AlbumTransferCommand.h"
 
-#include "app/foundation/operationjournal.h"
+#include "app/foundation/journal/operationjournal.h"
 #include "app/foundation/paralleljobs.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/foundation/toolrecords.h"
@@ -17,6 +17,7 @@
 #include "control/base/derivednames.h"
 #include "control/base/pathhelpers.h"
 #include "platform/fs/attributes.h"
+#include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
@@ -32,11 +33,6 @@ namespace {
 
 constexpr qint64 kSpaceMargin = 100000;
 const QString kTextInfoFile = QStringLiteral("TextPicInfo3.txt");
-
-bool exists(const QString& path)
-{
-    return fileAttributes(path) >= 0;
-}
 
 bool isInformationFolder(const QString& path)
 {
@@ -63,8 +59,8 @@ OperationJournal albumMoveJournal(const QString& oldFolder, const QString& stock
     journal.targetInfoFolder = stockFolder.isEmpty() ? target : stockFolder;
     for (int i = 0; i < picN; ++i) {
         const QString name = pictures[size_t(i)].FileName;
-        if (!orvi::IsPlainFileName(name) || !exists(orvi::childPath(oldFolder, name)) ||
-            exists(orvi::childPath(target, name)))
+        if (!orvi::IsPlainFileName(name) || !pathExists(orvi::childPath(oldFolder, name)) ||
+            pathExists(orvi::childPath(target, name)))
             continue;
         journal.pictures.append({name, name, -1});
         journal.files.append(
@@ -74,7 +70,7 @@ OperationJournal albumMoveJournal(const QString& oldFolder, const QString& stock
         for (const QString& name :
              {kTextInfoFile, QStringLiteral("sFolder"), QStringLiteral("rFolder"), QStringLiteral("pFolder")}) {
             const QString from = orvi::childPath(oldFolder, name);
-            if (exists(from) && !exists(orvi::childPath(target, name)))
+            if (pathExists(from) && !pathExists(orvi::childPath(target, name)))
                 journal.files.append({from, orvi::childPath(target, name), -1, false});
         }
     return journal;
@@ -188,7 +184,7 @@ bool AlbumTransferCommand::transferPicture(int mode, const QString& fromFolder, 
     if (!orvi::IsPlainFileName(name))
         return true;
     const QString to = orvi::childPath(target, name);
-    if (exists(to))
+    if (pathExists(to))
         return true; // never replaced: the picture stays where it was
     return m_shell.ShellFileOperation(mode, orvi::childPath(fromFolder, name), to);
 }
@@ -334,7 +330,7 @@ void AlbumTransferCommand::undoAlbumMove(const OperationJournal& journal, const 
     // the album opens again where it was.
     bool back = true;
     for (auto it = journal.files.crbegin(); it != journal.files.crend(); ++it)
-        if (exists(it->to) && !exists(it->from))
+        if (pathExists(it->to) && !pathExists(it->from))
             back = moveEntry(it->to, it->from).ok() && back;
     m_host.ProgressDisp(text, 0, max, 0);
     m_host.setBusy(false);
@@ -466,8 +462,8 @@ OperationJournal AlbumTransferCommand::albumCopyJournal(const QString& target) c
     journal.targetFolder = target;
     for (int16_t i = 0; i < m_control.PicN(); ++i) {
         const QString name = m_control.FileName(i);
-        if (!orvi::IsPlainFileName(name) || !exists(orvi::childPath(m_album.OpenAlbFolder, name)) ||
-            exists(orvi::childPath(target, name)))
+        if (!orvi::IsPlainFileName(name) || !pathExists(orvi::childPath(m_album.OpenAlbFolder, name)) ||
+            pathExists(orvi::childPath(target, name)))
             continue;
         journal.pictures.append({name, name, -1});
         journal.files.append({orvi::childPath(m_album.OpenAlbFolder, name), orvi::childPath(target, name),

@@ -5,6 +5,7 @@
 #include "app/mainwindow/navigation/FolderFacts.h"
 #include "app/mainwindow/state/openalbumstate.h"
 #include "control/IORVI.h"
+#include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
 #include "platform/prompt/prompt.h"
@@ -14,15 +15,6 @@
 #include <algorithm>
 
 namespace zv {
-
-namespace {
-
-bool folderExists(const QString& path)
-{
-    return !path.isEmpty() && QFileInfo(path).isDir();
-}
-
-} // namespace
 
 int FolderOpFollowUp::reopen(const QString& folder)
 {
@@ -40,7 +32,7 @@ QList<AffectedFolder> FolderOpFollowUp::affected(const FolderOpRun& run) const
 
 bool FolderOpFollowUp::afterDelete(const FolderOpRun& run)
 {
-    if (run.sourceNodeExisted && !folderExists(run.source))
+    if (run.sourceNodeExisted && !isFolder(run.source))
         m_host.removeTreeNode(run.source);
     if (!run.albums.isEmpty())
         m_host.MoveBookAndList(1, affected(run));
@@ -49,7 +41,7 @@ bool FolderOpFollowUp::afterDelete(const FolderOpRun& run)
     // The album the delete closed: open again only when the user kept the folder.
     m_album.OpenAlbFolder.clear();
     const QString folder = run.albums.at(run.openAlbum).folder;
-    if (!folderExists(folder))
+    if (!isFolder(folder))
         return true;
     return reopen(folder) == 0;
 }
@@ -58,8 +50,8 @@ QList<FolderOpFollowUp::Unmerged> FolderOpFollowUp::carryInformation(const Folde
 {
     QList<Unmerged> failed;
     for (const FolderOpAlbum& a : run.albums) {
-        const bool sourceThere = folderExists(a.folder);
-        const bool destinationThere = folderExists(a.destination);
+        const bool sourceThere = isFolder(a.folder);
+        const bool destinationThere = isFolder(a.destination);
         if (!destinationThere)
             continue;
         // A move that left the source (a partial move or a merge), and every copy, carry
@@ -81,7 +73,7 @@ void FolderOpFollowUp::removeBackups(const FolderOpRun& run, const QList<Unmerge
         if (!a.backupFile.isEmpty() && !needed && QFileInfo(a.backupFile).isFile())
             removeFile(a.backupFile);
     }
-    if (!run.backupFolder.isEmpty() && folderExists(run.backupFolder))
+    if (!run.backupFolder.isEmpty() && isFolder(run.backupFolder))
         removeFolder(run.backupFolder);
 }
 
@@ -89,7 +81,7 @@ QString FolderOpFollowUp::keepNamedBackups(const FolderOpRun& run, const QList<U
 {
     // The start empties the work folder of the "backup-" folders a killed run left; those the
     // user is sent to must outlive it, under a name the start leaves alone.
-    if (failed.isEmpty() || run.backupFolder.isEmpty() || !folderExists(run.backupFolder))
+    if (failed.isEmpty() || run.backupFolder.isEmpty() || !isFolder(run.backupFolder))
         return QString();
     const QFileInfo info(run.backupFolder);
     const QString kept =
@@ -148,7 +140,7 @@ bool FolderOpFollowUp::carryAlbumInformation(orvi::IORVI& control, int mode, con
                                              const QString& destination, bool destinationExisted, double created,
                                              const QString& savedFile)
 {
-    if (!folderExists(destination))
+    if (!isFolder(destination))
         return true;
     return control.MoveAlbInfo(mode, folder, destination, destinationExisted, created, savedFile);
 }
@@ -161,7 +153,7 @@ bool FolderOpFollowUp::afterMove(const FolderOpRun& run)
     else
         tellUnmerged(2, failed, false, keepNamedBackups(run, failed));
     // A source that still stands (the repair took the move back) keeps its node.
-    if (m_host.hasTreeNode(run.source) && !folderExists(run.source))
+    if (m_host.hasTreeNode(run.source) && !isFolder(run.source))
         m_host.removeTreeNode(run.source);
     if (m_host.hasTreeNode(run.destination))
         m_host.refreshTreeNode(run.destination);
@@ -172,8 +164,8 @@ bool FolderOpFollowUp::afterMove(const FolderOpRun& run)
     // Where the album now lies: a repair that took the move back leaves both folders,
     // and then the album is where its pictures stayed.
     const FolderOpAlbum& a = run.albums.at(run.openAlbum);
-    const bool atSource = folderExists(a.folder);
-    const bool atDestination = folderExists(a.destination);
+    const bool atSource = isFolder(a.folder);
+    const bool atDestination = isFolder(a.destination);
     if (atDestination && (!atSource || m_facts.ClassifyFolder(a.folder) == kPlainFolder))
         return reopen(a.destination) == 0;
     if (atSource)
@@ -223,7 +215,7 @@ void FolderOpFollowUp::afterCopy(const FolderOpRun& run)
     if (run.openAlbum >= 0) {
         // The album at the destination that the copy overwrote.
         const FolderOpAlbum& a = run.albums.at(run.openAlbum);
-        if (folderExists(a.destination))
+        if (isFolder(a.destination))
             reopen(a.destination);
         else
             m_album.OpenAlbFolder.clear();
@@ -231,7 +223,7 @@ void FolderOpFollowUp::afterCopy(const FolderOpRun& run)
         for (const FolderOpAlbum& a : run.albums) {
             if (a.folder != m_album.OpenAlbFolder)
                 continue;
-            if (folderExists(a.destination)) {
+            if (isFolder(a.destination)) {
                 const FolderOpQuestions::Question q =
                     FolderOpQuestions::openCopiedAlbum(a.destination, m_documentsName);
                 if (msgBox(q.text, MsgButtons::OKCancel, q.title, MsgIcon::None, 2) == MsgResult::OK)

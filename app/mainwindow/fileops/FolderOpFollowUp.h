@@ -8,7 +8,7 @@
 // serves a complete transfer, one the user stopped and one the repair finished or took
 // back. UI thread only.
 
-#include "app/foundation/operationjournal.h"
+#include "app/foundation/journal/operationjournal.h"
 #include "app/mainwindow/fileops/AlbumPathFixup.h"
 #include "app/mainwindow/fileops/FolderOpRun.h"
 

@@ -1,7 +1,7 @@
 #include "app/mainwindow/fileops/FolderOperations.h"
 
 #include "app/foundation/folderlisting.h"
-#include "app/foundation/operationjournal.h"
+#include "app/foundation/journal/operationjournal.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/mainwindow/fileops/FolderMoveRepair.h"
 #include "app/mainwindow/fileops/FolderOpFollowUp.h"
@@ -16,6 +16,7 @@
 #include "control/base/pathhelpers.h"
 #include "control/stock/folderlists.h"
 #include "platform/fs/dirlookup.h"
+#include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
 #include "platform/fs/safewrite.h"
@@ -29,11 +30,6 @@
 namespace zv {
 
 namespace {
-
-bool folderExists(const QString& path)
-{
-    return !path.isEmpty() && QFileInfo(path).isDir();
-}
 
 QString withoutTrailingSlash(QString path)
 {
@@ -116,7 +112,7 @@ void FolderOperations::MoveCopyDeleteFolder(int mode, const QString& source, con
                MsgButtons::OK, QStringLiteral("フォルダ移動(削除/コピー/移動)"), MsgIcon::Exclamation);
         return finish(false, nullptr);
     }
-    if (!folderExists(run.source) || (mode != kDelete && !folderExists(withoutTrailingSlash(run.destination)))) {
+    if (!isFolder(run.source) || (mode != kDelete && !isFolder(withoutTrailingSlash(run.destination)))) {
         msgBox(QStringLiteral("フォルダが見つかりません。"), MsgButtons::OK,
                QStringLiteral("フォルダ移動(削除/コピー/移動)"));
         return finish(false, nullptr);
@@ -171,7 +167,7 @@ bool FolderOperations::inventory(FolderOpRun& run)
         for (const QString& folder : std::as_const(run.folders)) {
             const QString target = run.destinationOf(folder);
             run.destinationFolders.append(target);
-            if (folderExists(target))
+            if (isFolder(target))
                 run.existedAtDestination.append(target);
             QList<DirEntry> files;
             dirList(childPath(folder, QStringLiteral("*")), Attr::Hidden | Attr::System, files);
@@ -213,7 +209,7 @@ bool FolderOperations::askBeforeDelete(FolderOpRun& run)
 
 bool FolderOperations::askBeforeMoveOrCopy(FolderOpRun& run)
 {
-    run.overwrite = folderExists(run.newFolder);
+    run.overwrite = isFolder(run.newFolder);
     if (run.albums.isEmpty())
         return true;
     orvi::IORVI& c = m_ctx.control;
@@ -252,7 +248,7 @@ bool FolderOperations::makeBackups(FolderOpRun& run)
         return true;
     FsResult made;
     QString folder;
-    if (!folderExists(m_ctx.moveWorkFolder))
+    if (!isFolder(m_ctx.moveWorkFolder))
         made = makeFolder(m_ctx.moveWorkFolder);
     if (made.ok())
         made = makeFreshFolder(m_ctx.moveWorkFolder, QStringLiteral("backup-"), folder);
@@ -320,7 +316,7 @@ bool FolderOperations::executeDelete(FolderOpRun& run)
                QStringLiteral("フォルダ削除"));
     // Every later step looks at what exists.
     for (const FolderOpAlbum& a : std::as_const(run.albums))
-        if (!folderExists(a.folder))
+        if (!isFolder(a.folder))
             c.DeleteBmodeAlbInfoThumbF(a.folder, a.stockRow);
     return true;
 }
@@ -387,7 +383,7 @@ bool FolderOperations::rightsChecks(FolderOpRun& run)
         run.openAlbum = -1;
         return false;
     }
-    if (run.mode == kMove && folderExists(run.source) && !CanChangeFolderAttributes(run.source))
+    if (run.mode == kMove && isFolder(run.source) && !CanChangeFolderAttributes(run.source))
         return !refuse(FolderOpChecks::attributeRights(F::MoveSource));
     const bool openAtDestination = run.openAlbum >= 0;
     if (!openAtDestination && run.overwrite && !CanChangeFolderAttributes(run.newFolder))
@@ -399,7 +395,7 @@ bool FolderOperations::executeMoveOrCopy(FolderOpRun& run)
 {
     if (!spaceChecks(run))
         return false;
-    run.overwrite = folderExists(run.newFolder);
+    run.overwrite = isFolder(run.newFolder);
     if (!handOverOpenAlbum(run) || !rightsChecks(run))
         return false;
     // A merge, and a move that copies the tree to another file system, go through the journal.
@@ -509,10 +505,10 @@ void FolderOperations::repair(const FolderOpRun& run)
 
 void FolderOperations::removeEmptyLeftovers(const FolderOpRun& run)
 {
-    if (!folderExists(run.source) || !folderExists(run.newFolder))
+    if (!isFolder(run.source) || !isFolder(run.newFolder))
         return;
     removeFolder(run.source);
-    if (folderExists(run.source) && !run.overwrite)
+    if (isFolder(run.source) && !run.overwrite)
         removeFolder(run.newFolder);
 }
 
@@ -535,13 +531,13 @@ void FolderOperations::abortCleanUp(const FolderOpRun* run)
     // The saved information of a transfer that did not happen is the run's own copy.
     if (run && !run->backupFolder.isEmpty())
         deleteTree(run->backupFolder);
-    if (run && run->mode == kMove && !run->overwrite && folderExists(run->source) && folderExists(run->newFolder))
+    if (run && run->mode == kMove && !run->overwrite && isFolder(run->source) && isFolder(run->newFolder))
         removeFolder(run->newFolder);
     // An album closed for a transfer that did not happen is opened again.
     if (run && run->openAlbum >= 0 && !m_ctx.control.AlbOpened()) {
         const FolderOpAlbum& a = run->albums.at(run->openAlbum);
         const QString where = run->openAlbumAtDestination ? a.destination : a.folder;
-        if (folderExists(where))
+        if (isFolder(where))
             FolderOpFollowUp(m_ctx.control, m_ctx.album, m_ctx.facts, m_ctx.host, documentsName()).reopen(where);
         else
             m_ctx.album.OpenAlbFolder.clear();

@@ -16,7 +16,7 @@
 // another file system) goes the same way, file by file into a folder made for it.
 // Virtual so that tests can stand in a failing step. UI thread only.
 
-#include "app/foundation/operationjournal.h"
+#include "app/foundation/journal/operationjournal.h"
 #include "platform/fs/fsresult.h"
 
 #include <QString>

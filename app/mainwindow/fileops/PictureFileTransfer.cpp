@@ -9,6 +9,7 @@
 #include "control/base/pathhelpers.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"
+#include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
 #include "platform/fs/safewrite.h"
@@ -25,12 +26,6 @@ constexpr qint64 kSpareBytes = 100000;
 bool hasWildcard(const QString& name)
 {
     return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
-}
-
-bool isFolder(const QString& path)
-{
-    const int attributes = fileAttributes(path);
-    return attributes >= 0 && (attributes & Attr::Directory);
 }
 
 // Makes a missing information sub-folder, hidden; true when it exists afterwards.

@@ -1,6 +1,6 @@
 #include "app/mainwindow/fileops/PictureTransfer.h"
 
-#include "app/foundation/operationjournal.h"
+#include "app/foundation/journal/operationjournal.h"
 #include "app/foundation/paralleljobs.h"
 #include "app/foundation/toolrecords.h"
 #include "app/mainwindow/fileops/PictureFileTransfer.h"

@@ -12,7 +12,7 @@
 // cards. Every way out ends the pending paste operation (host). The open album is
 // changed only through the control. UI thread only; not re-entrant.
 
-#include "app/foundation/operationjournal.h"
+#include "app/foundation/journal/operationjournal.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/mainwindow/fileops/PictureFileTransfer.h"
 #include "app/mainwindow/fileops/PictureTransferChecks.h"

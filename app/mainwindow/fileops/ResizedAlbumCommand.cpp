@@ -19,6 +19,7 @@
 #include "control/base/pathhelpers.h"
 #include "control/stock/folderlists.h"
 #include "platform/fs/attributes.h"
+#include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
 #include "platform/imaging/imagingcomponent.h"
 #include "platform/prompt/prompt.h"
@@ -36,11 +37,6 @@ namespace {
 constexpr qint64 kSpaceMargin = 100000;
 constexpr int kJpegQuality = 2; // the finest quality factor the program uses
 const QString kProgressText = QStringLiteral("作成中:");
-
-bool exists(const QString& path)
-{
-    return fileAttributes(path) >= 0;
-}
 
 // The files (not folders) of a folder, hidden ones included.
 QStringList filesOf(const QString& folder)
@@ -60,7 +56,7 @@ bool emptyFolder(const QString& folder, bool hidden)
 {
     if (QFileInfo(folder).isSymLink())
         return false; // never empty a folder that lies elsewhere
-    if (!exists(folder) && !makeFolder(folder).ok())
+    if (!pathExists(folder) && !makeFolder(folder).ok())
         return false;
     for (const QString& name : filesOf(folder)) {
         if (name == QLatin1String(".hidden"))
@@ -328,9 +324,9 @@ void ResizedAlbumCommand::copyThumbnails(Run& run, int i)
 {
     const QString from = orvi::GetThumbnailBasePath(m_album.AlbumInfoFolder, (*run.source)[size_t(i)].FileName);
     const QString to = orvi::GetThumbnailBasePath(run.work, (*run.fresh)[size_t(i)].FileName);
-    const QString first = exists(from + QStringLiteral("j.jpg")) ? QStringLiteral("j.jpg") : QStringLiteral(".bmp");
+    const QString first = pathExists(from + QStringLiteral("j.jpg")) ? QStringLiteral("j.jpg") : QStringLiteral(".bmp");
     for (const QString& ending : {first, QStringLiteral(".jpg")}) {
-        if (exists(from + ending) && copyFile(from + ending, to + ending, true).ok())
+        if (pathExists(from + ending) && copyFile(from + ending, to + ending, true).ok())
             run.writtenBytes[size_t(i)] += fileLength(to + ending);
     }
 }

@@ -6,7 +6,7 @@
 #include "control/base/pathhelpers.h"
 #include "control/stock/folderlists.h"
 #include "control/stock/shellops.h"
-#include "platform/fs/attributes.h"
+#include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
 
@@ -17,12 +17,6 @@ namespace {
 bool folderExists(const QString& path)
 {
     return !path.isEmpty() && !orvi::SafeDir(path, orvi::kMaskHiddenFolders).isEmpty();
-}
-
-bool isFolder(const QString& path)
-{
-    const int attrs = fileAttributes(path);
-    return attrs >= 0 && (attrs & Attr::Directory);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "app/mainwindow/navigation/AlbumOpening.h"
 
-#include "app/foundation/operationjournal.h"
+#include "app/foundation/journal/operationjournal.h"
 #include "app/foundation/paralleljobs.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/mainwindow/navigation/AlbumRecords.h"

@@ -1,6 +1,6 @@
 // The load and unload events of frmMain: the start-up steps and the shutdown steps.
 
-#include "app/foundation/operationjournal.h"
+#include "app/foundation/journal/operationjournal.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/foundation/starttables.h"
 #include "app/foundation/startupvalues.h"

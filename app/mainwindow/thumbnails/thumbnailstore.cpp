@@ -1,6 +1,7 @@
 #include "app/mainwindow/thumbnails/thumbnailstore.h"
 
 #include "platform/imaging/imagefile.h"
+#include "platform/threads/paralleljobs.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -15,7 +16,7 @@ constexpr int kChunksPerThread = 4;
 
 ThumbnailStore::ThumbnailStore(QObject* parent) : QObject(parent)
 {
-    m_pool.setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
+    m_pool.setMaxThreadCount(std::max(2, usableCores()));
 }
 
 ThumbnailStore::~ThumbnailStore()

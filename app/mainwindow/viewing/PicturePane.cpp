@@ -246,8 +246,9 @@ void PicturePane::DrawFittedPicture(int picNo)
         canvas.paintPicture(image, f.left, f.top, f.drawWidth, f.drawHeight);
         ToolRecordProcedures records(m_ctx.orvi);
         const orvi::PictureInfo rec = records.GetPictureRecord(picNo);
-        m_ctx.view.m_Frame = drawSingleCaptions(canvas, rec, m_ctx.settings, f.frameLeft, f.frameTop, f.frameWidth,
-                                                f.frameHeight, f.margin);
+        m_ctx.view.m_Frame =
+            drawSingleCaptions(canvas, rec, m_ctx.settings, f.frameLeft, f.frameTop, f.frameWidth, f.frameHeight,
+                               f.margin, QRect(f.left, f.top, f.drawWidth, f.drawHeight));
     }
     m_box->update();
     m_ctx.view.m_FrameDrawing = false;

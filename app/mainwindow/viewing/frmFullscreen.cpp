@@ -332,7 +332,7 @@ void frmFullscreen::ShowFullscreenPicture(int picNo)
     canvas.paintPicture(image, m_last.drawLeft, m_last.drawTop, m_last.drawWidth, m_last.drawHeight);
     const int margin = roundPx(m_geo.areaWidth * 0.005 + 4);
     m_boxes = drawSingleCaptions(canvas, rec, s, m_last.textLeft, m_last.textTop, m_last.textWidth, m_last.textHeight,
-                                 margin);
+                                 margin, QRect(m_last.drawLeft, m_last.drawTop, m_last.drawWidth, m_last.drawHeight));
     QString counter = QString::number(picNo + 1) + QLatin1Char('/') + QString::number(n);
     if (m_last.magnification > 1)
         counter += QStringLiteral("(×") + QString::number(m_last.magnification) + QLatin1Char(')');

@@ -39,18 +39,33 @@ QString captionDateText(DrawingSurface& surface, const orvi::PictureInfo& rec, c
 }
 
 CaptionBoxes drawSingleCaptions(DrawingSurface& surface, const orvi::PictureInfo& rec, const MainSettings& settings,
-                                int frameLeft, int frameTop, int frameWidth, int frameHeight, int margin)
+                                int frameLeft, int frameTop, int frameWidth, int frameHeight, int margin,
+                                const QRect& picture)
 {
     int dateWidth = 0;
     const QString dateText = captionDateText(surface, rec, settings, dateWidth);
     CaptionBoxes b = captionBoxes(frameLeft, frameTop, frameWidth, frameHeight, margin, dateWidth);
+    // A line standing mostly on the picture keeps the set colour; one standing mostly on the
+    // background (a colour value, red in the low byte) takes black on a light background,
+    // else white.
+    const QColor back(settings.DispBackColor & 0xFF, (settings.DispBackColor >> 8) & 0xFF,
+                      (settings.DispBackColor >> 16) & 0xFF);
+    const int32_t readable = back.lightnessF() >= 0.5 ? 0x000000 : 0xFFFFFF;
+    const auto colourOn = [&](int32_t set) {
+        return [&picture, set, readable](const QRectF& line) {
+            const QRectF over = QRectF(picture).intersected(line);
+            const double area = line.width() * line.height();
+            return area > 0 && over.width() * over.height() >= area / 2 ? set : readable;
+        };
+    };
     if (!rec.Title.isEmpty() && settings.TitleDisplay == 1)
         PrintOutlinedLines(surface, rec.Title, b.titleLeft, b.titleTop, b.titleRight - b.titleLeft,
                            b.titleBottom - b.titleTop, 0, 1, settings.TitleFontPoint, settings.TitleFontColor,
-                           settings.TitleFontBold);
+                           settings.TitleFontBold, colourOn(settings.TitleFontColor));
     if (b.dateLeft != 0)
         PrintOutlinedLines(surface, dateText, b.dateLeft, b.dateTop, b.dateRight - b.dateLeft, b.dateBottom - b.dateTop,
-                           2, 1, settings.TakeDateFontPoint, settings.TakeDateFontColor, settings.TakeDateFontBold);
+                           2, 1, settings.TakeDateFontPoint, settings.TakeDateFontColor, settings.TakeDateFontBold,
+                           colourOn(settings.TakeDateFontColor));
     if (settings.CommentDisplay == 1) {
         QString text = rec.Comment;
         if (settings.CommentFileNameAdd == 1 && pictureSwitchOn(rec.OpPicInfo0))
@@ -58,7 +73,8 @@ CaptionBoxes drawSingleCaptions(DrawingSurface& surface, const orvi::PictureInfo
         if (!text.isEmpty())
             PrintOutlinedLines(surface, text, b.commentLeft, b.commentTop, b.commentRight - b.commentLeft,
                                b.commentBottom - b.commentTop, 2, 1, settings.CommentFontPoint,
-                               settings.CommentFontColor, settings.CommentFontBold);
+                               settings.CommentFontColor, settings.CommentFontBold,
+                               colourOn(settings.CommentFontColor));
     }
     return b;
 }

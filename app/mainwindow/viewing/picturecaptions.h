@@ -19,7 +19,12 @@ bool pictureSwitchOn(const QVariant& value);
 QString captionDateText(DrawingSurface& surface, const orvi::PictureInfo& rec, const MainSettings& settings,
                         int& width);
 
+// The captions printed over the picture drawn at `picture`, in the frame around it. A small
+// picture's frame reaches past it onto the background: a line of its captions there is drawn
+// in the colour that reads on the background, black or white, not in the colour set for
+// writing on pictures.
 CaptionBoxes drawSingleCaptions(DrawingSurface& surface, const orvi::PictureInfo& rec, const MainSettings& settings,
-                                int frameLeft, int frameTop, int frameWidth, int frameHeight, int margin);
+                                int frameLeft, int frameTop, int frameWidth, int frameHeight, int margin,
+                                const QRect& picture);
 
 } // namespace zv

@@ -4,7 +4,7 @@
 #include "app/dialogs/twips.h"
 #include "app/foundation/busycursor.h"
 #include "app/foundation/firstdraw.h"
-#include "app/foundation/operationjournal.h"
+#include "app/foundation/journal/operationjournal.h"
 #include "app/foundation/paralleljobs.h"
 #include "app/foundation/settingsstore.h"
 #include "app/foundation/typedtext.h"

@@ -1,9 +1,9 @@
 #include "app/web/htmlmaker/htmlcreate.h"
 
-#include "app/foundation/asidedeletion.h"
 #include "app/foundation/formatting.h"
+#include "app/foundation/journal/operationjournal.h"
+#include "app/foundation/madefiles/asidedeletion.h"
 #include "app/foundation/makerpictures.h"
-#include "app/foundation/operationjournal.h"
 #include "app/foundation/paralleljobs.h"
 #include "app/foundation/textdrawing.h"
 #include "control/base/derivednames.h"

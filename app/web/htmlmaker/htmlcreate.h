@@ -7,7 +7,7 @@
 // and copied on all cores meanwhile, the window painting its progress, and the page made
 // before (what its record names) is deleted on a thread of its own.
 
-#include "app/foundation/maderecord.h"
+#include "app/foundation/madefiles/maderecord.h"
 #include "app/web/htmlmaker/htmlpages.h"
 #include "app/web/htmlmaker/htmlrecords.h"
 

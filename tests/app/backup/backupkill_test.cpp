@@ -5,7 +5,7 @@
 // holds only whole copies of source files, what it held before, or the program's own
 // temporaries; and a new copy into it completes.
 #include "app/backup/frmDiskBackupMaker.h"
-#include "app/foundation/maderecord.h"
+#include "app/foundation/madefiles/maderecord.h"
 #include "app/foundation/settingsstore.h"
 #include "platform/fs/safewrite.h"
 #include "platform/grid/flexgrid.h"

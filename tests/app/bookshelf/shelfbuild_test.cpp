@@ -572,7 +572,7 @@ TEST_F(ShelfBuildTest, ADamagedAlbumTitleCopiedIntoOtherFilesIsWrittenWithItsByt
 } // namespace
 } // namespace zv::test
 
-#include "app/foundation/operationjournal.h"
+#include "app/foundation/journal/operationjournal.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/safewrite.h"
 #include "tests/platform/exif/exiffixture.h"

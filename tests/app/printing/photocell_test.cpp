@@ -1,10 +1,12 @@
 #include "app/printing/photocell.h"
 
 #include "platform/imaging/imagingcomponent.h"
+#include "platform/threads/paralleljobs.h"
 #include "tests/support/printbands.h"
 #include "tests/support/testenv.h"
 
 #include <QImageWriter>
+#include <QPainter>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -192,6 +194,20 @@ TEST(PhotoCell, APhotoPrintedInBandsIsThePhotoMadeWhole)
         EXPECT_TRUE(bands.tiled);
         EXPECT_EQ(own.firstRow(), 0);
         EXPECT_TRUE(bands.image == whole.image);
+        // Bands that whatever they were drawn on still holds after the next is made keep
+        // their own pixels.
+        std::vector<std::pair<QImage, int>> held;
+        ImagingComponent keeping;
+        ASSERT_TRUE(
+            DrawPrintedCell(keeping, r, [&](const QImage& band, int top, int) { held.emplace_back(band, top); }).ok());
+        QImage together(whole.image.size(), QImage::Format_RGB32);
+        together.fill(Qt::magenta);
+        QPainter painter(&together);
+        for (const auto& [band, top] : held)
+            painter.drawImage(0, top, band);
+        painter.end();
+        EXPECT_EQ(int(held.size()), bands.bands);
+        EXPECT_TRUE(together == whole.image);
     }
 }
 
@@ -216,5 +232,5 @@ TEST(PhotoCell, ThePlannedMemoryIsABandOrTheWholePicture)
     header.jpeg = false;
     header.multipleScans = false;
     EXPECT_EQ(PrintedPhotoBytes(header, false, {}, 4000, 3000), qint64(4000) * 3000 * 4);
-    EXPECT_EQ(PhotosAtOnce(band), std::min(QThread::idealThreadCount(), int(192 * 1024 * 1024 / band)));
+    EXPECT_EQ(PhotosAtOnce(band), std::min(usableCores(), int(192 * 1024 * 1024 / band)));
 }

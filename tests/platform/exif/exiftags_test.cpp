@@ -143,6 +143,22 @@ TEST(ExifTags, TheMakerNoteIsKeptWithItsPlace)
     EXPECT_TRUE(parsed(wrongType.jpeg()).makerNote.isEmpty());
 }
 
+// The camera's make, model and software are texts: stored as numbers they name nothing,
+// in either text style (the two styles write numbers differently).
+TEST(ExifTags, CameraTextsStoredAsNumbersNameNothing)
+{
+    ExifBuilder b;
+    b.ifd0 << b.shorts(271, {67, 97, 110}) << b.shorts(272, {1, 2}) << b.longs(305, {7});
+    b.exif << b.rational(33437, 28, 10);
+    for (const TagTextStyle style : {TagTextStyle::Window, TagTextStyle::Table}) {
+        const ExifTagLists t = parsed(b.jpeg(), true, style);
+        EXPECT_TRUE(t.make.isEmpty());
+        EXPECT_TRUE(t.model.isEmpty());
+        EXPECT_TRUE(t.software.isEmpty());
+        EXPECT_EQ(t.ifd0.tags.size(), 4) << "the entries are still listed";
+    }
+}
+
 struct TextCase
 {
     const char* what;

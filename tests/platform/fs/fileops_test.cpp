@@ -394,6 +394,19 @@ TEST(EntryHelpers, LinksAreSeenAsLinks)
     EXPECT_FALSE(sameFileContent(d + QStringLiteral("/toA"), d + QStringLiteral("/a.jpg")));
 }
 
+// A path holding a NUL names nothing, though the part before the NUL names an entry: the
+// system would be given only that part.
+TEST(EntryHelpers, APathWithANulNamesNothing)
+{
+    const QString d = mkdirs(tempDir() + QStringLiteral("/d"));
+    writeFile(d + QStringLiteral("/f"), "bytes");
+    const QString cut = QString(QChar(0)) + QStringLiteral("x");
+    EXPECT_FALSE(pathExists(d + cut));
+    EXPECT_FALSE(isFolder(d + cut));
+    EXPECT_FALSE(isRealFolder(d + cut));
+    EXPECT_EQ(entrySize(d + QStringLiteral("/f") + cut), -1);
+}
+
 // An emptied folder goes with its list of hidden marks; one with anything else in it stays,
 // and a link to an empty folder is not the folder.
 TEST(EntryHelpers, RemovesOnlyAnEmptiedFolder)

@@ -27,8 +27,10 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -408,14 +410,40 @@ TEST_F(TempFiles, HugePictureRectangleInBoundedMemory)
             jpeg_simple_progression(cinfo);
         }));
     const QRect rect(5003, 7001, 4096, 4096);
+    // Read as the actual-size view reads as it scrolls: one rectangle after another, each on
+    // a thread of a pool, whose threads stay. What a read took is given back to the system,
+    // not kept by the thread: a later read on another thread peaks no higher than the first.
+    constexpr int kReads = 3;
+    qint64 peaks[kReads] = {};
     const auto peak = test::runMeasuringPeak([&] {
-        QElapsedTimer timer;
-        timer.start();
-        const std::optional<ImageLoad> load = region::readProgressiveJpegRegion(path, rect, size);
-        ASSERT_TRUE(load.has_value());
-        ASSERT_TRUE(load->ok()) << load->result.message.toStdString();
-        EXPECT_EQ(load->image.size(), rect.size());
-        std::printf("14000 x 14000 progressive, 4096 x 4096 rectangle: %lld ms\n", qlonglong(timer.elapsed()));
+        std::mutex mutex;
+        std::condition_variable changed;
+        int turn = 0;
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kReads; ++i)
+            threads.emplace_back([&, i] {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return turn == i; });
+                {
+                    QElapsedTimer timer;
+                    timer.start();
+                    test::resetPeakResident();
+                    const std::optional<ImageLoad> load = region::readProgressiveJpegRegion(path, rect, size);
+                    peaks[i] = test::statusBytes("VmHWM:");
+                    EXPECT_TRUE(load.has_value() && load->ok() && load->image.size() == rect.size()) << "read " << i;
+                    if (i == 0)
+                        std::printf("14000 x 14000 progressive, 4096 x 4096 rectangle: %lld ms\n",
+                                    qlonglong(timer.elapsed()));
+                }
+                ++turn;
+                changed.notify_all();
+                changed.wait(lock, [&] { return turn == kReads; });
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+        for (int i = 1; i < kReads; ++i)
+            EXPECT_LT(peaks[i], peaks[0] + (qint64(8) << 20))
+                << "read " << i << " on its own thread: " << (peaks[i] >> 20) << " MB, the first " << (peaks[0] >> 20);
     });
     ASSERT_TRUE(peak.has_value());
     std::printf("peak growth %lld MB\n", qlonglong(peak->growth() >> 20));

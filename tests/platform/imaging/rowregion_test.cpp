@@ -28,8 +28,6 @@ namespace {
 constexpr int kWidth = 61;
 constexpr int kHeight = 47;
 
-using RegionReader = std::optional<ImageLoad> (*)(const QString&, QRect, QSize);
-
 // Bytes that look like noise, so that every rounding of every sample value shows.
 uint8_t noise(int x, int y, int c)
 {
@@ -96,7 +94,7 @@ struct RegionForm
 {
     const char* name;
     std::function<bool(const QString& path)> make;
-    RegionReader read;
+    ImageType type; // whose row reader reads it
 };
 
 class RegionOfForm : public ::testing::TestWithParam<RegionForm>
@@ -149,7 +147,7 @@ TEST_P(RegionOfForm, IsTheWholePictureCut)
                          .arg(rect.width())
                          .arg(rect.height())
                          .toStdString());
-        const std::optional<ImageLoad> read = form.read(path, rect, size);
+        const std::optional<ImageLoad> read = region::readRowRegion(form.type, path, rect);
         ASSERT_TRUE(read.has_value()) << "left to the whole-picture road";
         ASSERT_TRUE(read->ok()) << read->result.message.toStdString();
         EXPECT_EQ(read->fullSize, size);
@@ -162,19 +160,17 @@ TEST_P(RegionOfForm, IsTheWholePictureCut)
 
 RegionForm pngForm(const char* name, int colourType, int depth, bool interlaced)
 {
-    return {name, [=](const QString& path) { return noisyPng(path, colourType, depth, interlaced); },
-            region::readPngRegion};
+    return {name, [=](const QString& path) { return noisyPng(path, colourType, depth, interlaced); }, ImageType::Png};
 }
 
 RegionForm tiffForm(const test::TiffKind& kind)
 {
-    return {kind.name, [kind](const QString& path) { return test::writeTiff(path, smallKind(kind)); },
-            region::readTiffRegion};
+    return {kind.name, [kind](const QString& path) { return test::writeTiff(path, smallKind(kind)); }, ImageType::Tiff};
 }
 
-RegionForm bytesForm(const char* name, QByteArray (*make)(), RegionReader read)
+RegionForm bytesForm(const char* name, QByteArray (*make)(), ImageType type)
 {
-    return {name, [make](const QString& path) { return writeBytes(path, make()); }, read};
+    return {name, [make](const QString& path) { return writeBytes(path, make()); }, type};
 }
 
 using test::Alpha;
@@ -202,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                       image.setColorTable(table);
                       return test::encodedByQt(image, "png");
                   },
-                  region::readPngRegion),
+                  ImageType::Png),
         pngForm("png_rgb8_interlaced", PNG_COLOR_TYPE_RGB, 8, true),
         pngForm("png_rgba16_interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 16, true),
         pngForm("png_grey1_interlaced", PNG_COLOR_TYPE_GRAY, 1, true),
@@ -232,27 +228,27 @@ INSTANTIATE_TEST_SUITE_P(
                   ORIENTATION_BOTRIGHT}),
         tiffForm({"tiff_bottom_left_tiles", PHOTOMETRIC_RGB, 3, 8, COMPRESSION_LZW, Alpha::None,
                   PLANARCONFIG_CONTIG, 16, 0, ORIENTATION_BOTLEFT}),
-        bytesForm("gif", [] { return test::gifFile(wavePicture(true), false); }, region::readGifRegion),
-        bytesForm("gif_interlaced", [] { return test::gifFile(wavePicture(true), true); }, region::readGifRegion),
+        bytesForm("gif", [] { return test::gifFile(wavePicture(true), false); }, ImageType::Gif),
+        bytesForm("gif_interlaced", [] { return test::gifFile(wavePicture(true), true); }, ImageType::Gif),
         bytesForm("gif_transparent_interlaced",
                   [] {
                       QImage image = wavePicture(true);
                       image.setColor(0, qRgba(0, 0, 0, 0));
                       return test::gifFile(image, true);
                   },
-                  region::readGifRegion),
+                  ImageType::Gif),
         // First images that leave part of their screen in the background colour, or in white
         // where the picture has a transparent colour; one runs past the screen's edges.
         bytesForm("gif_image_inside_screen", [] { return gifOnScreen(9, 6, kWidth + 20, kHeight + 15, false, false); },
-                  region::readGifRegion),
+                  ImageType::Gif),
         bytesForm("gif_image_inside_screen_transparent",
-                  [] { return gifOnScreen(3, 11, kWidth + 7, kHeight + 20, true, true); }, region::readGifRegion),
+                  [] { return gifOnScreen(3, 11, kWidth + 7, kHeight + 20, true, true); }, ImageType::Gif),
         bytesForm("gif_image_past_screen", [] { return gifOnScreen(20, 9, kWidth, kHeight, false, false); },
-                  region::readGifRegion),
-        bytesForm("bmp24", [] { return test::bmpFile(wavePicture(false), 24, false); }, region::readBmpRegion),
-        bytesForm("bmp24_top_down", [] { return test::bmpFile(wavePicture(false), 24, true); }, region::readBmpRegion),
-        bytesForm("bmp32", [] { return test::bmpFile(wavePicture(false), 32, false); }, region::readBmpRegion),
-        bytesForm("bmp8", [] { return test::bmpFile(wavePicture(true), 8, false); }, region::readBmpRegion),
+                  ImageType::Gif),
+        bytesForm("bmp24", [] { return test::bmpFile(wavePicture(false), 24, false); }, ImageType::Bmp),
+        bytesForm("bmp24_top_down", [] { return test::bmpFile(wavePicture(false), 24, true); }, ImageType::Bmp),
+        bytesForm("bmp32", [] { return test::bmpFile(wavePicture(false), 32, false); }, ImageType::Bmp),
+        bytesForm("bmp8", [] { return test::bmpFile(wavePicture(true), 8, false); }, ImageType::Bmp),
         bytesForm("bmp4_top_down",
                   [] {
                       QImage sixteen = wavePicture(false).convertToFormat(
@@ -262,13 +258,13 @@ INSTANTIATE_TEST_SUITE_P(
                       sixteen.setColorCount(16);
                       return test::bmpFile(sixteen, 4, true);
                   },
-                  region::readBmpRegion),
+                  ImageType::Bmp),
         bytesForm("bmp1",
                   [] {
                       return test::bmpFile(wavePicture(false).convertToFormat(QImage::Format_Mono, Qt::ThresholdDither),
                                            1, false);
                   },
-                  region::readBmpRegion)),
+                  ImageType::Bmp)),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Rectangles of the real samples read by their own readers are their pictures cut.
@@ -277,11 +273,11 @@ TEST(RegionOfFile, RealSamplesAreTheirPicturesCut)
     const QString data = qEnvironmentVariable("ZV_TESTDATA");
     if (data.isEmpty())
         GTEST_SKIP() << "ZV_TESTDATA is not set";
-    const std::pair<const char*, RegionReader> samples[] = {{"PNG.png", region::readPngRegion},
-                                                            {"ExifTool.tif", region::readTiffRegion},
-                                                            {"GIF.gif", region::readGifRegion},
-                                                            {"BMP.bmp", region::readBmpRegion}};
-    for (const auto& [name, read] : samples) {
+    const std::pair<const char*, ImageType> samples[] = {{"PNG.png", ImageType::Png},
+                                                         {"ExifTool.tif", ImageType::Tiff},
+                                                         {"GIF.gif", ImageType::Gif},
+                                                         {"BMP.bmp", ImageType::Bmp}};
+    for (const auto& [name, type] : samples) {
         SCOPED_TRACE(name);
         const QString path = data + QStringLiteral("/formats/") + QLatin1String(name);
         const ImageLoad whole = loadImage(path);
@@ -289,7 +285,7 @@ TEST(RegionOfFile, RealSamplesAreTheirPicturesCut)
         const QSize size = whole.image.size();
         for (const QRect rect : {QRect(QPoint(0, 0), size),
                                  QRect(size.width() / 3, size.height() / 4, size.width() / 2, size.height() / 2)}) {
-            const std::optional<ImageLoad> region = read(path, rect, size);
+            const std::optional<ImageLoad> region = region::readRowRegion(type, path, rect);
             ASSERT_TRUE(region.has_value() && region->ok());
             EXPECT_EQ(firstDifference(region->image, whole.image.copy(rect)), "");
         }
@@ -308,7 +304,7 @@ TEST(RegionOfFile, InterlacedGifImagePastTheScreenKeepsItsRowsInPlace)
     const ImageLoad expected = loadImage(rows);
     ASSERT_TRUE(expected.ok()) << expected.result.message.toStdString();
     for (const QRect rect : {QRect(0, 0, kWidth, kHeight), QRect(25, 30, 20, 17)}) {
-        const std::optional<ImageLoad> read = region::readGifRegion(passes, rect, QSize(kWidth, kHeight));
+        const std::optional<ImageLoad> read = region::readRowRegion(ImageType::Gif, passes, rect);
         ASSERT_TRUE(read.has_value() && read->ok());
         EXPECT_EQ(firstDifference(read->image, expected.image.copy(rect)), "");
     }
@@ -341,25 +337,25 @@ TEST(RegionOfFile, DamagedCutAndOversizedFilesFail)
     {
         const char* name;
         QByteArray file;
-        RegionReader read;
+        ImageType type; // whose row reader reads it
     };
     const Case cases[] = {
-        {"png cut", test::readFile(png).left(test::readFile(png).size() * 2 / 3), region::readPngRegion},
+        {"png cut", test::readFile(png).left(test::readFile(png).size() * 2 / 3), ImageType::Png},
         {"png interlaced cut", test::readFile(pngInterlaced).left(test::readFile(pngInterlaced).size() * 9 / 10),
-         region::readPngRegion},
-        {"png with a damaged byte", pngFlipped, region::readPngRegion},
-        {"tiff cut", test::readFile(tiff).left(test::readFile(tiff).size() / 2), region::readTiffRegion},
-        {"tiff tiles cut", test::readFile(tiles).left(test::readFile(tiles).size() / 2), region::readTiffRegion},
-        {"gif cut", gif.left(gif.size() * 2 / 3), region::readGifRegion},
-        {"gif interlaced cut", gifInterlaced.left(gifInterlaced.size() * 9 / 10), region::readGifRegion},
-        {"gif codes beyond its table", gifGarbage, region::readGifRegion},
-        {"bmp cut", bmp.left(bmp.size() - 100), region::readBmpRegion},
+         ImageType::Png},
+        {"png with a damaged byte", pngFlipped, ImageType::Png},
+        {"tiff cut", test::readFile(tiff).left(test::readFile(tiff).size() / 2), ImageType::Tiff},
+        {"tiff tiles cut", test::readFile(tiles).left(test::readFile(tiles).size() / 2), ImageType::Tiff},
+        {"gif cut", gif.left(gif.size() * 2 / 3), ImageType::Gif},
+        {"gif interlaced cut", gifInterlaced.left(gifInterlaced.size() * 9 / 10), ImageType::Gif},
+        {"gif codes beyond its table", gifGarbage, ImageType::Gif},
+        {"bmp cut", bmp.left(bmp.size() - 100), ImageType::Bmp},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = test::tempDir() + QStringLiteral("/bad.img");
         ASSERT_TRUE(test::writeFile(path, c.file));
-        const std::optional<ImageLoad> read = c.read(path, bottom, QSize(kWidth, kHeight));
+        const std::optional<ImageLoad> read = region::readRowRegion(c.type, path, bottom);
         ASSERT_TRUE(read.has_value());
         EXPECT_EQ(read->result.status, ImageStatus::NotAPicture);
         EXPECT_FALSE(read->result.message.isEmpty());
@@ -371,16 +367,16 @@ TEST(RegionOfFile, DamagedCutAndOversizedFilesFail)
 
     // Headers claiming pictures beyond the limits: refused, nothing allocated for them.
     const QRect corner(0, 0, 100, 100);
-    const std::pair<QByteArray, RegionReader> huge[] = {
-        {test::pngHeaderClaiming(70000, 70000), region::readPngRegion},
-        {test::tiffHeaderClaiming(70000, 70000), region::readTiffRegion},
-        {test::gifHeaderClaiming(65535, 65535), region::readGifRegion},
-        {test::bmpHeaderClaiming(70000, 70000), region::readBmpRegion},
+    const std::pair<QByteArray, ImageType> huge[] = {
+        {test::pngHeaderClaiming(70000, 70000), ImageType::Png},
+        {test::tiffHeaderClaiming(70000, 70000), ImageType::Tiff},
+        {test::gifHeaderClaiming(65535, 65535), ImageType::Gif},
+        {test::bmpHeaderClaiming(70000, 70000), ImageType::Bmp},
     };
-    for (const auto& [file, read] : huge) {
+    for (const auto& [file, type] : huge) {
         const QString path = test::tempDir() + QStringLiteral("/huge.img");
         ASSERT_TRUE(test::writeFile(path, file));
-        const std::optional<ImageLoad> load = read(path, corner, QSize(70000, 70000));
+        const std::optional<ImageLoad> load = region::readRowRegion(type, path, corner);
         ASSERT_TRUE(load.has_value());
         EXPECT_FALSE(load->ok());
         EXPECT_TRUE(load->image.isNull());
@@ -490,7 +486,7 @@ struct HugeForm
 {
     const char* name;
     std::function<bool(const QString& path)> make;
-    RegionReader read;
+    ImageType type; // whose row reader reads it
     QRgb (*colourAt)(int x, int y);
 };
 
@@ -506,7 +502,7 @@ TEST_P(HugeRegion, ReadsWithin256Megabytes)
     const auto peak = test::runMeasuringPeak([&] {
         QElapsedTimer timer;
         timer.start();
-        const std::optional<ImageLoad> read = form.read(path, kHugeRect, QSize(kHugeSide, kHugeSide));
+        const std::optional<ImageLoad> read = region::readRowRegion(form.type, path, kHugeRect);
         const qint64 ms = timer.elapsed();
         ASSERT_TRUE(read.has_value()) << "left to the whole-picture road";
         ASSERT_TRUE(read->ok()) << read->result.message.toStdString();
@@ -525,19 +521,18 @@ TEST_P(HugeRegion, ReadsWithin256Megabytes)
 INSTANTIATE_TEST_SUITE_P(
     Types, HugeRegion,
     ::testing::Values(
-        HugeForm{"png", [](const QString& path) { return hugePng(path, false); }, region::readPngRegion, hugeRgb},
-        HugeForm{"png_interlaced", [](const QString& path) { return hugePng(path, true); }, region::readPngRegion,
-                 hugeRgb},
+        HugeForm{"png", [](const QString& path) { return hugePng(path, false); }, ImageType::Png, hugeRgb},
+        HugeForm{"png_interlaced", [](const QString& path) { return hugePng(path, true); }, ImageType::Png, hugeRgb},
         HugeForm{"tiff_strips", [](const QString& path) { return test::writeTiff(path, hugeTiffKind(0)); },
-                 region::readTiffRegion, hugeTiffRgb},
+                 ImageType::Tiff, hugeTiffRgb},
         HugeForm{"tiff_tiles", [](const QString& path) { return test::writeTiff(path, hugeTiffKind(512)); },
-                 region::readTiffRegion, hugeTiffRgb},
+                 ImageType::Tiff, hugeTiffRgb},
         HugeForm{"gif", [](const QString& path) { return writeBytes(path, test::gifFile(hugeIndexed(), false)); },
-                 region::readGifRegion, [](int x, int y) { return hugeColour(hugeIndex(x, y)); }},
+                 ImageType::Gif, [](int x, int y) { return hugeColour(hugeIndex(x, y)); }},
         HugeForm{"gif_interlaced",
                  [](const QString& path) { return writeBytes(path, test::gifFile(hugeIndexed(), true)); },
-                 region::readGifRegion, [](int x, int y) { return hugeColour(hugeIndex(x, y)); }},
-        HugeForm{"bmp", hugeBmp, region::readBmpRegion, [](int x, int y) { return hugeColour(hugeIndex(x, y)); }}),
+                 ImageType::Gif, [](int x, int y) { return hugeColour(hugeIndex(x, y)); }},
+        HugeForm{"bmp", hugeBmp, ImageType::Bmp, [](int x, int y) { return hugeColour(hugeIndex(x, y)); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -201,15 +201,15 @@ TEST(ParallelJobs, JobsHoldBackTheirFontWorkWhileTheWindowHasTheFontsFirst)
         std::atomic<bool> held{false};
         std::atomic<qint64> waited{-1};
         ParallelJobsOptions options;
-        std::unique_ptr<WindowFontsFirst> fonts;
+        std::unique_ptr<WindowGoesFirst> fonts;
         QElapsedTimer heldFor;
         options.whileWaiting = [&] {
             if (!fonts && waited.load() < 0) {
-                fonts = std::make_unique<WindowFontsFirst>();
+                fonts = std::make_unique<WindowGoesFirst>();
                 heldFor.start();
                 QElapsedTimer own;
                 own.start();
-                awaitWindowFonts(); // the window's thread goes on
+                awaitWindowsTurn(); // the window's thread goes on
                 EXPECT_LT(own.elapsed(), 20);
                 held = true;
             }
@@ -224,7 +224,7 @@ TEST(ParallelJobs, JobsHoldBackTheirFontWorkWhileTheWindowHasTheFontsFirst)
                     QThread::msleep(1);
                 QElapsedTimer clock;
                 clock.start();
-                awaitWindowFonts();
+                awaitWindowsTurn();
                 waited = clock.elapsed();
                 return true;
             },
@@ -235,17 +235,17 @@ TEST(ParallelJobs, JobsHoldBackTheirFontWorkWhileTheWindowHasTheFontsFirst)
     }
     QElapsedTimer clock;
     clock.start();
-    const WindowFontsFirst fonts;
-    std::thread([] { awaitWindowFonts(); }).join();
+    const WindowGoesFirst fonts;
+    std::thread([] { awaitWindowsTurn(); }).join();
     EXPECT_LT(clock.elapsed(), 50) << "a thread that runs no job waited";
 
     // A run started from inside the window's events: its jobs' font work goes ahead.
     clock.restart();
     {
-        const WindowFontsLifted lifted;
+        const WindowFirstLifted lifted;
         runParallelJobs(4, [](int) {
             for (int k = 0; k < 10; ++k)
-                awaitWindowFonts();
+                awaitWindowsTurn();
             return true;
         });
     }

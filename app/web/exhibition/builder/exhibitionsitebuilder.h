@@ -11,8 +11,8 @@
 // when the user agrees. What a build wrote is recorded in the root. Widget-free; runs on the
 // UI thread without letting window events run.
 
-#include "app/foundation/asidedeletion.h"
-#include "app/foundation/maderecord.h"
+#include "app/foundation/madefiles/asidedeletion.h"
+#include "app/foundation/madefiles/maderecord.h"
 #include "app/web/exhibition/builder/sitecontext.h"
 
 namespace zv::exhibition {

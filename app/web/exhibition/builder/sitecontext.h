@@ -5,7 +5,7 @@
 // program folder with the templates and pictures, and the running state of the build.
 // UI thread; the build runs to its end without letting window events run.
 
-#include "app/foundation/maderecord.h"
+#include "app/foundation/madefiles/maderecord.h"
 #include "app/web/exhibition/builder/sitefiles.h"
 #include "app/web/exhibition/records/pdsrecords.h"
 

@@ -1,6 +1,6 @@
 #include "app/web/exhibition/builder/sitefiles.h"
 
-#include "app/foundation/maderecord.h"
+#include "app/foundation/madefiles/maderecord.h"
 #include "control/base/pathhelpers.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"

@@ -7,7 +7,7 @@
 // build. The opener hands it the album's copies and folders in VIZaradoInput and reads
 // PdsAlbumEdited, PdsLogoN and LogoSaved back from ToolShared. UI thread; shown modally.
 
-#include "app/foundation/maderecord.h"
+#include "app/foundation/madefiles/maderecord.h"
 #include "app/foundation/pathhelpers.h"
 #include "app/foundation/toolwindowfactory.h"
 #include "app/web/exhibition/records/pdsrecords.h"

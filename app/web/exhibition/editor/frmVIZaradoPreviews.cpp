@@ -2,7 +2,7 @@
 // from the picture and frame table, and its display page in the test site, from the comment
 // layout table. Both compose through the site builder; the test site is removed when the
 // editor closes.
-#include "app/foundation/maderecord.h"
+#include "app/foundation/madefiles/maderecord.h"
 #include "app/web/exhibition/editor/frmPDSTestPicture.h"
 #include "app/web/exhibition/editor/frmVIZarado.h"
 #include "app/web/exhibition/editor/pdssitebuilder.h"

@@ -5,7 +5,7 @@
 // takes WrittenBytes as the site's total size. The program hands the editor one builder
 // when it makes the window.
 
-#include "app/foundation/maderecord.h"
+#include "app/foundation/madefiles/maderecord.h"
 #include "app/web/exhibition/records/pdsrecords.h"
 
 #include <QImage>

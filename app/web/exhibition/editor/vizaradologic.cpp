@@ -1,6 +1,6 @@
 #include "app/web/exhibition/editor/vizaradologic.h"
 
-#include "app/foundation/maderecord.h"
+#include "app/foundation/madefiles/maderecord.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
 #include "platform/fs/safewrite.h"

@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -295,8 +296,9 @@ TEST_F(EditingCommands, AReductionStoppedAtThePictureThreeOfFiveKeepsTheAlbumsOr
     for (int16_t p = 0; p < 5; ++p)
         control().setSelected(p, true);
     const QStringList before = names();
-    const QByteArray second = test::readFile(album + QStringLiteral("/IMG_2.jpg"));
-    const QByteArray fourth = test::readFile(album + QStringLiteral("/IMG_4.jpg"));
+    QMap<int, QByteArray> was;
+    for (const int n : {1, 2, 4, 5})
+        was[n] = test::readFile(album + QStringLiteral("/IMG_%1.jpg").arg(n));
     QFile::remove(album + QStringLiteral("/IMG_3.jpg"));
     for (int i = 0; i < 4; ++i)
         test::prompt().queueAnswer(MsgResult::OK); // overwrite, confirmation
@@ -309,8 +311,16 @@ TEST_F(EditingCommands, AReductionStoppedAtThePictureThreeOfFiveKeepsTheAlbumsOr
     EXPECT_TRUE(shown.contains(QStringLiteral("3 枚目の画像"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(album + QStringLiteral("/IMG_3.jpg"))) << shown.toStdString();
     EXPECT_EQ(names(), before);
-    EXPECT_NE(test::readFile(album + QStringLiteral("/IMG_2.jpg")), second) << "the second was made again in place";
-    EXPECT_EQ(test::readFile(album + QStringLiteral("/IMG_4.jpg")), fourth) << "the run stopped before the fourth";
+    // The first two were made before the stop; a later one may have been made beside the
+    // third as it failed. The message counts exactly the copies made.
+    int made = 0;
+    for (const int n : {1, 2, 4, 5}) {
+        const bool remade = test::readFile(album + QStringLiteral("/IMG_%1.jpg").arg(n)) != was[n];
+        if (n <= 2)
+            EXPECT_TRUE(remade) << n << " was made again in place";
+        made += remade;
+    }
+    EXPECT_TRUE(shown.contains(QStringLiteral("それまでに作成した %1 枚").arg(made))) << shown.toStdString();
 
     // Opened again, the album has lost only the picture gone from the disk.
     control().AlbumClose(QString(), QString(), true);

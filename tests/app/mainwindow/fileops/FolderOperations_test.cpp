@@ -2,7 +2,7 @@
 // moves and copies carry albums with their information, the open album is handed over
 // and opened again, and a transfer that fails half-way loses nothing.
 
-#include "app/foundation/operationjournal.h"
+#include "app/foundation/journal/operationjournal.h"
 #include "app/mainwindow/fileops/FolderOpFollowUp.h"
 #include "app/mainwindow/fileops/FolderTransferShell.h"
 #include "app/mainwindow/shell/startupfolders.h"

@@ -2,7 +2,7 @@
 
 #include "albumcommandfixture.h"
 
-#include "app/foundation/operationjournal.h"
+#include "app/foundation/journal/operationjournal.h"
 #include "app/foundation/stocklookup.h"
 #include "app/mainwindow/fileops/AlbumTransferCommand.h"
 #include "app/mainwindow/fileops/ShellOperations.h"

@@ -9,7 +9,7 @@
 // ZV_KILL_POINTS (default 5) raises the number of kills beyond the first and last steps and
 // twenty spread between them.
 
-#include "app/foundation/operationjournal.h"
+#include "app/foundation/journal/operationjournal.h"
 #include "app/mainwindow/fileops/FolderOperations.h"
 #include "app/mainwindow/shell/frmMainFolderOperations.h"
 #include "control/album/ORVI.h"

@@ -20,7 +20,7 @@
 // one) set the size of the run; 300 and 200 give the long run.
 
 #include "app/foundation/internaltrash.h"
-#include "app/foundation/operationjournal.h"
+#include "app/foundation/journal/operationjournal.h"
 #include "app/foundation/startupvalues.h"
 #include "app/foundation/versionnumbers.h"
 #include "app/mainwindow/fileops/AlbumTransferCommand.h"

@@ -579,5 +579,66 @@ TEST_F(ViewingTest, APanoramasCaptionsHaveRoomForTheirLinesInFullScreen)
     })) << painted.join(QLatin1Char('|')).toStdString();
 }
 
+// The single picture in full screen: captions over the picture keep the colour set for them;
+// a small picture's captions, whose room reaches past it onto the background, take the
+// colour that reads there, line by line (white letters on the default grey were all but
+// invisible).
+struct CaptionColourCase
+{
+    int width, height;
+    int32_t back;
+    QColor expected; // invalid: the set colour
+};
+
+class SingleCaptionColours : public ViewingTest, public testing::WithParamInterface<CaptionColourCase>
+{
+};
+
+TEST_P(SingleCaptionColours, ReadOnWhatTheyStandOn)
+{
+    const CaptionColourCase c = GetParam();
+    addPicture(QStringLiteral("IMG_0001.jpg"), c.width, c.height, 0x102040u);
+    open(0, 1);
+    settings.DisplayType = 0;
+    settings.DispBackColor = c.back;
+    settings.TitleDisplay = settings.CommentDisplay = 1;
+    settings.TitleFontColor = settings.CommentFontColor = 0xFFFFFF;
+    records.SelPicN = orvi().PicN();
+    ToolRecordProcedures(orvi()).GetAllPictureRecords(records.SelPics);
+    records.SelPics[0].Title = QStringLiteral("京都・嵐山の竹林で朝の光を浴びながら撮影した一枚");
+    records.SelPics[0].Comment = QStringLiteral("早朝六時に到着。観光客が少なく、竹林の奥まで光が差し込む。");
+    frmFullscreen window(*ctx, nullptr, QRect(0, 0, 1366, 768));
+    window.ShowFullscreenPicture(0);
+    auto* box = window.findChild<PictureBox*>();
+    ASSERT_NE(box, nullptr);
+    const QList<test::PaintedText> texts = test::paintedTexts(box->canvas());
+    ASSERT_GE(texts.size(), 2);
+    // Where the picture lies: the pixels of its colour.
+    const QImage page = box->canvas().image();
+    QRect picture;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (std::abs(qRed(page.pixel(x, y)) - 0x10) <= 8 && std::abs(qGreen(page.pixel(x, y)) - 0x20) <= 8 &&
+                std::abs(qBlue(page.pixel(x, y)) - 0x40) <= 8)
+                picture |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(picture.isEmpty());
+    int offPicture = 0;
+    for (const test::PaintedText& t : texts) {
+        const QRectF on = QRectF(picture).intersected(t.ink);
+        const bool over = on.width() * on.height() >= t.ink.width() * t.ink.height() / 2;
+        offPicture += !over;
+        const QColor expected = over || !c.expected.isValid() ? QColor(Qt::white) : c.expected;
+        EXPECT_EQ(t.colour.rgb(), expected.rgb()) << t.text.toStdString() << (over ? " over the picture" : "");
+    }
+    if (c.expected.isValid())
+        EXPECT_GT(offPicture, 0) << "the small picture's captions reach past it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PictureAndBackground, SingleCaptionColours,
+    testing::Values(CaptionColourCase{64, 48, 0xDDDDDD, QColor(Qt::black)}, // small, on the light grey
+                    CaptionColourCase{64, 48, 0x202020, QColor(Qt::white)}, // small, on a dark background
+                    CaptionColourCase{1600, 1200, 0xDDDDDD, QColor()}));    // filling: over the picture
+
 } // namespace
 } // namespace zv

@@ -1,4 +1,4 @@
-#include "app/foundation/maderecord.h"
+#include "app/foundation/madefiles/maderecord.h"
 #include "sitefixture.h"
 
 #include "app/web/exhibition/builder/siteimages.h"

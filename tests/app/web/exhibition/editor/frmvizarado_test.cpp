@@ -2,7 +2,7 @@
 // command row, the picture count and the build with a recording builder.
 #include "vizaradofixture.h"
 
-#include "app/foundation/maderecord.h"
+#include "app/foundation/madefiles/maderecord.h"
 #include "app/web/exhibition/editor/frmFrameSelect.h"
 #include "app/web/exhibition/editor/frmPDSLogo.h"
 #include "platform/fs/safewrite.h"

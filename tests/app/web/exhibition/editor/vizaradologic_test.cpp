@@ -1,4 +1,4 @@
-#include "app/foundation/maderecord.h"
+#include "app/foundation/madefiles/maderecord.h"
 #include "app/web/exhibition/editor/vizaradologic.h"
 
 #include "tests/support/madenotes.h"

@@ -1,6 +1,6 @@
 // The journal's whole numbers (phase, trash numbers, picture indexes) are read only when the
 // JSON number is one an int holds exactly; any other makes the journal damaged.
-#include "app/foundation/operationjournal.h"
+#include "app/foundation/journal/operationjournal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The journal file: its JSON form and its place in the data folder.
 
-#include "app/foundation/journalidentity.h"
-#include "app/foundation/operationjournal.h"
+#include "app/foundation/journal/journalidentity.h"
+#include "app/foundation/journal/operationjournal.h"
 #include "control/base/binaryinfofile.h"
 #include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"

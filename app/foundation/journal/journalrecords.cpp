@@ -1,7 +1,7 @@
 // The album records that follow a journaled operation's pictures.
 
 #include "app/foundation/albumfiles.h"
-#include "app/foundation/journalrecovery.h"
+#include "app/foundation/journal/journalrecovery.h"
 #include "control/base/albuminfofiles.h"
 #include "platform/fs/entryhelpers.h"
 #include "platform/fs/safewrite.h"

@@ -5,7 +5,7 @@
 
 #include "app/foundation/albumfiles.h"
 #include "app/foundation/internaltrash.h"
-#include "app/foundation/operationjournal.h"
+#include "app/foundation/journal/operationjournal.h"
 #include "control/base/albuminfofiles.h"
 #include "platform/fs/safewrite.h"
 #include "tests/support/othermount.h"

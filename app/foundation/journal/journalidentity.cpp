@@ -1,6 +1,6 @@
-#include "app/foundation/journalidentity.h"
+#include "app/foundation/journal/journalidentity.h"
 
-#include "app/foundation/journalrecovery.h"
+#include "app/foundation/journal/journalrecovery.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"

@@ -1,7 +1,7 @@
 // The recovery of pictures moved or copied to another album, or deleted into the internal trash.
 
 #include "app/foundation/internaltrash.h"
-#include "app/foundation/journalrecovery.h"
+#include "app/foundation/journal/journalrecovery.h"
 #include "platform/fs/entryhelpers.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/foundation/journalfolders.h"
+#include "app/foundation/journal/journalfolders.h"
 
 #include "app/foundation/stocklookup.h"
 #include "control/base/albuminfofiles.h"

@@ -1,7 +1,7 @@
 // The file steps of a journaled operation brought to their end or taken back.
 
-#include "app/foundation/journalidentity.h"
-#include "app/foundation/journalrecovery.h"
+#include "app/foundation/journal/journalidentity.h"
+#include "app/foundation/journal/journalrecovery.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/entryhelpers.h"

@@ -2,8 +2,8 @@
 // files changed keeping their length, temporaries of a user's name, a make or a take killed
 // halfway, files written while the deletion runs, and records that are not records. Cases
 // that depend on permissions run the program's part as a user without privileges.
-#include "app/foundation/asidedeletion.h"
-#include "app/foundation/maderecord.h"
+#include "app/foundation/madefiles/asidedeletion.h"
+#include "app/foundation/madefiles/maderecord.h"
 
 #include "platform/fs/safewrite.h"
 #include "tests/control/spareuser.h"

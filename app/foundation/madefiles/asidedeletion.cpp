@@ -1,6 +1,6 @@
-#include "app/foundation/asidedeletion.h"
+#include "app/foundation/madefiles/asidedeletion.h"
 
-#include "app/foundation/maderecord.h"
+#include "app/foundation/madefiles/maderecord.h"
 #include "app/foundation/paralleljobs.h"
 #include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"

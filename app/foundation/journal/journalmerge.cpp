@@ -1,8 +1,8 @@
 // The recovery of a folder moved onto a same-named folder (a merge) or to another file system,
 // and the information of its albums that follows it.
 
-#include "app/foundation/journalidentity.h"
-#include "app/foundation/journalrecovery.h"
+#include "app/foundation/journal/journalidentity.h"
+#include "app/foundation/journal/journalrecovery.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"

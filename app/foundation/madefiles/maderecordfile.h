@@ -3,7 +3,7 @@
 // deletion share: one entry's stamp, a folder's names, the record read without blocking.
 // Internal to the record's own files.
 
-#include "app/foundation/maderecord.h"
+#include "app/foundation/madefiles/maderecord.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -5,8 +5,8 @@
 // the journal gives, beside the copy's target, with no link on the way, and the identity it
 // recorded (a folder recorded before it was made is removed only while it is empty).
 
-#include "app/foundation/journalfolders.h"
-#include "app/foundation/journalrecovery.h"
+#include "app/foundation/journal/journalfolders.h"
+#include "app/foundation/journal/journalrecovery.h"
 #include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/safewrite.h"

@@ -1,11 +1,11 @@
 // The recovery of a pending operation: what may be done now, by whom, and what the start and
 // an album's opening remove besides.
 
-#include "app/foundation/operationjournal.h"
+#include "app/foundation/journal/operationjournal.h"
 
-#include "app/foundation/journalconfinement.h"
-#include "app/foundation/journalidentity.h"
-#include "app/foundation/journalrecovery.h"
+#include "app/foundation/journal/journalconfinement.h"
+#include "app/foundation/journal/journalidentity.h"
+#include "app/foundation/journal/journalrecovery.h"
 #include "control/base/albuminfofiles.h"
 #include "control/base/infofileoptions.h"
 #include "platform/fs/entryhelpers.h"

@@ -1,6 +1,6 @@
-#include "app/foundation/maderecord.h"
+#include "app/foundation/madefiles/maderecord.h"
 
-#include "app/foundation/maderecordfile.h"
+#include "app/foundation/madefiles/maderecordfile.h"
 
 #include "platform/fs/attributes.h"
 #include "platform/fs/entryhelpers.h"

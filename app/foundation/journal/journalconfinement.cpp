@@ -1,7 +1,7 @@
-#include "app/foundation/journalconfinement.h"
+#include "app/foundation/journal/journalconfinement.h"
 
-#include "app/foundation/journalfolders.h"
-#include "app/foundation/journalrecovery.h"
+#include "app/foundation/journal/journalfolders.h"
+#include "app/foundation/journal/journalrecovery.h"
 
 #include "control/base/derivednames.h"
 #include "control/base/infofileoptions.h"

@@ -1,7 +1,7 @@
 // The recovery of an album moved to another place, or copied with its stock entry.
 
-#include "app/foundation/journalidentity.h"
-#include "app/foundation/journalrecovery.h"
+#include "app/foundation/journal/journalidentity.h"
+#include "app/foundation/journal/journalrecovery.h"
 #include "app/foundation/stocklookup.h"
 #include "control/stock/stockidentity.h"
 #include "control/stock/stockinfofile.h"

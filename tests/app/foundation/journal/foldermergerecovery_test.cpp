@@ -4,7 +4,7 @@
 // and nothing of a temporary copy left; a merge whose drive comes back while the program
 // runs is settled whole, its albums' information and lists included.
 
-#include "app/foundation/operationjournal.h"
+#include "app/foundation/journal/operationjournal.h"
 #include "platform/fs/safewrite.h"
 #include "tests/support/testenv.h"
 #include "tests/support/treedigest.h"

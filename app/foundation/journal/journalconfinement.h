@@ -3,7 +3,7 @@
 // trash or the stock root it is about, so that a damaged or crafted journal moves or deletes
 // nothing else. Internal to the journal's recovery.
 
-#include "app/foundation/operationjournal.h"
+#include "app/foundation/journal/operationjournal.h"
 
 #include <QString>
 

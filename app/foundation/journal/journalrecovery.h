@@ -3,7 +3,7 @@
 // end or taken back, the album records that follow them, and the recovery of each kind of
 // operation. Internal to the journal; the rest of the program uses operationjournal.h.
 
-#include "app/foundation/operationjournal.h"
+#include "app/foundation/journal/operationjournal.h"
 #include "platform/fs/fsresult.h"
 
 #include <QString>

@@ -1,10 +1,10 @@
 // Deleting what a record proved the maker's, beginning a make, and what an interrupted make
 // left: exactly the proved paths go, and a place the maker moved old files aside into is
 // cleaned by its own record.
-#include "app/foundation/maderecord.h"
+#include "app/foundation/madefiles/maderecord.h"
 
-#include "app/foundation/asidedeletion.h"
-#include "app/foundation/maderecordfile.h"
+#include "app/foundation/madefiles/asidedeletion.h"
+#include "app/foundation/madefiles/maderecordfile.h"
 
 #include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"

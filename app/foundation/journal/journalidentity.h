@@ -4,7 +4,7 @@
 // recorded, removes only the folders it recorded and emptied, and only the temporaries of its
 // own steps, by their exact names. Internal to the journal.
 
-#include "app/foundation/operationjournal.h"
+#include "app/foundation/journal/operationjournal.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // What a maker may delete: the record of what it wrote against what is there, and the
 // old files moved aside and deleted on threads.
-#include "app/foundation/asidedeletion.h"
-#include "app/foundation/maderecord.h"
+#include "app/foundation/madefiles/asidedeletion.h"
+#include "app/foundation/madefiles/maderecord.h"
 
 #include "platform/fs/safewrite.h"
 #include "tests/support/madenotes.h"
