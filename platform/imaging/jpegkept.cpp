@@ -374,6 +374,21 @@ KeptBlocks::Step KeptBlocks::decode(const ScanFrame& frame, unsigned scaleNumera
     jpeg_compress_struct encoder{};
     ErrorManager encoderErr;
     installErrors(encoder, encoderErr);
+    // A progressive picture may hold coefficients that the one-scan form cannot carry (an AC
+    // value of more than 10 bits, a DC value whose difference needs more than 11): libjpeg
+    // reads them, its encoder writes them as codes its decoder then misreads. Such a picture
+    // is refused here, not shown wrong.
+    for (int c = 0; c < m->holder.num_components && c < kMaxComponents; ++c) {
+        const size_t count =
+            m->rows[c].size() * size_t(m->mcus.width()) * size_t(m->holder.comp_info[c].h_samp_factor) * DCTSIZE2;
+        for (size_t i = 0; i < count; ++i) {
+            const int v = m->blocks[c][i];
+            if (i % DCTSIZE2 == 0 ? (v < -1024 || v > 1023) : (v < -1023 || v > 1023)) {
+                m->reason = QStringLiteral("JPEG data is damaged: a coefficient out of range");
+                return Step::Failed;
+            }
+        }
+    }
     PagesDestination kept;
     KeptArrays arrays;
     for (int c = 0; c < kMaxComponents; ++c)
