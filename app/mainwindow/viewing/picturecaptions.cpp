@@ -3,6 +3,7 @@
 #include "app/foundation/formatting.h"
 #include "app/foundation/textdrawing.h"
 #include "app/mainwindow/state/mainsettings.h"
+#include "platform/text/olecolor.h"
 
 #include <algorithm>
 
@@ -46,11 +47,8 @@ CaptionBoxes drawSingleCaptions(DrawingSurface& surface, const orvi::PictureInfo
     const QString dateText = captionDateText(surface, rec, settings, dateWidth);
     CaptionBoxes b = captionBoxes(frameLeft, frameTop, frameWidth, frameHeight, margin, dateWidth);
     // A line standing mostly on the picture keeps the set colour; one standing mostly on the
-    // background (a colour value, red in the low byte) takes black on a light background,
-    // else white.
-    const QColor back(settings.DispBackColor & 0xFF, (settings.DispBackColor >> 8) & 0xFF,
-                      (settings.DispBackColor >> 16) & 0xFF);
-    const int32_t readable = back.lightnessF() >= 0.5 ? 0x000000 : 0xFFFFFF;
+    // background takes black on a light background, else white.
+    const int32_t readable = oleColorToQColor(settings.DispBackColor).lightnessF() >= 0.5 ? 0x000000 : 0xFFFFFF;
     const auto colourOn = [&](int32_t set) {
         return [&picture, set, readable](const QRectF& line) {
             const QRectF over = QRectF(picture).intersected(line);
