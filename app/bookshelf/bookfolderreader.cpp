@@ -19,11 +19,6 @@ namespace zv {
 
 namespace {
 
-bool fileExists(const QString& path)
-{
-    return !path.isEmpty() && QFile::exists(path);
-}
-
 void setEmptyBox(BookInfo& book)
 {
     book.ThumbnailFileName.clear();
@@ -57,11 +52,12 @@ QString indexThumbnailBase(const QString& folder, const orvi::PictureInfo& index
 {
     if (result <= 2) {
         const QString base = orvi::GetThumbnailBasePath(folder, index);
-        return fileExists(base + QStringLiteral("j.jpg")) || fileExists(base + QStringLiteral(".bmp")) ? base
-                                                                                                       : QString();
+        return isRegularFile(base + QStringLiteral("j.jpg")) || isRegularFile(base + QStringLiteral(".bmp"))
+                   ? base
+                   : QString();
     }
     const QString base = orvi::GetOldThumbnailBasePath(folder, index.FileName);
-    return fileExists(base + QStringLiteral(".bmp")) ? base : QString();
+    return isRegularFile(base + QStringLiteral(".bmp")) ? base : QString();
 }
 
 // The newest album information of a folder, as the shelf reads it.

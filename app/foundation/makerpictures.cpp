@@ -8,22 +8,15 @@
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
+#include "platform/fs/regularfile.h"
 #include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
-
-#include <QFileInfo>
 
 namespace zv {
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-bool fileExists(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() && !info.isDir();
-}
 
 // A source gone meanwhile reads as missing; anything else as the system put it.
 QString copyFailureReason(const FsResult& result, const QString& missing)
@@ -50,9 +43,9 @@ QString MakerPictureSourcePath(const orvi::PictureInfo& pic, const MakerPictureS
     const QString older = orvi::GetOldRotatedFilePath(source.AlbumInfoFolder, pic.FileName);
     const QString first = source.AlbOldInfo ? older : rotated;
     const QString second = source.AlbOldInfo ? rotated : older;
-    if (!first.isEmpty() && fileExists(first))
+    if (!first.isEmpty() && isRegularFile(first))
         return first;
-    if (!second.isEmpty() && fileExists(second))
+    if (!second.isEmpty() && isRegularFile(second))
         return second;
     return {};
 }
@@ -83,14 +76,15 @@ bool CopyMakerPictureFiles(const orvi::PictureInfo& pic, const MakerPictureSourc
     const QString workThumb = orvi::GetThumbnailBasePath(workFolder, workName);
     QString thumbSource;
     QString thumbTarget = workThumb + QStringLiteral(".bmp");
-    if (source.AlbOldInfo && !source.Temporary && !oldBase.isEmpty() && fileExists(oldBase + QStringLiteral(".bmp"))) {
+    if (source.AlbOldInfo && !source.Temporary && !oldBase.isEmpty() &&
+        isRegularFile(oldBase + QStringLiteral(".bmp"))) {
         thumbSource = oldBase + QStringLiteral(".bmp");
-    } else if (fileExists(thumbBase + QStringLiteral("j.jpg"))) {
+    } else if (isRegularFile(thumbBase + QStringLiteral("j.jpg"))) {
         thumbSource = thumbBase + QStringLiteral("j.jpg");
         thumbTarget = workThumb + QStringLiteral("j.jpg");
-    } else if (fileExists(thumbBase + QStringLiteral(".bmp"))) {
+    } else if (isRegularFile(thumbBase + QStringLiteral(".bmp"))) {
         thumbSource = thumbBase + QStringLiteral(".bmp");
-    } else if (!oldBase.isEmpty() && fileExists(oldBase + QStringLiteral(".bmp"))) {
+    } else if (!oldBase.isEmpty() && isRegularFile(oldBase + QStringLiteral(".bmp"))) {
         thumbSource = oldBase + QStringLiteral(".bmp");
     }
     QString thumbWhy;
@@ -191,7 +185,7 @@ QStringList EntryFilePaths(const QString& workFolder, const QString& workName)
 void DeleteEntryFiles(const QString& workFolder, const QString& workName)
 {
     for (const QString& path : EntryFilePaths(workFolder, workName)) {
-        if (fileExists(path))
+        if (isRegularFile(path))
             removeFile(path);
     }
 }

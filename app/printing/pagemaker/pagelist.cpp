@@ -1,8 +1,8 @@
 #include "app/printing/pagemaker/pagelist.h"
 
+#include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
-
-#include <QFileInfo>
+#include "platform/fs/regularfile.h"
 
 #include <algorithm>
 
@@ -10,18 +10,12 @@ namespace zv {
 
 namespace {
 
-bool fileExists(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() && !info.isDir();
-}
-
 // Moves the image of index from to the name of index to, only onto a free name.
 void moveImage(const PageMakerPaths& paths, int from, int to)
 {
     const QString source = paths.EntryThumbPath(from);
     const QString target = paths.EntryThumbPath(to);
-    if (!fileExists(target) && fileExists(source))
+    if (!pathExists(target) && isRegularFile(source))
         renameNoReplace(source, target);
 }
 
@@ -142,7 +136,7 @@ void RemovePageEntry(PageList& list, PageTexts& texts, int p, const PageMakerPat
     if (p < 0 || p >= list.PageN)
         return;
     const QString image = paths.EntryThumbPath(p);
-    if (fileExists(image))
+    if (isRegularFile(image))
         removeFile(image);
     for (int k = p; k <= list.PageN - 2; ++k) {
         copyEntry(list, texts, k, k + 1);

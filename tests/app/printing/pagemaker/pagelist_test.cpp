@@ -1,6 +1,9 @@
 #include "app/printing/pagemaker/pagelist.h"
 #include "app/printing/pagemaker/pagemakertexts.h"
 
+#include "app/foundation/makerpictures.h"
+#include "control/base/derivednames.h"
+#include "tests/support/fifoguard.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -214,4 +217,43 @@ TEST(PageTitles, TypedAnswers)
         EXPECT_EQ(TypedTextAnswer(c.answer, value), c.stored) << c.answer.toStdString();
         EXPECT_EQ(value, c.stored ? c.value : QStringLiteral("old"));
     }
+}
+
+// A named pipe under a maker's file name is not the maker's: it is neither deleted with the
+// entry nor copied as the picture's corrected copy (opening it would wait for a writer).
+TEST(PageList, ANamedPipeUnderAnEntrysNameIsNeverTakenForItsFile)
+{
+    Work w;
+    w.fill(3, {0, 2});
+    ASSERT_TRUE(test::makeFifo(w.paths.EntryThumbPath(1)));
+    test::FifoGuard guard(w.paths.EntryThumbPath(1));
+    RemovePageEntry(w.list, w.texts, 1, w.paths);
+    EXPECT_EQ(w.list.PageN, 2);
+    EXPECT_TRUE(QFileInfo(w.paths.EntryThumbPath(1)).exists()) << "the pipe stays where it was";
+    EXPECT_EQ(w.imageAt(2), QStringLiteral("E2")) << "no image is moved onto the pipe's name";
+
+    const QString work = test::tempDir() + QStringLiteral("/work");
+    ASSERT_TRUE(QDir().mkpath(work));
+    const QString pipe = orvi::GetThumbnailBasePath(work, QStringLiteral("AJPG.JPG")) + QStringLiteral("j.jpg");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(pipe).path()));
+    ASSERT_TRUE(test::makeFifo(pipe));
+    test::FifoGuard pipeGuard(pipe);
+    DeleteEntryFiles(work, QStringLiteral("AJPG.JPG"));
+    EXPECT_TRUE(QFileInfo(pipe).exists());
+
+    // The corrected copy's name holds a pipe: the picture has no copy to take.
+    const QString album = test::tempDir() + QStringLiteral("/album");
+    orvi::PictureInfo pic;
+    pic.FileName = QStringLiteral("A.JPG");
+    pic.PicModified = true;
+    const MakerPictureSource source{album, album, false, false};
+    const QString copy = orvi::GetRotatedFilePath(album, pic.FileName, 0);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(copy).path()));
+    ASSERT_TRUE(test::makeFifo(copy));
+    test::FifoGuard copyGuard(copy);
+    EXPECT_EQ(MakerPictureSourcePath(pic, source), QString());
+    QString why;
+    EXPECT_FALSE(CopyMakerPictureFiles(pic, source, work, QStringLiteral("AJPG.JPG"), true, false, &why));
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_FALSE(guard.finish() || pipeGuard.finish() || copyGuard.finish()) << "nothing waited on a pipe";
 }
