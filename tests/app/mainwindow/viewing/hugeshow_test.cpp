@@ -1,9 +1,9 @@
 // Huge pictures shown in the real main window: their decode runs beside the window, which
 // keeps answering (the window-gap probe) and keeps the picture shown before on view until the
 // new one is drawn; a show outdone by another during its decode is dropped. One picture a
-// road, of the types whose decode is slowest: an interlaced PNG fitted and at 100 % (reduced
-// from every pass) and a TIFF at 100 % (its overview reduced from every strip); the other
-// types take the same roads and are decoded faster. Each took the window seconds before.
+// road and type: an interlaced PNG fitted and at 100 % (reduced from every pass), a TIFF at
+// 100 % (its overview reduced from every strip), a progressive JPEG (every scan read for its
+// eighths), an interlaced GIF and a BMP. Each took the window seconds before.
 
 #include "app/mainwindow/shell/frmMain.h"
 #include "app/mainwindow/shell/frmMainNavigation.h"
@@ -24,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <jpeglib.h>
 #include <png.h>
 #include <tiffio.h>
 
@@ -53,6 +54,25 @@ bool writeTiff(const QString& path, int side)
     return test::writeTiffFile(path, side, side, COMPRESSION_ADOBE_DEFLATE, [side](int y) {
         return test::rgbRow(side, y, [side](int x, int r) { return rampAt(x, r, side); });
     });
+}
+
+bool writeProgressiveJpeg(const QString& path, int side)
+{
+    const QByteArray baseline = test::libjpegFile(
+        side, side, 3, JCS_RGB,
+        [side](int y) { return test::rgbRow(side, y, [side](int x, int r) { return rampAt(x, r, side); }); },
+        [](jpeg_compress_struct*) {});
+    return test::writeFile(path, test::progressiveCopy(baseline));
+}
+
+bool writeInterlacedGif(const QString& path, int side)
+{
+    return test::writeFile(path, test::gifFile(test::pictureOf(side, side, true), true));
+}
+
+bool writeBmp(const QString& path, int side)
+{
+    return test::writeFile(path, test::bmpFile(test::pictureOf(side, side, false), 24, false));
 }
 
 struct HugeShow
@@ -153,8 +173,9 @@ TEST_P(HugePictureShown, IsDecodedBesideTheWindowThePictureBeforeStayingOnView)
     EXPECT_LT(probe.longestGapMs(), test::WindowGapProbe::kAcceptedGapMs);
     // The window waited for no part of the decode it could not have left beside it; a machine
     // fast enough to decode in a few ticks shows nothing either way.
-    if (shownMs >= 400)
+    if (shownMs >= 400) {
         EXPECT_LT(probe.longestGapMs(), shownMs / 2) << "shown in " << shownMs << " ms";
+    }
     EXPECT_EQ(redSeen, ticks) << "the picture shown before left the view during the decode";
 
     // Then the huge picture is drawn (from its display copy when fitted): its ramp, not the
@@ -165,12 +186,15 @@ TEST_P(HugePictureShown, IsDecodedBesideTheWindowThePictureBeforeStayingOnView)
     EXPECT_FALSE(isRed(w.canvasCentre()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, HugePictureShown,
-                         ::testing::Values(HugeShow{"InterlacedPngFitted", "b_huge.png", 7000, writeInterlacedPng, 5},
-                                           HugeShow{"TiffAtActualSize", "b_huge.tif", 7000, writeTiff, 6},
-                                           HugeShow{"InterlacedPngAtActualSize", "b_huge.png", 7000, writeInterlacedPng,
-                                                    6}),
-                         [](const ::testing::TestParamInfo<HugeShow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Roads, HugePictureShown,
+    ::testing::Values(HugeShow{"InterlacedPngFitted", "b_huge.png", 7000, writeInterlacedPng, 5},
+                      HugeShow{"TiffAtActualSize", "b_huge.tif", 7000, writeTiff, 6},
+                      HugeShow{"InterlacedPngAtActualSize", "b_huge.png", 7000, writeInterlacedPng, 6},
+                      HugeShow{"ProgressiveJpegFitted", "b_huge.jpg", 7000, writeProgressiveJpeg, 5},
+                      HugeShow{"InterlacedGifAtActualSize", "b_huge.gif", 7000, writeInterlacedGif, 6},
+                      HugeShow{"BmpFitted", "b_huge.bmp", 7000, writeBmp, 5}),
+    [](const ::testing::TestParamInfo<HugeShow>& info) { return std::string(info.param.name); });
 
 // A show started from the window's events while a huge picture is decoded (a slide show's
 // step) is the one drawn; the huge picture's result is dropped when it comes.
