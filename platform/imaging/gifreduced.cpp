@@ -136,21 +136,33 @@ qint64 reducedPeakBytes(QSize size, int factor)
 
 namespace {
 
-// The first picture through the sink; a first image that leaves part of the screen fails with
-// BadArgument unless partialImages.
-ImageLoad readFirstPicture(QIODevice* device, const SinkMaker& makeSink, bool partialImages)
+// A GIF up to its first image's colour table: the screen, its colour table, the transparent
+// index of a graphic control before the image, and the image's place.
+struct Head
+{
+    uchar screen[13] = {};
+    QSize size; // the screen's; a side of 0 takes the first image's edge, as decoders do
+    std::vector<QRgb> global;
+    int transparent = -1;
+    uchar image[9] = {};
+    int left = 0, top = 0, width = 0, height = 0;
+
+    bool leavesScreen() const { return left != 0 || top != 0 || width != size.width() || height != size.height(); }
+};
+
+// Reads the head from the file's start; a failure, or nothing when it is read. An empty
+// image or screen fails with BadArgument and is left to the reader of whole pictures.
+std::optional<ImageLoad> readHead(QIODevice* device, DeviceBytes& bytes, Head& head)
 {
     if (!device->seek(0))
         return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture cannot be read"));
-    DeviceBytes bytes(device);
-    uchar screen[13];
+    uchar* screen = head.screen;
     if (!bytes.read(screen, 13) || (std::memcmp(screen, "GIF87a", 6) != 0 && std::memcmp(screen, "GIF89a", 6) != 0))
         return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("damaged GIF header"));
     QSize size(qFromLittleEndian<quint16>(screen + 6), qFromLittleEndian<quint16>(screen + 8));
     bool ok = true;
-    const std::vector<QRgb> global = readTable(bytes, screen[10], ok);
-    int transparent = -1;
-    uchar image[9] = {};
+    head.global = readTable(bytes, screen[10], ok);
+    uchar* image = head.image;
     for (;;) {
         const int introducer = bytes.next();
         if (!ok || introducer < 0)
@@ -167,23 +179,41 @@ ImageLoad readFirstPicture(QIODevice* device, const SinkMaker& makeSink, bool pa
             uchar control[6];
             if (!bytes.read(control, 6))
                 return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
-            transparent = (control[1] & 1) ? control[4] : -1;
+            head.transparent = (control[1] & 1) ? control[4] : -1;
             if (control[5] != 0 && !bytes.skipSubBlocks())
                 return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
         } else if (label < 0 || !bytes.skipSubBlocks()) {
             return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
         }
     }
-    const int left = qFromLittleEndian<quint16>(image), top = qFromLittleEndian<quint16>(image + 2);
-    const int width = qFromLittleEndian<quint16>(image + 4), height = qFromLittleEndian<quint16>(image + 6);
-    // A screen side of 0 takes the first image's edge, as decoders do.
-    size = QSize(size.width() > 0 ? size.width() : left + width, size.height() > 0 ? size.height() : top + height);
-    if (width <= 0 || height <= 0 || size.isEmpty() ||
-        (!partialImages && (left != 0 || top != 0 || width != size.width() || height != size.height())))
-        return ImageLoad::failure(ImageStatus::BadArgument,
-                                  QStringLiteral("a GIF whose picture leaves screen is read whole"), size);
+    head.left = qFromLittleEndian<quint16>(image);
+    head.top = qFromLittleEndian<quint16>(image + 2);
+    head.width = qFromLittleEndian<quint16>(image + 4);
+    head.height = qFromLittleEndian<quint16>(image + 6);
+    head.size = QSize(size.width() > 0 ? size.width() : head.left + head.width,
+                      size.height() > 0 ? size.height() : head.top + head.height);
+    if (head.width <= 0 || head.height <= 0 || head.size.isEmpty())
+        return ImageLoad::failure(ImageStatus::BadArgument, QStringLiteral("a GIF with an empty picture is read whole"),
+                                  head.size);
+    return std::nullopt;
+}
+
+// The first picture through the sink.
+ImageLoad readFirstPicture(QIODevice* device, const SinkMaker& makeSink)
+{
+    DeviceBytes bytes(device);
+    Head head;
+    if (std::optional<ImageLoad> failed = readHead(device, bytes, head))
+        return *failed;
+    const uchar* screen = head.screen;
+    const uchar* image = head.image;
+    const QSize size = head.size;
+    const std::vector<QRgb>& global = head.global;
+    const int transparent = head.transparent;
+    const int left = head.left, top = head.top, width = head.width, height = head.height;
     if (!imageSizeAllowed(size.width(), size.height()))
         return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("picture is too large"), size);
+    bool ok = true;
     const std::vector<QRgb> local = readTable(bytes, image[8], ok);
     const std::vector<QRgb>& table = (image[8] & 0x80) ? local : global;
     const bool interlaced = image[8] & 0x40;
@@ -257,12 +287,23 @@ ImageLoad readFirstPicture(QIODevice* device, const SinkMaker& makeSink, bool pa
 
 ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink)
 {
-    return readFirstPicture(device, makeSink, true);
+    return readFirstPicture(device, makeSink);
 }
 
 ImageLoad decodeReduced(QIODevice* device, int factor)
 {
-    return readFirstPicture(device, boxSinks(std::max(1, factor)), false);
+    return readFirstPicture(device, boxSinks(std::max(1, factor)));
+}
+
+std::optional<QSize> partialImageScreen(QIODevice* device)
+{
+    DeviceBytes bytes(device);
+    Head head;
+    const bool read = !readHead(device, bytes, head);
+    device->seek(0);
+    if (!read || !head.leavesScreen())
+        return std::nullopt;
+    return head.size;
 }
 
 } // namespace zv::gif

@@ -11,6 +11,8 @@
 #include <QIODevice>
 #include <QSize>
 
+#include <optional>
+
 namespace zv::gif {
 
 // Decodes the first picture of the GIF on `device` (from its start) into the sink `makeSink`
@@ -20,12 +22,20 @@ namespace zv::gif {
 // ends before a needed pixel fails with NotAPicture.
 ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink);
 
-// Decodes the first picture of the GIF on `device` (from its start) reduced by `factor`:
-// ceil(width / factor) x ceil(height / factor) pixels of QImage::Format_RGB32, each the mean
-// of its box. A first picture that does not cover the whole screen fails with BadArgument
-// and is left to the reader of whole pictures; data that ends before the last pixel fails with
-// NotAPicture.
+// Decodes the first picture of the GIF on `device` (from its start), as readPixels shows it,
+// reduced by `factor`: ceil(width / factor) x ceil(height / factor) pixels of
+// QImage::Format_RGB32, each the mean of its box. An empty first image or screen fails with
+// BadArgument and is left to the reader of whole pictures; data that ends before the last
+// pixel fails with NotAPicture.
 ImageLoad decodeReduced(QIODevice* device, int factor);
+
+// The picture size of a GIF whose first image leaves part of its screen (a screen side of 0
+// taking the image's edge), read from its start; nothing when the first image covers the
+// screen or the file breaks before it. Qt's reader misreads such a picture: it writes the
+// values that the image's data holds beyond its last row onto the screen below it, and
+// shuffles the rows of an interlaced image that runs past the screen's bottom. The device is
+// left at its start.
+std::optional<QSize> partialImageScreen(QIODevice* device);
 
 // The memory decodeReduced takes at its peak for a picture of `size` (the larger of the two
 // row orders).

@@ -177,10 +177,10 @@ ImageLoad readWithQt(QIODevice* device, ImageType type)
 
 // How a picture is read row by row: its size and the whole-number reduction. Nothing when the
 // whole-picture road (Qt's readers) is to be taken: no reduction to make, a type read whole,
-// or a header that road tells the fault of. Qt's readers decode a 16-bit PNG with a tRNS chunk
-// and a 16-bit TIFF of planes apart wrongly (and refuse one in LZW tiles), which our row
-// readers read right: those are read row by row also whole, so that every road gives the
-// same pixels.
+// or a header that road tells the fault of. Qt's readers decode a 16-bit PNG with a tRNS chunk,
+// a 16-bit TIFF of planes apart and a GIF whose first image leaves part of its screen wrongly
+// (and refuse a TIFF in LZW tiles), which our row readers read right: those are read row by
+// row also whole, so that every road gives the same pixels.
 struct ReducedRead
 {
     QSize size;
@@ -213,6 +213,12 @@ std::optional<ReducedRead> reducedReadFor(QIODevice* device, ImageType type, QSi
             return std::nullopt;
         read.size = header->size();
     } else if (type == ImageType::Gif) {
+        // Qt's reader misreads a first image that leaves part of its screen (see
+        // partialImageScreen): ours reads it, whole at every size as Qt's did.
+        if (const std::optional<QSize> screen = gif::partialImageScreen(device)) {
+            read.size = *screen;
+            return read;
+        }
         if (!minimumSize.isValid() || minimumSize.isEmpty())
             return std::nullopt;
         const auto screen = gif::screenSize(device->peek(10));
@@ -234,7 +240,7 @@ std::optional<ReducedRead> reducedReadFor(QIODevice* device, ImageType type, QSi
 // as it is read (a thumbnail of a 14000 x 14000 picture takes a few rows, not 750 MB; a view
 // of it on the screen its reduced size); a form Qt misreads, also whole (see reducedReadFor). Nothing when the
 // whole-picture road is to be taken (see reducedReadFor; also a TIFF libtiff cannot convert or with huge tiles, a BMP
-// of a form not read here, a GIF whose picture leaves part of its screen). The device is left at its start.
+// of a form not read here, a GIF with an empty first image). The device is left at its start.
 std::optional<ImageLoad> readReduced(QIODevice* device, ImageType type, QSize minimumSize)
 {
     const std::optional<ReducedRead> read = reducedReadFor(device, type, minimumSize);

@@ -92,8 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReducedBmpGifFile, FormsReadWholeStillShowTheirPicture)
 {
-    // A GIF whose first image leaves part of its screen is left to the whole-picture reader,
-    // as before.
+    // A GIF whose first image leaves part of its screen is read whole, as before.
     const QImage picture = pictureOf(200, 100, true);
     QByteArray gif = test::gifFile(picture, false);
     // The screen made wider than the image: its right part is no part of the first image.

@@ -78,6 +78,16 @@ QByteArray gifOnScreen(int left, int top, int screenW, int screenH, bool transpa
     return file;
 }
 
+// A GIF of the waves on their own screen whose first image is declared `imageHeight` rows
+// high while its data still holds all kHeight rows: the values beyond the image's last row are
+// no part of the picture, the screen below the image shows its background colour.
+QByteArray gifWithDataPastImage(int imageHeight, bool interlaced)
+{
+    QByteArray file = gifOnScreen(0, 0, kWidth, kHeight, false, interlaced);
+    qToLittleEndian<quint16>(quint16(imageHeight), reinterpret_cast<uchar*>(file.data()) + test::gifImageAt(file) + 7);
+    return file;
+}
+
 bool writeBytes(const QString& path, const QByteArray& bytes)
 {
     return !bytes.isEmpty() && test::writeFile(path, bytes);
@@ -245,6 +255,10 @@ INSTANTIATE_TEST_SUITE_P(
                   [] { return gifOnScreen(3, 11, kWidth + 7, kHeight + 20, true, true); }, ImageType::Gif),
         bytesForm("gif_image_past_screen", [] { return gifOnScreen(20, 9, kWidth, kHeight, false, false); },
                   ImageType::Gif),
+        // Image data that holds more rows than its image, the screen going on below it.
+        bytesForm("gif_data_past_image", [] { return gifWithDataPastImage(kHeight - 13, false); }, ImageType::Gif),
+        bytesForm("gif_data_past_image_interlaced", [] { return gifWithDataPastImage(kHeight - 13, true); },
+                  ImageType::Gif),
         bytesForm("bmp24", [] { return test::bmpFile(wavePicture(false), 24, false); }, ImageType::Bmp),
         bytesForm("bmp24_top_down", [] { return test::bmpFile(wavePicture(false), 24, true); }, ImageType::Bmp),
         bytesForm("bmp32", [] { return test::bmpFile(wavePicture(false), 32, false); }, ImageType::Bmp),
@@ -293,8 +307,9 @@ TEST(RegionOfFile, RealSamplesAreTheirPicturesCut)
 }
 
 // An interlaced first image that runs past the screen's bottom has its rows placed by the
-// image's own passes, as the same image stored row by row shows. (Qt's reader of whole
-// pictures places them by the passes of the part on the screen, which shuffles them.)
+// image's own passes, as the same image stored row by row shows, read whole or in part. (Qt's
+// reader of whole pictures places them by the passes of the part on the screen, which
+// shuffles them.)
 TEST(RegionOfFile, InterlacedGifImagePastTheScreenKeepsItsRowsInPlace)
 {
     const QString rows = test::tempDir() + QStringLiteral("/rows.gif");
@@ -303,10 +318,46 @@ TEST(RegionOfFile, InterlacedGifImagePastTheScreenKeepsItsRowsInPlace)
     ASSERT_TRUE(writeBytes(passes, gifOnScreen(20, 9, kWidth, kHeight, false, true)));
     const ImageLoad expected = loadImage(rows);
     ASSERT_TRUE(expected.ok()) << expected.result.message.toStdString();
+    const ImageLoad whole = loadImage(passes);
+    ASSERT_TRUE(whole.ok()) << whole.result.message.toStdString();
+    EXPECT_EQ(firstDifference(whole.image, expected.image), "");
     for (const QRect rect : {QRect(0, 0, kWidth, kHeight), QRect(25, 30, 20, 17)}) {
         const std::optional<ImageLoad> read = region::readRowRegion(ImageType::Gif, passes, rect);
         ASSERT_TRUE(read.has_value() && read->ok());
         EXPECT_EQ(firstDifference(read->image, expected.image.copy(rect)), "");
+    }
+}
+
+// Image data that holds more rows than its image shows only the image's rows, the screen below
+// them in its background colour, whole (also when a small copy is asked), in rectangles and
+// from bytes alike. (Qt's reader wrote the values past the image's last row on the screen.)
+TEST(RegionOfFile, GifDataPastItsImageIsNoPartOfThePicture)
+{
+    constexpr int kImageHeight = kHeight - 13;
+    const QByteArray file = gifWithDataPastImage(kImageHeight, false);
+    const QString path = test::tempDir() + QStringLiteral("/pastimage.gif");
+    ASSERT_TRUE(writeBytes(path, file));
+    const QImage waves = wavePicture(true);
+    QImage expected(kWidth, kHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            expected.setPixel(x, y, y < kImageHeight ? waves.pixel(x, y) : waves.color(5));
+    ASSERT_NE(waves.copy(0, kImageHeight, kWidth, 13).convertToFormat(QImage::Format_RGB32),
+              expected.copy(0, kImageHeight, kWidth, 13)); // the data's rows would show
+
+    for (const ImageLoad& whole : {loadImage(path), loadImageForSize(path, QSize(kWidth / 4, kHeight / 4)),
+                                   loadImageData(file), loadImageData(file, QSize(8, 6))}) {
+        ASSERT_TRUE(whole.ok()) << whole.result.message.toStdString();
+        EXPECT_EQ(whole.fullSize, QSize(kWidth, kHeight));
+        EXPECT_EQ(firstDifference(whole.image, expected), "");
+    }
+    for (const QRect rect : {QRect(0, 0, kWidth, kHeight), QRect(5, kImageHeight - 3, 20, 10)}) {
+        const std::optional<ImageLoad> read = region::readRowRegion(ImageType::Gif, path, rect);
+        ASSERT_TRUE(read.has_value() && read->ok());
+        EXPECT_EQ(firstDifference(read->image, expected.copy(rect)), "");
+        const ImageLoad viaEntry = loadImageRegion(path, rect);
+        ASSERT_TRUE(viaEntry.ok()) << viaEntry.result.message.toStdString();
+        EXPECT_EQ(firstDifference(viaEntry.image, expected.copy(rect)), "");
     }
 }
 
