@@ -23,9 +23,11 @@
 #include <QImageReader>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 
 #include <jpeglib.h>
@@ -174,7 +176,7 @@ TEST(BandedKeystoneRoad, IsTakenByHugeJpegsOfOneScan)
     EXPECT_FALSE(trapeBandRoadFor(test::tempDir() + QStringLiteral("/missing.jpg")));
 }
 
-// A source cut short, a full disk and a setting the run refuses: told as the whole road tells
+// A source cut short, a full disk, a write refused midway and a setting the run refuses: told as the whole road tells
 // them (the file and the system's reason; nothing for a refused setting), with no file left.
 TEST(BandedKeystoneRoad, FailuresAreToldAndLeaveNoFile)
 {
@@ -192,6 +194,20 @@ TEST(BandedKeystoneRoad, FailuresAreToldAndLeaveNoFile)
     EXPECT_FALSE(MakeTrapeCopyInBands(source, keystone(c), false, target, 2, &why));
     setWriteFailureForTests(0);
     EXPECT_EQ(why, target + QStringLiteral("\r\nに書き込めません。") + systemReasonText(ENOSPC));
+
+    // The file system refuses the copy's rows past its first few KB (the file size limit).
+    {
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const rlimit small{16384, limit.rlim_max};
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool made = MakeTrapeCopyInBands(source, keystone(c), false, target, 2, &why);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_FALSE(made);
+        EXPECT_EQ(why, target + QStringLiteral("\r\nに書き込めません。") + systemReasonText(EFBIG));
+    }
 
     TrapeParams flat = keystone(c);
     flat.corners.P3Y = flat.corners.P1Y;
