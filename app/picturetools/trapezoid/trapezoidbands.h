@@ -23,10 +23,10 @@ bool trapeBandRoadFor(const QString& source);
 
 // Writes the keystone copy (the corrected rectangle, or with `full` the canvas 1.1 times the
 // source) of the JPEG at source as a JPEG of the quality factor at path, through a temporary
-// name. Called on the window's thread: the reading, computing and writing run beside it. False
-// when nothing was written, then *failure says why in the user's words (empty for a refused
-// setting and a run stopped as the program ends). progress (when given) counts 0..100 as bands
-// are written.
+// name. Called on the window's thread, the reading, computing and writing run beside it (from
+// another thread on the jobs' threads; inside a job, one by one). False when nothing was
+// written, then *failure says why in the user's words (empty for a refused setting and a run
+// stopped as the program ends). progress (when given) counts 0..100 as bands are written.
 bool MakeTrapeCopyInBands(const QString& source, const TrapeParams& params, bool full, const QString& path,
                           int qualityFactor, QString* failure, std::atomic<int>* progress = nullptr);
 
