@@ -5,6 +5,7 @@
 #include "platform/imaging/boxreduce.h"
 #include "platform/imaging/imagecolour.h"
 #include "platform/imaging/imageops.h"
+#include "platform/imaging/jpegbandsource.h"
 #include "platform/imaging/jpegbandwriter.h"
 #include "platform/imaging/jpegcodec.h"
 #include "platform/text/rounding.h"
@@ -157,11 +158,8 @@ bool correctableInBands(const QString& source, const PictureInfo& rec)
         return false;
     if (!zv::roundToInt16(-double(rec.Hue)) || !zv::roundToInt16(rec.Saturation))
         return false;
-    QFile file(source);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const std::optional<zv::jpeg::Header> header = zv::jpeg::readHeader(&file);
-    return header && !header->multipleScans && qint64(header->size.width()) * header->size.height() > kBandedCopyPixels;
+    const std::optional<QSize> size = zv::JpegBandSource::sizeOf(source);
+    return size && qint64(size->width()) * size->height() > zv::kBandRoadPixels;
 }
 
 BandedCopy makeCorrectedInBands(const QString& source, const PictureInfo& rec, const QString& copyPath,
@@ -170,24 +168,11 @@ BandedCopy makeCorrectedInBands(const QString& source, const PictureInfo& rec, c
     BandedCopy made;
     const Progress told{progress};
     told.set(0, 1);
-    QFile file(source);
-    if (!file.open(QIODevice::ReadOnly)) {
-        made.result = zv::ImageResult::failure(zv::ImageStatus::FileMissing, file.errorString());
-        return made;
-    }
-    zv::jpeg::BandReader reader;
-    QFile probe(source);
-    std::optional<zv::jpeg::Header> header;
-    if (probe.open(QIODevice::ReadOnly))
-        header = zv::jpeg::readHeader(&probe);
-    if (!header) {
-        made.result = zv::ImageResult::failure(zv::ImageStatus::NotAPicture, QStringLiteral("not a JPEG file"));
-        return made;
-    }
-    const QSize in = header->size;
-    made.result = reader.open(&file, QSize(), QRect(QPoint(0, 0), in));
+    zv::JpegBandSource reader;
+    made.result = reader.open(source);
     if (!made.result.ok())
         return made;
+    const QSize in = reader.size();
     const BandCorrection correction(rec);
     const int turns = quarterTurns(rec.RotAngle);
     const QSize out = turns % 2 ? in.transposed() : in;

@@ -19,10 +19,6 @@
 
 namespace orvi {
 
-// Pictures with more pixels than this take the banded road when they can: the thumbnails of
-// smaller ones are still made from the whole corrected picture.
-constexpr qint64 kBandedCopyPixels = qint64(32) << 20;
-
 // Whether rec's corrections of the picture at `source` can be made band by band into a JPEG.
 bool correctableInBands(const QString& source, const PictureInfo& rec);
 

@@ -59,63 +59,100 @@ void syncFolderOf(const QString& path)
 
 } // namespace
 
+AtomicFileWrite::AtomicFileWrite(const QString& path, bool durable, const QString& temporary)
+    : m_path(path), m_temporary(temporary), m_durable(durable)
+{
+}
+
+AtomicFileWrite::~AtomicFileWrite()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        ::unlink(enc(m_temporary).constData());
+    }
+}
+
+bool AtomicFileWrite::open()
+{
+    t_lastError = 0;
+    if (m_fd >= 0 || m_path.isEmpty() || m_path.contains(QChar(0)))
+        return fail(EINVAL);
+    if (g_injectedError)
+        return fail(g_injectedError);
+    struct stat existing = {};
+    if (::stat(enc(m_path).constData(), &existing) == 0 && S_ISDIR(existing.st_mode))
+        return fail(EISDIR); // nothing can take the place of a folder
+    const QString named = m_temporary;
+    for (int attempt = named.isEmpty() ? 0 : -1; attempt < 16 && m_fd < 0; ++attempt) {
+        m_temporary = attempt < 0 ? named : freshSibling(m_path);
+        m_fd = ::open(enc(m_temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (m_fd < 0)
+        return fail(errno);
+    // An existing file keeps its permissions.
+    if (S_ISREG(existing.st_mode))
+        ::fchmod(m_fd, existing.st_mode & 07777);
+    return true;
+}
+
+bool AtomicFileWrite::failed(int err)
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+        ::unlink(enc(m_temporary).constData());
+    }
+    return fail(err);
+}
+
+bool AtomicFileWrite::commit()
+{
+    if (m_fd < 0)
+        return fail(EBADF);
+    int err = 0;
+    if (m_durable && ::fsync(m_fd) != 0)
+        err = errno;
+    if (::close(m_fd) != 0 && !err)
+        err = errno;
+    m_fd = -1;
+    if (!err)
+        fsinternal::fileStep();
+    if (!err && ::rename(enc(m_temporary).constData(), enc(m_path).constData()) != 0)
+        err = errno;
+    if (err) {
+        ::unlink(enc(m_temporary).constData());
+        return fail(err);
+    }
+    if (m_durable)
+        syncFolderOf(m_path);
+    fsinternal::fileStep();
+    return true;
+}
+
 namespace {
 bool writeWhole(const QString& path, const QByteArray& bytes, bool* created, bool durable,
                 const QString& named = QString())
 {
     if (created)
         *created = false;
-    t_lastError = 0;
-    if (path.isEmpty() || path.contains(QChar(0)))
-        return fail(EINVAL);
-    if (g_injectedError)
-        return fail(g_injectedError);
-    struct stat existing = {};
-    if (::stat(enc(path).constData(), &existing) == 0 && S_ISDIR(existing.st_mode))
-        return fail(EISDIR); // nothing can take the place of a folder
-    QString temp;
-    int fd = -1;
-    for (int attempt = named.isEmpty() ? 0 : -1; attempt < 16 && fd < 0; ++attempt) {
-        temp = attempt < 0 ? named : freshSibling(path);
-        fd = ::open(enc(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0)
-        return fail(errno);
+    AtomicFileWrite file(path, durable, named);
+    if (!file.open())
+        return false;
     if (created)
         *created = true;
-    // An existing file keeps its permissions.
-    if (S_ISREG(existing.st_mode))
-        ::fchmod(fd, existing.st_mode & 07777);
     qint64 done = 0;
-    int err = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        const ssize_t n = ::write(file.fd(), bytes.constData() + done, size_t(bytes.size() - done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            err = errno;
-            break;
+            return file.failed(errno);
         }
         done += n;
     }
-    if (!err && durable && ::fsync(fd) != 0)
-        err = errno;
-    if (::close(fd) != 0 && !err)
-        err = errno;
-    if (!err)
-        fsinternal::fileStep();
-    if (!err && ::rename(enc(temp).constData(), enc(path).constData()) != 0)
-        err = errno;
-    if (err) {
-        ::unlink(enc(temp).constData());
-        return fail(err);
-    }
-    if (durable)
-        syncFolderOf(path);
-    fsinternal::fileStep();
-    return true;
+    return file.commit();
 }
 } // namespace
 

@@ -18,6 +18,33 @@ namespace zv {
 // given) tells whether the temporary could be created at all.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, bool* created = nullptr);
 
+// The same for a file written piece by piece (a picture written band by band): open() makes
+// the temporary, the writer writes to fd(), commit() flushes it (when durable), renames it
+// over path and flushes the folder. Each step may run on a thread of its own; a failure
+// (failed() for the writer's own) removes the temporary and keeps the system's reason for
+// lastWriteFailure() of the thread it happened on. A write neither committed nor failed is
+// removed when the object goes.
+class AtomicFileWrite
+{
+public:
+    explicit AtomicFileWrite(const QString& path, bool durable = true, const QString& temporary = QString());
+    ~AtomicFileWrite();
+    AtomicFileWrite(const AtomicFileWrite&) = delete;
+    AtomicFileWrite& operator=(const AtomicFileWrite&) = delete;
+
+    bool open();
+    int fd() const { return m_fd; }
+    bool commit();
+    // The writer's failure with the system's error code: always false.
+    bool failed(int err);
+
+private:
+    QString m_path;
+    QString m_temporary;
+    bool m_durable;
+    int m_fd = -1;
+};
+
 // The same through the exact temporary name given (when nothing stands there, else a fresh
 // one), for a writer whose temporary an operation's journal names before it is made.
 bool writeFileAtomicallyAs(const QString& path, const QByteArray& bytes, const QString& temporary,

@@ -187,4 +187,9 @@ int BandWriter::rowsWritten() const
     return m->started || m->created ? int(m->cinfo.next_scanline) : 0;
 }
 
+int BandWriter::systemError() const
+{
+    return m->dest.error;
+}
+
 } // namespace zv::jpeg

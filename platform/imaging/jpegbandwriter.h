@@ -30,6 +30,8 @@ public:
     ImageResult finish();
     // The rows written so far.
     int rowsWritten() const;
+    // The system's error code of the write to the file that failed (0: none failed so).
+    int systemError() const;
 
 private:
     struct State;

@@ -6,6 +6,7 @@
 #include "app/foundation/settingsstore.h"
 #include "app/picturetools/editing/editcopies.h"
 #include "app/picturetools/trapezoid/trapecompformat.h"
+#include "app/picturetools/trapezoid/trapezoidbands.h"
 #include "app/picturetools/trapezoid/trapezoidpixels.h"
 #include "control/base/derivednames.h"
 #include "platform/imaging/imagingcomponent.h"
@@ -632,6 +633,19 @@ bool frmMakeTrapeComp::makeCorrected(const QString& path)
             return false;
         }
     }
+    TrapeParams p = m_p;
+    p.corners = m_shared.corners;
+    if (trapeBandRoadFor(source)) {
+        // Too large to hold whole: read, corrected and written band by band beside the window.
+        std::atomic<int> done{0};
+        QTimer shown;
+        connect(&shown, &QTimer::timeout, this, [&] { ProgressBar1->setValue(10 + done.load() * 90 / 100); });
+        shown.start(100);
+        if (!MakeTrapeCopyInBands(source, p, m_fullOutput == 1, path, 2, &m_failure, &done))
+            return false;
+        ProgressBar1->setValue(100);
+        return true;
+    }
     // The decode and the encode of a huge picture take seconds each: beside the window.
     PixelArray pixels;
     const bool loaded = runWindowJobs(1, [&](int) {
@@ -647,8 +661,6 @@ bool frmMakeTrapeComp::makeCorrected(const QString& path)
         return false;
     }
     ProgressBar1->setValue(10);
-    TrapeParams p = m_p;
-    p.corners = m_shared.corners;
     const TrapeProgress progress = [this](int v) {
         if (ProgressBar1->value() != v)
             ProgressBar1->setValue(v);

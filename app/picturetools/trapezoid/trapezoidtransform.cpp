@@ -42,6 +42,8 @@ float distance(int32_t ax, int32_t ay, int32_t bx, int32_t by)
     return float(std::sqrt(dx * dx + dy * dy));
 }
 
+std::atomic<void (*)(int)> g_bandHook{nullptr};
+
 // The largest output a run may make (a correction never needs more than a few times the source).
 constexpr double kMaxOutputPixels = 100.0e6;
 
@@ -147,10 +149,12 @@ uint8_t trapeChannel(float value)
 
 uint32_t SampleBilinear(const PixelArray& source, int x0, int r0, float fx, float fr, float m)
 {
-    const uint32_t A = source.at(x0, r0);
-    const uint32_t B = source.at(x0 + 1, r0);
-    const uint32_t C = source.at(x0, r0 + 1);
-    const uint32_t D = source.at(x0 + 1, r0 + 1);
+    return sampleCell(source.at(x0, r0), source.at(x0 + 1, r0), source.at(x0, r0 + 1), source.at(x0 + 1, r0 + 1), x0,
+                      r0, fx, fr, m);
+}
+
+uint32_t sampleCell(uint32_t A, uint32_t B, uint32_t C, uint32_t D, int x0, int r0, float fx, float fr, float m)
+{
     const float tx = fx - float(x0);
     const float tr = fr - float(r0);
     uint32_t result = 0;
@@ -183,29 +187,69 @@ QString trapeRunRefusal(const TrapeParams& params, int W, int H, bool full)
     return {};
 }
 
-namespace {
+std::optional<TrapeRun> TrapeRun::plan(const TrapeParams& params, int W, int H, bool full)
+{
+    if (!trapeRunRefusal(params, W, H, full).isEmpty())
+        return std::nullopt;
+    TrapeRun r;
+    r.params = params;
+    r.W = W;
+    r.H = H;
+    trapeOutputSize(params, r.d, r.e);
+    r.outW = r.d;
+    r.outH = r.e;
+    if (full) {
+        r.outW = int32_t(roundHalfEven(1.1 * W));
+        r.outH = int32_t(roundHalfEven(1.1 * H));
+        r.ox0 = int32_t(roundHalfEven((double(r.outW) - W) / 2 + params.corners.P1X));
+        r.oy0 = int32_t(roundHalfEven((double(r.outH) - H) / 2 + params.corners.P1Y));
+    }
+    r.cx = int32_t(roundHalfEven(double(r.d) / 2 + r.ox0));
+    r.cy = int32_t(roundHalfEven(double(r.e) / 2 + r.oy0));
+    r.half = int32_t(roundHalfEven(double(r.d) / 2));
+    return r;
+}
 
-std::atomic<void (*)(int)> g_bandHook{nullptr};
+TrapeMapping TrapeRun::mapping() const
+{
+    return TrapeMapping(params, d, e);
+}
+
+void TrapeRun::setColumn(TrapeMapping& mapping, int32_t x) const
+{
+    mapping.setColumn(float(x - ox0) / float(d));
+}
+
+bool TrapeRun::locate(const TrapeMapping& mapping, int32_t y, Cell& c) const
+{
+    mapping.map(float(y - oy0) / float(e), c.xs, c.ys);
+    c.fr = float(H - 1) - c.ys;
+    // Row 0 and the last column are never a cell's first corner; NaN fails both tests.
+    return c.xs >= 0.0f && c.xs < float(W - 1) && c.fr >= 0.0f && c.fr < float(H - 1);
+}
+
+void TrapeRun::settle(int32_t x, int32_t y, Cell& c) const
+{
+    c.x0 = std::min(int(std::floor(c.xs)), W - 2);
+    c.r0 = std::min(int(std::floor(c.fr)), H - 2);
+    c.m = trapeBrightness(params.SlopeX, params.SlopeY, x, y, cx, cy, half);
+}
+
+void trapeBandHook(int band)
+{
+    if (const auto hook = g_bandHook.load())
+        hook(band);
+}
+
+namespace {
 
 std::optional<PixelArray> runCorrection(const PixelArray& source, const TrapeParams& params, bool full,
                                         const TrapeProgress& progress, QString* failure)
 {
-    const int W = source.width;
-    const int H = source.height;
-    if (!trapeRunRefusal(params, W, H, full).isEmpty())
+    const std::optional<TrapeRun> run = TrapeRun::plan(params, source.width, source.height, full);
+    if (!run)
         return std::nullopt;
-    int32_t d = 0, e = 0;
-    trapeOutputSize(params, d, e);
-    int32_t outW = d, outH = e, ox0 = 0, oy0 = 0;
-    if (full) {
-        outW = int32_t(roundHalfEven(1.1 * W));
-        outH = int32_t(roundHalfEven(1.1 * H));
-        ox0 = int32_t(roundHalfEven((double(outW) - W) / 2 + params.corners.P1X));
-        oy0 = int32_t(roundHalfEven((double(outH) - H) / 2 + params.corners.P1Y));
-    }
-    const int32_t cx = int32_t(roundHalfEven(double(d) / 2 + ox0));
-    const int32_t cy = int32_t(roundHalfEven(double(e) / 2 + oy0));
-    const int32_t half = int32_t(roundHalfEven(double(d) / 2));
+    const int32_t outW = run->outW, outH = run->outH;
     // A huge picture's output takes a good part of a second to fill: beside the window too.
     std::optional<PixelArray> made;
     runWindowJobs(1, [&](int) {
@@ -231,22 +275,16 @@ std::optional<PixelArray> runCorrection(const PixelArray& source, const TrapePar
             bandFailure = why;
     };
     const auto computeBand = [&](int b) {
-        if (const auto hook = g_bandHook.load())
-            hook(b);
-        TrapeMapping mapping(params, d, e);
+        trapeBandHook(b);
+        TrapeMapping mapping = run->mapping();
         for (int32_t x = b * kBand; x < std::min(outW, (b + 1) * kBand); ++x) {
-            mapping.setColumn(float(x - ox0) / float(d));
+            run->setColumn(mapping, x);
             for (int32_t y = 0; y < outH; ++y) {
-                float xs = 0, ys = 0;
-                mapping.map(float(y - oy0) / float(e), xs, ys);
-                const float fr = float(H - 1) - ys;
-                // Row 0 and the last column are never a cell's first corner; NaN fails both tests.
-                if (!(xs >= 0.0f && xs < float(W - 1) && fr >= 0.0f && fr < float(H - 1)))
+                TrapeRun::Cell cell;
+                if (!run->locate(mapping, y, cell))
                     continue;
-                const int x0 = std::min(int(std::floor(xs)), W - 2);
-                const int r0 = std::min(int(std::floor(fr)), H - 2);
-                const float m = trapeBrightness(params.SlopeX, params.SlopeY, x, y, cx, cy, half);
-                out.at(x, outH - 1 - y) = SampleBilinear(source, x0, r0, xs, fr, m);
+                run->settle(x, y, cell);
+                out.at(x, outH - 1 - y) = SampleBilinear(source, cell.x0, cell.r0, cell.xs, cell.fr, cell.m);
             }
         }
     };

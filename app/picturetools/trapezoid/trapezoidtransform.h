@@ -109,6 +109,35 @@ uint8_t trapeChannel(float value);
 
 // One output pixel from a bottom-up source (see the correction's sampler).
 uint32_t SampleBilinear(const PixelArray& source, int x0, int r0, float fx, float fr, float m);
+// The same from the cell's four pixels: A, B on bottom-up row r0 (columns x0, x0 + 1), C, D on
+// row r0 + 1.
+uint32_t sampleCell(uint32_t A, uint32_t B, uint32_t C, uint32_t D, int x0, int r0, float fx, float fr, float m);
+
+// The geometry of a full-size run on a W x H source, and where each output pixel (x, y; y
+// downward) comes from: the one arithmetic of every road that makes the full-size picture.
+struct TrapeRun
+{
+    TrapeParams params;
+    int32_t W = 0, H = 0, d = 0, e = 0, outW = 0, outH = 0, ox0 = 0, oy0 = 0, cx = 0, cy = 0, half = 1;
+
+    // Nothing when the setting is refused (trapeRunRefusal).
+    static std::optional<TrapeRun> plan(const TrapeParams& params, int W, int H, bool full);
+
+    // The source cell of an output pixel: the point (xs, and fr counted from the bottom row),
+    // the cell's first corner (x0, bottom-up row r0) and the brightness factor.
+    struct Cell
+    {
+        float xs = 0, ys = 0, fr = 0, m = 1;
+        int x0 = 0, r0 = 0;
+    };
+    TrapeMapping mapping() const;
+    void setColumn(TrapeMapping& mapping, int32_t x) const;
+    // The point of output row y (xs, ys, fr), the mapping's column set; false where the source
+    // does not reach (the background).
+    bool locate(const TrapeMapping& mapping, int32_t y, Cell& c) const;
+    // The cell's first corner and brightness factor of a located output pixel (x, y).
+    void settle(int32_t x, int32_t y, Cell& c) const;
+};
 
 // Full-size runs over a bottom-up source; the result is bottom-up. Nothing when the
 // setting is refused (see trapeRunRefusal), or when a part of the picture could not be
@@ -122,6 +151,8 @@ std::optional<PixelArray> MakeTrapeCorrectedFull(const PixelArray& source, const
 // For tests: called at the start of each band of columns a run computes, on the band's
 // thread; what it throws fails the band as a lack of memory would (nullptr: none).
 void setTrapeBandHookForTests(void (*hook)(int band));
+// Calls that hook (when set) for a band of a run.
+void trapeBandHook(int band);
 
 // Empty when a run may start on a W x H source; else why it may not (for logs and tests).
 QString trapeRunRefusal(const TrapeParams& params, int W, int H, bool full);

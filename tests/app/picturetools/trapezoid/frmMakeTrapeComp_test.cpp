@@ -1,12 +1,16 @@
 // The keystone window driven through its controls: the corners at load, the preview
 // before a create, the grid's right clicks, dragging the corners and refused corners, and a huge
-// picture's copy made beside the window.
+// picture's copy made beside the window (a huge JPEG's band by band, the same picture).
 
 #include "app/foundation/settingsstore.h"
 #include "app/picturetools/trapezoid/frmMakeTrapeComp.h"
+#include "app/picturetools/trapezoid/trapezoidbands.h"
+#include "app/picturetools/trapezoid/trapezoidpixels.h"
 #include "app/picturetools/trapezoid/trapezoidtransform.h"
 #include "platform/fs/safewrite.h"
+#include "platform/imaging/jpegcodec.h"
 #include "platform/prompt/scriptedprompt.h"
+#include "tests/platform/imaging/imagefixtures.h"
 #include "tests/support/testenv.h"
 #include "tests/support/windowgap.h"
 
@@ -26,8 +30,15 @@
 #include <cstdlib>
 #include <new>
 
+#include <jpeglib.h>
+
 namespace zv {
 namespace {
+
+QRgb gridColour(int x, int y)
+{
+    return qRgb((x / 20) * 12 % 256, (y / 20) * 16 % 256, ((x / 20 + y / 20) % 2) * 200);
+}
 
 QImage gridPicture(int w, int h)
 {
@@ -35,9 +46,17 @@ QImage gridPicture(int w, int h)
     for (int y = 0; y < h; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < w; ++x)
-            line[x] = qRgb((x / 20) * 12 % 256, (y / 20) * 16 % 256, ((x / 20 + y / 20) % 2) * 200);
+            line[x] = gridColour(x, y);
     }
     return image;
+}
+
+// A JPEG of the grid pattern, written row by row by libjpeg (never held whole as pixels).
+QByteArray gridJpeg(QSize size)
+{
+    return test::libjpegFile(
+        size.width(), size.height(), 3, JCS_RGB, [&](int y) { return test::rgbRow(size.width(), y, gridColour); },
+        [](jpeg_compress_struct* c) { jpeg_set_quality(c, 90, TRUE); });
 }
 
 struct Window
@@ -398,6 +417,61 @@ TEST(frmMakeTrapeComp, AHugePicturesCopyIsMadeBesideTheWindow)
     EXPECT_LT(probe.longestGapMs(), test::WindowGapProbe::kAcceptedGapMs);
     EXPECT_LT(probe.longestGapMs(), madeMs / 2) << "made in " << madeMs << " ms";
     EXPECT_FALSE(QImageReader(target).size().isEmpty());
+}
+
+// A JPEG too large to hold whole (6000 x 5600, its work picture a tenth of it) is copied band
+// by band beside the window: the same picture the whole road makes of it, and a full disk told
+// as there.
+TEST(frmMakeTrapeComp, AHugeJpegsCopyIsMadeBandByBandAsTheWholeRoadMakesIt)
+{
+    const QSize size(6000, 5600);
+    Window t(600, 560);
+    const QString source = t.folder + QStringLiteral("/huge.jpg");
+    ASSERT_TRUE(test::writeFile(source, gridJpeg(size)));
+    ASSERT_TRUE(trapeBandRoadFor(source));
+    t.input.CurPicInfo.FileName = QStringLiteral("huge.jpg");
+    t.input.CurPicInfo.FileType = QStringLiteral("jpg");
+    t.input.CurPicInfo.PicWidth = size.width();
+    t.input.CurPicInfo.PicHeight = size.height();
+    t.input.TrapePicScale = 0.1;
+    t.shared.corners = {1500, 1200, 4400, 1500, 1100, 4300, 4700, 4400};
+    t.shared.TrapeCornerPicNo = t.input.FocusPicNo;
+    frmMakeTrapeComp& w = t.open();
+    w.Command2_Click(1);
+    ASSERT_TRUE(w.PreviewCurrent());
+
+    const QString full = t.folder + QStringLiteral("/full.jpg");
+    setWriteFailureForTests(ENOSPC);
+    w.setFileChooser([&](const QString&) { return full; });
+    w.Command1_MouseDown(0);
+    setWriteFailureForTests(0);
+    ASSERT_FALSE(test::prompt().shownTexts().isEmpty());
+    EXPECT_EQ(test::prompt().shownTexts().last(), QStringLiteral("台形補正画像作成でエラーを起こしました。\r\n\r\n") +
+                                                      full + QStringLiteral("\r\nに書き込めません。") +
+                                                      systemReasonText(ENOSPC));
+    EXPECT_FALSE(QFileInfo::exists(full));
+
+    const QString target = t.folder + QStringLiteral("/huge-tr.jpg");
+    frmMakeTrapeComp& again = t.open();
+    again.Command2_Click(1);
+    ASSERT_TRUE(again.PreviewCurrent());
+    again.setFileChooser([&](const QString&) { return target; });
+    test::WindowGapProbe probe;
+    probe.start();
+    again.Command1_MouseDown(0);
+    probe.stop();
+    ASSERT_EQ(again.TrapeResultFile(), target);
+    EXPECT_LT(probe.longestGapMs(), test::WindowGapProbe::kAcceptedGapMs);
+
+    TrapeParams p = again.params();
+    p.corners = t.shared.corners;
+    const ImageLoad decoded = jpeg::decode(test::readFile(source));
+    ASSERT_TRUE(decoded.ok());
+    const auto whole = MakeTrapeCorrected(LoadImageToPixels(decoded.image), p);
+    ASSERT_TRUE(whole.has_value());
+    const auto expected = jpeg::encode(PixelsToImage(*whole), jpeg::qualityFromFactor(2));
+    ASSERT_TRUE(expected.has_value());
+    EXPECT_TRUE(test::readFile(target) == *expected) << "the same file as the whole road writes";
 }
 
 } // namespace
