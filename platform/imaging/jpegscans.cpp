@@ -71,6 +71,14 @@ struct Scan
     int eobRun = 0;
 };
 
+// Where a block's AC coefficients go: its 64 (slot: the natural order), a few of them, or none.
+struct Target
+{
+    int16_t* at = nullptr;
+    const uint8_t* slot = nullptr; // zigzag index to place in at
+    uint64_t mask = 0;             // the zigzag indexes kept
+};
+
 // Where block (bx, by) of a component keeps its coefficients, if it does.
 int16_t* keptBlock(const ScanComponent& c, int bx, int by)
 {
@@ -108,7 +116,7 @@ bool dcBlock(BitReader& in, Scan& scan, size_t k, int bx, int by)
 
 // A block of a first AC scan (T.81 G.1.2.2): a band of coefficients at a reduced precision, or a
 // part of a run of blocks with none.
-bool acFirstBlock(BitReader& in, Scan& scan, int16_t* coefficients, uint64_t& nonzero)
+bool acFirstBlock(BitReader& in, Scan& scan, const Target& into, uint64_t& nonzero)
 {
     if (scan.eobRun > 0) {
         --scan.eobRun;
@@ -127,8 +135,8 @@ bool acFirstBlock(BitReader& in, Scan& scan, int16_t* coefficients, uint64_t& no
                 return false;
             const int value = extend(in.bits(s), s) * (1 << scan.al);
             nonzero |= uint64_t(1) << k;
-            if (coefficients)
-                coefficients[kNaturalOrder[size_t(k)]] = int16_t(value);
+            if (into.mask >> k & 1)
+                into.at[into.slot[k]] = int16_t(value);
         } else if (r == 15) {
             k += 15;
         } else {
@@ -140,20 +148,21 @@ bool acFirstBlock(BitReader& in, Scan& scan, int16_t* coefficients, uint64_t& no
 }
 
 // A block of an AC refinement scan (T.81 G.1.2.3): one more bit of each coefficient already
-// nonzero, and the coefficients that become nonzero at this precision. A block not kept only
-// passes over the bits of its nonzero coefficients.
-bool acRefineBlock(BitReader& in, Scan& scan, int16_t* coefficients, uint64_t& nonzero)
+// nonzero, and the coefficients that become nonzero at this precision. Where none of its
+// nonzero coefficients is kept, it only passes over their bits.
+bool acRefineBlock(BitReader& in, Scan& scan, const Target& into, uint64_t& nonzero)
 {
     const int p1 = 1 << scan.al;
     const int m1 = -p1;
     auto refine = [&](uint64_t which) {
-        if (!coefficients) {
+        if (!(which & into.mask)) {
             in.skip(bitCount(which));
             return;
         }
         for (; which; which &= which - 1) {
-            if (in.bit()) {
-                int16_t& c = coefficients[kNaturalOrder[size_t(std::countr_zero(which))]];
+            const int k = std::countr_zero(which);
+            if (in.bit() && (into.mask >> k & 1)) {
+                int16_t& c = into.at[into.slot[k]];
                 if ((c & p1) == 0)
                     c = int16_t(c >= 0 ? c + p1 : c + m1);
             }
@@ -189,8 +198,8 @@ bool acRefineBlock(BitReader& in, Scan& scan, int16_t* coefficients, uint64_t& n
                 if (k > scan.se)
                     return false;
                 nonzero |= uint64_t(1) << k;
-                if (coefficients)
-                    coefficients[kNaturalOrder[size_t(k)]] = int16_t(value);
+                if (into.mask >> k & 1)
+                    into.at[into.slot[k]] = int16_t(value);
             }
         }
     }
@@ -352,6 +361,8 @@ private:
         if (m_hooks.frameRead && !m_hooks.frameRead(m_frame))
             return ScanOutcome::NotThisForm;
         for (ScanComponent& c : m_frame.components) {
+            if (c.fewKept && (m_hooks.index || (c.fewKept & 1)))
+                return ScanOutcome::NotThisForm;
             if (!c.kept.isEmpty() && (c.kept.left() < 0 || c.kept.top() < 0 || c.kept.right() >= c.paddedWide ||
                                       c.kept.bottom() >= c.paddedHigh || int(c.keptRows.size()) != c.kept.height()))
                 return ScanOutcome::NotThisForm;
@@ -359,8 +370,12 @@ private:
             c.maskTop = following() ? c.kept.top() : 0;
             const size_t rows = following() ? size_t(c.kept.height()) : size_t(c.paddedHigh);
             const size_t blocks = size_t(c.paddedWide) * size_t(c.paddedHigh);
+            c.fewCount = bitCount(c.fewKept);
+            for (int k = 0, slot = 0; k < 64; ++k)
+                c.fewSlot[size_t(k)] = uint8_t(c.fewKept >> k & 1 ? slot++ : 0);
             if ((c.keepDc && !c.dc.allocate(blocks)) ||
-                (m_hooks.readAc && !c.nonzero.allocate(size_t(c.paddedWide) * rows)))
+                ((m_hooks.readAc || c.fewKept) && !c.nonzero.allocate(size_t(c.paddedWide) * rows)) ||
+                !c.few.allocate(blocks * size_t(c.fewCount)))
                 return ScanOutcome::NoMemory;
         }
         m_haveFrame = true;
@@ -454,7 +469,7 @@ private:
             }
         }
         const size_t dataStart = *at;
-        if (!dc && !m_hooks.readAc) {
+        if (!dc && !m_hooks.readAc && !scan.components[0]->fewKept) {
             *at = nextMarker(m_bytes, dataStart);
             return ScanOutcome::Read;
         }
@@ -592,12 +607,15 @@ private:
             uint64_t* nonzero = &c.nonzero[size_t(by - c.maskTop) * size_t(c.paddedWide)];
             const bool rowKept = by >= c.kept.top() && by <= c.kept.bottom() && !c.kept.isEmpty();
             int16_t* keptRow = rowKept ? c.keptRows[size_t(by - c.kept.top())] : nullptr;
+            int16_t* fewRow = c.fewCount ? &c.few[size_t(by) * size_t(c.paddedWide) * size_t(c.fewCount)] : nullptr;
             for (int bx = 0; bx < c.blocksWide; ++bx) {
-                int16_t* coefficients = keptRow && bx >= c.kept.left() && bx <= c.kept.right()
-                                            ? keptRow + size_t(bx - c.kept.left()) * 64
-                                            : nullptr;
-                const bool ok = refine ? acRefineBlock(bits, scan, coefficients, nonzero[bx])
-                                       : acFirstBlock(bits, scan, coefficients, nonzero[bx]);
+                Target target;
+                if (keptRow && bx >= c.kept.left() && bx <= c.kept.right())
+                    target = {keptRow + size_t(bx - c.kept.left()) * 64, kNaturalOrder.data(), ~uint64_t(0)};
+                else if (fewRow)
+                    target = {fewRow + size_t(bx) * size_t(c.fewCount), c.fewSlot.data(), c.fewKept};
+                const bool ok = refine ? acRefineBlock(bits, scan, target, nonzero[bx])
+                                       : acFirstBlock(bits, scan, target, nonzero[bx]);
                 if (!ok || !unitDone(bits, scan, until, by + 1 == c.blocksHigh && bx + 1 == c.blocksWide))
                     return false;
             }

@@ -4,6 +4,7 @@
 // in a few megabytes; a damaged file still refused.
 
 #include "platform/imaging/jpegcodec.h"
+#include "platform/imaging/jpegdc.h"
 
 #include "tests/platform/imaging/imagefixtures.h"
 #include "tests/support/peakrss.h"
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace zv {
 namespace {
@@ -39,12 +39,10 @@ QByteArray texturedRow(int width, int y, int components)
 struct Coding
 {
     const char* name;
-    int components;        // 3: YCbCr, 1: grey
-    int chromaSample;      // 1: 4:4:4, 2: 4:2:0 (colour only)
-    int restartRows;       // restart markers every so many MCU rows (0: none)
-    int width, height;     // sizes that are no multiple of the MCU test the edges
-    int maxDifference;     // largest difference to the one-scan eighth in a sample
-    double meanDifference; // and the largest mean difference
+    int components;    // 3: YCbCr, 1: grey
+    int h, v;          // the luma's sampling over the chroma's: 1 1 (4:4:4), 2 1 (4:2:2), 1 2 (4:4:0), 2 2 (4:2:0)
+    int restartRows;   // restart markers every so many MCU rows (0: none)
+    int width, height; // sizes that are no multiple of the MCU test the edges
 };
 
 class ProgressiveEighth : public ::testing::TestWithParam<Coding>
@@ -59,8 +57,8 @@ QByteArray coded(const Coding& c, bool progressive)
         [&c, progressive](jpeg_compress_struct* cinfo) {
             jpeg_set_quality(cinfo, 90, TRUE);
             if (c.components == 3) {
-                cinfo->comp_info[0].h_samp_factor = c.chromaSample;
-                cinfo->comp_info[0].v_samp_factor = c.chromaSample;
+                cinfo->comp_info[0].h_samp_factor = c.h;
+                cinfo->comp_info[0].v_samp_factor = c.v;
             }
             cinfo->restart_in_rows = c.restartRows;
             if (progressive)
@@ -72,40 +70,35 @@ TEST_P(ProgressiveEighth, GivesThePixelsOfTheOneScanEighth)
 {
     const Coding& c = GetParam();
     const ImageLoad expected = jpeg::decode(coded(c, false), QSize(1, 1));
-    const ImageLoad eighth = jpeg::decode(coded(c, true), QSize(1, 1));
+    // Read by the scan reader itself: libjpeg, which jpeg::decode falls back to, proves nothing.
+    const std::optional<ImageLoad> own = jpeg::decodeProgressiveEighth(coded(c, true));
     ASSERT_TRUE(expected.ok()) << expected.result.message.toStdString();
-    ASSERT_TRUE(eighth.ok()) << eighth.result.message.toStdString();
+    ASSERT_TRUE(own.has_value());
+    const ImageLoad& eighth = *own;
     EXPECT_EQ(eighth.fullSize, QSize(c.width, c.height));
     ASSERT_EQ(eighth.image.size(), QSize((c.width + 7) / 8, (c.height + 7) / 8));
     ASSERT_EQ(eighth.image.size(), expected.image.size());
-    int worst = 0;
-    for (int y = 0; y < eighth.image.height(); ++y) {
-        for (int x = 0; x < eighth.image.width(); ++x) {
-            const QRgb a = eighth.image.pixel(x, y);
-            const QRgb b = expected.image.pixel(x, y);
-            worst = std::max(
-                {worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-        }
-    }
-    EXPECT_LE(worst, c.maxDifference);
+    for (int y = 0; y < eighth.image.height(); ++y)
+        for (int x = 0; x < eighth.image.width(); ++x)
+            ASSERT_EQ(eighth.image.pixel(x, y), expected.image.pixel(x, y)) << "at " << x << "," << y;
 }
 
-// Where each component has a sample a pixel, libjpeg's eighth is the DC value itself and the
-// pixels are equal; with chroma at half its resolution libjpeg also uses the first AC
-// coefficients of the chroma, a small difference in colour only.
-INSTANTIATE_TEST_SUITE_P(Codings, ProgressiveEighth,
-                         ::testing::Values(Coding{"colour444", 3, 1, 0, 203, 149, 0, 0},
-                                           Coding{"colour444restarts", 3, 1, 1, 333, 77, 0, 0},
-                                           Coding{"grey", 1, 1, 0, 130, 95, 0, 0},
-                                           Coding{"greyRestarts", 1, 1, 2, 64, 200, 0, 0},
-                                           Coding{"colour420", 3, 2, 0, 250, 181, 24, 1.5},
-                                           Coding{"colour420restarts", 3, 2, 3, 401, 299, 24, 1.5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// Where each component has a sample a pixel, libjpeg's eighth is the DC value itself; with
+// chroma at half the resolution both ways it is a 2 x 2 inverse DCT of the chroma's DC and
+// first AC values, and with chroma at half one way the DC value repeated.
+INSTANTIATE_TEST_SUITE_P(
+    Codings, ProgressiveEighth,
+    ::testing::Values(Coding{"colour444", 3, 1, 1, 0, 203, 149}, Coding{"colour444restarts", 3, 1, 1, 1, 333, 77},
+                      Coding{"grey", 1, 1, 1, 0, 130, 95}, Coding{"greyRestarts", 1, 1, 1, 2, 64, 200},
+                      Coding{"colour420", 3, 2, 2, 0, 250, 181}, Coding{"colour420restarts", 3, 2, 2, 3, 401, 299},
+                      Coding{"colour422", 3, 2, 1, 0, 251, 183}, Coding{"colour422restarts", 3, 2, 1, 2, 390, 97},
+                      Coding{"colour440", 3, 1, 2, 0, 177, 250}, Coding{"colour440restarts", 3, 1, 2, 1, 95, 333}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProgressiveJpeg, HugePictureThumbnailHoldsNoCoefficientsOfTheWholePicture)
 {
     // 4000 x 4000 in full colour: libjpeg would hold 96 MB of coefficients for any scale.
-    const Coding c{"huge", 3, 1, 0, 4000, 4000, 0, 0};
+    const Coding c{"huge", 3, 1, 1, 0, 4000, 4000};
     const QByteArray bytes = coded(c, true);
     const auto peak = test::runMeasuringPeak([&] {
         const ImageLoad load = jpeg::decode(bytes, QSize(320, 240));
@@ -118,7 +111,7 @@ TEST(ProgressiveJpeg, HugePictureThumbnailHoldsNoCoefficientsOfTheWholePicture)
 
 TEST(ProgressiveJpeg, CutOrDamagedFileIsStillRefused)
 {
-    const Coding c{"cut", 3, 2, 0, 320, 240, 0, 0};
+    const Coding c{"cut", 3, 2, 2, 0, 320, 240};
     const QByteArray whole = coded(c, true);
     // Cut inside the first scan, and inside a later one.
     for (const qsizetype keep : {whole.size() / 8, whole.size() * 3 / 4}) {
