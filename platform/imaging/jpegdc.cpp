@@ -3,6 +3,7 @@
 #include "platform/imaging/jpegscans.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <vector>
@@ -42,22 +43,28 @@ int reducedSide(const ScanFrame& frame, const ScanComponent& c)
     return side;
 }
 
+// Where the coefficients of rows and columns 0, 1, 3, 5, 7 of a block go in the 5 x 5 that the
+// 2 x 2 inverse DCT reads; -1 for the others.
+int oddIndex(int i)
+{
+    return i == 0 ? 0 : (i & 1) ? (i + 1) / 2 : -1;
+}
+
 // The AC coefficients libjpeg's 2 x 2 inverse DCT reads: rows and columns 1, 3, 5 and 7 of the
-// block with row and column 0 (the even frequencies above 0 cancel at two samples).
+// block with row and column 0 (the even frequencies above 0 add nothing at two samples).
 uint64_t twoByTwoCoefficients()
 {
     uint64_t bits = 0;
-    auto odd = [](int i) { return i == 0 || (i & 1) == 1; };
     for (int k = 1; k < 64; ++k)
-        if (odd(kNaturalOrder[size_t(k)] / 8) && odd(kNaturalOrder[size_t(k)] % 8))
+        if (oddIndex(kNaturalOrder[size_t(k)] / 8) >= 0 && oddIndex(kNaturalOrder[size_t(k)] % 8) >= 0)
             bits |= uint64_t(1) << k;
     return bits;
 }
 
-// libjpeg's 2 x 2 inverse DCT (jpeg_idct_2x2 of its reduced-size IDCTs, integer arithmetic
-// with 13 fraction bits and 2 bits kept between the passes), from dequantized coefficients in
-// natural order; out is the two rows of two samples.
-void inverseDct2x2(const int* in, uint8_t out[2][2])
+// libjpeg's 2 x 2 inverse DCT (jpeg_idct_2x2 of its reduced-size IDCTs: integer arithmetic with
+// 13 fraction bits and 2 more kept between the passes, its shortcuts for zero terms), from the
+// dequantized coefficients of rows and columns 0, 1, 3, 5, 7; out is two rows of two samples.
+void inverseDct2x2(const int in[5][5], uint8_t out[2][2])
 {
     constexpr int kConstBits = 13;
     constexpr int kPass1Bits = 2;
@@ -66,28 +73,27 @@ void inverseDct2x2(const int* in, uint8_t out[2][2])
     auto odd = [&fix](int64_t c1, int64_t c3, int64_t c5, int64_t c7) {
         return c7 * -fix(0.720959822) + c5 * fix(0.850430095) + c3 * -fix(1.272758580) + c1 * fix(3.624509785);
     };
-    // Pass 1: the columns 0, 1, 3, 5, 7 into two rows.
-    int work[2][8] = {};
-    for (const int col : {0, 1, 3, 5, 7}) {
-        const int* c = in + col;
-        if (c[8] == 0 && c[24] == 0 && c[40] == 0 && c[56] == 0) {
-            work[0][col] = work[1][col] = c[0] * (1 << kPass1Bits);
+    // Pass 1: each column into two rows.
+    int work[2][5];
+    for (int col = 0; col < 5; ++col) {
+        if (in[1][col] == 0 && in[2][col] == 0 && in[3][col] == 0 && in[4][col] == 0) {
+            work[0][col] = work[1][col] = in[0][col] * (1 << kPass1Bits);
             continue;
         }
-        const int64_t even = int64_t(c[0]) * (int64_t(1) << (kConstBits + 2));
-        const int64_t sum = odd(c[8], c[24], c[40], c[56]);
+        const int64_t even = int64_t(in[0][col]) * (int64_t(1) << (kConstBits + 2));
+        const int64_t sum = odd(in[1][col], in[2][col], in[3][col], in[4][col]);
         work[0][col] = int(descale(even + sum, kConstBits - kPass1Bits + 2));
         work[1][col] = int(descale(even - sum, kConstBits - kPass1Bits + 2));
     }
     // Pass 2: each row into two samples.
     for (int row = 0; row < 2; ++row) {
         const int* w = work[row];
-        if (w[1] == 0 && w[3] == 0 && w[5] == 0 && w[7] == 0) {
+        if (w[1] == 0 && w[2] == 0 && w[3] == 0 && w[4] == 0) {
             out[row][0] = out[row][1] = rangeLimit(int(descale(w[0], kPass1Bits + 3)));
             continue;
         }
         const int64_t even = int64_t(w[0]) * (int64_t(1) << (kConstBits + 2));
-        const int64_t sum = odd(w[1], w[3], w[5], w[7]);
+        const int64_t sum = odd(w[1], w[2], w[3], w[4]);
         out[row][0] = rangeLimit(int(descale(even + sum, kConstBits + kPass1Bits + 3 + 2)));
         out[row][1] = rangeLimit(int(descale(even - sum, kConstBits + kPass1Bits + 3 + 2)));
     }
@@ -100,11 +106,18 @@ class ComponentRows
 {
 public:
     ComponentRows(const ScanFrame& frame, const ScanComponent& c, int outWidth)
-        : m_c(c), m_side(reducedSide(frame, c)), m_expandH(frame.maxH / (c.h * m_side)),
-          m_expandV(frame.maxV / (c.v * m_side)), m_out(size_t(outWidth))
+        : m_c(c), m_side(reducedSide(frame, c)), m_expandV(frame.maxV / (c.v * m_side)), m_out(size_t(outWidth))
     {
-        if (m_side == 2)
-            m_pair[0].resize(size_t(c.blocksWide) * 2), m_pair[1].resize(size_t(c.blocksWide) * 2);
+        // A side of 4 (chroma at a quarter both ways, which no camera writes) is not kept: its
+        // DC value stands for the whole block, one sample a block.
+        const int perBlock = m_side == 2 ? 2 : 1;
+        const int expandH = frame.maxH / (c.h * m_side);
+        const int wide = c.blocksWide * perBlock;
+        for (int i = 0; i < perBlock; ++i)
+            m_lines[i].resize(size_t(wide));
+        m_index.resize(size_t(outWidth));
+        for (int x = 0; x < outWidth; ++x)
+            m_index[size_t(x)] = std::min(x / expandH * perBlock / m_side, wide - 1);
     }
 
     // Reads the AC coefficients a side of 2 needs.
@@ -114,54 +127,67 @@ public:
     {
         const int sampleY = y / m_expandV;
         const int by = std::min(sampleY / m_side, m_c.blocksHigh - 1);
-        const int width = int(m_out.size());
-        if (m_side != 2) {
-            // libjpeg's 1 x 1 inverse DCT. A side of 4 (chroma at a quarter both ways, which
-            // no camera writes) is not kept: its DC value stands for the whole block.
-            const int16_t* dc = &m_c.dc[size_t(by) * size_t(m_c.paddedWide)];
-            for (int x = 0; x < width; ++x) {
-                const int bx = std::min(x / m_expandH / m_side, m_c.blocksWide - 1);
-                m_out[size_t(x)] = rangeLimit((dequantize(dc[bx], m_c.quant[0]) + 4) >> 3);
-            }
-            return m_out.data();
-        }
-        if (by != m_pairRow)
-            decodePair(by);
-        const std::vector<uint8_t>& line = m_pair[size_t(sampleY % 2)];
-        for (int x = 0; x < width; ++x)
-            m_out[size_t(x)] = line[std::min(size_t(x / m_expandH), line.size() - 1)];
+        if (by != m_blockRow)
+            decodeRow(by);
+        const std::vector<uint8_t>& line = m_lines[m_side == 2 ? sampleY % 2 : 0];
+        for (size_t x = 0; x < m_out.size(); ++x)
+            m_out[x] = line[size_t(m_index[x])];
         return m_out.data();
     }
 
 private:
-    void decodePair(int by)
+    void decodeRow(int by)
     {
-        m_pairRow = by;
+        m_blockRow = by;
         const size_t at = size_t(by) * size_t(m_c.paddedWide);
+        const uint16_t q0 = m_c.quant[0];
+        if (m_side != 2) {
+            // libjpeg's 1 x 1 inverse DCT.
+            for (int bx = 0; bx < m_c.blocksWide; ++bx)
+                m_lines[0][size_t(bx)] = rangeLimit((dequantize(m_c.dc[at + size_t(bx)], q0) + 4) >> 3);
+            return;
+        }
+        // Where each kept coefficient goes in the 5 x 5, in the order they are kept, and its
+        // quantisation value.
+        std::array<uint8_t, 64> place{};
+        std::array<uint16_t, 64> quant{};
+        int count = 0;
+        for (uint64_t bits = m_c.fewKept; bits; bits &= bits - 1, ++count) {
+            const int natural = kNaturalOrder[size_t(std::countr_zero(bits))];
+            place[size_t(count)] = uint8_t(oddIndex(natural / 8) * 5 + oddIndex(natural % 8));
+            quant[size_t(count)] = m_c.quant[size_t(natural)];
+        }
         for (int bx = 0; bx < m_c.blocksWide; ++bx) {
-            int block[64] = {};
-            block[0] = dequantize(m_c.dc[at + size_t(bx)], m_c.quant[0]);
+            const int dc = dequantize(m_c.dc[at + size_t(bx)], q0);
             const int16_t* few = &m_c.few[(at + size_t(bx)) * size_t(m_c.fewCount)];
-            for (uint64_t bits = m_c.fewKept; bits; bits &= bits - 1) {
-                const int k = std::countr_zero(bits);
-                const int natural = kNaturalOrder[size_t(k)];
-                block[natural] = dequantize(few[m_c.fewSlot[size_t(k)]], m_c.quant[size_t(natural)]);
-            }
+            int any = 0;
+            for (int i = 0; i < count; ++i)
+                any |= few[i];
             uint8_t samples[2][2];
-            inverseDct2x2(block, samples);
+            if (!any) {
+                // What the IDCT's shortcuts make of a DC value alone: the 1 x 1 sample.
+                samples[0][0] = samples[0][1] = samples[1][0] = samples[1][1] = rangeLimit((dc + 4) >> 3);
+            } else {
+                int block[5][5] = {};
+                block[0][0] = dc;
+                for (int i = 0; i < count; ++i)
+                    (&block[0][0])[place[size_t(i)]] = dequantize(few[i], quant[size_t(i)]);
+                inverseDct2x2(block, samples);
+            }
             for (int r = 0; r < 2; ++r) {
-                m_pair[r][size_t(bx) * 2] = samples[r][0];
-                m_pair[r][size_t(bx) * 2 + 1] = samples[r][1];
+                m_lines[r][size_t(bx) * 2] = samples[r][0];
+                m_lines[r][size_t(bx) * 2 + 1] = samples[r][1];
             }
         }
     }
 
     const ScanComponent& m_c;
     int m_side;
-    int m_expandH, m_expandV;
+    int m_expandV;
     std::vector<uint8_t> m_out;
-    std::vector<uint8_t> m_pair[2];
-    int m_pairRow = -1;
+    std::vector<uint8_t> m_lines[2]; // the component's samples of the current block row
+    std::vector<int> m_index;        // the sample in a line under each output pixel
+    int m_blockRow = -1;
 };
 
 // The picture at an eighth, as libjpeg's reduced inverse DCTs and colour conversion give it.
@@ -227,6 +253,15 @@ std::optional<ImageLoad> decodeProgressiveEighth(QByteArrayView bytes)
     if (load.image.isNull())
         return std::nullopt;
     return load;
+}
+
+qint64 progressiveEighthBytes(QSize fullSize)
+{
+    // A DC value of 2 bytes a block of each of three components; for each of two at most a
+    // block a 16 x 16 pixels, its few values and its mask.
+    const qint64 pixels = qint64(std::max(fullSize.width(), 0)) * std::max(fullSize.height(), 0);
+    const qint64 few = qint64(std::popcount(twoByTwoCoefficients())) * 2 + 8;
+    return pixels * 3 * 2 / 64 + pixels * 2 * few / 256;
 }
 
 } // namespace zv::jpeg

@@ -154,19 +154,26 @@ bool acRefineBlock(BitReader& in, Scan& scan, const Target& into, uint64_t& nonz
 {
     const int p1 = 1 << scan.al;
     const int m1 = -p1;
+    auto correct = [&](int16_t& c) {
+        if ((c & p1) == 0)
+            c = int16_t(c >= 0 ? c + p1 : c + m1);
+    };
     auto refine = [&](uint64_t which) {
-        if (!(which & into.mask)) {
-            in.skip(bitCount(which));
+        if (into.mask == ~uint64_t(0)) {
+            for (; which; which &= which - 1)
+                if (in.bit())
+                    correct(into.at[into.slot[std::countr_zero(which)]]);
             return;
         }
-        for (; which; which &= which - 1) {
-            const int k = std::countr_zero(which);
-            if (in.bit() && (into.mask >> k & 1)) {
-                int16_t& c = into.at[into.slot[k]];
-                if ((c & p1) == 0)
-                    c = int16_t(c >= 0 ? c + p1 : c + m1);
-            }
+        // The bits of coefficients not kept are passed over a run at a time.
+        for (uint64_t kept = which & into.mask; kept; kept &= kept - 1) {
+            const uint64_t next = kept & (~kept + 1);
+            in.skip(bitCount(which & (next - 1)));
+            which &= ~((next << 1) - 1);
+            if (in.bit())
+                correct(into.at[into.slot[std::countr_zero(next)]]);
         }
+        in.skip(bitCount(which));
     };
     int k = scan.ss;
     if (scan.eobRun == 0) {

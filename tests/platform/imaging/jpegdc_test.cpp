@@ -97,16 +97,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ProgressiveJpeg, HugePictureThumbnailHoldsNoCoefficientsOfTheWholePicture)
 {
-    // 4000 x 4000 in full colour: libjpeg would hold 96 MB of coefficients for any scale.
-    const Coding c{"huge", 3, 1, 1, 0, 4000, 4000};
-    const QByteArray bytes = coded(c, true);
-    const auto peak = test::runMeasuringPeak([&] {
-        const ImageLoad load = jpeg::decode(bytes, QSize(320, 240));
-        EXPECT_TRUE(load.ok());
-        EXPECT_EQ(load.image.size(), QSize(500, 500));
-    });
-    ASSERT_TRUE(peak.has_value());
-    EXPECT_LT(peak->growth(), 24 * 1024 * 1024);
+    // 4000 x 4000: libjpeg would hold 96 MB of coefficients for any scale in full colour, 48 MB
+    // in 4:2:0, where the eighth keeps a few AC values of each chroma block besides.
+    for (const Coding& c : {Coding{"huge444", 3, 1, 1, 0, 4000, 4000}, Coding{"huge420", 3, 2, 2, 0, 4000, 4000}}) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = coded(c, true);
+        const auto peak = test::runMeasuringPeak([&] {
+            const ImageLoad load = jpeg::decode(bytes, QSize(320, 240));
+            EXPECT_TRUE(load.ok());
+            EXPECT_EQ(load.image.size(), QSize(500, 500));
+        });
+        ASSERT_TRUE(peak.has_value());
+        EXPECT_LT(peak->growth(), 24 * 1024 * 1024);
+        EXPECT_LT(peak->growth(), jpeg::progressiveEighthBytes(QSize(c.width, c.height)) + 500 * 500 * 4 + (8 << 20));
+    }
 }
 
 TEST(ProgressiveJpeg, CutOrDamagedFileIsStillRefused)
