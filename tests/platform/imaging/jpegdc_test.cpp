@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace zv {
 namespace {
@@ -43,6 +44,16 @@ struct Coding
     int h, v;          // the luma's sampling over the chroma's: 1 1 (4:4:4), 2 1 (4:2:2), 1 2 (4:4:0), 2 2 (4:2:0)
     int restartRows;   // restart markers every so many MCU rows (0: none)
     int width, height; // sizes that are no multiple of the MCU test the edges
+    bool chromaInBands = false; // the chroma's AC values in several bands and three steps of precision
+};
+
+// Scans that split the chroma's AC values into bands of first scans and refine them in other
+// bands and over three bits, as an editor may write them: runs of empty blocks, refinements
+// across kept and unkept coefficients.
+const jpeg_scan_info kChromaInBands[] = {
+    {3, {0, 1, 2}, 0, 0, 0, 1}, {1, {0}, 1, 63, 0, 0}, {1, {1}, 1, 2, 0, 2},   {1, {1}, 3, 20, 0, 2},
+    {1, {1}, 21, 63, 0, 2},     {1, {2}, 1, 9, 0, 1},  {1, {2}, 10, 63, 0, 1}, {1, {1}, 1, 63, 2, 1},
+    {1, {1}, 1, 5, 1, 0},       {1, {1}, 6, 63, 1, 0}, {1, {2}, 1, 63, 1, 0},  {3, {0, 1, 2}, 0, 0, 1, 0},
 };
 
 class ProgressiveEighth : public ::testing::TestWithParam<Coding>
@@ -61,8 +72,12 @@ QByteArray coded(const Coding& c, bool progressive)
                 cinfo->comp_info[0].v_samp_factor = c.v;
             }
             cinfo->restart_in_rows = c.restartRows;
-            if (progressive)
+            if (progressive && c.chromaInBands) {
+                cinfo->scan_info = kChromaInBands;
+                cinfo->num_scans = int(std::size(kChromaInBands));
+            } else if (progressive) {
                 jpeg_simple_progression(cinfo);
+            }
         });
 }
 
@@ -92,7 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Coding{"grey", 1, 1, 1, 0, 130, 95}, Coding{"greyRestarts", 1, 1, 1, 2, 64, 200},
                       Coding{"colour420", 3, 2, 2, 0, 250, 181}, Coding{"colour420restarts", 3, 2, 2, 3, 401, 299},
                       Coding{"colour422", 3, 2, 1, 0, 251, 183}, Coding{"colour422restarts", 3, 2, 1, 2, 390, 97},
-                      Coding{"colour440", 3, 1, 2, 0, 177, 250}, Coding{"colour440restarts", 3, 1, 2, 1, 95, 333}),
+                      Coding{"colour440", 3, 1, 2, 0, 177, 250}, Coding{"colour440restarts", 3, 1, 2, 1, 95, 333},
+                      Coding{"colour420bands", 3, 2, 2, 0, 250, 181, true},
+                      Coding{"colour420bandsRestarts", 3, 2, 2, 1, 333, 77, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProgressiveJpeg, HugePictureThumbnailHoldsNoCoefficientsOfTheWholePicture)
