@@ -50,6 +50,9 @@ int oddIndex(int i)
     return i == 0 ? 0 : (i & 1) ? (i + 1) / 2 : -1;
 }
 
+// How many AC coefficients the 2 x 2 inverse DCT reads.
+constexpr size_t kTwoByTwoCount = 24;
+
 // The AC coefficients libjpeg's 2 x 2 inverse DCT reads: rows and columns 1, 3, 5 and 7 of the
 // block with row and column 0 (the even frequencies above 0 add nothing at two samples).
 uint64_t twoByTwoCoefficients()
@@ -147,31 +150,32 @@ private:
                 m_lines[0][size_t(bx)] = rangeLimit((dequantize(m_c.dc[at + size_t(bx)], q0) + 4) >> 3);
             return;
         }
-        // Where each kept coefficient goes in the 5 x 5, in the order they are kept, and its
+        // Where each kept coefficient (by its zigzag index) goes in the 5 x 5, and its
         // quantisation value.
         std::array<uint8_t, 64> place{};
         std::array<uint16_t, 64> quant{};
-        int count = 0;
-        for (uint64_t bits = m_c.fewKept; bits; bits &= bits - 1, ++count) {
-            const int natural = kNaturalOrder[size_t(std::countr_zero(bits))];
-            place[size_t(count)] = uint8_t(oddIndex(natural / 8) * 5 + oddIndex(natural % 8));
-            quant[size_t(count)] = m_c.quant[size_t(natural)];
+        for (uint64_t bits = m_c.fewKept; bits; bits &= bits - 1) {
+            const int k = std::countr_zero(bits);
+            const int natural = kNaturalOrder[size_t(k)];
+            place[size_t(k)] = uint8_t(oddIndex(natural / 8) * 5 + oddIndex(natural % 8));
+            quant[size_t(k)] = m_c.quant[size_t(natural)];
         }
         for (int bx = 0; bx < m_c.blocksWide; ++bx) {
             const int dc = dequantize(m_c.dc[at + size_t(bx)], q0);
-            const int16_t* few = &m_c.few[(at + size_t(bx)) * size_t(m_c.fewCount)];
-            int any = 0;
-            for (int i = 0; i < count; ++i)
-                any |= few[i];
+            // A coefficient once nonzero stays so: the mask says which kept ones to read.
+            uint64_t present = m_c.nonzero[at + size_t(bx)] & m_c.fewKept;
             uint8_t samples[2][2];
-            if (!any) {
+            if (!present) {
                 // What the IDCT's shortcuts make of a DC value alone: the 1 x 1 sample.
                 samples[0][0] = samples[0][1] = samples[1][0] = samples[1][1] = rangeLimit((dc + 4) >> 3);
             } else {
+                const int16_t* few = &m_c.few[(at + size_t(bx)) * kTwoByTwoCount];
                 int block[5][5] = {};
                 block[0][0] = dc;
-                for (int i = 0; i < count; ++i)
-                    (&block[0][0])[place[size_t(i)]] = dequantize(few[i], quant[size_t(i)]);
+                for (; present; present &= present - 1) {
+                    const auto k = size_t(std::countr_zero(present));
+                    (&block[0][0])[place[k]] = dequantize(few[m_c.fewSlot[k]], quant[k]);
+                }
                 inverseDct2x2(block, samples);
             }
             for (int r = 0; r < 2; ++r) {
@@ -260,7 +264,7 @@ qint64 progressiveEighthBytes(QSize fullSize)
     // A DC value of 2 bytes a block of each of three components; for each of two at most a
     // block a 16 x 16 pixels, its few values and its mask.
     const qint64 pixels = qint64(std::max(fullSize.width(), 0)) * std::max(fullSize.height(), 0);
-    const qint64 few = qint64(std::popcount(twoByTwoCoefficients())) * 2 + 8;
+    const qint64 few = qint64(kTwoByTwoCount) * 2 + 8;
     return pixels * 3 * 2 / 64 + pixels * 2 * few / 256;
 }
 

@@ -141,15 +141,15 @@ inline bool acRefineBlock(BitReader& in, Scan& scan, const Target& into, uint64_
                     correct(into.at[into.slot[std::countr_zero(which)]]);
             return;
         }
-        // The bits of coefficients not kept are passed over a run at a time.
-        for (uint64_t kept = which & into.mask; kept; kept &= kept - 1) {
-            const uint64_t next = kept & (~kept + 1);
-            in.skip(bitCount(which & (next - 1)));
-            which &= ~((next << 1) - 1);
-            if (in.bit())
-                correct(into.at[into.slot[std::countr_zero(next)]]);
+        if (!(which & into.mask)) {
+            in.skip(bitCount(which));
+            return;
         }
-        in.skip(bitCount(which));
+        for (; which; which &= which - 1) {
+            const int k = std::countr_zero(which);
+            if (in.bit() && (into.mask >> k & 1))
+                correct(into.at[into.slot[k]]);
+        }
     };
     int k = scan.ss;
     if (scan.eobRun == 0) {
