@@ -63,7 +63,8 @@ inline int16_t* keptBlock(const ScanComponent& c, int bx, int by)
     return c.keptRows[size_t(by - c.kept.top())] + size_t(bx - c.kept.left()) * 64;
 }
 
-inline bool dcBlock(BitReader& in, Scan& scan, size_t k, int bx, int by)
+// Inlined into the loops over MCUs, where a call costs more than its work.
+[[gnu::always_inline]] inline bool dcBlock(BitReader& in, Scan& scan, size_t k, int bx, int by)
 {
     ScanComponent& c = *scan.components[k];
     int16_t* coefficients = keptBlock(c, bx, by);

@@ -40,10 +40,10 @@ QByteArray texturedRow(int width, int y, int components)
 struct Coding
 {
     const char* name;
-    int components;    // 3: YCbCr, 1: grey
-    int h, v;          // the luma's sampling over the chroma's: 1 1 (4:4:4), 2 1 (4:2:2), 1 2 (4:4:0), 2 2 (4:2:0)
-    int restartRows;   // restart markers every so many MCU rows (0: none)
-    int width, height; // sizes that are no multiple of the MCU test the edges
+    int components; // 3: YCbCr, 1: grey
+    int h, v; // the luma's sampling over the chroma's: 1 1 (4:4:4), 2 1 (4:2:2), 1 2 (4:4:0), 2 2 (4:2:0), 4 1 (4:1:1)
+    int restartRows;            // restart markers every so many MCU rows (0: none)
+    int width, height;          // sizes that are no multiple of the MCU test the edges
     bool chromaInBands = false; // the chroma's AC values in several bands and three steps of precision
 };
 
@@ -100,7 +100,7 @@ TEST_P(ProgressiveEighth, GivesThePixelsOfTheOneScanEighth)
 
 // Where each component has a sample a pixel, libjpeg's eighth is the DC value itself; with
 // chroma at half the resolution both ways it is a 2 x 2 inverse DCT of the chroma's DC and
-// first AC values, and with chroma at half one way the DC value repeated.
+// first AC values, and with chroma reduced one way only (4:2:2, 4:4:0, 4:1:1) the DC value repeated.
 INSTANTIATE_TEST_SUITE_P(
     Codings, ProgressiveEighth,
     ::testing::Values(Coding{"colour444", 3, 1, 1, 0, 203, 149}, Coding{"colour444restarts", 3, 1, 1, 1, 333, 77},
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Coding{"colour420", 3, 2, 2, 0, 250, 181}, Coding{"colour420restarts", 3, 2, 2, 3, 401, 299},
                       Coding{"colour422", 3, 2, 1, 0, 251, 183}, Coding{"colour422restarts", 3, 2, 1, 2, 390, 97},
                       Coding{"colour440", 3, 1, 2, 0, 177, 250}, Coding{"colour440restarts", 3, 1, 2, 1, 95, 333},
-                      Coding{"colour420bands", 3, 2, 2, 0, 250, 181, true},
+                      Coding{"colour411", 3, 4, 1, 0, 301, 93}, Coding{"colour420bands", 3, 2, 2, 0, 250, 181, true},
                       Coding{"colour420bandsRestarts", 3, 2, 2, 1, 333, 77, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
