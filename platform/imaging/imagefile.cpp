@@ -7,6 +7,7 @@
 #include "platform/imaging/gifheader.h"
 #include "platform/imaging/gifreduced.h"
 #include "platform/imaging/jpegcodec.h"
+#include "platform/imaging/jpegdc.h"
 #include "platform/imaging/jpegprogressivebands.h"
 #include "platform/imaging/pngheader.h"
 #include "platform/imaging/pngreduced.h"
@@ -518,11 +519,13 @@ qint64 decodeMemoryEstimate(ImageType type, QSize fullSize, QSize minimumSize, b
             scale *= 2;
         const qint64 w = (fullSize.width() + scale - 1) / scale;
         const qint64 h = (fullSize.height() + scale - 1) / scale;
-        // An eighth of a progressive file is read from its DC coefficients alone (jpegdc.h);
-        // a file of more coefficients than libjpeg is given holds a band of them and the
-        // masks, an eighth of them (jpegprogressivebands.h).
-        if (!progressiveJpeg || scale == 8)
+        // An eighth of a progressive file is read from its DC coefficients and a few AC ones
+        // of reduced chroma (jpegdc.h); a file of more coefficients than libjpeg is given
+        // holds a band of them and the masks, an eighth of them (jpegprogressivebands.h).
+        if (!progressiveJpeg)
             return w * h * 4;
+        if (scale == 8)
+            return w * h * 4 + jpeg::progressiveEighthBytes(fullSize);
         const qint64 coefficients = pixels * 6;
         return w * h * 4 + (coefficients > jpeg::kMaxProgressiveCoefficientBytes
                                 ? jpeg::kBandCoefficientBytes + coefficients / 16

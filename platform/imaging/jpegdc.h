@@ -1,10 +1,14 @@
 #pragma once
 // The picture of a progressive JPEG at an eighth of its size, read from its DC coefficients
-// alone. libjpeg decodes a file of several scans only by holding the coefficients of the
-// whole picture (two bytes a sample: about 600 MB for 14000 x 14000), even when it is asked
-// for an eighth; an eighth is one pixel an 8 x 8 block, which is what the block's DC
-// coefficient gives. So the thumbnail and the fitted view of a huge progressive picture hold
-// a few megabytes: the DC values of each component, then the pixels. Thread-safe.
+// and, for chroma at half the resolution both ways, a few AC coefficients. libjpeg decodes a
+// file of several scans only by holding the coefficients of the whole picture (two bytes a
+// sample: about 600 MB for 14000 x 14000), even when it is asked for an eighth; an eighth is
+// one pixel an 8 x 8 block, which is what the block's DC coefficient gives where a component
+// has a sample a pixel. Chroma at half the resolution both ways libjpeg decodes at 2 x 2
+// samples a block from the 24 AC coefficients of rows and columns 1, 3, 5, 7 with the DC; they
+// are kept for those blocks only, so that the pixels are libjpeg's. So the thumbnail and the
+// fitted view of a huge progressive picture hold a sixth of libjpeg's memory in 4:2:0 and a
+// few megabytes in 4:4:4. Thread-safe.
 
 #include "platform/imaging/imageresult.h"
 
@@ -19,5 +23,9 @@ namespace zv::jpeg {
 // Nothing when the file is of another kind or something in it is not as expected (the
 // caller then decodes it with libjpeg, which says what is wrong); fullSize is the picture's.
 std::optional<ImageLoad> decodeProgressiveEighth(QByteArrayView bytes);
+
+// What decodeProgressiveEighth holds beside the bytes and the result for a picture of this
+// size, at the most (two components at half the resolution both ways).
+qint64 progressiveEighthBytes(QSize fullSize);
 
 } // namespace zv::jpeg

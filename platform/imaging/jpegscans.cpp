@@ -1,9 +1,9 @@
 #include "platform/imaging/jpegscans.h"
 
 #include "platform/imaging/jpegbitreader.h"
+#include "platform/imaging/jpegscanblocks.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 namespace zv::jpeg {
@@ -14,6 +14,8 @@ const std::array<uint8_t, 64> kNaturalOrder = {0,  1,  8,  16, 9,  2,  3,  10, 1
                                                58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
 
 namespace {
+
+using namespace scanblocks;
 
 // Position of the next marker other than a restart marker or a stuffed zero at or after at:
 // the end of a scan's data.
@@ -36,169 +38,6 @@ size_t nextMarker(ScanBytes& bytes, size_t at)
             return at + i;
         at += i + (next == 0xFF ? 1 : 2);
     }
-}
-
-int extend(int value, int size)
-{
-    return value < (1 << (size - 1)) ? value - (1 << size) + 1 : value;
-}
-
-uint64_t bandBits(int from, int to)
-{
-    if (from > to || from > 63)
-        return 0;
-    const uint64_t upTo = to >= 63 ? ~uint64_t(0) : (uint64_t(1) << (to + 1)) - 1;
-    return upTo & ~((uint64_t(1) << from) - 1);
-}
-
-// std::popcount, without the library call it becomes on a processor of no popcnt.
-int bitCount(uint64_t v)
-{
-    v -= (v >> 1) & 0x5555555555555555u;
-    v = (v & 0x3333333333333333u) + ((v >> 2) & 0x3333333333333333u);
-    v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-    return int((v * 0x0101010101010101u) >> 56);
-}
-
-// One scan's parameters and the running state of its decoding.
-struct Scan
-{
-    std::vector<ScanComponent*> components;
-    std::vector<const Huffman*> dcTables;
-    std::vector<const Huffman*> acTables;
-    int ss = 0, se = 0, ah = 0, al = 0;
-    std::array<int, 4> predictor{};
-    int eobRun = 0;
-};
-
-// Where block (bx, by) of a component keeps its coefficients, if it does.
-int16_t* keptBlock(const ScanComponent& c, int bx, int by)
-{
-    if (bx < c.kept.left() || bx > c.kept.right() || by < c.kept.top() || by > c.kept.bottom())
-        return nullptr;
-    return c.keptRows[size_t(by - c.kept.top())] + size_t(bx - c.kept.left()) * 64;
-}
-
-bool dcBlock(BitReader& in, Scan& scan, size_t k, int bx, int by)
-{
-    ScanComponent& c = *scan.components[k];
-    int16_t* coefficients = keptBlock(c, bx, by);
-    int16_t* dc = c.keepDc ? &c.dc[size_t(by) * size_t(c.paddedWide) + size_t(bx)] : nullptr;
-    if (scan.ah != 0) {
-        if (in.bit()) {
-            if (coefficients)
-                coefficients[0] = int16_t(coefficients[0] | (1 << scan.al));
-            if (dc)
-                *dc = int16_t(*dc | (1 << scan.al));
-        }
-        return true;
-    }
-    const int size = in.decode(*scan.dcTables[k]);
-    if (size < 0 || size > 15)
-        return false;
-    const int diff = size ? extend(in.bits(size), size) : 0;
-    scan.predictor[k] += diff;
-    const auto value = int16_t(scan.predictor[k] * (1 << scan.al));
-    if (coefficients)
-        coefficients[0] = value;
-    if (dc)
-        *dc = value;
-    return true;
-}
-
-// A block of a first AC scan (T.81 G.1.2.2): a band of coefficients at a reduced precision, or a
-// part of a run of blocks with none.
-bool acFirstBlock(BitReader& in, Scan& scan, int16_t* coefficients, uint64_t& nonzero)
-{
-    if (scan.eobRun > 0) {
-        --scan.eobRun;
-        return true;
-    }
-    const Huffman& table = *scan.acTables[0];
-    for (int k = scan.ss; k <= scan.se; ++k) {
-        const int rs = in.decode(table);
-        if (rs < 0)
-            return false;
-        const int r = rs >> 4;
-        const int s = rs & 15;
-        if (s) {
-            k += r;
-            if (k > scan.se)
-                return false;
-            const int value = extend(in.bits(s), s) * (1 << scan.al);
-            nonzero |= uint64_t(1) << k;
-            if (coefficients)
-                coefficients[kNaturalOrder[size_t(k)]] = int16_t(value);
-        } else if (r == 15) {
-            k += 15;
-        } else {
-            scan.eobRun = (1 << r) + in.bits(r) - 1;
-            break;
-        }
-    }
-    return true;
-}
-
-// A block of an AC refinement scan (T.81 G.1.2.3): one more bit of each coefficient already
-// nonzero, and the coefficients that become nonzero at this precision. A block not kept only
-// passes over the bits of its nonzero coefficients.
-bool acRefineBlock(BitReader& in, Scan& scan, int16_t* coefficients, uint64_t& nonzero)
-{
-    const int p1 = 1 << scan.al;
-    const int m1 = -p1;
-    auto refine = [&](uint64_t which) {
-        if (!coefficients) {
-            in.skip(bitCount(which));
-            return;
-        }
-        for (; which; which &= which - 1) {
-            if (in.bit()) {
-                int16_t& c = coefficients[kNaturalOrder[size_t(std::countr_zero(which))]];
-                if ((c & p1) == 0)
-                    c = int16_t(c >= 0 ? c + p1 : c + m1);
-            }
-        }
-    };
-    int k = scan.ss;
-    if (scan.eobRun == 0) {
-        const Huffman& table = *scan.acTables[0];
-        for (; k <= scan.se; ++k) {
-            const int rs = in.decode(table);
-            if (rs < 0)
-                return false;
-            const int r = rs >> 4;
-            const int s = rs & 15;
-            int value = 0;
-            if (s) {
-                if (s != 1)
-                    return false;
-                value = in.bit() ? p1 : m1;
-            } else if (r != 15) {
-                scan.eobRun = (1 << r) + in.bits(r);
-                break;
-            }
-            // Past r of the coefficients still zero, refining those already nonzero on the way,
-            // to the next zero one: where the new value goes (or the last of a run of 16).
-            uint64_t zeros = ~nonzero & bandBits(k, scan.se);
-            for (int i = 0; i < r && zeros; ++i)
-                zeros &= zeros - 1;
-            const int target = zeros ? std::countr_zero(zeros) : scan.se + 1;
-            refine(nonzero & bandBits(k, target - 1));
-            k = target;
-            if (value) {
-                if (k > scan.se)
-                    return false;
-                nonzero |= uint64_t(1) << k;
-                if (coefficients)
-                    coefficients[kNaturalOrder[size_t(k)]] = int16_t(value);
-            }
-        }
-    }
-    if (scan.eobRun > 0) {
-        refine(nonzero & bandBits(k, scan.se));
-        --scan.eobRun;
-    }
-    return true;
 }
 
 class Reader
@@ -352,6 +191,8 @@ private:
         if (m_hooks.frameRead && !m_hooks.frameRead(m_frame))
             return ScanOutcome::NotThisForm;
         for (ScanComponent& c : m_frame.components) {
+            if (c.fewKept && (m_hooks.index || (c.fewKept & 1)))
+                return ScanOutcome::NotThisForm;
             if (!c.kept.isEmpty() && (c.kept.left() < 0 || c.kept.top() < 0 || c.kept.right() >= c.paddedWide ||
                                       c.kept.bottom() >= c.paddedHigh || int(c.keptRows.size()) != c.kept.height()))
                 return ScanOutcome::NotThisForm;
@@ -359,8 +200,12 @@ private:
             c.maskTop = following() ? c.kept.top() : 0;
             const size_t rows = following() ? size_t(c.kept.height()) : size_t(c.paddedHigh);
             const size_t blocks = size_t(c.paddedWide) * size_t(c.paddedHigh);
+            c.fewCount = bitCount(c.fewKept);
+            for (int k = 0, slot = 0; k < 64; ++k)
+                c.fewSlot[size_t(k)] = uint8_t(c.fewKept >> k & 1 ? slot++ : 0);
             if ((c.keepDc && !c.dc.allocate(blocks)) ||
-                (m_hooks.readAc && !c.nonzero.allocate(size_t(c.paddedWide) * rows)))
+                ((m_hooks.readAc || c.fewKept) && !c.nonzero.allocate(size_t(c.paddedWide) * rows)) ||
+                !c.few.allocate(blocks * size_t(c.fewCount)))
                 return ScanOutcome::NoMemory;
         }
         m_haveFrame = true;
@@ -454,7 +299,7 @@ private:
             }
         }
         const size_t dataStart = *at;
-        if (!dc && !m_hooks.readAc) {
+        if (!dc && !m_hooks.readAc && !scan.components[0]->fewKept) {
             *at = nextMarker(m_bytes, dataStart);
             return ScanOutcome::Read;
         }
@@ -592,12 +437,15 @@ private:
             uint64_t* nonzero = &c.nonzero[size_t(by - c.maskTop) * size_t(c.paddedWide)];
             const bool rowKept = by >= c.kept.top() && by <= c.kept.bottom() && !c.kept.isEmpty();
             int16_t* keptRow = rowKept ? c.keptRows[size_t(by - c.kept.top())] : nullptr;
+            int16_t* fewRow = c.fewCount ? &c.few[size_t(by) * size_t(c.paddedWide) * size_t(c.fewCount)] : nullptr;
             for (int bx = 0; bx < c.blocksWide; ++bx) {
-                int16_t* coefficients = keptRow && bx >= c.kept.left() && bx <= c.kept.right()
-                                            ? keptRow + size_t(bx - c.kept.left()) * 64
-                                            : nullptr;
-                const bool ok = refine ? acRefineBlock(bits, scan, coefficients, nonzero[bx])
-                                       : acFirstBlock(bits, scan, coefficients, nonzero[bx]);
+                Target target;
+                if (keptRow && bx >= c.kept.left() && bx <= c.kept.right())
+                    target = {keptRow + size_t(bx - c.kept.left()) * 64, kNaturalOrder.data(), ~uint64_t(0)};
+                else if (fewRow)
+                    target = {fewRow + size_t(bx) * size_t(c.fewCount), c.fewSlot.data(), c.fewKept};
+                const bool ok = refine ? acRefineBlock(bits, scan, target, nonzero[bx])
+                                       : acFirstBlock(bits, scan, target, nonzero[bx]);
                 if (!ok || !unitDone(bits, scan, until, by + 1 == c.blocksHigh && bx + 1 == c.blocksWide))
                     return false;
             }

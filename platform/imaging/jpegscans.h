@@ -3,10 +3,10 @@
 // components, read scan by scan into as much of each 8 x 8 block as the caller keeps. libjpeg
 // reads such a file only by holding every coefficient of the whole picture; here the caller
 // chooses: the DC value of every block (a picture at an eighth), the whole coefficients of a
-// rectangle of blocks (a part at full size), and for the other blocks only which coefficients
-// are nonzero, which a refining scan needs to parse its data. A first reading can note where
-// each row of every scan starts (ScanIndex), so that a later reading of the same bytes parses
-// only the rows it keeps. Thread-safe (no shared state).
+// rectangle of blocks (a part at full size), a few chosen coefficients of every block (the
+// chroma of an eighth), and for the other blocks only which coefficients are nonzero, which a refining scan needs to
+// parse its data. A first reading can note where each row of every scan starts (ScanIndex), so that a later reading of
+// the same bytes parses only the rows it keeps. Thread-safe (no shared state).
 
 #include "platform/imaging/jpegscanbytes.h"
 
@@ -108,6 +108,13 @@ struct ScanComponent
     // (only for the kept rows when a complete index is followed).
     ZeroedArray<uint64_t> nonzero;
     int maskTop = 0;
+    // A few AC coefficients of every block (bit k of fewKept: the k-th in zigzag order), in
+    // `few`: fewCount a block in the order of the bits, paddedWide blocks a row. Such a
+    // component's AC scans are read even when ScanHooks::readAc is false. Not with an index.
+    uint64_t fewKept = 0;
+    ZeroedArray<int16_t> few;          // sized by the reader
+    int fewCount = 0;                  // set by the reader
+    std::array<uint8_t, 64> fewSlot{}; // set by the reader: zigzag index to place in a block's few
 };
 
 struct ScanFrame

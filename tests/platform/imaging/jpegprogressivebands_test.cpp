@@ -31,8 +31,8 @@ namespace zv {
 namespace {
 
 // A photograph-like picture (waves along each axis and grain), coded in one scan at quality
-// 90 with the chroma sampled by `chroma` (1: 4:4:4, 2: 4:2:0).
-QByteArray photograph(QSize size, int chroma)
+// 90 with the luma sampled h x v over the chroma (1 1: 4:4:4, 2 2: 4:2:0, 2 1: 4:2:2, 1 2: 4:4:0).
+QByteArray photograph(QSize size, int h, int v)
 {
     std::vector<float> across(size_t(size.width()) * 3);
     for (int x = 0; x < size.width(); ++x)
@@ -50,10 +50,10 @@ QByteArray photograph(QSize size, int chroma)
             }
             return row;
         },
-        [chroma](jpeg_compress_struct* cinfo) {
+        [h, v](jpeg_compress_struct* cinfo) {
             jpeg_set_quality(cinfo, 90, TRUE);
-            cinfo->comp_info[0].h_samp_factor = chroma;
-            cinfo->comp_info[0].v_samp_factor = chroma;
+            cinfo->comp_info[0].h_samp_factor = h;
+            cinfo->comp_info[0].v_samp_factor = v;
         });
 }
 
@@ -79,21 +79,6 @@ Worst worstDifference(const QImage& a, const QImage& b)
     return worst;
 }
 
-// The mean difference of the brightness (Rec. 601 luma) of two pictures of one size.
-double lumaDifference(const QImage& a, const QImage& b)
-{
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            auto luma = [](QRgb c) { return 0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c); };
-            sum += std::abs(luma(p[x]) - luma(q[x]));
-        }
-    }
-    return sum / (double(a.width()) * a.height());
-}
-
 struct Road
 {
     const char* name;
@@ -104,7 +89,7 @@ struct Picture
 {
     const char* name;
     QSize size;
-    int chroma;
+    int h, v; // the luma's sampling over the chroma's
     std::vector<Road> roads;
 };
 
@@ -115,7 +100,7 @@ class LargeProgressive : public ::testing::TestWithParam<Picture>
 TEST_P(LargeProgressive, EveryRoadGivesTheWholeDecodesPixels)
 {
     const Picture& picture = GetParam();
-    const QByteArray oneScan = photograph(picture.size, picture.chroma);
+    const QByteArray oneScan = photograph(picture.size, picture.h, picture.v);
     const QByteArray progressive = test::progressiveCopy(oneScan);
     ASSERT_FALSE(progressive.isEmpty());
     for (const Road& road : picture.roads) {
@@ -131,14 +116,6 @@ TEST_P(LargeProgressive, EveryRoadGivesTheWholeDecodesPixels)
                     qlonglong(ms));
         EXPECT_EQ(load.fullSize, picture.size);
         ASSERT_EQ(load.image.size(), expected.image.size());
-        // The thumbnail's eighth, from the DC values, is libjpeg's where the chroma has a sample
-        // a pixel. With the chroma sampled at a half libjpeg also uses the chroma's AC values:
-        // the brightness, where the detail is, is still its own.
-        const bool eighth = load.image.width() == (picture.size.width() + 7) / 8;
-        if (eighth && picture.chroma == 2) {
-            EXPECT_LT(lumaDifference(load.image, expected.image), 0.5);
-            continue;
-        }
         const Worst worst = worstDifference(load.image, expected.image);
         EXPECT_EQ(worst.difference, 0) << "at " << worst.at.x() << "," << worst.at.y();
     }
@@ -146,26 +123,33 @@ TEST_P(LargeProgressive, EveryRoadGivesTheWholeDecodesPixels)
 
 // 6000 x 4000 (a 24-megapixel camera; 144 MB of coefficients) and 8660 x 5774 in 4:2:0 (50
 // megapixels, 150 MB). Fitted into 1920 x 1080, reduced to a half, printed on A4 at 300 dots
-// an inch (3508 x 2480), and the thumbnail's 160 x 120.
-INSTANTIATE_TEST_SUITE_P(Pictures, LargeProgressive,
-                         ::testing::Values(Picture{"camera24MP444",
-                                                   QSize(6000, 4000),
-                                                   1,
-                                                   {{"fitted and reduced to a half", QSize(1920, 1080)},
-                                                    {"print", QSize(3508, 2480)},
-                                                    {"thumbnail", QSize(160, 120)}}},
-                                           Picture{"camera50MP420",
-                                                   QSize(8660, 5774),
-                                                   2,
-                                                   {{"fitted", QSize(1920, 1080)},
-                                                    {"reduced to a half and print", QSize(4330, 2887)},
-                                                    {"thumbnail", QSize(160, 120)}}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// an inch (3508 x 2480), and the thumbnail's 160 x 120 (an eighth, read from the DC values
+// and, for chroma at a half both ways, the few AC values libjpeg's 2 x 2 inverse DCT uses);
+// the thumbnail of a 4:2:2 and a 4:4:0 one too.
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, LargeProgressive,
+    ::testing::Values(Picture{"camera24MP444",
+                              QSize(6000, 4000),
+                              1,
+                              1,
+                              {{"fitted and reduced to a half", QSize(1920, 1080)},
+                               {"print", QSize(3508, 2480)},
+                               {"thumbnail", QSize(160, 120)}}},
+                      Picture{"camera50MP420",
+                              QSize(8660, 5774),
+                              2,
+                              2,
+                              {{"fitted", QSize(1920, 1080)},
+                               {"reduced to a half and print", QSize(4330, 2887)},
+                               {"thumbnail", QSize(160, 120)}}},
+                      Picture{"camera12MP422", QSize(4000, 3000), 2, 1, {{"thumbnail", QSize(160, 120)}}},
+                      Picture{"camera12MP440", QSize(4000, 3000), 1, 2, {{"thumbnail", QSize(160, 120)}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LargeProgressiveJpeg, LoadForAViewGivesTheWholeDecodesPixelsInBoundedMemory)
 {
     const QSize size(6000, 4000);
-    const QByteArray oneScan = photograph(size, 1);
+    const QByteArray oneScan = photograph(size, 1, 1);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("progressive.jpg"));
     {
