@@ -135,9 +135,20 @@ int ORVI::progressValue() const
 
 void ORVI::setProgressValue(int value)
 {
-    // Work beside the window moves the bar on the window's thread, as its events run.
+    // Work beside the window moves the bar on the window's thread, where it is painted, when
+    // the window's events run next (the wait for the work runs them); one move waits at a
+    // time and takes the latest value.
     m_progressValue = std::clamp(value, 0, 100);
-    QMetaObject::invokeMethod(m_progressBar1, [this] { m_progressBar1->setValue(m_progressValue.load()); });
+    if (zv::onWindowThread()) {
+        m_progressBar1->setValue(m_progressValue.load());
+        return;
+    }
+    if (!m_progressPosted.exchange(true)) {
+        QMetaObject::invokeMethod(m_progressBar1, [this] {
+            m_progressPosted = false;
+            m_progressBar1->setValue(m_progressValue.load());
+        });
+    }
 }
 
 void ORVI::Timer1_Timer()

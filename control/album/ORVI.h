@@ -270,7 +270,8 @@ private:
     QTimer* m_textSaveTimer = nullptr; // started again by every title or comment edit
     QLabel* m_picture1 = nullptr;
     QProgressBar* m_progressBar1 = nullptr;
-    std::atomic<int> m_progressValue{0}; // the bar's value, also for work beside the window
+    std::atomic<int> m_progressValue{0};       // the bar's value, also for work beside the window
+    std::atomic<bool> m_progressPosted{false}; // a move of the bar waits for the window's thread
 };
 
 } // namespace orvi

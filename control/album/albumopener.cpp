@@ -2,6 +2,7 @@
 
 #include "control/album/albumfolderprobe.h"
 #include "control/album/openmessages.h"
+#include "control/album/progressshare.h"
 #include "control/album/stockinfomover.h"
 #include "control/base/controlsetup.h"
 #include "control/base/derivednames.h"
@@ -44,6 +45,11 @@ bool found(const QString& path, int mask)
 {
     return !SafeDir(path, mask).isEmpty();
 }
+
+// The bar while the open reads the folder, before the synchronisation starts it again from 0:
+// the listing of the album folder fills the first half, the reading of the pictures' headers
+// to count them the rest.
+constexpr int kListedShare = 50;
 
 } // namespace
 
@@ -111,6 +117,9 @@ AlbumOpener::ModeDecision AlbumOpener::decideOpenMode(const ModeFacts& f)
 
 AlbumOpener::Outcome AlbumOpener::open(const Request& request)
 {
+    // An open that ends without the synchronisation leaves the bar as it found it.
+    const int barAtStart = m_progress.progressValue();
+    m_synced = false;
     QString folder;
     Step step = checkFolder(request, folder);
     if (step == Step::Go)
@@ -135,10 +144,13 @@ AlbumOpener::Outcome AlbumOpener::open(const Request& request)
     if (step != Step::Go)
         m_state.PicFilesUncounted.clear();
     if (!m_state.PicFilesUncounted.isEmpty()) {
+        const ProgressShare share = shareUpTo(100, m_state.PicFilesUncounted.size());
         m_state.PicNoInFolder =
             int16_t(std::min(m_services.countRightPicFiles(m_state, m_state.PicFilesUncounted), 32767));
         m_state.PicFilesUncounted.clear();
     }
+    if (!m_synced)
+        m_progress.setProgressValue(barAtStart);
 
     switch (step) {
     case Step::Go:
@@ -206,11 +218,16 @@ void AlbumOpener::keepOutOfStockWhereNeeded(Request& req, const QString& folder)
     ControlState& s = m_state;
     // While the folder cannot hold more pictures than an album can, the exact count does not
     // decide the open: the files are read later, where the synchronisation reads them anyway.
-    const QStringList candidates = AlbumFolderProbe::PictureFileCandidates(s, folder);
+    QStringList candidates;
+    {
+        const ProgressShare share = shareUpTo(kListedShare, ProgressShare::entriesOf(folder));
+        candidates = AlbumFolderProbe::PictureFileCandidates(s, folder);
+    }
     if (candidates.size() <= kMaxPictures) {
         s.PicNoInFolder = int16_t(candidates.size());
         s.PicFilesUncounted = candidates;
     } else {
+        const ProgressShare share = shareUpTo(100, candidates.size());
         s.PicNoInFolder = int16_t(std::min(m_services.countRightPicFiles(s, candidates), 32767));
         s.PicFilesUncounted.clear();
     }
@@ -351,6 +368,12 @@ void AlbumOpener::stockModeFromRecord()
     }
 }
 
+ProgressShare AlbumOpener::shareUpTo(int to, qint64 expected)
+{
+    const int from = std::min(m_progress.progressValue(), to);
+    return ProgressShare([this](int value) { m_progress.setProgressValue(value); }, from, to, expected);
+}
+
 AlbumOpener::Step AlbumOpener::fail(const QString& message)
 {
     m_state.ErrMsg = message;
@@ -392,7 +415,12 @@ AlbumOpener::Step AlbumOpener::readTemporary(const Request& request, bool bothSi
             s.AlbOpenMode = kModeReadOnly;
             s.TempReadOnly = true;
         }
-        if (AlbumFolderProbe::CheckAlbumInfoFileMatch(s, s.OpenAlbFolder, s.Album, s.Pictures)) {
+        bool mismatch = false;
+        {
+            const ProgressShare share = shareUpTo(100, ProgressShare::entriesOf(s.OpenAlbFolder));
+            mismatch = AlbumFolderProbe::CheckAlbumInfoFileMatch(s, s.OpenAlbFolder, s.Album, s.Pictures);
+        }
+        if (mismatch) {
             const zv::MsgResult answer =
                 zv::msgBox(OpenMessages::mismatchQuestion(s.AlbOpenMode == kModeReadOnly), zv::MsgButtons::YesNoCancel,
                            OpenMessages::kTitleMismatch, zv::MsgIcon::Information, 3);
@@ -638,6 +666,7 @@ AlbumOpener::Step AlbumOpener::finish(const Request& request)
     }
     infofile::removeStrayTemporaries(s.AlbInfoFolder);
     meter.commit();
+    m_synced = true;
     if (!m_services.syncAlbumWithFolder(s, s.AlbOpenMode))
         return Step::Error;
     return Step::Go;

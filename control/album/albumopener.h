@@ -10,6 +10,7 @@
 // AlbOpened. Questions go through the prompt service. UI thread only.
 
 #include "control/album/openservices.h"
+#include "control/album/progressshare.h"
 #include "control/base/controlstate.h"
 #include "control/base/progressreporter.h"
 
@@ -107,10 +108,13 @@ private:
     // TempReadOnly for an album with the read-only mark, else "Temporary".
     void stockModeFromRecord();
     Step fail(const QString& message);
+    // The bar's share from where it stands up to `to`, for work of `expected` units.
+    ProgressShare shareUpTo(int to, qint64 expected);
 
     ControlState& m_state;
     OpenServices& m_services;
     ProgressReporter& m_progress;
+    bool m_synced = false; // the synchronisation ran: the bar is its own
 };
 
 } // namespace orvi

@@ -1,5 +1,6 @@
 #include "control/album/albumsync.h"
 
+#include "control/album/progressshare.h"
 #include "control/base/derivednames.h"
 #include "control/base/pathhelpers.h"
 #include "control/pictures/pictureadd.h"
@@ -24,6 +25,9 @@ namespace orvi {
 namespace {
 
 constexpr int kMaxStrayFiles = 1000;
+// The bar's value once the new picture files are appended; the album folder's listing before
+// it fills the bar up to it.
+constexpr int kAppendedProgress = 2;
 
 bool hasExtension(const QString& name, const QString& ext)
 {
@@ -141,7 +145,12 @@ const FolderSnapshot* SyncRun::listing(const QString& folder)
 {
     auto it = m_listings.find(folder);
     if (it == m_listings.end()) {
-        std::optional<QList<FolderFile>> files = svc.listFiles(folder, folder == s.OpenAlbFolder);
+        const bool album = folder == s.OpenAlbFolder;
+        std::optional<ProgressShare> share;
+        if (album)
+            share.emplace([this](int value) { svc.setProgress(value); }, 0, kAppendedProgress,
+                          ProgressShare::entriesOf(folder));
+        std::optional<QList<FolderFile>> files = svc.listFiles(folder, album);
         it = m_listings.insert(folder, files ? std::optional<FolderSnapshot>(FolderSnapshot(std::move(*files)))
                                              : std::optional<FolderSnapshot>());
     }
@@ -678,7 +687,7 @@ bool SyncRun::run()
     if (!appendNewPictures(newMark))
         return false;
     if (!m_progressShown)
-        svc.setProgress(2);
+        svc.setProgress(kAppendedProgress);
 
     if (!makeDerivedFiles(newMark))
         return false;

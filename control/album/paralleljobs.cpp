@@ -1,5 +1,7 @@
 #include "control/album/paralleljobs.h"
 
+#include "control/album/progressshare.h"
+
 #include "platform/threads/paralleljobs.h"
 #include "platform/threads/windowwork.h"
 
@@ -45,6 +47,12 @@ QList<bool> ParallelJobs::runReads(int count, const std::function<bool(int)>& wo
     options.threads = threads;
     options.callerWorks = true;
     options.whileWaiting = zv::handleWindowEventsOfWork;
+    // Each file read moves the bar's share, where one is shown.
+    int told = 0;
+    options.onDone = [&told](int done) {
+        ProgressShare::workDone(done - told);
+        told = done;
+    };
     return runCounted(count, work, options);
 }
 

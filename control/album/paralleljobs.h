@@ -23,6 +23,7 @@ public:
                            int threads = 0);
     // The same for short reads with no picture work (a header, a file's first bytes): the
     // calling thread takes jobs too, so a few of them need not wait for workers to start.
+    // Each finished read is work done for the ProgressShare living on the calling thread.
     static QList<bool> runReads(int count, const std::function<bool(int)>& work, int threads = 0);
     // True while a run waits: the album's records are being filled, and the control's own
     // timers (the saves), which the window's events may run meanwhile, wait for their end.

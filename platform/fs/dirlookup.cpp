@@ -25,6 +25,8 @@ using namespace fsinternal;
 namespace {
 
 std::atomic<int> g_entryDelayUs{0};
+// The innermost ListingProgress of this thread.
+thread_local const std::function<void()>* t_entryRead = nullptr;
 
 bool hasWildcards(const QString& s)
 {
@@ -102,6 +104,8 @@ bool maskAccepts(int mask, int attributes)
 // not exist.
 bool statEntry(int dfd, const char* raw, const QString& name, DirEntry& e)
 {
+    if (t_entryRead && *t_entryRead)
+        (*t_entryRead)();
     if (const int delay = g_entryDelayUs.load(std::memory_order_relaxed); delay > 0)
         std::this_thread::sleep_for(std::chrono::microseconds(delay));
     struct stat st = {};
@@ -247,6 +251,25 @@ const FolderSnapshot* snapshotOf(const QString& folder)
 }
 
 } // namespace
+
+ListingProgress::ListingProgress(std::function<void()> entryRead)
+    : m_entryRead(std::move(entryRead)), m_outer(t_entryRead)
+{
+    t_entryRead = &m_entryRead;
+}
+
+ListingProgress::~ListingProgress()
+{
+    t_entryRead = m_outer;
+}
+
+qint64 entryCount(const QString& folder)
+{
+    qint64 count = 0;
+    if (!readNames(folder, [&count](int, const char*) { ++count; }))
+        return -1;
+    return count;
+}
 
 void setEntryLookupDelayForTests(int microseconds)
 {

@@ -17,6 +17,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace zv {
@@ -94,6 +95,26 @@ private:
     int m_fd = -1;
     long m_fsType = 0; // its file system's type (statfs's f_type), 0 unknown
 };
+
+// For the progress of a long listing (a folder of thousands of pictures on a slow disk): while
+// one lives on a thread, each entry that a listing on that thread reads from the disk (its
+// attributes looked up) is told to it. Scopes nest; the innermost one is told.
+class ListingProgress
+{
+public:
+    explicit ListingProgress(std::function<void()> entryRead);
+    ~ListingProgress();
+    ListingProgress(const ListingProgress&) = delete;
+    ListingProgress& operator=(const ListingProgress&) = delete;
+
+private:
+    std::function<void()> m_entryRead;
+    const std::function<void()>* m_outer = nullptr;
+};
+
+// The number of entries of a folder (hidden ones and folders too) from its names alone: none of
+// them is looked up, so it costs a fraction of a listing. -1 when the folder cannot be read.
+qint64 entryCount(const QString& folder);
 
 // Windows wildcard match of one name, ignoring case: * any run, ? one character.
 // "*.*" matches every name, also names without a dot, as on Windows.

@@ -118,6 +118,32 @@ TEST_F(MaskTest, EntriesCarryTheirAttributes)
     EXPECT_EQ(attrs.value(QStringLiteral("sub")), Attr::Directory);
 }
 
+// A listing tells the innermost ListingProgress of its thread each entry it reads from the
+// disk, as many as the folder's names count: every entry, hidden ones and folders too.
+TEST_F(MaskTest, AListingTellsEachEntryItReadsAsManyAsTheFolderCounts)
+{
+    const QString missing = tempDir() + QStringLiteral("/missing");
+    EXPECT_EQ(entryCount(dir), 7);
+    EXPECT_EQ(entryCount(missing), -1);
+    int outer = 0;
+    int inner = 0;
+    {
+        ListingProgress outerProgress([&outer] { ++outer; });
+        QList<DirEntry> entries;
+        ASSERT_TRUE(dirList(dir + QStringLiteral("/*.*"), 0, entries));
+        EXPECT_EQ(outer, entryCount(dir));
+        {
+            ListingProgress innerProgress([&inner] { ++inner; });
+            ASSERT_TRUE(dirList(dir + QStringLiteral("/*"), 18, entries));
+        }
+        EXPECT_EQ(inner, entryCount(dir));
+        EXPECT_EQ(outer, entryCount(dir));
+    }
+    QList<DirEntry> entries;
+    ASSERT_TRUE(dirList(dir + QStringLiteral("/*"), 18, entries));
+    EXPECT_EQ(outer, entryCount(dir)); // none lives any more
+}
+
 TEST_F(MaskTest, AListingScopeAnswersAsTheDiskDoesFromOneReadOfEachFolder)
 {
     const QString missing = tempDir() + QStringLiteral("/missing");

@@ -21,6 +21,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QFileInfo>
 #include <QMenu>
 #include <QProgressBar>
@@ -201,6 +203,9 @@ struct FirstOpenCase
     bool cameraSized;  // camera photos; else tiny pictures, so that thousands stay cheap
     bool overTheLimit; // the notice of too many pictures is asked before the album shows
     int lookupDelayUs; // each entry of a folder listed takes this long, as on a network share
+    // The bar rises at least this often, read and painted, before the notice (or the end): the
+    // slow disk's listing and reading take seconds, a quick open's count depends on the machine.
+    int risesBeforeNotice;
 };
 
 void PrintTo(const FirstOpenCase& c, std::ostream* out)
@@ -212,16 +217,88 @@ class MainWindowAlbumOpen : public ::testing::TestWithParam<FirstOpenCase>
 {
 };
 
-// Records the longest window gap seen when the notice of too many pictures is asked.
+// The control's bar as the window's thread sees it: its value read at every tick of the
+// probe (every 50 ms), with the time, and the values it was painted with.
+class BarWatch : public QObject
+{
+public:
+    explicit BarWatch(QProgressBar* bar) : m_bar(bar)
+    {
+        m_clock.start();
+        bar->installEventFilter(this);
+    }
+    ~BarWatch() override { m_bar->removeEventFilter(this); }
+    int read()
+    {
+        m_read << Sample{m_clock.elapsed(), m_bar->value()};
+        return m_bar->value();
+    }
+    // Marks the end of what counts as before the notice.
+    void markNotice()
+    {
+        if (m_readAtNotice < 0) {
+            m_readAtNotice = m_read.size();
+            m_paintedAtNotice = m_painted.size();
+        }
+    }
+    struct Sample
+    {
+        qint64 ms;
+        int value;
+    };
+    QList<Sample> readBeforeNotice() const { return m_read.mid(0, m_readAtNotice < 0 ? -1 : m_readAtNotice); }
+    QList<Sample> readAll() const { return m_read; }
+    QList<int> paintedBeforeNotice() const { return m_painted.mid(0, m_paintedAtNotice < 0 ? -1 : m_paintedAtNotice); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_bar && event->type() == QEvent::Paint)
+            m_painted << m_bar->value();
+        return false;
+    }
+
+private:
+    QProgressBar* m_bar;
+    QElapsedTimer m_clock;
+    QList<Sample> m_read;
+    QList<int> m_painted;
+    qsizetype m_readAtNotice = -1;
+    qsizetype m_paintedAtNotice = -1;
+};
+
+// How often the values rise one after another.
+int rises(const QList<int>& values)
+{
+    int n = 0;
+    for (qsizetype k = 1; k < values.size(); ++k)
+        n += values[k] > values[k - 1] ? 1 : 0;
+    return n;
+}
+
+// The values up to the first that is lower than the one before (empty when none is).
+QList<int> beforeFirstFall(const QList<int>& values)
+{
+    for (qsizetype k = 1; k < values.size(); ++k) {
+        if (values[k] < values[k - 1])
+            return values.mid(0, k);
+    }
+    return {};
+}
+
+// Records the longest window gap seen when the notice of too many pictures is asked, and marks
+// the bar's samples then.
 class NoticeWatch : public PromptService
 {
 public:
-    explicit NoticeWatch(const test::WindowGapProbe& probe) : m_probe(probe) {}
+    NoticeWatch(const test::WindowGapProbe& probe, BarWatch& bar) : m_probe(probe), m_bar(bar) {}
     ~NoticeWatch() override { setPromptService(&test::prompt()); }
     MsgResult messageBox(const MessageBoxRequest& request) override
     {
-        if (request.text.contains(QStringLiteral("３００枚を超えて")) && m_gapAtNotice < 0)
+        if (request.text.contains(QStringLiteral("３００枚を超えて")) && m_gapAtNotice < 0) {
             m_gapAtNotice = m_probe.longestGapMs();
+            m_bar.markNotice();
+        }
         return test::prompt().messageBox(request);
     }
     QString inputBox(const InputBoxRequest& request) override { return test::prompt().inputBox(request); }
@@ -229,6 +306,7 @@ public:
 
 private:
     const test::WindowGapProbe& m_probe;
+    BarWatch& m_bar;
     qint64 m_gapAtNotice = -1;
 };
 
@@ -247,10 +325,12 @@ TEST_P(MainWindowAlbumOpen, TheFirstOpenLeavesTheWindowAnswering)
     ASSERT_TRUE(main.window->Form_Load());
     main.window->settings().NewAlbumMakeDescription = 0;
     main.window->show();
-    auto* bar = main.window->findChild<QWidget*>(QStringLiteral("ORVI1"))->findChild<QProgressBar*>();
+    auto* bar = main.window->findChild<QWidget*>(QStringLiteral("ORVI1"))
+                    ->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
     ASSERT_NE(bar, nullptr);
-    test::WindowGapProbe probe([bar] { return bar->value(); });
-    NoticeWatch notices(probe);
+    BarWatch barWatch(bar);
+    test::WindowGapProbe probe([&barWatch] { return barWatch.read(); });
+    NoticeWatch notices(probe, barWatch);
     setPromptService(&notices);
     struct SlowDisk
     {
@@ -279,13 +359,50 @@ TEST_P(MainWindowAlbumOpen, TheFirstOpenLeavesTheWindowAnswering)
     if (probe.ticks() >= 10) {
         EXPECT_GE(probe.progressValuesSeen(), 2);
     }
+    // The bar goes back only to 0, where the making of the album starts it again and where it
+    // ends; before the notice it rises step by step in both the reading of the folder and the
+    // making of the album, never standing still for long once it started, and is painted
+    // with the values it takes.
+    QList<int> values;
+    QStringList texts;
+    for (const BarWatch::Sample& sample : barWatch.readAll()) {
+        values << sample.value;
+        texts << QString::number(sample.value);
+    }
+    const std::string seen = texts.join(QLatin1Char(' ')).toStdString();
+    for (qsizetype k = 1; k < values.size(); ++k) {
+        if (values[k] < values[k - 1]) {
+            EXPECT_EQ(values[k], 0) << seen;
+        }
+    }
+    const QList<BarWatch::Sample> before = barWatch.readBeforeNotice();
+    QList<int> valuesBefore;
+    qint64 still = 0;
+    qint64 since = -1;
+    for (qsizetype k = 0; k < before.size(); ++k) {
+        valuesBefore << before[k].value;
+        if (k > 0 && before[k].value != before[k - 1].value) {
+            if (since >= 0)
+                still = std::max(still, before[k].ms - since);
+            since = before[k].ms;
+        }
+    }
+    if (since >= 0)
+        still = std::max(still, before.last().ms - since);
+    // The reading of the folder fills the bar before the making of the album starts it at 0
+    // again; the making moves it once more.
+    const QList<int> reading = beforeFirstFall(valuesBefore);
+    EXPECT_GE(rises(reading), c.risesBeforeNotice) << seen;
+    EXPECT_GE(rises(valuesBefore) - rises(reading), c.risesBeforeNotice) << seen;
+    EXPECT_GE(rises(beforeFirstFall(barWatch.paintedBeforeNotice())), c.risesBeforeNotice) << seen;
+    EXPECT_LT(still, test::WindowGapProbe::kAcceptedStillMs) << seen;
     main.window->ORVI1().AlbumClose(QString(), QString(), true);
     main.window->Form_Unload();
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, MainWindowAlbumOpen,
-                         ::testing::Values(FirstOpenCase{"ThreeHundredPhotos", 300, true, false, 0},
-                                           FirstOpenCase{"ThreeThousandPicturesOnASlowDisk", 3000, true, true, 300}),
+                         ::testing::Values(FirstOpenCase{"ThreeHundredPhotos", 300, true, false, 0, 0},
+                                           FirstOpenCase{"ThreeThousandPicturesOnASlowDisk", 3000, true, true, 300, 5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A folder of 300 camera-sized photos pasted from the tree's popup onto a folder that holds
