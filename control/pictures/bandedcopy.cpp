@@ -8,6 +8,7 @@
 #include "platform/imaging/jpegbandwriter.h"
 #include "platform/imaging/jpegcodec.h"
 #include "platform/text/rounding.h"
+#include "platform/threads/workprogress.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -139,15 +140,11 @@ int unnamedFileIn(const QString& folder)
     return fd;
 }
 
-struct Progress
+// The part of the work's progress (workprogress.h) that rows first..first+rows of total are.
+zv::ProgressStep bandPart(qint64 first, qint64 rows, qint64 total)
 {
-    std::atomic<int>* value;
-    void set(qint64 done, qint64 total) const
-    {
-        if (value && total > 0)
-            value->store(int(done * 100 / total));
-    }
-};
+    return zv::ProgressStep(double(first) / double(total), double(first + rows) / double(total));
+}
 
 } // namespace
 
@@ -165,11 +162,9 @@ bool correctableInBands(const QString& source, const PictureInfo& rec)
 }
 
 BandedCopy makeCorrectedInBands(const QString& source, const PictureInfo& rec, const QString& copyPath,
-                                int qualityFactor, std::atomic<int>* progress)
+                                int qualityFactor)
 {
     BandedCopy made;
-    const Progress told{progress};
-    told.set(0, 1);
     QFile file(source);
     if (!file.open(QIODevice::ReadOnly)) {
         made.result = zv::ImageResult::failure(zv::ImageStatus::FileMissing, file.errorString());
@@ -227,11 +222,11 @@ BandedCopy makeCorrectedInBands(const QString& source, const PictureInfo& rec, c
             zv::ImageResult r = writer.start(fd, out, quality);
             while (r.ok() && nextRow < in.height()) {
                 const int y = nextRow;
+                const zv::ProgressStep part = bandPart(y, std::min(kBandRows, in.height() - y), in.height());
                 const QImage band = nextBand();
                 if (band.isNull())
                     return made.result;
                 r = put(writer, band, y);
-                told.set(nextRow, in.height());
             }
             return r.ok() ? writer.finish() : r;
         });
@@ -247,8 +242,10 @@ BandedCopy makeCorrectedInBands(const QString& source, const PictureInfo& rec, c
             int fd;
             ~Close() { ::close(fd); }
         } closing{fd};
+        // The bands are read and turned in the first half of the work, written in the second.
         while (nextRow < in.height()) {
             const int y0 = nextRow;
+            const zv::ProgressStep part = bandPart(y0, std::min(kBandRows, in.height() - y0), qint64(in.height()) * 2);
             const QImage band = nextBand();
             if (band.isNull())
                 return made;
@@ -271,20 +268,19 @@ BandedCopy makeCorrectedInBands(const QString& source, const PictureInfo& rec, c
                 made.result = systemFailure(errno);
                 return made;
             }
-            told.set(nextRow, qint64(in.height()) * 2);
         }
         written = DerivedFiles::saveWith(copyPath, [&](int target) {
             zv::jpeg::BandWriter writer;
             zv::ImageResult r = writer.start(target, out, quality);
             for (int y = 0; r.ok() && y < out.height(); y += kBandRows) {
                 const int rows = std::min(kBandRows, out.height() - y);
+                const zv::ProgressStep part = bandPart(qint64(out.height()) + y, rows, qint64(out.height()) * 2);
                 QImage band(out.width(), rows, QImage::Format_RGB32);
                 if (band.isNull() || band.bytesPerLine() != rowBytes)
                     return zv::ImageResult::failure(zv::ImageStatus::TooLarge, QStringLiteral("out of memory"));
                 if (!readAt(fd, band.bits(), size_t(rowBytes * rows), off_t(qint64(y) * rowBytes)))
                     return systemFailure(errno);
                 r = put(writer, band, y);
-                told.set(qint64(out.height()) + y + rows, qint64(out.height()) * 2);
             }
             return r.ok() ? writer.finish() : r;
         });
@@ -292,7 +288,6 @@ BandedCopy makeCorrectedInBands(const QString& source, const PictureInfo& rec, c
     made.result = written;
     if (made.result.ok())
         made.reduced = reducer.take();
-    told.set(1, 1);
     return made;
 }
 

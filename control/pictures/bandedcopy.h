@@ -15,8 +15,6 @@
 #include <QSize>
 #include <QString>
 
-#include <atomic>
-
 namespace orvi {
 
 // Pictures with more pixels than this take the banded road when they can: the thumbnails of
@@ -35,8 +33,8 @@ struct BandedCopy
 };
 
 // Makes the corrected copy of the picture at `source` at copyPath (through a temporary name),
-// as a JPEG of the quality factor; progress (when given) counts 0..100 as bands are done.
+// as a JPEG of the quality factor; the work's progress (workprogress.h) moves band by band.
 BandedCopy makeCorrectedInBands(const QString& source, const PictureInfo& rec, const QString& copyPath,
-                                int qualityFactor, std::atomic<int>* progress = nullptr);
+                                int qualityFactor);
 
 } // namespace orvi
