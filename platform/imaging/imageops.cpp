@@ -74,17 +74,17 @@ QImage rotated(const QImage& image, int hundredths, QRgb fill)
     QImage dst(size, QImage::Format_RGB32);
     if (dst.isNull())
         return {};
-    dst.fill(QColor::fromRgb(fill));
     QTransform t;
     t.translate(size.width() / 2.0, size.height() / 2.0);
     t.rotate(a / 100.0); // y points down, so a positive angle turns clockwise on screen
     t.translate(-src.width() / 2.0, -src.height() / 2.0);
-    // Drawn in bands of rows, each clipped to its own, so that the work's progress moves
-    // through a huge picture.
+    // Filled and drawn in bands of rows, so that the work's progress moves through a huge
+    // picture (the first touch of its memory alone takes a good part of the time).
     constexpr int kBandRows = 512;
     for (int y = 0; y < size.height(); y += kBandRows) {
         const int rows = std::min(kBandRows, size.height() - y);
         QImage band(dst.scanLine(y), size.width(), rows, dst.bytesPerLine(), QImage::Format_RGB32);
+        band.fill(QColor::fromRgb(fill));
         QPainter painter(&band);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.setRenderHint(QPainter::Antialiasing);

@@ -518,6 +518,7 @@ ImageResult BandReader::read(QImage& band, int row, int count)
         if (m->cmyk)
             cmykToRgb(reinterpret_cast<QRgb*>(into), JDIMENSION(m->keep.width()), m->invertedCmyk);
         ++m->next;
+        reportRows(r - row + 1, count);
     }
     return ImageResult::success();
 }

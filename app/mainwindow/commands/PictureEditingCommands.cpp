@@ -324,6 +324,15 @@ PictureEditingCommands::TrimLoad PictureEditingCommands::prepareTrimInput(int fo
     input.StockRootFolder = m_setup.stockRootFolder;
     input.PicExt = m_setup.types.PicExt;
     input.AviExcuteEnable = m_setup.types.AviExcuteEnable;
+    input.ShowSaveProgress = [&host = m_ctx.host](double part) {
+        const QString text = QStringLiteral("作成中:");
+        if (part < 0)
+            host.ProgressDisp(text, 1, 1, 0);
+        else if (part == 0)
+            host.ProgressDisp(text, 0, 1, 1);
+        else
+            host.ProgressDispWithin(text, 1, 1, part);
+    };
     // A corrected picture is trimmed from its corrected copy.
     QString path = input.OpenAlbFolder + QLatin1Char('/') + rec.FileName;
     if (rec.PicModified) {

@@ -208,6 +208,7 @@ struct HugeSave
     // Runs the tool on the album's one picture; true when its window was seen.
     std::function<bool(EditingCommands&)> run;
     bool ownBar; // the tool window's ProgressBar1, else the status bar's prgProgress
+    int picturesAfter;
 };
 
 class HugeSaveBar : public EditingCommands, public ::testing::WithParamInterface<HugeSave>
@@ -228,7 +229,7 @@ TEST_P(HugeSaveBar, MovesThroughTheSaveOfOnePicture)
     });
     ASSERT_TRUE(GetParam().run(*this));
     watch.expectMovedToTheEnd();
-    EXPECT_EQ(control().PicN(), GetParam().ownBar ? 2 : 1)
+    EXPECT_EQ(control().PicN(), GetParam().picturesAfter)
         << test::prompt().shownTexts().join(QLatin1Char('|')).toStdString();
 }
 
@@ -243,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                          EditingCommands::click(w, "Command1_0");
                      });
                  },
-                 false},
+                 false, 1},
         HugeSave{"Sharpening",
                  [](EditingCommands& t) {
                      return t.run<frmPicCompen>("mnuEditCompen", [](frmPicCompen& w) {
@@ -252,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
                          EditingCommands::click(w, "Command1_0");
                      });
                  },
-                 false},
+                 false, 1},
         HugeSave{"ReductionAtFullSize",
                  [](EditingCommands& t) {
                      test::prompt().queueAnswer(MsgResult::OK); // confirmation
@@ -260,12 +261,22 @@ INSTANTIATE_TEST_SUITE_P(
                          // 4500 a side (the limit is 5000): decoded at full size.
                          w.findChild<QComboBox*>(QStringLiteral("Combo1"))->setCurrentText(QStringLiteral("3/4"));
                          EditingCommands::click(w, "Command1_0");
-                         // A refusal keeps the window open: it goes, and the test fails.
+                         // A refusal keeps a window open: it goes, and the test fails.
                          if (w.isVisible())
                              w.reject();
                      });
                  },
-                 true}),
+                 true, 2},
+        HugeSave{"Trimming",
+                 [](EditingCommands& t) {
+                     return t.run<frmMakeTrimming>("mnuAlbumTrimming", [&t](frmMakeTrimming& w) {
+                         w.setFileChooser([&t](const QString&) { return t.album + QStringLiteral("/cut.jpg"); });
+                         EditingCommands::click(w, "Command1_0");
+                         if (w.isVisible())
+                             w.reject();
+                     });
+                 },
+                 false, 2}),
     [](const ::testing::TestParamInfo<HugeSave>& info) { return std::string(info.param.name); });
 
 TEST_F(EditingCommands, CorrectionWithoutCorrectionStoresZeros)
