@@ -1,8 +1,10 @@
 #include "app/foundation/paralleljobs.h"
 
 #include "platform/fs/safewrite.h"
+#include "platform/threads/workprogress.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace zv {
 
@@ -25,6 +27,32 @@ QList<bool> runWindowJobs(int count, const std::function<bool(int)>& work, Paral
     // whose wait let those events run.
     const WindowFirstLifted lifted;
     return runParallelJobs(count, work, options);
+}
+
+QList<bool> runWindowJobsShowing(int count, const std::function<bool(int)>& work,
+                                 const std::function<void(double part)>& shown, ParallelJobsOptions options)
+{
+    std::vector<WorkProgress> progress(size_t(std::max(count, 0)));
+    const auto part = [&] {
+        qint64 sum = 0;
+        for (const WorkProgress& p : progress)
+            sum += p.value();
+        return progress.empty() ? 1.0 : double(sum) / (double(kWorkProgressEnd) * double(progress.size()));
+    };
+    options.whileWaiting = [&, own = options.whileWaiting] {
+        shown(part());
+        if (own)
+            own();
+    };
+    const QList<bool> ran = runWindowJobs(
+        count,
+        [&](int i) {
+            const ProgressStep step(progress[size_t(i)]);
+            return work(i);
+        },
+        options);
+    shown(part());
+    return ran;
 }
 
 namespace {

@@ -20,6 +20,12 @@ namespace zv {
 // after the window's events. Starts nothing once an end was asked for (windowJobsEnding()).
 QList<bool> runWindowJobs(int count, const std::function<bool(int)>& work, ParallelJobsOptions options = {});
 
+// Runs the jobs as runWindowJobs does, each with its own progress that its steps fill
+// (platform/threads/workprogress.h); shown(part) is called on the calling thread while it
+// waits, part (0..1) the mean of the jobs' progress, and once more at the end.
+QList<bool> runWindowJobsShowing(int count, const std::function<bool(int)>& work,
+                                 const std::function<void(double part)>& shown, ParallelJobsOptions options = {});
+
 // Flushes the file system of path (syncFileSystemOf) on a thread of the jobs while the
 // window paints: a slow disk never stops the window. False with the system's reason in *why
 // when the flush failed, or was not run as the program ends.

@@ -9,6 +9,7 @@
 #include "platform/imaging/jpegbandwriter.h"
 #include "platform/imaging/jpegcodec.h"
 #include "platform/text/rounding.h"
+#include "platform/threads/workprogress.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -140,15 +141,11 @@ int unnamedFileIn(const QString& folder)
     return fd;
 }
 
-struct Progress
+// The part of the work's progress (workprogress.h) that rows first..first+rows of total are.
+zv::ProgressStep bandPart(qint64 first, qint64 rows, qint64 total)
 {
-    std::atomic<int>* value;
-    void set(qint64 done, qint64 total) const
-    {
-        if (value && total > 0)
-            value->store(int(done * 100 / total));
-    }
-};
+    return zv::ProgressStep(double(first) / double(total), double(first + rows) / double(total));
+}
 
 } // namespace
 
@@ -163,11 +160,9 @@ bool correctableInBands(const QString& source, const PictureInfo& rec)
 }
 
 BandedCopy makeCorrectedInBands(const QString& source, const PictureInfo& rec, const QString& copyPath,
-                                int qualityFactor, std::atomic<int>* progress)
+                                int qualityFactor)
 {
     BandedCopy made;
-    const Progress told{progress};
-    told.set(0, 1);
     zv::JpegBandSource reader;
     made.result = reader.open(source);
     if (!made.result.ok())
@@ -212,11 +207,11 @@ BandedCopy makeCorrectedInBands(const QString& source, const PictureInfo& rec, c
             zv::ImageResult r = writer.start(fd, out, quality);
             while (r.ok() && nextRow < in.height()) {
                 const int y = nextRow;
+                const zv::ProgressStep part = bandPart(y, std::min(kBandRows, in.height() - y), in.height());
                 const QImage band = nextBand();
                 if (band.isNull())
                     return made.result;
                 r = put(writer, band, y);
-                told.set(nextRow, in.height());
             }
             return r.ok() ? writer.finish() : r;
         });
@@ -232,8 +227,10 @@ BandedCopy makeCorrectedInBands(const QString& source, const PictureInfo& rec, c
             int fd;
             ~Close() { ::close(fd); }
         } closing{fd};
+        // The bands are read and turned in the first half of the work, written in the second.
         while (nextRow < in.height()) {
             const int y0 = nextRow;
+            const zv::ProgressStep part = bandPart(y0, std::min(kBandRows, in.height() - y0), qint64(in.height()) * 2);
             const QImage band = nextBand();
             if (band.isNull())
                 return made;
@@ -256,20 +253,19 @@ BandedCopy makeCorrectedInBands(const QString& source, const PictureInfo& rec, c
                 made.result = systemFailure(errno);
                 return made;
             }
-            told.set(nextRow, qint64(in.height()) * 2);
         }
         written = DerivedFiles::saveWith(copyPath, [&](int target) {
             zv::jpeg::BandWriter writer;
             zv::ImageResult r = writer.start(target, out, quality);
             for (int y = 0; r.ok() && y < out.height(); y += kBandRows) {
                 const int rows = std::min(kBandRows, out.height() - y);
+                const zv::ProgressStep part = bandPart(qint64(out.height()) + y, rows, qint64(out.height()) * 2);
                 QImage band(out.width(), rows, QImage::Format_RGB32);
                 if (band.isNull() || band.bytesPerLine() != rowBytes)
                     return zv::ImageResult::failure(zv::ImageStatus::TooLarge, QStringLiteral("out of memory"));
                 if (!readAt(fd, band.bits(), size_t(rowBytes * rows), off_t(qint64(y) * rowBytes)))
                     return systemFailure(errno);
                 r = put(writer, band, y);
-                told.set(qint64(out.height()) + y + rows, qint64(out.height()) * 2);
             }
             return r.ok() ? writer.finish() : r;
         });
@@ -277,7 +273,6 @@ BandedCopy makeCorrectedInBands(const QString& source, const PictureInfo& rec, c
     made.result = written;
     if (made.result.ok())
         made.reduced = reducer.take();
-    told.set(1, 1);
     return made;
 }
 

@@ -15,8 +15,6 @@
 #include <QSize>
 #include <QString>
 
-#include <atomic>
-
 namespace orvi {
 
 // Whether rec's corrections of the picture at `source` can be made band by band into a JPEG.
@@ -31,8 +29,8 @@ struct BandedCopy
 };
 
 // Makes the corrected copy of the picture at `source` at copyPath (through a temporary name),
-// as a JPEG of the quality factor; progress (when given) counts 0..100 as bands are done.
+// as a JPEG of the quality factor; the work's progress (workprogress.h) moves band by band.
 BandedCopy makeCorrectedInBands(const QString& source, const PictureInfo& rec, const QString& copyPath,
-                                int qualityFactor, std::atomic<int>* progress = nullptr);
+                                int qualityFactor);
 
 } // namespace orvi

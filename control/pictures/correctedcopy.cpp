@@ -14,12 +14,18 @@
 #include "platform/imaging/imagingcomponent.h"
 #include "platform/text/olecolor.h"
 #include "platform/text/rounding.h"
+#include "platform/threads/workprogress.h"
+
+#include <functional>
+#include <vector>
 
 namespace orvi {
 
 namespace {
 
 constexpr int kCopyQualityFactor = 2;
+// The share of a corrected copy's progress that the copy takes; its thumbnails take the rest.
+constexpr double kCopyShare = 0.95;
 
 bool step(const zv::ImageResult& result, bool& changed)
 {
@@ -53,27 +59,36 @@ bool applyTone(zv::ImagingComponent& lead, const PictureInfo& rec, bool& changed
 
 bool correctBitmap(zv::ImagingComponent& lead, const PictureInfo& rec, int w, int h, bool& changed)
 {
-    if (rec.Fliped && !step(lead.mirror(), changed))
-        return false;
-    if (!applyTone(lead, rec, changed))
-        return false;
     // The component takes these as 16-bit values.
     const auto hue = zv::roundToInt16(-double(rec.Hue));
     const auto saturation = zv::roundToInt16(rec.Saturation);
     const auto sharpen = zv::roundToInt16(rec.Sharpen);
     if (!hue || !saturation || !sharpen)
         return false;
-    if (rec.Hue != 0 && !step(lead.changeHue(*hue), changed))
-        return false;
-    if (rec.Saturation != 0 && !step(lead.changeSaturation(*saturation), changed))
-        return false;
-    if (rec.Sharpen != 0 && !step(lead.sharpen(*sharpen), changed))
-        return false;
-    if (rec.RotAngle != 0 && !step(lead.rotate(rec.RotAngle, zv::oleColorToQColor(rec.TrimBackColor)), changed))
-        return false;
-    if (rec.Triming) {
-        const QRectF r = InscribedTrimRect(w, h, rec.RotAngle, lead.bitmapWidth(), lead.bitmapHeight());
-        if (!step(lead.crop(r.left(), r.top(), r.width(), r.height()), changed))
+    // The steps the record asks for, in their order; each moves its share of the progress.
+    std::vector<std::function<bool()>> steps;
+    if (rec.Fliped)
+        steps.push_back([&] { return step(lead.mirror(), changed); });
+    if (ToneBalanceOf(rec) != 0 || rec.Intensity != 0 || rec.Contrast != 0 || rec.Gamma != 0)
+        steps.push_back([&] { return applyTone(lead, rec, changed); });
+    if (rec.Hue != 0)
+        steps.push_back([&] { return step(lead.changeHue(*hue), changed); });
+    if (rec.Saturation != 0)
+        steps.push_back([&] { return step(lead.changeSaturation(*saturation), changed); });
+    if (rec.Sharpen != 0)
+        steps.push_back([&] { return step(lead.sharpen(*sharpen), changed); });
+    if (rec.RotAngle != 0)
+        steps.push_back(
+            [&] { return step(lead.rotate(rec.RotAngle, zv::oleColorToQColor(rec.TrimBackColor)), changed); });
+    if (rec.Triming)
+        steps.push_back([&] {
+            const QRectF r = InscribedTrimRect(w, h, rec.RotAngle, lead.bitmapWidth(), lead.bitmapHeight());
+            return step(lead.crop(r.left(), r.top(), r.width(), r.height()), changed);
+        });
+    const double n = double(steps.size());
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const zv::ProgressStep part(double(i) / n, double(i + 1) / n);
+        if (!steps[i]())
             return false;
     }
     return true;
@@ -129,7 +144,10 @@ bool MakeCorrectedCopy(ControlState& state, int PicNo)
         // than a pixel): made band by band in bounded memory.
         if (!ensureRFolder(copyPath))
             return false;
-        const BandedCopy made = makeCorrectedInBands(source, rec, copyPath, kCopyQualityFactor);
+        const BandedCopy made = [&] {
+            const zv::ProgressStep part(0, kCopyShare);
+            return makeCorrectedInBands(source, rec, copyPath, kCopyQualityFactor);
+        }();
         const auto width = zv::roundToInt16(made.size.width());
         const auto height = zv::roundToInt16(made.size.height());
         if (!made.result.ok() || !width || !height)
@@ -141,6 +159,7 @@ bool MakeCorrectedCopy(ControlState& state, int PicNo)
         if (size < 0)
             return false;
         rec.ModFileSize = int32_t(std::min<qint64>(size, INT32_MAX));
+        const zv::ProgressStep thumbnails(kCopyShare, 1);
         return MakeThumbnail(state, PicNo, &made.reduced, made.size);
     }
     zv::ImagingComponent lead;
@@ -148,10 +167,13 @@ bool MakeCorrectedCopy(ControlState& state, int PicNo)
         return false;
     const auto w = zv::roundToInt16(lead.infoWidth());
     const auto h = zv::roundToInt16(lead.infoHeight());
-    if (!w || !h || !lead.load(source, 24).ok())
+    if (!w || !h)
+        return false;
+    // The whole picture's road: decoding, correcting and encoding take about equal times.
+    if (const zv::ProgressStep part(0, 0.35); !lead.load(source, 24).ok())
         return false;
     bool changed = false;
-    if (!correctBitmap(lead, rec, *w, *h, changed))
+    if (const zv::ProgressStep part(0.35, 0.65); !correctBitmap(lead, rec, *w, *h, changed))
         return false;
     const auto width = zv::roundToInt16(lead.bitmapWidth());
     const auto height = zv::roundToInt16(lead.bitmapHeight());
@@ -162,13 +184,15 @@ bool MakeCorrectedCopy(ControlState& state, int PicNo)
     rec.PicModified = changed;
     if (!ensureRFolder(copyPath))
         return false;
-    if (!DerivedFiles::save(lead.bitmap(), copyPath, DerivedSaveFormat(state), 24, kCopyQualityFactor).ok())
+    if (const zv::ProgressStep part(0.65, kCopyShare);
+        !DerivedFiles::save(lead.bitmap(), copyPath, DerivedSaveFormat(state), 24, kCopyQualityFactor).ok())
         return false;
     const qint64 size = zv::fileLength(copyPath);
     if (size < 0)
         return false;
     rec.ModFileSize = int32_t(std::min<qint64>(size, INT32_MAX));
     const QImage corrected = lead.bitmap();
+    const zv::ProgressStep thumbnails(kCopyShare, 1);
     return MakeThumbnail(state, PicNo, &corrected);
 }
 

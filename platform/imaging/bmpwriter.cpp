@@ -3,6 +3,7 @@
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/littleendian.h"
 #include "platform/imaging/palette.h"
+#include "platform/threads/workprogress.h"
 
 #include <QtEndian>
 
@@ -106,6 +107,7 @@ std::optional<QByteArray> encode(const QImage& image, int bits)
             }
         }
         out.append(row);
+        reportRows(height - y, height);
     }
     return out;
 }

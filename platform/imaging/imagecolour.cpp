@@ -1,6 +1,7 @@
 #include "platform/imaging/imagecolour.h"
 
 #include "platform/imaging/imagefile.h"
+#include "platform/threads/workprogress.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,7 @@ template <typename F> QImage perPixel(const QImage& image, F f)
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x)
             line[x] = f(line[x]);
+        reportRows(y + 1, out.height());
     }
     return out;
 }
@@ -161,6 +163,7 @@ QImage sharpened(const QImage& image, int amount)
                 qRgb(clamp255(qRed(c) + k * (qRed(c) - sr / 9.0)), clamp255(qGreen(c) + k * (qGreen(c) - sg / 9.0)),
                      clamp255(qBlue(c) + k * (qBlue(c) - sb / 9.0)));
         }
+        reportRows(y + 1, h);
     }
     return out;
 }

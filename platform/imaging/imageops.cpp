@@ -3,6 +3,7 @@
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/imageresult.h"
 #include "platform/threads/paralleljobs.h"
+#include "platform/threads/workprogress.h"
 
 #include <QPainter>
 #include <QTransform>
@@ -32,6 +33,7 @@ QImage quarterTurns(const QImage& src, int turns)
             else
                 reinterpret_cast<QRgb*>(dst.scanLine(w - 1 - x))[y] = line[x];
         }
+        reportRows(y + 1, h);
     }
     return dst;
 }
@@ -72,17 +74,25 @@ QImage rotated(const QImage& image, int hundredths, QRgb fill)
     QImage dst(size, QImage::Format_RGB32);
     if (dst.isNull())
         return {};
-    dst.fill(QColor::fromRgb(fill));
-    QPainter painter(&dst);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setRenderHint(QPainter::Antialiasing);
     QTransform t;
     t.translate(size.width() / 2.0, size.height() / 2.0);
     t.rotate(a / 100.0); // y points down, so a positive angle turns clockwise on screen
     t.translate(-src.width() / 2.0, -src.height() / 2.0);
-    painter.setTransform(t);
-    painter.drawImage(QPointF(0, 0), src);
-    painter.end();
+    // Filled and drawn in bands of rows, so that the work's progress moves through a huge
+    // picture (the first touch of its memory alone takes a good part of the time).
+    constexpr int kBandRows = 512;
+    for (int y = 0; y < size.height(); y += kBandRows) {
+        const int rows = std::min(kBandRows, size.height() - y);
+        QImage band(dst.scanLine(y), size.width(), rows, dst.bytesPerLine(), QImage::Format_RGB32);
+        band.fill(QColor::fromRgb(fill));
+        QPainter painter(&band);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setTransform(t * QTransform::fromTranslate(0, -y));
+        painter.drawImage(QPointF(0, 0), src);
+        painter.end();
+        reportRows(y + rows, size.height());
+    }
     return dst;
 }
 

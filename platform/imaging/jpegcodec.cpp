@@ -4,6 +4,7 @@
 #include "platform/imaging/jpegerrors.h"
 #include "platform/imaging/jpegkept.h"
 #include "platform/imaging/jpegprogressivebands.h"
+#include "platform/threads/workprogress.h"
 
 #include <cmath>
 #include <csetjmp>
@@ -113,9 +114,20 @@ Step runHeaderFrom(jpeg_decompress_struct& cinfo, ErrorManager& err, QByteArrayV
     return checkedHeader(cinfo, bytes.size(), fullSize);
 }
 
+// libjpeg's passes over the file (a progressive file's scans are read before its first row)
+// and its rows, told to the work's progress.
+void reportPasses(j_common_ptr cinfo)
+{
+    const jpeg_progress_mgr* p = cinfo->progress;
+    if (p->total_passes <= 0 || p->pass_limit <= 0)
+        return;
+    const double pass = double(p->completed_passes) + double(p->pass_counter) / double(p->pass_limit);
+    reportRows(qint64(pass * 1000.0), qint64(p->total_passes) * 1000);
+}
+
 // The libjpeg part of decode(), free of objects with destructors so that the error jump is safe.
 Step runDecode(jpeg_decompress_struct& cinfo, ErrorManager& err, QByteArrayView bytes, QSize minimumSize, QImage* out,
-               QSize* fullSize, bool ownScanReaders = true)
+               QSize* fullSize, jpeg_progress_mgr* progress, bool ownScanReaders = true)
 {
     const Step header = runHeaderFrom(cinfo, err, bytes, fullSize);
     if (header != Step::Done)
@@ -123,6 +135,8 @@ Step runDecode(jpeg_decompress_struct& cinfo, ErrorManager& err, QByteArrayView 
     if (setjmp(err.jump))
         return Step::Failed;
     const bool cmyk = setOutput(cinfo, minimumSize);
+    // The decoder's create cleared the structure, so the monitor is set after the header.
+    cinfo.progress = progress;
     // A progressive file in a form the scan reader reads is not given to libjpeg where libjpeg
     // would hold more coefficients than kMaxProgressiveCoefficientBytes: it is read in bands
     // (jpegprogressivebands.h); its eighth, one pixel a block, is read from the DC
@@ -297,7 +311,9 @@ ImageLoad decode(QByteArrayView bytes, QSize minimumSize)
     installErrors(cinfo, err);
     QImage image;
     QSize fullSize;
-    Step step = runDecode(cinfo, err, bytes, minimumSize, &image, &fullSize);
+    jpeg_progress_mgr passes{};
+    passes.progress_monitor = reportPasses;
+    Step step = runDecode(cinfo, err, bytes, minimumSize, &image, &fullSize, &passes);
     jpeg_destroy_decompress(&cinfo);
     if (step == Step::Eighth || step == Step::Bands) {
         const unsigned scale = scaleNumerator(unsigned(fullSize.width()), unsigned(fullSize.height()), minimumSize);
@@ -309,7 +325,7 @@ ImageLoad decode(QByteArrayView bytes, QSize minimumSize)
         // libjpeg reads it, or says what is wrong with it.
         jpeg_decompress_struct again{};
         installErrors(again, err);
-        step = runDecode(again, err, bytes, minimumSize, &image, &fullSize, false);
+        step = runDecode(again, err, bytes, minimumSize, &image, &fullSize, &passes, false);
         jpeg_destroy_decompress(&again);
     }
     load.fullSize = fullSize;
@@ -345,6 +361,7 @@ bool runEncode(jpeg_compress_struct& cinfo, CompressErrors& err, const QImage& i
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = const_cast<uchar*>(image.constScanLine(int(cinfo.next_scanline)));
         jpeg_write_scanlines(&cinfo, &row, 1);
+        reportRows(cinfo.next_scanline, cinfo.image_height);
     }
     jpeg_finish_compress(&cinfo);
     return true;
@@ -501,6 +518,7 @@ ImageResult BandReader::read(QImage& band, int row, int count)
         if (m->cmyk)
             cmykToRgb(reinterpret_cast<QRgb*>(into), JDIMENSION(m->keep.width()), m->invertedCmyk);
         ++m->next;
+        reportRows(r - row + 1, count);
     }
     return ImageResult::success();
 }

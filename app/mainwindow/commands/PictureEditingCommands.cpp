@@ -217,7 +217,7 @@ void PictureEditingCommands::applyEdit(bool rotation, const QList<int16_t>& list
     host.ProgressDisp(progressText, 0, n, 1);
     for (int j = 0; j < n; ++j) {
         const int16_t p = list[j];
-        host.ProgressDisp(progressText, j + 1, n, 2);
+        host.ProgressDispWithin(progressText, j + 1, n, 0);
         RotationValues r = chosenRotation;
         CompenValues c = chosenCompen;
         bool needs = false;
@@ -236,13 +236,19 @@ void PictureEditingCommands::applyEdit(bool rotation, const QList<int16_t>& list
         }
         if (!needs)
             continue;
-        // The full-size copy is made beside the window (seconds for a huge picture).
-        const bool ran = runWindowJobs(1, [&](int) {
-                             o.CompenSation(p, r.RotationFliped, r.RotationAngle, c.CompenIntensity, c.CompenContrast,
-                                            c.CompenGamma, c.CompenHue, c.CompenColorBalance, c.CompenSaturation,
-                                            c.CompenSharpen, r.RotationTriming, r.RotationTrimBackColor);
-                             return true;
-                         }).value(0);
+        // The full-size copy is made beside the window (seconds for a huge picture); its
+        // steps move the bar within the picture's place.
+        const bool ran =
+            runWindowJobsShowing(
+                1,
+                [&](int) {
+                    o.CompenSation(p, r.RotationFliped, r.RotationAngle, c.CompenIntensity, c.CompenContrast,
+                                   c.CompenGamma, c.CompenHue, c.CompenColorBalance, c.CompenSaturation,
+                                   c.CompenSharpen, r.RotationTriming, r.RotationTrimBackColor);
+                    return true;
+                },
+                [&](double part) { host.ProgressDispWithin(progressText, j + 1, n, part); })
+                .value(0);
         if (!ran) {
             // The program ends: the pictures done so far keep their copies, quietly.
             host.ProgressDisp(progressText, 0, 0, 0);
@@ -318,6 +324,15 @@ PictureEditingCommands::TrimLoad PictureEditingCommands::prepareTrimInput(int fo
     input.StockRootFolder = m_setup.stockRootFolder;
     input.PicExt = m_setup.types.PicExt;
     input.AviExcuteEnable = m_setup.types.AviExcuteEnable;
+    input.ShowSaveProgress = [&host = m_ctx.host](double part) {
+        const QString text = QStringLiteral("作成中:");
+        if (part < 0)
+            host.ProgressDisp(text, 1, 1, 0);
+        else if (part == 0)
+            host.ProgressDisp(text, 0, 1, 1);
+        else
+            host.ProgressDispWithin(text, 1, 1, part);
+    };
     // A corrected picture is trimmed from its corrected copy.
     QString path = input.OpenAlbFolder + QLatin1Char('/') + rec.FileName;
     if (rec.PicModified) {

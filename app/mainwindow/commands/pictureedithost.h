@@ -49,6 +49,9 @@ public:
     virtual double inputTakeDate(double current, double fileDate, double cameraDate, int focusPicNo) = 0;
     // ProgressDisp of the status bar.
     virtual void ProgressDisp(const QString& msg, int value, int max, int startStop) = 0;
+    // Its update for an item whose own work moves the bar: the counter says value of max,
+    // the bar stands part (0..1) of the way from value - 1 to value.
+    virtual void ProgressDispWithin(const QString& msg, int value, int max, double part) = 0;
     // The screen's size in pixels (the wallpaper is made for it).
     virtual QSize screenPixels() const = 0;
 };

@@ -25,6 +25,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace zv {
 
 namespace {
@@ -260,6 +262,21 @@ void frmMain::ProgressDisp(const QString& Msg, int Valuei, int Maxi, int StartSt
     default:
         break;
     }
+    m_progress->repaint();
+    statusBar()->repaint();
+}
+
+void frmMain::ProgressDispWithin(const QString& Msg, int Valuei, int Maxi, double part)
+{
+    const ProgressShown shown = progressShown(Msg, Valuei, Maxi, m_progress->minimum(), m_progress->maximum());
+    const int span = m_progress->maximum() - m_progress->minimum();
+    const double done = Maxi > 0 ? (std::clamp(Valuei, 1, Maxi) - 1 + std::clamp(part, 0.0, 1.0)) / Maxi : 0;
+    const int value = m_progress->minimum() + int(done * span);
+    if (panelText(1) != shown.text)
+        setPanelText(1, shown.text);
+    else if (value == m_progress->value())
+        return;
+    m_progress->setValue(value);
     m_progress->repaint();
     statusBar()->repaint();
 }

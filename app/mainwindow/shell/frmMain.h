@@ -63,6 +63,9 @@ public:
 
     // ProgressDisp: StartStop 1 start, 2 update, 0 end; other values only repaint.
     void ProgressDisp(const QString& Msg, int Valuei, int Maxi, int StartStop);
+    // ProgressDisp's update for an item whose own work moves the bar: panel 1 counts Valuei
+    // of Maxi, the bar stands part (0..1) of the way from Valuei - 1 to Valuei.
+    void ProgressDispWithin(const QString& Msg, int Valuei, int Maxi, double part);
 
     // The state the parts share.
     orvi::IORVI& ORVI1();

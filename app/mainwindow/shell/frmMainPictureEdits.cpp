@@ -290,6 +290,11 @@ void frmMainPictureEdits::ProgressDisp(const QString& msg, int value, int max, i
     m_window.ProgressDisp(msg, value, max, startStop);
 }
 
+void frmMainPictureEdits::ProgressDispWithin(const QString& msg, int value, int max, double part)
+{
+    m_window.ProgressDispWithin(msg, value, max, part);
+}
+
 QSize frmMainPictureEdits::screenPixels() const
 {
     const QScreen* screen = m_window.screen() ? m_window.screen() : QGuiApplication::primaryScreen();

@@ -61,6 +61,7 @@ public:
     void explain(const QString& caption, const QString& text, int& flag) override;
     double inputTakeDate(double current, double fileDate, double cameraDate, int focusPicNo) override;
     void ProgressDisp(const QString& msg, int value, int max, int startStop) override;
+    void ProgressDispWithin(const QString& msg, int value, int max, double part) override;
     QSize screenPixels() const override;
 
 private:

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 
 namespace zv {
 
@@ -80,6 +81,9 @@ struct TrimInput
     QString StockRootFolder;
     QStringList PicExt;
     int AviExcuteEnable = 0;
+    // The main window's bar while the copy is made (the window has none of its own): the part
+    // done (0..1) as it goes, and -1 once it has ended. Empty: no bar shows.
+    std::function<void(double part)> ShowSaveProgress;
 };
 
 struct ShrinkInput

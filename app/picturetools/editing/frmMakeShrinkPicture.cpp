@@ -239,7 +239,7 @@ void frmMakeShrinkPicture::execute()
         ProgressBar1->setValue(0);
         ProgressBar1->show();
         made = MakeShrinkFiles(
-            m_input, f, plan, [this](int i, int n) { ProgressBar1->setValue(i * 100 / n); }, &stop);
+            m_input, f, plan, [this](double part) { ProgressBar1->setValue(int(part * 100)); }, &stop);
         ProgressBar1->hide();
     }
     QApplication::restoreOverrideCursor();

@@ -10,6 +10,7 @@
 #include "control/base/derivednames.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/rounding.h"
+#include "platform/threads/workprogress.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -757,11 +758,22 @@ bool frmMakeTrimming::writeTrimmedCopy()
     const QString path = m_outFile;
     TrimmedCopy made;
     bool written = false;
-    const QList<bool> ran = runWindowJobs(1, [&](int) {
-        made = makeTrimmedCopy(source, full, out);
-        written = !made.image.isNull() && writeCopyFile(made.image, path, SaveFormat::Jpeg, 24, 2);
-        return true;
-    });
+    const std::function<void(double)> show = m_input.ShowSaveProgress ? m_input.ShowSaveProgress : [](double) {};
+    show(0);
+    const QList<bool> ran = runWindowJobsShowing(
+        1,
+        [&](int) {
+            {
+                // The part read from the file takes most of the time, the encode the rest.
+                const ProgressStep part(0, 0.6);
+                made = makeTrimmedCopy(source, full, out);
+            }
+            const ProgressStep part(0.6, 1);
+            written = !made.image.isNull() && writeCopyFile(made.image, path, SaveFormat::Jpeg, 24, 2);
+            return true;
+        },
+        show);
+    show(-1);
     if (!ran.value(0)) // the program ends
         return false;
     if (!made.failure.isEmpty()) {

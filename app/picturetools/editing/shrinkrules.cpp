@@ -11,6 +11,7 @@
 #include "platform/imaging/imagingcomponent.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/rounding.h"
+#include "platform/threads/workprogress.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -364,7 +365,7 @@ QString ShrinkStopMessage(const ShrinkStop& stop, int count)
 }
 
 bool MakeShrinkFiles(const ShrinkInput& input, const ShrinkForm& form, const ShrinkPlan& plan,
-                     const std::function<void(int, int)>& progress, ShrinkStop* stop)
+                     const std::function<void(double)>& progress, ShrinkStop* stop)
 {
     const int count = int(input.SelPics.size());
     std::vector<ShrinkStop> stops(size_t(std::max(count, 0)));
@@ -378,12 +379,15 @@ bool MakeShrinkFiles(const ShrinkInput& input, const ShrinkForm& form, const Shr
         const QSize out = shrinkOutputSize(rec.PicWidth, rec.PicHeight, form.category, plan.ratio, plan.box);
         // Decoded only as large as the copy needs: several pictures are made at once, and a
         // huge one decoded whole takes close to a gigabyte.
+        // The decode takes most of a picture's time, the encode most of the rest.
         ImagingComponent lead;
-        if (!loadCopySource(lead, source, out))
+        if (const ProgressStep part(0, 0.6); !loadCopySource(lead, source, out))
             return stopped(copySourceFailure(source));
-        if (out.width() < 1 || out.height() < 1 || !lead.resize(out.width(), out.height()).ok())
+        if (const ProgressStep part(0.6, 0.7);
+            out.width() < 1 || out.height() < 1 || !lead.resize(out.width(), out.height()).ok())
             return stopped(QStringLiteral("この大きさには縮小できません。"));
         const QString path = plan.folder + QLatin1Char('/') + plan.names[i];
+        const ProgressStep part(0.7, 1);
         const bool ok = form.fileType == 0
                             ? writeCopyFile(lead.bitmap(), path, SaveFormat::Jpeg, 24, plan.qualityFactor)
                             : writeCopyFile(lead.bitmap(), path, SaveFormat::Bmp, plan.bmpBits, 0);
@@ -392,11 +396,9 @@ bool MakeShrinkFiles(const ShrinkInput& input, const ShrinkForm& form, const Shr
         return true;
     };
     if (progress)
-        progress(0, count);
-    ParallelJobsOptions options;
-    if (progress)
-        options.onDone = [&](int done) { progress(done, count); };
-    const QList<bool> made = runWindowJobs(count, shrinkOne, options);
+        progress(0);
+    const QList<bool> made =
+        progress ? runWindowJobsShowing(count, shrinkOne, progress) : runWindowJobs(count, shrinkOne);
     const qsizetype failed = made.indexOf(false);
     if (failed < 0)
         return true;

@@ -85,9 +85,10 @@ QString ShrinkStopMessage(const ShrinkStop& stop, int count);
 // MakeShrinkFiles: the pictures run on all cores while the window keeps painting, each copy
 // written under a temporary name and renamed into place; false when a picture fails (no
 // picture starts after it; the copies made stay; *stop, when given, says where, why and
-// which were made). progress(i, n) with the number of pictures done.
+// which were made). progress(part) with the part of the run done (0..1), as the pictures'
+// decodes, reductions and encodes go on.
 bool MakeShrinkFiles(const ShrinkInput& input, const ShrinkForm& form, const ShrinkPlan& plan,
-                     const std::function<void(int, int)>& progress = {}, ShrinkStop* stop = nullptr);
+                     const std::function<void(double part)>& progress = {}, ShrinkStop* stop = nullptr);
 // The loaded source of a picture of the open album: its corrected copy when it has one.
 QString shrinkSourcePath(const ShrinkInput& input, const orvi::PictureInfo& rec);
 

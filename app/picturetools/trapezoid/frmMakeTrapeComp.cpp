@@ -637,9 +637,10 @@ bool frmMakeTrapeComp::makeCorrected(const QString& path)
     p.corners = m_shared.corners;
     if (trapeBandRoadFor(source)) {
         // Too large to hold whole: read, corrected and written band by band beside the window.
-        std::atomic<int> done{0};
+        WorkProgress done;
         QTimer shown;
-        connect(&shown, &QTimer::timeout, this, [&] { ProgressBar1->setValue(10 + done.load() * 90 / 100); });
+        connect(&shown, &QTimer::timeout, this,
+                [&] { ProgressBar1->setValue(10 + done.value() * 90 / kWorkProgressEnd); });
         shown.start(100);
         if (!MakeTrapeCopyInBands(source, p, m_fullOutput == 1, path, 2, &m_failure, &done))
             return false;
@@ -648,13 +649,21 @@ bool frmMakeTrapeComp::makeCorrected(const QString& path)
     }
     // The decode and the encode of a huge picture take seconds each: beside the window.
     PixelArray pixels;
-    const bool loaded = runWindowJobs(1, [&](int) {
-                            ImagingComponent lead;
-                            if (!loadCopySource(lead, source))
-                                return false;
-                            pixels = LoadImageToPixels(lead.bitmap());
-                            return true;
-                        }).value(0);
+    // The bar moves with the decode from 1 to 10 and with the encode from 96 to 100.
+    const auto barBetween = [this](int from, int to) {
+        return [this, from, to](double part) { ProgressBar1->setValue(from + int(part * (to - from))); };
+    };
+    const bool loaded = runWindowJobsShowing(
+                            1,
+                            [&](int) {
+                                ImagingComponent lead;
+                                if (!loadCopySource(lead, source))
+                                    return false;
+                                pixels = LoadImageToPixels(lead.bitmap());
+                                return true;
+                            },
+                            barBetween(1, 10))
+                            .value(0);
     if (!loaded) {
         if (!windowJobsEnding())
             m_failure = source + QStringLiteral("\r\n") + copySourceFailure(source);
@@ -677,14 +686,18 @@ bool frmMakeTrapeComp::makeCorrected(const QString& path)
     }
     ProgressBar1->setValue(96);
     QString writeFailure; // the writing thread's own reason
-    const bool written = runWindowJobs(1, [&](int) {
-                             QImage image = PixelsToImage(*out);
-                             out.reset();
-                             if (writeCopyFile(image, path, SaveFormat::Jpeg, 24, 2))
-                                 return true;
-                             writeFailure = copyWriteFailure(path);
-                             return false;
-                         }).value(0);
+    const bool written = runWindowJobsShowing(
+                             1,
+                             [&](int) {
+                                 QImage image = PixelsToImage(*out);
+                                 out.reset();
+                                 if (writeCopyFile(image, path, SaveFormat::Jpeg, 24, 2))
+                                     return true;
+                                 writeFailure = copyWriteFailure(path);
+                                 return false;
+                             },
+                             barBetween(96, 100))
+                             .value(0);
     if (!written) {
         m_failure = writeFailure;
         return false;

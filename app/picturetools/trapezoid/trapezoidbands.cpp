@@ -131,7 +131,7 @@ bool trapeBandRoadFor(const QString& source)
 }
 
 bool MakeTrapeCopyInBands(const QString& source, const TrapeParams& params, bool full, const QString& path,
-                          int qualityFactor, QString* failure, std::atomic<int>* progress)
+                          int qualityFactor, QString* failure, WorkProgress* progress)
 {
     QString why;
     struct Tell
@@ -145,7 +145,7 @@ bool MakeTrapeCopyInBands(const QString& source, const TrapeParams& params, bool
         }
     } tell{why, failure};
     if (progress)
-        progress->store(0);
+        progress->reset();
     const QString unreadable = source + QStringLiteral("\r\n") + copySourceFailure(source);
 
     SourceRows in;
@@ -291,7 +291,7 @@ bool MakeTrapeCopyInBands(const QString& source, const TrapeParams& params, bool
             return false;
         }
         if (progress)
-            progress->store(int(qint64(b + 1) * 100 / bands));
+            progress->reach(int(qint64(b + 1) * kWorkProgressEnd / bands));
     }
     const bool committed = runWindowJobs(1, [&](int) {
                                if (!wrote(writer.finish()))

@@ -11,9 +11,9 @@
 
 #include "app/picturetools/trapezoid/trapezoidtransform.h"
 
-#include <QString>
+#include "platform/threads/workprogress.h"
 
-#include <atomic>
+#include <QString>
 
 namespace zv {
 
@@ -26,8 +26,8 @@ bool trapeBandRoadFor(const QString& source);
 // name. Called on the window's thread, the reading, computing and writing run beside it (from
 // another thread on the jobs' threads; inside a job, one by one). False when nothing was
 // written, then *failure says why in the user's words (empty for a refused setting and a run
-// stopped as the program ends). progress (when given) counts 0..100 as bands are written.
+// stopped as the program ends). progress (when given) rises to its end as bands are written.
 bool MakeTrapeCopyInBands(const QString& source, const TrapeParams& params, bool full, const QString& path,
-                          int qualityFactor, QString* failure, std::atomic<int>* progress = nullptr);
+                          int qualityFactor, QString* failure, WorkProgress* progress = nullptr);
 
 } // namespace zv

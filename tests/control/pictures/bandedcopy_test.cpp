@@ -6,6 +6,7 @@
 #include "control/base/derivednames.h"
 #include "control/pictures/bandedcopy.h"
 #include "control/pictures/correctedcopy.h"
+#include "platform/threads/workprogress.h"
 #include "tests/control/pictures/albumfixture.h"
 #include "tests/platform/imaging/imagefixtures.h"
 #include "tests/support/peakrss.h"
@@ -71,10 +72,15 @@ TEST_P(BandedCopyOf, EqualsTheCopyOfTheWholePicture)
     ASSERT_TRUE(correctableInBands(source, rec) == false) << "below the size of the banded road";
 
     const QString banded = zv::test::tempDir() + "/banded.jpg";
-    std::atomic<int> progress{-1};
-    const BandedCopy made = makeCorrectedInBands(source, rec, banded, 2, &progress);
+    zv::WorkProgress progress;
+    BandedCopy made;
+    {
+        const zv::ProgressStep work(progress);
+        made = makeCorrectedInBands(source, rec, banded, 2);
+        EXPECT_GT(progress.value(), 0) << "the bands moved the work's progress";
+    }
     ASSERT_TRUE(made.result.ok()) << made.result.message.toStdString();
-    EXPECT_EQ(progress.load(), 100);
+    EXPECT_EQ(progress.value(), zv::kWorkProgressEnd);
     EXPECT_EQ(made.size, QSize(rec.PicWidth, rec.PicHeight));
     EXPECT_TRUE(made.changed);
     EXPECT_TRUE(fileBytes(banded) == fileBytes(whole)) << "the banded copy differs from the whole one";

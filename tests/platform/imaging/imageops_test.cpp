@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <QTransform>
+
+#include <algorithm>
+#include <cstdlib>
+
 namespace zv {
 namespace {
 
@@ -82,6 +88,49 @@ TEST(Rotate, SmallClockwiseTurnMovesTheRightEdgeDown)
     EXPECT_EQ(out.pixel(c + QPoint(12, 6)), qRgb(255, 255, 255)); // 30 degrees below the axis, right
     EXPECT_EQ(out.pixel(c + QPoint(-12, -6)), qRgb(0, 0, 0));
     EXPECT_EQ(out.pixel(out.width() - 1, 0), fill);
+}
+
+// A free turn is drawn in bands of rows (so that its progress moves): it looks as the one
+// drawing of the whole picture does, the rows where bands meet included (Qt's smoothing
+// rounds a pixel here and there by a level or so differently in a band; no seam, nothing
+// moved).
+TEST(Rotate, FreeTurnDrawnInBandsLooksAsOneDrawing)
+{
+    QImage src(1500, 1100, QImage::Format_RGB32);
+    for (int y = 0; y < src.height(); ++y)
+        for (int x = 0; x < src.width(); ++x)
+            src.setPixel(x, y, qRgb((x * 7) % 256, (y * 5) % 256, ((x / 9 + y / 13) % 2) * 200));
+    for (const int angle : {1234, -4500, 17999}) {
+        const QSize size = rotatedSize(src.size(), angle);
+        QImage whole(size, QImage::Format_RGB32);
+        whole.fill(qRgb(10, 20, 30));
+        QPainter painter(&whole);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QTransform t;
+        t.translate(size.width() / 2.0, size.height() / 2.0);
+        t.rotate(angle / 100.0);
+        t.translate(-src.width() / 2.0, -src.height() / 2.0);
+        painter.setTransform(t);
+        painter.drawImage(QPointF(0, 0), src);
+        painter.end();
+        const QImage banded = rotated(src, angle, qRgb(10, 20, 30));
+        ASSERT_EQ(banded.size(), whole.size());
+        qint64 differing = 0;
+        int largest = 0;
+        for (int y = 0; y < size.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(banded.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(whole.constScanLine(y));
+            for (int x = 0; x < size.width(); ++x) {
+                const int d = std::max({std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
+                                        std::abs(qBlue(a[x]) - qBlue(b[x]))});
+                differing += d > 0;
+                largest = std::max(largest, d);
+            }
+        }
+        EXPECT_LE(largest, 4) << angle;
+        EXPECT_LT(differing, qint64(size.width()) * size.height() / 500) << angle;
+    }
 }
 
 TEST(Rotate, SizeOfFreeTurns)

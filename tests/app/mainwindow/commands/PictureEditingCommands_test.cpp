@@ -20,6 +20,7 @@
 #include "platform/imaging/imagingcomponent.h"
 #include "platform/imaging/stdpicture.h"
 #include "tests/app/mainwindow/mainwindowfixture.h"
+#include "tests/support/barwatch.h"
 #include "tests/support/testenv.h"
 #include "tests/support/windowgap.h"
 
@@ -34,11 +35,13 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 
@@ -47,7 +50,7 @@ namespace {
 
 class EditingCommands : public ::testing::Test
 {
-protected:
+public:
     // large: the number of a picture made large (slow to reduce), or 0; largeSize its size.
     void open(int pictures, int large = 0, QSize largeSize = QSize(4800, 3600))
     {
@@ -198,6 +201,83 @@ TEST_F(EditingCommands, AHugePicturesToolsOpenAndSaveBesideTheWindow)
     EXPECT_EQ(QSize(lead.infoWidth(), lead.infoHeight()), QSize(6000, 8000));
     EXPECT_TRUE(test::prompt().shown().isEmpty());
 }
+
+struct HugeSave
+{
+    const char* name;
+    // Runs the tool on the album's one picture; true when its window was seen.
+    std::function<bool(EditingCommands&)> run;
+    bool ownBar; // the tool window's ProgressBar1, else the status bar's prgProgress
+    int picturesAfter;
+};
+
+class HugeSaveBar : public EditingCommands, public ::testing::WithParamInterface<HugeSave>
+{
+};
+
+// The save of one huge picture decoded, corrected and encoded whole takes seconds: the bar
+// the window shows meanwhile moves through it, not only from one picture to the next.
+TEST_P(HugeSaveBar, MovesThroughTheSaveOfOnePicture)
+{
+    // 36 megapixels: about a second of work on two cores.
+    open(1, 1, QSize(6000, 6000));
+    test::BarWatch watch([this]() -> QProgressBar* {
+        if (!GetParam().ownBar)
+            return window->findChild<QProgressBar*>(QStringLiteral("prgProgress"));
+        QWidget* tool = QApplication::activeModalWidget();
+        return tool ? tool->findChild<QProgressBar*>(QStringLiteral("ProgressBar1")) : nullptr;
+    });
+    ASSERT_TRUE(GetParam().run(*this));
+    watch.expectMovedToTheEnd();
+    EXPECT_EQ(control().PicN(), GetParam().picturesAfter)
+        << test::prompt().shownTexts().join(QLatin1Char('|')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, HugeSaveBar,
+    ::testing::Values(
+        HugeSave{"RotationByAFreeAngle",
+                 [](EditingCommands& t) {
+                     return t.run<frmRotation>("mnuEditRotation", [](frmRotation& w) {
+                         EditingCommands::click(w, "Option1_3");
+                         w.findChild<QAbstractSlider*>(QStringLiteral("VScroll1"))->setValue(1234);
+                         EditingCommands::click(w, "Command1_0");
+                     });
+                 },
+                 false, 1},
+        HugeSave{"Sharpening",
+                 [](EditingCommands& t) {
+                     return t.run<frmPicCompen>("mnuEditCompen", [](frmPicCompen& w) {
+                         auto* sharpness = w.findChild<QAbstractSlider*>(QStringLiteral("Slider1_5"));
+                         sharpness->setValue(sharpness->value() + 20);
+                         EditingCommands::click(w, "Command1_0");
+                     });
+                 },
+                 false, 1},
+        HugeSave{"ReductionAtFullSize",
+                 [](EditingCommands& t) {
+                     test::prompt().queueAnswer(MsgResult::OK); // confirmation
+                     return t.run<frmMakeShrinkPicture>("mnuEditShrink", [](frmMakeShrinkPicture& w) {
+                         // 4500 a side (the limit is 5000): decoded at full size.
+                         w.findChild<QComboBox*>(QStringLiteral("Combo1"))->setCurrentText(QStringLiteral("3/4"));
+                         EditingCommands::click(w, "Command1_0");
+                         // A refusal keeps a window open: it goes, and the test fails.
+                         if (w.isVisible())
+                             w.reject();
+                     });
+                 },
+                 true, 2},
+        HugeSave{"Trimming",
+                 [](EditingCommands& t) {
+                     return t.run<frmMakeTrimming>("mnuAlbumTrimming", [&t](frmMakeTrimming& w) {
+                         w.setFileChooser([&t](const QString&) { return t.album + QStringLiteral("/cut.jpg"); });
+                         EditingCommands::click(w, "Command1_0");
+                         if (w.isVisible())
+                             w.reject();
+                     });
+                 },
+                 false, 2}),
+    [](const ::testing::TestParamInfo<HugeSave>& info) { return std::string(info.param.name); });
 
 TEST_F(EditingCommands, CorrectionWithoutCorrectionStoresZeros)
 {

@@ -60,12 +60,19 @@ public:
     {
         calls << QStringLiteral("ProgressDisp(%1,%2,%3,%4)").arg(msg).arg(value).arg(max).arg(startStop);
     }
+    void ProgressDispWithin(const QString& msg, int value, int max, double part) override
+    {
+        counted = msg + QString::number(value) + QLatin1Char('/') + QString::number(max);
+        within << (value - 1 + part) / max;
+    }
     QSize screenPixels() const override { return screen; }
 
     bool has(const QString& call) const { return calls.contains(call); }
 
     QStringList calls;
     QStringList explained;
+    QString counted;      // the counter the last item's updates showed
+    QList<double> within; // the bar's positions they gave, as fractions of the whole
     QList<QList<double>> dateInputs;
     std::optional<double> enteredDate;
     bool tickExplanation = false;

@@ -218,16 +218,13 @@ TEST_F(ShrinkRun, TheWindowPaintsWhileTheCopiesAreMade)
     test::prompt().queueAnswer(MsgResult::OK);
     ShrinkPlan plan;
     ASSERT_TRUE(CheckShrinkParameters(input, form, plan));
-    QList<int> done;
+    QList<double> done;
     int doneBeforeTimer = -1;
     QTimer::singleShot(0, [&] { doneBeforeTimer = int(done.size()); });
-    ASSERT_TRUE(MakeShrinkFiles(input, form, plan, [&](int i, int n) {
-        EXPECT_EQ(n, 3);
-        done.append(i);
-    }));
+    ASSERT_TRUE(MakeShrinkFiles(input, form, plan, [&](double part) { done.append(part); }));
     EXPECT_GE(doneBeforeTimer, 0) << "the window's events waited for the end of the run";
     EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
-    EXPECT_EQ(done.value(done.size() - 1), 3);
+    EXPECT_EQ(done.value(done.size() - 1), 1.0);
     EXPECT_EQ(sizeOf(QStringLiteral("C_sr.jpg")), QSize(80, 53));
 }
 

@@ -137,11 +137,11 @@ TEST_P(BandedKeystone, EqualsTheCopyOfTheWholePicture)
     const QString whole = test::tempDir() + QStringLiteral("/whole.jpg");
     const QString banded = test::tempDir() + QStringLiteral("/banded.jpg");
     ASSERT_TRUE(wholeCopy(source, p, c.full, whole));
-    std::atomic<int> progress{-1};
+    WorkProgress progress;
     QString why = QStringLiteral("unset");
     ASSERT_TRUE(MakeTrapeCopyInBands(source, p, c.full, banded, 2, &why, &progress)) << why.toStdString();
     EXPECT_TRUE(why.isEmpty());
-    EXPECT_EQ(progress.load(), 100);
+    EXPECT_EQ(progress.value(), kWorkProgressEnd);
 
     const ImageLoad a = jpeg::decode(test::readFile(whole));
     const ImageLoad b = jpeg::decode(test::readFile(banded));
