@@ -157,6 +157,17 @@ ImageLoad readWithQt(QIODevice* device, ImageType type)
         }
     }
     QImage image;
+    if (type == ImageType::Bmp) {
+        // Qt's reader leaves the pixels a run-length picture skips (its end-of-line, delta and
+        // end-of-picture codes) as it found the memory; it reads into a picture of the right
+        // size and kind, so one cleared first gives them colour 0, as on a cleared bitmap.
+        const auto header = bmp::readHeader(device->peek(bmp::kHeaderBytes));
+        if (header && (header->compression == 1 || header->compression == 2)) {
+            image = QImage(load.fullSize, reader.imageFormat());
+            if (!image.isNull())
+                image.fill(0);
+        }
+    }
     if (!reader.read(&image) || image.isNull()) {
         load.result = notAPicture(reader.errorString());
         return load;

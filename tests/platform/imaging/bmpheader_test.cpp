@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 namespace zv {
@@ -139,6 +140,34 @@ TEST(BmpFile, RunLengthPictureLoads)
     ASSERT_TRUE(load.ok()) << load.result.message.toStdString();
     EXPECT_EQ(test::rowsOf(load.image),
               (QList<QList<QRgb>>{{0xffffffff, 0xffffffff, 0xffffffff}, {0xff000000, 0xff000000, 0xffffffff}}));
+}
+
+// The pixels a run-length picture skips (the rest of a row after its end-of-row mark, the
+// pixels a delta jumps over) are colour 0, whatever the memory held before: freed memory is
+// filled with a pattern (glibc's M_PERTURB) while it is read.
+TEST(BmpFile, PixelsARunLengthPictureSkipsAreColourZero)
+{
+    QByteArray data;
+    data.append("\1\1\0\0", 4);         // bottom row: one pixel of colour 1, end of row
+    data.append("\1\1\0\2\2\0\1\1", 8); // top row: one pixel, two skipped by a delta, one pixel
+    data.append("\0\0\0\1", 4);         // end of row, end of picture
+    QByteArray file = bmpHeaders(4, 2, 8, 1, quint32(data.size()), 256);
+    put32(file, 0xff0000); // colour 0: red
+    for (quint32 i = 1; i < 256; ++i)
+        put32(file, 0x010101u * i);
+    file += data;
+    const QString path = written("skips.bmp", file);
+    const QRgb red = 0xffff0000, one = 0xff010101;
+    for (const int pattern : {0x5a, 0xa5}) {
+        ASSERT_EQ(mallopt(M_PERTURB, pattern), 1);
+        const ImageLoad load = loadImage(path);
+        const ImageLoad fromBytes = loadImageData(file);
+        mallopt(M_PERTURB, 0);
+        ASSERT_TRUE(load.ok()) << load.result.message.toStdString();
+        const QList<QList<QRgb>> expected{{one, red, red, one}, {one, red, red, red}};
+        EXPECT_EQ(test::rowsOf(load.image), expected) << "pattern " << pattern;
+        EXPECT_EQ(test::rowsOf(fromBytes.image), expected) << "pattern " << pattern;
+    }
 }
 
 struct ShortRunCase
