@@ -20,6 +20,7 @@
 #include "platform/imaging/imagingcomponent.h"
 #include "platform/imaging/stdpicture.h"
 #include "tests/app/mainwindow/mainwindowfixture.h"
+#include "tests/platform/imaging/imagefixtures.h"
 #include "tests/support/barwatch.h"
 #include "tests/support/testenv.h"
 #include "tests/support/windowgap.h"
@@ -60,6 +61,18 @@ public:
             test::writeFile(album + QStringLiteral("/IMG_%1.jpg").arg(i),
                             i == large ? test::tinyJpeg(largeSize.width(), largeSize.height(), 0x405060u)
                                        : test::tinyJpeg(200, 150, 0x203040u * unsigned(i)));
+        openAlbum();
+    }
+    // An album of one picture file of that name and bytes.
+    void openWith(const QString& fileName, const QByteArray& bytes)
+    {
+        album = test::tempDir() + QStringLiteral("/album");
+        QDir().mkpath(album);
+        test::writeFile(album + QLatin1Char('/') + fileName, bytes);
+        openAlbum();
+    }
+    void openAlbum()
+    {
         registry = openRegistry();
         startup.readAtStart(*registry);
         tables.InitTables();
@@ -201,6 +214,57 @@ TEST_F(EditingCommands, AHugePicturesToolsOpenAndSaveBesideTheWindow)
     EXPECT_EQ(QSize(lead.infoWidth(), lead.infoHeight()), QSize(6000, 8000));
     EXPECT_TRUE(test::prompt().shown().isEmpty());
 }
+
+// A huge picture of each type the tools take is decoded, turned and written beside the
+// window: the window answers through the save, and the corrected copy is turned.
+struct HugeOfType
+{
+    const char* name;
+    const char* fileName;
+    QByteArray (*bytes)(const QImage& picture);
+};
+
+class HugePictureOfType : public EditingCommands, public ::testing::WithParamInterface<HugeOfType>
+{
+};
+
+TEST_P(HugePictureOfType, IsTurnedAndSavedBesideTheWindow)
+{
+    // 20 megapixels of gradients: seconds of decoding and encoding on two cores.
+    QImage picture(5000, 4000, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            row[x] = qRgb(x * 255 / picture.width(), y * 255 / picture.height(), (x ^ y) & 0xff);
+    }
+    openWith(QString::fromLatin1(GetParam().fileName), GetParam().bytes(picture));
+    ASSERT_EQ(control().PicN(), 1);
+    test::WindowGapProbe probe;
+    probe.start();
+    ASSERT_TRUE(run<frmRotation>("mnuEditRotation", [](frmRotation& w) {
+        click(w, "Option1_0");
+        click(w, "Command1_0");
+    }));
+    probe.stop();
+    EXPECT_LT(probe.longestGapMs(), test::WindowGapProbe::kAcceptedGapMs);
+    EXPECT_TRUE(test::prompt().shown().isEmpty()) << test::prompt().shownTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(control().RotAngle(0), 9000);
+    ImagingComponent copy;
+    ASSERT_TRUE(
+        copy.fileInfo(orvi::GetRotatedFilePath(window->openAlbum().AlbumInfoFolder, control().FileName(0), 0)).ok());
+    EXPECT_EQ(QSize(copy.infoWidth(), copy.infoHeight()), QSize(4000, 5000));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, HugePictureOfType,
+    ::testing::Values(
+        HugeOfType{"Png", "IMG_1.png", [](const QImage& p) { return test::fileOfType(QStringLiteral("png"), p); }},
+        HugeOfType{"Tiff", "IMG_1.tif", [](const QImage& p) { return test::fileOfType(QStringLiteral("tif"), p); }},
+        HugeOfType{"Gif", "IMG_1.gif", [](const QImage& p) { return test::fileOfType(QStringLiteral("gif"), p); }},
+        HugeOfType{"Bmp", "IMG_1.bmp", [](const QImage& p) { return test::fileOfType(QStringLiteral("bmp"), p); }},
+        HugeOfType{"ProgressiveJpeg", "IMG_1.jpg",
+                   [](const QImage& p) { return test::progressiveCopy(test::fileOfType(QStringLiteral("jpg"), p)); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct HugeSave
 {
