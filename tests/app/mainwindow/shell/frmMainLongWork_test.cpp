@@ -390,10 +390,12 @@ TEST_P(MainWindowAlbumOpen, TheFirstOpenLeavesTheWindowAnswering)
     if (since >= 0)
         still = std::max(still, before.last().ms - since);
     // The reading of the folder fills the bar before the making of the album starts it at 0
-    // again; the making moves it once more.
+    // again; the making moves it once more. The reading is paced by the slow disk; how many
+    // values the making's thumbnails show depends on the machine (300 small ones take a few
+    // ticks on six cores), but its own listing of the slow disk and its end are always seen.
     const QList<int> reading = beforeFirstFall(valuesBefore);
     EXPECT_GE(rises(reading), c.risesBeforeNotice) << seen;
-    EXPECT_GE(rises(valuesBefore) - rises(reading), c.risesBeforeNotice) << seen;
+    EXPECT_GE(rises(valuesBefore) - rises(reading), std::min(c.risesBeforeNotice, 2)) << seen;
     EXPECT_GE(rises(beforeFirstFall(barWatch.paintedBeforeNotice())), c.risesBeforeNotice) << seen;
     EXPECT_LT(still, test::WindowGapProbe::kAcceptedStillMs) << seen;
     main.window->ORVI1().AlbumClose(QString(), QString(), true);
