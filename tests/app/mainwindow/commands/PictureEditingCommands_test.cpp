@@ -123,6 +123,19 @@ public:
         ASSERT_NE(button, nullptr) << name;
         button->click();
     }
+    // Turns the picture a quarter right through the real rotation window and gives the longest
+    // time the main window went unanswered meanwhile; -1 when the rotation window was not seen.
+    qint64 turnedRightGapMs()
+    {
+        test::WindowGapProbe probe;
+        probe.start();
+        const bool seen = run<frmRotation>("mnuEditRotation", [](frmRotation& w) {
+            click(w, "Option1_0");
+            click(w, "Command1_0");
+        });
+        probe.stop();
+        return seen ? probe.longestGapMs() : -1;
+    }
     orvi::IORVI& control() { return window->ORVI1(); }
     QStringList names()
     {
@@ -186,14 +199,9 @@ TEST_F(EditingCommands, AHugePicturesToolsOpenAndSaveBesideTheWindow)
     // 48 megapixels: decoded, turned or corrected and written whole, seconds of work.
     open(1, 1, QSize(8000, 6000));
     const QString info = window->openAlbum().AlbumInfoFolder;
-    test::WindowGapProbe probe;
-    probe.start();
-    ASSERT_TRUE(run<frmRotation>("mnuEditRotation", [](frmRotation& w) {
-        click(w, "Option1_0");
-        click(w, "Command1_0");
-    }));
-    probe.stop();
-    EXPECT_LT(probe.longestGapMs(), test::WindowGapProbe::kAcceptedGapMs) << "rotation";
+    const qint64 gap = turnedRightGapMs();
+    ASSERT_GE(gap, 0);
+    EXPECT_LT(gap, test::WindowGapProbe::kAcceptedGapMs) << "rotation";
     ImagingComponent lead;
     ASSERT_TRUE(lead.fileInfo(orvi::GetRotatedFilePath(info, control().FileName(0), 0)).ok());
     EXPECT_EQ(QSize(lead.infoWidth(), lead.infoHeight()), QSize(6000, 8000));
@@ -239,14 +247,9 @@ TEST_P(HugePictureOfType, IsTurnedAndSavedBesideTheWindow)
     }
     openWith(QString::fromLatin1(GetParam().fileName), GetParam().bytes(picture));
     ASSERT_EQ(control().PicN(), 1);
-    test::WindowGapProbe probe;
-    probe.start();
-    ASSERT_TRUE(run<frmRotation>("mnuEditRotation", [](frmRotation& w) {
-        click(w, "Option1_0");
-        click(w, "Command1_0");
-    }));
-    probe.stop();
-    EXPECT_LT(probe.longestGapMs(), test::WindowGapProbe::kAcceptedGapMs);
+    const qint64 gap = turnedRightGapMs();
+    ASSERT_GE(gap, 0);
+    EXPECT_LT(gap, test::WindowGapProbe::kAcceptedGapMs);
     EXPECT_TRUE(test::prompt().shown().isEmpty()) << test::prompt().shownTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(control().RotAngle(0), 9000);
     ImagingComponent copy;
