@@ -229,6 +229,15 @@ ImageLoad readFirstPicture(QIODevice* device, const SinkMaker& makeSink)
     std::array<QRgb, 256> colours{};
     for (int i = 0; i < 256; ++i)
         colours[size_t(i)] = i == transparent || i >= int(table.size()) ? white : table[size_t(i)];
+    if (table.empty()) {
+        // An image without any colour table gives its values no colours. The whole picture's
+        // reader shows them black up to and with the colour count that the screen's packed
+        // field names for its absent table, white past it, and all white where the picture has
+        // a transparent colour; so is it shown on every road.
+        const int blackUpTo = transparent >= 0 ? -1 : 2 << (screen[10] & 7);
+        for (int i = 0; i <= std::min(blackUpTo, 255); ++i)
+            colours[size_t(i)] = qRgb(0, 0, 0);
+    }
     const int backgroundIndex = screen[11];
     const QRgb background = transparent >= 0                       ? white
                             : global.empty()                       ? qRgb(0, 0, 0)

@@ -1,8 +1,9 @@
 // BMP and GIF pictures read row by row and reduced as they are read, for views, thumbnails
 // and display copies: each stored form against the whole picture scaled down, the forms left
-// to the whole-picture reader, and cut files.
+// to the whole-picture reader, cut files, and a GIF without a colour table on every road.
 #include "platform/imaging/bmpreduced.h"
 #include "platform/imaging/boxreduce.h"
+#include "platform/imaging/gifreduced.h"
 #include "platform/imaging/imagefile.h"
 
 #include "tests/platform/imaging/imagefixtures.h"
@@ -137,6 +138,72 @@ TEST(ReducedBmpGifFile, DataOffsetInsideTheHeadersIsTakenFromTheirEndAsWhole)
         EXPECT_EQ(rows.image, whole.image) << bits;
     }
 }
+
+// A GIF whose image has no colour table at all: the screen's packed field names a table of
+// 2 << tableBits colours that the file does not hold, and the image has none of its own.
+struct TablelessGif
+{
+    const char* name;
+    bool interlaced;
+    int tableBits;
+    bool transparent; // a graphic control names value 5 transparent
+};
+
+class TablelessGifPicture : public ::testing::TestWithParam<TablelessGif>
+{
+};
+
+// The whole picture (Qt's reader), its rectangles and its reduced copies (our reader) are one
+// picture: the values black up to and with the named colour count, white past it; all white
+// with a transparent colour.
+TEST_P(TablelessGifPicture, EveryRoadShowsOnePicture)
+{
+    const TablelessGif form = GetParam();
+    // Values 0..15 in blocks of 4 x 4, so that a reduction by 4 keeps them apart.
+    QImage values(64, 48, QImage::Format_Indexed8);
+    values.setColorCount(16);
+    for (int i = 0; i < 16; ++i)
+        values.setColor(i, qRgb(i * 16, 255 - i * 16, 128));
+    if (form.transparent)
+        values.setColor(5, qRgba(0, 0, 0, 0));
+    for (int y = 0; y < values.height(); ++y)
+        for (int x = 0; x < values.width(); ++x)
+            values.setPixel(x, y, uint((x / 4 * 3 + y / 4 * 5) % 16));
+    QByteArray file = test::gifFile(values, form.interlaced);
+    const uchar packed = uchar(file[10]);
+    ASSERT_TRUE(packed & 0x80);
+    file.remove(13, 3 * (2 << (packed & 7)));
+    file[10] = char((packed & 0x70) | form.tableBits);
+
+    QImage expected(values.size(), QImage::Format_RGB32);
+    const int blackUpTo = form.transparent ? -1 : 2 << form.tableBits;
+    for (int y = 0; y < values.height(); ++y)
+        for (int x = 0; x < values.width(); ++x)
+            expected.setPixel(x, y, values.pixelIndex(x, y) <= blackUpTo ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+
+    const ImageLoad whole = loadImageData(file);
+    ASSERT_TRUE(whole.ok()) << whole.result.message.toStdString();
+    EXPECT_EQ(whole.image, expected);
+    for (const QRect rect : {QRect(0, 0, 64, 48), QRect(13, 7, 30, 21), QRect(63, 47, 1, 1)}) {
+        QBuffer buffer(&file);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        const ImageLoad part = gif::readPixels(&buffer, regionSinks(rect));
+        ASSERT_TRUE(part.ok()) << part.result.message.toStdString();
+        EXPECT_EQ(part.image, expected.copy(rect)) << rect.x() << "," << rect.y();
+    }
+    const ImageLoad reduced = loadImageData(file, QSize(16, 12));
+    ASSERT_TRUE(reduced.ok()) << reduced.result.message.toStdString();
+    EXPECT_EQ(reduced.fullSize, QSize(64, 48));
+    EXPECT_EQ(reduced.image, expected.scaled(16, 12));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, TablelessGifPicture,
+                         ::testing::Values(TablelessGif{"inOrder", false, 0, false},
+                                           TablelessGif{"interlaced", true, 0, false},
+                                           TablelessGif{"namedTableOf8", true, 2, false},
+                                           TablelessGif{"namedTableOf256", false, 7, false},
+                                           TablelessGif{"transparent", true, 0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace zv
