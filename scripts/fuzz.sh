@@ -53,7 +53,9 @@ cmake --build "$build" --target "${targets[@]}"
 export QT_QPA_PLATFORM=offscreen
 export QT_HASH_SEED=0
 # No periodic reload of the corpus folder: it would make a run depend on the clock.
-options=(-rss_limit_mb=2048 -reload=0 -print_final_stats=1)
+options=(-reload=0 -print_final_stats=1)
+# A process over 2 GB, or one allocation over it, is a fault.
+memory=(-rss_limit_mb=2048)
 # libFuzzer's time limit is wall-clock. Exploring keeps it strict, to find slow inputs. The
 # fixed run must give one answer on a loaded machine, where a process can stand still for
 # many seconds: its limit is generous, and a unit that still times out is replayed alone
@@ -66,20 +68,31 @@ generous=(-timeout=120)
 # setarch -R asks for), and the new process's stack, which starts with its arguments and
 # environment, holds the same bytes whoever calls it and wherever the clone is: an
 # environment of its own (with the time zone and locale its readers follow), and short names
-# in a folder of its own for the program, its seed folders, corpus and artifacts. Where the
-# kernel refuses setarch -R, comparisons are not followed, which is the same every run too.
+# in a folder of its own for the program, its seed folders, corpus and artifacts. The loader
+# also keeps the program's real path (it resolves $ORIGIN from it), and a path longer by a few
+# bytes moved later allocations and changed what was explored: the program and the libraries
+# it loads run from copies under a path of one length (/tmp/zvfuzz.XXXXXXXX), whatever the
+# clone's path. The heap, and with it the addresses compared, must also be used in one order
+# however slow the machine is: the allocator gives freed memory back to the system every few
+# seconds and libFuzzer empties its caches and quarantine every second once the process is
+# large (both off here), and libFuzzer's thread that watches the process's size maps memory
+# of its own as it starts, racing the program's first allocations: the fixed run has no such
+# thread, so only an allocation over 2 GB is caught as too much memory, not a process that
+# grows past it (each input's leaks are still found). Where the kernel refuses setarch -R,
+# comparisons are not followed, which is the same every run too.
 fixed_env=(env -i PATH=/usr/bin:/bin HOME=/nonexistent TMPDIR=/tmp TZ=UTC LC_ALL=C.UTF-8
-    QT_QPA_PLATFORM=offscreen QT_HASH_SEED=0)
+    QT_QPA_PLATFORM=offscreen QT_HASH_SEED=0 ASAN_OPTIONS=allocator_release_to_os_interval_ms=-1)
 fixed_launch=("${fixed_env[@]}" setarch -R)
-fixed_options=()
+fixed_options=(-purge_allocator_interval=-1 -rss_limit_mb=0 -malloc_limit_mb=2048)
 if ! setarch -R true 2>/dev/null; then
     echo "== setarch -R is refused here: the fixed runs do not follow compared values (-use_cmp=0)"
     fixed_launch=("${fixed_env[@]}")
-    fixed_options=(-use_cmp=0)
+    fixed_options+=(-use_cmp=0)
 fi
 
-# Each corpus grows in a scratch folder; the seed and regression folders are only read.
-scratch="$(mktemp -d)"
+# Each corpus grows in a scratch folder; the seed and regression folders are only read. Its
+# name has one length on every machine (see above), so it ignores TMPDIR.
+scratch="$(mktemp -d /tmp/zvfuzz.XXXXXXXX)"
 trap 'rm -rf "$scratch"' EXIT
 found=0
 
@@ -94,7 +107,7 @@ explore() {
     # left out: the fuzzer would stop on it at once, every time, and explore nothing.
     local input
     for input in "${inputs[@]}"; do
-        if "$program" "${generous[@]}" "${options[@]}" "$input" </dev/null >/dev/null 2>&1; then
+        if "$program" "${generous[@]}" "${options[@]}" "${memory[@]}" "$input" </dev/null >/dev/null 2>&1; then
             cp "$input" "$scratch/$name/"
         else
             echo "fuzz_$name: $input still fails; it is left out of this exploration"
@@ -104,7 +117,7 @@ explore() {
     while ((SECONDS < deadline)); do
         local left=$((deadline - SECONDS))
         echo "== fuzz_$name for ${left}s, random seed"
-        if "$program" -seed=0 -max_total_time="$left" "${strict[@]}" "${options[@]}" \
+        if "$program" -seed=0 -max_total_time="$left" "${strict[@]}" "${options[@]}" "${memory[@]}" \
             -artifact_prefix="$scratch/$name-artifacts/" "$scratch/$name" "$@" </dev/null 2>&1; then
             break
         fi
@@ -125,22 +138,42 @@ explore() {
     done
 }
 
+# The fixed runs' copies of the build's shared libraries, in the build's own layout (the
+# programs find them by a path relative to their own); each program is copied beside them.
+copies="$scratch/build"
+copy_libraries() {
+    local library
+    while IFS= read -r library; do
+        mkdir -p "$copies/$(dirname "$library")"
+        cp "$build/$library" "$copies/$library"
+    done < <(cd "$build" && find . -name 'lib*.so*' -not -path '*/CMakeFiles/*' \( -type f -o -type l \) | LC_ALL=C sort)
+}
+
 # Fixed run: one target's fuzzing with a fixed seed, its output kept in its log, run in a
-# folder of its own by short names. A run that stopped on a timeout is tried again once when
-# the unit that timed out finishes alone.
+# folder of its own by short names, from a copy of the program and of its seed folders (each
+# copied file by file in name order, so the order a folder lists them in follows the scratch
+# folder's file system, not the clone's). A run that stopped on a timeout is tried again once
+# when the unit that timed out finishes alone.
 fixed_run() {
     local name="$1" program="$2" runs="$3" log="$4"
     shift 4
     local work="$scratch/$name-fixed"
+    local copy
+    copy="$copies/$(realpath --relative-to="$build" "$program")"
+    mkdir -p "$(dirname "$copy")"
+    cp "$program" "$copy"
     local attempt
     for attempt in 1 2; do
         rm -rf "$work"
         mkdir -p "$work/corpus" "$work/artifacts"
-        ln -s "$program" "$work/fuzzer"
-        local seeds=() folder
+        ln -s "$copy" "$work/fuzzer"
+        local seeds=() folder file
         for folder in "$@"; do
             seeds+=("seeds${#seeds[@]}")
-            ln -s "$folder" "$work/${seeds[-1]}"
+            mkdir "$work/${seeds[-1]}"
+            while IFS= read -r file; do
+                cp "$folder/$file" "$work/${seeds[-1]}/"
+            done < <(cd "$folder" && find . -maxdepth 1 -type f | LC_ALL=C sort)
         done
         if (cd "$work" && exec "${fixed_launch[@]}" ./fuzzer -seed=1 -runs="$runs" "${generous[@]}" "${options[@]}" \
             ${fixed_options[@]+"${fixed_options[@]}"} -artifact_prefix=artifacts/ corpus ${seeds[@]+"${seeds[@]}"}) \
@@ -149,7 +182,7 @@ fixed_run() {
         fi
         local timedout=("$work"/artifacts/timeout-*)
         if [ "$attempt" = 2 ] || [ ! -f "${timedout[0]}" ]; then break; fi
-        if ! "${fixed_env[@]}" "$program" "${generous[@]}" "${options[@]}" "${timedout[0]}" </dev/null >>"$log" 2>&1; then
+        if ! "${fixed_env[@]}" "$program" "${generous[@]}" "${options[@]}" "${memory[@]}" "${timedout[0]}" </dev/null >>"$log" 2>&1; then
             break
         fi
         echo "   fuzz_$name: a unit timed out in the run but not alone (the machine stood still); running again"
@@ -158,6 +191,7 @@ fixed_run() {
     return 1
 }
 
+if [ "$mode" = "fixed" ]; then copy_libraries; fi
 list="$build/fuzz/targets.txt"
 logs="$build/logs"
 mkdir -p "$logs"
@@ -190,7 +224,7 @@ while IFS=$'\t' read -r name program runs seedlist; do
     started=$SECONDS
     if ((${#inputs[@]})); then
         echo "== fuzz_$name replays ${#inputs[@]} regression input(s)"
-        if ! "${fixed_env[@]}" "$program" "${generous[@]}" "${options[@]}" "${inputs[@]}" </dev/null >>"$log" 2>&1; then
+        if ! "${fixed_env[@]}" "$program" "${generous[@]}" "${options[@]}" "${memory[@]}" "${inputs[@]}" </dev/null >>"$log" 2>&1; then
             tail -n 40 "$log"
             echo "fuzz_$name fails on a regression input of $regressions/$name"
             exit 1
