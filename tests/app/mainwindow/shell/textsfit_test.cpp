@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <QAbstractButton>
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
@@ -275,6 +277,15 @@ TEST(TextsFit, EveryWindowTheMenusOpenGivesEachTextItsRoom)
             ticks = 0;
         }
         if (++ticks < 3)
+            return;
+        // A window still filling itself (a bar of its own part way) is looked at once it is
+        // done, as a user sees it, however slow the machine; the wait is bounded, so that a
+        // bar that stops part way is looked at too.
+        const QList<QProgressBar*> bars = modal->findChildren<QProgressBar*>();
+        const bool filling = std::any_of(bars.begin(), bars.end(), [](const QProgressBar* bar) {
+            return bar->isVisible() && bar->value() > bar->minimum() && bar->value() < bar->maximum();
+        });
+        if (filling && ticks < 500)
             return;
         const QString name = nameOf(modal);
         // One window class may serve two commands (the picture list and the trash's).
