@@ -21,7 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static QTemporaryDir dir;
     if (!dir.isValid())
         return 0;
-    const QString path = dir.path() + QStringLiteral("/Zendravolist.conf");
+    // A new name for every input: QSettings keeps a file it has read by its name and reads it
+    // again only when its size or time stamp changed, which two inputs written within one tick
+    // of the clock may not do, so what was read would follow the machine's speed.
+    static int input = 0;
+    const QString path = dir.path() + QStringLiteral("/Zendravolist-%1.conf").arg(++input);
     {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
@@ -47,5 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!same(first.FirstDate, second.FirstDate) || !same(first.NetVerifiedDate, second.NetVerifiedDate) ||
         !same(first.NewVersionAnnounceDate, second.NewVersionAnnounceDate) || first.NowVersion != second.NowVersion)
         __builtin_trap();
+    QFile::remove(path);
     return 0;
 }
