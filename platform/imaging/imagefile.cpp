@@ -190,9 +190,10 @@ ImageLoad readWithQt(QIODevice* device, ImageType type)
 // How a picture is read row by row: its size and the whole-number reduction. Nothing when the
 // whole-picture road (Qt's readers) is to be taken: no reduction to make, a type read whole,
 // or a header that road tells the fault of. Qt's readers decode a 16-bit PNG with a tRNS chunk,
-// a 16-bit TIFF of planes apart and a GIF whose first image leaves part of its screen wrongly
-// (and refuse a TIFF in LZW tiles), which our row readers read right: those are read row by
-// row also whole, so that every road gives the same pixels.
+// a 16-bit TIFF of planes apart, a 16-bit BMP and a GIF whose first image leaves part of its
+// screen wrongly (and refuse a TIFF in LZW tiles, and hold a run-length BMP whole at every
+// size), which our row readers read right: those are read row by row also whole, so that
+// every road gives the same pixels.
 struct ReducedRead
 {
     QSize size;
@@ -218,12 +219,11 @@ std::optional<ReducedRead> reducedReadFor(QIODevice* device, ImageType type, QSi
         read.size = directory->size;
         qtMisreads = directory->bitsPerSample == 16 && directory->planesApart;
     } else if (type == ImageType::Bmp) {
-        if (!minimumSize.isValid() || minimumSize.isEmpty())
-            return std::nullopt;
         const auto header = bmp::readHeader(device->peek(bmp::kHeaderBytes));
         if (!header)
             return std::nullopt;
         read.size = header->size();
+        qtMisreads = bmp::readByRowsWhole(device);
     } else if (type == ImageType::Gif) {
         // Qt's reader misreads a first image that leaves part of its screen (see
         // partialImageScreen): ours reads it, whole at every size as Qt's did.
