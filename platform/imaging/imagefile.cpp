@@ -70,10 +70,15 @@ ImageResult tooLarge(QSize size)
         QStringLiteral("picture of %1 x %2 pixels is too large").arg(size.width()).arg(size.height()));
 }
 
-// The size of a BMP or GIF from our own reading of its header (Qt's BMP reader reports a
-// top-down picture's height as negative); nothing for other types or a header too short.
+// The size of a BMP, GIF or PNG from our own reading of its header (Qt's BMP reader reports a
+// top-down picture's height as negative; its PNG reader unpacks every compressed text chunk
+// before the pixels to tell the size); nothing for other types or a header too short.
 std::optional<QSize> ownHeaderSize(QIODevice* device, ImageType type)
 {
+    if (type == ImageType::Png) {
+        const auto header = png::readHeader(device);
+        return header ? header->size : QSize();
+    }
     if (type == ImageType::Bmp) {
         const auto header = bmp::readHeader(device->peek(bmp::kHeaderBytes));
         return header ? std::optional(header->size()) : std::optional(QSize());
@@ -116,6 +121,10 @@ bool dataCoversHeader(QIODevice* device, ImageType type)
 ImageLoad readWithQt(QIODevice* device, ImageType type)
 {
     allowLargePictures();
+    // Qt's PNG reader unpacks every compressed text chunk, which the pixels never need.
+    std::optional<png::WithoutTextChunks> withoutTexts;
+    if (type == ImageType::Png)
+        device = &withoutTexts.emplace(device);
     ImageLoad load;
     // Read while the device still stands at the file's start.
     const std::optional<QSize> ownSize = ownHeaderSize(device, type);
