@@ -202,7 +202,8 @@ ImageLoad readWithQt(QIODevice* device, ImageType type)
 // a 16-bit TIFF of planes apart, a 16-bit BMP and a GIF whose first image leaves part of its
 // screen wrongly (and refuse a TIFF in LZW tiles, and hold a run-length BMP whole at every
 // size), which our row readers read right: those are read row by row also whole, so that
-// every road gives the same pixels.
+// every road gives the same pixels. So is a 16-bit TIFF with unassociated alpha, whose tiles
+// our reader lays on white from 8-bit samples where Qt's reader keeps 16 bits.
 struct ReducedRead
 {
     QSize size;
@@ -226,7 +227,7 @@ std::optional<ReducedRead> reducedReadFor(QIODevice* device, ImageType type, QSi
         if (!directory)
             return std::nullopt;
         read.size = directory->size;
-        qtMisreads = directory->bitsPerSample == 16 && directory->planesApart;
+        qtMisreads = directory->bitsPerSample == 16 && (directory->planesApart || directory->unassociatedAlpha);
     } else if (type == ImageType::Bmp) {
         const auto header = bmp::readHeader(device->peek(bmp::kHeaderBytes));
         if (!header)
