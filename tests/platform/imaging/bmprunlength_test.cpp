@@ -15,10 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -244,7 +246,10 @@ TEST_P(HugeRunLength, ThumbnailAndRectangleWithin256Megabytes)
         return qRgb(e[2], e[1], e[0]);
     };
     const auto peak = test::runMeasuringPeak([&] {
+        QElapsedTimer timer;
+        timer.start();
         const ImageLoad thumb = loadImageForSize(path, wanted);
+        std::printf("rle%d thumbnail: %lld ms\n", bits, qint64(timer.elapsed()));
         ASSERT_TRUE(thumb.ok()) << thumb.result.message.toStdString();
         EXPECT_EQ(thumb.fullSize, QSize(kHugeSide, kHugeSide));
         ASSERT_GE(thumb.image.width(), wanted.width());
@@ -268,6 +273,7 @@ TEST_P(HugeRunLength, ThumbnailAndRectangleWithin256Megabytes)
             EXPECT_EQ(part.image.pixel(at), colourOf(rect.x() + at.x(), rect.y() + at.y())) << at.x() << "," << at.y();
     });
     ASSERT_TRUE(peak.has_value());
+    std::printf("rle%d: estimate %lld KB, peak growth %lld MB\n", bits, estimate / 1024, peak->growth() >> 20);
     EXPECT_LT(peak->growth(), qint64(256) << 20);
     QFile::remove(path);
 }
