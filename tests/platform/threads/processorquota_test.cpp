@@ -168,6 +168,16 @@ TEST(RealControlGroup, HeldToOneProcessorByItsParent)
         GTEST_SKIP() << "no v1 cpu hierarchy this test may make a group in";
     }
     const QString inner = parent + QStringLiteral("/inner");
+    // Removed however the test ends (a group with no process in it may be removed).
+    const struct Groups
+    {
+        QString inner, parent;
+        ~Groups()
+        {
+            ::rmdir(inner.toLocal8Bit().constData());
+            ::rmdir(parent.toLocal8Bit().constData());
+        }
+    } groups{inner, parent};
     ASSERT_TRUE(QDir().mkdir(inner));
     ASSERT_TRUE(writeFile(parent + QStringLiteral("/cpu.cfs_period_us"), "100000"));
     ASSERT_TRUE(writeFile(parent + QStringLiteral("/cpu.cfs_quota_us"), "100000"));
@@ -187,8 +197,6 @@ TEST(RealControlGroup, HeldToOneProcessorByItsParent)
     ::close(pipeEnds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
-    ::rmdir(inner.toLocal8Bit().constData());
-    ::rmdir(parent.toLocal8Bit().constData());
     ASSERT_EQ(got, ssize_t(sizeof limit));
     EXPECT_DOUBLE_EQ(limit, 1.0);
 }
