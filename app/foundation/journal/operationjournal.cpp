@@ -257,7 +257,7 @@ FolderMergeFollower* g_follower = nullptr;
 // recovery: its journal stays for a later try, and the user hears why.
 bool passingCause(const OperationJournal& j, int writeFailuresBefore)
 {
-    return writeFailureCount() != writeFailuresBefore || stepFailurePasses() || foldersReach(j) == Reach::Waiting;
+    return writeFailureCount() != writeFailuresBefore || stepFailureIsTransient() || foldersReach(j) == Reach::Waiting;
 }
 
 RecoveryReport recoverPending(const RecoveryContext& ctx, bool lastTry)
