@@ -12,6 +12,7 @@
 #include "platform/fs/fileops.h"
 #include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 
 #include <QDate>
 #include <QDir>
@@ -220,28 +221,26 @@ bool setJournalAside(const QString& dataFolder, const OperationJournal* j, const
     const FsResult moved = moveEntry(journalPath(dataFolder), aside);
     if (moved.ok() && j && !reason.isEmpty())
         keepFailureIn(aside, reason);
-    const QString crlf = QStringLiteral("\r\n");
     QString text = j ? QStringLiteral("前回中断された%1を完了できませんでした。").arg(operationName(*j, dataFolder))
                      : QStringLiteral("前回中断されたファイル操作の記録を読み取れませんでした。");
     if (j && !reason.isEmpty())
-        text += crlf + crlf + QStringLiteral("理由 :") + crlf + QStringLiteral("  ") + reason;
+        text += kCrLf + kCrLf + QStringLiteral("理由 :") + kCrLf + QStringLiteral("  ") + reason;
     if (j)
-        text += crlf + crlf + QStringLiteral("写真は次のフォルダにあります。") + crlf + QStringLiteral("  ") +
-                j->sourceFolder + crlf + QStringLiteral("  ") + j->targetFolder;
+        text += kCrLf + kCrLf + QStringLiteral("写真は次のフォルダにあります。") + kCrLf + QStringLiteral("  ") +
+                j->sourceFolder + kCrLf + QStringLiteral("  ") + j->targetFolder;
     if (moved.ok())
         text +=
-            crlf + crlf + QStringLiteral("操作の記録は次の名前で残しました。") + crlf + QStringLiteral("  ") + aside;
+            kCrLf + kCrLf + QStringLiteral("操作の記録は次の名前で残しました。") + kCrLf + QStringLiteral("  ") + aside;
     else
-        text += crlf + crlf + QStringLiteral("操作の記録を移せませんでした。") + crlf + failureReason(moved);
+        text += kCrLf + kCrLf + QStringLiteral("操作の記録を移せませんでした。") + kCrLf + failureReason(moved);
     msgBox(text, MsgButtons::OK, QStringLiteral("ファイル操作の回復"), MsgIcon::Exclamation);
     return moved.ok();
 }
 
 void tellJournalKept(const QString& dataFolder, const OperationJournal& j, const QString& reason)
 {
-    const QString crlf = QStringLiteral("\r\n");
-    msgBox(QStringLiteral("前回中断された%1を、今は完了できませんでした。").arg(operationName(j, dataFolder)) + crlf +
-               crlf + QStringLiteral("理由 :") + crlf + QStringLiteral("  ") + reason + crlf + crlf +
+    msgBox(QStringLiteral("前回中断された%1を、今は完了できませんでした。").arg(operationName(j, dataFolder)) + kCrLf +
+               kCrLf + QStringLiteral("理由 :") + kCrLf + QStringLiteral("  ") + reason + kCrLf + kCrLf +
                QStringLiteral("操作の記録は残してあり、次の機会 (次回の起動時など) に完了します。"),
            MsgButtons::OK, QStringLiteral("ファイル操作の回復"), MsgIcon::Exclamation);
 }
@@ -257,7 +256,7 @@ FolderMergeFollower* g_follower = nullptr;
 // recovery: its journal stays for a later try, and the user hears why.
 bool passingCause(const OperationJournal& j, int writeFailuresBefore)
 {
-    return writeFailureCount() != writeFailuresBefore || stepFailurePasses() || foldersReach(j) == Reach::Waiting;
+    return writeFailureCount() != writeFailuresBefore || stepFailureIsTransient() || foldersReach(j) == Reach::Waiting;
 }
 
 RecoveryReport recoverPending(const RecoveryContext& ctx, bool lastTry)

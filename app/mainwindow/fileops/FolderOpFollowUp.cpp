@@ -9,6 +9,7 @@
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 
 #include <QFileInfo>
 
@@ -94,20 +95,19 @@ void FolderOpFollowUp::tellUnmerged(int mode, const QList<Unmerged>& failed, boo
 {
     if (failed.isEmpty())
         return;
-    const QString crLf = QStringLiteral("\r\n");
     QString text =
         (mode == 2 ? QStringLiteral("フォルダは移動しましたが、") : QStringLiteral("フォルダはコピーしましたが、")) +
-        QStringLiteral("次のアルバムの元の情報(タイトル、コメントなど)を") + crLf +
+        QStringLiteral("次のアルバムの元の情報(タイトル、コメントなど)を") + kCrLf +
         QStringLiteral("結合できませんでした。");
     for (const Unmerged& u : failed) {
-        text += crLf + crLf + QStringLiteral("  ") + u.album->destination + crLf + u.reason;
+        text += kCrLf + kCrLf + QStringLiteral("  ") + u.album->destination + kCrLf + u.reason;
         if (!keptForNextStart)
-            text += crLf + QStringLiteral("元の情報のファイル : ") +
+            text += kCrLf + QStringLiteral("元の情報のファイル : ") +
                     (keptFolder.isEmpty() ? u.album->backupFile
                                           : childPath(keptFolder, QFileInfo(u.album->backupFile).fileName()));
     }
     if (keptForNextStart)
-        text += crLf + crLf + QStringLiteral("元の情報は保存してあり、次回の起動時に結合します。") + crLf +
+        text += kCrLf + kCrLf + QStringLiteral("元の情報は保存してあり、次回の起動時に結合します。") + kCrLf +
                 QStringLiteral("ディスクの空きを確保してから、プログラムを起動し直してください。");
     msgBox(text, MsgButtons::OK, mode == 2 ? QStringLiteral("フォルダ移動") : QStringLiteral("フォルダコピー"),
            MsgIcon::Exclamation);
