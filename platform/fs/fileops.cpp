@@ -1,5 +1,6 @@
 #include "platform/fs/fileops.h"
 
+#include "platform/fs/creationrecord.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fsinternal.h"
 
@@ -23,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace zv {
@@ -32,6 +34,8 @@ using namespace fsinternal;
 namespace {
 
 bool g_forceCrossDevice = false;
+// The recorder of each thread's creations (RecordCreations).
+thread_local CreationRecorder* t_recorder = nullptr;
 
 // Copies the bytes of one open file into another.
 FsResult copyBytes(int in, int out, const QString& target)
@@ -224,9 +228,28 @@ QStringList entriesOf(const QString& folder, FsResult& result)
     return names;
 }
 
-FsResult copyFileNew(const QString& source, const QString& target, bool carryMark, bool durable)
+FsResult copyFileNew(const QString& source, const QString& target, bool carryMark, bool durable, bool direct)
 {
-    return copyFileImpl(source, target, false, carryMark, durable);
+    return copyFileImpl(source, target, false, carryMark, durable, false, direct);
+}
+
+FsResult recordPlanned(const QString& path)
+{
+    return t_recorder ? t_recorder->planned(path) : FsResult::success();
+}
+
+void recordAbandoned(const QString& path)
+{
+    if (t_recorder)
+        t_recorder->abandoned(path);
+}
+
+FsResult recordMade(const QString& path, const struct stat& st)
+{
+    if (!t_recorder)
+        return FsResult::success();
+    const char type = S_ISDIR(st.st_mode) ? 'd' : S_ISLNK(st.st_mode) ? 'l' : 'f';
+    return t_recorder->made(path, type, quint64(st.st_dev), quint64(st.st_ino));
 }
 
 bool forceCrossDevice()
@@ -351,17 +374,35 @@ FsResult copyFileImpl(const QString& source, const QString& target, bool replace
         return FsResult::fromErrno(injected, target);
     }
     QString temp = target;
-    int out = direct ? ::open(enc(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600) : -1;
-    for (int attempt = 0; !direct && attempt < 16 && out < 0; ++attempt) {
-        temp = freshSibling(target);
+    int out = -1;
+    int openError = 0;
+    // Each name is recorded (where a journaled operation asks) before the file is made under it.
+    FsResult recorded;
+    for (int attempt = 0; attempt < (direct ? 1 : 16) && out < 0; ++attempt) {
+        if (!direct)
+            temp = freshSibling(target);
+        recorded = recordPlanned(temp);
+        if (!recorded)
+            break;
         out = ::open(enc(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (out < 0 && errno != EEXIST)
+        openError = out < 0 ? errno : 0;
+        if (out < 0 && openError == EEXIST)
+            recordAbandoned(temp);
+        if (out < 0 && openError != EEXIST)
             break;
     }
     if (out < 0) {
-        const FsResult r = FsResult::fromErrno(errno, target);
+        const FsResult r = recorded ? FsResult::fromErrno(openError, target) : recorded;
         ::close(in);
         return r;
+    }
+    struct stat made = {};
+    recorded = ::fstat(out, &made) == 0 ? recordMade(temp, made) : FsResult::fromErrno(errno, temp);
+    if (!recorded) {
+        ::close(out);
+        ::unlink(enc(temp).constData());
+        ::close(in);
+        return recorded;
     }
     // A clone's blocks are copied only when either file is written: an edit of one stays its own.
     FsResult r = cloneFirst && ::ioctl(out, FICLONE, in) == 0 ? FsResult::success() : copyBytes(in, out, target);
@@ -522,6 +563,13 @@ bool sameFileSystem(const QString& a, const QString& b)
 bool moveCrossesFileSystems(const QString& source, const QString& target)
 {
     return g_forceCrossDevice || !sameFileSystem(source, target);
+}
+
+RecordCreations::RecordCreations(CreationRecorder* recorder) : m_previous(std::exchange(t_recorder, recorder)) {}
+
+RecordCreations::~RecordCreations()
+{
+    t_recorder = m_previous;
 }
 
 void setForceCrossDeviceForTests(bool force)

@@ -105,9 +105,16 @@ NativeAttrs nativeAttrsOfType(long fsType);
 // The names in a folder, "." and ".." left out.
 QStringList entriesOf(const QString& folder, FsResult& result);
 // Copies a file to a target that does not exist; carryMark keeps a ".hidden" mark (not
-// wanted inside a tree, whose ".hidden" files come along).
-FsResult copyFileNew(const QString& source, const QString& target, bool carryMark, bool durable = true);
+// wanted inside a tree, whose ".hidden" files come along). direct: written under the target's
+// own name, with no temporary of its own, for a target that is itself a temporary or lies in one.
+FsResult copyFileNew(const QString& source, const QString& target, bool carryMark, bool durable = true,
+                     bool direct = false);
 bool forceCrossDevice();
+// The recorder of the calling thread told of an entry about to be created at path, and of one
+// created there (its lstat); success where none is installed.
+FsResult recordPlanned(const QString& path);
+FsResult recordMade(const QString& path, const struct stat& st);
+void recordAbandoned(const QString& path);
 // The error every new file fails with while a test fills the disk (0: none).
 int injectedWriteError();
 // Counts a write that failed for lack of room or a disk fault (other errors are not counted).

@@ -1,5 +1,6 @@
 #include "platform/fs/fileops.h"
 
+#include "platform/fs/creationrecord.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fsinternal.h"
 #include "platform/fs/safewrite.h"
@@ -20,6 +21,16 @@ using namespace fsinternal;
 
 namespace {
 
+// What was made at path is told to the thread's recorder; where that fails it goes again.
+FsResult recordMadeAt(const QString& path, bool folder)
+{
+    struct stat st = {};
+    const FsResult r = lstatOf(path, st) ? recordMade(path, st) : FsResult::fromErrno(errno, path);
+    if (!r)
+        folder ? ::rmdir(enc(path).constData()) : ::unlink(enc(path).constData());
+    return r;
+}
+
 FsResult copyLink(const QString& source, const QString& target)
 {
     char buf[PATH_MAX + 1];
@@ -27,9 +38,27 @@ FsResult copyLink(const QString& source, const QString& target)
     if (n < 0)
         return FsResult::fromErrno(errno, source);
     buf[n] = 0;
-    if (::symlink(buf, enc(target).constData()) != 0)
-        return FsResult::fromErrno(errno, target);
-    return FsResult::success();
+    if (const FsResult planned = recordPlanned(target); !planned)
+        return planned;
+    if (::symlink(buf, enc(target).constData()) != 0) {
+        const int err = errno;
+        recordAbandoned(target);
+        return FsResult::fromErrno(err, target);
+    }
+    return recordMadeAt(target, false);
+}
+
+// One folder level made (a folder of the copy), recorded as copyLink records a link.
+FsResult makeCopyFolder(const QString& path)
+{
+    if (const FsResult planned = recordPlanned(path); !planned)
+        return planned;
+    if (::mkdir(enc(path).constData(), 0700) != 0) {
+        const int err = errno;
+        recordAbandoned(path);
+        return FsResult::fromErrno(err, path);
+    }
+    return recordMadeAt(path, true);
 }
 bool treeArrived(const QString& source, const QString& target)
 {
@@ -101,10 +130,12 @@ FsResult moveEntry(const QString& source, const QString& target)
 
 namespace {
 // madeTop: told once the target folder exists, before anything is copied into it; a failure
-// there stops the copy.
+// there stops the copy. direct: the target is a temporary (a folder renamed into place once
+// complete, or the temporary name of a moved file), so its files are written under their own
+// names, with no temporary each.
 FsResult copyTreeImpl(const QString& source, const QString& target, bool durable,
                       const std::function<void(const QString&)>& wrote = {},
-                      const std::function<FsResult()>& madeTop = {})
+                      const std::function<FsResult()>& madeTop = {}, bool direct = false)
 {
     auto told = [&](const QString& path) {
         if (wrote)
@@ -116,7 +147,8 @@ FsResult copyTreeImpl(const QString& source, const QString& target, bool durable
     if (pathExists(target))
         return FsResult::failure(FsError::Exists, target);
     if (!S_ISDIR(st.st_mode)) {
-        const FsResult r = S_ISLNK(st.st_mode) ? copyLink(source, target) : copyFileNew(source, target, false, durable);
+        const FsResult r =
+            S_ISLNK(st.st_mode) ? copyLink(source, target) : copyFileNew(source, target, false, durable, direct);
         if (r) {
             told(target);
             carryHiddenMark(source, target, false);
@@ -128,8 +160,8 @@ FsResult copyTreeImpl(const QString& source, const QString& target, bool durable
     if (cleanTarget.startsWith(cleanSource + QLatin1Char('/')))
         return FsResult::failure(FsError::Invalid, target + QStringLiteral(": lies inside the copied folder"));
 
-    if (::mkdir(enc(target).constData(), 0700) != 0)
-        return FsResult::fromErrno(errno, target);
+    if (const FsResult made = makeCopyFolder(target); !made)
+        return made;
     if (madeTop) {
         if (const FsResult recorded = madeTop(); !recorded) {
             ::rmdir(enc(target).constData());
@@ -160,7 +192,7 @@ FsResult copyTreeImpl(const QString& source, const QString& target, bool durable
             } else if (S_ISLNK(est.st_mode)) {
                 r = copyLink(s, d);
             } else if (S_ISREG(est.st_mode)) {
-                r = copyFileNew(s, d, false, durable);
+                r = copyFileNew(s, d, false, durable, direct);
                 if (r)
                     told(d);
             } else if (S_ISDIR(est.st_mode)) {
@@ -168,9 +200,8 @@ FsResult copyTreeImpl(const QString& source, const QString& target, bool durable
                 if (seen.contains(id))
                     continue;
                 seen.insert(id);
-                if (::mkdir(enc(d).constData(), 0700) != 0) {
-                    r = FsResult::fromErrno(errno, d);
-                } else {
+                r = makeCopyFolder(d);
+                if (r) {
                     told(d);
                     modes.push_back({d, est.st_mode & 07777});
                     stack.emplace_back(s, d);
@@ -213,7 +244,7 @@ FsResult copyTreeThroughTemporary(const QString& source, const QString& target, 
         return record.made ? record.made(temp, *id) : FsResult::success();
     };
     // copyTreeImpl removes what it made when it fails.
-    FsResult r = copyTreeImpl(source, temp, true, {}, made);
+    FsResult r = copyTreeImpl(source, temp, true, {}, made, true);
     if (!r)
         return r;
     if (!treeArrived(source, temp)) {

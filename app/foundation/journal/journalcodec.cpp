@@ -1,6 +1,7 @@
 // The journal file: its JSON form and its place in the data folder.
 
 #include "app/foundation/journal/journalidentity.h"
+#include "app/foundation/journal/journalwrites.h"
 #include "app/foundation/journal/operationjournal.h"
 #include "control/base/binaryinfofile.h"
 #include "platform/fs/entryhelpers.h"
@@ -372,6 +373,7 @@ bool journalPending(const QString& dataFolder)
 void removeJournal(const QString& dataFolder)
 {
     removeFile(journalPath(dataFolder));
+    removeWriteLog(dataFolder);
 }
 
 } // namespace zv

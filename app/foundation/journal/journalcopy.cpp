@@ -1,12 +1,16 @@
 // The recovery of a killed folder copy. The copy's files went into a temporary folder that its
 // journal named before the folder was made and by its identity once it was; the folder takes
 // the copy's name only when the copy is complete. What a kill leaves is therefore that folder
-// alone, and the recovery removes it, and nothing else, once it is proven the same: the path
-// the journal gives, beside the copy's target, with no link on the way, and the identity it
-// recorded (a folder recorded before it was made is removed only while it is empty).
+// and what the copy made in it, each entry of which the write log named before it was made.
+// The folder is proven the same by the path the journal gives, beside the copy's target, with
+// no link on the way, and the identity it recorded; that proves the folder, not what it holds:
+// the recovery removes the entries the log names, each still the one it recorded, then the
+// folder once empty (a folder recorded before it was made, only while it is empty). Anything
+// else stays, with the folder, and the user is told which folder.
 
 #include "app/foundation/journal/journalfolders.h"
 #include "app/foundation/journal/journalrecovery.h"
+#include "app/foundation/journal/journalwrites.h"
 #include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/safewrite.h"
@@ -23,6 +27,28 @@ bool inside(const QString& path, const QString& folder)
     return !path.isEmpty() && (path == folder || path.startsWith(folder + QLatin1Char('/')));
 }
 
+// The folder is HOME itself or one of the folders HOME keeps for the system and the programs (a
+// hidden folder in it, and what lies below one), outside any album: no copy of the program
+// makes a folder there, so a journal naming one is none of its own.
+bool homesOwnFolder(const QString& folder)
+{
+    QString home = QDir::cleanPath(QDir::homePath());
+    const QString realHome = QFileInfo(home).canonicalFilePath();
+    if (!realHome.isEmpty() && inside(folder, realHome))
+        home = realHome;
+    if (folder == home)
+        return true;
+    if (!inside(folder, home))
+        return false;
+    const QString below = folder.mid(home.size() + 1);
+    if (!below.startsWith(QLatin1Char('.')))
+        return false;
+    for (QString f = folder; f != home && inside(f, home); f = parentOf(f))
+        if (isAlbumOrStockedFolder(f, QString()))
+            return false;
+    return true;
+}
+
 // Why the journal's temporary folder may not be acted on; empty when it may. Its parent folder
 // is there (the caller waits for it otherwise).
 QString madeFolderRefusal(const OperationJournal& j, const QString& dataFolder)
@@ -36,8 +62,10 @@ QString madeFolderRefusal(const OperationJournal& j, const QString& dataFolder)
     bool holdsOwnFolders = false;
     for (const QString& own : {QDir::homePath(), dataFolder})
         holdsOwnFolders = holdsOwnFolders || inside(QFileInfo(own).canonicalFilePath(), temp) || inside(own, temp);
+    // Nothing is copied directly under the root, nor into HOME's own folders.
+    const bool ownPlace = parent == QLatin1String("/") || homesOwnFolder(parent);
     if (!plainPath || !besideTarget || !noLink || !name.startsWith(QLatin1String(".zvtmp-")) || holdsOwnFolders ||
-        !unsafeOperationFolder(temp, dataFolder).isEmpty())
+        ownPlace || !unsafeOperationFolder(temp, dataFolder).isEmpty())
         return temp + QStringLiteral(" : ") +
                QStringLiteral(
                    "操作の記録が、コピーが作ったフォルダではない場所を指しているため、何も変更していません。");
@@ -48,6 +76,12 @@ QString notTheSameFolder(const QString& temp)
 {
     return temp + QStringLiteral(" : ") +
            QStringLiteral("コピーが作ったフォルダとは確かめられないため、何も変更していません。");
+}
+
+QString heldOtherEntries(const QString& temp)
+{
+    return temp + QStringLiteral(" : ") +
+           QStringLiteral("コピーが書いたものではない項目があるため、このフォルダを残しました。");
 }
 
 } // namespace
@@ -71,10 +105,26 @@ bool recoverFolderCopy(const RecoveryContext& ctx, const OperationJournal& j, bo
             report.finished = setJournalAside(ctx.dataFolder, &j, notTheSameFolder(temp));
             return false;
         }
-        // Recorded before it was made: only an empty folder of that name can be the copy's.
-        removed = recorded ? deleteTree(temp) : removeFolder(temp);
-        if (!recorded && removed.error == FsError::NotEmpty) {
-            report.finished = setJournalAside(ctx.dataFolder, &j, notTheSameFolder(temp));
+        // Recorded before it was made: only an empty folder of that name can be the copy's. Once
+        // made, what the log names in it goes first.
+        journal::LoggedRemoval logged;
+        if (recorded)
+            logged = removeLoggedEntries(ctx.dataFolder, temp, false);
+        if (!logged.unreadable.isEmpty()) {
+            report.finished = setJournalAside(ctx.dataFolder, &j,
+                                              heldOtherEntries(temp) + QStringLiteral("\r\n  ") + logged.unreadable);
+            return false;
+        }
+        report.leftoversRemoved += logged.removed;
+        removed = removeFolder(temp);
+        if (removed.error == FsError::NotEmpty) {
+            // A failure to remove one of the copy's own entries (a drive gone, say) may pass.
+            if (!logged.failed.isEmpty() && !lastTry)
+                return false;
+            report.finished = setJournalAside(ctx.dataFolder, &j,
+                                              !recorded                 ? notTheSameFolder(temp)
+                                              : logged.failed.isEmpty() ? heldOtherEntries(temp)
+                                                                        : logged.failed);
             return false;
         }
     } else if (pathExists(temp)) {

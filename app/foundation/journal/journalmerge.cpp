@@ -3,6 +3,7 @@
 
 #include "app/foundation/journal/journalidentity.h"
 #include "app/foundation/journal/journalrecovery.h"
+#include "app/foundation/journal/journalwrites.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
@@ -88,20 +89,31 @@ void removeEmptiedFolders(const OperationJournal& j)
 // A folder merge or move is always completed: the remaining files move (into the folder made
 // for a move), the replaced files go, the emptied source folders go, and the temporaries of
 // the folders involved with them.
-bool recoverFolderMerge(const OperationJournal& j, RecoveryReport& report)
+bool recoverFolderMerge(const QString& dataFolder, const OperationJournal& j, RecoveryReport& report)
 {
     report.completed = true;
     bool ok = j.kind != OperationJournal::Kind::FolderMove || makeAtTarget(j, j.targetFolder);
-    for (const JournalFile& f : j.files)
-        ok = ok && finishMergeStep(j, f);
+    {
+        // The moves completed here log what they make as the operation's own did: a kill of
+        // this recovery leaves nothing the next one does not know.
+        JournalWriteLog log(dataFolder, false);
+        const RecordCreations logged(log.isOpen() ? &log : nullptr);
+        if (!log.isOpen())
+            ok = ok && stepDone(log.failure());
+        for (const JournalFile& f : j.files)
+            ok = ok && finishMergeStep(j, f);
+    }
     if (!ok)
         return false;
     for (const JournalFile& f : j.files)
         ok = settleBackup(f) && ok;
-    // The temporaries its own writes left, each by the name it recorded.
+    // The temporaries its own writes left, each by the name it recorded: those of the lists of
+    // hidden marks, and each temporary the moves logged, in whatever sub-folder.
     for (const QString& temp : j.temporaries)
         if (identityOf(temp).type == 'f')
             removeFile(temp);
+    for (const QString& tree : {j.targetFolder, j.sourceFolder})
+        report.leftoversRemoved += removeLoggedEntries(dataFolder, tree, true).removed;
     if (isFolder(j.sourceFolder))
         removeEmptiedFolders(j);
     return ok;

@@ -57,7 +57,8 @@ bool recoverPictureTransfer(const OperationJournal& j, const RecoveryContext& ct
 bool recoverTrashDelete(const OperationJournal& j, const RecoveryContext& ctx, RecoveryReport& report);
 bool recoverAlbumMove(const OperationJournal& j, RecoveryReport& report);
 bool recoverAlbumCopy(const OperationJournal& j, RecoveryReport& report);
-bool recoverFolderMerge(const OperationJournal& j, RecoveryReport& report);
+// The temporaries its moves made, which the write log of dataFolder names, go once complete.
+bool recoverFolderMerge(const QString& dataFolder, const OperationJournal& j, RecoveryReport& report);
 // A folder copy acts on nothing but the temporary folder it recorded (journalcopy.cpp), which
 // it proves by the journal, not by the folders' confinement; it removes or sets aside the
 // journal itself (report.finished), and keeps it while the folder's drive is not there.

@@ -6,6 +6,7 @@
 #include "app/foundation/journal/journalconfinement.h"
 #include "app/foundation/journal/journalidentity.h"
 #include "app/foundation/journal/journalrecovery.h"
+#include "app/foundation/journal/journalwrites.h"
 #include "control/base/albuminfofiles.h"
 #include "control/base/infofileoptions.h"
 #include "platform/fs/entryhelpers.h"
@@ -197,7 +198,7 @@ bool recoverOperation(const OperationJournal& j, const RecoveryContext& ctx, Rec
         return recoverAlbumCopy(j, report);
     case OperationJournal::Kind::FolderMerge:
     case OperationJournal::Kind::FolderMove:
-        return recoverFolderMerge(j, report);
+        return recoverFolderMerge(ctx.dataFolder, j, report);
     case OperationJournal::Kind::FolderCopy:
         break; // before the confinement, in recoverPending
     }
@@ -221,6 +222,8 @@ bool setJournalAside(const QString& dataFolder, const OperationJournal* j, const
     const FsResult moved = moveEntry(journalPath(dataFolder), aside);
     if (moved.ok() && j && !reason.isEmpty())
         keepFailureIn(aside, reason);
+    // What the operation wrote stays named beside its journal; no later operation takes it up.
+    setWriteLogAside(dataFolder, aside.mid(journalPath(dataFolder).size()));
     QString text = j ? QStringLiteral("前回中断された%1を完了できませんでした。").arg(operationName(*j, dataFolder))
                      : QStringLiteral("前回中断されたファイル操作の記録を読み取れませんでした。");
     if (j && !reason.isEmpty())
@@ -313,7 +316,7 @@ RecoveryReport recoverPending(const RecoveryContext& ctx, bool lastTry)
     };
     if (j.movesFolderTree()) {
         // The information follows with the control; without it the journal stays.
-        if (!recoverFolderMerge(j, report)) {
+        if (!recoverFolderMerge(ctx.dataFolder, j, report)) {
             failed();
             return report;
         }
@@ -371,6 +374,9 @@ int removeLeftoversBelow(const QString& folder, int depth)
 RecoveryReport recoverAtStart(const RecoveryContext& ctx)
 {
     RecoveryReport report = recoverPending(ctx, true);
+    // A write log without its journal belongs to an operation that finished.
+    if (!journalPending(ctx.dataFolder))
+        removeWriteLog(ctx.dataFolder);
     // The data folder holds the trash, the shelves, the lists with their thumbnails and the
     // stock: every file the program writes there passes through a temporary.
     QStringList folders{ctx.dataFolder};

@@ -28,7 +28,10 @@
 // here, the information by the follower the main window installs (it has the control).
 // A folder copied to a new place is copied into a temporary folder that the journal names
 // before it is made, and by its identity once it is; it takes its name when complete. A
-// killed copy leaves only that folder, which the next start removes, once proven the same.
+// killed copy leaves only that folder and what the copy made in it, which the write log beside
+// the journal names entry by entry (journalwrites.h): the next start removes those and the
+// folder once empty, and leaves anything else. A folder move or merge logs the temporaries of
+// its moves the same way, in whatever sub-folder, and its recovery removes exactly those.
 // Widget-free; UI thread.
 
 #include "app/foundation/internaltrash.h"

@@ -1,5 +1,6 @@
 #include "app/mainwindow/fileops/FolderTransferShell.h"
 
+#include "app/foundation/journal/journalwrites.h"
 #include "app/foundation/paralleljobs.h"
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"
@@ -13,6 +14,7 @@
 
 #include <QFileInfo>
 
+#include <memory>
 #include <vector>
 
 namespace zv {
@@ -211,9 +213,21 @@ FolderTransferShell::Result FolderTransferShell::copyFolder(const QString& sourc
     const QString target = withRealParent(newFolder);
     journal.sourceFolder = source;
     journal.targetFolder = target;
+    // Every entry the copy makes in the folder is logged before it is made: the folder's
+    // identity proves the folder, not what later appears in it.
+    std::unique_ptr<JournalWriteLog> log;
+    if (journaled) {
+        log = std::make_unique<JournalWriteLog>(m_journalFolder, true);
+        if (!log->isOpen())
+            return {Outcome::NothingDone,
+                    QStringLiteral("操作の記録を保存できませんでした。") + kCrLf + failureText(log->failure())};
+    }
     FsResult r;
     WindowWork work;
-    runBesideWindow(work, [&] { r = copyTreeThroughTemporary(source, target, recorder); });
+    runBesideWindow(work, [&] {
+        const RecordCreations logged(log.get());
+        r = copyTreeThroughTemporary(source, target, recorder);
+    });
     if (journaled && !pathExists(journal.madeFolder.path))
         removeJournal(m_journalFolder);
     if (r)
@@ -267,6 +281,16 @@ FolderTransferShell::Result FolderTransferShell::merge(const QString& source, co
         plan.push_back(step);
     }
     const bool journaled = move && !m_journalFolder.isEmpty();
+    // What the moves make on the way (a copy across file systems under a temporary name, in
+    // whatever sub-folder) is logged before it is made, so that a kill leaves nothing unnamed.
+    std::unique_ptr<JournalWriteLog> log;
+    if (journaled) {
+        log = std::make_unique<JournalWriteLog>(m_journalFolder, true);
+        if (!log->isOpen())
+            return {Outcome::NothingDone,
+                    QStringLiteral("操作の記録を保存できませんでした。") + kCrLf + failureText(log->failure())};
+    }
+    const RecordCreations logged(log.get());
     if (journaled) {
         OperationJournal journal = m_journal;
         journal.files.clear();
@@ -324,7 +348,10 @@ FolderTransferShell::Result FolderTransferShell::merge(const QString& source, co
             }
         }
         FsResult done;
-        runBesideWindow(work, [&] { done = transferFile(step.source, step.target, move); });
+        runBesideWindow(work, [&] {
+            const RecordCreations loggedHere(log.get());
+            done = transferFile(step.source, step.target, move);
+        });
         if (!done) {
             if (!step.backup.isEmpty())
                 renameNoReplace(step.backup, step.target);

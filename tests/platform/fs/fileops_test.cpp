@@ -1,6 +1,8 @@
 #include "platform/fs/attributes.h"
+#include "platform/fs/creationrecord.h"
 #include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
+#include "platform/fs/safewrite.h"
 #include "tests/control/spareuser.h"
 #include "tests/platform/fs/fstestutil.h"
 
@@ -327,6 +329,103 @@ TEST_P(CrossDeviceMove, SourceThatCannotGoIsLeftAfterACompleteCopy)
     EXPECT_EQ(treeOf(to + QStringLiteral("/album")), before);
     // Everything else of the source went; the file that could not go is still there.
     EXPECT_EQ(treeOf(src), (QStringList{"sFolder/", "sFolder/PicInfo3.afi"}));
+}
+
+// Keeps what the copies tell of each entry they make, and checks that it is told in time: the
+// name before anything stands there, the identity once the entry exists and is still empty.
+// failAt: the planned entry (counted from 1) whose record fails, as on a full disk.
+class CheckingRecorder : public CreationRecorder
+{
+public:
+    FsResult planned(const QString& path) override
+    {
+        struct stat st = {};
+        EXPECT_NE(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString() << " stood already";
+        plannedPaths.append(path);
+        if (int(plannedPaths.size()) == failAt)
+            return FsResult::failure(FsError::NoSpace, path);
+        return FsResult::success();
+    }
+    FsResult made(const QString& path, char type, quint64 device, quint64 inode) override
+    {
+        EXPECT_EQ(plannedPaths.value(plannedPaths.size() - 1), path) << "named just before it was made";
+        struct stat st = {};
+        EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+        EXPECT_EQ(quint64(st.st_dev), device);
+        EXPECT_EQ(quint64(st.st_ino), inode);
+        EXPECT_EQ(type, S_ISDIR(st.st_mode) ? 'd' : S_ISLNK(st.st_mode) ? 'l' : 'f');
+        if (type == 'f') {
+            EXPECT_EQ(st.st_size, 0) << path.toStdString() << ": recorded before its bytes";
+        }
+        madePaths.append(path);
+        return FsResult::success();
+    }
+    void abandoned(const QString& path) override { ADD_FAILURE() << path.toStdString() << " stood already"; }
+    QStringList plannedPaths;
+    QStringList madePaths;
+    int failAt = -1;
+};
+
+// A move across file systems makes everything under temporary names only, each told to the
+// thread's recorder before it is made: a tree in a temporary folder beside the target, a file
+// under the exact temporary name its move's journal derives (in whatever folder it goes to).
+TEST_P(CrossDeviceMove, EveryEntryItMakesIsRecordedBeforeItIsMadeUnderATemporaryName)
+{
+    const QString album = to + QStringLiteral("/album");
+    CheckingRecorder tree;
+    {
+        const RecordCreations recording(&tree);
+        ASSERT_TRUE(moveEntry(src, album));
+    }
+    ASSERT_FALSE(tree.madePaths.isEmpty());
+    const QString temp = tree.madePaths.first();
+    EXPECT_EQ(QFileInfo(temp).path(), to);
+    EXPECT_TRUE(QFileInfo(temp).fileName().startsWith(QStringLiteral(".zvtmp-")));
+    QStringList made;
+    for (const QString& path : std::as_const(tree.madePaths).mid(1)) {
+        ASSERT_TRUE(path.startsWith(temp + QLatin1Char('/'))) << path.toStdString();
+        const QString rel = path.mid(temp.size() + 1);
+        made.append(QFileInfo(album + QLatin1Char('/') + rel).isSymLink() ? rel + QStringLiteral(" ->")
+                    : QFileInfo(album + QLatin1Char('/') + rel).isDir()   ? rel + QLatin1Char('/')
+                                                                          : rel);
+    }
+    made.sort();
+    EXPECT_EQ(made, before) << "every entry of the copy, and only those";
+
+    const QString file = tempDir() + QStringLiteral("/readme.txt");
+    writeFile(file, "read me");
+    struct stat st = {};
+    ASSERT_EQ(::lstat(QFile::encodeName(file).constData(), &st), 0);
+    const QString moved = album + QStringLiteral("/sFolder/deep/readme.txt");
+    CheckingRecorder one;
+    {
+        const RecordCreations recording(&one);
+        ASSERT_TRUE(moveEntry(file, moved));
+    }
+    EXPECT_EQ(one.madePaths,
+              QStringList{moveTemporaryName(moved, st.st_dev, st.st_ino, st.st_size,
+                                            qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec)});
+    EXPECT_EQ(readFile(moved), "read me");
+}
+
+// A record that cannot be written stops the move before the entry is made: the source stays
+// whole, and nothing of the copy is left.
+TEST_P(CrossDeviceMove, ARecordThatFailsStopsTheMoveAndLeavesNothing)
+{
+    for (const int failAt : {1, 4}) {
+        SCOPED_TRACE(failAt);
+        CheckingRecorder failing;
+        failing.failAt = failAt;
+        FsResult r;
+        {
+            const RecordCreations recording(&failing);
+            r = moveEntry(src, to + QStringLiteral("/album"));
+        }
+        EXPECT_EQ(r.error, FsError::NoSpace);
+        EXPECT_EQ(treeOf(src), before);
+        EXPECT_EQ(QDir(to).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, CrossDeviceMove, ::testing::Values(true, false),

@@ -123,7 +123,7 @@ protected:
         SCOPED_TRACE(what.toStdString());
         const QStringList shown = startProgramInChild(run);
         EXPECT_TRUE(shown.isEmpty()) << "the start says nothing: " << shown.join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(QDir(dataOf(run)).entryList({QStringLiteral("OperationJournal.json*")}), QStringList());
+        EXPECT_EQ(QDir(dataOf(run)).entryList({QStringLiteral("OperationJournal.*")}), QStringList());
         EXPECT_EQ(treeDigest(source), sourceDigest) << "the source is untouched";
         const QString copy = destination + QStringLiteral("/trip");
         if (QFileInfo::exists(copy)) {
@@ -217,40 +217,105 @@ TEST_F(FolderCopyKill, AKilledCopyToAnotherFileSystemIsWholeOrGoneAfterTheNextSt
     exercise(copies.path());
 }
 
+// A copy killed half-way, whose folder then receives files of a user's (a file, and a file in a
+// sub-folder the copy made): the start removes what the copy wrote and keeps the user's files
+// with the folders that hold them, and says which folder it left.
+TEST_F(FolderCopyKill, AKilledCopysFolderKeepsWhatTheCopyDidNotWrite)
+{
+    const QString counted = tempDir() + QStringLiteral("/counted");
+    ASSERT_TRUE(QDir().mkpath(counted + QStringLiteral("/xdg")));
+    ASSERT_TRUE(QDir().mkpath(counted + QStringLiteral("/to")));
+    const long steps = copyInChild(counted, counted + QStringLiteral("/to"), -1);
+    ASSERT_GT(steps, 20);
+
+    const QString run = tempDir() + QStringLiteral("/killed");
+    const QString destination = run + QStringLiteral("/to");
+    ASSERT_TRUE(QDir().mkpath(run + QStringLiteral("/xdg")));
+    ASSERT_TRUE(QDir().mkpath(destination));
+    ASSERT_EQ(copyInChild(run, destination, steps * 3 / 4), -1);
+    const QStringList made = QDir(destination).entryList({QStringLiteral(".zvtmp-*")}, QDir::Dirs | QDir::Hidden);
+    ASSERT_EQ(made.size(), 1);
+    const QString folder = destination + QLatin1Char('/') + made.first();
+    const QStringList subs = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_FALSE(subs.isEmpty()) << "the copy was killed once it made a sub-folder";
+    ASSERT_TRUE(writeFile(folder + QStringLiteral("/notes.txt"), "mine"));
+    ASSERT_TRUE(writeFile(folder + QLatin1Char('/') + subs.first() + QStringLiteral("/more notes.txt"), "mine too"));
+
+    const QString shown = startProgramInChild(run).join(QLatin1Char('\n'));
+    EXPECT_EQ(shown.count(QStringLiteral("前回中断されたフォルダのコピーを完了できませんでした")), 1)
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(folder + QStringLiteral(" : ") +
+                               QStringLiteral("コピーが書いたものではない項目があるため、このフォルダを残しました。")))
+        << shown.toStdString();
+    QStringList left;
+    QDirIterator all(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                     QDirIterator::Subdirectories);
+    while (all.hasNext())
+        left.append(all.next().mid(folder.size() + 1));
+    left.sort();
+    EXPECT_EQ(left, (QStringList{subs.first(), subs.first() + QStringLiteral("/more notes.txt"),
+                                 QStringLiteral("notes.txt")}));
+    EXPECT_EQ(readFile(folder + QStringLiteral("/notes.txt")), "mine");
+    EXPECT_EQ(treeDigest(source), sourceDigest) << "the source is untouched";
+    EXPECT_FALSE(journalPending(dataOf(run)));
+}
+
 // A copy's journal left by another day or crafted names a folder the copy cannot have made:
 // another folder of the same name, one that is not beside the copy, one reached through a
-// link, or one with entries where the journal says it was not made yet. The start changes
-// none of them and sets the journal aside, saying why.
+// link, one with entries where the journal says it was not made yet, a folder of HOME's own or
+// one directly under the root. Or it names a user's folder of the temporaries' prefix with its
+// very identity, in which the copy wrote nothing: a folder's identity proves the folder, not
+// what it holds. The start changes none of them and sets the journal aside, saying why.
 TEST_F(FolderCopyKill, AJournalNamingAFolderTheCopyDidNotMakeChangesNothing)
 {
     const QString run = tempDir() + QStringLiteral("/crafted");
     const QString data = dataOf(run);
     const QString copies = run + QStringLiteral("/copies");
     const QString user = copies + QStringLiteral("/.zvtmp-users");
+    const QString inHome = QDir::homePath() + QStringLiteral("/.zvtmp-homedir");
     ASSERT_TRUE(writeFile(user + QStringLiteral("/notes.txt"), "mine"));
     ASSERT_TRUE(writeFile(run + QStringLiteral("/elsewhere/.zvtmp-users/notes.txt"), "mine too"));
+    ASSERT_TRUE(writeFile(inHome + QStringLiteral("/diary.txt"), "at home"));
     ASSERT_TRUE(QFile::link(copies, run + QStringLiteral("/linked")));
     const std::optional<FolderIdentity> id = folderIdentity(user);
     ASSERT_TRUE(id);
     const std::optional<FolderIdentity> elsewhere = folderIdentity(run + QStringLiteral("/elsewhere/.zvtmp-users"));
     ASSERT_TRUE(elsewhere);
+    const std::optional<FolderIdentity> home = folderIdentity(inHome);
+    ASSERT_TRUE(home);
+    const std::optional<FolderIdentity> root = folderIdentity(QStringLiteral("/"));
+    ASSERT_TRUE(root);
+    const QString nothingChanged = QStringLiteral("何も変更していません");
+    const QString folderKept = user + QStringLiteral(" : ") +
+                               QStringLiteral("コピーが書いたものではない項目があるため、このフォルダを残しました。");
     const struct
     {
         const char* what;
         QString path;
         FolderIdentity identity;
         QString target;
+        QString told;
     } cases[] = {
-        {"another folder of that name", user, {id->device, id->inode + 1}, copies + QStringLiteral("/trip")},
+        {"another folder of that name",
+         user,
+         {id->device, id->inode + 1},
+         copies + QStringLiteral("/trip"),
+         nothingChanged},
         {"not beside the copy", run + QStringLiteral("/elsewhere/.zvtmp-users"), *elsewhere,
-         copies + QStringLiteral("/trip")},
-        {"through a link", run + QStringLiteral("/linked/.zvtmp-users"), *id, run + QStringLiteral("/linked/trip")},
-        {"not made yet, yet holding files", user, {}, copies + QStringLiteral("/trip")},
-        {"the home folder's parent", QFileInfo(QDir::homePath()).path(), {}, QDir::homePath()},
+         copies + QStringLiteral("/trip"), nothingChanged},
+        {"through a link", run + QStringLiteral("/linked/.zvtmp-users"), *id, run + QStringLiteral("/linked/trip"),
+         nothingChanged},
+        {"not made yet, yet holding files", user, {}, copies + QStringLiteral("/trip"), nothingChanged},
+        {"the home folder's parent", QFileInfo(QDir::homePath()).path(), {}, QDir::homePath(), nothingChanged},
+        {"a folder of HOME with its identity", inHome, *home, QDir::homePath() + QStringLiteral("/trip"),
+         nothingChanged},
+        {"directly under the root", QStringLiteral("/.zvtmp-rootdir"), *root, QStringLiteral("/trip"), nothingChanged},
+        {"a user's folder with its identity", user, *id, copies + QStringLiteral("/trip"), folderKept},
     };
     qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
     const QMap<QString, QByteArray> before = treeDigest(run + QStringLiteral("/copies"));
     const QMap<QString, QByteArray> beforeElsewhere = treeDigest(run + QStringLiteral("/elsewhere"));
+    const QMap<QString, QByteArray> beforeHome = treeDigest(QDir::homePath());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         OperationJournal journal;
@@ -269,14 +334,13 @@ TEST_F(FolderCopyKill, AJournalNamingAFolderTheCopyDidNotMakeChangesNothing)
         }
         EXPECT_EQ(treeDigest(run + QStringLiteral("/copies")), before);
         EXPECT_EQ(treeDigest(run + QStringLiteral("/elsewhere")), beforeElsewhere);
-        EXPECT_TRUE(QFileInfo::exists(QDir::homePath()));
+        EXPECT_EQ(treeDigest(QDir::homePath()), beforeHome);
         EXPECT_FALSE(journalPending(data));
         ASSERT_EQ(prompt().shown().size(), 1);
         EXPECT_TRUE(prompt().shown().first().text.contains(
             QStringLiteral("前回中断されたフォルダのコピーを完了できませんでした")))
             << prompt().shown().first().text.toStdString();
-        EXPECT_TRUE(prompt().shown().first().text.contains(QStringLiteral("何も変更していません")))
-            << prompt().shown().first().text.toStdString();
+        EXPECT_TRUE(prompt().shown().first().text.contains(c.told)) << prompt().shown().first().text.toStdString();
     }
 }
 

@@ -74,8 +74,24 @@ long g_stopAt = -1;
 bool g_writeFailed = false;
 Stop g_stop = Stop::Kill;
 
+// A folder where the run stops (as kill -9 would) at the step when a temporary of the program
+// stands in it for the nth time; empty: none.
+QString g_killWhenTemporaryIn;
+int g_temporarySeen = 0;
+int g_killAtTemporary = 0;
+
+bool holdsTemporary(const QString& folder)
+{
+    return !QDir(folder)
+                .entryList({QStringLiteral(".zvtmp-*")}, QDir::AllEntries | QDir::Hidden | QDir::System)
+                .isEmpty();
+}
+
 void onStep()
 {
+    if (!g_killWhenTemporaryIn.isEmpty() && holdsTemporary(g_killWhenTemporaryIn) &&
+        ++g_temporarySeen == g_killAtTemporary)
+        ::raise(SIGKILL);
     if (++g_steps != g_stopAt)
         return;
     if (g_stop == Stop::Kill)
@@ -163,6 +179,9 @@ QString otherSide(const QString& run)
 // The symbolic link a moved folder holds, in a sub-folder of its own, and where it leads.
 const QString kLink = QStringLiteral("/links/cover.lnk");
 const QString kLinkTarget = QStringLiteral("../L001.jpg");
+// A plain file in a plain sub-folder (no album) of a moved folder.
+const QString kReadme = QStringLiteral("/docs/readme.txt");
+const QByteArray kReadmeBytes = QByteArray("read me first\n").repeated(300);
 
 class KillRecovery : public ::testing::Test
 {
@@ -331,7 +350,7 @@ protected:
         if (movesFolders(op)) {
             const QStringList shown = startProgram(run);
             EXPECT_TRUE(shown.isEmpty()) << "the start says nothing: " << shown.join(QLatin1Char('\n')).toStdString();
-            EXPECT_EQ(QDir(data).entryList({QStringLiteral("OperationJournal.json*")}), QStringList());
+            EXPECT_EQ(QDir(data).entryList({QStringLiteral("OperationJournal.*")}), QStringList());
             EXPECT_EQ(QDir(data + QStringLiteral("/MoveWorkFolder"))
                           .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                       QStringList());
@@ -432,6 +451,13 @@ protected:
                 EXPECT_EQ(QString::fromUtf8(target), kLinkTarget);
             }
             EXPECT_EQ(links, 1) << "the link is in one place";
+            int readmes = 0;
+            for (const QString& folder : {run + QStringLiteral("/src"), moved})
+                if (QFileInfo::exists(folder + kReadme)) {
+                    ++readmes;
+                    EXPECT_EQ(readFile(folder + kReadme), kReadmeBytes);
+                }
+            EXPECT_EQ(readmes, 1) << "the file of the plain sub-folder is in one place";
         }
 
         for (const QString& side : QSet<QString>{run, otherSide(run)}) {
@@ -439,12 +465,16 @@ protected:
                              QDirIterator::Subdirectories);
             while (all.hasNext()) {
                 const QString path = all.next();
-                EXPECT_FALSE(isLeftoverName(QFileInfo(path).fileName())) << path.toStdString() << " was left";
+                // No name of these trees is a user's of the temporaries' prefix.
+                EXPECT_FALSE(isLeftoverName(QFileInfo(path).fileName()) ||
+                             QFileInfo(path).fileName().startsWith(QStringLiteral(".zvtmp-")))
+                    << path.toStdString() << " was left";
             }
         }
     }
 
-    // A copy of the albums for one run; a folder that is moved holds a link.
+    // A copy of the albums for one run; a folder that is moved holds a link, and a plain
+    // sub-folder with a file.
     QString freshRun(Op op, const QString& name)
     {
         const QString dir = tempDir() + QLatin1Char('/') + name;
@@ -462,6 +492,7 @@ protected:
         if (movesFolders(op)) {
             EXPECT_TRUE(QDir().mkpath(dir + QStringLiteral("/src/links")));
             EXPECT_TRUE(QFile::link(kLinkTarget, dir + QStringLiteral("/src") + kLink));
+            EXPECT_TRUE(writeFile(dir + QStringLiteral("/src") + kReadme, kReadmeBytes));
         }
         return dir;
     }
@@ -608,6 +639,32 @@ TEST_F(KillRecovery, FolderMergedIntoASameNamedAlbumOfAnotherFileSystem)
 TEST_F(KillRecovery, FolderMovedToAnotherFileSystem)
 {
     exercise(Op::FolderMove, Stop::Kill);
+}
+
+// A move to another file system killed while a file of a plain sub-folder stands there under a
+// temporary name, each time such a temporary stands there (before and after each of its
+// renames): the next start completes the move, and no temporary is left in any sub-folder.
+TEST_F(KillRecovery, AFolderMoveKilledWhileASubFolderFileIsOnItsWayLeavesNoTemporary)
+{
+    const bool crossDevice = otherMount().isEmpty();
+    int killed = 0;
+    for (int nth = 1; nth <= 4; ++nth) {
+        SCOPED_TRACE(nth);
+        const QString run = freshRun(Op::FolderMove, QStringLiteral("docs%1").arg(nth));
+        g_killWhenTemporaryIn = otherSide(run) + QStringLiteral("/moved/src/docs");
+        g_temporarySeen = 0;
+        g_killAtTemporary = nth;
+        const ChildEnd end = runChild(Op::FolderMove, run, -1, Stop::Kill, crossDevice);
+        g_killWhenTemporaryIn.clear();
+        if (!end.killed)
+            break;
+        ++killed;
+        startAndCheck(Op::FolderMove, run, QStringLiteral("killed with a temporary in docs/"));
+        EXPECT_EQ(readFile(otherSide(run) + QStringLiteral("/moved/src") + kReadme), kReadmeBytes);
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GE(killed, 1) << "a temporary stood in the sub-folder at a step of the move";
 }
 
 TEST_F(KillRecovery, PicturesRestoredFromTheTrash)

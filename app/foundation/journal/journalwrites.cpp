@@ -1,0 +1,236 @@
+#include "app/foundation/journal/journalwrites.h"
+
+#include "platform/fs/entryhelpers.h"
+#include "platform/fs/fileops.h"
+#include "platform/fs/pathjoin.h"
+#include "platform/fs/safewrite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QList>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace zv {
+
+namespace {
+
+const QString kLogName = QStringLiteral("OperationJournal.writes");
+// A tree of a million entries logs under 512 MB; a longer log is none the program wrote.
+constexpr qint64 kMaxLogBytes = qint64(512) << 20;
+constexpr qint64 kMaxLineBytes = 16384;
+
+// The path's bytes as the system has them, so that any name comes back exactly; no space or
+// line break remains in them.
+QByteArray encodedPath(const QString& path)
+{
+    return QFile::encodeName(path).toPercentEncoding();
+}
+
+QString decodedPath(const QByteArray& bytes)
+{
+    return QFile::decodeName(QByteArray::fromPercentEncoding(bytes));
+}
+
+} // namespace
+
+QString writeLogPath(const QString& dataFolder)
+{
+    return childPath(dataFolder, kLogName);
+}
+
+JournalWriteLog::JournalWriteLog(const QString& dataFolder, bool fresh) : m_path(writeLogPath(dataFolder))
+{
+    if (dataFolder.isEmpty()) {
+        m_failure = FsResult::failure(FsError::Invalid, m_path);
+        return;
+    }
+    const int flags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | (fresh ? O_TRUNC : 0);
+    m_fd = ::open(QFile::encodeName(m_path).constData(), flags, 0600);
+    if (m_fd < 0)
+        m_failure = FsResult::fromErrno(errno, m_path);
+}
+
+JournalWriteLog::~JournalWriteLog()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+FsResult JournalWriteLog::append(const QByteArray& line, bool durable)
+{
+    if (m_fd < 0)
+        return m_failure.ok() ? FsResult::failure(FsError::Io, m_path) : m_failure;
+    // One write of the whole line: a kill never leaves half of it but at the end, which the
+    // reader drops.
+    qsizetype done = 0;
+    while (done < line.size()) {
+        const ssize_t n = ::write(m_fd, line.constData() + done, size_t(line.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return FsResult::fromErrno(n < 0 ? errno : EIO, m_path);
+        done += n;
+    }
+    if (durable && ::fdatasync(m_fd) != 0)
+        return FsResult::fromErrno(errno, m_path);
+    return FsResult::success();
+}
+
+FsResult JournalWriteLog::planned(const QString& path)
+{
+    // On the disk before the entry is made, so that even a power cut leaves its name.
+    return append("P " + encodedPath(path) + '\n', true);
+}
+
+FsResult JournalWriteLog::made(const QString& path, char type, quint64 device, quint64 inode)
+{
+    // The next planned entry flushes it; until then the entry is known by its name alone.
+    return append("M " + QByteArray(1, type) + ' ' + QByteArray::number(device) + ' ' + QByteArray::number(inode) +
+                      ' ' + encodedPath(path) + '\n',
+                  false);
+}
+
+void JournalWriteLog::abandoned(const QString& path)
+{
+    // Lost, it leaves a name the recovery takes for the copy's only while nothing is in it.
+    append("A " + encodedPath(path) + '\n', false);
+}
+
+void removeWriteLog(const QString& dataFolder)
+{
+    const QString log = writeLogPath(dataFolder);
+    if (pathExists(log))
+        removeFile(log);
+}
+
+void setWriteLogAside(const QString& dataFolder, const QString& suffix)
+{
+    const QString log = writeLogPath(dataFolder);
+    if (pathExists(log))
+        renameNoReplace(log, log + suffix);
+}
+
+namespace journal {
+
+namespace {
+
+struct LoggedIdentity
+{
+    char type = 'f';
+    quint64 device = 0;
+    quint64 inode = 0;
+};
+
+// What the log says of one path: the identities recorded there, and whether the latest record
+// is a name planned and not recorded since (the entry may stand there without its identity).
+struct LoggedPath
+{
+    QList<LoggedIdentity> identities;
+    bool plannedLast = false;
+};
+
+// Reads the log: each path with what it recorded, in the order of their latest records. A line
+// the log does not end with a line break is one a kill cut short: dropped.
+QString readLog(const QString& dataFolder, QHash<QString, LoggedPath>& paths, QStringList& order)
+{
+    const QString log = writeLogPath(dataFolder);
+    QFile file(log);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        return log + QStringLiteral(" : ") + file.errorString();
+    if (file.size() > kMaxLogBytes)
+        return log + QStringLiteral(" : ") + QStringLiteral("記録が大きすぎます。");
+    QHash<QString, qsizetype> latest;
+    qsizetype n = 0;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine(kMaxLineBytes);
+        if (!line.endsWith('\n'))
+            break;
+        const QList<QByteArray> words = line.trimmed().split(' ');
+        QString path;
+        if (words.size() == 2 && (words[0] == "P" || words[0] == "A")) {
+            path = decodedPath(words[1]);
+            paths[path].plannedLast = words[0] == "P";
+        } else if (words.size() == 5 && words[0] == "M" && words[1].size() == 1) {
+            bool devOk = false, inoOk = false;
+            const LoggedIdentity id{words[1].at(0), words[2].toULongLong(&devOk), words[3].toULongLong(&inoOk)};
+            if (!devOk || !inoOk)
+                continue;
+            path = decodedPath(words[4]);
+            LoggedPath& p = paths[path];
+            p.identities.append(id);
+            p.plannedLast = false;
+        } else {
+            continue;
+        }
+        latest.insert(path, n++);
+    }
+    order = latest.keys();
+    std::sort(order.begin(), order.end(),
+              [&latest](const QString& a, const QString& b) { return latest.value(a) < latest.value(b); });
+    return {};
+}
+
+// The entry at path is the one recorded there (or, named without an identity, an empty file or
+// folder); st is what stands there now.
+bool recordedThere(const LoggedPath& p, const struct stat& st)
+{
+    const char type = S_ISDIR(st.st_mode) ? 'd' : S_ISLNK(st.st_mode) ? 'l' : S_ISREG(st.st_mode) ? 'f' : 'o';
+    for (const LoggedIdentity& id : p.identities)
+        if (id.type == type && id.device == quint64(st.st_dev) && id.inode == quint64(st.st_ino))
+            return true;
+    // Made exclusively under the name just recorded, and nothing written into it yet.
+    return p.plannedLast && (type == 'd' || (type == 'f' && st.st_size == 0));
+}
+
+} // namespace
+
+LoggedRemoval removeLoggedEntries(const QString& dataFolder, const QString& within, bool temporariesOnly)
+{
+    LoggedRemoval result;
+    QHash<QString, LoggedPath> paths;
+    QStringList order;
+    result.unreadable = readLog(dataFolder, paths, order);
+    if (!result.unreadable.isEmpty() || within.isEmpty())
+        return result;
+    const QString prefix = within + QLatin1Char('/');
+    for (auto it = order.crbegin(); it != order.crend(); ++it) {
+        const QString& path = *it;
+        if (!path.startsWith(prefix) || QDir::cleanPath(path) != path)
+            continue;
+        const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+        if (temporariesOnly && !name.startsWith(QLatin1String(".zvtmp-")))
+            continue;
+        // The folders on the way are the real ones: no link leads the removal elsewhere.
+        const QString parent = parentOf(path);
+        if (QFileInfo(parent).canonicalFilePath() != parent)
+            continue;
+        struct stat st = {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !recordedThere(paths.value(path), st))
+            continue;
+        // Removed as it is: no list of hidden marks is rewritten for it (a list the operation
+        // wrote is one of the entries it recorded, and must stay the one it recorded).
+        const QByteArray native = QFile::encodeName(path);
+        if ((S_ISDIR(st.st_mode) ? ::rmdir(native.constData()) : ::unlink(native.constData())) == 0) {
+            ++result.removed;
+            continue;
+        }
+        const FsResult r = FsResult::fromErrno(errno, path);
+        if (result.failed.isEmpty() && r.error != FsError::NotEmpty)
+            result.failed = failureNaming(path, r, QStringLiteral(" : "));
+    }
+    return result;
+}
+
+} // namespace journal
+
+} // namespace zv

@@ -1,0 +1,39 @@
+#pragma once
+// What the copies and moves of the file operations create, told as they create it, for a
+// journaled operation that records it.
+
+#include "platform/fs/fsresult.h"
+
+#include <QString>
+
+namespace zv {
+
+// What a journaled operation keeps of the entries the file operations of one thread create, so
+// that the recovery of a killed run removes exactly those: each one's exact path before it is
+// created (a failure stops the creation), then its identity (type 'f', 'd' or 'l', device and
+// inode) once it exists, before anything is written into it. The copies and moves create what
+// they write under names of their own (a temporary, a file inside a temporary folder) and only
+// rename into place: the names told are never a finished target.
+class CreationRecorder
+{
+public:
+    virtual ~CreationRecorder() = default;
+    virtual FsResult planned(const QString& path) = 0;
+    virtual FsResult made(const QString& path, char type, quint64 device, quint64 inode) = 0;
+    // The entry planned at path was not made (something stood there already).
+    virtual void abandoned(const QString& path) = 0;
+};
+// Tells recorder of every entry the copies and moves of the calling thread create while it lives.
+class RecordCreations
+{
+public:
+    explicit RecordCreations(CreationRecorder* recorder);
+    ~RecordCreations();
+    RecordCreations(const RecordCreations&) = delete;
+    RecordCreations& operator=(const RecordCreations&) = delete;
+
+private:
+    CreationRecorder* m_previous;
+};
+
+} // namespace zv
