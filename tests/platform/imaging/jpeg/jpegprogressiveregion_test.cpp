@@ -4,9 +4,9 @@
 // corners, edges and inside; the forms it leaves to the whole decode; cut and damaged files
 // refused; and a huge picture's rectangle in bounded memory.
 
-#include "platform/imaging/jpegcodec.h"
-#include "platform/imaging/jpegprogressivebands.h"
-#include "platform/imaging/jpegscans.h"
+#include "platform/imaging/jpeg/jpegcodec.h"
+#include "platform/imaging/jpeg/jpegprogressivebands.h"
+#include "platform/imaging/jpeg/jpegscans.h"
 #include "platform/imaging/regionreaders.h"
 
 #include "tests/platform/imaging/imagefixtures.h"

@@ -1,7 +1,7 @@
-#include "platform/imaging/jpegscans.h"
+#include "platform/imaging/jpeg/jpegscans.h"
 
-#include "platform/imaging/jpegbitreader.h"
-#include "platform/imaging/jpegscanblocks.h"
+#include "platform/imaging/jpeg/jpegbitreader.h"
+#include "platform/imaging/jpeg/jpegscanblocks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -191,21 +191,22 @@ private:
         if (m_hooks.frameRead && !m_hooks.frameRead(m_frame))
             return ScanOutcome::NotThisForm;
         for (ScanComponent& c : m_frame.components) {
-            if (c.fewKept && (m_hooks.index || (c.fewKept & 1)))
+            if (c.chosenAc && (m_hooks.index || (c.chosenAc & 1)))
                 return ScanOutcome::NotThisForm;
-            if (!c.kept.isEmpty() && (c.kept.left() < 0 || c.kept.top() < 0 || c.kept.right() >= c.paddedWide ||
-                                      c.kept.bottom() >= c.paddedHigh || int(c.keptRows.size()) != c.kept.height()))
+            if (!c.wholeBlocks.isEmpty() &&
+                (c.wholeBlocks.left() < 0 || c.wholeBlocks.top() < 0 || c.wholeBlocks.right() >= c.paddedWide ||
+                 c.wholeBlocks.bottom() >= c.paddedHigh || int(c.wholeRows.size()) != c.wholeBlocks.height()))
                 return ScanOutcome::NotThisForm;
             // Following an index, only the kept rows are parsed: their masks are enough.
-            c.maskTop = following() ? c.kept.top() : 0;
-            const size_t rows = following() ? size_t(c.kept.height()) : size_t(c.paddedHigh);
+            c.maskTop = following() ? c.wholeBlocks.top() : 0;
+            const size_t rows = following() ? size_t(c.wholeBlocks.height()) : size_t(c.paddedHigh);
             const size_t blocks = size_t(c.paddedWide) * size_t(c.paddedHigh);
-            c.fewCount = bitCount(c.fewKept);
+            c.chosenCount = bitCount(c.chosenAc);
             for (int k = 0, slot = 0; k < 64; ++k)
-                c.fewSlot[size_t(k)] = uint8_t(c.fewKept >> k & 1 ? slot++ : 0);
+                c.chosenSlot[size_t(k)] = uint8_t(c.chosenAc >> k & 1 ? slot++ : 0);
             if ((c.keepDc && !c.dc.allocate(blocks)) ||
-                ((m_hooks.readAc || c.fewKept) && !c.nonzero.allocate(size_t(c.paddedWide) * rows)) ||
-                !c.few.allocate(blocks * size_t(c.fewCount)))
+                ((m_hooks.readAc || c.chosenAc) && !c.nonzero.allocate(size_t(c.paddedWide) * rows)) ||
+                !c.chosenValues.allocate(blocks * size_t(c.chosenCount)))
                 return ScanOutcome::NoMemory;
         }
         m_haveFrame = true;
@@ -299,7 +300,7 @@ private:
             }
         }
         const size_t dataStart = *at;
-        if (!dc && !m_hooks.readAc && !scan.components[0]->fewKept) {
+        if (!dc && !m_hooks.readAc && !scan.components[0]->chosenAc) {
             *at = nextMarker(m_bytes, dataStart);
             return ScanOutcome::Read;
         }
@@ -400,7 +401,7 @@ private:
         if (scan.components.size() == 1) {
             // One component alone: its blocks in rows, without the padding of whole MCUs.
             const ScanComponent& c = *scan.components[0];
-            const Rows range = rowsOf(c.blocksHigh, c.kept.top(), c.kept.bottom(), noted);
+            const Rows range = rowsOf(c.blocksHigh, c.wholeBlocks.top(), c.wholeBlocks.bottom(), noted);
             return eachRow(scan, in, noted, noting, c.blocksHigh, range, [&](BitReader& bits, int by, int& until) {
                 for (int bx = 0; bx < c.blocksWide; ++bx)
                     if (!dcBlock(bits, scan, 0, bx, by) ||
@@ -410,7 +411,8 @@ private:
             });
         }
         const ScanComponent& first = *scan.components[0];
-        const Rows range = rowsOf(m_frame.mcusHigh, first.kept.top() / first.v, first.kept.bottom() / first.v, noted);
+        const Rows range =
+            rowsOf(m_frame.mcusHigh, first.wholeBlocks.top() / first.v, first.wholeBlocks.bottom() / first.v, noted);
         return eachRow(scan, in, noted, noting, m_frame.mcusHigh, range, [&](BitReader& bits, int my, int& until) {
             for (int mx = 0; mx < m_frame.mcusWide; ++mx) {
                 for (size_t k = 0; k < scan.components.size(); ++k) {
@@ -432,18 +434,19 @@ private:
         ScanIndex::Scan* noting = in && m_hooks.index ? &m_hooks.index->scans.back() : nullptr;
         ScanComponent& c = *scan.components[0];
         const bool refine = scan.ah != 0;
-        const Rows range = rowsOf(c.blocksHigh, c.kept.top(), c.kept.bottom(), noted);
+        const Rows range = rowsOf(c.blocksHigh, c.wholeBlocks.top(), c.wholeBlocks.bottom(), noted);
         return eachRow(scan, in, noted, noting, c.blocksHigh, range, [&](BitReader& bits, int by, int& until) {
             uint64_t* nonzero = &c.nonzero[size_t(by - c.maskTop) * size_t(c.paddedWide)];
-            const bool rowKept = by >= c.kept.top() && by <= c.kept.bottom() && !c.kept.isEmpty();
-            int16_t* keptRow = rowKept ? c.keptRows[size_t(by - c.kept.top())] : nullptr;
-            int16_t* fewRow = c.fewCount ? &c.few[size_t(by) * size_t(c.paddedWide) * size_t(c.fewCount)] : nullptr;
+            const bool rowWhole = by >= c.wholeBlocks.top() && by <= c.wholeBlocks.bottom() && !c.wholeBlocks.isEmpty();
+            int16_t* wholeRow = rowWhole ? c.wholeRows[size_t(by - c.wholeBlocks.top())] : nullptr;
+            int16_t* chosenRow =
+                c.chosenCount ? &c.chosenValues[size_t(by) * size_t(c.paddedWide) * size_t(c.chosenCount)] : nullptr;
             for (int bx = 0; bx < c.blocksWide; ++bx) {
                 Target target;
-                if (keptRow && bx >= c.kept.left() && bx <= c.kept.right())
-                    target = {keptRow + size_t(bx - c.kept.left()) * 64, kNaturalOrder.data(), ~uint64_t(0)};
-                else if (fewRow)
-                    target = {fewRow + size_t(bx) * size_t(c.fewCount), c.fewSlot.data(), c.fewKept};
+                if (wholeRow && bx >= c.wholeBlocks.left() && bx <= c.wholeBlocks.right())
+                    target = {wholeRow + size_t(bx - c.wholeBlocks.left()) * 64, kNaturalOrder.data(), ~uint64_t(0)};
+                else if (chosenRow)
+                    target = {chosenRow + size_t(bx) * size_t(c.chosenCount), c.chosenSlot.data(), c.chosenAc};
                 const bool ok = refine ? acRefineBlock(bits, scan, target, nonzero[bx])
                                        : acFirstBlock(bits, scan, target, nonzero[bx]);
                 if (!ok || !unitDone(bits, scan, until, by + 1 == c.blocksHigh && bx + 1 == c.blocksWide))

@@ -1,9 +1,9 @@
-#include "platform/imaging/jpegcodec.h"
+#include "platform/imaging/jpeg/jpegcodec.h"
 
-#include "platform/imaging/jpegdc.h"
-#include "platform/imaging/jpegerrors.h"
-#include "platform/imaging/jpegkept.h"
-#include "platform/imaging/jpegprogressivebands.h"
+#include "platform/imaging/jpeg/jpegcoefficientrect.h"
+#include "platform/imaging/jpeg/jpegeighth.h"
+#include "platform/imaging/jpeg/jpegerrors.h"
+#include "platform/imaging/jpeg/jpegprogressivebands.h"
 #include "platform/threads/workprogress.h"
 
 #include <cmath>
@@ -140,7 +140,7 @@ Step runDecode(jpeg_decompress_struct& cinfo, ErrorManager& err, QByteArrayView 
     // A progressive file in a form the scan reader reads is not given to libjpeg where libjpeg
     // would hold more coefficients than kMaxProgressiveCoefficientBytes: it is read in bands
     // (jpegprogressivebands.h); its eighth, one pixel a block, is read from the DC
-    // coefficients alone (jpegdc.h). Both give libjpeg's pixels.
+    // coefficients alone (jpegeighth.h). Both give libjpeg's pixels.
     if (ownScanReaders && cinfo.progressive_mode && !cinfo.arith_code && cinfo.data_precision == 8 &&
         ((cinfo.jpeg_color_space == JCS_YCbCr && cinfo.num_components == 3) ||
          (cinfo.jpeg_color_space == JCS_GRAYSCALE && cinfo.num_components == 1))) {

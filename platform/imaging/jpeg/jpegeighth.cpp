@@ -1,6 +1,6 @@
-#include "platform/imaging/jpegdc.h"
+#include "platform/imaging/jpeg/jpegeighth.h"
 
-#include "platform/imaging/jpegscans.h"
+#include "platform/imaging/jpeg/jpegscans.h"
 
 #include <algorithm>
 #include <array>
@@ -154,7 +154,7 @@ private:
         // quantisation value.
         std::array<uint8_t, 64> place{};
         std::array<uint16_t, 64> quant{};
-        for (uint64_t bits = m_c.fewKept; bits; bits &= bits - 1) {
+        for (uint64_t bits = m_c.chosenAc; bits; bits &= bits - 1) {
             const int k = std::countr_zero(bits);
             const int natural = kNaturalOrder[size_t(k)];
             place[size_t(k)] = uint8_t(oddIndex(natural / 8) * 5 + oddIndex(natural % 8));
@@ -163,18 +163,18 @@ private:
         for (int bx = 0; bx < m_c.blocksWide; ++bx) {
             const int dc = dequantize(m_c.dc[at + size_t(bx)], q0);
             // A coefficient once nonzero stays so: the mask says which kept ones to read.
-            uint64_t present = m_c.nonzero[at + size_t(bx)] & m_c.fewKept;
+            uint64_t present = m_c.nonzero[at + size_t(bx)] & m_c.chosenAc;
             uint8_t samples[2][2];
             if (!present) {
                 // What the IDCT's shortcuts make of a DC value alone: the 1 x 1 sample.
                 samples[0][0] = samples[0][1] = samples[1][0] = samples[1][1] = rangeLimit((dc + 4) >> 3);
             } else {
-                const int16_t* few = &m_c.few[(at + size_t(bx)) * kTwoByTwoCount];
+                const int16_t* few = &m_c.chosenValues[(at + size_t(bx)) * kTwoByTwoCount];
                 int block[5][5] = {};
                 block[0][0] = dc;
                 for (; present; present &= present - 1) {
                     const auto k = size_t(std::countr_zero(present));
-                    (&block[0][0])[place[k]] = dequantize(few[m_c.fewSlot[k]], quant[k]);
+                    (&block[0][0])[place[k]] = dequantize(few[m_c.chosenSlot[k]], quant[k]);
                 }
                 inverseDct2x2(block, samples);
             }
@@ -243,7 +243,7 @@ std::optional<ImageLoad> decodeProgressiveEighth(QByteArrayView bytes)
         for (ScanComponent& c : frame.components) {
             c.keepDc = true;
             if (ComponentRows::wantsFew(frame, c))
-                c.fewKept = twoByTwoCoefficients();
+                c.chosenAc = twoByTwoCoefficients();
         }
         return true;
     };

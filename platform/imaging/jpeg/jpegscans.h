@@ -8,7 +8,7 @@
 // parse its data. A first reading can note where each row of every scan starts (ScanIndex), so that a later reading of
 // the same bytes parses only the rows it keeps. Thread-safe (no shared state).
 
-#include "platform/imaging/jpegscanbytes.h"
+#include "platform/imaging/jpeg/jpegscanbytes.h"
 
 #include <QRect>
 
@@ -99,22 +99,22 @@ struct ScanComponent
     std::array<uint16_t, 64> quant{};   // in natural order
 
     // What is kept, set up by the caller when the frame is read (ScanHooks::frameRead):
-    bool keepDc = false;            // the DC coefficient of every block, into dc (paddedWide a row)
-    ZeroedArray<int16_t> dc;        // sized by the reader when keepDc
-    QRect kept;                     // blocks whose 64 coefficients are kept (none when empty)
-    std::vector<int16_t*> keptRows; // a row of kept.width() zeroed blocks (natural order) a kept row
+    bool keepDc = false;             // the DC coefficient of every block, into dc (paddedWide a row)
+    ZeroedArray<int16_t> dc;         // sized by the reader when keepDc
+    QRect wholeBlocks;               // blocks whose 64 coefficients are kept (none when empty)
+    std::vector<int16_t*> wholeRows; // a row of wholeBlocks.width() zeroed blocks (natural order) a kept row
     // Which AC coefficients of each block are nonzero (bit k: the k-th in zigzag order),
     // paddedWide a row from block row maskTop on; sized by the reader when AC scans are read
     // (only for the kept rows when a complete index is followed).
     ZeroedArray<uint64_t> nonzero;
     int maskTop = 0;
-    // A few AC coefficients of every block (bit k of fewKept: the k-th in zigzag order), in
-    // `few`: fewCount a block in the order of the bits, paddedWide blocks a row. Such a
+    // A few AC coefficients of every block (bit k of chosenAc: the k-th in zigzag order), in
+    // `chosenValues`: chosenCount a block in the order of the bits, paddedWide blocks a row. Such a
     // component's AC scans are read even when ScanHooks::readAc is false. Not with an index.
-    uint64_t fewKept = 0;
-    ZeroedArray<int16_t> few;          // sized by the reader
-    int fewCount = 0;                  // set by the reader
-    std::array<uint8_t, 64> fewSlot{}; // set by the reader: zigzag index to place in a block's few
+    uint64_t chosenAc = 0;
+    ZeroedArray<int16_t> chosenValues;    // sized by the reader
+    int chosenCount = 0;                  // set by the reader
+    std::array<uint8_t, 64> chosenSlot{}; // set by the reader: zigzag index to place in a block's chosenValues
 };
 
 struct ScanFrame

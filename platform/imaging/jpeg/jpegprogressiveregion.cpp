@@ -4,10 +4,10 @@
 // (jpegscans.h) keeping the whole coefficients only of the blocks under the rectangle, with one
 // MCU around it for the upsampling of the chroma; of the other blocks only which coefficients
 // are nonzero, which the refining scans need to parse. The kept blocks then become pixels
-// through libjpeg (jpegkept.h). The file is read through a window of bounded size: another
+// through libjpeg (jpegcoefficientrect.h). The file is read through a window of bounded size: another
 // program shortening or rewriting it meanwhile makes a cut or damaged picture, not a crash.
 
-#include "platform/imaging/jpegkept.h"
+#include "platform/imaging/jpeg/jpegcoefficientrect.h"
 #include "platform/imaging/regionreaders.h"
 
 #include <QFile>
@@ -18,7 +18,7 @@ namespace zv::region {
 
 namespace {
 
-using jpeg::KeptBlocks;
+using jpeg::CoefficientRect;
 using jpeg::ScanFrame;
 using jpeg::ScanOutcome;
 
@@ -65,16 +65,16 @@ std::optional<ImageLoad> readProgressiveJpegRegion(const QString& path, QRect re
     jpeg::ScanBytes bytes(file.handle(), size_t(before.size));
 
     // The MCUs under the rectangle and one around them.
-    KeptBlocks kept;
-    const KeptBlocks::Step prepared = kept.prepare(bytes, [region](const jpeg::McuLayout& layout) {
+    CoefficientRect kept;
+    const CoefficientRect::Step prepared = kept.prepare(bytes, [region](const jpeg::McuLayout& layout) {
         const QSize mcu = layout.mcuSize;
         return QRect(QPoint(region.left() / mcu.width() - 1, region.top() / mcu.height() - 1),
                      QPoint(region.right() / mcu.width() + 1, region.bottom() / mcu.height() + 1));
     });
-    if (prepared == KeptBlocks::Step::NotThisForm ||
-        (prepared == KeptBlocks::Step::Done && kept.layout().picture != fullSize))
+    if (prepared == CoefficientRect::Step::NotThisForm ||
+        (prepared == CoefficientRect::Step::Done && kept.layout().picture != fullSize))
         return std::nullopt;
-    if (prepared != KeptBlocks::Step::Done)
+    if (prepared != CoefficientRect::Step::Done)
         return ImageLoad::failure(ImageStatus::TooLarge, kept.reason(), fullSize);
     jpeg::ScanHooks hooks;
     hooks.frameRead = [&kept](ScanFrame& frame) { return kept.keepIn(frame); };
@@ -99,7 +99,7 @@ std::optional<ImageLoad> readProgressiveJpegRegion(const QString& path, QRect re
         return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("no memory for the rectangle"), fullSize);
     const QSize mcu = kept.layout().mcuSize;
     const QPoint at(region.left() - kept.mcus().left() * mcu.width(), region.top() - kept.mcus().top() * mcu.height());
-    if (kept.decode(frame, 8, QRect(at, region.size()), load.image, QPoint(0, 0)) != KeptBlocks::Step::Done)
+    if (kept.decode(frame, 8, QRect(at, region.size()), load.image, QPoint(0, 0)) != CoefficientRect::Step::Done)
         return ImageLoad::failure(ImageStatus::NotAPicture, kept.reason(), fullSize);
     return load;
 }

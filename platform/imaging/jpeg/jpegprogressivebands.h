@@ -6,7 +6,7 @@
 // the whole coefficients of the first band only, the nonzero masks of every block, and notes
 // where each row of every scan begins; each later band is read from those notes, only its own
 // rows of each scan. Each band's blocks, with one MCU row around them for the upsampling of
-// the chroma, become pixels through libjpeg (jpegkept.h) at the scale asked: the same pixels as
+// the chroma, become pixels through libjpeg (jpegcoefficientrect.h) at the scale asked: the same pixels as
 // libjpeg's decode of the whole picture. Thread-safe (no shared state).
 
 #include "platform/imaging/imageresult.h"

@@ -6,7 +6,7 @@
 // colour conversion are its own), given one MCU around what is taken for the upsampling of
 // the chroma. One thread at a time.
 
-#include "platform/imaging/jpegscans.h"
+#include "platform/imaging/jpeg/jpegscans.h"
 
 #include <QImage>
 #include <QRect>
@@ -36,15 +36,15 @@ struct McuLayout
     int blocksPerMcu = 0;
 };
 
-class KeptBlocks
+class CoefficientRect
 {
 public:
     enum class Step { Done, NotThisForm, Failed };
 
-    KeptBlocks();
-    ~KeptBlocks();
-    KeptBlocks(const KeptBlocks&) = delete;
-    KeptBlocks& operator=(const KeptBlocks&) = delete;
+    CoefficientRect();
+    ~CoefficientRect();
+    CoefficientRect(const CoefficientRect&) = delete;
+    CoefficientRect& operator=(const CoefficientRect&) = delete;
 
     // Reads the picture's header with libjpeg and makes zeroed blocks for the MCUs that
     // mcusFor gives for its layout (cut to the picture's). NotThisForm for a form the scan reader does not read (other

@@ -1,4 +1,4 @@
-#include "platform/imaging/jpegerrors.h"
+#include "platform/imaging/jpeg/jpegerrors.h"
 
 namespace zv::jpeg {
 
