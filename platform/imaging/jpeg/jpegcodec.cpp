@@ -4,6 +4,7 @@
 #include "platform/imaging/jpeg/jpegeighth.h"
 #include "platform/imaging/jpeg/jpegerrors.h"
 #include "platform/imaging/jpeg/jpegprogressivebands.h"
+#include "platform/imaging/jpeg/jpegscans.h"
 #include "platform/threads/workprogress.h"
 
 #include <cmath>
@@ -35,7 +36,7 @@ unsigned scaleNumerator(unsigned width, unsigned height, QSize minimumSize)
     return 8;
 }
 
-enum class Step { Done, Failed, TooLarge, TooShort, MultipleScans, Outside, Eighth, Bands };
+enum class Step { Done, Failed, TooLarge, TooShort, MultipleScans, Outside, Eighth, Bands, TooManyScans };
 
 // What libjpeg holds of a file of several scans: every coefficient of every block.
 qint64 coefficientBytes(const jpeg_decompress_struct& cinfo)
@@ -118,6 +119,13 @@ Step runHeaderFrom(jpeg_decompress_struct& cinfo, ErrorManager& err, QByteArrayV
 // and its rows, told to the work's progress.
 void reportPasses(j_common_ptr cinfo)
 {
+    // A backstop for a file whose scans were counted before its decode: libjpeg's pass over
+    // every block for each scan is stopped past the limit.
+    if (cinfo->is_decompressor && reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans) {
+        auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+        err->tooManyScans = true;
+        std::longjmp(err->jump, 1);
+    }
     const jpeg_progress_mgr* p = cinfo->progress;
     if (p->total_passes <= 0 || p->pass_limit <= 0)
         return;
@@ -127,11 +135,13 @@ void reportPasses(j_common_ptr cinfo)
 
 // The libjpeg part of decode(), free of objects with destructors so that the error jump is safe.
 Step runDecode(jpeg_decompress_struct& cinfo, ErrorManager& err, QByteArrayView bytes, QSize minimumSize, QImage* out,
-               QSize* fullSize, jpeg_progress_mgr* progress, bool ownScanReaders = true)
+               QSize* fullSize, jpeg_progress_mgr* progress, bool tooManyScans, bool ownScanReaders = true)
 {
     const Step header = runHeaderFrom(cinfo, err, bytes, fullSize);
     if (header != Step::Done)
         return header;
+    if (tooManyScans)
+        return Step::TooManyScans;
     if (setjmp(err.jump))
         return Step::Failed;
     const bool cmyk = setOutput(cinfo, minimumSize);
@@ -176,6 +186,8 @@ ImageResult failureOf(Step step, const ErrorManager& err, QSize fullSize)
             QStringLiteral("JPEG of %1 x %2 pixels is too large").arg(fullSize.width()).arg(fullSize.height()));
     if (step == Step::TooShort)
         return ImageResult::failure(ImageStatus::NotAPicture, QStringLiteral("JPEG data is too short for its size"));
+    if (step == Step::TooManyScans || err.tooManyScans)
+        return ImageResult::failure(ImageStatus::TooLarge, tooManyScans());
     const QString why = err.truncated ? QStringLiteral("JPEG data ends early") : QString::fromLatin1(err.message);
     return ImageResult::failure(ImageStatus::NotAPicture, why);
 }
@@ -313,19 +325,26 @@ ImageLoad decode(QByteArrayView bytes, QSize minimumSize)
     QSize fullSize;
     jpeg_progress_mgr passes{};
     passes.progress_monitor = reportPasses;
-    Step step = runDecode(cinfo, err, bytes, minimumSize, &image, &fullSize, &passes);
+    // Counted from the markers before any decoding: each scan costs libjpeg a pass over the
+    // whole picture, and a file of too many is refused on every road at once.
+    ScanBytes source(reinterpret_cast<const uint8_t*>(bytes.data()), size_t(bytes.size()));
+    const bool tooMany = countScans(source) > kMaxScans;
+    Step step = runDecode(cinfo, err, bytes, minimumSize, &image, &fullSize, &passes, tooMany);
     jpeg_destroy_decompress(&cinfo);
     if (step == Step::Eighth || step == Step::Bands) {
         const unsigned scale = scaleNumerator(unsigned(fullSize.width()), unsigned(fullSize.height()), minimumSize);
         std::optional<ImageLoad> own =
             step == Step::Eighth ? decodeProgressiveEighth(bytes) : decodeProgressiveInBands(bytes, scale);
-        if (own)
+        if (own) {
+            if (!own->fullSize.isValid() || own->fullSize.isEmpty())
+                own->fullSize = fullSize;
             return *own;
+        }
         // A form the scan reader leaves (or, for the eighth, anything unexpected in it):
         // libjpeg reads it, or says what is wrong with it.
         jpeg_decompress_struct again{};
         installErrors(again, err);
-        step = runDecode(again, err, bytes, minimumSize, &image, &fullSize, &passes, false);
+        step = runDecode(again, err, bytes, minimumSize, &image, &fullSize, &passes, tooMany, false);
         jpeg_destroy_decompress(&again);
     }
     load.fullSize = fullSize;

@@ -1,5 +1,6 @@
 #include "platform/imaging/jpeg/jpegeighth.h"
 
+#include "platform/imaging/jpeg/jpegcodec.h"
 #include "platform/imaging/jpeg/jpegscans.h"
 
 #include <algorithm>
@@ -233,6 +234,15 @@ QImage eighthPicture(const ScanFrame& frame)
     return image;
 }
 
+// What libjpeg holds of the picture's coefficients in a whole decode (2 bytes each).
+qint64 progressiveCoefficientBytes(const ScanFrame& frame)
+{
+    qint64 blocks = 0;
+    for (const ScanComponent& c : frame.components)
+        blocks += qint64(c.blocksWide) * c.blocksHigh;
+    return blocks * 64 * 2;
+}
+
 } // namespace
 
 std::optional<ImageLoad> decodeProgressiveEighth(QByteArrayView bytes)
@@ -249,10 +259,21 @@ std::optional<ImageLoad> decodeProgressiveEighth(QByteArrayView bytes)
     };
     ScanFrame frame;
     ScanBytes source(reinterpret_cast<const uint8_t*>(bytes.data()), size_t(bytes.size()));
-    if (readScans(source, hooks, frame) != ScanOutcome::Read)
+    const ScanOutcome outcome = readScans(source, hooks, frame);
+    const QSize fullSize(frame.width, frame.height);
+    if (outcome == ScanOutcome::NotThisForm)
         return std::nullopt;
+    // libjpeg reads on past some damage that the scan reader refuses; it is given the file where
+    // it holds no more than it would for a whole decode. A cut file, one of too many scans or
+    // of a value out of range it refuses too, only after holding every coefficient.
+    if (outcome == ScanOutcome::Damaged && progressiveCoefficientBytes(frame) <= kMaxProgressiveCoefficientBytes)
+        return std::nullopt;
+    if (outcome != ScanOutcome::Read) {
+        const ImageResult failed = scanFailure(outcome);
+        return ImageLoad::failure(failed.status, failed.message, fullSize);
+    }
     ImageLoad load;
-    load.fullSize = QSize(frame.width, frame.height);
+    load.fullSize = fullSize;
     load.image = eighthPicture(frame);
     if (load.image.isNull())
         return std::nullopt;

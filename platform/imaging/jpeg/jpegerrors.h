@@ -26,6 +26,7 @@ struct ErrorManager
     jpeg_error_mgr pub;
     std::jmp_buf jump;
     bool truncated = false;
+    bool tooManyScans = false; // stopped by the decode's monitor of its passes
     char message[JMSG_LENGTH_MAX] = {};
 };
 

@@ -35,14 +35,10 @@ std::optional<ImageLoad> decodeProgressiveInBands(QByteArrayView bytes, unsigned
             component.nonzero.reset();
         if (outcome == ScanOutcome::NotThisForm && top == 0)
             return std::nullopt;
-        if (outcome == ScanOutcome::NoMemory)
-            return ImageLoad::failure(ImageStatus::TooLarge,
-                                      QStringLiteral("not enough memory for the picture's scans"), layout.picture);
-        if (outcome != ScanOutcome::Read)
-            return ImageLoad::failure(ImageStatus::NotAPicture,
-                                      outcome == ScanOutcome::Truncated ? QStringLiteral("JPEG data ends early")
-                                                                        : QStringLiteral("JPEG data is damaged"),
-                                      layout.picture);
+        if (outcome != ScanOutcome::Read) {
+            const ImageResult failed = scanFailure(outcome);
+            return ImageLoad::failure(failed.status, failed.message, layout.picture);
+        }
         const int rowsPerMcu = layout.mcuSize.height() * int(scaleNumerator) / 8;
         if (top == 0) {
             load.fullSize = layout.picture;

@@ -43,13 +43,8 @@ FileStamp stampOf(int fd)
 
 ImageLoad ofScans(ScanOutcome outcome, QSize fullSize)
 {
-    if (outcome == ScanOutcome::NoMemory)
-        return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("not enough memory for the picture's scans"),
-                                  fullSize);
-    return ImageLoad::failure(ImageStatus::NotAPicture,
-                              outcome == ScanOutcome::Truncated ? QStringLiteral("JPEG data ends early")
-                                                                : QStringLiteral("JPEG data is damaged"),
-                              fullSize);
+    const ImageResult failed = jpeg::scanFailure(outcome);
+    return ImageLoad::failure(failed.status, failed.message, fullSize);
 }
 
 } // namespace
@@ -63,6 +58,9 @@ std::optional<ImageLoad> readProgressiveJpegRegion(const QString& path, QRect re
     if (before.size < 4)
         return std::nullopt;
     jpeg::ScanBytes bytes(file.handle(), size_t(before.size));
+    // Refused at once, before a pass over the picture's blocks for each of its scans.
+    if (jpeg::countScans(bytes) > jpeg::kMaxScans)
+        return ImageLoad::failure(ImageStatus::TooLarge, jpeg::tooManyScans(), fullSize);
 
     // The MCUs under the rectangle and one around them.
     CoefficientRect kept;

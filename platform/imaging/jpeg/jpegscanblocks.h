@@ -8,6 +8,7 @@
 
 #include <array>
 #include <bit>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -45,6 +46,7 @@ struct Scan
     int ss = 0, se = 0, ah = 0, al = 0;
     std::array<int, 4> predictor{};
     int eobRun = 0;
+    bool outOfRange = false; // a DC value left the range of an int
 };
 
 // Where a block's AC coefficients go: its 64 (slot: the natural order), a few of them, or none.
@@ -83,8 +85,15 @@ inline int16_t* wholeBlockAt(const ScanComponent& c, int bx, int by)
     if (size < 0 || size > 15)
         return false;
     const int diff = size ? extend(in.bits(size), size) : 0;
-    scan.predictor[k] += diff;
-    const auto value = int16_t(scan.predictor[k] * (1 << scan.al));
+    // A sum beyond an int is refused as libjpeg refuses it; within, the value is libjpeg's:
+    // shifted as unsigned and cut to 16 bits.
+    int& predictor = scan.predictor[k];
+    if ((predictor >= 0 && diff > INT_MAX - predictor) || (predictor < 0 && diff < INT_MIN - predictor)) {
+        scan.outOfRange = true;
+        return false;
+    }
+    predictor += diff;
+    const auto value = int16_t(uint32_t(predictor) << scan.al);
     if (coefficients)
         coefficients[0] = value;
     if (dc)

@@ -255,6 +255,8 @@ private:
     // One scan's header (T.81 B.2.3, with the limits of G.1.1.1), then its data.
     ScanOutcome scan(const uint8_t* s, size_t n, size_t* at)
     {
+        if (++m_scanCount > kMaxScans)
+            return ScanOutcome::TooManyScans;
         if (n < 1)
             return ScanOutcome::Damaged;
         const int count = s[0];
@@ -312,7 +314,7 @@ private:
                 return ScanOutcome::Damaged;
             const ScanIndex::Scan& noted = index->scans[number];
             if (!(dc ? dcData(scan, nullptr, &noted) : acData(scan, nullptr, &noted)))
-                return ScanOutcome::Damaged;
+                return scan.outOfRange ? ScanOutcome::OutOfRange : ScanOutcome::Damaged;
             *at = noted.dataEnd;
             return ScanOutcome::Read;
         }
@@ -326,6 +328,8 @@ private:
             noting->dataEnd = dataEnd;
         if (ok && !in.overran())
             return ScanOutcome::Read;
+        if (scan.outOfRange)
+            return ScanOutcome::OutOfRange;
         return dataEnd >= m_bytes.size() ? ScanOutcome::Truncated : ScanOutcome::Damaged;
     }
 
@@ -461,7 +465,8 @@ private:
     ScanFrame& m_frame;
     bool m_haveFrame = false;
     int m_restartInterval = 0;
-    size_t m_scans = 0;
+    size_t m_scans = 0;  // the scans read, as the index notes them
+    int m_scanCount = 0; // every scan met, read or passed over
     std::vector<uint8_t> m_segment;
     std::array<Huffman, 4> m_dcTables;
     std::array<Huffman, 4> m_acTables;
@@ -470,6 +475,67 @@ private:
 };
 
 } // namespace
+
+int countScans(ScanBytes& bytes, int limit)
+{
+    auto byteAt = [&bytes](size_t at) {
+        size_t count = 0;
+        const uint8_t* p = bytes.view(at, 1, &count);
+        return p ? *p : uint8_t(0);
+    };
+    if (bytes.size() < 4 || byteAt(0) != 0xFF || byteAt(1) != 0xD8)
+        return 0;
+    int scans = 0;
+    size_t at = 2;
+    while (at < bytes.size() && scans <= limit) {
+        if (byteAt(at) != 0xFF) {
+            at = nextMarker(bytes, at); // stray bytes, as libjpeg passes over them
+            continue;
+        }
+        while (at < bytes.size() && byteAt(at) == 0xFF)
+            ++at;
+        if (at >= bytes.size())
+            break;
+        const uint8_t marker = byteAt(at++);
+        if (marker == 0xD9)
+            break;
+        if ((marker >= 0xD0 && marker <= 0xD7) || marker == 0x01)
+            continue;
+        if (at + 2 > bytes.size())
+            break;
+        const size_t length = size_t(byteAt(at)) << 8 | byteAt(at + 1);
+        if (length < 2)
+            break;
+        at += length;
+        if (marker == 0xDA) {
+            ++scans;
+            at = nextMarker(bytes, at);
+        }
+    }
+    return scans;
+}
+
+ImageResult scanFailure(ScanOutcome outcome)
+{
+    switch (outcome) {
+    case ScanOutcome::NoMemory:
+        return ImageResult::failure(ImageStatus::TooLarge, QStringLiteral("not enough memory for the picture's scans"));
+    case ScanOutcome::TooManyScans:
+        return ImageResult::failure(ImageStatus::TooLarge, tooManyScans());
+    case ScanOutcome::OutOfRange:
+        return ImageResult::failure(ImageStatus::NotAPicture,
+                                    QStringLiteral("JPEG data is damaged: DCT coefficient out of range"));
+    case ScanOutcome::Truncated:
+        return ImageResult::failure(ImageStatus::NotAPicture, QStringLiteral("JPEG data ends early"));
+    default:
+        return ImageResult::failure(ImageStatus::NotAPicture, QStringLiteral("JPEG data is damaged"));
+    }
+}
+
+QString tooManyScans()
+{
+    return QStringLiteral("the JPEG has too many scans (more than %1; a picture needs far fewer)").arg(kMaxScans);
+}
 
 ScanOutcome readScans(ScanBytes& bytes, const ScanHooks& hooks, ScanFrame& frame)
 {

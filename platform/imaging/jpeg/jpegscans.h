@@ -8,6 +8,7 @@
 // parse its data. A first reading can note where each row of every scan starts (ScanIndex), so that a later reading of
 // the same bytes parses only the rows it keeps. Thread-safe (no shared state).
 
+#include "platform/imaging/imageresult.h"
 #include "platform/imaging/jpeg/jpegscanbytes.h"
 
 #include <QRect>
@@ -159,14 +160,31 @@ struct ScanHooks
     ScanIndex* index = nullptr;
 };
 
+// The scans a picture may have. A valid file needs far fewer (an encoder's progressive
+// script has about ten; one scan a band of each component and each bit of precision stays
+// below this), and each scan costs a pass over every block of its components: a file of
+// hundreds of scans of a few bytes each keeps a huge picture's decoding busy for minutes.
+constexpr int kMaxScans = 100;
+
 enum class ScanOutcome {
-    Read,        // every scan read up to the end-of-image marker
-    NotThisForm, // not progressive Huffman 8-bit in one or three components, or a form here unread
-    Truncated,   // the file ends before its end-of-image marker
-    Damaged,     // data or headers not as the standard has them
-    NoMemory,    // the system gave no memory for what is kept
+    Read,         // every scan read up to the end-of-image marker
+    NotThisForm,  // not progressive Huffman 8-bit in one or three components, or a form here unread
+    Truncated,    // the file ends before its end-of-image marker
+    Damaged,      // data or headers not as the standard has them
+    NoMemory,     // the system gave no memory for what is kept
+    TooManyScans, // more than kMaxScans scans
+    OutOfRange,   // a DC value beyond what the decoder holds (libjpeg refuses such a file too)
 };
 
 ScanOutcome readScans(ScanBytes& bytes, const ScanHooks& hooks, ScanFrame& frame);
+
+// The scans of the JPEG in bytes, counted by its markers up to its end-of-image marker (or
+// its end) without decoding their data; stops counting past limit.
+int countScans(ScanBytes& bytes, int limit = kMaxScans);
+
+// The failure that an outcome other than Read or NotThisForm gives, with its reason.
+ImageResult scanFailure(ScanOutcome outcome);
+// The reason given for a file of more than kMaxScans scans, on every road.
+QString tooManyScans();
 
 } // namespace zv::jpeg
