@@ -70,6 +70,11 @@ bool setOutput(jpeg_decompress_struct& cinfo, QSize minimumSize)
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : kRgb32Space;
     useScale(cinfo, scaleNumerator(cinfo.image_width, cinfo.image_height, minimumSize));
+    // The pixels of the coefficients as the file has them, at every scale and on every road:
+    // a progressive file whose scans stop short of full precision is not smoothed here either,
+    // as the rectangles and bands read from its coefficients cannot be (libjpeg decodes them as
+    // complete), and the 100 % view would differ from the fitted one by several levels.
+    cinfo.do_block_smoothing = FALSE;
     return cmyk;
 }
 

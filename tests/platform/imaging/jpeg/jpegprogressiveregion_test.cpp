@@ -4,6 +4,8 @@
 // corners, edges and inside; the forms it leaves to the whole decode; cut and damaged files
 // refused; and a huge picture's rectangle in bounded memory.
 
+#include "platform/imaging/imagefile.h"
+#include "platform/imaging/imageregion.h"
 #include "platform/imaging/jpeg/jpegcodec.h"
 #include "platform/imaging/jpeg/jpegprogressivebands.h"
 #include "platform/imaging/jpeg/jpegscans.h"
@@ -11,6 +13,7 @@
 
 #include "tests/platform/imaging/imagefixtures.h"
 #include "tests/support/peakrss.h"
+#include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
 
@@ -242,6 +245,30 @@ TEST_F(TempFiles, CameraPictureMadeProgressiveGivesTheWholeDecodesPixels)
         ASSERT_TRUE(load->ok()) << load->result.message.toStdString();
         EXPECT_EQ(worstDifference(load->image, wholeCut(bytes, rect)), 0);
     }
+}
+
+// A file whose scans stop before full precision (its AC values end two bits short): libjpeg
+// would smooth such blocks in a whole decode, which a rectangle read from the coefficients
+// cannot; both roads show the coefficients as they are, the same pixels.
+TEST(IncompleteProgression, RectangleAndWholeDecodeShowTheSamePixels)
+{
+    const QString path =
+        qEnvironmentVariable("ZV_TESTDATA") + QStringLiteral("/jpeg/regiondiff-incomplete-progression.jpg");
+    const ImageLoad whole = loadImage(path);
+    ASSERT_TRUE(whole.ok()) << whole.result.message.toStdString();
+    ASSERT_EQ(whole.image.size(), QSize(96, 64));
+    for (const QRect rect : {QRect(0, 0, 96, 64), QRect(17, 9, 40, 30), QRect(80, 48, 16, 16), QRect(95, 63, 1, 1)}) {
+        SCOPED_TRACE(testing::Message() << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height());
+        const ImageLoad part = loadImageRegion(path, rect);
+        ASSERT_TRUE(part.ok()) << part.result.message.toStdString();
+        EXPECT_EQ(worstDifference(part.image, whole.image.copy(rect)), 0);
+    }
+    // And the fitted view's decode at a half, read from the same coefficients.
+    const ImageLoad half = loadImageForSize(path, QSize(48, 32));
+    ASSERT_TRUE(half.ok());
+    const std::optional<ImageLoad> bands = jpeg::decodeProgressiveInBands(test::readFile(path), 4, 1);
+    ASSERT_TRUE(bands && bands->ok());
+    EXPECT_EQ(worstDifference(bands->image, half.image), 0);
 }
 
 TEST_F(TempFiles, FormsItDoesNotReadAreLeftToTheWholeDecode)
