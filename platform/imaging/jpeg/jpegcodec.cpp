@@ -78,22 +78,6 @@ bool setOutput(jpeg_decompress_struct& cinfo, QSize minimumSize)
     return cmyk;
 }
 
-// CMYK samples written 4 bytes per pixel in place, turned into RGB.
-void cmykToRgb(QRgb* px, JDIMENSION count, bool inverted)
-{
-    for (JDIMENSION x = 0; x < count; ++x) {
-        const uchar* p = reinterpret_cast<const uchar*>(px + x);
-        int c = p[0], m = p[1], y = p[2], k = p[3];
-        if (!inverted) {
-            c = 255 - c;
-            m = 255 - m;
-            y = 255 - y;
-            k = 255 - k;
-        }
-        px[x] = qRgb(c * k / 255, m * k / 255, y * k / 255);
-    }
-}
-
 // The header read from a source already set, and the checks before any pixel memory. Runs
 // inside a routine that set the error jump.
 Step checkedHeader(jpeg_decompress_struct& cinfo, qint64 fileBytes, QSize* fullSize)
@@ -155,11 +139,13 @@ Step runDecode(jpeg_decompress_struct& cinfo, ErrorManager& err, QByteArrayView 
     // A progressive file in a form the scan reader reads is not given to libjpeg where libjpeg
     // would hold more coefficients than kMaxProgressiveCoefficientBytes: it is read in bands
     // (jpegprogressivebands.h); its eighth, one pixel a block, is read from the DC
-    // coefficients alone (jpegeighth.h). Both give libjpeg's pixels.
+    // coefficients alone (jpegeighth.h), except for inks (CMYK), whose eighth is libjpeg's.
+    // Both give libjpeg's pixels.
+    const bool colourOrGrey = (cinfo.jpeg_color_space == JCS_YCbCr && cinfo.num_components == 3) ||
+                              (cinfo.jpeg_color_space == JCS_GRAYSCALE && cinfo.num_components == 1);
     if (ownScanReaders && cinfo.progressive_mode && !cinfo.arith_code && cinfo.data_precision == 8 &&
-        ((cinfo.jpeg_color_space == JCS_YCbCr && cinfo.num_components == 3) ||
-         (cinfo.jpeg_color_space == JCS_GRAYSCALE && cinfo.num_components == 1))) {
-        if (cinfo.scale_num == 1)
+        (colourOrGrey || (cmyk && cinfo.num_components == 4))) {
+        if (cinfo.scale_num == 1 && colourOrGrey)
             return Step::Eighth;
         if (coefficientBytes(cinfo) > kMaxProgressiveCoefficientBytes)
             return Step::Bands;

@@ -12,7 +12,7 @@ namespace zv::jpeg {
 
 namespace {
 
-constexpr int kMaxComponents = 3;
+constexpr int kMaxComponents = 4;
 
 // libjpeg reading the header from the scan reader's source, a part at a time.
 struct BytesSource
@@ -131,6 +131,23 @@ namespace {
 
 using Step = CoefficientRect::Step;
 
+// The colour spaces whose coefficients are read here: YCbCr, grey, and the inks of a print
+// file (CMYK, or YCCK: CMYK whose first three inks are held as YCbCr).
+bool readsForm(const jpeg_decompress_struct& cinfo)
+{
+    switch (cinfo.jpeg_color_space) {
+    case JCS_YCbCr:
+        return cinfo.num_components == 3;
+    case JCS_GRAYSCALE:
+        return cinfo.num_components == 1;
+    case JCS_CMYK:
+    case JCS_YCCK:
+        return cinfo.num_components == 4;
+    default:
+        return false;
+    }
+}
+
 // libjpeg reads the header, to tell the form as it does (the colour space among it), and
 // makes the arrays. Free of objects with destructors: the error jump skips them.
 Step runPrepare(jpeg_decompress_struct& cinfo, ErrorManager& err, BytesSource& source,
@@ -143,9 +160,7 @@ Step runPrepare(jpeg_decompress_struct& cinfo, ErrorManager& err, BytesSource& s
     useBytesSource(cinfo, source);
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK)
         return Step::NotThisForm;
-    const bool colour = cinfo.jpeg_color_space == JCS_YCbCr && cinfo.num_components == 3;
-    const bool grey = cinfo.jpeg_color_space == JCS_GRAYSCALE && cinfo.num_components == 1;
-    if (!cinfo.progressive_mode || cinfo.arith_code || cinfo.data_precision != 8 || !(colour || grey))
+    if (!cinfo.progressive_mode || cinfo.arith_code || cinfo.data_precision != 8 || !readsForm(cinfo))
         return Step::NotThisForm;
     headerRead = true;
     const int mcuWidth = 8 * cinfo.max_h_samp_factor;
@@ -231,8 +246,8 @@ struct PagesDestination
 };
 
 // The kept blocks as a JPEG of one scan with the picture's tables and sampling, in memory.
-Step encodeAsOneScan(jpeg_compress_struct& out, ErrorManager& err, const ScanFrame& frame, QSize pixels,
-                     RectArrays& arrays, PagesDestination& destination)
+Step encodeAsOneScan(jpeg_compress_struct& out, ErrorManager& err, const ScanFrame& frame, J_COLOR_SPACE space,
+                     QSize pixels, RectArrays& arrays, PagesDestination& destination)
 {
     if (setjmp(err.jump))
         return Step::Failed;
@@ -241,11 +256,10 @@ Step encodeAsOneScan(jpeg_compress_struct& out, ErrorManager& err, const ScanFra
     out.mem->access_virt_barray = accessKept;
     out.client_data = &arrays;
     out.dest = &destination.pub;
-    const bool colour = frame.components.size() == 3;
     out.image_width = JDIMENSION(pixels.width());
     out.image_height = JDIMENSION(pixels.height());
     out.input_components = int(frame.components.size());
-    out.in_color_space = colour ? JCS_YCbCr : JCS_GRAYSCALE;
+    out.in_color_space = space;
     jpeg_set_defaults(&out);
     jpeg_set_colorspace(&out, out.in_color_space);
     for (int c = 0; c < out.num_components; ++c) {
@@ -267,8 +281,11 @@ Step encodeAsOneScan(jpeg_compress_struct& out, ErrorManager& err, const ScanFra
 }
 
 // That JPEG decoded by libjpeg at the scale, the part `from` of its rows into `into` at `to`.
+// Inks come as CMYK and are turned into colours as the whole decode turns them, inverted
+// where the picture's own file (not the one-scan copy, which always has the marker) had an
+// Adobe marker.
 Step decodeOneScan(jpeg_decompress_struct& in, ErrorManager& err, const unsigned char* bytes, unsigned long size,
-                   unsigned scaleNumerator, QRect from, QImage* into, QPoint to)
+                   unsigned scaleNumerator, QRect from, QImage* into, QPoint to, bool inks, bool invertedInks)
 {
     if (setjmp(err.jump))
         return Step::Failed;
@@ -276,7 +293,7 @@ Step decodeOneScan(jpeg_decompress_struct& in, ErrorManager& err, const unsigned
     jpeg_mem_src(&in, bytes, size);
     if (jpeg_read_header(&in, TRUE) != JPEG_HEADER_OK)
         return Step::Failed;
-    in.out_color_space = kRgb32Space;
+    in.out_color_space = inks ? JCS_CMYK : kRgb32Space;
     useScale(in, scaleNumerator);
     if (from.right() >= int(in.output_width) || from.bottom() >= int(in.output_height))
         return Step::Failed;
@@ -286,9 +303,12 @@ Step decodeOneScan(jpeg_decompress_struct& in, ErrorManager& err, const unsigned
         const int y = int(in.output_scanline);
         if (jpeg_read_scanlines(&in, row, 1) != 1)
             return Step::Failed;
-        if (y >= from.top())
-            std::memcpy(into->scanLine(to.y() + y - from.top()) + size_t(to.x()) * 4, row[0] + size_t(from.x()) * 4,
-                        size_t(from.width()) * 4);
+        if (y < from.top())
+            continue;
+        uchar* line = into->scanLine(to.y() + y - from.top()) + size_t(to.x()) * 4;
+        std::memcpy(line, row[0] + size_t(from.x()) * 4, size_t(from.width()) * 4);
+        if (inks)
+            cmykToRgb(reinterpret_cast<QRgb*>(line), JDIMENSION(from.width()), invertedInks);
     }
     return Step::Done;
 }
@@ -393,7 +413,9 @@ CoefficientRect::Step CoefficientRect::decode(const ScanFrame& frame, unsigned s
     RectArrays arrays;
     for (int c = 0; c < kMaxComponents; ++c)
         arrays.rows[c] = m->rows[c].data();
-    Step step = encodeAsOneScan(encoder, encoderErr, frame, m->pixels, arrays, kept);
+    const J_COLOR_SPACE space = m->holder.jpeg_color_space;
+    const bool inks = space == JCS_CMYK || space == JCS_YCCK;
+    Step step = encodeAsOneScan(encoder, encoderErr, frame, space, m->pixels, arrays, kept);
     jpeg_destroy_compress(&encoder);
     if (step != Step::Done) {
         m->reason = QString::fromLatin1(encoderErr.message);
@@ -402,7 +424,8 @@ CoefficientRect::Step CoefficientRect::decode(const ScanFrame& frame, unsigned s
     jpeg_decompress_struct decoder{};
     ErrorManager decoderErr;
     installErrors(decoder, decoderErr);
-    step = decodeOneScan(decoder, decoderErr, kept.data, kept.size(), scaleNumerator, from, &into, to);
+    step = decodeOneScan(decoder, decoderErr, kept.data, kept.size(), scaleNumerator, from, &into, to, inks,
+                         inks && m->holder.saw_Adobe_marker);
     jpeg_destroy_decompress(&decoder);
     if (step != Step::Done)
         m->reason = decoderErr.message[0] ? QString::fromLatin1(decoderErr.message)

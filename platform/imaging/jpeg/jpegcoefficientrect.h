@@ -48,8 +48,8 @@ public:
 
     // Reads the picture's header with libjpeg and makes zeroed blocks for the MCUs that
     // mcusFor gives for its layout (cut to the picture's). NotThisForm for a form the scan reader does not read (other
-    // than a progressive, Huffman-coded JPEG of 8-bit samples in YCbCr or grey, or no JPEG); Failed, with reason(),
-    // when libjpeg finds the header wrong or has no memory.
+    // than a progressive, Huffman-coded JPEG of 8-bit samples in YCbCr, grey, CMYK or YCCK, or no JPEG); Failed, with
+    // reason(), when libjpeg finds the header wrong or has no memory.
     Step prepare(ScanBytes& bytes, const std::function<QRect(const McuLayout&)>& mcusFor);
 
     const McuLayout& layout() const;

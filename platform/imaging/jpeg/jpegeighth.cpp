@@ -250,6 +250,8 @@ std::optional<ImageLoad> decodeProgressiveEighth(QByteArrayView bytes)
     ScanHooks hooks;
     hooks.readAc = false; // an eighth is the DC values, with a few AC values of reduced chroma
     hooks.frameRead = [](ScanFrame& frame) {
+        if (frame.components.size() == 4)
+            return false; // inks: libjpeg's
         for (ScanComponent& c : frame.components) {
             c.keepDc = true;
             if (ComponentRows::wantsFew(frame, c))

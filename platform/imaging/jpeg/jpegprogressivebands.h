@@ -21,8 +21,8 @@ namespace zv::jpeg {
 constexpr qint64 kBandCoefficientBytes = qint64(32) << 20;
 
 // The picture in bytes at scaleNumerator / 8 (1, 2, 4 or 8) as jpeg::decode gives it, as
-// Format_RGB32: a progressive, Huffman-coded JPEG of 8-bit samples in YCbCr (three components)
-// or grey (one). Beside the bytes and the result it holds a band's coefficients (bandBytes),
+// Format_RGB32: a progressive, Huffman-coded JPEG of 8-bit samples in YCbCr (three components),
+// grey (one) or inks (four: CMYK or YCCK). Beside the bytes and the result it holds a band's coefficients (bandBytes),
 // the masks (an eighth of the picture's coefficients) and the notes (a few bytes a row of each
 // scan). Nothing when the file is of another form (the caller decodes it with libjpeg); a cut
 // or damaged file fails (NotAPicture) with the reason.

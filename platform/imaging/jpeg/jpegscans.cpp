@@ -151,7 +151,7 @@ private:
         m_frame.height = s[1] << 8 | s[2];
         m_frame.width = s[3] << 8 | s[4];
         const int count = s[5];
-        if (m_frame.width <= 0 || m_frame.height <= 0 || !(count == 1 || count == 3))
+        if (m_frame.width <= 0 || m_frame.height <= 0 || !(count == 1 || count == 3 || count == 4))
             return ScanOutcome::NotThisForm;
         if (n < size_t(6 + 3 * count))
             return ScanOutcome::Damaged;

@@ -1,6 +1,6 @@
 #pragma once
-// The entropy-coded data of a progressive, Huffman-coded JPEG of 8-bit samples in one or three
-// components, read scan by scan into as much of each 8 x 8 block as the caller keeps. libjpeg
+// The entropy-coded data of a progressive, Huffman-coded JPEG of 8-bit samples in one, three or
+// four components, read scan by scan into as much of each 8 x 8 block as the caller keeps. libjpeg
 // reads such a file only by holding every coefficient of the whole picture; here the caller
 // chooses: the DC value of every block (a picture at an eighth), the whole coefficients of a
 // rectangle of blocks (a part at full size), a few chosen coefficients of every block (the
@@ -168,7 +168,7 @@ constexpr int kMaxScans = 100;
 
 enum class ScanOutcome {
     Read,         // every scan read up to the end-of-image marker
-    NotThisForm,  // not progressive Huffman 8-bit in one or three components, or a form here unread
+    NotThisForm,  // not progressive Huffman 8-bit in one, three or four components, or a form here unread
     Truncated,    // the file ends before its end-of-image marker
     Damaged,      // data or headers not as the standard has them
     NoMemory,     // the system gave no memory for what is kept
