@@ -122,14 +122,24 @@ void reportPasses(j_common_ptr cinfo)
     reportRows(qint64(pass * 1000.0), qint64(p->total_passes) * 1000);
 }
 
+// Whether the file has more scans than are read. Calls no libjpeg: its own objects are gone
+// before any error jump.
+bool hasTooManyScans(QByteArrayView bytes)
+{
+    ScanBytes source(reinterpret_cast<const uint8_t*>(bytes.data()), size_t(bytes.size()));
+    return countScans(source) > kMaxScans;
+}
+
 // The libjpeg part of decode(), free of objects with destructors so that the error jump is safe.
 Step runDecode(jpeg_decompress_struct& cinfo, ErrorManager& err, QByteArrayView bytes, QSize minimumSize, QImage* out,
-               QSize* fullSize, jpeg_progress_mgr* progress, bool tooManyScans, bool ownScanReaders = true)
+               QSize* fullSize, jpeg_progress_mgr* progress, bool ownScanReaders = true)
 {
     const Step header = runHeaderFrom(cinfo, err, bytes, fullSize);
     if (header != Step::Done)
         return header;
-    if (tooManyScans)
+    // Counted from the markers before any decoding: each scan costs libjpeg a pass over the
+    // whole picture, and a file of too many is refused on every road at once.
+    if (jpeg_has_multiple_scans(&cinfo) && hasTooManyScans(bytes))
         return Step::TooManyScans;
     if (setjmp(err.jump))
         return Step::Failed;
@@ -316,11 +326,7 @@ ImageLoad decode(QByteArrayView bytes, QSize minimumSize)
     QSize fullSize;
     jpeg_progress_mgr passes{};
     passes.progress_monitor = reportPasses;
-    // Counted from the markers before any decoding: each scan costs libjpeg a pass over the
-    // whole picture, and a file of too many is refused on every road at once.
-    ScanBytes source(reinterpret_cast<const uint8_t*>(bytes.data()), size_t(bytes.size()));
-    const bool tooMany = countScans(source) > kMaxScans;
-    Step step = runDecode(cinfo, err, bytes, minimumSize, &image, &fullSize, &passes, tooMany);
+    Step step = runDecode(cinfo, err, bytes, minimumSize, &image, &fullSize, &passes);
     jpeg_destroy_decompress(&cinfo);
     if (step == Step::Eighth || step == Step::Bands) {
         const unsigned scale = scaleNumerator(unsigned(fullSize.width()), unsigned(fullSize.height()), minimumSize);
@@ -335,7 +341,7 @@ ImageLoad decode(QByteArrayView bytes, QSize minimumSize)
         // libjpeg reads it, or says what is wrong with it.
         jpeg_decompress_struct again{};
         installErrors(again, err);
-        step = runDecode(again, err, bytes, minimumSize, &image, &fullSize, &passes, tooMany, false);
+        step = runDecode(again, err, bytes, minimumSize, &image, &fullSize, &passes, false);
         jpeg_destroy_decompress(&again);
     }
     load.fullSize = fullSize;

@@ -1,8 +1,8 @@
 // Progressive JPEGs made to cost: a valid file of very many scans, a DC value summed past an
 // int, and a huge picture cut short. Each is refused with its reason on every road (the
 // thumbnail's eighth, the whole decode, the bands of a huge picture, a rectangle at full
-// size), in memory bounded by the picture's size. The files are written here bit by bit:
-// grey, every block flat, so that a huge one is a few hundred kilobytes.
+// size), in memory bounded by the picture's size. The files are written bit by bit
+// (flatprogressive.h): grey, every block flat, so that a huge one is a few hundred kilobytes.
 
 #include "platform/imaging/imageregion.h"
 #include "platform/imaging/jpeg/jpegcodec.h"
@@ -10,6 +10,7 @@
 #include "platform/imaging/jpeg/jpegscans.h"
 
 #include "tests/platform/imaging/imagefixtures.h"
+#include "tests/platform/imaging/jpeg/flatprogressive.h"
 #include "tests/support/peakrss.h"
 #include "tests/support/testenv.h"
 
@@ -24,135 +25,6 @@
 
 namespace zv {
 namespace {
-
-// Entropy-coded bits, with a zero byte stuffed after each 0xFF and the last byte padded with ones.
-class BitWriter
-{
-public:
-    void put(uint32_t value, int count)
-    {
-        for (int i = count - 1; i >= 0; --i) {
-            m_byte = (m_byte << 1) | (value >> i & 1);
-            if (++m_count == 8)
-                flush();
-        }
-    }
-    QByteArray finish()
-    {
-        while (m_count != 0) {
-            m_byte = (m_byte << 1) | 1;
-            if (++m_count == 8)
-                flush();
-        }
-        return m_out;
-    }
-
-private:
-    void flush()
-    {
-        m_out.append(char(m_byte));
-        if (m_byte == 0xFF)
-            m_out.append('\0');
-        m_byte = 0;
-        m_count = 0;
-    }
-    QByteArray m_out;
-    uint32_t m_byte = 0;
-    int m_count = 0;
-};
-
-void segment(QByteArray& out, uint8_t marker, const QByteArray& body)
-{
-    out.append(char(0xFF));
-    out.append(char(marker));
-    out.append(char((body.size() + 2) >> 8));
-    out.append(char((body.size() + 2) & 0xFF));
-    out.append(body);
-}
-
-// A Huffman table of the symbols, each coded in `length` bits in their order.
-QByteArray huffmanTable(int tableClass, const std::vector<uint8_t>& symbols, int length)
-{
-    QByteArray body;
-    body.append(char(tableClass << 4));
-    for (int i = 1; i <= 16; ++i)
-        body.append(char(i == length ? symbols.size() : 0));
-    for (const uint8_t s : symbols)
-        body.append(char(s));
-    return body;
-}
-
-QByteArray scanHeader(int ss, int se, int ah, int al)
-{
-    QByteArray body;
-    body.append(char(1)); // one component
-    body.append(char(1));
-    body.append(char(0x00)); // DC and AC table 0
-    body.append(char(ss));
-    body.append(char(se));
-    body.append(char(ah << 4 | al));
-    return body;
-}
-
-// A grey progressive JPEG of width x height whose first scan gives each block the DC
-// difference dcDifference (the DC table has the one size it needs), followed by scans - 1
-// valid AC scans in which every block stays empty: for coefficient 1, 2, ... its first scan at
-// the lowest precision and then its refinements bit by bit, as an encoder may write them.
-QByteArray flatProgressive(int width, int height, int scans, int dcDifference = 0)
-{
-    QByteArray out("\xFF\xD8", 2);
-    QByteArray quant(1, '\0');
-    quant.append(QByteArray(64, char(1)));
-    segment(out, 0xDB, quant);
-    QByteArray frame;
-    frame.append(char(8));
-    frame.append(char(height >> 8));
-    frame.append(char(height & 0xFF));
-    frame.append(char(width >> 8));
-    frame.append(char(width & 0xFF));
-    frame.append(char(1));
-    frame.append(char(1));
-    frame.append(char(0x11));
-    frame.append(char(0));
-    segment(out, 0xC2, frame);
-    int size = 0;
-    while (size < 15 && (1 << size) <= dcDifference)
-        ++size;
-    segment(out, 0xC4, huffmanTable(0, {uint8_t(size)}, 1));
-    // The end-of-band runs EOB0..EOB14, four bits each.
-    std::vector<uint8_t> runs;
-    for (int r = 0; r <= 14; ++r)
-        runs.push_back(uint8_t(r << 4));
-    segment(out, 0xC4, huffmanTable(1, runs, 4));
-
-    const qint64 blocks = qint64((width + 7) / 8) * ((height + 7) / 8);
-    segment(out, 0xDA, scanHeader(0, 0, 0, 0));
-    BitWriter dc;
-    for (qint64 i = 0; i < blocks; ++i) {
-        dc.put(0, 1);
-        if (size)
-            dc.put(uint32_t(dcDifference), size);
-    }
-    out.append(dc.finish());
-    for (int n = 1; n < scans; ++n) {
-        const int k = 1 + (n - 1) / 14; // coefficient
-        const int step = (n - 1) % 14;  // 0: its first scan at precision 13, then refinements
-        segment(out, 0xDA, step == 0 ? scanHeader(k, k, 0, 13) : scanHeader(k, k, 14 - step, 13 - step));
-        BitWriter ac;
-        for (qint64 left = blocks; left > 0;) {
-            const int run = int(std::min<qint64>(left, 32767));
-            int r = 0;
-            while ((2 << r) <= run)
-                ++r;
-            ac.put(uint32_t(r), 4);
-            ac.put(uint32_t(run - (1 << r)), r);
-            left -= run;
-        }
-        out.append(ac.finish());
-    }
-    out.append("\xFF\xD9", 2);
-    return out;
-}
 
 // Each road a progressive picture is read by, on a file written to path.
 struct Road
@@ -191,7 +63,7 @@ TEST(HostileProgressiveJpeg, ScansPastTheLimitAreRefusedOnEveryRoad)
     };
     for (const Case c :
          {Case{12, true}, Case{jpeg::kMaxScans, true}, Case{jpeg::kMaxScans + 1, false}, Case{694, false}}) {
-        const QByteArray bytes = flatProgressive(size.width(), size.height(), c.scans);
+        const QByteArray bytes = test::flatProgressive(size.width(), size.height(), c.scans);
         ASSERT_TRUE(test::writeFile(path, bytes));
         for (const Road& road : roads(size)) {
             SCOPED_TRACE(testing::Message() << c.scans << " scans, " << road.name);
@@ -213,7 +85,7 @@ TEST(HostileProgressiveJpeg, ScansPastTheLimitAreRefusedOnEveryRoad)
 TEST(HostileProgressiveJpeg, HugePictureOfManyScansRefusedWithinItsHeader)
 {
     const QSize size(14000, 14000);
-    const QByteArray bytes = flatProgressive(size.width(), size.height(), 694);
+    const QByteArray bytes = test::flatProgressive(size.width(), size.height(), 694);
     const QString path = test::tempDir() + QStringLiteral("/hugescans.jpg");
     ASSERT_TRUE(test::writeFile(path, bytes));
     const auto peak = test::runMeasuringPeak([&] {
@@ -234,7 +106,7 @@ TEST(HostileProgressiveJpeg, HugePictureOfManyScansRefusedWithinItsHeader)
 TEST(HostileProgressiveJpeg, DcSumBeyondAnIntIsRefusedOnEveryRoad)
 {
     const QSize size(2048, 2056);
-    const QByteArray bytes = flatProgressive(size.width(), size.height(), 1, 32767);
+    const QByteArray bytes = test::flatProgressive(size.width(), size.height(), 1, 32767);
     const QString path = test::tempDir() + QStringLiteral("/dcsum.jpg");
     ASSERT_TRUE(test::writeFile(path, bytes));
     for (const Road& road : roads(size)) {
@@ -247,7 +119,7 @@ TEST(HostileProgressiveJpeg, DcSumBeyondAnIntIsRefusedOnEveryRoad)
     }
     // 65,536 blocks, whose sum stays within an int: read, as libjpeg reads it (the values wrap
     // in 16 bits).
-    const QByteArray within = flatProgressive(2048, 2048, 1, 32767);
+    const QByteArray within = test::flatProgressive(2048, 2048, 1, 32767);
     const ImageLoad eighth = jpeg::decode(within, QSize(256, 256));
     EXPECT_TRUE(eighth.ok()) << eighth.result.message.toStdString();
 }
@@ -258,7 +130,7 @@ TEST(HostileProgressiveJpeg, HugePictureCutShortRefusedWithinItsReadersMemory)
 {
     // Three bits a block (a DC difference of 3), so that half the file still covers its blocks
     // by the header's count and the scans are read until the data runs out.
-    const QByteArray whole = flatProgressive(14000, 14000, 10, 3);
+    const QByteArray whole = test::flatProgressive(14000, 14000, 10, 3);
     const QString path = test::tempDir() + QStringLiteral("/hugecut.jpg");
     for (const qsizetype keep : {whole.size() / 2, whole.size() * 95 / 100}) {
         SCOPED_TRACE(keep);
