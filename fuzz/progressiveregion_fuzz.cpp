@@ -4,11 +4,11 @@
 // eighth from the DC values. A success always carries the rectangle's pixels in the one
 // format, and where libjpeg decodes the whole file without a warning those pixels are its own.
 #include "fuzz/samepixels.h"
-#include "platform/imaging/jpegcodec.h"
-#include "platform/imaging/jpegdc.h"
-#include "platform/imaging/jpegerrors.h"
-#include "platform/imaging/jpegkept.h"
-#include "platform/imaging/jpegprogressivebands.h"
+#include "platform/imaging/jpeg/jpegcodec.h"
+#include "platform/imaging/jpeg/jpegcoefficientrect.h"
+#include "platform/imaging/jpeg/jpegeighth.h"
+#include "platform/imaging/jpeg/jpegerrors.h"
+#include "platform/imaging/jpeg/jpegprogressivebands.h"
 #include "platform/imaging/regionreaders.h"
 
 #include <QBuffer>

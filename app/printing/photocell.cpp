@@ -11,7 +11,7 @@
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/imageops.h"
 #include "platform/imaging/imagingcomponent.h"
-#include "platform/imaging/jpegcodec.h"
+#include "platform/imaging/jpeg/jpegcodec.h"
 #include "platform/imaging/stdpicture.h"
 #include "platform/picturebox/picturecanvas.h"
 #include "platform/printing/printcontrol.h"

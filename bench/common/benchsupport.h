@@ -2,7 +2,7 @@
 // What the timing programs share: camera-like test pictures, the decode floor a figure is
 // compared with, and medians. Header only; each benchmark includes it once.
 
-#include "platform/imaging/jpegcodec.h"
+#include "platform/imaging/jpeg/jpegcodec.h"
 #include "platform/threads/paralleljobs.h"
 #include "tests/support/residentmemory.h"
 

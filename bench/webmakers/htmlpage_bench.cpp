@@ -23,7 +23,7 @@
 #include "app/web/htmlmaker/htmlcreate.h"
 #include "bench/common/benchsupport.h"
 #include "control/base/derivednames.h"
-#include "platform/imaging/jpegcodec.h"
+#include "platform/imaging/jpeg/jpegcodec.h"
 #include "platform/prompt/scriptedprompt.h"
 #include "platform/threads/paralleljobs.h"
 

@@ -26,7 +26,7 @@
 #include "app/web/exhibition/builder/siteimages.h"
 #include "app/web/exhibition/records/pdsrecords.h"
 #include "bench/common/benchsupport.h"
-#include "platform/imaging/jpegcodec.h"
+#include "platform/imaging/jpeg/jpegcodec.h"
 #include "platform/programfolder/programfolder.h"
 #include "platform/prompt/scriptedprompt.h"
 #include "platform/threads/paralleljobs.h"

@@ -5,9 +5,9 @@
 #include "platform/imaging/boxreduce.h"
 #include "platform/imaging/imagecolour.h"
 #include "platform/imaging/imageops.h"
-#include "platform/imaging/jpegbandsource.h"
-#include "platform/imaging/jpegbandwriter.h"
-#include "platform/imaging/jpegcodec.h"
+#include "platform/imaging/jpeg/jpegbandsource.h"
+#include "platform/imaging/jpeg/jpegbandwriter.h"
+#include "platform/imaging/jpeg/jpegcodec.h"
 #include "platform/text/rounding.h"
 #include "platform/threads/workprogress.h"
 

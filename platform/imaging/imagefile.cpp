@@ -6,9 +6,9 @@
 #include "platform/imaging/boxreduce.h"
 #include "platform/imaging/gifheader.h"
 #include "platform/imaging/gifreduced.h"
-#include "platform/imaging/jpegcodec.h"
-#include "platform/imaging/jpegdc.h"
-#include "platform/imaging/jpegprogressivebands.h"
+#include "platform/imaging/jpeg/jpegcodec.h"
+#include "platform/imaging/jpeg/jpegeighth.h"
+#include "platform/imaging/jpeg/jpegprogressivebands.h"
 #include "platform/imaging/pngheader.h"
 #include "platform/imaging/pngreduced.h"
 #include "platform/imaging/tiffheader.h"
@@ -541,7 +541,7 @@ qint64 decodeMemoryEstimate(ImageType type, QSize fullSize, QSize minimumSize, b
         const qint64 w = (fullSize.width() + scale - 1) / scale;
         const qint64 h = (fullSize.height() + scale - 1) / scale;
         // An eighth of a progressive file is read from its DC coefficients and a few AC ones
-        // of reduced chroma (jpegdc.h); a file of more coefficients than libjpeg is given
+        // of reduced chroma (jpegeighth.h); a file of more coefficients than libjpeg is given
         // holds a band of them and the masks, an eighth of them (jpegprogressivebands.h).
         if (!progressiveJpeg)
             return w * h * 4;

@@ -4,7 +4,7 @@
 #include "platform/imaging/bmpwriter.h"
 #include "platform/imaging/gifwriter.h"
 #include "platform/imaging/imagefile.h"
-#include "platform/imaging/jpegcodec.h"
+#include "platform/imaging/jpeg/jpegcodec.h"
 #include "platform/imaging/palette.h"
 
 #include <QBuffer>

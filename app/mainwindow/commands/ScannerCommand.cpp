@@ -11,7 +11,7 @@
 #include "platform/fs/pathjoin.h"
 #include "platform/fs/safewrite.h"
 #include "platform/imaging/imagesave.h"
-#include "platform/imaging/jpegstamp.h"
+#include "platform/imaging/jpeg/jpegstamp.h"
 #include "platform/prompt/prompt.h"
 #include "platform/scanner/scannerservice.h"
 #include "platform/text/crlf.h"

@@ -8,7 +8,7 @@
 #include "platform/fs/fileops.h"
 #include "platform/fs/safewrite.h"
 #include "platform/imaging/imagingcomponent.h"
-#include "platform/imaging/jpegcodec.h"
+#include "platform/imaging/jpeg/jpegcodec.h"
 #include "platform/text/datevalue.h"
 
 #include <QFile>

@@ -8,7 +8,7 @@
 #include "control/IORVI.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/safewrite.h"
-#include "platform/imaging/jpegcodec.h"
+#include "platform/imaging/jpeg/jpegcodec.h"
 #include "platform/picturebox/screentwips.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/rounding.h"

@@ -3,9 +3,9 @@
 #include "app/foundation/paralleljobs.h"
 #include "app/picturetools/editing/editcopies.h"
 #include "platform/fs/safewrite.h"
-#include "platform/imaging/jpegbandsource.h"
-#include "platform/imaging/jpegbandwriter.h"
-#include "platform/imaging/jpegcodec.h"
+#include "platform/imaging/jpeg/jpegbandsource.h"
+#include "platform/imaging/jpeg/jpegbandwriter.h"
+#include "platform/imaging/jpeg/jpegcodec.h"
 
 #include <QImage>
 

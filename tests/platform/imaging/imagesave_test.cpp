@@ -1,7 +1,7 @@
 #include "platform/imaging/imagesave.h"
 
 #include "platform/imaging/imagefile.h"
-#include "platform/imaging/jpegcodec.h"
+#include "platform/imaging/jpeg/jpegcodec.h"
 #include "tests/platform/imaging/imagefixtures.h"
 #include "tests/support/testenv.h"
 

@@ -3,16 +3,19 @@
 // new one is drawn; a show outdone by another during its decode is dropped. One picture a
 // road and type: an interlaced PNG fitted and at 100 % (reduced from every pass), a TIFF at
 // 100 % (its overview reduced from every strip), a progressive JPEG (every scan read for its
-// eighths), an interlaced GIF and a BMP. Each took the window seconds before.
+// eighths), an interlaced GIF and a BMP. Each took the window seconds before. And progressive
+// JPEGs made to cost (hundreds of scans, cut short), refused beside the window.
 
 #include "app/mainwindow/shell/frmMain.h"
 #include "app/mainwindow/shell/frmMainNavigation.h"
 #include "app/mainwindow/shell/frmMainViewing.h"
 #include "app/mainwindow/viewing/PicturePane.h"
 #include "control/IORVI.h"
+#include "platform/imaging/imagefile.h"
 #include "platform/picturebox/picturebox.h"
 #include "tests/app/mainwindow/mainwindowfixture.h"
 #include "tests/platform/imaging/imagefixtures.h"
+#include "tests/platform/imaging/jpeg/flatprogressive.h"
 #include "tests/support/testenv.h"
 #include "tests/support/windowgap.h"
 
@@ -201,6 +204,64 @@ INSTANTIATE_TEST_SUITE_P(
                       HugeShow{"ProgressiveJpegFitted", "b_huge.jpg", 7000, writeProgressiveJpeg, 5},
                       HugeShow{"InterlacedGifAtActualSize", "b_huge.gif", 7000, writeInterlacedGif, 6},
                       HugeShow{"BmpFitted", "b_huge.bmp", 7000, writeBmp, 5}),
+    [](const ::testing::TestParamInfo<HugeShow>& info) { return std::string(info.param.name); });
+
+// A valid progressive JPEG of 14000 x 14000 in 694 scans, and one cut in its first scan: each
+// kept the window's decode busy for minutes or took hundreds of megabytes before it failed.
+bool writeManyScansJpeg(const QString& path, int side)
+{
+    return test::writeFile(path, test::flatProgressive(side, side, 694));
+}
+
+bool writeCutProgressiveJpeg(const QString& path, int side)
+{
+    const QByteArray whole = test::flatProgressive(side, side, 10, 3);
+    return test::writeFile(path, whole.left(whole.size() / 2));
+}
+
+class HostileHugePictureShown : public ::testing::TestWithParam<HugeShow>
+{
+};
+
+// Refused beside the window, which answers throughout and goes on showing pictures.
+// A new picture whose thumbnail cannot be made is left out of the album: the file becomes
+// hostile after the album was opened with a sound picture of its name.
+TEST_P(HostileHugePictureShown, IsRefusedBesideTheWindowWhichGoesOn)
+{
+    const HugeShow& huge = GetParam();
+    const HugeShow sound{huge.name, huge.fileName, 64,
+                         [](const QString& path, int side) {
+                             QImage blue(side, side, QImage::Format_RGB32);
+                             blue.fill(qRgb(20, 20, 230));
+                             return test::writeFile(path, test::fileOfType(QStringLiteral("jpg"), blue));
+                         },
+                         huge.displayType};
+    Window w;
+    ASSERT_TRUE(w.open(sound, huge.displayType));
+    w.show(w.numberOf("a_small.jpg"));
+    ASSERT_TRUE(isRed(w.canvasCentre()));
+    const QString path = test::tempDir() + QStringLiteral("/Huge/") + QLatin1String(huge.fileName);
+    ASSERT_TRUE(huge.make(path, huge.side));
+    const ImageLoad refused = loadImageForSize(path, QSize(1000, 700));
+    EXPECT_FALSE(refused.ok());
+    EXPECT_FALSE(refused.result.message.isEmpty());
+
+    test::WindowGapProbe probe;
+    probe.start();
+    w.show(w.numberOf(huge.fileName));
+    probe.stop();
+    EXPECT_LT(probe.longestGapMs(), test::WindowGapProbe::kAcceptedGapMs);
+    // The window goes on: the next picture shown is drawn.
+    w.show(w.numberOf("a_small.jpg"));
+    EXPECT_TRUE(isRed(w.canvasCentre()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostileHugePictureShown,
+    ::testing::Values(HugeShow{"ManyScansFitted", "b_scans.jpg", 14000, writeManyScansJpeg, 5},
+                      HugeShow{"ManyScansAtActualSize", "b_scans.jpg", 14000, writeManyScansJpeg, 6},
+                      HugeShow{"CutShortFitted", "b_cut.jpg", 14000, writeCutProgressiveJpeg, 5},
+                      HugeShow{"CutShortAtActualSize", "b_cut.jpg", 14000, writeCutProgressiveJpeg, 6}),
     [](const ::testing::TestParamInfo<HugeShow>& info) { return std::string(info.param.name); });
 
 // A show started from the window's events while a huge picture is decoded (a slide show's

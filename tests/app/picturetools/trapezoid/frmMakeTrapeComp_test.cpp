@@ -8,7 +8,7 @@
 #include "app/picturetools/trapezoid/trapezoidpixels.h"
 #include "app/picturetools/trapezoid/trapezoidtransform.h"
 #include "platform/fs/safewrite.h"
-#include "platform/imaging/jpegcodec.h"
+#include "platform/imaging/jpeg/jpegcodec.h"
 #include "platform/prompt/scriptedprompt.h"
 #include "tests/platform/imaging/imagefixtures.h"
 #include "tests/support/testenv.h"

@@ -1,6 +1,6 @@
 #pragma once
-// The entropy-coded data of a progressive, Huffman-coded JPEG of 8-bit samples in one or three
-// components, read scan by scan into as much of each 8 x 8 block as the caller keeps. libjpeg
+// The entropy-coded data of a progressive, Huffman-coded JPEG of 8-bit samples in one, three or
+// four components, read scan by scan into as much of each 8 x 8 block as the caller keeps. libjpeg
 // reads such a file only by holding every coefficient of the whole picture; here the caller
 // chooses: the DC value of every block (a picture at an eighth), the whole coefficients of a
 // rectangle of blocks (a part at full size), a few chosen coefficients of every block (the
@@ -8,7 +8,8 @@
 // parse its data. A first reading can note where each row of every scan starts (ScanIndex), so that a later reading of
 // the same bytes parses only the rows it keeps. Thread-safe (no shared state).
 
-#include "platform/imaging/jpegscanbytes.h"
+#include "platform/imaging/imageresult.h"
+#include "platform/imaging/jpeg/jpegscanbytes.h"
 
 #include <QRect>
 
@@ -99,22 +100,22 @@ struct ScanComponent
     std::array<uint16_t, 64> quant{};   // in natural order
 
     // What is kept, set up by the caller when the frame is read (ScanHooks::frameRead):
-    bool keepDc = false;            // the DC coefficient of every block, into dc (paddedWide a row)
-    ZeroedArray<int16_t> dc;        // sized by the reader when keepDc
-    QRect kept;                     // blocks whose 64 coefficients are kept (none when empty)
-    std::vector<int16_t*> keptRows; // a row of kept.width() zeroed blocks (natural order) a kept row
+    bool keepDc = false;             // the DC coefficient of every block, into dc (paddedWide a row)
+    ZeroedArray<int16_t> dc;         // sized by the reader when keepDc
+    QRect wholeBlocks;               // blocks whose 64 coefficients are kept (none when empty)
+    std::vector<int16_t*> wholeRows; // a row of wholeBlocks.width() zeroed blocks (natural order) a kept row
     // Which AC coefficients of each block are nonzero (bit k: the k-th in zigzag order),
     // paddedWide a row from block row maskTop on; sized by the reader when AC scans are read
     // (only for the kept rows when a complete index is followed).
     ZeroedArray<uint64_t> nonzero;
     int maskTop = 0;
-    // A few AC coefficients of every block (bit k of fewKept: the k-th in zigzag order), in
-    // `few`: fewCount a block in the order of the bits, paddedWide blocks a row. Such a
+    // A few AC coefficients of every block (bit k of chosenAc: the k-th in zigzag order), in
+    // `chosenValues`: chosenCount a block in the order of the bits, paddedWide blocks a row. Such a
     // component's AC scans are read even when ScanHooks::readAc is false. Not with an index.
-    uint64_t fewKept = 0;
-    ZeroedArray<int16_t> few;          // sized by the reader
-    int fewCount = 0;                  // set by the reader
-    std::array<uint8_t, 64> fewSlot{}; // set by the reader: zigzag index to place in a block's few
+    uint64_t chosenAc = 0;
+    ZeroedArray<int16_t> chosenValues;    // sized by the reader
+    int chosenCount = 0;                  // set by the reader
+    std::array<uint8_t, 64> chosenSlot{}; // set by the reader: zigzag index to place in a block's chosenValues
 };
 
 struct ScanFrame
@@ -159,14 +160,31 @@ struct ScanHooks
     ScanIndex* index = nullptr;
 };
 
+// The scans a picture may have. A valid file needs far fewer (an encoder's progressive
+// script has about ten; one scan a band of each component and each bit of precision stays
+// below this), and each scan costs a pass over every block of its components: a file of
+// hundreds of scans of a few bytes each keeps a huge picture's decoding busy for minutes.
+constexpr int kMaxScans = 100;
+
 enum class ScanOutcome {
-    Read,        // every scan read up to the end-of-image marker
-    NotThisForm, // not progressive Huffman 8-bit in one or three components, or a form here unread
-    Truncated,   // the file ends before its end-of-image marker
-    Damaged,     // data or headers not as the standard has them
-    NoMemory,    // the system gave no memory for what is kept
+    Read,         // every scan read up to the end-of-image marker
+    NotThisForm,  // not progressive Huffman 8-bit in one, three or four components, or a form here unread
+    Truncated,    // the file ends before its end-of-image marker
+    Damaged,      // data or headers not as the standard has them
+    NoMemory,     // the system gave no memory for what is kept
+    TooManyScans, // more than kMaxScans scans
+    OutOfRange,   // a DC value beyond what the decoder holds (libjpeg refuses such a file too)
 };
 
 ScanOutcome readScans(ScanBytes& bytes, const ScanHooks& hooks, ScanFrame& frame);
+
+// The scans of the JPEG in bytes, counted by its markers up to its end-of-image marker (or
+// its end) without decoding their data; stops counting past limit.
+int countScans(ScanBytes& bytes, int limit = kMaxScans);
+
+// The failure that an outcome other than Read or NotThisForm gives, with its reason.
+ImageResult scanFailure(ScanOutcome outcome);
+// The reason given for a file of more than kMaxScans scans, on every road.
+QString tooManyScans();
 
 } // namespace zv::jpeg

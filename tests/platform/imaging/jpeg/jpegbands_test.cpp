@@ -1,5 +1,5 @@
 #include "platform/imaging/imageops.h"
-#include "platform/imaging/jpegcodec.h"
+#include "platform/imaging/jpeg/jpegcodec.h"
 
 #include "tests/platform/imaging/imagefixtures.h"
 

@@ -1,6 +1,6 @@
-#include "platform/imaging/jpegkept.h"
+#include "platform/imaging/jpeg/jpegcoefficientrect.h"
 
-#include "platform/imaging/jpegerrors.h"
+#include "platform/imaging/jpeg/jpegerrors.h"
 
 #include <sys/mman.h>
 
@@ -12,7 +12,7 @@ namespace zv::jpeg {
 
 namespace {
 
-constexpr int kMaxComponents = 3;
+constexpr int kMaxComponents = 4;
 
 // libjpeg reading the header from the scan reader's source, a part at a time.
 struct BytesSource
@@ -103,7 +103,7 @@ QImage freshImage(QSize size)
         pages);
 }
 
-struct KeptBlocks::State
+struct CoefficientRect::State
 {
     // Reads the picture's header: its form, sampling and size.
     jpeg_decompress_struct holder{};
@@ -117,7 +117,7 @@ struct KeptBlocks::State
     std::vector<JBLOCKROW> rows[kMaxComponents];
     QRect mcus;
     McuLayout layout;
-    QSize kept;
+    QSize pixels; // the kept MCUs' picture, cut at the picture's edge
     QString reason;
 
     ~State()
@@ -129,7 +129,24 @@ struct KeptBlocks::State
 
 namespace {
 
-using Step = KeptBlocks::Step;
+using Step = CoefficientRect::Step;
+
+// The colour spaces whose coefficients are read here: YCbCr, grey, and the inks of a print
+// file (CMYK, or YCCK: CMYK whose first three inks are held as YCbCr).
+bool readsForm(const jpeg_decompress_struct& cinfo)
+{
+    switch (cinfo.jpeg_color_space) {
+    case JCS_YCbCr:
+        return cinfo.num_components == 3;
+    case JCS_GRAYSCALE:
+        return cinfo.num_components == 1;
+    case JCS_CMYK:
+    case JCS_YCCK:
+        return cinfo.num_components == 4;
+    default:
+        return false;
+    }
+}
 
 // libjpeg reads the header, to tell the form as it does (the colour space among it), and
 // makes the arrays. Free of objects with destructors: the error jump skips them.
@@ -143,9 +160,7 @@ Step runPrepare(jpeg_decompress_struct& cinfo, ErrorManager& err, BytesSource& s
     useBytesSource(cinfo, source);
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK)
         return Step::NotThisForm;
-    const bool colour = cinfo.jpeg_color_space == JCS_YCbCr && cinfo.num_components == 3;
-    const bool grey = cinfo.jpeg_color_space == JCS_GRAYSCALE && cinfo.num_components == 1;
-    if (!cinfo.progressive_mode || cinfo.arith_code || cinfo.data_precision != 8 || !(colour || grey))
+    if (!cinfo.progressive_mode || cinfo.arith_code || cinfo.data_precision != 8 || !readsForm(cinfo))
         return Step::NotThisForm;
     headerRead = true;
     const int mcuWidth = 8 * cinfo.max_h_samp_factor;
@@ -167,7 +182,7 @@ Step runPrepare(jpeg_decompress_struct& cinfo, ErrorManager& err, BytesSource& s
 
 // The encoder's access to a whole-picture array of blocks, for the kept ones: their rows
 // where they are. Any other array is its memory manager's own.
-struct KeptArrays
+struct RectArrays
 {
     JBLOCKARRAY rows[kMaxComponents] = {};
     JBLOCKARRAY (*own)(j_common_ptr, jvirt_barray_ptr, JDIMENSION, JDIMENSION, boolean) = nullptr;
@@ -176,7 +191,7 @@ struct KeptArrays
 JBLOCKARRAY accessKept(j_common_ptr cinfo, jvirt_barray_ptr array, JDIMENSION startRow, JDIMENSION rows,
                        boolean writable)
 {
-    auto* kept = static_cast<KeptArrays*>(cinfo->client_data);
+    auto* kept = static_cast<RectArrays*>(cinfo->client_data);
     for (JBLOCKARRAY& held : kept->rows) {
         if (array == reinterpret_cast<jvirt_barray_ptr>(&held))
             return held + startRow;
@@ -231,8 +246,8 @@ struct PagesDestination
 };
 
 // The kept blocks as a JPEG of one scan with the picture's tables and sampling, in memory.
-Step encodeKept(jpeg_compress_struct& out, ErrorManager& err, const ScanFrame& frame, QSize pixels, KeptArrays& arrays,
-                PagesDestination& destination)
+Step encodeAsOneScan(jpeg_compress_struct& out, ErrorManager& err, const ScanFrame& frame, J_COLOR_SPACE space,
+                     QSize pixels, RectArrays& arrays, PagesDestination& destination)
 {
     if (setjmp(err.jump))
         return Step::Failed;
@@ -241,11 +256,10 @@ Step encodeKept(jpeg_compress_struct& out, ErrorManager& err, const ScanFrame& f
     out.mem->access_virt_barray = accessKept;
     out.client_data = &arrays;
     out.dest = &destination.pub;
-    const bool colour = frame.components.size() == 3;
     out.image_width = JDIMENSION(pixels.width());
     out.image_height = JDIMENSION(pixels.height());
     out.input_components = int(frame.components.size());
-    out.in_color_space = colour ? JCS_YCbCr : JCS_GRAYSCALE;
+    out.in_color_space = space;
     jpeg_set_defaults(&out);
     jpeg_set_colorspace(&out, out.in_color_space);
     for (int c = 0; c < out.num_components; ++c) {
@@ -267,8 +281,11 @@ Step encodeKept(jpeg_compress_struct& out, ErrorManager& err, const ScanFrame& f
 }
 
 // That JPEG decoded by libjpeg at the scale, the part `from` of its rows into `into` at `to`.
-Step decodeKept(jpeg_decompress_struct& in, ErrorManager& err, const unsigned char* bytes, unsigned long size,
-                unsigned scaleNumerator, QRect from, QImage* into, QPoint to)
+// Inks come as CMYK and are turned into colours as the whole decode turns them, inverted
+// where the picture's own file (not the one-scan copy, which always has the marker) had an
+// Adobe marker.
+Step decodeOneScan(jpeg_decompress_struct& in, ErrorManager& err, const unsigned char* bytes, unsigned long size,
+                   unsigned scaleNumerator, QRect from, QImage* into, QPoint to, bool inks, bool invertedInks)
 {
     if (setjmp(err.jump))
         return Step::Failed;
@@ -276,7 +293,7 @@ Step decodeKept(jpeg_decompress_struct& in, ErrorManager& err, const unsigned ch
     jpeg_mem_src(&in, bytes, size);
     if (jpeg_read_header(&in, TRUE) != JPEG_HEADER_OK)
         return Step::Failed;
-    in.out_color_space = kRgb32Space;
+    in.out_color_space = inks ? JCS_CMYK : kRgb32Space;
     useScale(in, scaleNumerator);
     if (from.right() >= int(in.output_width) || from.bottom() >= int(in.output_height))
         return Step::Failed;
@@ -286,20 +303,23 @@ Step decodeKept(jpeg_decompress_struct& in, ErrorManager& err, const unsigned ch
         const int y = int(in.output_scanline);
         if (jpeg_read_scanlines(&in, row, 1) != 1)
             return Step::Failed;
-        if (y >= from.top())
-            std::memcpy(into->scanLine(to.y() + y - from.top()) + size_t(to.x()) * 4, row[0] + size_t(from.x()) * 4,
-                        size_t(from.width()) * 4);
+        if (y < from.top())
+            continue;
+        uchar* line = into->scanLine(to.y() + y - from.top()) + size_t(to.x()) * 4;
+        std::memcpy(line, row[0] + size_t(from.x()) * 4, size_t(from.width()) * 4);
+        if (inks)
+            cmykToRgb(reinterpret_cast<QRgb*>(line), JDIMENSION(from.width()), invertedInks);
     }
     return Step::Done;
 }
 
 } // namespace
 
-KeptBlocks::KeptBlocks() : m(std::make_unique<State>()) {}
+CoefficientRect::CoefficientRect() : m(std::make_unique<State>()) {}
 
-KeptBlocks::~KeptBlocks() = default;
+CoefficientRect::~CoefficientRect() = default;
 
-KeptBlocks::Step KeptBlocks::prepare(ScanBytes& bytes, const std::function<QRect(const McuLayout&)>& mcusFor)
+CoefficientRect::Step CoefficientRect::prepare(ScanBytes& bytes, const std::function<QRect(const McuLayout&)>& mcusFor)
 {
     if (m->created)
         return Step::Failed;
@@ -326,29 +346,29 @@ KeptBlocks::Step KeptBlocks::prepare(ScanBytes& bytes, const std::function<QRect
                                             : QStringLiteral("no memory for the picture's blocks");
     if (step == Step::Done) {
         const QSize mcu = m->layout.mcuSize;
-        m->kept =
+        m->pixels =
             QSize(std::min(m->mcus.width() * mcu.width(), m->layout.picture.width() - m->mcus.left() * mcu.width()),
                   std::min(m->mcus.height() * mcu.height(), m->layout.picture.height() - m->mcus.top() * mcu.height()));
     }
     return step;
 }
 
-const McuLayout& KeptBlocks::layout() const
+const McuLayout& CoefficientRect::layout() const
 {
     return m->layout;
 }
 
-QRect KeptBlocks::mcus() const
+QRect CoefficientRect::mcus() const
 {
     return m->mcus;
 }
 
-QSize KeptBlocks::keptPixels() const
+QSize CoefficientRect::keptPixels() const
 {
-    return m->kept;
+    return m->pixels;
 }
 
-bool KeptBlocks::keepIn(ScanFrame& frame) const
+bool CoefficientRect::keepIn(ScanFrame& frame) const
 {
     const jpeg_decompress_struct& holder = m->holder;
     if (frame.width != int(holder.image_width) || frame.height != int(holder.image_height) ||
@@ -359,17 +379,17 @@ bool KeptBlocks::keepIn(ScanFrame& frame) const
         const jpeg_component_info& info = holder.comp_info[c];
         if (component.h != info.h_samp_factor || component.v != info.v_samp_factor)
             return false;
-        component.kept = QRect(m->mcus.left() * component.h, m->mcus.top() * component.v, m->mcus.width() * component.h,
-                               m->mcus.height() * component.v);
-        component.keptRows.resize(size_t(component.kept.height()));
-        for (int r = 0; r < component.kept.height(); ++r)
-            component.keptRows[size_t(r)] = reinterpret_cast<int16_t*>(m->rows[c][size_t(r)]);
+        component.wholeBlocks = QRect(m->mcus.left() * component.h, m->mcus.top() * component.v,
+                                      m->mcus.width() * component.h, m->mcus.height() * component.v);
+        component.wholeRows.resize(size_t(component.wholeBlocks.height()));
+        for (int r = 0; r < component.wholeBlocks.height(); ++r)
+            component.wholeRows[size_t(r)] = reinterpret_cast<int16_t*>(m->rows[c][size_t(r)]);
     }
     return true;
 }
 
-KeptBlocks::Step KeptBlocks::decode(const ScanFrame& frame, unsigned scaleNumerator, QRect from, QImage& into,
-                                    QPoint to)
+CoefficientRect::Step CoefficientRect::decode(const ScanFrame& frame, unsigned scaleNumerator, QRect from, QImage& into,
+                                              QPoint to)
 {
     jpeg_compress_struct encoder{};
     ErrorManager encoderErr;
@@ -390,10 +410,12 @@ KeptBlocks::Step KeptBlocks::decode(const ScanFrame& frame, unsigned scaleNumera
         }
     }
     PagesDestination kept;
-    KeptArrays arrays;
+    RectArrays arrays;
     for (int c = 0; c < kMaxComponents; ++c)
         arrays.rows[c] = m->rows[c].data();
-    Step step = encodeKept(encoder, encoderErr, frame, m->kept, arrays, kept);
+    const J_COLOR_SPACE space = m->holder.jpeg_color_space;
+    const bool inks = space == JCS_CMYK || space == JCS_YCCK;
+    Step step = encodeAsOneScan(encoder, encoderErr, frame, space, m->pixels, arrays, kept);
     jpeg_destroy_compress(&encoder);
     if (step != Step::Done) {
         m->reason = QString::fromLatin1(encoderErr.message);
@@ -402,7 +424,8 @@ KeptBlocks::Step KeptBlocks::decode(const ScanFrame& frame, unsigned scaleNumera
     jpeg_decompress_struct decoder{};
     ErrorManager decoderErr;
     installErrors(decoder, decoderErr);
-    step = decodeKept(decoder, decoderErr, kept.data, kept.size(), scaleNumerator, from, &into, to);
+    step = decodeOneScan(decoder, decoderErr, kept.data, kept.size(), scaleNumerator, from, &into, to, inks,
+                         inks && m->holder.saw_Adobe_marker);
     jpeg_destroy_decompress(&decoder);
     if (step != Step::Done)
         m->reason = decoderErr.message[0] ? QString::fromLatin1(decoderErr.message)
@@ -410,7 +433,7 @@ KeptBlocks::Step KeptBlocks::decode(const ScanFrame& frame, unsigned scaleNumera
     return step;
 }
 
-QString KeptBlocks::reason() const
+QString CoefficientRect::reason() const
 {
     return m->reason;
 }

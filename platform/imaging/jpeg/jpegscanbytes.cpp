@@ -1,4 +1,4 @@
-#include "platform/imaging/jpegscanbytes.h"
+#include "platform/imaging/jpeg/jpegscanbytes.h"
 
 #include <unistd.h>
 

@@ -5,7 +5,7 @@
 // thread at a time.
 
 #include "platform/imaging/imageresult.h"
-#include "platform/imaging/jpegcodec.h"
+#include "platform/imaging/jpeg/jpegcodec.h"
 
 #include <QFile>
 #include <QImage>

@@ -6,7 +6,7 @@
 // colour conversion are its own), given one MCU around what is taken for the upsampling of
 // the chroma. One thread at a time.
 
-#include "platform/imaging/jpegscans.h"
+#include "platform/imaging/jpeg/jpegscans.h"
 
 #include <QImage>
 #include <QRect>
@@ -36,20 +36,20 @@ struct McuLayout
     int blocksPerMcu = 0;
 };
 
-class KeptBlocks
+class CoefficientRect
 {
 public:
     enum class Step { Done, NotThisForm, Failed };
 
-    KeptBlocks();
-    ~KeptBlocks();
-    KeptBlocks(const KeptBlocks&) = delete;
-    KeptBlocks& operator=(const KeptBlocks&) = delete;
+    CoefficientRect();
+    ~CoefficientRect();
+    CoefficientRect(const CoefficientRect&) = delete;
+    CoefficientRect& operator=(const CoefficientRect&) = delete;
 
     // Reads the picture's header with libjpeg and makes zeroed blocks for the MCUs that
     // mcusFor gives for its layout (cut to the picture's). NotThisForm for a form the scan reader does not read (other
-    // than a progressive, Huffman-coded JPEG of 8-bit samples in YCbCr or grey, or no JPEG); Failed, with reason(),
-    // when libjpeg finds the header wrong or has no memory.
+    // than a progressive, Huffman-coded JPEG of 8-bit samples in YCbCr, grey, CMYK or YCCK, or no JPEG); Failed, with
+    // reason(), when libjpeg finds the header wrong or has no memory.
     Step prepare(ScanBytes& bytes, const std::function<QRect(const McuLayout&)>& mcusFor);
 
     const McuLayout& layout() const;

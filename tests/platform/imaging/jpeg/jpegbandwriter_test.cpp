@@ -1,8 +1,8 @@
 // The JPEG written band by band: the same stream as the whole picture's encode, whatever the
 // bands; a disk that takes nothing, rows missing or too many, each refused with a reason.
 
-#include "platform/imaging/jpegbandwriter.h"
-#include "platform/imaging/jpegcodec.h"
+#include "platform/imaging/jpeg/jpegbandwriter.h"
+#include "platform/imaging/jpeg/jpegcodec.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 // frames, never between the setjmp and the jump. Also the pixel layout of
 // QImage::Format_RGB32 in libjpeg's colour spaces and the settings of the JPEGs written.
 
+#include <QRgb>
 #include <QtGlobal>
 
 #include <csetjmp>
@@ -26,10 +27,15 @@ struct ErrorManager
     jpeg_error_mgr pub;
     std::jmp_buf jump;
     bool truncated = false;
+    bool tooManyScans = false; // stopped by the decode's monitor of its passes
     char message[JMSG_LENGTH_MAX] = {};
 };
 
 void installErrors(j_common_ptr cinfo, ErrorManager& err);
+
+// CMYK samples of a decode (4 bytes a pixel) turned into RGB in place: C, M, Y each times K,
+// their complements first unless the file had an Adobe marker (which stores them inverted).
+void cmykToRgb(QRgb* pixels, JDIMENSION count, bool inverted);
 
 // The settings of every JPEG the program writes, on a compressor with its destination set:
 // QImage::Format_RGB32 rows of width x height, a libjpeg quality of 1..100, 96 dots per inch.

@@ -3,11 +3,12 @@
 // bit, a band of AC values at a precision, or the next bit of a band, into what the component
 // keeps of the block. The scan reader's own (jpegscans.cpp), inline for its loops.
 
-#include "platform/imaging/jpegbitreader.h"
-#include "platform/imaging/jpegscans.h"
+#include "platform/imaging/jpeg/jpegbitreader.h"
+#include "platform/imaging/jpeg/jpegscans.h"
 
 #include <array>
 #include <bit>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -45,6 +46,7 @@ struct Scan
     int ss = 0, se = 0, ah = 0, al = 0;
     std::array<int, 4> predictor{};
     int eobRun = 0;
+    bool outOfRange = false; // a DC value left the range of an int
 };
 
 // Where a block's AC coefficients go: its 64 (slot: the natural order), a few of them, or none.
@@ -56,18 +58,19 @@ struct Target
 };
 
 // Where block (bx, by) of a component keeps its coefficients, if it does.
-inline int16_t* keptBlock(const ScanComponent& c, int bx, int by)
+inline int16_t* wholeBlockAt(const ScanComponent& c, int bx, int by)
 {
-    if (bx < c.kept.left() || bx > c.kept.right() || by < c.kept.top() || by > c.kept.bottom())
+    if (bx < c.wholeBlocks.left() || bx > c.wholeBlocks.right() || by < c.wholeBlocks.top() ||
+        by > c.wholeBlocks.bottom())
         return nullptr;
-    return c.keptRows[size_t(by - c.kept.top())] + size_t(bx - c.kept.left()) * 64;
+    return c.wholeRows[size_t(by - c.wholeBlocks.top())] + size_t(bx - c.wholeBlocks.left()) * 64;
 }
 
 // Inlined into the loops over MCUs, where a call costs more than its work.
 [[gnu::always_inline]] inline bool dcBlock(BitReader& in, Scan& scan, size_t k, int bx, int by)
 {
     ScanComponent& c = *scan.components[k];
-    int16_t* coefficients = keptBlock(c, bx, by);
+    int16_t* coefficients = wholeBlockAt(c, bx, by);
     int16_t* dc = c.keepDc ? &c.dc[size_t(by) * size_t(c.paddedWide) + size_t(bx)] : nullptr;
     if (scan.ah != 0) {
         if (in.bit()) {
@@ -82,8 +85,15 @@ inline int16_t* keptBlock(const ScanComponent& c, int bx, int by)
     if (size < 0 || size > 15)
         return false;
     const int diff = size ? extend(in.bits(size), size) : 0;
-    scan.predictor[k] += diff;
-    const auto value = int16_t(scan.predictor[k] * (1 << scan.al));
+    // A sum beyond an int is refused as libjpeg refuses it; within, the value is libjpeg's:
+    // shifted as unsigned and cut to 16 bits.
+    int& predictor = scan.predictor[k];
+    if ((predictor >= 0 && diff > INT_MAX - predictor) || (predictor < 0 && diff < INT_MIN - predictor)) {
+        scan.outOfRange = true;
+        return false;
+    }
+    predictor += diff;
+    const auto value = int16_t(uint32_t(predictor) << scan.al);
     if (coefficients)
         coefficients[0] = value;
     if (dc)

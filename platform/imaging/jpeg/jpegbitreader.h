@@ -2,7 +2,7 @@
 // The bits of a JPEG scan's entropy-coded data and the Huffman codes in them, for the scan
 // reader (jpegscans.cpp): inline, since every coefficient of a huge picture passes here.
 
-#include "platform/imaging/jpegscanbytes.h"
+#include "platform/imaging/jpeg/jpegscanbytes.h"
 
 #include <QtEndian>
 

@@ -1,7 +1,7 @@
-#include "platform/imaging/jpegscans.h"
+#include "platform/imaging/jpeg/jpegscans.h"
 
-#include "platform/imaging/jpegbitreader.h"
-#include "platform/imaging/jpegscanblocks.h"
+#include "platform/imaging/jpeg/jpegbitreader.h"
+#include "platform/imaging/jpeg/jpegscanblocks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -151,7 +151,7 @@ private:
         m_frame.height = s[1] << 8 | s[2];
         m_frame.width = s[3] << 8 | s[4];
         const int count = s[5];
-        if (m_frame.width <= 0 || m_frame.height <= 0 || !(count == 1 || count == 3))
+        if (m_frame.width <= 0 || m_frame.height <= 0 || !(count == 1 || count == 3 || count == 4))
             return ScanOutcome::NotThisForm;
         if (n < size_t(6 + 3 * count))
             return ScanOutcome::Damaged;
@@ -191,21 +191,22 @@ private:
         if (m_hooks.frameRead && !m_hooks.frameRead(m_frame))
             return ScanOutcome::NotThisForm;
         for (ScanComponent& c : m_frame.components) {
-            if (c.fewKept && (m_hooks.index || (c.fewKept & 1)))
+            if (c.chosenAc && (m_hooks.index || (c.chosenAc & 1)))
                 return ScanOutcome::NotThisForm;
-            if (!c.kept.isEmpty() && (c.kept.left() < 0 || c.kept.top() < 0 || c.kept.right() >= c.paddedWide ||
-                                      c.kept.bottom() >= c.paddedHigh || int(c.keptRows.size()) != c.kept.height()))
+            if (!c.wholeBlocks.isEmpty() &&
+                (c.wholeBlocks.left() < 0 || c.wholeBlocks.top() < 0 || c.wholeBlocks.right() >= c.paddedWide ||
+                 c.wholeBlocks.bottom() >= c.paddedHigh || int(c.wholeRows.size()) != c.wholeBlocks.height()))
                 return ScanOutcome::NotThisForm;
             // Following an index, only the kept rows are parsed: their masks are enough.
-            c.maskTop = following() ? c.kept.top() : 0;
-            const size_t rows = following() ? size_t(c.kept.height()) : size_t(c.paddedHigh);
+            c.maskTop = following() ? c.wholeBlocks.top() : 0;
+            const size_t rows = following() ? size_t(c.wholeBlocks.height()) : size_t(c.paddedHigh);
             const size_t blocks = size_t(c.paddedWide) * size_t(c.paddedHigh);
-            c.fewCount = bitCount(c.fewKept);
+            c.chosenCount = bitCount(c.chosenAc);
             for (int k = 0, slot = 0; k < 64; ++k)
-                c.fewSlot[size_t(k)] = uint8_t(c.fewKept >> k & 1 ? slot++ : 0);
+                c.chosenSlot[size_t(k)] = uint8_t(c.chosenAc >> k & 1 ? slot++ : 0);
             if ((c.keepDc && !c.dc.allocate(blocks)) ||
-                ((m_hooks.readAc || c.fewKept) && !c.nonzero.allocate(size_t(c.paddedWide) * rows)) ||
-                !c.few.allocate(blocks * size_t(c.fewCount)))
+                ((m_hooks.readAc || c.chosenAc) && !c.nonzero.allocate(size_t(c.paddedWide) * rows)) ||
+                !c.chosenValues.allocate(blocks * size_t(c.chosenCount)))
                 return ScanOutcome::NoMemory;
         }
         m_haveFrame = true;
@@ -254,6 +255,8 @@ private:
     // One scan's header (T.81 B.2.3, with the limits of G.1.1.1), then its data.
     ScanOutcome scan(const uint8_t* s, size_t n, size_t* at)
     {
+        if (++m_scanCount > kMaxScans)
+            return ScanOutcome::TooManyScans;
         if (n < 1)
             return ScanOutcome::Damaged;
         const int count = s[0];
@@ -299,7 +302,7 @@ private:
             }
         }
         const size_t dataStart = *at;
-        if (!dc && !m_hooks.readAc && !scan.components[0]->fewKept) {
+        if (!dc && !m_hooks.readAc && !scan.components[0]->chosenAc) {
             *at = nextMarker(m_bytes, dataStart);
             return ScanOutcome::Read;
         }
@@ -311,7 +314,7 @@ private:
                 return ScanOutcome::Damaged;
             const ScanIndex::Scan& noted = index->scans[number];
             if (!(dc ? dcData(scan, nullptr, &noted) : acData(scan, nullptr, &noted)))
-                return ScanOutcome::Damaged;
+                return scan.outOfRange ? ScanOutcome::OutOfRange : ScanOutcome::Damaged;
             *at = noted.dataEnd;
             return ScanOutcome::Read;
         }
@@ -325,6 +328,8 @@ private:
             noting->dataEnd = dataEnd;
         if (ok && !in.overran())
             return ScanOutcome::Read;
+        if (scan.outOfRange)
+            return ScanOutcome::OutOfRange;
         return dataEnd >= m_bytes.size() ? ScanOutcome::Truncated : ScanOutcome::Damaged;
     }
 
@@ -400,7 +405,7 @@ private:
         if (scan.components.size() == 1) {
             // One component alone: its blocks in rows, without the padding of whole MCUs.
             const ScanComponent& c = *scan.components[0];
-            const Rows range = rowsOf(c.blocksHigh, c.kept.top(), c.kept.bottom(), noted);
+            const Rows range = rowsOf(c.blocksHigh, c.wholeBlocks.top(), c.wholeBlocks.bottom(), noted);
             return eachRow(scan, in, noted, noting, c.blocksHigh, range, [&](BitReader& bits, int by, int& until) {
                 for (int bx = 0; bx < c.blocksWide; ++bx)
                     if (!dcBlock(bits, scan, 0, bx, by) ||
@@ -410,7 +415,8 @@ private:
             });
         }
         const ScanComponent& first = *scan.components[0];
-        const Rows range = rowsOf(m_frame.mcusHigh, first.kept.top() / first.v, first.kept.bottom() / first.v, noted);
+        const Rows range =
+            rowsOf(m_frame.mcusHigh, first.wholeBlocks.top() / first.v, first.wholeBlocks.bottom() / first.v, noted);
         return eachRow(scan, in, noted, noting, m_frame.mcusHigh, range, [&](BitReader& bits, int my, int& until) {
             for (int mx = 0; mx < m_frame.mcusWide; ++mx) {
                 for (size_t k = 0; k < scan.components.size(); ++k) {
@@ -432,18 +438,19 @@ private:
         ScanIndex::Scan* noting = in && m_hooks.index ? &m_hooks.index->scans.back() : nullptr;
         ScanComponent& c = *scan.components[0];
         const bool refine = scan.ah != 0;
-        const Rows range = rowsOf(c.blocksHigh, c.kept.top(), c.kept.bottom(), noted);
+        const Rows range = rowsOf(c.blocksHigh, c.wholeBlocks.top(), c.wholeBlocks.bottom(), noted);
         return eachRow(scan, in, noted, noting, c.blocksHigh, range, [&](BitReader& bits, int by, int& until) {
             uint64_t* nonzero = &c.nonzero[size_t(by - c.maskTop) * size_t(c.paddedWide)];
-            const bool rowKept = by >= c.kept.top() && by <= c.kept.bottom() && !c.kept.isEmpty();
-            int16_t* keptRow = rowKept ? c.keptRows[size_t(by - c.kept.top())] : nullptr;
-            int16_t* fewRow = c.fewCount ? &c.few[size_t(by) * size_t(c.paddedWide) * size_t(c.fewCount)] : nullptr;
+            const bool rowWhole = by >= c.wholeBlocks.top() && by <= c.wholeBlocks.bottom() && !c.wholeBlocks.isEmpty();
+            int16_t* wholeRow = rowWhole ? c.wholeRows[size_t(by - c.wholeBlocks.top())] : nullptr;
+            int16_t* chosenRow =
+                c.chosenCount ? &c.chosenValues[size_t(by) * size_t(c.paddedWide) * size_t(c.chosenCount)] : nullptr;
             for (int bx = 0; bx < c.blocksWide; ++bx) {
                 Target target;
-                if (keptRow && bx >= c.kept.left() && bx <= c.kept.right())
-                    target = {keptRow + size_t(bx - c.kept.left()) * 64, kNaturalOrder.data(), ~uint64_t(0)};
-                else if (fewRow)
-                    target = {fewRow + size_t(bx) * size_t(c.fewCount), c.fewSlot.data(), c.fewKept};
+                if (wholeRow && bx >= c.wholeBlocks.left() && bx <= c.wholeBlocks.right())
+                    target = {wholeRow + size_t(bx - c.wholeBlocks.left()) * 64, kNaturalOrder.data(), ~uint64_t(0)};
+                else if (chosenRow)
+                    target = {chosenRow + size_t(bx) * size_t(c.chosenCount), c.chosenSlot.data(), c.chosenAc};
                 const bool ok = refine ? acRefineBlock(bits, scan, target, nonzero[bx])
                                        : acFirstBlock(bits, scan, target, nonzero[bx]);
                 if (!ok || !unitDone(bits, scan, until, by + 1 == c.blocksHigh && bx + 1 == c.blocksWide))
@@ -458,7 +465,8 @@ private:
     ScanFrame& m_frame;
     bool m_haveFrame = false;
     int m_restartInterval = 0;
-    size_t m_scans = 0;
+    size_t m_scans = 0;  // the scans read, as the index notes them
+    int m_scanCount = 0; // every scan met, read or passed over
     std::vector<uint8_t> m_segment;
     std::array<Huffman, 4> m_dcTables;
     std::array<Huffman, 4> m_acTables;
@@ -467,6 +475,67 @@ private:
 };
 
 } // namespace
+
+int countScans(ScanBytes& bytes, int limit)
+{
+    auto byteAt = [&bytes](size_t at) {
+        size_t count = 0;
+        const uint8_t* p = bytes.view(at, 1, &count);
+        return p ? *p : uint8_t(0);
+    };
+    if (bytes.size() < 4 || byteAt(0) != 0xFF || byteAt(1) != 0xD8)
+        return 0;
+    int scans = 0;
+    size_t at = 2;
+    while (at < bytes.size() && scans <= limit) {
+        if (byteAt(at) != 0xFF) {
+            at = nextMarker(bytes, at); // stray bytes, as libjpeg passes over them
+            continue;
+        }
+        while (at < bytes.size() && byteAt(at) == 0xFF)
+            ++at;
+        if (at >= bytes.size())
+            break;
+        const uint8_t marker = byteAt(at++);
+        if (marker == 0xD9)
+            break;
+        if ((marker >= 0xD0 && marker <= 0xD7) || marker == 0x01)
+            continue;
+        if (at + 2 > bytes.size())
+            break;
+        const size_t length = size_t(byteAt(at)) << 8 | byteAt(at + 1);
+        if (length < 2)
+            break;
+        at += length;
+        if (marker == 0xDA) {
+            ++scans;
+            at = nextMarker(bytes, at);
+        }
+    }
+    return scans;
+}
+
+ImageResult scanFailure(ScanOutcome outcome)
+{
+    switch (outcome) {
+    case ScanOutcome::NoMemory:
+        return ImageResult::failure(ImageStatus::TooLarge, QStringLiteral("not enough memory for the picture's scans"));
+    case ScanOutcome::TooManyScans:
+        return ImageResult::failure(ImageStatus::TooLarge, tooManyScans());
+    case ScanOutcome::OutOfRange:
+        return ImageResult::failure(ImageStatus::NotAPicture,
+                                    QStringLiteral("JPEG data is damaged: DCT coefficient out of range"));
+    case ScanOutcome::Truncated:
+        return ImageResult::failure(ImageStatus::NotAPicture, QStringLiteral("JPEG data ends early"));
+    default:
+        return ImageResult::failure(ImageStatus::NotAPicture, QStringLiteral("JPEG data is damaged"));
+    }
+}
+
+QString tooManyScans()
+{
+    return QStringLiteral("the JPEG has too many scans (more than %1; a picture needs far fewer)").arg(kMaxScans);
+}
 
 ScanOutcome readScans(ScanBytes& bytes, const ScanHooks& hooks, ScanFrame& frame)
 {

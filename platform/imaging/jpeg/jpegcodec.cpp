@@ -1,9 +1,10 @@
-#include "platform/imaging/jpegcodec.h"
+#include "platform/imaging/jpeg/jpegcodec.h"
 
-#include "platform/imaging/jpegdc.h"
-#include "platform/imaging/jpegerrors.h"
-#include "platform/imaging/jpegkept.h"
-#include "platform/imaging/jpegprogressivebands.h"
+#include "platform/imaging/jpeg/jpegcoefficientrect.h"
+#include "platform/imaging/jpeg/jpegeighth.h"
+#include "platform/imaging/jpeg/jpegerrors.h"
+#include "platform/imaging/jpeg/jpegprogressivebands.h"
+#include "platform/imaging/jpeg/jpegscans.h"
 #include "platform/threads/workprogress.h"
 
 #include <cmath>
@@ -35,7 +36,7 @@ unsigned scaleNumerator(unsigned width, unsigned height, QSize minimumSize)
     return 8;
 }
 
-enum class Step { Done, Failed, TooLarge, TooShort, MultipleScans, Outside, Eighth, Bands };
+enum class Step { Done, Failed, TooLarge, TooShort, MultipleScans, Outside, Eighth, Bands, TooManyScans };
 
 // What libjpeg holds of a file of several scans: every coefficient of every block.
 qint64 coefficientBytes(const jpeg_decompress_struct& cinfo)
@@ -69,23 +70,12 @@ bool setOutput(jpeg_decompress_struct& cinfo, QSize minimumSize)
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : kRgb32Space;
     useScale(cinfo, scaleNumerator(cinfo.image_width, cinfo.image_height, minimumSize));
+    // The pixels of the coefficients as the file has them, at every scale and on every road:
+    // a progressive file whose scans stop short of full precision is not smoothed here either,
+    // as the rectangles and bands read from its coefficients cannot be (libjpeg decodes them as
+    // complete), and the 100 % view would differ from the fitted one by several levels.
+    cinfo.do_block_smoothing = FALSE;
     return cmyk;
-}
-
-// CMYK samples written 4 bytes per pixel in place, turned into RGB.
-void cmykToRgb(QRgb* px, JDIMENSION count, bool inverted)
-{
-    for (JDIMENSION x = 0; x < count; ++x) {
-        const uchar* p = reinterpret_cast<const uchar*>(px + x);
-        int c = p[0], m = p[1], y = p[2], k = p[3];
-        if (!inverted) {
-            c = 255 - c;
-            m = 255 - m;
-            y = 255 - y;
-            k = 255 - k;
-        }
-        px[x] = qRgb(c * k / 255, m * k / 255, y * k / 255);
-    }
 }
 
 // The header read from a source already set, and the checks before any pixel memory. Runs
@@ -118,11 +108,26 @@ Step runHeaderFrom(jpeg_decompress_struct& cinfo, ErrorManager& err, QByteArrayV
 // and its rows, told to the work's progress.
 void reportPasses(j_common_ptr cinfo)
 {
+    // A backstop for a file whose scans were counted before its decode: libjpeg's pass over
+    // every block for each scan is stopped past the limit.
+    if (cinfo->is_decompressor && reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans) {
+        auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+        err->tooManyScans = true;
+        std::longjmp(err->jump, 1);
+    }
     const jpeg_progress_mgr* p = cinfo->progress;
     if (p->total_passes <= 0 || p->pass_limit <= 0)
         return;
     const double pass = double(p->completed_passes) + double(p->pass_counter) / double(p->pass_limit);
     reportRows(qint64(pass * 1000.0), qint64(p->total_passes) * 1000);
+}
+
+// Whether the file has more scans than are read. Calls no libjpeg: its own objects are gone
+// before any error jump.
+bool hasTooManyScans(QByteArrayView bytes)
+{
+    ScanBytes source(reinterpret_cast<const uint8_t*>(bytes.data()), size_t(bytes.size()));
+    return countScans(source) > kMaxScans;
 }
 
 // The libjpeg part of decode(), free of objects with destructors so that the error jump is safe.
@@ -132,6 +137,10 @@ Step runDecode(jpeg_decompress_struct& cinfo, ErrorManager& err, QByteArrayView 
     const Step header = runHeaderFrom(cinfo, err, bytes, fullSize);
     if (header != Step::Done)
         return header;
+    // Counted from the markers before any decoding: each scan costs libjpeg a pass over the
+    // whole picture, and a file of too many is refused on every road at once.
+    if (jpeg_has_multiple_scans(&cinfo) && hasTooManyScans(bytes))
+        return Step::TooManyScans;
     if (setjmp(err.jump))
         return Step::Failed;
     const bool cmyk = setOutput(cinfo, minimumSize);
@@ -140,11 +149,13 @@ Step runDecode(jpeg_decompress_struct& cinfo, ErrorManager& err, QByteArrayView 
     // A progressive file in a form the scan reader reads is not given to libjpeg where libjpeg
     // would hold more coefficients than kMaxProgressiveCoefficientBytes: it is read in bands
     // (jpegprogressivebands.h); its eighth, one pixel a block, is read from the DC
-    // coefficients alone (jpegdc.h). Both give libjpeg's pixels.
+    // coefficients alone (jpegeighth.h), except for inks (CMYK), whose eighth is libjpeg's.
+    // Both give libjpeg's pixels.
+    const bool colourOrGrey = (cinfo.jpeg_color_space == JCS_YCbCr && cinfo.num_components == 3) ||
+                              (cinfo.jpeg_color_space == JCS_GRAYSCALE && cinfo.num_components == 1);
     if (ownScanReaders && cinfo.progressive_mode && !cinfo.arith_code && cinfo.data_precision == 8 &&
-        ((cinfo.jpeg_color_space == JCS_YCbCr && cinfo.num_components == 3) ||
-         (cinfo.jpeg_color_space == JCS_GRAYSCALE && cinfo.num_components == 1))) {
-        if (cinfo.scale_num == 1)
+        (colourOrGrey || (cmyk && cinfo.num_components == 4))) {
+        if (cinfo.scale_num == 1 && colourOrGrey)
             return Step::Eighth;
         if (coefficientBytes(cinfo) > kMaxProgressiveCoefficientBytes)
             return Step::Bands;
@@ -176,6 +187,8 @@ ImageResult failureOf(Step step, const ErrorManager& err, QSize fullSize)
             QStringLiteral("JPEG of %1 x %2 pixels is too large").arg(fullSize.width()).arg(fullSize.height()));
     if (step == Step::TooShort)
         return ImageResult::failure(ImageStatus::NotAPicture, QStringLiteral("JPEG data is too short for its size"));
+    if (step == Step::TooManyScans || err.tooManyScans)
+        return ImageResult::failure(ImageStatus::TooLarge, tooManyScans());
     const QString why = err.truncated ? QStringLiteral("JPEG data ends early") : QString::fromLatin1(err.message);
     return ImageResult::failure(ImageStatus::NotAPicture, why);
 }
@@ -319,8 +332,11 @@ ImageLoad decode(QByteArrayView bytes, QSize minimumSize)
         const unsigned scale = scaleNumerator(unsigned(fullSize.width()), unsigned(fullSize.height()), minimumSize);
         std::optional<ImageLoad> own =
             step == Step::Eighth ? decodeProgressiveEighth(bytes) : decodeProgressiveInBands(bytes, scale);
-        if (own)
+        if (own) {
+            if (!own->fullSize.isValid() || own->fullSize.isEmpty())
+                own->fullSize = fullSize;
             return *own;
+        }
         // A form the scan reader leaves (or, for the eighth, anything unexpected in it):
         // libjpeg reads it, or says what is wrong with it.
         jpeg_decompress_struct again{};

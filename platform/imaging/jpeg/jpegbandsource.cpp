@@ -1,4 +1,4 @@
-#include "platform/imaging/jpegbandsource.h"
+#include "platform/imaging/jpeg/jpegbandsource.h"
 
 namespace zv {
 

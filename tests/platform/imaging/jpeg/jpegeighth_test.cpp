@@ -3,8 +3,8 @@
 // restart and size cases a camera or an editor writes; a huge progressive picture's thumbnail
 // in a few megabytes; a damaged file still refused.
 
-#include "platform/imaging/jpegcodec.h"
-#include "platform/imaging/jpegdc.h"
+#include "platform/imaging/jpeg/jpegcodec.h"
+#include "platform/imaging/jpeg/jpegeighth.h"
 
 #include "tests/platform/imaging/imagefixtures.h"
 #include "tests/support/peakrss.h"

@@ -6,7 +6,7 @@
 // the whole coefficients of the first band only, the nonzero masks of every block, and notes
 // where each row of every scan begins; each later band is read from those notes, only its own
 // rows of each scan. Each band's blocks, with one MCU row around them for the upsampling of
-// the chroma, become pixels through libjpeg (jpegkept.h) at the scale asked: the same pixels as
+// the chroma, become pixels through libjpeg (jpegcoefficientrect.h) at the scale asked: the same pixels as
 // libjpeg's decode of the whole picture. Thread-safe (no shared state).
 
 #include "platform/imaging/imageresult.h"
@@ -21,8 +21,8 @@ namespace zv::jpeg {
 constexpr qint64 kBandCoefficientBytes = qint64(32) << 20;
 
 // The picture in bytes at scaleNumerator / 8 (1, 2, 4 or 8) as jpeg::decode gives it, as
-// Format_RGB32: a progressive, Huffman-coded JPEG of 8-bit samples in YCbCr (three components)
-// or grey (one). Beside the bytes and the result it holds a band's coefficients (bandBytes),
+// Format_RGB32: a progressive, Huffman-coded JPEG of 8-bit samples in YCbCr (three components),
+// grey (one) or inks (four: CMYK or YCCK). Beside the bytes and the result it holds a band's coefficients (bandBytes),
 // the masks (an eighth of the picture's coefficients) and the notes (a few bytes a row of each
 // scan). Nothing when the file is of another form (the caller decodes it with libjpeg); a cut
 // or damaged file fails (NotAPicture) with the reason.

@@ -1,4 +1,4 @@
-#include "platform/imaging/jpegerrors.h"
+#include "platform/imaging/jpeg/jpegerrors.h"
 
 namespace zv::jpeg {
 
@@ -27,6 +27,21 @@ void installErrors(j_common_ptr cinfo, ErrorManager& err)
     err.pub.error_exit = errorExit;
     err.pub.emit_message = emitMessage;
     err.pub.output_message = [](j_common_ptr) {};
+}
+
+void cmykToRgb(QRgb* px, JDIMENSION count, bool inverted)
+{
+    for (JDIMENSION x = 0; x < count; ++x) {
+        const uchar* p = reinterpret_cast<const uchar*>(px + x);
+        int c = p[0], m = p[1], y = p[2], k = p[3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        px[x] = qRgb(c * k / 255, m * k / 255, y * k / 255);
+    }
 }
 
 void setWriteDefaults(jpeg_compress_struct& cinfo, int width, int height, int quality)

@@ -20,8 +20,10 @@ namespace zv::jpeg {
 
 // The picture in bytes at (width + 7) / 8 x (height + 7) / 8 pixels (Format_RGB32): a
 // progressive, Huffman-coded JPEG of 8-bit samples in YCbCr (three components) or grey (one).
-// Nothing when the file is of another kind or something in it is not as expected (the
-// caller then decodes it with libjpeg, which says what is wrong); fullSize is the picture's.
+// Nothing when the file is of another kind, or damaged where libjpeg may read on and holds no
+// more than kMaxProgressiveCoefficientBytes (the caller then decodes it with libjpeg, which
+// says what is wrong); a failure with the reason for a file cut short, of too many scans or
+// otherwise damaged, in memory bounded by the picture's size; fullSize is the picture's.
 std::optional<ImageLoad> decodeProgressiveEighth(QByteArrayView bytes);
 
 // What decodeProgressiveEighth holds beside the bytes and the result for a picture of this

@@ -1,6 +1,7 @@
-#include "platform/imaging/jpegdc.h"
+#include "platform/imaging/jpeg/jpegeighth.h"
 
-#include "platform/imaging/jpegscans.h"
+#include "platform/imaging/jpeg/jpegcodec.h"
+#include "platform/imaging/jpeg/jpegscans.h"
 
 #include <algorithm>
 #include <array>
@@ -154,7 +155,7 @@ private:
         // quantisation value.
         std::array<uint8_t, 64> place{};
         std::array<uint16_t, 64> quant{};
-        for (uint64_t bits = m_c.fewKept; bits; bits &= bits - 1) {
+        for (uint64_t bits = m_c.chosenAc; bits; bits &= bits - 1) {
             const int k = std::countr_zero(bits);
             const int natural = kNaturalOrder[size_t(k)];
             place[size_t(k)] = uint8_t(oddIndex(natural / 8) * 5 + oddIndex(natural % 8));
@@ -163,18 +164,18 @@ private:
         for (int bx = 0; bx < m_c.blocksWide; ++bx) {
             const int dc = dequantize(m_c.dc[at + size_t(bx)], q0);
             // A coefficient once nonzero stays so: the mask says which kept ones to read.
-            uint64_t present = m_c.nonzero[at + size_t(bx)] & m_c.fewKept;
+            uint64_t present = m_c.nonzero[at + size_t(bx)] & m_c.chosenAc;
             uint8_t samples[2][2];
             if (!present) {
                 // What the IDCT's shortcuts make of a DC value alone: the 1 x 1 sample.
                 samples[0][0] = samples[0][1] = samples[1][0] = samples[1][1] = rangeLimit((dc + 4) >> 3);
             } else {
-                const int16_t* few = &m_c.few[(at + size_t(bx)) * kTwoByTwoCount];
+                const int16_t* few = &m_c.chosenValues[(at + size_t(bx)) * kTwoByTwoCount];
                 int block[5][5] = {};
                 block[0][0] = dc;
                 for (; present; present &= present - 1) {
                     const auto k = size_t(std::countr_zero(present));
-                    (&block[0][0])[place[k]] = dequantize(few[m_c.fewSlot[k]], quant[k]);
+                    (&block[0][0])[place[k]] = dequantize(few[m_c.chosenSlot[k]], quant[k]);
                 }
                 inverseDct2x2(block, samples);
             }
@@ -233,6 +234,15 @@ QImage eighthPicture(const ScanFrame& frame)
     return image;
 }
 
+// What libjpeg holds of the picture's coefficients in a whole decode (2 bytes each).
+qint64 progressiveCoefficientBytes(const ScanFrame& frame)
+{
+    qint64 blocks = 0;
+    for (const ScanComponent& c : frame.components)
+        blocks += qint64(c.blocksWide) * c.blocksHigh;
+    return blocks * 64 * 2;
+}
+
 } // namespace
 
 std::optional<ImageLoad> decodeProgressiveEighth(QByteArrayView bytes)
@@ -240,19 +250,32 @@ std::optional<ImageLoad> decodeProgressiveEighth(QByteArrayView bytes)
     ScanHooks hooks;
     hooks.readAc = false; // an eighth is the DC values, with a few AC values of reduced chroma
     hooks.frameRead = [](ScanFrame& frame) {
+        if (frame.components.size() == 4)
+            return false; // inks: libjpeg's
         for (ScanComponent& c : frame.components) {
             c.keepDc = true;
             if (ComponentRows::wantsFew(frame, c))
-                c.fewKept = twoByTwoCoefficients();
+                c.chosenAc = twoByTwoCoefficients();
         }
         return true;
     };
     ScanFrame frame;
     ScanBytes source(reinterpret_cast<const uint8_t*>(bytes.data()), size_t(bytes.size()));
-    if (readScans(source, hooks, frame) != ScanOutcome::Read)
+    const ScanOutcome outcome = readScans(source, hooks, frame);
+    const QSize fullSize(frame.width, frame.height);
+    if (outcome == ScanOutcome::NotThisForm)
         return std::nullopt;
+    // libjpeg reads on past some damage that the scan reader refuses; it is given the file where
+    // it holds no more than it would for a whole decode. A cut file, one of too many scans or
+    // of a value out of range it refuses too, only after holding every coefficient.
+    if (outcome == ScanOutcome::Damaged && progressiveCoefficientBytes(frame) <= kMaxProgressiveCoefficientBytes)
+        return std::nullopt;
+    if (outcome != ScanOutcome::Read) {
+        const ImageResult failed = scanFailure(outcome);
+        return ImageLoad::failure(failed.status, failed.message, fullSize);
+    }
     ImageLoad load;
-    load.fullSize = QSize(frame.width, frame.height);
+    load.fullSize = fullSize;
     load.image = eighthPicture(frame);
     if (load.image.isNull())
         return std::nullopt;

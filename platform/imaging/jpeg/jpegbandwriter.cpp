@@ -1,6 +1,6 @@
-#include "platform/imaging/jpegbandwriter.h"
+#include "platform/imaging/jpeg/jpegbandwriter.h"
 
-#include "platform/imaging/jpegerrors.h"
+#include "platform/imaging/jpeg/jpegerrors.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "platform/imaging/jpegprogressivebands.h"
+#include "platform/imaging/jpeg/jpegprogressivebands.h"
 
-#include "platform/imaging/jpegkept.h"
+#include "platform/imaging/jpeg/jpegcoefficientrect.h"
 
 #include <algorithm>
 
@@ -13,18 +13,18 @@ std::optional<ImageLoad> decodeProgressiveInBands(QByteArrayView bytes, unsigned
     ImageLoad load;
     int bandRows = 0; // MCU rows a band, with the one above and below it
     for (int top = 0;;) {
-        KeptBlocks kept;
-        const KeptBlocks::Step prepared = kept.prepare(source, [&](const McuLayout& layout) {
+        CoefficientRect kept;
+        const CoefficientRect::Step prepared = kept.prepare(source, [&](const McuLayout& layout) {
             if (bandRows == 0) {
                 const qint64 rowBytes = qint64(layout.mcuCount.width()) * layout.blocksPerMcu * 64 * 2;
                 bandRows = int(std::clamp<qint64>(bandBytes / rowBytes - 2, 1, layout.mcuCount.height()));
             }
             return QRect(0, top - 1, layout.mcuCount.width(), bandRows + 2);
         });
-        if (prepared == KeptBlocks::Step::NotThisForm && top == 0)
+        if (prepared == CoefficientRect::Step::NotThisForm && top == 0)
             return std::nullopt;
         const McuLayout& layout = kept.layout();
-        if (prepared != KeptBlocks::Step::Done)
+        if (prepared != CoefficientRect::Step::Done)
             return ImageLoad::failure(ImageStatus::TooLarge, kept.reason(), layout.picture);
         ScanHooks hooks;
         hooks.frameRead = [&kept](ScanFrame& frame) { return kept.keepIn(frame); };
@@ -35,14 +35,10 @@ std::optional<ImageLoad> decodeProgressiveInBands(QByteArrayView bytes, unsigned
             component.nonzero.reset();
         if (outcome == ScanOutcome::NotThisForm && top == 0)
             return std::nullopt;
-        if (outcome == ScanOutcome::NoMemory)
-            return ImageLoad::failure(ImageStatus::TooLarge,
-                                      QStringLiteral("not enough memory for the picture's scans"), layout.picture);
-        if (outcome != ScanOutcome::Read)
-            return ImageLoad::failure(ImageStatus::NotAPicture,
-                                      outcome == ScanOutcome::Truncated ? QStringLiteral("JPEG data ends early")
-                                                                        : QStringLiteral("JPEG data is damaged"),
-                                      layout.picture);
+        if (outcome != ScanOutcome::Read) {
+            const ImageResult failed = scanFailure(outcome);
+            return ImageLoad::failure(failed.status, failed.message, layout.picture);
+        }
         const int rowsPerMcu = layout.mcuSize.height() * int(scaleNumerator) / 8;
         if (top == 0) {
             load.fullSize = layout.picture;
@@ -55,7 +51,7 @@ std::optional<ImageLoad> decodeProgressiveInBands(QByteArrayView bytes, unsigned
         const int firstRow = top * rowsPerMcu;
         const int rows = std::min(bandRows * rowsPerMcu, load.image.height() - firstRow);
         const QRect from(0, (top - kept.mcus().top()) * rowsPerMcu, load.image.width(), rows);
-        if (kept.decode(frame, scaleNumerator, from, load.image, QPoint(0, firstRow)) != KeptBlocks::Step::Done)
+        if (kept.decode(frame, scaleNumerator, from, load.image, QPoint(0, firstRow)) != CoefficientRect::Step::Done)
             return ImageLoad::failure(ImageStatus::NotAPicture, kept.reason(), layout.picture);
         top += bandRows;
         if (top >= layout.mcuCount.height())

@@ -4,10 +4,10 @@
 // (jpegscans.h) keeping the whole coefficients only of the blocks under the rectangle, with one
 // MCU around it for the upsampling of the chroma; of the other blocks only which coefficients
 // are nonzero, which the refining scans need to parse. The kept blocks then become pixels
-// through libjpeg (jpegkept.h). The file is read through a window of bounded size: another
+// through libjpeg (jpegcoefficientrect.h). The file is read through a window of bounded size: another
 // program shortening or rewriting it meanwhile makes a cut or damaged picture, not a crash.
 
-#include "platform/imaging/jpegkept.h"
+#include "platform/imaging/jpeg/jpegcoefficientrect.h"
 #include "platform/imaging/regionreaders.h"
 
 #include <QFile>
@@ -18,7 +18,7 @@ namespace zv::region {
 
 namespace {
 
-using jpeg::KeptBlocks;
+using jpeg::CoefficientRect;
 using jpeg::ScanFrame;
 using jpeg::ScanOutcome;
 
@@ -43,13 +43,8 @@ FileStamp stampOf(int fd)
 
 ImageLoad ofScans(ScanOutcome outcome, QSize fullSize)
 {
-    if (outcome == ScanOutcome::NoMemory)
-        return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("not enough memory for the picture's scans"),
-                                  fullSize);
-    return ImageLoad::failure(ImageStatus::NotAPicture,
-                              outcome == ScanOutcome::Truncated ? QStringLiteral("JPEG data ends early")
-                                                                : QStringLiteral("JPEG data is damaged"),
-                              fullSize);
+    const ImageResult failed = jpeg::scanFailure(outcome);
+    return ImageLoad::failure(failed.status, failed.message, fullSize);
 }
 
 } // namespace
@@ -63,18 +58,21 @@ std::optional<ImageLoad> readProgressiveJpegRegion(const QString& path, QRect re
     if (before.size < 4)
         return std::nullopt;
     jpeg::ScanBytes bytes(file.handle(), size_t(before.size));
+    // Refused at once, before a pass over the picture's blocks for each of its scans.
+    if (jpeg::countScans(bytes) > jpeg::kMaxScans)
+        return ImageLoad::failure(ImageStatus::TooLarge, jpeg::tooManyScans(), fullSize);
 
     // The MCUs under the rectangle and one around them.
-    KeptBlocks kept;
-    const KeptBlocks::Step prepared = kept.prepare(bytes, [region](const jpeg::McuLayout& layout) {
+    CoefficientRect kept;
+    const CoefficientRect::Step prepared = kept.prepare(bytes, [region](const jpeg::McuLayout& layout) {
         const QSize mcu = layout.mcuSize;
         return QRect(QPoint(region.left() / mcu.width() - 1, region.top() / mcu.height() - 1),
                      QPoint(region.right() / mcu.width() + 1, region.bottom() / mcu.height() + 1));
     });
-    if (prepared == KeptBlocks::Step::NotThisForm ||
-        (prepared == KeptBlocks::Step::Done && kept.layout().picture != fullSize))
+    if (prepared == CoefficientRect::Step::NotThisForm ||
+        (prepared == CoefficientRect::Step::Done && kept.layout().picture != fullSize))
         return std::nullopt;
-    if (prepared != KeptBlocks::Step::Done)
+    if (prepared != CoefficientRect::Step::Done)
         return ImageLoad::failure(ImageStatus::TooLarge, kept.reason(), fullSize);
     jpeg::ScanHooks hooks;
     hooks.frameRead = [&kept](ScanFrame& frame) { return kept.keepIn(frame); };
@@ -99,7 +97,7 @@ std::optional<ImageLoad> readProgressiveJpegRegion(const QString& path, QRect re
         return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("no memory for the rectangle"), fullSize);
     const QSize mcu = kept.layout().mcuSize;
     const QPoint at(region.left() - kept.mcus().left() * mcu.width(), region.top() - kept.mcus().top() * mcu.height());
-    if (kept.decode(frame, 8, QRect(at, region.size()), load.image, QPoint(0, 0)) != KeptBlocks::Step::Done)
+    if (kept.decode(frame, 8, QRect(at, region.size()), load.image, QPoint(0, 0)) != CoefficientRect::Step::Done)
         return ImageLoad::failure(ImageStatus::NotAPicture, kept.reason(), fullSize);
     return load;
 }

@@ -1,4 +1,4 @@
-#include "platform/imaging/jpegcodec.h"
+#include "platform/imaging/jpeg/jpegcodec.h"
 #include "platform/imaging/regionreaders.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/imaging/jpegstamp.h"
+#include "platform/imaging/jpeg/jpegstamp.h"
 
 #include "platform/imaging/littleendian.h"
 

@@ -4,13 +4,16 @@
 // corners, edges and inside; the forms it leaves to the whole decode; cut and damaged files
 // refused; and a huge picture's rectangle in bounded memory.
 
-#include "platform/imaging/jpegcodec.h"
-#include "platform/imaging/jpegprogressivebands.h"
-#include "platform/imaging/jpegscans.h"
+#include "platform/imaging/imagefile.h"
+#include "platform/imaging/imageregion.h"
+#include "platform/imaging/jpeg/jpegcodec.h"
+#include "platform/imaging/jpeg/jpegprogressivebands.h"
+#include "platform/imaging/jpeg/jpegscans.h"
 #include "platform/imaging/regionreaders.h"
 
 #include "tests/platform/imaging/imagefixtures.h"
 #include "tests/support/peakrss.h"
+#include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
 
@@ -244,10 +247,86 @@ TEST_F(TempFiles, CameraPictureMadeProgressiveGivesTheWholeDecodesPixels)
     }
 }
 
+// A file whose scans stop before full precision (its AC values end two bits short): libjpeg
+// would smooth such blocks in a whole decode, which a rectangle read from the coefficients
+// cannot; both roads show the coefficients as they are, the same pixels.
+TEST(IncompleteProgression, RectangleAndWholeDecodeShowTheSamePixels)
+{
+    const QString path =
+        qEnvironmentVariable("ZV_TESTDATA") + QStringLiteral("/jpeg/regiondiff-incomplete-progression.jpg");
+    const ImageLoad whole = loadImage(path);
+    ASSERT_TRUE(whole.ok()) << whole.result.message.toStdString();
+    ASSERT_EQ(whole.image.size(), QSize(96, 64));
+    for (const QRect rect : {QRect(0, 0, 96, 64), QRect(17, 9, 40, 30), QRect(80, 48, 16, 16), QRect(95, 63, 1, 1)}) {
+        SCOPED_TRACE(testing::Message() << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height());
+        const ImageLoad part = loadImageRegion(path, rect);
+        ASSERT_TRUE(part.ok()) << part.result.message.toStdString();
+        EXPECT_EQ(worstDifference(part.image, whole.image.copy(rect)), 0);
+    }
+    // And the fitted view's decode at a half, read from the same coefficients.
+    const ImageLoad half = loadImageForSize(path, QSize(48, 32));
+    ASSERT_TRUE(half.ok());
+    const std::optional<ImageLoad> bands = jpeg::decodeProgressiveInBands(test::readFile(path), 4, 1);
+    ASSERT_TRUE(bands && bands->ok());
+    EXPECT_EQ(worstDifference(bands->image, half.image), 0);
+}
+
+// A print file's inks (CMYK, or YCCK: CMYK with its first three inks as YCbCr), read from its
+// coefficients as the other forms are: a rectangle and the bands give the whole decode's
+// colours, with the inks inverted or not as the file's Adobe marker says.
+TEST_F(TempFiles, InksGiveTheWholeDecodesPixels)
+{
+    const QSize size(333, 250);
+    auto inks = [&size](J_COLOR_SPACE stored, bool adobeMarker) {
+        QByteArray bytes = test::libjpegFile(
+            size.width(), size.height(), 4, JCS_CMYK, [&size](int y) { return detailedRow(size.width(), y, 4); },
+            [stored](jpeg_compress_struct* c) {
+                jpeg_set_quality(c, 90, TRUE);
+                jpeg_set_colorspace(c, stored);
+                c->comp_info[0].h_samp_factor = stored == JCS_YCCK ? 2 : 1;
+                c->comp_info[0].v_samp_factor = stored == JCS_YCCK ? 2 : 1;
+                jpeg_simple_progression(c);
+            });
+        const qsizetype adobe = bytes.indexOf(QByteArray("\xFF\xEE", 2));
+        EXPECT_GT(adobe, 0);
+        if (!adobeMarker)
+            bytes.remove(adobe, 2 + (uchar(bytes[adobe + 2]) << 8 | uchar(bytes[adobe + 3])));
+        return bytes;
+    };
+    const struct
+    {
+        const char* form;
+        QByteArray bytes;
+    } forms[] = {
+        {"CMYK", inks(JCS_CMYK, true)},
+        {"CMYK without an Adobe marker", inks(JCS_CMYK, false)},
+        {"YCCK, 4:2:0", inks(JCS_YCCK, true)},
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.form);
+        const QString path = write(f.bytes);
+        const ImageLoad whole = jpeg::decode(f.bytes);
+        ASSERT_TRUE(whole.ok()) << whole.result.message.toStdString();
+        for (const QRect rect : {QRect(0, 0, 333, 250), QRect(100, 70, 120, 90), QRect(332, 249, 1, 1)}) {
+            const std::optional<ImageLoad> load = region::readProgressiveJpegRegion(path, rect, size);
+            ASSERT_TRUE(load.has_value());
+            ASSERT_TRUE(load->ok()) << load->result.message.toStdString();
+            EXPECT_EQ(worstDifference(load->image, whole.image.copy(rect)), 0);
+        }
+        for (const unsigned scale : {8u, 2u}) {
+            const std::optional<ImageLoad> bands = jpeg::decodeProgressiveInBands(f.bytes, scale, 1);
+            ASSERT_TRUE(bands && bands->ok());
+            const ImageLoad reference = jpeg::decode(
+                f.bytes, scale == 8 ? QSize() : QSize(size.width() * int(scale) / 8, size.height() * int(scale) / 8));
+            ASSERT_EQ(bands->image.size(), reference.image.size());
+            EXPECT_EQ(worstDifference(bands->image, reference.image), 0) << scale;
+        }
+    }
+}
+
 TEST_F(TempFiles, FormsItDoesNotReadAreLeftToTheWholeDecode)
 {
     const QByteArray rgb(3 * 64, '\x50');
-    const QByteArray cmyk(4 * 64, '\x50');
     const struct
     {
         const char* form;
@@ -259,8 +338,6 @@ TEST_F(TempFiles, FormsItDoesNotReadAreLeftToTheWholeDecode)
                                                     jpeg_simple_progression(c);
                                                     c->arith_code = TRUE;
                                                 })},
-        {"CMYK",
-         test::libjpegFile(64, 64, 4, JCS_CMYK, cmyk, [](jpeg_compress_struct* c) { jpeg_simple_progression(c); })},
         {"colour stored as RGB", test::libjpegFile(64, 64, 3, JCS_RGB, rgb,
                                                    [](jpeg_compress_struct* c) {
                                                        jpeg_set_colorspace(c, JCS_RGB);

@@ -8,8 +8,8 @@
 
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/imagingcomponent.h"
-#include "platform/imaging/jpegcodec.h"
-#include "platform/imaging/jpegprogressivebands.h"
+#include "platform/imaging/jpeg/jpegcodec.h"
+#include "platform/imaging/jpeg/jpegprogressivebands.h"
 
 #include "tests/platform/imaging/imagefixtures.h"
 #include "tests/support/peakrss.h"
