@@ -5,6 +5,7 @@
 
 #include "control/album/albumclose.h"
 #include "control/album/albumopener.h"
+#include "control/album/paralleljobs.h"
 #include "control/album/stockinfomover.h"
 #include "control/base/pathhelpers.h"
 #include "control/pictures/correctedcopy.h"
@@ -80,7 +81,9 @@ void ORVI::ReSaveAlbumInfo()
 
 void ORVI::AddNewPicFile(int16_t SelPicN, const QList<QString>& FileName)
 {
-    reportPicOp(orvi::AddNewPicFile(m_state, SelPicN, FileName));
+    reportPicOp(orvi::AddNewPicFile(m_state, SelPicN, FileName, [](int count, const std::function<bool(int)>& jobs) {
+        return ParallelJobs::run(count, jobs);
+    }));
 }
 
 void ORVI::AddPicFileWithInfo(int16_t SelPicN, const QList<QString>& FileName, const QList<QString>& FileType,

@@ -69,7 +69,7 @@ bool isUncorrected(const PictureInfo& rec)
 
 } // namespace
 
-PicOpStatus AddNewPicFile(ControlState& state, int16_t SelPicN, const QStringList& FileName)
+PicOpStatus AddNewPicFile(ControlState& state, int16_t SelPicN, const QStringList& FileName, const PictureJobs& runJobs)
 {
     if (SelPicN <= 0 || !AlbumChangeable(state) || state.Album.PicN + SelPicN > kMaxPictures)
         return PicOpStatus::Refused;
@@ -83,8 +83,7 @@ PicOpStatus AddNewPicFile(ControlState& state, int16_t SelPicN, const QStringLis
     const int picN = state.Album.PicN;
     if (picN == 0)
         state.Album.IndexPicNo = 0;
-    int added = 0;
-    qint64 sum = 0;
+    QStringList names; // the files taken, in the order of their slots from picN on
     QStringList leftOut;
     QStringList tooLong;
     for (int i = 0; i < SelPicN; ++i) {
@@ -99,11 +98,28 @@ PicOpStatus AddNewPicFile(ControlState& state, int16_t SelPicN, const QStringLis
             tooLong << name;
             continue;
         }
-        if (!fillNewRecord(state, picN + added, name))
-            return failed();
-        sum += state.Pictures[size_t(picN + added)].FileSize;
-        ++added;
+        names << name;
     }
+    const int added = int(names.size());
+    // Slots past PicN are no part of the album yet: what paints meanwhile does not see them.
+    const auto fill = [&](int k) { return fillNewRecord(state, picN + k, names[k]); };
+    QList<int> beside;
+    for (int k = 0; k < added; ++k) {
+        PictureInfo probe;
+        probe.FileName = names[k];
+        if (!runJobs || IsMoviePicture(state, probe)) {
+            if (!fill(k))
+                return failed();
+        } else {
+            beside << k;
+        }
+    }
+    if (!beside.isEmpty() &&
+        runJobs(int(beside.size()), [&](int j) { return fill(beside[j]); }).count(true) != beside.size())
+        return failed();
+    qint64 sum = 0;
+    for (int k = 0; k < added; ++k)
+        sum += state.Pictures[size_t(picN + k)].FileSize;
     if (state.Album.AlbDate == 0 && picN == 0 && added > 0)
         state.Album.AlbDate = state.Pictures[0].TakeDate;
     state.Album.PicN = int16_t(picN + added);

@@ -22,7 +22,14 @@ namespace orvi {
 // (outside CP932), or whose derived files could not be named (DerivedNamesFit), is left out
 // with a notice. Any other failure leaves PicN, TotalSize,
 // AlbDate and Edited as they were: ErrMsg "AddNewPicFile Error".
-PicOpStatus AddNewPicFile(ControlState& state, int16_t SelPicN, const QStringList& FileName);
+// A picture's records and thumbnails (a decode of the whole file for one without a reduced
+// picture of its own: most of a second for a huge one) are made by runJobs, when given, which
+// runs jobs(i) for i = 0..count-1 and answers their results in order: the host runs them
+// beside a window that keeps painting. Each job touches only its own record and files.
+// Without it they are made one by one on the calling thread. Movies stay on that thread.
+using PictureJobs = std::function<QList<bool>(int count, const std::function<bool(int)>& jobs)>;
+PicOpStatus AddNewPicFile(ControlState& state, int16_t SelPicN, const QStringList& FileName,
+                          const PictureJobs& runJobs = {});
 
 // Tells the user, in one box, which pictures were left out of the album because the
 // information file cannot hold their names (outside CP932) and which because their names

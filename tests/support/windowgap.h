@@ -31,6 +31,9 @@ class WindowGapProbe
 public:
     // The longest gap a test accepts: four times the aim of a quarter second.
     static constexpr qint64 kAcceptedGapMs = 1000;
+    // The aim itself, for a wait whose every step on the window's thread is short (its own
+    // work, a lock, a flush or a queued call it waits for are what a gap then holds).
+    static constexpr qint64 kAimGapMs = 250;
     // The longest time a test accepts a progress display to stand still: twice the aim of a
     // second.
     static constexpr qint64 kAcceptedStillMs = 2000;

@@ -19,6 +19,7 @@
 #include "platform/imaging/imagingcomponent.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/datevalue.h"
+#include "platform/threads/windowwork.h"
 
 #include <QFileInfo>
 
@@ -364,7 +365,11 @@ bool PictureEditingCommands::addTrimmedToOpenAlbum(const QString& result, const 
             break;
         }
     const int before = o.PicN();
-    o.AddNewPicFile(1, {result});
+    {
+        // Its thumbnails come from a decode of the whole copy: the window paints meanwhile.
+        const WindowWork work;
+        o.AddNewPicFile(1, {result});
+    }
     const int last = o.PicN() - 1;
     if (o.PicN() == before + 1 && sameText(o.FileName(int16_t(last)), name)) {
         o.setTitle(int16_t(last), rec.Title);

@@ -12,6 +12,7 @@
 #include "platform/fs/fileops.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/datevalue.h"
+#include "platform/threads/windowwork.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -139,7 +140,11 @@ void TrapezoidCommand::enterIntoOpenAlbum(const QString& result, const orvi::Pic
             o.RemovePicInfo(1, {int16_t(p)});
             break;
         }
-    o.AddNewPicFile(1, {result});
+    {
+        // Its thumbnails come from a decode of the whole copy: the window paints meanwhile.
+        const WindowWork work;
+        o.AddNewPicFile(1, {result});
+    }
     const int last = o.PicN() - 1;
     if (last >= 0 && sameText(o.FileName(int16_t(last)), name)) {
         o.setTitle(int16_t(last), focus.Title);

@@ -21,6 +21,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -44,6 +45,11 @@ frmMain::frmMain(StartupValues& startup, StartTables& tables, QSettings& registr
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Zendravolist "));
+    // The window's painting hands parts of its large images to Qt's shared pool and waits for
+    // them. Its threads ended after half a minute without work, and the next painting waited
+    // for new ones to start (a trace at load 35 showed the window's thread asleep 232 ms until
+    // a new thread of that pool ran its part). Once made, they stay.
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
     buildWindow();
 }
 

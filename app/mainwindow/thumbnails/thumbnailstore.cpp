@@ -4,8 +4,10 @@
 #include "platform/threads/paralleljobs.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
+#include <QFile>
 #include <QMetaObject>
+
+#include <sys/stat.h>
 
 namespace zv {
 
@@ -65,10 +67,13 @@ void ThumbnailStore::work(int generation, const QList<Request>& chunk)
         QString found;
         qint64 stamp = 0;
         for (const QString& candidate : req.candidates) {
-            const QFileInfo info(candidate);
-            if (info.isFile()) {
+            // The file's own time, never converted to local time: Qt's conversion takes a lock
+            // of the whole process, which these threads held so often that the window's
+            // thread waited behind one the machine's load had taken off its processor.
+            struct stat st = {};
+            if (::stat(QFile::encodeName(candidate).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
                 found = candidate;
-                stamp = info.lastModified().toMSecsSinceEpoch() ^ (info.size() << 20);
+                stamp = (qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000) ^ (qint64(st.st_size) << 20);
                 break;
             }
         }

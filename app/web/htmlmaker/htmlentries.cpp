@@ -20,6 +20,9 @@ namespace zv {
 
 namespace {
 
+// Copies with their flushes in flight at most while the chosen pictures are loaded.
+constexpr int kFlushingCopies = 32;
+
 const QString kAddTitle = QStringLiteral("HTMLページ写真追加");
 
 QString maxText()
@@ -260,10 +263,14 @@ bool AddChosenPictures(HtmlEntryList& list, const HtmlPicturesToAdd& pictures, c
         chosen.push_back(j);
     }
     // The files are copied on all cores, each flushed to the disk by the thread that made it,
-    // the window painting its progress.
+    // the window painting its progress. A copy mostly waits for its flush: with several of
+    // them in flight on each core the file system joins their flushes into fewer commits, and
+    // the disk's queue never runs dry while a thread waits (one thread a core kept the load of
+    // 300 pictures waiting on the disk for most of its time).
     const int added = int(chosen.size());
     std::vector<QString> why(chosen.size());
     ParallelJobsOptions jobs;
+    jobs.threads = std::min(kFlushingCopies, 4 * usableCores());
     if (progress)
         jobs.onDone = [&](int done) { progress(int(double(done) / std::max(added, 1) * 90 + 10)); };
     const QList<bool> copied = runWindowJobs(

@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <ctime>
 
@@ -32,6 +38,27 @@ TEST(FileTime, TimeOfAListingIsTheTimeOfTheFileOnItsOwn)
     else
         qputenv("TZ", zoneBefore);
     ::tzset();
+}
+
+// A file's time read on its own (on the job threads of an open) is its time as Qt gives it,
+// the fraction of a second cut off, before 1970 too; a file that is not there has none.
+TEST(FileTime, AFilesTimeIsItsLocalTimeInWholeSeconds)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("a.jpg"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    for (const qint64 ms : {qint64(1700000000999), qint64(-86400500), qint64(1711846800000)}) {
+        const qint64 seconds = ms >= 0 ? ms / 1000 : -((999 - ms) / 1000);
+        const struct timespec times[2] = {{seconds, 0}, {seconds, long((ms - seconds * 1000) * 1000000)}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+        const std::optional<double> date = FileTime::modifiedDate(path);
+        ASSERT_TRUE(date.has_value()) << ms;
+        EXPECT_EQ(*date, FileTime::dateValue(QFileInfo(path).lastModified())) << ms;
+    }
+    EXPECT_FALSE(FileTime::modifiedDate(dir.filePath(QStringLiteral("missing.jpg"))).has_value());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "app/picturetools/editing/frmMakeTrimming.h"
 #include "app/picturetools/editing/frmPicCompen.h"
 #include "app/picturetools/editing/frmRotation.h"
+#include "app/picturetools/trapezoid/frmMakeTrapeComp.h"
 #include "control/IORVI.h"
 #include "control/base/albuminfofiles.h"
 #include "control/base/derivednames.h"
@@ -45,6 +46,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <functional>
+
+#include <jpeglib.h>
 
 namespace zv {
 namespace {
@@ -345,6 +348,68 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  false, 2}),
     [](const ::testing::TestParamInfo<HugeSave>& info) { return std::string(info.param.name); });
+
+// The copy a tool makes of a huge picture is made and written beside the window, and joins
+// the album with thumbnails made from a decode of the whole copy, beside the window too: the
+// window answers throughout.
+struct HugeCopy
+{
+    const char* name;
+    // Runs the tool on the album's one picture into the file named; true when its window was seen.
+    std::function<bool(EditingCommands&, const QString& target)> run;
+};
+
+class HugeCopyJoins : public EditingCommands, public ::testing::WithParamInterface<HugeCopy>
+{
+};
+
+TEST_P(HugeCopyJoins, TheAlbumBesideTheWindow)
+{
+    // 144 megapixels of noise, written row by row: the copy's whole decode alone takes a good
+    // part of a second.
+    const int side = 12000;
+    openWith(QStringLiteral("IMG_1.jpg"),
+             test::libjpegFile(
+                 side, side, 3, JCS_RGB,
+                 [](int y) {
+                     return test::rgbRow(side, y, [](int x, int row) {
+                         const quint32 noise = (quint32(x) * 2654435761u) ^ (quint32(row) * 40503u);
+                         return qRgb(int(noise >> 24), (row / 12) & 255, int((noise >> 8) & 255));
+                     });
+                 },
+                 [](jpeg_compress_struct* c) { jpeg_set_quality(c, 85, TRUE); }));
+    test::WindowGapProbe probe;
+    probe.start();
+    ASSERT_TRUE(GetParam().run(*this, album + QStringLiteral("/copy.jpg")));
+    probe.stop();
+    ASSERT_EQ(names(), (QStringList{QStringLiteral("IMG_1.jpg"), QStringLiteral("copy.jpg")}))
+        << test::prompt().shownTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_GT(control().ThumbW(1), 0);
+    EXPECT_LT(probe.longestGapMs(), test::WindowGapProbe::kAimGapMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, HugeCopyJoins,
+    ::testing::Values(HugeCopy{"Trimming",
+                               [](EditingCommands& t, const QString& target) {
+                                   return t.run<frmMakeTrimming>("mnuAlbumTrimming", [&](frmMakeTrimming& w) {
+                                       w.setFileChooser([&](const QString&) { return target; });
+                                       EditingCommands::click(w, "Command1_0");
+                                       if (w.isVisible())
+                                           w.reject();
+                                   });
+                               }},
+                      HugeCopy{"Keystone",
+                               [](EditingCommands& t, const QString& target) {
+                                   return t.run<frmMakeTrapeComp>("mnuEditTrapezoid", [&](frmMakeTrapeComp& w) {
+                                       w.setFileChooser([&](const QString&) { return target; });
+                                       w.Command2_Click(1); // the preview
+                                       w.Command1_MouseDown(0);
+                                       if (w.isVisible())
+                                           w.reject();
+                                   });
+                               }}),
+    [](const ::testing::TestParamInfo<HugeCopy>& info) { return std::string(info.param.name); });
 
 TEST_F(EditingCommands, CorrectionWithoutCorrectionStoresZeros)
 {

@@ -356,7 +356,10 @@ TEST_P(MainWindowAlbumOpen, TheFirstOpenLeavesTheWindowAnswering)
     } else {
         EXPECT_LT(notices.gapAtNotice(), 0) << shown.toStdString();
     }
-    EXPECT_LT(probe.longestGapMs(), test::WindowGapProbe::kAcceptedGapMs);
+    // Every step of the open on the window's thread is short; it waits for no lock a worker
+    // holds (the workers' file times no longer take Qt's lock of local time, which the
+    // window needs too).
+    EXPECT_LT(probe.longestGapMs(), test::WindowGapProbe::kAimGapMs);
     // A progress display that stood still for the whole of a long open is a fault; how many
     // values a quick one shows depends on the machine's speed.
     if (probe.ticks() >= 10) {

@@ -30,6 +30,10 @@
 #include <QScrollBar>
 
 #include <jpeglib.h>
+#include <png.h>
+
+#include <cstring>
+#include <functional>
 
 namespace zv {
 namespace {
@@ -62,13 +66,18 @@ struct Window : test::MainWindowUnderTest
     // The album of the one picture, shown in the actual-size view at 100 %.
     bool show(const QByteArray& jpeg)
     {
+        return showFile(QStringLiteral("Huge.jpg"), [&](const QString& path) { return test::writeFile(path, jpeg); });
+    }
+    // The same for the picture `write` writes to the path given, named `name`.
+    bool showFile(const QString& name, const std::function<bool(const QString&)>& write)
+    {
         if (!window->Form_Load())
             return false;
         window->resize(1000, 700);
         window->show();
         QApplication::processEvents();
         const QString folder = test::tempDir() + QStringLiteral("/Huge");
-        if (!test::writeFile(folder + QStringLiteral("/Huge.jpg"), jpeg))
+        if (!QDir().mkpath(folder) || !write(folder + QLatin1Char('/') + name))
             return false;
         window->settings().NewAlbumMakeDescription = 0;
         auto* navigation = window->findChild<frmMainNavigation*>();
@@ -166,41 +175,82 @@ TEST(ActualSizeView, ARectangleThatCannotBeReadIsToldOnceAndTheOverviewStays)
     EXPECT_EQ(test::prompt().shown().size(), 1);
 }
 
-TEST(ActualSizeView, TheWindowAnswersWhileAHugePictureIsScrolledThrough)
+// A huge picture of each type the view reads in rectangles: a read near its bottom takes the
+// decoder a good part of a second (a PNG's, its rows from the top down, at a smaller size).
+struct HugeScroll
 {
-    // 12000 x 12000: a read near its bottom takes the decoder a good part of a second.
-    const QByteArray jpeg = baselineJpeg(12000, 12000);
+    const char* name;
+    const char* fileName;
+    int side;
+    bool (*write)(const QString& path, int side);
+};
+
+class ActualSizeScroll : public ::testing::TestWithParam<HugeScroll>
+{
+};
+
+TEST_P(ActualSizeScroll, TheWindowAnswersWhileAHugePictureIsScrolledThrough)
+{
+    const int side = GetParam().side;
     Window w;
-    ASSERT_TRUE(w.show(jpeg));
-    ASSERT_TRUE(test::runEventsUntil([&] { return !w.regions().reading(); }));
+    ASSERT_TRUE(w.showFile(QString::fromLatin1(GetParam().fileName),
+                           [&](const QString& path) { return GetParam().write(path, side); }));
+    ASSERT_TRUE(w.pane().CurPicture().overview);
+    ASSERT_TRUE(test::runEventsUntil([&] { return !w.regions().reading(); }, 120000));
     // What the window would stand still for if it read the rectangles itself: one read of
     // the bottom-right corner, timed here beside the same load of the machine.
     QElapsedTimer clock;
     clock.start();
-    const QString path = test::tempDir() + QStringLiteral("/Huge/Huge.jpg");
-    ASSERT_TRUE(loadImageRegion(path, QRect(12000 - 3000, 12000 - 2100, 3000, 2100)).ok());
+    const QString path = test::tempDir() + QStringLiteral("/Huge/") + QString::fromLatin1(GetParam().fileName);
+    ASSERT_TRUE(loadImageRegion(path, QRect(side - 3000, side - 2100, 3000, 2100)).ok());
     const qint64 readMs = clock.elapsed();
     QScrollBar* h = w.pane().hsbFullFrame();
     QScrollBar* v = w.pane().vsbFullFrame();
     test::WindowGapProbe probe;
     probe.start();
-    // A page down and across every 100 ms, from the top-left corner to the bottom-right.
+    // A page down and across every 100 ms, from the top-left corner to the bottom-right, then
+    // to the two other corners.
     int step = 0;
     QTimer scroller;
     QObject::connect(&scroller, &QTimer::timeout, [&] {
         ++step;
-        h->setValue(std::min(h->maximum(), step * h->maximum() / 20));
-        v->setValue(std::min(v->maximum(), step * v->maximum() / 20));
+        if (step <= 20) {
+            h->setValue(std::min(h->maximum(), step * h->maximum() / 20));
+            v->setValue(std::min(v->maximum(), step * v->maximum() / 20));
+        } else if (step == 21) {
+            h->setValue(0);
+        } else if (step == 22) {
+            h->setValue(h->maximum());
+            v->setValue(0);
+        }
     });
     w.scrollTo(0, 0);
     scroller.start(100);
-    ASSERT_TRUE(test::runEventsUntil([&] { return step >= 20 && !w.regions().reading(); }, 120000));
+    ASSERT_TRUE(test::runEventsUntil([&] { return step >= 22 && !w.regions().reading(); }, 180000));
     scroller.stop();
     probe.stop();
-    EXPECT_LT(probe.longestGapMs(), test::WindowGapProbe::kAcceptedGapMs);
+    EXPECT_LT(probe.longestGapMs(), test::WindowGapProbe::kAimGapMs);
     EXPECT_LT(probe.longestGapMs(), readMs) << "the window waited for a read";
-    EXPECT_TRUE(w.regions().held().contains(QRect(12000 - 500, 12000 - 300, 500, 300)));
+    EXPECT_TRUE(w.regions().held().contains(QRect(side - 500, 0, 500, 300)));
 }
+
+INSTANTIATE_TEST_SUITE_P(Types, ActualSizeScroll,
+                         ::testing::Values(HugeScroll{"BaselineJpeg", "Huge.jpg", 12000,
+                                                      [](const QString& path, int side) {
+                                                          return test::writeFile(path, baselineJpeg(side, side));
+                                                      }},
+                                           HugeScroll{"Png", "Huge.png", 8000,
+                                                      [](const QString& path, int side) {
+                                                          return test::writePngFile(
+                                                              path, side, side, PNG_COLOR_TYPE_RGB, 8, false,
+                                                              [side](int y, unsigned char* row) {
+                                                                  const QByteArray bytes = patternRow(y, side, side);
+                                                                  std::memcpy(row, bytes.constData(),
+                                                                              size_t(bytes.size()));
+                                                              },
+                                                              1);
+                                                      }}),
+                         [](const ::testing::TestParamInfo<HugeScroll>& info) { return std::string(info.param.name); });
 
 // A 640 x 480 JPEG of one colour.
 bool writePlainJpeg(const QString& path, QRgb colour)
