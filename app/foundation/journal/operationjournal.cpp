@@ -8,6 +8,7 @@
 #include "app/foundation/journal/journalrecovery.h"
 #include "control/base/albuminfofiles.h"
 #include "control/base/infofileoptions.h"
+#include "platform/drives/filesystemname.h"
 #include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/safewrite.h"
@@ -168,10 +169,21 @@ QString refusalReason(const OperationJournal& j, const QString& confinement)
 }
 
 // Why a journal whose files are no longer the ones it recorded is refused.
-QString mismatchReason(const QString& path)
+QString mismatchReason(const Mismatch& m)
 {
-    return path + QStringLiteral(" : ") +
+    if (m.why == Mismatch::Why::AnotherUsersFile)
+        return m.path + QStringLiteral(" : ") +
+               QStringLiteral("ほかのユーザーのファイルのため、何も変更していません。");
+    return m.path + QStringLiteral(" : ") +
            QStringLiteral("操作の開始後に変更されたか、操作の記録が指すものとは別のファイルまたはフォルダのため、") +
+           QStringLiteral("何も変更していません。");
+}
+
+// Why a journal of an older version is refused once a drive it names was mounted again.
+QString remountedReason(const QString& folder)
+{
+    return folder + QStringLiteral(" : ") +
+           QStringLiteral("ドライブが接続し直されたため、以前の版の操作の記録ではファイルを確かめられません。") +
            QStringLiteral("何も変更していません。");
 }
 
@@ -267,6 +279,8 @@ RecoveryReport recoverPending(const RecoveryContext& ctx, bool lastTry)
         return report;
     report.found = true;
     clearStepFailure();
+    // The file systems the journal names are looked up once for the whole recovery.
+    const FileSystemNameScope names;
     std::optional<OperationJournal> read = readJournal(ctx.dataFolder);
     // Journals are written whole under a temporary name: one that cannot be read is damaged.
     if (!read) {
@@ -292,6 +306,10 @@ RecoveryReport recoverPending(const RecoveryContext& ctx, bool lastTry)
         report.finished = setJournalAside(ctx.dataFolder, &j, refusalReason(j, QString()));
         return report;
     }
+    if (const QString remounted = deviceChangedSince(j); !remounted.isEmpty()) {
+        report.finished = setJournalAside(ctx.dataFolder, &j, remountedReason(remounted));
+        return report;
+    }
     switch (foldersReach(j)) {
     case Reach::Waiting:
         return report;
@@ -301,7 +319,7 @@ RecoveryReport recoverPending(const RecoveryContext& ctx, bool lastTry)
     case Reach::Here:
         break;
     }
-    if (const QString changed = identityMismatch(j); !changed.isEmpty()) {
+    if (const Mismatch changed = identityMismatch(j); !changed.path.isEmpty()) {
         report.finished = setJournalAside(ctx.dataFolder, &j, mismatchReason(changed));
         return report;
     }
