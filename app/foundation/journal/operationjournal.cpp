@@ -4,6 +4,7 @@
 #include "app/foundation/journal/operationjournal.h"
 
 #include "app/foundation/journal/journalconfinement.h"
+#include "app/foundation/journal/journalfolders.h"
 #include "app/foundation/journal/journalidentity.h"
 #include "app/foundation/journal/journalrecovery.h"
 #include "control/base/albuminfofiles.h"
@@ -155,6 +156,14 @@ QString refusalReason(const OperationJournal& j, const QString& confinement)
         return confinement.mid(kBackupRefused.size()) + QStringLiteral(" : ") +
                QStringLiteral("大きさが操作の記録と異なり、操作が置き換えたファイルとは確かめられないため、") +
                QStringLiteral("何も変更していません。");
+    // A folder of the operation on which a drive is mounted now (mounted since the journal was
+    // written, or named by a crafted one): the files there are another file system's.
+    if (confinement == QLatin1String("mount point"))
+        for (const QString& folder : {j.sourceFolder, j.targetFolder})
+            if (unsafeOperationFolder(folder, QString()) == QLatin1String("mount point"))
+                return folder + QStringLiteral(" : ") +
+                       QStringLiteral("このフォルダには別のドライブ (ファイルシステム) がマウントされているため、") +
+                       QStringLiteral("何も変更していません。");
     if (!confinement.isEmpty())
         return QStringLiteral("操作の記録が、その操作のアルバムの外のファイルまたはフォルダを指しているため、"
                               "何も変更していません。");
@@ -265,6 +274,30 @@ namespace {
 // The main window's, while it runs.
 FolderMergeFollower* g_follower = nullptr;
 
+// Why the latest recovery kept its journal (UI thread).
+PendingHold g_hold;
+
+// The folders of a journal that are not there now (their drives away).
+QString foldersAway(const OperationJournal& j)
+{
+    QStringList away;
+    for (const QString& folder : {j.sourceFolder, j.targetFolder})
+        if (reachOf(folder) == Reach::Waiting ||
+            driveAway(folder == j.sourceFolder ? j.sourceRoot : j.targetRoot, folder))
+            away.append(folder);
+    if (away.isEmpty() && driveAway(j.targetParent, parentOf(j.targetFolder)))
+        away.append(parentOf(j.targetFolder));
+    return away.join(QStringLiteral("\r\n  "));
+}
+
+void holdFor(const OperationJournal& j, const QString& failure)
+{
+    if (foldersReach(j) == Reach::Waiting)
+        g_hold = {PendingHold::Cause::DriveAway, foldersAway(j)};
+    else
+        g_hold = {PendingHold::Cause::Failure, failure};
+}
+
 // A cause that passes (a full disk, a drive away, a disk read-only for now) stopped the
 // recovery: its journal stays for a later try, and the user hears why.
 bool passingCause(const OperationJournal& j, int writeFailuresBefore)
@@ -275,6 +308,7 @@ bool passingCause(const OperationJournal& j, int writeFailuresBefore)
 RecoveryReport recoverPending(const RecoveryContext& ctx, bool lastTry)
 {
     RecoveryReport report;
+    g_hold = {};
     if (!journalPending(ctx.dataFolder))
         return report;
     report.found = true;
@@ -312,6 +346,7 @@ RecoveryReport recoverPending(const RecoveryContext& ctx, bool lastTry)
     }
     switch (foldersReach(j)) {
     case Reach::Waiting:
+        holdFor(j, QString());
         return report;
     case Reach::Gone:
         report.finished = setJournalAside(ctx.dataFolder, &j, refusalReason(j, QString()));
@@ -325,6 +360,7 @@ RecoveryReport recoverPending(const RecoveryContext& ctx, bool lastTry)
     }
     const int failuresBefore = writeFailureCount();
     const auto failed = [&] {
+        holdFor(j, recoveryFailure());
         if (passingCause(j, failuresBefore))
             tellJournalKept(ctx.dataFolder, j, recoveryFailure());
         else if (lastTry) // the start is the last try: a journal kept for ever would stop every later operation
@@ -340,6 +376,8 @@ RecoveryReport recoverPending(const RecoveryContext& ctx, bool lastTry)
         report.mergedAlbums = j.albums;
         if (g_follower)
             report.finished = finishFolderMerge(ctx.dataFolder, j, *g_follower);
+        if (!report.finished)
+            holdFor(j, stepFailure());
         return report;
     }
     const bool ok = recoverOperation(j, ctx, report);
@@ -445,6 +483,33 @@ void prepareFolderForOpen(const QString& dataFolder, const QString& albumFolder)
     if (albumFolder.isEmpty() || !settleOperationOnFolder(dataFolder, albumFolder))
         return;
     removeAlbumLeftovers(albumFolder, albumFolder);
+}
+
+PendingHold pendingOperationHold(const QString& dataFolder)
+{
+    return journalPending(dataFolder) ? g_hold : PendingHold();
+}
+
+QString pendingHoldText(const PendingHold& hold)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    switch (hold.cause) {
+    case PendingHold::Cause::DriveAway:
+        return QStringLiteral("次のフォルダのあるドライブが接続されていません。") + crlf + QStringLiteral("  ") +
+               hold.reason + crlf + crlf +
+               QStringLiteral("操作の途中のフォルダがあるドライブを接続してから、もう一度お試しください。");
+    case PendingHold::Cause::Failure: {
+        const QString reason =
+            hold.reason.isEmpty() ? QStringLiteral("一部のファイルを移動できませんでした。") : hold.reason;
+        const bool full = reason.contains(systemReasonText(ENOSPC));
+        return QStringLiteral("理由 :") + crlf + QStringLiteral("  ") + reason + crlf + crlf +
+               (full ? QStringLiteral("ディスクの空きを確保してから、もう一度お試しください。")
+                     : QStringLiteral("原因を取り除いてから、もう一度お試しください。"));
+    }
+    case PendingHold::Cause::None:
+        break;
+    }
+    return {};
 }
 
 LateWriteCheck::LateWriteCheck() : m_before(writeFailureCount()) {}

@@ -253,6 +253,20 @@ enum class FolderReach { Album, Tree };
 // the folder is then part of an unfinished operation and must be left alone.
 bool settleOperationOnFolder(const QString& dataFolder, const QString& folder, FolderReach reach = FolderReach::Album);
 
+// Why the latest recovery left the pending operation pending, for the box of what it stops: a
+// drive it needs is not there (its folders named), or a step failed for a cause that passes (a
+// full disk: the system's reason). None when nothing is pending.
+struct PendingHold
+{
+    enum class Cause { None, DriveAway, Failure };
+    Cause cause = Cause::None;
+    QString reason;
+};
+PendingHold pendingOperationHold(const QString& dataFolder);
+// The box's words for it: the reason, and what the user may do ("connect the drive", "free
+// room on the disk").
+QString pendingHoldText(const PendingHold& hold);
+
 // Before an album opens (after settleOperationOnFolder): the leftovers of the folder and
 // its information folders are removed, unless a pending operation names it.
 void prepareFolderForOpen(const QString& dataFolder, const QString& albumFolder);

@@ -21,6 +21,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <functional>
 #include <memory>
@@ -334,6 +340,19 @@ OperationJournal mergeOnto(const QString& source, const QString& target, const Q
     return j;
 }
 
+// The file at path replaced at once by a new one of the same size and modification time, as a
+// restore by cp -p or tar makes it (the freed inode is often given to it again).
+void replaceKeepingTimes(const QString& path, const QByteArray& bytes)
+{
+    struct stat st = {};
+    ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
+    ASSERT_EQ(st.st_size, bytes.size());
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(test::writeFile(path, bytes));
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
 struct CraftedCase
 {
     const char* what;
@@ -645,6 +664,47 @@ const CraftedCase kCrafted[] = {
          test::writeFile(c.src + QStringLiteral("/L1.jpg"), "ours new");
          return bytes;
      }},
+    {"a merge into a sub-folder of the home folder onto a file restored since with its size and times, identities "
+     "and all",
+     [](const Crafted& c) {
+         const QString docs = QDir::homePath() + QStringLiteral("/Docs/letters");
+         test::writeFile(docs + QStringLiteral("/x.txt"), "the user's text");
+         test::writeFile(c.src + QStringLiteral("/x.txt"), "a merged text!!");
+         const QByteArray bytes =
+             recorded(mergeOnto(c.src, docs, c.src + QStringLiteral("/x.txt"), docs + QStringLiteral("/x.txt")), c);
+         replaceKeepingTimes(docs + QStringLiteral("/x.txt"), "the user's news");
+         return bytes;
+     }},
+    {"a merge into a user's folder without album onto a file restored since with its size and times, identities and "
+     "all",
+     [](const Crafted& c) {
+         const QString plain = QFileInfo(c.outside).path() + QStringLiteral("/plain");
+         test::writeFile(plain + QStringLiteral("/notes.txt"), "the user's notes");
+         test::writeFile(c.src + QStringLiteral("/notes.txt"), "merged notes!!!!");
+         const QByteArray bytes = recorded(
+             mergeOnto(c.src, plain, c.src + QStringLiteral("/notes.txt"), plain + QStringLiteral("/notes.txt")), c);
+         replaceKeepingTimes(plain + QStringLiteral("/notes.txt"), "the user's later");
+         return bytes;
+     }},
+    {"a merge out of a user's folder without album whose file was restored since with its size and times, "
+     "identities and all",
+     [](const Crafted& c) {
+         const QString plain = QFileInfo(c.outside).path() + QStringLiteral("/plain");
+         test::writeFile(plain + QStringLiteral("/notes.txt"), "the user's notes");
+         OperationJournal j =
+             mergeOnto(plain, c.dst, plain + QStringLiteral("/notes.txt"), c.dst + QStringLiteral("/notes.txt"));
+         j.files[0].aside.clear();
+         j.files[0].asideSize = -1;
+         const QByteArray bytes = recorded(j, c);
+         replaceKeepingTimes(plain + QStringLiteral("/notes.txt"), "the user's later");
+         return bytes;
+     }},
+    {"a picture move replayed after the picture was restored with its size and times, identities and all",
+     [](const Crafted& c) {
+         const QByteArray bytes = recorded(c.move(), c);
+         replaceKeepingTimes(c.src + QStringLiteral("/L1.jpg"), "ours new");
+         return bytes;
+     }},
     {"a merge into a mount point",
      [](const Crafted& c) {
          OperationJournal j = c.merge();
@@ -826,6 +886,55 @@ TEST(OperationJournal, AMergeRecoveredActsOnlyOnWhatItsJournalRecorded)
     EXPECT_TRUE(QFileInfo(src + QStringLiteral("/later")).isDir()) << "one it never recorded stays";
     EXPECT_EQ(treeState(home), homeBefore);
     EXPECT_EQ(treeState(outside), outsideBefore);
+}
+
+// Run by an ordinary user, the recovery of a merge onto a shared folder replaces no file of
+// another user there, though the folder would let it: the journal is set aside with why, and
+// nothing changes in the shared folder, the source or the home folder.
+TEST(OperationJournal, ARecoveryByAnOrdinaryUserReplacesNoOtherUsersFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Another user's file needs the administrator to make it.";
+    const uid_t nobody = 65534;
+    const QString root = tempDir() + QStringLiteral("/users"), data = root + QStringLiteral("/data");
+    const QString shared = root + QStringLiteral("/shared/Trip"), mine = root + QStringLiteral("/mine/Trip");
+    ASSERT_TRUE(test::writeFile(shared + QStringLiteral("/notes.txt"), "the administrator's"));
+    ASSERT_TRUE(test::writeFile(mine + QStringLiteral("/notes.txt"), "the user's notes!!!"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    // Every folder of the test's on the way may be passed; the shared one is written to by everyone.
+    for (QString folder = shared; folder.startsWith(QFileInfo(tempDir()).path()); folder = QFileInfo(folder).path())
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+    ::chmod(QFile::encodeName(shared).constData(), 0777);
+    for (const QString& own : {root + QStringLiteral("/mine"), mine, mine + QStringLiteral("/notes.txt"), data})
+        ASSERT_EQ(::chown(QFile::encodeName(own).constData(), nobody, nobody), 0);
+    ASSERT_TRUE(writeJournal(
+        data, mergeOnto(mine, shared, mine + QStringLiteral("/notes.txt"), shared + QStringLiteral("/notes.txt"))));
+    ASSERT_EQ(::chown(QFile::encodeName(journalPath(data)).constData(), nobody, nobody), 0);
+    const QMap<QString, QByteArray> before = treeState(root + QStringLiteral("/shared")),
+                                    mineBefore = treeState(root + QStringLiteral("/mine")),
+                                    homeBefore = treeState(QDir::homePath());
+
+    // The start's recovery as the user (setpriv --reuid=nobody does the same).
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
+            ::setresuid(nobody, nobody, nobody) != 0)
+            ::_exit(2);
+        test::prompt().clear();
+        recoverAtStart(contextFor(data));
+        test::writeFile(data + QStringLiteral("/told"), test::prompt().shownTexts().join(QLatin1Char('\n')).toUtf8());
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(treeState(root + QStringLiteral("/shared")), before) << "the other user's file stays";
+    EXPECT_EQ(treeState(root + QStringLiteral("/mine")), mineBefore);
+    EXPECT_EQ(treeState(QDir::homePath()), homeBefore);
+    EXPECT_FALSE(journalPending(data));
+    const QString text = QString::fromUtf8(test::readFile(data + QStringLiteral("/told")));
+    EXPECT_TRUE(text.contains(shared + QStringLiteral("/notes.txt")) && text.contains(QStringLiteral("ほかのユーザー")))
+        << text.toStdString();
 }
 
 // A restore from the trash killed between its journal and its files is completed like any
