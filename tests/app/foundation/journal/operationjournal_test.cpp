@@ -217,6 +217,82 @@ TEST(OperationJournal, AMoveStoppedBeforeItsFilesLeftIsTakenBack)
     EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/.zvtmp-5e")));
 }
 
+QMap<QString, QByteArray> treeState(const QString& root);
+
+// The one-journal rule holds in the writer: a pending journal of another operation (or one that
+// cannot be read) is never written over; the same operation's journal is rewritten.
+TEST(OperationJournal, TheWriterNeverWritesOverAnotherOperationsPendingJournal)
+{
+    const QString data = tempDir() + QStringLiteral("/data");
+    const QString source = tempDir() + QStringLiteral("/src"), target = tempDir() + QStringLiteral("/dst");
+    writeAlbum(source, {record(QStringLiteral("L1.jpg"), QStringLiteral("一"))});
+    writeAlbum(target, {});
+    ASSERT_TRUE(test::writeFile(source + QStringLiteral("/L1.jpg"), "picture"));
+    QDir().mkpath(data);
+    ASSERT_TRUE(writeJournal(data, pictureMoveOfL1(source, target, 0)));
+    ASSERT_TRUE(writeJournal(data, pictureMoveOfL1(source, target, 1))) << "the same operation goes on";
+    const QByteArray pending = test::readFile(journalPath(data));
+    const struct
+    {
+        const char* what;
+        OperationJournal journal;
+    } others[] = {{"another pair of albums", pictureMoveOfL1(target, source, 0)},
+                  {"another kind", [&] {
+                       OperationJournal j = pictureMoveOfL1(source, target, 0);
+                       j.kind = OperationJournal::Kind::PictureCopy;
+                       return j;
+                   }()}};
+    for (const auto& other : others) {
+        SCOPED_TRACE(other.what);
+        EXPECT_FALSE(writeJournal(data, other.journal));
+        EXPECT_EQ(test::readFile(journalPath(data)), pending);
+    }
+    ASSERT_TRUE(test::writeFile(journalPath(data), "damaged"));
+    EXPECT_FALSE(writeJournal(data, pictureMoveOfL1(source, target, 1)));
+    EXPECT_EQ(test::readFile(journalPath(data)), "damaged");
+}
+
+// A journal of an older version named its folders by device number alone: once the drive was
+// mounted again under another number, it is set aside with why, and nothing changes.
+TEST(OperationJournal, AnOlderJournalWhoseDriveWasMountedAgainChangesNothingAndSaysWhy)
+{
+    const QString data = tempDir() + QStringLiteral("/data");
+    const QString source = tempDir() + QStringLiteral("/files/src"), target = tempDir() + QStringLiteral("/files/dst");
+    writeAlbum(source, {record(QStringLiteral("L1.jpg"), QStringLiteral("一"))});
+    writeAlbum(target, {record(QStringLiteral("D1.jpg"), QStringLiteral("的"))});
+    ASSERT_TRUE(test::writeFile(source + QStringLiteral("/L1.jpg"), "picture"));
+    ASSERT_TRUE(test::writeFile(target + QStringLiteral("/D1.jpg"), "theirs"));
+    QDir().mkpath(data);
+    ASSERT_TRUE(writeJournal(data, pictureMoveOfL1(source, target, 1)));
+    // As the older version wrote it: type, device, inode, size and time; the source's device
+    // number another than the one it has now.
+    QJsonObject o = QJsonDocument::fromJson(test::readFile(journalPath(data))).object();
+    const auto older = [](const QString& text, bool otherDevice) {
+        QStringList parts = text.split(QLatin1Char(':')).mid(0, 5);
+        if (parts.size() == 5 && otherDevice)
+            parts[1] = QString::number(parts[1].toULongLong() + 1);
+        return parts.join(QLatin1Char(':'));
+    };
+    for (const char* key : {"sourceId", "targetId", "targetParentId"})
+        o.insert(QLatin1String(key), older(o.value(QLatin1String(key)).toString(), QByteArray(key) == "sourceId"));
+    QJsonArray files = o.value(QStringLiteral("files")).toArray();
+    QJsonObject step = files[0].toObject();
+    for (const char* key : {"fromId", "replacedId"})
+        step.insert(QLatin1String(key), older(step.value(QLatin1String(key)).toString(), false));
+    files[0] = step;
+    o.insert(QStringLiteral("files"), files);
+    ASSERT_TRUE(test::writeFile(journalPath(data), QJsonDocument(o).toJson()));
+    const QMap<QString, QByteArray> before = treeState(tempDir() + QStringLiteral("/files"));
+
+    const RecoveryReport r = recoverAtStart(contextFor(data));
+    EXPECT_TRUE(r.found && r.finished);
+    EXPECT_FALSE(journalPending(data));
+    EXPECT_EQ(treeState(tempDir() + QStringLiteral("/files")), before);
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    const QString told = test::prompt().shown().first().text;
+    EXPECT_TRUE(told.contains(source) && told.contains(QStringLiteral("接続し直された"))) << told.toStdString();
+}
+
 // Killed after the old folder of a moved album was removed and before the journal was: the
 // move is finished, whatever folder it removed; the start cleans the moved album's
 // temporaries and later operations are not held up.
