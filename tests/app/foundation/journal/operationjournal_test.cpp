@@ -886,6 +886,12 @@ TEST_P(CraftedJournal, ChangesNothingAndIsSetAsideWithOneMessage)
     ASSERT_EQ(test::prompt().shown().size(), 1);
     const QString told = test::prompt().shown().first().text;
     EXPECT_TRUE(told.contains(aside.first())) << told.toStdString();
+    // A merge that reaches a folder on which a drive is mounted says so.
+    if (crafted.mountPoint && QByteArray(crafted.what).startsWith("a merge")) {
+        EXPECT_TRUE(told.contains(c.mount + QStringLiteral(" : ")) &&
+                    told.contains(QStringLiteral("マウントされている")))
+            << told.toStdString();
+    }
     if (OperationJournal::decode(journal)) {
         EXPECT_TRUE(told.contains(QStringLiteral("写真の移動")) || told.contains(QStringLiteral("ゴミ箱")) ||
                     told.contains(QStringLiteral("フォルダの移動")) || told.contains(QStringLiteral("アルバムの")))
