@@ -100,6 +100,21 @@ void fillWhenEmpty()
     setWriteFailureForTests(ENOSPC);
 }
 
+// The drive of a merge's target goes (its folder moved away, as when it is unplugged) once every
+// file of a tree has left it, before the information of its albums is merged.
+QString g_unplug, g_unplugTo;
+
+void unplugWhenEmpty()
+{
+    QDirIterator it(g_fillWhenEmpty, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        if (!QFileInfo(it.next()).isDir() || it.fileInfo().isSymLink())
+            return;
+    if (QFileInfo::exists(g_unplug))
+        QDir().rename(g_unplug, g_unplugTo);
+}
+
 // Mounts a disk of its own on folder (an overlay, which the program takes for a fixed disk,
 // its files kept on the test's other file system). Only where the test runs in a mount
 // namespace.
@@ -855,6 +870,45 @@ TEST_F(KillRecovery, AMergeWhoseInformationMeetsAFullDiskWaitsUntilTheDiskIsFree
     everyBoxSaysWhy(before);
     setWriteFailureForTests(0);
 
+    const QStringList shown = startProgram(run);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+    checkPictures(Op::FolderMerge, run);
+}
+
+// The merge's drive goes while the information of its albums is merged: the box says the drive
+// went (not that the disk is full), the journal stays, and once the drive is back the next start
+// merges every title.
+TEST_F(KillRecovery, AMergeWhoseDriveGoesDuringItsInformationStepSaysSoAndIsCompletedOnceItIsBack)
+{
+    const QString run = freshRun(Op::FolderMerge, QStringLiteral("drivegoes"));
+    const QString data = run + QStringLiteral("/xdg/VELMORAN/Zendravolist");
+    qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
+    const QString merge = otherSide(run) + QStringLiteral("/merge");
+    {
+        MainWindowUnderTest m;
+        ASSERT_TRUE(m.window->Form_Load());
+        setForceCrossDeviceForTests(otherMount().isEmpty());
+        g_fillWhenEmpty = run + QStringLiteral("/src");
+        g_unplug = merge;
+        g_unplugTo = otherSide(run) + QStringLiteral("/unplugged");
+        setFileStepHookForTests(&unplugWhenEmpty);
+        prompt().queueAnswer(MsgResult::Yes); // replace the picture of the same name
+        m.window->findChild<frmMainFolderOperations*>()->operations().MoveCopyDeleteFolder(
+            FolderOperations::kMove, run + QStringLiteral("/src"), merge);
+        setFileStepHookForTests(nullptr);
+        setForceCrossDeviceForTests(false);
+        m.window->close();
+    }
+    ASSERT_FALSE(QFileInfo::exists(merge)) << "the drive went during the operation";
+    EXPECT_TRUE(prompt().shownTexts().join(QLatin1Char('\n')).contains(QStringLiteral("ドライブを接続")))
+        << prompt().shownTexts().join(QLatin1Char('\n')).toStdString();
+    for (const QString& text : prompt().shownTexts()) {
+        EXPECT_FALSE(text.contains(QStringLiteral("ディスクの空き"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Err.Number"))) << text.toStdString();
+    }
+    EXPECT_TRUE(journalPending(data)) << "the journal waits for the drive";
+
+    ASSERT_TRUE(QDir().rename(g_unplugTo, merge));
     const QStringList shown = startProgram(run);
     EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
     checkPictures(Op::FolderMerge, run);
