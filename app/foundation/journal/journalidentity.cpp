@@ -266,19 +266,25 @@ Mismatch identityMismatch(const OperationJournal& j)
     return {};
 }
 
-QString stepTemporary(const JournalFile& f)
+QStringList stepTemporaries(const JournalFile& f)
 {
     if (!f.source.present())
         return {};
-    return moveTemporaryName(f.to, f.source.device, f.source.inode, f.source.size, f.source.modifiedNs);
+    QStringList names{moveTemporaryName(f.to, f.source.device, f.source.inode, f.source.size, f.source.modifiedNs)};
+    // After its drive was mounted again, a move of the same source (the recovery's own, killed
+    // in turn) named its temporary by the device number the source has now.
+    const FileIdentity now = identityOf(f.from);
+    if (movedEntry(f.source, now) && now.device != f.source.device)
+        names.append(moveTemporaryName(f.to, now.device, now.inode, now.size, now.modifiedNs));
+    return names;
 }
 
 bool removeStepTemporary(const JournalFile& f)
 {
-    const QString temp = stepTemporary(f);
-    if (temp.isEmpty() || identityOf(temp).state == FileIdentity::State::Absent)
-        return true;
-    return stepDone(deleteTree(temp));
+    for (const QString& temp : stepTemporaries(f))
+        if (identityOf(temp).state != FileIdentity::State::Absent && !stepDone(deleteTree(temp)))
+            return false;
+    return true;
 }
 
 } // namespace zv::journal

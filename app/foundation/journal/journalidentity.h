@@ -7,6 +7,7 @@
 #include "app/foundation/journal/operationjournal.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -54,9 +55,11 @@ struct Mismatch
 };
 Mismatch identityMismatch(const OperationJournal& j);
 
-// The exact name of the temporary copy of a step's move across file systems (which the move
-// gives it), when the step recorded its source; empty otherwise.
-QString stepTemporary(const JournalFile& f);
+// The exact names of the temporary copy of a step's move across file systems (which the move
+// gives it from its source's identity), when the step recorded its source: the name the
+// operation gave it, and, once the source's drive was mounted again under another device
+// number, the name a later move of the same source gave it; empty otherwise.
+QStringList stepTemporaries(const JournalFile& f);
 // Removes the temporary copy a killed move of this step left; false (with what failed) when
 // it stays.
 bool removeStepTemporary(const JournalFile& f);

@@ -293,6 +293,63 @@ TEST(OperationJournal, AnOlderJournalWhoseDriveWasMountedAgainChangesNothingAndS
     EXPECT_TRUE(told.contains(source) && told.contains(QStringLiteral("接続し直された"))) << told.toStdString();
 }
 
+// A merge recorded before its drive was mounted again under another device number: its files
+// are still the recorded ones (by their file system's name), the merge is completed, and the
+// temporary copy a move of a step's source made under the device number it has now (a
+// recovery killed in turn) goes by its exact name; a user's file of that shape elsewhere stays.
+TEST(OperationJournal, AMergeRecordedBeforeItsDriveWasMountedAgainIsCompletedWithItsTemporaries)
+{
+    const QString data = tempDir() + QStringLiteral("/data"), root = tempDir() + QStringLiteral("/files");
+    const QString src = root + QStringLiteral("/albums/Trip"), dst = root + QStringLiteral("/other/Trip");
+    writeAlbum(src, {record(QStringLiteral("L1.jpg"), QStringLiteral("一"))});
+    writeAlbum(dst, {record(QStringLiteral("D1.jpg"), QStringLiteral("的"))});
+    ASSERT_TRUE(test::writeFile(src + QStringLiteral("/L1.jpg"), "ours one"));
+    ASSERT_TRUE(test::writeFile(dst + QStringLiteral("/D1.jpg"), "theirs"));
+    QDir().mkpath(data);
+    OperationJournal j;
+    j.kind = OperationJournal::Kind::FolderMerge;
+    j.sourceFolder = src;
+    j.targetFolder = dst;
+    j.files = {{src + QStringLiteral("/L1.jpg"), dst + QStringLiteral("/L1.jpg"), -1, false, QString()}};
+    j.albums = {{src, dst, true, 45000.0, QString(), QByteArray()}};
+    ASSERT_TRUE(writeJournal(data, j));
+    // Every identity as recorded under another device number than the drive has now.
+    QJsonObject o = QJsonDocument::fromJson(test::readFile(journalPath(data))).object();
+    const auto otherDevice = [](const QJsonValue& v) {
+        QStringList parts = v.toString().split(QLatin1Char(':'));
+        if (parts.size() >= 9)
+            parts[1] = QString::number(parts[1].toULongLong() + 7);
+        return parts.join(QLatin1Char(':'));
+    };
+    for (const char* key : {"sourceId", "targetId", "targetParentId"})
+        o.insert(QLatin1String(key), otherDevice(o.value(QLatin1String(key))));
+    QJsonArray files = o.value(QStringLiteral("files")).toArray();
+    QJsonObject step = files[0].toObject();
+    step.insert(QStringLiteral("fromId"), otherDevice(step.value(QStringLiteral("fromId"))));
+    files[0] = step;
+    o.insert(QStringLiteral("files"), files);
+    QJsonArray folders;
+    for (const QJsonValue& f : o.value(QStringLiteral("folders")).toArray())
+        folders.append(QJsonArray{f.toArray()[0], otherDevice(f.toArray()[1])});
+    o.insert(QStringLiteral("folders"), folders);
+    ASSERT_TRUE(test::writeFile(journalPath(data), QJsonDocument(o).toJson()));
+    struct stat st = {};
+    ASSERT_EQ(::lstat(QFile::encodeName(src + QStringLiteral("/L1.jpg")).constData(), &st), 0);
+    const QString temp = moveTemporaryName(dst + QStringLiteral("/L1.jpg"), st.st_dev, st.st_ino, st.st_size,
+                                           qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec);
+    ASSERT_TRUE(test::writeFile(temp, "half a copy"));
+    const QString usersOwn = root + QStringLiteral("/outside/") + QFileInfo(temp).fileName();
+    ASSERT_TRUE(test::writeFile(usersOwn, "the user's"));
+
+    const RecoveryReport r = recoverAtStart(contextFor(data));
+    EXPECT_TRUE(r.found && r.completed) << test::prompt().shownTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(test::prompt().shown().isEmpty());
+    EXPECT_EQ(test::readFile(dst + QStringLiteral("/L1.jpg")), "ours one");
+    EXPECT_FALSE(QFileInfo::exists(src + QStringLiteral("/L1.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(temp)) << "the temporary of the step goes";
+    EXPECT_EQ(test::readFile(usersOwn), "the user's");
+}
+
 // Killed after the old folder of a moved album was removed and before the journal was: the
 // move is finished, whatever folder it removed; the start cleans the moved album's
 // temporaries and later operations are not held up.
