@@ -11,6 +11,7 @@
 #include "platform/fs/safewrite.h"
 #include "platform/fs/treewalk.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +25,6 @@ namespace zv {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kTitle = QStringLiteral("コピー");
 
 // The step, the path and the system's reason (the result's text names the path itself).

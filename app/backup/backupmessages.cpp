@@ -1,10 +1,11 @@
 #include "app/backup/backupmessages.h"
 
+#include "platform/text/crlf.h"
+
 namespace zv {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 // Folders left out of a table are named up to this many in their notice.
 constexpr int kLeftOutListed = 20;
 

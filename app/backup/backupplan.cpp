@@ -1,6 +1,7 @@
 #include "app/backup/backupplan.h"
 
 #include "platform/text/cp932.h"
+#include "platform/text/crlf.h"
 #include "platform/text/rounding.h"
 #include "platform/text/textcompare.h"
 
@@ -151,7 +152,6 @@ AllocationResult allocateAlbumsToDisks(BackupTable& table, const AllocationInput
         table.m_DiskOver[d] = cur > usable;
         table.m_TotalBytes += cur;
     };
-    const QString crlf = QStringLiteral("\r\n");
     const int n = table.albumCount();
     for (int k = 0; k < n; ++k) {
         if (tick && !tick(k))
@@ -163,17 +163,17 @@ AllocationResult allocateAlbumsToDisks(BackupTable& table, const AllocationInput
             extras = measure(k);
         if (!album.InfoFolder.isEmpty()) {
             if (extras.infoTextMissing)
-                missing.append(album.FolderPath + crlf);
+                missing.append(album.FolderPath + kCrLf);
             else
                 size += double(extras.infoTextBytes);
         }
         if ((k == n - 1 && !missing.isEmpty()) || missing.size() > 9) {
-            return {true,
-                    QStringLiteral("以下のアルバム情報ファイルがありません。") + crlf + crlf + missing.join(QString())};
+            return {true, QStringLiteral("以下のアルバム情報ファイルがありません。") + kCrLf + kCrLf +
+                              missing.join(QString())};
         }
         if (!album.InfoFolder.isEmpty() && input.incThumbRot) {
             if (extras.thumbFolderMissing)
-                return {true, album.FolderPath + crlf + QStringLiteral("のサムネールのフォルダがありません。")};
+                return {true, album.FolderPath + kCrLf + QStringLiteral("のサムネールのフォルダがありません。")};
             size += double(extras.thumbFolderBytes);
         }
         if (k > 0 && cur + size > usable) {

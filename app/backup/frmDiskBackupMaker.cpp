@@ -8,6 +8,7 @@
 #include "app/foundation/settingsstore.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 #include "platform/text/fontalias.h"
 
 #include <QApplication>
@@ -32,8 +33,6 @@
 namespace zv {
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 QRect twipsRect(double left, double top, double width, double height)
 {

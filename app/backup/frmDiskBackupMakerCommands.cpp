@@ -9,6 +9,7 @@
 #include "app/foundation/folderlisting.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 #include "platform/text/rounding.h"
 
 #include <QCheckBox>
@@ -28,7 +29,6 @@ namespace zv {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kParamTitle = QStringLiteral("パラメータ決定");
 
 } // namespace

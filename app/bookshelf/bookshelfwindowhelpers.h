@@ -1,17 +1,16 @@
 #pragma once
-// What the source files of the bookshelf window share: the line break of its messages,
-// the button colours, and the shelf object of a slot. Only frmBookShelf*.cpp and the
-// settings dialog include it.
+// What the source files of the bookshelf window share: the button colours and the shelf
+// object of a slot. Only frmBookShelf*.cpp and the settings dialog include it.
 
 #include "app/bookshelf/clsBookShelf.h"
 #include "app/foundation/bookshelfwindowstate.h"
+#include "platform/text/crlf.h"
 
 #include <QPushButton>
 #include <QString>
 
 namespace zv::shelfwindow {
 
-inline const QString kCrLf = QStringLiteral("\r\n");
 // The colour of a button that stops the running command.
 inline const QString kStopColour = QStringLiteral("#ff00ff");
 

@@ -20,7 +20,6 @@ namespace zv {
 
 namespace {
 
-using shelfwindow::kCrLf;
 using shelfwindow::shelfInSlot;
 
 const QString kTitle = QStringLiteral("本棚の設定");

@@ -1,6 +1,7 @@
 #include "app/bookshelf/shelfpages.h"
 
 #include "app/foundation/pathhelpers.h"
+#include "platform/text/crlf.h"
 #include "platform/text/datevalue.h"
 
 #include <QLocale>
@@ -195,12 +196,11 @@ namespace {
 
 QString datePart(const ShelfBookFacts& book, const QString& order)
 {
-    const QString crlf = QStringLiteral("\r\n");
     if (same(order, QStringLiteral("AlbDate")))
-        return crlf + dateLine(book.AlbDate, false);
+        return kCrLf + dateLine(book.AlbDate, false);
     if (same(order, QStringLiteral("AlbTotalSize")))
-        return crlf + BookSizeText(book.TotalSize) + crlf + dateLine(book.AlbDate, true);
-    return crlf + dateLine(book.AlbDate, true);
+        return kCrLf + BookSizeText(book.TotalSize) + kCrLf + dateLine(book.AlbDate, true);
+    return kCrLf + dateLine(book.AlbDate, true);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "app/bookshelf/shelfsettingsrules.h"
 
+#include "platform/text/crlf.h"
+
 namespace zv {
 
 namespace {
@@ -36,11 +38,10 @@ QString TrimmedShelfRoot(const QString& root)
 
 QString CheckShelfRows(const QList<ShelfSettingsRow>& rows, const std::function<bool(const QString&)>& wholeDrive)
 {
-    const QString crlf = QStringLiteral("\r\n");
     for (const ShelfSettingsRow& row : rows) {
         const QString root = TrimmedShelfRoot(row.root);
         if (!root.isEmpty() && wholeDrive && wholeDrive(root))
-            return QStringLiteral("固定ディスクの場合とネッワークの場合は、ドライブ全体を") + crlf +
+            return QStringLiteral("固定ディスクの場合とネッワークの場合は、ドライブ全体を") + kCrLf +
                    QStringLiteral("開くことはできませんので、フォルダ毎に行ってください。");
     }
     for (int r = 0; r < rows.size(); ++r) {
@@ -59,7 +60,7 @@ QString CheckShelfRows(const QList<ShelfSettingsRow>& rows, const std::function<
             if (same(root, TrimmedShelfRoot(rows[j].root)) && same(rows[i].name, rows[j].name) &&
                 rows[i].order == rows[j].order)
                 return QString::number(j + 1) + QStringLiteral(" 番目と、 ") + QString::number(i + 1) +
-                       QStringLiteral(" 番目の") + crlf + QStringLiteral("ルートフォルダと配列順序が") + crlf +
+                       QStringLiteral(" 番目の") + kCrLf + QStringLiteral("ルートフォルダと配列順序が") + kCrLf +
                        QStringLiteral("同じになっています。");
         }
     }

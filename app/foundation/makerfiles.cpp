@@ -6,6 +6,7 @@
 #include "platform/fs/attributes.h"
 #include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -64,9 +65,8 @@ bool WriteMakerFile(const MakerFolders& folders, const QString& path, const orvi
 
 bool AskCloseWithoutSaving(const QString& maker, const QString& folder, const QString& why)
 {
-    const QString crLf = QStringLiteral("\r\n");
-    return msgBox(maker + QStringLiteral("の情報を保存できませんでした。") + crLf + folder + crLf + crLf + why + crLf +
-                      crLf + QStringLiteral("保存せずに閉じますか？"),
+    return msgBox(maker + QStringLiteral("の情報を保存できませんでした。") + kCrLf + folder + kCrLf + kCrLf + why +
+                      kCrLf + kCrLf + QStringLiteral("保存せずに閉じますか？"),
                   MsgButtons::YesNo, maker, MsgIcon::Exclamation, 2) == MsgResult::Yes;
 }
 

@@ -11,12 +11,11 @@
 #include "platform/fs/regularfile.h"
 #include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 
 namespace zv {
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 // A source gone meanwhile reads as missing; anything else as the system put it.
 QString copyFailureReason(const FsResult& result, const QString& missing)

@@ -18,7 +18,7 @@ QList<bool> runWindowJobs(int count, const std::function<bool(int)>& work, Paral
     if (!onWindowThread())
         return runParallelJobs(count, work, options);
     options.whileWaiting = [own = options.whileWaiting] {
-        handleWindowEventsNow();
+        handleWindowEventsUnpaced();
         if (own)
             own();
     };

@@ -3,6 +3,7 @@
 #include "control/base/olevariant.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/cp932.h"
+#include "platform/text/crlf.h"
 #include "platform/text/jislookalike.h"
 
 #include <cmath>
@@ -45,10 +46,9 @@ QString UnstorableFolderMessage(const QString& folder, const QString& notDone)
     const QString character = firstUnstorableCharacter(folder);
     if (character.isEmpty())
         return {};
-    const QString crLf = QStringLiteral("\r\n");
     return QStringLiteral("アルバムフォルダのパスに保存できない文字「") + character +
-           QStringLiteral("」が含まれているため、") + crLf + notDone + crLf + crLf + folder + crLf + crLf +
-           QStringLiteral("「") + character + QStringLiteral("」を含まない名前にフォルダ名を変更してから、") + crLf +
+           QStringLiteral("」が含まれているため、") + kCrLf + notDone + kCrLf + kCrLf + folder + kCrLf + kCrLf +
+           QStringLiteral("「") + character + QStringLiteral("」を含まない名前にフォルダ名を変更してから、") + kCrLf +
            QStringLiteral("もう一度操作してください。");
 }
 

@@ -4,6 +4,7 @@
 #include "control/base/pathhelpers.h"
 #include "control/stock/stockrows.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 #include "platform/text/textcompare.h"
 
 #include <QStringList>
@@ -14,7 +15,7 @@ namespace orvi {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using zv::kCrLf;
 
 enum class DiskCheck {
     Same,       // the disk of the open is in the drive (or needs no check)

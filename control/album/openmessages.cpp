@@ -1,5 +1,7 @@
 #include "control/album/openmessages.h"
 
+#include "platform/text/crlf.h"
+
 #include <QStringList>
 
 namespace orvi {
@@ -8,7 +10,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kCrLf = u"\r\n"_s;
+using zv::kCrLf;
 
 const QStringList kNewAlbumLines{
     u"このディスクにはシリアル番号が無く、ボリウムラベルもありません。"_s,

@@ -37,7 +37,7 @@ QList<bool> ParallelJobs::run(int count, const std::function<bool(int)>& work, c
     zv::ParallelJobsOptions options;
     options.onDone = onDone;
     options.threads = threads;
-    options.whileWaiting = zv::handleWindowEventsOfWork;
+    options.whileWaiting = zv::handleEventsOfInnermostWork;
     return runCounted(count, work, options);
 }
 
@@ -46,7 +46,7 @@ QList<bool> ParallelJobs::runReads(int count, const std::function<bool(int)>& wo
     zv::ParallelJobsOptions options;
     options.threads = threads;
     options.callerWorks = true;
-    options.whileWaiting = zv::handleWindowEventsOfWork;
+    options.whileWaiting = zv::handleEventsOfInnermostWork;
     // Each file read moves the bar's share, where one is shown.
     int told = 0;
     options.onDone = [&told](int done) {

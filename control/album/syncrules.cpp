@@ -2,6 +2,7 @@
 
 #include "control/base/filetime.h"
 #include "control/base/pathhelpers.h"
+#include "platform/text/crlf.h"
 
 #include <QLocale>
 
@@ -12,7 +13,7 @@ namespace orvi {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using zv::kCrLf;
 
 int64_t floorDiv(int64_t a, int64_t b)
 {

@@ -8,6 +8,7 @@
 #include "control/stock/stockrows.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/cp932.h"
+#include "platform/text/crlf.h"
 #include "platform/text/datevalue.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ namespace orvi {
 namespace {
 
 const QString kTitle = QStringLiteral("ボリウムラベル変更");
-const QString kCrLf = QStringLiteral("\r\n");
+using zv::kCrLf;
 
 void showFailure()
 {

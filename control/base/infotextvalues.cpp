@@ -49,33 +49,44 @@ QList<QByteArray> splitLineBytes(const QByteArray& bytes)
     return lines;
 }
 
+namespace {
+
+// The byte where each character of the CP932 bytes' text begins, and their end, as
+// fromCp932 reads them: a pair that is one character, else a byte alone (a damaged byte
+// becomes U+FFFD on its own and the next byte starts afresh). Nothing when the bytes do not
+// read as `text`.
+std::optional<QList<qsizetype>> characterStarts(const QByteArray& bytes, const QString& text)
+{
+    QList<qsizetype> starts;
+    starts.reserve(text.size() + 1);
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        if (starts.size() >= text.size())
+            return std::nullopt;
+        const qsizetype length = at + 1 < bytes.size() && zv::fromCp932(bytes.mid(at, 2)).size() == 1 ? 2 : 1;
+        if (zv::fromCp932(bytes.mid(at, length)) != text.at(starts.size()))
+            return std::nullopt;
+        starts.append(at);
+        at += length;
+    }
+    if (starts.size() != text.size())
+        return std::nullopt;
+    starts.append(bytes.size());
+    return starts;
+}
+
+} // namespace
+
 void keepReadBytes(ReadTexts& read, const QString& value, const QString& line, const QByteArray& lineBytes)
 {
     if (value.isEmpty() || zv::toCp932(line) == lineBytes)
         return;
-    // A byte below 0x40 is never part of a two-byte character, so the bytes split before and
-    // after it decode as they do whole: the places of such splits in the text are known.
-    QList<std::pair<qsizetype, qsizetype>> splits{{0, 0}}; // (byte, character) places
-    qsizetype from = 0;
-    for (qsizetype i = 1; i <= lineBytes.size(); ++i) {
-        if (i < lineBytes.size() && uchar(lineBytes.at(i)) >= 0x40 && uchar(lineBytes.at(i - 1)) >= 0x40)
-            continue;
-        splits.append({i, splits.last().second + zv::fromCp932(lineBytes.mid(from, i - from)).size()});
-        from = i;
-    }
-    const auto byteAt = [&](qsizetype character) -> qsizetype {
-        for (const auto& [byte, at] : splits) {
-            if (at == character)
-                return byte;
-        }
-        return -1;
-    };
+    const std::optional<QList<qsizetype>> starts = characterStarts(lineBytes, line);
+    if (!starts)
+        return;
     for (qsizetype at = line.indexOf(value); at >= 0; at = line.indexOf(value, at + 1)) {
-        const qsizetype start = byteAt(at);
-        const qsizetype end = byteAt(at + value.size());
-        if (start < 0 || end < start)
-            continue;
-        const QByteArray bytes = lineBytes.mid(start, end - start);
+        const qsizetype start = starts->at(at);
+        const QByteArray bytes = lineBytes.mid(start, starts->at(at + value.size()) - start);
         if (zv::fromCp932(bytes) == value) {
             read.keep(value, bytes);
             return;

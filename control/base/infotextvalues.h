@@ -27,8 +27,8 @@ QList<QByteArray> splitLineBytes(const QByteArray& bytes);
 
 // Keeps in `read` the bytes `value`, a part of `line`, was read with from `lineBytes` (the
 // line's bytes), where CP932 would write it otherwise (a byte that is no character). The
-// value must begin and end beside a byte below 0x40 (a ":", a ",", the line's ends), as the
-// values of the information files do; otherwise nothing is kept.
+// value is found by its characters wherever it stands in the line (after a ":" or a
+// full-width colon alike).
 void keepReadBytes(orvi::ReadTexts& read, const QString& value, const QString& line, const QByteArray& lineBytes);
 
 // The text after the first marker; the whole line when it has none.

@@ -6,13 +6,14 @@
 #include "control/base/readtexts.h"
 #include "control/base/signature.h"
 #include "platform/text/cp932.h"
+#include "platform/text/crlf.h"
 #include "platform/text/datevalue.h"
 
 namespace orvi {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using zv::kCrLf;
 
 QString num(qint64 v)
 {

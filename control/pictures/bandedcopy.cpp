@@ -19,6 +19,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace orvi {
 
@@ -147,6 +148,166 @@ zv::ProgressStep bandPart(qint64 first, qint64 rows, qint64 total)
     return zv::ProgressStep(double(first) / double(total), double(first + rows) / double(total));
 }
 
+zv::ImageResult outOfMemory()
+{
+    return zv::ImageResult::failure(zv::ImageStatus::TooLarge, QStringLiteral("out of memory"));
+}
+
+// One corrected copy made band by band: the picture's reader and where it has got to, the
+// corrections, and the copy reduced for its thumbnails as its rows are written.
+class BandCopier
+{
+public:
+    explicit BandCopier(const PictureInfo& rec) : m_correction(rec), m_turns(quarterTurns(rec.RotAngle)) {}
+
+    zv::ImageResult open(const QString& source)
+    {
+        const zv::ImageResult r = m_reader.open(source);
+        if (!r.ok())
+            return r;
+        m_in = m_reader.size();
+        m_out = m_turns % 2 ? m_in.transposed() : m_in;
+        m_rowBytes = qint64(m_out.width()) * 4;
+        const int factor = std::max(1, std::max(m_out.width(), m_out.height()) / kReducedSide);
+        m_reducer.emplace(m_out.width(), m_out.height(), factor);
+        return r;
+    }
+
+    QSize size() const { return m_out; }
+    bool changes() const { return m_correction.changes(); }
+    QImage reduced() { return m_reducer->take(); }
+
+    // Writes the copy at copyPath (through a temporary name) as a JPEG of the quality.
+    zv::ImageResult write(const QString& copyPath, int quality)
+    {
+        return m_turns == 0 ? writeUnturned(copyPath, quality) : writeTurned(copyPath, quality);
+    }
+
+private:
+    // Reads the next band of the picture into band, corrected.
+    zv::ImageResult readNextBand(QImage& band)
+    {
+        const int rows = std::min(kBandRows, m_in.height() - m_nextRow);
+        band = QImage(m_in.width(), rows, QImage::Format_RGB32);
+        if (band.isNull())
+            return outOfMemory();
+        const zv::ImageResult r = m_reader.read(band, 0, rows);
+        if (!r.ok())
+            return r;
+        m_nextRow += rows;
+        band = m_correction.apply(std::move(band));
+        return r;
+    }
+
+    // Hands the copy's rows from y on to the writer and the reducer.
+    zv::ImageResult put(zv::jpeg::BandWriter& writer, const QImage& rows, int y)
+    {
+        for (int r = 0; r < rows.height(); ++r)
+            m_reducer->addPixels(y + r, 0, 1, reinterpret_cast<const QRgb*>(rows.constScanLine(r)), rows.width());
+        return writer.write(rows);
+    }
+
+    // Each band is written as it is read and corrected.
+    zv::ImageResult writeUnturned(const QString& copyPath, int quality)
+    {
+        return DerivedFiles::saveWith(copyPath, [&](int fd) {
+            zv::jpeg::BandWriter writer;
+            zv::ImageResult r = writer.start(fd, m_out, quality);
+            while (r.ok() && m_nextRow < m_in.height()) {
+                const int y = m_nextRow;
+                const zv::ProgressStep part = bandPart(y, std::min(kBandRows, m_in.height() - y), m_in.height());
+                QImage band;
+                r = readNextBand(band);
+                if (r.ok())
+                    r = put(writer, band, y);
+            }
+            return r.ok() ? writer.finish() : r;
+        });
+    }
+
+    // Each turned band goes to its place among the raw pixels of the turned picture, which
+    // are then written in order.
+    zv::ImageResult writeTurned(const QString& copyPath, int quality)
+    {
+        const int fd = unnamedFileIn(QFileInfo(copyPath).absolutePath());
+        if (fd < 0)
+            return systemFailure(errno);
+        struct Close
+        {
+            int fd;
+            ~Close() { ::close(fd); }
+        } closing{fd};
+        const zv::ImageResult turned = turnIntoRawFile(fd);
+        if (!turned.ok())
+            return turned;
+        return DerivedFiles::saveWith(copyPath, [&](int target) { return writeFromRawFile(fd, target, quality); });
+    }
+
+    // The first half of a turned copy's work: every band read, corrected and turned into fd.
+    zv::ImageResult turnIntoRawFile(int fd)
+    {
+        while (m_nextRow < m_in.height()) {
+            const int y0 = m_nextRow;
+            const zv::ProgressStep part =
+                bandPart(y0, std::min(kBandRows, m_in.height() - y0), qint64(m_in.height()) * 2);
+            QImage band;
+            const zv::ImageResult r = readNextBand(band);
+            if (!r.ok())
+                return r;
+            if (!placeTurned(fd, zv::rotated(band, m_turns * 9000, 0), y0, band.height()))
+                return systemFailure(errno);
+        }
+        return zv::ImageResult::success();
+    }
+
+    // Writes the turned band of the picture's rows y0..y0+rows where it lies in the turned
+    // picture; false with errno set.
+    bool placeTurned(int fd, const QImage& turned, int y0, int rows) const
+    {
+        bool ok = true;
+        if (m_turns == 2) {
+            // Upside down: the band's rows land at the bottom, in the band's own order turned.
+            const qint64 top = m_in.height() - y0 - rows;
+            for (int r = 0; r < turned.height() && ok; ++r)
+                ok = writeAt(fd, turned.constScanLine(r), size_t(m_rowBytes), off_t((top + r) * m_rowBytes));
+        } else {
+            // A quarter turn right puts the top band at the right, one left at the left.
+            const qint64 left = m_turns == 1 ? m_in.height() - y0 - rows : y0;
+            for (int r = 0; r < turned.height() && ok; ++r)
+                ok = writeAt(fd, turned.constScanLine(r), size_t(turned.width()) * 4,
+                             off_t(qint64(r) * m_rowBytes + left * 4));
+        }
+        return ok;
+    }
+
+    // The second half: the turned picture's raw rows in fd written into target as a JPEG.
+    zv::ImageResult writeFromRawFile(int fd, int target, int quality)
+    {
+        zv::jpeg::BandWriter writer;
+        zv::ImageResult r = writer.start(target, m_out, quality);
+        for (int y = 0; r.ok() && y < m_out.height(); y += kBandRows) {
+            const int rows = std::min(kBandRows, m_out.height() - y);
+            const zv::ProgressStep part = bandPart(qint64(m_out.height()) + y, rows, qint64(m_out.height()) * 2);
+            QImage band(m_out.width(), rows, QImage::Format_RGB32);
+            if (band.isNull() || band.bytesPerLine() != m_rowBytes)
+                return outOfMemory();
+            if (!readAt(fd, band.bits(), size_t(m_rowBytes * rows), off_t(qint64(y) * m_rowBytes)))
+                return systemFailure(errno);
+            r = put(writer, band, y);
+        }
+        return r.ok() ? writer.finish() : r;
+    }
+
+    const BandCorrection m_correction;
+    const int m_turns;
+    zv::JpegBandSource m_reader;
+    QSize m_in;
+    QSize m_out;
+    qint64 m_rowBytes = 0;
+    std::optional<zv::BoxReducer> m_reducer;
+    int m_nextRow = 0;
+};
+
 } // namespace
 
 bool correctableInBands(const QString& source, const PictureInfo& rec)
@@ -163,116 +324,15 @@ BandedCopy makeCorrectedInBands(const QString& source, const PictureInfo& rec, c
                                 int qualityFactor)
 {
     BandedCopy made;
-    zv::JpegBandSource reader;
-    made.result = reader.open(source);
+    BandCopier copier(rec);
+    made.result = copier.open(source);
     if (!made.result.ok())
         return made;
-    const QSize in = reader.size();
-    const BandCorrection correction(rec);
-    const int turns = quarterTurns(rec.RotAngle);
-    const QSize out = turns % 2 ? in.transposed() : in;
-    made.size = out;
-    made.changed = correction.changes();
-    const int factor = std::max(1, std::max(out.width(), out.height()) / kReducedSide);
-    zv::BoxReducer reducer(out.width(), out.height(), factor);
-    const qint64 rowBytes = qint64(out.width()) * 4;
-
-    // Reads the next band of the picture, corrected; empty at a failure (made.result).
-    int nextRow = 0;
-    const auto nextBand = [&]() -> QImage {
-        const int rows = std::min(kBandRows, in.height() - nextRow);
-        QImage band(in.width(), rows, QImage::Format_RGB32);
-        if (band.isNull()) {
-            made.result = zv::ImageResult::failure(zv::ImageStatus::TooLarge, QStringLiteral("out of memory"));
-            return {};
-        }
-        made.result = reader.read(band, 0, rows);
-        if (!made.result.ok())
-            return {};
-        nextRow += rows;
-        return correction.apply(std::move(band));
-    };
-    // Hands the copy's rows to the writer and the reducer.
-    const auto put = [&](zv::jpeg::BandWriter& writer, const QImage& rows, int y) {
-        for (int r = 0; r < rows.height(); ++r)
-            reducer.addPixels(y + r, 0, 1, reinterpret_cast<const QRgb*>(rows.constScanLine(r)), rows.width());
-        return writer.write(rows);
-    };
-    const int quality = zv::jpeg::qualityFromFactor(qualityFactor);
-
-    zv::ImageResult written;
-    if (turns == 0) {
-        written = DerivedFiles::saveWith(copyPath, [&](int fd) {
-            zv::jpeg::BandWriter writer;
-            zv::ImageResult r = writer.start(fd, out, quality);
-            while (r.ok() && nextRow < in.height()) {
-                const int y = nextRow;
-                const zv::ProgressStep part = bandPart(y, std::min(kBandRows, in.height() - y), in.height());
-                const QImage band = nextBand();
-                if (band.isNull())
-                    return made.result;
-                r = put(writer, band, y);
-            }
-            return r.ok() ? writer.finish() : r;
-        });
-    } else {
-        // Each turned band goes to its place among the raw pixels of the turned picture.
-        const int fd = unnamedFileIn(QFileInfo(copyPath).absolutePath());
-        if (fd < 0) {
-            made.result = systemFailure(errno);
-            return made;
-        }
-        struct Close
-        {
-            int fd;
-            ~Close() { ::close(fd); }
-        } closing{fd};
-        // The bands are read and turned in the first half of the work, written in the second.
-        while (nextRow < in.height()) {
-            const int y0 = nextRow;
-            const zv::ProgressStep part = bandPart(y0, std::min(kBandRows, in.height() - y0), qint64(in.height()) * 2);
-            const QImage band = nextBand();
-            if (band.isNull())
-                return made;
-            const QImage turned = zv::rotated(band, turns * 9000, 0);
-            const int rows = band.height();
-            bool ok = true;
-            if (turns == 2) {
-                // Upside down: the band's rows land at the bottom, in the band's own order turned.
-                const qint64 top = in.height() - y0 - rows;
-                for (int r = 0; r < turned.height() && ok; ++r)
-                    ok = writeAt(fd, turned.constScanLine(r), size_t(rowBytes), off_t((top + r) * rowBytes));
-            } else {
-                // A quarter turn right puts the top band at the right, one left at the left.
-                const qint64 left = turns == 1 ? in.height() - y0 - rows : y0;
-                for (int r = 0; r < turned.height() && ok; ++r)
-                    ok = writeAt(fd, turned.constScanLine(r), size_t(turned.width()) * 4,
-                                 off_t(qint64(r) * rowBytes + left * 4));
-            }
-            if (!ok) {
-                made.result = systemFailure(errno);
-                return made;
-            }
-        }
-        written = DerivedFiles::saveWith(copyPath, [&](int target) {
-            zv::jpeg::BandWriter writer;
-            zv::ImageResult r = writer.start(target, out, quality);
-            for (int y = 0; r.ok() && y < out.height(); y += kBandRows) {
-                const int rows = std::min(kBandRows, out.height() - y);
-                const zv::ProgressStep part = bandPart(qint64(out.height()) + y, rows, qint64(out.height()) * 2);
-                QImage band(out.width(), rows, QImage::Format_RGB32);
-                if (band.isNull() || band.bytesPerLine() != rowBytes)
-                    return zv::ImageResult::failure(zv::ImageStatus::TooLarge, QStringLiteral("out of memory"));
-                if (!readAt(fd, band.bits(), size_t(rowBytes * rows), off_t(qint64(y) * rowBytes)))
-                    return systemFailure(errno);
-                r = put(writer, band, y);
-            }
-            return r.ok() ? writer.finish() : r;
-        });
-    }
-    made.result = written;
+    made.size = copier.size();
+    made.changed = copier.changes();
+    made.result = copier.write(copyPath, zv::jpeg::qualityFromFactor(qualityFactor));
     if (made.result.ok())
-        made.reduced = reducer.take();
+        made.reduced = copier.reduced();
     return made;
 }
 

@@ -102,6 +102,76 @@ bool ensureRFolder(const QString& copyPath)
     return zv::makeFolder(folder).ok() && zv::setFileAttributes(folder, zv::Attr::Hidden).ok();
 }
 
+// Keeps the size of the copy made at copyPath in the record.
+bool keepCopySize(PictureInfo& rec, const QString& copyPath)
+{
+    const qint64 size = zv::fileLength(copyPath);
+    if (size < 0)
+        return false;
+    rec.ModFileSize = int32_t(std::min<qint64>(size, INT32_MAX));
+    return true;
+}
+
+// A picture too large to hold whole (and needing none of the corrections that look at more
+// than a pixel): its copy is made band by band in bounded memory.
+bool makeCopyInBands(ControlState& state, int PicNo, const QString& source, const QString& copyPath)
+{
+    PictureInfo& rec = state.Pictures[size_t(PicNo)];
+    if (!ensureRFolder(copyPath))
+        return false;
+    const BandedCopy made = [&] {
+        const zv::ProgressStep part(0, kCopyShare);
+        return makeCorrectedInBands(source, rec, copyPath, kCopyQualityFactor);
+    }();
+    const auto width = zv::roundToInt16(made.size.width());
+    const auto height = zv::roundToInt16(made.size.height());
+    if (!made.result.ok() || !width || !height)
+        return false;
+    rec.PicWidth = *width;
+    rec.PicHeight = *height;
+    rec.PicModified = made.changed;
+    if (!keepCopySize(rec, copyPath))
+        return false;
+    const zv::ProgressStep thumbnails(kCopyShare, 1);
+    return MakeThumbnail(state, PicNo, &made.reduced, made.size);
+}
+
+// The whole picture decoded, corrected and encoded: decoding, correcting and encoding take
+// about equal times.
+bool makeCopyOfWhole(ControlState& state, int PicNo, const QString& source, const QString& copyPath)
+{
+    PictureInfo& rec = state.Pictures[size_t(PicNo)];
+    zv::ImagingComponent lead;
+    if (!lead.fileInfo(source).ok())
+        return false;
+    const auto w = zv::roundToInt16(lead.infoWidth());
+    const auto h = zv::roundToInt16(lead.infoHeight());
+    if (!w || !h)
+        return false;
+    if (const zv::ProgressStep part(0, 0.35); !lead.load(source, 24).ok())
+        return false;
+    bool changed = false;
+    if (const zv::ProgressStep part(0.35, 0.65); !correctBitmap(lead, rec, *w, *h, changed))
+        return false;
+    const auto width = zv::roundToInt16(lead.bitmapWidth());
+    const auto height = zv::roundToInt16(lead.bitmapHeight());
+    if (!width || !height)
+        return false;
+    rec.PicWidth = *width;
+    rec.PicHeight = *height;
+    rec.PicModified = changed;
+    if (!ensureRFolder(copyPath))
+        return false;
+    if (const zv::ProgressStep part(0.65, kCopyShare);
+        !DerivedFiles::save(lead.bitmap(), copyPath, DerivedSaveFormat(state), 24, kCopyQualityFactor).ok())
+        return false;
+    if (!keepCopySize(rec, copyPath))
+        return false;
+    const QImage corrected = lead.bitmap();
+    const zv::ProgressStep thumbnails(kCopyShare, 1);
+    return MakeThumbnail(state, PicNo, &corrected);
+}
+
 bool anyCorrection(bool fliped, int32_t rotAngle, int32_t intensity, int32_t contrast, int32_t gamma, int32_t hue,
                    int32_t toneBalance, int32_t saturation, int32_t sharpen, bool triming)
 {
@@ -139,61 +209,9 @@ bool MakeCorrectedCopy(ControlState& state, int PicNo)
         return true;
     }
     state.WorkPicNo = int16_t(PicNo);
-    if (DerivedSaveFormat(state) == zv::SaveFormat::Jpeg && correctableInBands(source, rec)) {
-        // Too large to hold whole (and needing none of the corrections that look at more
-        // than a pixel): made band by band in bounded memory.
-        if (!ensureRFolder(copyPath))
-            return false;
-        const BandedCopy made = [&] {
-            const zv::ProgressStep part(0, kCopyShare);
-            return makeCorrectedInBands(source, rec, copyPath, kCopyQualityFactor);
-        }();
-        const auto width = zv::roundToInt16(made.size.width());
-        const auto height = zv::roundToInt16(made.size.height());
-        if (!made.result.ok() || !width || !height)
-            return false;
-        rec.PicWidth = *width;
-        rec.PicHeight = *height;
-        rec.PicModified = made.changed;
-        const qint64 size = zv::fileLength(copyPath);
-        if (size < 0)
-            return false;
-        rec.ModFileSize = int32_t(std::min<qint64>(size, INT32_MAX));
-        const zv::ProgressStep thumbnails(kCopyShare, 1);
-        return MakeThumbnail(state, PicNo, &made.reduced, made.size);
-    }
-    zv::ImagingComponent lead;
-    if (!lead.fileInfo(source).ok())
-        return false;
-    const auto w = zv::roundToInt16(lead.infoWidth());
-    const auto h = zv::roundToInt16(lead.infoHeight());
-    if (!w || !h)
-        return false;
-    // The whole picture's road: decoding, correcting and encoding take about equal times.
-    if (const zv::ProgressStep part(0, 0.35); !lead.load(source, 24).ok())
-        return false;
-    bool changed = false;
-    if (const zv::ProgressStep part(0.35, 0.65); !correctBitmap(lead, rec, *w, *h, changed))
-        return false;
-    const auto width = zv::roundToInt16(lead.bitmapWidth());
-    const auto height = zv::roundToInt16(lead.bitmapHeight());
-    if (!width || !height)
-        return false;
-    rec.PicWidth = *width;
-    rec.PicHeight = *height;
-    rec.PicModified = changed;
-    if (!ensureRFolder(copyPath))
-        return false;
-    if (const zv::ProgressStep part(0.65, kCopyShare);
-        !DerivedFiles::save(lead.bitmap(), copyPath, DerivedSaveFormat(state), 24, kCopyQualityFactor).ok())
-        return false;
-    const qint64 size = zv::fileLength(copyPath);
-    if (size < 0)
-        return false;
-    rec.ModFileSize = int32_t(std::min<qint64>(size, INT32_MAX));
-    const QImage corrected = lead.bitmap();
-    const zv::ProgressStep thumbnails(kCopyShare, 1);
-    return MakeThumbnail(state, PicNo, &corrected);
+    if (DerivedSaveFormat(state) == zv::SaveFormat::Jpeg && correctableInBands(source, rec))
+        return makeCopyInBands(state, PicNo, source, copyPath);
+    return makeCopyOfWhole(state, PicNo, source, copyPath);
 }
 
 PicOpStatus CompenSation(ControlState& state, int16_t PicNo, bool Fliped, int32_t RotAngle, int32_t Intensity,

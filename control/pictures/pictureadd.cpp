@@ -13,6 +13,7 @@
 #include "platform/imaging/imagingcomponent.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/cp932.h"
+#include "platform/text/crlf.h"
 #include "platform/text/rounding.h"
 
 namespace orvi {
@@ -117,16 +118,15 @@ void NoticeUnstorableNames(const QStringList& names, const QStringList& tooLong)
 {
     if (names.isEmpty() && tooLong.isEmpty())
         return;
-    const QString crlf = QStringLiteral("\r\n");
     QString text;
     if (!names.isEmpty())
-        text = QStringLiteral("次のファイルは名前に使えない文字を含むため、アルバムに加えませんでした。") + crlf +
-               names.join(crlf);
+        text = QStringLiteral("次のファイルは名前に使えない文字を含むため、アルバムに加えませんでした。") + zv::kCrLf +
+               names.join(zv::kCrLf);
     if (!tooLong.isEmpty()) {
         if (!text.isEmpty())
-            text += crlf + crlf;
-        text += QStringLiteral("次のファイルは名前が長すぎるため、アルバムに加えませんでした。") + crlf +
-                tooLong.join(crlf);
+            text += zv::kCrLf + zv::kCrLf;
+        text += QStringLiteral("次のファイルは名前が長すぎるため、アルバムに加えませんでした。") + zv::kCrLf +
+                tooLong.join(zv::kCrLf);
     }
     zv::msgBox(text, zv::MsgButtons::OK, QStringLiteral("写真の追加"), zv::MsgIcon::Exclamation);
 }

@@ -1,5 +1,6 @@
 #include "control/pictures/wrappedtext.h"
 
+#include "platform/text/crlf.h"
 #include "platform/text/rounding.h"
 
 #include <QFontMetricsF>
@@ -26,7 +27,6 @@ void resetSurface(DrawingSurface& surface, int bold)
 
 QStringList WrapTextLines(const QString& text, double widthLimit, const std::function<double(const QString&)>& widthOf)
 {
-    const QString crlf = QStringLiteral("\r\n");
     if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')) && widthOf(text) <= widthLimit)
         return {text};
     QStringList lines;
@@ -39,7 +39,7 @@ QStringList WrapTextLines(const QString& text, double widthLimit, const std::fun
         }
         for (qsizetype k = 1;; ++k) {
             const QString line = text.mid(start, k);
-            if (text.mid(start + k, 2) == crlf) {
+            if (text.mid(start + k, 2) == zv::kCrLf) {
                 lines << line;
                 start += k + 2;
                 break;

@@ -5,6 +5,7 @@
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/treewalk.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 
 namespace orvi {
 
@@ -21,9 +22,8 @@ bool isInfoFolderName(const QString& name)
 
 void showDepthError()
 {
-    const QString crlf = QStringLiteral("\r\n");
-    const QString text = QStringLiteral("エラーを起こしました。") + crlf + crlf +
-                         QStringLiteral("フォルダの深さが限界を超えています。") + crlf + crlf +
+    const QString text = QStringLiteral("エラーを起こしました。") + zv::kCrLf + zv::kCrLf +
+                         QStringLiteral("フォルダの深さが限界を超えています。") + zv::kCrLf + zv::kCrLf +
                          QStringLiteral("フォルダを整理してください。");
     zv::msgBox(text, zv::MsgButtons::OK, QStringLiteral("全フォルダリストアップ"));
 }

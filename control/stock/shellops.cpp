@@ -8,6 +8,7 @@
 #include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +19,7 @@ namespace orvi {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using zv::kCrLf;
 
 bool existsAsFolder(const QString& path)
 {

@@ -1,10 +1,12 @@
 #include "platform/imaging/bmpreduced.h"
 
 #include "platform/imaging/bmpheader.h"
+#include "platform/imaging/bmprunlength.h"
 
 #include <QtEndian>
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 namespace zv::bmp {
@@ -15,11 +17,77 @@ namespace {
 constexpr quint32 kInfoHeaderSize = 40;
 // Rows are read in bands of about this many bytes.
 constexpr qint64 kBandBytes = qint64(4) << 20;
+// The header bytes read: the information header's first 40 bytes and the colour masks after
+// or inside it.
+constexpr qsizetype kHeadBytes = 14 + 40 + 16;
+
+constexpr quint32 kNone = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3;
+
+// One colour of a 16-bit pixel: its bits, and their value scaled to 0..255 (v * 255 / max,
+// rounded), so that a field of all ones is 255 whatever its width.
+struct Field
+{
+    quint32 mask = 0;
+    int shift = 0;
+    quint32 max = 0;
+
+    explicit Field(quint32 m = 0) : mask(m), shift(m ? std::countr_zero(m) : 0), max(m >> shift) {}
+    int of(quint32 pixel) const { return max ? int((quint64((pixel & mask) >> shift) * 255 + max / 2) / max) : 0; }
+};
+
+// How the pixels of a BMP are stored, of the forms read here.
+struct Form
+{
+    enum Kind { Rows, RunLength } kind = Rows;
+    Field red, green, blue, alpha; // of a 16-bit picture
+    qint64 masksAfterHeader = 0;   // bytes of colour masks between the header and the colour table
+};
+
+// The form of a BMP read here, or nothing for one left to the reader of whole pictures: 1,
+// 4, 8, 24 and 32 bits a pixel uncompressed (32 only with the 40-byte header: a longer one
+// may carry alpha), 16 bits uncompressed (5-5-5) or with its own colour masks (and one for
+// alpha in a longer header), and run-length pictures of 8 and 4 bits.
+std::optional<Form> formOf(const Header& header, quint32 infoSize, QByteArrayView head)
+{
+    const int bits = header.bitsPerPixel;
+    if (infoSize < kInfoHeaderSize)
+        return std::nullopt;
+    Form form;
+    if ((header.compression == kRle8 && bits == 8) || (header.compression == kRle4 && bits == 4)) {
+        form.kind = Form::RunLength;
+        return form;
+    }
+    if (bits == 16 && header.compression == kNone) {
+        form.red = Field(0x7C00);
+        form.green = Field(0x03E0);
+        form.blue = Field(0x001F);
+        return form;
+    }
+    if (bits == 16 && header.compression == kBitFields) {
+        // The masks follow a 40-byte header; a longer one holds them, and one for alpha.
+        const bool inside = infoSize > kInfoHeaderSize;
+        if (head.size() < 14 + 40 + 12 || (inside && infoSize < 52) || (infoSize >= 56 && head.size() < kHeadBytes))
+            return std::nullopt;
+        const auto* p = reinterpret_cast<const uchar*>(head.data()) + 54;
+        if (infoSize >= 56)
+            form.alpha = Field(qFromLittleEndian<quint32>(p + 12));
+        form.red = Field(qFromLittleEndian<quint32>(p));
+        form.green = Field(qFromLittleEndian<quint32>(p + 4));
+        form.blue = Field(qFromLittleEndian<quint32>(p + 8));
+        form.masksAfterHeader = inside ? 0 : 12;
+        return form;
+    }
+    if (header.compression != kNone ||
+        (bits != 1 && bits != 4 && bits != 8 && bits != 24 && !(bits == 32 && infoSize == kInfoHeaderSize)))
+        return std::nullopt;
+    return form;
+}
 
 // `count` pixels of a stored row, the first `skip` pixels into `in`, as finished pixels. An
 // index beyond the palette is black, or white in a two-colour picture, as a picture decoded
 // whole shows it.
-void expandPixels(const uchar* in, int skip, int count, int bits, const std::vector<QRgb>& palette, QRgb* out)
+void expandPixels(const uchar* in, int skip, int count, int bits, const std::vector<QRgb>& palette, const Form& form,
+                  QRgb* out)
 {
     const auto colour = [&palette, bits](int index) {
         if (index < int(palette.size()))
@@ -27,6 +95,15 @@ void expandPixels(const uchar* in, int skip, int count, int bits, const std::vec
         return bits == 1 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
     };
     switch (bits) {
+    case 16:
+        in += size_t(skip) * 2;
+        for (int x = 0; x < count; ++x, in += 2) {
+            const quint32 v = quint32(in[0]) | quint32(in[1]) << 8;
+            // Transparent parts laid on white, as a picture decoded whole is.
+            out[x] = form.alpha.mask ? onWhite8(form.red.of(v), form.green.of(v), form.blue.of(v), form.alpha.of(v))
+                                     : qRgb(form.red.of(v), form.green.of(v), form.blue.of(v));
+        }
+        break;
     case 32:
     case 24: {
         const int step = bits / 8;
@@ -50,20 +127,50 @@ void expandPixels(const uchar* in, int skip, int count, int bits, const std::vec
     }
 }
 
+// A run-length picture's wanted rows, top row first, each decoded from its own codes (a
+// top-down one, which the format does not foresee, is read as its rows come, as before).
+ImageLoad readRunLength(QIODevice* device, const Header& header, qint64 dataStart, const std::vector<QRgb>& palette,
+                        const SinkMaker& makeSink)
+{
+    const QSize size = header.size();
+    const int width = size.width(), height = size.height();
+    RunLengthRows rows(device, dataStart, width, height, header.compression == kRle4);
+    if (rows.failed())
+        return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture cannot be read"), size);
+    if (!rows.coversRows())
+        return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
+    const std::unique_ptr<PixelSink> sink = makeSink(size, true);
+    if (std::optional<ImageLoad> refused = sinkRefusal(sink.get(), size))
+        return *refused;
+    const QRect want = sink->wanted();
+    std::vector<uchar> indexes(static_cast<size_t>(width));
+    std::vector<QRgb> pixels(size_t(want.width()));
+    const Form eightBits;
+    for (int y = want.top(); y <= want.bottom(); ++y) {
+        if (!rows.readRow(header.topDown ? y : height - 1 - y, indexes.data()))
+            return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture cannot be read"), size);
+        expandPixels(indexes.data(), want.left(), want.width(), 8, palette, eightBits, pixels.data());
+        sink->addPixels(y, want.left(), 1, pixels.data(), want.width());
+    }
+    device->seek(0);
+    return loadFromSink(*sink, size);
+}
+
 } // namespace
 
 qint64 reducedPeakBytes(QSize size, int factor)
 {
     const qint64 stride = (qint64(size.width()) * 32 + 31) / 32 * 4;
     const qint64 band = std::max(stride, kBandBytes / stride * stride);
-    return BoxReducer::bytesFor(size.width(), size.height(), factor) + band + qint64(size.width()) * 4;
+    return BoxReducer::bytesFor(size.width(), size.height(), factor) + band + qint64(size.width()) * 4 +
+           RunLengthRows::bytesFor(size.width(), size.height());
 }
 
 ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink)
 {
     if (!device->seek(0))
         return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture cannot be read"));
-    const QByteArray head = device->peek(54);
+    const QByteArray head = device->peek(kHeadBytes);
     const auto header = readHeader(head);
     if (!header)
         return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("damaged BMP header"));
@@ -71,19 +178,19 @@ ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink)
     const auto* p = reinterpret_cast<const uchar*>(head.constData());
     const quint32 infoSize = qFromLittleEndian<quint32>(p + 14);
     const int bits = header->bitsPerPixel;
-    // A 32-bit picture with a longer header may carry alpha: Qt's reader tells it.
-    if (infoSize < kInfoHeaderSize || header->compression != 0 ||
-        (bits != 1 && bits != 4 && bits != 8 && bits != 24 && !(bits == 32 && infoSize == kInfoHeaderSize)))
+    const std::optional<Form> form = formOf(*header, infoSize, head);
+    if (!form)
         return ImageLoad::failure(ImageStatus::BadArgument, QStringLiteral("this BMP form is read whole"), size);
     if (head.size() < 14 + qsizetype(kInfoHeaderSize))
         return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("damaged BMP header"), size);
     if (!imageSizeAllowed(header->width, header->height))
         return ImageLoad::failure(ImageStatus::TooLarge, QStringLiteral("picture is too large"), size);
+    const qint64 tableStart = qint64(14) + infoSize + form->masksAfterHeader;
     std::vector<QRgb> palette;
     if (bits <= 8) {
         const quint32 used = qFromLittleEndian<quint32>(p + 46);
         const int colours = used == 0 || used > (1u << bits) ? 1 << bits : int(used);
-        if (!device->seek(qint64(14) + infoSize))
+        if (!device->seek(tableStart))
             return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
         const QByteArray table = device->read(qint64(colours) * 4);
         if (table.size() < colours * 4)
@@ -95,7 +202,9 @@ ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink)
     }
     // Pixel data said to start inside the header or the colour table starts after them, as
     // for a picture decoded whole (Qt's reader never reads back).
-    const qint64 dataStart = std::max<qint64>(header->dataOffset, 14 + qint64(infoSize) + qint64(palette.size()) * 4);
+    const qint64 dataStart = std::max<qint64>(header->dataOffset, tableStart + qint64(palette.size()) * 4);
+    if (form->kind == Form::RunLength)
+        return readRunLength(device, *header, dataStart, palette, makeSink);
     const int width = size.width(), height = size.height();
     const qint64 stride = (qint64(width) * bits + 31) / 32 * 4;
     if (device->size() - dataStart < stride * height)
@@ -126,12 +235,22 @@ ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink)
         for (int i = 0; i < rows; ++i) {
             const int stored = header->topDown ? i : rows - 1 - i;
             const auto* row = reinterpret_cast<const uchar*>(band.constData()) + qint64(stored) * rowBytes;
-            expandPixels(row, skip, want.width(), bits, palette, pixels.data());
+            expandPixels(row, skip, want.width(), bits, palette, *form, pixels.data());
             sink->addPixels(top + i, want.left(), 1, pixels.data(), want.width());
         }
     }
     device->seek(0);
     return loadFromSink(*sink, size);
+}
+
+bool readByRowsWhole(QIODevice* device)
+{
+    const QByteArray head = device->peek(kHeadBytes);
+    const auto header = readHeader(head);
+    if (!header || head.size() < 18)
+        return false;
+    const std::optional<Form> form = formOf(*header, qFromLittleEndian<quint32>(head.constData() + 14), head);
+    return form && (form->kind == Form::RunLength || header->bitsPerPixel == 16);
 }
 
 ImageLoad decodeReduced(QIODevice* device, int factor)

@@ -1,8 +1,9 @@
 #pragma once
-// Reading an uncompressed BMP reduced as it is read: its rows are taken from the file one
-// band at a time, top row first whatever order the file keeps them in, and summed into boxes
-// of k x k pixels, so that a picture of 14000 x 14000 pixels is shown or made a thumbnail of
-// from a few rows of memory. Thread-safe (no shared state).
+// Reading a BMP reduced as it is read: its rows are taken from the file one band at a time
+// (a run-length picture's one row at a time, each from its own codes), top row first whatever
+// order the file keeps them in, and summed into boxes of k x k pixels, so that a picture of
+// 14000 x 14000 pixels is shown or made a thumbnail of from a few rows of memory. Thread-safe
+// (no shared state).
 
 #include "platform/imaging/boxreduce.h"
 #include "platform/imaging/imageresult.h"
@@ -20,12 +21,19 @@ ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink);
 
 // Decodes the BMP on `device` (from its start) reduced by `factor`: ceil(width / factor) x
 // ceil(height / factor) pixels of QImage::Format_RGB32, each the mean of its box. Only the
-// forms read here (1, 4, 8, 24 and 32 bits a pixel, no compression, a Windows header) are
-// read; any other fails with BadArgument and is left to the reader of whole pictures. Data
-// that ends early fails with NotAPicture.
+// forms read here (a Windows header; 1, 4, 8, 24 and 32 bits a pixel uncompressed, 16 bits
+// uncompressed or with colour masks, 8 and 4 bits run-length) are read; any
+// other fails with BadArgument and is left to the reader of whole pictures. Data that ends
+// early fails with NotAPicture. A 16-bit pixel's colours (and alpha) are scaled to 8 bits: a
+// field of all ones is 255. The pixels a run-length picture's codes skip are colour 0.
 ImageLoad decodeReduced(QIODevice* device, int factor);
 
-// The memory decodeReduced takes at its peak for a picture of `size`.
+// Whether the BMP on `device` (at its start) is of a form read here at full size too: a
+// run-length one, which the whole-picture reader holds whole however small the copy asked,
+// and a 16-bit one, whose colours it shifts to 8 bits instead of scaling (white would be 248).
+bool readByRowsWhole(QIODevice* device);
+
+// The memory decodeReduced takes at its peak for a picture of `size`, of any form it reads.
 qint64 reducedPeakBytes(QSize size, int factor);
 
 } // namespace zv::bmp

@@ -70,10 +70,15 @@ ImageResult tooLarge(QSize size)
         QStringLiteral("picture of %1 x %2 pixels is too large").arg(size.width()).arg(size.height()));
 }
 
-// The size of a BMP or GIF from our own reading of its header (Qt's BMP reader reports a
-// top-down picture's height as negative); nothing for other types or a header too short.
+// The size of a BMP, GIF or PNG from our own reading of its header (Qt's BMP reader reports a
+// top-down picture's height as negative; its PNG reader unpacks every compressed text chunk
+// before the pixels to tell the size); nothing for other types or a header too short.
 std::optional<QSize> ownHeaderSize(QIODevice* device, ImageType type)
 {
+    if (type == ImageType::Png) {
+        const auto header = png::readHeader(device);
+        return header ? header->size : QSize();
+    }
     if (type == ImageType::Bmp) {
         const auto header = bmp::readHeader(device->peek(bmp::kHeaderBytes));
         return header ? std::optional(header->size()) : std::optional(QSize());
@@ -116,6 +121,10 @@ bool dataCoversHeader(QIODevice* device, ImageType type)
 ImageLoad readWithQt(QIODevice* device, ImageType type)
 {
     allowLargePictures();
+    // Qt's PNG reader unpacks every compressed text chunk, which the pixels never need.
+    std::optional<png::WithoutTextChunks> withoutTexts;
+    if (type == ImageType::Png)
+        device = &withoutTexts.emplace(device);
     ImageLoad load;
     // Read while the device still stands at the file's start.
     const std::optional<QSize> ownSize = ownHeaderSize(device, type);
@@ -190,9 +199,11 @@ ImageLoad readWithQt(QIODevice* device, ImageType type)
 // How a picture is read row by row: its size and the whole-number reduction. Nothing when the
 // whole-picture road (Qt's readers) is to be taken: no reduction to make, a type read whole,
 // or a header that road tells the fault of. Qt's readers decode a 16-bit PNG with a tRNS chunk,
-// a 16-bit TIFF of planes apart and a GIF whose first image leaves part of its screen wrongly
-// (and refuse a TIFF in LZW tiles), which our row readers read right: those are read row by
-// row also whole, so that every road gives the same pixels.
+// a 16-bit TIFF of planes apart, a 16-bit BMP and a GIF whose first image leaves part of its
+// screen wrongly (and refuse a TIFF in LZW tiles, and hold a run-length BMP whole at every
+// size), which our row readers read right: those are read row by row also whole, so that
+// every road gives the same pixels. So is a 16-bit TIFF with unassociated alpha, whose tiles
+// our reader lays on white from 8-bit samples where Qt's reader keeps 16 bits.
 struct ReducedRead
 {
     QSize size;
@@ -216,14 +227,13 @@ std::optional<ReducedRead> reducedReadFor(QIODevice* device, ImageType type, QSi
         if (!directory)
             return std::nullopt;
         read.size = directory->size;
-        qtMisreads = directory->bitsPerSample == 16 && directory->planesApart;
+        qtMisreads = directory->bitsPerSample == 16 && (directory->planesApart || directory->unassociatedAlpha);
     } else if (type == ImageType::Bmp) {
-        if (!minimumSize.isValid() || minimumSize.isEmpty())
-            return std::nullopt;
         const auto header = bmp::readHeader(device->peek(bmp::kHeaderBytes));
         if (!header)
             return std::nullopt;
         read.size = header->size();
+        qtMisreads = bmp::readByRowsWhole(device);
     } else if (type == ImageType::Gif) {
         // Qt's reader misreads a first image that leaves part of its screen (see
         // partialImageScreen): ours reads it, whole at every size as Qt's did.

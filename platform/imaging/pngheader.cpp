@@ -125,4 +125,65 @@ bool dataCoversHeader(QIODevice* device)
     return (header->idatBytes + 16) * kDeflateRatio >= minimumInflatedBytes(*header);
 }
 
+WithoutTextChunks::WithoutTextChunks(QIODevice* source) : m_source(source)
+{
+    const qint64 fileSize = source->size();
+    const auto keep = [this](qint64 from, qint64 length) {
+        if (length <= 0)
+            return;
+        if (!m_pieces.empty() && m_pieces.back().from + m_pieces.back().length == from)
+            m_pieces.back().length += length;
+        else
+            m_pieces.push_back({m_size, from, length});
+        m_size += length;
+    };
+    qint64 at = std::min(kSignatureBytes, fileSize);
+    keep(0, at);
+    if (readAt(source, 0, kSignatureBytes).startsWith("\x89PNG\r\n\x1a\n")) {
+        for (int n = 0; n < kMaxChunks && at + 8 <= fileSize; ++n) {
+            const QByteArray chunk = readAt(source, at, 8);
+            if (chunk.size() < 8)
+                break;
+            const quint32 length = qFromBigEndian<quint32>(chunk.constData());
+            if (length > quint32(INT32_MAX) || at + 12 + qint64(length) > fileSize)
+                break;
+            const QByteArray type = chunk.mid(4, 4);
+            if (type != "tEXt" && type != "zTXt" && type != "iTXt")
+                keep(at, 12 + qint64(length));
+            at += 12 + qint64(length);
+            if (type == "IEND")
+                break;
+        }
+    }
+    keep(at, fileSize - at);
+    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+}
+
+qint64 WithoutTextChunks::readData(char* data, qint64 maxSize)
+{
+    qint64 done = 0;
+    qint64 at = pos();
+    // The piece holding `at`: the last that starts at or before it.
+    auto piece = std::upper_bound(m_pieces.begin(), m_pieces.end(), at,
+                                  [](qint64 value, const Piece& p) { return value < p.at; });
+    if (piece == m_pieces.begin())
+        return at >= m_size ? 0 : -1;
+    for (--piece; done < maxSize && piece != m_pieces.end(); ++piece) {
+        const qint64 offset = at - piece->at;
+        const qint64 n = std::min(maxSize - done, piece->length - offset);
+        if (n <= 0)
+            continue;
+        if (!m_source->seek(piece->from + offset))
+            return done > 0 ? done : -1;
+        const qint64 got = m_source->read(data + done, n);
+        if (got <= 0)
+            return done > 0 ? done : -1;
+        done += got;
+        at += got;
+        if (got < n)
+            break;
+    }
+    return done;
+}
+
 } // namespace zv::png

@@ -9,6 +9,7 @@
 #include <QSize>
 
 #include <optional>
+#include <vector>
 
 namespace zv::png {
 
@@ -34,5 +35,36 @@ qint64 minimumInflatedBytes(const Header& header);
 
 // Whether the file's IDAT data can expand to the rows its header claims.
 bool dataCoversHeader(QIODevice* device);
+
+// The PNG on a device without its text chunks (tEXt, zTXt, iTXt), for a reader that would
+// unpack every compressed one before the pixels: a file of 3 MB can hold 400 such chunks of
+// 7.5 MB each. The other chunks are given as they are, and so is everything from a chunk
+// that cannot be walked (a damaged length) on, so that the reader sees the same faults. The
+// source is read at the positions asked; it must outlive this device, which is open for
+// reading as it is made.
+class WithoutTextChunks final : public QIODevice
+{
+public:
+    explicit WithoutTextChunks(QIODevice* source);
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_size; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    struct Piece
+    {
+        qint64 at = 0;   // where it stands in this device
+        qint64 from = 0; // and in the source
+        qint64 length = 0;
+    };
+
+    QIODevice* m_source;
+    std::vector<Piece> m_pieces;
+    qint64 m_size = 0;
+};
 
 } // namespace zv::png

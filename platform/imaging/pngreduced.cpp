@@ -80,6 +80,10 @@ std::optional<QString> decodeInto(QIODevice* device, const Header& header, Pixel
         return state.cut ? QStringLiteral("picture data ends early") : QString::fromLatin1(state.message);
     }
     png_set_read_fn(png, &state, readData);
+    // Text chunks are skipped unread: a compressed one can unpack to megabytes, and a file
+    // may hold hundreds of them.
+    static const png_byte kTexts[] = "tEXt\0zTXt\0iTXt";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kTexts, 3);
     // The pixel limit is ours, checked by the caller from the header; libpng's own is lower.
     png_set_user_limits(png, 0x7fffffff, 0x7fffffff);
     png_read_info(png, info);

@@ -22,6 +22,7 @@ enum Tag : quint16 {
     StripByteCounts = 279,
     TileOffsets = 324,
     TileByteCounts = 325,
+    ExtraSamples = 338,
 };
 
 enum Type : quint16 { Byte = 1, Short = 3, Long = 4 };
@@ -147,6 +148,10 @@ std::optional<Directory> readDirectory(QIODevice* device)
         d.bitsPerSample = 1;
     }
     d.planesApart = number(PlanarConfiguration, 1).value_or(1) == 2;
+    if (tags.contains(ExtraSamples)) {
+        if (const auto extra = values(r, tags.value(ExtraSamples), 0xFFFF))
+            d.unassociatedAlpha = extra->contains(2);
+    }
 
     const bool tiled = tags.contains(TileOffsets);
     const auto offsets = tags.contains(tiled ? TileOffsets : StripOffsets)

@@ -19,10 +19,11 @@ struct Directory
     QSize size;
     int compression = 1;
     int photometric = -1;
-    qint64 bitsPerPixel = 0;  // all samples of a pixel
-    int bitsPerSample = 0;    // of the first sample
-    bool planesApart = false; // each sample stored in a plane of its own (PlanarConfiguration 2)
-    qint64 dataBytes = 0;     // strip or tile data present in the file
+    qint64 bitsPerPixel = 0;        // all samples of a pixel
+    int bitsPerSample = 0;          // of the first sample
+    bool planesApart = false;       // each sample stored in a plane of its own (PlanarConfiguration 2)
+    bool unassociatedAlpha = false; // an extra sample of alpha not multiplied into the colours
+    qint64 dataBytes = 0;           // strip or tile data present in the file
 };
 
 // The first directory of the TIFF file on `device` (read from its start; the position is

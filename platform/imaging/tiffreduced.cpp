@@ -137,6 +137,11 @@ bool readRows(TIFF* tif, TIFFRGBAImage& img, PixelSink& sink)
     // 16-bit grey is taken to 8 bits rounded, as a picture decoded whole is (libtiff cuts it).
     const bool grey16 =
         img.photometric == PHOTOMETRIC_MINISBLACK && img.bitspersample == 16 && img.samplesperpixel == 1;
+    // 16-bit colour (or grey) with alpha not multiplied into it is laid on white at 16 bits, as
+    // every 16-bit picture with alpha is; libtiff would take each sample to 8 bits first.
+    const int colours = img.photometric == PHOTOMETRIC_RGB ? 3 : img.photometric == PHOTOMETRIC_MINISBLACK ? 1 : 0;
+    const bool unassociated16 =
+        img.bitspersample == 16 && img.alpha == EXTRASAMPLE_UNASSALPHA && colours > 0 && img.samplesperpixel > colours;
     // Most compressions cannot skip rows inside a strip: the strip is read from its first row.
     const uint32_t stripRows = std::max<uint32_t>(1, rowsPerUnit(tif, img));
     for (int y = int(uint32_t(want.top()) / stripRows * stripRows); y <= want.bottom(); ++y) {
@@ -144,7 +149,15 @@ bool readRows(TIFF* tif, TIFFRGBAImage& img, PixelSink& sink)
             return false;
         if (y < want.top())
             continue;
-        if (grey16) {
+        if (unassociated16) {
+            const int step = img.samplesperpixel;
+            for (int i = 0; i < want.width(); ++i) {
+                uint16_t v[4] = {};
+                std::memcpy(v, line.data() + (size_t(want.left()) + size_t(i)) * step * 2, size_t(colours + 1) * 2);
+                pixels[size_t(i)] =
+                    colours == 3 ? onWhite16(v[0], v[1], v[2], v[3]) : onWhite16(v[0], v[0], v[0], v[1]);
+            }
+        } else if (grey16) {
             for (int i = 0; i < want.width(); ++i) {
                 uint16_t v = 0;
                 std::memcpy(&v, line.data() + (size_t(want.left()) + size_t(i)) * 2, 2);

@@ -1,5 +1,7 @@
 #include "platform/threads/paralleljobs.h"
 
+#include "platform/threads/processorquota.h"
+
 #include <QThread>
 #include <QThreadPool>
 
@@ -9,13 +11,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <condition_variable>
-#include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <mutex>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -225,21 +223,7 @@ int usableCores()
             count = CPU_COUNT(&set);
         if (count <= 0)
             count = int(std::max(1u, std::thread::hardware_concurrency()));
-        // The group's "max 100000" or "200000 100000": a quota of processor time a period.
-        std::string group;
-        std::ifstream own("/proc/self/cgroup");
-        for (std::string line; std::getline(own, line);)
-            if (line.rfind("0::", 0) == 0)
-                group = line.substr(3);
-        std::ifstream limit("/sys/fs/cgroup" + (group == "/" ? std::string() : group) + "/cpu.max");
-        std::string quota;
-        double period = 0;
-        if (limit >> quota >> period && quota != "max" && period > 0) {
-            const double share = std::atof(quota.c_str()) / period;
-            if (share > 0)
-                count = std::min(count, std::max(1, int(std::ceil(share))));
-        }
-        return std::max(1, count);
+        return coresWithinLimit(count, controlGroupProcessorLimit());
     }();
     return cores;
 }

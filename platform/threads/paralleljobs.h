@@ -33,7 +33,7 @@ struct ParallelJobsOptions
 };
 
 // The processors this process may run on: those of its affinity mask, fewer where its
-// control group allows less processor time (cgroup v2 cpu.max). The machine's own count
+// control groups allow less processor time (processorquota.h). The machine's own count
 // (std::thread::hardware_concurrency) ignores both: a job thread a core of a machine whose
 // program is given two of them kept eight threads and Qt's queue busy.
 int usableCores();

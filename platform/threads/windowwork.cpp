@@ -69,10 +69,8 @@ void serveWindowCalls()
         } catch (...) {
             next->failure = std::current_exception();
         }
-        {
-            std::lock_guard<std::mutex> lock(g_callsMutex);
-            next->done = true;
-        }
+        std::lock_guard<std::mutex> lock(g_callsMutex);
+        next->done = true;
         g_callsChanged.notify_all();
     }
 }
@@ -257,6 +255,12 @@ void eatHeldInput()
     QCoreApplication::processEvents();
 }
 
+// Ends the program, naming the caller that handled the window's events off their thread.
+[[noreturn]] void calledOffItsThread(const char* what, const char* thread, const char* callerFile, unsigned callerLine)
+{
+    qFatal("%s called on a thread other than %s, at %s:%u", what, thread, callerFile, callerLine);
+}
+
 } // namespace
 
 bool onWindowThread()
@@ -291,7 +295,7 @@ InputDropped::~InputDropped()
     g_cursorSet = false;
 }
 
-WindowWork::WindowWork() : m_counted(onWindowThread())
+WindowWork::WindowWork() : m_counted(onWindowThread()), m_madeOn(QThread::currentThread())
 {
     m_input.emplace();
     if (m_counted) {
@@ -301,7 +305,8 @@ WindowWork::WindowWork() : m_counted(onWindowThread())
     m_clock.start();
 }
 
-WindowWork::WindowWork(std::function<void()> ownEvents) : m_ownEvents(std::move(ownEvents)), m_counted(onWindowThread())
+WindowWork::WindowWork(std::function<void()> ownEvents)
+    : m_ownEvents(std::move(ownEvents)), m_counted(onWindowThread()), m_madeOn(QThread::currentThread())
 {
     if (m_counted) {
         ++g_waiting;
@@ -320,27 +325,32 @@ WindowWork::~WindowWork()
     --g_waiting;
 }
 
-bool WindowWork::handleWindowEvents()
+bool WindowWork::handleWindowEvents(const char* callerFile, unsigned callerLine)
 {
+    if (QThread::currentThread() != m_madeOn)
+        calledOffItsThread("WindowWork::handleWindowEvents", "the one that made the WindowWork", callerFile,
+                           callerLine);
     if (m_counted)
         serveWindowCalls();
     if (m_counted && m_ownEvents) {
         m_ownEvents();
     } else if (m_counted && m_clock.elapsed() >= 50) {
-        handleWindowEventsNow();
+        handleWindowEventsUnpaced(callerFile, callerLine);
         m_clock.restart();
     }
     return !g_ending.load();
 }
 
-void handleWindowEventsOfWork()
+void handleEventsOfInnermostWork()
 {
     if (onWindowThread() && !g_works.empty())
         g_works.back()->handleWindowEvents();
 }
 
-void handleWindowEventsNow()
+void handleWindowEventsUnpaced(const char* callerFile, unsigned callerLine)
 {
+    if (!onWindowThread())
+        calledOffItsThread("handleWindowEventsUnpaced", "the window thread", callerFile, callerLine);
     // Jobs hold back their font and image work meanwhile; paint, timer and posted events for a
     // bounded time, as the caller goes back to its work or its jobs.
     const WindowGoesFirst fonts;
@@ -381,7 +391,8 @@ void runBesideWindow(WindowWork& work, const std::function<void()>& step)
         auto* pool = new QThreadPool;
         pool->setObjectName(QStringLiteral("zv-beside-window"));
         pool->setExpiryTimeout(-1);
-        // A question the step asks may start another step beside the window meanwhile.
+        // A question the step asks may start another step beside the window meanwhile; past
+        // these, a step runs on a thread made for it.
         pool->setMaxThreadCount(8);
         return pool;
     }();
@@ -394,17 +405,18 @@ void runBesideWindow(WindowWork& work, const std::function<void()>& step)
         } catch (...) {
             failure = std::current_exception();
         }
-        {
-            std::lock_guard<std::mutex> lock(g_callsMutex);
-            ended = true;
-        }
+        // Told under the lock: the window thread, once it sees the end, may return and the
+        // program end, its condition variable destroyed with it before a later signal.
+        std::lock_guard<std::mutex> lock(g_callsMutex);
+        ended = true;
         g_callsChanged.notify_all();
     };
-    // A forked child (a test's) has none of the pool's threads, which the pool still counts.
+    // A thread of its own where the pool has none free: each of the pool's threads may wait
+    // for a step nested in its own (a question that started a step), so a step that waited
+    // for one would wait for ever. A forked child (a test's) has none of the pool's threads,
+    // which the pool still counts.
     std::thread own;
-    if (::getpid() == poolProcess)
-        steps->start(run);
-    else
+    if (::getpid() != poolProcess || !steps->tryStart(run))
         own = std::thread(run);
     // The window's events are handled also as a short step ends: a run of many short steps
     // (the files of a move) is one long wait for the window.

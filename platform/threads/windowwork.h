@@ -52,24 +52,28 @@ public:
 
     // Handles the window's pending paint, timer and posted events once a twentieth of a
     // second has passed since it last did (input is dropped); false once an end was asked
-    // for (work that can stop, stops).
-    bool handleWindowEvents();
+    // for (work that can stop, stops). Called on the thread that made the work: one made
+    // off the window thread handles nothing. Any other caller ends the program with a
+    // message naming it (a widget touched from two threads fails later and anywhere).
+    bool handleWindowEvents(const char* callerFile = __builtin_FILE(), unsigned callerLine = __builtin_LINE());
 
 private:
     std::optional<InputDropped> m_input;
     std::function<void()> m_ownEvents;
     QElapsedTimer m_clock;
     bool m_counted = false;
+    const void* m_madeOn = nullptr;
 };
 
-// Handles the window's events as WindowWork::handleWindowEvents does, for the innermost
-// WindowWork living on this thread; nothing where none lives (off the window thread, in a
-// test of the work alone). For waits deep inside work that cannot see its WindowWork.
-void handleWindowEventsOfWork();
+// Calls handleWindowEvents of the innermost WindowWork living on the window thread, when
+// called there; nothing elsewhere or where none lives (in a test of the work alone). For
+// waits deep inside work that cannot see its WindowWork, and that may run on any thread.
+void handleEventsOfInnermostWork();
 
-// Handles the window's pending events now, for a bounded time (input dropped while an
-// InputDropped lives). Window thread only.
-void handleWindowEventsNow();
+// Handles the window's pending events at once, for a bounded time, without a WindowWork and
+// its pace (input dropped while an InputDropped lives): for a wait that keeps its own pace.
+// Window thread only: any other caller ends the program with a message naming it.
+void handleWindowEventsUnpaced(const char* callerFile = __builtin_FILE(), unsigned callerLine = __builtin_LINE());
 
 // Runs step on a thread of its own while the calling window thread handles its events at the
 // work's pace (input dropped): a large step (a folder of thousands of pictures listed, a

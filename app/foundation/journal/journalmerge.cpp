@@ -135,7 +135,7 @@ bool finishFolderMerge(const QString& dataFolder, const OperationJournal& j, Fol
             removeFile(saved);
     }
     // A full disk or a drive away passes: the journal stays for a later try.
-    if (!ok && (writeFailureCount() != failuresBefore || stepFailurePasses())) {
+    if (!ok && (writeFailureCount() != failuresBefore || stepFailureIsTransient())) {
         tellJournalKept(dataFolder, j, stepFailure());
         return false;
     }

@@ -21,9 +21,9 @@ QString stepFailure();
 bool stepFailed(const QString& text);
 // True when r succeeded, else keeps what failed and why.
 bool stepDone(const FsResult& r);
-// A step of the recovery under way failed for a cause that passes: a full disk, a disk
-// read-only for now, a drive that went away.
-bool stepFailurePasses();
+// A step of the recovery under way failed for a cause that passes (its journal is kept for a
+// later try, not set aside): a full disk, a disk read-only for now, a drive that went away.
+bool stepFailureIsTransient();
 // Keeps that the information in `where` could not be saved, and why; false.
 bool saveFailed(const QString& where, const QString& reason);
 

@@ -19,18 +19,18 @@ namespace journal {
 namespace {
 // The recovery runs on the UI thread, one at a time.
 QString g_failure;
-bool g_passes = false;
+bool g_transient = false;
 } // namespace
 
 void clearStepFailure()
 {
     g_failure.clear();
-    g_passes = false;
+    g_transient = false;
 }
 
-bool stepFailurePasses()
+bool stepFailureIsTransient()
 {
-    return g_passes;
+    return g_transient;
 }
 
 QString stepFailure()
@@ -51,7 +51,7 @@ bool stepDone(const FsResult& r)
         return true;
     if (r.error == FsError::NoSpace || r.error == FsError::NotReady || r.code == EROFS || r.code == EIO ||
         r.code == ENODEV || r.code == ENXIO)
-        g_passes = true;
+        g_transient = true;
     return stepFailed(failureText(r));
 }
 

@@ -14,6 +14,7 @@
 #include "platform/fs/fileops.h"
 #include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 
 #include <QDate>
 #include <QDir>
@@ -241,28 +242,26 @@ bool setJournalAside(const QString& dataFolder, const OperationJournal* j, const
     const FsResult moved = moveEntry(journalPath(dataFolder), aside);
     if (moved.ok() && j && !reason.isEmpty())
         keepFailureIn(aside, reason);
-    const QString crlf = QStringLiteral("\r\n");
     QString text = j ? QStringLiteral("前回中断された%1を完了できませんでした。").arg(operationName(*j, dataFolder))
                      : QStringLiteral("前回中断されたファイル操作の記録を読み取れませんでした。");
     if (j && !reason.isEmpty())
-        text += crlf + crlf + QStringLiteral("理由 :") + crlf + QStringLiteral("  ") + reason;
+        text += kCrLf + kCrLf + QStringLiteral("理由 :") + kCrLf + QStringLiteral("  ") + reason;
     if (j)
-        text += crlf + crlf + QStringLiteral("写真は次のフォルダにあります。") + crlf + QStringLiteral("  ") +
-                j->sourceFolder + crlf + QStringLiteral("  ") + j->targetFolder;
+        text += kCrLf + kCrLf + QStringLiteral("写真は次のフォルダにあります。") + kCrLf + QStringLiteral("  ") +
+                j->sourceFolder + kCrLf + QStringLiteral("  ") + j->targetFolder;
     if (moved.ok())
         text +=
-            crlf + crlf + QStringLiteral("操作の記録は次の名前で残しました。") + crlf + QStringLiteral("  ") + aside;
+            kCrLf + kCrLf + QStringLiteral("操作の記録は次の名前で残しました。") + kCrLf + QStringLiteral("  ") + aside;
     else
-        text += crlf + crlf + QStringLiteral("操作の記録を移せませんでした。") + crlf + failureReason(moved);
+        text += kCrLf + kCrLf + QStringLiteral("操作の記録を移せませんでした。") + kCrLf + failureReason(moved);
     msgBox(text, MsgButtons::OK, QStringLiteral("ファイル操作の回復"), MsgIcon::Exclamation);
     return moved.ok();
 }
 
 void tellJournalKept(const QString& dataFolder, const OperationJournal& j, const QString& reason)
 {
-    const QString crlf = QStringLiteral("\r\n");
-    msgBox(QStringLiteral("前回中断された%1を、今は完了できませんでした。").arg(operationName(j, dataFolder)) + crlf +
-               crlf + QStringLiteral("理由 :") + crlf + QStringLiteral("  ") + reason + crlf + crlf +
+    msgBox(QStringLiteral("前回中断された%1を、今は完了できませんでした。").arg(operationName(j, dataFolder)) + kCrLf +
+               kCrLf + QStringLiteral("理由 :") + kCrLf + QStringLiteral("  ") + reason + kCrLf + kCrLf +
                QStringLiteral("操作の記録は残してあり、次の機会 (次回の起動時など) に完了します。"),
            MsgButtons::OK, QStringLiteral("ファイル操作の回復"), MsgIcon::Exclamation);
 }
@@ -287,7 +286,7 @@ QString foldersAway(const OperationJournal& j)
             away.append(folder);
     if (away.isEmpty() && driveAway(j.targetParent, parentOf(j.targetFolder)))
         away.append(parentOf(j.targetFolder));
-    return away.join(QStringLiteral("\r\n  "));
+    return away.join(kCrLf + QStringLiteral("  "));
 }
 
 void holdFor(const OperationJournal& j, const QString& failure)
@@ -302,7 +301,7 @@ void holdFor(const OperationJournal& j, const QString& failure)
 // recovery: its journal stays for a later try, and the user hears why.
 bool passingCause(const OperationJournal& j, int writeFailuresBefore)
 {
-    return writeFailureCount() != writeFailuresBefore || stepFailurePasses() || foldersReach(j) == Reach::Waiting;
+    return writeFailureCount() != writeFailuresBefore || stepFailureIsTransient() || foldersReach(j) == Reach::Waiting;
 }
 
 RecoveryReport recoverPending(const RecoveryContext& ctx, bool lastTry)
@@ -492,17 +491,16 @@ PendingHold pendingOperationHold(const QString& dataFolder)
 
 QString pendingHoldText(const PendingHold& hold)
 {
-    const QString crlf = QStringLiteral("\r\n");
     switch (hold.cause) {
     case PendingHold::Cause::DriveAway:
-        return QStringLiteral("次のフォルダのあるドライブが接続されていません。") + crlf + QStringLiteral("  ") +
-               hold.reason + crlf + crlf +
+        return QStringLiteral("次のフォルダのあるドライブが接続されていません。") + kCrLf + QStringLiteral("  ") +
+               hold.reason + kCrLf + kCrLf +
                QStringLiteral("操作の途中のフォルダがあるドライブを接続してから、もう一度お試しください。");
     case PendingHold::Cause::Failure: {
         const QString reason =
             hold.reason.isEmpty() ? QStringLiteral("一部のファイルを移動できませんでした。") : hold.reason;
         const bool full = reason.contains(systemReasonText(ENOSPC));
-        return QStringLiteral("理由 :") + crlf + QStringLiteral("  ") + reason + crlf + crlf +
+        return QStringLiteral("理由 :") + kCrLf + QStringLiteral("  ") + reason + kCrLf + kCrLf +
                (full ? QStringLiteral("ディスクの空きを確保してから、もう一度お試しください。")
                      : QStringLiteral("原因を取り除いてから、もう一度お試しください。"));
     }

@@ -10,6 +10,7 @@
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
 #include "platform/fs/safewrite.h"
+#include "platform/text/crlf.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,8 +27,6 @@ namespace zv {
 using namespace madefile;
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 bool proves(const MadeCheck& check)
 {

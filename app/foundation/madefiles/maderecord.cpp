@@ -8,6 +8,7 @@
 #include "platform/fs/pathjoin.h"
 #include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 
 #include <QDir>
 #include <QFile>
@@ -184,8 +185,6 @@ QString unseenReason(int err)
 using namespace madefile;
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 // True when the folder is the root of a file system (a disk's, mounted there).
 bool isMountRoot(const QString& folder)

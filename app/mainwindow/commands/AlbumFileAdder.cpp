@@ -14,6 +14,7 @@
 #include "platform/fs/pathjoin.h"
 #include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 #include "platform/text/datevalue.h"
 
 #include <QDir>
@@ -26,7 +27,6 @@ namespace zv {
 namespace {
 
 const QString kCopying = QStringLiteral("ｺﾋﾟｰ中:");
-const QString kCrLf = QStringLiteral("\r\n");
 
 // "###,###,###,##0"
 QString groupedBytes(qint64 bytes)

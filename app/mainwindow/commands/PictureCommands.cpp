@@ -13,6 +13,7 @@
 #include "platform/fs/pathjoin.h"
 #include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 
 #include <QFileInfo>
 
@@ -23,7 +24,6 @@ namespace {
 // Room the adding of dropped files keeps free beyond the files themselves.
 constexpr qint64 kSpareBytes = 300000;
 const QString kCopying = QStringLiteral("ｺﾋﾟｰ中:");
-const QString kCrLf = QStringLiteral("\r\n");
 
 } // namespace
 

@@ -6,12 +6,11 @@
 #include "control/base/pathhelpers.h"
 #include "platform/fs/attributes.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 
 namespace zv {
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 QString titleOf(bool dated)
 {

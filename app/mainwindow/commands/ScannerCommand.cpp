@@ -14,6 +14,7 @@
 #include "platform/imaging/jpegstamp.h"
 #include "platform/prompt/prompt.h"
 #include "platform/scanner/scannerservice.h"
+#include "platform/text/crlf.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -27,7 +28,6 @@ namespace zv {
 namespace {
 
 constexpr int kBestQuality = 2;
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kTitle = QStringLiteral("スキャナー使用写真追加");
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/pathjoin.h"
+#include "platform/text/crlf.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,8 +24,6 @@ bool informationFolder(const QString& name)
             return true;
     return false;
 }
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 } // namespace
 

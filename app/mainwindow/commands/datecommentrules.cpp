@@ -1,12 +1,8 @@
 #include "app/mainwindow/commands/datecommentrules.h"
 
+#include "platform/text/crlf.h"
+
 namespace zv {
-
-namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
-
-} // namespace
 
 QString commentPrompt(int focusPicNo, const QString& current)
 {

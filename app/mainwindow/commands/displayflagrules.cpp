@@ -1,12 +1,11 @@
 #include "app/mainwindow/commands/displayflagrules.h"
 
 #include "app/foundation/formatting.h"
+#include "platform/text/crlf.h"
 
 namespace zv {
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 struct FlagTextRow
 {

@@ -10,6 +10,7 @@
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/imagingcomponent.h"
 #include "platform/imaging/stdpicture.h"
+#include "platform/text/crlf.h"
 #include "platform/text/datevalue.h"
 #include "platform/text/rounding.h"
 
@@ -37,11 +38,10 @@ QList<int16_t> CollectEditPictures(orvi::IORVI& orvi, int focusPicNo)
 
 QString editAllQuestion(const QList<int16_t>& pictures, int focusPicNo, const QString& what, const QString& lastLine)
 {
-    const QString crlf = QStringLiteral("\r\n");
-    return QStringLiteral("選択されている画像すべて、") + crlf + crlf + QStringLiteral("番号 : ") +
-           FormatNumberRanges(pictures, 600) + crlf + crlf + QStringLiteral("をフォーカス写真(") +
-           QString::number(focusPicNo + 1) + QStringLiteral("番)と同じ") + what + QStringLiteral("しますか？") + crlf +
-           QStringLiteral("「いいえ」をクリックした場合には") + crlf + lastLine;
+    return QStringLiteral("選択されている画像すべて、") + kCrLf + kCrLf + QStringLiteral("番号 : ") +
+           FormatNumberRanges(pictures, 600) + kCrLf + kCrLf + QStringLiteral("をフォーカス写真(") +
+           QString::number(focusPicNo + 1) + QStringLiteral("番)と同じ") + what + QStringLiteral("しますか？") + kCrLf +
+           QStringLiteral("「いいえ」をクリックした場合には") + kCrLf + lastLine;
 }
 
 QSize workPictureSize(QSize picture, QSize screen, double& factor)

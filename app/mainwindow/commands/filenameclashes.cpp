@@ -4,13 +4,13 @@
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/pathjoin.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 
 namespace zv {
 
 namespace {
 
 const QString kTitle = QStringLiteral("ファイル名重複のチェック");
-const QString kCrLf = QStringLiteral("\r\n");
 
 bool containsName(const QStringList& list, qsizetype upTo, const QString& name)
 {

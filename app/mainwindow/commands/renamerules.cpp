@@ -2,6 +2,7 @@
 
 #include "app/foundation/pathhelpers.h"
 #include "control/base/derivednames.h"
+#include "platform/text/crlf.h"
 #include "platform/text/datevalue.h"
 
 #include <QSet>
@@ -9,8 +10,6 @@
 namespace zv {
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 QString lines(std::initializer_list<QString> parts)
 {

@@ -1,5 +1,6 @@
 #include "app/mainwindow/commands/trashdeleterules.h"
 
+#include "platform/text/crlf.h"
 #include "platform/text/datevalue.h"
 
 #include <QSet>
@@ -7,8 +8,6 @@
 namespace zv {
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 QString describe(const orvi::PictureInfo& p)
 {

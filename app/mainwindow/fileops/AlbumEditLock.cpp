@@ -13,6 +13,7 @@
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 
 #include <memory>
 
@@ -20,7 +21,6 @@ namespace zv {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kWritable = QStringLiteral("Writable");
 const QString kReadOnly = QStringLiteral("ReadOnly");
 const QString kTemporary = QStringLiteral("Temporary");

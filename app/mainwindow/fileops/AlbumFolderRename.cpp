@@ -13,12 +13,12 @@
 #include "control/base/pathhelpers.h"
 #include "platform/fs/fileops.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 
 namespace zv {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QChar kBlank = QLatin1Char(' ');
 const QChar kWideBlank = QChar(0x3000);
 

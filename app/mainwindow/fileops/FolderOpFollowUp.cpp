@@ -10,6 +10,7 @@
 #include "platform/fs/pathjoin.h"
 #include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 
 #include <QFileInfo>
 
@@ -96,15 +97,14 @@ void FolderOpFollowUp::tellUnmerged(int mode, const QList<Unmerged>& failed, boo
 {
     if (failed.isEmpty())
         return;
-    const QString crLf = QStringLiteral("\r\n");
     QString text =
         (mode == 2 ? QStringLiteral("フォルダは移動しましたが、") : QStringLiteral("フォルダはコピーしましたが、")) +
-        QStringLiteral("次のアルバムの元の情報(タイトル、コメントなど)を") + crLf +
+        QStringLiteral("次のアルバムの元の情報(タイトル、コメントなど)を") + kCrLf +
         QStringLiteral("結合できませんでした。");
     for (const Unmerged& u : failed) {
-        text += crLf + crLf + QStringLiteral("  ") + u.album->destination + crLf + u.reason;
+        text += kCrLf + kCrLf + QStringLiteral("  ") + u.album->destination + kCrLf + u.reason;
         if (!keptForNextStart)
-            text += crLf + QStringLiteral("元の情報のファイル : ") +
+            text += kCrLf + QStringLiteral("元の情報のファイル : ") +
                     (keptFolder.isEmpty() ? u.album->backupFile
                                           : childPath(keptFolder, QFileInfo(u.album->backupFile).fileName()));
     }
@@ -115,7 +115,7 @@ void FolderOpFollowUp::tellUnmerged(int mode, const QList<Unmerged>& failed, boo
         const bool diskFull = std::any_of(failed.begin(), failed.end(), [](const Unmerged& u) {
             return u.reason.contains(systemReasonText(ENOSPC));
         });
-        text += crLf + crLf + QStringLiteral("元の情報は保存してあり、次回の起動時に結合します。") + crLf +
+        text += kCrLf + kCrLf + QStringLiteral("元の情報は保存してあり、次回の起動時に結合します。") + kCrLf +
                 (driveGone ? QStringLiteral("ドライブを接続してから、プログラムを起動し直してください。")
                  : diskFull ? QStringLiteral("ディスクの空きを確保してから、プログラムを起動し直してください。")
                             : QStringLiteral("原因を取り除いてから、プログラムを起動し直してください。"));

@@ -9,6 +9,7 @@
 #include "platform/fs/safewrite.h"
 #include "platform/fs/treewalk.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 
 #include <QFileInfo>
 
@@ -18,7 +19,6 @@ namespace zv {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kHiddenList = QStringLiteral(".hidden");
 
 // A fresh name beside path under which a file about to be replaced waits.

@@ -10,12 +10,12 @@
 #include "app/mainwindow/state/openalbumstate.h"
 #include "control/IORVI.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 
 namespace zv {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kFixedDrive = 2;
 
 } // namespace

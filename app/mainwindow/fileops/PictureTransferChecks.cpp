@@ -13,6 +13,7 @@
 #include "platform/fs/attributes.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/pathjoin.h"
+#include "platform/text/crlf.h"
 
 #include <cerrno>
 #include <memory>
@@ -20,8 +21,6 @@
 namespace zv {
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 bool containsName(const QStringList& names, const QString& name, int upTo = -1)
 {

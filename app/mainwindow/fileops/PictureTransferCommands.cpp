@@ -8,14 +8,9 @@
 #include "app/mainwindow/state/openalbumstate.h"
 #include "control/IORVI.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 
 namespace zv {
-
-namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
-
-} // namespace
 
 QString PictureTransferCommands::SysTrashExplanation(const QList<int16_t>& picNos, const QStringList& names)
 {

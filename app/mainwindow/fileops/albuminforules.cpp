@@ -3,15 +3,12 @@
 #include "app/mainwindow/fileops/AlbumCommandHost.h"
 #include "app/mainwindow/state/openalbumstate.h"
 #include "control/IORVI.h"
+#include "platform/text/crlf.h"
 #include "platform/text/datevalue.h"
 
 #include <QStringList>
 
 namespace zv {
-
-namespace {
-const QString kCrLf = QStringLiteral("\r\n");
-} // namespace
 
 QString albumDateText(double date)
 {

@@ -2,12 +2,9 @@
 
 #include "app/foundation/pathhelpers.h"
 #include "control/base/pathhelpers.h"
+#include "platform/text/crlf.h"
 
 namespace zv {
-
-namespace {
-const QString kCrLf = QStringLiteral("\r\n");
-} // namespace
 
 QString albumTransferTitle(AlbumTransfer kind)
 {

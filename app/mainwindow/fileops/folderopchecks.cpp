@@ -3,6 +3,7 @@
 #include "app/foundation/folderlisting.h"
 #include "platform/fs/fsresult.h"
 #include "platform/fs/pathjoin.h"
+#include "platform/text/crlf.h"
 
 #include <QFileInfo>
 
@@ -11,8 +12,6 @@
 namespace zv {
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 QString withoutTrailingSlash(QString path)
 {

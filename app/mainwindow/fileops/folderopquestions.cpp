@@ -8,6 +8,7 @@
 #include "platform/drives/driveservice.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/pathjoin.h"
+#include "platform/text/crlf.h"
 
 #include <memory>
 
@@ -15,7 +16,6 @@ namespace zv {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kMaxListed = 5;
 
 bool isOneOf(const QString& name, std::initializer_list<const char*> names)

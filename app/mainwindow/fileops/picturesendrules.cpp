@@ -1,6 +1,7 @@
 #include "app/mainwindow/fileops/picturesendrules.h"
 
 #include "control/base/pathhelpers.h"
+#include "platform/text/crlf.h"
 #include "platform/text/datevalue.h"
 #include "platform/text/rounding.h"
 
@@ -10,8 +11,6 @@
 namespace zv {
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 QString quoted(const QString& name)
 {

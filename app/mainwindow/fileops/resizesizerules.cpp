@@ -1,6 +1,7 @@
 #include "app/mainwindow/fileops/resizesizerules.h"
 
 #include "app/foundation/typedtext.h"
+#include "platform/text/crlf.h"
 #include "platform/text/rounding.h"
 
 #include <QStringList>
@@ -12,7 +13,6 @@ namespace zv {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kMinSide = 30;
 
 int maxSide()

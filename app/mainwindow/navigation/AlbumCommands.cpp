@@ -12,17 +12,12 @@
 #include "control/IORVI.h"
 #include "control/base/derivednames.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 #include "platform/text/datevalue.h"
 
 #include <QDateTime>
 
 namespace zv {
-
-namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
-
-} // namespace
 
 QString AlbumCommands::albumCaption(const QString& base, const QString& folder, int picN, const QString& title,
                                     const QString& openMode)

@@ -19,6 +19,7 @@
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -27,8 +28,6 @@
 namespace zv {
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 void message(const QString& text)
 {

@@ -7,6 +7,7 @@
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fileops.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 #include "platform/text/datevalue.h"
 
 #include <QDateTime>
@@ -17,7 +18,6 @@ namespace zv {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kMakeTitle = QStringLiteral("フォルダ作成");
 const QString kNameTitle = QStringLiteral("ファイル名確認");
 

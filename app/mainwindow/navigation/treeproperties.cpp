@@ -5,6 +5,7 @@
 #include "control/base/albuminfofiles.h"
 #include "platform/drives/driveservice.h"
 #include "platform/fs/treewalk.h"
+#include "platform/text/crlf.h"
 #include "platform/text/datevalue.h"
 
 #include <QLocale>
@@ -15,7 +16,6 @@ namespace zv {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 constexpr double kSizeLimit = 1000000000.0;
 constexpr double kTimeLimit = 10.0;
 

@@ -21,6 +21,7 @@
 #include "platform/printing/printcontrol.h"
 #include "platform/programfolder/programfolder.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 #include "platform/text/datevalue.h"
 
 #include <QAction>
@@ -38,8 +39,6 @@
 namespace zv {
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 QRect screenPixels()
 {

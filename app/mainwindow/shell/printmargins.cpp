@@ -1,6 +1,7 @@
 #include "app/mainwindow/shell/printmargins.h"
 
 #include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 #include "platform/text/rounding.h"
 
 #include <array>
@@ -8,12 +9,6 @@
 #include <optional>
 
 namespace zv {
-
-namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
-
-} // namespace
 
 QString PrintMargins::title()
 {

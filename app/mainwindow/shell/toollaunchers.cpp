@@ -3,17 +3,12 @@
 #include "control/IORVI.h"
 #include "platform/fs/pathjoin.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace zv {
-
-namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
-
-} // namespace
 
 ToolLaunchers::ToolLaunchers(orvi::IORVI& control, ToolRecords& records, ToolShared& shared,
                              const ToolWindowFactory& factory, ToolLaunchHost& host, const QString& dataFolder,

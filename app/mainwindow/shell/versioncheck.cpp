@@ -6,6 +6,7 @@
 #include "platform/fs/pathjoin.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/cp932.h"
+#include "platform/text/crlf.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -21,8 +22,6 @@
 namespace zv {
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 // A line split at its first ":" (no ":": nothing).
 std::optional<QPair<QString, QString>> keyValue(const QString& line)

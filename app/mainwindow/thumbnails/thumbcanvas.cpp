@@ -44,7 +44,7 @@ QImage blankCanvas(int width, int height, QColor colour)
     });
     while (!done.load()) {
         if (handleEvents)
-            handleWindowEventsOfWork();
+            handleEventsOfInnermostWork();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     maker.join();

@@ -1,5 +1,6 @@
 #include "app/picturetools/camera/camerainforules.h"
 
+#include "platform/text/crlf.h"
 #include "platform/text/datevalue.h"
 
 #include <QFileInfo>
@@ -9,8 +10,6 @@
 namespace zv {
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 // Exif tag numbers (Exif 2.2, table of the Exif IFD) the windows show.
 namespace t {

@@ -9,6 +9,7 @@
 #include "app/picturetools/editing/trimmedcopy.h"
 #include "control/base/derivednames.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 #include "platform/text/rounding.h"
 #include "platform/threads/workprogress.h"
 
@@ -57,8 +58,6 @@ protected:
 };
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 int N(double v)
 {

@@ -10,6 +10,7 @@
 #include "control/base/pathhelpers.h"
 #include "platform/imaging/imagingcomponent.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 #include "platform/text/rounding.h"
 #include "platform/threads/workprogress.h"
 
@@ -23,7 +24,6 @@ namespace zv {
 namespace {
 
 const QString kCheckTitle = QStringLiteral("パラメータチェック");
-const QString kCrLf = QStringLiteral("\r\n");
 
 bool refuse(const QString& text)
 {

@@ -4,6 +4,7 @@
 #include "app/foundation/internaltrash.h"
 #include "control/base/derivednames.h"
 #include "control/base/olevariant.h"
+#include "platform/text/crlf.h"
 #include "platform/text/datevalue.h"
 
 #include <QLocale>
@@ -13,8 +14,6 @@
 namespace zv {
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 QString sizeText(const orvi::PictureInfo& p)
 {

@@ -1,6 +1,7 @@
 #include "app/picturetools/info/picstablerules.h"
 
 #include "control/base/derivednames.h"
+#include "platform/text/crlf.h"
 #include "platform/text/datevalue.h"
 #include "platform/text/rounding.h"
 
@@ -11,8 +12,6 @@
 namespace zv {
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 // "###,###,##0": grouped, rounded to a whole number (a half away from zero, as the
 // number formatting does).

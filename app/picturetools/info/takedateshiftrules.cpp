@@ -2,6 +2,7 @@
 
 #include "app/foundation/pathhelpers.h"
 #include "app/foundation/typedtext.h"
+#include "platform/text/crlf.h"
 #include "platform/text/datevalue.h"
 
 #include <QStringList>
@@ -12,8 +13,6 @@
 namespace zv {
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 struct ModeChoice
 {

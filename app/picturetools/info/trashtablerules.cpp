@@ -1,18 +1,13 @@
 #include "app/picturetools/info/trashtablerules.h"
 
 #include "app/foundation/formatting.h"
+#include "platform/text/crlf.h"
 
 #include <QStringList>
 
 #include <algorithm>
 
 namespace zv {
-
-namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
-
-} // namespace
 
 QList<int> TrashTableRules::chosenEntries(const QList<int>& marks, int trashN, int col, int row, int rowSel)
 {

@@ -8,6 +8,7 @@
 #include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/cp932.h"
+#include "platform/text/crlf.h"
 #include "platform/text/fontalias.h"
 #include "platform/text/rounding.h"
 
@@ -27,8 +28,6 @@
 namespace zv {
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 QColor qcolour(int32_t c)
 {

@@ -10,6 +10,7 @@
 #include "platform/fs/pathjoin.h"
 #include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 
 #include <algorithm>
 #include <memory>
@@ -19,7 +20,6 @@ namespace zv {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kAddTitle = QStringLiteral("HTMLページ写真追加");
 
 QString maxText()

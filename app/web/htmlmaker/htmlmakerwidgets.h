@@ -3,6 +3,7 @@
 // items, the colour table and the clickable pictogram labels. Not for other modules.
 
 #include "app/web/htmlmaker/htmlrecords.h"
+#include "platform/text/crlf.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -18,7 +19,6 @@
 
 namespace zv::htmlmakerui {
 
-inline const QString kCrLf = QStringLiteral("\r\n");
 // The title of the maker's refusals of typed texts.
 inline const QString kMakerCaption = QStringLiteral("HTMLページメーカー");
 constexpr int32_t kViewColour = 0xFFC0C0;

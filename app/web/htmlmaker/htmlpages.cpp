@@ -4,6 +4,7 @@
 #include "app/web/htmlmaker/htmllayout.h"
 #include "control/base/derivednames.h"
 #include "platform/text/cp932.h"
+#include "platform/text/crlf.h"
 #include "platform/text/datevalue.h"
 #include "platform/text/rounding.h"
 
@@ -17,8 +18,6 @@
 namespace zv {
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 bool isWebAddress(const QString& text)
 {

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -282,6 +283,81 @@ TEST(SaveAlbumInfo, TextsThatCannotBeStoredFailBeforeAnythingIsTouched)
     EXPECT_TRUE(QFileInfo::exists(a.path("sFolder/PicInfo2.afi")));
     EXPECT_TRUE(QFileInfo::exists(a.path("TextPicInfo.txt")));
 }
+
+struct DamagedOldText
+{
+    const char* name;
+    int version;
+    QByteArray title;   // the bytes after the title line's full-width colon
+    QByteArray comment; // and after the comment line's
+};
+
+class DamagedOldTextFile : public ::testing::TestWithParam<DamagedOldText>
+{
+};
+
+// An old text file whose title or comment holds a byte that is no CP932 character (its values
+// stand after a full-width colon, whose bytes are no separator): the album opens, the user's
+// edit is saved with the converted records, and the damaged texts are written with the bytes
+// they were read with, in both current files.
+TEST_P(DamagedOldTextFile, OpensAndSavesWithTheBytesItWasRead)
+{
+    const DamagedOldText& c = GetParam();
+    OldPicture picture;
+    picture.title = QStringLiteral("#T#T");
+    picture.comment = QStringLiteral("#C#C");
+    QByteArray old = oldTextFile(c.version, {picture, OldPicture{}});
+    old.replace("#T#T", c.title);
+    old.replace("#C#C", c.comment);
+    const Album a = makeAlbum("OldDamaged");
+    ASSERT_TRUE(zv::test::writeFile(a.path(c.version == 1 ? "TextPicInfo.txt" : "TextPicInfo2.txt"), old));
+
+    AlbumInfo album;
+    auto pictures = std::make_unique<PictureTable>();
+    bool wasOld = false;
+    ASSERT_EQ(open(a, album, *pictures, wasOld), c.version == 1 ? kInfoTextPicInfo1 : kInfoTextPicInfo2);
+    EXPECT_TRUE(wasOld);
+    ASSERT_EQ(album.PicN, 2);
+    const QString title = (*pictures)[0].Title, comment = (*pictures)[0].Comment;
+    ASSERT_TRUE((title + comment).contains(QChar(QChar::ReplacementCharacter)));
+    album.AlbTitle = QStringLiteral("新しい題");
+    (*pictures)[1].Comment = QStringLiteral("書き足した");
+    const SaveResult saved = SaveAlbumInfo(a.folder, album, *pictures, false);
+    ASSERT_EQ(saved.status, SaveStatus::Saved) << saved.reason.toStdString();
+
+    const QByteArray afi = zv::test::readFile(a.afi());
+    const QByteArray txt = zv::test::readFile(a.txt());
+    for (const QByteArray& value : {c.title, c.comment}) {
+        QByteArray counted(2, '\0');
+        qToLittleEndian<quint16>(quint16(value.size()), counted.data());
+        EXPECT_TRUE(afi.contains(counted + value)) << value.toHex().toStdString();
+        EXPECT_TRUE(txt.contains(":" + value + "\r\n")) << value.toHex().toStdString();
+    }
+    AlbumInfo back;
+    auto backTable = std::make_unique<PictureTable>();
+    ASSERT_EQ(open(a, back, *backTable, wasOld), kInfoPicInfo3);
+    EXPECT_FALSE(wasOld);
+    EXPECT_EQ(back.AlbTitle, QStringLiteral("新しい題"));
+    EXPECT_EQ((*backTable)[0].Title, title);
+    EXPECT_EQ((*backTable)[0].Comment, comment);
+    EXPECT_EQ((*backTable)[1].Comment, QStringLiteral("書き足した"));
+    AlbumInfo fromText;
+    auto textTable = std::make_unique<PictureTable>();
+    ASSERT_TRUE(decodeTextPicInfo3(txt, fromText, *textTable));
+    EXPECT_EQ((*textTable)[0].Title, title);
+    EXPECT_EQ((*textTable)[0].Comment, comment);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, DamagedOldTextFile,
+                         ::testing::Values(
+                             // A byte that is no character inside the comment (古 0x80 ｢ コ).
+                             DamagedOldText{"undefinedByte", 1, "\x8C\xC3", "\x8C\xC3\x80\xA2\x83\x52"},
+                             // A first byte whose second is none (ン's first byte before "1g").
+                             DamagedOldText{"firstByteWithoutSecond", 1, "\x8C\xC3",
+                                            "\x82\xA2\x83\x52\x83\x81\x83\x93\x83\x31g"},
+                             // A first byte alone at the end of the title, and a damaged comment; second version.
+                             DamagedOldText{"firstByteAtTheEnd", 2, "\x8C\xC3\x83", "\x80"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A byte that is no CP932 character in the album's own file: the album is saved again (its
 // pictures reordered, another title changed) with the bytes it was read with, in both files,

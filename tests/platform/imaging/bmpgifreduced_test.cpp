@@ -5,6 +5,7 @@
 #include "platform/imaging/boxreduce.h"
 #include "platform/imaging/gifreduced.h"
 #include "platform/imaging/imagefile.h"
+#include "platform/imaging/imageregion.h"
 
 #include "tests/platform/imaging/imagefixtures.h"
 #include "tests/support/testenv.h"
@@ -13,6 +14,9 @@
 
 #include <QBuffer>
 #include <QtEndian>
+
+#include <bit>
+#include <functional>
 
 namespace zv {
 namespace {
@@ -204,6 +208,107 @@ INSTANTIATE_TEST_SUITE_P(Forms, TablelessGifPicture,
                                            TablelessGif{"namedTableOf256", false, 7, false},
                                            TablelessGif{"transparent", true, 0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A 16-bit BMP of 8 x 6 pixels in blocks of 2 x 2 of one value each, with the header and masks
+// of its form.
+struct SixteenBitForm
+{
+    const char* name;
+    quint32 infoSize;    // 40, or a longer header holding the masks
+    quint32 compression; // 0: 5-5-5 without masks, 3: the masks given
+    quint32 masks[4];    // red, green, blue, alpha
+};
+
+QByteArray sixteenBitBmp(const SixteenBitForm& form, const std::function<quint16(int x, int y)>& value)
+{
+    const int width = 8, height = 6, stride = 16;
+    const bool masksAfter = form.compression == 3 && form.infoSize == 40;
+    const quint32 offset = 14 + form.infoSize + (masksAfter ? 12 : 0);
+    QByteArray out(qsizetype(offset) + stride * height, '\0');
+    auto* p = reinterpret_cast<uchar*>(out.data());
+    p[0] = 'B';
+    p[1] = 'M';
+    qToLittleEndian<quint32>(quint32(out.size()), p + 2);
+    qToLittleEndian<quint32>(offset, p + 10);
+    qToLittleEndian<quint32>(form.infoSize, p + 14);
+    qToLittleEndian<qint32>(width, p + 18);
+    qToLittleEndian<qint32>(height, p + 22);
+    qToLittleEndian<quint16>(1, p + 26);
+    qToLittleEndian<quint16>(16, p + 28);
+    qToLittleEndian<quint32>(form.compression, p + 30);
+    for (int i = 0; i < (form.infoSize >= 56 ? 4 : form.compression == 3 ? 3 : 0); ++i)
+        qToLittleEndian<quint32>(form.masks[i], p + 54 + 4 * i);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            qToLittleEndian<quint16>(value(x / 2, y / 2), p + offset + (height - 1 - y) * stride + x * 2);
+    return out;
+}
+
+class SixteenBitBmp : public ::testing::TestWithParam<SixteenBitForm>
+{
+};
+
+// Each field is scaled to 8 bits (v * 255 / max, rounded), so that white is 255, 255, 255
+// and not 248 as a field shifted into the top of a byte; on every road alike, a field of
+// alpha laid on white as for every transparent picture.
+TEST_P(SixteenBitBmp, FieldsAreScaledOnEveryRoad)
+{
+    const SixteenBitForm& form = GetParam();
+    const quint32 red = form.compression ? form.masks[0] : 0x7C00, green = form.compression ? form.masks[1] : 0x03E0,
+                  blue = form.compression ? form.masks[2] : 0x001F, alpha = form.infoSize >= 56 ? form.masks[3] : 0;
+    // Every value of each field in turn, the others at their largest and at zero.
+    const auto value = [&](int bx, int by) {
+        const int n = by * 4 + bx; // 12 blocks
+        const quint32 all = red | green | blue | alpha;
+        const quint32 field[] = {red, green, blue};
+        const quint32 f = field[n % 3];
+        const quint32 step = f & -f;
+        return quint16(n < 3 ? all : n < 6 ? (all & ~f) : n < 9 ? (f / 2 & f) | alpha : (step * (n - 8)) | alpha);
+    };
+    const auto scaled = [](quint32 v, quint32 mask) {
+        if (!mask)
+            return 0;
+        const quint32 shift = quint32(std::countr_zero(mask)), max = mask >> shift;
+        return int((((v & mask) >> shift) * 255 + max / 2) / max);
+    };
+    const auto expected = [&](int x, int y) {
+        const quint16 v = value(x / 2, y / 2);
+        const int r = scaled(v, red), g = scaled(v, green), b = scaled(v, blue);
+        return alpha ? onWhite8(r, g, b, scaled(v, alpha)) : qRgb(r, g, b);
+    };
+    const QByteArray file = sixteenBitBmp(form, value);
+    const QString path = test::tempDir() + QStringLiteral("/sixteen.bmp");
+    ASSERT_TRUE(test::writeFile(path, file));
+    const ImageLoad whole = loadImage(path);
+    ASSERT_TRUE(whole.ok()) << whole.result.message.toStdString();
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x)
+            ASSERT_EQ(whole.image.pixel(x, y), expected(x, y)) << x << "," << y;
+    EXPECT_EQ(qRed(whole.image.pixel(0, 0)), 255);
+    // Reduced by 2: each box is one value.
+    const ImageLoad reduced = loadImageForSize(path, QSize(4, 3));
+    ASSERT_TRUE(reduced.ok());
+    ASSERT_EQ(reduced.image.size(), QSize(4, 3));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(reduced.image.pixel(x, y), expected(x * 2, y * 2)) << x << "," << y;
+    const QRect rect(3, 1, 4, 4);
+    const ImageLoad part = loadImageRegion(path, rect);
+    ASSERT_TRUE(part.ok()) << part.result.message.toStdString();
+    EXPECT_EQ(part.image, whole.image.copy(rect));
+    const ImageLoad fromBytes = loadImageData(file);
+    ASSERT_TRUE(fromBytes.ok());
+    EXPECT_EQ(fromBytes.image, whole.image);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, SixteenBitBmp,
+    ::testing::Values(SixteenBitForm{"rgb555", 40, 0, {}},
+                      SixteenBitForm{"masks565", 40, 3, {0xF800, 0x07E0, 0x001F, 0}},
+                      SixteenBitForm{"masks555InALongerHeader", 108, 3, {0x7C00, 0x03E0, 0x001F, 0}},
+                      SixteenBitForm{"masks444WithAlpha", 124, 3, {0x0F00, 0x00F0, 0x000F, 0xF000}},
+                      SixteenBitForm{"masks1555WithAlpha", 108, 3, {0x7C00, 0x03E0, 0x001F, 0x8000}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace zv

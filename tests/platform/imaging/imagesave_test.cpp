@@ -92,18 +92,14 @@ TEST_P(BmpDepth, ReReadsWithSizeAndBitCount)
     EXPECT_EQ(back.size(), QSize(7, 5));
     const ImageLoad ours = loadImage(path);
     ASSERT_TRUE(ours.ok());
-    // Black, white, red and blue survive every depth (16 bits keep the top 5 bits of each
-    // colour, which the reader does not stretch back), except that one bit keeps black and white only.
-    auto near = [](QRgb a, QRgb b) {
-        return std::abs(qRed(a) - qRed(b)) < 8 && std::abs(qGreen(a) - qGreen(b)) < 8 &&
-               std::abs(qBlue(a) - qBlue(b)) < 8;
-    };
-    auto same = [&](QRgb a, QRgb b) { return bits == 16 ? near(a, b) : a == b; };
+    // Black, white, red and blue survive every depth exactly (16 bits keep the top 5 bits of
+    // each colour, which the reader scales back: 31 is 255), except that one bit keeps black
+    // and white only.
     EXPECT_EQ(ours.image.pixel(0, 0), qRgb(0, 0, 0));
-    EXPECT_TRUE(same(ours.image.pixel(0, 4), qRgb(255, 255, 255)));
+    EXPECT_EQ(ours.image.pixel(0, 4), qRgb(255, 255, 255));
     if (bits > 1) {
-        EXPECT_TRUE(same(ours.image.pixel(6, 0), qRgb(255, 0, 0)));
-        EXPECT_TRUE(same(ours.image.pixel(6, 4), qRgb(0, 0, 255)));
+        EXPECT_EQ(ours.image.pixel(6, 0), qRgb(255, 0, 0));
+        EXPECT_EQ(ours.image.pixel(6, 4), qRgb(0, 0, 255));
     }
 }
 

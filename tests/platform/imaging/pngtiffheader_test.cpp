@@ -1,7 +1,9 @@
 // PNG and TIFF files whose compressed data cannot cover the size they claim are refused before
-// Qt's readers allocate the picture; sound files, however well they compress, still load.
+// Qt's readers allocate the picture; sound files, however well they compress, still load; a
+// PNG's compressed text chunks are never unpacked.
 
 #include "platform/imaging/imagefile.h"
+#include "platform/imaging/imageregion.h"
 #include "platform/imaging/pngheader.h"
 #include "platform/imaging/tiffheader.h"
 
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QtEndian>
 
 namespace zv {
 namespace {
@@ -114,6 +117,78 @@ TEST(PngTiffData, AKilobyteTiffClaiming14000SquareIsRefusedInLittleMemory)
     });
     ASSERT_TRUE(peak.has_value());
     EXPECT_LT(peak->peakBytes, 100 * kMiB) << peak->peakBytes / kMiB << " MiB";
+}
+
+// The CRC-32 of PNG chunks.
+quint32 crc32Of(const QByteArray& bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= uchar(c);
+        for (int k = 0; k < 8; ++k)
+            crc = crc & 1 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return ~crc;
+}
+
+// A PNG chunk: length, type, data and the CRC of type and data.
+QByteArray pngChunk(const char* type, const QByteArray& data)
+{
+    QByteArray typed = QByteArray(type, 4) + data;
+    QByteArray out(4, '\0');
+    qToBigEndian<quint32>(quint32(data.size()), out.data());
+    out += typed;
+    const quint32 crc = crc32Of(typed);
+    out.resize(out.size() + 4);
+    qToBigEndian<quint32>(crc, out.data() + out.size() - 4);
+    return out;
+}
+
+// Compressed text chunks are never unpacked for a picture's size or pixels: a PNG of 64 x 64
+// holding sixteen zTXt chunks of 7.5 MB each (a few kilobytes each in the file) and an iTXt
+// one, before and after its pixel data, is read on every road in little memory (Qt's reader
+// kept every text: 36 MB and a third of a second a chunk).
+TEST(PngTextChunks, AreSkippedWhereTheSizeOrThePixelsAreRead)
+{
+    const QImage picture = test::pictureOf(64, 64, false);
+    QByteArray plain;
+    {
+        QBuffer buffer(&plain);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(picture.save(&buffer, "png"));
+    }
+    const QByteArray text = qCompress(QByteArray(7'500'000, 'z'), 9).mid(4);
+    const QByteArray zTXt = pngChunk("zTXt", QByteArray("Comment\0\0", 9) + text);
+    const QByteArray iTXt = pngChunk("iTXt", QByteArray("Comment\0\1\0ja\0\0", 14) + text);
+    const QByteArray tEXt = pngChunk("tEXt", QByteArray("Title\0plain", 11));
+    QByteArray file = plain.left(33) + tEXt + iTXt; // after the signature and IHDR
+    for (int i = 0; i < 12; ++i)
+        file += zTXt;
+    file += plain.mid(33, plain.size() - 33 - 12); // the pixel data, up to IEND
+    for (int i = 0; i < 4; ++i)
+        file += zTXt;
+    file += plain.right(12);
+    ASSERT_LT(file.size(), 256 * 1024);
+    const QString path = test::tempDir() + QStringLiteral("/texts.png");
+    ASSERT_TRUE(test::writeFile(path, file));
+    const QRect rect(10, 20, 30, 17);
+    const auto peak = test::runMeasuringPeak([&] {
+        EXPECT_EQ(readImageInfo(path).size, QSize(64, 64));
+        EXPECT_EQ(readImageInfoData(file).size, QSize(64, 64));
+        for (const ImageLoad& whole : {loadImage(path), loadImageData(file)}) {
+            ASSERT_TRUE(whole.ok()) << whole.result.message.toStdString();
+            EXPECT_EQ(test::rowsOf(whole.image), test::rowsOf(picture));
+        }
+        const ImageLoad reduced = loadImageForSize(path, QSize(16, 16));
+        ASSERT_TRUE(reduced.ok()) << reduced.result.message.toStdString();
+        EXPECT_EQ(reduced.image.size(), QSize(16, 16));
+        const ImageLoad part = loadImageRegion(path, rect);
+        ASSERT_TRUE(part.ok()) << part.result.message.toStdString();
+        EXPECT_EQ(test::rowsOf(part.image), test::rowsOf(picture.copy(rect)));
+        EXPECT_GT(decodeMemoryEstimate(path, QSize(16, 16)), 0);
+    });
+    ASSERT_TRUE(peak.has_value());
+    EXPECT_LT(peak->growth(), 64 * kMiB) << peak->growth() / kMiB << " MiB";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/imaging/boxreduce.h"
 #include "platform/imaging/imagefile.h"
+#include "platform/imaging/imageregion.h"
 #include "platform/imaging/pngreduced.h"
 #include "platform/imaging/tiffreduced.h"
 
@@ -21,6 +22,7 @@
 #include <tiffio.h>
 
 #include <cstring>
+#include <vector>
 
 namespace zv {
 namespace {
@@ -109,9 +111,13 @@ TEST_P(QtMisreadForm, IsReadWholeByTheRowReader)
                                 to8(pngSample(p.x(), p.y(), 2))))
                 << p.x() << "," << p.y();
         } else {
+            // Straight alpha laid on white.
+            const int alpha =
+                form.tiff.alpha == test::Alpha::None ? 255 : test::sampleValue(form.tiff, p.x(), p.y(), 3);
             for (int c = 0; c < 3; ++c) {
                 const int channel = c == 0 ? qRed(got) : c == 1 ? qGreen(got) : qBlue(got);
-                EXPECT_NEAR(channel, test::sampleValue(form.tiff, p.x(), p.y(), c), 1) << p.x() << "," << p.y();
+                const int sample = test::sampleValue(form.tiff, p.x(), p.y(), c);
+                EXPECT_NEAR(channel, (sample * alpha + 255 * (255 - alpha)) / 255.0, 1) << p.x() << "," << p.y();
             }
         }
     }
@@ -127,11 +133,63 @@ test::TiffKind planar16(const char* name, uint16_t compression, uint32_t tileSid
     return k;
 }
 
+// RGBA of 16 bits a sample, its alpha not multiplied into the colours, in strips or in tiles.
+test::TiffKind unassociated16(const char* name, uint32_t tileSide)
+{
+    test::TiffKind k{name, PHOTOMETRIC_RGB, 3, 16, COMPRESSION_ADOBE_DEFLATE, test::Alpha::Unassociated};
+    k.tileSide = tileSide;
+    k.width = kWidth;
+    k.height = kHeight;
+    return k;
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, QtMisreadForm,
                          ::testing::Values(Form{"png16Transparent", true, {}},
                                            Form{"tiff16Planes", false, planar16("planes", COMPRESSION_NONE, 0)},
-                                           Form{"tiff16PlanesLzwTiles", false, planar16("tiles", COMPRESSION_LZW, 64)}),
+                                           Form{"tiff16PlanesLzwTiles", false, planar16("tiles", COMPRESSION_LZW, 64)},
+                                           Form{"tiff16UnassociatedAlpha", false, unassociated16("strips", 0)},
+                                           Form{"tiff16UnassociatedAlphaTiles", false, unassociated16("tiles", 64)}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A 16-bit RGBA TIFF whose alpha is not multiplied into its colours, where a rectangle of the
+// actual-size view differed from the whole picture by a level: every road lays each pixel on
+// white by one rule (at 16 bits, then each value to 8), the whole decode as Qt's reader and a
+// painter on white gave it.
+TEST(Tiff16UnassociatedAlpha, EveryRoadLaysItOnWhiteAlike)
+{
+    const QString root = qEnvironmentVariable("ZV_TESTDATA");
+    ASSERT_FALSE(root.isEmpty()) << "ZV_TESTDATA is not set";
+    const QString path = root + QStringLiteral("/tiff/regiondiff-tif16-unassoc-alpha.tif");
+    const ImageLoad whole = loadImage(path);
+    ASSERT_TRUE(whole.ok()) << whole.result.message.toStdString();
+    const QSize size = whole.image.size();
+    ASSERT_EQ(size, QSize(37, 23));
+
+    // The rule on the file's own samples.
+    TIFF* tif = TIFFOpen(path.toLocal8Bit().constData(), "r");
+    ASSERT_NE(tif, nullptr);
+    std::vector<uint16_t> line(size_t(TIFFScanlineSize(tif)) / 2);
+    int translucent = 0;
+    for (int y = 0; y < size.height(); ++y) {
+        ASSERT_EQ(TIFFReadScanline(tif, line.data(), uint32_t(y), 0), 1);
+        for (int x = 0; x < size.width(); ++x) {
+            const uint16_t* v = line.data() + x * 4;
+            translucent += v[3] != 0 && v[3] != 65535;
+            ASSERT_EQ(whole.image.pixel(x, y), onWhite16(v[0], v[1], v[2], v[3])) << x << "," << y;
+        }
+    }
+    TIFFClose(tif);
+    EXPECT_GT(translucent, 0);
+
+    for (const QRect rect : {QRect(QPoint(), size), QRect(5, 3, 20, 11), QRect(36, 22, 1, 1), QRect(0, 12, 37, 1)}) {
+        const ImageLoad part = loadImageRegion(path, rect);
+        ASSERT_TRUE(part.ok()) << part.result.message.toStdString();
+        EXPECT_EQ(part.image, whole.image.copy(rect)) << rect.x() << "," << rect.y();
+    }
+    const ImageLoad covering = loadImageForSize(path, size);
+    ASSERT_TRUE(covering.ok());
+    EXPECT_EQ(covering.image, whole.image);
+}
 
 } // namespace
 } // namespace zv

@@ -30,7 +30,8 @@ std::vector<uint8_t> rowBytes(const TiffKind& k, int y, int plane)
                 const size_t bit = at * k.bits;
                 row[bit / 8] |= uint8_t(v << (8 - k.bits - bit % 8));
             } else if (k.bits == 16) {
-                const uint16_t v = uint16_t(sampleValue(k, x, y, c) * 257 + (x % 7) * 31);
+                // Low bits that vary, never past the largest value (an opaque alpha stays opaque).
+                const uint16_t v = uint16_t(std::min(65535, sampleValue(k, x, y, c) * 257 + (x % 7) * 31));
                 std::memcpy(&row[at * 2], &v, 2); // native order, as libtiff writes it
             } else {
                 row[at] = uint8_t(sampleValue(k, x, y, c));

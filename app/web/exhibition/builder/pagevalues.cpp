@@ -4,6 +4,7 @@
 #include "app/web/exhibition/builder/sitenames.h"
 #include "app/web/exhibition/builder/sitetext.h"
 #include "control/base/pathhelpers.h"
+#include "platform/text/crlf.h"
 #include "platform/text/rounding.h"
 
 #include <cmath>
@@ -11,8 +12,6 @@
 namespace zv::exhibition {
 
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
 
 QString number(int64_t value)
 {
@@ -36,7 +35,7 @@ QString commentCell(const PdsPictureSetting& pic, int k, const QString& comment,
         return {};
     QString cell;
     if (below)
-        cell = QStringLiteral("</tr>") + CRLF + QStringLiteral("<tr>") + CRLF;
+        cell = QStringLiteral("</tr>") + kCrLf + QStringLiteral("<tr>") + kCrLf;
     cell += QStringLiteral("<td");
     switch (pic.CommentVPos[k]) {
     case 0:
@@ -64,7 +63,7 @@ QString commentCell(const PdsPictureSetting& pic, int k, const QString& comment,
     default:
         break;
     }
-    cell += QStringLiteral("><p>") + LineBreaksToHtml(HtmlText(comment)) + QStringLiteral("</p></td>") + CRLF;
+    cell += QStringLiteral("><p>") + LineBreaksToHtml(HtmlText(comment)) + QStringLiteral("</p></td>") + kCrLf;
     return cell;
 }
 
@@ -141,7 +140,7 @@ QString pageNavigation(const PdsRecords& records, int p)
     QString nav = QStringLiteral("<li><a href=\"");
     if (!info.TopLinkFile.isEmpty())
         nav += HtmlText(TopPageLink(info.RootFolder, info.TopLinkFile));
-    nav += QStringLiteral("\" class=\"nav\">トップページ</a></li>") + CRLF;
+    nav += QStringLiteral("\" class=\"nav\">トップページ</a></li>") + kCrLf;
     for (int q = 0; q < records.PageCount; ++q) {
         const PdsPageSetting& other = records.PdsPages.at(size_t(q));
         const QString title = HtmlText(TrimBlanks(other.ButtonTitle));
@@ -151,10 +150,11 @@ QString pageNavigation(const PdsRecords& records, int p)
             f == 100 ? QStringLiteral("<span>")
                      : QStringLiteral("<span style = \"font-size : ") + number(f) + QStringLiteral("% ;\">");
         if (q == p)
-            nav += QStringLiteral("<li>") + title + span + sub + QStringLiteral("</span></li>") + CRLF;
+            nav += QStringLiteral("<li>") + title + span + sub + QStringLiteral("</span></li>") + kCrLf;
         else
             nav += QStringLiteral("<li><a href=\"") + ThumbnailPageFileName(info.FilePrefix, q) +
-                   QStringLiteral("\" class=\"nav\">") + title + span + sub + QStringLiteral("</span></a></li>") + CRLF;
+                   QStringLiteral("\" class=\"nav\">") + title + span + sub + QStringLiteral("</span></a></li>") +
+                   kCrLf;
     }
     return nav;
 }
@@ -176,7 +176,7 @@ QString thumbnailCell(const PdsSettings& info, const PdsPictureSetting& pic, con
            imageFileName(info.FilePrefix, w, QStringLiteral("th.jpg")) + QStringLiteral("\" width=\"") +
            number(pic.ThumbImageW) + QStringLiteral("\" height=\"") + number(pic.ThumbImageH) +
            QStringLiteral("\" alt=\"") + caption + QStringLiteral("\" />") + QStringLiteral("</a><br /><p>") + caption +
-           QStringLiteral("</p></div></td>") + CRLF;
+           QStringLiteral("</p></div></td>") + kCrLf;
 }
 
 ThumbnailTables thumbnailTables(const PdsRecords& records, const orvi::PictureTable& pics, int p)
@@ -193,7 +193,7 @@ ThumbnailTables thumbnailTables(const PdsRecords& records, const orvi::PictureTa
     int written = 0;
     const int rows = count > 0 ? (count - 1) / perRow + 1 : 0;
     for (int r = 0; r < rows && written < count && w < n; ++r) {
-        out.tables += QStringLiteral("<table><tbody><tr>") + CRLF;
+        out.tables += QStringLiteral("<table><tbody><tr>") + kCrLf;
         int remaining = 990;
         for (int cell = 0; cell < perRow; ++cell) {
             const PdsPictureSetting& pic = records.PdsPictures.at(size_t(w));
@@ -206,12 +206,12 @@ ThumbnailTables thumbnailTables(const PdsRecords& records, const orvi::PictureTa
             if (w >= n)
                 break;
         }
-        out.tables += QStringLiteral("</tr>") + CRLF + QStringLiteral("</tbody></table>") + CRLF;
+        out.tables += QStringLiteral("</tr>") + kCrLf + QStringLiteral("</tbody></table>") + kCrLf;
         const int gap = std::max(0, int(std::floor(double(remaining) / (2.0 * perRow))));
-        out.rules += QStringLiteral(".album_img") + number(r + 1) + QStringLiteral("{") + CRLF +
+        out.rules += QStringLiteral(".album_img") + number(r + 1) + QStringLiteral("{") + kCrLf +
                      QStringLiteral("padding : 35px ") + number(std::max(0, gap - 1)) + QStringLiteral("px 10px ") +
-                     number(gap) + QStringLiteral("px;") + QStringLiteral("/*絵の上の隙間*/") + CRLF +
-                     QStringLiteral("}") + CRLF;
+                     number(gap) + QStringLiteral("px;") + QStringLiteral("/*絵の上の隙間*/") + kCrLf +
+                     QStringLiteral("}") + kCrLf;
     }
     return out;
 }

@@ -5,6 +5,7 @@
 #include "platform/fs/pathjoin.h"
 #include "platform/imaging/imagingcomponent.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 #include "platform/text/rounding.h"
 
 #include <QButtonGroup>
@@ -29,7 +30,6 @@ namespace zv {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 constexpr QSize kSurface(161, 121); // 2415 x 1815 twips
 
 QColor colourOf(int32_t c)

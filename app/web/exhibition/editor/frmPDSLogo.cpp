@@ -9,6 +9,7 @@
 #include "platform/imaging/imagesave.h"
 #include "platform/picturebox/textlines.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 #include "platform/text/fontalias.h"
 #include "platform/text/rounding.h"
 
@@ -34,7 +35,6 @@ namespace zv {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kCheckTitle = QStringLiteral("パラメターチェク");
 
 QColor colourOf(int32_t c)

@@ -22,6 +22,7 @@
 #include "platform/fs/safewrite.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 #include "platform/text/rounding.h"
 
 #include <QApplication>
@@ -58,7 +59,6 @@ namespace {
 
 using vizarado::kTwipsPerPixel;
 using vizarado::px;
-const QString kCrLf = vizarado::crLf();
 const QString kCaption = QStringLiteral("絵の展示ページ作成");
 
 } // namespace

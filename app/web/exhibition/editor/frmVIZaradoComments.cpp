@@ -11,6 +11,7 @@
 #include "app/web/exhibition/editor/vizaradologic.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 #include "platform/text/fontalias.h"
 
 #include <QApplication>
@@ -26,7 +27,6 @@ namespace {
 
 using vizarado::kTwipsPerPixel;
 using vizarado::px;
-const QString kCrLf = vizarado::crLf();
 
 // The back colours of the five groups of three columns (&HBBGGRR).
 constexpr int32_t kGroupColours[] = {0xFFF0F0, 0xF0FFF0, 0xF0F0FF, 0xF0FFFF, 0xFFF0FF};

@@ -10,6 +10,7 @@
 #include "platform/controls/choiceservice.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 #include "platform/text/rounding.h"
 
 #include <QLineEdit>
@@ -24,7 +25,6 @@ namespace {
 using vizarado::kButtonFace;
 using vizarado::kTwipsPerPixel;
 using vizarado::px;
-const QString kCrLf = vizarado::crLf();
 
 } // namespace
 

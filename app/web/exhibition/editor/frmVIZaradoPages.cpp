@@ -8,6 +8,7 @@
 #include "platform/controls/choiceservice.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 
 #include <QImage>
 #include <QLineEdit>
@@ -22,7 +23,6 @@ namespace {
 using vizarado::kButtonFace;
 using vizarado::kTwipsPerPixel;
 using vizarado::px;
-const QString kCrLf = vizarado::crLf();
 const QString kAllPagesTip = QStringLiteral("クリックすると全体に変更できます。");
 const QString kOneCellTip = QStringLiteral("クリックすると変更できます。");
 const QString kBgTitle = QStringLiteral("背景色を設定してください");

@@ -1,7 +1,6 @@
 #pragma once
 // What the editor window's source files share among themselves: the twip conversion, the
-// button-face system colour of the grids' picture cells, the message line end and the pause
-// of a grid's drawing.
+// button-face system colour of the grids' picture cells and the pause of a grid's drawing.
 
 #include "platform/grid/flexgrid.h"
 
@@ -17,11 +16,6 @@ namespace zv::vizarado {
 
 constexpr double kTwipsPerPixel = 15.0;
 constexpr int32_t kButtonFace = int32_t(0x8000000F);
-
-inline QString crLf()
-{
-    return QStringLiteral("\r\n");
-}
 
 inline int px(double twips)
 {

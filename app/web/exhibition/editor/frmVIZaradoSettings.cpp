@@ -11,6 +11,7 @@
 #include "control/base/derivednames.h"
 #include "platform/fs/pathjoin.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 #include "platform/text/jislookalike.h"
 #include "platform/text/rounding.h"
 
@@ -37,7 +38,6 @@ namespace zv {
 
 namespace {
 
-const QString kCrLf = vizarado::crLf();
 const QString kSettingsCaption = QStringLiteral("全体設定");
 
 } // namespace

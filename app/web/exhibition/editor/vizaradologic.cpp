@@ -5,6 +5,7 @@
 #include "platform/fs/pathjoin.h"
 #include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/crlf.h"
 #include "platform/text/rounding.h"
 
 #include <QDir>
@@ -18,7 +19,6 @@ namespace zv {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kCheckTitle = QStringLiteral("パラメータチェック");
 constexpr int kMaxThumbsPerPage = 16;
 constexpr double kClassFBase = 860.0; // the long side of a framed piece at screen class F

@@ -5,14 +5,13 @@
 #include "app/mainwindow/commands/displayflagrules.h"
 #include "app/mainwindow/commands/renamerules.h"
 #include "app/mainwindow/commands/trashdeleterules.h"
+#include "platform/text/crlf.h"
 #include "platform/text/datevalue.h"
 
 #include <gtest/gtest.h>
 
 namespace zv {
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 TEST(DisplayFlagRules, WhichPicturesEachCommandChanges)
 {

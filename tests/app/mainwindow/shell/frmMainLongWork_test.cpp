@@ -31,6 +31,9 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <string>
+
 namespace zv {
 namespace {
 
@@ -358,6 +361,11 @@ TEST_P(MainWindowAlbumOpen, TheFirstOpenLeavesTheWindowAnswering)
     // values a quick one shows depends on the machine's speed.
     if (probe.ticks() >= 10) {
         EXPECT_GE(probe.progressValuesSeen(), 2);
+    } else {
+        const std::string skipped = "that the progress display moved (the open took " + std::to_string(probe.ticks()) +
+                                    " ticks of the probe, under 10)";
+        RecordProperty("not_checked", skipped);
+        std::printf("NOT CHECKED on this machine: %s\n", skipped.c_str());
     }
     // The bar goes back only to 0, where the making of the album starts it again and where it
     // ends; before the notice it rises step by step in both the reading of the folder and the

@@ -28,7 +28,9 @@
 #include <png.h>
 #include <tiffio.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace zv {
 namespace {
@@ -175,6 +177,11 @@ TEST_P(HugePictureShown, IsDecodedBesideTheWindowThePictureBeforeStayingOnView)
     // fast enough to decode in a few ticks shows nothing either way.
     if (shownMs >= 400) {
         EXPECT_LT(probe.longestGapMs(), shownMs / 2) << "shown in " << shownMs << " ms";
+    } else {
+        const std::string skipped = "the longest window gap against half the decode's time (shown in " +
+                                    std::to_string(shownMs) + " ms, under 400)";
+        RecordProperty("not_checked", skipped);
+        std::printf("NOT CHECKED on this machine: %s\n", skipped.c_str());
     }
     EXPECT_EQ(redSeen, ticks) << "the picture shown before left the view during the decode";
 

@@ -1,5 +1,7 @@
 #include "app/web/exhibition/builder/pagevalues.h"
 
+#include "platform/text/crlf.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,7 +11,7 @@ using namespace zv::exhibition;
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
+using zv::kCrLf;
 
 struct Values
 {
@@ -84,7 +86,7 @@ TEST(DisplayPageValues, CommentCellAndLinks)
     v.pics[0].Comment = QStringLiteral(" 一行\r\n二行\r\n");
     v.pics[0].Title = QStringLiteral("\u3000夕日 ");
     QStringList e = DisplayPageValues(*v.records, v.pics, 0, QStringLiteral("F"));
-    EXPECT_EQ(e[15], QStringLiteral("<td valign=\"middle\" align=\"right\"><p>一行<br />二行</p></td>") + CRLF);
+    EXPECT_EQ(e[15], QStringLiteral("<td valign=\"middle\" align=\"right\"><p>一行<br />二行</p></td>") + kCrLf);
     EXPECT_EQ(e[0], QStringLiteral("１、夕日"));
     EXPECT_EQ(e[11], QStringLiteral("pic-1FE.html"));
     EXPECT_EQ(e[12], QStringLiteral("imageF/pic-1F.jpg"));
@@ -100,8 +102,8 @@ TEST(DisplayPageValues, CommentCellAndLinks)
     v.pic(11).CommentVPos[2] = 7;
     v.pic(11).CommentHPos[2] = 7;
     e = DisplayPageValues(*v.records, v.pics, 11, QStringLiteral("L"));
-    EXPECT_EQ(e[15], QStringLiteral("</tr>") + CRLF + QStringLiteral("<tr>") + CRLF +
-                         QStringLiteral("<td><p>x</p></td>") + CRLF);
+    EXPECT_EQ(e[15], QStringLiteral("</tr>") + kCrLf + QStringLiteral("<tr>") + kCrLf +
+                         QStringLiteral("<td><p>x</p></td>") + kCrLf);
     EXPECT_EQ(e[21], QStringLiteral("pic-1L.html"));
     v.pics[11].Comment = QStringLiteral(" \u3000\r\n");
     EXPECT_TRUE(DisplayPageValues(*v.records, v.pics, 11, QStringLiteral("L"))[15].isEmpty());
@@ -160,7 +162,7 @@ TEST(ThumbnailPageValues, NavigationTablesAndRules)
 
     QStringList e = ThumbnailPageValues(r, v.album, v.pics, 1);
     EXPECT_EQ(e[1], QStringLiteral("(2/3)"));
-    const QStringList nav = e[6].split(CRLF, Qt::SkipEmptyParts);
+    const QStringList nav = e[6].split(kCrLf, Qt::SkipEmptyParts);
     ASSERT_EQ(nav.size(), 4);
     EXPECT_EQ(nav[0], QStringLiteral("<li><a href=\"\" class=\"nav\">トップページ</a></li>"));
     EXPECT_EQ(nav[1], QStringLiteral("<li><a href=\"pic-th1.html\" class=\"nav\">その1<span></span></a></li>"));
@@ -174,10 +176,11 @@ TEST(ThumbnailPageValues, NavigationTablesAndRules)
     EXPECT_TRUE(e[7].contains(QStringLiteral("MM_openBrWindow4('pic-16');")));
     EXPECT_FALSE(e[7].contains(QStringLiteral("'pic-17'")));
     EXPECT_TRUE(e[7].contains(QStringLiteral("alt=\"９、a&lt;b\"")));
-    EXPECT_EQ(e[10],
-              QStringLiteral(".album_img1{") + CRLF + QStringLiteral("padding : 35px 42px 10px 43px;/*絵の上の隙間*/") +
-                  CRLF + QStringLiteral("}") + CRLF + QStringLiteral(".album_img2{") + CRLF +
-                  QStringLiteral("padding : 35px 42px 10px 43px;/*絵の上の隙間*/") + CRLF + QStringLiteral("}") + CRLF);
+    EXPECT_EQ(e[10], QStringLiteral(".album_img1{") + kCrLf +
+                         QStringLiteral("padding : 35px 42px 10px 43px;/*絵の上の隙間*/") + kCrLf +
+                         QStringLiteral("}") + kCrLf + QStringLiteral(".album_img2{") + kCrLf +
+                         QStringLiteral("padding : 35px 42px 10px 43px;/*絵の上の隙間*/") + kCrLf +
+                         QStringLiteral("}") + kCrLf);
     EXPECT_TRUE(e[15].isEmpty());
     EXPECT_EQ(e[11], QStringLiteral("#FFFFFF;"));
     EXPECT_EQ(e[12], QStringLiteral("font-size : 180%;"));

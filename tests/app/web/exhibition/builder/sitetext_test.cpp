@@ -1,13 +1,14 @@
 #include "app/web/exhibition/builder/pageexpansion.h"
 #include "app/web/exhibition/builder/sitenames.h"
 #include "app/web/exhibition/builder/sitetext.h"
+#include "platform/text/crlf.h"
 
 #include <gtest/gtest.h>
 
 using namespace zv::exhibition;
 
 namespace {
-const QString CRLF = QStringLiteral("\r\n");
+using zv::kCrLf;
 }
 
 TEST(SiteText, FullWidthDigitsAndTrims)
@@ -28,11 +29,11 @@ TEST(SiteText, FullWidthDigitsAndTrims)
 
 TEST(SiteText, LineBreaksAndEscapes)
 {
-    EXPECT_EQ(LineBreaksToHtml("a" + CRLF + "b" + CRLF + CRLF), QStringLiteral("a<br />b"));
+    EXPECT_EQ(LineBreaksToHtml("a" + kCrLf + "b" + kCrLf + kCrLf), QStringLiteral("a<br />b"));
     EXPECT_EQ(LineBreaksToHtml(QStringLiteral("a\nb")), QStringLiteral("a\nb"));
     EXPECT_EQ(LineBreaksToHtml(QStringLiteral("a\rb")), QStringLiteral("a\rb"));
     // The user's markup becomes text; the line breaks still turn into breaks afterwards.
-    EXPECT_EQ(LineBreaksToHtml(HtmlText("\"<b>&" + CRLF + "x")), QStringLiteral("&quot;&lt;b&gt;&amp;<br />x"));
+    EXPECT_EQ(LineBreaksToHtml(HtmlText("\"<b>&" + kCrLf + "x")), QStringLiteral("&quot;&lt;b&gt;&amp;<br />x"));
 }
 
 TEST(SiteText, ColorToHashHexClampsTheField)
@@ -79,7 +80,7 @@ TEST(SiteText, CommentTextHeight)
         int height;
     } cases[] = {
         {"40 characters, 18 per line: 3 lines", beside, QString(40, QLatin1Char('x')), "F", false, 87},
-        {"a CR LF ends the first line", beside, "ab" + CRLF + "cd", "F", false, 65},
+        {"a CR LF ends the first line", beside, "ab" + kCrLf + "cd", "F", false, 65},
         {"empty comment is one line", beside, QString(), "F", false, 42},
         {"18 characters fill one line", beside, QString(18, QLatin1Char('x')), "F", false, 42},
         {"19 characters need two", beside, QString(19, QLatin1Char('x')), "F", false, 65},
