@@ -296,6 +296,14 @@ int32_t LinuxDriveService::serialFromUuid(const QString& uuid)
     return int32_t(hex.toUInt(nullptr, 16));
 }
 
+void LinuxDriveService::volumeIdentity(const Mount& m, QString& uuid, QString& label)
+{
+    uuid.clear();
+    label.clear();
+    if (m.source.startsWith(QLatin1String("/dev/")))
+        probeIdentity(deviceNode(m), uuid, label);
+}
+
 QString LinuxDriveService::driveName(const QString& path)
 {
     const QString clean = absoluteClean(path);

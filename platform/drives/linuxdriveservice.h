@@ -41,6 +41,9 @@ public:
     // The 32-bit serial of a blkid UUID text ("1234-ABCD" -> 0x1234ABCD,
     // "5f3a...-..." -> its first 8 hex digits); 0 when it holds no hex digits.
     static int32_t serialFromUuid(const QString& uuid);
+    // The UUID and label of the file system of a mount on a block device (empty when it has
+    // none or the device cannot be read).
+    static void volumeIdentity(const Mount& m, QString& uuid, QString& label);
 };
 
 } // namespace zv

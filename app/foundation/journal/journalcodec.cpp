@@ -4,6 +4,7 @@
 #include "app/foundation/journal/journalwrites.h"
 #include "app/foundation/journal/operationjournal.h"
 #include "control/base/binaryinfofile.h"
+#include "platform/drives/filesystemname.h"
 #include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/safewrite.h"
@@ -13,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -58,18 +60,23 @@ std::optional<OperationJournal::Kind> kindOf(const QString& name)
     return std::nullopt;
 }
 
-// An identity in one text: "absent", or its type, device, inode, size and modification time
-// in nanoseconds (numbers too large for a JSON number to keep exactly).
+// An identity in one text: "absent", or its type, device, inode, size and modification time in
+// nanoseconds (numbers too large for a JSON number to keep exactly), then its change and birth
+// times, its owner and the name of its file system, which may hold ':' and comes last. A journal
+// of an older version wrote the first five only.
 QString identityText(const FileIdentity& id)
 {
     if (id.state == FileIdentity::State::Absent)
         return QStringLiteral("absent");
-    return QStringLiteral("%1:%2:%3:%4:%5")
-        .arg(QChar::fromLatin1(id.type))
-        .arg(id.device)
-        .arg(id.inode)
-        .arg(id.size)
-        .arg(id.modifiedNs);
+    QString text = QStringLiteral("%1:%2:%3:%4:%5")
+                       .arg(QChar::fromLatin1(id.type))
+                       .arg(id.device)
+                       .arg(id.inode)
+                       .arg(id.size)
+                       .arg(id.modifiedNs);
+    if (!id.fileSystem.isEmpty())
+        text += QStringLiteral(":%1:%2:%3:").arg(id.changedNs).arg(id.bornNs).arg(id.owner) + id.fileSystem;
+    return text;
 }
 
 std::optional<FileIdentity> identityFrom(const QJsonValue& v)
@@ -85,16 +92,24 @@ std::optional<FileIdentity> identityFrom(const QJsonValue& v)
         return id;
     }
     const QStringList parts = text.split(QLatin1Char(':'));
-    if (parts.size() != 5 || parts[0].size() != 1 || !QStringLiteral("fdlo").contains(parts[0]))
+    if ((parts.size() != 5 && parts.size() < 9) || parts[0].size() != 1 || !QStringLiteral("fdlo").contains(parts[0]))
         return std::nullopt;
-    bool ok[4] = {};
+    bool ok[7] = {true, true, true, true, true, true, true};
     id.state = FileIdentity::State::Present;
     id.type = parts[0].at(0).toLatin1();
     id.device = parts[1].toULongLong(&ok[0]);
     id.inode = parts[2].toULongLong(&ok[1]);
     id.size = parts[3].toLongLong(&ok[2]);
     id.modifiedNs = parts[4].toLongLong(&ok[3]);
-    if (!ok[0] || !ok[1] || !ok[2] || !ok[3] || id.size < 0)
+    if (parts.size() > 5) {
+        id.changedNs = parts[5].toLongLong(&ok[4]);
+        id.bornNs = parts[6].toLongLong(&ok[5]);
+        id.owner = parts[7].toLongLong(&ok[6]);
+        id.fileSystem = parts.mid(8).join(QLatin1Char(':'));
+        if (id.fileSystem.isEmpty() || id.changedNs < 0 || id.bornNs < 0 || id.owner < -1)
+            return std::nullopt;
+    }
+    if (std::find(std::begin(ok), std::end(ok), false) != std::end(ok) || id.size < 0)
         return std::nullopt;
     return id;
 }
@@ -351,8 +366,17 @@ bool writeJournal(const QString& dataFolder, const OperationJournal& journal)
     // Without a data folder the journal would land wherever the process happens to run.
     if (dataFolder.isEmpty())
         return false;
+    // One journal at a time: a pending one of another operation (or one that cannot be read) is
+    // finished or set aside by its recovery, never written over.
+    std::optional<OperationJournal> pending;
+    if (journalPending(dataFolder)) {
+        pending = readJournal(dataFolder);
+        if (!pending || !journal::sameOperation(*pending, journal))
+            return false;
+    }
+    const FileSystemNameScope names;
     OperationJournal recorded = journal;
-    journal::recordIdentities(recorded, journalPending(dataFolder) ? readJournal(dataFolder) : std::nullopt);
+    journal::recordIdentities(recorded, pending);
     const QByteArray bytes = recorded.encode();
     return !bytes.isEmpty() && writeFileAtomically(journalPath(dataFolder), bytes);
 }

@@ -1,6 +1,7 @@
 #include "app/foundation/journal/journalidentity.h"
 
 #include "app/foundation/journal/journalrecovery.h"
+#include "platform/drives/filesystemname.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
@@ -11,7 +12,10 @@
 #include <QHash>
 #include <QSet>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -20,19 +24,25 @@ namespace zv::journal {
 FileIdentity identityOf(const QString& path)
 {
     FileIdentity id;
-    struct stat st = {};
-    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+    struct statx st = {};
+    if (path.isEmpty() || ::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW,
+                                  STATX_BASIC_STATS | STATX_BTIME, &st) != 0) {
         // What cannot be looked into is never taken for absent.
         if (path.isEmpty() || errno == ENOENT || errno == ENOTDIR)
             id.state = FileIdentity::State::Absent;
         return id;
     }
     id.state = FileIdentity::State::Present;
-    id.type = S_ISDIR(st.st_mode) ? 'd' : S_ISLNK(st.st_mode) ? 'l' : S_ISREG(st.st_mode) ? 'f' : 'o';
-    id.device = quint64(st.st_dev);
-    id.inode = quint64(st.st_ino);
-    id.size = qint64(st.st_size);
-    id.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    id.type = S_ISDIR(st.stx_mode) ? 'd' : S_ISLNK(st.stx_mode) ? 'l' : S_ISREG(st.stx_mode) ? 'f' : 'o';
+    id.device = quint64(makedev(st.stx_dev_major, st.stx_dev_minor));
+    id.inode = quint64(st.stx_ino);
+    id.size = qint64(st.stx_size);
+    const auto ns = [](const statx_timestamp& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    id.modifiedNs = ns(st.stx_mtime);
+    id.changedNs = ns(st.stx_ctime);
+    id.bornNs = (st.stx_mask & STATX_BTIME) ? ns(st.stx_btime) : 0;
+    id.owner = qint64(st.stx_uid);
+    id.fileSystem = fileSystemName(path);
     return id;
 }
 
@@ -75,22 +85,54 @@ void recordTemporaries(OperationJournal& j)
             j.temporaries.append(temp);
 }
 
-// A copy that arrived across file systems keeps the size, and a file its modification time.
+// A copy that arrived across file systems keeps the size and the modification time of the
+// file it copies. A folder is never taken for one: only its identity proves it the moved one.
 bool arrivedCopy(const FileIdentity& recorded, const FileIdentity& now)
 {
-    if (!recorded.present() || !now.present() || recorded.type != now.type)
+    if (!recorded.present() || !now.present() || recorded.type != now.type || recorded.type == 'd')
         return false;
-    if (recorded.type == 'd')
-        return true;
     return recorded.size == now.size && (recorded.type != 'f' || recorded.modifiedNs == now.modifiedNs);
+}
+
+bool sameFileSystem(const FileIdentity& recorded, const FileIdentity& now)
+{
+    // An identity of an older version named the file system by its device number.
+    if (recorded.fileSystem.isEmpty() || now.fileSystem.isEmpty())
+        return recorded.device == now.device;
+    return recorded.fileSystem == now.fileSystem;
+}
+
+enum class Since { Untouched, MovedByTheOperation };
+
+// The same entry as recorded. Its birth time, where the file system keeps one, proves the inode
+// the one recorded; else its change time, which is the recorded one while nothing touched it
+// and only later where the operation itself renamed it.
+bool sameIdentity(const FileIdentity& recorded, const FileIdentity& now, Since since)
+{
+    if (!recorded.present() || !now.present() || recorded.type != now.type || recorded.inode != now.inode ||
+        !sameFileSystem(recorded, now))
+        return false;
+    if (recorded.type != 'd' && (recorded.size != now.size || recorded.modifiedNs != now.modifiedNs))
+        return false;
+    if (recorded.bornNs != 0 && now.bornNs != 0)
+        return recorded.bornNs == now.bornNs;
+    // A folder changes its change time with every entry that comes or goes.
+    if (recorded.type == 'd' || recorded.changedNs == 0)
+        return true;
+    return since == Since::Untouched ? now.changedNs == recorded.changedNs : now.changedNs >= recorded.changedNs;
 }
 
 } // namespace
 
+bool sameOperation(const OperationJournal& pending, const OperationJournal& j)
+{
+    return pending.identified && pending.kind == j.kind && pending.sourceFolder == j.sourceFolder &&
+           pending.targetFolder == j.targetFolder;
+}
+
 void recordIdentities(OperationJournal& j, const std::optional<OperationJournal>& earlier)
 {
-    const bool same = earlier && earlier->identified && earlier->kind == j.kind &&
-                      earlier->sourceFolder == j.sourceFolder && earlier->targetFolder == j.targetFolder;
+    const bool same = earlier && sameOperation(*earlier, j);
     if (same) {
         j.sourceRoot = earlier->sourceRoot;
         j.targetRoot = earlier->targetRoot;
@@ -130,69 +172,119 @@ void recordIdentities(OperationJournal& j, const std::optional<OperationJournal>
 
 bool sameEntry(const FileIdentity& recorded, const FileIdentity& now)
 {
-    if (!recorded.present() || !now.present() || recorded.type != now.type || recorded.device != now.device ||
-        recorded.inode != now.inode)
-        return false;
-    return recorded.type == 'd' || (recorded.size == now.size && recorded.modifiedNs == now.modifiedNs);
+    return sameIdentity(recorded, now, Since::Untouched);
+}
+
+bool movedEntry(const FileIdentity& recorded, const FileIdentity& now)
+{
+    return sameIdentity(recorded, now, Since::MovedByTheOperation);
 }
 
 bool stepArrived(const JournalFile& f)
 {
     const FileIdentity to = identityOf(f.to);
-    return sameEntry(f.source, to) || arrivedCopy(f.source, to);
+    return movedEntry(f.source, to) || arrivedCopy(f.source, to);
 }
 
 bool driveAway(const FileIdentity& recorded, const QString& folder)
 {
     const FileIdentity now = identityOf(folder);
-    return recorded.present() && now.present() && now.type == 'd' && now.device != recorded.device;
+    if (!recorded.present() || !now.present() || now.type != 'd')
+        return false;
+    if (recorded.named() && !now.fileSystem.isEmpty())
+        return now.fileSystem != recorded.fileSystem;
+    // An identity of an older version: only the empty folder a drive is mounted on tells that
+    // the drive is away (one whose device number merely changed holds its files).
+    return now.device != recorded.device && QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System);
 }
 
-QString identityMismatch(const OperationJournal& j)
+QString deviceChangedSince(const OperationJournal& j)
+{
+    const std::pair<const FileIdentity*, QString> folders[] = {
+        {&j.sourceRoot, j.sourceFolder}, {&j.targetRoot, j.targetFolder}, {&j.targetParent, parentOf(j.targetFolder)}};
+    for (const auto& [recorded, folder] : folders) {
+        if (!recorded->present() || recorded->named())
+            continue;
+        const FileIdentity now = identityOf(folder);
+        if (now.present() && now.device != recorded->device && !driveAway(*recorded, folder))
+            return folder;
+    }
+    return {};
+}
+
+Mismatch identityMismatch(const OperationJournal& j)
 {
     if (j.sourceRoot.present() && identityOf(j.sourceFolder).present() &&
         !sameEntry(j.sourceRoot, identityOf(j.sourceFolder)))
-        return j.sourceFolder;
+        return {j.sourceFolder};
     if (j.targetRoot.present() && identityOf(j.targetFolder).present() &&
         !sameEntry(j.targetRoot, identityOf(j.targetFolder)))
-        return j.targetFolder;
+        return {j.targetFolder};
     // A step taken back moves what it moved back; one brought to its end acts where it goes only
     // while its source is still there.
     const bool takesBack =
         j.phase == 0 && (j.kind == OperationJournal::Kind::PictureMove ||
                          j.kind == OperationJournal::Kind::TrashDelete || j.kind == OperationJournal::Kind::AlbumCopy);
+    // A tree moved file by file: each step's source lies in a folder of the tree as it was
+    // recorded when the operation began (and still is).
+    QSet<QString> tree;
+    const bool treeRecorded = j.movesFolderTree() && j.sourceRoot.named();
+    if (treeRecorded) {
+        tree.insert(j.sourceFolder);
+        for (const JournalFolder& f : j.folders)
+            if (sameEntry(f.identity, identityOf(f.path)))
+                tree.insert(f.path);
+    }
+    // Not the program's own (run by an ordinary user): another user's file is never replaced,
+    // nor another user's file of a tree moved.
+    const qint64 user = qint64(::geteuid());
+    const auto othersFile = [&](const FileIdentity& id) { return user != 0 && id.owner >= 0 && id.owner != user; };
     for (const JournalFile& f : j.files) {
         const FileIdentity from = identityOf(f.from);
-        if (from.state != FileIdentity::State::Absent && !sameEntry(f.source, from))
-            return f.from;
+        if (from.state != FileIdentity::State::Absent && !movedEntry(f.source, from))
+            return {f.from};
+        if (from.present() && treeRecorded && !tree.contains(parentOf(f.from)))
+            return {f.from};
+        if ((from.present() && j.movesFolderTree() && othersFile(f.source)) || othersFile(f.replaced))
+            return {from.present() && othersFile(f.source) ? f.from : f.to, Mismatch::Why::AnotherUsersFile};
         if (!f.aside.isEmpty()) {
             const FileIdentity aside = identityOf(f.aside);
-            if (aside.state != FileIdentity::State::Absent && !sameEntry(f.replaced, aside))
-                return f.aside;
+            if (aside.state != FileIdentity::State::Absent && !movedEntry(f.replaced, aside))
+                return {f.aside};
         }
         // What stands where the step goes is what it moved there (renamed, or copied across file
-        // systems), or what it replaces and has yet to set aside.
+        // systems), or what it replaces and has yet to set aside. A folder step whose source is
+        // still there is completed from it into whatever folder stands there, which keeps what
+        // it holds.
         const FileIdentity to = identityOf(f.to);
-        if ((from.present() || takesBack) && to.state != FileIdentity::State::Absent && !sameEntry(f.source, to) &&
-            !arrivedCopy(f.source, to) && !sameEntry(f.replaced, to))
-            return f.to;
+        if (from.present() && from.type == 'd' && to.type == 'd' && to.present())
+            continue;
+        if ((from.present() || takesBack) && to.state != FileIdentity::State::Absent && !movedEntry(f.source, to) &&
+            !arrivedCopy(f.source, to) && !movedEntry(f.replaced, to))
+            return {f.to};
     }
     return {};
 }
 
-QString stepTemporary(const JournalFile& f)
+QStringList stepTemporaries(const JournalFile& f)
 {
     if (!f.source.present())
         return {};
-    return moveTemporaryName(f.to, f.source.device, f.source.inode, f.source.size, f.source.modifiedNs);
+    QStringList names{moveTemporaryName(f.to, f.source.device, f.source.inode, f.source.size, f.source.modifiedNs)};
+    // After its drive was mounted again, a move of the same source (the recovery's own, killed
+    // in turn) named its temporary by the device number the source has now.
+    const FileIdentity now = identityOf(f.from);
+    if (movedEntry(f.source, now) && now.device != f.source.device)
+        names.append(moveTemporaryName(f.to, now.device, now.inode, now.size, now.modifiedNs));
+    return names;
 }
 
 bool removeStepTemporary(const JournalFile& f)
 {
-    const QString temp = stepTemporary(f);
-    if (temp.isEmpty() || identityOf(temp).state == FileIdentity::State::Absent)
-        return true;
-    return stepDone(deleteTree(temp));
+    for (const QString& temp : stepTemporaries(f))
+        if (identityOf(temp).state != FileIdentity::State::Absent && !stepDone(deleteTree(temp)))
+            return false;
+    return true;
 }
 
 } // namespace zv::journal

@@ -7,6 +7,7 @@
 #include "app/foundation/journal/operationjournal.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -15,29 +16,50 @@ namespace zv::journal {
 // What stands at path now (not following a link there); Absent when nothing does.
 FileIdentity identityOf(const QString& path);
 
+// The pending journal is one of the same operation as j (written by this version): j may replace it.
+bool sameOperation(const OperationJournal& pending, const OperationJournal& j);
+
 // Records what the journal's steps and folders are now, keeping what `earlier` (the pending
 // journal of the same operation) recorded of the same steps.
 void recordIdentities(OperationJournal& j, const std::optional<OperationJournal>& earlier);
 
-// The same entry as recorded: a folder by its device and inode, anything else by its size and
-// modification time too.
+// The same entry as recorded, untouched since: the same file system (by name), inode and birth
+// time, and (anything but a folder) size and modification time; where the file system keeps no
+// birth time, the same change time too.
 bool sameEntry(const FileIdentity& recorded, const FileIdentity& now);
+// The same, where the operation itself may have renamed the entry or changed its marks since
+// (which moves its change time on).
+bool movedEntry(const FileIdentity& recorded, const FileIdentity& now);
 
-// What stands where the step goes is what it moved there (renamed, or copied across file
-// systems with its size and modification time).
+// What stands where the step goes is what it moved there (renamed, or a file copied across file
+// systems with its size and modification time; never merely a folder of its name).
 bool stepArrived(const JournalFile& f);
 
-// The folder's drive is not there: the folder stands, but on another device than recorded
-// (the empty folder a drive is mounted on).
+// The folder's drive is not there: the folder stands, but on another file system than recorded
+// (the empty folder a drive is mounted on). A drive mounted again, under another device number,
+// is there.
 bool driveAway(const FileIdentity& recorded, const QString& folder);
 
-// The first entry a step would act on that is not the one recorded (what changed since the
-// operation began, or a journal of another day or crafted); empty when all match.
-QString identityMismatch(const OperationJournal& j);
+// A journal of an older version recorded its folders by device number: the first of them that
+// stands now, holding its files, under another device number (its drive mounted again), where
+// that identity no longer proves anything; empty when none.
+QString deviceChangedSince(const OperationJournal& j);
 
-// The exact name of the temporary copy of a step's move across file systems (which the move
-// gives it), when the step recorded its source; empty otherwise.
-QString stepTemporary(const JournalFile& f);
+// The first entry a step would act on that is not the one recorded (what changed since the
+// operation began, or a journal of another day or crafted), and why.
+struct Mismatch
+{
+    enum class Why { Changed, AnotherUsersFile };
+    QString path; // empty when all match
+    Why why = Why::Changed;
+};
+Mismatch identityMismatch(const OperationJournal& j);
+
+// The exact names of the temporary copy of a step's move across file systems (which the move
+// gives it from its source's identity), when the step recorded its source: the name the
+// operation gave it, and, once the source's drive was mounted again under another device
+// number, the name a later move of the same source gave it; empty otherwise.
+QStringList stepTemporaries(const JournalFile& f);
 // Removes the temporary copy a killed move of this step left; false (with what failed) when
 // it stays.
 bool removeStepTemporary(const JournalFile& f);

@@ -61,7 +61,7 @@ bool settleBackup(const JournalFile& f)
     if (f.aside.isEmpty())
         return true;
     const FileIdentity aside = identityOf(f.aside);
-    if (!sameEntry(f.replaced, aside))
+    if (!movedEntry(f.replaced, aside))
         return true;
     if (!pathExists(f.to))
         return stepDone(renameNoReplace(f.aside, f.to));

@@ -8,6 +8,8 @@
 #include "platform/fs/fileops.h"
 #include "platform/fs/safewrite.h"
 
+#include <QDir>
+
 #include <cerrno>
 
 namespace zv {
@@ -71,7 +73,38 @@ bool moveKeepingMarks(const QString& from, const QString& to)
     return moved;
 }
 
-// One file step of a move brought to its end. A target that exists under its name is
+namespace {
+
+// A folder step completed from its source into the folder that stands where it goes: that may
+// be the complete copy a move across file systems renamed there before it removed the source,
+// or a folder the operation never made, whose entries stay as they are. Each entry of the
+// source moves in where its name is free, goes where the same file is there already, and
+// stays (with the failure kept) where another one is; the source goes once empty.
+bool completeFolderInto(const QString& from, const QString& to)
+{
+    bool ok = true;
+    const QStringList names =
+        QDir(from).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        const QString source = childPath(from, name), target = childPath(to, name);
+        const FileIdentity there = identityOf(target), here = identityOf(source);
+        if (there.state == FileIdentity::State::Absent) {
+            ok = moveKeepingMarks(source, target) && ok;
+        } else if (here.type == 'd' && there.type == 'd') {
+            ok = completeFolderInto(source, target) && ok;
+        } else if (here.type == 'f' && there.type == 'f' && sameFileContent(source, target)) {
+            setFileAttributes(source, 0);
+            ok = stepDone(removeFile(source)) && ok;
+        } else {
+            ok = stepFailed(differentFileThere(JournalFile{source, target})) && ok;
+        }
+    }
+    return ok && stepDone(removeFolder(from));
+}
+
+} // namespace
+
+// One file step of a move brought to its end. A file that exists under the target's name is
 // complete (copies get their names only after they arrived), so a source still beside
 // it is the half of a move whose delete did not happen. A picture never replaces another
 // file: where the two differ, both stay.
@@ -82,10 +115,12 @@ bool finishMove(const JournalFile& f)
     if (!removeStepTemporary(f))
         return false;
     if (pathExists(f.to)) {
-        if (isFolder(f.from) || isFolder(f.to)) {
-            // A folder of information: the target has it complete; the rest of the source goes.
-            return stepDone(deleteTree(f.from));
-        }
+        // A folder of information: completed from the source, whatever folder stands there;
+        // a folder and a file of one name both stay.
+        if (isRealFolder(f.from) && isRealFolder(f.to))
+            return completeFolderInto(f.from, f.to);
+        if (isFolder(f.from) || isFolder(f.to))
+            return stepFailed(differentFileThere(f));
         if (f.derived) {
             // A stale derived file of the same name, or the complete copy: either way the
             // source's is the one the records belong to.

@@ -4,11 +4,13 @@
 #include "app/foundation/journal/operationjournal.h"
 
 #include "app/foundation/journal/journalconfinement.h"
+#include "app/foundation/journal/journalfolders.h"
 #include "app/foundation/journal/journalidentity.h"
 #include "app/foundation/journal/journalrecovery.h"
 #include "app/foundation/journal/journalwrites.h"
 #include "control/base/albuminfofiles.h"
 #include "control/base/infofileoptions.h"
+#include "platform/drives/filesystemname.h"
 #include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/safewrite.h"
@@ -156,6 +158,14 @@ QString refusalReason(const OperationJournal& j, const QString& confinement)
         return confinement.mid(kBackupRefused.size()) + QStringLiteral(" : ") +
                QStringLiteral("大きさが操作の記録と異なり、操作が置き換えたファイルとは確かめられないため、") +
                QStringLiteral("何も変更していません。");
+    // A folder of the operation on which a drive is mounted now (mounted since the journal was
+    // written, or named by a crafted one): the files there are another file system's.
+    if (confinement == QLatin1String("mount point"))
+        for (const QString& folder : {j.sourceFolder, j.targetFolder})
+            if (unsafeOperationFolder(folder, QString()) == QLatin1String("mount point"))
+                return folder + QStringLiteral(" : ") +
+                       QStringLiteral("このフォルダには別のドライブ (ファイルシステム) がマウントされているため、") +
+                       QStringLiteral("何も変更していません。");
     if (!confinement.isEmpty())
         return QStringLiteral("操作の記録が、その操作のアルバムの外のファイルまたはフォルダを指しているため、"
                               "何も変更していません。");
@@ -170,10 +180,21 @@ QString refusalReason(const OperationJournal& j, const QString& confinement)
 }
 
 // Why a journal whose files are no longer the ones it recorded is refused.
-QString mismatchReason(const QString& path)
+QString mismatchReason(const Mismatch& m)
 {
-    return path + QStringLiteral(" : ") +
+    if (m.why == Mismatch::Why::AnotherUsersFile)
+        return m.path + QStringLiteral(" : ") +
+               QStringLiteral("ほかのユーザーのファイルのため、何も変更していません。");
+    return m.path + QStringLiteral(" : ") +
            QStringLiteral("操作の開始後に変更されたか、操作の記録が指すものとは別のファイルまたはフォルダのため、") +
+           QStringLiteral("何も変更していません。");
+}
+
+// Why a journal of an older version is refused once a drive it names was mounted again.
+QString remountedReason(const QString& folder)
+{
+    return folder + QStringLiteral(" : ") +
+           QStringLiteral("ドライブが接続し直されたため、以前の版の操作の記録ではファイルを確かめられません。") +
            QStringLiteral("何も変更していません。");
 }
 
@@ -255,6 +276,30 @@ namespace {
 // The main window's, while it runs.
 FolderMergeFollower* g_follower = nullptr;
 
+// Why the latest recovery kept its journal (UI thread).
+PendingHold g_hold;
+
+// The folders of a journal that are not there now (their drives away).
+QString foldersAway(const OperationJournal& j)
+{
+    QStringList away;
+    for (const QString& folder : {j.sourceFolder, j.targetFolder})
+        if (reachOf(folder) == Reach::Waiting ||
+            driveAway(folder == j.sourceFolder ? j.sourceRoot : j.targetRoot, folder))
+            away.append(folder);
+    if (away.isEmpty() && driveAway(j.targetParent, parentOf(j.targetFolder)))
+        away.append(parentOf(j.targetFolder));
+    return away.join(kCrLf + QStringLiteral("  "));
+}
+
+void holdFor(const OperationJournal& j, const QString& failure)
+{
+    if (foldersReach(j) == Reach::Waiting)
+        g_hold = {PendingHold::Cause::DriveAway, foldersAway(j)};
+    else
+        g_hold = {PendingHold::Cause::Failure, failure};
+}
+
 // A cause that passes (a full disk, a drive away, a disk read-only for now) stopped the
 // recovery: its journal stays for a later try, and the user hears why.
 bool passingCause(const OperationJournal& j, int writeFailuresBefore)
@@ -265,10 +310,13 @@ bool passingCause(const OperationJournal& j, int writeFailuresBefore)
 RecoveryReport recoverPending(const RecoveryContext& ctx, bool lastTry)
 {
     RecoveryReport report;
+    g_hold = {};
     if (!journalPending(ctx.dataFolder))
         return report;
     report.found = true;
     clearStepFailure();
+    // The file systems the journal names are looked up once for the whole recovery.
+    const FileSystemNameScope names;
     std::optional<OperationJournal> read = readJournal(ctx.dataFolder);
     // Journals are written whole under a temporary name: one that cannot be read is damaged.
     if (!read) {
@@ -294,8 +342,13 @@ RecoveryReport recoverPending(const RecoveryContext& ctx, bool lastTry)
         report.finished = setJournalAside(ctx.dataFolder, &j, refusalReason(j, QString()));
         return report;
     }
+    if (const QString remounted = deviceChangedSince(j); !remounted.isEmpty()) {
+        report.finished = setJournalAside(ctx.dataFolder, &j, remountedReason(remounted));
+        return report;
+    }
     switch (foldersReach(j)) {
     case Reach::Waiting:
+        holdFor(j, QString());
         return report;
     case Reach::Gone:
         report.finished = setJournalAside(ctx.dataFolder, &j, refusalReason(j, QString()));
@@ -303,12 +356,13 @@ RecoveryReport recoverPending(const RecoveryContext& ctx, bool lastTry)
     case Reach::Here:
         break;
     }
-    if (const QString changed = identityMismatch(j); !changed.isEmpty()) {
+    if (const Mismatch changed = identityMismatch(j); !changed.path.isEmpty()) {
         report.finished = setJournalAside(ctx.dataFolder, &j, mismatchReason(changed));
         return report;
     }
     const int failuresBefore = writeFailureCount();
     const auto failed = [&] {
+        holdFor(j, recoveryFailure());
         if (passingCause(j, failuresBefore))
             tellJournalKept(ctx.dataFolder, j, recoveryFailure());
         else if (lastTry) // the start is the last try: a journal kept for ever would stop every later operation
@@ -324,6 +378,8 @@ RecoveryReport recoverPending(const RecoveryContext& ctx, bool lastTry)
         report.mergedAlbums = j.albums;
         if (g_follower)
             report.finished = finishFolderMerge(ctx.dataFolder, j, *g_follower);
+        if (!report.finished)
+            holdFor(j, stepFailure());
         return report;
     }
     const bool ok = recoverOperation(j, ctx, report);
@@ -432,6 +488,32 @@ void prepareFolderForOpen(const QString& dataFolder, const QString& albumFolder)
     if (albumFolder.isEmpty() || !settleOperationOnFolder(dataFolder, albumFolder))
         return;
     removeAlbumLeftovers(albumFolder, albumFolder);
+}
+
+PendingHold pendingOperationHold(const QString& dataFolder)
+{
+    return journalPending(dataFolder) ? g_hold : PendingHold();
+}
+
+QString pendingHoldText(const PendingHold& hold)
+{
+    switch (hold.cause) {
+    case PendingHold::Cause::DriveAway:
+        return QStringLiteral("次のフォルダのあるドライブが接続されていません。") + kCrLf + QStringLiteral("  ") +
+               hold.reason + kCrLf + kCrLf +
+               QStringLiteral("操作の途中のフォルダがあるドライブを接続してから、もう一度お試しください。");
+    case PendingHold::Cause::Failure: {
+        const QString reason =
+            hold.reason.isEmpty() ? QStringLiteral("一部のファイルを移動できませんでした。") : hold.reason;
+        const bool full = reason.contains(systemReasonText(ENOSPC));
+        return QStringLiteral("理由 :") + kCrLf + QStringLiteral("  ") + reason + kCrLf + kCrLf +
+               (full ? QStringLiteral("ディスクの空きを確保してから、もう一度お試しください。")
+                     : QStringLiteral("原因を取り除いてから、もう一度お試しください。"));
+    }
+    case PendingHold::Cause::None:
+        break;
+    }
+    return {};
 }
 
 LateWriteCheck::LateWriteCheck() : m_before(writeFailureCount()) {}

@@ -47,19 +47,32 @@
 namespace zv {
 
 // What stood at a path when the operation began, as the journal recorded it: the recovery acts
-// on an entry only while it is still that one (the same device and inode, size and
-// modification time), so that a journal left from another day or crafted changes nothing else.
+// on an entry only while it is still that one, so that a journal left from another day or
+// crafted changes nothing else. A file system is named by what survives its mounts (its UUID or
+// label, else its mount), never by its device number, which changes at each mount; an entry by
+// its inode there, its birth time where the file system keeps one, and (a file) its size,
+// modification and change times: an inode freed and given at once to a new file of the same
+// size and modification time (a restore by cp -p or tar) has another change and birth time,
+// which no user can set.
 struct FileIdentity
 {
     enum class State { Unrecorded, Absent, Present };
     State state = State::Unrecorded; // Unrecorded: a journal of an older version
     char type = 'f';                 // 'f' a file, 'd' a folder, 'l' a symbolic link, 'o' anything else
-    quint64 device = 0;
+    quint64 device = 0;              // the device number then (the exact names of move temporaries hold it)
     quint64 inode = 0;
     qint64 size = -1;
     qint64 modifiedNs = 0;
+    // Empty in a journal of an older version, which recorded the device number alone: its
+    // identities prove nothing once the file system was mounted again.
+    QString fileSystem = {};
+    qint64 changedNs = 0; // the change time (ctime)
+    qint64 bornNs = 0;    // the birth time; 0 where the file system keeps none
+    qint64 owner = -1;    // the owner's user id; -1 not recorded
 
     bool present() const { return state == State::Present; }
+    // Recorded by this version: its file system by name, its change time and owner.
+    bool named() const { return present() && !fileSystem.isEmpty(); }
     bool operator==(const FileIdentity&) const = default;
 };
 
@@ -160,7 +173,8 @@ struct OperationJournal
 
 // <dataFolder>/OperationJournal.json
 QString journalPath(const QString& dataFolder);
-// Writes the journal atomically; false when it could not be written (then nothing may move).
+// Writes the journal atomically; false when it could not be written (then nothing may move), or
+// when the pending journal is another operation's (or cannot be read): it is never written over.
 // The identities of what its steps will move or replace are recorded on the way: those of a
 // step the pending journal of the same operation already recorded are kept from it, the rest
 // are read now (an operation writes its journal before any of its files moves).
@@ -241,6 +255,20 @@ enum class FolderReach { Album, Tree };
 // it too) is completed or taken back. False when it is still pending (a drive not mounted):
 // the folder is then part of an unfinished operation and must be left alone.
 bool settleOperationOnFolder(const QString& dataFolder, const QString& folder, FolderReach reach = FolderReach::Album);
+
+// Why the latest recovery left the pending operation pending, for the box of what it stops: a
+// drive it needs is not there (its folders named), or a step failed for a cause that passes (a
+// full disk: the system's reason). None when nothing is pending.
+struct PendingHold
+{
+    enum class Cause { None, DriveAway, Failure };
+    Cause cause = Cause::None;
+    QString reason;
+};
+PendingHold pendingOperationHold(const QString& dataFolder);
+// The box's words for it: the reason, and what the user may do ("connect the drive", "free
+// room on the disk").
+QString pendingHoldText(const PendingHold& hold);
 
 // Before an album opens (after settleOperationOnFolder): the leftovers of the folder and
 // its information folders are removed, unless a pending operation names it.

@@ -8,12 +8,14 @@
 #include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
+#include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/crlf.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace zv {
 
@@ -106,9 +108,18 @@ void FolderOpFollowUp::tellUnmerged(int mode, const QList<Unmerged>& failed, boo
                     (keptFolder.isEmpty() ? u.album->backupFile
                                           : childPath(keptFolder, QFileInfo(u.album->backupFile).fileName()));
     }
-    if (keptForNextStart)
+    if (keptForNextStart) {
+        // What the user does first follows the cause: a drive that went, a full disk, or another.
+        const bool driveGone = std::any_of(failed.begin(), failed.end(),
+                                           [](const Unmerged& u) { return !isFolder(u.album->destination); });
+        const bool diskFull = std::any_of(failed.begin(), failed.end(), [](const Unmerged& u) {
+            return u.reason.contains(systemReasonText(ENOSPC));
+        });
         text += kCrLf + kCrLf + QStringLiteral("元の情報は保存してあり、次回の起動時に結合します。") + kCrLf +
-                QStringLiteral("ディスクの空きを確保してから、プログラムを起動し直してください。");
+                (driveGone ? QStringLiteral("ドライブを接続してから、プログラムを起動し直してください。")
+                 : diskFull ? QStringLiteral("ディスクの空きを確保してから、プログラムを起動し直してください。")
+                            : QStringLiteral("原因を取り除いてから、プログラムを起動し直してください。"));
+    }
     msgBox(text, MsgButtons::OK, mode == 2 ? QStringLiteral("フォルダ移動") : QStringLiteral("フォルダコピー"),
            MsgIcon::Exclamation);
 }

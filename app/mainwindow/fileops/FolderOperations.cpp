@@ -107,8 +107,11 @@ void FolderOperations::MoveCopyDeleteFolder(int mode, const QString& source, con
         return finish(false, nullptr);
     // A tree that an interrupted operation moves or fills is left alone until it is finished.
     if (!settleOperationOnFolder(m_ctx.dataFolder, run.source, FolderReach::Tree)) {
+        const PendingHold hold = pendingOperationHold(m_ctx.dataFolder);
         msgBox(QStringLiteral("前回中断されたファイル操作を完了できないため、このフォルダは操作できません。") +
-                   QStringLiteral("\r\n  ") + run.source,
+                   QStringLiteral("\r\n  ") + run.source +
+                   (hold.cause == PendingHold::Cause::None ? QString()
+                                                           : QStringLiteral("\r\n\r\n") + pendingHoldText(hold)),
                MsgButtons::OK, QStringLiteral("フォルダ移動(削除/コピー/移動)"), MsgIcon::Exclamation);
         return finish(false, nullptr);
     }
@@ -514,7 +517,13 @@ void FolderOperations::removeEmptyLeftovers(const FolderOpRun& run)
 
 void FolderOperations::showRunError()
 {
-    msgBox(QStringLiteral("フォルダ削除/コピー/移動でエラーを起こしました。\r\nErr.Number = 0\r\n\r\n"), MsgButtons::OK,
+    // The album the operation reopens did not open: the reason is the operation still pending
+    // (a full disk, a drive away), else the opening's own box told it.
+    const PendingHold hold = pendingOperationHold(m_ctx.dataFolder);
+    const QString reason = hold.cause != PendingHold::Cause::None
+                               ? pendingHoldText(hold)
+                               : QStringLiteral("移動またはコピーしたアルバムを開けませんでした。");
+    msgBox(QStringLiteral("フォルダ削除/コピー/移動でエラーを起こしました。\r\n\r\n") + reason, MsgButtons::OK,
            QStringLiteral("フォルダ移動(削除/コピー/移動)"));
 }
 

@@ -226,9 +226,13 @@ bool AlbumOpening::mayOpen(const QString& Folder, bool NewMake, bool TempMode, b
     // cannot be done (its other drive is not there) the album stays closed, as every other
     // operation waits.
     if (!settleOperationOnFolder(m_dataFolder, Folder)) {
+        // Why it stays pending: a drive that is not there, or a step that failed (a full disk).
+        const PendingHold hold = pendingOperationHold(m_dataFolder);
         message(QStringLiteral("前回中断されたファイル操作を完了できないため、このアルバムを開けません。") + kCrLf +
                 QStringLiteral("  ") + Folder + kCrLf + kCrLf +
-                QStringLiteral("操作の途中のフォルダがあるドライブを接続してから、もう一度開いてください。"));
+                (hold.cause == PendingHold::Cause::None
+                     ? QStringLiteral("操作の途中のフォルダがあるドライブを接続してから、もう一度開いてください。")
+                     : pendingHoldText(hold)));
         return false;
     }
 

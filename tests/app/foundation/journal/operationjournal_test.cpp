@@ -21,6 +21,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <functional>
 #include <memory>
@@ -211,6 +217,139 @@ TEST(OperationJournal, AMoveStoppedBeforeItsFilesLeftIsTakenBack)
     EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/.zvtmp-5e")));
 }
 
+QMap<QString, QByteArray> treeState(const QString& root);
+
+// The one-journal rule holds in the writer: a pending journal of another operation (or one that
+// cannot be read) is never written over; the same operation's journal is rewritten.
+TEST(OperationJournal, TheWriterNeverWritesOverAnotherOperationsPendingJournal)
+{
+    const QString data = tempDir() + QStringLiteral("/data");
+    const QString source = tempDir() + QStringLiteral("/src"), target = tempDir() + QStringLiteral("/dst");
+    writeAlbum(source, {record(QStringLiteral("L1.jpg"), QStringLiteral("一"))});
+    writeAlbum(target, {});
+    ASSERT_TRUE(test::writeFile(source + QStringLiteral("/L1.jpg"), "picture"));
+    QDir().mkpath(data);
+    ASSERT_TRUE(writeJournal(data, pictureMoveOfL1(source, target, 0)));
+    ASSERT_TRUE(writeJournal(data, pictureMoveOfL1(source, target, 1))) << "the same operation goes on";
+    const QByteArray pending = test::readFile(journalPath(data));
+    const struct
+    {
+        const char* what;
+        OperationJournal journal;
+    } others[] = {{"another pair of albums", pictureMoveOfL1(target, source, 0)},
+                  {"another kind", [&] {
+                       OperationJournal j = pictureMoveOfL1(source, target, 0);
+                       j.kind = OperationJournal::Kind::PictureCopy;
+                       return j;
+                   }()}};
+    for (const auto& other : others) {
+        SCOPED_TRACE(other.what);
+        EXPECT_FALSE(writeJournal(data, other.journal));
+        EXPECT_EQ(test::readFile(journalPath(data)), pending);
+    }
+    ASSERT_TRUE(test::writeFile(journalPath(data), "damaged"));
+    EXPECT_FALSE(writeJournal(data, pictureMoveOfL1(source, target, 1)));
+    EXPECT_EQ(test::readFile(journalPath(data)), "damaged");
+}
+
+// A journal of an older version named its folders by device number alone: once the drive was
+// mounted again under another number, it is set aside with why, and nothing changes.
+TEST(OperationJournal, AnOlderJournalWhoseDriveWasMountedAgainChangesNothingAndSaysWhy)
+{
+    const QString data = tempDir() + QStringLiteral("/data");
+    const QString source = tempDir() + QStringLiteral("/files/src"), target = tempDir() + QStringLiteral("/files/dst");
+    writeAlbum(source, {record(QStringLiteral("L1.jpg"), QStringLiteral("一"))});
+    writeAlbum(target, {record(QStringLiteral("D1.jpg"), QStringLiteral("的"))});
+    ASSERT_TRUE(test::writeFile(source + QStringLiteral("/L1.jpg"), "picture"));
+    ASSERT_TRUE(test::writeFile(target + QStringLiteral("/D1.jpg"), "theirs"));
+    QDir().mkpath(data);
+    ASSERT_TRUE(writeJournal(data, pictureMoveOfL1(source, target, 1)));
+    // As the older version wrote it: type, device, inode, size and time; the source's device
+    // number another than the one it has now.
+    QJsonObject o = QJsonDocument::fromJson(test::readFile(journalPath(data))).object();
+    const auto older = [](const QString& text, bool otherDevice) {
+        QStringList parts = text.split(QLatin1Char(':')).mid(0, 5);
+        if (parts.size() == 5 && otherDevice)
+            parts[1] = QString::number(parts[1].toULongLong() + 1);
+        return parts.join(QLatin1Char(':'));
+    };
+    for (const char* key : {"sourceId", "targetId", "targetParentId"})
+        o.insert(QLatin1String(key), older(o.value(QLatin1String(key)).toString(), QByteArray(key) == "sourceId"));
+    QJsonArray files = o.value(QStringLiteral("files")).toArray();
+    QJsonObject step = files[0].toObject();
+    for (const char* key : {"fromId", "replacedId"})
+        step.insert(QLatin1String(key), older(step.value(QLatin1String(key)).toString(), false));
+    files[0] = step;
+    o.insert(QStringLiteral("files"), files);
+    ASSERT_TRUE(test::writeFile(journalPath(data), QJsonDocument(o).toJson()));
+    const QMap<QString, QByteArray> before = treeState(tempDir() + QStringLiteral("/files"));
+
+    const RecoveryReport r = recoverAtStart(contextFor(data));
+    EXPECT_TRUE(r.found && r.finished);
+    EXPECT_FALSE(journalPending(data));
+    EXPECT_EQ(treeState(tempDir() + QStringLiteral("/files")), before);
+    ASSERT_EQ(test::prompt().shown().size(), 1);
+    const QString told = test::prompt().shown().first().text;
+    EXPECT_TRUE(told.contains(source) && told.contains(QStringLiteral("接続し直された"))) << told.toStdString();
+}
+
+// A merge recorded before its drive was mounted again under another device number: its files
+// are still the recorded ones (by their file system's name), the merge is completed, and the
+// temporary copy a move of a step's source made under the device number it has now (a
+// recovery killed in turn) goes by its exact name; a user's file of that shape elsewhere stays.
+TEST(OperationJournal, AMergeRecordedBeforeItsDriveWasMountedAgainIsCompletedWithItsTemporaries)
+{
+    const QString data = tempDir() + QStringLiteral("/data"), root = tempDir() + QStringLiteral("/files");
+    const QString src = root + QStringLiteral("/albums/Trip"), dst = root + QStringLiteral("/other/Trip");
+    writeAlbum(src, {record(QStringLiteral("L1.jpg"), QStringLiteral("一"))});
+    writeAlbum(dst, {record(QStringLiteral("D1.jpg"), QStringLiteral("的"))});
+    ASSERT_TRUE(test::writeFile(src + QStringLiteral("/L1.jpg"), "ours one"));
+    ASSERT_TRUE(test::writeFile(dst + QStringLiteral("/D1.jpg"), "theirs"));
+    QDir().mkpath(data);
+    OperationJournal j;
+    j.kind = OperationJournal::Kind::FolderMerge;
+    j.sourceFolder = src;
+    j.targetFolder = dst;
+    j.files = {{src + QStringLiteral("/L1.jpg"), dst + QStringLiteral("/L1.jpg"), -1, false, QString()}};
+    j.albums = {{src, dst, true, 45000.0, QString(), QByteArray()}};
+    ASSERT_TRUE(writeJournal(data, j));
+    // Every identity as recorded under another device number than the drive has now.
+    QJsonObject o = QJsonDocument::fromJson(test::readFile(journalPath(data))).object();
+    const auto otherDevice = [](const QJsonValue& v) {
+        QStringList parts = v.toString().split(QLatin1Char(':'));
+        if (parts.size() >= 9)
+            parts[1] = QString::number(parts[1].toULongLong() + 7);
+        return parts.join(QLatin1Char(':'));
+    };
+    for (const char* key : {"sourceId", "targetId", "targetParentId"})
+        o.insert(QLatin1String(key), otherDevice(o.value(QLatin1String(key))));
+    QJsonArray files = o.value(QStringLiteral("files")).toArray();
+    QJsonObject step = files[0].toObject();
+    step.insert(QStringLiteral("fromId"), otherDevice(step.value(QStringLiteral("fromId"))));
+    files[0] = step;
+    o.insert(QStringLiteral("files"), files);
+    QJsonArray folders;
+    for (const QJsonValue& f : o.value(QStringLiteral("folders")).toArray())
+        folders.append(QJsonArray{f.toArray()[0], otherDevice(f.toArray()[1])});
+    o.insert(QStringLiteral("folders"), folders);
+    ASSERT_TRUE(test::writeFile(journalPath(data), QJsonDocument(o).toJson()));
+    struct stat st = {};
+    ASSERT_EQ(::lstat(QFile::encodeName(src + QStringLiteral("/L1.jpg")).constData(), &st), 0);
+    const QString temp = moveTemporaryName(dst + QStringLiteral("/L1.jpg"), st.st_dev, st.st_ino, st.st_size,
+                                           qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec);
+    ASSERT_TRUE(test::writeFile(temp, "half a copy"));
+    const QString usersOwn = root + QStringLiteral("/outside/") + QFileInfo(temp).fileName();
+    ASSERT_TRUE(test::writeFile(usersOwn, "the user's"));
+
+    const RecoveryReport r = recoverAtStart(contextFor(data));
+    EXPECT_TRUE(r.found && r.completed) << test::prompt().shownTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(test::prompt().shown().isEmpty());
+    EXPECT_EQ(test::readFile(dst + QStringLiteral("/L1.jpg")), "ours one");
+    EXPECT_FALSE(QFileInfo::exists(src + QStringLiteral("/L1.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(temp)) << "the temporary of the step goes";
+    EXPECT_EQ(test::readFile(usersOwn), "the user's");
+}
+
 // Killed after the old folder of a moved album was removed and before the journal was: the
 // move is finished, whatever folder it removed; the start cleans the moved album's
 // temporaries and later operations are not held up.
@@ -332,6 +471,19 @@ OperationJournal mergeOnto(const QString& source, const QString& target, const Q
                 replaced.size()}};
     j.albums = {{source, target, true, 45000.0, QString(), QByteArray()}};
     return j;
+}
+
+// The file at path replaced at once by a new one of the same size and modification time, as a
+// restore by cp -p or tar makes it (the freed inode is often given to it again).
+void replaceKeepingTimes(const QString& path, const QByteArray& bytes)
+{
+    struct stat st = {};
+    ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
+    ASSERT_EQ(st.st_size, bytes.size());
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(test::writeFile(path, bytes));
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
 }
 
 struct CraftedCase
@@ -645,6 +797,47 @@ const CraftedCase kCrafted[] = {
          test::writeFile(c.src + QStringLiteral("/L1.jpg"), "ours new");
          return bytes;
      }},
+    {"a merge into a sub-folder of the home folder onto a file restored since with its size and times, identities "
+     "and all",
+     [](const Crafted& c) {
+         const QString docs = QDir::homePath() + QStringLiteral("/Docs/letters");
+         test::writeFile(docs + QStringLiteral("/x.txt"), "the user's text");
+         test::writeFile(c.src + QStringLiteral("/x.txt"), "a merged text!!");
+         const QByteArray bytes =
+             recorded(mergeOnto(c.src, docs, c.src + QStringLiteral("/x.txt"), docs + QStringLiteral("/x.txt")), c);
+         replaceKeepingTimes(docs + QStringLiteral("/x.txt"), "the user's news");
+         return bytes;
+     }},
+    {"a merge into a user's folder without album onto a file restored since with its size and times, identities and "
+     "all",
+     [](const Crafted& c) {
+         const QString plain = QFileInfo(c.outside).path() + QStringLiteral("/plain");
+         test::writeFile(plain + QStringLiteral("/notes.txt"), "the user's notes");
+         test::writeFile(c.src + QStringLiteral("/notes.txt"), "merged notes!!!!");
+         const QByteArray bytes = recorded(
+             mergeOnto(c.src, plain, c.src + QStringLiteral("/notes.txt"), plain + QStringLiteral("/notes.txt")), c);
+         replaceKeepingTimes(plain + QStringLiteral("/notes.txt"), "the user's later");
+         return bytes;
+     }},
+    {"a merge out of a user's folder without album whose file was restored since with its size and times, "
+     "identities and all",
+     [](const Crafted& c) {
+         const QString plain = QFileInfo(c.outside).path() + QStringLiteral("/plain");
+         test::writeFile(plain + QStringLiteral("/notes.txt"), "the user's notes");
+         OperationJournal j =
+             mergeOnto(plain, c.dst, plain + QStringLiteral("/notes.txt"), c.dst + QStringLiteral("/notes.txt"));
+         j.files[0].aside.clear();
+         j.files[0].asideSize = -1;
+         const QByteArray bytes = recorded(j, c);
+         replaceKeepingTimes(plain + QStringLiteral("/notes.txt"), "the user's later");
+         return bytes;
+     }},
+    {"a picture move replayed after the picture was restored with its size and times, identities and all",
+     [](const Crafted& c) {
+         const QByteArray bytes = recorded(c.move(), c);
+         replaceKeepingTimes(c.src + QStringLiteral("/L1.jpg"), "ours new");
+         return bytes;
+     }},
     {"a merge into a mount point",
      [](const Crafted& c) {
          OperationJournal j = c.merge();
@@ -750,6 +943,12 @@ TEST_P(CraftedJournal, ChangesNothingAndIsSetAsideWithOneMessage)
     ASSERT_EQ(test::prompt().shown().size(), 1);
     const QString told = test::prompt().shown().first().text;
     EXPECT_TRUE(told.contains(aside.first())) << told.toStdString();
+    // A merge that reaches a folder on which a drive is mounted says so.
+    if (crafted.mountPoint && QByteArray(crafted.what).startsWith("a merge")) {
+        EXPECT_TRUE(told.contains(c.mount + QStringLiteral(" : ")) &&
+                    told.contains(QStringLiteral("マウントされている")))
+            << told.toStdString();
+    }
     if (OperationJournal::decode(journal)) {
         EXPECT_TRUE(told.contains(QStringLiteral("写真の移動")) || told.contains(QStringLiteral("ゴミ箱")) ||
                     told.contains(QStringLiteral("フォルダの移動")) || told.contains(QStringLiteral("アルバムの")))
@@ -826,6 +1025,55 @@ TEST(OperationJournal, AMergeRecoveredActsOnlyOnWhatItsJournalRecorded)
     EXPECT_TRUE(QFileInfo(src + QStringLiteral("/later")).isDir()) << "one it never recorded stays";
     EXPECT_EQ(treeState(home), homeBefore);
     EXPECT_EQ(treeState(outside), outsideBefore);
+}
+
+// Run by an ordinary user, the recovery of a merge onto a shared folder replaces no file of
+// another user there, though the folder would let it: the journal is set aside with why, and
+// nothing changes in the shared folder, the source or the home folder.
+TEST(OperationJournal, ARecoveryByAnOrdinaryUserReplacesNoOtherUsersFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Another user's file needs the administrator to make it.";
+    const uid_t nobody = 65534;
+    const QString root = tempDir() + QStringLiteral("/users"), data = root + QStringLiteral("/data");
+    const QString shared = root + QStringLiteral("/shared/Trip"), mine = root + QStringLiteral("/mine/Trip");
+    ASSERT_TRUE(test::writeFile(shared + QStringLiteral("/notes.txt"), "the administrator's"));
+    ASSERT_TRUE(test::writeFile(mine + QStringLiteral("/notes.txt"), "the user's notes!!!"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    // Every folder of the test's on the way may be passed; the shared one is written to by everyone.
+    for (QString folder = shared; folder.startsWith(QFileInfo(tempDir()).path()); folder = QFileInfo(folder).path())
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+    ::chmod(QFile::encodeName(shared).constData(), 0777);
+    for (const QString& own : {root + QStringLiteral("/mine"), mine, mine + QStringLiteral("/notes.txt"), data})
+        ASSERT_EQ(::chown(QFile::encodeName(own).constData(), nobody, nobody), 0);
+    ASSERT_TRUE(writeJournal(
+        data, mergeOnto(mine, shared, mine + QStringLiteral("/notes.txt"), shared + QStringLiteral("/notes.txt"))));
+    ASSERT_EQ(::chown(QFile::encodeName(journalPath(data)).constData(), nobody, nobody), 0);
+    const QMap<QString, QByteArray> before = treeState(root + QStringLiteral("/shared")),
+                                    mineBefore = treeState(root + QStringLiteral("/mine")),
+                                    homeBefore = treeState(QDir::homePath());
+
+    // The start's recovery as the user (setpriv --reuid=nobody does the same).
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
+            ::setresuid(nobody, nobody, nobody) != 0)
+            ::_exit(2);
+        test::prompt().clear();
+        recoverAtStart(contextFor(data));
+        test::writeFile(data + QStringLiteral("/told"), test::prompt().shownTexts().join(QLatin1Char('\n')).toUtf8());
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(treeState(root + QStringLiteral("/shared")), before) << "the other user's file stays";
+    EXPECT_EQ(treeState(root + QStringLiteral("/mine")), mineBefore);
+    EXPECT_EQ(treeState(QDir::homePath()), homeBefore);
+    EXPECT_FALSE(journalPending(data));
+    const QString text = QString::fromUtf8(test::readFile(data + QStringLiteral("/told")));
+    EXPECT_TRUE(text.contains(shared + QStringLiteral("/notes.txt")) && text.contains(QStringLiteral("ほかのユーザー")))
+        << text.toStdString();
 }
 
 // A restore from the trash killed between its journal and its files is completed like any

@@ -37,6 +37,7 @@
 #include "control/IORVI.h"
 #include "control/album/ORVI.h"
 #include "control/base/albuminfofiles.h"
+#include "control/base/infofileoptions.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/safewrite.h"
 #include "tests/app/mainwindow/fileops/albumcommandfixture.h"
@@ -52,11 +53,13 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
 
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,6 +116,21 @@ void fillWhenEmpty()
     setWriteFailureForTests(ENOSPC);
 }
 
+// The drive of a merge's target goes (its folder moved away, as when it is unplugged) once every
+// file of a tree has left it, before the information of its albums is merged.
+QString g_unplug, g_unplugTo;
+
+void unplugWhenEmpty()
+{
+    QDirIterator it(g_fillWhenEmpty, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        if (!QFileInfo(it.next()).isDir() || it.fileInfo().isSymLink())
+            return;
+    if (QFileInfo::exists(g_unplug))
+        QDir().rename(g_unplug, g_unplugTo);
+}
+
 // Mounts a disk of its own on folder (an overlay, which the program takes for a fixed disk,
 // its files kept on the test's other file system). Only where the test runs in a mount
 // namespace.
@@ -141,6 +159,79 @@ bool mountNewDisk(const QString& folder)
             return false;
     return deleteTree(held).ok();
 }
+
+// A file system of its own on a loop device: an ext4 image attached and mounted on a folder,
+// which can be unmounted and attached again from another loop device (a card put back into
+// another reader). Everything it set up goes when it does.
+class LoopDisk
+{
+public:
+    // Empty when loop devices or mkfs.ext4 are not available here (then why).
+    QString mountOn(const QString& folder)
+    {
+        m_folder = folder;
+        m_image = folder + QStringLiteral(".img");
+        QFile image(m_image);
+        if (!image.open(QIODevice::WriteOnly) || !image.resize(64LL << 20))
+            return QStringLiteral("no image file");
+        image.close();
+        if (const QString why = run(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), QStringLiteral("-F"), m_image});
+            !why.isEmpty())
+            return why;
+        QDir().mkpath(folder);
+        return attachAndMount();
+    }
+
+    // Unmounted, then attached again from another loop device (the first one is held until the
+    // second is attached) and mounted at the same place.
+    QString mountAgainFromAnotherDevice()
+    {
+        if (::umount2(QFile::encodeName(m_folder).constData(), 0) != 0)
+            return QStringLiteral("umount: ") + systemReasonText(errno);
+        const QString first = m_device;
+        const QString why = attachAndMount();
+        run(QStringLiteral("losetup"), {QStringLiteral("-d"), first});
+        return why;
+    }
+
+    ~LoopDisk()
+    {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+        if (!m_device.isEmpty())
+            run(QStringLiteral("losetup"), {QStringLiteral("-d"), m_device});
+        QFile::remove(m_image);
+    }
+
+private:
+    QString attachAndMount()
+    {
+        QString device;
+        if (const QString why =
+                run(QStringLiteral("losetup"), {QStringLiteral("-f"), QStringLiteral("--show"), m_image}, &device);
+            !why.isEmpty())
+            return why;
+        m_device = device.trimmed();
+        m_mounted = ::mount(QFile::encodeName(m_device).constData(), QFile::encodeName(m_folder).constData(), "ext4", 0,
+                            nullptr) == 0;
+        return m_mounted ? QString() : QStringLiteral("mount: ") + systemReasonText(errno);
+    }
+
+    static QString run(const QString& program, const QStringList& args, QString* out = nullptr)
+    {
+        QProcess p;
+        p.start(program, args);
+        if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            return program + QStringLiteral(": ") + QString::fromLocal8Bit(p.readAllStandardError()).trimmed() +
+                   p.errorString();
+        if (out)
+            *out = QString::fromLocal8Bit(p.readAllStandardOutput());
+        return {};
+    }
+
+    QString m_folder, m_image, m_device;
+    bool m_mounted = false;
+};
 
 int envNumber(const char* name, int fallback)
 {
@@ -797,12 +888,15 @@ TEST_F(KillRecovery, AMergeWhoseInformationMeetsAFullDiskWaitsUntilTheDiskIsFree
     const QString run = freshRun(Op::FolderMerge, QStringLiteral("fullinfo"));
     const QString data = run + QStringLiteral("/xdg/VELMORAN/Zendravolist");
     qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
-    // Every box that says something could not be done says why.
+    // Every box that says something could not be done says why: the disk is full (the drive is
+    // there, and no box asks to connect it or names no reason).
     auto everyBoxSaysWhy = [](qsizetype from) {
         for (qsizetype i = from; i < prompt().shown().size(); ++i) {
             const QString text = prompt().shown()[i].text;
-            if (text.contains(QStringLiteral("できませんでした")))
+            if (text.contains(QStringLiteral("できません")) || text.contains(QStringLiteral("エラー")))
                 EXPECT_TRUE(text.contains(systemReasonText(ENOSPC))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("ドライブを接続"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("Err.Number"))) << text.toStdString();
         }
     };
     {
@@ -833,6 +927,45 @@ TEST_F(KillRecovery, AMergeWhoseInformationMeetsAFullDiskWaitsUntilTheDiskIsFree
     everyBoxSaysWhy(before);
     setWriteFailureForTests(0);
 
+    const QStringList shown = startProgram(run);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+    checkPictures(Op::FolderMerge, run);
+}
+
+// The merge's drive goes while the information of its albums is merged: the box says the drive
+// went (not that the disk is full), the journal stays, and once the drive is back the next start
+// merges every title.
+TEST_F(KillRecovery, AMergeWhoseDriveGoesDuringItsInformationStepSaysSoAndIsCompletedOnceItIsBack)
+{
+    const QString run = freshRun(Op::FolderMerge, QStringLiteral("drivegoes"));
+    const QString data = run + QStringLiteral("/xdg/VELMORAN/Zendravolist");
+    qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
+    const QString merge = otherSide(run) + QStringLiteral("/merge");
+    {
+        MainWindowUnderTest m;
+        ASSERT_TRUE(m.window->Form_Load());
+        setForceCrossDeviceForTests(otherMount().isEmpty());
+        g_fillWhenEmpty = run + QStringLiteral("/src");
+        g_unplug = merge;
+        g_unplugTo = otherSide(run) + QStringLiteral("/unplugged");
+        setFileStepHookForTests(&unplugWhenEmpty);
+        prompt().queueAnswer(MsgResult::Yes); // replace the picture of the same name
+        m.window->findChild<frmMainFolderOperations*>()->operations().MoveCopyDeleteFolder(
+            FolderOperations::kMove, run + QStringLiteral("/src"), merge);
+        setFileStepHookForTests(nullptr);
+        setForceCrossDeviceForTests(false);
+        m.window->close();
+    }
+    ASSERT_FALSE(QFileInfo::exists(merge)) << "the drive went during the operation";
+    EXPECT_TRUE(prompt().shownTexts().join(QLatin1Char('\n')).contains(QStringLiteral("ドライブを接続")))
+        << prompt().shownTexts().join(QLatin1Char('\n')).toStdString();
+    for (const QString& text : prompt().shownTexts()) {
+        EXPECT_FALSE(text.contains(QStringLiteral("ディスクの空き"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Err.Number"))) << text.toStdString();
+    }
+    EXPECT_TRUE(journalPending(data)) << "the journal waits for the drive";
+
+    ASSERT_TRUE(QDir().rename(g_unplugTo, merge));
     const QStringList shown = startProgram(run);
     EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
     checkPictures(Op::FolderMerge, run);
@@ -875,6 +1008,65 @@ TEST_F(KillRecovery, AMergeWaitsForItsDriveThoughTheFolderItIsMountedOnStays)
     shown = startProgram(run);
     EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
     checkPictures(Op::FolderMerge, run);
+}
+
+// A merge killed in the middle of its files on a drive that is then unmounted and mounted again
+// at the same place from another device (its device number changes): the drive is back, and
+// the next start completes the merge with every title.
+TEST_F(KillRecovery, AMergeOnADriveMountedAgainFromAnotherDeviceIsCompletedAtTheNextStart)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Loop devices need the administrator: the case of a drive mounted again is not tried.";
+    LoopDisk disk;
+    const QString drive = tempDir() + QStringLiteral("/remount");
+    if (const QString why = disk.mountOn(drive); !why.isEmpty())
+        GTEST_SKIP() << "No loop device may be mounted here (" << why.toStdString()
+                     << "): the case of a drive mounted again is not tried.";
+    const ChildEnd whole =
+        runChild(Op::FolderMerge, freshRun(Op::FolderMerge, QStringLiteral("remount-counted")), -1, Stop::Kill, true);
+    ASSERT_GT(whole.steps, 3);
+    // Both albums, and the data folder, on the drive.
+    const QString run = freshRun(Op::FolderMerge, QStringLiteral("remount/albums"));
+    const QString data = run + QStringLiteral("/xdg/VELMORAN/Zendravolist");
+    ASSERT_TRUE(runChild(Op::FolderMerge, run, whole.steps / 2, Stop::Kill, true).killed);
+    ASSERT_TRUE(journalPending(data));
+    struct stat before = {}, after = {};
+    ASSERT_EQ(::stat(QFile::encodeName(run).constData(), &before), 0);
+
+    const QString why = disk.mountAgainFromAnotherDevice();
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    ASSERT_EQ(::stat(QFile::encodeName(run).constData(), &after), 0);
+    ASSERT_NE(before.st_dev, after.st_dev) << "the drive came back under another device number";
+    ASSERT_TRUE(journalPending(data));
+
+    const QStringList shown = startProgram(run);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(run + QStringLiteral("/src"))) << "the merge was completed";
+    checkPictures(Op::FolderMerge, run);
+}
+
+// An album move killed before its information folder moved, and a folder of that name made at
+// the target since by someone else: the information is completed into it from the source, and
+// no title or comment is lost.
+TEST_F(KillRecovery, AnAlbumMovesInformationIntoAFolderOfItsNameThatItDidNotMake)
+{
+    const QString info = QStringLiteral("/") + orvi::kSFolderName;
+    // The first step at which the journal stands: the pictures move first, the information last.
+    QString run, data;
+    for (long stopAt = 1; stopAt < 40 && !journalPending(data); ++stopAt) {
+        run = freshRun(Op::AlbumMove, QStringLiteral("foreigninfo%1").arg(stopAt));
+        data = run + QStringLiteral("/xdg/VELMORAN/Zendravolist");
+        ASSERT_TRUE(runChild(Op::AlbumMove, run, stopAt, Stop::Kill, true).killed);
+    }
+    ASSERT_TRUE(journalPending(data));
+    ASSERT_TRUE(QFileInfo(run + QStringLiteral("/src") + info).isDir()) << "killed before the information moved";
+    ASSERT_TRUE(QDir().mkpath(run + QStringLiteral("/moved/src") + info));
+
+    const QStringList shown = startProgram(run);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(journalPending(data));
+    EXPECT_FALSE(QFileInfo::exists(run + QStringLiteral("/src"))) << "the move was completed";
+    checkPictures(Op::AlbumMove, run);
 }
 
 TEST_F(KillRecovery, DiskFillsUpDuringEachOperation)
