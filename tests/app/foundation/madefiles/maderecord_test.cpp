@@ -60,8 +60,12 @@ TEST(MadeRecord, OnlyWhatTheRecordNamesWithItsSizeIsTheMakers)
     } cases[] = {
         {"as recorded", [](const QString&) {}, nullptr, nullptr},
         {"a temporary of a killed make",
-         [](const QString& r) { test::writeFile(r + QStringLiteral("/page/image/.zvtmp-0a1b2c"), "part"); }, nullptr,
-         nullptr},
+         [](const QString& r) { test::writeFile(r + QStringLiteral("/page/image/.zvtmp-0a1b2c3d4e5f"), "part"); },
+         nullptr, nullptr},
+        // The program draws twelve hex digits: a shorter name of the prefix is a user's.
+        {"a file of a temporary's prefix and a user's date",
+         [](const QString& r) { test::writeFile(r + QStringLiteral("/page/image/.zvtmp-2024"), "mine"); },
+         "page/image/.zvtmp-2024", "このプログラムで作成したものではない"},
         // Only a journal proves a file of a merge backup's name ours, and a probe's name on a
         // folder is nobody's sign.
         {"a file of a merge backup's name",
@@ -335,4 +339,30 @@ TEST(AsideDeletion, TheWindowAnswersWhileItWaitsForTheDeletion)
     EXPECT_GE(probe.ticks(), 10);
     EXPECT_LT(probe.longestGapMs(), test::WindowGapProbe::kAcceptedGapMs);
     EXPECT_EQ(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+// A record near the largest the program reads takes seconds to read and compare: the check
+// runs beside the window, which goes on handling its events.
+TEST(MadeRecord, ALargeRecordIsCheckedBesideTheWindow)
+{
+    const QString root = test::tempDir() + QStringLiteral("/site");
+    const MadeScope scope = WholeFolderScope(root);
+    ASSERT_TRUE(test::writeFile(root + QStringLiteral("/index.html"), "page"));
+    ASSERT_EQ(RecordMadeFiles(scope, test::notesOfEverything(root)), QString());
+    QFile record(scope.recordPath);
+    ASSERT_TRUE(record.open(QIODevice::Append));
+    QByteArray lines;
+    for (int i = 0; i < 20000; ++i)
+        lines +=
+            "F\t5\t1\t2\t3\tgone/" + QByteArray::number(i) + "/%E5%86%99%E7%9C%9F%E3%81%AE%E3%83%95%E3%82%A1.jpg\n";
+    while (record.size() < 48LL * 1024 * 1024)
+        record.write(lines);
+    record.close();
+    test::WindowGapProbe probe;
+    probe.start();
+    const MadeCheck check = CheckMadeFiles(scope);
+    probe.stop();
+    EXPECT_EQ(check.state, MadeCheck::Made);
+    EXPECT_GE(probe.ticks(), 2);
+    EXPECT_LT(probe.longestGapMs(), test::WindowGapProbe::kAcceptedGapMs);
 }
