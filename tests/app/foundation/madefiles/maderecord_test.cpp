@@ -17,6 +17,10 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -77,6 +81,21 @@ TEST(MadeRecord, OnlyWhatTheRecordNamesWithItsSizeIsTheMakers)
         {"a file added", [](const QString& r) { test::writeFile(r + QStringLiteral("/page/image/holiday.jpg"), "x"); },
          "page/image/holiday.jpg", "このプログラムで作成したものではない"},
         {"a file changed", [](const QString& r) { test::writeFile(r + QStringLiteral("/page.htm"), "<html> edited"); },
+         "page.htm", "作成した後で変更されている"},
+        // An editor that keeps the length and puts the time back: the change time tells.
+        {"a file edited in place, its time put back",
+         [](const QString& r) {
+             const QByteArray path = QFile::encodeName(r + QStringLiteral("/page.htm"));
+             struct stat before = {};
+             ::stat(path.constData(), &before);
+             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+             const int fd = ::open(path.constData(), O_WRONLY);
+             const QByteArray edited = QByteArray(before.st_size, 'x');
+             [[maybe_unused]] const ssize_t written = ::write(fd, edited.constData(), size_t(edited.size()));
+             const struct timespec times[2] = {before.st_atim, before.st_mtim};
+             ::futimens(fd, times);
+             ::close(fd);
+         },
          "page.htm", "作成した後で変更されている"},
         {"a folder added", [](const QString& r) { QDir().mkpath(r + QStringLiteral("/page/mine")); }, "page/mine",
          "このプログラムで作成したものではない"},
@@ -365,4 +384,28 @@ TEST(MadeRecord, ALargeRecordIsCheckedBesideTheWindow)
     EXPECT_EQ(check.state, MadeCheck::Made);
     EXPECT_GE(probe.ticks(), 2);
     EXPECT_LT(probe.longestGapMs(), test::WindowGapProbe::kAcceptedGapMs);
+}
+
+// A record of the kind before: what its lines name as it named it (no change times), and a
+// path it was about to write proves a folder there, never what came into it since.
+TEST(MadeRecord, ARecordOfTheKindBeforeProvesNoContentBelowAPendingPath)
+{
+    const QString root = test::tempDir() + QStringLiteral("/site");
+    const MadeScope scope = WholeFolderScope(root);
+    ASSERT_TRUE(test::writeFile(root + QStringLiteral("/index.html"), "page"));
+    QDir().mkpath(root + QStringLiteral("/imageFE"));
+    struct stat st = {};
+    ASSERT_EQ(::stat(QFile::encodeName(root + QStringLiteral("/index.html")).constData(), &st), 0);
+    const QByteArray index = "F\t4\t" +
+                             QByteArray::number(qint64(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec) + '\t' +
+                             QByteArray::number(qulonglong(st.st_ino)) + "\tindex.html\n";
+    ASSERT_TRUE(test::writeFile(scope.recordPath, "zvmade 2\nP\t\t\t\timageFE\nD\t\t\t\timageFE\n" + index));
+    EXPECT_EQ(CheckMadeFiles(scope).state, MadeCheck::Made);
+    const QString mine = root + QStringLiteral("/imageFE/mine.jpg");
+    ASSERT_TRUE(test::writeFile(mine, "the user's"));
+    const MadeCheck check = CheckMadeFiles(scope);
+    EXPECT_EQ(check.state, MadeCheck::Foreign);
+    EXPECT_EQ(check.foreign, mine);
+    EXPECT_FALSE(DeleteMadeFiles(scope, check).ok());
+    EXPECT_EQ(test::readFile(mine), QByteArray("the user's"));
 }
