@@ -1,5 +1,7 @@
 #include "app/backup/backupcopy.h"
 
+#include "app/backup/backupmessages.h"
+
 #include "app/foundation/madefiles/maderecord.h"
 #include "app/foundation/paralleljobs.h"
 #include "app/foundation/pathhelpers.h"
@@ -33,15 +35,14 @@ QString failureText(const QString& what, const QString& path, const FsResult& r)
     return what + kCrLf + kCrLf + (r.text.contains(path) ? r.text : path + QStringLiteral(": ") + r.text);
 }
 
-// Makes the folder when it is missing, noted as made; an entry of that name that is not a
-// real folder (a file, a symbolic link) is never written through.
+// Makes the folder, noted as made. Whatever stands at its name (a file, a link, a folder the
+// copy did not make: the earlier disk folders went before the copy began) is never written
+// through nor into.
 FsResult ensureFolder(const QString& path, MadeNotes& made)
 {
     const QFileInfo info(path);
-    if (info.isSymLink() || (info.exists() && !info.isDir()))
+    if (info.isSymLink() || info.exists())
         return FsResult::fromErrno(EEXIST, path);
-    if (info.exists())
-        return {};
     made.expect(path);
     const FsResult result = makeFolder(path);
     if (result.ok())
@@ -176,6 +177,11 @@ CopyCheck checkCopyStart(const BackupTable& table, const QString& sourceRoot, co
         return {false, QStringLiteral("配置表作成がされていません。")};
     if (destinationRoot.isEmpty())
         return {false, QStringLiteral("作成するルートフォルダを入力してください。")};
+    // A hidden disk folder would stand outside what the copy records of its own.
+    for (const QString& disk : table.m_DiskNames) {
+        if (disk.startsWith(QLatin1Char('.')))
+            return {false, dotFolderNameText()};
+    }
     if (!QDir::isAbsolutePath(destinationRoot) || !QFileInfo(destinationRoot).isDir())
         return {false, QStringLiteral("作成するルートフォルダが見つかりません。")};
     if (const QString problem = placeProblem(sourceRoot, destinationRoot); !problem.isEmpty())
@@ -209,18 +215,24 @@ public:
         handleEvents();
         return m_stop;
     }
+    // True when the stop came from the program's end.
+    bool programEnding() const { return m_ending; }
 
     void run(const std::function<void()>& step) { runBesideWindow(m_work, step); }
 
 private:
     void handleEvents()
     {
-        if (!m_stop && ((m_hooks.events && !m_hooks.events()) || windowJobsEnding()))
-            m_stop = true;
+        if (m_stop)
+            return;
+        const bool stopped = m_hooks.events && !m_hooks.events();
+        m_ending = windowJobsEnding();
+        m_stop = stopped || m_ending;
     }
 
     const CopyHooks& m_hooks;
     bool m_stop = false;
+    bool m_ending = false;
     WindowWork m_work;
 };
 
@@ -259,7 +271,7 @@ bool copyAlbumInfo(const BackupAlbum& album, const QString& target, bool incThum
     FsResult copied = FsResult::fromErrno(ENOENT, textPath);
     made.expect(childPath(target, orvi::kTextPicInfo3Name));
     if (!text.isEmpty())
-        steps.run([&] { copied = copyFileOwned(textPath, childPath(target, orvi::kTextPicInfo3Name), true, false); });
+        steps.run([&] { copied = copyFileOwned(textPath, childPath(target, orvi::kTextPicInfo3Name), false, false); });
     if (const FsResult& r = copied; !r.ok())
         return failed(out, QStringLiteral("アルバム情報ファイルをコピーできませんでした。"), textPath, r);
     made.note(childPath(target, orvi::kTextPicInfo3Name));
@@ -272,12 +284,10 @@ bool copyAlbumInfo(const BackupAlbum& album, const QString& target, bool incThum
         if (found.isEmpty() || !QFileInfo(from).isDir())
             continue;
         const QString to = childPath(target, sub);
-        if (QFileInfo(to).exists() || QFileInfo(to).isSymLink()) {
-            FsResult deleted;
-            steps.run([&] { deleted = deleteTree(to); });
-            if (!deleted.ok())
-                return failed(out, QStringLiteral("フォルダを置き換えできませんでした。"), to, deleted);
-        }
+        // The album's folder is the copy's own and new: what stands there came from elsewhere.
+        if (QFileInfo(to).exists() || QFileInfo(to).isSymLink())
+            return failed(out, QStringLiteral("フォルダをコピーできませんでした。"), to,
+                          FsResult::fromErrno(EEXIST, to));
         FsResult copiedTree;
         QStringList copies;
         made.expect(to);
@@ -288,6 +298,9 @@ bool copyAlbumInfo(const BackupAlbum& album, const QString& target, bool incThum
             });
             if (copiedTree.ok())
                 copiedTree = ownCopies(copies);
+            // A change of permissions changes the change time: recorded as they now stand.
+            for (const QString& copy : std::as_const(copies))
+                made.note(copy);
         });
         if (!copiedTree.ok())
             return failed(out, QStringLiteral("フォルダをコピーできませんでした。"), from, copiedTree);
@@ -317,7 +330,7 @@ bool copyAlbum(const BackupAlbum& album, const QString& disk, const QString& nam
         const QString copy = childPath(target, fileNameOf(picture));
         FsResult r;
         made.expect(copy);
-        steps.run([&] { r = copyFileOwned(picture, copy, true, false); });
+        steps.run([&] { r = copyFileOwned(picture, copy, false, false); });
         if (!r.ok())
             return failed(out, QStringLiteral("画像ファイルをコピーできませんでした。"), picture, r);
         made.note(copy);
@@ -385,6 +398,7 @@ CopyOutcome copyBackupTable(BackupTable& table, const CopyInput& input, const Co
         return out;
     }
     const bool copied = copyDisks(table, input, hooks, steps, out, made);
+    out.programEnding = steps.programEnding();
     // What the copy wrote, also when it stopped on the way, is recorded as its own, so that
     // the next copy into the destination replaces it.
     QString recordWhy;

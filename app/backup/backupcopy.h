@@ -57,6 +57,7 @@ struct CopyOutcome
     QString message;            // the failure, naming the path and the system's reason
     QStringList oversizedDisks; // disk folders that came out larger than a disk
     QStringList renamedAlbums;  // "source → disk/name(2)" for albums numbered on their disk
+    bool programEnding = false; // stopped because the program ends (the system asked it to)
 };
 
 // Copies every disk of the table in order; marks each disk done after its last album

@@ -78,4 +78,12 @@ QString copyNotesText(const QStringList& renamedAlbums, const QStringList& overs
     return notes.join(kCrLf + kCrLf);
 }
 
+QString dotFolderNameText()
+{
+    // A folder whose name begins with a dot is hidden, and the copy leaves hidden entries of
+    // the destination alone (a disk's own trash): it could neither record nor replace it.
+    return QStringLiteral("フォルダ名の先頭に「.」は使えません。") + QStringLiteral("\r\n") +
+           QStringLiteral("先頭が「.」のフォルダは隠しフォルダになります。名前を変更してください。");
+}
+
 } // namespace zv

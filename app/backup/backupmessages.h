@@ -17,6 +17,8 @@ QString mismatchText(const QList<BackupAlbum>& mismatches);
 QString leftOutText(const QStringList& folders);
 // Albums numbered on their disk ("source → disk/name(2)") and disk folders larger than a
 // disk; empty when there is neither.
+// The refusal of a disk folder name that begins with a dot (the フォルダ名 field).
+QString dotFolderNameText();
 QString copyNotesText(const QStringList& renamedAlbums, const QStringList& oversizedDisks);
 
 } // namespace zv

@@ -392,7 +392,8 @@ void frmDiskBackupMaker::setInputsEnabled(bool enabled)
 
 bool frmDiskBackupMaker::confirmClose()
 {
-    if (m_table.diskCount() > 0 && m_table.allDone())
+    // The end of the program never waits on a question (the stopped copy wrote its record).
+    if (m_programEnding || (m_table.diskCount() > 0 && m_table.allDone()))
         return true;
     const MsgResult answer = msgBox(QStringLiteral("まだバックアップファイルが完成していませんが") + kCrLf +
                                         QStringLiteral("終了してよろしいですか？") + kCrLf + kCrLf +

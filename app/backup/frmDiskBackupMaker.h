@@ -113,6 +113,7 @@ private:
     bool m_Copying = false;
     bool m_CancelRequested = false;
     bool m_closeWhenIdle = false;
+    bool m_programEnding = false; // a copy was stopped by the program's end
     bool m_closed = false;
     std::unique_ptr<BusyCursor> m_cursor;
 

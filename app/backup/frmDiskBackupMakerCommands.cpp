@@ -113,6 +113,8 @@ bool frmDiskBackupMaker::checkTableInputs()
     if (!usable)
         return fail(QStringLiteral("ディスクのフォルダ名がフォルダ名として不適当です。") + kCrLf +
                     QStringLiteral("名前を変更してください。"));
+    if (name.startsWith(QLatin1Char('.')))
+        return fail(dotFolderNameText());
 
     m_FolderOderNo = std::clamp(Combo2->currentIndex(), 0, 3);
     m_IncThumbRot = Check1->isChecked() ? 1 : 0;
@@ -267,6 +269,8 @@ void frmDiskBackupMaker::StartBackupCopy()
         showProgress((current - 1 + double(done) / std::max(1, count)) / std::max(1, albums));
     };
     const CopyOutcome outcome = copyBackupTable(m_table, {m_DstRootPath, m_IncThumbRot == 1, m_DiskSize}, hooks);
+    // The program's end stopped the copy: its window closes without a question.
+    m_programEnding = outcome.programEnding;
     QString message = outcome.message;
     if (outcome.end == CopyEnd::Completed && m_table.allDone()) {
         setPanel(2, QStringLiteral("全てのコピーが完成しました(所要時間 : ") +

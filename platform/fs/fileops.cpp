@@ -423,6 +423,7 @@ FsResult copyFileImpl(const QString& source, const QString& target, bool replace
     ::close(in);
     if (r && !direct) {
         fileStep();
+        beforeRename(temp, target);
         if (replace) {
             if (::rename(enc(temp).constData(), enc(target).constData()) != 0)
                 r = FsResult::fromErrno(errno, target);
@@ -486,8 +487,18 @@ FsResult moveToTrash(const QString& path)
     const bool hadFiles = here.exists(QStringLiteral("files"));
     const bool hadInfo = here.exists(QStringLiteral("info"));
     QString inTrash;
-    if (!QFile::moveToTrash(path, &inTrash))
-        return FsResult::failure(FsError::Io, path + QStringLiteral(": cannot be moved to the trash"));
+    errno = 0;
+    if (!QFile::moveToTrash(path, &inTrash)) {
+        // Qt gives no reason. The usual one is the folder the entry would leave, which the user
+        // may not change; else the last call's where it is one that tells the user something.
+        const int last = errno;
+        if (::access(enc(QFileInfo(path).absolutePath()).constData(), W_OK | X_OK) != 0)
+            return FsResult::fromErrno(errno, path);
+        for (const int telling : {EACCES, EPERM, EROFS, ENOSPC, EDQUOT, EBUSY, EIO})
+            if (last == telling)
+                return FsResult::fromErrno(last, path);
+        return FsResult::failure(FsError::Io, path + QStringLiteral(": ごみ箱のフォルダを使えません。"));
+    }
     if (QDir::isRelativePath(inTrash)) {
         const QString placed = here.absoluteFilePath(inTrash);
         if (::rename(enc(placed).constData(), enc(path).constData()) != 0)

@@ -121,5 +121,7 @@ int injectedWriteError();
 void noteWriteFailure(int err);
 // Marks a point between two steps of a file operation (a test may stop the process there).
 void fileStep();
+// Tells the rename witness (setRenameWitness) that the temporary is about to take target's name.
+void beforeRename(const QString& temporary, const QString& target);
 
 } // namespace zv::fsinternal

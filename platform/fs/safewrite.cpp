@@ -27,6 +27,7 @@ std::atomic<int> g_writeFailures{0};
 std::atomic<int> g_lastFailedWrite{0};
 int g_injectedError = 0;
 void (*g_stepHook)() = nullptr;
+std::atomic<void (*)(const QString&, const QString&)> g_renameWitness{nullptr};
 
 const QString kTempPrefix = QStringLiteral(".zvtmp-");
 const QString kBackupPrefix = QStringLiteral(".zv-replaced-");
@@ -117,8 +118,10 @@ bool AtomicFileWrite::commit()
     if (::close(m_fd) != 0 && !err)
         err = errno;
     m_fd = -1;
-    if (!err)
+    if (!err) {
         fsinternal::fileStep();
+        fsinternal::beforeRename(m_temporary, m_path);
+    }
     if (!err && ::rename(enc(m_temporary).constData(), enc(m_path).constData()) != 0)
         err = errno;
     if (err) {
@@ -338,7 +341,7 @@ QString temporaryNameBeside(const QString& path)
 bool isDrawnTemporaryName(const QString& name)
 {
     // The hex digits freshSibling draws; nothing else the program names a temporary of its own.
-    static const QRegularExpression drawn(QStringLiteral("^\\.zvtmp-[0-9a-f]{1,12}$"));
+    static const QRegularExpression drawn(QStringLiteral("^\\.zvtmp-[0-9a-f]{12}$"));
     return drawn.match(name).hasMatch();
 }
 
@@ -395,7 +398,12 @@ int removeLeftovers(const QString& folder)
         }
         if (!isDisposableLeftover(path))
             continue; // a probe name on a folder is not ours
-        if (deleteTree(path))
+        // A folder of a temporary's name may hold what a user put there since: only a record
+        // of its own proves what it holds (its maker's or journal's clean-up), so here it
+        // goes to the desktop trash, whole.
+        struct stat st = {};
+        const bool folder = lstatOf(path, st) && S_ISDIR(st.st_mode);
+        if (folder ? moveToTrash(path).ok() : deleteTree(path).ok())
             ++dealt;
     }
     return dealt;
@@ -409,6 +417,17 @@ void setWriteFailureForTests(int err)
 void setFileStepHookForTests(void (*hook)())
 {
     g_stepHook = hook;
+}
+
+void setRenameWitness(void (*witness)(const QString& temporary, const QString& target))
+{
+    g_renameWitness = witness;
+}
+
+void fsinternal::beforeRename(const QString& temporary, const QString& target)
+{
+    if (const auto witness = g_renameWitness.load())
+        witness(temporary, target);
 }
 
 int fsinternal::injectedWriteError()

@@ -103,18 +103,25 @@ QString backedUpName(const QString& name);
 // True for a name of the exact shape the program gives only to its temporaries, backups and
 // probes (the prefix and the characters the program draws); ".zvtmp-holiday" is a user's.
 bool isLeftoverName(const QString& name);
-// True for a temporary name as temporaryNameBeside draws it (".zvtmp-" and hex digits only).
+// True for a temporary name exactly as temporaryNameBeside draws it (".zvtmp-" and twelve hex
+// digits).
 bool isDrawnTemporaryName(const QString& name);
 
 // True for what the clean-up of leftovers deletes by itself: a temporary, or a probe file.
 // A merge backup is not (only its journal proves it ours), nor a folder of a probe's name.
 bool isDisposableLeftover(const QString& path);
 
-// Removes from one folder (not its sub-folders) what an interrupted run left: temporaries
-// and probes are deleted; a merge backup goes back to its name when nothing stands there,
+// Removes from one folder (not its sub-folders) what an interrupted run left: temporary files
+// and probes are deleted, a temporary folder (which may hold what a user put there) goes to
+// the desktop trash; a merge backup goes back to its name when nothing stands there,
 // else it stays (only the recovery of the journal that names it deletes it). Returns the
 // number of entries dealt with.
 int removeLeftovers(const QString& folder);
+
+// Told on the writing thread just before a temporary the program wrote whole takes its
+// target's name (a whole-file write, a file copy): a maker records what it is about to put
+// there. One for the program; null for none.
+void setRenameWitness(void (*witness)(const QString& temporary, const QString& target));
 
 // For tests: every writeFileAtomically and every file copy fails with this code, as on a
 // full disk (0: none).

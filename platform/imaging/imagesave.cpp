@@ -10,7 +10,6 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <cerrno>
 
@@ -92,16 +91,10 @@ ImageResult saveImage(const QImage& image, const QString& path, SaveFormat forma
             return ImageResult::failure(ImageStatus::WriteFailed, lastWriteFailure());
         return ImageResult::success();
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return ImageResult::failure(ImageStatus::WriteFailed, file.errorString());
-    if (file.write(*bytes) != bytes->size()) {
-        const QString text = file.errorString();
-        file.cancelWriting();
-        return ImageResult::failure(ImageStatus::WriteFailed, text);
-    }
-    if (!file.commit())
-        return ImageResult::failure(ImageStatus::WriteFailed, file.errorString());
+    // Through the program's own temporary, which a killed run's next start knows by its name
+    // and a maker by its record, flushed before it takes the name.
+    if (!writeFileAtomically(path, *bytes))
+        return ImageResult::failure(ImageStatus::WriteFailed, lastWriteFailure());
     return ImageResult::success();
 }
 

@@ -34,15 +34,34 @@ inline uid_t spareUserId()
     return 65534;
 }
 
+// Gives the entry to the user unless it is the user's already: a change of owner changes the
+// entry's change time, which a maker's record of it compares.
+inline bool giveEntry(const QString& path, uid_t id)
+{
+    struct stat st = {};
+    const QByteArray name = QFile::encodeName(path);
+    if (::lstat(name.constData(), &st) == 0 && st.st_uid == id && st.st_gid == gid_t(id))
+        return true;
+    return ::lchown(name.constData(), id, gid_t(id)) == 0;
+}
+
 // Gives the tree to the user (symbolic links themselves, never what they point to).
 inline bool giveTree(const QString& root, uid_t id)
 {
-    bool ok = ::lchown(QFile::encodeName(root).constData(), id, gid_t(id)) == 0;
+    bool ok = giveEntry(root, id);
     QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext())
-        ok = ::lchown(QFile::encodeName(it.next()).constData(), id, gid_t(id)) == 0 && ok;
+        ok = giveEntry(it.next(), id) && ok;
     return ok;
+}
+
+// For a fixture that records the identity of its files (change time included) before a part
+// runs as the user: gives the tree now, as runUnprivileged would, when the suite runs as root.
+inline void giveTreeAhead(const QString& root)
+{
+    if (::geteuid() == 0)
+        giveTree(root, spareUserId());
 }
 
 // Whether every folder above the path lets others through (the spare user must reach it).

@@ -71,7 +71,7 @@ int cleanBins(const QString& folder)
         if (!isDrawnTemporaryName(name) || !isRealFolder(bin))
             continue;
         const MadeScope scope = WholeFolderScope(bin);
-        QHash<QString, Stamp> record;
+        QHash<QString, RecordedStamps> record;
         if (readRecord(scope.recordPath, record) == RecordRead::Found) {
             const MadeCheck check = CheckMadeFiles(scope);
             if (check.state != MadeCheck::Made && check.state != MadeCheck::DeleteWithoutAsking)
@@ -177,8 +177,15 @@ FsResult TakeMadeFilesAside(const MadeScope& scope, const MadeCheck& check, Asid
         files << QDir::cleanPath(scope.recordPath);
     QByteArray text = recordHeader();
     for (const QString& path : now->provedFolders + files) {
-        if (const std::optional<Stamp> stamp = stampAt(path))
-            text += recordLine(QDir(scope.folder).relativeFilePath(path), *stamp);
+        std::optional<Stamp> stamp = stampAt(path);
+        if (!stamp)
+            continue;
+        // A file moved by itself gets a new change time from its rename: it is known by the rest.
+        if (!stamp->folder && now->present.contains(path)) {
+            stamp->pending = true;
+            stamp->ctimeKnown = false;
+        }
+        text += recordLine(QDir(scope.folder).relativeFilePath(path), *stamp);
     }
     const QString binRecord = childPath(bin, QLatin1String(kMadeRecordName));
     if (!writeFileAtomically(binRecord, text))
@@ -206,7 +213,7 @@ FsResult TakeMadeFilesAside(const MadeScope& scope, const MadeCheck& check, Asid
 int RemoveMadeLeftovers(const MadeScope& scope)
 {
     int removed = cleanBins(scope.folder);
-    QHash<QString, Stamp> record;
+    QHash<QString, RecordedStamps> record;
     if (readRecord(scope.recordPath, record) != RecordRead::Found)
         return removed;
     // A page written over its name beside the entries leaves a drawn temporary there.
@@ -220,7 +227,9 @@ int RemoveMadeLeftovers(const MadeScope& scope)
     }
     for (auto it = record.constBegin(); it != record.constEnd(); ++it) {
         const QString folder = childPath(scope.folder, it.key());
-        if (it->folder && !scopedRelative(scope, folder).isEmpty() && isRealFolder(folder))
+        const bool maybeFolder = std::any_of(it->begin(), it->end(),
+                                             [](const Stamp& s) { return s.folder || (s.pending && !s.identified); });
+        if (maybeFolder && !scopedRelative(scope, folder).isEmpty() && isRealFolder(folder))
             removed += removeLeftovers(folder);
     }
     return removed;
@@ -239,7 +248,7 @@ QString BeginMadeFiles(const MadeScope& scope, MadeNotes& notes)
     }
     // A record that proves nothing (of the older kind, damaged) makes way for the make's own;
     // anything else standing at its name is not written through.
-    QHash<QString, Stamp> record;
+    QHash<QString, RecordedStamps> record;
     if (readRecord(scope.recordPath, record) == RecordRead::Unusable) {
         const std::optional<Stamp> stamp = stampAt(scope.recordPath);
         if (!stamp || stamp->folder)
@@ -247,8 +256,7 @@ QString BeginMadeFiles(const MadeScope& scope, MadeNotes& notes)
         if (!writeFileAtomically(scope.recordPath, recordHeader()))
             return scope.recordPath + kCrLf + lastWriteFailure();
     }
-    const std::lock_guard lock(notes.m_lock);
-    notes.m_scope = std::make_unique<MadeScope>(scope);
+    notes.begin(scope);
     return QString();
 }
 

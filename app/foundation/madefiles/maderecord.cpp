@@ -9,6 +9,7 @@
 #include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/crlf.h"
+#include "platform/threads/windowwork.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +30,9 @@ namespace madefile {
 
 namespace {
 
-const QByteArray kHeader = "zvmade 2";
+const QByteArray kHeader = "zvmade 3";
+// The kind before: no change times, and a pending line that knew nothing of its entry.
+const QByteArray kOlderHeader = "zvmade 2";
 // Larger than any record the program writes (half a million files with long paths): a bigger
 // file is not the program's and is never read.
 constexpr qint64 kMaxRecordBytes = 64LL * 1024 * 1024;
@@ -39,16 +42,22 @@ QByteArray enc(const QString& path)
     return QFile::encodeName(path);
 }
 
+qint64 nanoseconds(const struct timespec& t)
+{
+    return qint64(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
 } // namespace
 
 std::optional<Stamp> stampOf(const struct stat& st)
 {
     if (S_ISDIR(st.st_mode))
-        return Stamp{true, 0, 0, 0, false};
+        return Stamp{true, 0, 0, quint64(st.st_ino), 0, false, true, true};
     if (!S_ISREG(st.st_mode))
         return std::nullopt;
-    return Stamp{false, qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec,
-                 quint64(st.st_ino), false};
+    return Stamp{
+        false, qint64(st.st_size), nanoseconds(st.st_mtim), quint64(st.st_ino), nanoseconds(st.st_ctim), false, true,
+        true};
 }
 
 std::optional<Stamp> stampAt(const QString& path)
@@ -57,6 +66,21 @@ std::optional<Stamp> stampAt(const QString& path)
     if (::lstat(enc(path).constData(), &st) != 0)
         return std::nullopt;
     return stampOf(st);
+}
+
+bool provesEntry(const Stamp& recorded, const Stamp& now)
+{
+    if (!recorded.identified || recorded.folder != now.folder)
+        return false;
+    if (recorded.folder)
+        return recorded.inode == 0 || recorded.inode == now.inode;
+    return recorded.size == now.size && recorded.mtime == now.mtime && recorded.inode == now.inode &&
+           (!recorded.ctimeKnown || recorded.ctime == now.ctime);
+}
+
+bool anyProves(const RecordedStamps& recorded, const Stamp& now)
+{
+    return std::any_of(recorded.begin(), recorded.end(), [&](const Stamp& s) { return provesEntry(s, now); });
 }
 
 int listFolder(const QString& folder, QStringList& names)
@@ -77,7 +101,51 @@ int listFolder(const QString& folder, QStringList& names)
     return err;
 }
 
-RecordRead readRecord(const QString& path, QHash<QString, Stamp>& record)
+namespace {
+
+// One line of the record, or none when it is no line of its kind.
+std::optional<std::pair<QString, Stamp>> parseLine(const QByteArray& line, bool older)
+{
+    const QList<QByteArray> fields = line.split('\t');
+    if (fields.size() != (older ? 5 : 6))
+        return std::nullopt;
+    const QByteArray& kind = fields[0];
+    if (kind != "D" && kind != "F" && kind != "P")
+        return std::nullopt;
+    const QString relative = QString::fromUtf8(QByteArray::fromPercentEncoding(fields.last()));
+    bool sized = false, timed = false, numbered = false, changed = false;
+    Stamp stamp{kind == "D",
+                fields[1].toLongLong(&sized),
+                fields[2].toLongLong(&timed),
+                fields[3].toULongLong(&numbered),
+                older ? 0 : fields[4].toLongLong(&changed),
+                kind == "P",
+                true,
+                !older};
+    if (kind == "D") {
+        // The older record named a folder without its inode: any folder there.
+        stamp.inode = numbered ? stamp.inode : 0;
+        stamp.size = stamp.mtime = stamp.ctime = 0;
+        return std::pair{relative, stamp};
+    }
+    if (kind == "P") {
+        // Before the make wrote anything, nothing was known of the entry; once the temporary
+        // about to take the name was written, its identity but the change time its rename sets.
+        stamp.identified = !older && sized && timed && numbered;
+        stamp.ctimeKnown = false;
+        if (!stamp.identified)
+            stamp.size = stamp.mtime = 0, stamp.inode = 0;
+        stamp.ctime = 0;
+        return std::pair{relative, stamp};
+    }
+    if (!sized || !timed || !numbered || (!older && !changed))
+        return std::nullopt;
+    return std::pair{relative, stamp};
+}
+
+} // namespace
+
+RecordRead readRecord(const QString& path, QHash<QString, RecordedStamps>& record)
 {
     record.clear();
     struct stat st = {};
@@ -112,25 +180,12 @@ RecordRead readRecord(const QString& path, QHash<QString, Stamp>& record)
     if (!whole)
         return RecordRead::Unusable;
     const QList<QByteArray> lines = bytes.split('\n');
-    if (lines.isEmpty() || lines.first() != kHeader)
+    if (lines.isEmpty() || (lines.first() != kHeader && lines.first() != kOlderHeader))
         return RecordRead::Unusable;
+    const bool older = lines.first() == kOlderHeader;
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QList<QByteArray> fields = lines[i].split('\t');
-        if (fields.size() != 5 || (fields[0] != "D" && fields[0] != "F" && fields[0] != "P"))
-            continue;
-        const QString relative = QString::fromUtf8(QByteArray::fromPercentEncoding(fields[4]));
-        // A path the unfinished make was writing stays pending whatever it noted of it since.
-        if (const auto it = record.constFind(relative); it != record.constEnd() && it->pending)
-            continue;
-        if (fields[0] != "F") {
-            record.insert(relative, Stamp{fields[0] == "D", 0, 0, 0, fields[0] == "P"});
-            continue;
-        }
-        bool sized = false, timed = false, numbered = false;
-        const Stamp stamp{false, fields[1].toLongLong(&sized), fields[2].toLongLong(&timed),
-                          fields[3].toULongLong(&numbered), false};
-        if (sized && timed && numbered)
-            record.insert(relative, stamp); // a later line (the make's final one) wins
+        if (const auto line = parseLine(lines[i], older))
+            record[line->first].append(line->second);
     }
     return RecordRead::Found;
 }
@@ -143,12 +198,15 @@ QByteArray recordHeader()
 QByteArray recordLine(const QString& relative, const Stamp& stamp)
 {
     const QByteArray path = relative.toUtf8().toPercentEncoding("/");
-    if (stamp.pending)
-        return "P\t\t\t\t" + path + '\n';
+    if (stamp.pending && !stamp.identified)
+        return "P\t\t\t\t\t" + path + '\n';
     if (stamp.folder)
-        return "D\t\t\t\t" + path + '\n';
-    return "F\t" + QByteArray::number(stamp.size) + '\t' + QByteArray::number(stamp.mtime) + '\t' +
-           QByteArray::number(stamp.inode) + '\t' + path + '\n';
+        return "D\t\t\t" + QByteArray::number(stamp.inode) + "\t\t" + path + '\n';
+    const QByteArray identity = QByteArray::number(stamp.size) + '\t' + QByteArray::number(stamp.mtime) + '\t' +
+                                QByteArray::number(stamp.inode) + '\t';
+    if (stamp.pending)
+        return "P\t" + identity + '\t' + path + '\n';
+    return "F\t" + identity + QByteArray::number(stamp.ctime) + '\t' + path + '\n';
 }
 
 bool isRecordOf(const MadeScope& scope, const QString& path)
@@ -173,6 +231,16 @@ QString scopedRelative(const MadeScope& scope, const QString& path)
 QString notMadeReason()
 {
     return QStringLiteral("このプログラムで作成したものではないため、削除できません。");
+}
+
+QString changedReason()
+{
+    return QStringLiteral("作成した後で変更されているため、削除できません。");
+}
+
+QString interruptedReason()
+{
+    return QStringLiteral("作成の途中で中断されたため、このプログラムで作成したものか確かめられません。");
 }
 
 QString unseenReason(int err)
@@ -218,28 +286,17 @@ QStringList presentEntries(const MadeScope& scope, const QStringList& names)
 // Goes through the entries, counting them. With a record it ends at the first entry the
 // record does not prove the maker's (the check is then Foreign); either way it collects what
 // may go. A folder its owner cannot list, or an entry that cannot be looked at, is counted as
-// something there: it is never taken for empty.
+// what cannot be looked into: it is never taken for empty. A record proves the entries it
+// names, each as it recorded it, never what later appeared below them: a path an interrupted
+// make was about to write proves a folder standing there (which goes only once empty), a file
+// only as the temporary that was to take its name.
 struct Walk
 {
     const MadeScope& scope;
-    const QHash<QString, Stamp>* record = nullptr; // null: only counting
+    const QHash<QString, RecordedStamps>* record = nullptr; // null: only counting
     MadeCheck& check;
 
     QString relative(const QString& path) const { return QDir(scope.folder).relativeFilePath(path); }
-
-    // True below a path the maker was writing whole when it stopped (a folder's copy): what
-    // stands there is its partial output.
-    bool underPending(const QString& path) const
-    {
-        QString above = relative(path);
-        for (qsizetype cut = above.lastIndexOf(QLatin1Char('/')); cut > 0; cut = above.lastIndexOf(QLatin1Char('/'))) {
-            above.truncate(cut);
-            const auto it = record->constFind(above);
-            if (it != record->constEnd() && it->pending)
-                return true;
-        }
-        return false;
-    }
 
     // Ends the walk: the entry is not the maker's to delete, for the reason given.
     bool stopAsForeign(const QString& path, const QString& why)
@@ -252,8 +309,42 @@ struct Walk
 
     bool unseen(const QString& path, int err)
     {
-        ++check.files;
+        check.unseen << path;
         return !record || stopAsForeign(path, unseenReason(err));
+    }
+
+    // A folder's list of hidden marks that a copy carried in beside the maker's own files: it
+    // names only entries the record proves there.
+    bool isListOfMade(const QString& path) const
+    {
+        const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')));
+        const QString above = relative(folder);
+        const QStringList names = hiddenList(folder);
+        return !names.isEmpty() && std::all_of(names.begin(), names.end(), [&](const QString& name) {
+            return record->contains(above == QLatin1String(".") ? name : above + QLatin1Char('/') + name);
+        });
+    }
+
+    // Why the record does not prove the entry, or empty when it does.
+    QString notProved(const QString& path, const struct stat& st) const
+    {
+        const std::optional<Stamp> now = stampOf(st);
+        const auto it = record->constFind(relative(path));
+        if (it == record->constEnd()) {
+            const bool list = now && !now->folder && path.endsWith(QLatin1String("/.hidden")) && isListOfMade(path);
+            return list ? QString() : notMadeReason();
+        }
+        if (!now)
+            return notMadeReason();
+        if (anyProves(*it, *now))
+            return QString();
+        // A folder the make was about to make: the folder, not what came into it since.
+        const bool knownNothing = std::all_of(it->begin(), it->end(), [](const Stamp& s) { return !s.identified; });
+        if (knownNothing)
+            return now->folder ? QString() : interruptedReason();
+        const bool sameKind = std::any_of(it->begin(), it->end(),
+                                          [&](const Stamp& s) { return s.identified && s.folder == now->folder; });
+        return sameKind ? changedReason() : notMadeReason();
     }
 
     bool visit(const QString& path)
@@ -262,8 +353,11 @@ struct Walk
         if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
             return errno == ENOENT || unseen(path, errno); // gone meanwhile: nothing there
         const bool folder = S_ISDIR(st.st_mode);
-        // A temporary a killed make left in a folder the record proved the maker's.
-        if (record && S_ISREG(st.st_mode) && isDrawnTemporaryName(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1))) {
+        // A temporary a killed make left in a folder the record proved the maker's (a file it
+        // wrote, or the folder's list of hidden marks on its way).
+        const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+        if (record && S_ISREG(st.st_mode) &&
+            (isDrawnTemporaryName(name) || path == hiddenListTemporaryName(path.left(path.lastIndexOf('/'))))) {
             check.provedFiles << path;
             return true;
         }
@@ -274,23 +368,22 @@ struct Walk
             ++check.folders;
         else
             ++check.files;
-        if (record && !underPending(path)) {
-            const auto it = record->constFind(relative(path));
-            const std::optional<Stamp> now = stampOf(st);
-            if (it == record->constEnd() || !now || (!it->pending && now->folder != it->folder))
-                return stopAsForeign(path, notMadeReason());
-            if (!it->pending && *now != *it)
-                return stopAsForeign(path, QStringLiteral("作成した後で変更されているため、削除できません。"));
-            if (!(st.st_mode & S_IWUSR))
+        if (record) {
+            // A recorded entry made read-only says so (the change of mode changed it too).
+            if (!(st.st_mode & S_IWUSR) && record->contains(relative(path)))
                 return stopAsForeign(path, folder ? QStringLiteral("読み取り専用のフォルダのため削除できません。")
                                                   : QStringLiteral("読み取り専用のファイルのため削除できません。"));
+            if (const QString why = notProved(path, st); !why.isEmpty())
+                return stopAsForeign(path, why);
         }
         (folder ? check.provedFolders : check.provedFiles) << path;
         if (!folder)
             return true;
         QStringList names;
-        if (const int err = listFolder(path, names))
+        if (const int err = listFolder(path, names)) {
+            --check.folders;
             return unseen(path, err);
+        }
         for (const QString& name : std::as_const(names)) {
             const QString child = childPath(path, name);
             if (!isRecordOf(scope, child) && !visit(child))
@@ -307,7 +400,9 @@ MadeScope WholeFolderScope(const QString& folder)
     return MadeScope{folder, childPath(folder, QLatin1String(kMadeRecordName)), {}, false};
 }
 
-MadeCheck CheckMadeFiles(const MadeScope& scope)
+namespace {
+
+MadeCheck checkNow(const MadeScope& scope)
 {
     MadeCheck check;
     QStringList names = scope.names;
@@ -322,13 +417,14 @@ MadeCheck CheckMadeFiles(const MadeScope& scope)
     check.present = presentEntries(scope, names);
     if (check.present.isEmpty())
         return check;
-    QHash<QString, Stamp> record;
+    QHash<QString, RecordedStamps> record;
     if (readRecord(scope.recordPath, record) != RecordRead::Found) {
         Walk counter{scope, nullptr, check};
         for (const QString& path : std::as_const(check.present))
             counter.visit(path);
         // Empty folders its owner can list are nothing anybody could lose.
-        check.state = check.files == 0 ? MadeCheck::DeleteWithoutAsking : MadeCheck::Unrecorded;
+        check.state =
+            check.files == 0 && check.unseen.isEmpty() ? MadeCheck::DeleteWithoutAsking : MadeCheck::Unrecorded;
         if (check.state == MadeCheck::Unrecorded) {
             check.provedFiles.clear();
             check.provedFolders.clear();
@@ -347,7 +443,72 @@ MadeCheck CheckMadeFiles(const MadeScope& scope)
     return check;
 }
 
-MadeNotes::~MadeNotes() = default;
+} // namespace
+
+MadeCheck CheckMadeFiles(const MadeScope& scope)
+{
+    // A large record or tree takes its time: the window paints and answers meanwhile.
+    MadeCheck check;
+    WindowWork work;
+    runBesideWindow(work, [&] { check = checkNow(scope); });
+    return check;
+}
+
+namespace {
+
+// The makes under way, for the witness of the renames that put their files in place.
+std::mutex g_makesLock;
+QList<MadeNotes*> g_makes;
+
+} // namespace
+
+void MadeNotes::witnessRename(const QString& temporary, const QString& target)
+{
+    const std::lock_guard makes(g_makesLock);
+    for (MadeNotes* notes : std::as_const(g_makes))
+        notes->aboutToPlace(temporary, target);
+}
+
+void MadeNotes::aboutToPlace(const QString& temporary, const QString& target)
+{
+    const std::lock_guard lock(m_lock);
+    const QString path = QDir::cleanPath(target);
+    if (!m_scope)
+        return;
+    // The path itself, or one below a folder the make writes whole (a folder's copy).
+    bool expected = false;
+    for (QString above = path; !expected && above.size() > m_scope->folder.size();
+         above.truncate(qMax<qsizetype>(0, above.lastIndexOf(QLatin1Char('/')))))
+        expected = m_expected.contains(above);
+    if (!expected)
+        return;
+    std::optional<Stamp> stamp = stampAt(temporary);
+    if (!stamp || stamp->folder)
+        return;
+    // The rename about to come sets the change time: the rest is the entry's identity.
+    stamp->pending = true;
+    stamp->ctimeKnown = false;
+    stamp->ctime = 0;
+    appendToRecord(path, *stamp);
+}
+
+void MadeNotes::begin(const MadeScope& scope)
+{
+    {
+        const std::lock_guard lock(m_lock);
+        m_scope = std::make_unique<MadeScope>(scope);
+    }
+    setRenameWitness(&MadeNotes::witnessRename);
+    const std::lock_guard makes(g_makesLock);
+    if (!g_makes.contains(this))
+        g_makes.append(this);
+}
+
+MadeNotes::~MadeNotes()
+{
+    const std::lock_guard makes(g_makesLock);
+    g_makes.removeAll(this);
+}
 
 MadeNotes::MadeNotes(const MadeNotes& other) : m_paths(other.paths()) {}
 
@@ -364,25 +525,32 @@ MadeNotes& MadeNotes::operator=(const MadeNotes& other)
 void MadeNotes::note(const QString& path)
 {
     const std::lock_guard lock(m_lock);
-    m_paths.insert(QDir::cleanPath(path));
-    if (m_scope)
-        appendToRecord(QDir::cleanPath(path), false);
+    const QString clean = QDir::cleanPath(path);
+    m_paths.insert(clean);
+    if (!m_scope)
+        return;
+    if (const std::optional<Stamp> stamp = stampAt(clean))
+        appendToRecord(clean, *stamp);
 }
 
 void MadeNotes::expect(const QString& path)
 {
     const std::lock_guard lock(m_lock);
-    if (m_scope)
-        appendToRecord(QDir::cleanPath(path), true);
+    if (!m_scope)
+        return;
+    const QString clean = QDir::cleanPath(path);
+    m_expected.insert(clean);
+    Stamp nothingKnown;
+    nothingKnown.pending = true;
+    nothingKnown.identified = false;
+    nothingKnown.ctimeKnown = false;
+    appendToRecord(clean, nothingKnown);
 }
 
-void MadeNotes::appendToRecord(const QString& path, bool pending)
+void MadeNotes::appendToRecord(const QString& path, const Stamp& stamp)
 {
     const QString relative = scopedRelative(*m_scope, path);
-    const std::optional<Stamp> stamp = relative.isEmpty() ? std::nullopt
-                                       : pending          ? std::optional<Stamp>(Stamp{})
-                                                          : stampAt(path);
-    if (!stamp)
+    if (relative.isEmpty())
         return;
     // Appended as it comes, no flush: the files it proves are not flushed either. A record
     // that cannot be added to leaves the file unproved, which only ever keeps it.
@@ -391,7 +559,7 @@ void MadeNotes::appendToRecord(const QString& path, bool pending)
     if (fd < 0)
         return;
     struct stat st = {};
-    QByteArray line = recordLine(relative, pending ? Stamp{false, 0, 0, 0, true} : *stamp);
+    QByteArray line = recordLine(relative, stamp);
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
         if (st.st_size == 0)
             line.prepend(recordHeader());
@@ -424,20 +592,25 @@ QString RecordMadeFiles(const MadeScope& scope, const MadeNotes& notes)
 {
     // Relative path to stamp, as things stand now.
     QMap<QString, Stamp> made;
-    auto take = [&](const QString& relative, std::optional<Stamp> recorded) {
+    auto take = [&](const QString& relative, const RecordedStamps* recorded) {
         const std::optional<Stamp> now = stampAt(childPath(scope.folder, relative));
-        if (now && (!recorded || *recorded == *now))
+        if (!now)
+            return;
+        // A path the make was about to write and knew nothing of proves only a folder.
+        const bool knownNothing =
+            recorded && std::all_of(recorded->begin(), recorded->end(), [](const Stamp& s) { return !s.identified; });
+        if (!recorded || anyProves(*recorded, *now) || (knownNothing && now->folder))
             made.insert(relative, *now);
     };
-    QHash<QString, Stamp> before;
+    QHash<QString, RecordedStamps> before;
     readRecord(scope.recordPath, before);
     for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
         if (!scopedRelative(scope, childPath(scope.folder, it.key())).isEmpty())
-            take(it.key(), it->pending ? std::nullopt : std::optional<Stamp>(it.value()));
+            take(it.key(), &it.value());
     }
     for (const QString& path : notes.paths()) {
         if (const QString relative = scopedRelative(scope, path); !relative.isEmpty())
-            take(relative, std::nullopt);
+            take(relative, nullptr);
     }
     // A copy carries its source's hidden mark into the list of the folder it lands in: in a
     // folder the maker made, a list that names only entries the maker made is its own too.
@@ -450,7 +623,7 @@ QString RecordMadeFiles(const MadeScope& scope, const MadeNotes& notes)
             lists << it.key() + QStringLiteral("/.hidden");
     }
     for (const QString& list : lists)
-        take(list, std::nullopt);
+        take(list, nullptr);
     QByteArray text = recordHeader();
     for (auto it = made.constBegin(); it != made.constEnd(); ++it)
         text += recordLine(it.key(), *it);
@@ -469,11 +642,16 @@ QString MadeRefusalText(const MadeCheck& check)
 QString UnrecordedQuestionText(const MadeCheck& check, const QStringList& named)
 {
     return named.join(kCrLf) + kCrLf + kCrLf + QStringLiteral("ここにはこのプログラムで作成した記録がありません。") +
-           kCrLf +
-           QStringLiteral("ファイル %1 個とフォルダ %2 個をごみ箱に移動して作成します。")
-               .arg(check.files)
-               .arg(check.folders) +
-           kCrLf + kCrLf + QStringLiteral("よろしいですか？");
+           kCrLf + QStringLiteral("ファイル %1 個とフォルダ %2 個").arg(check.files).arg(check.folders) +
+           (check.unseen.isEmpty() ? QString()
+                                   : QStringLiteral("、中を確かめられないフォルダ %1 個（中身は数えられません）")
+                                         .arg(check.unseen.size())) +
+           QStringLiteral("をごみ箱に移動して作成します。") + kCrLf +
+           (check.unseen.isEmpty()
+                ? QString()
+                : kCrLf + QStringLiteral("中を確かめられないフォルダ:") + kCrLf + check.unseen.mid(0, 5).join(kCrLf) +
+                      (check.unseen.size() > 5 ? kCrLf + QStringLiteral("…") : QString()) + kCrLf) +
+           kCrLf + QStringLiteral("よろしいですか？");
 }
 
 QString TrashUnrecorded(const MadeCheck& check)

@@ -25,6 +25,9 @@
 namespace zv {
 
 class AsideDeletion;
+namespace madefile {
+struct Stamp;
+}
 
 // Where a maker writes and keeps its record.
 struct MadeScope
@@ -58,9 +61,11 @@ struct MadeCheck
     QString foreign;     // Foreign: the first file or folder the maker may not delete
     QString why;         // Foreign: why not, in the user's words
     // What would go, counted through the folders (a link as a file); a folder that cannot be
-    // listed or an entry that cannot be looked at counts as a file, never as empty.
+    // listed or an entry that cannot be looked at is named apart, as what cannot be looked
+    // into (its content uncounted), never taken for empty.
     int files = 0;
     int folders = 0;
+    QStringList unseen;
     // Made and DeleteWithoutAsking: exactly what may go, the files and the folders (a folder
     // before what it holds).
     QStringList provedFiles;
@@ -83,18 +88,25 @@ public:
     // to the record at once with how it stands now.
     void note(const QString& path);
     // Once the make began, records before a write that the maker is about to write the path
-    // (a file, or a folder whole): a make killed before it noted the path leaves what stands
-    // there, below it too, proved its own until its next make replaces it.
+    // (a file or a folder), and then, as the file's temporary is about to take its name, that
+    // temporary's identity: a make killed before it noted the path leaves that file, or a
+    // folder standing there, proved its own; never what came into the folder since.
     void expect(const QString& path);
     void add(const MadeNotes& other);
     QSet<QString> paths() const;
 
+    // Told by the writes of whole files before a temporary takes its target's name.
+    static void witnessRename(const QString& temporary, const QString& target);
+
 private:
     friend QString BeginMadeFiles(const MadeScope& scope, MadeNotes& notes);
-    void appendToRecord(const QString& path, bool pending);
+    void begin(const MadeScope& scope);
+    void aboutToPlace(const QString& temporary, const QString& target);
+    void appendToRecord(const QString& path, const madefile::Stamp& stamp);
 
     mutable std::mutex m_lock;
     QSet<QString> m_paths;
+    QSet<QString> m_expected;
     std::unique_ptr<MadeScope> m_scope; // the make's scope once it began
 };
 

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -16,17 +17,32 @@ struct stat;
 
 namespace zv::madefile {
 
-// A recorded entry: a folder, or a file as it stood when it was recorded; or a path the maker
-// was about to write (pending), whatever file or folder stands there and below it.
+// A recorded entry: a folder (its inode), or a file as it stood when it was recorded (inode,
+// size, modification and change times); or a path the maker was about to write (pending):
+// either with the identity of the temporary about to take its name (the change time then
+// unknown: the rename sets it) or, written before anything was made, with none at all.
 struct Stamp
 {
     bool folder = false;
     qint64 size = 0;
     qint64 mtime = 0; // nanoseconds since the epoch
     quint64 inode = 0;
+    qint64 ctime = 0; // nanoseconds since the epoch
     bool pending = false;
+    bool identified = true; // false: a pending path of which nothing is known
+    bool ctimeKnown = true; // false: a pending file, or a line of the older record
     bool operator==(const Stamp&) const = default;
 };
+
+// True when the recorded stamp proves the entry as it is now: the same kind, the same inode
+// (a folder of the older record has none), a file of the same size and times. A pending path
+// of which nothing is known proves nothing.
+bool provesEntry(const Stamp& recorded, const Stamp& now);
+
+// Every stamp a record gave a path (a path written twice in one make has two): the entry is
+// the maker's when any of them proves it.
+using RecordedStamps = QList<Stamp>;
+bool anyProves(const RecordedStamps& recorded, const Stamp& now);
 
 // The stamp of a folder or a regular file (links, pipes and devices have none).
 std::optional<Stamp> stampOf(const struct stat& st);
@@ -39,8 +55,9 @@ int listFolder(const QString& folder, QStringList& names);
 enum class RecordRead { Missing, Unusable, Found };
 // The record's entries by relative path. A record that is not a regular file (a pipe is never
 // opened so that it could block), is larger than any the program writes, is damaged or is of
-// the older kind without modification times proves nothing (Unusable).
-RecordRead readRecord(const QString& path, QHash<QString, Stamp>& record);
+// the oldest kind without modification times proves nothing (Unusable). The kind before this
+// one (no change times, a pending path without identity) is read for what it holds.
+RecordRead readRecord(const QString& path, QHash<QString, RecordedStamps>& record);
 
 QByteArray recordHeader();
 QByteArray recordLine(const QString& relative, const Stamp& stamp);
@@ -54,5 +71,8 @@ bool isRecordOf(const MadeScope& scope, const QString& path);
 // Why an entry may not go, in the user's words.
 QString notMadeReason();
 QString unseenReason(int err);
+QString changedReason();
+// A file at a path an interrupted make was about to write, of which it recorded nothing.
+QString interruptedReason();
 
 } // namespace zv::madefile

@@ -5,6 +5,7 @@
 #include "app/backup/frmDiskBackupMaker.h"
 
 #include "app/foundation/settingsstore.h"
+#include "platform/fs/safewrite.h"
 #include "platform/grid/flexgrid.h"
 #include "tests/app/backup/backupfixture.h"
 #include "tests/control/spareuser.h"
@@ -15,7 +16,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace zv;
 using namespace zv::test;
@@ -53,6 +57,33 @@ void copyOnce(const Folders& f)
     dialog.findChild<QPushButton*>("Command1_1")->click();
 }
 
+long g_steps = 0;
+long g_killAt = -1;
+
+void killAtStep()
+{
+    if (++g_steps == g_killAt)
+        ::raise(SIGKILL);
+}
+
+// The copy run in a child that is killed at its stopAt-th file step, as kill -9 would; true
+// when it was killed there.
+bool copyKilledAt(const Folders& f, long stopAt)
+{
+    std::fflush(stdout);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        g_steps = 0;
+        g_killAt = stopAt;
+        setFileStepHookForTests(&killAtStep);
+        copyOnce(f);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
 mode_t modeOf(const QString& path)
 {
     struct stat st = {};
@@ -79,7 +110,13 @@ TEST_P(BackupClosedFolder, IsAskedAboutOrRefusedAndKeepsEveryPicture)
     const Closed c = GetParam();
     Folders f;
     if (c.recorded) {
-        copyOnce(f);
+        // The earlier copy is the user's own, as the copy below (a change of owner would
+        // change what its record says of its files).
+        bool copied = false;
+        if (!orvi::test::runUnprivileged(
+                QFileInfo(f.base).absolutePath(), [&] { copyOnce(f); }, copied))
+            GTEST_SKIP() << "the test's folders cannot be given to a user without privileges";
+        ASSERT_TRUE(copied);
         ASSERT_TRUE(QFileInfo::exists(f.destination + "/BK001/f/p.jpg"));
     }
     const QString folder = f.destination + (c.recorded ? "/BK001/f/mine" : "/BK001");
@@ -153,4 +190,60 @@ TEST(BackupSafety, AReadOnlyAlbumLeavesCopiesTheNextCopyReplaces)
     EXPECT_TRUE(passed);
     for (const char* folder : {"/f", "/a"})
         ::chmod(QFile::encodeName(f.source + folder).constData(), 0755);
+}
+
+// A copy killed part way (kill -9) leaves its partial output proved by its record, each entry
+// as it was made, never what the user later puts into it: pictures the user copies into the
+// half-made disk folder are refused by name at the next copy and keep their bytes; once the
+// user took them away, the next copy replaces the partial output. Run as an ordinary user.
+TEST(BackupSafety, AKilledCopysPartialOutputNeverProvesWhatTheUserPutsIntoIt)
+{
+    Folders f;
+    bool passed = false;
+    const bool ran = orvi::test::runUnprivileged(
+        QFileInfo(f.base).absolutePath(),
+        [&] {
+            // Killed once an album's folder holds a copied picture.
+            QString album;
+            for (long stopAt = 1; stopAt < 60 && album.isEmpty(); ++stopAt) {
+                QDir(f.destination).removeRecursively();
+                QDir().mkpath(f.destination);
+                ASSERT_TRUE(copyKilledAt(f, stopAt));
+                for (const QString& name : QDir(f.destination + "/BK001").entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                    if (QFileInfo::exists(f.destination + "/BK001/" + name + "/p.jpg"))
+                        album = f.destination + "/BK001/" + name;
+            }
+            ASSERT_FALSE(album.isEmpty());
+            const QStringList mine{album + "/mine/holiday.jpg", album + "/mine/2020/beach.jpg", album + "/aqua.jpg",
+                                   f.destination + "/BK001/Alb02/mine/sea.jpg"};
+            for (const QString& picture : mine)
+                ASSERT_TRUE(writeFile(picture, "the user's picture"));
+            prompt().clear();
+            prompt().queueAnswer(MsgResult::OK);
+            prompt().queueAnswer(MsgResult::OK);
+            copyOnce(f);
+            ASSERT_GE(prompt().shown().size(), 1);
+            const QString told = prompt().shown()[0].text;
+            const QString named = told.section(QStringLiteral("\r\n"), 0, 0);
+            EXPECT_TRUE(std::any_of(mine.begin(), mine.end(), [&](const QString& p) {
+                return p == named || p.startsWith(named + "/");
+            })) << told.toStdString();
+            EXPECT_TRUE(told.contains(QStringLiteral("このプログラムで作成したものではない"))) << told.toStdString();
+            for (const QString& picture : mine)
+                EXPECT_EQ(readFile(picture), QByteArray("the user's picture")) << picture.toStdString();
+
+            // Taken away, the partial output is the copy's own to replace.
+            QDir(album + "/mine").removeRecursively();
+            QDir(f.destination + "/BK001/Alb02").removeRecursively();
+            QFile::remove(album + "/aqua.jpg");
+            prompt().clear();
+            prompt().queueAnswer(MsgResult::OK);
+            copyOnce(f);
+            EXPECT_EQ(readFile(f.destination + "/BK001/f/p.jpg"), readFile(f.source + "/f/p.jpg"))
+                << prompt().shownTexts().join('|').toStdString();
+        },
+        passed);
+    if (!ran)
+        GTEST_SKIP() << "the test's folders cannot be given to a user without privileges";
+    EXPECT_TRUE(passed);
 }

@@ -639,6 +639,56 @@ TEST(DiskBackupMaker, FirstOpeningAndTheClosingQuestion)
     EXPECT_FALSE(b.thumbs()->isChecked());
 }
 
+// A disk folder name that begins with a dot would make hidden disk folders, which the copy
+// leaves alone as nobody's concern (a disk's own trash): it is refused where it is typed, also
+// when it comes from the settings, and the user's hidden folder of that name keeps its files.
+TEST(DiskBackupMaker, AHiddenDiskFolderNameIsRefusedWhereItIsTyped)
+{
+    Backup b;
+    const QString s = makeSixFolderSource(b.base);
+    const QString d = b.base + "/D";
+    ASSERT_TRUE(writeFile(d + "/.BK001/AlbA/Aqua.jpg", jpegOfLength(5000, 0x00ffff)));
+    ASSERT_TRUE(writeFile(d + "/.BK001/notes.txt", "the user's notes"));
+    const auto before = treeContents(d);
+    const QString refusal = QStringLiteral("フォルダ名の先頭に「.」は使えません。\r\n"
+                                           "先頭が「.」のフォルダは隠しフォルダになります。名前を変更してください。");
+    for (const QString& name : {QStringLiteral(".BK"), QStringLiteral(".")}) {
+        prompt().clear();
+        b.setInputs(s, "650", name, "1", 3);
+        b.makeTable();
+        ASSERT_EQ(prompt().shown().size(), 1);
+        EXPECT_EQ(prompt().shown()[0].text,
+                  name == "."
+                      ? QStringLiteral("ディスクのフォルダ名がフォルダ名として不適当です。\r\n名前を変更してください。")
+                      : refusal);
+        EXPECT_EQ(prompt().shown()[0].title, QStringLiteral("パラメータ決定"));
+        EXPECT_EQ(b.dialog->table().diskCount(), 0);
+    }
+    prompt().clear();
+    b.copyTo(d);
+    ASSERT_EQ(prompt().shown().size(), 1);
+    EXPECT_EQ(prompt().shown()[0].text, QStringLiteral("配置表作成がされていません。"));
+    // Stored by an older version, the name is refused as the table is made.
+    b.store.SetSettingValue("m_DiskFolderName", QStringLiteral(".BK"));
+    b.open();
+    EXPECT_EQ(b.text(2)->text(), QStringLiteral(".BK"));
+    prompt().clear();
+    b.text(0)->setText(s);
+    b.makeTable();
+    ASSERT_EQ(prompt().shown().size(), 1);
+    EXPECT_EQ(prompt().shown()[0].text, refusal);
+    EXPECT_EQ(treeContents(d), before);
+    // A visible name copies beside the hidden folder, which stays as it was.
+    prompt().clear();
+    b.setInputs(s, "650", "BK", "1", 3);
+    b.makeTable();
+    b.copyTo(d);
+    EXPECT_TRUE(b.dialog->table().allDone());
+    EXPECT_EQ(readFile(d + "/BK001/f/p.jpg"), readFile(s + "/f/p.jpg"));
+    EXPECT_EQ(readFile(d + "/.BK001/AlbA/Aqua.jpg"), before.value(".BK001/AlbA/Aqua.jpg"));
+    EXPECT_EQ(readFile(d + "/.BK001/notes.txt"), QByteArray("the user's notes"));
+}
+
 // The include box's caption stands below its frame's title, whole, in a size that reads.
 TEST(DiskBackupMaker, TheIncludeBoxCaptionStandsWholeBelowItsFrameTitle)
 {

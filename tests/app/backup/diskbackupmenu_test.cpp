@@ -2,11 +2,13 @@
 // windows registered, its menu item "ディスクバックアップ作成", the dialog, a table, the
 // copy and the close; and the same item refused while an album is open.
 #include "app/backup/frmDiskBackupMaker.h"
+#include "app/foundation/madefiles/maderecord.h"
 #include "app/mainwindow/shell/mainmenus.h"
 #include "app/toolwindows.h"
 #include "control/IORVI.h"
 #include "platform/grid/flexgrid.h"
 #include "tests/app/backup/backupfixture.h"
+#include "tests/app/mainwindow/endbysignal.h"
 #include "tests/app/mainwindow/mainwindowfixture.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +23,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <thread>
 
 using namespace zv;
 
@@ -202,4 +205,59 @@ TEST(DiskBackupMenu, AUsersFolderNamedAsADiskKeepsItsFilesWhenTheQuestionIsCance
     EXPECT_TRUE(status.contains(QStringLiteral("ファイル 2 個とフォルダ 2 個をごみ箱に移動"))) << status.toStdString();
     EXPECT_EQ(test::treeContents(d), mine);
     p.window->close();
+}
+
+// SIGTERM while the copy runs: the copy stops after the file it writes, writes its record of
+// what it wrote, and the program ends; no question ("終了確認") holds its window open. What
+// the stopped copy left is read back: whole copies of the source, proved the copy's own.
+TEST(DiskBackupMenu, ASignalDuringTheCopyStopsItRecordsItAndEndsTheProgramWithoutAQuestion)
+{
+    const QString s = test::makeSixFolderSource(test::tempDir());
+    QStringList names;
+    for (int i = 0; i < 30; ++i)
+        names << QStringLiteral("g%1.jpg").arg(i);
+    test::makeAlbumFolder(s + "/g", names, 20000);
+    const QString d = test::tempDir() + "/D";
+    QDir().mkpath(d);
+    test::MainWindowUnderTest p;
+    registerToolWindows(*p.window);
+    ASSERT_TRUE(p.window->Form_Load());
+    test::prompt().clear();
+    const test::SignalEnd end = test::endBySignalDuringJobs(
+        p, QStringLiteral("mnuMakeDiskBackup"),
+        [](QWidget& w) {
+            auto* dialog = qobject_cast<frmDiskBackupMaker*>(&w);
+            return dialog && !dialog->busy();
+        },
+        [&](QWidget& w) {
+            auto& dialog = static_cast<frmDiskBackupMaker&>(w);
+            dialog.findChild<QLineEdit*>("Text1_0")->setText(s);
+            dialog.findChild<QLineEdit*>("Text1_2")->setText("BK");
+            dialog.findChild<QLineEdit*>("Text1_3")->setText("1");
+            dialog.findChild<QPushButton*>("Command1_0")->click();
+            // Each step of the copy takes a while, so that the end comes in its middle.
+            dialog.setStepHook([] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
+            dialog.findChild<QLineEdit*>("Text1_1")->setText(d);
+            dialog.findChild<QPushButton*>("Command1_1")->click();
+        },
+        [&](QWidget&) { return test::treeContents(d).size() >= 3; });
+    EXPECT_TRUE(end.signalSent);
+    EXPECT_TRUE(end.makerClosed);
+    EXPECT_TRUE(end.mainClosed) << "the program ended";
+    for (const auto& shown : test::prompt().shown())
+        EXPECT_NE(shown.title, QStringLiteral("終了確認")) << shown.text.toStdString();
+    // Stopped part way, every copy whole, and all of it proved by the record it wrote.
+    const auto copied = test::treeContents(d);
+    int pictures = 0;
+    for (const QString& path : copied.keys())
+        pictures += path.count('/') == 2 && path.endsWith(".jpg") ? 1 : 0;
+    EXPECT_GT(pictures, 0);
+    EXPECT_LT(pictures, 36) << "the copy was stopped";
+    for (auto it = copied.begin(); it != copied.end(); ++it) {
+        if (it.key() != ".zvmade")
+            EXPECT_EQ(it.value(), test::readFile(s + "/" + it.key().section('/', 1))) << it.key().toStdString();
+    }
+    const MadeScope scope{d, d + "/.zvmade", {}, true};
+    const MadeCheck check = CheckMadeFiles(scope);
+    EXPECT_EQ(check.state, MadeCheck::Made) << check.foreign.toStdString() << check.why.toStdString();
 }

@@ -144,8 +144,8 @@ TEST(RemoveLeftovers, TemporariesAndProbesGoBackupsReturnOrStayTheUsersFilesStay
         const char* afterwards; // the name it has after the clean-up, or nullptr when gone
     };
     const Entry entries[] = {
-        {".zvtmp-1a2b3c", false, nullptr},                             // a half-written copy
-        {".zvtmp-99ff", true, nullptr},                                // a half-copied folder
+        {".zvtmp-00001a2b3c4d", false, nullptr},                       // a half-written copy
+        {".zvtmp-0000000099ff", true, nullptr},                        // a half-copied folder: to the trash
         {".zvtmp-AddPicWork-Ab12Cd", true, nullptr},                   // a work folder of the adder
         {"FDWC45296.TMP", false, nullptr},                             // a probe of the folder test
         {"fdwc007.tmp", false, nullptr},                               // the same, as a FAT disk spells it
@@ -159,6 +159,9 @@ TEST(RemoveLeftovers, TemporariesAndProbesGoBackupsReturnOrStayTheUsersFilesStay
         {".zvtmp-scan-0123456789abcdef.jpg", false, nullptr},          // a scanned page's
         // The prefix in a shape the program never draws is a user's name.
         {".zvtmp-holiday", true, ".zvtmp-holiday"},
+        {".zvtmp-2024", true, ".zvtmp-2024"},
+        {".zvtmp-cafe", false, ".zvtmp-cafe"},
+        {".zvtmp-0a1b2c3d4e5", false, ".zvtmp-0a1b2c3d4e5"},
         {".zvtmp-0a1b2c3d4e5f6", false, ".zvtmp-0a1b2c3d4e5f6"},
         {".zvtmp-AddPicWork-x", true, ".zvtmp-AddPicWork-x"},
     };
@@ -178,6 +181,10 @@ TEST(RemoveLeftovers, TemporariesAndProbesGoBackupsReturnOrStayTheUsersFilesStay
     EXPECT_EQ(namesIn(f), expected);
     EXPECT_EQ(readFile(f + QStringLiteral("/L002.jpg")), ".zv-replaced-3-L002.jpg") << "the backup took its name back";
     EXPECT_EQ(readFile(f + QStringLiteral("/L001.jpg")), "L001.jpg");
+    // A folder of a temporary's name may hold what a user put there: it went whole to the trash.
+    const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash/files");
+    EXPECT_EQ(readFile(trash + QStringLiteral("/.zvtmp-0000000099ff/inside.jpg")), "x");
+    EXPECT_EQ(readFile(trash + QStringLiteral("/.zvtmp-AddPicWork-Ab12Cd/inside.jpg")), "x");
 }
 
 TEST(MoveAcrossFileSystems, LeavesNothingButTheTarget)

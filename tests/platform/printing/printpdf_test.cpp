@@ -179,7 +179,7 @@ TEST(PrintPdf, TheTemporaryOfAKilledRunIsRemovedAndThePdfIsReadableAsOtherFiles)
 {
     const QString folder = test::tempDir() + QStringLiteral("/pdfs");
     ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(test::writeFile(folder + QStringLiteral("/.zvtmp-5e1f00"), "half a PDF"));
+    ASSERT_TRUE(test::writeFile(folder + QStringLiteral("/.zvtmp-0000005e1f00"), "half a PDF"));
     ASSERT_TRUE(test::writeFile(folder + QStringLiteral("/notes.txt"), "the user's"));
     RecordingPrintBackend backend;
     PrintControl printer;

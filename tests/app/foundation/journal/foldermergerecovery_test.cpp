@@ -127,7 +127,7 @@ TEST_P(KilledFolderMove, IsCompletedIntoItsNewFolderAtTheStart)
     }
     // The copy of the next file was under way beside its target.
     if (at == KilledAt::HalfTheFiles) {
-        ASSERT_TRUE(writeFile(dst + QStringLiteral("/sFolder/.zvtmp-3f0a"), "infor"));
+        ASSERT_TRUE(writeFile(dst + QStringLiteral("/sFolder/.zvtmp-000000003f0a"), "infor"));
     }
 
     RecordingFollower follower(root + QStringLiteral("/work"));

@@ -206,7 +206,7 @@ TEST(OperationJournal, AMoveStoppedBeforeItsFilesLeftIsTakenBack)
     ASSERT_TRUE(test::writeFile(target + QStringLiteral("/D1.jpg"), "theirs"));
     OperationJournal j = pictureMoveOfL1(source, target, 0);
     ASSERT_TRUE(writeJournal(data, j));
-    ASSERT_TRUE(test::writeFile(target + QStringLiteral("/.zvtmp-5e"), "half a copy"));
+    ASSERT_TRUE(test::writeFile(target + QStringLiteral("/.zvtmp-00000000005e"), "half a copy"));
 
     const RecoveryReport r = recoverAtStart(contextFor(data));
     EXPECT_TRUE(r.found && r.finished);
@@ -214,7 +214,7 @@ TEST(OperationJournal, AMoveStoppedBeforeItsFilesLeftIsTakenBack)
     EXPECT_EQ(namesIn(source), QStringList{QStringLiteral("L1.jpg:一")});
     EXPECT_EQ(namesIn(target), QStringList{QStringLiteral("D1.jpg:的")});
     EXPECT_TRUE(QFileInfo::exists(source + QStringLiteral("/L1.jpg")));
-    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/.zvtmp-5e")));
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/.zvtmp-00000000005e")));
 }
 
 QMap<QString, QByteArray> treeState(const QString& root);
@@ -376,8 +376,8 @@ TEST(OperationJournal, AnAlbumMoveKilledAfterItsOldFolderWentIsFinishedAtTheStar
         j.files.append({source + QLatin1Char('/') + name, target + QLatin1Char('/') + name,
                         name.startsWith(QLatin1Char('L')) ? int(j.files.size()) : -1, false});
     ASSERT_TRUE(writeJournal(data, j));
-    ASSERT_TRUE(test::writeFile(target + QStringLiteral("/.zvtmp-7a"), "half a copy"));
-    ASSERT_TRUE(test::writeFile(target + QStringLiteral("/sFolder/.zvtmp-7b"), "half a save"));
+    ASSERT_TRUE(test::writeFile(target + QStringLiteral("/.zvtmp-00000000007a"), "half a copy"));
+    ASSERT_TRUE(test::writeFile(target + QStringLiteral("/sFolder/.zvtmp-00000000007b"), "half a save"));
 
     const RecoveryReport r = recoverAtStart(contextFor(data));
     EXPECT_TRUE(r.found && r.finished && r.completed);
@@ -385,8 +385,8 @@ TEST(OperationJournal, AnAlbumMoveKilledAfterItsOldFolderWentIsFinishedAtTheStar
     EXPECT_EQ(r.movedAlbumTo, target);
     EXPECT_TRUE(r.movedAlbumOwnInfo);
     EXPECT_FALSE(journalPending(data));
-    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/.zvtmp-7a")));
-    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/sFolder/.zvtmp-7b")));
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/.zvtmp-00000000007a")));
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/sFolder/.zvtmp-00000000007b")));
     EXPECT_EQ(namesIn(target), (QStringList{QStringLiteral("L1.jpg:一"), QStringLiteral("L2.jpg:二")}));
     EXPECT_EQ(test::readFile(target + QStringLiteral("/L2.jpg")), "two");
     EXPECT_TRUE(test::prompt().shown().isEmpty());

@@ -17,6 +17,10 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -60,8 +64,12 @@ TEST(MadeRecord, OnlyWhatTheRecordNamesWithItsSizeIsTheMakers)
     } cases[] = {
         {"as recorded", [](const QString&) {}, nullptr, nullptr},
         {"a temporary of a killed make",
-         [](const QString& r) { test::writeFile(r + QStringLiteral("/page/image/.zvtmp-0a1b2c"), "part"); }, nullptr,
-         nullptr},
+         [](const QString& r) { test::writeFile(r + QStringLiteral("/page/image/.zvtmp-0a1b2c3d4e5f"), "part"); },
+         nullptr, nullptr},
+        // The program draws twelve hex digits: a shorter name of the prefix is a user's.
+        {"a file of a temporary's prefix and a user's date",
+         [](const QString& r) { test::writeFile(r + QStringLiteral("/page/image/.zvtmp-2024"), "mine"); },
+         "page/image/.zvtmp-2024", "このプログラムで作成したものではない"},
         // Only a journal proves a file of a merge backup's name ours, and a probe's name on a
         // folder is nobody's sign.
         {"a file of a merge backup's name",
@@ -73,6 +81,21 @@ TEST(MadeRecord, OnlyWhatTheRecordNamesWithItsSizeIsTheMakers)
         {"a file added", [](const QString& r) { test::writeFile(r + QStringLiteral("/page/image/holiday.jpg"), "x"); },
          "page/image/holiday.jpg", "このプログラムで作成したものではない"},
         {"a file changed", [](const QString& r) { test::writeFile(r + QStringLiteral("/page.htm"), "<html> edited"); },
+         "page.htm", "作成した後で変更されている"},
+        // An editor that keeps the length and puts the time back: the change time tells.
+        {"a file edited in place, its time put back",
+         [](const QString& r) {
+             const QByteArray path = QFile::encodeName(r + QStringLiteral("/page.htm"));
+             struct stat before = {};
+             ::stat(path.constData(), &before);
+             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+             const int fd = ::open(path.constData(), O_WRONLY);
+             const QByteArray edited = QByteArray(before.st_size, 'x');
+             [[maybe_unused]] const ssize_t written = ::write(fd, edited.constData(), size_t(edited.size()));
+             const struct timespec times[2] = {before.st_atim, before.st_mtim};
+             ::futimens(fd, times);
+             ::close(fd);
+         },
          "page.htm", "作成した後で変更されている"},
         {"a folder added", [](const QString& r) { QDir().mkpath(r + QStringLiteral("/page/mine")); }, "page/mine",
          "このプログラムで作成したものではない"},
@@ -335,4 +358,54 @@ TEST(AsideDeletion, TheWindowAnswersWhileItWaitsForTheDeletion)
     EXPECT_GE(probe.ticks(), 10);
     EXPECT_LT(probe.longestGapMs(), test::WindowGapProbe::kAcceptedGapMs);
     EXPECT_EQ(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+// A record near the largest the program reads takes seconds to read and compare: the check
+// runs beside the window, which goes on handling its events.
+TEST(MadeRecord, ALargeRecordIsCheckedBesideTheWindow)
+{
+    const QString root = test::tempDir() + QStringLiteral("/site");
+    const MadeScope scope = WholeFolderScope(root);
+    ASSERT_TRUE(test::writeFile(root + QStringLiteral("/index.html"), "page"));
+    ASSERT_EQ(RecordMadeFiles(scope, test::notesOfEverything(root)), QString());
+    QFile record(scope.recordPath);
+    ASSERT_TRUE(record.open(QIODevice::Append));
+    QByteArray lines;
+    for (int i = 0; i < 20000; ++i)
+        lines +=
+            "F\t5\t1\t2\t3\tgone/" + QByteArray::number(i) + "/%E5%86%99%E7%9C%9F%E3%81%AE%E3%83%95%E3%82%A1.jpg\n";
+    while (record.size() < 48LL * 1024 * 1024)
+        record.write(lines);
+    record.close();
+    test::WindowGapProbe probe;
+    probe.start();
+    const MadeCheck check = CheckMadeFiles(scope);
+    probe.stop();
+    EXPECT_EQ(check.state, MadeCheck::Made);
+    EXPECT_GE(probe.ticks(), 2);
+    EXPECT_LT(probe.longestGapMs(), test::WindowGapProbe::kAcceptedGapMs);
+}
+
+// A record of the kind before: what its lines name as it named it (no change times), and a
+// path it was about to write proves a folder there, never what came into it since.
+TEST(MadeRecord, ARecordOfTheKindBeforeProvesNoContentBelowAPendingPath)
+{
+    const QString root = test::tempDir() + QStringLiteral("/site");
+    const MadeScope scope = WholeFolderScope(root);
+    ASSERT_TRUE(test::writeFile(root + QStringLiteral("/index.html"), "page"));
+    QDir().mkpath(root + QStringLiteral("/imageFE"));
+    struct stat st = {};
+    ASSERT_EQ(::stat(QFile::encodeName(root + QStringLiteral("/index.html")).constData(), &st), 0);
+    const QByteArray index = "F\t4\t" +
+                             QByteArray::number(qint64(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec) + '\t' +
+                             QByteArray::number(qulonglong(st.st_ino)) + "\tindex.html\n";
+    ASSERT_TRUE(test::writeFile(scope.recordPath, "zvmade 2\nP\t\t\t\timageFE\nD\t\t\t\timageFE\n" + index));
+    EXPECT_EQ(CheckMadeFiles(scope).state, MadeCheck::Made);
+    const QString mine = root + QStringLiteral("/imageFE/mine.jpg");
+    ASSERT_TRUE(test::writeFile(mine, "the user's"));
+    const MadeCheck check = CheckMadeFiles(scope);
+    EXPECT_EQ(check.state, MadeCheck::Foreign);
+    EXPECT_EQ(check.foreign, mine);
+    EXPECT_FALSE(DeleteMadeFiles(scope, check).ok());
+    EXPECT_EQ(test::readFile(mine), QByteArray("the user's"));
 }

@@ -121,6 +121,8 @@ TEST_P(ClosedUserFolder, IsNeverTakenForEmptyNorDeleted)
     const MadeScope scope = maker.scope(root);
     for (const char* file : maker.made)
         ASSERT_TRUE(test::writeFile(entryIn(root, file), file));
+    // The files are the user's as the part runs, before they are recorded (a change of owner is a change).
+    orvi::test::giveTreeAhead(testRoot());
     if (c.recorded)
         ASSERT_EQ(RecordMadeFiles(scope, test::notesOfEverything(root)), QString());
     else
@@ -141,7 +143,14 @@ TEST_P(ClosedUserFolder, IsNeverTakenForEmptyNorDeleted)
                 EXPECT_TRUE(check.foreign.startsWith(folder)) << check.foreign.toStdString();
                 EXPECT_FALSE(check.why.isEmpty());
             } else {
-                EXPECT_GE(check.files, 1) << "what cannot be looked into is counted as something there";
+                // A folder that can be listed is counted through; one that cannot is named apart
+                // as what cannot be looked into, never counted as a file.
+                const bool listable = (c.mode & 0500) == 0500;
+                EXPECT_EQ(check.files, listable ? 2 : 0);
+                EXPECT_EQ(check.unseen, listable ? QStringList() : QStringList{folder});
+                EXPECT_EQ(
+                    UnrecordedQuestionText(check, {root}).contains(QStringLiteral("中を確かめられないフォルダ 1 個")),
+                    !listable);
             }
             // Told to delete by a check that says otherwise, the deletion checks again.
             MadeCheck stale = check;
@@ -294,10 +303,10 @@ TEST(MadeSafety, LeftoversAreKnownByTheirShapeAndTheRecord)
     ASSERT_EQ(RecordMadeFiles(scope, test::notesOfEverything(root)), QString());
     const QStringList users{
         root + QStringLiteral("/mystuff/.zvtmp-holiday/p.jpg"), root + QStringLiteral("/imageF/.zvtmp-holiday/p.jpg"),
-        root + QStringLiteral("/.zvtmp-keep/p.jpg"), root + QStringLiteral("/mystuff/.zvtmp-0a1b2c")};
+        root + QStringLiteral("/.zvtmp-keep/p.jpg"), root + QStringLiteral("/mystuff/.zvtmp-0a1b2c3d4e5f")};
     for (const QString& file : users)
         ASSERT_TRUE(test::writeFile(file, "the user's"));
-    const QString left = root + QStringLiteral("/imageF/.zvtmp-3d4e5f");
+    const QString left = root + QStringLiteral("/imageF/.zvtmp-3d4e5f0a1b2c");
     ASSERT_TRUE(test::writeFile(left, "half a picture"));
     RemoveMadeLeftovers(scope);
     EXPECT_FALSE(QFileInfo::exists(left));
@@ -313,11 +322,11 @@ TEST(MadeSafety, LeftoversAreKnownByTheirShapeAndTheRecord)
     const QString destination = test::tempDir() + QStringLiteral("/backup");
     const MadeScope backup{destination, destination + QStringLiteral("/.zvmade"), {}, false};
     ASSERT_TRUE(test::writeFile(destination + QStringLiteral("/.zvtmp-keep/p.jpg"), "the user's"));
-    ASSERT_TRUE(test::writeFile(destination + QStringLiteral("/.zvtmp-0a1b2c"), "drawn shape, no record"));
+    ASSERT_TRUE(test::writeFile(destination + QStringLiteral("/.zvtmp-0a1b2c3d4e5f"), "drawn shape, no record"));
     EXPECT_EQ(RemoveMadeLeftovers(backup), 0);
     EXPECT_EQ(CheckMadeFiles(backup).state, MadeCheck::Unrecorded);
     EXPECT_EQ(test::readFile(destination + QStringLiteral("/.zvtmp-keep/p.jpg")), QByteArray("the user's"));
-    EXPECT_TRUE(QFileInfo::exists(destination + QStringLiteral("/.zvtmp-0a1b2c")));
+    EXPECT_TRUE(QFileInfo::exists(destination + QStringLiteral("/.zvtmp-0a1b2c3d4e5f")));
 }
 
 namespace {

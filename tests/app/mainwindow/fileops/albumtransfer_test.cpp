@@ -469,12 +469,12 @@ TEST_F(AlbumTransferTest, AMoveKilledAfterItsOldFolderWentIsFinishedAndTheAlbumM
     ASSERT_TRUE(journalPending(appFolders.DataFolder));
     ASSERT_FALSE(QFileInfo::exists(trip));
     ASSERT_EQ(QDir(moved).entryList({QStringLiteral("*.jpg")}, QDir::Files).size(), 3);
-    ASSERT_TRUE(writeFile(moved + QStringLiteral("/sFolder/.zvtmp-9c"), "half a save"));
+    ASSERT_TRUE(writeFile(moved + QStringLiteral("/sFolder/.zvtmp-00000000009c"), "half a save"));
 
     recoverAtStart({appFolders.DataFolder, TrashFolders::inDataFolder(appFolders.DataFolder), {kPicExt, 0}, {}});
     EXPECT_FALSE(journalPending(appFolders.DataFolder));
     EXPECT_TRUE(QDir(appFolders.DataFolder).entryList({QStringLiteral("*.damaged-*")}).isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(moved + QStringLiteral("/sFolder/.zvtmp-9c")));
+    EXPECT_FALSE(QFileInfo::exists(moved + QStringLiteral("/sFolder/.zvtmp-00000000009c")));
     EXPECT_TRUE(prompt().shown().isEmpty());
 
     // This process still holds the album as it was before the move.

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSettings>
 #include <QTimer>
@@ -81,4 +82,34 @@ TEST(frmMainAlbumCommands, MenuItemsRunTheCommandsWithTheWindowsBoxesAndDialogs)
     EXPECT_EQ(dialogCaption, QStringLiteral("アルバム全体をコピーするフォルダを選択してください"));
     EXPECT_EQ(dialogStart, trip);
     EXPECT_TRUE(window.Form_Unload());
+}
+
+// A user's hidden folder that only begins like the program's temporaries (".zvtmp-2024") is
+// the user's: opening the album keeps it with its pictures. A leftover of the exact shape the
+// program draws goes: a file deleted, a folder (which may hold what a user put there) whole to
+// the desktop trash.
+TEST(frmMainAlbumCommands, OpeningAnAlbumKeepsAUsersFolderOfATemporarysPrefix)
+{
+    const QString trip = test::tempDir() + QStringLiteral("/Trip");
+    for (int i = 1; i <= 2; ++i)
+        test::writeFile(trip + QStringLiteral("/P%1.jpg").arg(i), test::tinyJpeg(32, 24, 0x102030u * unsigned(i)));
+    const QStringList mine{trip + QStringLiteral("/.zvtmp-2024/beach.jpg"),
+                           trip + QStringLiteral("/.zvtmp-2024/sea.jpg"), trip + QStringLiteral("/.zvtmp-cafe")};
+    for (const QString& file : mine)
+        ASSERT_TRUE(test::writeFile(file, "the user's"));
+    ASSERT_TRUE(test::writeFile(trip + QStringLiteral("/.zvtmp-0123456789ab/left.jpg"), "a folder left"));
+    ASSERT_TRUE(test::writeFile(trip + QStringLiteral("/.zvtmp-0123456789ac"), "half a file"));
+    test::MainWindowUnderTest p;
+    ASSERT_TRUE(p.window->Form_Load());
+    p.window->settings().NewAlbumMakeDescription = 0;
+    p.openAtStart(trip);
+    ASSERT_EQ(p.window->openAlbum().OpenAlbFolder, trip);
+    for (const QString& file : mine)
+        EXPECT_EQ(test::readFile(file), QByteArray("the user's")) << file.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(trip + QStringLiteral("/.zvtmp-0123456789ac")));
+    EXPECT_FALSE(QFileInfo::exists(trip + QStringLiteral("/.zvtmp-0123456789ab")));
+    EXPECT_EQ(test::readFile(qEnvironmentVariable("XDG_DATA_HOME") +
+                             QStringLiteral("/Trash/files/.zvtmp-0123456789ab/left.jpg")),
+              QByteArray("a folder left"));
+    p.window->close();
 }

@@ -51,8 +51,8 @@ TEST(frmPrintMaker, OpeningRemovesTheTemporariesAKilledRunLeft)
 {
     Maker m;
     const PrintMakerPaths paths = PrintMakerPaths::forDataFolder(m.host.DataFolder);
-    const QStringList left{paths.PrintFolder + QStringLiteral("/.zvtmp-1a2b3c"),
-                           paths.PrintInfoFolder + QStringLiteral("/.zvtmp-4d5e6f"),
+    const QStringList left{paths.PrintFolder + QStringLiteral("/.zvtmp-0000001a2b3c"),
+                           paths.PrintInfoFolder + QStringLiteral("/.zvtmp-0000004d5e6f"),
                            paths.PrintFolder + QStringLiteral("/FDWC1234.TMP")};
     const QString own = paths.PrintFolder + QStringLiteral("/memo.txt");
     for (const QString& f : left + QStringList{own})

@@ -612,8 +612,8 @@ TEST(HtmlPageCreation, APageMadeAgainWritesTheBytesItAlwaysWrote)
     // The page made before had them too.
     ASSERT_EQ(RecordMadeFiles(HtmlPageScope(HtmlPagePathsFor(maker.cond())), test::notesOfEverything(f.out)),
               QString());
-    for (const char* left : {"/image/.zvtmp-0a1b2c/AJPG.jpg", "/originalbum/.zvtmp-3d4e5f", "/.zvtmp-6a7b8c/x.htm",
-                             "/originalbum/sFolder/.zvtmp-9d0e1f"})
+    for (const char* left : {"/image/.zvtmp-0000000a1b2c/AJPG.jpg", "/originalbum/.zvtmp-0000003d4e5f",
+                             "/.zvtmp-0000006a7b8c/x.htm", "/originalbum/sFolder/.zvtmp-0000009d0e1f"})
         test::writeFile(page + QLatin1String(left), "left by a killed make");
     test::prompt().clear();
     test::prompt().queueAnswer(MsgResult::OK);
@@ -678,7 +678,8 @@ TEST(HtmlPageCreation, AFullDiskIsToldWithTheFileAndTheReason)
         const char* step;
         QString named;
     } cases[] = {
-        {"表示画像、サムネール作成 1/2", QStringLiteral("写真 : A.JPG")},
+        // The navigation bitmaps are the first of the jobs that write the images.
+        {"表示画像、サムネール作成 1/2", f.out + QStringLiteral("/album/LeftArrow.bmp")},
         {"HTMLファイル作成", f.out + QStringLiteral("/album.htm")},
         {"オリジナル画像ファイルコピー", f.out + QStringLiteral("/album/originalbum/sFolder/HtmlInfo.afi")},
     };
@@ -860,7 +861,7 @@ TEST(HtmlPageReedit, WhatAKilledReeditLeftIsCleanedWhenTheMakerOpens)
     const auto workArea = test::treeDigest(paths.WorkAlbumFolder);
     const QString waiting = paths.HtmlMakerFolder + QStringLiteral("/.zv-replaced-1-originalbum");
     ASSERT_TRUE(QDir().rename(paths.WorkAlbumFolder, waiting));
-    const QString unfinished = paths.HtmlMakerFolder + QStringLiteral("/.zvtmp-0a1b2c");
+    const QString unfinished = paths.HtmlMakerFolder + QStringLiteral("/.zvtmp-0000000a1b2c");
     test::writeFile(unfinished + QStringLiteral("/AJPG.JPG"), "half a copy");
 
     f.host.SelPicN = 0;

@@ -77,13 +77,15 @@ TEST(frmVIZarado, OpeningRemovesTheTemporariesAKilledRunLeft)
         ASSERT_TRUE(test::writeFile(site + QStringLiteral("/pics/pic-1.html"), "page"));
         ASSERT_EQ(RecordMadeFiles(WholeFolderScope(site), test::notesOfEverything(site)), QString());
     }
-    const QStringList left{
-        e.input.AlbSFolder + QStringLiteral("/.zvtmp-0a1b2c"), e.input.OpenAlbFolder + QStringLiteral("/.zvtmp-3d4e5f"),
-        testRoot + QStringLiteral("/pics/.zvtmp-6a7b8c"), root + QStringLiteral("/pics/.zvtmp-9d0e1f")};
-    const QStringList kept{
-        e.input.OpenAlbFolder + QStringLiteral("/p01.jpg"), root + QStringLiteral("/pics/pic-1.html"),
-        e.input.PdsBaseFolder + QStringLiteral("/.zvtmp-notours/keep.txt"),
-        root + QStringLiteral("/mystuff/.zvtmp-holiday/beach.jpg"), root + QStringLiteral("/mystuff/.zvtmp-0a1b2c")};
+    const QStringList left{e.input.AlbSFolder + QStringLiteral("/.zvtmp-0000000a1b2c"),
+                           e.input.OpenAlbFolder + QStringLiteral("/.zvtmp-0000003d4e5f"),
+                           testRoot + QStringLiteral("/pics/.zvtmp-0000006a7b8c"),
+                           root + QStringLiteral("/pics/.zvtmp-0000009d0e1f")};
+    const QStringList kept{e.input.OpenAlbFolder + QStringLiteral("/p01.jpg"),
+                           root + QStringLiteral("/pics/pic-1.html"),
+                           e.input.PdsBaseFolder + QStringLiteral("/.zvtmp-notours/keep.txt"),
+                           root + QStringLiteral("/mystuff/.zvtmp-holiday/beach.jpg"),
+                           root + QStringLiteral("/mystuff/.zvtmp-0000000a1b2c")};
     for (const QString& f : left + kept)
         ASSERT_TRUE(test::writeFile(f, "x"));
     {

@@ -1,0 +1,107 @@
+// A make of an HTML page killed part way (kill -9), and what the user then puts into the
+// partial page. In a program of its own: a child forked after other tests ran their jobs would
+// find no workers for its own.
+#include "platform/fs/safewrite.h"
+#include "tests/app/web/htmlmaker/pagemaker.h"
+#include "tests/control/spareuser.h"
+#include "tests/support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+
+#include <algorithm>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace zv;
+
+namespace {
+
+using Page = test::MadePage;
+using test::setPage;
+
+QString g_killWhenFilled;
+
+// Kills the make (as kill -9) at its first file step once the folder holds a file.
+void killOnceFilled()
+{
+    if (!QDir(g_killWhenFilled).isEmpty(QDir::Files))
+        ::raise(SIGKILL);
+}
+
+QStringList bins(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".zvtmp-*")}, QDir::AllEntries | QDir::Hidden);
+}
+
+// True when the refusal names the path or a folder above it (below the root) as not made.
+bool namesAsNotMade(const QString& told, const QString& path, const QString& root)
+{
+    for (QString p = path; p.size() > root.size(); p = p.left(p.lastIndexOf(QLatin1Char('/')))) {
+        if (told.contains(p + QStringLiteral("\r\n\r\nこのプログラムで作成したものではない")))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// A make killed part way leaves its partial page proved by its record, each entry as it was
+// made, never what the user later puts into it: the user's pictures in the half-made page's
+// folders are refused by name at the next make and keep their bytes; taken away, the next
+// make replaces the partial page. Run as an ordinary user.
+TEST(HtmlPageMadeFiles, AKilledMakesPartialPageNeverProvesWhatTheUserPutsIntoIt)
+{
+    Page f;
+    bool passed = false;
+    const bool ran = orvi::test::runUnprivileged(
+        QFileInfo(test::tempDir()).absolutePath(),
+        [&] {
+            frmHtmlPageMaker maker(f.host, f.session);
+            maker.Timer2_Timer();
+            setPage(maker, f.out, QStringLiteral("album"));
+            g_killWhenFilled = f.out + QStringLiteral("/album/originalbum");
+            std::fflush(stdout);
+            const pid_t child = ::fork();
+            if (child == 0) {
+                setFileStepHookForTests(killOnceFilled);
+                maker.CreateHtmlPage();
+                ::_exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "killed part way";
+            const QStringList mine{f.out + QStringLiteral("/album/originalbum/mine/holiday.jpg"),
+                                   f.out + QStringLiteral("/album/originalbum/sea.jpg")};
+            for (const QString& picture : mine)
+                ASSERT_TRUE(test::writeFile(picture, "the user's picture"));
+            test::prompt().clear();
+            test::prompt().queueAnswer(MsgResult::OK);
+            test::prompt().queueAnswer(MsgResult::OK);
+            EXPECT_FALSE(maker.CreateHtmlPage());
+            const QString told = test::prompt().shownTexts().join(QStringLiteral("|"));
+            EXPECT_TRUE(std::any_of(mine.begin(), mine.end(), [&](const QString& p) {
+                return namesAsNotMade(told, p, f.out);
+            })) << told.toStdString();
+            for (const QString& picture : mine)
+                EXPECT_EQ(test::readFile(picture), QByteArray("the user's picture")) << picture.toStdString();
+
+            QDir(f.out + QStringLiteral("/album/originalbum/mine")).removeRecursively();
+            QFile::remove(mine[1]);
+            test::prompt().clear();
+            test::prompt().queueAnswer(MsgResult::OK);
+            EXPECT_TRUE(maker.CreateHtmlPage()) << test::prompt().shownTexts().join(QStringLiteral("|")).toStdString();
+            EXPECT_TRUE(QFileInfo::exists(f.out + QStringLiteral("/album/originalbum/AJPG.JPG")));
+            EXPECT_TRUE(bins(f.out).isEmpty());
+            maker.reject();
+        },
+        passed);
+    if (!ran)
+        GTEST_SKIP() << "the test's folders cannot be given to a user without privileges";
+    EXPECT_TRUE(passed);
+}
