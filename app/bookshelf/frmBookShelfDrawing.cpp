@@ -103,7 +103,9 @@ void drawBookThumb(PictureCanvas& canvas, const clsBookShelf& shelf, const Shelf
 }
 
 // The label's box: a search hit magenta over yellow with a double frame, else filled
-// with its colour; a book of a plain folder hatched with upright lines.
+// with its colour; a book of a plain folder hatched with upright lines on its thumbnail's
+// side (through the label they showed as short ends above, below and between its blocks
+// of text).
 void drawLabelBox(PictureCanvas& canvas, int x, int y, bool hit, int32_t fill, bool hatched)
 {
     const int right = x + L::BookW;
@@ -118,7 +120,7 @@ void drawLabelBox(PictureCanvas& canvas, int x, int y, bool hit, int32_t fill, b
     }
     if (hatched) {
         canvas.setDrawWidth(1);
-        for (int i = 1; i <= (right - x - 1) / 32; ++i)
+        for (int i = 1; 32 * i < L::ThumbAreaW; ++i)
             canvas.line(x + 32 * i, y, x + 32 * i, bottom, kHatch);
     }
 }

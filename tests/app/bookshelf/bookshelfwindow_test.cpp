@@ -417,7 +417,9 @@ TEST(frmBookShelf, LabelsStayInsideTheirBooksAndClearOfTheHatching)
 }
 
 // A plain folder's hatching keeps off its label's text: beside a short name ("(2)A" above a
-// wider date) the lines once ran on through the name's rows, on the shelf and on the found book.
+// wider date) the lines once ran on through the name's rows, on the shelf and on the found book;
+// and off the rest of the label, where they showed as short ends above, below and between its
+// blocks of text.
 TEST(frmBookShelf, HatchingStaysOutOfTheLabelsRows)
 {
     checkPlainBookDrawn(QStringLiteral("A"), QStringLiteral("A"), [](const QImage& shot) {
@@ -439,6 +441,11 @@ TEST(frmBookShelf, HatchingStaysOutOfTheLabelsRows)
         }
         EXPECT_GT(inkRows, 10);
         EXPECT_EQ(hatch, 0) << "hatching pixels in the rows of the label's text";
+        int stubs = 0;
+        for (int row = y + 1; row <= y + 59; ++row)
+            for (int col = x + 82; col <= x + 156; ++col)
+                stubs += QColor(shot.pixel(col, row)) == QColor(150, 150, 255);
+        EXPECT_EQ(stubs, 0) << "hatching pixels in the label";
         // The thumbnail side keeps its hatching.
         EXPECT_EQ(QColor(shot.pixel(x + 32, y + 30)), QColor(150, 150, 255));
     });
