@@ -6,6 +6,7 @@
 #include "app/foundation/textdrawing.h"
 #include "platform/controls/tabstrip.h"
 #include "platform/picturebox/picturebox.h"
+#include "platform/text/linebreaking.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -27,20 +28,13 @@ constexpr int32_t kBlue = 0xFF0000;
 constexpr int32_t kGreen = 0x00FF00;
 constexpr int32_t kHatch = 0xFF9696; // RGB(150, 150, 255)
 
-// The text's lines, each broken before the character that would make it wider than the width.
+// The text's lines for the width by the program's one rule (BreakIntoLines): a long vowel
+// mark or a small kana never starts a line ("ツ" / "ーリング" read as a stray mark).
 QStringList wrapLines(PictureCanvas& canvas, const QString& text, double width)
 {
-    QStringList lines;
-    QString line;
-    for (const QChar ch : text) {
-        if (!line.isEmpty() && canvas.textWidth(line + ch) > width) {
-            lines << line;
-            line.clear();
-        }
-        line += ch;
-    }
-    lines << line;
-    return lines;
+    const std::vector<QString> lines =
+        BreakIntoLines(text, width, [&](const QString& t) { return canvas.textWidth(t); });
+    return QStringList(lines.begin(), lines.end());
 }
 
 // The label's lines for a box of maxLines lines. The name (the text before the first CR LF)

@@ -359,6 +359,13 @@ TEST(frmBookShelf, TheAlbumNameSearchStepsThroughItsHitsAndOutlivesTheWindow)
 
 namespace {
 
+// No line of a label starts with a mark that closes or sounds with what is before it ("ー").
+void expectLabelLinesBrokenWell(const PictureBox& shelf)
+{
+    for (const PictureCanvas::PrintedText& t : shelf.canvas().printedTexts())
+        EXPECT_FALSE(t.text.startsWith(QStringLiteral("ー"))) << t.text.toStdString();
+}
+
 // A shelf whose one book is the plain folder `name` of two pictures: `check` sees the grab
 // of the shelf as drawn, then again with the book the current hit of an album-name search.
 void checkPlainBookDrawn(const QString& name, const QString& search, const std::function<void(const QImage&)>& check)
@@ -376,12 +383,14 @@ void checkPlainBookDrawn(const QString& name, const QString& search, const std::
         {
             SCOPED_TRACE("on the shelf");
             check(shelf->grab().toImage());
+            expectLabelLinesBrokenWell(*shelf);
         }
         w.cmdShelfControl_MouseDown(3, 1);
         ASSERT_EQ(w.albumSearch().currentBook(), 0);
         QApplication::processEvents();
         SCOPED_TRACE("found");
         check(shelf->grab().toImage());
+        expectLabelLinesBrokenWell(*shelf);
     });
 }
 
