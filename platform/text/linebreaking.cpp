@@ -32,16 +32,21 @@ bool neverStartsALine(QChar c)
 }
 
 // Where a line that is too wide with the character at `at` ends instead of just before it:
-// before the word it is in, or before the character that a closing mark holds to.
-qsizetype lineBreakBefore(const QString& text, qsizetype start, qsizetype at)
+// before the word it is in, where the word fits a line of its own (a longer one would be
+// broken inside anyway, and moving it down left a line of a few characters: "15" alone
+// above a long word of half-width katakana), or before the character that a closing mark
+// holds to.
+qsizetype lineBreakBefore(const QString& text, qsizetype start, qsizetype at, double width, const TextMeasure& measure)
 {
     qsizetype cut = at;
     const int kind = wordKind(text.at(cut));
     if (kind != 0 && wordKind(text.at(cut - 1)) == kind) {
-        qsizetype w = cut;
+        qsizetype w = cut, end = cut;
         while (w > start && wordKind(text.at(w - 1)) == kind)
             --w;
-        if (w > start)
+        while (end < text.size() && wordKind(text.at(end)) == kind)
+            ++end;
+        if (w > start && measure(text.mid(w, end - w)) <= width)
             cut = w;
     }
     while (cut > start + 1 && neverStartsALine(text.at(cut))) {
@@ -124,7 +129,7 @@ std::vector<QString> BreakIntoLines(const QString& text, double width, const Tex
             continue;
         }
         if (begin > start && measure(text.mid(start, ends[c] - start)) > width) {
-            const qsizetype cut = lineBreakBefore(text, start, begin);
+            const qsizetype cut = lineBreakBefore(text, start, begin, width, measure);
             lines.push_back(text.mid(start, cut - start));
             start = cut;
             // What went down with the character may not leave it room: then it ends its line.

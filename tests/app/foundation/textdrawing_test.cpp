@@ -301,6 +301,10 @@ TEST(TextDrawing, LinesBreakBetweenWordsAndBeforeNoClosingMark)
          QStringLiteral("あいう１２３45678"),
          100,
          {"あいう１２３", "45678"}},
+        {"a word longer than a line stays where it starts",
+         QStringLiteral("15 ｱｲｳｴｵｶｷｸｹｺｻｼ１２３"),
+         100,
+         {"15 ｱｲｳｴｵｶｷ", "ｸｹｺｻｼ１２３"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
