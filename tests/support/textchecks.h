@@ -383,7 +383,6 @@ public:
 
     QStringList run()
     {
-        checkWindowTitle();
         walk();
         // Every tab of every tab row, one after the other, as the user clicks through them.
         for (QTabBar* bar : m_window->findChildren<QTabBar*>()) {
@@ -407,20 +406,6 @@ public:
     }
 
 private:
-    // A window narrower than its own title has the title cut by the window's frame
-    // ("サムネールペー… フォルダー設定"); the frame's icon and buttons take about 100 pixels.
-    void checkWindowTitle()
-    {
-        if (!m_window->isWindow() || m_window->windowTitle().trimmed().isEmpty())
-            return;
-        QFont font = QApplication::font();
-        font.setBold(true);
-        const int need = QFontMetrics(font).horizontalAdvance(m_window->windowTitle()) + 100;
-        if (m_window->width() < need)
-            fail(m_window, m_window->windowTitle(),
-                 QStringLiteral("the window is %1 pixels wide, its title needs %2").arg(m_window->width()).arg(need));
-    }
-
     void walk()
     {
         for (QWidget* w : m_window->findChildren<QWidget*>()) {

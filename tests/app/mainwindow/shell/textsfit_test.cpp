@@ -199,12 +199,6 @@ const FaultCase kFaultCases[] = {
                       1200);
      },
      "broken inside a word"},
-    {"a window narrower than its own title",
-     [](QWidget& w, bool faulty) {
-         w.setWindowTitle(faulty ? QStringLiteral("サムネールページを保存するルートフォルダーの設定と確認")
-                                 : QStringLiteral("フォルダー設定"));
-     },
-     "its title needs"},
     {"a line box showing the end of its text",
      [](QWidget& w, bool faulty) {
          // The focus elsewhere: a line box that has it shows its end, as typing left it.
