@@ -6,6 +6,7 @@
 #include "app/foundation/textdrawing.h"
 #include "platform/controls/tabstrip.h"
 #include "platform/picturebox/picturebox.h"
+#include "platform/text/linebreaking.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -27,20 +28,13 @@ constexpr int32_t kBlue = 0xFF0000;
 constexpr int32_t kGreen = 0x00FF00;
 constexpr int32_t kHatch = 0xFF9696; // RGB(150, 150, 255)
 
-// The text's lines, each broken before the character that would make it wider than the width.
+// The text's lines for the width by the program's one rule (BreakIntoLines): a long vowel
+// mark or a small kana never starts a line ("ツ" / "ーリング" read as a stray mark).
 QStringList wrapLines(PictureCanvas& canvas, const QString& text, double width)
 {
-    QStringList lines;
-    QString line;
-    for (const QChar ch : text) {
-        if (!line.isEmpty() && canvas.textWidth(line + ch) > width) {
-            lines << line;
-            line.clear();
-        }
-        line += ch;
-    }
-    lines << line;
-    return lines;
+    const std::vector<QString> lines =
+        BreakIntoLines(text, width, [&](const QString& t) { return canvas.textWidth(t); });
+    return QStringList(lines.begin(), lines.end());
 }
 
 // The label's lines for a box of maxLines lines. The name (the text before the first CR LF)
@@ -103,7 +97,9 @@ void drawBookThumb(PictureCanvas& canvas, const clsBookShelf& shelf, const Shelf
 }
 
 // The label's box: a search hit magenta over yellow with a double frame, else filled
-// with its colour; a book of a plain folder hatched with upright lines.
+// with its colour; a book of a plain folder hatched with upright lines on its thumbnail's
+// side (through the label they showed as short ends above, below and between its blocks
+// of text).
 void drawLabelBox(PictureCanvas& canvas, int x, int y, bool hit, int32_t fill, bool hatched)
 {
     const int right = x + L::BookW;
@@ -118,7 +114,7 @@ void drawLabelBox(PictureCanvas& canvas, int x, int y, bool hit, int32_t fill, b
     }
     if (hatched) {
         canvas.setDrawWidth(1);
-        for (int i = 1; i <= (right - x - 1) / 32; ++i)
+        for (int i = 1; 32 * i < L::ThumbAreaW; ++i)
             canvas.line(x + 32 * i, y, x + 32 * i, bottom, kHatch);
     }
 }

@@ -2,11 +2,13 @@
 
 #include "platform/grid/flexgrid.h"
 #include "platform/text/datevalue.h"
+#include "platform/text/linebreaking.h"
 #include "platform/threads/paralleljobs.h"
 
 #include <QDateTime>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 
 namespace zv {
@@ -42,6 +44,14 @@ QString TakeDateCellText(double date)
 {
     const QDateTime dt = dateTimeFromValue(date);
     return dt.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral("\r\n") + dt.toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString FileNameCellText(const FlexGrid& grid, int col, const QString& name)
+{
+    const QFontMetrics metrics(grid.font());
+    const std::vector<QString> lines = BreakFileName(name, grid.cellTextRect(0, col).width(),
+                                                     [&](const QString& t) { return metrics.horizontalAdvance(t); });
+    return QStringList(lines.begin(), lines.end()).join(QStringLiteral("\r\n"));
 }
 
 QImage LoadMakerThumbnail(const QString& thumbnailBase)

@@ -26,6 +26,10 @@ bool GridHeaderAt(const FlexGrid& grid, int c1, int c2, double x, double y);
 // "yyyy/mm/dd" CR LF "hh:mm:ss" of a date value.
 QString TakeDateCellText(double date);
 
+// A file name for a cell of column col: broken at its separators into lines of the column's
+// text width in the grid's font (BreakFileName), never inside a word or a number ("jp" / "g").
+QString FileNameCellText(const FlexGrid& grid, int col, const QString& name);
+
 // The thumbnail of a work-folder entry: base + "j.jpg", else base + ".bmp"; a null image
 // when neither exists or the base is empty.
 QImage LoadMakerThumbnail(const QString& thumbnailBase);

@@ -232,6 +232,15 @@ int OutlinePenWidth(double heightPixels)
     return width <= 0 ? 1 : width;
 }
 
+QColor OutlineColourFor(const QColor& fill)
+{
+    // Relative luminance: the outline that stands furthest from the letters, so that dark
+    // letters on a dark picture still read (black on black did not).
+    auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const double l = 0.2126 * channel(fill.redF()) + 0.7152 * channel(fill.greenF()) + 0.0722 * channel(fill.blueF());
+    return (l + 0.05) / 0.05 >= 1.05 / (l + 0.05) ? QColor(Qt::black) : QColor(Qt::white);
+}
+
 void DrawOutlinedLine(DrawingSurface& surface, const QString& text, int32_t color, double lineHeight, double x,
                       double y)
 {
@@ -252,7 +261,7 @@ void DrawOutlinedLine(DrawingSurface& surface, const QString& text, int32_t colo
         QPainterPath path;
         path.addText(baseline, font, text);
         painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.strokePath(path, QPen(Qt::black, penWidth));
+        painter.strokePath(path, QPen(OutlineColourFor(fill), penWidth));
         painter.setFont(font);
         painter.setPen(fill);
         painter.drawText(baseline, text);
@@ -325,6 +334,13 @@ QString WrapTextToWidth(DrawingSurface& surface, const QString& text, int16_t wi
         from += take;
     }
     return result;
+}
+
+QString WrapFileNameToWidth(DrawingSurface& surface, const QString& name, int16_t width)
+{
+    const std::vector<QString> lines =
+        BreakFileName(name, double(width) - kWrapMargin, [&](const QString& t) { return surface.textWidth(t); });
+    return QStringList(lines.begin(), lines.end()).join(QStringLiteral("\r\n"));
 }
 
 } // namespace zv

@@ -1,7 +1,8 @@
 #pragma once
 // Measuring and drawing the program's own texts on a drawing surface (a picture box's
-// canvas, the printed page, an image): anchored and cut-to-width texts, texts with a black
-// outline, blocks of outlined lines in a box, and breaking a text into lines for a width.
+// canvas, the printed page, an image): anchored and cut-to-width texts, outlined texts
+// (black around light letters, white around dark ones), blocks of outlined lines in a box, and breaking a text into
+// lines for a width.
 //
 // Anchor codes: the given point is the text's left edge for 1-3, its right edge for 4-6 and
 // its horizontal centre for 7-9; within each group its top, middle and bottom. Any other
@@ -14,6 +15,7 @@
 #include "platform/picturebox/drawingsurface.h"
 #include "platform/text/linebreaking.h"
 
+#include <QColor>
 #include <QRectF>
 #include <QString>
 
@@ -63,8 +65,8 @@ QRectF PrintLineInRoom(DrawingSurface& surface, const QString& text, int32_t x, 
 int PrintFittedText(DrawingSurface& surface, const QString& text, double maxWidth, double x, double y, int anchor,
                     double fontSize, int32_t color, int bold);
 
-// Draws the text with its anchor point at (x, y): a black outline h/12 pixels wide (at
-// least 1, h the text's height), the colour inside.
+// Draws the text with its anchor point at (x, y): an outline h/12 pixels wide (at least 1,
+// h the text's height) in the colour of OutlineColourFor, the colour inside.
 void PrintOutlinedText(DrawingSurface& surface, const QString& text, int32_t x, int32_t y, int anchor, double fontSize,
                        int32_t color, int bold);
 
@@ -84,6 +86,10 @@ void PrintOutlinedLines(DrawingSurface& surface, const QString& text, double lef
 void DrawOutlinedLine(DrawingSurface& surface, const QString& text, int32_t color, double lineHeight, double x,
                       double y);
 
+// The outline of letters of the fill colour: black, or white for letters too dark to stand
+// out from black (the higher contrast of the two).
+QColor OutlineColourFor(const QColor& fill);
+
 // The outline pen's width in pixels for a text height in pixels: h/12 rounded half to
 // even, at least 1.
 int OutlinePenWidth(double heightPixels);
@@ -92,5 +98,10 @@ int OutlinePenWidth(double heightPixels);
 // is possible; every line holds at least one character. Empty for an empty text, or when
 // the surface measures a full-width character as 0.
 QString WrapTextToWidth(DrawingSurface& surface, const QString& text, int16_t width);
+
+// A file name with CR LF inserted so that each line fits the width less 120 units, broken at
+// its separators (BreakFileName) and never inside a run of letters or digits; a part that
+// cannot be broken so ends the name, cut with "…".
+QString WrapFileNameToWidth(DrawingSurface& surface, const QString& name, int16_t width);
 
 } // namespace zv

@@ -35,8 +35,10 @@ std::vector<CaptionLine> LayoutCaptionBlock(const QString& msg, double x, double
 }
 
 double DrawCaptionBlock(ImagingComponent& lead, const QString& msg, double x, double y, double w, double h,
-                        CaptionAnchor anchor, int fontSize, int32_t colour, int bold)
+                        CaptionAnchor anchor, int fontSize, int32_t colour, int bold, double* firstTop)
 {
+    if (firstTop)
+        *firstTop = y + h;
     if (msg.isEmpty())
         return y;
     lead.setTextEdge(QColor(0, 0, 0));
@@ -50,6 +52,8 @@ double DrawCaptionBlock(ImagingComponent& lead, const QString& msg, double x, do
         lead.setTextRect(QRectF(line.left, line.top, w + cw * 0.1, h + ch * 0.1));
         lead.drawText(line.text);
     }
+    if (firstTop && !lines.empty())
+        *firstTop = lines.front().top;
     return lines.empty() ? y : lines.back().top + ch;
 }
 

@@ -33,8 +33,9 @@ std::vector<CaptionLine> LayoutCaptionBlock(const QString& msg, double x, double
 
 // Draws the block into the component's picture in the colour (&HBBGGRR) with a black edging.
 // Returns the bottom of the lines drawn (y when none): a block below a title starts there.
+// firstTop, when given, is set to the top of the first line drawn (y + h when none).
 double DrawCaptionBlock(ImagingComponent& lead, const QString& msg, double x, double y, double w, double h,
-                        CaptionAnchor anchor, int fontSize, int32_t colour, int bold);
+                        CaptionAnchor anchor, int fontSize, int32_t colour, int bold, double* firstTop = nullptr);
 
 // The width of the text in the component's font at that size (bold when not 0); it changes
 // the component's font only.

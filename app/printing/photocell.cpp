@@ -26,6 +26,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <tuple>
+#include <utility>
 
 namespace zv {
 
@@ -364,9 +366,10 @@ double PrintedPixels(double twips, double pixelsPerTwip)
 namespace {
 
 // The title at the top, the date and time at the bottom right, the comment at the bottom
-// left beside them, inside the photo of ww x hw pixels at s pixels per twip.
-void drawCellCaptions(ImagingComponent& lead, const CellRequest& request, const CellFit& fit, double ww, double hw,
-                      double s, double margin)
+// left beside them, inside the photo of ww x hw pixels at s pixels per twip. Returns the
+// band of rows between the title and the lower captions' first lines.
+std::pair<double, double> drawCellCaptions(ImagingComponent& lead, const CellRequest& request, const CellFit& fit,
+                                           double ww, double hw, double s, double margin)
 {
     const CellStyle& st = request.style;
     // Captions, in points on paper whatever the working resolution.
@@ -381,7 +384,7 @@ void drawCellCaptions(ImagingComponent& lead, const CellRequest& request, const 
                                        st.TitlePoint, st.TitleColor, st.TitleBold);
     }
     QString dateText, timeText;
-    double dW = 0;
+    double dW = 0, lowTop = hw - oy, commentTop = hw - oy;
     if (st.DateDisp == 1) {
         dateText = FormatPictureDate(rec.TakeDate, 1, 0, st.NengoDisp, st.WeekDisp);
         dW = LEAD1DrawTextWidth(lead, dateText, st.DatePoint, st.DateBold);
@@ -395,7 +398,7 @@ void drawCellCaptions(ImagingComponent& lead, const CellRequest& request, const 
                              : st.DateDisp == 1                   ? dateText
                                                                   : timeText;
         DrawCaptionBlock(lead, text, ww - dW - ox, hw / 2, dW, hw / 2 - oy, CaptionAnchor::Bottom, st.DatePoint,
-                         st.DateColor, st.DateBold);
+                         st.DateColor, st.DateBold, &lowTop);
     } else {
         dW = 0;
     }
@@ -403,8 +406,9 @@ void drawCellCaptions(ImagingComponent& lead, const CellRequest& request, const 
         const double width = dW == 0 ? ww - 2 * ox : ww - dW - 2 * ox - kTwipsPerMm * s;
         // A long comment rises into what the title leaves free rather than losing its first lines.
         DrawCaptionBlock(lead, rec.Comment, ox, titleBottom, width, hw - oy - titleBottom, CaptionAnchor::Bottom,
-                         st.CommentPoint, st.CommentColor, st.CommentBold);
+                         st.CommentPoint, st.CommentColor, st.CommentBold, &commentTop);
     }
+    return {titleBottom, std::min(lowTop, commentTop)};
 }
 
 // The green cutting line and, in the preview, the magenta frame of the caption margin.
@@ -469,10 +473,12 @@ bool planCell(ImagingComponent& lead, const CellRequest& request, CellPicture& o
     return true;
 }
 
-void decorateCell(ImagingComponent& lead, const CellRequest& request, const CellFit& fit, const CellPlan& plan)
+std::pair<double, double> decorateCell(ImagingComponent& lead, const CellRequest& request, const CellFit& fit,
+                                       const CellPlan& plan)
 {
-    drawCellCaptions(lead, request, fit, plan.ww, plan.hw, plan.s, plan.margin);
+    const std::pair<double, double> free = drawCellCaptions(lead, request, fit, plan.ww, plan.hw, plan.s, plan.margin);
     drawCellFrames(lead, request, fit, plan.ww, plan.hw, plan.s, plan.margin);
+    return free;
 }
 
 } // namespace
@@ -485,8 +491,9 @@ ImageResult RenderCellPicture(ImagingComponent& lead, const CellRequest& request
         return result;
     const CellFit& fit = out.fit;
     const ImageResult made =
-        MakeCellPictureWhole(lead, plan.source, fit.trim, fit.crop, plan.ww, plan.hw,
-                             [&](ImagingComponent& photo) { decorateCell(photo, request, fit, plan); });
+        MakeCellPictureWhole(lead, plan.source, fit.trim, fit.crop, plan.ww, plan.hw, [&](ImagingComponent& photo) {
+            std::tie(out.freeTop, out.freeBottom) = decorateCell(photo, request, fit, plan);
+        });
     if (!made.ok())
         return made;
     out.pixelsPerTwip = plan.s;

@@ -79,6 +79,9 @@ struct CellPicture
     CellFit fit;
     QSize loaded; // the loaded picture's size
     double pixelsPerTwip = 1;
+    // The rows of the photo (before any quarter turn) between the title's last line and the
+    // first line of the captions below it, where a mark over the photo covers none of them.
+    double freeTop = 0, freeBottom = 0;
 };
 
 // Loads a maker's work copy into the component: its own loader for ico, bmp, tif, tiff and

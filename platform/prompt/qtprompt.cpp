@@ -125,12 +125,25 @@ QString laidOutForWidth(const QString& text, const QFontMetrics& metrics, int wi
     return out.join(QLatin1Char('\n'));
 }
 
+// The width a box needs for its own title to show whole in the window's frame, with the
+// frame's icon and buttons beside it, within what a box may grow to on the screen.
+int widthForTitle(const QString& title, const QScreen* screen)
+{
+    // The frame's title font is not known here: the application's, bold, stands in for it.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    constexpr int kFrameButtonsAndIcon = 140;
+    return std::min(QFontMetrics(font).horizontalAdvance(title) + kFrameButtonsAndIcon, messageBoxWidthLimit(screen));
+}
+
 // Our messages carry their own line breaks, laid out for a wide box; the platform box
 // wraps at about 500 pixels and leaves a lone character on a line of its own. Let the
 // text be as wide as its widest line, up to what the box leaves it beside its margins and
 // icon: a longer line wraps inside the box rather than running past its edge, and one
 // with no blank to wrap at (a long file name) is broken inside, where names that differ
-// only near their end can still be told apart.
+// only near their end can still be told apart. A box narrower than its own title has the
+// title cut by the window's frame ("サムネールペー… フォルダー設定"): the text is given the
+// room that makes the box as wide as the title.
 void keepLinesWhole(QMessageBox& box, const QString& text)
 {
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
@@ -155,7 +168,8 @@ void keepLinesWhole(QMessageBox& box, const QString& text)
     int widest = 0;
     for (const auto& line : laidOut.split(QLatin1Char('\n')))
         widest = std::max(widest, metrics.horizontalAdvance(line));
-    label->setMinimumWidth(std::min(widest + metrics.averageCharWidth(), limit));
+    label->setMinimumWidth(std::max(std::min(widest + metrics.averageCharWidth(), limit),
+                                    widthForTitle(box.windowTitle(), box.screen()) - besides));
     if (laidOut != text)
         box.setText(laidOut);
 }
@@ -165,12 +179,7 @@ void keepLinesWhole(QMessageBox& box, const QString& text)
 // The box's layout sets its size from its parts, so the text field is what grows.
 void keepTitleWhole(QInputDialog& box, const QString& title)
 {
-    // The frame's title font is not known here: the application's, bold, stands in for it.
-    QFont font = QApplication::font();
-    font.setBold(true);
-    constexpr int kFrameButtonsAndIcon = 140;
-    const int wanted = std::min(QFontMetrics(font).horizontalAdvance(title) + kFrameButtonsAndIcon,
-                                messageBoxWidthLimit(box.screen()));
+    const int wanted = widthForTitle(title, box.screen());
     int besides = 0;
     if (const QLayout* layout = box.layout()) {
         const QMargins margins = layout->contentsMargins();

@@ -26,12 +26,19 @@ QString JoinedToOneLine(const QString& text);
 QString FitOneLine(const QString& text, double maxWidth, const TextMeasure& measure);
 
 // The text broken into lines no wider than the width as measured: at CR LF, and before the
-// character that would make a line too wide, except that a word of Latin letters, digits
-// and their marks ("1/4000", "35.0116N") or of half-width katakana ("ｻｲｽﾞ") goes whole to
-// the next line where it does not start its line, and a closing mark ("。", "、", "）"…)
+// character that would make a line too wide, except that a word (a run of Latin letters,
+// digits and their marks such as "1/4000" or "35.0116N", of full-width letters and digits
+// such as "１２３４５", or of half-width katakana such as "ｻｲｽﾞ") goes whole to the next line
+// where it does not start its line, and a closing mark ("。", "、", "）"…)
 // never starts a line: the character before it goes down with it. A character wider than
 // the width makes a line of its own.
 std::vector<QString> BreakIntoLines(const QString& text, double width, const TextMeasure& measure);
+
+// A file name broken into lines no wider than the width as measured, at its separators: after
+// a blank, "_" or "-", before "(" or an extension's dot, and between Japanese characters;
+// never inside a run of Latin letters or digits ("8000x500", "jpg"). Where no such place
+// keeps a line within the width, that line is the last, cut at its end with "…".
+std::vector<QString> BreakFileName(const QString& name, double width, const TextMeasure& measure);
 
 // The first maxLines lines; when lines are left out, the last one kept ends in "…" (cut
 // so that it stays within the width), so that a reader sees that the text goes on.

@@ -646,9 +646,29 @@ private:
                     continue;
                 needs(grid, text + where, need, room.size());
                 // A heading's breaks are the design's own.
-                if (grid->wordWrap() && r >= grid->fixedRows() && c >= grid->fixedCols())
+                if (grid->wordWrap() && r >= grid->fixedRows() && c >= grid->fixedCols()) {
                     checkBreaks(grid, fm, text, place.width(), where);
+                    checkNameBreaks(grid, text, lines, where);
+                }
             }
+    }
+
+    // A file name shown on several lines is broken at its separators ("_", before ".jpg"),
+    // never inside a word or a number ("…jp" / "g", "…500x80" / "00.jpg").
+    void checkNameBreaks(FlexGrid* grid, const QString& text, const QStringList& lines, const QString& where)
+    {
+        static const QRegularExpression fileName(QStringLiteral("^\\S+\\.(jpe?g|png|gif|bmp|tiff?|html?)$"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        if (!fileName.match(QString(text).remove(QStringLiteral("\r\n"))).hasMatch())
+            return;
+        auto latin = [](QChar ch) { return ch.unicode() < 0x80 && ch.isLetterOrNumber(); };
+        for (int i = 0; i + 1 < lines.size(); ++i) {
+            const QString a = lines[i].trimmed(), b = lines[i + 1].trimmed();
+            if (!a.isEmpty() && !b.isEmpty() && latin(a.back()) && latin(b.front())) {
+                fail(grid, text + where, QStringLiteral("a file name broken inside a word: \"%1\" / \"%2\"").arg(a, b));
+                return;
+            }
+        }
     }
 
     // Whether what the grid paints in the cell's place ends a line with "…".

@@ -20,6 +20,8 @@
 #include "platform/picturebox/textlines.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/fontalias.h"
+#include "platform/text/linebreaking.h"
+#include "platform/text/olecolor.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -33,6 +35,7 @@
 #include <QTime>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zv {
@@ -459,18 +462,27 @@ void frmFullscreen::drawCellTitle(const orvi::PictureInfo& rec, const QString& l
     if (s.MultiTitleDisplay == 1) {
         // A caption outside the picture keeps to its cell; one written on the picture keeps to
         // the picture, where its outline is meant to stand on the picture's pixels.
-        const CellRoom room = captionRoom(cp, cx, grid.cellWidth, outer);
+        CellRoom room = captionRoom(cp, cx, grid.cellWidth, outer);
         const QString title = JoinedToOneLine(rec.Title);
-        double width = 0, height = 0;
-        MeasureText(canvas, label + QStringLiteral("  ") + title, m_MultiTitlePoint, s.TitleFontBold, width, height);
-        const bool fits = width <= room.width;
-        const QString text = fits ? label + QStringLiteral("  ") + title : label;
-        const double size = fits ? m_MultiTitlePoint : 9;
-        const int colour = fits ? m_MultiTitleColor : 0;
-        const int bold = fits ? s.TitleFontBold : 0;
+        // The number is never cut; the title after it is cut with "…" to what the room leaves,
+        // and left out only where not even its first character would show.
+        double labelW = 0, firstW = 0, h = 0;
+        MeasureText(canvas, label, m_MultiTitlePoint, s.TitleFontBold, labelW, h);
+        const QString start = title.left(title.isEmpty() ? 0 : CharacterEnds(title).front());
+        MeasureText(canvas, label + QStringLiteral("  ") + start + QChar(0x2026), m_MultiTitlePoint, s.TitleFontBold,
+                    firstW, h);
+        const QString text = !title.isEmpty() && firstW <= room.width ? label + QStringLiteral("  ") + title : label;
+        int colour = m_MultiTitleColor;
+        if (labelW > room.width) {
+            // A picture narrower than its number: the number runs past it within the cell, in
+            // the colour that reads on the background it then mostly stands on.
+            room = CellRoom{cx, grid.cellWidth};
+            if (!outer)
+                colour = oleColorToQColor(s.DispBackColor).lightnessF() >= 0.5 ? 0x000000 : 0xFFFFFF;
+        }
         const int x = roundPx(cp.width / 2.0 + cp.left);
-        PrintLineInRoom(canvas, text, x, cp.top, outer ? 9 : 7, size, room.left, room.left + room.width, colour, bold,
-                        !outer);
+        PrintLineInRoom(canvas, text, x, cp.top, outer ? 9 : 7, m_MultiTitlePoint, room.left, room.left + room.width,
+                        colour, s.TitleFontBold, !outer);
     }
 }
 
@@ -489,6 +501,10 @@ void frmFullscreen::drawCellTexts(const orvi::PictureInfo& rec, const QString& l
                                  ? QLatin1Char('(') + rec.FileName + QLatin1Char(')')
                                  : QString();
     const QString comment = JoinedToOneLine(rec.Comment);
+    // A comment is never cut down to its mark alone ahead of the file name: its first
+    // characters stay, and the line's end (the file name) is cut instead.
+    const int leastChars = int(std::min<size_t>(CharacterEnds(comment).size(), 4));
+    const int leastLength = leastChars == 0 ? 0 : int(CharacterEnds(comment)[size_t(leastChars - 1)]);
     auto commentLine = [&](int chars) {
         return comment.left(chars) + (chars < comment.size() ? QString(QChar(0x2026)) : QString()) + fileName;
     };
@@ -527,8 +543,9 @@ void frmFullscreen::drawCellTexts(const orvi::PictureInfo& rec, const QString& l
     if (s.MultiCommentDisplay == 1) {
         // The comment keeps clear of the date beside it.
         const double right = dated ? t.dateX - roundPx(dwid) : room.left + room.width;
-        PrintLineInRoom(canvas, commentLine(t.commentChars), t.commentX, yc, 7, m_MultiCommentPoint, room.left,
-                        std::max<double>(room.left, right), m_MultiCommentColor, s.CommentFontBold, !outer);
+        PrintLineInRoom(canvas, commentLine(std::max(t.commentChars, leastLength)), t.commentX, yc, 7,
+                        m_MultiCommentPoint, room.left, std::max<double>(room.left, right), m_MultiCommentColor,
+                        s.CommentFontBold, !outer);
     }
     if (dated)
         PrintLineInRoom(canvas, dt, t.dateX, yd, 4, m_MultiDatePoint, room.left, room.left + room.width,

@@ -43,7 +43,7 @@ CaptionBoxes captionBoxes(int frameLeft, int frameTop, int frameWidth, int frame
 
 void widenCaptionSpan(int& start, int& length, int areaStart, int areaLength)
 {
-    const int least = areaLength / 3;
+    const int least = areaLength * 2 / 3;
     if (length >= least)
         return;
     const int centre = start + length / 2;

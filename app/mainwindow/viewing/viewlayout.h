@@ -25,9 +25,10 @@ int roundPx(double value);
 // when it is narrower than 70 % of the frame.
 CaptionBoxes captionBoxes(int frameLeft, int frameTop, int frameWidth, int frameHeight, int margin, int dateWidth);
 
-// A side of the caption frame (start and length along the area's side) shorter than a
-// third of the area's is widened to that third about its middle, within the area: the
-// thin band of a panorama, or a small picture, leaves its captions room for their lines.
+// A side of the caption frame (start and length along the area's side) shorter than two
+// thirds of the area's is widened to those two thirds about its middle, within the area: the
+// thin band of a panorama, or a small picture, leaves its captions room for their lines
+// (a third cut a long title after four lines while most of the screen stayed empty).
 void widenCaptionSpan(int& start, int& length, int areaStart, int areaLength);
 
 // True when (x, y) lies strictly inside the box.

@@ -238,7 +238,7 @@ void frmCameraConditionTable::FillCameraTable()
         g.setRowHeight(r, kPictureRow);
         paintNumberCell(r, p);
         setThumbnail(r, info);
-        setCell(r, 2, WrapTextToWidth(m_measure, info.FileName, clampToInt16(g.colWidth(2))));
+        setCell(r, 2, WrapFileNameToWidth(m_measure, info.FileName, clampToInt16(g.colWidth(2))));
         setCell(r, 3, CameraTableRules::takeDateText(info.TakeDate));
         setCell(r, 4, CameraTableRules::sizeText(info));
         m_texts.remove(p);

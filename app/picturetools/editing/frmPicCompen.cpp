@@ -19,6 +19,9 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+#include <cmath>
+
 namespace zv {
 
 namespace {
@@ -141,13 +144,17 @@ void drawTailMarks(QPainter& p, const HistogramPlot& plot, const TailPoints& mar
 
 // The marks' figures, drawn after the title: a figure that would stand on the title (a
 // mark near the middle of the levels) or on the other figure goes just below it, where
-// the title's white ground hid it before.
-void drawTailFigures(QPainter& p, const HistogramPlot& plot, const TailPoints& marks, const QRectF& title)
+// the title's white ground hid it before. A figure centred on a mark near an end of the
+// levels would run past the panel's side: it is moved in, whole, beside its mark.
+void drawTailFigures(QPainter& p, const HistogramPlot& plot, const TailPoints& marks, const QRectF& title,
+                     int panelWidth)
 {
     p.setPen(QColor(255, 0, 255));
     QList<QRectF> taken{title};
     auto figure = [&](double x, const QString& text) {
-        QRectF place(x - 20, 20, 40, 14);
+        const double w = std::ceil(p.boundingRect(QRectF(0, 0, 200, 14), Qt::AlignLeft | Qt::AlignTop, text).width());
+        const double left = std::clamp(x - w / 2, 1.0, std::max(1.0, panelWidth - 1 - w));
+        QRectF place(left, 20, w, 14);
         for (const QRectF& other : std::as_const(taken)) {
             const QRectF ink = p.boundingRect(place, Qt::AlignHCenter | Qt::AlignTop, text);
             if (ink.intersects(other))
@@ -475,7 +482,7 @@ void frmPicCompen::DrawLevelHistogram(const ImagingComponent& source)
     drawLabel(p, titlePlace, Qt::AlignHCenter | Qt::AlignTop, titleText);
     const QRectF titleInk = p.boundingRect(titlePlace, Qt::AlignHCenter | Qt::AlignTop, titleText);
     p.setFont(small);
-    drawTailFigures(p, plot, marks, titleInk);
+    drawTailFigures(p, plot, marks, titleInk, pw);
     p.end();
     Picture1->setPixmap(QPixmap::fromImage(m_panel));
 }

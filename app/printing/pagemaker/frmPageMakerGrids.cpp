@@ -195,7 +195,6 @@ void frmPageMaker::writeListRow(int entry, const QImage& thumbnail)
     const int r = entry + 1;
     const orvi::PictureInfo& rec = m_list.PagePics[size_t(entry)];
     const bool area = IsTextArea(m_list, entry);
-    PictureCanvas& surface = picPreview->canvas();
     msfTable->setTextMatrix(r, 0, QString::number(r));
     msfTable->setRow(r);
     msfTable->setCol(1);
@@ -207,7 +206,7 @@ void frmPageMaker::writeListRow(int entry, const QImage& thumbnail)
         msfTable->setTextMatrix(r, 1, QString());
         msfTable->setCellPicture(thumbnail);
         msfTable->setCellPictureAlignment(GridAlign::CenterCenter);
-        msfTable->setTextMatrix(r, 2, WrapTextToWidth(surface, m_list.PageFileNames[size_t(entry)], int16_t(1440)));
+        msfTable->setTextMatrix(r, 2, FileNameCellText(*msfTable, 2, m_list.PageFileNames[size_t(entry)]));
     }
     msfTable->setTextMatrix(r, 3, (rec.TakeDate == 0 ? QString() : TakeDateCellText(rec.TakeDate)));
     // Titles and comments go in whole: the grid breaks them at the column's width of the

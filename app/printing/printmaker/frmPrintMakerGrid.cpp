@@ -81,8 +81,7 @@ void frmPrintMaker::writeGridRow(int entry, const QImage& thumbnail)
     msfTable->setCol(1);
     msfTable->setCellPicture(thumbnail);
     msfTable->setCellPictureAlignment(GridAlign::CenterCenter);
-    PictureCanvas& surface = picPreview->canvas();
-    msfTable->setTextMatrix(r, 2, WrapTextToWidth(surface, m_list.PrintFileNames[size_t(entry)], int16_t(1440)));
+    msfTable->setTextMatrix(r, 2, FileNameCellText(*msfTable, 2, m_list.PrintFileNames[size_t(entry)]));
     msfTable->setTextMatrix(r, 3, TakeDateCellText(rec.TakeDate));
     // Titles and comments go in whole: the grid breaks them at the column's width of the
     // moment, in its own font, also after the window is made wider.

@@ -121,11 +121,22 @@ QString DrawPreviewCell(PictureBox& pic, ImagingComponent& lead, const PageConte
     const double tp = ((ctx.layout.CellH - fit.dh) / 2 + y) * scale;
     pic.paintPicture(cell.image, lp, tp, fit.dw * scale, fit.dh * scale);
     // The label keeps inside its own picture: shrunk to it, or left out where it could not be read.
-    // It stands in the middle of the picture's height, clear of the title above and the comment
-    // and date below.
-    PrintReadableTextWithin(pic.canvas(), QStringLiteral("指定の印刷の大きさ"), whole(lp + 240),
-                            whole(tp + fit.dh * scale / 2), 2, 10, fit.dw * scale - 480,
-                            2 * std::min(240.0, fit.dh * scale - 240), kMagenta, 0);
+    // It stands in the rows the title above and the comment and date below leave free (a long
+    // comment rises past the picture's middle); on a photo turned a quarter (its top to the
+    // left) those rows are columns of the preview, and the label keeps within them.
+    double left = lp + 240, width = fit.dw * scale - 480;
+    double middle = tp + fit.dh * scale / 2, room = 2 * std::min(240.0, fit.dh * scale - 240);
+    if (!fit.turned && cell.image.height() > 0) {
+        const double k = fit.dh * scale / cell.image.height();
+        middle = tp + (cell.freeTop + cell.freeBottom) / 2 * k;
+        room = std::min(room, (cell.freeBottom - cell.freeTop) * k);
+    } else if (fit.turned && cell.image.width() > 0) {
+        const double k = fit.dw * scale / cell.image.width();
+        left = std::max(left, lp + cell.freeTop * k);
+        width = std::min(lp + cell.freeBottom * k, lp + fit.dw * scale - 240) - left;
+    }
+    PrintReadableTextWithin(pic.canvas(), QStringLiteral("指定の印刷の大きさ"), whole(left), whole(middle), 2, 10,
+                            width, room, kMagenta, 0);
     const double e = EnlargementRatio(fit.tw, ctx.list.PrintPics[size_t(entry)], cell.loaded, ctx.twipsPerPixelX);
     QString warning;
     if (e > double(1.1f))

@@ -123,8 +123,8 @@ void frmHtmlPageMaker::fillPhotoRow(int e, const QImage& thumbnail)
         msfTable->setCellPicture(thumbnail);
         msfTable->setCellPictureAlignment(GridAlign::CenterCenter);
     }
-    msfTable->setTextMatrix(r, 2, list.EntrySourceFiles[size_t(e)]);
-    msfTable->setTextMatrix(r, 3, list.EntryCreateNames[size_t(e)]);
+    msfTable->setTextMatrix(r, 2, FileNameCellText(*msfTable, 2, list.EntrySourceFiles[size_t(e)]));
+    msfTable->setTextMatrix(r, 3, FileNameCellText(*msfTable, 3, list.EntryCreateNames[size_t(e)]));
     msfTable->setTextMatrix(r, 4, TakeDateCellText(pic.TakeDate));
     msfTable->setTextMatrix(r, 5, pic.Title);
     msfTable->setTextMatrix(r, 6, pic.FileName.isEmpty() ? list.EntryTextAreas[size_t(e)].Text : pic.Comment);

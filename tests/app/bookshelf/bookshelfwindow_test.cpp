@@ -359,6 +359,13 @@ TEST(frmBookShelf, TheAlbumNameSearchStepsThroughItsHitsAndOutlivesTheWindow)
 
 namespace {
 
+// No line of a label starts with a mark that closes or sounds with what is before it ("ー").
+void expectLabelLinesBrokenWell(const PictureBox& shelf)
+{
+    for (const PictureCanvas::PrintedText& t : shelf.canvas().printedTexts())
+        EXPECT_FALSE(t.text.startsWith(QStringLiteral("ー"))) << t.text.toStdString();
+}
+
 // A shelf whose one book is the plain folder `name` of two pictures: `check` sees the grab
 // of the shelf as drawn, then again with the book the current hit of an album-name search.
 void checkPlainBookDrawn(const QString& name, const QString& search, const std::function<void(const QImage&)>& check)
@@ -376,12 +383,14 @@ void checkPlainBookDrawn(const QString& name, const QString& search, const std::
         {
             SCOPED_TRACE("on the shelf");
             check(shelf->grab().toImage());
+            expectLabelLinesBrokenWell(*shelf);
         }
         w.cmdShelfControl_MouseDown(3, 1);
         ASSERT_EQ(w.albumSearch().currentBook(), 0);
         QApplication::processEvents();
         SCOPED_TRACE("found");
         check(shelf->grab().toImage());
+        expectLabelLinesBrokenWell(*shelf);
     });
 }
 
@@ -417,7 +426,9 @@ TEST(frmBookShelf, LabelsStayInsideTheirBooksAndClearOfTheHatching)
 }
 
 // A plain folder's hatching keeps off its label's text: beside a short name ("(2)A" above a
-// wider date) the lines once ran on through the name's rows, on the shelf and on the found book.
+// wider date) the lines once ran on through the name's rows, on the shelf and on the found book;
+// and off the rest of the label, where they showed as short ends above, below and between its
+// blocks of text.
 TEST(frmBookShelf, HatchingStaysOutOfTheLabelsRows)
 {
     checkPlainBookDrawn(QStringLiteral("A"), QStringLiteral("A"), [](const QImage& shot) {
@@ -439,6 +450,11 @@ TEST(frmBookShelf, HatchingStaysOutOfTheLabelsRows)
         }
         EXPECT_GT(inkRows, 10);
         EXPECT_EQ(hatch, 0) << "hatching pixels in the rows of the label's text";
+        int stubs = 0;
+        for (int row = y + 1; row <= y + 59; ++row)
+            for (int col = x + 82; col <= x + 156; ++col)
+                stubs += QColor(shot.pixel(col, row)) == QColor(150, 150, 255);
+        EXPECT_EQ(stubs, 0) << "hatching pixels in the label";
         // The thumbnail side keeps its hatching.
         EXPECT_EQ(QColor(shot.pixel(x + 32, y + 30)), QColor(150, 150, 255));
     });

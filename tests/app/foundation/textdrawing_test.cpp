@@ -293,6 +293,18 @@ TEST(TextDrawing, LinesBreakBetweenWordsAndBeforeNoClosingMark)
         {"a word longer than the line is broken", QStringLiteral("ABCDEFGHIJ"), 40, {"ABCD", "EFGH", "IJ"}},
         {"a closing mark takes the character before it along", QStringLiteral("あいうえ。"), 40, {"あいう", "え。"}},
         {"CR LF breaks, CR alone does not", QStringLiteral("ab\r\ncd\ref"), 100, {"ab", "cd\ref"}},
+        {"full-width digits after half-width katakana go down whole",
+         QStringLiteral("ｱｲｳｴｵｶｷ１２３４５"),
+         100,
+         {"ｱｲｳｴｵｶｷ", "１２３４５"}},
+        {"half-width digits after full-width ones",
+         QStringLiteral("あいう１２３45678"),
+         100,
+         {"あいう１２３", "45678"}},
+        {"a word longer than a line stays where it starts",
+         QStringLiteral("15 ｱｲｳｴｵｶｷｸｹｺｻｼ１２３"),
+         100,
+         {"15 ｱｲｳｴｵｶｷ", "ｸｹｺｻｼ１２３"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -303,6 +315,60 @@ TEST(TextDrawing, LinesBreakBetweenWordsAndBeforeNoClosingMark)
     EXPECT_EQ(QStringList(kept.begin(), kept.end()), (QStringList{"abc", "de…"}));
     const std::vector<QString> all = KeepFirstLines({"abc", "def"}, 2, 30, tenEach);
     EXPECT_EQ(QStringList(all.begin(), all.end()), (QStringList{"abc", "def"}));
+}
+
+// A file name breaks at its separators, never inside a run of letters or digits; a part
+// that cannot be broken so ends the name, cut with "…".
+TEST(TextDrawing, FileNamesBreakAtTheirSeparatorsElseAreCut)
+{
+    auto tenEach = [](const QString& t) { return 10.0 * t.size(); };
+    const struct
+    {
+        const char* what;
+        QString name;
+        double width;
+        QStringList lines;
+    } cases[] = {
+        {"a name that fits", QStringLiteral("a.jpg"), 100, {"a.jpg"}},
+        {"before the extension's dot", QStringLiteral("普通の横位置.jpg"), 80, {"普通の横位置", ".jpg"}},
+        {"after an underscore and before the dot",
+         QStringLiteral("超縦長_500x8000.jpg"),
+         100,
+         {"超縦長_", "500x8000", ".jpg"}},
+        {"a number stays whole", QStringLiteral("パノラマ_8000x500.jpg"), 120, {"パノラマ_", "8000x500.jpg"}},
+        {"between Japanese characters", QStringLiteral("縦位置_黄色い花.jpg"), 70, {"縦位置_黄色い", "花.jpg"}},
+        {"no separator: cut", QStringLiteral("IMG12345678901"), 80, {"IMG1234…"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<QString> lines = BreakFileName(c.name, c.width, tenEach);
+        EXPECT_EQ(QStringList(lines.begin(), lines.end()), c.lines);
+    }
+    FakeSurface s;
+    s.setFontSize(10); // ASCII 5 units: a width of 200 leaves 80 for the lines
+    EXPECT_EQ(WrapFileNameToWidth(s, QStringLiteral("IMG_0001_Orientation6.jpg"), 200),
+              QStringLiteral("IMG_0001_\r\nOrientation6.jpg"));
+}
+
+// The outline stands out from the letters: black around light ones, white around dark ones
+// (black letters on a dark picture had a black outline).
+TEST(TextDrawing, TheOutlineContrastsWithTheLetters)
+{
+    const struct
+    {
+        int32_t colour; // &HBBGGRR
+        QColor outline;
+    } cases[] = {{0x000000, Qt::white},
+                 {0x800000, Qt::white},
+                 {0xFFFFFF, Qt::black},
+                 {0x00FFFF, Qt::black},
+                 {0x0000FF, Qt::black}};
+    for (const auto& c : cases) {
+        FakeSurface s;
+        PrintOutlinedText(s, QStringLiteral("7(×3)"), 100, 50, 1, 12, c.colour, 0);
+        ASSERT_EQ(s.device.engine.strokes.size(), 1u);
+        EXPECT_EQ(s.device.engine.strokes[0].colour, c.outline) << std::hex << c.colour;
+    }
 }
 
 TEST(TextDrawing, OutlinePenIsATwelfthOfTheHeight)

@@ -85,6 +85,44 @@ TEST(PhotoCell, RendersTurnedWithFramesAndCaptions)
     EXPECT_FALSE(RenderCellPicture(lead, r, cell).ok());
 }
 
+// The rows a mark over the preview's photo may take without covering a caption: between the
+// title's last line and the first line of a comment long enough to rise past the middle of the
+// photo (the preview's size label stood on that line).
+TEST(PhotoCell, TheRowsBetweenTheCaptionsAreKnown)
+{
+    const QString path = test::tempDir() + QStringLiteral("/grey.jpg");
+    ASSERT_TRUE(test::writeFile(path, test::tinyJpeg(400, 300, 0x808080)));
+    ImagingComponent lead;
+    CellRequest r;
+    r.path = path;
+    r.record.Title = QStringLiteral("嵐山の竹林");
+    r.record.Comment = QStringLiteral("この写真は三脚を立てて長時間露光で撮影しました。").repeated(13);
+    r.style.DateDisp = r.style.TimeDisp = 0;
+    r.cellW = 131 * 56.666668;
+    r.cellH = 93 * 56.666668;
+    r.previewPixelsPerTwip = 0.08;
+    CellPicture cell;
+    ASSERT_TRUE(RenderCellPicture(lead, r, cell).ok());
+    ASSERT_FALSE(cell.image.isNull());
+    ASSERT_FALSE(cell.fit.turned);
+    const QImage image = cell.image.convertToFormat(QImage::Format_RGB32);
+    auto letterRow = [&](int y) {
+        for (int x = 0; x < image.width(); ++x)
+            if (qRed(image.pixel(x, y)) > 220 && qGreen(image.pixel(x, y)) > 220 && qBlue(image.pixel(x, y)) > 220)
+                return true;
+        return false;
+    };
+    int above = 0, between = 0, below = 0;
+    for (int y = 0; y < image.height(); ++y)
+        (y < cell.freeTop ? above : y >= cell.freeBottom ? below : between) += letterRow(y);
+    EXPECT_GT(above, 0) << "the title";
+    EXPECT_GT(below, 0) << "the comment";
+    EXPECT_EQ(between, 0) << "letters in the rows " << cell.freeTop << " to " << cell.freeBottom;
+    // The comment's lines rise past the middle, leaving the band above it.
+    EXPECT_LT(cell.freeBottom, image.height() / 2.0);
+    EXPECT_GT(cell.freeBottom, cell.freeTop);
+}
+
 // A print needs the photo only at the resolution it prints at: a JPEG of twice as many
 // pixels as the cell's 1440 dots per inch may be decoded at half its size, and the part kept
 // for the cell's aspect is still the same part of the picture, at the printed size.

@@ -106,23 +106,38 @@ TEST(QtPrompt, ShowsMessagesAsPlainText)
     EXPECT_EQ(shown, QStringLiteral("<b>x</b>.jpg"));
 }
 
-// An input box with a short prompt and a long title is as wide as its title, which the
-// window's frame would otherwise cut short.
-TEST(QtPrompt, AnInputBoxIsAsWideAsItsTitle)
+// A box with a short text and a long title, an input box or a message box, is as wide as
+// its title, which the window's frame would otherwise cut short.
+TEST(QtPrompt, ABoxIsAsWideAsItsTitle)
 {
-    QtPrompt prompt;
-    const QString title = QStringLiteral("Fコメントの左中右位置(0,1,2)の一斉変更");
-    int width = 0;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        width = box->width();
-        box->reject();
-    });
-    prompt.inputBox({title, QStringLiteral("値"), QStringLiteral("1"), std::nullopt});
-    QFont bold = QApplication::font();
-    bold.setBold(true);
-    EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 100);
+    const struct
+    {
+        QString title;
+        bool input;
+    } cases[] = {
+        {QStringLiteral("Fコメントの左中右位置(0,1,2)の一斉変更"), true},
+        {QStringLiteral("サムネールページのルートフォルダー設定"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        QtPrompt prompt;
+        int width = 0;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            width = box->width();
+            if (auto* dialog = qobject_cast<QDialog*>(box))
+                dialog->reject();
+        });
+        if (c.input)
+            prompt.inputBox({c.title, QStringLiteral("値"), QStringLiteral("1"), std::nullopt});
+        else
+            prompt.messageBox({c.title, QStringLiteral("ルートフォルダーを設定してください。"), MsgButtons::OK, 1,
+                               MsgIcon::Exclamation});
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(c.title) + 100);
+    }
 }
 
 TEST(QtPrompt, KeepsALineThatFitsTheScreenOnOneLine)

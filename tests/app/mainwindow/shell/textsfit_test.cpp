@@ -48,8 +48,11 @@ using test::textchecks::nameOf;
 
 QString makePictures(const QString& folder, int count)
 {
+    // The first, the one selected, with a long name of words and numbers, as the makers' lists
+    // show it on several lines.
     for (int i = 1; i <= count; ++i)
-        test::writeFile(folder + QStringLiteral("/IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0')),
+        test::writeFile(folder + (i == 1 ? QStringLiteral("/IMG_0001_超縦長_500x8000.JPG")
+                                         : QStringLiteral("/IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0'))),
                         test::tinyJpeg(64, 48, 0x102030u * unsigned(i)));
     // A camera's picture with its shooting data, for the camera windows.
     const QString sample = qEnvironmentVariable("ZV_TESTDATA") + QStringLiteral("/exif/FujiFilm.jpg");
@@ -190,6 +193,12 @@ const FaultCase kFaultCases[] = {
          grid->setCellForeColor(faulty ? 0 : 0xFFFFFF);
      },
      "contrast"},
+    {"a file name broken inside a number",
+     [](QWidget& w, bool faulty) {
+         wrappingGrid(w, faulty ? QStringLiteral("超縦長_500x80\r\n00.jpg") : QStringLiteral("超縦長_\r\n500x8000.jpg"),
+                      1200);
+     },
+     "broken inside a word"},
     {"a line box showing the end of its text",
      [](QWidget& w, bool faulty) {
          // The focus elsewhere: a line box that has it shows its end, as typing left it.

@@ -528,17 +528,107 @@ TEST_P(PageCaptions, KeepToTheirCellsAndOffTheGrey)
         if (outer)
             continue;
         // Along the line's middle row (less the glyphs' anti-aliased fringe, a pixel or two): a
-        // line that runs past its picture's side stands on the grey.
+        // line that runs past its picture's side stands on the grey. Only the number of a
+        // picture narrower than itself may, whole, in a colour that reads on the grey.
         int grey = 0;
         const int y = int(t.ink.center().y());
         for (int x = std::max(0, int(t.ink.left()) + 2); x < std::min(page.width(), int(t.ink.right()) - 2); ++x)
             grey += page.pixelColor(x, y) == QColor(0xDD, 0xDD, 0xDD);
-        EXPECT_LE(grey, 2) << "a caption written on its picture stands on the grey";
+        if (t.text == QStringLiteral("1(×3)"))
+            EXPECT_GE(test::contrastRatio(t.colour, QColor(0xDD, 0xDD, 0xDD)), 4.5);
+        else
+            EXPECT_LE(grey, 2) << "a caption written on its picture stands on the grey";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(TwoFourAndFree, PageCaptions,
                          testing::Combine(testing::Values(2, 3, 4), testing::Values(0, 1)));
+
+// The first picture's number, title and comment on a page of pictures, written on the
+// pictures: a title too long for its picture is cut with "…" after the number, not dropped,
+// and keeps its colour, its outline standing out from its letters (black letters had a black
+// outline on a dark picture); the number of a picture narrower than itself is never cut, and
+// reads on the background it then stands on; a comment that must share its line with a long
+// file name keeps its first characters (it shrank to a lone "…").
+struct CellCaptionCase
+{
+    const char* what;
+    int display;
+    int width, height;
+    unsigned rgb;
+    int32_t titleColour;
+};
+
+class CellCaptions : public ViewingTest, public testing::WithParamInterface<CellCaptionCase>
+{
+};
+
+TEST_P(CellCaptions, KeepTheNumberWholeAndTheTitleAndCommentReadable)
+{
+    const CellCaptionCase c = GetParam();
+    const QString fileName = QStringLiteral("IMG_0001_34_Nikon_D70_Kyoto_Arashiyama_Bamboo_Forest.jpg");
+    addPicture(fileName, c.width, c.height, c.rgb);
+    for (int i = 2; i <= 4; ++i)
+        addPicture(QStringLiteral("IMG_000%1.jpg").arg(i), 800, 600, 0x2060c0u + unsigned(i) * 0x100000u);
+    open(0, 4);
+    settings.DispBackColor = 0xDDDDDD;
+    settings.FreeDispXN = 3;
+    settings.FreeDispYN = 3;
+    settings.MultiTitleDisplay = 1;
+    const QString comment =
+        QStringLiteral("早朝六時に到着。観光客が少なく、竹林の奥まで光が差し込む瞬間を待って撮影。");
+    captionsUnder(c.display, comment);
+    settings.MultiTextDisplayOuter = 0;
+    settings.TitleFontColor = c.titleColour;
+    const QString title = QStringLiteral("京都・嵐山の竹林で朝の光を浴びながら撮影した一枚、ISO感度は200、絞りF8");
+    for (int i = 0; i < records.SelPicN; ++i)
+        records.SelPics[size_t(i)].Title = title;
+    frmFullscreen window(*ctx, nullptr, QRect(0, 0, 1366, 768));
+    window.ShowFullscreenScreen(0);
+    auto* box = window.findChild<PictureBox*>();
+    ASSERT_NE(box, nullptr);
+    const QImage page = box->canvas().image();
+    const QList<test::PaintedText> texts = test::paintedTexts(box->canvas());
+    const test::PaintedText* number = nullptr;
+    const test::PaintedText* commentLine = nullptr;
+    for (const test::PaintedText& t : texts) {
+        if (t.text == QLatin1String("1") || t.text.startsWith(QLatin1String("1(")) ||
+            t.text.startsWith(QLatin1String("1 ")))
+            number = &t;
+        if (t.text.contains(QStringLiteral("(IMG_0001")))
+            commentLine = &t;
+    }
+    QStringList all;
+    for (const test::PaintedText& t : texts)
+        all << t.text;
+    ASSERT_NE(number, nullptr) << all.join(QLatin1Char('|')).toStdString();
+    const QString label = number->text.section(QStringLiteral("  "), 0, 0);
+    EXPECT_FALSE(label.contains(QChar(0x2026))) << "the number is cut: " << number->text.toStdString();
+    EXPECT_TRUE(QRectF(page.rect()).contains(number->ink));
+    if (c.width >= 100) {
+        EXPECT_TRUE(number->text.startsWith(label + QStringLiteral("  ") + title.left(1)) &&
+                    number->text.endsWith(QChar(0x2026)))
+            << "the title is not cut after the number: " << number->text.toStdString();
+        // The outline around the letters: pixels far lighter or darker than the letters.
+        const QRect ink = number->ink.toAlignedRect().intersected(page.rect());
+        int outline = 0;
+        for (int y = ink.top(); y <= ink.bottom(); ++y)
+            for (int x = ink.left(); x <= ink.right(); ++x)
+                outline += test::contrastRatio(page.pixelColor(x, y), number->colour) >= 4.5;
+        EXPECT_GE(outline, 20) << "no outline stands out from the letters of " << number->text.toStdString();
+        ASSERT_NE(commentLine, nullptr) << all.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(commentLine->text.startsWith(comment.left(2))) << commentLine->text.toStdString();
+    } else {
+        // Mostly on the grey beside its small picture: the colour that reads there.
+        EXPECT_GE(test::contrastRatio(number->colour, QColor(0xDD, 0xDD, 0xDD)), 4.5) << number->text.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FourAndFree, CellCaptions,
+    testing::Values(CellCaptionCase{"black title on a dark picture", 3, 800, 600, 0x101010u, 0x000000},
+                    CellCaptionCase{"white title on a dark picture", 4, 800, 600, 0x101010u, 0xFFFFFF},
+                    CellCaptionCase{"a tiny light picture", 4, 8, 8, 0xF0F0F0u, 0xFFFFFF}));
 
 // A panorama in full screen: its thin band leaves the captions the room of a third of the
 // screen, so the title shows its first lines, the comment its start, the date its date line.
@@ -577,6 +667,39 @@ TEST_F(ViewingTest, APanoramasCaptionsHaveRoomForTheirLinesInFullScreen)
     EXPECT_TRUE(std::any_of(painted.begin(), painted.end(), [&](const QString& t) {
         return !t.isEmpty() && rec.Comment.startsWith(QString(t).remove(QChar(0x2026)));
     })) << painted.join(QLatin1Char('|')).toStdString();
+}
+
+// A tiny picture in full screen: its captions take the room of most of the screen, so that a
+// long title and comment show whole (a third of the screen cut them after four and six lines
+// while the rest stayed empty).
+TEST_F(ViewingTest, ATinyPicturesCaptionsUseTheScreenInFullScreen)
+{
+    addPicture(QStringLiteral("IMG_0001.jpg"), 8, 8, 0xF0F0F0u);
+    open(0, 1);
+    settings.DisplayType = 0;
+    settings.DispBackColor = 0xDDDDDD;
+    settings.TitleDisplay = settings.CommentDisplay = 1;
+    records.SelPicN = orvi().PicN();
+    ToolRecordProcedures(orvi()).GetAllPictureRecords(records.SelPics);
+    orvi::PictureInfo& rec = records.SelPics[0];
+    rec.Title = QStringLiteral("Canon EOS-1D Mark IIIで撮影した2026年5月3日の京都嵐山Arashiyama bamboo forest"
+                               "竹林の小径 f/2.8 1/4000秒 ISO6400 早朝の光が差し込む瞬間を待って撮った一枚");
+    rec.Comment = QStringLiteral("Photo taken with 70-200mm F2.8L IS II USM at 200mm, 1/250s, f/5.6, ISO 400. "
+                                 "晴れ時々曇り、気温18°C、湿度45%。Location: 35.0116N 135.6761E. "
+                                 "竹林の小径は早朝六時でも観光客が多く、人の途切れる瞬間を待って撮影しました。");
+    frmFullscreen window(*ctx, nullptr, QRect(0, 0, 1366, 768));
+    window.ShowFullscreenPicture(0);
+    auto* box = window.findChild<PictureBox*>();
+    ASSERT_NE(box, nullptr);
+    const QImage page = box->canvas().image();
+    QString shown;
+    for (const test::PaintedText& t : test::paintedTexts(box->canvas())) {
+        EXPECT_TRUE(QRectF(page.rect()).contains(t.ink)) << t.text.toStdString();
+        EXPECT_FALSE(t.text.endsWith(QChar(0x2026))) << "cut: " << t.text.toStdString();
+        shown += t.text;
+    }
+    EXPECT_TRUE(shown.contains(rec.Title.right(10))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(rec.Comment.right(10))) << shown.toStdString();
 }
 
 // The single picture in full screen: captions over the picture keep the colour set for them;

@@ -61,13 +61,14 @@ TEST(FullscreenPicture, TextFrameStaysOnTheVisiblePart)
     const FullscreenPictureLayout over = fullscreenPicture(area1280(), 1600, 1200, 1, 1.2f, false, 4);
     EXPECT_EQ(over.textLeft, 4);
     EXPECT_EQ(over.textWidth, 1284);
-    // A picture lower than a third of the screen: its caption frame is that third, about the
-    // picture's middle (300 high at 366 becomes 344 high at 344), so that its lines have room.
+    // A picture smaller than two thirds of the screen: its caption frame is those two thirds,
+    // about the picture's middle (600 x 300 at 344, 366 becomes 858 x 688 at 215, 172), so
+    // that its lines have room.
     const FullscreenPictureLayout small = fullscreenPicture(area1280(), 600, 300, 1, 1.2f, false, 4);
-    EXPECT_EQ(small.textLeft, 344);
-    EXPECT_EQ(small.textTop, 344);
-    EXPECT_EQ(small.textWidth, 600);
-    EXPECT_EQ(small.textHeight, 344);
+    EXPECT_EQ(small.textLeft, 215);
+    EXPECT_EQ(small.textTop, 172);
+    EXPECT_EQ(small.textWidth, 858);
+    EXPECT_EQ(small.textHeight, 688);
 }
 
 TEST(PageGrid, CellsOfTheCaptionedScreens)

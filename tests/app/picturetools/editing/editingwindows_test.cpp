@@ -176,12 +176,21 @@ TEST(CorrectionWindow, ResetsSwitchAndResults)
 
 // The 3 % and 97 % figures of the histogram stay in sight: beside marks far apart, and
 // below the title and each other when both marks stand in the middle (a flat grey picture),
-// where the title's white ground once covered them.
+// where the title's white ground once covered them, and whole inside the panel when the marks
+// stand at an end of the levels (a white or a black picture), where they were cut at its side.
 TEST(CorrectionWindow, HistogramMarkFiguresStayInSight)
 {
-    QImage grey(120, 80, QImage::Format_RGB32);
-    grey.fill(qRgb(128, 128, 128));
-    for (const QImage& picture : {gradient(120, 80), grey}) {
+    auto flat = [](int level) {
+        QImage image(120, 80, QImage::Format_RGB32);
+        image.fill(qRgb(level, level, level));
+        return image;
+    };
+    const QImage grey = flat(128), white = flat(255), black = flat(0);
+    for (const QImage& picture : {gradient(120, 80), grey, white, black}) {
+        const char* what = picture == grey    ? "flat grey"
+                           : picture == white ? "white"
+                           : picture == black ? "black"
+                                              : "gradient";
         PictureEditInput input = editInput();
         input.CurPicture = StdPicture(picture);
         frmPicCompen window(input);
@@ -196,20 +205,27 @@ TEST(CorrectionWindow, HistogramMarkFiguresStayInSight)
         for (int x = 0; x < panel.width(); ++x)
             if (magenta(x, panel.height() - 10) && magenta(x, panel.height() / 2))
                 lineColumns.append(x);
-        int runs = 0;
+        int runs = 0, leftmost = panel.width(), rightmost = -1;
         bool inRun = false;
         for (int y = 0; y < panel.height(); ++y) {
             bool ink = false;
-            for (int x = 0; x < panel.width() && !ink; ++x) {
+            for (int x = 0; x < panel.width(); ++x) {
                 bool nearLine = false;
                 for (int c : std::as_const(lineColumns))
                     nearLine = nearLine || std::abs(x - c) <= 1;
-                ink = !nearLine && magenta(x, y);
+                if (!nearLine && magenta(x, y)) {
+                    ink = true;
+                    leftmost = std::min(leftmost, x);
+                    rightmost = std::max(rightmost, x);
+                }
             }
             runs += ink && !inRun;
             inRun = ink;
         }
-        EXPECT_GE(runs, picture == grey ? 2 : 1) << (picture == grey ? "flat grey" : "gradient");
+        EXPECT_GE(runs, picture == gradient(120, 80) ? 1 : 2) << what;
+        // A figure cut by the panel's side has its ink up to the last column.
+        EXPECT_GE(leftmost, 1) << what;
+        EXPECT_LE(rightmost, panel.width() - 2) << what;
     }
 }
 

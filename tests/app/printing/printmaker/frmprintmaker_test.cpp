@@ -217,6 +217,45 @@ TEST(frmPrintMaker, PreviewWarnsOfStrongEnlargementWithARedCross)
     EXPECT_EQ(m.modals.size(), 1);
 }
 
+// The preview's magenta size label stands clear of the captions written on the photo: a long
+// comment rises past the photo's middle, where the label stood over its first lines. On a photo
+// turned a quarter to fit its cell the free rows are columns: the label keeps within them, or
+// is left out where they cannot hold it.
+class PreviewSizeLabel : public testing::TestWithParam<QSize>
+{
+};
+
+TEST_P(PreviewSizeLabel, KeepsOffTheCaptions)
+{
+    const QSize size = GetParam();
+    const bool upright = size.height() > size.width();
+    Maker m;
+    m.select(1, size, 0x808080);
+    (*m.pics)[0].Title = QStringLiteral("嵐山の竹林");
+    (*m.pics)[0].Comment = QStringLiteral("この写真は三脚を立てて長時間露光で撮影しました。").repeated(5);
+    auto w = m.open();
+    w->Command1_Click(2);
+    auto* pic = w->findChild<PictureBox*>(QStringLiteral("picPreview"));
+    ASSERT_TRUE(pic && pic->isVisible());
+    const QImage shown = pic->canvas().screen();
+    QRectF label;
+    for (const PictureCanvas::PrintedText& t : pic->canvas().printedTexts())
+        if (t.text == QStringLiteral("指定の印刷の大きさ"))
+            label = t.ink;
+    EXPECT_TRUE(!upright || !label.isEmpty()) << "the label of an upright photo is left out";
+    // The captions' letters are white on the grey photo: none under the label.
+    int letters = 0;
+    const QRect under = label.toAlignedRect().intersected(shown.rect());
+    for (int y = under.top(); y <= under.bottom(); ++y)
+        for (int x = under.left(); x <= under.right(); ++x) {
+            const QRgb c = shown.pixel(x, y);
+            letters += qRed(c) > 220 && qGreen(c) > 220 && qBlue(c) > 220;
+        }
+    EXPECT_EQ(letters, 0) << "caption letters under the label at " << under.x() << "," << under.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(UprightAndTurned, PreviewSizeLabel, testing::Values(QSize(1200, 1600), QSize(1600, 1200)));
+
 TEST(frmPrintMaker, OnASheetOfSmallPicturesTheNoticesKeepInsideTheirOwnCellsAndTheRatioIsShown)
 {
     // 48 licence-size photos (30×24 mm) a sheet, each enlarged 1.8 times. In the window's
