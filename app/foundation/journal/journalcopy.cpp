@@ -9,6 +9,7 @@
 // else stays, with the folder, and the user is told which folder.
 
 #include "app/foundation/journal/journalfolders.h"
+#include "app/foundation/journal/journalidentity.h"
 #include "app/foundation/journal/journalrecovery.h"
 #include "app/foundation/journal/journalwrites.h"
 #include "platform/fs/entryhelpers.h"
@@ -100,8 +101,12 @@ bool recoverFolderCopy(const RecoveryContext& ctx, const OperationJournal& j, bo
     const std::optional<FolderIdentity> there = folderIdentity(temp);
     FsResult removed;
     if (there) {
-        const FolderIdentity made{j.madeFolder.device, j.madeFolder.inode};
-        if (recorded && *there != made) {
+        // Recorded by name, the folder is the copy's on its file system however it was mounted
+        // since; a journal of an older version proves it by the device number it had then.
+        const bool same = j.madeFolder.identity.named()
+                              ? sameEntry(j.madeFolder.identity, identityOf(temp))
+                              : *there == FolderIdentity{j.madeFolder.device, j.madeFolder.inode};
+        if (recorded && !same) {
             report.finished = setJournalAside(ctx.dataFolder, &j, notTheSameFolder(temp));
             return false;
         }
