@@ -90,8 +90,9 @@ QString heldOtherEntries(const QString& temp)
 bool recoverFolderCopy(const RecoveryContext& ctx, const OperationJournal& j, bool lastTry, RecoveryReport& report)
 {
     const QString temp = j.madeFolder.path;
-    // A drive not there now: the folder waits with its journal.
-    if (!temp.isEmpty() && !isFolder(parentOf(temp)))
+    // A drive not there now: the folder waits with its journal. Where the copy went to the top
+    // of the drive, the folder that stands there is the empty one the drive is mounted on.
+    if (!temp.isEmpty() && (!isFolder(parentOf(temp)) || driveAway(j.targetParent, parentOf(temp))))
         return false;
     if (const QString why = madeFolderRefusal(j, ctx.dataFolder); !why.isEmpty()) {
         report.finished = setJournalAside(ctx.dataFolder, &j, why);

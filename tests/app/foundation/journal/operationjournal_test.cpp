@@ -185,6 +185,54 @@ TEST(OperationJournal, AFolderCopysFolderIsNamedByItsFileSystemAndOlderJournalsS
     EXPECT_FALSE(OperationJournal::decode(withMade(unnamed))) << "an identity without its file system";
 }
 
+// A folder copy killed on a drive that is not there at the start: where the copy went to the top
+// of the drive, the folder its journal names stands on another file system (the empty folder
+// the drive is mounted on). The journal waits for the drive instead of being dropped, which
+// would leave the copy's folder on the drive for good; once the drive is back it is cleaned.
+TEST(OperationJournal, AFolderCopyOnADriveThatIsAwayWaitsForIt)
+{
+    const QString data = tempDir() + QStringLiteral("/away-data");
+    const QString top = tempDir() + QStringLiteral("/away-drive");
+    const QString made = top + QStringLiteral("/.zvtmp-0a1b2c3d");
+    ASSERT_TRUE(QDir().mkpath(data));
+    ASSERT_TRUE(QDir().mkpath(made));
+    const std::optional<FolderIdentity> id = folderIdentity(made);
+    ASSERT_TRUE(id);
+    OperationJournal j;
+    j.kind = OperationJournal::Kind::FolderCopy;
+    j.phase = 1;
+    j.sourceFolder = tempDir() + QStringLiteral("/trip");
+    j.targetFolder = top + QStringLiteral("/trip");
+    j.madeFolder = {made, id->device, id->inode};
+    ASSERT_TRUE(writeJournal(data, j));
+    std::optional<OperationJournal> written = readJournal(data);
+    ASSERT_TRUE(written);
+    ASSERT_TRUE(written->targetParent.named());
+    const OperationJournal onTheDrive = *written;
+    // The drive is away: its folder is not there, and the one that stands names another file system.
+    ASSERT_TRUE(QDir(made).removeRecursively());
+    written->targetParent.fileSystem = QStringLiteral("uuid:the card that is away");
+    written->madeFolder.identity.fileSystem = written->targetParent.fileSystem;
+    ASSERT_TRUE(test::writeFile(journalPath(data), written->encode()));
+    RecoveryReport r = recoverPendingOperation(contextFor(data));
+    EXPECT_TRUE(r.found);
+    EXPECT_FALSE(r.finished);
+    EXPECT_TRUE(journalPending(data)) << "the journal waits for the drive";
+
+    // The drive is back, its folder with it.
+    ASSERT_TRUE(QDir().mkpath(made));
+    const std::optional<FolderIdentity> back = folderIdentity(made);
+    ASSERT_TRUE(back);
+    OperationJournal returned = onTheDrive;
+    returned.madeFolder = {made, back->device, back->inode};
+    returned.madeFolder.identity = {};
+    ASSERT_TRUE(test::writeFile(journalPath(data), returned.encode()));
+    r = recoverPendingOperation(contextFor(data));
+    EXPECT_TRUE(r.finished);
+    EXPECT_FALSE(journalPending(data));
+    EXPECT_FALSE(QFileInfo::exists(made)) << "the copy's folder went";
+}
+
 TEST(OperationJournal, AJournalCutShortIsSetAsideAndOneWhoseFolderIsMissingWaits)
 {
     const QString data = tempDir() + QStringLiteral("/data");
