@@ -192,11 +192,13 @@ QByteArray OperationJournal::encode() const
         o.insert(QStringLiteral("albums"), merged);
     }
     // Identities in decimal text: a number of the JSON form keeps 53 bits only.
-    if (!madeFolder.path.isEmpty())
-        o.insert(QStringLiteral("madeFolder"),
-                 QJsonObject{{QStringLiteral("path"), madeFolder.path},
-                             {QStringLiteral("device"), QString::number(madeFolder.device)},
-                             {QStringLiteral("inode"), QString::number(madeFolder.inode)}});
+    if (!madeFolder.path.isEmpty()) {
+        QJsonObject made{{QStringLiteral("path"), madeFolder.path},
+                         {QStringLiteral("device"), QString::number(madeFolder.device)},
+                         {QStringLiteral("inode"), QString::number(madeFolder.inode)}};
+        insertIdentity(made, "id", madeFolder.identity);
+        o.insert(QStringLiteral("madeFolder"), made);
+    }
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
@@ -347,10 +349,18 @@ std::optional<OperationJournal> OperationJournal::decode(const QByteArray& bytes
         const auto path = made.isObject() ? textField(made.toObject(), "path") : std::nullopt;
         const auto device = made.isObject() ? textField(made.toObject(), "device") : std::nullopt;
         const auto inode = made.isObject() ? textField(made.toObject(), "inode") : std::nullopt;
+        // The folder's identity by name is written only beside the device and inode it was
+        // made with (a journal of an older version has none).
+        const auto identity =
+            made.isObject() ? identityFrom(made.toObject().value(QStringLiteral("id"))) : std::optional<FileIdentity>();
         bool deviceRead = false, inodeRead = false;
         j.madeFolder = {path.value_or(QString()), device.value_or(QString()).toULongLong(&deviceRead),
-                        inode.value_or(QString()).toULongLong(&inodeRead)};
-        if (!path || path->isEmpty() || !deviceRead || !inodeRead)
+                        inode.value_or(QString()).toULongLong(&inodeRead), identity.value_or(FileIdentity())};
+        if (!path || path->isEmpty() || !deviceRead || !inodeRead || !identity)
+            return std::nullopt;
+        const FileIdentity& id = j.madeFolder.identity;
+        if (id.state != FileIdentity::State::Unrecorded &&
+            (!id.named() || id.type != 'd' || id.device != j.madeFolder.device || id.inode != j.madeFolder.inode))
             return std::nullopt;
     }
     return j;

@@ -9,6 +9,7 @@
 // else stays, with the folder, and the user is told which folder.
 
 #include "app/foundation/journal/journalfolders.h"
+#include "app/foundation/journal/journalidentity.h"
 #include "app/foundation/journal/journalrecovery.h"
 #include "app/foundation/journal/journalwrites.h"
 #include "platform/fs/entryhelpers.h"
@@ -89,8 +90,9 @@ QString heldOtherEntries(const QString& temp)
 bool recoverFolderCopy(const RecoveryContext& ctx, const OperationJournal& j, bool lastTry, RecoveryReport& report)
 {
     const QString temp = j.madeFolder.path;
-    // A drive not there now: the folder waits with its journal.
-    if (!temp.isEmpty() && !isFolder(parentOf(temp)))
+    // A drive not there now: the folder waits with its journal. Where the copy went to the top
+    // of the drive, the folder that stands there is the empty one the drive is mounted on.
+    if (!temp.isEmpty() && (!isFolder(parentOf(temp)) || driveAway(j.targetParent, parentOf(temp))))
         return false;
     if (const QString why = madeFolderRefusal(j, ctx.dataFolder); !why.isEmpty()) {
         report.finished = setJournalAside(ctx.dataFolder, &j, why);
@@ -100,8 +102,12 @@ bool recoverFolderCopy(const RecoveryContext& ctx, const OperationJournal& j, bo
     const std::optional<FolderIdentity> there = folderIdentity(temp);
     FsResult removed;
     if (there) {
-        const FolderIdentity made{j.madeFolder.device, j.madeFolder.inode};
-        if (recorded && *there != made) {
+        // Recorded by name, the folder is the copy's on its file system however it was mounted
+        // since; a journal of an older version proves it by the device number it had then.
+        const bool same = j.madeFolder.identity.named()
+                              ? sameEntry(j.madeFolder.identity, identityOf(temp))
+                              : *there == FolderIdentity{j.madeFolder.device, j.madeFolder.inode};
+        if (recorded && !same) {
             report.finished = setJournalAside(ctx.dataFolder, &j, notTheSameFolder(temp));
             return false;
         }

@@ -94,14 +94,6 @@ bool arrivedCopy(const FileIdentity& recorded, const FileIdentity& now)
     return recorded.size == now.size && (recorded.type != 'f' || recorded.modifiedNs == now.modifiedNs);
 }
 
-bool sameFileSystem(const FileIdentity& recorded, const FileIdentity& now)
-{
-    // An identity of an older version named the file system by its device number.
-    if (recorded.fileSystem.isEmpty() || now.fileSystem.isEmpty())
-        return recorded.device == now.device;
-    return recorded.fileSystem == now.fileSystem;
-}
-
 enum class Since { Untouched, MovedByTheOperation };
 
 // The same entry as recorded. Its birth time, where the file system keeps one, proves the inode
@@ -152,6 +144,13 @@ void recordIdentities(OperationJournal& j, const std::optional<OperationJournal>
         if (j.movesFolderTree())
             recordTemporaries(j);
     }
+    // A folder copy's folder, once made: what proves it after a mount under another device number.
+    if (JournalMadeFolder& made = j.madeFolder;
+        (made.device != 0 || made.inode != 0) && made.identity.state == FileIdentity::State::Unrecorded) {
+        const FileIdentity now = identityOf(made.path);
+        if (now.named() && now.type == 'd' && now.device == made.device && now.inode == made.inode)
+            made.identity = now;
+    }
     QHash<QString, const JournalFile*> known;
     if (same)
         for (const JournalFile& f : earlier->files)
@@ -168,6 +167,14 @@ void recordIdentities(OperationJournal& j, const std::optional<OperationJournal>
         f.replaced = identityOf(f.to);
     }
     j.identified = true;
+}
+
+bool sameFileSystem(const FileIdentity& recorded, const FileIdentity& now)
+{
+    // An identity of an older version named the file system by its device number.
+    if (recorded.fileSystem.isEmpty() || now.fileSystem.isEmpty())
+        return recorded.device == now.device;
+    return recorded.fileSystem == now.fileSystem;
 }
 
 bool sameEntry(const FileIdentity& recorded, const FileIdentity& now)

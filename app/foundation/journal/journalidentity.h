@@ -23,6 +23,10 @@ bool sameOperation(const OperationJournal& pending, const OperationJournal& j);
 // journal of the same operation) recorded of the same steps.
 void recordIdentities(OperationJournal& j, const std::optional<OperationJournal>& earlier);
 
+// The same file system as recorded: by name, or (an identity of an older version, or one whose
+// file system could not be named) by device number.
+bool sameFileSystem(const FileIdentity& recorded, const FileIdentity& now);
+
 // The same entry as recorded, untouched since: the same file system (by name), inode and birth
 // time, and (anything but a folder) size and modification time; where the file system keeps no
 // birth time, the same change time too.

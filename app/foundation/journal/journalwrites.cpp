@@ -1,5 +1,7 @@
 #include "app/foundation/journal/journalwrites.h"
 
+#include "app/foundation/journal/journalidentity.h"
+#include "platform/drives/filesystemname.h"
 #include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/pathjoin.h"
@@ -13,6 +15,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -92,9 +95,28 @@ FsResult JournalWriteLog::planned(const QString& path)
 
 FsResult JournalWriteLog::made(const QString& path, char type, quint64 device, quint64 inode)
 {
+    // What stands there is the entry told of (its device and inode): its birth time and its file
+    // system's name go with them. Where it cannot be looked into, or its file system named, the
+    // device number alone names the file system, as in a log of an older version.
+    struct statx st = {};
+    qint64 born = 0;
+    QByteArray fileSystem("-");
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME, &st) ==
+            0 &&
+        quint64(makedev(st.stx_dev_major, st.stx_dev_minor)) == device && quint64(st.stx_ino) == inode) {
+        if (st.stx_mask & STATX_BTIME)
+            born = qint64(st.stx_btime.tv_sec) * 1000000000 + st.stx_btime.tv_nsec;
+        // One look-up per file system: the mount table is read once, not for each entry.
+        auto known = m_fileSystems.constFind(device);
+        if (known == m_fileSystems.cend())
+            if (const QString name = fileSystemName(path); !name.isEmpty())
+                known = m_fileSystems.insert(device, name.toUtf8().toPercentEncoding());
+        if (known != m_fileSystems.cend())
+            fileSystem = *known;
+    }
     // The next planned entry flushes it; until then the entry is known by its name alone.
     return append("M " + QByteArray(1, type) + ' ' + QByteArray::number(device) + ' ' + QByteArray::number(inode) +
-                      ' ' + encodedPath(path) + '\n',
+                      ' ' + QByteArray::number(born) + ' ' + fileSystem + ' ' + encodedPath(path) + '\n',
                   false);
 }
 
@@ -122,11 +144,15 @@ namespace journal {
 
 namespace {
 
+// What the log recorded of an entry once made; a log of an older version has no birth time and
+// no file-system name.
 struct LoggedIdentity
 {
     char type = 'f';
     quint64 device = 0;
     quint64 inode = 0;
+    qint64 bornNs = 0;
+    QString fileSystem = {};
 };
 
 // What the log says of one path: the identities recorded there, and whether the latest record
@@ -160,12 +186,17 @@ QString readLog(const QString& dataFolder, QHash<QString, LoggedPath>& paths, QS
         if (words.size() == 2 && (words[0] == "P" || words[0] == "A")) {
             path = decodedPath(words[1]);
             paths[path].plannedLast = words[0] == "P";
-        } else if (words.size() == 5 && words[0] == "M" && words[1].size() == 1) {
-            bool devOk = false, inoOk = false;
-            const LoggedIdentity id{words[1].at(0), words[2].toULongLong(&devOk), words[3].toULongLong(&inoOk)};
-            if (!devOk || !inoOk)
+        } else if ((words.size() == 5 || words.size() == 7) && words[0] == "M" && words[1].size() == 1) {
+            bool devOk = false, inoOk = false, bornOk = true;
+            LoggedIdentity id{words[1].at(0), words[2].toULongLong(&devOk), words[3].toULongLong(&inoOk)};
+            if (words.size() == 7) {
+                id.bornNs = words[4].toLongLong(&bornOk);
+                if (words[5] != "-")
+                    id.fileSystem = QString::fromUtf8(QByteArray::fromPercentEncoding(words[5]));
+            }
+            if (!devOk || !inoOk || !bornOk || id.bornNs < 0)
                 continue;
-            path = decodedPath(words[4]);
+            path = decodedPath(words.last());
             LoggedPath& p = paths[path];
             p.identities.append(id);
             p.plannedLast = false;
@@ -181,15 +212,21 @@ QString readLog(const QString& dataFolder, QHash<QString, LoggedPath>& paths, QS
 }
 
 // The entry at path is the one recorded there (or, named without an identity, an empty file or
-// folder); st is what stands there now.
-bool recordedThere(const LoggedPath& p, const struct stat& st)
+// folder); now is what stands there now. The entry was recorded as it was made, before its
+// bytes: its size and times were not yet its own, its inode and birth time were.
+bool recordedThere(const LoggedPath& p, const FileIdentity& now)
 {
-    const char type = S_ISDIR(st.st_mode) ? 'd' : S_ISLNK(st.st_mode) ? 'l' : S_ISREG(st.st_mode) ? 'f' : 'o';
-    for (const LoggedIdentity& id : p.identities)
-        if (id.type == type && id.device == quint64(st.st_dev) && id.inode == quint64(st.st_ino))
+    for (const LoggedIdentity& id : p.identities) {
+        FileIdentity recorded;
+        recorded.state = FileIdentity::State::Present;
+        recorded.device = id.device;
+        recorded.fileSystem = id.fileSystem;
+        if (id.type == now.type && id.inode == now.inode && sameFileSystem(recorded, now) &&
+            (id.bornNs == 0 || now.bornNs == 0 || id.bornNs == now.bornNs))
             return true;
+    }
     // Made exclusively under the name just recorded, and nothing written into it yet.
-    return p.plannedLast && (type == 'd' || (type == 'f' && st.st_size == 0));
+    return p.plannedLast && (now.type == 'd' || (now.type == 'f' && now.size == 0));
 }
 
 } // namespace
@@ -197,6 +234,8 @@ bool recordedThere(const LoggedPath& p, const struct stat& st)
 LoggedRemoval removeLoggedEntries(const QString& dataFolder, const QString& within, bool temporariesOnly)
 {
     LoggedRemoval result;
+    // The file systems of the entries are named once for the whole log.
+    const FileSystemNameScope names;
     QHash<QString, LoggedPath> paths;
     QStringList order;
     result.unreadable = readLog(dataFolder, paths, order);
@@ -214,13 +253,13 @@ LoggedRemoval removeLoggedEntries(const QString& dataFolder, const QString& with
         const QString parent = parentOf(path);
         if (QFileInfo(parent).canonicalFilePath() != parent)
             continue;
-        struct stat st = {};
-        if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !recordedThere(paths.value(path), st))
+        const FileIdentity now = identityOf(path);
+        if (!now.present() || !recordedThere(paths.value(path), now))
             continue;
         // Removed as it is: no list of hidden marks is rewritten for it (a list the operation
         // wrote is one of the entries it recorded, and must stay the one it recorded).
         const QByteArray native = QFile::encodeName(path);
-        if ((S_ISDIR(st.st_mode) ? ::rmdir(native.constData()) : ::unlink(native.constData())) == 0) {
+        if ((now.type == 'd' ? ::rmdir(native.constData()) : ::unlink(native.constData())) == 0) {
             ++result.removed;
             continue;
         }

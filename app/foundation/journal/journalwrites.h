@@ -2,13 +2,17 @@
 // The write log of a journaled operation: every entry its copies and moves create (a file, a
 // folder or a link, under a temporary name or inside a temporary folder) is appended to
 // <dataFolder>/OperationJournal.writes by its exact path, flushed to the disk, before it is made,
-// and again with its identity (type, device and inode) once it exists, before anything is
-// written into it. A kill at any instant therefore leaves a log that names everything the
-// operation may have made, and the recovery removes exactly those entries, each only while it is
-// still the one recorded. The log lives beside the journal and goes with it.
+// and again with its identity once it exists, before anything is written into it: its type,
+// its inode and birth time, and its file system by name (which survives a mount under another
+// device number) beside the device number it had then. A kill at any instant therefore leaves
+// a log that names everything the operation may have made, and the recovery removes exactly
+// those entries, each only while it is still the one recorded, on its file system however that
+// was mounted since. The log lives beside the journal and goes with it.
 
 #include "platform/fs/creationrecord.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +44,7 @@ private:
     FsResult append(const QByteArray& line, bool durable);
 
     QString m_path;
+    QHash<quint64, QByteArray> m_fileSystems; // the file systems' names by device number, looked up once
     int m_fd = -1;
     FsResult m_failure;
 };
@@ -61,7 +66,8 @@ struct LoggedRemoval
 };
 
 // Removes, the latest first, each entry the log names below `within` (not `within` itself) that
-// is still the one it recorded: the same type, device and inode; an entry named before it was
+// is still the one it recorded: the same type, file system (by name; by device number where the
+// log has none), inode and, where both have one, birth time; an entry named before it was
 // made and never recorded since only while it is an empty file or folder. A folder goes only
 // once empty. temporariesOnly: only entries of the program's temporary names (".zvtmp-"). An
 // entry reached through a link, or outside `within`, is never touched.

@@ -126,6 +126,10 @@ struct JournalMadeFolder
     QString path;
     quint64 device = 0;
     quint64 inode = 0;
+    // Recorded by writeJournal once the folder is made: its file system by name and its birth
+    // time, which survive a mount under another device number. Unrecorded in a journal of an
+    // older version, whose folder is proven by device and inode alone.
+    FileIdentity identity = {};
 };
 
 struct OperationJournal

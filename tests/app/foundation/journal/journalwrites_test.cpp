@@ -167,5 +167,76 @@ TEST_F(WriteLog, AMoveTakesOnlyTemporariesAndAFreshLogStartsEmpty)
     EXPECT_EQ(entriesBelow(docs), (QStringList{".zvtmp-later", ".zvtmp-mv-00112233", "notes.txt", "readme.txt"}));
 }
 
+// How a log written on one mount of a drive is read after the drive was mounted again under
+// another device number (a card in another reader, a loop image attached again).
+enum class Remount { Named, OlderLog, OtherName };
+
+// Rewrites the identities the log recorded: another device number for each, and either the
+// same file-system name, none (as a log of an older version wrote them), or another one.
+void remountLog(const QString& data, Remount how)
+{
+    QByteArray rewritten;
+    for (const QByteArray& line : readFile(writeLogPath(data)).split('\n')) {
+        QList<QByteArray> words = line.split(' ');
+        if (words.size() == 7 && words[0] == "M") {
+            EXPECT_NE(words[5], "-") << "the log names the file system";
+            words[2] = QByteArray::number(words[2].toULongLong() ^ 0x7f00);
+            if (how == Remount::OlderLog)
+                words.remove(4, 2);
+            else if (how == Remount::OtherName)
+                words[5] = QByteArray("uuid:another card").toPercentEncoding();
+        }
+        if (!line.isEmpty())
+            rewritten += words.join(' ') + '\n';
+    }
+    ASSERT_TRUE(writeFile(writeLogPath(data), rewritten));
+}
+
+// The entries the log recorded are the copy's on their file system however it was mounted
+// since: the recovery removes them, and a folder that holds a user's file stays with it. A log
+// of an older version, which named the file system by its device number alone, proves nothing
+// once that number changed, nor does one that names another file system: nothing goes.
+TEST_F(WriteLog, EntriesRecordedBeforeTheDriveWasMountedAgainAreStillTheCopys)
+{
+    const struct
+    {
+        const char* what;
+        Remount how;
+        bool usersFile;
+        QStringList left;
+        int removed;
+    } cases[] = {
+        {"named, mounted again", Remount::Named, false, {}, 3},
+        {"named, a user's file in a folder", Remount::Named, true, {"day2/", "day2/user.txt"}, 2},
+        {"an older log", Remount::OlderLog, false, {"T001.jpg", "day2/", "day2/D001.jpg"}, 0},
+        {"another file system's name", Remount::OtherName, false, {"T001.jpg", "day2/", "day2/D001.jpg"}, 0},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = made + QStringLiteral("/case%1").arg(++n);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        {
+            JournalWriteLog log(data, true);
+            ASSERT_TRUE(log.planned(folder + QStringLiteral("/day2")));
+            ASSERT_TRUE(QDir().mkdir(folder + QStringLiteral("/day2")));
+            const Stat day2 = statOf(folder + QStringLiteral("/day2"));
+            ASSERT_TRUE(log.made(folder + QStringLiteral("/day2"), 'd', day2.device, day2.inode));
+            makeRecorded(log, folder + QStringLiteral("/day2/D001.jpg"), "picture");
+            makeRecorded(log, folder + QStringLiteral("/T001.jpg"), "picture");
+        }
+        if (c.usersFile) {
+            ASSERT_TRUE(writeFile(folder + QStringLiteral("/day2/user.txt"), "user's"));
+        }
+        remountLog(data, c.how);
+
+        const journal::LoggedRemoval removed = journal::removeLoggedEntries(data, folder, false);
+        EXPECT_TRUE(removed.unreadable.isEmpty());
+        EXPECT_TRUE(removed.failed.isEmpty()) << removed.failed.toStdString();
+        EXPECT_EQ(removed.removed, c.removed);
+        EXPECT_EQ(entriesBelow(folder), c.left);
+    }
+}
+
 } // namespace
 } // namespace zv::test

@@ -7,6 +7,7 @@
 #include "app/foundation/internaltrash.h"
 #include "app/foundation/journal/operationjournal.h"
 #include "control/base/albuminfofiles.h"
+#include "platform/fs/fileops.h"
 #include "platform/fs/safewrite.h"
 #include "tests/support/othermount.h"
 #include "tests/support/testenv.h"
@@ -133,6 +134,103 @@ TEST(OperationJournal, RecordsAndStepsSurviveTheFile)
         o.insert(QStringLiteral("files"), files);
         EXPECT_FALSE(OperationJournal::decode(QJsonDocument(o).toJson())) << size.toVariant().toString().toStdString();
     }
+}
+
+// A folder copy's journal names its folder, once made, by its file system's name beside the
+// device and inode it was made with; a journal of an older version, without that name, is still
+// read, and a name written for another folder than the device and inode say is a damaged journal.
+TEST(OperationJournal, AFolderCopysFolderIsNamedByItsFileSystemAndOlderJournalsStillRead)
+{
+    const QString data = tempDir() + QStringLiteral("/made-data");
+    const QString made = tempDir() + QStringLiteral("/made/.zvtmp-0a1b2c3d");
+    ASSERT_TRUE(QDir().mkpath(data));
+    ASSERT_TRUE(QDir().mkpath(made));
+    const std::optional<FolderIdentity> id = folderIdentity(made);
+    ASSERT_TRUE(id);
+    OperationJournal j;
+    j.kind = OperationJournal::Kind::FolderCopy;
+    j.phase = 1;
+    j.sourceFolder = tempDir() + QStringLiteral("/trip");
+    j.targetFolder = tempDir() + QStringLiteral("/made/trip");
+    j.madeFolder = {made, id->device, id->inode};
+    ASSERT_TRUE(writeJournal(data, j));
+    const std::optional<OperationJournal> read = readJournal(data);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->madeFolder.path, made);
+    EXPECT_EQ(read->madeFolder.device, id->device);
+    EXPECT_EQ(read->madeFolder.inode, id->inode);
+    EXPECT_TRUE(read->madeFolder.identity.named());
+    EXPECT_EQ(read->madeFolder.identity.type, 'd');
+    EXPECT_EQ(read->madeFolder.identity.inode, id->inode);
+    removeJournal(data);
+
+    const QJsonObject written = QJsonDocument::fromJson(read->encode()).object();
+    const QJsonObject madeWritten = written.value(QStringLiteral("madeFolder")).toObject();
+    const auto withMade = [&](const QJsonObject& m) {
+        QJsonObject o = written;
+        o.insert(QStringLiteral("madeFolder"), m);
+        return QJsonDocument(o).toJson();
+    };
+    QJsonObject older = madeWritten;
+    older.remove(QStringLiteral("id"));
+    const std::optional<OperationJournal> olderRead = OperationJournal::decode(withMade(older));
+    ASSERT_TRUE(olderRead) << "a journal of an older version is read";
+    EXPECT_EQ(olderRead->madeFolder.identity.state, FileIdentity::State::Unrecorded);
+    EXPECT_EQ(olderRead->madeFolder.inode, id->inode);
+    QJsonObject otherInode = madeWritten;
+    otherInode.insert(QStringLiteral("inode"), QString::number(id->inode + 1));
+    EXPECT_FALSE(OperationJournal::decode(withMade(otherInode))) << "a name of another folder's";
+    QJsonObject unnamed = madeWritten;
+    unnamed.insert(QStringLiteral("id"), QStringLiteral("d:%1:%2:0:0").arg(id->device).arg(id->inode));
+    EXPECT_FALSE(OperationJournal::decode(withMade(unnamed))) << "an identity without its file system";
+}
+
+// A folder copy killed on a drive that is not there at the start: where the copy went to the top
+// of the drive, the folder its journal names stands on another file system (the empty folder
+// the drive is mounted on). The journal waits for the drive instead of being dropped, which
+// would leave the copy's folder on the drive for good; once the drive is back it is cleaned.
+TEST(OperationJournal, AFolderCopyOnADriveThatIsAwayWaitsForIt)
+{
+    const QString data = tempDir() + QStringLiteral("/away-data");
+    const QString top = tempDir() + QStringLiteral("/away-drive");
+    const QString made = top + QStringLiteral("/.zvtmp-0a1b2c3d");
+    ASSERT_TRUE(QDir().mkpath(data));
+    ASSERT_TRUE(QDir().mkpath(made));
+    const std::optional<FolderIdentity> id = folderIdentity(made);
+    ASSERT_TRUE(id);
+    OperationJournal j;
+    j.kind = OperationJournal::Kind::FolderCopy;
+    j.phase = 1;
+    j.sourceFolder = tempDir() + QStringLiteral("/trip");
+    j.targetFolder = top + QStringLiteral("/trip");
+    j.madeFolder = {made, id->device, id->inode};
+    ASSERT_TRUE(writeJournal(data, j));
+    std::optional<OperationJournal> written = readJournal(data);
+    ASSERT_TRUE(written);
+    ASSERT_TRUE(written->targetParent.named());
+    const OperationJournal onTheDrive = *written;
+    // The drive is away: its folder is not there, and the one that stands names another file system.
+    ASSERT_TRUE(QDir(made).removeRecursively());
+    written->targetParent.fileSystem = QStringLiteral("uuid:the card that is away");
+    written->madeFolder.identity.fileSystem = written->targetParent.fileSystem;
+    ASSERT_TRUE(test::writeFile(journalPath(data), written->encode()));
+    RecoveryReport r = recoverPendingOperation(contextFor(data));
+    EXPECT_TRUE(r.found);
+    EXPECT_FALSE(r.finished);
+    EXPECT_TRUE(journalPending(data)) << "the journal waits for the drive";
+
+    // The drive is back, its folder with it.
+    ASSERT_TRUE(QDir().mkpath(made));
+    const std::optional<FolderIdentity> back = folderIdentity(made);
+    ASSERT_TRUE(back);
+    OperationJournal returned = onTheDrive;
+    returned.madeFolder = {made, back->device, back->inode};
+    returned.madeFolder.identity = {};
+    ASSERT_TRUE(test::writeFile(journalPath(data), returned.encode()));
+    r = recoverPendingOperation(contextFor(data));
+    EXPECT_TRUE(r.finished);
+    EXPECT_FALSE(journalPending(data));
+    EXPECT_FALSE(QFileInfo::exists(made)) << "the copy's folder went";
 }
 
 TEST(OperationJournal, AJournalCutShortIsSetAsideAndOneWhoseFolderIsMissingWaits)

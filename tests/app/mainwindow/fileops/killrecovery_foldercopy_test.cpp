@@ -9,6 +9,7 @@
 // ZV_KILL_POINTS (default 5) raises the number of kills beyond the first and last steps and
 // twenty spread between them.
 
+#include "app/foundation/journal/journalwrites.h"
 #include "app/foundation/journal/operationjournal.h"
 #include "app/mainwindow/fileops/FolderOperations.h"
 #include "app/mainwindow/shell/frmMainFolderOperations.h"
@@ -258,6 +259,102 @@ TEST_F(FolderCopyKill, AKilledCopysFolderKeepsWhatTheCopyDidNotWrite)
     EXPECT_EQ(readFile(folder + QStringLiteral("/notes.txt")), "mine");
     EXPECT_EQ(treeDigest(source), sourceDigest) << "the source is untouched";
     EXPECT_FALSE(journalPending(dataOf(run)));
+}
+
+// A copy killed half-way on a drive that is then mounted again under another device number (a
+// card in another reader, a loop image attached again): its journal and its write log recorded
+// the folder and the files by their file system's name, which holds, beside the device number,
+// which does not. The start removes exactly what the log names and the folder, or, where a
+// user's file came into it, keeps the folder with that file. A journal and log of an older
+// version, which knew the file system by its device number alone, prove nothing any more: the
+// folder stays whole, and the start says which.
+TEST_F(FolderCopyKill, AKilledCopysFolderIsStillItsOwnAfterItsDriveWasMountedAgain)
+{
+    const QString counted = tempDir() + QStringLiteral("/counted-remount");
+    ASSERT_TRUE(QDir().mkpath(counted + QStringLiteral("/xdg")));
+    ASSERT_TRUE(QDir().mkpath(counted + QStringLiteral("/to")));
+    const long steps = copyInChild(counted, counted + QStringLiteral("/to"), -1);
+    ASSERT_GT(steps, 20);
+
+    const struct
+    {
+        const char* what;
+        bool olderVersion;
+        bool usersFile;
+        QString told; // empty: the start says nothing
+    } cases[] = {
+        {"recorded by name", false, false, {}},
+        {"recorded by name, a user's file in it", false, true,
+         QStringLiteral("コピーが書いたものではない項目があるため、このフォルダを残しました。")},
+        {"an older version's journal and log", true, false,
+         QStringLiteral("コピーが作ったフォルダとは確かめられないため、何も変更していません。")},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString run = tempDir() + QStringLiteral("/remounted%1").arg(++n);
+        const QString destination = run + QStringLiteral("/to");
+        ASSERT_TRUE(QDir().mkpath(run + QStringLiteral("/xdg")));
+        ASSERT_TRUE(QDir().mkpath(destination));
+        ASSERT_EQ(copyInChild(run, destination, steps * 3 / 4), -1);
+        const QStringList made = QDir(destination).entryList({QStringLiteral(".zvtmp-*")}, QDir::Dirs | QDir::Hidden);
+        ASSERT_EQ(made.size(), 1);
+        const QString folder = destination + QLatin1Char('/') + made.first();
+        ASSERT_FALSE(QDir(folder).isEmpty()) << "the copy was killed once it wrote files";
+
+        // What the journal and the log recorded, as if under another device number.
+        const QString data = dataOf(run);
+        std::optional<OperationJournal> journal = readJournal(data);
+        ASSERT_TRUE(journal);
+        ASSERT_TRUE(journal->madeFolder.identity.named()) << "the journal names the folder's file system";
+        journal->madeFolder.device ^= 0x7f00;
+        journal->madeFolder.identity.device = journal->madeFolder.device;
+        if (c.olderVersion)
+            journal->madeFolder.identity = {};
+        ASSERT_TRUE(writeFile(journalPath(data), journal->encode()));
+        QByteArray log;
+        int recorded = 0;
+        for (const QByteArray& line : readFile(writeLogPath(data)).split('\n')) {
+            QList<QByteArray> words = line.split(' ');
+            if (words.size() == 7 && words[0] == "M") {
+                ++recorded;
+                words[2] = QByteArray::number(words[2].toULongLong() ^ 0x7f00);
+                if (c.olderVersion)
+                    words.remove(4, 2);
+            }
+            if (!line.isEmpty())
+                log += words.join(' ') + '\n';
+        }
+        ASSERT_GT(recorded, 5) << "the log recorded the copy's files with their file system";
+        ASSERT_TRUE(writeFile(writeLogPath(data), log));
+        if (c.usersFile) {
+            ASSERT_TRUE(writeFile(folder + QStringLiteral("/notes.txt"), "mine"));
+        }
+        const QMap<QString, QByteArray> before = treeDigest(folder);
+
+        const QString shown = startProgramInChild(run).join(QLatin1Char('\n'));
+        EXPECT_FALSE(journalPending(data));
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(folder)) << "the copy's folder went";
+        } else {
+            EXPECT_TRUE(shown.contains(folder + QStringLiteral(" : ") + c.told)) << shown.toStdString();
+        }
+        if (c.usersFile) {
+            QStringList left;
+            QDirIterator all(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+            while (all.hasNext())
+                left.append(all.next().mid(folder.size() + 1));
+            EXPECT_EQ(left, QStringList{QStringLiteral("notes.txt")}) << "only the user's file stays";
+            EXPECT_EQ(readFile(folder + QStringLiteral("/notes.txt")), "mine");
+        }
+        if (c.olderVersion) {
+            EXPECT_EQ(treeDigest(folder), before) << "nothing of the folder changed";
+        }
+        EXPECT_FALSE(QFileInfo::exists(destination + QStringLiteral("/trip")));
+        EXPECT_EQ(treeDigest(source), sourceDigest) << "the source is untouched";
+    }
 }
 
 // A copy's journal left by another day or crafted names a folder the copy cannot have made:
