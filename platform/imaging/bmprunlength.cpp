@@ -121,7 +121,8 @@ bool RunLengthRows::readRow(int stored, unsigned char* indexes)
     const RowStart start = m_rows[size_t(stored)];
     jumpTo(start.offset);
     qint64 x = start.x;
-    unsigned char given[128] = {};
+    // A literal run names up to 255 values: 255 bytes at 8 bits, 128 at 4.
+    unsigned char given[255] = {};
     for (;;) {
         const int count = next();
         const int code = next();

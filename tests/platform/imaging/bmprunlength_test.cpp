@@ -86,6 +86,19 @@ ImageLoad rowsOfFile(QByteArray file, QRect rect)
     return bmp::readPixels(&buffer, regionSinks(rect));
 }
 
+// A bottom row of one literal run of 255 values cycling through the palette, a top row of one
+// run.
+QByteArray longestLiteral(int bits)
+{
+    QByteArray codes("\0\xFF", 2);
+    const int count = bits == 8 ? 255 : 128;
+    for (int i = 0; i < count; ++i)
+        codes.append(char(bits == 8 ? i % 16 : ((2 * i) % 16) << 4 | (2 * i + 1) % 16));
+    if (count % 2)
+        codes.append('\0');
+    return codes + bytes({0, 0, 9, 3, 0, 1});
+}
+
 struct RleCase
 {
     const char* name;
@@ -169,6 +182,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Runs past the row's end are cut there; a delta past the last column or row stops
         // at it, and the codes after it go on there.
         RleCase{"rle8PastTheEdges", 5, 3, 8, bytes({7, 1, 0, 0, 2, 2, 0, 2, 9, 0, 1, 3, 0, 2, 0, 9, 2, 4, 0, 1})},
+        // The longest literal runs: 255 values, in 255 bytes padded to 256 at 8 bits and in
+        // 128 bytes at 4.
+        RleCase{"rle8LongestLiteral", 255, 2, 8, longestLiteral(8)},
+        RleCase{"rle4LongestLiteral", 255, 2, 4, longestLiteral(4)},
         // The format foresees no top-down run-length picture; its rows are read as they come,
         // the first on top.
         RleCase{"rle8TopDown", 4, 3, 8, bytes({4, 1, 0, 0, 2, 2, 0, 0, 3, 3, 0, 1}), 16, true}),
