@@ -21,6 +21,17 @@ namespace zv {
 
 namespace {
 
+// A fresh write log for the operation about to begin; none, with why, when it cannot be opened
+// (nothing may then be made).
+std::unique_ptr<JournalWriteLog> openWriteLog(const QString& journalFolder, QString& failure)
+{
+    auto log = std::make_unique<JournalWriteLog>(journalFolder, true);
+    if (log->isOpen())
+        return log;
+    failure = QStringLiteral("操作の記録を保存できませんでした。") + kCrLf + failureText(log->failure());
+    return nullptr;
+}
+
 const QString kHiddenList = QStringLiteral(".hidden");
 
 // A fresh name beside path under which a file about to be replaced waits.
@@ -216,12 +227,9 @@ FolderTransferShell::Result FolderTransferShell::copyFolder(const QString& sourc
     // Every entry the copy makes in the folder is logged before it is made: the folder's
     // identity proves the folder, not what later appears in it.
     std::unique_ptr<JournalWriteLog> log;
-    if (journaled) {
-        log = std::make_unique<JournalWriteLog>(m_journalFolder, true);
-        if (!log->isOpen())
-            return {Outcome::NothingDone,
-                    QStringLiteral("操作の記録を保存できませんでした。") + kCrLf + failureText(log->failure())};
-    }
+    QString logFailure;
+    if (journaled && !(log = openWriteLog(m_journalFolder, logFailure)))
+        return {Outcome::NothingDone, logFailure};
     FsResult r;
     WindowWork work;
     runBesideWindow(work, [&] {
@@ -284,12 +292,9 @@ FolderTransferShell::Result FolderTransferShell::merge(const QString& source, co
     // What the moves make on the way (a copy across file systems under a temporary name, in
     // whatever sub-folder) is logged before it is made, so that a kill leaves nothing unnamed.
     std::unique_ptr<JournalWriteLog> log;
-    if (journaled) {
-        log = std::make_unique<JournalWriteLog>(m_journalFolder, true);
-        if (!log->isOpen())
-            return {Outcome::NothingDone,
-                    QStringLiteral("操作の記録を保存できませんでした。") + kCrLf + failureText(log->failure())};
-    }
+    QString logFailure;
+    if (journaled && !(log = openWriteLog(m_journalFolder, logFailure)))
+        return {Outcome::NothingDone, logFailure};
     const RecordCreations logged(log.get());
     if (journaled) {
         OperationJournal journal = m_journal;
