@@ -33,6 +33,9 @@ struct ImageLoad
     QImage image;
     QSize fullSize; // the picture's own pixel size (the image may be a reduced decode of it)
     ImageResult result;
+    // Non-empty when the file ends or breaks before its last pixel and the image holds what
+    // decoded, the rest filled plainly: why it is incomplete (result stays Ok).
+    QString incomplete;
 
     bool ok() const { return result.ok(); }
     // No picture, and why; fullSize as far as the header told it.

@@ -1,0 +1,18 @@
+#pragma once
+// The readers say why a picture cannot be read in short English texts for logs; the views,
+// the thumbnails and the information window say it to the user in Japanese. This is the one
+// table between the two.
+
+#include "platform/imaging/imageresult.h"
+
+#include <QString>
+
+namespace zv {
+
+// Why a picture cannot be shown, in the user's words.
+QString imageReasonForUser(const ImageResult& result);
+
+// Why a picture shows only in part (ImageLoad::incomplete), in the user's words.
+QString incompleteReasonForUser(const QString& incomplete);
+
+} // namespace zv
