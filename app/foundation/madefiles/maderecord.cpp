@@ -42,22 +42,13 @@ QByteArray enc(const QString& path)
     return QFile::encodeName(path);
 }
 
-qint64 nanoseconds(const struct timespec& t)
-{
-    return qint64(t.tv_sec) * 1000000000LL + t.tv_nsec;
-}
-
 } // namespace
 
 std::optional<Stamp> stampOf(const struct stat& st)
 {
-    if (S_ISDIR(st.st_mode))
-        return Stamp{true, 0, 0, quint64(st.st_ino), 0, false, true, true};
-    if (!S_ISREG(st.st_mode))
+    if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode))
         return std::nullopt;
-    return Stamp{
-        false, qint64(st.st_size), nanoseconds(st.st_mtim), quint64(st.st_ino), nanoseconds(st.st_ctim), false, true,
-        true};
+    return Stamp{fs::entryIdentity(st)};
 }
 
 std::optional<Stamp> stampAt(const QString& path)
@@ -70,12 +61,12 @@ std::optional<Stamp> stampAt(const QString& path)
 
 bool provesEntry(const Stamp& recorded, const Stamp& now)
 {
-    if (!recorded.identified || recorded.folder != now.folder)
+    if (!recorded.identified || recorded.folder() != now.folder())
         return false;
-    if (recorded.folder)
-        return recorded.inode == 0 || recorded.inode == now.inode;
-    return recorded.size == now.size && recorded.mtime == now.mtime && recorded.inode == now.inode &&
-           (!recorded.ctimeKnown || recorded.ctime == now.ctime);
+    // The older record named a folder without its inode: any folder there.
+    if (recorded.folder() && recorded.identity.inode == 0)
+        return true;
+    return fs::entryMatches(recorded.identity, now.identity);
 }
 
 bool anyProves(const RecordedStamps& recorded, const Stamp& now)
@@ -114,30 +105,33 @@ std::optional<std::pair<QString, Stamp>> parseLine(const QByteArray& line, bool 
         return std::nullopt;
     const QString relative = QString::fromUtf8(QByteArray::fromPercentEncoding(fields.last()));
     bool sized = false, timed = false, numbered = false, changed = false;
-    Stamp stamp{kind == "D",
-                fields[1].toLongLong(&sized),
-                fields[2].toLongLong(&timed),
-                fields[3].toULongLong(&numbered),
-                older ? 0 : fields[4].toLongLong(&changed),
-                kind == "P",
-                true,
-                !older};
+    Stamp stamp;
+    fs::EntryIdentity& id = stamp.identity;
+    id.state = fs::EntryIdentity::State::Present;
+    id.type = kind == "D" ? 'd' : 'f';
+    id.size = fields[1].toLongLong(&sized);
+    id.modifiedNs = fields[2].toLongLong(&timed);
+    id.inode = fields[3].toULongLong(&numbered);
+    id.changedNs = older ? 0 : fields[4].toLongLong(&changed);
+    stamp.pending = kind == "P";
     if (kind == "D") {
         // The older record named a folder without its inode: any folder there.
-        stamp.inode = numbered ? stamp.inode : 0;
-        stamp.size = stamp.mtime = stamp.ctime = 0;
+        id.inode = numbered ? id.inode : 0;
+        id.size = id.modifiedNs = id.changedNs = 0;
         return std::pair{relative, stamp};
     }
     if (kind == "P") {
         // Before the make wrote anything, nothing was known of the entry; once the temporary
         // about to take the name was written, its identity but the change time its rename sets.
         stamp.identified = !older && sized && timed && numbered;
-        stamp.ctimeKnown = false;
         if (!stamp.identified)
-            stamp.size = stamp.mtime = 0, stamp.inode = 0;
-        stamp.ctime = 0;
+            id.size = id.modifiedNs = 0, id.inode = 0;
+        id.changedNs = 0;
         return std::pair{relative, stamp};
     }
+    // A change time of 0 would be taken for none recorded.
+    if (id.changedNs == 0 && !older)
+        return std::nullopt;
     if (!sized || !timed || !numbered || (!older && !changed))
         return std::nullopt;
     return std::pair{relative, stamp};
@@ -200,13 +194,14 @@ QByteArray recordLine(const QString& relative, const Stamp& stamp)
     const QByteArray path = relative.toUtf8().toPercentEncoding("/");
     if (stamp.pending && !stamp.identified)
         return "P\t\t\t\t\t" + path + '\n';
-    if (stamp.folder)
-        return "D\t\t\t" + QByteArray::number(stamp.inode) + "\t\t" + path + '\n';
-    const QByteArray identity = QByteArray::number(stamp.size) + '\t' + QByteArray::number(stamp.mtime) + '\t' +
-                                QByteArray::number(stamp.inode) + '\t';
+    const fs::EntryIdentity& id = stamp.identity;
+    if (stamp.folder())
+        return "D\t\t\t" + QByteArray::number(id.inode) + "\t\t" + path + '\n';
+    const QByteArray identity = QByteArray::number(id.size) + '\t' + QByteArray::number(id.modifiedNs) + '\t' +
+                                QByteArray::number(id.inode) + '\t';
     if (stamp.pending)
         return "P\t" + identity + '\t' + path + '\n';
-    return "F\t" + identity + QByteArray::number(stamp.ctime) + '\t' + path + '\n';
+    return "F\t" + identity + QByteArray::number(id.changedNs) + '\t' + path + '\n';
 }
 
 bool isRecordOf(const MadeScope& scope, const QString& path)
@@ -331,7 +326,7 @@ struct Walk
         const std::optional<Stamp> now = stampOf(st);
         const auto it = record->constFind(relative(path));
         if (it == record->constEnd()) {
-            const bool list = now && !now->folder && path.endsWith(QLatin1String("/.hidden")) && isListOfMade(path);
+            const bool list = now && !now->folder() && path.endsWith(QLatin1String("/.hidden")) && isListOfMade(path);
             return list ? QString() : notMadeReason();
         }
         if (!now)
@@ -341,9 +336,9 @@ struct Walk
         // A folder the make was about to make: the folder, not what came into it since.
         const bool knownNothing = std::all_of(it->begin(), it->end(), [](const Stamp& s) { return !s.identified; });
         if (knownNothing)
-            return now->folder ? QString() : interruptedReason();
+            return now->folder() ? QString() : interruptedReason();
         const bool sameKind = std::any_of(it->begin(), it->end(),
-                                          [&](const Stamp& s) { return s.identified && s.folder == now->folder; });
+                                          [&](const Stamp& s) { return s.identified && s.folder() == now->folder(); });
         return sameKind ? changedReason() : notMadeReason();
     }
 
@@ -483,12 +478,11 @@ void MadeNotes::aboutToPlace(const QString& temporary, const QString& target)
     if (!expected)
         return;
     std::optional<Stamp> stamp = stampAt(temporary);
-    if (!stamp || stamp->folder)
+    if (!stamp || stamp->folder())
         return;
     // The rename about to come sets the change time: the rest is the entry's identity.
     stamp->pending = true;
-    stamp->ctimeKnown = false;
-    stamp->ctime = 0;
+    stamp->identity.changedNs = 0;
     appendToRecord(path, *stamp);
 }
 
@@ -543,7 +537,6 @@ void MadeNotes::expect(const QString& path)
     Stamp nothingKnown;
     nothingKnown.pending = true;
     nothingKnown.identified = false;
-    nothingKnown.ctimeKnown = false;
     appendToRecord(clean, nothingKnown);
 }
 
@@ -599,7 +592,7 @@ QString RecordMadeFiles(const MadeScope& scope, const MadeNotes& notes)
         // A path the make was about to write and knew nothing of proves only a folder.
         const bool knownNothing =
             recorded && std::all_of(recorded->begin(), recorded->end(), [](const Stamp& s) { return !s.identified; });
-        if (!recorded || anyProves(*recorded, *now) || (knownNothing && now->folder))
+        if (!recorded || anyProves(*recorded, *now) || (knownNothing && now->folder()))
             made.insert(relative, *now);
     };
     QHash<QString, RecordedStamps> before;
@@ -616,7 +609,7 @@ QString RecordMadeFiles(const MadeScope& scope, const MadeNotes& notes)
     // folder the maker made, a list that names only entries the maker made is its own too.
     QStringList lists;
     for (auto it = made.constBegin(); it != made.constEnd(); ++it) {
-        const QStringList names = it->folder ? hiddenList(childPath(scope.folder, it.key())) : QStringList();
+        const QStringList names = it->folder() ? hiddenList(childPath(scope.folder, it.key())) : QStringList();
         if (!names.isEmpty() && std::all_of(names.begin(), names.end(), [&](const QString& name) {
                 return made.contains(it.key() + QLatin1Char('/') + name);
             }))
