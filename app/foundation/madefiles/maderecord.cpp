@@ -178,8 +178,15 @@ RecordRead readRecord(const QString& path, QHash<QString, RecordedStamps>& recor
         return RecordRead::Unusable;
     const bool older = lines.first() == kOlderHeader;
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        if (const auto line = parseLine(lines[i], older))
-            record[line->first].append(line->second);
+        const auto line = parseLine(lines[i], older);
+        if (!line)
+            continue;
+        RecordedStamps& stamps = record[line->first];
+        // A finished line is the later word on its path: the pending ones before it, written
+        // while the entry was on its way, prove nothing beside it (one knows no change time).
+        if (!line->second.pending)
+            stamps.removeIf([](const Stamp& s) { return s.pending; });
+        stamps.append(line->second);
     }
     return RecordRead::Found;
 }
@@ -293,19 +300,23 @@ struct Walk
 
     QString relative(const QString& path) const { return QDir(scope.folder).relativeFilePath(path); }
 
-    // Ends the walk: the entry is not the maker's to delete, for the reason given.
-    bool stopAsForeign(const QString& path, const QString& why)
+    // The entry is not the maker's to delete, for the reason given: it is refused, and the walk
+    // goes on beside it (not into it), so that one answer names everything refused.
+    bool refuse(const QString& path, const QString& why)
     {
-        check.state = MadeCheck::Foreign;
-        check.foreign = path;
-        check.why = why;
-        return false;
+        if (check.state != MadeCheck::Foreign) {
+            check.state = MadeCheck::Foreign;
+            check.foreign = path;
+            check.why = why;
+        }
+        check.refused.append({path, why});
+        return true;
     }
 
     bool unseen(const QString& path, int err)
     {
         check.unseen << path;
-        return !record || stopAsForeign(path, unseenReason(err));
+        return !record || refuse(path, unseenReason(err));
     }
 
     // A folder's list of hidden marks that a copy carried in beside the maker's own files: it
@@ -366,10 +377,10 @@ struct Walk
         if (record) {
             // A recorded entry made read-only says so (the change of mode changed it too).
             if (!(st.st_mode & S_IWUSR) && record->contains(relative(path)))
-                return stopAsForeign(path, folder ? QStringLiteral("読み取り専用のフォルダのため削除できません。")
-                                                  : QStringLiteral("読み取り専用のファイルのため削除できません。"));
+                return refuse(path, folder ? QStringLiteral("読み取り専用のフォルダのため削除できません。")
+                                           : QStringLiteral("読み取り専用のファイルのため削除できません。"));
             if (const QString why = notProved(path, st); !why.isEmpty())
-                return stopAsForeign(path, why);
+                return refuse(path, why);
         }
         (folder ? check.provedFolders : check.provedFiles) << path;
         if (!folder)
@@ -427,12 +438,12 @@ MadeCheck checkNow(const MadeScope& scope)
         return check;
     }
     Walk walk{scope, &record, check};
-    for (const QString& path : std::as_const(check.present)) {
-        if (!walk.visit(path)) {
-            check.provedFiles.clear();
-            check.provedFolders.clear();
-            return check;
-        }
+    for (const QString& path : std::as_const(check.present))
+        walk.visit(path);
+    if (check.state == MadeCheck::Foreign) {
+        check.provedFiles.clear();
+        check.provedFolders.clear();
+        return check;
     }
     check.state = MadeCheck::Made;
     return check;
@@ -464,18 +475,28 @@ void MadeNotes::witnessRename(const QString& temporary, const QString& target)
         notes->aboutToPlace(temporary, target);
 }
 
+void MadeNotes::witnessPlaced(const QString& target)
+{
+    const std::lock_guard makes(g_makesLock);
+    for (MadeNotes* notes : std::as_const(g_makes))
+        notes->placed(target);
+}
+
+bool MadeNotes::expectedLocked(const QString& path) const
+{
+    // The path itself, or one below a folder the make writes whole (a folder's copy).
+    for (QString above = path; above.size() > m_scope->folder.size();
+         above.truncate(qMax<qsizetype>(0, above.lastIndexOf(QLatin1Char('/')))))
+        if (m_expected.contains(above))
+            return true;
+    return false;
+}
+
 void MadeNotes::aboutToPlace(const QString& temporary, const QString& target)
 {
     const std::lock_guard lock(m_lock);
     const QString path = QDir::cleanPath(target);
-    if (!m_scope)
-        return;
-    // The path itself, or one below a folder the make writes whole (a folder's copy).
-    bool expected = false;
-    for (QString above = path; !expected && above.size() > m_scope->folder.size();
-         above.truncate(qMax<qsizetype>(0, above.lastIndexOf(QLatin1Char('/')))))
-        expected = m_expected.contains(above);
-    if (!expected)
+    if (!m_scope || !expectedLocked(path))
         return;
     std::optional<Stamp> stamp = stampAt(temporary);
     if (!stamp || stamp->folder())
@@ -483,7 +504,24 @@ void MadeNotes::aboutToPlace(const QString& temporary, const QString& target)
     // The rename about to come sets the change time: the rest is the entry's identity.
     stamp->pending = true;
     stamp->identity.changedNs = 0;
+    m_placing.insert(path, stamp->identity.inode);
     appendToRecord(path, *stamp);
+}
+
+void MadeNotes::placed(const QString& target)
+{
+    const std::lock_guard lock(m_lock);
+    const QString path = QDir::cleanPath(target);
+    const auto placing = m_placing.constFind(path);
+    if (!m_scope || placing == m_placing.cend())
+        return;
+    const quint64 inode = *placing;
+    m_placing.erase(placing);
+    // The file stands: its change time is known now, and its finished line outvotes the
+    // pending one, which alone would prove whatever of its size and time came there later.
+    const std::optional<Stamp> stamp = stampAt(path);
+    if (stamp && !stamp->folder() && stamp->identity.inode == inode)
+        appendToRecord(path, *stamp);
 }
 
 void MadeNotes::begin(const MadeScope& scope)
@@ -493,6 +531,7 @@ void MadeNotes::begin(const MadeScope& scope)
         m_scope = std::make_unique<MadeScope>(scope);
     }
     setRenameWitness(&MadeNotes::witnessRename);
+    setPlacedWitness(&MadeNotes::witnessPlaced);
     const std::lock_guard makes(g_makesLock);
     if (!g_makes.contains(this))
         g_makes.append(this);
@@ -630,6 +669,59 @@ QString MadeRefusalText(const MadeCheck& check)
     return check.foreign + kCrLf + kCrLf + check.why + kCrLf +
            QStringLiteral("このプログラムで作成したファイルだけが削除されます。") + kCrLf +
            QStringLiteral("このファイルまたはフォルダを移すか、別のフォルダを指定してください。");
+}
+
+QString RefusedQuestionText(const MadeCheck& check)
+{
+    // Grouped by why, in the order met: 168 files changed by one chmod are one line and a count.
+    QStringList reasons;
+    QHash<QString, QStringList> byReason;
+    for (const MadeCheck::Refusal& r : check.refused) {
+        if (!byReason.contains(r.why))
+            reasons << r.why;
+        byReason[r.why] << r.path;
+    }
+    constexpr int kNamedPerReason = 5;
+    QString text = QStringLiteral("作成先には、このプログラムで作成したものとして削除できない項目が %1 個あります。")
+                       .arg(check.refused.size()) +
+                   kCrLf;
+    for (const QString& why : std::as_const(reasons)) {
+        const QStringList& paths = byReason[why];
+        text += kCrLf + why + QStringLiteral("（%1 個）").arg(paths.size()) + kCrLf;
+        for (const QString& path : paths.mid(0, kNamedPerReason))
+            text += QStringLiteral("  ") + path + kCrLf;
+        if (paths.size() > kNamedPerReason)
+            text += QStringLiteral("  …ほか %1 個").arg(paths.size() - kNamedPerReason) + kCrLf;
+    }
+    return text + kCrLf + QStringLiteral("これらをデスクトップのゴミ箱に移動して作成を続けますか？") + kCrLf +
+           QStringLiteral("ゴミ箱からは元に戻せます。キャンセルすると何も変更せずに中止します。");
+}
+
+bool AskToTrashRefused(const MadeCheck& check, const QString& title, QString* failure)
+{
+    failure->clear();
+    if (check.state != MadeCheck::Foreign)
+        return false;
+    // The scope's own folder, which cannot be looked into, is never offered to the trash.
+    if (check.refused.isEmpty()) {
+        *failure = MadeRefusalText(check);
+        return false;
+    }
+    if (msgBox(RefusedQuestionText(check), MsgButtons::OKCancel, title, MsgIcon::Exclamation, 2) != MsgResult::OK)
+        return false;
+    // Hundreds of entries take their time: the window paints and answers meanwhile.
+    WindowWork work;
+    runBesideWindow(work, [&] {
+        for (const MadeCheck::Refusal& r : check.refused) {
+            // One gone meanwhile is no failure: nothing of it is left to refuse.
+            if (const FsResult moved = moveToTrash(r.path); !moved.ok() && moved.error != FsError::NotFound) {
+                *failure = QStringLiteral("デスクトップのゴミ箱に移動できませんでした。") + kCrLf +
+                           failureNaming(r.path, moved, kCrLf);
+                return;
+            }
+        }
+    });
+    return failure->isEmpty();
 }
 
 QString UnrecordedQuestionText(const MadeCheck& check, const QStringList& named)
