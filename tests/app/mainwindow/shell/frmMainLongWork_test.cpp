@@ -32,6 +32,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace zv {
@@ -209,6 +210,9 @@ struct FirstOpenCase
     // The bar rises at least this often, read and painted, before the notice (or the end): the
     // slow disk's listing and reading take seconds, a quick open's count depends on the machine.
     int risesBeforeNotice;
+    // As many busy processes as processors run beside it: the jobs wait for processors, and
+    // a window thread that sleeps on them shows it.
+    bool busyMachine;
 };
 
 void PrintTo(const FirstOpenCase& c, std::ostream* out)
@@ -342,6 +346,9 @@ TEST_P(MainWindowAlbumOpen, TheFirstOpenLeavesTheWindowAnswering)
     };
     {
         const SlowDisk disk(c.lookupDelayUs);
+        std::optional<test::BusyProcessors> load;
+        if (c.busyMachine)
+            load.emplace();
         probe.start();
         main.openAtStart(album);
         probe.stop();
@@ -356,9 +363,8 @@ TEST_P(MainWindowAlbumOpen, TheFirstOpenLeavesTheWindowAnswering)
     } else {
         EXPECT_LT(notices.gapAtNotice(), 0) << shown.toStdString();
     }
-    // Every step of the open on the window's thread is short; it waits for no lock a worker
-    // holds (the workers' file times no longer take Qt's lock of local time, which the
-    // window needs too).
+    // Every step of the open on the window's thread is short, and it never sleeps on what a job
+    // holds (a lock, a condition, a pool): only its wait for a processor is the machine's.
     EXPECT_LT(probe.longestGapMs(), test::WindowGapProbe::kAimGapMs);
     // A progress display that stood still for the whole of a long open is a fault; how many
     // values a quick one shows depends on the machine's speed.
@@ -408,15 +414,20 @@ TEST_P(MainWindowAlbumOpen, TheFirstOpenLeavesTheWindowAnswering)
     EXPECT_GE(rises(reading), c.risesBeforeNotice) << seen;
     EXPECT_GE(rises(valuesBefore) - rises(reading), std::min(c.risesBeforeNotice, 2)) << seen;
     EXPECT_GE(rises(beforeFirstFall(barWatch.paintedBeforeNotice())), c.risesBeforeNotice) << seen;
-    EXPECT_LT(still, test::WindowGapProbe::kAcceptedStillMs) << seen;
+    // A busy machine stretches every step of the open, the album's layout after the bar's end
+    // among them: there what the case holds is the window's answer.
+    if (!c.busyMachine)
+        EXPECT_LT(still, test::WindowGapProbe::kAcceptedStillMs) << seen;
     main.window->ORVI1().AlbumClose(QString(), QString(), true);
     main.window->Form_Unload();
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, MainWindowAlbumOpen,
-                         ::testing::Values(FirstOpenCase{"ThreeHundredPhotos", 300, true, false, 0, 0},
-                                           FirstOpenCase{"ThreeThousandPicturesOnASlowDisk", 3000, true, true, 300, 5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Folders, MainWindowAlbumOpen,
+    ::testing::Values(FirstOpenCase{"ThreeHundredPhotos", 300, true, false, 0, 0, false},
+                      FirstOpenCase{"ThreeHundredPhotosOnABusyMachine", 300, true, false, 0, 0, true},
+                      FirstOpenCase{"ThreeThousandPicturesOnASlowDisk", 3000, true, true, 300, 5, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A folder of 300 camera-sized photos pasted from the tree's popup onto a folder that holds
 // one of its name: the two are merged file by file, as the journal lists them.
