@@ -180,14 +180,14 @@ struct JobBoard
     bool closed = false;
 };
 
-// Qt's shared pool, where the workers of a run take their jobs. Qt converts and scales a large
-// image in parts on that pool and waits for them, unless the caller is one of its threads:
-// then it does the work in place. So a job's image work never queues there, and the window's
-// painting, which hands its parts there too, never waits behind the jobs' parts (a job
-// converting a 144-megapixel picture queued two thousand of them, and every job of an album's
-// open a few dozen, each taking a processor the machine's load gave out slowly: the window's
-// thread slept behind them for a good part of a second). The pool keeps room beside the
-// workers for that image work: a processor's worth of threads more than it runs.
+// Qt's shared pool, where the workers of a run take their jobs. Qt (6.4) converts and scales a
+// large image in parts queued on that pool and waits for them, unless the caller is one of its
+// threads: then it does the work in place. So a job's image work never queues there, and the
+// window's painting, which hands its parts there too, never sleeps behind the jobs' parts (a
+// conversion of a 144-megapixel picture is two thousand parts; eight jobs scaling camera
+// pictures kept a small conversion of the window thread asleep up to 174 ms beside a busy
+// machine). The pool keeps room beside the workers for that image work: a processor's worth
+// of threads more than it runs.
 QThreadPool& workersPool()
 {
     static QThreadPool* const pool = [] {
