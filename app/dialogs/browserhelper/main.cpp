@@ -9,6 +9,7 @@
 #include "app/dialogs/frmBrowser.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QStringList>
 
 #include <cstdio>
@@ -22,6 +23,11 @@ int main(int argc, char** argv)
     // process draws nothing else.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // The program's names: its windows are matched to its launcher, its engine's data kept with its own.
+    QApplication::setApplicationName(QStringLiteral("Zendravolist"));
+    QApplication::setOrganizationName(QStringLiteral("VELMORAN"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("zendravolist"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zendravolist")));
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 7) {
         std::fprintf(stderr, "usage: zv-browser <address> <tools 0|1> <width> <height> <left> <top>\n");
