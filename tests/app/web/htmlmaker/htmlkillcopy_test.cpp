@@ -1,8 +1,9 @@
-// The work album's copies made after 作成 killed part way (kill -9). In a program of its own: a
-// child forked after other tests ran their jobs would find no workers for its own.
+// The work album's copies made after 作成 killed part way (kill -9). In a process of its own: a
+// child forked after the process ran image work would find no workers in Qt's pool.
 #include "app/web/htmlmaker/htmloriginals.h"
 #include "platform/fs/safewrite.h"
 #include "tests/app/web/htmlmaker/pagemaker.h"
+#include "tests/support/rerun.h"
 #include "tests/support/testenv.h"
 #include "tests/support/treedigest.h"
 
@@ -37,6 +38,10 @@ void killOnceFilled()
 // the work album's copies then complete it.
 TEST(HtmlWorkCopies, AKillBetweenTheWorkAlbumsCopiesLosesNothing)
 {
+    if (!test::runsAlone()) {
+        EXPECT_EQ(test::rerunThisTestAlone(), test::Rerun::Passed);
+        return;
+    }
     test::MadePage f;
     const QList<QByteArray> chosen{test::readFile(f.album + QStringLiteral("/A.JPG")),
                                    test::readFile(f.album + QStringLiteral("/B.JPG"))};
