@@ -4,6 +4,7 @@
 #include "app/foundation/paralleljobs.h"
 #include "platform/drives/filesystemname.h"
 #include "platform/fs/attributes.h"
+#include "platform/fs/entryidentity.h"
 #include "platform/fs/fsresult.h"
 #include "platform/fs/pathjoin.h"
 #include "platform/fs/regularfile.h"
@@ -49,15 +50,23 @@ FileStamp stampOf(const struct stat& st, const QString& path, const QString& fil
     return s;
 }
 
-// The same file untouched: its file system by name (by device where no name is known), inode,
-// size and both times.
+// The same file untouched, by the one rule every record of the program proves its entries by:
+// its file system by name (by device where no name is known), inode, size and both times.
 bool sameFile(const FileStamp& recorded, const FileStamp& now)
 {
-    const bool named = !recorded.fileSystem.isEmpty() && !now.fileSystem.isEmpty();
-    if (named ? recorded.fileSystem != now.fileSystem : recorded.device != now.device)
-        return false;
-    return recorded.inode == now.inode && recorded.size == now.size && recorded.modifiedNs == now.modifiedNs &&
-           recorded.changedNs == now.changedNs;
+    auto identity = [](const FileStamp& s) {
+        fs::EntryIdentity id;
+        id.state = fs::EntryIdentity::State::Present;
+        id.type = 'f';
+        id.device = s.device;
+        id.inode = s.inode;
+        id.size = s.size;
+        id.modifiedNs = s.modifiedNs;
+        id.fileSystem = s.fileSystem;
+        id.changedNs = s.changedNs;
+        return id;
+    };
+    return fs::entryMatches(identity(recorded), identity(now));
 }
 
 QString changedText()
