@@ -94,7 +94,8 @@ bool setOutput(jpeg_decompress_struct& cinfo, QSize minimumSize)
 // inside a routine that set the error jump.
 Step checkedHeader(jpeg_decompress_struct& cinfo, qint64 fileBytes, QSize* fullSize)
 {
-    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK)
+    // A header the data cuts (its missing bytes read as end markers) is no header.
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || reinterpret_cast<ErrorManager*>(cinfo.err)->truncated)
         return Step::Failed;
     *fullSize = QSize(int(std::min<JDIMENSION>(cinfo.image_width, INT32_MAX)),
                       int(std::min<JDIMENSION>(cinfo.image_height, INT32_MAX)));
