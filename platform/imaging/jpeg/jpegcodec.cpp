@@ -329,7 +329,9 @@ std::optional<Header> readHeader(QIODevice* device, QString* why)
     if (ok && !header.size.isEmpty())
         return header;
     if (why)
-        *why = err.message[0] ? QString::fromLatin1(err.message) : QStringLiteral("damaged JPEG header");
+        *why = err.truncated    ? endsEarly()
+               : err.message[0] ? QString::fromLatin1(err.message)
+                                : QStringLiteral("damaged JPEG header");
     return std::nullopt;
 }
 
