@@ -122,6 +122,9 @@ ImageResult ImagingComponent::loadPreviewFrom(QByteArrayView head)
     ImageLoad load = loadImageData(thumbnail);
     if (!load.ok())
         return load.result;
+    // A preview cut short serves no thumbnail: the picture itself is read instead.
+    if (!load.incomplete.isEmpty())
+        return ImageResult::failure(ImageStatus::NotAPicture, QStringLiteral("the reduced picture is incomplete"));
     m_fullSize = load.fullSize;
     return replace(std::move(load.image), QString());
 }
