@@ -1,7 +1,8 @@
 #pragma once
 // Direct use of libjpeg(-turbo) where Qt's JPEG plugin is not enough: decoding reduced by the
-// DCT scaling (the fast road to thumbnails), refusing truncated data and oversized headers
-// before allocating, and encoding at a chosen libjpeg quality. Thread-safe (no shared state).
+// DCT scaling (the fast road to thumbnails), showing data cut short as far as it decodes,
+// refusing cut and oversized headers before allocating, and encoding at a chosen libjpeg
+// quality. Thread-safe (no shared state).
 
 #include "platform/imaging/imageresult.h"
 #include "platform/imaging/jpeg/jpegscanbytes.h"
@@ -92,7 +93,8 @@ public:
     // outlive the reader): neither the file nor the picture is held whole.
     ImageResult open(QIODevice* device, QSize minimumSize, QRect keep);
     // The next count rows of keep into the band's rows from row (an RGB32 image as wide as
-    // keep). Damaged or truncated data fails here, and every read after it.
+    // keep). Damaged data fails here, and every read after it; rows past the data's end are
+    // grey, as libjpeg fills them (incomplete() says so).
     ImageResult read(QImage& band, int row, int count);
     // The rows of keep read so far.
     int rowsRead() const;
