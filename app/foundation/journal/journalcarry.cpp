@@ -138,12 +138,15 @@ QString carrySavedRecords(const OperationJournal& j, const QString& trashFolder)
             const QString path = childPath(place.folder, name);
             if (!isRegularFile(path))
                 continue;
+            const qint64 size = QFileInfo(path).size();
+            // A record of the name at the file's size is its own; one of another size is the
+            // picture's that a merge replaced there.
             const auto known = [&](const orvi::PictureInfo& r) {
-                return r.FileName.compare(name, Qt::CaseInsensitive) == 0;
+                return r.FileName.compare(name, Qt::CaseInsensitive) == 0 && qint64(r.FileSize) == size;
             };
             if (std::any_of(have.cbegin(), have.cend(), known) || std::any_of(adding.cbegin(), adding.cend(), known))
                 continue;
-            const orvi::PictureInfo* r = recordFor(place, name, path, QFileInfo(path).size());
+            const orvi::PictureInfo* r = recordFor(place, name, path, size);
             if (!r)
                 continue;
             orvi::PictureInfo rec = *r;
@@ -154,7 +157,7 @@ QString carrySavedRecords(const OperationJournal& j, const QString& trashFolder)
         if (adding.isEmpty())
             continue;
         clearStepFailure();
-        if (addRecords(place.info, adding))
+        if (addRecords(place.info, adding, true))
             told.append(place.folder + QStringLiteral(" : ") + names.join(QStringLiteral(", ")));
         else
             failed.append(stepFailure());

@@ -133,7 +133,7 @@ QList<orvi::PictureInfo> albumRecords(const QString& infoFolder)
     return records;
 }
 
-bool addRecords(const QString& infoFolder, const QList<orvi::PictureInfo>& records)
+bool addRecords(const QString& infoFolder, const QList<orvi::PictureInfo>& records, bool replaceOthers)
 {
     Table t = readTable(infoFolder);
     // Information that cannot be read is never written over.
@@ -142,8 +142,18 @@ bool addRecords(const QString& infoFolder, const QList<orvi::PictureInfo>& recor
     const bool fresh = t.album.PicN == 0;
     bool changed = false;
     for (const orvi::PictureInfo& rec : records) {
-        if (indexOfName(t, rec.FileName) >= 0)
+        if (const int at = indexOfName(t, rec.FileName); at >= 0) {
+            // A record of another size than its file is another picture's (one a merge replaced):
+            // the saved record of the file that stands there takes its place.
+            orvi::PictureInfo& there = (*t.pictures)[size_t(at)];
+            if (there.FileSize != rec.FileSize && replaceOthers) {
+                t.album.TotalSize = int32_t(std::clamp<qint64>(
+                    qint64(t.album.TotalSize) - there.FileSize + rec.FileSize, 0, std::numeric_limits<int32_t>::max()));
+                there = rec;
+                changed = true;
+            }
             continue;
+        }
         if (t.album.PicN >= orvi::kMaxPictures)
             return saveFailed(infoFolder, QStringLiteral("アルバムの写真が多すぎます。"));
         (*t.pictures)[size_t(t.album.PicN)] = rec;

@@ -50,8 +50,10 @@ QStringList pictureNames(const OperationJournal& j);
 // The records of an album's information (none where it has none or it cannot be read).
 QList<orvi::PictureInfo> albumRecords(const QString& infoFolder);
 // Adds the records whose names the album's information lacks (a new information where it has
-// none; one that cannot be read is never written over). False (with what failed) when not saved.
-bool addRecords(const QString& infoFolder, const QList<orvi::PictureInfo>& records);
+// none; one that cannot be read is never written over); replaceOthers: a record of one of the
+// names whose size is not the given one's is replaced by it. False (with what failed) when not
+// saved.
+bool addRecords(const QString& infoFolder, const QList<orvi::PictureInfo>& records, bool replaceOthers);
 
 // --- Waiting journals (journalwaiting.cpp) ---
 

@@ -136,7 +136,7 @@ bool splitAlbumMove(const QString& dataFolder, const QString& source, const QStr
 bool addAlbumRecords(const QString& infoFolder, const QList<orvi::PictureInfo>& records, QString& failure)
 {
     journal::clearStepFailure();
-    if (journal::addRecords(infoFolder, records))
+    if (journal::addRecords(infoFolder, records, false))
         return true;
     failure = journal::stepFailure();
     return false;

@@ -383,6 +383,11 @@ RecoveryReport recoverPending(const RecoveryContext& ctx, bool lastTry)
         return report;
     }
     if (const QString why = confineJournal(j, ctx); !why.isEmpty()) {
+        // A folder on a drive that is away is no album now: the journal waits, changing nothing.
+        if (j.identified && foldersReach(j) == Reach::Waiting) {
+            waitForDrive(ctx.dataFolder, j);
+            return report;
+        }
         report.finished = setJournalAside(ctx.dataFolder, &j, refusalReason(j, why));
         return report;
     }

@@ -23,6 +23,7 @@
 #include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -322,7 +323,13 @@ bool AlbumTransferCommand::moveAlbum(const QString& target, bool drvDirect)
                 removeFile(path);
             }
         }
-        removeEmptyFolder(orvi::childPath(oldFolder, QStringLiteral("sFolder")));
+        // Its thumbnails join the target's where their names are free.
+        const QString sFolder = orvi::childPath(oldFolder, QStringLiteral("sFolder"));
+        const QString targetSFolder = orvi::childPath(target, QStringLiteral("sFolder"));
+        for (const QString& name : QDir(sFolder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            if (!pathExists(orvi::childPath(targetSFolder, name)))
+                moveEntry(orvi::childPath(sFolder, name), orvi::childPath(targetSFolder, name));
+        removeEmptyFolder(sFolder);
     }
     return finishAlbumMove(oldFolder, target, drvDirect, text, max, late);
 }
