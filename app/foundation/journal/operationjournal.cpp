@@ -521,11 +521,15 @@ RecoveryReport recoverAtStart(const RecoveryContext& ctx)
     repairWaitingLogs(ctx.dataFolder);
     RecoveryReport report = recoverPending(ctx, true);
     PendingHold hold = g_hold;
+    bool allFinished = !report.found || report.finished;
     // Each operation that waits for its drive is tried again, the oldest first.
     for (const QString& waiting : waitingJournals(ctx.dataFolder)) {
         if (journalPending(ctx.dataFolder))
             break;
         const RecoveryReport again = retryWaiting(ctx, waiting, true);
+        report.found = true;
+        allFinished = allFinished && again.finished;
+        report.completed = report.completed || again.completed;
         if (g_hold.cause != PendingHold::Cause::None)
             hold = g_hold;
         report.leftoversRemoved += again.leftoversRemoved;
@@ -537,6 +541,7 @@ RecoveryReport recoverAtStart(const RecoveryContext& ctx)
         }
     }
     g_hold = hold;
+    report.finished = report.found && allFinished;
     // A write log without its journal belongs to an operation that finished.
     if (!journalPending(ctx.dataFolder))
         removeWriteLog(ctx.dataFolder);
@@ -553,10 +558,16 @@ RecoveryReport recoverAtStart(const RecoveryContext& ctx)
 
 bool settlePendingOperation(const QString& dataFolder)
 {
-    if (!journalPending(dataFolder))
-        return true;
-    recoverWhileRunning(dataFolder);
-    // A journal that went to wait for its drive leaves the place for the next one.
+    if (journalPending(dataFolder))
+        recoverWhileRunning(dataFolder);
+    // Those that wait for their drives are completed once it is back; one that still waits
+    // leaves the place to the next operation.
+    for (const QString& waiting : waitingJournals(dataFolder)) {
+        if (journalPending(dataFolder))
+            break;
+        const FileSystemNameScope names;
+        followed(retryWaiting(runningContext(dataFolder), waiting, false));
+    }
     return !journalPending(dataFolder);
 }
 
@@ -575,15 +586,18 @@ bool settleOperationOnFolder(const QString& dataFolder, const QString& folder, F
         const std::optional<OperationJournal> j = readJournalFile(waiting);
         if (j && !journalChangesFolder(*j, folder, reach))
             continue;
-        if (!journalPending(dataFolder)) {
-            const FileSystemNameScope names;
-            followed(retryWaiting(runningContext(dataFolder), waiting, false));
+        if (journalPending(dataFolder)) {
+            // Another operation's journal holds the place: this one cannot be tried now.
+            g_hold = j ? holdOfWaiting(waiting, *j) : PendingHold{PendingHold::Cause::DriveAway, waiting, waiting};
+            return false;
         }
-        if (!pathExists(waiting))
-            continue;
-        // Still waiting (or another operation's journal is pending): the folder is its.
-        g_hold = j ? holdOfWaiting(waiting, *j) : PendingHold{PendingHold::Cause::DriveAway, waiting, waiting};
-        return false;
+        const FileSystemNameScope names;
+        g_hold = {};
+        followed(retryWaiting(runningContext(dataFolder), waiting, false));
+        // Waiting again (under a name of its own, which the hold names), or kept pending for a
+        // cause that passes: the folder is its.
+        if (journalPending(dataFolder) || (g_hold.cause == PendingHold::Cause::DriveAway && pathExists(g_hold.journal)))
+            return false;
     }
     return true;
 }

@@ -145,10 +145,10 @@ TEST_F(KillRecovery, AMergeWhoseDriveComesBackIsSettledWholeWhileTheWindowRuns)
         MainWindowUnderTest m;
         ASSERT_TRUE(m.window->Form_Load());
         EXPECT_TRUE(prompt().shown().isEmpty()) << "the start says nothing";
-        EXPECT_TRUE(journalPending(data));
+        EXPECT_TRUE(operationPending(data));
         ASSERT_TRUE(QDir().rename(run + QStringLiteral("/unmounted"), run + QStringLiteral("/merge")));
         EXPECT_TRUE(settlePendingOperation(data));
-        EXPECT_FALSE(journalPending(data));
+        EXPECT_FALSE(operationPending(data));
         ASSERT_EQ(m.window->ListObj()->ListN(0), 1);
         EXPECT_EQ(m.window->ListObj()->AlbFolder(0, 0).toStdString(), newFolder.toStdString());
         m.window->close();
@@ -172,7 +172,7 @@ TEST_F(KillRecovery, AnAlbumOfAMergeWaitingForItsDriveOpensOnlyOnceTheMergeIsSet
         AlbumOpening& opening = m.window->findChild<frmMainNavigation*>()->opening();
         EXPECT_NE(opening.OpenAlbum(run + QStringLiteral("/src"), false, false, false), AlbumOpening::kOpened);
         EXPECT_FALSE(m.window->ORVI1().AlbOpened());
-        EXPECT_TRUE(journalPending(data));
+        EXPECT_TRUE(operationPending(data));
         ASSERT_EQ(prompt().shown().size(), 1);
         EXPECT_TRUE(prompt().shown().first().text.contains(QStringLiteral("このアルバムを開けません")))
             << prompt().shown().first().text.toStdString();
@@ -185,11 +185,11 @@ TEST_F(KillRecovery, AnAlbumOfAMergeWaitingForItsDriveOpensOnlyOnceTheMergeIsSet
             EXPECT_TRUE(prompt().shown().last().text.contains(QStringLiteral("このフォルダは操作できません")))
                 << prompt().shown().last().text.toStdString();
         }
-        EXPECT_TRUE(journalPending(data));
+        EXPECT_TRUE(operationPending(data));
 
         ASSERT_TRUE(QDir().rename(run + QStringLiteral("/unmounted"), run + QStringLiteral("/merge")));
         EXPECT_EQ(opening.OpenAlbum(run + QStringLiteral("/merge/src"), false, false, false), AlbumOpening::kOpened);
-        EXPECT_FALSE(journalPending(data));
+        EXPECT_FALSE(operationPending(data));
         EXPECT_EQ(m.window->ORVI1().PicN(), pictureCount + 3) << "the merged album holds every picture";
         m.window->close();
     }
@@ -280,7 +280,7 @@ TEST_F(KillRecovery, AMergeWhoseDriveGoesDuringItsInformationStepSaysSoAndIsComp
         EXPECT_FALSE(text.contains(QStringLiteral("ディスクの空き"))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("Err.Number"))) << text.toStdString();
     }
-    EXPECT_TRUE(journalPending(data)) << "the journal waits for the drive";
+    EXPECT_TRUE(operationPending(data)) << "the journal waits for the drive";
 
     ASSERT_TRUE(QDir().rename(g_unplugTo, merge));
     const QStringList shown = startProgram(run);
@@ -318,7 +318,7 @@ TEST_F(KillRecovery, AMergeWaitsForItsDriveThoughTheFolderItIsMountedOnStays)
     ASSERT_EQ(::umount2(QFile::encodeName(merge).constData(), 0), 0);
     QStringList shown = startProgram(run);
     EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(journalPending(data)) << "the journal waits for the drive";
+    EXPECT_TRUE(operationPending(data)) << "the journal waits for the drive";
     EXPECT_TRUE(QDir(merge).isEmpty()) << "nothing moved into the folder the drive is mounted on";
 
     ASSERT_TRUE(plugIn());

@@ -233,6 +233,12 @@ private:
     bool m_mounted = false;
 };
 
+// An operation is pending: its journal in its place, or waiting for its drive beside it.
+bool operationPending(const QString& data)
+{
+    return journalPending(data) || !waitingJournals(data).isEmpty();
+}
+
 int envNumber(const char* name, int fallback)
 {
     bool ok = false;
