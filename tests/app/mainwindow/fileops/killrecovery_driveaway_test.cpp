@@ -45,12 +45,14 @@ protected:
                 << "killed before the information went";
     }
 
-    // Every picture once, in an album whose information gives it its own title and comment. An
-    // album that a journal set aside left may still list pictures that went (no record is
-    // dropped); opening it settles that.
-    void everyTitleWithItsPicture(const QStringList& albums)
+    // Every picture once, in an album whose information gives it its own title and comment (or
+    // in the internal trash, whose table the trash tests check). An album that a journal set
+    // aside left may still list pictures that went (no record is dropped); opening it settles that.
+    void everyTitleWithItsPicture(const QStringList& albums, const QString& trash = {})
     {
         QMap<int, int> seen;
+        for (const QString& name : trash.isEmpty() ? QStringList() : QDir(trash).entryList({QStringLiteral("*.jpg")}))
+            ++seen[original.value(hashOf(trash + QLatin1Char('/') + name), -1)];
         for (const QString& folder : albums) {
             orvi::AlbumInfo info;
             auto table = std::make_unique<orvi::PictureTable>();
@@ -156,6 +158,15 @@ TEST_F(DriveAway, AnAlbumMoveWaitsForItsDriveStopsOnlyItsAlbumsAndEndsWhenTheUse
         m.window->findChild<frmMainPictureTransfer*>()->transfer().MoveCopyDeletePictures(2, 1, {0}, other);
         EXPECT_EQ(QDir(other).entryList({QStringLiteral("D*.jpg")}).size(), 1)
             << prompt().shownTexts().join('\n').toStdString();
+        // A picture deleted into the internal trash meanwhile.
+        m.window->settings().TrashMoveDescription = 0;
+        orvi::IORVI& c = m.window->ORVI1();
+        c.setSelected(0, true);
+        m.window->openAlbum().FocusPicNo = 0;
+        prompt().queueAnswer(MsgResult::OK);
+        m.window->menus().item(QStringLiteral("mnuEditDeleteInAlb"))->trigger();
+        EXPECT_EQ(QDir(TrashFolders::inDataFolder(data).TrashFolder).entryList({QStringLiteral("*.jpg")}).size(), 1)
+            << prompt().shownTexts().join('\n').toStdString();
         EXPECT_EQ(waitingJournals(data).size(), 1);
 
         prompt().queueAnswer(MsgResult::No);
@@ -172,12 +183,13 @@ TEST_F(DriveAway, AnAlbumMoveWaitsForItsDriveStopsOnlyItsAlbumsAndEndsWhenTheUse
         m.window->close();
     }
     ASSERT_TRUE(disk.mountAgain());
-    everyTitleWithItsPicture({src, moved, run + QStringLiteral("/dst"), run + QStringLiteral("/merge/src")});
+    const QString trash = TrashFolders::inDataFolder(data).TrashFolder;
+    everyTitleWithItsPicture({src, moved, run + QStringLiteral("/dst"), run + QStringLiteral("/merge/src")}, trash);
 
     moveAlbumAgain(run, src, run + QStringLiteral("/moved"));
     EXPECT_TRUE(QDir(src).entryList({QStringLiteral("*.jpg")}).isEmpty()) << "the rest moved";
     EXPECT_EQ(QDir(moved).entryList({QStringLiteral("*.jpg")}).size(), pictureCount);
-    everyTitleWithItsPicture({src, moved, run + QStringLiteral("/dst"), run + QStringLiteral("/merge/src")});
+    everyTitleWithItsPicture({src, moved, run + QStringLiteral("/dst"), run + QStringLiteral("/merge/src")}, trash);
 }
 
 // A folder copy onto a drive of its own, killed half-way, and the drive away at the next start:
