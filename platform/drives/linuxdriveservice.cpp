@@ -52,7 +52,7 @@ QByteArray readSmall(const QString& path)
 
 QList<LinuxDriveService::Mount> readMounts()
 {
-    return LinuxDriveService::parseMountInfo(readSmall(QStringLiteral("/proc/self/mountinfo")));
+    return LinuxDriveService::readMountTable();
 }
 
 // What a pass of questions (DriveLookupScope) has read: the mount table, and each drive's
@@ -220,6 +220,16 @@ DriveResult driveOfMount(const LinuxDriveService::Mount& m)
 
 } // namespace
 
+QList<LinuxDriveService::Mount> LinuxDriveService::readMountTable(const QString& procRoot)
+{
+    // /proc files are read to their end (their size is given as 0); a table of 4 MB holds tens
+    // of thousands of mounts.
+    QFile file(QDir::cleanPath(procRoot + QStringLiteral("/proc/self/mountinfo")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return parseMountInfo(file.read(4 << 20));
+}
+
 QList<LinuxDriveService::Mount> LinuxDriveService::parseMountInfo(const QByteArray& text)
 {
     QList<Mount> mounts;
@@ -234,9 +244,12 @@ QList<LinuxDriveService::Mount> LinuxDriveService::parseMountInfo(const QByteArr
             m.major = numbers[0].toUInt();
             m.minor = numbers[1].toUInt();
         }
+        m.root = unescape(f[3]);
         m.mountPoint = unescape(f[4]);
         m.fileSystem = unescape(f[dash + 1]);
         m.source = unescape(f[dash + 2]);
+        if (dash + 3 < f.size())
+            m.superOptions = f[dash + 3].trimmed();
         mounts.append(m);
     }
     return mounts;

@@ -21,6 +21,8 @@ public:
         QString source;
         unsigned major = 0;
         unsigned minor = 0;
+        QString root = {};            // the folder of the file system shown at the mount point
+        QByteArray superOptions = {}; // the file system's own options (a control group names its controllers)
     };
 
     QString driveName(const QString& path) override;
@@ -29,6 +31,10 @@ public:
     qint64 freeSpace(const QString& path) override;
     QDateTime folderCreated(const QString& folder) override;
 
+    // The mount table of this process: procRoot/proc/self/mountinfo ("/" on the running system,
+    // a folder of made-up files in a test), bounded; empty when it cannot be read. The one reader
+    // and parser of the table.
+    static QList<Mount> readMountTable(const QString& procRoot = QStringLiteral("/"));
     // The parts that need no system, for tests.
     static QList<Mount> parseMountInfo(const QByteArray& text);
     // The mount holding an absolute path: the longest mount-point prefix (whole path

@@ -1,5 +1,7 @@
 #include "platform/threads/processorquota.h"
 
+#include "platform/drives/linuxdriveservice.h"
+
 #include <QFile>
 #include <QList>
 #include <QStringList>
@@ -32,46 +34,20 @@ QString readSmallFile(const QString& path)
     return QString::fromUtf8(file.read(1 << 20));
 }
 
-// mountinfo writes a space, tab, newline or backslash in a path as \ and three octal digits.
-QString unescapedMountPath(const QString& field)
-{
-    QString out;
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        if (field[i] == u'\\' && i + 3 < field.size()) {
-            bool ok = false;
-            const int code = field.mid(i + 1, 3).toInt(&ok, 8);
-            if (ok) {
-                out += QChar(code);
-                i += 3;
-                continue;
-            }
-        }
-        out += field[i];
-    }
-    return out;
-}
-
-// The mounts of the unified hierarchy and of the older one holding the "cpu" controller.
-// A line: id, parent, device, top, mount point, options, optional fields, "-", type,
-// source, the file system's own options (a v1 hierarchy names its controllers there).
+// The mounts of the unified hierarchy and of the older one holding the "cpu" controller (a v1
+// hierarchy names its controllers among the file system's own options).
 QList<GroupMount> groupMounts(const QString& root)
 {
     QList<GroupMount> mounts;
-    const QStringList lines = readSmallFile(root + QStringLiteral("/proc/self/mountinfo")).split(u'\n');
-    for (const QString& line : lines) {
-        const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
-        const qsizetype dash = fields.indexOf(QStringLiteral("-"));
-        if (dash < 6 || dash + 3 >= fields.size())
-            continue;
-        const QString& type = fields[dash + 1];
+    for (const LinuxDriveService::Mount& m : LinuxDriveService::readMountTable(root)) {
         Hierarchy hierarchy;
-        if (type == u"cgroup2")
+        if (m.fileSystem == u"cgroup2")
             hierarchy = Hierarchy::Unified;
-        else if (type == u"cgroup" && fields[dash + 3].split(u',').contains(QStringLiteral("cpu")))
+        else if (m.fileSystem == u"cgroup" && m.superOptions.split(',').contains(QByteArray("cpu")))
             hierarchy = Hierarchy::CpuV1;
         else
             continue;
-        mounts.append({hierarchy, unescapedMountPath(fields[3]), unescapedMountPath(fields[4])});
+        mounts.append({hierarchy, m.root, m.mountPoint});
     }
     return mounts;
 }
@@ -150,7 +126,7 @@ double controlGroupProcessorLimit(const QString& root)
 {
     const QString base = root == u"/" ? QString() : root;
     double smallest = 0;
-    for (const GroupMount& mount : groupMounts(base)) {
+    for (const GroupMount& mount : groupMounts(root)) {
         const QString group = ownGroup(base, mount.hierarchy);
         if (group.isEmpty())
             continue;

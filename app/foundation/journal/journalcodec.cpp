@@ -179,6 +179,11 @@ QByteArray OperationJournal::encode() const
             o.insert(QStringLiteral("folders"), tree);
         if (!temporaries.isEmpty())
             o.insert(QStringLiteral("temporaries"), QJsonArray::fromStringList(temporaries));
+        QJsonArray driveList;
+        for (const JournalDrive& d : drives)
+            driveList.append(QJsonArray{d.fileSystem, d.label, d.mountPoint});
+        if (!driveList.isEmpty())
+            o.insert(QStringLiteral("drives"), driveList);
     }
     if (!albums.isEmpty()) {
         QJsonArray merged;
@@ -327,6 +332,17 @@ std::optional<OperationJournal> OperationJournal::decode(const QByteArray& bytes
             return std::nullopt;
         j.temporaries.append(v.toString());
     }
+    // The drives only name what a wait is for: a journal without them (of an older version) waits
+    // naming its folders.
+    const QJsonValue driveList = o.value(QStringLiteral("drives"));
+    if (!driveList.isUndefined() && !driveList.isArray())
+        return std::nullopt;
+    for (const QJsonValue& v : driveList.toArray()) {
+        const QJsonArray d = v.toArray();
+        if (!v.isArray() || d.size() != 3 || !d[0].isString() || !d[1].isString() || !d[2].isString())
+            return std::nullopt;
+        j.drives.append({d[0].toString(), d[1].toString(), d[2].toString()});
+    }
     const QJsonValue albums = o.value(QStringLiteral("albums"));
     if (!albums.isUndefined() && !albums.isArray())
         return std::nullopt;
@@ -405,7 +421,12 @@ bool writeJournal(const QString& dataFolder, const OperationJournal& journal)
 
 std::optional<OperationJournal> readJournal(const QString& dataFolder)
 {
-    QFile file(journalPath(dataFolder));
+    return readJournalFile(journalPath(dataFolder));
+}
+
+std::optional<OperationJournal> readJournalFile(const QString& path)
+{
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxJournalBytes)
         return std::nullopt;
     return OperationJournal::decode(file.readAll());

@@ -1,7 +1,9 @@
 #include "app/foundation/journal/journalidentity.h"
 
 #include "app/foundation/journal/journalrecovery.h"
+#include "platform/drives/driveservice.h"
 #include "platform/drives/filesystemname.h"
+#include "platform/drives/mountedfilesystems.h"
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
@@ -13,6 +15,8 @@
 #include <QSet>
 
 #include <unistd.h>
+
+#include <algorithm>
 
 namespace zv::journal {
 
@@ -69,6 +73,21 @@ bool arrivedCopy(const FileIdentity& recorded, const FileIdentity& now)
     return recorded.size == now.size && (recorded.type != 'f' || recorded.modifiedNs == now.modifiedNs);
 }
 
+// The drives of the source and of the target's parent, as they are now: what a wait names.
+void recordDrives(OperationJournal& j)
+{
+    j.drives.clear();
+    for (const auto& [id, folder] :
+         {std::pair{&j.sourceRoot, j.sourceFolder}, std::pair{&j.targetParent, parentOf(j.targetFolder)}}) {
+        if (!id->named() || std::any_of(j.drives.cbegin(), j.drives.cend(),
+                                        [&](const JournalDrive& d) { return d.fileSystem == id->fileSystem; }))
+            continue;
+        const DriveResult drive = drives().drive(folder);
+        j.drives.append({id->fileSystem, drive.ok() ? drive.info.volumeName : QString(),
+                         drive.ok() ? drive.info.root : drives().driveName(folder)});
+    }
+}
+
 } // namespace
 
 bool sameOperation(const OperationJournal& pending, const OperationJournal& j)
@@ -84,6 +103,7 @@ void recordIdentities(OperationJournal& j, const std::optional<OperationJournal>
         j.sourceRoot = earlier->sourceRoot;
         j.targetRoot = earlier->targetRoot;
         j.targetParent = earlier->targetParent;
+        j.drives = earlier->drives;
         if (j.folders.isEmpty())
             j.folders = earlier->folders;
         if (j.temporaries.isEmpty())
@@ -98,6 +118,7 @@ void recordIdentities(OperationJournal& j, const std::optional<OperationJournal>
         j.temporaries.clear();
         if (j.movesFolderTree())
             recordTemporaries(j);
+        recordDrives(j);
     }
     // A folder copy's folder, once made, recorded by device and inode alone: its file system by
     // name and its birth time are what prove it after a mount under another device number.
@@ -147,11 +168,18 @@ bool stepArrived(const JournalFile& f)
 
 bool driveAway(const FileIdentity& recorded, const QString& folder)
 {
-    const FileIdentity now = identityOf(folder);
-    if (!recorded.present() || !now.present() || now.type != 'd')
+    if (!recorded.present())
         return false;
-    if (recorded.named() && !now.fileSystem.isEmpty())
-        return now.fileSystem != recorded.fileSystem;
+    const FileIdentity now = identityOf(folder);
+    if (recorded.named()) {
+        if (now.present() && now.fileSystem == recorded.fileSystem)
+            return false;
+        // Missing, or standing on another file system: away unless the recorded one holds its
+        // place (then the folder was removed, or replaced, there).
+        return !fileSystemHolds(recorded.fileSystem, folder);
+    }
+    if (!now.present() || now.type != 'd')
+        return false;
     // An identity of an older version: only the empty folder a drive is mounted on tells that
     // the drive is away (one whose device number merely changed holds its files).
     return now.device != recorded.device && QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System);

@@ -39,9 +39,10 @@ bool movedEntry(const FileIdentity& recorded, const FileIdentity& now);
 // systems with its size and modification time; never merely a folder of its name).
 bool stepArrived(const JournalFile& f);
 
-// The folder's drive is not there: the folder stands, but on another file system than recorded
-// (the empty folder a drive is mounted on). A drive mounted again, under another device number,
-// is there.
+// The folder's drive is not there: the recorded file system does not hold the folder's place
+// now (mounted nowhere, or elsewhere), whether the folder is missing or stands on another file
+// system (the empty folder a drive is mounted on). A drive mounted again, under another device
+// number, is there; a folder removed from a drive that is there is not away but gone.
 bool driveAway(const FileIdentity& recorded, const QString& folder);
 
 // A journal of an older version recorded its folders by device number: the first of them that

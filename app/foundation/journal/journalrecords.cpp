@@ -122,6 +122,53 @@ bool dropUnarrivedTargetRecords(const OperationJournal& j)
     return removeRecords(j.targetInfoFolder, t, positions);
 }
 
+QList<orvi::PictureInfo> albumRecords(const QString& infoFolder)
+{
+    QList<orvi::PictureInfo> records;
+    if (!pathExists(infoFolder))
+        return records;
+    const Table t = readTable(infoFolder);
+    for (int i = 0; i < t.album.PicN; ++i)
+        records.append((*t.pictures)[size_t(i)]);
+    return records;
+}
+
+bool addRecords(const QString& infoFolder, const QList<orvi::PictureInfo>& records, bool replaceOthers)
+{
+    Table t = readTable(infoFolder);
+    // Information that cannot be read is never written over.
+    if (t.read == orvi::kInfoFailure)
+        return saveFailed(infoFolder, QStringLiteral("アルバムの情報を読み取れませんでした。"));
+    const bool fresh = t.album.PicN == 0;
+    bool changed = false;
+    for (const orvi::PictureInfo& rec : records) {
+        if (const int at = indexOfName(t, rec.FileName); at >= 0) {
+            // A record of another size than its file is another picture's (one a merge replaced):
+            // the saved record of the file that stands there takes its place.
+            orvi::PictureInfo& there = (*t.pictures)[size_t(at)];
+            if (there.FileSize != rec.FileSize && replaceOthers) {
+                t.album.TotalSize = int32_t(std::clamp<qint64>(
+                    qint64(t.album.TotalSize) - there.FileSize + rec.FileSize, 0, std::numeric_limits<int32_t>::max()));
+                there = rec;
+                changed = true;
+            }
+            continue;
+        }
+        if (t.album.PicN >= orvi::kMaxPictures)
+            return saveFailed(infoFolder, QStringLiteral("アルバムの写真が多すぎます。"));
+        (*t.pictures)[size_t(t.album.PicN)] = rec;
+        t.album.PicN = int16_t(t.album.PicN + 1);
+        t.album.TotalSize =
+            int32_t(std::min<qint64>(qint64(t.album.TotalSize) + rec.FileSize, std::numeric_limits<int32_t>::max()));
+        changed = true;
+    }
+    if (!changed)
+        return true;
+    if (fresh)
+        t.album.IndexPicNo = 0;
+    return SaveAlbumInfo(infoFolder, t.album, *t.pictures) || saveFailed(infoFolder, lastWriteFailure());
+}
+
 QStringList pictureNames(const OperationJournal& j)
 {
     QStringList names;

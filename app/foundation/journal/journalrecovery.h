@@ -47,6 +47,36 @@ bool addMissingRecords(const OperationJournal& j);
 // Phase 0: the target may hold records written just before the kill; their files never came.
 bool dropUnarrivedTargetRecords(const OperationJournal& j);
 QStringList pictureNames(const OperationJournal& j);
+// The records of an album's information (none where it has none or it cannot be read).
+QList<orvi::PictureInfo> albumRecords(const QString& infoFolder);
+// Adds the records whose names the album's information lacks (a new information where it has
+// none; one that cannot be read is never written over); replaceOthers: a record of one of the
+// names whose size is not the given one's is replaced by it. False (with what failed) when not
+// saved.
+bool addRecords(const QString& infoFolder, const QList<orvi::PictureInfo>& records, bool replaceOthers);
+
+// --- Waiting journals (journalwaiting.cpp) ---
+
+// Moves the pending journal (its write log first) to a waiting name of its own (waiting: its
+// file); false when it stays pending.
+bool parkPendingJournal(const QString& dataFolder, QString& waiting);
+// Brings a waiting journal back as the pending one (its write log after it); false when another
+// is pending or it could not be moved.
+bool unparkJournal(const QString& dataFolder, const QString& waiting);
+// A waiting write log whose journal a kill left pending again without it goes with it.
+void repairWaitingLogs(const QString& dataFolder);
+// The operation changes the folder (a copy's source it never changes): it must wait for it.
+bool journalChangesFolder(const OperationJournal& j, const QString& folder, FolderReach reach);
+
+// --- The titles of a journal set aside (journalcarry.cpp) ---
+
+// A journal that cannot prove its files changes no picture file, yet the titles and comments
+// it saved go with each picture: every picture it names is looked for where it may stand now
+// (the albums it leaves and reaches), by name and size, and by content where a copy remains at
+// its source; the album there that has no record of it gets the saved one in its information.
+// Only the program's own information files are written. The words of the box: which album
+// holds which pictures (with their titles), and what could not be written and why.
+QString carrySavedRecords(const OperationJournal& j, const QString& trashFolder);
 
 // A picture move whose source is the internal trash: pictures restored to their album.
 bool isTrashRestore(const OperationJournal& j, const QString& trashFolder);

@@ -11,6 +11,7 @@
 #include "control/base/albuminfofiles.h"
 #include "control/base/infofileoptions.h"
 #include "platform/drives/filesystemname.h"
+#include "platform/drives/mountedfilesystems.h"
 #include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
 #include "platform/fs/safewrite.h"
@@ -61,7 +62,7 @@ bool journalChangedNothing(const OperationJournal& j)
     const bool picturesOnly =
         j.kind == OperationJournal::Kind::PictureMove || j.kind == OperationJournal::Kind::PictureCopy;
     return picturesOnly && j.phase == 0 && isFolder(j.sourceFolder) && !isFolder(j.targetFolder) &&
-           isFolder(QFileInfo(j.targetFolder).path());
+           isFolder(QFileInfo(j.targetFolder).path()) && !driveAway(j.targetParent, parentOf(j.targetFolder));
 }
 
 // An album move removes its old folder by design, last: once it is gone and everything
@@ -85,13 +86,14 @@ Reach reachOf(const QString& folder)
 
 Reach foldersReach(const OperationJournal& j)
 {
-    // A folder that stands on another device than recorded is the empty folder its drive is
-    // mounted on: the drive is away.
+    // Only the removal of its emptied old folder was left: done, wherever that folder's drive is.
+    if (albumMoveFinished(j))
+        return Reach::Here;
+    // A recorded file system that does not hold its folder's place now is away, for the source
+    // as for the target: the folder left standing where it was mounted, or none.
     if (driveAway(j.sourceRoot, j.sourceFolder) || driveAway(j.targetRoot, j.targetFolder) ||
         driveAway(j.targetParent, parentOf(j.targetFolder)))
         return Reach::Waiting;
-    if (albumMoveFinished(j))
-        return Reach::Here;
     if (j.movesFolderTree()) {
         // The target of a merge stood before it; a move's is made again beside a source that
         // is still there. The source goes at the end.
@@ -232,9 +234,11 @@ namespace journal {
 
 // The journal goes to OperationJournal.json.damaged-<date> (-2, -3 ... beside an earlier one)
 // with what failed, and the user hears once what was pending, why it could not be finished
-// and where its pictures are. Operations work again.
+// and where its pictures are. The titles and comments it saved go first into the albums where
+// its pictures stand, so none is lost with it. Operations work again.
 bool setJournalAside(const QString& dataFolder, const OperationJournal* j, const QString& reason)
 {
+    const QString carried = j ? carrySavedRecords(*j, TrashFolders::inDataFolder(dataFolder).TrashFolder) : QString();
     const QString base = journalPath(dataFolder) + QStringLiteral(".damaged-") +
                          QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
     QString aside = base;
@@ -249,9 +253,20 @@ bool setJournalAside(const QString& dataFolder, const OperationJournal* j, const
                      : QStringLiteral("前回中断されたファイル操作の記録を読み取れませんでした。");
     if (j && !reason.isEmpty())
         text += kCrLf + kCrLf + QStringLiteral("理由 :") + kCrLf + QStringLiteral("  ") + reason;
-    if (j)
+    if (j) {
+        // A copy that never got its folder's name has none to tell of.
+        QStringList places{j->sourceFolder};
+        if (j->kind != OperationJournal::Kind::FolderCopy || pathExists(j->targetFolder))
+            places.append(j->targetFolder);
         text += kCrLf + kCrLf + QStringLiteral("写真は次のフォルダにあります。") + kCrLf + QStringLiteral("  ") +
-                j->sourceFolder + kCrLf + QStringLiteral("  ") + j->targetFolder;
+                places.join(kCrLf + QStringLiteral("  "));
+    }
+    if (!carried.isEmpty())
+        text += kCrLf + kCrLf + carried;
+    if (j && j->kind == OperationJournal::Kind::AlbumMove && isFolder(j->sourceFolder) && isFolder(j->targetFolder))
+        text += kCrLf + kCrLf +
+                QStringLiteral("アルバムは二つのフォルダに分かれています。元のフォルダのアルバムを開いて、") +
+                QStringLiteral("同じ移動先へもう一度「開いているアルバムを移動」すると、残りの写真も移動します。");
     if (moved.ok())
         text +=
             kCrLf + kCrLf + QStringLiteral("操作の記録は次の名前で残しました。") + kCrLf + QStringLiteral("  ") + aside;
@@ -276,28 +291,58 @@ namespace {
 // The main window's, while it runs.
 FolderMergeFollower* g_follower = nullptr;
 
-// Why the latest recovery kept its journal (UI thread).
+// Why the latest recovery or settle kept an operation pending (UI thread).
 PendingHold g_hold;
 
-// The folders of a journal that are not there now (their drives away).
-QString foldersAway(const OperationJournal& j)
+// A drive of the journal in the user's words: its label and where it was mounted, and where it
+// is mounted now if that is elsewhere.
+QString driveWords(const OperationJournal& j, const FileIdentity& recorded, const QString& folder)
+{
+    QString words;
+    for (const JournalDrive& d : j.drives)
+        if (d.fileSystem == recorded.fileSystem)
+            words = (d.label.isEmpty() ? QStringLiteral("ドライブ") : QStringLiteral("ドライブ「%1」").arg(d.label)) +
+                    (d.mountPoint.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(d.mountPoint));
+    if (words.isEmpty())
+        words = QStringLiteral("ドライブ");
+    if (recorded.named())
+        if (const QStringList now = mountPointsOf(recorded.fileSystem); !now.isEmpty())
+            words += QStringLiteral(" - 今は %1 にマウントされています").arg(now.join(QStringLiteral(", ")));
+    return words + QStringLiteral(" : ") + folder;
+}
+
+// The drives of a journal that are not there now, with the folders of its that lie on them.
+QString drivesAway(const OperationJournal& j)
 {
     QStringList away;
-    for (const QString& folder : {j.sourceFolder, j.targetFolder})
-        if (reachOf(folder) == Reach::Waiting ||
-            driveAway(folder == j.sourceFolder ? j.sourceRoot : j.targetRoot, folder))
-            away.append(folder);
+    const std::pair<const FileIdentity*, QString> folders[] = {{&j.sourceRoot, j.sourceFolder},
+                                                               {&j.targetRoot, j.targetFolder}};
+    for (const auto& [recorded, folder] : folders)
+        if (reachOf(folder) == Reach::Waiting || driveAway(*recorded, folder))
+            away.append(driveWords(j, recorded->present() ? *recorded : j.targetParent, folder));
     if (away.isEmpty() && driveAway(j.targetParent, parentOf(j.targetFolder)))
-        away.append(parentOf(j.targetFolder));
+        away.append(driveWords(j, j.targetParent, parentOf(j.targetFolder)));
+    if (away.isEmpty() && j.kind == OperationJournal::Kind::FolderCopy)
+        away.append(driveWords(j, j.targetParent, parentOf(j.madeFolder.path)));
     return away.join(kCrLf + QStringLiteral("  "));
 }
 
-void holdFor(const OperationJournal& j, const QString& failure)
+// The journal waits for its drive under a name of its own: the albums it does not change open
+// and the other operations run meanwhile.
+void waitForDrive(const QString& dataFolder, const OperationJournal& j)
+{
+    g_hold = {PendingHold::Cause::DriveAway, drivesAway(j), QString()};
+    QString waiting;
+    if (parkPendingJournal(dataFolder, waiting))
+        g_hold.journal = waiting;
+}
+
+void holdFor(const QString& dataFolder, const OperationJournal& j, const QString& failure)
 {
     if (foldersReach(j) == Reach::Waiting)
-        g_hold = {PendingHold::Cause::DriveAway, foldersAway(j)};
+        waitForDrive(dataFolder, j);
     else
-        g_hold = {PendingHold::Cause::Failure, failure};
+        g_hold = {PendingHold::Cause::Failure, failure, QString()};
 }
 
 // A cause that passes (a full disk, a drive away, a disk read-only for now) stopped the
@@ -305,6 +350,13 @@ void holdFor(const OperationJournal& j, const QString& failure)
 bool passingCause(const OperationJournal& j, int writeFailuresBefore)
 {
     return writeFailureCount() != writeFailuresBefore || stepFailureIsTransient() || foldersReach(j) == Reach::Waiting;
+}
+
+// A folder copy's folder waits on a drive that is not there now.
+bool copyDriveAway(const OperationJournal& j)
+{
+    const QString parent = parentOf(j.madeFolder.path);
+    return !j.madeFolder.path.isEmpty() && (!isFolder(parent) || driveAway(j.targetParent, parent));
 }
 
 RecoveryReport recoverPending(const RecoveryContext& ctx, bool lastTry)
@@ -326,9 +378,16 @@ RecoveryReport recoverPending(const RecoveryContext& ctx, bool lastTry)
     OperationJournal& j = *read;
     if (j.kind == OperationJournal::Kind::FolderCopy) {
         recoverFolderCopy(ctx, j, lastTry, report);
+        if (!report.finished && journalPending(ctx.dataFolder) && copyDriveAway(j))
+            waitForDrive(ctx.dataFolder, j);
         return report;
     }
     if (const QString why = confineJournal(j, ctx); !why.isEmpty()) {
+        // A folder on a drive that is away is no album now: the journal waits, changing nothing.
+        if (j.identified && foldersReach(j) == Reach::Waiting) {
+            waitForDrive(ctx.dataFolder, j);
+            return report;
+        }
         report.finished = setJournalAside(ctx.dataFolder, &j, refusalReason(j, why));
         return report;
     }
@@ -348,7 +407,7 @@ RecoveryReport recoverPending(const RecoveryContext& ctx, bool lastTry)
     }
     switch (foldersReach(j)) {
     case Reach::Waiting:
-        holdFor(j, QString());
+        waitForDrive(ctx.dataFolder, j);
         return report;
     case Reach::Gone:
         report.finished = setJournalAside(ctx.dataFolder, &j, refusalReason(j, QString()));
@@ -362,8 +421,11 @@ RecoveryReport recoverPending(const RecoveryContext& ctx, bool lastTry)
     }
     const int failuresBefore = writeFailureCount();
     const auto failed = [&] {
-        holdFor(j, recoveryFailure());
-        if (passingCause(j, failuresBefore))
+        const bool passing = passingCause(j, failuresBefore);
+        holdFor(ctx.dataFolder, j, recoveryFailure());
+        if (g_hold.cause == PendingHold::Cause::DriveAway)
+            return; // waits, saying nothing: the box of what it stops names the drive
+        if (passing)
             tellJournalKept(ctx.dataFolder, j, recoveryFailure());
         else if (lastTry) // the start is the last try: a journal kept for ever would stop every later operation
             report.finished = setJournalAside(ctx.dataFolder, &j, recoveryFailure());
@@ -378,8 +440,8 @@ RecoveryReport recoverPending(const RecoveryContext& ctx, bool lastTry)
         report.mergedAlbums = j.albums;
         if (g_follower)
             report.finished = finishFolderMerge(ctx.dataFolder, j, *g_follower);
-        if (!report.finished)
-            holdFor(j, stepFailure());
+        if (!report.finished && journalPending(ctx.dataFolder))
+            g_hold = {PendingHold::Cause::Failure, stepFailure(), QString()};
         return report;
     }
     const bool ok = recoverOperation(j, ctx, report);
@@ -393,13 +455,40 @@ RecoveryReport recoverPending(const RecoveryContext& ctx, bool lastTry)
     return report;
 }
 
-// A recovery while the program runs: the lists follow a merge it completed at once.
-RecoveryReport recoverWhileRunning(const QString& dataFolder)
+// A waiting journal tried again: brought back and recovered (waiting again while its drive is
+// still away). Not while another operation's journal is pending.
+RecoveryReport retryWaiting(const RecoveryContext& ctx, const QString& waiting, bool lastTry)
 {
-    const RecoveryReport report = recoverPending({dataFolder, TrashFolders::inDataFolder(dataFolder), {}, {}}, false);
+    if (journalPending(ctx.dataFolder) || !unparkJournal(ctx.dataFolder, waiting)) {
+        RecoveryReport report;
+        report.found = true;
+        return report;
+    }
+    return recoverPending(ctx, lastTry);
+}
+
+RecoveryContext runningContext(const QString& dataFolder)
+{
+    return {dataFolder, TrashFolders::inDataFolder(dataFolder), {}, {}};
+}
+
+// A recovery while the program runs: the lists follow a merge it completed at once.
+RecoveryReport followed(const RecoveryReport& report)
+{
     if (g_follower && !report.mergedAlbums.isEmpty())
         g_follower->albumsMoved(report.mergedAlbums);
     return report;
+}
+
+RecoveryReport recoverWhileRunning(const QString& dataFolder)
+{
+    return followed(recoverPending(runningContext(dataFolder), false));
+}
+
+// The hold of a waiting journal that is still waiting (its box names its drive).
+PendingHold holdOfWaiting(const QString& waiting, const OperationJournal& j)
+{
+    return {PendingHold::Cause::DriveAway, drivesAway(j), waiting};
 }
 
 } // namespace
@@ -429,7 +518,30 @@ int removeLeftoversBelow(const QString& folder, int depth)
 
 RecoveryReport recoverAtStart(const RecoveryContext& ctx)
 {
+    repairWaitingLogs(ctx.dataFolder);
     RecoveryReport report = recoverPending(ctx, true);
+    PendingHold hold = g_hold;
+    bool allFinished = !report.found || report.finished;
+    // Each operation that waits for its drive is tried again, the oldest first.
+    for (const QString& waiting : waitingJournals(ctx.dataFolder)) {
+        if (journalPending(ctx.dataFolder))
+            break;
+        const RecoveryReport again = retryWaiting(ctx, waiting, true);
+        report.found = true;
+        allFinished = allFinished && again.finished;
+        report.completed = report.completed || again.completed;
+        if (g_hold.cause != PendingHold::Cause::None)
+            hold = g_hold;
+        report.leftoversRemoved += again.leftoversRemoved;
+        report.mergedAlbums += again.mergedAlbums;
+        if (report.movedAlbumTo.isEmpty()) {
+            report.movedAlbumFrom = again.movedAlbumFrom;
+            report.movedAlbumTo = again.movedAlbumTo;
+            report.movedAlbumOwnInfo = again.movedAlbumOwnInfo;
+        }
+    }
+    g_hold = hold;
+    report.finished = report.found && allFinished;
     // A write log without its journal belongs to an operation that finished.
     if (!journalPending(ctx.dataFolder))
         removeWriteLog(ctx.dataFolder);
@@ -446,41 +558,58 @@ RecoveryReport recoverAtStart(const RecoveryContext& ctx)
 
 bool settlePendingOperation(const QString& dataFolder)
 {
-    if (!journalPending(dataFolder))
-        return true;
-    return recoverWhileRunning(dataFolder).finished;
-}
-
-namespace {
-
-// The pending operation's journal names the folder: one of its folders, a folder of a tree
-// it moves, or (for an action on a whole tree) a folder below it. A journal that cannot be
-// read may name any.
-bool journalNames(const QString& dataFolder, const QString& folder, FolderReach reach)
-{
-    const std::optional<OperationJournal> j = readJournal(dataFolder);
-    if (!j)
-        return true;
-    const QString f = QDir::cleanPath(folder);
-    for (const QString& named : {j->sourceFolder, j->targetFolder, j->sourceInfoFolder, j->targetInfoFolder}) {
-        if (named.isEmpty())
-            continue;
-        const QString n = QDir::cleanPath(named);
-        if (f == n || (j->movesFolderTree() && f.startsWith(n + QLatin1Char('/'))) ||
-            (reach == FolderReach::Tree && n.startsWith(f + QLatin1Char('/'))))
-            return true;
+    if (journalPending(dataFolder))
+        recoverWhileRunning(dataFolder);
+    // Those that wait for their drives are completed once it is back; one that still waits
+    // leaves the place to the next operation.
+    for (const QString& waiting : waitingJournals(dataFolder)) {
+        if (journalPending(dataFolder))
+            break;
+        const FileSystemNameScope names;
+        followed(retryWaiting(runningContext(dataFolder), waiting, false));
     }
-    return false;
+    return !journalPending(dataFolder);
 }
-
-} // namespace
 
 bool settleOperationOnFolder(const QString& dataFolder, const QString& folder, FolderReach reach)
 {
-    if (dataFolder.isEmpty() || folder.isEmpty() || !journalPending(dataFolder) ||
-        !journalNames(dataFolder, folder, reach))
+    if (dataFolder.isEmpty() || folder.isEmpty())
         return true;
-    return recoverWhileRunning(dataFolder).finished || !journalPending(dataFolder);
+    if (journalPending(dataFolder)) {
+        // A journal that cannot be read may name any folder.
+        const std::optional<OperationJournal> j = readJournal(dataFolder);
+        if ((!j || journalChangesFolder(*j, folder, reach)) && !recoverWhileRunning(dataFolder).finished &&
+            journalPending(dataFolder))
+            return false;
+    }
+    for (const QString& waiting : waitingJournals(dataFolder)) {
+        const std::optional<OperationJournal> j = readJournalFile(waiting);
+        if (j && !journalChangesFolder(*j, folder, reach))
+            continue;
+        if (journalPending(dataFolder)) {
+            // Another operation's journal holds the place: this one cannot be tried now.
+            g_hold = j ? holdOfWaiting(waiting, *j) : PendingHold{PendingHold::Cause::DriveAway, waiting, waiting};
+            return false;
+        }
+        const FileSystemNameScope names;
+        g_hold = {};
+        followed(retryWaiting(runningContext(dataFolder), waiting, false));
+        // Waiting again (under a name of its own, which the hold names), or kept pending for a
+        // cause that passes: the folder is its.
+        if (journalPending(dataFolder) || (g_hold.cause == PendingHold::Cause::DriveAway && pathExists(g_hold.journal)))
+            return false;
+    }
+    return true;
+}
+
+bool settleBeforeOperation(const QString& dataFolder, const QStringList& folders)
+{
+    if (!settlePendingOperation(dataFolder))
+        return false;
+    for (const QString& folder : folders)
+        if (!settleOperationOnFolder(dataFolder, folder))
+            return false;
+    return true;
 }
 
 void prepareFolderForOpen(const QString& dataFolder, const QString& albumFolder)
@@ -492,6 +621,8 @@ void prepareFolderForOpen(const QString& dataFolder, const QString& albumFolder)
 
 PendingHold pendingOperationHold(const QString& dataFolder)
 {
+    if (g_hold.cause == PendingHold::Cause::DriveAway && !g_hold.journal.isEmpty())
+        return pathExists(g_hold.journal) ? g_hold : PendingHold();
     return journalPending(dataFolder) ? g_hold : PendingHold();
 }
 
@@ -499,8 +630,8 @@ QString pendingHoldText(const PendingHold& hold)
 {
     switch (hold.cause) {
     case PendingHold::Cause::DriveAway:
-        return QStringLiteral("次のフォルダのあるドライブが接続されていません。") + kCrLf + QStringLiteral("  ") +
-               hold.reason + kCrLf + kCrLf +
+        return QStringLiteral("前回中断されたファイル操作が、次のドライブの接続を待っています。") + kCrLf +
+               QStringLiteral("  ") + hold.reason + kCrLf + kCrLf +
                QStringLiteral("操作の途中のフォルダがあるドライブを接続してから、もう一度お試しください。");
     case PendingHold::Cause::Failure: {
         const QString reason =
@@ -514,6 +645,55 @@ QString pendingHoldText(const PendingHold& hold)
         break;
     }
     return {};
+}
+
+bool refusedForPendingOperation(const QString& dataFolder, const QString& lead, const QString& title)
+{
+    const PendingHold hold = pendingOperationHold(dataFolder);
+    const QString why = pendingHoldText(hold);
+    const QString text = why.isEmpty() ? lead : lead + kCrLf + kCrLf + why;
+    if (hold.cause != PendingHold::Cause::DriveAway || hold.journal.isEmpty()) {
+        msgBox(text, MsgButtons::OK, title, MsgIcon::Exclamation);
+        return false;
+    }
+    const QString question =
+        kCrLf + kCrLf + QStringLiteral("ドライブを待つのをやめますか?") + kCrLf +
+        QStringLiteral("やめると、中断された操作はファイルを何も変更せずに取りやめ、保存してあった写真の") +
+        QStringLiteral("タイトルとコメントを、写真のあるアルバムの情報に書き込みます。");
+    if (msgBox(text + question, MsgButtons::YesNo, title, MsgIcon::Exclamation, 2) != MsgResult::Yes)
+        return false;
+    return stopWaiting(dataFolder, hold.journal);
+}
+
+bool settleOrAskToStopWaiting(const QString& dataFolder, const std::function<bool()>& settle, const QString& lead,
+                              const QString& title)
+{
+    // Each stop sets one waiting operation aside; another may wait for the same folders.
+    for (int asked = 0; asked < 8; ++asked) {
+        if (settle())
+            return true;
+        if (!refusedForPendingOperation(dataFolder, lead, title))
+            return false;
+    }
+    return settle();
+}
+
+bool stopWaiting(const QString& dataFolder, const QString& waiting)
+{
+    const std::optional<OperationJournal> j = readJournalFile(waiting);
+    if (!unparkJournal(dataFolder, waiting)) {
+        msgBox(QStringLiteral("中断された操作を取りやめられませんでした。") + kCrLf + kCrLf +
+                   (journalPending(dataFolder) ? QStringLiteral("ほかのファイル操作の記録が残っています。")
+                                               : waiting + QStringLiteral(" : ") + systemReasonText(ENOENT)),
+               MsgButtons::OK, QStringLiteral("ファイル操作の回復"), MsgIcon::Exclamation);
+        return false;
+    }
+    const FileSystemNameScope names;
+    clearStepFailure();
+    g_hold = {};
+    // A folder copy's temporary folder waits on the drive: its journal goes aside naming it.
+    return setJournalAside(dataFolder, j ? &*j : nullptr,
+                           QStringLiteral("ドライブを待つのをやめたため、ファイルは何も変更していません。"));
 }
 
 LateWriteCheck::LateWriteCheck() : m_before(writeFailureCount()) {}

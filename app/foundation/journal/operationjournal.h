@@ -43,6 +43,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace zv {
@@ -106,6 +107,15 @@ struct JournalMadeFolder
     bool made() const { return identity.present(); }
 };
 
+// A drive an operation acts on, as it was when its journal was written: what a box that waits
+// for it names (its label, where it was mounted), and what tells it is back (its file system's name).
+struct JournalDrive
+{
+    QString fileSystem;
+    QString label;
+    QString mountPoint;
+};
+
 struct OperationJournal
 {
     enum class Kind {
@@ -141,9 +151,13 @@ struct OperationJournal
     // A folder merge or move: the exact temporaries its writes beside its files may leave (the
     // folders' lists of hidden marks), none of which stood there when it began.
     QStringList temporaries;
+    // The drives of the source and of the target's parent (one each where they differ).
+    QList<JournalDrive> drives;
 
     // A folder tree moved file by file: onto a same-named folder, or to another file system.
     bool movesFolderTree() const { return kind == Kind::FolderMerge || kind == Kind::FolderMove; }
+    // A copy never changes its source: a wait of its journal leaves the source alone.
+    bool copies() const { return kind == Kind::PictureCopy || kind == Kind::AlbumCopy || kind == Kind::FolderCopy; }
 
     QByteArray encode() const;
     static std::optional<OperationJournal> decode(const QByteArray& bytes);
@@ -158,6 +172,8 @@ QString journalPath(const QString& dataFolder);
 // are read now (an operation writes its journal before any of its files moves).
 bool writeJournal(const QString& dataFolder, const OperationJournal& journal);
 std::optional<OperationJournal> readJournal(const QString& dataFolder);
+// A journal's file read (a waiting one's); none when it cannot be read.
+std::optional<OperationJournal> readJournalFile(const QString& path);
 bool journalPending(const QString& dataFolder);
 void removeJournal(const QString& dataFolder);
 
@@ -228,25 +244,61 @@ RecoveryReport recoverAtStart(const RecoveryContext& context);
 // moved, copied or deleted).
 enum class FolderReach { Album, Tree };
 
-// Before an album is opened or a folder acted on: a pending operation that names the folder
+// Before an album is opened or a folder acted on: a pending operation that changes the folder
 // (a folder of a tree it moves or merges included; for a whole tree, one of its folders below
-// it too) is completed or taken back. False when it is still pending (a drive not mounted):
-// the folder is then part of an unfinished operation and must be left alone.
+// it too; never the source of a copy) is completed or taken back. False when it is still
+// pending (a drive not mounted): the folder is then part of an unfinished operation and must
+// be left alone.
 bool settleOperationOnFolder(const QString& dataFolder, const QString& folder, FolderReach reach = FolderReach::Album);
+// Before an operation writes its journal: the pending one is finished first (settlePendingOperation),
+// and no waiting one changes any of the folders the new one changes. False when one does.
+bool settleBeforeOperation(const QString& dataFolder, const QStringList& folders);
 
-// Why the latest recovery left the pending operation pending, for the box of what it stops: a
-// drive it needs is not there (its folders named), or a step failed for a cause that passes (a
-// full disk: the system's reason). None when nothing is pending.
+// An operation whose drive is away waits under a name of its own beside the journal
+// (OperationJournal.json.waiting-<n>, its write log likewise), so that operations on other
+// albums go on meanwhile. The waiting journals' files, oldest first.
+QStringList waitingJournals(const QString& dataFolder);
+
+// Why the latest recovery or settle left an operation pending, for the box of what it stops: a
+// drive it needs is not there (the drive named by label and the place it was mounted on, and
+// where it is mounted now if elsewhere), or a step failed for a cause that passes (a full disk:
+// the system's reason). None when nothing is pending.
 struct PendingHold
 {
     enum class Cause { None, DriveAway, Failure };
     Cause cause = Cause::None;
     QString reason;
+    QString journal; // DriveAway: the waiting journal's file, which the user may stop waiting for
 };
 PendingHold pendingOperationHold(const QString& dataFolder);
 // The box's words for it: the reason, and what the user may do ("connect the drive", "free
 // room on the disk").
 QString pendingHoldText(const PendingHold& hold);
+
+// The box of an action a waiting operation refuses: what cannot be done (lead) and why, naming
+// the drive awaited, with the choice to stop waiting. Stopping sets the operation aside as one
+// whose files cannot be proven (nothing moves; the titles and comments it saved are written
+// into the albums where the pictures stand, and a box says which). True when the user stopped
+// the wait and it is over (the action may be tried again); false when the wait goes on (or the
+// hold was not a drive's: then the box only tells why).
+bool refusedForPendingOperation(const QString& dataFolder, const QString& lead, const QString& title);
+
+// The settle an action makes first (settleOperationOnFolder, settleBeforeOperation), and where a
+// pending operation refuses the action, the box above; once the user stopped the wait, settled
+// again. True when the action may go on; false when the box told why not.
+bool settleOrAskToStopWaiting(const QString& dataFolder, const std::function<bool()>& settle, const QString& lead,
+                              const QString& title);
+
+// Sets the waiting operation of that file aside as above. True when it is set aside.
+bool stopWaiting(const QString& dataFolder, const QString& waitingJournal);
+
+// A move of the album at source to target was set aside half-way (its journal kept as
+// OperationJournal.json.damaged-<date>): the album stands split over the two folders, and a
+// move of the rest to the same place finishes it.
+bool splitAlbumMove(const QString& dataFolder, const QString& source, const QString& target);
+// Adds the records whose names the album information in infoFolder lacks (the rest of a split
+// album joining the half that went first). False when it could not be saved (failure: why).
+bool addAlbumRecords(const QString& infoFolder, const QList<orvi::PictureInfo>& records, QString& failure);
 
 // Before an album opens (after settleOperationOnFolder): the leftovers of the folder and
 // its information folders are removed, unless a pending operation names it.

@@ -263,8 +263,18 @@ bool TrashDeleteCommand::listInTrash(Run& run)
     run.dataFolder = parentFolder(m_folders.TrashFolder);
     planJournal(run);
     run.firstNew = m_trash.TrashN();
-    if (!settlePendingOperation(run.dataFolder)) {
-        failWithReason(run, QStringLiteral("前回中断されたファイル操作を完了できていません。"));
+    // A waiting operation stops the delete only where it changes the album or the trash; the
+    // box names the drive it waits for and lets the user stop waiting.
+    if (!settleOrAskToStopWaiting(
+            run.dataFolder,
+            [&] {
+                return settleBeforeOperation(
+                    run.dataFolder, {run.journal.sourceFolder, run.journal.sourceInfoFolder, run.journal.targetFolder});
+            },
+            trashDeleteError(), run.title)) {
+        m_ctx.host.ProgressDisp(kProgress, count, count, 0);
+        m_ctx.host.setBusy(false);
+        end();
         return false;
     }
     if (!writeJournal(run.dataFolder, run.journal)) {

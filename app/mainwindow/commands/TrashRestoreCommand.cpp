@@ -361,7 +361,19 @@ bool TrashRestoreCommand::writeRestoreRecords(const Group& group, RestoreBatch& 
             m_flagged[p] = true;
     };
     const QString dataFolder = m_ctx.dataFolder;
-    if (!settlePendingOperation(dataFolder) || !writeJournal(dataFolder, b.journal)) {
+    if (!settleOrAskToStopWaiting(
+            dataFolder,
+            [&] {
+                return settleBeforeOperation(
+                    dataFolder, {b.journal.sourceFolder, b.journal.targetFolder, b.journal.targetInfoFolder});
+            },
+            QStringLiteral("前回中断されたファイル操作を完了できないため、写真を復元できません。") +
+                QStringLiteral("\r\n  ") + group.folder,
+            title)) {
+        flagPlaced();
+        return false;
+    }
+    if (!writeJournal(dataFolder, b.journal)) {
         flagPlaced();
         msgBox(TrashRestoreText::infoNotSaved(group.folder), MsgButtons::OK, title);
         return false;

@@ -19,9 +19,11 @@
 #include "platform/fs/attributes.h"
 #include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
+#include "platform/fs/regularfile.h"
 #include "platform/fs/safewrite.h"
 #include "platform/prompt/prompt.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -63,6 +65,8 @@ OperationJournal albumMoveJournal(const QString& oldFolder, const QString& stock
             pathExists(orvi::childPath(target, name)))
             continue;
         journal.pictures.append({name, name, -1});
+        // Its title and comment go with it even where the journal must be set aside.
+        journal.records.append(pictures[size_t(i)]);
         journal.files.append(
             {orvi::childPath(oldFolder, name), orvi::childPath(target, name), int(journal.pictures.size() - 1), false});
     }
@@ -147,6 +151,10 @@ bool AlbumTransferCommand::checkTarget(AlbumTransfer kind, const QString& chosen
                 if (!move || types.IsPictureFile(e.name))
                     facts.targetOccupied = true;
             }
+            // The half of this album that a move set aside half-way took there: the rest follows.
+            if (move && facts.targetOccupied && m_control.SearchStockFolder(m_album.OpenAlbFolder).isEmpty() &&
+                splitAlbumMove(m_folders.DataFolder, m_album.OpenAlbFolder, target))
+                facts.targetOccupied = false;
         }
     }
     if (refused())
@@ -223,6 +231,17 @@ bool AlbumTransferCommand::transferInformation(int mode, const QString& infoFold
 bool AlbumTransferCommand::moveAlbum(const QString& target, bool drvDirect)
 {
     const AlbumTransfer kind = AlbumTransfer::Move;
+    const QString stockBefore = m_control.SearchStockFolder(m_album.OpenAlbFolder);
+    // An operation that waits for its drive and changes either place stops the move, before the
+    // album closes; the box names the drive and lets the user stop waiting.
+    if (!settleOrAskToStopWaiting(
+            m_folders.DataFolder,
+            [&] {
+                return settleBeforeOperation(m_folders.DataFolder, {m_album.OpenAlbFolder, stockBefore, target});
+            },
+            QStringLiteral("前回中断されたファイル操作を完了できないため、アルバムを移動できません。"),
+            albumTransferTitle(kind)))
+        return false;
     m_host.setBusy(true);
     orvi::AlbumInfo record;
     auto pictures = std::make_unique<orvi::PictureTable>();
@@ -263,12 +282,54 @@ bool AlbumTransferCommand::moveAlbum(const QString& target, bool drvDirect)
         m_host.OpenAlbum(oldFolder, false, false, false);
         return false;
     }
+    // The rest of an album split by a move set aside half-way joins the half that went first:
+    // its records are written there before its pictures go, as a picture move writes them.
+    const bool split = stockFolder.isEmpty() && splitAlbumMove(m_folders.DataFolder, oldFolder, target);
+    if (split) {
+        QList<orvi::PictureInfo> records;
+        for (int i = 0; i < record.PicN; ++i)
+            records.append((*pictures)[size_t(i)]);
+        QString why;
+        if (!addAlbumRecords(target, records, why)) {
+            removeJournal(m_folders.DataFolder);
+            fail(kind, 0);
+            if (!why.isEmpty())
+                msgBox(why, MsgButtons::OK, albumTransferTitle(kind), MsgIcon::Exclamation);
+            m_host.OpenAlbum(oldFolder, false, false, false);
+            return false;
+        }
+    }
     const QString text = albumTransferProgressText(kind);
     m_host.ProgressDisp(text, 0, max, 1);
     const FsResult failure = moveJournalFiles(journal, text, max);
     if (!failure.ok()) {
+        if (split)
+            removeDepartedRecords(target, target, [&] {
+                QStringList names;
+                for (const JournalPicture& p : journal.pictures)
+                    names.append(p.name);
+                return names;
+            }());
         undoAlbumMove(journal, failure, {oldFolder, stockFolder, target, targetMade}, text, max);
         return false;
+    }
+    // Every record of the old half is in the album's information at the target now: the old
+    // folder's information files, which its own move would have carried there, go.
+    if (split) {
+        for (const QString& name : {QStringLiteral("sFolder/PicInfo3.afi"), kTextInfoFile}) {
+            const QString path = oldFolder + QLatin1Char('/') + name;
+            if (isRegularFile(path)) {
+                setFileAttributes(path, Attr::Normal);
+                removeFile(path);
+            }
+        }
+        // Its thumbnails join the target's where their names are free.
+        const QString sFolder = orvi::childPath(oldFolder, QStringLiteral("sFolder"));
+        const QString targetSFolder = orvi::childPath(target, QStringLiteral("sFolder"));
+        for (const QString& name : QDir(sFolder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            if (!pathExists(orvi::childPath(targetSFolder, name)))
+                moveEntry(orvi::childPath(sFolder, name), orvi::childPath(targetSFolder, name));
+        removeEmptyFolder(sFolder);
     }
     return finishAlbumMove(oldFolder, target, drvDirect, text, max, late);
 }
@@ -393,7 +454,14 @@ bool AlbumTransferCommand::copyAlbum(const QString& chosen, const QString& targe
     OperationJournal journal;
     if (journaled) {
         journal = albumCopyJournal(target);
-        if (!settlePendingOperation(m_folders.DataFolder) || !writeJournal(m_folders.DataFolder, journal)) {
+        if (!settleOrAskToStopWaiting(
+                m_folders.DataFolder, [&] { return settleBeforeOperation(m_folders.DataFolder, {target}); },
+                QStringLiteral("前回中断されたファイル操作を完了できないため、アルバムをコピーできません。"),
+                albumTransferTitle(kind))) {
+            m_host.setBusy(false);
+            return false;
+        }
+        if (!writeJournal(m_folders.DataFolder, journal)) {
             fail(kind, 0);
             return false;
         }

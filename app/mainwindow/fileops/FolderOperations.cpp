@@ -106,15 +106,12 @@ void FolderOperations::MoveCopyDeleteFolder(int mode, const QString& source, con
                                               run.destination)))
         return finish(false, nullptr);
     // A tree that an interrupted operation moves or fills is left alone until it is finished.
-    if (!settleOperationOnFolder(m_ctx.dataFolder, run.source, FolderReach::Tree)) {
-        const PendingHold hold = pendingOperationHold(m_ctx.dataFolder);
-        msgBox(QStringLiteral("前回中断されたファイル操作を完了できないため、このフォルダは操作できません。") +
-                   QStringLiteral("\r\n  ") + run.source +
-                   (hold.cause == PendingHold::Cause::None ? QString()
-                                                           : QStringLiteral("\r\n\r\n") + pendingHoldText(hold)),
-               MsgButtons::OK, QStringLiteral("フォルダ移動(削除/コピー/移動)"), MsgIcon::Exclamation);
+    if (!settleOrAskToStopWaiting(
+            m_ctx.dataFolder, [&] { return settleOperationOnFolder(m_ctx.dataFolder, run.source, FolderReach::Tree); },
+            QStringLiteral("前回中断されたファイル操作を完了できないため、このフォルダは操作できません。") +
+                QStringLiteral("\r\n  ") + run.source,
+            QStringLiteral("フォルダ移動(削除/コピー/移動)")))
         return finish(false, nullptr);
-    }
     if (!isFolder(run.source) || (mode != kDelete && !isFolder(withoutTrailingSlash(run.destination)))) {
         msgBox(QStringLiteral("フォルダが見つかりません。"), MsgButtons::OK,
                QStringLiteral("フォルダ移動(削除/コピー/移動)"));
@@ -404,7 +401,7 @@ bool FolderOperations::executeMoveOrCopy(FolderOpRun& run)
     // A merge, and a move that copies the tree to another file system, go through the journal.
     if (run.mode == kMove && (run.overwrite || moveCrossesFileSystems(run.source, run.newFolder)) && !journalMerge(run))
         return false;
-    if (run.mode == kCopy && !run.overwrite && !journalCopy())
+    if (run.mode == kCopy && !run.overwrite && !journalCopy(run))
         return false;
     const FolderTransferShell::Result r = run.mode == kMove
                                               ? m_shell->moveFolder(run.source, run.newFolder, run.overwrite)
@@ -435,7 +432,7 @@ bool FolderOperations::executeMoveOrCopy(FolderOpRun& run)
 // completed, information and all, at the next start.
 bool FolderOperations::journalMerge(FolderOpRun& run)
 {
-    if (!settledBefore(kMove))
+    if (!settledBefore(run))
         return false;
     OperationJournal journal;
     journal.kind = run.overwrite ? OperationJournal::Kind::FolderMerge : OperationJournal::Kind::FolderMove;
@@ -459,11 +456,11 @@ bool FolderOperations::journalMerge(FolderOpRun& run)
 
 // A copy to a new place is journaled by the temporary folder it fills (the shell records it),
 // so that the next start removes a killed copy's folder.
-bool FolderOperations::journalCopy()
+bool FolderOperations::journalCopy(const FolderOpRun& run)
 {
     if (m_ctx.dataFolder.isEmpty())
         return true;
-    if (!settledBefore(kCopy))
+    if (!settledBefore(run))
         return false;
     OperationJournal journal;
     journal.kind = OperationJournal::Kind::FolderCopy;
@@ -471,16 +468,27 @@ bool FolderOperations::journalCopy()
     return true;
 }
 
-// One journal at a time: an operation left pending is finished first.
-bool FolderOperations::settledBefore(int mode)
+// An operation left pending is finished first, and none that waits changes where this one goes
+// (a copy's source it never changes).
+bool FolderOperations::settledBefore(const FolderOpRun& run)
 {
-    if (settlePendingOperation(m_ctx.dataFolder))
-        return true;
-    msgBox(mode == kMove ? QStringLiteral("前回中断されたファイル操作を完了できないため、フォルダを移動できません。")
-                         : QStringLiteral("前回中断されたファイル操作を完了できないため、フォルダをコピーできません。"),
-           MsgButtons::OK, mode == kMove ? QStringLiteral("フォルダ移動") : QStringLiteral("フォルダコピー"),
-           MsgIcon::Exclamation);
-    return false;
+    const bool move = run.mode == kMove;
+    QStringList folders{run.newFolder};
+    if (move)
+        folders.append(run.source);
+    return settleOrAskToStopWaiting(
+        m_ctx.dataFolder,
+        [&] {
+            if (!settleBeforeOperation(m_ctx.dataFolder, {}))
+                return false;
+            for (const QString& folder : std::as_const(folders))
+                if (!settleOperationOnFolder(m_ctx.dataFolder, folder, FolderReach::Tree))
+                    return false;
+            return true;
+        },
+        move ? QStringLiteral("前回中断されたファイル操作を完了できないため、フォルダを移動できません。")
+             : QStringLiteral("前回中断されたファイル操作を完了できないため、フォルダをコピーできません。"),
+        move ? QStringLiteral("フォルダ移動") : QStringLiteral("フォルダコピー"));
 }
 
 void FolderOperations::repair(const FolderOpRun& run)

@@ -82,8 +82,8 @@ private:
     bool executeDelete(FolderOpRun& run);
     bool executeMoveOrCopy(FolderOpRun& run);
     bool journalMerge(FolderOpRun& run);
-    bool journalCopy();
-    bool settledBefore(int mode);
+    bool journalCopy(const FolderOpRun& run);
+    bool settledBefore(const FolderOpRun& run);
     bool spaceChecks(const FolderOpRun& run);
     bool handOverOpenAlbum(FolderOpRun& run);
     bool rightsChecks(FolderOpRun& run);

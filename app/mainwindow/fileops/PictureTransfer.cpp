@@ -343,9 +343,17 @@ bool PictureTransfer::journalAndTargetRecords(TransferRun& r)
 {
     PictureFileTransfer& transfer = r.transfer;
     if (!journalFolder().isEmpty()) {
-        // An earlier operation that still cannot be finished keeps its journal.
-        if (!settlePendingOperation(journalFolder()))
-            return refuse({r.recordsFailed, r.title});
+        // An earlier operation that still cannot be finished keeps its journal; one that waits
+        // for its drive stops only what it changes itself. The box says which and why, not
+        // that this album's information failed.
+        const QStringList changed{r.folders.sourceFolder, r.folders.sourceInfoFolder, r.folders.targetFolder,
+                                  r.folders.targetInfoFolder};
+        if (!settleOrAskToStopWaiting(
+                journalFolder(), [&] { return settleBeforeOperation(journalFolder(), changed); },
+                QStringLiteral("前回中断されたファイル操作を完了できないため、写真を") + word(r.op) +
+                    QStringLiteral("できません。"),
+                r.title))
+            return false;
         if (!writeJournal(journalFolder(), r.journal)) {
             const QString reason = lastWriteFailure();
             endJournal();

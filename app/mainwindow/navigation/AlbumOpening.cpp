@@ -225,16 +225,14 @@ bool AlbumOpening::mayOpen(const QString& Folder, bool NewMake, bool TempMode, b
     // An album that an interrupted operation moves or fills is finished first; while that
     // cannot be done (its other drive is not there) the album stays closed, as every other
     // operation waits.
-    if (!settleOperationOnFolder(m_dataFolder, Folder)) {
-        // Why it stays pending: a drive that is not there, or a step that failed (a full disk).
-        const PendingHold hold = pendingOperationHold(m_dataFolder);
-        message(QStringLiteral("前回中断されたファイル操作を完了できないため、このアルバムを開けません。") + kCrLf +
-                QStringLiteral("  ") + Folder + kCrLf + kCrLf +
-                (hold.cause == PendingHold::Cause::None
-                     ? QStringLiteral("操作の途中のフォルダがあるドライブを接続してから、もう一度開いてください。")
-                     : pendingHoldText(hold)));
+    // Why it stays pending (a drive that is not there, or a step that failed: a full disk) is
+    // told; a wait for a drive the user may end.
+    if (!settleOrAskToStopWaiting(
+            m_dataFolder, [&] { return settleOperationOnFolder(m_dataFolder, Folder); },
+            QStringLiteral("前回中断されたファイル操作を完了できないため、このアルバムを開けません。") + kCrLf +
+                QStringLiteral("  ") + Folder,
+            AlbumOpening::title()))
         return false;
-    }
 
     if (orvi::SafeDir(Folder, orvi::kMaskFolders).isEmpty() || !QFileInfo(Folder).isDir()) {
         // The drive of a missing folder is not looked up; a network path names itself.

@@ -1,5 +1,7 @@
 #include "platform/drives/fakedriveservice.h"
+#include "platform/drives/filesystemname.h"
 #include "platform/drives/linuxdriveservice.h"
+#include "platform/drives/mountedfilesystems.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +29,28 @@ TEST(MountInfo, ParsesLinesAndUnescapesNames)
     EXPECT_EQ(mounts[2].mountPoint, QStringLiteral("/media/My Photos"));
     EXPECT_EQ(mounts[2].fileSystem, QStringLiteral("vfat"));
     EXPECT_EQ(mounts[2].minor, 17u);
+    // What a control group's mount shows: the folder at its top and its own options.
+    EXPECT_EQ(mounts[2].root, QStringLiteral("/"));
+    EXPECT_EQ(mounts[1].superOptions, QByteArray("rw"));
+}
+
+// The one answer to where a recorded file system is: the one that holds a folder now holds its
+// place, gone or not; one mounted nowhere holds none and has no mount point.
+TEST(MountedFileSystems, AnswerWhereARecordedFileSystemIsMounted)
+{
+    const FileSystemNameScope names;
+    const QString here = fileSystemName(test::tempDir());
+    ASSERT_FALSE(here.isEmpty());
+    EXPECT_TRUE(fileSystemHolds(here, test::tempDir()));
+    EXPECT_TRUE(fileSystemHolds(here, test::tempDir() + QStringLiteral("/not/there/yet")));
+    const QString away = QStringLiteral("uuid:0a1b2c3d-away");
+    EXPECT_FALSE(fileSystemHolds(away, test::tempDir()));
+    EXPECT_TRUE(mountPointsOf(away).isEmpty());
+    const QString root = fileSystemName(QStringLiteral("/"));
+    if (root.startsWith(QLatin1String("uuid:")) || root.startsWith(QLatin1String("label:")))
+        EXPECT_TRUE(mountPointsOf(root).contains(QStringLiteral("/")));
+    const QString mountName = QStringLiteral("mount:tmpfs:none:/no/such/mount");
+    EXPECT_TRUE(mountPointsOf(mountName).isEmpty());
 }
 
 TEST(MountInfo, LongestPrefixOfWholePathElementsWins)

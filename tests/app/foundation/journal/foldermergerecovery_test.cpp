@@ -179,13 +179,15 @@ TEST(FolderMergeRecovery, AMergeWaitingForItsDriveIsSettledWholeWhileTheProgramR
     ASSERT_TRUE(QDir().rename(root + QStringLiteral("/usb"), root + QStringLiteral("/away")));
 
     RecordingFollower follower(work);
-    EXPECT_FALSE(settlePendingOperation(data)) << "the drive is not there";
-    EXPECT_TRUE(journalPending(data));
+    EXPECT_TRUE(settlePendingOperation(data)) << "other operations go on while it waits";
+    EXPECT_EQ(waitingJournals(data).size(), 1) << "the drive is not there";
+    EXPECT_FALSE(settleOperationOnFolder(data, src));
     EXPECT_EQ(readFile(src + QStringLiteral("/L1.jpg")), "ours");
 
     ASSERT_TRUE(QDir().rename(root + QStringLiteral("/away"), root + QStringLiteral("/usb")));
     EXPECT_TRUE(settlePendingOperation(data));
     EXPECT_FALSE(journalPending(data));
+    EXPECT_TRUE(waitingJournals(data).isEmpty());
     EXPECT_TRUE(test::prompt().shown().isEmpty());
     EXPECT_EQ(readFile(dst + QStringLiteral("/L1.jpg")), "ours");
     EXPECT_EQ(readFile(dst + QStringLiteral("/D1.jpg")), "theirs");

@@ -229,7 +229,8 @@ TEST(OperationJournal, AFolderCopyOnADriveThatIsAwayWaitsForIt)
     RecoveryReport r = recoverPendingOperation(contextFor(data));
     EXPECT_TRUE(r.found);
     EXPECT_FALSE(r.finished);
-    EXPECT_TRUE(journalPending(data)) << "the journal waits for the drive";
+    EXPECT_FALSE(journalPending(data)) << "other operations go on meanwhile";
+    ASSERT_EQ(waitingJournals(data).size(), 1) << "the journal waits for the drive";
 
     // The drive is back, its folder with it.
     ASSERT_TRUE(QDir().mkpath(made));
@@ -237,8 +238,8 @@ TEST(OperationJournal, AFolderCopyOnADriveThatIsAwayWaitsForIt)
     ASSERT_TRUE(back);
     OperationJournal returned = onTheDrive;
     returned.madeFolder = {made, byDeviceAndInode(*back)};
-    ASSERT_TRUE(test::writeFile(journalPath(data), returned.encode()));
-    r = recoverPendingOperation(contextFor(data));
+    ASSERT_TRUE(test::writeFile(waitingJournals(data).first(), returned.encode()));
+    r = recoverAtStart(contextFor(data));
     EXPECT_TRUE(r.finished);
     EXPECT_FALSE(journalPending(data));
     EXPECT_FALSE(QFileInfo::exists(made)) << "the copy's folder went";
@@ -266,12 +267,15 @@ TEST(OperationJournal, AJournalCutShortIsSetAsideAndOneWhoseFolderIsMissingWaits
     r = recoverPendingOperation(contextFor(data));
     EXPECT_TRUE(r.found);
     EXPECT_FALSE(r.finished);
-    EXPECT_TRUE(journalPending(data));
+    EXPECT_EQ(waitingJournals(data).size(), 1);
     EXPECT_EQ(namesIn(source), QStringList{QStringLiteral("L1.jpg:一")});
+    EXPECT_FALSE(settleOperationOnFolder(data, source)) << "its albums wait with it";
+    EXPECT_TRUE(settleOperationOnFolder(data, tempDir() + QStringLiteral("/other"))) << "others do not";
+    EXPECT_TRUE(pendingHoldText(pendingOperationHold(data)).contains(target));
 
     // Once the drive is back, the move is completed with its record.
     QDir().mkpath(target);
-    r = recoverPendingOperation(contextFor(data));
+    r = recoverAtStart(contextFor(data));
     EXPECT_TRUE(r.completed && r.finished);
     EXPECT_FALSE(journalPending(data));
     EXPECT_EQ(namesIn(target), QStringList{QStringLiteral("L1.jpg:一")});

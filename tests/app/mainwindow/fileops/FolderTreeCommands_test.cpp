@@ -162,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DropCase{"on the computer", 1, 2, "MyComputer", "", "", false},
                       DropCase{"right drop offers a move", 2, 2, "target", "", "Trip をここに移動", false},
                       DropCase{"right drop offers a copy", 2, 3, "target", "", "Trip をここにコピー", false},
-                      DropCase{"right drop on the trash", 2, 2, "TrashBox", "", "Trip をデスクトップのゴミ箱に移動", false}));
+                      DropCase{"right drop on the trash", 2, 2, "TrashBox", "", "Trip をデスクトップのゴミ箱に移動",
+                               false}));
 
 TEST_F(FolderTreeCommandsTest, OwnParentDropShowsTheCriticalBoxWithTheParentsName)
 {

@@ -1,0 +1,279 @@
+// Operations killed half-way whose drive is then away, or whose files can no longer be proven
+// (as after an exFAT card was mounted again: every inode number changes), and the next start
+// of the real program. A journal that waits blocks only the albums and folders its operation
+// changes, its box names the drive and lets the user stop waiting; a journal set aside (the
+// wait stopped, or its files not the ones recorded) changes no picture file, yet every title
+// and comment goes with its picture, and a split album move is finished by moving the rest.
+// The drives are ext4 images on loop devices (the administrator only; skipped elsewhere).
+
+#include "app/foundation/journal/operationjournal.h"
+#include "tests/app/mainwindow/fileops/killrecoveryfixture.h"
+
+namespace zv::test {
+namespace {
+
+class DriveAway : public KillRecovery
+{
+protected:
+    static QString dataOf(const QString& run) { return run + QStringLiteral("/xdg/VELMORAN/Zendravolist"); }
+
+    // The album folder of a run becomes a drive of its own mounted there, holding what it held.
+    QString putOnDrive(LoopDisk& disk, const QString& folder)
+    {
+        const QString held = folder + QStringLiteral(".held");
+        if (!QDir().rename(folder, held))
+            return QStringLiteral("rename");
+        if (const QString why = disk.mountOn(folder); !why.isEmpty())
+            return why;
+        for (const QString& name :
+             QDir(held).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            if (!copyTree(held + QLatin1Char('/') + name, folder + QLatin1Char('/') + name))
+                return QStringLiteral("copy");
+        return deleteTree(held).ok() ? QString() : QStringLiteral("delete");
+    }
+
+    // A run of the operation killed on its way (an album move while its pictures go, before its
+    // information follows), its steps counted on a run of its own.
+    void killHalfWay(Op op, const QString& counted, const QString& run)
+    {
+        const ChildEnd whole = runChild(op, counted, -1, Stop::Kill, true);
+        ASSERT_GT(whole.steps, 3);
+        ASSERT_TRUE(runChild(op, run, whole.steps / (op == Op::AlbumMove ? 4 : 2), Stop::Kill, true).killed);
+        ASSERT_TRUE(journalPending(dataOf(run)));
+        if (op == Op::AlbumMove)
+            ASSERT_TRUE(QFileInfo::exists(run + QStringLiteral("/src/sFolder")))
+                << "killed before the information went";
+    }
+
+    // Every picture once, in an album whose information gives it its own title and comment (or
+    // in the internal trash, whose table the trash tests check). An album that a journal set
+    // aside left may still list pictures that went (no record is dropped); opening it settles that.
+    void everyTitleWithItsPicture(const QStringList& albums, const QString& trash = {})
+    {
+        QMap<int, int> seen;
+        for (const QString& name : trash.isEmpty() ? QStringList() : QDir(trash).entryList({QStringLiteral("*.jpg")}))
+            ++seen[original.value(hashOf(trash + QLatin1Char('/') + name), -1)];
+        for (const QString& folder : albums) {
+            orvi::AlbumInfo info;
+            auto table = std::make_unique<orvi::PictureTable>();
+            bool old = false;
+            orvi::OpenAlbumInfo(folder, info, *table, old);
+            for (const QString& name : QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files)) {
+                const int id = original.value(hashOf(folder + QLatin1Char('/') + name), -1);
+                ASSERT_GE(id, 0) << name.toStdString() << " is none of the pictures";
+                ++seen[id];
+                int at = -1;
+                for (int i = 0; i < info.PicN && at < 0; ++i)
+                    if ((*table)[size_t(i)].FileName == name)
+                        at = i;
+                ASSERT_GE(at, 0) << folder.toStdString() << "/" << name.toStdString() << " has no title";
+                EXPECT_EQ((*table)[size_t(at)].Title, titleOf(id)) << name.toStdString();
+                EXPECT_EQ((*table)[size_t(at)].Comment, commentOf(id)) << name.toStdString();
+            }
+        }
+        for (auto it = original.cbegin(); it != original.cend(); ++it)
+            if (replaced.contains(it.value()))
+                EXPECT_LE(seen.value(it.value()), 1) << "picture " << it.value();
+            else
+                EXPECT_EQ(seen.value(it.value()), 1) << "picture " << it.value() << " is found once";
+    }
+
+    // Every inode number the journal recorded changed, as when a FAT or exFAT card comes back.
+    static void renumberInodes(const QString& data)
+    {
+        std::optional<OperationJournal> j = readJournal(data);
+        ASSERT_TRUE(j);
+        const auto renumber = [](FileIdentity& id) {
+            if (id.present())
+                id.inode += 7000001;
+        };
+        for (FileIdentity* id : {&j->sourceRoot, &j->targetRoot, &j->targetParent})
+            renumber(*id);
+        for (JournalFolder& f : j->folders)
+            renumber(f.identity);
+        for (JournalFile& f : j->files) {
+            renumber(f.source);
+            renumber(f.replaced);
+        }
+        ASSERT_TRUE(writeFileAtomically(journalPath(data), j->encode()));
+    }
+
+    // The user moves the album at `album` into `parent` again, in the running window.
+    void moveAlbumAgain(const QString& run, const QString& album, const QString& parent)
+    {
+        qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
+        MainWindowUnderTest m;
+        frmMain& w = *m.window;
+        ASSERT_TRUE(w.Form_Load());
+        ASSERT_EQ(w.findChild<frmMainNavigation*>()->opening().OpenAlbum(album, false, false, false),
+                  AlbumOpening::kOpened);
+        ShellOperations shell(w.ORVI1(), w.openAlbum(), w.folders().StockRootFolder);
+        RecordingAlbumHost host;
+        host.chosenFolder = parent;
+        AlbumTransferCommand command(w.ORVI1(), w.openAlbum(), w.settings(), w.folders(), m.tables.PicExt, shell, host);
+        const qsizetype before = prompt().shown().size();
+        command.mnuAlbumMove_Click();
+        for (qsizetype i = before; i < prompt().shown().size(); ++i)
+            ADD_FAILURE() << "the move says: " << prompt().shown()[i].text.toStdString();
+        w.close();
+    }
+
+    static QString lastBox() { return prompt().shown().isEmpty() ? QString() : prompt().shown().last().text; }
+};
+
+// An album moved from a drive of its own, killed half-way; the next start finds the drive away
+// with its mount folder left: the journal waits, saying nothing, while another album opens and
+// pictures move between two albums of the system disk. The half-moved album does not open: its
+// box names the drive; the user first goes on waiting, then stops. Every title is with its
+// picture, and once the drive is back the user finishes the split move.
+TEST_F(DriveAway, AnAlbumMoveWaitsForItsDriveStopsOnlyItsAlbumsAndEndsWhenTheUserSays)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Loop devices need the administrator: the drive that goes away is not tried.";
+    const QString run = freshRun(Op::AlbumMove, QStringLiteral("away"));
+    const QString data = dataOf(run), src = run + QStringLiteral("/src"), moved = run + QStringLiteral("/moved/src");
+    LoopDisk disk;
+    if (const QString why = putOnDrive(disk, src); !why.isEmpty())
+        GTEST_SKIP() << "No loop device may be mounted here (" << why.toStdString() << ").";
+    killHalfWay(Op::AlbumMove, freshRun(Op::AlbumMove, QStringLiteral("away-counted")), run);
+    if (HasFatalFailure())
+        return;
+    ASSERT_FALSE(QDir(moved).entryList({QStringLiteral("*.jpg")}).isEmpty()) << "killed half-way";
+    ASSERT_TRUE(disk.unmount());
+    ASSERT_TRUE(QFileInfo(src).isDir()) << "the folder it was mounted on stays";
+
+    const QStringList shown = startProgramInChild(run);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(journalPending(data));
+    ASSERT_EQ(waitingJournals(data).size(), 1) << "the journal waits for the drive";
+
+    qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
+    prompt().clear();
+    {
+        MainWindowUnderTest m;
+        ASSERT_TRUE(m.window->Form_Load());
+        AlbumOpening& opening = m.window->findChild<frmMainNavigation*>()->opening();
+        ASSERT_EQ(opening.OpenAlbum(run + QStringLiteral("/dst"), false, false, false), AlbumOpening::kOpened);
+        const QString other = run + QStringLiteral("/merge/src");
+        m.window->findChild<frmMainPictureTransfer*>()->transfer().MoveCopyDeletePictures(2, 1, {0}, other);
+        EXPECT_EQ(QDir(other).entryList({QStringLiteral("D*.jpg")}).size(), 1)
+            << prompt().shownTexts().join('\n').toStdString();
+        // A picture deleted into the internal trash meanwhile.
+        m.window->settings().TrashMoveDescription = 0;
+        orvi::IORVI& c = m.window->ORVI1();
+        c.setSelected(0, true);
+        m.window->openAlbum().FocusPicNo = 0;
+        prompt().queueAnswer(MsgResult::OK);
+        m.window->menus().item(QStringLiteral("mnuEditDeleteInAlb"))->trigger();
+        EXPECT_EQ(QDir(TrashFolders::inDataFolder(data).TrashFolder).entryList({QStringLiteral("*.jpg")}).size(), 1)
+            << prompt().shownTexts().join('\n').toStdString();
+        EXPECT_EQ(waitingJournals(data).size(), 1);
+
+        prompt().queueAnswer(MsgResult::No);
+        EXPECT_NE(opening.OpenAlbum(moved, false, false, false), AlbumOpening::kOpened);
+        EXPECT_TRUE(lastBox().contains(src)) << "the box names the drive's place: " << lastBox().toStdString();
+        EXPECT_TRUE(lastBox().contains(QStringLiteral("待つのをやめますか"))) << lastBox().toStdString();
+        EXPECT_EQ(waitingJournals(data).size(), 1) << "it goes on waiting";
+
+        prompt().queueAnswer(MsgResult::Yes);
+        EXPECT_EQ(opening.OpenAlbum(moved, false, false, false), AlbumOpening::kOpened);
+        EXPECT_TRUE(waitingJournals(data).isEmpty());
+        EXPECT_TRUE(prompt().shownTexts().join('\n').contains(moved + QStringLiteral(" : ")))
+            << "the box says which album holds which pictures: " << prompt().shownTexts().join('\n').toStdString();
+        m.window->close();
+    }
+    ASSERT_TRUE(disk.mountAgain());
+    const QString trash = TrashFolders::inDataFolder(data).TrashFolder;
+    everyTitleWithItsPicture({src, moved, run + QStringLiteral("/dst"), run + QStringLiteral("/merge/src")}, trash);
+
+    moveAlbumAgain(run, src, run + QStringLiteral("/moved"));
+    EXPECT_TRUE(QDir(src).entryList({QStringLiteral("*.jpg")}).isEmpty()) << "the rest moved";
+    EXPECT_EQ(QDir(moved).entryList({QStringLiteral("*.jpg")}).size(), pictureCount);
+    everyTitleWithItsPicture({src, moved, run + QStringLiteral("/dst"), run + QStringLiteral("/merge/src")}, trash);
+}
+
+// A folder copy onto a drive of its own, killed half-way, and the drive away at the next start:
+// the copy waits, and the album it copies from (which a copy never changes) opens meanwhile.
+TEST_F(DriveAway, TheSourceOfACopyThatWaitsForItsDriveOpens)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Loop devices need the administrator: the drive that goes away is not tried.";
+    const QString counted = freshRun(Op::FolderCopy, QStringLiteral("copy-counted"));
+    const QString run = freshRun(Op::FolderCopy, QStringLiteral("copy"));
+    ASSERT_TRUE(QDir().mkpath(counted + QStringLiteral("/copies")));
+    LoopDisk disk;
+    if (const QString why = disk.mountOn(run + QStringLiteral("/copies")); !why.isEmpty())
+        GTEST_SKIP() << "No loop device may be mounted here (" << why.toStdString() << ").";
+    killHalfWay(Op::FolderCopy, counted, run);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(disk.unmount());
+
+    const QStringList shown = startProgramInChild(run);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(waitingJournals(dataOf(run)).size(), 1) << "the copy waits for its drive";
+    qputenv("XDG_DATA_HOME", (run + QStringLiteral("/xdg")).toLocal8Bit());
+    prompt().clear();
+    {
+        MainWindowUnderTest m;
+        ASSERT_TRUE(m.window->Form_Load());
+        EXPECT_EQ(m.window->findChild<frmMainNavigation*>()->opening().OpenAlbum(run + QStringLiteral("/src"), false,
+                                                                                 false, false),
+                  AlbumOpening::kOpened)
+            << prompt().shownTexts().join('\n').toStdString();
+        m.window->close();
+    }
+    EXPECT_EQ(waitingJournals(dataOf(run)).size(), 1);
+    // Back, the drive loses the copy's folder at the next start.
+    ASSERT_TRUE(disk.mountAgain());
+    EXPECT_TRUE(startProgramInChild(run).isEmpty());
+    EXPECT_TRUE(waitingJournals(dataOf(run)).isEmpty());
+    EXPECT_FALSE(journalPending(dataOf(run)));
+}
+
+// An album move and a folder merge killed half-way whose recorded identities no longer match
+// (every inode renumbered): the start changes no picture file and sets the journal aside, yet
+// every title and comment is with its picture; the split album move is finished by the user.
+TEST_F(DriveAway, AJournalWhoseFilesCannotBeProvenKeepsEveryTitleWithItsPicture)
+{
+    for (const Op op : {Op::AlbumMove, Op::FolderMerge}) {
+        SCOPED_TRACE(int(op));
+        const QString name = QStringLiteral("renumbered%1").arg(int(op));
+        const QString run = freshRun(op, name);
+        killHalfWay(op, freshRun(op, name + QStringLiteral("-counted")), run);
+        if (HasFatalFailure())
+            return;
+        const QString data = dataOf(run);
+        const QString src = run + QStringLiteral("/src");
+        const QString target =
+            run + (op == Op::AlbumMove ? QStringLiteral("/moved/src") : QStringLiteral("/merge/src"));
+        QMap<QString, QByteArray> before;
+        for (const QString& folder : {src, target})
+            for (const QString& file : QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files))
+                before.insert(folder + QLatin1Char('/') + file, hashOf(folder + QLatin1Char('/') + file));
+        renumberInodes(data);
+
+        const QString shown = startProgramInChild(run).join(QLatin1Char('\n'));
+        EXPECT_FALSE(journalPending(data));
+        EXPECT_TRUE(shown.contains(QStringLiteral("何も変更していません"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(target + QStringLiteral(" : "))) << "the box names where the titles went\n"
+                                                                    << shown.toStdString();
+        QMap<QString, QByteArray> after;
+        for (const QString& folder : {src, target})
+            for (const QString& file : QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files))
+                after.insert(folder + QLatin1Char('/') + file, hashOf(folder + QLatin1Char('/') + file));
+        EXPECT_EQ(after, before) << "no picture file moved";
+        const QStringList albums{src, run + QStringLiteral("/moved/src"), run + QStringLiteral("/merge/src"),
+                                 run + QStringLiteral("/dst")};
+        everyTitleWithItsPicture(albums);
+        if (op != Op::AlbumMove)
+            continue;
+        moveAlbumAgain(run, src, run + QStringLiteral("/moved"));
+        EXPECT_TRUE(QDir(src).entryList({QStringLiteral("*.jpg")}).isEmpty()) << "the rest moved";
+        EXPECT_EQ(QDir(target).entryList({QStringLiteral("*.jpg")}).size(), pictureCount);
+        everyTitleWithItsPicture(albums);
+    }
+}
+
+} // namespace
+} // namespace zv::test
