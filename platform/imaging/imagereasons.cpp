@@ -51,6 +51,8 @@ constexpr Reason kReasons[] = {
     {"the JPEG has too many scans", "JPEG のスキャンが多すぎます"},
     {"picture is too large", "画像が大きすぎます"},
     {"picture of ", "画像が大きすぎます"},
+    {"JPEG of ", "画像が大きすぎます"},
+    {"the turned picture is too large", "回転した画像が大きすぎます"},
     {"file is too large", "ファイルが大きすぎます"},
     {"metafile picture is too large", "メタファイルの画像が大きすぎます"},
     {"metafile is too large", "メタファイルが大きすぎます"},
@@ -69,6 +71,9 @@ constexpr Reason kReasons[] = {
     {"not a Windows metafile", "メタファイルではありません"},
     {"the picture loader does not read this type", "対応していない形式のファイルです"},
     {"picture cannot be read", "画像を読むことができません"},
+    // Qt's own readers.
+    {"Unable to read image data", "画像のデータが壊れているか、途中で終わっています"},
+    {"Unsupported image format", "対応していない形式のファイルです"},
 };
 
 QString fromTable(const QString& english)
