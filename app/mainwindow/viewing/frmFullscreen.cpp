@@ -951,12 +951,17 @@ void frmFullscreen::wallpaperCommand()
     const QString target = m_ctx.dataFolder + QStringLiteral("/tmpWallBmp.bmp");
     QScreen* screen = QGuiApplication::primaryScreen();
     const QSize sp = screen ? screen->size() : m_area.size();
-    const ImageLoad load = source.isEmpty() ? ImageLoad{} : loadWallpaperPicture(source, sp);
+    const ImageLoad load = source.isEmpty()
+                               ? ImageLoad::failure(ImageStatus::FileMissing, QStringLiteral("not a readable file"))
+                               : loadWallpaperPicture(source, sp);
     // A picture that cannot be read, or a bitmap that cannot be written, leaves the
     // wallpaper as it was.
     if (load.ok() && !m_ctx.dataFolder.isEmpty())
         setImageAsWallpaper(load.image, sp, target);
     QApplication::restoreOverrideCursor();
+    if (!load.ok())
+        msgBox(QStringLiteral("この写真は壁紙に設定できません。\r\n") + imageReasonForUser(load.result), MsgButtons::OK,
+               QStringLiteral("デスクトップの壁紙に設定"));
 }
 
 } // namespace zv

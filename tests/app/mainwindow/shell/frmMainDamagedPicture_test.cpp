@@ -87,7 +87,8 @@ struct ViewCase
     QList<int> neverShown; // pictures of other screens (the one shown before)
 };
 
-class DamagedPictureView : public ::testing::TestWithParam<ViewCase>
+// An album of five pictures whose second file is damaged after the album opened.
+class DamagedAlbum : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -147,6 +148,10 @@ protected:
     QString album;
     QString reason;
     std::unique_ptr<test::MainWindowUnderTest> w;
+};
+
+class DamagedPictureView : public DamagedAlbum, public ::testing::WithParamInterface<ViewCase>
+{
 };
 
 TEST_P(DamagedPictureView, ShowsItsOwnPlaceCounterAndTheGoodPictures)
@@ -218,6 +223,37 @@ INSTANTIATE_TEST_SUITE_P(SevenViews, DamagedPictureView,
                                            ViewCase{"fullFrame", 5, 0, true, "2/5", {}, {0}},
                                            ViewCase{"magnified", 6, 0, true, "", {}, {0}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The wallpaper band of the place of a picture that cannot be read: asked, then told why
+// the wallpaper stays as it was.
+TEST_F(DamagedAlbum, WallpaperFromItsPlaceSaysWhyNot)
+{
+    frmMain& window = *w->window;
+    window.settings().DisplayType = 0;
+    window.openAlbum().FocusPicNo = kDamaged;
+    test::prompt().queueAnswer(MsgResult::OK);
+    bool looked = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* fs = qobject_cast<frmFullscreen*>(QApplication::activeModalWidget());
+        if (looked || !fs || fs->drawing() || fs->Command1(1)->isHidden())
+            return;
+        looked = true;
+        poll.stop();
+        const CaptionBoxes& b = fs->boxes();
+        fs->Picture1_MouseDown(2, 0, (b.wallLeft + b.wallRight) / 2.0, (b.wallTop + b.wallBottom) / 2.0);
+        fs->Picture1_KeyDown(27, 0);
+    });
+    poll.start();
+    window.ShowFocusPicture();
+    poll.stop();
+    ASSERT_TRUE(looked);
+    const QList<ScriptedPrompt::Shown>& shown = test::prompt().shown();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].text.contains(QStringLiteral("壁紙に設定します")));
+    EXPECT_EQ(shown[1].text, QStringLiteral("この写真は壁紙に設定できません。\r\n") + reason);
+}
 
 } // namespace
 } // namespace zv
