@@ -105,7 +105,7 @@ frmPicInfomation::frmPicInfomation(const PicInfoPlace& where, const orvi::Pictur
     lblPictureState->setWordWrap(true);
     lblPictureState->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblPictureState->hide();
-    placeTwips(lblPictureState, 60, 3075, 2295, 600);
+    placeTwips(lblPictureState, 60, 3075, 2295, 1200);
 
     m_PicFilePath = PicInfoRules::pictureFilePath(m_place, m_info.FileName);
     loadThumbnail();
@@ -143,7 +143,7 @@ void frmPicInfomation::fitGridToTexts()
     placeTwips(MSFlexGrid1, kGridLeft, 0, kGridWidth, int(gridHeight));
     // The grid's right edge (the design lets the window's border cover it).
     // A picture that cannot be shown whole says so below the camera button's place.
-    const double least = m_pictureState.isEmpty() ? 3135 : 3735;
+    const double least = m_pictureState.isEmpty() ? 3135 : 4335;
     setFixedSize(twipsToPixels(kGridLeft + kGridWidth), std::max(twipsToPixels(gridHeight), twipsToPixels(least)));
 }
 
@@ -194,7 +194,7 @@ void frmPicInfomation::showPictureState(const QString& state)
     lblPictureState->setVisible(!state.isEmpty());
     if (!state.isEmpty()) {
         lblPictureState->setStyleSheet(QStringLiteral("color: #b00000"));
-        setFixedSize(width(), std::max(height(), twipsToPixels(3735)));
+        setFixedSize(width(), std::max(height(), twipsToPixels(4335)));
     }
 }
 
