@@ -436,12 +436,15 @@ void PicturePane::ShowFocusPicture()
         return;
     }
     const QString source = sourceOf(focus);
-    if (source.isEmpty() || !QFileInfo(source).isFile())
+    const int type = m_ctx.settings.DisplayType;
+    // Nothing opens for a picture whose file is missing; a pane already open and stepped onto
+    // it shows its place with the reason, never the picture before.
+    const bool paneOpen = m_ctx.view.FullFrameShown && frameVisible() && (type == 5 || type == 6);
+    if ((source.isEmpty() || !QFileInfo(source).isFile()) && !paneOpen)
         return;
     const quint64 show = ++m_shows;
     m_direction = m_lastShown >= 0 && focus < m_lastShown ? -1 : 1;
     m_lastShown = focus;
-    const int type = m_ctx.settings.DisplayType;
     if (type >= 0 && type <= 4) {
         m_box->canvas().setBackColor(m_ctx.settings.DispBackColor);
         showFullScreen();

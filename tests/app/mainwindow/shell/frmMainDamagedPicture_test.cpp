@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QFile>
 #include <QImageWriter>
 #include <QPushButton>
 #include <QTimer>
@@ -223,6 +224,32 @@ INSTANTIATE_TEST_SUITE_P(SevenViews, DamagedPictureView,
                                            ViewCase{"fullFrame", 5, 0, true, "2/5", {}, {0}},
                                            ViewCase{"magnified", 6, 0, true, "", {}, {0}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The fitted and magnified views stepped onto a picture whose file has gone show its place and
+// say why, with its name in the status bar, not the picture before.
+class MissingFileInPane : public DamagedAlbum, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(MissingFileInPane, ShowsItsPlace)
+{
+    frmMain& window = *w->window;
+    window.settings().DisplayType = GetParam();
+    window.openAlbum().FocusPicNo = 2;
+    window.ShowFocusPicture();
+    ASSERT_TRUE(QFile::remove(album + QStringLiteral("/IMG_4.jpg")));
+    window.menus().item(QStringLiteral("mnuViewNext"))->trigger();
+    EXPECT_EQ(window.openAlbum().FocusPicNo, 3);
+    auto* box = window.findChild<PictureBox*>(QStringLiteral("picFullFrame"));
+    ASSERT_NE(box, nullptr);
+    const QStringList texts = printed(box->canvas());
+    EXPECT_TRUE(anyContains(texts, QStringLiteral("この写真は表示できません")));
+    EXPECT_TRUE(anyContains(texts, QStringLiteral("ファイルが見つからないか、読むことができません")));
+    EXPECT_EQ(pixelsNear(box->canvas().screen(), kColours[2]), 0) << "the picture before";
+    EXPECT_EQ(window.panelText(2), QStringLiteral("FileName : IMG_4.jpg"));
+}
+
+INSTANTIATE_TEST_SUITE_P(FittedAndMagnified, MissingFileInPane, ::testing::Values(5, 6));
 
 // The wallpaper band of the place of a picture that cannot be read: asked, then told why
 // the wallpaper stays as it was.
