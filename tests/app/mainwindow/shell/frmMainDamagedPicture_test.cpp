@@ -236,8 +236,9 @@ TEST_P(MissingFileInPane, ShowsItsPlace)
     frmMain& window = *w->window;
     window.settings().DisplayType = GetParam();
     window.openAlbum().FocusPicNo = 2;
-    window.ShowFocusPicture();
+    // Gone before the pane opens: the neighbour it prepares beside the window is gone too.
     ASSERT_TRUE(QFile::remove(album + QStringLiteral("/IMG_4.jpg")));
+    window.ShowFocusPicture();
     window.menus().item(QStringLiteral("mnuViewNext"))->trigger();
     EXPECT_EQ(window.openAlbum().FocusPicNo, 3);
     auto* box = window.findChild<PictureBox*>(QStringLiteral("picFullFrame"));
