@@ -283,5 +283,83 @@ TEST_F(DamagedAlbum, WallpaperFromItsPlaceSaysWhyNot)
     EXPECT_EQ(shown[1].text, QStringLiteral("この写真は壁紙に設定できません。\r\n") + reason);
 }
 
+// A picture cut short shows what it holds, the rest filled plainly, and says that it is
+// incomplete: in its captions (the single views) or beside its number (a page's cell).
+struct CutCase
+{
+    const char* name;
+    int displayType;
+    const char* notice; // the text that says so
+};
+
+class CutShortPictureView : public DamagedAlbum, public ::testing::WithParamInterface<CutCase>
+{
+};
+
+TEST_P(CutShortPictureView, ShowsWhatItHoldsAndSaysIncomplete)
+{
+    // Its upper half in the damaged picture's colour, its lower half in another: the cut at
+    // 40 % leaves the upper part only.
+    QImage image(320, 240, QImage::Format_RGB32);
+    image.fill(kColours[kDamaged]);
+    for (int y = 120; y < 240; ++y)
+        for (int x = 0; x < 320; ++x)
+            image.setPixel(x, y, x % 16 < 8 ? 0xff000000 : 0xffffffff);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "jpeg", 95);
+    const QString path = album + QStringLiteral("/IMG_%1.jpg").arg(kDamaged + 1);
+    ASSERT_TRUE(test::writeFile(path, bytes.left(bytes.size() * 40 / 100)));
+    const ImageLoad load = loadImage(path);
+    // The readers of this build may still refuse a cut picture whole; the views' side of a
+    // refusal is the test above.
+    if (!load.ok())
+        GTEST_SKIP() << "the JPEG reader refuses a cut file: " << load.result.message.toStdString();
+    ASSERT_FALSE(load.incomplete.isEmpty());
+
+    const CutCase& c = GetParam();
+    frmMain& window = *w->window;
+    window.settings().DisplayType = c.displayType;
+    window.openAlbum().FocusPicNo = kDamaged;
+    const QString notice = QString::fromUtf8(c.notice);
+    auto check = [&](const PictureCanvas& canvas) {
+        const QStringList texts = printed(canvas);
+        EXPECT_TRUE(anyContains(texts, notice)) << texts.join('|').toStdString();
+        EXPECT_FALSE(anyContains(texts, QStringLiteral("この写真は表示できません")));
+        EXPECT_GT(pixelsNear(canvas.screen(), kColours[kDamaged]), 100) << "the part that decoded";
+    };
+    if (c.displayType == 5) {
+        window.ShowFocusPicture();
+        auto* box = window.findChild<PictureBox*>(QStringLiteral("picFullFrame"));
+        ASSERT_NE(box, nullptr);
+        check(box->canvas());
+        return;
+    }
+    bool looked = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* fs = qobject_cast<frmFullscreen*>(QApplication::activeModalWidget());
+        if (looked || !fs || fs->drawing() || fs->timer(3)->isActive() || fs->Command1(1)->isHidden())
+            return;
+        looked = true;
+        poll.stop();
+        check(fs->Picture1()->canvas());
+        fs->Picture1_KeyDown(27, 0);
+    });
+    poll.start();
+    window.ShowFocusPicture();
+    poll.stop();
+    EXPECT_TRUE(looked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, CutShortPictureView,
+                         ::testing::Values(CutCase{"fullScreen", 0, "不完全な画像"},
+                                           CutCase{"onePicture", 1, "不完全  写真2"},
+                                           CutCase{"fourPictures", 3, "不完全  写真2"},
+                                           CutCase{"fullFrame", 5, "不完全な画像"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace zv
