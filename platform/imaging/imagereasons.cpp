@@ -14,22 +14,28 @@ struct Reason
 // Add a row for each reason a reader gives; a text found nowhere here falls back on its
 // status below.
 constexpr Reason kReasons[] = {
-    // Data cut short or broken.
     {"JPEG data ends early", "JPEG のデータが途中で終わっています"},
-    {"JPEG data is too short for its size", "JPEG のデータが途中で終わっています"},
     {"picture data ends early", "画像のデータが途中で終わっています"},
+    {"JPEG data is damaged", "JPEG のデータが壊れています"},
+    {"damaged JPEG header", "JPEG のヘッダーが壊れています"},
+    {"damaged PNG header", "PNG のヘッダーが壊れています"},
+    {"damaged GIF", "GIF のデータが壊れています"},
+    {"damaged BMP header", "BMP のヘッダーが壊れています"},
+    {"damaged TIFF", "TIFF のデータが壊れています"},
+    {"picture is too large", "画像が大きすぎます"},
+    {"no memory for", "画像を読むためのメモリが足りません"},
+    {"the file changed while it was read", "読み込み中にファイルが変更されました"},
+    {"empty file", "ファイルが空です"},
+    {"unknown file type", "対応していない形式のファイルです"},
+    // The readers' other texts (a row is found by the text's beginning: a longer text comes
+    // before a row whose text begins it).
+    // Data cut short or broken.
+    {"JPEG data is too short for its size", "JPEG のデータが途中で終わっています"},
     {"metafile ends early", "メタファイルのデータが途中で終わっています"},
     {"metafile record runs past the end of the file", "メタファイルのデータが途中で終わっています"},
     {"metafile header claims records larger than the file", "メタファイルのデータが途中で終わっています"},
     {"the picture's rows are missing", "画像のデータが途中で終わっています"},
     {"picture data cannot cover its size", "画像のデータが大きさに足りません"},
-    {"JPEG data is damaged", "JPEG のデータが壊れています"},
-    {"damaged JPEG header", "JPEG のヘッダーが壊れています"},
-    {"damaged PNG header", "PNG のヘッダーが壊れています"},
-    {"damaged GIF header", "GIF のヘッダーが壊れています"},
-    {"damaged GIF", "GIF のデータが壊れています"},
-    {"damaged BMP header", "BMP のヘッダーが壊れています"},
-    {"damaged TIFF", "TIFF のデータが壊れています"},
     {"damaged Windows metafile", "メタファイルのデータが壊れています"},
     {"picture differs from its header", "画像のデータがヘッダーと合いません"},
     {"picture header gives no size", "画像のヘッダーに大きさがありません"},
@@ -49,7 +55,6 @@ constexpr Reason kReasons[] = {
     {"Not a JPEG file", "JPEG のファイルではありません"},
     // Made to hurt, or beyond what the program holds.
     {"the JPEG has too many scans", "JPEG のスキャンが多すぎます"},
-    {"picture is too large", "画像が大きすぎます"},
     {"picture of ", "画像が大きすぎます"},
     {"JPEG of ", "画像が大きすぎます"},
     {"the turned picture is too large", "回転した画像が大きすぎます"},
@@ -60,13 +65,9 @@ constexpr Reason kReasons[] = {
     {"metafile could not be drawn within the limits", "メタファイルを決められた時間とメモリの中で描けません"},
     {"metafile could not be drawn", "メタファイルを描けません"},
     {"metafile helper", "メタファイルを描くプログラムを起動できません"},
-    {"no memory for", "画像を読むためのメモリが足りません"},
     {"not enough memory", "画像を読むためのメモリが足りません"},
     // The file itself.
-    {"the file changed while it was read", "読み込み中にファイルが変更されました"},
-    {"empty file", "ファイルが空です"},
     {"not a readable file", "ファイルが見つからないか、読むことができません"},
-    {"unknown file type", "対応していない形式のファイルです"},
     {"not a JPEG file", "JPEG のファイルではありません"},
     {"not a Windows metafile", "メタファイルではありません"},
     {"the picture loader does not read this type", "対応していない形式のファイルです"},
