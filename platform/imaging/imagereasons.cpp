@@ -78,8 +78,6 @@ constexpr Reason kReasons[] = {
     {"the picture's data ends early", "画像のデータが途中で終わっています"},
     {"damaged PNG chunk", "PNG のデータが壊れています"},
     {"PNG reader cannot start", "PNG を読み始めることができません"},
-    {"the JPEG's scans are too much work to decode", "JPEG のスキャンが多すぎて読めません"},
-    {"the JPEG's form is decoded holding every coefficient", "この形式の JPEG は大きすぎて読めません"},
     // Qt's own readers.
     {"Unable to read image data", "画像のデータが壊れているか、途中で終わっています"},
     {"Unsupported image format", "対応していない形式のファイルです"},
