@@ -30,6 +30,57 @@ constexpr Reason kReasons[] = {
     {"the file changed while it was read", "読み込み中にファイルが変更されました"},
     {"empty file", "ファイルが空です"},
     {"unknown file type", "対応していない形式のファイルです"},
+    // The readers' other texts (a row is found by the text's beginning: a longer text comes
+    // before a row whose text begins it).
+    // Data cut short or broken.
+    {"JPEG data is too short for its size", "JPEG のデータが途中で終わっています"},
+    {"metafile ends early", "メタファイルのデータが途中で終わっています"},
+    {"metafile record runs past the end of the file", "メタファイルのデータが途中で終わっています"},
+    {"metafile header claims records larger than the file", "メタファイルのデータが途中で終わっています"},
+    {"the picture's rows are missing", "画像のデータが途中で終わっています"},
+    {"picture data cannot cover its size", "画像のデータが大きさに足りません"},
+    {"damaged Windows metafile", "メタファイルのデータが壊れています"},
+    {"picture differs from its header", "画像のデータがヘッダーと合いません"},
+    {"picture header gives no size", "画像のヘッダーに大きさがありません"},
+    {"metafile header gives no size", "メタファイルのヘッダーに大きさがありません"},
+    // The texts of the JPEG library itself.
+    {"Premature end of JPEG file", "JPEG のデータが途中で終わっています"},
+    {"Corrupt JPEG data", "JPEG のデータが壊れています"},
+    {"Invalid JPEG file structure", "JPEG のデータが壊れています"},
+    {"Bogus", "JPEG のデータが壊れています"},
+    {"Huffman table", "JPEG のデータが壊れています"},
+    {"Quantization table", "JPEG のデータが壊れています"},
+    {"Unsupported JPEG process", "この形式の JPEG には対応していません"},
+    {"Unsupported marker type", "JPEG のデータが壊れています"},
+    {"Empty JPEG image", "JPEG に画像がありません"},
+    {"Maximum supported image dimension", "画像が大きすぎます"},
+    {"Insufficient memory", "画像を読むためのメモリが足りません"},
+    {"Not a JPEG file", "JPEG のファイルではありません"},
+    // Made to hurt, or beyond what the program holds.
+    {"the JPEG has too many scans", "JPEG のスキャンが多すぎます"},
+    {"picture of ", "画像が大きすぎます"},
+    {"JPEG of ", "画像が大きすぎます"},
+    {"the turned picture is too large", "回転した画像が大きすぎます"},
+    {"file is too large", "ファイルが大きすぎます"},
+    {"metafile picture is too large", "メタファイルの画像が大きすぎます"},
+    {"metafile is too large", "メタファイルが大きすぎます"},
+    {"metafile takes too long to draw", "メタファイルの描画に時間がかかりすぎます"},
+    {"metafile could not be drawn within the limits", "メタファイルを決められた時間とメモリの中で描けません"},
+    {"metafile could not be drawn", "メタファイルを描けません"},
+    {"metafile helper", "メタファイルを描くプログラムを起動できません"},
+    {"not enough memory", "画像を読むためのメモリが足りません"},
+    // The file itself.
+    {"not a readable file", "ファイルが見つからないか、読むことができません"},
+    {"not a JPEG file", "JPEG のファイルではありません"},
+    {"not a Windows metafile", "メタファイルではありません"},
+    {"the picture loader does not read this type", "対応していない形式のファイルです"},
+    {"picture cannot be read", "画像を読むことができません"},
+    {"the picture's data ends early", "画像のデータが途中で終わっています"},
+    {"damaged PNG chunk", "PNG のデータが壊れています"},
+    {"PNG reader cannot start", "PNG を読み始めることができません"},
+    // Qt's own readers.
+    {"Unable to read image data", "画像のデータが壊れているか、途中で終わっています"},
+    {"Unsupported image format", "対応していない形式のファイルです"},
 };
 
 QString fromTable(const QString& english)

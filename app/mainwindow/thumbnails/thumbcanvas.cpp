@@ -262,6 +262,9 @@ void ThumbCanvas::paintImage(QPainter& p, const ThumbGeometry& g, int n, const T
     const QPoint at = origin + g.imageOrigin(m_orvi.ThumbL(int16_t(n)), m_orvi.ThumbT(int16_t(n)));
     if (result.state == ThumbnailStore::State::Missing) {
         printCentred(p, at + QPoint(g.boxW / 2, g.boxH / 2), QStringLiteral("サムネールなし"), 9, false, kMagenta);
+    } else if (result.state == ThumbnailStore::State::Broken) {
+        // A thumbnail file that cannot be read is never taken for an empty picture.
+        printCentred(p, at + QPoint(g.boxW / 2, g.boxH / 2), QStringLiteral("サムネール破損"), 9, false, kMagenta);
     } else if (result.state == ThumbnailStore::State::Shown) {
         // A thumbnail kept from before a turn may be wider than its box now says: it
         // never paints beyond the box.

@@ -10,10 +10,12 @@
 #include "app/mainwindow/viewing/frmFullscreen.h"
 #include "app/mainwindow/viewing/picturecaptions.h"
 #include "app/mainwindow/viewing/viewinghost.h"
+#include "app/mainwindow/viewing/viewplaceholder.h"
 #include "app/mainwindow/viewing/viewpreparer.h"
 #include "control/IORVI.h"
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/imageops.h"
+#include "platform/imaging/imagereasons.h"
 #include "platform/picturebox/picturebox.h"
 #include "platform/prompt/prompt.h"
 
@@ -194,8 +196,6 @@ bool PicturePane::LoadViewPicture(int picNo)
     const QString fileName = o.FileName(int16_t(picNo));
     DeletePFolderFiles(m_ctx.album.AlbumInfoFolder, fileName);
     const QString source = sourceOf(picNo);
-    if (source.isEmpty())
-        return true; // a corrected picture without its copy: the previous picture stays
     const DisplayCopyPlan plan = planDisplayCopy(copyContext(), o.PicWidth(int16_t(picNo)), o.PicHeight(int16_t(picNo)),
                                                  o.NonOverScan(int16_t(picNo)), fileName);
     const quint64 load = ++m_loads;
@@ -203,8 +203,9 @@ bool PicturePane::LoadViewPicture(int picNo)
     // A show started from the window's events during the wait is newer: this one is dropped.
     if (load != m_loads)
         return false;
-    if (v.ok())
-        m_cur = v;
+    // A picture that cannot be read is shown as its place with the reason, never as the
+    // picture before it.
+    m_cur = v;
     return true;
 }
 
@@ -230,6 +231,10 @@ void PicturePane::DrawFittedPicture(int picNo)
     m_box->setToolTip(QString());
     if (!LoadViewPicture(picNo))
         return; // a newer show drew its own picture
+    if (picNo < 0 || picNo >= m_ctx.orvi.PicN()) {
+        m_ctx.view.m_FrameDrawing = false;
+        return;
+    }
     const QSize a = dispArea();
     const int pw = m_cur.pixelSize.width(), ph = m_cur.pixelSize.height();
     PictureCanvas& canvas = m_box->canvas();
@@ -237,19 +242,24 @@ void PicturePane::DrawFittedPicture(int picNo)
         canvas.resize(a);
     canvas.setBackColor(m_ctx.settings.DispBackColor);
     canvas.cls();
+    ToolRecordProcedures records(m_ctx.orvi);
+    const orvi::PictureInfo rec = records.GetPictureRecord(picNo);
+    FittedLayout f;
     if (m_cur.ok()) {
-        const FittedLayout f = fitInPane(a.width(), a.height(), pw, ph, m_ctx.settings.MagDisplay);
-        m_ctx.view.m_FrameMagnification = f.magnification;
+        f = fitInPane(a.width(), a.height(), pw, ph, m_ctx.settings.MagDisplay);
         QImage image = m_cur.image;
         if (f.shrunk && m_ctx.settings.HeightGradeDispPicture == 1)
             image = resized(image, f.drawWidth, f.drawHeight);
         canvas.paintPicture(image, f.left, f.top, f.drawWidth, f.drawHeight);
-        ToolRecordProcedures records(m_ctx.orvi);
-        const orvi::PictureInfo rec = records.GetPictureRecord(picNo);
-        m_ctx.view.m_Frame =
-            drawSingleCaptions(canvas, rec, m_ctx.settings, f.frameLeft, f.frameTop, f.frameWidth, f.frameHeight,
-                               f.margin, QRect(f.left, f.top, f.drawWidth, f.drawHeight));
+    } else {
+        const QSize place = placeholderSize(a, rec.PicWidth, rec.PicHeight);
+        f = fitInPane(a.width(), a.height(), place.width(), place.height(), 0);
+        drawPicturePlaceholder(canvas, QRect(f.left, f.top, f.drawWidth, f.drawHeight), viewFailureReason(m_cur));
     }
+    m_ctx.view.m_FrameMagnification = f.magnification;
+    m_ctx.view.m_Frame =
+        drawSingleCaptions(canvas, rec, m_ctx.settings, f.frameLeft, f.frameTop, f.frameWidth, f.frameHeight, f.margin,
+                           QRect(f.left, f.top, f.drawWidth, f.drawHeight), incompleteReasonForUser(m_cur.incomplete));
     m_box->update();
     m_ctx.view.m_FrameDrawing = false;
     prepareNeighbour(picNo);
@@ -261,8 +271,6 @@ bool PicturePane::LoadActualSizePicture(int picNo)
     if (picNo < 0 || picNo >= o.PicN())
         return true;
     const QString source = sourceOf(picNo);
-    if (source.isEmpty())
-        return true;
     // Below 100 % only what is drawn is decoded; a larger magnification later decodes more.
     const std::optional<double> r = m_combo ? readMagnificationFactor(m_combo->currentText()) : std::nullopt;
     m_actualSource = source;
@@ -294,7 +302,12 @@ void PicturePane::DrawActualSizePicture(int picNo, bool clear)
         return;
     m_ctx.view.m_FrameDrawing = true;
     const std::optional<double> r = readMagnificationFactor(m_combo->currentText());
-    if (!r || !m_cur.ok()) {
+    if (!r) {
+        m_ctx.view.m_FrameDrawing = false;
+        return;
+    }
+    if (!m_cur.ok()) {
+        drawActualSizePlaceholder();
         m_ctx.view.m_FrameDrawing = false;
         return;
     }
@@ -346,6 +359,29 @@ void PicturePane::DrawActualSizePicture(int picNo, bool clear)
     m_ctx.view.m_FramePannable = l.pannable;
     m_box->update();
     m_ctx.view.m_FrameDrawing = false;
+}
+
+void PicturePane::drawActualSizePlaceholder()
+{
+    // Nothing to scroll or magnify: the place fills the pane, as the fitted view's does.
+    m_regions->clear();
+    m_hsb->hide();
+    m_vsb->hide();
+    const QSize a = dispArea();
+    m_box->setGeometry(0, 0, a.width(), a.height());
+    PictureCanvas& canvas = m_box->canvas();
+    if (canvas.pixelSize() != a)
+        canvas.resize(a);
+    canvas.setBackColor(m_ctx.settings.DispBackColor);
+    canvas.cls();
+    const int focus = m_ctx.album.FocusPicNo;
+    const bool known = focus >= 0 && focus < m_ctx.orvi.PicN();
+    const QSize place = placeholderSize(a, known ? m_ctx.orvi.PicWidth(int16_t(focus)) : 0,
+                                        known ? m_ctx.orvi.PicHeight(int16_t(focus)) : 0);
+    const FittedLayout f = fitInPane(a.width(), a.height(), place.width(), place.height(), 0);
+    drawPicturePlaceholder(canvas, QRect(f.left, f.top, f.drawWidth, f.drawHeight), viewFailureReason(m_cur));
+    m_ctx.view.m_FramePannable = false;
+    m_box->update();
 }
 
 void PicturePane::cmbRealSizeMag_LostFocus()
@@ -400,12 +436,15 @@ void PicturePane::ShowFocusPicture()
         return;
     }
     const QString source = sourceOf(focus);
-    if (source.isEmpty() || !QFileInfo(source).isFile())
+    const int type = m_ctx.settings.DisplayType;
+    // Nothing opens for a picture whose file is missing; a pane already open and stepped onto
+    // it shows its place with the reason, never the picture before.
+    const bool paneOpen = m_ctx.view.FullFrameShown && frameVisible() && (type == 5 || type == 6);
+    if ((source.isEmpty() || !QFileInfo(source).isFile()) && !paneOpen)
         return;
     const quint64 show = ++m_shows;
     m_direction = m_lastShown >= 0 && focus < m_lastShown ? -1 : 1;
     m_lastShown = focus;
-    const int type = m_ctx.settings.DisplayType;
     if (type >= 0 && type <= 4) {
         m_box->canvas().setBackColor(m_ctx.settings.DispBackColor);
         showFullScreen();

@@ -44,7 +44,8 @@ public:
     void ShowFocusPicture();
     // The fitted view (type 5) and the magnified view (type 6). A picture is loaded beside
     // the window (the picture shown before stays meanwhile); a load is false when a newer
-    // one was made from the window's events during its wait, its result then dropped.
+    // one was made from the window's events during its wait, its result then dropped. A
+    // picture that cannot be read is drawn as its place with the reason.
     bool LoadViewPicture(int picNo);
     void DrawFittedPicture(int picNo);
     bool LoadActualSizePicture(int picNo);
@@ -76,6 +77,7 @@ private:
     void commonShowSteps();
     void showFullScreen();
     void prepareNeighbour(int picNo);
+    void drawActualSizePlaceholder();
     QString sourceOf(int picNo) const;
 
     ViewingContext& m_ctx;

@@ -7,6 +7,7 @@
 #include "platform/fs/safewrite.h"
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/imageops.h"
+#include "platform/imaging/imagereasons.h"
 #include "platform/imaging/imagesave.h"
 
 #include <QDateTime>
@@ -225,11 +226,22 @@ void finishDisplayCopies()
     copyWriter().finish();
 }
 
+QString viewFailureReason(const ViewPicture& picture)
+{
+    if (picture.ok())
+        return {};
+    if (!picture.result.ok())
+        return imageReasonForUser(picture.result);
+    return imageReasonForUser(ImageResult::failure(ImageStatus::NotAPicture, {}));
+}
+
 ViewPicture loadForView(const DisplayCopyPlan& plan, const QString& sourcePath, QSize coverSize)
 {
     ViewPicture v;
-    if (sourcePath.isEmpty())
+    if (sourcePath.isEmpty()) {
+        v.result = ImageResult::failure(ImageStatus::FileMissing, QStringLiteral("not a readable file"));
         return v;
+    }
     if (plan.wanted) {
         const QDateTime stamp = stampOf(sourcePath);
         const QImage waiting = copyWriter().waiting(plan.path, stamp);
@@ -247,18 +259,24 @@ ViewPicture loadForView(const DisplayCopyPlan& plan, const QString& sourcePath, 
             }
         }
         ImageLoad source = loadImageForSize(sourcePath, QSize(plan.width, plan.height));
+        v.result = source.result;
         if (!source.ok())
             return v;
         v.image = resized(source.image, plan.width, plan.height);
         v.pixelSize = v.image.size();
-        copyWriter().add({v.image, plan.path, plan.prefix, sourcePath, stamp});
+        v.incomplete = source.incomplete;
+        // A copy of what decoded of a damaged file would later pass for the whole picture.
+        if (v.incomplete.isEmpty())
+            copyWriter().add({v.image, plan.path, plan.prefix, sourcePath, stamp});
         return v;
     }
     ImageLoad source = coverSize.isEmpty() ? loadImage(sourcePath) : loadImageForSize(sourcePath, coverSize);
+    v.result = source.result;
     if (!source.ok())
         return v;
     v.image = source.image;
     v.pixelSize = source.fullSize.isValid() ? source.fullSize : source.image.size();
+    v.incomplete = source.incomplete;
     return v;
 }
 
@@ -281,24 +299,30 @@ bool readInRegions(const QString& sourcePath)
 ViewPicture loadForActualSize(const QString& sourcePath, double factor, QSize paneSize)
 {
     ViewPicture v;
-    if (sourcePath.isEmpty())
+    if (sourcePath.isEmpty()) {
+        v.result = ImageResult::failure(ImageStatus::FileMissing, QStringLiteral("not a readable file"));
         return v;
+    }
     const ImageInfo info = readImageInfo(sourcePath);
     if (info.ok() && regionType(info.type) && !actualSizeHeldWhole(info.size, factor) && !paneSize.isEmpty()) {
         const ImageLoad load = loadImageForSize(sourcePath, paneSize);
+        v.result = load.result;
         if (!load.ok())
             return v;
         v.image = load.image;
         v.pixelSize = info.size;
         v.overview = true;
+        v.incomplete = load.incomplete;
         return v;
     }
     const QSize cover = info.ok() ? actualSizeCover(info.size, factor) : QSize();
     const ImageLoad load = cover.isEmpty() ? loadImage(sourcePath) : loadImageForSize(sourcePath, cover);
+    v.result = load.result;
     if (!load.ok())
         return v;
     v.image = load.image;
     v.pixelSize = cover.isEmpty() || !load.fullSize.isValid() ? load.image.size() : load.fullSize;
+    v.incomplete = load.incomplete;
     return v;
 }
 

@@ -8,6 +8,8 @@
 // A new copy is written after loadForView returns, by a writer thread of this module;
 // loadForView may run on any thread.
 
+#include "platform/imaging/imageresult.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -49,8 +51,15 @@ struct ViewPicture
     // Only an overview of a picture too large to hold at the magnification shown: what is
     // visible is read in rectangles (ActualSizeRegions).
     bool overview = false;
+    // Why there is no picture (the reader's result; Ok with no image when nothing was read).
+    ImageResult result;
+    // Non-empty when the image holds only what decoded of a damaged or cut-short file.
+    QString incomplete;
     bool ok() const { return !image.isNull() && !pixelSize.isEmpty(); }
 };
+
+// Why the picture cannot be shown, in the user's words (empty when it can).
+QString viewFailureReason(const ViewPicture& picture);
 
 // Loads the picture for a screen of coverSize pixels through the plan: the copy when it is
 // there and not older than the source, else the source (making the copy when the plan

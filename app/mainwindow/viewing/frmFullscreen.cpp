@@ -11,11 +11,13 @@
 #include "app/mainwindow/state/shellstate.h"
 #include "app/mainwindow/viewing/displaycopies.h"
 #include "app/mainwindow/viewing/picturecaptions.h"
+#include "app/mainwindow/viewing/viewplaceholder.h"
 #include "app/mainwindow/viewing/viewpreparer.h"
 #include "control/IORVI.h"
 #include "platform/imaging/imagedraw.h"
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/imageops.h"
+#include "platform/imaging/imagereasons.h"
 #include "platform/picturebox/picturebox.h"
 #include "platform/picturebox/textlines.h"
 #include "platform/prompt/prompt.h"
@@ -55,6 +57,8 @@ double secondsOfDay()
 
 // Button sizes in pixels (375 x 210 and 1095 x 210 twips; the bar 855 x 195).
 constexpr int kArrowW = 25, kCounterW = 73, kButtonH = 14, kBarW = 57, kBarH = 13;
+// The room a caption keeps between its end and the counter box.
+constexpr int kCounterGap = 4;
 
 } // namespace
 
@@ -319,23 +323,28 @@ void frmFullscreen::ShowFullscreenPicture(int picNo)
     m_Drawing = true;
     setButtonsVisible(true);
     const ViewPicture pic = MakeAndLoadPicture(picNo, QSize(m_geo.areaWidth, m_geo.areaHeight));
-    if (!pic.ok()) {
-        m_Drawing = false;
-        return;
-    }
     const orvi::PictureInfo& rec = m_ctx.records.SelPics[size_t(picNo)];
     const int rim = roundPx(60 / m_ctx.shell.TwipsPerPixelX);
-    m_last = fullscreenPicture(m_geo, pic.pixelSize.width(), pic.pixelSize.height(), s.MagDisplay, s.OverScan,
-                               rec.NonOverScan, rim);
-    QImage image = pic.image;
-    if (m_last.magnification > 1 || (m_last.fitted && s.HeightGradeDispPicture == 1))
-        image = resized(image, m_last.drawWidth, m_last.drawHeight);
     PictureCanvas& canvas = m_box->canvas();
     canvas.cls();
-    canvas.paintPicture(image, m_last.drawLeft, m_last.drawTop, m_last.drawWidth, m_last.drawHeight);
+    if (pic.ok()) {
+        m_last = fullscreenPicture(m_geo, pic.pixelSize.width(), pic.pixelSize.height(), s.MagDisplay, s.OverScan,
+                                   rec.NonOverScan, rim);
+        QImage image = pic.image;
+        if (m_last.magnification > 1 || (m_last.fitted && s.HeightGradeDispPicture == 1))
+            image = resized(image, m_last.drawWidth, m_last.drawHeight);
+        canvas.paintPicture(image, m_last.drawLeft, m_last.drawTop, m_last.drawWidth, m_last.drawHeight);
+    } else {
+        // Its place with the reason, its captions and its counter: never the picture before.
+        const QSize place = placeholderSize(QSize(m_geo.areaWidth, m_geo.areaHeight), rec.PicWidth, rec.PicHeight);
+        m_last = fullscreenPicture(m_geo, place.width(), place.height(), 0, s.OverScan, true, rim);
+        drawPicturePlaceholder(canvas, QRect(m_last.drawLeft, m_last.drawTop, m_last.drawWidth, m_last.drawHeight),
+                               viewFailureReason(pic));
+    }
     const int margin = roundPx(m_geo.areaWidth * 0.005 + 4);
     m_boxes = drawSingleCaptions(canvas, rec, s, m_last.textLeft, m_last.textTop, m_last.textWidth, m_last.textHeight,
-                                 margin, QRect(m_last.drawLeft, m_last.drawTop, m_last.drawWidth, m_last.drawHeight));
+                                 margin, QRect(m_last.drawLeft, m_last.drawTop, m_last.drawWidth, m_last.drawHeight),
+                                 incompleteReasonForUser(pic.incomplete), counterArea());
     QString counter = QString::number(picNo + 1) + QLatin1Char('/') + QString::number(n);
     if (m_last.magnification > 1)
         counter += QStringLiteral("(×") + QString::number(m_last.magnification) + QLatin1Char(')');
@@ -360,10 +369,13 @@ void frmFullscreen::ShowFullscreenScreen(int picNo)
     for (int row = 0; row < m_DispYN && complete; ++row) {
         for (int col = 0; col < m_DispXN; ++col) {
             const int k = m_DispXN * row + col;
-            if (k >= page.size() || !drawPageCell(page[k], row, col, grid, commentH, dateH)) {
+            if (k >= page.size()) {
                 complete = false;
                 break;
             }
+            // A picture that cannot be read takes its cell as its place with the reason; the
+            // page goes on with the next one.
+            drawPageCell(page[k], row, col, grid, commentH, dateH);
             const int p = page[k];
             m_buttons[1]->setText(m_DispPicN == 1
                                       ? QString::number(p + 1) + QLatin1Char('/') + QString::number(n)
@@ -416,24 +428,42 @@ PageGrid frmFullscreen::pageGridForTexts(double& commentH, double& dateH)
     return pageGrid(m_geo, m_DispXN, m_DispYN, s.WSpace, s.HSpace, tr, br);
 }
 
-bool frmFullscreen::drawPageCell(int p, int row, int col, const PageGrid& grid, double commentH, double dateH)
+void frmFullscreen::drawPageCell(int p, int row, int col, const PageGrid& grid, double commentH, double dateH)
 {
     const MainSettings& s = m_ctx.settings;
     const orvi::PictureInfo& rec = m_ctx.records.SelPics[size_t(p)];
     const int cx = cellX(m_geo, grid, col, s.WSpace), cy = cellY(m_geo, grid, row, s.HSpace);
     const ViewPicture pic = MakeAndLoadPicture(p, QSize(grid.cellWidth, grid.cellHeight));
-    if (!pic.ok())
-        return false;
-    const CellPicture cp = cellPicture(grid.cellWidth, grid.cellHeight, cx, cy, pic.pixelSize.width(),
-                                       pic.pixelSize.height(), s.MagDisplay);
-    const QImage image = cp.magnification > 1 ? resized(pic.image, cp.width, cp.height) : pic.image;
-    m_box->canvas().paintPicture(image, cp.left, cp.top, cp.width, cp.height);
+    CellPicture cp;
+    if (pic.ok()) {
+        cp = cellPicture(grid.cellWidth, grid.cellHeight, cx, cy, pic.pixelSize.width(), pic.pixelSize.height(),
+                         s.MagDisplay);
+        const QImage image = cp.magnification > 1 ? resized(pic.image, cp.width, cp.height) : pic.image;
+        m_box->canvas().paintPicture(image, cp.left, cp.top, cp.width, cp.height);
+    } else {
+        const QSize place = placeholderSize(QSize(grid.cellWidth, grid.cellHeight), rec.PicWidth, rec.PicHeight);
+        cp = cellPicture(grid.cellWidth, grid.cellHeight, cx, cy, place.width(), place.height(), 0);
+        drawPicturePlaceholder(m_box->canvas(), QRect(cp.left, cp.top, cp.width, cp.height), viewFailureReason(pic));
+    }
     QString label = QString::number(p + 1);
     if (cp.magnification > 1)
         label += QStringLiteral("(×") + QString::number(cp.magnification) + QLatin1Char(')');
+    // The cell's number is never cut: a picture shown only in part says so there.
+    if (!pic.incomplete.isEmpty())
+        label += QStringLiteral(" 不完全");
     drawCellTitle(rec, label, cp, grid, cx);
     drawCellTexts(rec, label, cp, grid, cx, commentH, dateH);
-    return true;
+}
+
+QRect frmFullscreen::counterArea() const
+{
+    // The buttons (and the slide show's countdown bar beside them) in the picture box's pixels.
+    QRect area;
+    for (const QPushButton* b : m_buttons)
+        area |= b->geometry();
+    if (!m_progress->isHidden())
+        area |= m_progress->geometry();
+    return area.translated(-m_box->pos());
 }
 
 QList<int> frmFullscreen::pagePictures(int picNo) const
@@ -468,6 +498,12 @@ void frmFullscreen::drawCellTitle(const orvi::PictureInfo& rec, const QString& l
         // and left out only where not even its first character would show.
         double labelW = 0, firstW = 0, h = 0;
         MeasureText(canvas, label, m_MultiTitlePoint, s.TitleFontBold, labelW, h);
+        // A line level with the counter box ends before it, so that its "…" stays in sight.
+        const QRect counter = counterArea();
+        const int lineTop = outer ? cp.top - roundPx(h) : cp.top;
+        if (lineTop < counter.bottom() + 1 && lineTop + roundPx(h) > counter.top() &&
+            room.left + room.width > counter.left() - kCounterGap)
+            room.width = std::max(0, counter.left() - kCounterGap - room.left);
         const QString start = title.left(title.isEmpty() ? 0 : CharacterEnds(title).front());
         MeasureText(canvas, label + QStringLiteral("  ") + start + QChar(0x2026), m_MultiTitlePoint, s.TitleFontBold,
                     firstW, h);
@@ -915,12 +951,17 @@ void frmFullscreen::wallpaperCommand()
     const QString target = m_ctx.dataFolder + QStringLiteral("/tmpWallBmp.bmp");
     QScreen* screen = QGuiApplication::primaryScreen();
     const QSize sp = screen ? screen->size() : m_area.size();
-    const ImageLoad load = source.isEmpty() ? ImageLoad{} : loadWallpaperPicture(source, sp);
+    const ImageLoad load = source.isEmpty()
+                               ? ImageLoad::failure(ImageStatus::FileMissing, QStringLiteral("not a readable file"))
+                               : loadWallpaperPicture(source, sp);
     // A picture that cannot be read, or a bitmap that cannot be written, leaves the
     // wallpaper as it was.
     if (load.ok() && !m_ctx.dataFolder.isEmpty())
         setImageAsWallpaper(load.image, sp, target);
     QApplication::restoreOverrideCursor();
+    if (!load.ok())
+        msgBox(QStringLiteral("この写真は壁紙に設定できません。\r\n") + imageReasonForUser(load.result), MsgButtons::OK,
+               QStringLiteral("デスクトップの壁紙に設定"));
 }
 
 } // namespace zv

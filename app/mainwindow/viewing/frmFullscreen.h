@@ -84,9 +84,13 @@ private:
     // from the start again when looping), and the captions of one cell.
     QList<int> pagePictures(int picNo) const;
     // The cells' grid, leaving room for the texts shown outside the pictures (their heights
-    // given back); one cell drawn, false when its picture cannot be loaded.
+    // given back); one cell drawn (a picture that cannot be loaded as its place with the
+    // reason).
     PageGrid pageGridForTexts(double& commentH, double& dateH);
-    bool drawPageCell(int p, int row, int col, const PageGrid& grid, double commentH, double dateH);
+    void drawPageCell(int p, int row, int col, const PageGrid& grid, double commentH, double dateH);
+    // Where the counter box (and the countdown bar while it shows) lies on the picture box:
+    // captions keep clear of it.
+    QRect counterArea() const;
     void drawCellTitle(const orvi::PictureInfo& rec, const QString& label, const CellPicture& cp, const PageGrid& grid,
                        int cx);
     void drawCellTexts(const orvi::PictureInfo& rec, const QString& label, const CellPicture& cp, const PageGrid& grid,

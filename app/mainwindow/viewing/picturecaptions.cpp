@@ -41,11 +41,20 @@ QString captionDateText(DrawingSurface& surface, const orvi::PictureInfo& rec, c
 
 CaptionBoxes drawSingleCaptions(DrawingSurface& surface, const orvi::PictureInfo& rec, const MainSettings& settings,
                                 int frameLeft, int frameTop, int frameWidth, int frameHeight, int margin,
-                                const QRect& picture)
+                                const QRect& picture, const QString& notice, const QRect& keepClear)
 {
     int dateWidth = 0;
     const QString dateText = captionDateText(surface, rec, settings, dateWidth);
     CaptionBoxes b = captionBoxes(frameLeft, frameTop, frameWidth, frameHeight, margin, dateWidth);
+    if (!keepClear.isEmpty() && !rec.Title.isEmpty() && settings.TitleDisplay == 1) {
+        // The first line is centred in the box, as wide as the title or, broken, the box.
+        double w = 0, h = 0;
+        MeasureText(surface, rec.Title, settings.TitleFontPoint, settings.TitleFontBold, w, h);
+        const double boxWidth = b.titleRight - b.titleLeft;
+        const double right = (b.titleLeft + b.titleRight) / 2.0 + std::min(w, boxWidth) / 2.0;
+        if (b.titleTop <= keepClear.bottom() && right > keepClear.left())
+            b.titleTop = std::min(b.titleBottom, keepClear.bottom() + 1 + margin / 2);
+    }
     // A line standing mostly on the picture keeps the set colour; one standing mostly on the
     // background takes black on a light background, else white.
     const int32_t readable = oleColorToQColor(settings.DispBackColor).lightnessF() >= 0.5 ? 0x000000 : 0xFFFFFF;
@@ -64,10 +73,15 @@ CaptionBoxes drawSingleCaptions(DrawingSurface& surface, const orvi::PictureInfo
         PrintOutlinedLines(surface, dateText, b.dateLeft, b.dateTop, b.dateRight - b.dateLeft, b.dateBottom - b.dateTop,
                            2, 1, settings.TakeDateFontPoint, settings.TakeDateFontColor, settings.TakeDateFontBold,
                            colourOn(settings.TakeDateFontColor));
-    if (settings.CommentDisplay == 1) {
-        QString text = rec.Comment;
-        if (settings.CommentFileNameAdd == 1 && pictureSwitchOn(rec.OpPicInfo0))
-            text = text.isEmpty() ? rec.FileName : text + QStringLiteral("\r\n") + rec.FileName;
+    if (settings.CommentDisplay == 1 || !notice.isEmpty()) {
+        QString text;
+        if (settings.CommentDisplay == 1) {
+            text = rec.Comment;
+            if (settings.CommentFileNameAdd == 1 && pictureSwitchOn(rec.OpPicInfo0))
+                text = text.isEmpty() ? rec.FileName : text + QStringLiteral("\r\n") + rec.FileName;
+        }
+        if (!notice.isEmpty())
+            text = text.isEmpty() ? notice : notice + QStringLiteral("\r\n") + text;
         if (!text.isEmpty())
             PrintOutlinedLines(surface, text, b.commentLeft, b.commentTop, b.commentRight - b.commentLeft,
                                b.commentBottom - b.commentTop, 2, 1, settings.CommentFontPoint,

@@ -22,9 +22,11 @@ QString captionDateText(DrawingSurface& surface, const orvi::PictureInfo& rec, c
 // The captions printed over the picture drawn at `picture`, in the frame around it. A small
 // picture's frame reaches past it onto the background: a line of its captions there is drawn
 // in the colour that reads on the background, black or white, not in the colour set for
-// writing on pictures.
+// writing on pictures. A notice (why a picture shows only in part) is the first line of the
+// comment's box (kept where a long comment is cut), shown whether comments are or not. A
+// title whose first line would run under keepClear (the counter box) starts below it.
 CaptionBoxes drawSingleCaptions(DrawingSurface& surface, const orvi::PictureInfo& rec, const MainSettings& settings,
                                 int frameLeft, int frameTop, int frameWidth, int frameHeight, int margin,
-                                const QRect& picture);
+                                const QRect& picture, const QString& notice = {}, const QRect& keepClear = {});
 
 } // namespace zv

@@ -4,8 +4,11 @@
 #include "control/base/pathhelpers.h"
 #include "control/pictures/takedate.h"
 #include "platform/grid/flexgrid.h"
+#include "platform/imaging/imagefile.h"
+#include "platform/imaging/imagereasons.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/rounding.h"
+#include "platform/threads/paralleljobs.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -14,9 +17,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QThreadPool>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace zv {
 
@@ -93,8 +100,16 @@ frmPicInfomation::frmPicInfomation(const PicInfoPlace& where, const orvi::Pictur
     Text1->installEventFilter(this);
     Text1->viewport()->installEventFilter(this);
 
+    lblPictureState = new QLabel(this);
+    lblPictureState->setObjectName(QStringLiteral("lblPictureState"));
+    lblPictureState->setWordWrap(true);
+    lblPictureState->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblPictureState->hide();
+    placeTwips(lblPictureState, 60, 3075, 2295, 1200);
+
     m_PicFilePath = PicInfoRules::pictureFilePath(m_place, m_info.FileName);
     loadThumbnail();
+    checkPicture();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -127,7 +142,9 @@ void frmPicInfomation::fitGridToTexts()
     const double gridHeight = g.model().rowPos(last) + g.rowHeight(last) + 60;
     placeTwips(MSFlexGrid1, kGridLeft, 0, kGridWidth, int(gridHeight));
     // The grid's right edge (the design lets the window's border cover it).
-    setFixedSize(twipsToPixels(kGridLeft + kGridWidth), std::max(twipsToPixels(gridHeight), twipsToPixels(3135)));
+    // A picture that cannot be shown whole says so below the camera button's place.
+    const double least = m_pictureState.isEmpty() ? 3135 : 4335;
+    setFixedSize(twipsToPixels(kGridLeft + kGridWidth), std::max(twipsToPixels(gridHeight), twipsToPixels(least)));
 }
 
 void frmPicInfomation::loadThumbnail()
@@ -145,6 +162,39 @@ void frmPicInfomation::loadThumbnail()
         placeTwips(Image1, int(roundHalfEven((2400 - w) / 2.0)), 720 + int(roundHalfEven((1800 - h) / 2.0)), w, h);
         Image1->setPixmap(QPixmap::fromImage(image));
         return;
+    }
+}
+
+void frmPicInfomation::checkPicture()
+{
+    if (m_PicFilePath.isEmpty())
+        return;
+    // Decoded at the thumbnail's size on a job thread: a huge picture never holds the window.
+    QPointer<frmPicInfomation> self(this);
+    const QString path = m_PicFilePath;
+    jobThreadPool().start([self, path] {
+        const ImageLoad load = loadImageForSize(path, QSize(160, 120));
+        const QString state = !load.ok()
+                                  ? QStringLiteral("この写真は表示できません\n") + imageReasonForUser(load.result)
+                                  : incompleteReasonForUser(load.incomplete);
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, state] {
+                if (self)
+                    self->showPictureState(state);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void frmPicInfomation::showPictureState(const QString& state)
+{
+    m_pictureState = state;
+    lblPictureState->setText(state);
+    lblPictureState->setVisible(!state.isEmpty());
+    if (!state.isEmpty()) {
+        lblPictureState->setStyleSheet(QStringLiteral("color: #b00000"));
+        setFixedSize(width(), std::max(height(), twipsToPixels(4335)));
     }
 }
 

@@ -36,6 +36,9 @@ public:
     bool ExifFound() const { return m_ExifFound; }
     double ExifDate() const { return m_ExifDate; }
     const QImage& CurPicture() const { return m_thumbnail; }
+    // Why the picture itself cannot be shown, or shows only in part (empty when it shows
+    // whole, or before the check on a job thread has come back).
+    const QString& pictureState() const { return m_pictureState; }
 
     // The camera information window of the picture ("カメラ撮影情報"); the button does
     // nothing while none is given.
@@ -49,6 +52,8 @@ protected:
 
 private:
     void loadThumbnail();
+    void checkPicture();
+    void showPictureState(const QString& state);
     void fitGridToTexts();
     void startUp();
     void gridMouseDown(int button, int shift, double x, double y);
@@ -71,10 +76,12 @@ private:
     int m_EditCol = 0;
     bool m_inCommit = false;
     QImage m_thumbnail;
+    QString m_pictureState;
     std::function<void(QWidget*)> m_cameraInfo;
 
     QPushButton* Command1[3];
     QLabel* Image1;
+    QLabel* lblPictureState;
     FlexGrid* MSFlexGrid1;
     QPlainTextEdit* Text1;
     QTimer* Timer1;

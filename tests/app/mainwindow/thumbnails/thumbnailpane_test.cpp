@@ -139,6 +139,13 @@ TEST_F(ThumbnailPaneTest, RendersTheGridWithFramesStripsNumbersAndThumbnails)
     const QString base = orvi::GetThumbnailBasePath(orvi().AlbInfoFolder(), orvi().FileName(4));
     QFile::remove(base + QStringLiteral(".jpg"));
     QFile::remove(base + QStringLiteral("j.jpg"));
+    // Picture 6's thumbnail file is damaged: its box says so rather than stand empty.
+    const QString broken = orvi::GetThumbnailBasePath(orvi().AlbInfoFolder(), orvi().FileName(5));
+    int damaged = 0;
+    for (const char* end : {".jpg", "j.jpg", ".bmp"})
+        if (QFile::exists(broken + QLatin1String(end)))
+            damaged += test::writeFile(broken + QLatin1String(end), "not a picture") ? 1 : 0;
+    ASSERT_GT(damaged, 0);
     state.m_ThumbSize = 1;
     state.m_ThumbFileNameDisp = false;
     makePane();
@@ -154,6 +161,7 @@ TEST_F(ThumbnailPaneTest, RendersTheGridWithFramesStripsNumbersAndThumbnails)
     EXPECT_TRUE(anyPixel(QRect(origin(3) + QPoint(30, 3), QSize(24, 12)), red));     // index number
     EXPECT_TRUE(anyPixel(QRect(origin(4) + QPoint(2, 17), QSize(80, 60)), magenta)); // "サムネールなし"
     EXPECT_FALSE(anyPixel(QRect(origin(0) + QPoint(2, 17), QSize(80, 60)), magenta));
+    EXPECT_TRUE(anyPixel(QRect(origin(5) + QPoint(2, 17), QSize(80, 60)), magenta)); // "サムネール破損"
     // A thumbnail is painted into the image box of picture 0.
     EXPECT_NE(at(origin(0) + QPoint(40, 45)), ThumbCanvas::buttonFace());
     EXPECT_EQ(host.counter, QStringLiteral("1/7"));

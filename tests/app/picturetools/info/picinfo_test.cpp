@@ -5,6 +5,8 @@
 #include "control/base/olevariant.h"
 #include "control/pictures/takedate.h"
 #include "platform/grid/flexgrid.h"
+#include "platform/imaging/imagefile.h"
+#include "platform/imaging/imagereasons.h"
 #include "platform/text/datevalue.h"
 #include "tests/app/dialogs/dialogtest.h"
 #include "tests/support/testenv.h"
@@ -235,6 +237,38 @@ TEST_F(PicInfoWindow, FillsGridAndThumbnailFromTheAlbum)
     EXPECT_EQ(child<QLabel>(w, "Image1")->width(), twipsToPixels(2398));
     EXPECT_EQ(child<QLabel>(w, "Image1")->height(), twipsToPixels(1799));
     EXPECT_EQ(child<QLabel>(w, "Image1")->x(), twipsToPixels(1));
+}
+
+// The picture itself is looked at beside the window: one that cannot be read says so and why
+// under the thumbnail, in a window grown to hold it; a good one says nothing.
+TEST_F(PicInfoWindow, SaysWhenThePictureCannotBeShown)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        bool said;
+    };
+    const QByteArray good = test::tinyJpeg(64, 48);
+    const Case cases[] = {{"good", good, false}, {"cutInItsHeader", good.left(100), true}};
+    for (const Case& c : cases) {
+        const QString folder = test::tempDir() + QLatin1Char('/') + QLatin1String(c.name);
+        ASSERT_TRUE(test::writeFile(folder + QStringLiteral("/IMG_0001.JPG"), c.bytes));
+        frmPicInfomation w(albumPlace(folder), samplePicture(false));
+        waitFilled(w);
+        auto* label = child<QLabel>(w, "lblPictureState");
+        if (!c.said) {
+            QTest::qWait(200); // the check's answer, had it one, would be in by then
+            EXPECT_TRUE(w.pictureState().isEmpty()) << c.name;
+            EXPECT_FALSE(label->isVisibleTo(&w)) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.pictureState().isEmpty(); }, 5000)) << c.name;
+        const ImageLoad load = loadImage(folder + QStringLiteral("/IMG_0001.JPG"));
+        EXPECT_EQ(label->text(), QStringLiteral("この写真は表示できません\n") + imageReasonForUser(load.result));
+        EXPECT_TRUE(label->isVisibleTo(&w));
+        EXPECT_GE(w.height(), label->geometry().bottom());
+    }
 }
 
 // Presses on rows 8 to 10 toggle the record at once and show the new text after the delay.
