@@ -170,8 +170,12 @@ private:
     QImage m_image;
 };
 
-// The sink for a reduced read: in boxes of `factor`, kept per box row when the rows come in order.
+// The sink for a reduced read: in boxes of `factor`, kept per box row when the rows come in
+// order; at a factor of 1 the picture itself, its pixels arriving in any order.
 SinkMaker boxSinks(int factor);
+
+// The memory the sink of boxSinks(factor) holds for a picture of `size`.
+qint64 boxSinkBytes(QSize size, int factor, bool rowsInOrder);
 
 // The sink for a rectangle at full resolution; none when the picture does not hold it.
 SinkMaker regionSinks(QRect region);

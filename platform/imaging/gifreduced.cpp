@@ -129,9 +129,7 @@ int interlacedRow(int n, int height)
 qint64 reducedPeakBytes(QSize size, int factor)
 {
     const qint64 rows = qint64(size.width()) * 5;
-    return std::max(BoxAccumulator::bytesFor(size.width(), size.height(), factor),
-                    BoxReducer::bytesFor(size.width(), size.height(), factor)) +
-           rows + 3 * kBufferBytes;
+    return std::max(boxSinkBytes(size, factor, false), boxSinkBytes(size, factor, true)) + rows + 3 * kBufferBytes;
 }
 
 namespace {
@@ -146,8 +144,6 @@ struct Head
     int transparent = -1;
     uchar image[9] = {};
     int left = 0, top = 0, width = 0, height = 0;
-
-    bool leavesScreen() const { return left != 0 || top != 0 || width != size.width() || height != size.height(); }
 };
 
 // Reads the head from the file's start; a failure, or nothing when it is read. An empty
@@ -304,13 +300,13 @@ ImageLoad decodeReduced(QIODevice* device, int factor)
     return readFirstPicture(device, boxSinks(std::max(1, factor)));
 }
 
-std::optional<QSize> partialImageScreen(QIODevice* device)
+std::optional<QSize> rowReadSize(QIODevice* device)
 {
     DeviceBytes bytes(device);
     Head head;
     const bool read = !readHead(device, bytes, head);
     device->seek(0);
-    if (!read || !head.leavesScreen())
+    if (!read)
         return std::nullopt;
     return head.size;
 }

@@ -19,6 +19,7 @@ constexpr Reason kReasons[] = {
     {"JPEG data is damaged", "JPEG のデータが壊れています"},
     {"damaged JPEG header", "JPEG のヘッダーが壊れています"},
     {"damaged PNG header", "PNG のヘッダーが壊れています"},
+    {"damaged PNG chunk", "PNG のデータが壊れています"},
     {"damaged GIF", "GIF のデータが壊れています"},
     {"damaged BMP header", "BMP のヘッダーが壊れています"},
     {"damaged TIFF", "TIFF のデータが壊れています"},

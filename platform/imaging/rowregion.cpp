@@ -1,5 +1,6 @@
 #include "platform/imaging/bmpreduced.h"
 #include "platform/imaging/gifreduced.h"
+#include "platform/imaging/icoentry.h"
 #include "platform/imaging/pngheader.h"
 #include "platform/imaging/pngreduced.h"
 #include "platform/imaging/regionreaders.h"
@@ -25,6 +26,8 @@ constexpr RowType kRowTypes[] = {
     {ImageType::Tiff, tiff::readPixels, tiff::dataCoversHeader},
     {ImageType::Gif, gif::readPixels, nullptr},
     {ImageType::Bmp, bmp::readPixels, nullptr},
+    {ImageType::Ico, ico::readPixels, ico::dataCoversHeader},
+    {ImageType::Cur, ico::readPixels, ico::dataCoversHeader},
 };
 
 } // namespace

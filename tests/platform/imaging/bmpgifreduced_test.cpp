@@ -95,9 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ReducedBmpGifFile, FormsReadWholeStillShowTheirPicture)
+TEST(ReducedBmpGifFile, GifImageSmallerThanItsScreenIsReducedToo)
 {
-    // A GIF whose first image leaves part of its screen is read whole, as before.
+    // A GIF whose first image leaves part of its screen is reduced as it is read, like any other.
     const QImage picture = pictureOf(200, 100, true);
     QByteArray gif = test::gifFile(picture, false);
     // The screen made wider than the image: its right part is no part of the first image.
@@ -107,7 +107,9 @@ TEST(ReducedBmpGifFile, FormsReadWholeStillShowTheirPicture)
     const ImageLoad load = loadImageForSize(path, QSize(50, 25));
     ASSERT_TRUE(load.ok()) << load.result.message.toStdString();
     EXPECT_EQ(load.fullSize, QSize(300, 100));
-    EXPECT_EQ(load.image.size(), QSize(300, 100));
+    EXPECT_EQ(load.image.size(), QSize(75, 25)); // reduced by 4
+    // The right part is the screen's background (the table's first colour, no transparency).
+    EXPECT_EQ(load.image.pixel(74, 24), picture.color(0) | 0xff000000u);
 }
 
 TEST(ReducedBmpGifFile, CutFilesAreRefused)

@@ -146,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name) + std::to_string(info.index); });
 
 // Every prefix of a small file is refused as "not a picture" without a crash, except those that
-// lack only the last bytes after the picture data (the CRC of a PNG's end chunk, a GIF's trailer).
+// lack only the last bytes after the picture data (a PNG's zlib checksum, the CRC of its last
+// data chunk and its end chunk; a GIF's end code, block terminator and trailer).
 struct PrefixCase
 {
     const char* ext;
@@ -181,8 +182,8 @@ TEST_P(Prefixes, EveryCutFileIsRefusedCleanly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, Prefixes,
-                         ::testing::Values(PrefixCase{"jpg", 0}, PrefixCase{"png", 4}, PrefixCase{"tif", 0},
-                                           PrefixCase{"gif", 1}, PrefixCase{"bmp", 0}, PrefixCase{"wmf", 0},
+                         ::testing::Values(PrefixCase{"jpg", 0}, PrefixCase{"png", 20}, PrefixCase{"tif", 0},
+                                           PrefixCase{"gif", 3}, PrefixCase{"bmp", 0}, PrefixCase{"wmf", 0},
                                            PrefixCase{"ico", 0}, PrefixCase{"cur", 0}),
                          [](const auto& info) { return std::string(info.param.ext); });
 

@@ -2,6 +2,7 @@
 // strips or tiles it needs: every stored form's rectangles (corners, a pixel, the whole
 // picture, odd parts) against the picture decoded whole and cut, damaged and cut files, and
 // the memory a rectangle of a 14000 x 14000 picture takes.
+#include "platform/imaging/boxreduce.h"
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/imageregion.h"
 #include "platform/imaging/regionreaders.h"
@@ -329,8 +330,8 @@ TEST(RegionOfFile, InterlacedGifImagePastTheScreenKeepsItsRowsInPlace)
 }
 
 // Image data that holds more rows than its image shows only the image's rows, the screen below
-// them in its background colour, whole (also when a small copy is asked), in rectangles and
-// from bytes alike. (Qt's reader wrote the values past the image's last row on the screen.)
+// them in its background colour, whole and reduced, in rectangles and from bytes alike. (Qt's
+// reader wrote the values past the image's last row on the screen.)
 TEST(RegionOfFile, GifDataPastItsImageIsNoPartOfThePicture)
 {
     constexpr int kImageHeight = kHeight - 13;
@@ -345,11 +346,14 @@ TEST(RegionOfFile, GifDataPastItsImageIsNoPartOfThePicture)
     ASSERT_NE(waves.copy(0, kImageHeight, kWidth, 13).convertToFormat(QImage::Format_RGB32),
               expected.copy(0, kImageHeight, kWidth, 13)); // the data's rows would show
 
-    for (const ImageLoad& whole : {loadImage(path), loadImageForSize(path, QSize(kWidth / 4, kHeight / 4)),
-                                   loadImageData(file), loadImageData(file, QSize(8, 6))}) {
+    const QSize small(kWidth / 4, kHeight / 4), tiny(8, 6);
+    for (const auto& [whole, factor] :
+         {std::pair{loadImage(path), 1}, std::pair{loadImageForSize(path, small), reductionFor(expected.size(), small)},
+          std::pair{loadImageData(file), 1},
+          std::pair{loadImageData(file, tiny), reductionFor(expected.size(), tiny)}}) {
         ASSERT_TRUE(whole.ok()) << whole.result.message.toStdString();
         EXPECT_EQ(whole.fullSize, QSize(kWidth, kHeight));
-        EXPECT_EQ(firstDifference(whole.image, expected), "");
+        EXPECT_EQ(firstDifference(whole.image, factor == 1 ? expected : test::boxMean(expected, factor)), "");
     }
     for (const QRect rect : {QRect(0, 0, kWidth, kHeight), QRect(5, kImageHeight - 3, 20, 10)}) {
         const std::optional<ImageLoad> read = region::readRowRegion(ImageType::Gif, path, rect);
