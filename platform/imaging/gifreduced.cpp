@@ -300,6 +300,26 @@ ImageLoad decodeReduced(QIODevice* device, int factor)
     return readFirstPicture(device, boxSinks(std::max(1, factor)));
 }
 
+bool dataCoversHeader(QIODevice* device)
+{
+    DeviceBytes bytes(device);
+    Head head;
+    bool covers = false;
+    if (!readHead(device, bytes, head)) {
+        bool ok = true;
+        (void)readTable(bytes, head.image[8], ok);
+        const int codeSize = ok ? bytes.next() : -1;
+        qint64 data = 0;
+        for (int length = codeSize >= 0 ? bytes.next() : -1; length > 0; length = bytes.next())
+            for (int i = 0; i < length && bytes.next() >= 0; ++i)
+                ++data;
+        constexpr qint64 kMostValuesPerByte = kMaxCodes * 8 / 3;
+        covers = (data + 2) * kMostValuesPerByte >= qint64(head.width) * head.height;
+    }
+    device->seek(0);
+    return covers;
+}
+
 std::optional<QSize> rowReadSize(QIODevice* device)
 {
     DeviceBytes bytes(device);

@@ -39,6 +39,12 @@ ImageLoad decodeReduced(QIODevice* device, int factor);
 // asked. The device is left at its start.
 std::optional<QSize> rowReadSize(QIODevice* device);
 
+// Whether the first image's data, as long as its sub-blocks are, could give a value for each
+// of its pixels: no LZW code yields more than 4096 values, and none is shorter than 3 bits. A
+// file of bytes claiming a picture of gigapixels is refused before any pixel memory is made.
+// Read from the device's start; the device is left at its start.
+bool dataCoversHeader(QIODevice* device);
+
 // The memory decodeReduced takes at its peak for a picture of `size` (the larger of the two
 // row orders).
 qint64 reducedPeakBytes(QSize size, int factor);

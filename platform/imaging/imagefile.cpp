@@ -300,8 +300,11 @@ std::optional<ImageLoad> readReduced(QIODevice* device, ImageType type, QSize mi
         load.result = tooLarge(read->size);
         return load;
     }
-    // The BMP and GIF readers find data that ends early themselves, as they read.
-    if ((type == ImageType::Png || type == ImageType::Tiff) && !dataCoversHeader(device, type)) {
+    // The BMP reader finds data that ends early itself, before it makes the picture.
+    const bool covers = type == ImageType::Gif                              ? gif::dataCoversHeader(device)
+                        : type == ImageType::Png || type == ImageType::Tiff ? dataCoversHeader(device, type)
+                                                                            : true;
+    if (!covers) {
         load.result = notAPicture(QStringLiteral("picture data cannot cover its size"));
         return load;
     }

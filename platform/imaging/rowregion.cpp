@@ -24,7 +24,7 @@ struct RowType
 constexpr RowType kRowTypes[] = {
     {ImageType::Png, png::readPixels, png::dataCoversHeader},
     {ImageType::Tiff, tiff::readPixels, tiff::dataCoversHeader},
-    {ImageType::Gif, gif::readPixels, nullptr},
+    {ImageType::Gif, gif::readPixels, gif::dataCoversHeader},
     {ImageType::Bmp, bmp::readPixels, nullptr},
     {ImageType::Ico, ico::readPixels, ico::dataCoversHeader},
     {ImageType::Cur, ico::readPixels, ico::dataCoversHeader},

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zv {
 namespace {
@@ -261,15 +262,20 @@ TEST_P(BoundedRoads, EachRoadWithin256Megabytes)
         const char* name;
         QSize wanted; // empty: the rectangle
     };
-    for (const Road road :
-         {Road{"thumbnail", QSize(320, 240)}, Road{"view", QSize(1920, 1080)}, Road{"rectangle", {}}}) {
-        const qint64 estimate = road.wanted.isEmpty() ? -1 : decodeMemoryEstimate(path, road.wanted);
+    // A file refused is refused whole too, before the picture's memory is made.
+    std::vector<Road> roads{Road{"thumbnail", QSize(320, 240)}, Road{"view", QSize(1920, 1080)}, Road{"rectangle", {}}};
+    if (!c.colourAt)
+        roads.push_back(Road{"whole", QSize(-1, -1)});
+    for (const Road& road : roads) {
+        const qint64 estimate =
+            road.wanted.isEmpty() || !road.wanted.isValid() ? -1 : decodeMemoryEstimate(path, road.wanted);
         const auto peak = test::runMeasuringPeak([&] {
             QElapsedTimer timer;
             timer.start();
             const QRect rect(0, 0, std::min(1024, c.fullSize.width()), std::min(1024, c.fullSize.height()));
-            const ImageLoad load =
-                road.wanted.isEmpty() ? loadImageRegion(path, rect) : loadImageForSize(path, road.wanted);
+            const ImageLoad load = !road.wanted.isValid()  ? loadImage(path)
+                                   : road.wanted.isEmpty() ? loadImageRegion(path, rect)
+                                                           : loadImageForSize(path, road.wanted);
             std::printf("%s %s: %lld ms\n", c.name, road.name, qint64(timer.elapsed()));
             if (!c.colourAt) {
                 EXPECT_FALSE(load.ok()) << road.name;
@@ -343,6 +349,8 @@ INSTANTIATE_TEST_SUITE_P(
         // About 4 MB: 1000 x 1000 grey rows, and then 4 GB more zeros in the same stream.
         Hostile{"png_runs_on", [] { return test::pngWithData(1000, 1000, zerosStream(qint64(4) << 30), 0); },
                 QSize(1000, 1000), black},
+        // One pixel of data for a picture of 14000 x 14000.
+        Hostile{"gif_claiming", [] { return test::gifHeaderClaiming(14000, 14000); }, QSize(14000, 14000), {}},
         // The icon's PNG claims more pixels than its data can hold.
         Hostile{"ico_png_claiming", [] { return test::icoWithPngClaiming(14000, 14000); }, QSize(14000, 14000), {}}),
     [](const auto& info) { return std::string(info.param.name); });
