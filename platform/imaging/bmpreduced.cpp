@@ -253,8 +253,11 @@ ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink)
         return readRunLength(device, *header, dataStart, palette, makeSink);
     const int width = size.width(), height = size.height();
     const qint64 stride = (qint64(width) * bits + 31) / 32 * 4;
-    if (device->size() - dataStart < stride * height)
-        return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
+    // A file cut short (a transfer that stopped) shows the rows it holds, the rest plainly; one
+    // without a whole row is no picture.
+    if (device->size() - dataStart < stride)
+        return ImageLoad::failure(ImageStatus::NotAPicture, dataEndsEarly(), size);
+    const bool cut = device->size() - dataStart < stride * height;
     const std::unique_ptr<PixelSink> sink = makeSink(size, true);
     if (std::optional<ImageLoad> refused = sinkRefusal(sink.get(), size))
         return *refused;
@@ -276,17 +279,25 @@ ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink)
         if (!device->seek(dataStart + qint64(firstStored) * stride + (wholeRows ? 0 : firstByte)))
             return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture cannot be read"), size);
         band = device->read(wholeRows ? stride * rows : spanBytes);
-        if (band.size() != (wholeRows ? stride * rows : spanBytes))
-            return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
+        if (band.size() != (wholeRows ? stride * rows : spanBytes) && !cut)
+            return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("the file changed while it was read"),
+                                      size);
         for (int i = 0; i < rows; ++i) {
             const int stored = header->topDown ? i : rows - 1 - i;
-            const auto* row = reinterpret_cast<const uchar*>(band.constData()) + qint64(stored) * rowBytes;
-            expandPixels(row, skip, want.width(), bits, palette, *form, pixels.data());
+            if ((qint64(stored) + 1) * rowBytes <= band.size()) {
+                const auto* row = reinterpret_cast<const uchar*>(band.constData()) + qint64(stored) * rowBytes;
+                expandPixels(row, skip, want.width(), bits, palette, *form, pixels.data());
+            } else {
+                std::fill(pixels.begin(), pixels.end(), kMissingPixel);
+            }
             sink->addPixels(top + i, want.left(), 1, pixels.data(), want.width());
         }
     }
     device->seek(0);
-    return loadFromSink(*sink, size);
+    ImageLoad load = loadFromSink(*sink, size);
+    if (load.ok() && cut)
+        load.incomplete = dataEndsEarly();
+    return load;
 }
 
 bool readByRowsWhole(QIODevice* device)

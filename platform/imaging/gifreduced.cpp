@@ -255,13 +255,15 @@ ImageLoad readFirstPicture(QIODevice* device, const SinkMaker& makeSink)
         emitBackground(top + height, size.height());
     // The image's rows (their values) placed on the screen's wanted columns.
     std::vector<uint8_t> values(static_cast<size_t>(width));
-    const auto emitImageRow = [&](int n) {
+    // Of a row cut short, the values from `valid` on are missing.
+    const auto emitImageRow = [&](int n, int valid) {
         const int y = top + (interlaced ? interlacedRow(n, height) : n);
         if (y < want.top() || y > want.bottom())
             return;
         for (int x = want.left(); x <= want.right(); ++x)
-            pixels[size_t(x - want.left())] =
-                x >= left && x - left < width ? colours[values[size_t(x - left)]] : background;
+            pixels[size_t(x - want.left())] = x < left || x - left >= width ? background
+                                              : x - left < valid            ? colours[values[size_t(x - left)]]
+                                                                            : kMissingPixel;
         sink->addPixels(y, want.left(), 1, pixels.data(), want.width());
     };
     // Rows in order stop after the last wanted one (and the image's below the screen).
@@ -275,17 +277,28 @@ ImageLoad readFirstPicture(QIODevice* device, const SinkMaker& makeSink)
             values[size_t(x)] = string[i];
             if (++x < width)
                 continue;
-            emitImageRow(stored);
+            emitImageRow(stored, width);
             x = 0;
             ++stored;
         }
     });
-    if (produced < needed)
-        return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
+    // Data that ends (or breaks, where decoders stop) before the last needed value: what
+    // decoded shows, the rest plainly; nothing decoded is no picture.
+    QString incomplete;
+    if (produced < needed) {
+        if (produced == 0)
+            return ImageLoad::failure(ImageStatus::NotAPicture, dataEndsEarly(), size);
+        for (int valid = x; stored < rowsNeeded; ++stored, valid = 0)
+            emitImageRow(stored, valid);
+        incomplete = dataEndsEarly();
+    }
     if (!interlaced)
         emitBackground(top + height, size.height());
     device->seek(0);
-    return loadFromSink(*sink, size);
+    ImageLoad load = loadFromSink(*sink, size);
+    if (load.ok())
+        load.incomplete = incomplete;
+    return load;
 }
 
 } // namespace

@@ -44,8 +44,43 @@ struct PushState
     bool sixteen = false;
     int lastPass = 0;
     bool done = false; // every wanted row is in; nothing more is inflated
+    // Where the next row stands: its pass and its row in the pass.
+    int pass = 0;
+    png_uint_32 passRow = 0;
+    bool anyRow = false;
     char message[160] = {};
 };
+
+// The wanted pixels of the rows from the state's next one to the last as kMissingPixel, for a
+// picture whose data ends before them.
+void fillMissingRows(const PushState& state)
+{
+    const Header& header = *state.header;
+    const bool interlaced = header.interlaced;
+    const png_uint_32 width = png_uint_32(header.size.width());
+    const png_uint_32 height = png_uint_32(header.size.height());
+    const QRect want = state.want;
+    for (int pass = state.pass; pass <= state.lastPass; ++pass) {
+        const png_uint_32 cols = interlaced ? PNG_PASS_COLS(width, pass) : width;
+        const png_uint_32 rows = interlaced ? PNG_PASS_ROWS(height, pass) : height;
+        if (cols == 0 || rows == 0)
+            continue;
+        const int start = interlaced ? int(PNG_PASS_START_COL(pass)) : 0;
+        const int step = interlaced ? 1 << PNG_PASS_COL_SHIFT(pass) : 1;
+        const int first = want.left() <= start ? 0 : (want.left() - start + step - 1) / step;
+        const int last = want.right() < start ? -1 : std::min(int(cols) - 1, (want.right() - start) / step);
+        if (first > last)
+            continue;
+        std::fill(state.pixels->begin(), state.pixels->begin() + (last - first + 1), kMissingPixel);
+        for (png_uint_32 r = pass == state.pass ? state.passRow : 0; r < rows; ++r) {
+            const int y = interlaced ? int(PNG_ROW_FROM_PASS_ROW(r, pass)) : int(r);
+            if (pass == state.lastPass && y > want.bottom())
+                break;
+            if (y >= want.top())
+                state.sink->addPixels(y, start + first * step, step, state.pixels->data(), last - first + 1);
+        }
+    }
+}
 
 void onError(png_structp png, png_const_charp text)
 {
@@ -98,6 +133,9 @@ void onRow(png_structp png, png_bytep row, png_uint_32 passRow, int pass)
     auto* state = static_cast<PushState*>(png_get_progressive_ptr(png));
     if (!row || state->done)
         return;
+    state->anyRow = true;
+    state->pass = pass;
+    state->passRow = passRow + 1;
     const Header& header = *state->header;
     const bool interlaced = header.interlaced;
     const png_uint_32 width = png_uint_32(header.size.width());
@@ -128,11 +166,12 @@ void onRow(png_structp png, png_bytep row, png_uint_32 passRow, int pass)
 
 // Decodes every row the sink wants through libpng's push reader, which inflates the data only
 // as far as the rows need: IDAT data running on past the last row (gigabytes of zeros in a
-// file of megabytes) is never unpacked. The reason when the data is damaged or cut. The
-// buffers are made before libpng's jump, which skips destructors: `feed` holds the bytes
-// handed on, `pixels` a row of finished pixels.
+// file of megabytes) is never unpacked. The reason when the data is damaged, or cut before
+// any row. Data that ends after a row and before the last leaves the rest kMissingPixel and
+// says so in `incomplete`. The buffers are made before libpng's jump, which skips destructors:
+// `feed` holds the bytes handed on, `pixels` a row of finished pixels.
 std::optional<QString> decodeInto(QIODevice* device, const Header& header, PixelSink& sink, QByteArray& feed,
-                                  std::vector<QRgb>& pixels)
+                                  std::vector<QRgb>& pixels, QString& incomplete)
 {
     PushState state;
     state.header = &header;
@@ -197,8 +236,13 @@ std::optional<QString> decodeInto(QIODevice* device, const Header& header, Pixel
     png_destroy_read_struct(&png, &info, nullptr);
     if (damaged)
         return QStringLiteral("damaged PNG chunk");
-    if (!state.done)
-        return QStringLiteral("picture data ends early");
+    if (!state.done) {
+        // Cut short (a transfer that stopped): what decoded shows, the rest plainly.
+        if (!state.anyRow)
+            return dataEndsEarly();
+        fillMissingRows(state);
+        incomplete = dataEndsEarly();
+    }
     return std::nullopt;
 }
 
@@ -225,10 +269,14 @@ ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink)
         return *refused;
     QByteArray feed(kFeedBytes, Qt::Uninitialized);
     std::vector<QRgb> pixels(size_t(size.width()));
-    if (const std::optional<QString> why = decodeInto(device, *header, *sink, feed, pixels))
+    QString incomplete;
+    if (const std::optional<QString> why = decodeInto(device, *header, *sink, feed, pixels, incomplete))
         return ImageLoad::failure(ImageStatus::NotAPicture, *why, size);
     device->seek(0);
-    return loadFromSink(*sink, size);
+    ImageLoad load = loadFromSink(*sink, size);
+    if (load.ok())
+        load.incomplete = incomplete;
+    return load;
 }
 
 ImageLoad decodeReduced(QIODevice* device, int factor)

@@ -112,7 +112,7 @@ TEST(ReducedBmpGifFile, GifImageSmallerThanItsScreenIsReducedToo)
     EXPECT_EQ(load.image.pixel(74, 24), picture.color(0) | 0xff000000u);
 }
 
-TEST(ReducedBmpGifFile, CutFilesAreRefused)
+TEST(ReducedBmpGifFile, CutFilesShowWhatDecoded)
 {
     const QImage picture = pictureOf(400, 300, true);
     for (const auto& [name, file] :
@@ -122,8 +122,9 @@ TEST(ReducedBmpGifFile, CutFilesAreRefused)
             const QString path = test::tempDir() + QStringLiteral("/cut.img");
             ASSERT_TRUE(test::writeFile(path, file.left(keep)));
             const ImageLoad load = loadImageForSize(path, QSize(100, 75));
-            EXPECT_EQ(load.result.status, ImageStatus::NotAPicture) << name << " " << keep;
-            EXPECT_TRUE(load.image.isNull()) << name << " " << keep;
+            ASSERT_TRUE(load.ok()) << name << " " << keep;
+            EXPECT_EQ(load.incomplete, QStringLiteral("picture data ends early")) << name << " " << keep;
+            EXPECT_EQ(load.image.size(), QSize(100, 75)) << name << " " << keep;
         }
     }
 }

@@ -260,10 +260,11 @@ TEST_P(BoundedRoads, EachRoadWithin256Megabytes)
     struct Road
     {
         const char* name;
-        QSize wanted; // empty: the rectangle
+        QSize wanted; // empty: the rectangle; invalid: the whole picture
     };
     // A file refused is refused whole too, before the picture's memory is made.
-    std::vector<Road> roads{Road{"thumbnail", QSize(320, 240)}, Road{"view", QSize(1920, 1080)}, Road{"rectangle", {}}};
+    std::vector<Road> roads{Road{"thumbnail", QSize(320, 240)}, Road{"view", QSize(1920, 1080)},
+                            Road{"rectangle", QSize(0, 0)}};
     if (!c.colourAt)
         roads.push_back(Road{"whole", QSize(-1, -1)});
     for (const Road& road : roads) {

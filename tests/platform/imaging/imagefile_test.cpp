@@ -145,9 +145,11 @@ INSTANTIATE_TEST_SUITE_P(
         HugeCase{"ico", [] { return test::icoWithPngClaiming(100000, 100000); }, QSize(), false}),
     [](const auto& info) { return std::string(info.param.name) + std::to_string(info.index); });
 
-// Every prefix of a small file is refused as "not a picture" without a crash, except those that
-// lack only the last bytes after the picture data (a PNG's zlib checksum, the CRC of its last
-// data chunk and its end chunk; a GIF's end code, block terminator and trailer).
+// Every prefix of a small file is refused as "not a picture" without a crash, or (once it holds
+// some of the picture's data) shown with the rest filled plainly and said to be incomplete,
+// except those that lack only the last bytes after the picture data (a PNG's zlib checksum, the
+// CRC of its last data chunk and its end chunk; a GIF's end code, block terminator and
+// trailer), which are the whole picture.
 struct PrefixCase
 {
     const char* ext;
@@ -164,11 +166,19 @@ TEST_P(Prefixes, EveryCutFileIsRefusedCleanly)
     const QByteArray whole = fileOfType(ext);
     ASSERT_FALSE(whole.isEmpty());
     const QString path = test::tempDir() + "/cut." + ext;
+    bool shown = false; // a shorter prefix showed already
     for (qsizetype n = 0; n < whole.size(); ++n) {
         ASSERT_TRUE(test::writeFile(path, whole.left(n)));
         readImageInfo(path);
         const ImageLoad load = loadImage(path);
         if (n < whole.size() - GetParam().trailer) {
+            if (load.ok()) {
+                EXPECT_FALSE(load.incomplete.isEmpty()) << "prefix " << n;
+                EXPECT_EQ(load.image.size(), QSize(12, 8)) << "prefix " << n;
+                shown = true;
+                continue;
+            }
+            EXPECT_FALSE(shown) << "prefix " << n << " refused after a shorter one showed";
             EXPECT_EQ(load.result.status, ImageStatus::NotAPicture) << "prefix " << n;
             EXPECT_TRUE(load.image.isNull()) << "prefix " << n;
         } else {

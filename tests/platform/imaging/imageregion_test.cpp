@@ -163,7 +163,7 @@ TEST_P(RegionOfType, OutsideThePictureIsABadArgument)
     }
 }
 
-TEST_P(RegionOfType, ADamagedFileFailsWithAReason)
+TEST_P(RegionOfType, ACutFileFailsOrShowsIncompleteWithAReason)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
@@ -171,7 +171,12 @@ TEST_P(RegionOfType, ADamagedFileFailsWithAReason)
     ASSERT_TRUE(file.resize(std::max<qint64>(64, file.size() / 3)));
     file.close();
     const ImageLoad part = loadImageRegion(path, QRect(kWidth - 40, kHeight - 30, 40, 30));
-    EXPECT_FALSE(part.ok());
+    if (part.ok()) {
+        // What decoded shows, the rest plainly, and the picture says it is incomplete.
+        EXPECT_FALSE(part.incomplete.isEmpty());
+        EXPECT_EQ(part.image.size(), QSize(40, 30));
+        return;
+    }
     EXPECT_FALSE(part.result.message.isEmpty());
     EXPECT_TRUE(part.image.isNull());
 }

@@ -1,8 +1,9 @@
 // Forms whose whole picture, reduced copies and rectangles were read by different readers and
 // differed: a TIFF whose alpha is marked associated but whose colours exceed it, a BMP whose
 // colour count is beyond what its bits index, 32-bit BMPs with V4 and V5 headers (alpha and
-// masks wider than 8 bits), a GIF whose first image leaves part of its screen. Every road now
-// gives the same pixels, and those are the file's.
+// masks wider than 8 bits), and PNG, GIF and BMP files cut short, which show what decoded and
+// the rest plainly. Every road now gives the same pixels, and those are the file's.
+#include "platform/imaging/boxreduce.h"
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/imageregion.h"
 
@@ -222,6 +223,84 @@ INSTANTIATE_TEST_SUITE_P(
                                         bmp32(124, 3, {0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000}, tenBitValue));
                                 },
                                 tenBitPixel}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file cut short (a transfer that stopped) and its whole picture, large enough that its
+// data, not its header, is cut.
+constexpr int kCutWidth = 200;
+constexpr int kCutHeight = 150;
+
+struct CutCase
+{
+    const char* name;
+    QByteArray (*whole)();
+};
+
+class CutShort : public ::testing::TestWithParam<CutCase>
+{
+};
+
+// Cut at 60 %: every road shows the picture, says it is incomplete, and gives the same pixels:
+// those that decoded are the whole file's, the rest kMissingPixel.
+TEST_P(CutShort, EveryRoadShowsWhatDecodedAndTheRestPlainly)
+{
+    const QByteArray whole = GetParam().whole();
+    const QString complete = test::tempDir() + QStringLiteral("/complete.img");
+    const QString path = test::tempDir() + QStringLiteral("/cut.img");
+    ASSERT_TRUE(test::writeFile(complete, whole));
+    ASSERT_TRUE(test::writeFile(path, whole.first(whole.size() * 6 / 10)));
+    const ImageLoad reference = loadImage(complete);
+    ASSERT_TRUE(reference.ok() && reference.incomplete.isEmpty());
+    const QSize size(kCutWidth, kCutHeight);
+    const ImageLoad cut = loadImage(path);
+    const ImageLoad sized = loadImageForSize(path, size);
+    const ImageLoad rect = loadImageRegion(path, QRect(QPoint(0, 0), size));
+    const ImageLoad reduced = loadImageForSize(path, QSize(kCutWidth / 2, kCutHeight / 2));
+    const ImageLoad fromBytes = loadImageData(whole.first(whole.size() * 6 / 10));
+    for (const ImageLoad* load : {&cut, &sized, &rect, &reduced, &fromBytes}) {
+        ASSERT_TRUE(load->ok()) << load->result.message.toStdString();
+        EXPECT_EQ(load->incomplete, QStringLiteral("picture data ends early"));
+        EXPECT_EQ(load->fullSize, size);
+    }
+    EXPECT_EQ(sized.image, cut.image);
+    EXPECT_EQ(rect.image, cut.image);
+    EXPECT_EQ(fromBytes.image, cut.image);
+    EXPECT_EQ(reduced.image.size(), QSize((kCutWidth + 1) / 2, (kCutHeight + 1) / 2));
+    int same = 0, missing = 0;
+    for (int y = 0; y < kCutHeight; ++y)
+        for (int x = 0; x < kCutWidth; ++x) {
+            const QRgb p = cut.image.pixel(x, y);
+            same += p == reference.image.pixel(x, y);
+            missing += p == kMissingPixel && p != reference.image.pixel(x, y);
+            ASSERT_TRUE(p == reference.image.pixel(x, y) || p == kMissingPixel) << x << "," << y;
+        }
+    EXPECT_GT(same, kCutWidth * kCutHeight / 4);
+    EXPECT_GT(missing, kCutWidth * kCutHeight / 10);
+}
+
+QByteArray pngOf(bool interlaced)
+{
+    const QString path = test::tempDir() + QStringLiteral("/noise.png");
+    uint32_t seed = 7;
+    if (!test::writePngFile(path, kCutWidth, kCutHeight, 2, 8, interlaced, [&](int, unsigned char* row) {
+            for (int i = 0; i < kCutWidth * 3; ++i)
+                row[i] = uchar((seed = seed * 1103515245 + 12345) >> 24);
+        }))
+        return {};
+    return test::readFile(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, CutShort,
+    ::testing::Values(CutCase{"png", [] { return pngOf(false); }},
+                      CutCase{"png_interlaced", [] { return pngOf(true); }},
+                      CutCase{"gif", [] { return test::gifFile(test::pictureOf(kCutWidth, kCutHeight, true), false); }},
+                      CutCase{"gif_interlaced",
+                              [] { return test::gifFile(test::pictureOf(kCutWidth, kCutHeight, true), true); }},
+                      CutCase{"bmp_bottom_up",
+                              [] { return test::bmpFile(test::pictureOf(kCutWidth, kCutHeight, false), 24, false); }},
+                      CutCase{"bmp_top_down_indexed",
+                              [] { return test::bmpFile(test::pictureOf(kCutWidth, kCutHeight, true), 8, true); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

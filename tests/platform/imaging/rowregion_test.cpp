@@ -365,8 +365,10 @@ TEST(RegionOfFile, GifDataPastItsImageIsNoPartOfThePicture)
     }
 }
 
-// A cut or damaged file fails with a reason when the rectangle needs what is missing, from the
-// reader and from the public entry alike; a header beyond the size limits is refused.
+// A damaged file, or a cut TIFF, fails with a reason when the rectangle needs what is missing,
+// from the reader and from the public entry alike; a cut PNG, GIF or BMP (or one whose codes
+// break off) shows what decoded and the rest plainly, incomplete; a header beyond the size
+// limits is refused.
 TEST(RegionOfFile, DamagedCutAndOversizedFilesFail)
 {
     const QString png = test::tempDir() + QStringLiteral("/noise.png");
@@ -392,19 +394,20 @@ TEST(RegionOfFile, DamagedCutAndOversizedFilesFail)
     {
         const char* name;
         QByteArray file;
-        ImageType type; // whose row reader reads it
+        ImageType type;  // whose row reader reads it
+        bool incomplete; // shown with its missing part filled
     };
     const Case cases[] = {
-        {"png cut", test::readFile(png).left(test::readFile(png).size() * 2 / 3), ImageType::Png},
+        {"png cut", test::readFile(png).left(test::readFile(png).size() * 2 / 3), ImageType::Png, true},
         {"png interlaced cut", test::readFile(pngInterlaced).left(test::readFile(pngInterlaced).size() * 9 / 10),
-         ImageType::Png},
-        {"png with a damaged byte", pngFlipped, ImageType::Png},
-        {"tiff cut", test::readFile(tiff).left(test::readFile(tiff).size() / 2), ImageType::Tiff},
-        {"tiff tiles cut", test::readFile(tiles).left(test::readFile(tiles).size() / 2), ImageType::Tiff},
-        {"gif cut", gif.left(gif.size() * 2 / 3), ImageType::Gif},
-        {"gif interlaced cut", gifInterlaced.left(gifInterlaced.size() * 9 / 10), ImageType::Gif},
-        {"gif codes beyond its table", gifGarbage, ImageType::Gif},
-        {"bmp cut", bmp.left(bmp.size() - 100), ImageType::Bmp},
+         ImageType::Png, true},
+        {"png with a damaged byte", pngFlipped, ImageType::Png, false},
+        {"tiff cut", test::readFile(tiff).left(test::readFile(tiff).size() / 2), ImageType::Tiff, false},
+        {"tiff tiles cut", test::readFile(tiles).left(test::readFile(tiles).size() / 2), ImageType::Tiff, false},
+        {"gif cut", gif.left(gif.size() * 2 / 3), ImageType::Gif, true},
+        {"gif interlaced cut", gifInterlaced.left(gifInterlaced.size() * 9 / 10), ImageType::Gif, true},
+        {"gif codes beyond its table", gifGarbage, ImageType::Gif, false},
+        {"bmp cut", bmp.left(bmp.size() - 100), ImageType::Bmp, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -412,6 +415,20 @@ TEST(RegionOfFile, DamagedCutAndOversizedFilesFail)
         ASSERT_TRUE(test::writeFile(path, c.file));
         const std::optional<ImageLoad> read = region::readRowRegion(c.type, path, bottom);
         ASSERT_TRUE(read.has_value());
+        if (c.incomplete) {
+            ASSERT_TRUE(read->ok()) << read->result.message.toStdString();
+            EXPECT_EQ(read->incomplete, QStringLiteral("picture data ends early"));
+            ASSERT_EQ(read->image.size(), bottom.size());
+            bool filled = false;
+            for (int y = 0; y < bottom.height(); ++y)
+                for (int x = 0; x < bottom.width(); ++x)
+                    filled = filled || read->image.pixel(x, y) == kMissingPixel;
+            EXPECT_TRUE(filled);
+            const ImageLoad viaEntry = loadImageRegion(path, bottom);
+            ASSERT_TRUE(viaEntry.ok());
+            EXPECT_EQ(viaEntry.image, read->image);
+            continue;
+        }
         EXPECT_EQ(read->result.status, ImageStatus::NotAPicture);
         EXPECT_FALSE(read->result.message.isEmpty());
         EXPECT_TRUE(read->image.isNull());
