@@ -276,9 +276,13 @@ ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink)
         const int rows = std::min(bandRows, want.bottom() + 1 - top);
         // The band's rows as the file keeps them: a bottom-up file holds them in reverse.
         const int firstStored = header->topDown ? top : height - top - rows;
-        if (!device->seek(dataStart + qint64(firstStored) * stride + (wholeRows ? 0 : firstByte)))
+        // Rows past the end of a cut file are missing (a buffer cannot even seek there).
+        const qint64 at = dataStart + qint64(firstStored) * stride + (wholeRows ? 0 : firstByte);
+        band.clear();
+        if (at < device->size() && !device->seek(at))
             return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture cannot be read"), size);
-        band = device->read(wholeRows ? stride * rows : spanBytes);
+        if (at < device->size())
+            band = device->read(wholeRows ? stride * rows : spanBytes);
         if (band.size() != (wholeRows ? stride * rows : spanBytes) && !cut)
             return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("the file changed while it was read"),
                                       size);
