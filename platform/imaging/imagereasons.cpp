@@ -16,6 +16,7 @@ struct Reason
 constexpr Reason kReasons[] = {
     {"JPEG data ends early", "JPEG のデータが途中で終わっています"},
     {"picture data ends early", "画像のデータが途中で終わっています"},
+    {"picture data cannot cover its size", "画像のデータが画像の大きさに足りません"},
     {"JPEG data is damaged", "JPEG のデータが壊れています"},
     {"damaged JPEG header", "JPEG のヘッダーが壊れています"},
     {"damaged PNG header", "PNG のヘッダーが壊れています"},
