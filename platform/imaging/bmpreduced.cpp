@@ -258,6 +258,7 @@ ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink)
     if (device->size() - dataStart < stride)
         return ImageLoad::failure(ImageStatus::NotAPicture, dataEndsEarly(), size);
     const bool cut = device->size() - dataStart < stride * height;
+    const qint64 availableRows = (device->size() - dataStart) / stride;
     const std::unique_ptr<PixelSink> sink = makeSink(size, true);
     if (std::optional<ImageLoad> refused = sinkRefusal(sink.get(), size))
         return *refused;
@@ -288,7 +289,8 @@ ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink)
                                       size);
         for (int i = 0; i < rows; ++i) {
             const int stored = header->topDown ? i : rows - 1 - i;
-            if ((qint64(stored) + 1) * rowBytes <= band.size()) {
+            // A row counts only when the file holds all of it, whichever part is read.
+            if (firstStored + stored < availableRows && (qint64(stored) + 1) * rowBytes <= band.size()) {
                 const auto* row = reinterpret_cast<const uchar*>(band.constData()) + qint64(stored) * rowBytes;
                 expandPixels(row, skip, want.width(), bits, palette, *form, pixels.data());
             } else {
