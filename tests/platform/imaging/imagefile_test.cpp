@@ -146,10 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name) + std::to_string(info.index); });
 
 // Every prefix of a small file is refused as "not a picture" without a crash, or (once it holds
-// some of the picture's data) shown with the rest filled plainly and said to be incomplete,
-// except those that lack only the last bytes after the picture data (a PNG's zlib checksum, the
-// CRC of its last data chunk and its end chunk; a GIF's end code, block terminator and
-// trailer), which are the whole picture.
+// some of the picture's data: a JPEG's cut in its scan, a PNG's, GIF's or BMP's in its pixels)
+// shown with the rest filled plainly and said to be incomplete, except those that lack only the
+// last bytes after the picture data (a PNG's zlib checksum, the CRC of its last data chunk and
+// its end chunk; a GIF's end code, block terminator and trailer), which are the whole picture.
 struct PrefixCase
 {
     const char* ext;
@@ -171,7 +171,14 @@ TEST_P(Prefixes, EveryCutFileIsRefusedCleanly)
         ASSERT_TRUE(test::writeFile(path, whole.left(n)));
         readImageInfo(path);
         const ImageLoad load = loadImage(path);
-        if (n < whole.size() - GetParam().trailer) {
+        const qsizetype sos = ext == QLatin1String("jpg") ? whole.indexOf("\xFF\xDA") : -1;
+        const qsizetype scanData = sos < 0 ? -1 : sos + 2 + ((uchar(whole[sos + 2]) << 8) | uchar(whole[sos + 3]));
+        if (scanData >= 0 && n >= scanData) {
+            ASSERT_TRUE(load.ok()) << "prefix " << n << " " << load.result.message.toStdString();
+            if (n < whole.size() - 2) // else it lacks only its end marker
+                EXPECT_EQ(load.incomplete, QStringLiteral("JPEG data ends early")) << "prefix " << n;
+            EXPECT_EQ(load.image.size(), QSize(12, 8)) << "prefix " << n;
+        } else if (n < whole.size() - GetParam().trailer) {
             if (load.ok()) {
                 EXPECT_FALSE(load.incomplete.isEmpty()) << "prefix " << n;
                 EXPECT_EQ(load.image.size(), QSize(12, 8)) << "prefix " << n;
