@@ -1,4 +1,4 @@
-// Feeds arbitrary bytes to the picture readers: our own BMP, GIF, PNG and TIFF header and data checks,
+// Feeds arbitrary bytes to the picture readers: our own BMP, GIF, PNG, TIFF and icon header and data checks,
 // then, for pictures small enough to decode quickly, the whole load from memory (libjpeg with
 // and without reduction, the readers that reduce row by row, Qt's readers behind our checks)
 // and rectangles at full resolution through the row readers, which where both read are the
@@ -9,6 +9,7 @@
 #include "platform/imaging/bmpreduced.h"
 #include "platform/imaging/gifheader.h"
 #include "platform/imaging/gifreduced.h"
+#include "platform/imaging/icoentry.h"
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/pngheader.h"
 #include "platform/imaging/pngreduced.h"
@@ -63,6 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // The decoder refuses a header that its data cannot cover, before allocating.
         claimed = QSize(1, 1);
         break;
+    case ImageType::Ico:
+    case ImageType::Cur:
+        // An icon's PNG picture has that PNG's size; a bitmap entry is at most 256 x 256.
+        if (const ImageInfo info = readImageInfoData(bytes); info.ok())
+            claimed = info.size;
+        break;
     default: {
         QByteArray copy = bytes.toByteArray();
         QBuffer buffer(&copy);
@@ -105,6 +112,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     case ImageType::Bmp:
         reader = bmp::readPixels;
+        break;
+    case ImageType::Ico:
+    case ImageType::Cur:
+        reader = ico::readPixels;
         break;
     default:
         return 0;

@@ -15,6 +15,7 @@ namespace {
 
 // The Windows header (40 bytes and its later, longer forms); the OS/2 ones are left to Qt.
 constexpr quint32 kInfoHeaderSize = 40;
+constexpr quint32 kV4HeaderSize = 108; // with colour and alpha masks in it
 // Rows are read in bands of about this many bytes.
 constexpr qint64 kBandBytes = qint64(4) << 20;
 // The header bytes read: the information header's first 40 bytes and the colour masks after
@@ -39,20 +40,52 @@ struct Field
 struct Form
 {
     enum Kind { Rows, RunLength } kind = Rows;
-    Field red, green, blue, alpha; // of a 16-bit picture
+    Field red, green, blue, alpha; // of a 16-bit picture, or a 32-bit one with masks
+    bool masked = false;           // a 32-bit picture's colours are taken through the masks
     qint64 masksAfterHeader = 0;   // bytes of colour masks between the header and the colour table
 };
 
 // The form of a BMP read here, or nothing for one left to the reader of whole pictures: 1,
-// 4, 8, 24 and 32 bits a pixel uncompressed (32 only with the 40-byte header: a longer one
-// may carry alpha), 16 bits uncompressed (5-5-5) or with its own colour masks (and one for
-// alpha in a longer header), and run-length pictures of 8 and 4 bits.
+// 4, 8, 24 and 32 bits a pixel uncompressed, 16 and 32 bits with their own colour masks (and
+// one for alpha in a longer header; a V4 or V5 header's masks stand for a 32-bit picture
+// without compression too, as the whole-picture reader takes them), 16 bits 5-5-5, and
+// run-length pictures of 8 and 4 bits.
 std::optional<Form> formOf(const Header& header, quint32 infoSize, QByteArrayView head)
 {
     const int bits = header.bitsPerPixel;
     if (infoSize < kInfoHeaderSize)
         return std::nullopt;
     Form form;
+    if (bits == 32 && (header.compression == kNone || header.compression == kBitFields)) {
+        const auto* p = reinterpret_cast<const uchar*>(head.data()) + 54;
+        if (infoSize >= kV4HeaderSize) {
+            if (head.size() < kHeadBytes)
+                return std::nullopt;
+            const quint32 red = qFromLittleEndian<quint32>(p), green = qFromLittleEndian<quint32>(p + 4),
+                          blue = qFromLittleEndian<quint32>(p + 8);
+            const bool noColourMasks = (red | green | blue) == 0;
+            form.red = Field(header.compression == kNone && noColourMasks ? 0x00FF0000 : red);
+            form.green = Field(header.compression == kNone && noColourMasks ? 0x0000FF00 : green);
+            form.blue = Field(header.compression == kNone && noColourMasks ? 0x000000FF : blue);
+            form.alpha = Field(qFromLittleEndian<quint32>(p + 12));
+            form.masked = true;
+            return form;
+        }
+        if (header.compression == kNone)
+            return form;
+        // Bit fields: the masks follow a 40-byte header; a longer one holds them, and one for alpha.
+        const bool inside = infoSize > kInfoHeaderSize;
+        if (head.size() < 14 + 40 + 12 || (inside && infoSize < 52) || (infoSize >= 56 && head.size() < kHeadBytes))
+            return std::nullopt;
+        if (infoSize >= 56)
+            form.alpha = Field(qFromLittleEndian<quint32>(p + 12));
+        form.red = Field(qFromLittleEndian<quint32>(p));
+        form.green = Field(qFromLittleEndian<quint32>(p + 4));
+        form.blue = Field(qFromLittleEndian<quint32>(p + 8));
+        form.masksAfterHeader = inside ? 0 : 12;
+        form.masked = true;
+        return form;
+    }
     if ((header.compression == kRle8 && bits == 8) || (header.compression == kRle4 && bits == 4)) {
         form.kind = Form::RunLength;
         return form;
@@ -77,8 +110,7 @@ std::optional<Form> formOf(const Header& header, quint32 infoSize, QByteArrayVie
         form.masksAfterHeader = inside ? 0 : 12;
         return form;
     }
-    if (header.compression != kNone ||
-        (bits != 1 && bits != 4 && bits != 8 && bits != 24 && !(bits == 32 && infoSize == kInfoHeaderSize)))
+    if (header.compression != kNone || (bits != 1 && bits != 4 && bits != 8 && bits != 24))
         return std::nullopt;
     return form;
 }
@@ -105,6 +137,16 @@ void expandPixels(const uchar* in, int skip, int count, int bits, const std::vec
         }
         break;
     case 32:
+        if (form.masked) {
+            in += size_t(skip) * 4;
+            for (int x = 0; x < count; ++x, in += 4) {
+                const quint32 v = qFromLittleEndian<quint32>(in);
+                out[x] = form.alpha.mask ? onWhite8(form.red.of(v), form.green.of(v), form.blue.of(v), form.alpha.of(v))
+                                         : qRgb(form.red.of(v), form.green.of(v), form.blue.of(v));
+            }
+            break;
+        }
+        [[fallthrough]];
     case 24: {
         const int step = bits / 8;
         in += size_t(skip) * step;
@@ -162,7 +204,7 @@ qint64 reducedPeakBytes(QSize size, int factor)
 {
     const qint64 stride = (qint64(size.width()) * 32 + 31) / 32 * 4;
     const qint64 band = std::max(stride, kBandBytes / stride * stride);
-    return BoxReducer::bytesFor(size.width(), size.height(), factor) + band + qint64(size.width()) * 4 +
+    return boxSinkBytes(size, factor, true) + band + qint64(size.width()) * 4 +
            RunLengthRows::bytesFor(size.width(), size.height());
 }
 
@@ -188,8 +230,12 @@ ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink)
     const qint64 tableStart = qint64(14) + infoSize + form->masksAfterHeader;
     std::vector<QRgb> palette;
     if (bits <= 8) {
+        // A count beyond what the bits can index is no count: the full table, as far as it
+        // stands before the pixel data where that is said to start after the table's start.
         const quint32 used = qFromLittleEndian<quint32>(p + 46);
-        const int colours = used == 0 || used > (1u << bits) ? 1 << bits : int(used);
+        int colours = used == 0 || used > (1u << bits) ? 1 << bits : int(used);
+        if (used > (1u << bits) && header->dataOffset >= tableStart + 4)
+            colours = int(std::min<qint64>(colours, (qint64(header->dataOffset) - tableStart) / 4));
         if (!device->seek(tableStart))
             return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
         const QByteArray table = device->read(qint64(colours) * 4);
@@ -207,8 +253,12 @@ ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink)
         return readRunLength(device, *header, dataStart, palette, makeSink);
     const int width = size.width(), height = size.height();
     const qint64 stride = (qint64(width) * bits + 31) / 32 * 4;
-    if (device->size() - dataStart < stride * height)
-        return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
+    // A file cut short (a transfer that stopped) shows the rows it holds, the rest plainly; one
+    // without a whole row is no picture.
+    if (device->size() - dataStart < stride)
+        return ImageLoad::failure(ImageStatus::NotAPicture, dataEndsEarly(), size);
+    const bool cut = device->size() - dataStart < stride * height;
+    const qint64 availableRows = (device->size() - dataStart) / stride;
     const std::unique_ptr<PixelSink> sink = makeSink(size, true);
     if (std::optional<ImageLoad> refused = sinkRefusal(sink.get(), size))
         return *refused;
@@ -227,20 +277,33 @@ ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink)
         const int rows = std::min(bandRows, want.bottom() + 1 - top);
         // The band's rows as the file keeps them: a bottom-up file holds them in reverse.
         const int firstStored = header->topDown ? top : height - top - rows;
-        if (!device->seek(dataStart + qint64(firstStored) * stride + (wholeRows ? 0 : firstByte)))
+        // Rows past the end of a cut file are missing (a buffer cannot even seek there).
+        const qint64 at = dataStart + qint64(firstStored) * stride + (wholeRows ? 0 : firstByte);
+        band.clear();
+        if (at < device->size() && !device->seek(at))
             return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture cannot be read"), size);
-        band = device->read(wholeRows ? stride * rows : spanBytes);
-        if (band.size() != (wholeRows ? stride * rows : spanBytes))
-            return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
+        if (at < device->size())
+            band = device->read(wholeRows ? stride * rows : spanBytes);
+        if (band.size() != (wholeRows ? stride * rows : spanBytes) && !cut)
+            return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("the file changed while it was read"),
+                                      size);
         for (int i = 0; i < rows; ++i) {
             const int stored = header->topDown ? i : rows - 1 - i;
-            const auto* row = reinterpret_cast<const uchar*>(band.constData()) + qint64(stored) * rowBytes;
-            expandPixels(row, skip, want.width(), bits, palette, *form, pixels.data());
+            // A row counts only when the file holds all of it, whichever part is read.
+            if (firstStored + stored < availableRows && (qint64(stored) + 1) * rowBytes <= band.size()) {
+                const auto* row = reinterpret_cast<const uchar*>(band.constData()) + qint64(stored) * rowBytes;
+                expandPixels(row, skip, want.width(), bits, palette, *form, pixels.data());
+            } else {
+                std::fill(pixels.begin(), pixels.end(), kMissingPixel);
+            }
             sink->addPixels(top + i, want.left(), 1, pixels.data(), want.width());
         }
     }
     device->seek(0);
-    return loadFromSink(*sink, size);
+    ImageLoad load = loadFromSink(*sink, size);
+    if (load.ok() && cut)
+        load.incomplete = dataEndsEarly();
+    return load;
 }
 
 bool readByRowsWhole(QIODevice* device)
@@ -250,7 +313,7 @@ bool readByRowsWhole(QIODevice* device)
     if (!header || head.size() < 18)
         return false;
     const std::optional<Form> form = formOf(*header, qFromLittleEndian<quint32>(head.constData() + 14), head);
-    return form && (form->kind == Form::RunLength || header->bitsPerPixel == 16);
+    return form.has_value();
 }
 
 ImageLoad decodeReduced(QIODevice* device, int factor)

@@ -21,16 +21,18 @@ ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink);
 
 // Decodes the BMP on `device` (from its start) reduced by `factor`: ceil(width / factor) x
 // ceil(height / factor) pixels of QImage::Format_RGB32, each the mean of its box. Only the
-// forms read here (a Windows header; 1, 4, 8, 24 and 32 bits a pixel uncompressed, 16 bits
-// uncompressed or with colour masks, 8 and 4 bits run-length) are read; any
+// forms read here (a Windows header; 1, 4, 8, 24 and 32 bits a pixel uncompressed, 16 and 32
+// bits with colour masks, 16 bits 5-5-5, 8 and 4 bits run-length) are read; any
 // other fails with BadArgument and is left to the reader of whole pictures. Data that ends
 // early fails with NotAPicture. A 16-bit pixel's colours (and alpha) are scaled to 8 bits: a
 // field of all ones is 255. The pixels a run-length picture's codes skip are colour 0.
 ImageLoad decodeReduced(QIODevice* device, int factor);
 
-// Whether the BMP on `device` (at its start) is of a form read here at full size too: a
-// run-length one, which the whole-picture reader holds whole however small the copy asked,
-// and a 16-bit one, whose colours it shifts to 8 bits instead of scaling (white would be 248).
+// Whether the BMP on `device` (at its start) is of a form read here, which is then read here at
+// full size too, so that every road gives the same pixels: the whole-picture reader holds a
+// run-length one whole however small the copy asked, shifts a 16-bit one's colours to 8 bits
+// instead of scaling them (white would be 248) and masks of more than 8 bits to nothing, and
+// refuses a colour count beyond what the bits can index.
 bool readByRowsWhole(QIODevice* device);
 
 // The memory decodeReduced takes at its peak for a picture of `size`, of any form it reads.

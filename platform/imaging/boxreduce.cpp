@@ -171,10 +171,21 @@ void RegionCutter::addPixels(int y, int x0, int step, const QRgb* pixels, int co
 SinkMaker boxSinks(int factor)
 {
     return [factor](QSize size, bool rowsInOrder) -> std::unique_ptr<PixelSink> {
+        // Whole: no sums to keep (an interlaced picture's would take four times the picture).
+        if (factor <= 1)
+            return std::make_unique<RegionCutter>(QRect(QPoint(0, 0), size));
         if (rowsInOrder)
             return std::make_unique<BoxReducer>(size.width(), size.height(), factor);
         return std::make_unique<BoxAccumulator>(size.width(), size.height(), factor);
     };
+}
+
+qint64 boxSinkBytes(QSize size, int factor, bool rowsInOrder)
+{
+    if (factor <= 1)
+        return qint64(size.width()) * size.height() * 4;
+    return rowsInOrder ? BoxReducer::bytesFor(size.width(), size.height(), factor)
+                       : BoxAccumulator::bytesFor(size.width(), size.height(), factor);
 }
 
 SinkMaker regionSinks(QRect region)

@@ -61,6 +61,16 @@ inline QRgb onWhite16(uint32_t r, uint32_t g, uint32_t b, uint32_t a)
     return qRgb(int(to8(mul(r)) + 255 - a8), int(to8(mul(g)) + 255 - a8), int(to8(mul(b)) + 255 - a8));
 }
 
+// The plain colour of the parts of a cut-short picture that no data reaches.
+constexpr QRgb kMissingPixel = 0xff808080;
+
+// The reason a row reader gives for a picture shown with its missing rows filled
+// (ImageLoad::incomplete).
+inline QString dataEndsEarly()
+{
+    return QStringLiteral("picture data ends early");
+}
+
 // The receiver of a picture's finished (opaque) pixels.
 class PixelSink
 {
@@ -170,8 +180,12 @@ private:
     QImage m_image;
 };
 
-// The sink for a reduced read: in boxes of `factor`, kept per box row when the rows come in order.
+// The sink for a reduced read: in boxes of `factor`, kept per box row when the rows come in
+// order; at a factor of 1 the picture itself, its pixels arriving in any order.
 SinkMaker boxSinks(int factor);
+
+// The memory the sink of boxSinks(factor) holds for a picture of `size`.
+qint64 boxSinkBytes(QSize size, int factor, bool rowsInOrder);
 
 // The sink for a rectangle at full resolution; none when the picture does not hold it.
 SinkMaker regionSinks(QRect region);

@@ -129,9 +129,7 @@ int interlacedRow(int n, int height)
 qint64 reducedPeakBytes(QSize size, int factor)
 {
     const qint64 rows = qint64(size.width()) * 5;
-    return std::max(BoxAccumulator::bytesFor(size.width(), size.height(), factor),
-                    BoxReducer::bytesFor(size.width(), size.height(), factor)) +
-           rows + 3 * kBufferBytes;
+    return std::max(boxSinkBytes(size, factor, false), boxSinkBytes(size, factor, true)) + rows + 3 * kBufferBytes;
 }
 
 namespace {
@@ -146,8 +144,6 @@ struct Head
     int transparent = -1;
     uchar image[9] = {};
     int left = 0, top = 0, width = 0, height = 0;
-
-    bool leavesScreen() const { return left != 0 || top != 0 || width != size.width() || height != size.height(); }
 };
 
 // Reads the head from the file's start; a failure, or nothing when it is read. An empty
@@ -259,13 +255,15 @@ ImageLoad readFirstPicture(QIODevice* device, const SinkMaker& makeSink)
         emitBackground(top + height, size.height());
     // The image's rows (their values) placed on the screen's wanted columns.
     std::vector<uint8_t> values(static_cast<size_t>(width));
-    const auto emitImageRow = [&](int n) {
+    // Of a row cut short, the values from `valid` on are missing.
+    const auto emitImageRow = [&](int n, int valid) {
         const int y = top + (interlaced ? interlacedRow(n, height) : n);
         if (y < want.top() || y > want.bottom())
             return;
         for (int x = want.left(); x <= want.right(); ++x)
-            pixels[size_t(x - want.left())] =
-                x >= left && x - left < width ? colours[values[size_t(x - left)]] : background;
+            pixels[size_t(x - want.left())] = x < left || x - left >= width ? background
+                                              : x - left < valid            ? colours[values[size_t(x - left)]]
+                                                                            : kMissingPixel;
         sink->addPixels(y, want.left(), 1, pixels.data(), want.width());
     };
     // Rows in order stop after the last wanted one (and the image's below the screen).
@@ -279,17 +277,28 @@ ImageLoad readFirstPicture(QIODevice* device, const SinkMaker& makeSink)
             values[size_t(x)] = string[i];
             if (++x < width)
                 continue;
-            emitImageRow(stored);
+            emitImageRow(stored, width);
             x = 0;
             ++stored;
         }
     });
-    if (produced < needed)
-        return ImageLoad::failure(ImageStatus::NotAPicture, QStringLiteral("picture data ends early"), size);
+    // Data that ends (or breaks, where decoders stop) before the last needed value: what
+    // decoded shows, the rest plainly; nothing decoded is no picture.
+    QString incomplete;
+    if (produced < needed) {
+        if (produced == 0)
+            return ImageLoad::failure(ImageStatus::NotAPicture, dataEndsEarly(), size);
+        for (int valid = x; stored < rowsNeeded; ++stored, valid = 0)
+            emitImageRow(stored, valid);
+        incomplete = dataEndsEarly();
+    }
     if (!interlaced)
         emitBackground(top + height, size.height());
     device->seek(0);
-    return loadFromSink(*sink, size);
+    ImageLoad load = loadFromSink(*sink, size);
+    if (load.ok())
+        load.incomplete = incomplete;
+    return load;
 }
 
 } // namespace
@@ -304,13 +313,33 @@ ImageLoad decodeReduced(QIODevice* device, int factor)
     return readFirstPicture(device, boxSinks(std::max(1, factor)));
 }
 
-std::optional<QSize> partialImageScreen(QIODevice* device)
+bool dataCoversHeader(QIODevice* device)
+{
+    DeviceBytes bytes(device);
+    Head head;
+    bool covers = false;
+    if (!readHead(device, bytes, head)) {
+        bool ok = true;
+        (void)readTable(bytes, head.image[8], ok);
+        const int codeSize = ok ? bytes.next() : -1;
+        qint64 data = 0;
+        for (int length = codeSize >= 0 ? bytes.next() : -1; length > 0; length = bytes.next())
+            for (int i = 0; i < length && bytes.next() >= 0; ++i)
+                ++data;
+        constexpr qint64 kMostValuesPerByte = kMaxCodes * 8 / 3;
+        covers = (data + 2) * kMostValuesPerByte >= qint64(head.width) * head.height;
+    }
+    device->seek(0);
+    return covers;
+}
+
+std::optional<QSize> rowReadSize(QIODevice* device)
 {
     DeviceBytes bytes(device);
     Head head;
     const bool read = !readHead(device, bytes, head);
     device->seek(0);
-    if (!read || !head.leavesScreen())
+    if (!read)
         return std::nullopt;
     return head.size;
 }

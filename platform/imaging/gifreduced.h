@@ -29,13 +29,21 @@ ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink);
 // pixel fails with NotAPicture.
 ImageLoad decodeReduced(QIODevice* device, int factor);
 
-// The picture size of a GIF whose first image leaves part of its screen (a screen side of 0
-// taking the image's edge), read from its start; nothing when the first image covers the
-// screen or the file breaks before it. Qt's reader misreads such a picture: it writes the
-// values that the image's data holds beyond its last row onto the screen below it, and
-// shuffles the rows of an interlaced image that runs past the screen's bottom. The device is
-// left at its start.
-std::optional<QSize> partialImageScreen(QIODevice* device);
+// The picture size of a GIF as decodeReduced reads it (its screen, a side of 0 taken from the
+// first image's edge), read from its start up to the first image's descriptor; nothing when
+// the file breaks before it, or its first image or picture is empty (left to the reader of
+// whole pictures). Every other GIF is read here on every road: Qt's reader misreads a first
+// image that leaves part of its screen (it writes the values that the image's data holds
+// beyond its last row onto the screen below it, and shuffles the rows of an interlaced image
+// that runs past the screen's bottom), and holds the whole screen however small the copy
+// asked. The device is left at its start.
+std::optional<QSize> rowReadSize(QIODevice* device);
+
+// Whether the first image's data, as long as its sub-blocks are, could give a value for each
+// of its pixels: no LZW code yields more than 4096 values, and none is shorter than 3 bits. A
+// file of bytes claiming a picture of gigapixels is refused before any pixel memory is made.
+// Read from the device's start; the device is left at its start.
+bool dataCoversHeader(QIODevice* device);
 
 // The memory decodeReduced takes at its peak for a picture of `size` (the larger of the two
 // row orders).

@@ -6,6 +6,7 @@
 #include "platform/imaging/boxreduce.h"
 #include "platform/imaging/gifheader.h"
 #include "platform/imaging/gifreduced.h"
+#include "platform/imaging/icoentry.h"
 #include "platform/imaging/jpeg/jpegcodec.h"
 #include "platform/imaging/jpeg/jpegeighth.h"
 #include "platform/imaging/jpeg/jpegprogressivebands.h"
@@ -75,6 +76,15 @@ ImageResult tooLarge(QSize size)
 // before the pixels to tell the size); nothing for other types or a header too short.
 std::optional<QSize> ownHeaderSize(QIODevice* device, ImageType type)
 {
+    if (type == ImageType::Ico || type == ImageType::Cur) {
+        // An icon whose picture is a PNG has that PNG's size, whatever its directory says.
+        const std::optional<ico::PngEntry> entry = ico::firstPngEntry(device);
+        if (!entry)
+            return std::nullopt;
+        const std::unique_ptr<QIODevice> png = ico::entryDevice(device, *entry);
+        const auto header = png::readHeader(png.get());
+        return header ? header->size : QSize();
+    }
     if (type == ImageType::Png) {
         const auto header = png::readHeader(device);
         return header ? header->size : QSize();
@@ -85,8 +95,8 @@ std::optional<QSize> ownHeaderSize(QIODevice* device, ImageType type)
     }
     if (type == ImageType::Gif) {
         const auto screen = gif::screenSize(device->peek(10));
-        if (screen && screen->isEmpty()) // a side taken from the first image
-            return gif::pictureSize(device->peek(device->size())).value_or(QSize());
+        if (screen && screen->isEmpty()) // a side taken from the first image, read as it streams in
+            return gif::rowReadSize(device).value_or(QSize());
         return screen.value_or(QSize());
     }
     return std::nullopt;
@@ -198,12 +208,12 @@ ImageLoad readWithQt(QIODevice* device, ImageType type)
 
 // How a picture is read row by row: its size and the whole-number reduction. Nothing when the
 // whole-picture road (Qt's readers) is to be taken: no reduction to make, a type read whole,
-// or a header that road tells the fault of. Qt's readers decode a 16-bit PNG with a tRNS chunk,
-// a 16-bit TIFF of planes apart, a 16-bit BMP and a GIF whose first image leaves part of its
-// screen wrongly (and refuse a TIFF in LZW tiles, and hold a run-length BMP whole at every
-// size), which our row readers read right: those are read row by row also whole, so that
-// every road gives the same pixels. So is a 16-bit TIFF with unassociated alpha, whose tiles
-// our reader lays on white from 8-bit samples where Qt's reader keeps 16 bits.
+// or a header that road tells the fault of. Where Qt's readers misread a form or hold more
+// than the size wanted, our row readers read it also whole, so that every road gives the same
+// pixels: every PNG (and an icon's PNG picture), every GIF whose first image has pixels, every
+// BMP of a form read here (see bmp::readByRowsWhole), a 16-bit TIFF of planes apart or with
+// unassociated alpha, which Qt's reader keeps at 16 bits where our tiles lay it on white, and
+// a TIFF with associated alpha.
 struct ReducedRead
 {
     QSize size;
@@ -215,19 +225,32 @@ std::optional<ReducedRead> reducedReadFor(QIODevice* device, ImageType type, QSi
 {
     ReducedRead read;
     bool qtMisreads = false;
+    if (type == ImageType::Ico || type == ImageType::Cur) {
+        // An icon whose picture is a PNG is read by the PNG row reader on every road.
+        const std::optional<ico::PngEntry> entry = ico::firstPngEntry(device);
+        if (!entry)
+            return std::nullopt;
+        const std::unique_ptr<QIODevice> png = ico::entryDevice(device, *entry);
+        return reducedReadFor(png.get(), ImageType::Png, minimumSize);
+    }
     if (type == ImageType::Png) {
         const auto header = png::readHeader(device);
         if (!header)
             return std::nullopt;
         read.size = header->size;
         read.interlaced = header->interlaced;
-        qtMisreads = header->bitDepth == 16 && header->transparencyChunk;
+        // Every PNG is read here: Qt's reader misreads a 16-bit one with a tRNS chunk, and
+        // inflates IDAT data that runs on past the last row to its end (gigabytes of zeros).
+        qtMisreads = true;
     } else if (type == ImageType::Tiff) {
         const auto directory = tiff::readDirectory(device);
         if (!directory)
             return std::nullopt;
         read.size = directory->size;
-        qtMisreads = directory->bitsPerSample == 16 && (directory->planesApart || directory->unassociatedAlpha);
+        // Qt's reader also takes associated alpha at its word: colours larger than their alpha
+        // (written unmultiplied) wrap when laid on white, where ours clamps them.
+        qtMisreads = (directory->bitsPerSample == 16 && (directory->planesApart || directory->unassociatedAlpha)) ||
+                     directory->associatedAlpha;
     } else if (type == ImageType::Bmp) {
         const auto header = bmp::readHeader(device->peek(bmp::kHeaderBytes));
         if (!header)
@@ -235,18 +258,12 @@ std::optional<ReducedRead> reducedReadFor(QIODevice* device, ImageType type, QSi
         read.size = header->size();
         qtMisreads = bmp::readByRowsWhole(device);
     } else if (type == ImageType::Gif) {
-        // Qt's reader misreads a first image that leaves part of its screen (see
-        // partialImageScreen): ours reads it, whole at every size as Qt's did.
-        if (const std::optional<QSize> screen = gif::partialImageScreen(device)) {
-            read.size = *screen;
-            return read;
-        }
-        if (!minimumSize.isValid() || minimumSize.isEmpty())
+        // Every GIF whose first image has pixels is read here (see gif::rowReadSize).
+        const std::optional<QSize> size = gif::rowReadSize(device);
+        if (!size)
             return std::nullopt;
-        const auto screen = gif::screenSize(device->peek(10));
-        if (!screen)
-            return std::nullopt;
-        read.size = *screen;
+        read.size = *size;
+        qtMisreads = true;
     } else {
         return std::nullopt;
     }
@@ -265,6 +282,15 @@ std::optional<ReducedRead> reducedReadFor(QIODevice* device, ImageType type, QSi
 // of a form not read here, a GIF with an empty first image). The device is left at its start.
 std::optional<ImageLoad> readReduced(QIODevice* device, ImageType type, QSize minimumSize)
 {
+    if (type == ImageType::Ico || type == ImageType::Cur) {
+        const std::optional<ico::PngEntry> entry = ico::firstPngEntry(device);
+        if (!entry)
+            return std::nullopt;
+        const std::unique_ptr<QIODevice> png = ico::entryDevice(device, *entry);
+        std::optional<ImageLoad> load = readReduced(png.get(), ImageType::Png, minimumSize);
+        device->seek(0);
+        return load;
+    }
     const std::optional<ReducedRead> read = reducedReadFor(device, type, minimumSize);
     if (!read)
         return std::nullopt;
@@ -274,8 +300,11 @@ std::optional<ImageLoad> readReduced(QIODevice* device, ImageType type, QSize mi
         load.result = tooLarge(read->size);
         return load;
     }
-    // The BMP and GIF readers find data that ends early themselves, as they read.
-    if ((type == ImageType::Png || type == ImageType::Tiff) && !dataCoversHeader(device, type)) {
+    // The BMP reader finds data that ends early itself, before it makes the picture.
+    const bool covers = type == ImageType::Gif                              ? gif::dataCoversHeader(device)
+                        : type == ImageType::Png || type == ImageType::Tiff ? dataCoversHeader(device, type)
+                                                                            : true;
+    if (!covers) {
         load.result = notAPicture(QStringLiteral("picture data cannot cover its size"));
         return load;
     }
@@ -302,6 +331,13 @@ std::optional<ImageLoad> readReduced(QIODevice* device, ImageType type, QSize mi
 // The peak memory of readReduced, or nothing when the picture is read whole.
 std::optional<qint64> reducedPeakBytes(QIODevice* device, ImageType type, QSize minimumSize)
 {
+    if (type == ImageType::Ico || type == ImageType::Cur) {
+        const std::optional<ico::PngEntry> entry = ico::firstPngEntry(device);
+        if (!entry)
+            return std::nullopt;
+        const std::unique_ptr<QIODevice> png = ico::entryDevice(device, *entry);
+        return reducedPeakBytes(png.get(), ImageType::Png, minimumSize);
+    }
     const std::optional<ReducedRead> read = reducedReadFor(device, type, minimumSize);
     if (!read)
         return std::nullopt;
@@ -587,7 +623,7 @@ qint64 estimateOn(QIODevice& device, const ImageInfo& info, QSize minimumSize)
         }
     }
     if (info.type == ImageType::Png || info.type == ImageType::Tiff || info.type == ImageType::Bmp ||
-        info.type == ImageType::Gif) {
+        info.type == ImageType::Gif || info.type == ImageType::Ico || info.type == ImageType::Cur) {
         if (const auto reduced = reducedPeakBytes(&device, info.type, minimumSize))
             return *reduced;
     }

@@ -5,7 +5,8 @@
 // first picture (page 0). Decoded pictures are QImage::Format_RGB32 (24-bit colour; the
 // alpha of transparent pictures is laid on white). Sizes beyond kMaxImageSide /
 // kMaxImagePixels are refused from the header, before pixel memory is allocated, and so is a
-// file whose data cannot cover the size its header claims.
+// file whose data cannot cover the size its header claims. A PNG, GIF or uncompressed BMP cut
+// short shows what decoded, the rest kMissingPixel, and says so in ImageLoad::incomplete.
 // All functions are thread-safe: thumbnails may be made on several threads at once.
 
 #include "platform/imaging/imageresult.h"
@@ -40,15 +41,15 @@ ImageLoad loadImage(const QString& path);
 
 // The picture for a copy of at least minimumSize (a thumbnail or a display copy): a JPEG
 // is reduced inside the decoder (by 1/2, 1/4 or 1/8) as far as it still covers minimumSize;
-// a PNG, a TIFF (in strips, or in tiles of a bounded size), a BMP (uncompressed, 16-bit or
-// run-length) and a GIF whose first picture fills its screen are read row by row (an
-// interlaced one pass by pass) and reduced by whole-number boxes as far as they still cover
-// minimumSize, never holding the whole picture; a metafile is drawn just large enough; other
-// types and forms are decoded whole (a 16-bit PNG with a tRNS chunk, a 16-bit TIFF of planes
-// apart or with unassociated alpha and a 16-bit or run-length BMP, which Qt's readers misread
-// or hold whole, by the row readers). A PNG's text chunks are never unpacked. fullSize tells
-// the picture's own size. A metafile is never drawn larger than wmf::kMaxRenderSide a side,
-// so its image may be smaller than fullSize in loadImage() too.
+// a PNG (also an icon's PNG picture), a TIFF (in strips, or in tiles of a bounded size), a BMP
+// (uncompressed, with colour masks or run-length) and a GIF are read row by row (an interlaced
+// one pass by pass) and reduced by whole-number boxes as far as they still cover minimumSize,
+// never holding the whole picture; a metafile is drawn just large enough; other types and
+// forms are decoded whole. The row readers read their forms at full size too (see
+// reducedReadFor in imagefile.cpp), so that every road gives the same pixels. A PNG's data is
+// inflated only as far as its last row, and its text chunks are never unpacked. fullSize
+// tells the picture's own size. A metafile is never drawn larger than wmf::kMaxRenderSide a
+// side, so its image may be smaller than fullSize in loadImage() too.
 ImageLoad loadImageForSize(const QString& path, QSize minimumSize);
 
 // The memory that loadImageForSize(path, minimumSize) of a picture with this header takes

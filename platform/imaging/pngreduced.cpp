@@ -5,10 +5,12 @@
 #include <png.h>
 
 #include <QImage>
+#include <QtEndian>
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -16,26 +18,73 @@ namespace zv::png {
 
 namespace {
 
-struct ReadState
+// Bytes handed to libpng at a time: after the last wanted row it inflates at most what is left
+// of one such piece (and after the picture's last row nothing).
+constexpr qint64 kFeedBytes = qint64(16) << 10;
+
+// The chunks the pixels need; every other chunk is skipped unread (a compressed text can
+// unpack to megabytes, and libpng's push reader holds an ancillary chunk whole before it
+// looks at it). The largest sound length of each, but IDAT's, which streams.
+struct NeededChunk
 {
-    QIODevice* device = nullptr;
-    bool cut = false;
+    const char* type;
+    quint32 maxLength;
+};
+constexpr NeededChunk kNeededChunks[] = {
+    {"IHDR", 13}, {"PLTE", 3 * 256}, {"tRNS", 256}, {"IDAT", 0x7fffffff}, {"IEND", 0},
+};
+
+// What the push reader's callbacks share with the decoding loop.
+struct PushState
+{
+    const Header* header = nullptr;
+    PixelSink* sink = nullptr;
+    std::vector<QRgb>* pixels = nullptr;
+    QRect want;
+    bool sixteen = false;
+    int lastPass = 0;
+    bool done = false; // every wanted row is in; nothing more is inflated
+    // Where the next row stands: its pass and its row in the pass.
+    int pass = 0;
+    png_uint_32 passRow = 0;
+    bool anyRow = false;
     char message[160] = {};
 };
 
-void readData(png_structp png, png_bytep data, png_size_t length)
+// The wanted pixels of the rows from the state's next one to the last as kMissingPixel, for a
+// picture whose data ends before them.
+void fillMissingRows(const PushState& state)
 {
-    auto* state = static_cast<ReadState*>(png_get_io_ptr(png));
-    const qint64 n = state->device->read(reinterpret_cast<char*>(data), qint64(length));
-    if (n != qint64(length)) {
-        state->cut = true;
-        png_error(png, "picture data ends early");
+    const Header& header = *state.header;
+    const bool interlaced = header.interlaced;
+    const png_uint_32 width = png_uint_32(header.size.width());
+    const png_uint_32 height = png_uint_32(header.size.height());
+    const QRect want = state.want;
+    for (int pass = state.pass; pass <= state.lastPass; ++pass) {
+        const png_uint_32 cols = interlaced ? PNG_PASS_COLS(width, pass) : width;
+        const png_uint_32 rows = interlaced ? PNG_PASS_ROWS(height, pass) : height;
+        if (cols == 0 || rows == 0)
+            continue;
+        const int start = interlaced ? int(PNG_PASS_START_COL(pass)) : 0;
+        const int step = interlaced ? 1 << PNG_PASS_COL_SHIFT(pass) : 1;
+        const int first = want.left() <= start ? 0 : (want.left() - start + step - 1) / step;
+        const int last = want.right() < start ? -1 : std::min(int(cols) - 1, (want.right() - start) / step);
+        if (first > last)
+            continue;
+        std::fill(state.pixels->begin(), state.pixels->begin() + (last - first + 1), kMissingPixel);
+        for (png_uint_32 r = pass == state.pass ? state.passRow : 0; r < rows; ++r) {
+            const int y = interlaced ? int(PNG_ROW_FROM_PASS_ROW(r, pass)) : int(r);
+            if (pass == state.lastPass && y > want.bottom())
+                break;
+            if (y >= want.top())
+                state.sink->addPixels(y, start + first * step, step, state.pixels->data(), last - first + 1);
+        }
     }
 }
 
 void onError(png_structp png, png_const_charp text)
 {
-    auto* state = static_cast<ReadState*>(png_get_error_ptr(png));
+    auto* state = static_cast<PushState*>(png_get_error_ptr(png));
     std::strncpy(state->message, text ? text : "damaged PNG", sizeof state->message - 1);
     png_longjmp(png, 1);
 }
@@ -44,29 +93,96 @@ void onWarning(png_structp, png_const_charp) {}
 
 // The pixels [first, first + count) of a decoded row of RGBA (8 bits a sample, or 16 in the
 // processor's order) laid on white.
-void finishPixels(const uint16_t* row, bool sixteen, int first, int count, QRgb* out)
+void finishPixels(png_const_bytep row, bool sixteen, int first, int count, QRgb* out)
 {
     if (sixteen) {
-        const uint16_t* p = row + size_t(first) * 4;
+        const auto* p = reinterpret_cast<const uint16_t*>(row) + size_t(first) * 4;
         for (int i = 0; i < count; ++i, p += 4)
             out[i] = onWhite16(p[0], p[1], p[2], p[3]);
         return;
     }
-    const auto* p = reinterpret_cast<const uint8_t*>(row) + size_t(first) * 4;
+    const auto* p = row + size_t(first) * 4;
     for (int i = 0; i < count; ++i, p += 4)
         out[i] = onWhite8(p[0], p[1], p[2], p[3]);
 }
 
-// Decodes every row the sink wants; the reason when the data is damaged or cut. The buffers
-// are made before libpng's jump, which skips destructors: row holds a row of 16-bit RGBA,
-// pixels a row of finished pixels.
-std::optional<QString> decodeInto(QIODevice* device, const Header& header, PixelSink& sink, std::vector<uint16_t>& row,
-                                  std::vector<QRgb>& pixels)
+void onInfo(png_structp png, png_infop info)
 {
-    ReadState state;
-    state.device = device;
-    if (!device->seek(0))
-        return QStringLiteral("picture cannot be read");
+    auto* state = static_cast<PushState*>(png_get_progressive_ptr(png));
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    if (QSize(int(width), int(height)) != state->header->size)
+        png_error(png, "damaged PNG header");
+    state->sixteen = png_get_bit_depth(png, info) == 16;
+    // Every row as RGBA of 8 bits, or of 16 in the processor's order, whatever the file holds.
+    png_set_expand(png);
+    if (state->sixteen && Q_BYTE_ORDER == Q_LITTLE_ENDIAN)
+        png_set_swap(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFFFF, PNG_FILLER_AFTER);
+    // Without libpng's interlace handling an interlaced file gives the rows of its seven
+    // passes as they are stored, each a sparse row of the picture: no picture of the full
+    // size is ever held.
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) > size_t(width) * 8)
+        png_error(png, "damaged PNG header");
+}
+
+void onRow(png_structp png, png_bytep row, png_uint_32 passRow, int pass)
+{
+    auto* state = static_cast<PushState*>(png_get_progressive_ptr(png));
+    if (!row || state->done)
+        return;
+    state->anyRow = true;
+    state->pass = pass;
+    state->passRow = passRow + 1;
+    const Header& header = *state->header;
+    const bool interlaced = header.interlaced;
+    const png_uint_32 width = png_uint_32(header.size.width());
+    const png_uint_32 height = png_uint_32(header.size.height());
+    const int y = interlaced ? int(PNG_ROW_FROM_PASS_ROW(passRow, pass)) : int(passRow);
+    const QRect want = state->want;
+    // The last pass's rows below the wanted ones are never needed; nor is anything after the
+    // picture's last row (data running on past it is never inflated).
+    const bool lastPass = !interlaced || pass == state->lastPass;
+    if (lastPass && y > want.bottom()) {
+        state->done = true;
+        return;
+    }
+    const png_uint_32 cols = interlaced ? PNG_PASS_COLS(width, pass) : width;
+    const int start = interlaced ? int(PNG_PASS_START_COL(pass)) : 0;
+    const int step = interlaced ? 1 << PNG_PASS_COL_SHIFT(pass) : 1;
+    // The pass's pixels within the wanted columns.
+    const int first = want.left() <= start ? 0 : (want.left() - start + step - 1) / step;
+    const int last = want.right() < start ? -1 : std::min(int(cols) - 1, (want.right() - start) / step);
+    if (y >= want.top() && first <= last) {
+        finishPixels(row, state->sixteen, first, last - first + 1, state->pixels->data());
+        state->sink->addPixels(y, start + first * step, step, state->pixels->data(), last - first + 1);
+    }
+    const png_uint_32 passRows = interlaced ? PNG_PASS_ROWS(height, pass) : height;
+    if (lastPass && passRow + 1 >= passRows)
+        state->done = true;
+}
+
+// Decodes every row the sink wants through libpng's push reader, which inflates the data only
+// as far as the rows need: IDAT data running on past the last row (gigabytes of zeros in a
+// file of megabytes) is never unpacked. The reason when the data is damaged, or cut before
+// any row. Data that ends after a row and before the last leaves the rest kMissingPixel and
+// says so in `incomplete`. The buffers are made before libpng's jump, which skips destructors:
+// `feed` holds the bytes handed on, `pixels` a row of finished pixels.
+std::optional<QString> decodeInto(QIODevice* device, const Header& header, PixelSink& sink, QByteArray& feed,
+                                  std::vector<QRgb>& pixels, QString& incomplete)
+{
+    PushState state;
+    state.header = &header;
+    state.sink = &sink;
+    state.pixels = &pixels;
+    state.want = sink.wanted();
+    const png_uint_32 width = png_uint_32(header.size.width());
+    const png_uint_32 height = png_uint_32(header.size.height());
+    for (int pass = 0; pass < (header.interlaced ? 7 : 1); ++pass)
+        if (!header.interlaced || (PNG_PASS_COLS(width, pass) > 0 && PNG_PASS_ROWS(height, pass) > 0))
+            state.lastPass = pass;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, onError, onWarning);
     if (!png)
         return QStringLiteral("PNG reader cannot start");
@@ -77,67 +193,56 @@ std::optional<QString> decodeInto(QIODevice* device, const Header& header, Pixel
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        return state.cut ? QStringLiteral("picture data ends early") : QString::fromLatin1(state.message);
+        return QString::fromLatin1(state.message);
     }
-    png_set_read_fn(png, &state, readData);
-    // Text chunks are skipped unread: a compressed one can unpack to megabytes, and a file
-    // may hold hundreds of them.
-    static const png_byte kTexts[] = "tEXt\0zTXt\0iTXt";
-    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kTexts, 3);
+    png_set_progressive_read_fn(png, &state, onInfo, onRow, nullptr);
     // The pixel limit is ours, checked by the caller from the header; libpng's own is lower.
     png_set_user_limits(png, 0x7fffffff, 0x7fffffff);
-    png_read_info(png, info);
-    const png_uint_32 width = png_get_image_width(png, info);
-    const png_uint_32 height = png_get_image_height(png, info);
-    if (QSize(int(width), int(height)) != header.size)
-        png_error(png, "damaged PNG header");
-    const bool sixteen = png_get_bit_depth(png, info) == 16;
-    // Every row as RGBA of 8 bits, or of 16 in the processor's order, whatever the file holds.
-    png_set_expand(png);
-    if (sixteen && Q_BYTE_ORDER == Q_LITTLE_ENDIAN)
-        png_set_swap(png);
-    png_set_gray_to_rgb(png);
-    png_set_add_alpha(png, 0xFFFF, PNG_FILLER_AFTER);
-    // Without libpng's interlace handling an interlaced file gives the rows of its seven
-    // passes as they are stored, each a sparse row of the picture: no picture of the full
-    // size is ever held.
-    png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) > row.size() * sizeof(uint16_t))
-        png_error(png, "damaged PNG header");
-    const bool interlaced = header.interlaced;
-    const QRect want = sink.wanted();
-    int lastPass = 0;
-    for (int pass = 0; pass < (interlaced ? 7 : 1); ++pass)
-        if (!interlaced || (PNG_PASS_COLS(width, pass) > 0 && PNG_PASS_ROWS(height, pass) > 0))
-            lastPass = pass;
-    bool stopped = false;
-    for (int pass = 0; pass <= lastPass && !stopped; ++pass) {
-        const png_uint_32 cols = interlaced ? PNG_PASS_COLS(width, pass) : width;
-        const png_uint_32 rows = interlaced ? PNG_PASS_ROWS(height, pass) : height;
-        if (cols == 0 || rows == 0)
-            continue;
-        const int start = interlaced ? int(PNG_PASS_START_COL(pass)) : 0;
-        const int step = interlaced ? 1 << PNG_PASS_COL_SHIFT(pass) : 1;
-        // The pass's pixels within the wanted columns.
-        const int first = want.left() <= start ? 0 : (want.left() - start + step - 1) / step;
-        const int last = want.right() < start ? -1 : std::min(int(cols) - 1, (want.right() - start) / step);
-        for (png_uint_32 r = 0; r < rows; ++r) {
-            const int y = interlaced ? int(PNG_ROW_FROM_PASS_ROW(r, pass)) : int(r);
-            // The last pass's rows below the wanted ones are never needed.
-            if (pass == lastPass && y > want.bottom()) {
-                stopped = true;
-                break;
-            }
-            png_read_row(png, reinterpret_cast<png_bytep>(row.data()), nullptr);
-            if (y < want.top() || first > last)
-                continue;
-            finishPixels(row.data(), sixteen, first, last - first + 1, pixels.data());
-            sink.addPixels(y, start + first * step, step, pixels.data(), last - first + 1);
+    const auto give = [&](qint64 from, qint64 length) {
+        // Bytes of the file from `from`, in pieces, until the rows are done; false when the
+        // file ends first.
+        if (!device->seek(from))
+            return false;
+        while (length > 0 && !state.done) {
+            const qint64 n = device->read(feed.data(), std::min<qint64>(length, feed.size()));
+            if (n <= 0)
+                return false;
+            png_process_data(png, info, reinterpret_cast<png_bytep>(feed.data()), size_t(n));
+            length -= n;
         }
+        return true;
+    };
+    // The signature, then the needed chunks (length, type, data, CRC) in the file's order.
+    const qint64 fileSize = device->size();
+    qint64 at = 8;
+    bool more = give(0, 8);
+    bool damaged = false;
+    while (more && !state.done && at + 8 <= fileSize) {
+        char head[8];
+        if (!device->seek(at) || device->read(head, 8) != 8)
+            break;
+        const quint32 length = qFromBigEndian<quint32>(head);
+        const QByteArrayView type(head + 4, 4);
+        const auto needed = std::find_if(std::begin(kNeededChunks), std::end(kNeededChunks),
+                                         [&](const NeededChunk& c) { return type == QByteArrayView(c.type, 4); });
+        if (length > 0x7fffffffu || (needed != std::end(kNeededChunks) && length > needed->maxLength)) {
+            damaged = true;
+            break;
+        }
+        if (needed != std::end(kNeededChunks))
+            more = give(at, 12 + qint64(length));
+        at += 12 + qint64(length);
     }
-    if (!stopped)
-        png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
+    if (damaged)
+        return QStringLiteral("damaged PNG chunk");
+    if (!state.done) {
+        // Cut short (a transfer that stopped): what decoded shows, the rest plainly.
+        if (!state.anyRow)
+            return dataEndsEarly();
+        fillMissingRows(state);
+        incomplete = dataEndsEarly();
+    }
     return std::nullopt;
 }
 
@@ -145,12 +250,10 @@ std::optional<QString> decodeInto(QIODevice* device, const Header& header, Pixel
 
 qint64 reducedPeakBytes(QSize size, int factor, bool interlaced)
 {
-    // libpng's row and previous row of up to 16-bit RGBA, our copy of it and the finished
-    // row; the inflater's window and tables are far smaller.
-    const qint64 rowBytes = qint64(size.width()) * (8 + 8 + 8 + 4);
-    const qint64 boxes = interlaced ? BoxAccumulator::bytesFor(size.width(), size.height(), factor)
-                                    : BoxReducer::bytesFor(size.width(), size.height(), factor);
-    return boxes + rowBytes + (qint64(1) << 20);
+    // libpng's row and previous row of up to 16-bit RGBA and the finished row, the bytes fed;
+    // the inflater's window and tables are far smaller.
+    const qint64 rowBytes = qint64(size.width()) * (8 + 8 + 4);
+    return boxSinkBytes(size, factor, !interlaced) + rowBytes + kFeedBytes + (qint64(1) << 20);
 }
 
 ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink)
@@ -164,11 +267,16 @@ ImageLoad readPixels(QIODevice* device, const SinkMaker& makeSink)
     const std::unique_ptr<PixelSink> sink = makeSink(size, !header->interlaced);
     if (std::optional<ImageLoad> refused = sinkRefusal(sink.get(), size))
         return *refused;
-    std::vector<uint16_t> row(size_t(size.width()) * 4);
+    QByteArray feed(kFeedBytes, Qt::Uninitialized);
     std::vector<QRgb> pixels(size_t(size.width()));
-    if (const std::optional<QString> why = decodeInto(device, *header, *sink, row, pixels))
+    QString incomplete;
+    if (const std::optional<QString> why = decodeInto(device, *header, *sink, feed, pixels, incomplete))
         return ImageLoad::failure(ImageStatus::NotAPicture, *why, size);
-    return loadFromSink(*sink, size);
+    device->seek(0);
+    ImageLoad load = loadFromSink(*sink, size);
+    if (load.ok())
+        load.incomplete = incomplete;
+    return load;
 }
 
 ImageLoad decodeReduced(QIODevice* device, int factor)

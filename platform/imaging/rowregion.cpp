@@ -1,5 +1,6 @@
 #include "platform/imaging/bmpreduced.h"
 #include "platform/imaging/gifreduced.h"
+#include "platform/imaging/icoentry.h"
 #include "platform/imaging/pngheader.h"
 #include "platform/imaging/pngreduced.h"
 #include "platform/imaging/regionreaders.h"
@@ -23,8 +24,10 @@ struct RowType
 constexpr RowType kRowTypes[] = {
     {ImageType::Png, png::readPixels, png::dataCoversHeader},
     {ImageType::Tiff, tiff::readPixels, tiff::dataCoversHeader},
-    {ImageType::Gif, gif::readPixels, nullptr},
+    {ImageType::Gif, gif::readPixels, gif::dataCoversHeader},
     {ImageType::Bmp, bmp::readPixels, nullptr},
+    {ImageType::Ico, ico::readPixels, ico::dataCoversHeader},
+    {ImageType::Cur, ico::readPixels, ico::dataCoversHeader},
 };
 
 } // namespace

@@ -149,8 +149,10 @@ std::optional<Directory> readDirectory(QIODevice* device)
     }
     d.planesApart = number(PlanarConfiguration, 1).value_or(1) == 2;
     if (tags.contains(ExtraSamples)) {
-        if (const auto extra = values(r, tags.value(ExtraSamples), 0xFFFF))
+        if (const auto extra = values(r, tags.value(ExtraSamples), 0xFFFF)) {
             d.unassociatedAlpha = extra->contains(2);
+            d.associatedAlpha = extra->contains(1);
+        }
     }
 
     const bool tiled = tags.contains(TileOffsets);

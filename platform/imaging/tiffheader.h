@@ -23,6 +23,7 @@ struct Directory
     int bitsPerSample = 0;          // of the first sample
     bool planesApart = false;       // each sample stored in a plane of its own (PlanarConfiguration 2)
     bool unassociatedAlpha = false; // an extra sample of alpha not multiplied into the colours
+    bool associatedAlpha = false;   // an extra sample of alpha said to be multiplied into them
     qint64 dataBytes = 0;           // strip or tile data present in the file
 };
 

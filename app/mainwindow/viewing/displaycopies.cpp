@@ -284,8 +284,9 @@ namespace {
 
 bool regionType(ImageType type)
 {
+    // An icon's PNG picture is read in rectangles like any PNG (a bitmap entry is at most 256 x 256).
     return type == ImageType::Jpeg || type == ImageType::Png || type == ImageType::Tiff || type == ImageType::Gif ||
-           type == ImageType::Bmp;
+           type == ImageType::Bmp || type == ImageType::Ico || type == ImageType::Cur;
 }
 
 } // namespace

@@ -95,9 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ReducedBmpGifFile, FormsReadWholeStillShowTheirPicture)
+TEST(ReducedBmpGifFile, GifImageSmallerThanItsScreenIsReducedToo)
 {
-    // A GIF whose first image leaves part of its screen is read whole, as before.
+    // A GIF whose first image leaves part of its screen is reduced as it is read, like any other.
     const QImage picture = pictureOf(200, 100, true);
     QByteArray gif = test::gifFile(picture, false);
     // The screen made wider than the image: its right part is no part of the first image.
@@ -107,10 +107,12 @@ TEST(ReducedBmpGifFile, FormsReadWholeStillShowTheirPicture)
     const ImageLoad load = loadImageForSize(path, QSize(50, 25));
     ASSERT_TRUE(load.ok()) << load.result.message.toStdString();
     EXPECT_EQ(load.fullSize, QSize(300, 100));
-    EXPECT_EQ(load.image.size(), QSize(300, 100));
+    EXPECT_EQ(load.image.size(), QSize(75, 25)); // reduced by 4
+    // The right part is the screen's background (the table's first colour, no transparency).
+    EXPECT_EQ(load.image.pixel(74, 24), picture.color(0) | 0xff000000u);
 }
 
-TEST(ReducedBmpGifFile, CutFilesAreRefused)
+TEST(ReducedBmpGifFile, CutFilesShowWhatDecoded)
 {
     const QImage picture = pictureOf(400, 300, true);
     for (const auto& [name, file] :
@@ -120,8 +122,9 @@ TEST(ReducedBmpGifFile, CutFilesAreRefused)
             const QString path = test::tempDir() + QStringLiteral("/cut.img");
             ASSERT_TRUE(test::writeFile(path, file.left(keep)));
             const ImageLoad load = loadImageForSize(path, QSize(100, 75));
-            EXPECT_EQ(load.result.status, ImageStatus::NotAPicture) << name << " " << keep;
-            EXPECT_TRUE(load.image.isNull()) << name << " " << keep;
+            ASSERT_TRUE(load.ok()) << name << " " << keep;
+            EXPECT_EQ(load.incomplete, QStringLiteral("picture data ends early")) << name << " " << keep;
+            EXPECT_EQ(load.image.size(), QSize(100, 75)) << name << " " << keep;
         }
     }
 }

@@ -53,9 +53,10 @@ TEST(GifFile, PicturesOfEveryKindCoverTheirSize)
     }
 }
 
-TEST(GifFile, DataShorterThanThePictureIsRefusedBeforeAllocating)
+TEST(GifFile, DataShorterThanThePictureIsShownIncompleteOrRefusedBeforeAllocating)
 {
-    // One pixel of LZW data (a whole, well-formed file otherwise) for pictures of every size.
+    // One pixel of LZW data (a whole, well-formed file otherwise) for pictures of every size:
+    // a small one shows that pixel and the rest plainly, a huge one cannot be its picture.
     EXPECT_TRUE(loadImageData(test::gifHeaderClaiming(1, 1)).ok());
     const long before = peakKilobytes();
     for (const auto& [w, h] : {std::pair{2, 1}, std::pair{4, 4}, std::pair{14142, 14142}}) {
@@ -64,7 +65,10 @@ TEST(GifFile, DataShorterThanThePictureIsRefusedBeforeAllocating)
         const QString path = test::tempDir() + "/short.gif";
         ASSERT_TRUE(test::writeFile(path, bytes));
         const ImageLoad load = loadImageForSize(path, QSize(160, 120));
-        EXPECT_EQ(load.result.status, ImageStatus::NotAPicture) << w;
+        if (w < 100)
+            EXPECT_TRUE(load.ok() && !load.incomplete.isEmpty()) << w;
+        else
+            EXPECT_EQ(load.result.status, ImageStatus::NotAPicture) << w;
         EXPECT_EQ(load.fullSize, QSize(w, h));
         EXPECT_EQ(readImageInfo(path).size, QSize(w, h)); // the header alone is still read
     }

@@ -145,9 +145,11 @@ INSTANTIATE_TEST_SUITE_P(
         HugeCase{"ico", [] { return test::icoWithPngClaiming(100000, 100000); }, QSize(), false}),
     [](const auto& info) { return std::string(info.param.name) + std::to_string(info.index); });
 
-// Every prefix of a small file is refused as "not a picture" without a crash, except those that
-// lack only the last bytes after the picture data (the CRC of a PNG's end chunk, a GIF's trailer)
-// and a JPEG's cut in its data, which shows what decoded and says it is incomplete.
+// Every prefix of a small file is refused as "not a picture" without a crash, or (once it holds
+// some of the picture's data: a JPEG's cut in its scan, a PNG's, GIF's or BMP's in its pixels)
+// shown with the rest filled plainly and said to be incomplete, except those that lack only the
+// last bytes after the picture data (a PNG's zlib checksum, the CRC of its last data chunk and
+// its end chunk; a GIF's end code, block terminator and trailer), which are the whole picture.
 struct PrefixCase
 {
     const char* ext;
@@ -164,6 +166,7 @@ TEST_P(Prefixes, EveryCutFileIsRefusedCleanly)
     const QByteArray whole = fileOfType(ext);
     ASSERT_FALSE(whole.isEmpty());
     const QString path = test::tempDir() + "/cut." + ext;
+    bool shown = false; // a shorter prefix showed already
     for (qsizetype n = 0; n < whole.size(); ++n) {
         ASSERT_TRUE(test::writeFile(path, whole.left(n)));
         readImageInfo(path);
@@ -176,6 +179,13 @@ TEST_P(Prefixes, EveryCutFileIsRefusedCleanly)
                 EXPECT_EQ(load.incomplete, QStringLiteral("JPEG data ends early")) << "prefix " << n;
             EXPECT_EQ(load.image.size(), QSize(12, 8)) << "prefix " << n;
         } else if (n < whole.size() - GetParam().trailer) {
+            if (load.ok()) {
+                EXPECT_FALSE(load.incomplete.isEmpty()) << "prefix " << n;
+                EXPECT_EQ(load.image.size(), QSize(12, 8)) << "prefix " << n;
+                shown = true;
+                continue;
+            }
+            EXPECT_FALSE(shown) << "prefix " << n << " refused after a shorter one showed";
             EXPECT_EQ(load.result.status, ImageStatus::NotAPicture) << "prefix " << n;
             EXPECT_TRUE(load.image.isNull()) << "prefix " << n;
         } else {
@@ -189,8 +199,8 @@ TEST_P(Prefixes, EveryCutFileIsRefusedCleanly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, Prefixes,
-                         ::testing::Values(PrefixCase{"jpg", 0}, PrefixCase{"png", 4}, PrefixCase{"tif", 0},
-                                           PrefixCase{"gif", 1}, PrefixCase{"bmp", 0}, PrefixCase{"wmf", 0},
+                         ::testing::Values(PrefixCase{"jpg", 0}, PrefixCase{"png", 20}, PrefixCase{"tif", 0},
+                                           PrefixCase{"gif", 3}, PrefixCase{"bmp", 0}, PrefixCase{"wmf", 0},
                                            PrefixCase{"ico", 0}, PrefixCase{"cur", 0}),
                          [](const auto& info) { return std::string(info.param.ext); });
 

@@ -88,6 +88,9 @@ QByteArray tiffHeaderClaiming(quint32 width, quint32 height);
 // An icon file whose one entry is a PNG claiming width x height.
 QByteArray icoWithPngClaiming(quint32 width, quint32 height);
 
+// The picture reduced by whole boxes of factor x factor pixels, each the rounded mean.
+QImage boxMean(const QImage& image, int factor);
+
 // Mean difference per channel of two images of one size; 255 when the sizes differ.
 double meanDifference(const QImage& a, const QImage& b);
 

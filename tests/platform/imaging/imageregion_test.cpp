@@ -163,7 +163,7 @@ TEST_P(RegionOfType, OutsideThePictureIsABadArgument)
     }
 }
 
-TEST_P(RegionOfType, ACutFileFailsWithAReasonOrAJpegShowsWhatDecoded)
+TEST_P(RegionOfType, ACutFileFailsWithAReasonOrShowsWhatDecoded)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
@@ -179,7 +179,12 @@ TEST_P(RegionOfType, ACutFileFailsWithAReasonOrAJpegShowsWhatDecoded)
             EXPECT_EQ(part.image.pixel(39, 29), qRgb(128, 128, 128));
         return;
     }
-    EXPECT_FALSE(part.ok());
+    if (part.ok()) {
+        // A PNG, GIF or BMP likewise shows what decoded, the rest plainly, and says so.
+        EXPECT_FALSE(part.incomplete.isEmpty());
+        EXPECT_EQ(part.image.size(), QSize(40, 30));
+        return;
+    }
     EXPECT_FALSE(part.result.message.isEmpty());
     EXPECT_TRUE(part.image.isNull());
 }

@@ -92,9 +92,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ReducedPng,
                                            PngKind{"palette2interlaced", PNG_COLOR_TYPE_PALETTE, 2, 401, 303, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ReducedPngFile, CutFilesAreRefused)
+TEST(ReducedPngFile, CutFilesShowWhatDecodedOrAreRefused)
 {
-    // Noise does not compress: a cut leaves rows (or a later pass) without data.
+    // Noise does not compress: a cut leaves rows (or a later pass) without data. What decoded
+    // shows, the rest plainly; a cut before any row is no picture.
     for (const bool interlaced : {false, true}) {
         const QString path = test::tempDir() + QStringLiteral("/noisy.png");
         uint32_t seed = 1;
@@ -107,8 +108,14 @@ TEST(ReducedPngFile, CutFilesAreRefused)
             const QString cut = test::tempDir() + QStringLiteral("/cut.png");
             ASSERT_TRUE(test::writeFile(cut, whole.left(keep)));
             const ImageLoad load = loadImageForSize(cut, QSize(100, 100));
-            EXPECT_EQ(load.result.status, ImageStatus::NotAPicture) << keep << " interlaced " << interlaced;
-            EXPECT_TRUE(load.image.isNull()) << keep;
+            if (keep == 200) {
+                EXPECT_EQ(load.result.status, ImageStatus::NotAPicture) << keep << " interlaced " << interlaced;
+                EXPECT_TRUE(load.image.isNull()) << keep;
+                continue;
+            }
+            ASSERT_TRUE(load.ok()) << keep << " interlaced " << interlaced;
+            EXPECT_EQ(load.incomplete, QStringLiteral("picture data ends early"));
+            EXPECT_EQ(load.image.size(), QSize(150, 100));
         }
     }
 }

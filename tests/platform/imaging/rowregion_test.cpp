@@ -2,6 +2,7 @@
 // strips or tiles it needs: every stored form's rectangles (corners, a pixel, the whole
 // picture, odd parts) against the picture decoded whole and cut, damaged and cut files, and
 // the memory a rectangle of a 14000 x 14000 picture takes.
+#include "platform/imaging/boxreduce.h"
 #include "platform/imaging/imagefile.h"
 #include "platform/imaging/imageregion.h"
 #include "platform/imaging/regionreaders.h"
@@ -329,8 +330,8 @@ TEST(RegionOfFile, InterlacedGifImagePastTheScreenKeepsItsRowsInPlace)
 }
 
 // Image data that holds more rows than its image shows only the image's rows, the screen below
-// them in its background colour, whole (also when a small copy is asked), in rectangles and
-// from bytes alike. (Qt's reader wrote the values past the image's last row on the screen.)
+// them in its background colour, whole and reduced, in rectangles and from bytes alike. (Qt's
+// reader wrote the values past the image's last row on the screen.)
 TEST(RegionOfFile, GifDataPastItsImageIsNoPartOfThePicture)
 {
     constexpr int kImageHeight = kHeight - 13;
@@ -345,11 +346,14 @@ TEST(RegionOfFile, GifDataPastItsImageIsNoPartOfThePicture)
     ASSERT_NE(waves.copy(0, kImageHeight, kWidth, 13).convertToFormat(QImage::Format_RGB32),
               expected.copy(0, kImageHeight, kWidth, 13)); // the data's rows would show
 
-    for (const ImageLoad& whole : {loadImage(path), loadImageForSize(path, QSize(kWidth / 4, kHeight / 4)),
-                                   loadImageData(file), loadImageData(file, QSize(8, 6))}) {
+    const QSize small(kWidth / 4, kHeight / 4), tiny(8, 6);
+    for (const auto& [whole, factor] :
+         {std::pair{loadImage(path), 1}, std::pair{loadImageForSize(path, small), reductionFor(expected.size(), small)},
+          std::pair{loadImageData(file), 1},
+          std::pair{loadImageData(file, tiny), reductionFor(expected.size(), tiny)}}) {
         ASSERT_TRUE(whole.ok()) << whole.result.message.toStdString();
         EXPECT_EQ(whole.fullSize, QSize(kWidth, kHeight));
-        EXPECT_EQ(firstDifference(whole.image, expected), "");
+        EXPECT_EQ(firstDifference(whole.image, factor == 1 ? expected : test::boxMean(expected, factor)), "");
     }
     for (const QRect rect : {QRect(0, 0, kWidth, kHeight), QRect(5, kImageHeight - 3, 20, 10)}) {
         const std::optional<ImageLoad> read = region::readRowRegion(ImageType::Gif, path, rect);
@@ -361,8 +365,10 @@ TEST(RegionOfFile, GifDataPastItsImageIsNoPartOfThePicture)
     }
 }
 
-// A cut or damaged file fails with a reason when the rectangle needs what is missing, from the
-// reader and from the public entry alike; a header beyond the size limits is refused.
+// A damaged file, or a cut TIFF, fails with a reason when the rectangle needs what is missing,
+// from the reader and from the public entry alike; a cut PNG, GIF or BMP (or one whose codes
+// break off) shows what decoded and the rest plainly, incomplete; a header beyond the size
+// limits is refused.
 TEST(RegionOfFile, DamagedCutAndOversizedFilesFail)
 {
     const QString png = test::tempDir() + QStringLiteral("/noise.png");
@@ -388,19 +394,20 @@ TEST(RegionOfFile, DamagedCutAndOversizedFilesFail)
     {
         const char* name;
         QByteArray file;
-        ImageType type; // whose row reader reads it
+        ImageType type;  // whose row reader reads it
+        bool incomplete; // shown with its missing part filled
     };
     const Case cases[] = {
-        {"png cut", test::readFile(png).left(test::readFile(png).size() * 2 / 3), ImageType::Png},
+        {"png cut", test::readFile(png).left(test::readFile(png).size() * 2 / 3), ImageType::Png, true},
         {"png interlaced cut", test::readFile(pngInterlaced).left(test::readFile(pngInterlaced).size() * 9 / 10),
-         ImageType::Png},
-        {"png with a damaged byte", pngFlipped, ImageType::Png},
-        {"tiff cut", test::readFile(tiff).left(test::readFile(tiff).size() / 2), ImageType::Tiff},
-        {"tiff tiles cut", test::readFile(tiles).left(test::readFile(tiles).size() / 2), ImageType::Tiff},
-        {"gif cut", gif.left(gif.size() * 2 / 3), ImageType::Gif},
-        {"gif interlaced cut", gifInterlaced.left(gifInterlaced.size() * 9 / 10), ImageType::Gif},
-        {"gif codes beyond its table", gifGarbage, ImageType::Gif},
-        {"bmp cut", bmp.left(bmp.size() - 100), ImageType::Bmp},
+         ImageType::Png, true},
+        {"png with a damaged byte", pngFlipped, ImageType::Png, false},
+        {"tiff cut", test::readFile(tiff).left(test::readFile(tiff).size() / 2), ImageType::Tiff, false},
+        {"tiff tiles cut", test::readFile(tiles).left(test::readFile(tiles).size() / 2), ImageType::Tiff, false},
+        {"gif cut", gif.left(gif.size() * 2 / 3), ImageType::Gif, true},
+        {"gif interlaced cut", gifInterlaced.left(gifInterlaced.size() * 9 / 10), ImageType::Gif, true},
+        {"gif codes beyond its table", gifGarbage, ImageType::Gif, false},
+        {"bmp cut", bmp.left(bmp.size() - 100), ImageType::Bmp, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -408,6 +415,20 @@ TEST(RegionOfFile, DamagedCutAndOversizedFilesFail)
         ASSERT_TRUE(test::writeFile(path, c.file));
         const std::optional<ImageLoad> read = region::readRowRegion(c.type, path, bottom);
         ASSERT_TRUE(read.has_value());
+        if (c.incomplete) {
+            ASSERT_TRUE(read->ok()) << read->result.message.toStdString();
+            EXPECT_EQ(read->incomplete, QStringLiteral("picture data ends early"));
+            ASSERT_EQ(read->image.size(), bottom.size());
+            bool filled = false;
+            for (int y = 0; y < bottom.height(); ++y)
+                for (int x = 0; x < bottom.width(); ++x)
+                    filled = filled || read->image.pixel(x, y) == kMissingPixel;
+            EXPECT_TRUE(filled);
+            const ImageLoad viaEntry = loadImageRegion(path, bottom);
+            ASSERT_TRUE(viaEntry.ok());
+            EXPECT_EQ(viaEntry.image, read->image);
+            continue;
+        }
         EXPECT_EQ(read->result.status, ImageStatus::NotAPicture);
         EXPECT_FALSE(read->result.message.isEmpty());
         EXPECT_TRUE(read->image.isNull());

@@ -21,30 +21,11 @@ namespace zv {
 namespace {
 
 using test::Alpha;
+using test::boxMean;
 using test::createTiff;
 using test::sampleValue;
 using test::TiffKind;
 using test::writeTiff;
-
-// The picture reduced by whole boxes of factor x factor pixels, each the rounded mean.
-QImage boxMean(const QImage& image, int factor)
-{
-    QImage out((image.width() + factor - 1) / factor, (image.height() + factor - 1) / factor, QImage::Format_RGB32);
-    for (int oy = 0; oy < out.height(); ++oy) {
-        for (int ox = 0; ox < out.width(); ++ox) {
-            long sum[3] = {};
-            long n = 0;
-            for (int y = oy * factor; y < std::min(image.height(), (oy + 1) * factor); ++y) {
-                for (int x = ox * factor; x < std::min(image.width(), (ox + 1) * factor); ++x) {
-                    const QRgb p = image.pixel(x, y);
-                    sum[0] += qRed(p), sum[1] += qGreen(p), sum[2] += qBlue(p), ++n;
-                }
-            }
-            out.setPixel(ox, oy, qRgb(int((sum[0] + n / 2) / n), int((sum[1] + n / 2) / n), int((sum[2] + n / 2) / n)));
-        }
-    }
-    return out;
-}
 
 // The largest difference of a channel between two images of one size; 255 when the sizes differ.
 int largestDifference(const QImage& a, const QImage& b)

@@ -1,0 +1,378 @@
+// Pictures that hold far more pixels than their bytes, or more data than their pixels: a GIF
+// whose small first image stands on a huge screen, a huge GIF with a screen of 0 x 0, an icon
+// of huge PNG entries, a 32-bit BMP with a V5 header, a PNG whose data runs on for gigabytes
+// past its last row. Each is read on the thumbnail, view and rectangle roads within 256 MB and
+// with the estimate the thumbnail maker admits it by covering what the read holds.
+#include "platform/imaging/imagefile.h"
+#include "platform/imaging/imageregion.h"
+
+#include "tests/platform/imaging/imagefixtures.h"
+#include "tests/support/peakrss.h"
+#include "tests/support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QtEndian>
+
+#include <png.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zv {
+namespace {
+
+constexpr qint64 kMiB = 1024 * 1024;
+constexpr QRgb kRed = qRgb(200, 30, 30);
+constexpr QRgb kBlue = qRgb(0, 0, 255);
+
+void put16(QByteArray& out, quint16 v)
+{
+    out.append(char(v & 0xff));
+    out.append(char(v >> 8));
+}
+
+void put32(QByteArray& out, quint32 v)
+{
+    put16(out, quint16(v & 0xffff));
+    put16(out, quint16(v >> 16));
+}
+
+// LZW codes packed least significant bit first into sub-blocks, as a GIF holds them.
+class GifCodes
+{
+public:
+    void put(int code, int bits)
+    {
+        m_acc |= quint64(code) << m_count;
+        m_count += bits;
+        while (m_count >= 8) {
+            m_bytes.append(char(m_acc & 0xff));
+            m_acc >>= 8;
+            m_count -= 8;
+        }
+    }
+    QByteArray blocks()
+    {
+        if (m_count > 0)
+            m_bytes.append(char(m_acc & 0xff));
+        QByteArray out;
+        for (qsizetype at = 0; at < m_bytes.size(); at += 255) {
+            const QByteArray block = m_bytes.mid(at, 255);
+            out.append(char(block.size()));
+            out.append(block);
+        }
+        out.append('\0');
+        return out;
+    }
+
+private:
+    QByteArray m_bytes;
+    quint64 m_acc = 0;
+    int m_count = 0;
+};
+
+// The LZW data of `count` pixels of value 0 at a code size of 2: each code one value longer
+// than the one before (each new code is its predecessor's string and a 0), then the longest
+// code again and again once the table is full, as encoders that do not clear it write.
+QByteArray zeroRunLzw(qint64 count)
+{
+    const int clear = 4, end = 5;
+    GifCodes codes;
+    int bits = 3;
+    int next = end + 1;
+    codes.put(clear, bits);
+    qint64 lastLength = 0; // of the previous code; 0 right after the clear code
+    while (count > 0) {
+        // The code of a run of `length` zeros: 0 for one, else the one made for it (code c
+        // holds c - 4 zeros); up to the code being made, or the last once the table is full.
+        const qint64 longest = lastLength == 0 ? 1 : next < 4096 ? lastLength + 1 : 4095 - 4;
+        const qint64 length = std::min(count, longest);
+        const int code = length == 1 ? 0 : int(4 + length);
+        codes.put(code, bits);
+        if (lastLength > 0 && next < 4096) {
+            ++next;
+            if (next == (1 << bits) && bits < 12)
+                ++bits;
+        }
+        count -= length;
+        lastLength = length;
+    }
+    codes.put(end, bits);
+    return codes.blocks();
+}
+
+// A GIF of one image of zeros (red) at (left, top) on a screen whose background is blue.
+QByteArray gifOnScreen(QSize screen, QRect image)
+{
+    QByteArray out("GIF89a");
+    put16(out, quint16(screen.width()));
+    put16(out, quint16(screen.height()));
+    out.append(char(0x80)); // a global table of two colours
+    out.append(char(1));    // background: the second
+    out.append(char(0));
+    out.append(char(qRed(kRed))).append(char(qGreen(kRed))).append(char(qBlue(kRed)));
+    out.append(char(qRed(kBlue))).append(char(qGreen(kBlue))).append(char(qBlue(kBlue)));
+    out.append(char(0x2c));
+    put16(out, quint16(image.left()));
+    put16(out, quint16(image.top()));
+    put16(out, quint16(image.width()));
+    put16(out, quint16(image.height()));
+    out.append(char(0));
+    out.append(char(2)); // code size
+    out.append(zeroRunLzw(qint64(image.width()) * image.height()));
+    out.append(char(0x3b));
+    return out;
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    return test::writeFile(path, bytes);
+}
+
+// A grey PNG of side x side zeros (black) written by libpng, as its bytes.
+QByteArray blackPng(int side)
+{
+    const QString path = test::tempDir() + QStringLiteral("/black.png");
+    if (!test::writePngFile(
+            path, side, side, PNG_COLOR_TYPE_GRAY, 8, false,
+            [side](int, unsigned char* row) { std::memset(row, 0, size_t(side)); }, 9))
+        return {};
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// An icon of `entries` entries that all name one PNG (each saying 256 x 256).
+QByteArray iconOfPng(const QByteArray& png, int entries)
+{
+    QByteArray out;
+    put16(out, 0);
+    put16(out, 1);
+    put16(out, quint16(entries));
+    const quint32 dataAt = quint32(6 + 16 * entries);
+    for (int i = 0; i < entries; ++i) {
+        out.append(QByteArray(4, '\0'));
+        put16(out, 1);
+        put16(out, 32);
+        put32(out, quint32(png.size()));
+        put32(out, dataAt);
+    }
+    out.append(png);
+    return out;
+}
+
+// A 32-bit BMP with a V5 header (BI_BITFIELDS, alpha mask set), every pixel opaque red but
+// its top-left quarter blue.
+QByteArray bmpV5(int width, int height)
+{
+    QByteArray out("BM");
+    const quint32 dataAt = 14 + 124;
+    put32(out, dataAt + quint32(width) * quint32(height) * 4);
+    put32(out, 0);
+    put32(out, dataAt);
+    put32(out, 124);
+    put32(out, quint32(width));
+    put32(out, quint32(height));
+    put16(out, 1);
+    put16(out, 32);
+    put32(out, 3); // bit fields
+    put32(out, quint32(width) * quint32(height) * 4);
+    put32(out, 2835);
+    put32(out, 2835);
+    put32(out, 0);
+    put32(out, 0);
+    put32(out, 0x00ff0000);
+    put32(out, 0x0000ff00);
+    put32(out, 0x000000ff);
+    put32(out, 0xff000000);
+    put32(out, 0x73524742); // sRGB
+    out.append(QByteArray(124 - 60, '\0'));
+    QByteArray row;
+    for (int y = height - 1; y >= 0; --y) { // bottom-up
+        for (int x = 0; x < width; ++x) {
+            const QRgb c = x < width / 2 && y < height / 2 ? kBlue : kRed;
+            row.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c))).append(char(0xff));
+        }
+        out.append(row);
+        row.clear();
+    }
+    return out;
+}
+
+// The zlib stream of `rows` zero bytes and then `tail` more zero bytes: pieces of 64 MB
+// compressed once and repeated (each after a full flush stands alone).
+QByteArray zerosStream(qint64 total)
+{
+    constexpr qint64 kPiece = 64 * kMiB;
+    const QByteArray zeros(kPiece, '\0');
+    z_stream z{};
+    deflateInit(&z, 9);
+    QByteArray piece(kPiece / 512, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.constData()));
+    z.avail_in = uInt(kPiece);
+    z.next_out = reinterpret_cast<Bytef*>(piece.data());
+    z.avail_out = uInt(piece.size());
+    deflate(&z, Z_FULL_FLUSH);
+    piece.resize(piece.size() - z.avail_out);
+    deflateEnd(&z);
+    // The zlib header of the first piece, the pieces, an empty last block and the checksum.
+    QByteArray out = piece; // starts with the zlib header
+    const QByteArray body = piece.mid(2);
+    qint64 done = kPiece;
+    for (; done + kPiece <= total; done += kPiece)
+        out.append(body);
+    out.append("\x03\x00", 2);
+    const quint32 adler = quint32(total % 65521) << 16 | 1u;
+    out.append(char(adler >> 24)).append(char(adler >> 16)).append(char(adler >> 8)).append(char(adler));
+    return out;
+}
+
+// One file of a kind and what every road must give: its size and a test of its pixels in
+// picture coordinates, or a refusal.
+struct Hostile
+{
+    const char* name;
+    std::function<QByteArray()> bytes;
+    QSize fullSize;
+    std::function<QRgb(int x, int y)> colourAt; // empty: refused with a reason
+};
+
+class BoundedRoads : public ::testing::TestWithParam<Hostile>
+{
+};
+
+// The thumbnail (320 x 240), the view (1920 x 1080) and a 1024 x 1024 rectangle at the top left
+// each within 256 MB, the first two within their estimate too; each shows the picture or
+// refuses with the reason.
+TEST_P(BoundedRoads, EachRoadWithin256Megabytes)
+{
+    const Hostile& c = GetParam();
+    const QString path = test::tempDir() + QStringLiteral("/hostile.") + QString::fromLatin1(c.name);
+    ASSERT_TRUE(writeBytes(path, c.bytes()));
+    const ImageInfo info = readImageInfo(path);
+    ASSERT_TRUE(info.ok()) << info.result.message.toStdString();
+    EXPECT_EQ(info.size, c.fullSize);
+    struct Road
+    {
+        const char* name;
+        QSize wanted; // empty: the rectangle; invalid: the whole picture
+    };
+    // A file refused is refused whole too, before the picture's memory is made.
+    std::vector<Road> roads{Road{"thumbnail", QSize(320, 240)}, Road{"view", QSize(1920, 1080)},
+                            Road{"rectangle", QSize(0, 0)}};
+    if (!c.colourAt)
+        roads.push_back(Road{"whole", QSize(-1, -1)});
+    for (const Road& road : roads) {
+        const qint64 estimate =
+            road.wanted.isEmpty() || !road.wanted.isValid() ? -1 : decodeMemoryEstimate(path, road.wanted);
+        const auto peak = test::runMeasuringPeak([&] {
+            QElapsedTimer timer;
+            timer.start();
+            const QRect rect(0, 0, std::min(1024, c.fullSize.width()), std::min(1024, c.fullSize.height()));
+            const ImageLoad load = !road.wanted.isValid()  ? loadImage(path)
+                                   : road.wanted.isEmpty() ? loadImageRegion(path, rect)
+                                                           : loadImageForSize(path, road.wanted);
+            std::printf("%s %s: %lld ms\n", c.name, road.name, qint64(timer.elapsed()));
+            if (!c.colourAt) {
+                EXPECT_FALSE(load.ok()) << road.name;
+                EXPECT_FALSE(load.result.message.isEmpty()) << road.name;
+                return;
+            }
+            ASSERT_TRUE(load.ok()) << road.name << ": " << load.result.message.toStdString();
+            EXPECT_EQ(load.fullSize, c.fullSize) << road.name;
+            if (road.wanted.isEmpty()) {
+                ASSERT_EQ(load.image.size(), rect.size());
+                for (const QPoint at : {QPoint(0, 0), QPoint(rect.width() - 1, rect.height() - 1), QPoint(15, 15),
+                                        QPoint(16, 16), QPoint(rect.width() / 2, 3)})
+                    EXPECT_EQ(load.image.pixel(at), c.colourAt(at.x(), at.y()))
+                        << road.name << " " << at.x() << "," << at.y();
+                return;
+            }
+            ASSERT_GE(load.image.width(), std::min(road.wanted.width(), c.fullSize.width())) << road.name;
+            ASSERT_GE(load.image.height(), std::min(road.wanted.height(), c.fullSize.height())) << road.name;
+            // The bottom right box is of one colour in every picture here.
+            const QRgb corner = c.colourAt(c.fullSize.width() - 1, c.fullSize.height() - 1);
+            EXPECT_EQ(load.image.pixel(load.image.width() - 1, load.image.height() - 1), corner) << road.name;
+        });
+        ASSERT_TRUE(peak.has_value()) << road.name;
+        std::printf("%s %s: estimate %lld MB, peak growth %lld MB\n", c.name, road.name, estimate / kMiB,
+                    peak->growth() / kMiB);
+        EXPECT_LT(peak->growth(), 256 * kMiB) << road.name;
+        if (estimate >= 0 && c.colourAt) {
+            // The estimate is what the thumbnail maker admits the read by: never far below it.
+            EXPECT_GE(estimate + 16 * kMiB, peak->growth()) << road.name;
+            EXPECT_LT(estimate, 256 * kMiB) << road.name;
+        }
+    }
+    QFile::remove(path);
+}
+
+QRgb redCornerOnBlue(int x, int y)
+{
+    return x < 16 && y < 16 ? kRed : kBlue;
+}
+
+QRgb black(int, int)
+{
+    return qRgb(0, 0, 0);
+}
+
+QRgb blueQuarterOnRed(int x, int y, QSize size)
+{
+    return x < size.width() / 2 && y < size.height() / 2 ? kBlue : kRed;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BoundedRoads,
+    ::testing::Values(
+        // 54 bytes: a screen of 14000 x 14000, one image of 16 x 16 at its top left.
+        Hostile{"gif_small_image", [] { return gifOnScreen(QSize(14000, 14000), QRect(0, 0, 16, 16)); },
+                QSize(14000, 14000), redCornerOnBlue},
+        // About 75 KB: an image of 14000 x 14000 on a screen of 0 x 0, which takes its size.
+        Hostile{"gif_no_screen", [] { return gifOnScreen(QSize(0, 0), QRect(0, 0, 14000, 14000)); },
+                QSize(14000, 14000), [](int, int) { return kRed; }},
+        // 255 entries naming one PNG of 14000 x 14000.
+        Hostile{"ico_png", [] { return iconOfPng(blackPng(14000), 255); }, QSize(14000, 14000), black},
+        Hostile{"cur_png",
+                [] {
+                    QByteArray icon = iconOfPng(blackPng(14000), 3);
+                    icon[2] = 2; // a cursor
+                    return icon;
+                },
+                QSize(14000, 14000), black},
+        Hostile{"bmp_v5", [] { return bmpV5(4000, 3000); }, QSize(4000, 3000),
+                [](int x, int y) { return blueQuarterOnRed(x, y, QSize(4000, 3000)); }},
+        // About 4 MB: 1000 x 1000 grey rows, and then 4 GB more zeros in the same stream.
+        Hostile{"png_runs_on", [] { return test::pngWithData(1000, 1000, zerosStream(qint64(4) << 30), 0); },
+                QSize(1000, 1000), black},
+        // One pixel of data for a picture of 14000 x 14000.
+        Hostile{"gif_claiming", [] { return test::gifHeaderClaiming(14000, 14000); }, QSize(14000, 14000), {}},
+        // The icon's PNG claims more pixels than its data can hold.
+        Hostile{"ico_png_claiming", [] { return test::icoWithPngClaiming(14000, 14000); }, QSize(14000, 14000), {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Data running on past the last row is never read: a file cut inside it shows its whole
+// picture on every road, as it would if it stopped at the last row.
+TEST(BoundedRoadsPng, DataAfterTheLastRowIsNotRead)
+{
+    const QByteArray whole = test::pngWithData(100, 100, zerosStream(64 * kMiB), 0);
+    const QString path = test::tempDir() + QStringLiteral("/runs-on-cut.png");
+    ASSERT_TRUE(writeBytes(path, whole.first(8 + 25 + 8 + 2000)));
+    for (const QSize wanted : {QSize(), QSize(40, 40)}) {
+        const ImageLoad load = loadImageForSize(path, wanted);
+        ASSERT_TRUE(load.ok()) << load.result.message.toStdString();
+        EXPECT_EQ(load.fullSize, QSize(100, 100));
+        EXPECT_EQ(load.image.pixel(load.image.width() - 1, load.image.height() - 1), black(0, 0));
+    }
+    const ImageLoad part = loadImageRegion(path, QRect(50, 90, 50, 10));
+    ASSERT_TRUE(part.ok()) << part.result.message.toStdString();
+    EXPECT_EQ(part.image.pixel(49, 9), black(0, 0));
+}
+
+} // namespace
+} // namespace zv
