@@ -40,7 +40,6 @@ constexpr Reason kReasons[] = {
     {"metafile record runs past the end of the file", "メタファイルのデータが途中で終わっています"},
     {"metafile header claims records larger than the file", "メタファイルのデータが途中で終わっています"},
     {"the picture's rows are missing", "画像のデータが途中で終わっています"},
-    {"picture data cannot cover its size", "画像のデータが大きさに足りません"},
     {"damaged Windows metafile", "メタファイルのデータが壊れています"},
     {"picture differs from its header", "画像のデータがヘッダーと合いません"},
     {"picture header gives no size", "画像のヘッダーに大きさがありません"},
@@ -78,7 +77,6 @@ constexpr Reason kReasons[] = {
     {"the picture loader does not read this type", "対応していない形式のファイルです"},
     {"picture cannot be read", "画像を読むことができません"},
     {"the picture's data ends early", "画像のデータが途中で終わっています"},
-    {"damaged PNG chunk", "PNG のデータが壊れています"},
     {"PNG reader cannot start", "PNG を読み始めることができません"},
     // Qt's own readers.
     {"Unable to read image data", "画像のデータが壊れているか、途中で終わっています"},
