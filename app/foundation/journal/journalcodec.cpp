@@ -7,6 +7,7 @@
 #include "platform/drives/filesystemname.h"
 #include "platform/fs/entryhelpers.h"
 #include "platform/fs/fileops.h"
+#include "platform/fs/regularfile.h"
 #include "platform/fs/safewrite.h"
 
 #include <QFile>
@@ -393,8 +394,9 @@ bool writeJournal(const QString& dataFolder, const OperationJournal& journal)
 
 std::optional<OperationJournal> readJournal(const QString& dataFolder)
 {
+    // A named pipe at the journal's name is refused, never waited on.
     QFile file(journalPath(dataFolder));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxJournalBytes)
+    if (!openRegularFile(file) || file.size() > kMaxJournalBytes)
         return std::nullopt;
     return OperationJournal::decode(file.readAll());
 }
