@@ -4,6 +4,7 @@
 #include "platform/fs/dirlookup.h"
 #include "platform/fs/fsinternal.h"
 #include "platform/fs/safewrite.h"
+#include "platform/threads/paralleljobs.h"
 
 #include <QDir>
 #include <QSet>
@@ -12,9 +13,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <deque>
+#include <thread>
 #include <vector>
 
 namespace zv {
@@ -65,6 +69,9 @@ FsResult makeCopyFolder(const QString& path)
 bool treeArrived(const QString& source, const QString& target)
 {
     std::vector<std::pair<QString, QString>> stack{{source, target}};
+    // The files' bytes are compared once the tree's shape is known, on several threads: a tree
+    // of thousands of small files waits mostly on opening and reading them one by one.
+    std::vector<std::pair<QString, QString>> files;
     QSet<FileId> seen;
     while (!stack.empty()) {
         auto [src, dst] = stack.back();
@@ -78,8 +85,9 @@ bool treeArrived(const QString& source, const QString& target)
             continue;
         }
         if (S_ISREG(s.st_mode)) {
-            if (!S_ISREG(d.st_mode) || s.st_size != d.st_size || !sameFileContent(src, dst))
+            if (!S_ISREG(d.st_mode) || s.st_size != d.st_size)
                 return false;
+            files.emplace_back(std::move(src), std::move(dst));
             continue;
         }
         if (!S_ISDIR(s.st_mode))
@@ -97,7 +105,21 @@ bool treeArrived(const QString& source, const QString& target)
         for (const QString& n : names)
             stack.emplace_back(childPath(src, n), childPath(dst, n));
     }
-    return true;
+    std::atomic<size_t> next{0};
+    std::atomic<bool> same{true};
+    const auto compare = [&] {
+        for (size_t i = next++; i < files.size() && same; i = next++)
+            if (!sameFileContent(files[i].first, files[i].second))
+                same = false;
+    };
+    const size_t threads = std::min<size_t>(size_t(std::max(1, usableCores())), std::min<size_t>(files.size(), 8));
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(compare);
+    compare();
+    for (std::thread& t : helpers)
+        t.join();
+    return same;
 }
 } // namespace
 
