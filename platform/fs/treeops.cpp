@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -153,6 +154,9 @@ FsResult moveEntry(const QString& source, const QString& target)
 }
 
 namespace {
+// statfs's f_type of FUSE and fuseblk mounts.
+constexpr long kFuseMagic = 0x65735546;
+
 // The entries of a copied tree named together in a recorder's log before any of them is made:
 // one flush of the log for so many, instead of one for each.
 constexpr size_t kPlannedTogether = 1024;
@@ -353,16 +357,20 @@ FsResult copyTreeThroughTemporary(const QString& source, const QString& target, 
     // tree is written: it is seen only under the temporary's name until the rename below, so no
     // file of it needs to be on the disk before then. copyTreeImpl removes what it made when it
     // fails.
+    // On a file system in user space (ntfs-3g, exfat-fuse on a USB disk) a flush of the file
+    // system need not reach the disk, a file's own flush does: each file is flushed there.
     struct stat top = {};
-    const bool tree = lstatOf(source, top) && S_ISDIR(top.st_mode);
-    FsResult r = copyTreeImpl(source, temp, !tree, {}, made, true);
+    struct statfs where = {};
+    const bool inUserSpace = ::statfs(enc(parentOf(target)).constData(), &where) != 0 || where.f_type == kFuseMagic;
+    const bool flushTogether = lstatOf(source, top) && S_ISDIR(top.st_mode) && !inUserSpace;
+    FsResult r = copyTreeImpl(source, temp, !flushTogether, {}, made, true);
     if (!r)
         return r;
     if (!treeArrived(source, temp)) {
         deleteTree(temp);
         return FsResult::failure(FsError::Io, target + QStringLiteral(": the copy differs from the source"));
     }
-    if (tree) {
+    if (flushTogether) {
         const int fd = ::open(enc(temp).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         const int err = fd < 0 ? errno : ::syncfs(fd) != 0 ? errno : 0;
         if (fd >= 0)
@@ -381,7 +389,7 @@ FsResult copyTreeThroughTemporary(const QString& source, const QString& target, 
     }
     // The name on the disk too, before a caller deletes the source of a move or forgets its
     // journal.
-    if (tree)
+    if (flushTogether)
         syncFolder(parentOf(target));
     return r;
 }
